@@ -1,0 +1,90 @@
+// Costs of the value core: reference counting, short-lived strings and interning.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "foundation/format.h"
+#include "foundation/strings.h"
+#include "foundation/value_internal.h"
+
+namespace
+{
+
+void RetainRelease(benchmark::State &state)
+{
+    RyStringRef string;
+    RyStringCreateWithCString("held", string);
+    for (auto _ : state)
+    {
+        RyValueRetain(string);
+        benchmark::DoNotOptimize(string);
+        RyValueRelease(string);
+    }
+    RyValueRelease(string);
+}
+BENCHMARK(RetainRelease);
+
+void CreateAndReleaseShortString(benchmark::State &state)
+{
+    const char16_t text[] = u"short text";
+    for (auto _ : state)
+    {
+        RyStringRef string;
+        RyStringCreateWithChars(text, 10, string);
+        benchmark::DoNotOptimize(string);
+        RyValueRelease(string);
+    }
+}
+BENCHMARK(CreateAndReleaseShortString);
+
+void CreateAndReleaseShortNativeString(benchmark::State &state)
+{
+    for (auto _ : state)
+    {
+        RyStringRef string;
+        RyStringCreateWithNativeChars("short text", 10, string);
+        benchmark::DoNotOptimize(string);
+        RyValueRelease(string);
+    }
+}
+BENCHMARK(CreateAndReleaseShortNativeString);
+
+// Interns a million distinct strings into the uniquing table, which grows as it fills.
+void InternDistinctStrings(benchmark::State &state)
+{
+    const size_t count = size_t(state.range(0));
+    std::vector<RyStringRef> sources(count);
+    std::vector<RyValueRef> interned(count);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (size_t i = 0; i < count; i++)
+            RyStringFormat(sources[i], "distinct string %zu", i);
+        state.ResumeTiming();
+        for (size_t i = 0; i < count; i++)
+            RyValueInterAndRelease(sources[i], interned[i]);
+        state.PauseTiming();
+        for (RyValueRef value : interned)
+            RyValueRelease(value);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
+}
+BENCHMARK(InternDistinctStrings)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!RyFoundationStartup())
+    {
+        std::fputs("foundation start-up failed\n", stderr);
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    RyFoundationShutdown();
+    return 0;
+}

@@ -1,0 +1,42 @@
+// The foundation's modules start in a fixed order, each able to use those before it, and stop
+// in the reverse dependency order with the value core last.
+#include "foundation/array.h"
+#include "foundation/data.h"
+#include "foundation/error.h"
+#include "foundation/name.h"
+#include "foundation/number.h"
+#include "foundation/strings.h"
+#include "foundation/typeinfo.h"
+#include "foundation/unicode.h"
+#include "foundation/value_internal.h"
+
+namespace
+{
+
+bool (*const kInitializers[])(void) = {
+    RyUnicodeInitialize, RyValueInitialize,    RyStringInitialize,
+    RyNameInitialize,    RyErrorInitialize,    RyTypeInfoInitialize,
+    RyNumberInitialize,  RyArrayInitialize,    RyDataInitialize,
+};
+
+void (*const kFinalizers[])(void) = {
+    RyDataFinalize,  RyArrayFinalize,  RyNumberFinalize,  RyTypeInfoFinalize,
+    RyErrorFinalize, RyNameFinalize,   RyStringFinalize,  RyUnicodeFinalize,
+    RyValueFinalize,
+};
+
+} // namespace
+
+bool RyFoundationStartup(void)
+{
+    for (auto initialize : kInitializers)
+        if (!initialize())
+            return false;
+    return true;
+}
+
+void RyFoundationShutdown(void)
+{
+    for (auto finalize : kFinalizers)
+        finalize();
+}

@@ -1,0 +1,164 @@
+#include "foundation/array.h"
+#include "foundation/name.h"
+#include "foundation/number.h"
+#include "test_support.h"
+
+namespace
+{
+
+Owned<RyName> Key(const char *text)
+{
+    Owned<RyName> name;
+    EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(std::char_traits<char>::length(text)),
+                                            name.out()));
+    return name;
+}
+
+Owned<RyArray> Mutable()
+{
+    Owned<RyArray> array;
+    EXPECT_TRUE(RyArrayCreateMutable(array.out()));
+    return array;
+}
+
+Owned<RyNumber> Number(int32_t value)
+{
+    Owned<RyNumber> number;
+    EXPECT_TRUE(RyNumberCreateWithInteger(value, number.out()));
+    return number;
+}
+
+} // namespace
+
+TEST(Array, ExactAndCaselessKeys)
+{
+    Owned<RyArray> array = Mutable();
+    Owned<RyName> upper = Key("Foo");
+    Owned<RyName> lower = Key("foo");
+    Owned<RyName> shout = Key("FOO");
+    Owned<RyNumber> one = Number(1);
+    Owned<RyNumber> two = Number(2);
+    Owned<RyNumber> three = Number(3);
+    ASSERT_TRUE(RyArrayStoreValue(array, true, upper, one));
+    ASSERT_TRUE(RyArrayStoreValue(array, true, lower, two));
+    EXPECT_EQ(RyArrayGetCount(array), 2u);
+
+    RyValueRef found;
+    EXPECT_FALSE(RyArrayFetchValue(array, true, shout, found));
+    ASSERT_TRUE(RyArrayFetchValue(array, false, shout, found));
+    RyValueRef first_in_sequence = found;
+    ASSERT_TRUE(RyArrayStoreValue(array, false, shout, three));
+    EXPECT_EQ(RyArrayGetCount(array), 2u);
+    ASSERT_TRUE(RyArrayFetchValue(array, false, shout, found));
+    EXPECT_EQ(found, three.get());
+    EXPECT_TRUE(first_in_sequence == one.get() || first_in_sequence == two.get());
+
+    ASSERT_TRUE(RyArrayRemoveValue(array, true, shout));
+    EXPECT_EQ(RyArrayGetCount(array), 2u);
+    ASSERT_TRUE(RyArrayRemoveValue(array, false, shout));
+    EXPECT_EQ(RyArrayGetCount(array), 1u);
+}
+
+TEST(Array, CapacityGrowsAndShrinksInSteps)
+{
+    Owned<RyArray> array = Mutable();
+    Owned<RyNumber> value = Number(0);
+    std::vector<uint32_t> capacities;
+    for (int32_t i = 1; i <= 8; i++)
+    {
+        ASSERT_TRUE(RyArrayStoreValueAtIndex(array, i, value));
+        capacities.push_back(RyArrayGetCapacity(array));
+    }
+    EXPECT_EQ(capacities, (std::vector<uint32_t>{3, 3, 3, 7, 7, 7, 13, 13}));
+    for (int32_t i = 8; i >= 1; i--)
+    {
+        ASSERT_TRUE(RyArrayRemoveValueAtIndex(array, i));
+        capacities.push_back(RyArrayGetCapacity(array));
+    }
+    // Capacity 13 shrinks once fewer than 3 keys are left; capacity 7 never shrinks.
+    EXPECT_EQ(std::vector<uint32_t>(capacities.begin() + 8, capacities.end()),
+              (std::vector<uint32_t>{13, 13, 13, 13, 13, 3, 3, 3}));
+}
+
+TEST(Array, KeyPathsMakeNestedArrays)
+{
+    Owned<RyArray> array = Mutable();
+    Owned<RyName> a = Key("a");
+    Owned<RyName> b = Key("b");
+    Owned<RyName> c = Key("c");
+    Owned<RyNumber> value = Number(7);
+    RyNameRef path[] = {a, b, c};
+    ASSERT_TRUE(RyArrayStoreValueOnPath(array, false, path, 3, value));
+    RyValueRef found;
+    ASSERT_TRUE(RyArrayFetchValueOnPath(array, false, path, 3, found));
+    EXPECT_EQ(found, value.get());
+    ASSERT_TRUE(RyArrayFetchValueOnPath(array, false, path, 2, found));
+    EXPECT_EQ(RyValueGetTypeCode(found), kRyValueTypeCodeArray);
+    EXPECT_EQ(RyArrayGetCount(static_cast<RyArrayRef>(found)), 1u);
+
+    // A string in the way is replaced by an array.
+    Owned<RyString> text = MakeNative("x");
+    ASSERT_TRUE(RyArrayStoreValue(array, false, a, text));
+    RyNameRef short_path[] = {a, b};
+    ASSERT_TRUE(RyArrayStoreValueOnPath(array, false, short_path, 2, value));
+    ASSERT_TRUE(RyArrayFetchValueOnPath(array, false, short_path, 2, found));
+    EXPECT_EQ(found, value.get());
+    ASSERT_TRUE(RyArrayRemoveValueOnPath(array, false, short_path, 2));
+    EXPECT_FALSE(RyArrayFetchValueOnPath(array, false, short_path, 2, found));
+    EXPECT_TRUE(RyArrayRemoveValueOnPath(array, false, path, 3));
+}
+
+TEST(Array, CopiesAreIsolatedAtEveryLevel)
+{
+    Owned<RyArray> array = Mutable();
+    Owned<RyName> outer = Key("outer");
+    Owned<RyName> inner = Key("inner");
+    Owned<RyNumber> before = Number(1);
+    Owned<RyNumber> after = Number(2);
+    RyNameRef path[] = {outer, inner};
+    ASSERT_TRUE(RyArrayStoreValueOnPath(array, true, path, 2, before));
+
+    Owned<RyArray> copy;
+    ASSERT_TRUE(RyArrayCopy(array, copy.out()));
+    EXPECT_FALSE(RyArrayIsMutable(copy));
+    ASSERT_TRUE(RyArrayStoreValueOnPath(array, true, path, 2, after));
+
+    RyValueRef found;
+    ASSERT_TRUE(RyArrayFetchValueOnPath(copy, true, path, 2, found));
+    EXPECT_EQ(found, before.get());
+    ASSERT_TRUE(RyArrayFetchValueOnPath(array, true, path, 2, found));
+    EXPECT_EQ(found, after.get());
+    EXPECT_FALSE(RyValueIsEqualTo(array, copy));
+
+    Owned<RyArray> writer;
+    ASSERT_TRUE(RyArrayMutableCopy(copy, writer.out()));
+    ASSERT_TRUE(RyArrayStoreValueOnPath(writer, true, path, 2, after));
+    ASSERT_TRUE(RyArrayFetchValueOnPath(copy, true, path, 2, found));
+    EXPECT_EQ(found, before.get());
+    EXPECT_TRUE(RyValueIsEqualTo(array, writer));
+    EXPECT_EQ(RyValueHash(array), 1u);
+}
+
+TEST(Array, IndexKeysAndCreation)
+{
+    RyValueRef found;
+    Owned<RyArray> array = Mutable();
+    EXPECT_FALSE(RyArrayFetchValueAtIndex(array, 31415926, found));
+    EXPECT_EQ(RyNameLookupIndex(31415926), nullptr);
+
+    Owned<RyArray> empty;
+    ASSERT_TRUE(RyArrayCreate(false, nullptr, nullptr, 0, empty.out()));
+    EXPECT_EQ(empty.get(), kRyEmptyArray);
+
+    Owned<RyName> k = Key("k");
+    Owned<RyNumber> one = Number(1);
+    Owned<RyNumber> two = Number(2);
+    RyNameRef keys[] = {k, k};
+    RyValueRef values[] = {one, two};
+    Owned<RyArray> created;
+    ASSERT_TRUE(RyArrayCreate(true, keys, values, 2, created.out()));
+    EXPECT_FALSE(RyArrayIsMutable(created));
+    EXPECT_EQ(RyArrayGetCount(created), 1u);
+    ASSERT_TRUE(RyArrayFetchValue(created, true, k, found));
+    EXPECT_EQ(found, two.get());
+}

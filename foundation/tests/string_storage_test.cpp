@@ -1,0 +1,403 @@
+#include <cstring>
+
+#include "foundation/format.h"
+#include "foundation/memory.h"
+#include "foundation/string_encoding.h"
+#include "foundation/value_internal.h"
+#include "test_support.h"
+
+TEST(StringStorage, NativeWhenEveryUnitHasAByte)
+{
+    struct Row
+    {
+        std::u16string text;
+        bool native;
+    } rows[] = {
+        {u"plain", true},
+        {u"\u20AC and \u00E9", true},
+        {u"\u0081\u008D\u008F\u0090\u009D", true},
+        {u"\u0080", false},
+        {u"\u20AC\u0100", false},
+        {u"\u4E00", false},
+        {u"\U0001D11E", false},
+    };
+    for (const Row &row : rows)
+    {
+        Owned<RyString> string = MakeString(row.text);
+        EXPECT_EQ(RyStringIsNative(string), row.native) << RyStringGetLength(string);
+        EXPECT_EQ(TextOf(string), row.text);
+        EXPECT_EQ(RyStringGetLength(string), row.text.size());
+    }
+    Owned<RyString> forced;
+    ASSERT_TRUE(RyStringCreateUnicodeWithChars(u"abc", 3, forced.out()));
+    EXPECT_FALSE(RyStringIsNative(forced));
+    // Whether UTF-16 text could be native is known only once the property scan has run.
+    EXPECT_FALSE(RyStringCanBeNative(forced));
+    EXPECT_TRUE(RyStringIsBasic(forced));
+    EXPECT_TRUE(RyStringCanBeNative(forced));
+}
+
+TEST(StringStorage, EmptyInputGivesTheEmptyConstant)
+{
+    RyStringRef results[8];
+    ASSERT_TRUE(RyStringCreateWithNativeChars(nullptr, 5, results[0]));
+    ASSERT_TRUE(RyStringCreateWithNativeChars("abc", 0, results[1]));
+    ASSERT_TRUE(RyStringCreateWithCString(nullptr, results[2]));
+    ASSERT_TRUE(RyStringCreateWithCString("", results[3]));
+    ASSERT_TRUE(RyStringCreateWithChars(nullptr, 0, results[4]));
+    ASSERT_TRUE(RyStringCreateWithWString(u"", results[5]));
+    ASSERT_TRUE(RyStringCreateUnicodeWithChars(u"x", 0, results[6]));
+    ASSERT_TRUE(RyStringCopySubstring(kRyTrueString, {10, 3}, results[7]));
+    for (RyStringRef result : results)
+    {
+        EXPECT_EQ(result, kRyEmptyString);
+        RyValueRelease(result);
+    }
+    EXPECT_TRUE(RyStringIsEmpty(nullptr));
+}
+
+TEST(StringStorage, ConstantStrings)
+{
+    struct Row
+    {
+        RyStringRef constant;
+        std::u16string text;
+    } rows[] = {
+        {kRyEmptyString, u""},        {kRyTrueString, u"true"},    {kRyFalseString, u"false"},
+        {kRyMixedString, u"mixed"},   {kRyCommaString, u","},      {kRyLineEndString, u"\n"},
+        {kRyTabString, u"\t"},        {kRyNulString, std::u16string(1, 0)},
+    };
+    for (const Row &row : rows)
+    {
+        EXPECT_EQ(TextOf(row.constant), row.text);
+        EXPECT_TRUE(RyStringIsNative(row.constant));
+        EXPECT_FALSE(RyStringIsMutable(row.constant));
+    }
+    EXPECT_EQ(RySTR("literal"), RySTR("literal"));
+    EXPECT_TRUE(RyValueIsUnique(RySTR("literal")));
+}
+
+TEST(StringStorage, RangesClamp)
+{
+    struct Row
+    {
+        RyRange range;
+        uint32_t length;
+        RyRange clamped;
+    } rows[] = {
+        {{2, 0xFFFFFFFF}, 6, {2, 4}}, {{10, 3}, 6, {6, 0}},          {{0, 100}, 6, {0, 6}},
+        {{1, 3}, 6, {1, 3}},          {{3, 0xFFFFFFFE}, 6, {3, 3}},  {{0xFFFFFFFF, 5}, 6, {6, 0}},
+        {{6, 1}, 6, {6, 0}},          {{0, 0}, 0, {0, 0}},
+    };
+    for (const Row &row : rows)
+    {
+        RyRange clamped = RyRangeClamp(row.range, row.length);
+        EXPECT_EQ(clamped.offset, row.clamped.offset) << row.range.offset << "," << row.range.length;
+        EXPECT_EQ(clamped.length, row.clamped.length) << row.range.offset << "," << row.range.length;
+    }
+}
+
+TEST(StringStorage, Substrings)
+{
+    Owned<RyString> native = MakeNative("abcdef");
+    Owned<RyString> unicode = MakeString(u"ab\u4E00def");
+    struct Row
+    {
+        RyStringRef source;
+        RyRange range;
+        std::u16string text;
+        bool native;
+    } rows[] = {
+        {native, {2, 0xFFFFFFFF}, u"cdef", true},
+        {native, {1, 3}, u"bcd", true},
+        {native, {10, 3}, u"", true},
+        {unicode, {1, 2}, u"b\u4E00", false},
+        {unicode, {3, 0xFFFFFFFF}, u"def", true},
+    };
+    for (const Row &row : rows)
+    {
+        Owned<RyString> part;
+        ASSERT_TRUE(RyStringCopySubstring(row.source, row.range, part.out()));
+        EXPECT_EQ(TextOf(part), row.text);
+        EXPECT_EQ(RyStringIsNative(part), row.native);
+    }
+    Owned<RyString> whole;
+    ASSERT_TRUE(RyStringCopySubstring(native, {0, 100}, whole.out()));
+    EXPECT_EQ(whole.get(), native.get());
+
+    Owned<RyString> mutable_part;
+    ASSERT_TRUE(RyStringMutableCopySubstring(unicode, {2, 2}, mutable_part.out()));
+    EXPECT_TRUE(RyStringIsMutable(mutable_part));
+    EXPECT_FALSE(RyStringIsNative(mutable_part));
+    EXPECT_EQ(TextOf(mutable_part), u"\u4E00d");
+}
+
+TEST(StringStorage, CopiesNeverChangeWithTheMutableOriginal)
+{
+    Owned<RyString> original = MakeMutable(u"abc");
+    Owned<RyString> frozen;
+    ASSERT_TRUE(RyStringCopy(original, frozen.out()));
+    EXPECT_FALSE(RyStringIsMutable(frozen));
+    Owned<RyString> second_copy;
+    ASSERT_TRUE(RyStringCopy(original, second_copy.out()));
+    EXPECT_EQ(second_copy.get(), frozen.get());
+
+    Owned<RyString> mutable_copy;
+    ASSERT_TRUE(RyStringMutableCopy(original, mutable_copy.out()));
+
+    ASSERT_TRUE(RyStringAppendChars(original, u"d\u4E00", 2));
+    EXPECT_EQ(TextOf(original), u"abcd\u4E00");
+    EXPECT_EQ(TextOf(frozen), u"abc");
+    EXPECT_EQ(TextOf(mutable_copy), u"abc");
+
+    ASSERT_TRUE(RyStringAppendNativeChars(mutable_copy, "!", 1));
+    EXPECT_EQ(TextOf(mutable_copy), u"abc!");
+    EXPECT_EQ(TextOf(frozen), u"abc");
+    EXPECT_EQ(TextOf(original), u"abcd\u4E00");
+
+    // A mutable copy of an immutable string reads it until the first change.
+    Owned<RyString> immutable = MakeNative("xyz");
+    Owned<RyString> writer;
+    ASSERT_TRUE(RyStringMutableCopy(immutable, writer.out()));
+    EXPECT_EQ(RyValueGetRetainCount(immutable), 2u);
+    ASSERT_TRUE(RyStringAppendChar(writer, u'!'));
+    EXPECT_EQ(TextOf(immutable), u"xyz");
+    EXPECT_EQ(TextOf(writer), u"xyz!");
+    EXPECT_EQ(RyValueGetRetainCount(immutable), 1u);
+}
+
+TEST(StringStorage, ReleasingCopiesWorkInPlaceForASoleOwner)
+{
+    RyStringRef string;
+    ASSERT_TRUE(RyStringCreateMutable(10, string));
+    ASSERT_TRUE(RyStringAppendNativeChars(string, "text", 4));
+    RyStringRef frozen;
+    ASSERT_TRUE(RyStringCopyAndRelease(string, frozen));
+    EXPECT_EQ(frozen, string);
+    EXPECT_FALSE(RyStringIsMutable(frozen));
+
+    RyStringRef thawed;
+    ASSERT_TRUE(RyStringMutableCopyAndRelease(frozen, thawed));
+    EXPECT_EQ(thawed, frozen);
+    EXPECT_TRUE(RyStringIsMutable(thawed));
+
+    // With a second holder, the copy is a new value and the holder keeps the original.
+    RyValueRetain(thawed);
+    RyStringRef shared_copy;
+    ASSERT_TRUE(RyStringCopyAndRelease(thawed, shared_copy));
+    EXPECT_NE(shared_copy, thawed);
+    EXPECT_EQ(RyValueGetRetainCount(thawed), 1u);
+    ASSERT_TRUE(RyStringAppendNativeChars(thawed, "!", 1));
+    EXPECT_EQ(TextOf(shared_copy), u"text");
+    EXPECT_EQ(TextOf(thawed), u"text!");
+    RyValueRelease(shared_copy);
+    RyValueRelease(thawed);
+}
+
+TEST(StringStorage, UniquedStringsNeverChange)
+{
+    Owned<RyString> literal = MakeNative("never changes");
+    Owned<RyValue> unique;
+    ASSERT_TRUE(RyValueInter(literal, unique.out()));
+    auto *interned = static_cast<RyStringRef>(RyValueRetain(unique.get()));
+    Owned<RyString> writer;
+    // The interned value has a second holder, so this copies instead of thawing it in place.
+    ASSERT_TRUE(RyStringMutableCopyAndRelease(interned, writer.out()));
+    ASSERT_TRUE(RyStringAppendNativeChars(writer, "?", 1));
+    EXPECT_EQ(TextOf(static_cast<RyStringRef>(unique.get())), u"never changes");
+
+    // Even a sole owner of an interned value does not thaw it in place.
+    RyStringRef sole = static_cast<RyStringRef>(RyValueRetain(unique.get()));
+    unique.out();
+    literal.out();
+    ASSERT_EQ(RyValueGetRetainCount(sole), 1u);
+    RyStringRef thawed;
+    ASSERT_TRUE(RyStringMutableCopyAndRelease(sole, thawed));
+    EXPECT_NE(thawed, sole);
+    RyValueRelease(thawed);
+}
+
+TEST(StringStorage, IntegerText)
+{
+    struct Row
+    {
+        const char *text;
+        bool integer;
+    } rows[] = {{"0", true},   {"-0", true}, {"123", true}, {"-45", true},  {"", false},
+                {"-", false},  {"007", false}, {"01", false}, {"1e3", false}, {" 1", false},
+                {"1.0", false}, {"12a", false}};
+    for (const Row &row : rows)
+        EXPECT_EQ(RyStringIsInteger(MakeNative(row.text)), row.integer) << row.text;
+}
+
+TEST(StringStorage, CharacterAccess)
+{
+    Owned<RyString> string = MakeString(u"\u20AC\u4E00\U0001D11E");
+    EXPECT_EQ(RyStringGetCharAtIndex(string, 0), 0x20AC);
+    EXPECT_EQ(RyStringGetNativeCharAtIndex(string, 0), '\x80');
+    EXPECT_EQ(RyStringGetNativeCharAtIndex(string, 1), '?');
+    EXPECT_EQ(RyStringGetCodepointAtIndex(string, 2), 0x1D11Eu);
+    EXPECT_EQ(RyStringGetCodepointAtIndex(string, 3), 0xDD1Eu);
+
+    char16_t units[8] = {};
+    EXPECT_EQ(RyStringGetChars(string, {1, 10}, units), 3u);
+    EXPECT_EQ(units[0], 0x4E00);
+    char native[8] = {};
+    EXPECT_EQ(RyStringGetNativeChars(string, {0, 2}, native), 2u);
+    EXPECT_EQ(std::string(native, 2), "\x80?");
+    EXPECT_EQ(RyStringGetChars(string, {9, 1}, units), 0u);
+
+    Owned<RyString> lone = MakeString(u"a\xD834");
+    EXPECT_EQ(RyStringGetCodepointAtIndex(lone, 1), 0xD834u);
+}
+
+TEST(StringStorage, PropertyScan)
+{
+    struct Row
+    {
+        std::u16string text;
+        bool basic;
+        bool trivial;
+    } rows[] = {
+        {u"caf\u00E9", true, true},
+        {u"\r\n", true, true},
+        {u"a\U0001D11E", false, false},
+        // The scan is conservative: it stops at a combining sequence or at the first unit
+        // without a native byte, leaving what it has not proved unknown (false).
+        {u"e\u0301", false, false},
+        {u"\u4E00abc", false, false},
+    };
+    for (const Row &row : rows)
+    {
+        Owned<RyString> string;
+        ASSERT_TRUE(RyStringCreateUnicodeWithChars(row.text.data(), uint32_t(row.text.size()),
+                                                   string.out()));
+        EXPECT_EQ(RyStringIsBasic(string), row.basic);
+        EXPECT_EQ(RyStringIsTrivial(string), row.trivial);
+    }
+}
+
+TEST(StringStorage, ConcatenationKeepsNativeStorageWhenItCan)
+{
+    Owned<RyString> left = MakeNative("ab");
+    Owned<RyString> right = MakeNative("cd");
+    Owned<RyString> wide = MakeString(u"\u4E00");
+    struct Row
+    {
+        RyStringRef first;
+        RyStringRef second;
+        int32_t separator;
+        std::u16string text;
+        bool native;
+    } rows[] = {
+        {left, right, -1, u"abcd", true},
+        {left, right, u',', u"ab,cd", true},
+        {left, right, 0x4E01, u"ab\u4E01cd", false},
+        {left, wide, -1, u"ab\u4E00", false},
+        {wide, left, 0x20AC, u"\u4E00\u20ACab", false},
+        {kRyEmptyString, kRyEmptyString, -1, u"", true},
+    };
+    for (const Row &row : rows)
+    {
+        Owned<RyString> joined;
+        if (row.separator < 0)
+            ASSERT_TRUE(RyStringCreateWithStrings(joined.out(), row.first, row.second));
+        else
+            ASSERT_TRUE(RyStringCreateWithStringsAndSeparator(
+                joined.out(), char16_t(row.separator), row.first, row.second));
+        EXPECT_EQ(TextOf(joined), row.text);
+        EXPECT_EQ(RyStringIsNative(joined), row.native);
+    }
+}
+
+TEST(StringStorage, LossyNativeConversionChangesOnlyPrivateText)
+{
+    const std::u16string text = u"e\u0301\u4E00";
+
+    // A mutable string that nobody else holds becomes native in place.
+    Owned<RyString> own = MakeMutable(text);
+    EXPECT_STREQ(RyStringGetCString(own), "\xE9?");
+    EXPECT_TRUE(RyStringIsNative(own));
+    EXPECT_EQ(RyStringGetLength(own), 2u);
+
+    // An immutable string others may share keeps its text; the native form is a private copy.
+    Owned<RyString> shared = MakeString(text);
+    Owned<RyValue> unique;
+    ASSERT_TRUE(RyValueInter(shared, unique.out()));
+    auto *interned = static_cast<RyStringRef>(unique.get());
+    uint32_t length = 0;
+    const char *native = RyStringGetNativeCharPtrAndLength(interned, length);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(std::string(native, length), "\xE9?");
+    EXPECT_EQ(TextOf(interned), text);
+    EXPECT_FALSE(RyStringIsNative(interned));
+
+    // The uniquing table still finds it by its unchanged text.
+    Owned<RyString> equal = MakeString(text);
+    Owned<RyValue> again;
+    ASSERT_TRUE(RyValueInter(equal, again.out()));
+    EXPECT_EQ(again.get(), unique.get());
+
+    // Storage copies convert privately too.
+    Owned<RyString> native_copy;
+    ASSERT_TRUE(RyStringNativeCopy(shared, native_copy.out()));
+    EXPECT_TRUE(RyStringIsNative(native_copy));
+    EXPECT_EQ(TextOf(native_copy), u"\u00E9?");
+    EXPECT_EQ(TextOf(shared), text);
+}
+
+TEST(StringStorage, StorageConversionsKeepTheText)
+{
+    Owned<RyString> native = MakeNative("caf\xE9 \x80");
+    Owned<RyString> unicode_copy;
+    ASSERT_TRUE(RyStringUnicodeCopy(native, unicode_copy.out()));
+    EXPECT_FALSE(RyStringIsNative(unicode_copy));
+    EXPECT_EQ(TextOf(unicode_copy), u"caf\u00E9 \u20AC");
+    EXPECT_TRUE(RyValueIsEqualTo(native, unicode_copy));
+
+    const char16_t *units = RyStringGetCharPtr(native);
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units[5], 0x20AC);
+    EXPECT_EQ(units[6], 0);
+    EXPECT_EQ(RyStringGetNativeCharPtr(native), nullptr);
+    ASSERT_TRUE(RyStringNativize(native));
+    EXPECT_TRUE(RyStringIsNative(native));
+    EXPECT_STREQ(RyStringGetNativeCharPtr(native), "caf\xE9 \x80");
+}
+
+TEST(StringStorage, NumericCache)
+{
+    Owned<RyString> immutable = MakeNative("12.5");
+    double value = 0;
+    EXPECT_FALSE(RyStringGetNumericValue(immutable, value));
+    ASSERT_TRUE(RyStringSetNumericValue(immutable, 12.5));
+    ASSERT_TRUE(RyStringGetNumericValue(immutable, value));
+    EXPECT_EQ(value, 12.5);
+
+    Owned<RyString> reader;
+    ASSERT_TRUE(RyStringMutableCopy(immutable, reader.out()));
+    ASSERT_TRUE(RyStringGetNumericValue(reader, value));
+    ASSERT_TRUE(RyStringAppendNativeChars(reader, "5", 1));
+    EXPECT_FALSE(RyStringGetNumericValue(reader, value));
+    EXPECT_FALSE(RyStringSetNumericValue(reader, 12.55));
+}
+
+TEST(StringStorage, BuffersHandedOverBecomeStorage)
+{
+    char *buffer;
+    ASSERT_TRUE(RyMemoryAllocateUnits(3, buffer));
+    std::memcpy(buffer, "abc", 3);
+    RyStringRef string;
+    ASSERT_TRUE(RyStringCreateWithNativeCharsAndRelease(buffer, 3, string));
+    EXPECT_EQ(TextOf(string), u"abc");
+    EXPECT_EQ(RyStringGetNativeCharPtr(string)[3], 0);
+    RyValueRelease(string);
+
+    char16_t *units;
+    ASSERT_TRUE(RyMemoryAllocateUnits(2, units));
+    units[0] = 0x4E00;
+    units[1] = u'x';
+    ASSERT_TRUE(RyStringCreateWithCharsAndRelease(units, 2, string));
+    EXPECT_EQ(TextOf(string), u"\u4E00x");
+    RyValueRelease(string);
+}

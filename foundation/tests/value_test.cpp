@@ -1,0 +1,434 @@
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "foundation/array.h"
+#include "foundation/custom.h"
+#include "foundation/error.h"
+#include "foundation/format.h"
+#include "foundation/hash.h"
+#include "foundation/hash_capacities.h"
+#include "foundation/name.h"
+#include "foundation/number.h"
+#include "foundation/typeinfo.h"
+#include "foundation/value_internal.h"
+#include "test_support.h"
+
+namespace
+{
+
+Owned<RyNumber> Integer(int32_t value)
+{
+    Owned<RyNumber> number;
+    EXPECT_TRUE(RyNumberCreateWithInteger(value, number.out()));
+    return number;
+}
+
+Owned<RyNumber> Real(double value)
+{
+    Owned<RyNumber> number;
+    EXPECT_TRUE(RyNumberCreateWithReal(value, number.out()));
+    return number;
+}
+
+Owned<RyName> Name(const char *text)
+{
+    Owned<RyName> name;
+    EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(std::strlen(text)), name.out()));
+    return name;
+}
+
+std::string Describe(RyValueRef value)
+{
+    Owned<RyString> description;
+    EXPECT_TRUE(RyValueCopyDescription(value, description.out()));
+    std::string text;
+    for (char16_t unit : TextOf(description))
+        text += char(unit);
+    return text;
+}
+
+Owned<RyTypeInfo> CustomType(const RyValueCustomCallbacks &callbacks)
+{
+    Owned<RyTypeInfo> type;
+    EXPECT_TRUE(RyCustomTypeInfoCreate(kRyNullTypeInfo, &callbacks, type.out()));
+    return type;
+}
+
+Owned<RyCustomValue> Custom(RyTypeInfoRef type, uint32_t payload)
+{
+    Owned<RyCustomValue> value;
+    EXPECT_TRUE(RyValueCreateCustom(type, sizeof payload, value.out()));
+    std::memcpy(RyCustomValueGetPayload(value), &payload, sizeof payload);
+    return value;
+}
+
+} // namespace
+
+TEST(Value, KindsAndTheirTypeInformation)
+{
+    Owned<RyNumber> number = Integer(1);
+    Owned<RyString> string = MakeNative("s");
+    Owned<RyName> name = Name("n");
+    Owned<RyArray> array;
+    ASSERT_TRUE(RyArrayCreateMutable(array.out()));
+    Owned<RyError> error;
+    ASSERT_TRUE(RyErrorCreate(kRyGenericErrorTypeInfo, nullptr, error.out()));
+    struct Row
+    {
+        RyValueRef value;
+        RyValueTypeCode code;
+        RyTypeInfoRef type;
+    } rows[] = {
+        {kRyNull, kRyValueTypeCodeNull, kRyNullTypeInfo},
+        {kRyTrue, kRyValueTypeCodeBoolean, kRyBooleanTypeInfo},
+        {kRyFalse, kRyValueTypeCodeBoolean, kRyBooleanTypeInfo},
+        {number, kRyValueTypeCodeNumber, kRyNumberTypeInfo},
+        {name, kRyValueTypeCodeName, kRyNameTypeInfo},
+        {string, kRyValueTypeCodeString, kRyStringTypeInfo},
+        {array, kRyValueTypeCodeArray, kRyArrayTypeInfo},
+        {kRyStringTypeInfo, kRyValueTypeCodeTypeInfo, kRyNullTypeInfo},
+        {error, kRyValueTypeCodeError, kRyGenericErrorTypeInfo},
+    };
+    for (const Row &row : rows)
+    {
+        EXPECT_EQ(RyValueGetTypeCode(row.value), row.code) << Describe(row.value);
+        EXPECT_EQ(RyValueGetTypeInfo(row.value), row.type) << Describe(row.value);
+    }
+}
+
+TEST(Value, RetainReleaseAndAssign)
+{
+    RyValueRelease(nullptr);
+
+    RyNumberRef number;
+    ASSERT_TRUE(RyNumberCreateWithInteger(5, number));
+    EXPECT_EQ(RyValueGetRetainCount(number), 1u);
+    EXPECT_EQ(RyValueRetain(number), number);
+    EXPECT_EQ(RyValueGetRetainCount(number), 2u);
+
+    RyValueRef slot = nullptr;
+    RyValueAssign(slot, number);
+    EXPECT_EQ(RyValueGetRetainCount(number), 3u);
+    RyValueAssign(slot, number);
+    EXPECT_EQ(RyValueGetRetainCount(number), 3u);
+    RyValueAssign(slot, kRyNull);
+    EXPECT_EQ(RyValueGetRetainCount(number), 2u);
+    RyValueRelease(slot);
+    RyValueRelease(number);
+    RyValueRelease(number);
+}
+
+TEST(Value, PoolKeepsAtMostThirtyTwoCellsPerKind)
+{
+    std::vector<RyNumberRef> numbers;
+    for (int i = 0; i < 40; i++)
+    {
+        RyNumberRef number;
+        ASSERT_TRUE(RyNumberCreateWithInteger(i, number));
+        numbers.push_back(number);
+    }
+    EXPECT_EQ(RyValuePoolGetCount(kRyValueTypeCodeNumber), 0u);
+    for (int i = 0; i < 32; i++)
+        RyValueRelease(numbers[i]);
+    EXPECT_EQ(RyValuePoolGetCount(kRyValueTypeCodeNumber), 32u);
+    // The 33rd release frees its cell instead of pooling it; the sanitizer sees the rest freed
+    // at shut-down.
+    for (int i = 32; i < 40; i++)
+        RyValueRelease(numbers[i]);
+    EXPECT_EQ(RyValuePoolGetCount(kRyValueTypeCodeNumber), 32u);
+
+    RyNumberRef reused;
+    ASSERT_TRUE(RyNumberCreateWithReal(1.5, reused));
+    EXPECT_EQ(RyValuePoolGetCount(kRyValueTypeCodeNumber), 31u);
+    EXPECT_EQ(RyNumberFetchAsReal(reused), 1.5);
+    RyValueRelease(reused);
+}
+
+TEST(Value, EqualValuesShareTheirHash)
+{
+    Owned<RyString> native = MakeNative("caf\xE9");
+    Owned<RyString> unicode;
+    ASSERT_TRUE(RyStringCreateUnicodeWithChars(u"caf\u00E9", 4, unicode.out()));
+    Owned<RyString> mutable_text = MakeMutable(u"caf\u00E9");
+    Owned<RyString> other = MakeNative("cafe");
+    Owned<RyName> upper = Name("Foo");
+    Owned<RyName> lower = Name("foo");
+    Owned<RyError> first_error;
+    Owned<RyError> second_error;
+    ASSERT_TRUE(RyErrorCreateWithMessage(kRyGenericErrorTypeInfo, RySTR("one"), nullptr,
+                                         first_error.out()));
+    ASSERT_TRUE(RyErrorCreateWithMessage(kRyGenericErrorTypeInfo, RySTR("two"), nullptr,
+                                         second_error.out()));
+    Owned<RyError> other_error;
+    ASSERT_TRUE(RyErrorCreate(kRyUnimplementedErrorTypeInfo, nullptr, other_error.out()));
+    Owned<RyNumber> seven = Integer(7);
+    Owned<RyNumber> seven_real = Real(7.0);
+    Owned<RyNumber> minus_seven = Integer(-7);
+    Owned<RyNumber> seven_and_a_half = Real(7.5);
+
+    struct Row
+    {
+        const char *what;
+        RyValueRef left;
+        RyValueRef right;
+        bool equal;
+    } rows[] = {
+        {"7 and 7.0", seven, seven_real, true},
+        {"7 and -7", seven, minus_seven, false},
+        {"7 and 7.5", seven, seven_and_a_half, false},
+        {"native and UTF-16 text", native, unicode, true},
+        {"immutable and mutable text", native, mutable_text, true},
+        {"different text", native, other, false},
+        {"names differing in case", upper, lower, false},
+        {"true and false", kRyTrue, kRyFalse, false},
+        {"errors of one type", first_error, second_error, true},
+        {"errors of two types", first_error, other_error, false},
+        {"a string and a name", native, upper, false},
+    };
+    for (const Row &row : rows)
+    {
+        EXPECT_EQ(RyValueIsEqualTo(row.left, row.right), row.equal) << row.what;
+        EXPECT_EQ(RyValueIsEqualTo(row.right, row.left), row.equal) << row.what;
+        if (row.equal)
+        {
+            EXPECT_EQ(RyValueHash(row.left), RyValueHash(row.right)) << row.what;
+        }
+    }
+    EXPECT_EQ(RyValueHash(kRyNull), 0xDEADBEEFu);
+    EXPECT_EQ(RyValueHash(kRyTrue), 0xFEEDBEEFu);
+    EXPECT_EQ(RyValueHash(kRyFalse), 0xDEADFEEDu);
+    EXPECT_EQ(RyValueHash(first_error), 0u);
+}
+
+TEST(Value, HashFunctions)
+{
+    constexpr uint32_t K = 2654435761u;
+    EXPECT_EQ(RyHashInteger(7), 7u * K);
+    EXPECT_EQ(RyHashInteger(-7), 7u * K);
+    EXPECT_EQ(RyHashInteger(INT32_MIN), 2147483648u * K);
+    for (double value : {0.0, 7.0, -7.0, 123456789.0, -2147483648.0})
+        EXPECT_EQ(RyHashDouble(value), RyHashInteger(int32_t(value))) << value;
+    EXPECT_NE(RyHashDouble(7.25), RyHashDouble(7.0));
+    EXPECT_EQ(RyHashInt64(-(int64_t(1) << 32) - 3), (1u + 3u) * K);
+    EXPECT_EQ(RyHashBool(1), 1u);
+
+    // One step over a native character is two FNV steps over the unit with a zero high byte.
+    const char native[] = "Abc\x7F\xFF";
+    const char16_t widened[] = {u'A', u'b', u'c', 0x7F, 0xFF};
+    EXPECT_EQ(RyHashNativeChars(native, 5), RyHashChars(widened, 5));
+    EXPECT_EQ(RyHashNativeCharsSpan({native, 5}), RyHashChars(widened, 5));
+
+    // The ELF hash folds the top nibble back in, so long inputs never overflow 28 bits.
+    std::string long_text(100, 'z');
+    EXPECT_LT(RyHashBytes(long_text.data(), long_text.size()), 0x10000000u);
+    EXPECT_EQ(RyHashBytesStream(RyHashBytes("ab", 2), "cd", 2), RyHashBytes("abcd", 4));
+    EXPECT_EQ(RyHashBytes("", 0), 0u);
+    EXPECT_EQ(RyHashBytes("a", 1), uint32_t('a'));
+}
+
+TEST(Value, Descriptions)
+{
+    Owned<RyNumber> seven = Integer(7);
+    Owned<RyNumber> half = Real(2.5);
+    Owned<RyString> text = MakeNative("a \"b\"");
+    Owned<RyName> name = Name("Key");
+    Owned<RyArray> array;
+    ASSERT_TRUE(RyArrayCreateMutable(array.out()));
+    ASSERT_TRUE(RyArrayStoreValue(array, false, name, seven));
+    Owned<RyError> error;
+    ASSERT_TRUE(RyErrorCreateWithMessage(kRyGenericErrorTypeInfo, RySTR("it broke"), nullptr,
+                                         error.out()));
+    struct Row
+    {
+        RyValueRef value;
+        const char *description;
+    } rows[] = {
+        {kRyNull, "<null>"},
+        {kRyTrue, "true"},
+        {kRyFalse, "false"},
+        {seven, "7"},
+        {half, "2.500000"},
+        {text, "\"a \"b\"\""},
+        {name, "Key"},
+        {kRyEmptyArray, "{}"},
+        {array, "{Key: 7}"},
+        {kRyStringTypeInfo, "<type: vantrel.lang.string>"},
+        {error, "it broke"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Describe(row.value), row.description);
+
+    Owned<RyTypeInfo> optional;
+    ASSERT_TRUE(RyOptionalTypeInfoCreate(kRyStringTypeInfo, optional.out()));
+    EXPECT_EQ(Describe(optional).rfind("<type: optional unnamed[", 0), 0u);
+}
+
+TEST(Value, InterningGivesOneValuePerText)
+{
+    Owned<RyString> first = MakeMutable(u"interned text");
+    Owned<RyString> second = MakeMutable(u"interned text");
+    Owned<RyValue> a;
+    Owned<RyValue> b;
+    ASSERT_TRUE(RyValueInter(first, a.out()));
+    uint32_t count = RyUniqueTableGetCount();
+    ASSERT_TRUE(RyValueInter(second, b.out()));
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_EQ(RyUniqueTableGetCount(), count);
+    EXPECT_TRUE(RyValueIsUnique(a));
+    EXPECT_FALSE(RyStringIsMutable(static_cast<RyStringRef>(a.get())));
+
+    // Values that are unique by nature are answered as they are.
+    Owned<RyValue> name;
+    Owned<RyName> source = Name("unique by nature");
+    ASSERT_TRUE(RyValueInter(source, name.out()));
+    EXPECT_EQ(name.get(), source.get());
+    EXPECT_EQ(RyUniqueTableGetCount(), count);
+}
+
+TEST(Value, UniquingTableGrowsThroughTheCapacitySteps)
+{
+    // The table fills every slot before it grows, then takes the smallest capacity whose limit
+    // holds one more value.
+    std::vector<RyValueRef> interned;
+    int growths = 0;
+    for (int i = 0; i < 300; i++)
+    {
+        uint32_t capacity = RyUniqueTableGetCapacity();
+        uint32_t count = RyUniqueTableGetCount();
+        RyStringRef text;
+        ASSERT_TRUE(RyStringFormat(text, "growth %d", i));
+        RyValueRef unique;
+        ASSERT_TRUE(RyValueInterAndRelease(text, unique));
+        interned.push_back(unique);
+        ASSERT_EQ(RyUniqueTableGetCount(), count + 1);
+        if (RyUniqueTableGetCapacity() != capacity)
+        {
+            growths++;
+            EXPECT_EQ(count, capacity);
+            EXPECT_EQ(RyUniqueTableGetCapacity(),
+                      kRyHashTableCapacities[RyHashTableCapacityIndexFor(count + 1)]);
+        }
+    }
+    EXPECT_GE(growths, 1);
+
+    // Destroying members leaves deleted slots that later members reuse: the table does not grow
+    // again while it has them.
+    uint32_t capacity = RyUniqueTableGetCapacity();
+    for (size_t i = 0; i < 50; i++)
+        RyValueRelease(interned[i]);
+    for (int i = 0; i < 50; i++)
+    {
+        RyStringRef text;
+        ASSERT_TRUE(RyStringFormat(text, "refill %d", i));
+        RyValueRef unique;
+        ASSERT_TRUE(RyValueInterAndRelease(text, unique));
+        interned[size_t(i)] = unique;
+    }
+    EXPECT_EQ(RyUniqueTableGetCapacity(), capacity);
+    for (RyValueRef value : interned)
+        RyValueRelease(value);
+}
+
+TEST(Value, CapacityTables)
+{
+    EXPECT_EQ(kRyHashTableCapacities[0], 0u);
+    EXPECT_EQ(kRyHashTableCapacities[40], 4294967295u);
+    EXPECT_EQ(kRyHashTableLimits[40], 4294967295u);
+    for (uint32_t i = 1; i < 40; i++)
+    {
+        EXPECT_LT(kRyHashTableCapacities[i - 1], kRyHashTableCapacities[i]);
+        EXPECT_LE(kRyHashTableLimits[i], kRyHashTableCapacities[i]);
+    }
+    struct Row
+    {
+        uint32_t entries;
+        uint32_t capacity;
+    } rows[] = {{0, 3}, {3, 3}, {4, 7}, {6, 7}, {7, 13}, {8, 13}, {12, 23}, {50630, 132607}};
+    for (const Row &row : rows)
+        EXPECT_EQ(kRyHashTableCapacities[RyHashTableCapacityIndexFor(row.entries)], row.capacity)
+            << row.entries;
+}
+
+TEST(Value, CustomValuesWithoutCallbacks)
+{
+    Owned<RyTypeInfo> type = CustomType({});
+    Owned<RyCustomValue> a = Custom(type, 42);
+    Owned<RyCustomValue> b = Custom(type, 42);
+    EXPECT_FALSE(RyValueIsEqualTo(a, b));
+    EXPECT_EQ(RyValueHash(a), RyHashPointer(a));
+    Owned<RyValue> copy;
+    ASSERT_TRUE(RyValueCopy(a, copy.out()));
+    EXPECT_EQ(copy.get(), a.get());
+    EXPECT_FALSE(RyValueIsMutable(a));
+    Owned<RyValue> mutable_copy;
+    EXPECT_FALSE(RyValueMutableCopy(a, mutable_copy.out()));
+    EXPECT_FALSE(RyErrorIsPending());
+    EXPECT_EQ(Describe(a).rfind("<custom: ", 0), 0u);
+    EXPECT_EQ(RyValueGetTypeInfo(a), type.get());
+}
+
+namespace
+{
+
+int s_equal_calls = 0;
+
+bool CountingEqual(RyValueRef, RyValueRef)
+{
+    s_equal_calls++;
+    return true;
+}
+
+} // namespace
+
+TEST(Value, CustomTypeFlagsAndCallbacks)
+{
+    RyValueCustomCallbacks unique_callbacks{};
+    unique_callbacks.flags = kRyCustomTypeFlagUnique;
+    unique_callbacks.equal = CountingEqual;
+    Owned<RyTypeInfo> unique_type = CustomType(unique_callbacks);
+    Owned<RyCustomValue> value = Custom(unique_type, 1);
+    uint32_t count = RyUniqueTableGetCount();
+    Owned<RyValue> interned;
+    ASSERT_TRUE(RyValueInter(value, interned.out()));
+    EXPECT_EQ(interned.get(), value.get());
+    EXPECT_EQ(RyUniqueTableGetCount(), count);
+
+    RyValueCustomCallbacks plain_callbacks{};
+    plain_callbacks.equal = CountingEqual;
+    Owned<RyTypeInfo> plain_type = CustomType(plain_callbacks);
+    Owned<RyTypeInfo> other_type = CustomType(plain_callbacks);
+    Owned<RyCustomValue> a = Custom(plain_type, 1);
+    Owned<RyCustomValue> b = Custom(plain_type, 2);
+    Owned<RyCustomValue> c = Custom(other_type, 1);
+    s_equal_calls = 0;
+    EXPECT_TRUE(RyValueIsEqualTo(a, b));
+    EXPECT_EQ(s_equal_calls, 1);
+    EXPECT_FALSE(RyValueIsEqualTo(a, c));
+    EXPECT_EQ(s_equal_calls, 1);
+}
+
+TEST(Value, OversizedCustomPayloadFails)
+{
+    Owned<RyTypeInfo> type = CustomType({});
+    Owned<RyCustomValue> value;
+    EXPECT_FALSE(RyValueCreateCustom(type, SIZE_MAX - 4, value.out()));
+    EXPECT_EQ(value.get(), nullptr);
+    RyErrorRef error;
+    ASSERT_TRUE(RyErrorCatch(error));
+    EXPECT_EQ(RyValueGetTypeInfo(error), kRyOutOfMemoryErrorTypeInfo);
+    RyValueRelease(error);
+}
+
+TEST(Value, BooleansAreTheTwoConstants)
+{
+    RyBooleanRef yes;
+    RyBooleanRef no;
+    ASSERT_TRUE(RyBooleanCreateWithBool(true, yes));
+    ASSERT_TRUE(RyBooleanCreateWithBool(false, no));
+    EXPECT_EQ(yes, kRyTrue);
+    EXPECT_EQ(no, kRyFalse);
+    EXPECT_TRUE(RyValueIsUnique(yes));
+    RyValueRelease(yes);
+    RyValueRelease(no);
+}

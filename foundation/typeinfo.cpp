@@ -1,0 +1,381 @@
+#include "foundation/typeinfo.h"
+
+#include <cstring>
+
+#include "foundation/error.h"
+#include "foundation/format.h"
+#include "foundation/hash.h"
+#include "foundation/name.h"
+
+RyTypeInfoRef kRyNullTypeInfo = nullptr;
+RyTypeInfoRef kRyBooleanTypeInfo = nullptr;
+RyTypeInfoRef kRyNumberTypeInfo = nullptr;
+RyTypeInfoRef kRyStringTypeInfo = nullptr;
+RyTypeInfoRef kRyNameTypeInfo = nullptr;
+RyTypeInfoRef kRyDataTypeInfo = nullptr;
+RyTypeInfoRef kRyArrayTypeInfo = nullptr;
+RyTypeInfoRef kRyListTypeInfo = nullptr;
+RyTypeInfoRef kRySetTypeInfo = nullptr;
+RyTypeInfoRef kRyProperListTypeInfo = nullptr;
+RyTypeInfoRef kRyAnyTypeInfo = nullptr;
+
+namespace
+{
+
+struct BuiltinRow
+{
+    RyTypeInfoRef *constant;
+    const char *name;
+    RyTypeInfoKind kind;
+};
+
+const BuiltinRow kBuiltins[] = {
+    {&kRyNullTypeInfo, "vantrel.lang.undefined", kRyTypeInfoKindUndefined},
+    {&kRyBooleanTypeInfo, "vantrel.lang.boolean", kRyTypeInfoKindBoolean},
+    {&kRyNumberTypeInfo, "vantrel.lang.number", kRyTypeInfoKindNumber},
+    {&kRyStringTypeInfo, "vantrel.lang.string", kRyTypeInfoKindString},
+    {&kRyNameTypeInfo, "vantrel.lang.name", kRyTypeInfoKindName},
+    {&kRyDataTypeInfo, "vantrel.lang.data", kRyTypeInfoKindData},
+    {&kRyArrayTypeInfo, "vantrel.lang.array", kRyTypeInfoKindArray},
+    {&kRyListTypeInfo, "vantrel.lang.stringlist", kRyTypeInfoKindList},
+    {&kRySetTypeInfo, "vantrel.lang.set", kRyTypeInfoKindSet},
+    {&kRyProperListTypeInfo, "vantrel.lang.list", kRyTypeInfoKindProperList},
+    {&kRyAnyTypeInfo, "vantrel.lang.any", kRyTypeInfoKindAny},
+};
+
+RyTypeInfoKind KindOf(const RyTypeInfo *type)
+{
+    return RyTypeInfoKind(type->flags & 0xFF);
+}
+
+bool Allocate(RyTypeInfoKind kind, RyTypeInfoRef &r_type)
+{
+    RyValueRef cell;
+    if (!RyValueAllocate(kRyValueTypeCodeTypeInfo, kRyTypeInfoCellSize, cell))
+        return false;
+    r_type = static_cast<RyTypeInfoRef>(cell);
+    r_type->flags |= kind;
+    return true;
+}
+
+// Hands a freshly built type to the uniquing table and answers the unique instance.
+bool Unique(RyTypeInfoRef type, RyTypeInfoRef &r_type)
+{
+    RyValueRef unique;
+    if (!RyValueInterAndRelease(type, unique))
+    {
+        RyValueRelease(type);
+        return false;
+    }
+    r_type = static_cast<RyTypeInfoRef>(unique);
+    return true;
+}
+
+// The type itself, or the type a named type is bound to.
+const RyTypeInfo *ThroughBinding(const RyTypeInfo *type)
+{
+    if (KindOf(type) == kRyTypeInfoKindNamed && type->named.bound != nullptr)
+        return type->named.bound;
+    return type;
+}
+
+uint32_t HashWord(uint32_t hash, uint64_t word)
+{
+    return RyHashBytesStream(hash, &word, sizeof word);
+}
+
+// Makes the named type of a name and binds it to a new unnamed type.
+bool BindNamed(RyNameRef name, RyTypeInfoRef unnamed, RyTypeInfoRef &r_type)
+{
+    RyTypeInfoRef named;
+    if (!RyNamedTypeInfoCreate(name, named))
+    {
+        RyValueRelease(unnamed);
+        return false;
+    }
+    bool bound = RyNamedTypeInfoBind(named, unnamed);
+    RyValueRelease(unnamed);
+    if (!bound)
+    {
+        RyValueRelease(named);
+        return false;
+    }
+    r_type = named;
+    return true;
+}
+
+} // namespace
+
+bool RyTypeInfoIsNamed(RyTypeInfoRef type)
+{
+    return KindOf(type) == kRyTypeInfoKindNamed;
+}
+
+bool RyTypeInfoIsOptional(RyTypeInfoRef type)
+{
+    return KindOf(type) == kRyTypeInfoKindOptional;
+}
+
+bool RyTypeInfoIsError(RyTypeInfoRef type)
+{
+    return KindOf(type) == kRyTypeInfoKindError;
+}
+
+bool RyTypeInfoIsCustom(RyTypeInfoRef type)
+{
+    return KindOf(type) == kRyTypeInfoKindCustom;
+}
+
+bool RyBuiltinTypeInfoCreate(RyTypeInfoKind kind, RyTypeInfoRef &r_type)
+{
+    RyTypeInfoRef type;
+    return Allocate(kind, type) && Unique(type, r_type);
+}
+
+bool RyNamedTypeInfoCreate(RyNameRef name, RyTypeInfoRef &r_type)
+{
+    RyTypeInfoRef type;
+    if (!Allocate(kRyTypeInfoKindNamed, type))
+        return false;
+    type->named.name = RyValueRetain(name);
+    return Unique(type, r_type);
+}
+
+bool RyOptionalTypeInfoCreate(RyTypeInfoRef base, RyTypeInfoRef &r_type)
+{
+    if (KindOf(base) == kRyTypeInfoKindOptional)
+    {
+        r_type = RyValueRetain(base);
+        return true;
+    }
+    RyTypeInfoRef type;
+    if (!Allocate(kRyTypeInfoKindOptional, type))
+        return false;
+    type->optional.base = RyValueRetain(base);
+    return Unique(type, r_type);
+}
+
+bool RyCustomTypeInfoCreate(RyTypeInfoRef base, const RyValueCustomCallbacks *callbacks,
+                            RyTypeInfoRef &r_type)
+{
+    RyTypeInfoRef type;
+    if (!Allocate(kRyTypeInfoKindCustom, type))
+        return false;
+    type->custom.callbacks = *callbacks;
+    type->custom.base = RyValueRetain(base);
+    return Unique(type, r_type);
+}
+
+bool RyErrorTypeInfoCreate(RyNameRef domain, RyStringRef message_template, RyTypeInfoRef &r_type)
+{
+    RyTypeInfoRef type;
+    if (!Allocate(kRyTypeInfoKindError, type))
+        return false;
+    type->error.domain = RyValueRetain(domain);
+    RyStringRef message;
+    if (!RyStringCopy(message_template, message))
+    {
+        RyValueRelease(type);
+        return false;
+    }
+    type->error.message = message;
+    return Unique(type, r_type);
+}
+
+bool RyNamedErrorTypeInfoCreate(RyNameRef name, RyNameRef domain, RyStringRef message_template,
+                                RyTypeInfoRef &r_type)
+{
+    RyTypeInfoRef unnamed;
+    return RyErrorTypeInfoCreate(domain, message_template, unnamed) &&
+           BindNamed(name, unnamed, r_type);
+}
+
+bool RyNamedCustomTypeInfoCreate(RyNameRef name, RyTypeInfoRef base,
+                                 const RyValueCustomCallbacks *callbacks, RyTypeInfoRef &r_type)
+{
+    RyTypeInfoRef unnamed;
+    return RyCustomTypeInfoCreate(base, callbacks, unnamed) && BindNamed(name, unnamed, r_type);
+}
+
+RyNameRef RyNamedTypeInfoGetName(RyTypeInfoRef type)
+{
+    return type->named.name;
+}
+
+bool RyNamedTypeInfoIsBound(RyTypeInfoRef type)
+{
+    return type->named.bound != nullptr;
+}
+
+RyTypeInfoRef RyNamedTypeInfoGetBoundTypeInfo(RyTypeInfoRef type)
+{
+    return type->named.bound;
+}
+
+bool RyNamedTypeInfoBind(RyTypeInfoRef type, RyTypeInfoRef target)
+{
+    if (type->named.bound != nullptr)
+        return RyErrorThrowGenericWithMessage(
+            RySTR("Can't bind typeinfo %{name}: already bound to %{self}"), "name",
+            static_cast<RyValueRef>(type->named.name), "self",
+            static_cast<RyValueRef>(type->named.name), nullptr);
+    type->named.bound = RyValueRetain(target);
+    return true;
+}
+
+bool RyNamedTypeInfoUnbind(RyTypeInfoRef type)
+{
+    if (type->named.bound == nullptr)
+        return RyErrorThrowGeneric(RySTR("Can't unbind typeinfo: not bound"));
+    RyValueRelease(type->named.bound);
+    type->named.bound = nullptr;
+    return true;
+}
+
+bool RyNamedTypeInfoResolve(RyTypeInfoRef type, RyTypeInfoRef &r_bound)
+{
+    if (type->named.bound == nullptr)
+        return RyErrorThrowGeneric(RySTR("Can't resolve typeinfo: not bound"));
+    r_bound = type->named.bound;
+    return true;
+}
+
+RyTypeInfoRef RyOptionalTypeInfoGetBaseTypeInfo(RyTypeInfoRef type)
+{
+    return type->optional.base;
+}
+
+const RyValueCustomCallbacks *RyCustomTypeInfoGetCallbacks(RyTypeInfoRef type)
+{
+    return &ThroughBinding(type)->custom.callbacks;
+}
+
+RyNameRef RyErrorTypeInfoGetDomain(RyTypeInfoRef type)
+{
+    return ThroughBinding(type)->error.domain;
+}
+
+RyStringRef RyErrorTypeInfoGetMessage(RyTypeInfoRef type)
+{
+    return ThroughBinding(type)->error.message;
+}
+
+RyTypeInfoRef RyTypeInfoFollowNamed(RyTypeInfoRef type)
+{
+    return const_cast<RyTypeInfoRef>(ThroughBinding(type));
+}
+
+uint32_t RyTypeInfoHash(RyTypeInfoRef type)
+{
+    RyTypeInfoKind kind = KindOf(type);
+    uint32_t kind_word = kind;
+    uint32_t hash = RyHashBytesStream(0, &kind_word, sizeof kind_word);
+    switch (kind)
+    {
+    case kRyTypeInfoKindNamed:
+        if (RyNameIsEmpty(type->named.name))
+            return RyHashPointer(type);
+        return HashWord(hash, uintptr_t(RyNameGetCaselessSearchKey(type->named.name)));
+    case kRyTypeInfoKindOptional:
+        return HashWord(hash, uintptr_t(type->optional.base));
+    case kRyTypeInfoKindError:
+        hash = HashWord(hash, uintptr_t(type->error.domain));
+        return HashWord(hash, uintptr_t(type->error.message));
+    case kRyTypeInfoKindCustom:
+        return RyHashPointer(type);
+    default:
+        return hash;
+    }
+}
+
+bool RyTypeInfoIsEqualTo(RyTypeInfoRef left, RyTypeInfoRef right)
+{
+    if (left == right)
+        return true;
+    RyTypeInfoKind kind = KindOf(left);
+    if (kind != KindOf(right))
+        return false;
+    switch (kind)
+    {
+    case kRyTypeInfoKindNamed:
+        return !RyNameIsEmpty(left->named.name) && !RyNameIsEmpty(right->named.name) &&
+               RyNameIsEqualToCaseless(left->named.name, right->named.name);
+    case kRyTypeInfoKindOptional:
+        return left->optional.base == right->optional.base;
+    case kRyTypeInfoKindError:
+        return left->error.domain == right->error.domain &&
+               left->error.message == right->error.message;
+    case kRyTypeInfoKindCustom:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool RyTypeInfoDescribe(RyTypeInfoRef type, RyStringRef &r_description)
+{
+    RyStringRef prefix = KindOf(type) == kRyTypeInfoKindOptional ? RySTR("optional ")
+                                                                 : kRyEmptyString;
+    if (KindOf(type) == kRyTypeInfoKindNamed)
+        return RyStringFormat(r_description, "<type: %@%@>", prefix,
+                              RyNameGetString(type->named.name));
+    RyStringRef unnamed;
+    if (!RyStringFormat(unnamed, "unnamed[%p]", static_cast<void *>(type)))
+        return false;
+    bool described = RyStringFormat(r_description, "<type: %@%@>", prefix, unnamed);
+    RyValueRelease(unnamed);
+    return described;
+}
+
+void RyTypeInfoDestroy(RyTypeInfoRef type)
+{
+    switch (KindOf(type))
+    {
+    case kRyTypeInfoKindNamed:
+        RyValueRelease(type->named.name);
+        RyValueRelease(type->named.bound);
+        break;
+    case kRyTypeInfoKindOptional:
+        RyValueRelease(type->optional.base);
+        break;
+    case kRyTypeInfoKindError:
+        RyValueRelease(type->error.domain);
+        RyValueRelease(type->error.message);
+        break;
+    case kRyTypeInfoKindCustom:
+        RyValueRelease(type->custom.base);
+        break;
+    default:
+        break;
+    }
+}
+
+bool RyTypeInfoInitialize(void)
+{
+    for (const BuiltinRow &row : kBuiltins)
+    {
+        RyTypeInfoRef builtin;
+        RyNameRef name;
+        if (!RyBuiltinTypeInfoCreate(row.kind, builtin))
+            return false;
+        if (!RyNameCreateWithNativeChars(row.name, uint32_t(std::strlen(row.name)), name))
+        {
+            RyValueRelease(builtin);
+            return false;
+        }
+        bool created = BindNamed(name, builtin, *row.constant);
+        RyValueRelease(name);
+        if (!created)
+            return false;
+    }
+    return true;
+}
+
+void RyTypeInfoFinalize(void)
+{
+    for (const BuiltinRow &row : kBuiltins)
+    {
+        RyValueRelease(*row.constant);
+        *row.constant = nullptr;
+    }
+}

@@ -1,0 +1,110 @@
+// Type information: uniqued values that describe the types of values. A named type is one
+// process-wide value per caseless name and is bound once.
+#pragma once
+
+#include "foundation/custom.h"
+
+enum RyTypeInfoKind : uint8_t
+{
+    kRyTypeInfoKindUndefined = 0,
+    kRyTypeInfoKindBoolean = 1,
+    kRyTypeInfoKindNumber = 2,
+    kRyTypeInfoKindName = 3,
+    kRyTypeInfoKindString = 4,
+    kRyTypeInfoKindData = 5,
+    kRyTypeInfoKindArray = 6,
+    kRyTypeInfoKindList = 7,
+    kRyTypeInfoKindSet = 8,
+    kRyTypeInfoKindProperList = 9,
+    kRyTypeInfoKindCustom = 10,
+    kRyTypeInfoKindRecord = 11,
+    kRyTypeInfoKindHandler = 12,
+    kRyTypeInfoKindError = 14,
+    kRyTypeInfoKindForeign = 251,
+    kRyTypeInfoKindOptional = 252,
+    kRyTypeInfoKindAlias = 253,
+    kRyTypeInfoKindNamed = 254,
+    kRyTypeInfoKindAny = 255,
+};
+
+struct RyTypeInfo : RyValue
+{
+    union
+    {
+        struct
+        {
+            RyValueCustomCallbacks callbacks;
+            RyTypeInfoRef base;
+        } custom;
+        struct
+        {
+            RyNameRef name;
+            RyTypeInfoRef bound;
+        } named;
+        struct
+        {
+            RyNameRef domain;
+            RyStringRef message;
+        } error;
+        struct
+        {
+            RyTypeInfoRef base;
+        } optional;
+    };
+};
+
+// The size of a type information cell, whatever the kind.
+constexpr size_t kRyTypeInfoCellSize = 152;
+static_assert(sizeof(RyTypeInfo) <= kRyTypeInfoCellSize);
+
+RY_API RyTypeInfoRef kRyNullTypeInfo;
+RY_API RyTypeInfoRef kRyBooleanTypeInfo;
+RY_API RyTypeInfoRef kRyNumberTypeInfo;
+RY_API RyTypeInfoRef kRyStringTypeInfo;
+RY_API RyTypeInfoRef kRyNameTypeInfo;
+RY_API RyTypeInfoRef kRyDataTypeInfo;
+RY_API RyTypeInfoRef kRyArrayTypeInfo;
+RY_API RyTypeInfoRef kRyListTypeInfo;
+RY_API RyTypeInfoRef kRySetTypeInfo;
+RY_API RyTypeInfoRef kRyProperListTypeInfo;
+RY_API RyTypeInfoRef kRyAnyTypeInfo;
+
+RY_API bool RyTypeInfoIsNamed(RyTypeInfoRef type);
+RY_API bool RyTypeInfoIsOptional(RyTypeInfoRef type);
+RY_API bool RyTypeInfoIsError(RyTypeInfoRef type);
+RY_API bool RyTypeInfoIsCustom(RyTypeInfoRef type);
+
+RY_API bool RyBuiltinTypeInfoCreate(RyTypeInfoKind kind, RyTypeInfoRef &r_type);
+RY_API bool RyNamedTypeInfoCreate(RyNameRef name, RyTypeInfoRef &r_type);
+RY_API bool RyOptionalTypeInfoCreate(RyTypeInfoRef base, RyTypeInfoRef &r_type);
+RY_API bool RyCustomTypeInfoCreate(RyTypeInfoRef base, const RyValueCustomCallbacks *callbacks,
+                                   RyTypeInfoRef &r_type);
+RY_API bool RyErrorTypeInfoCreate(RyNameRef domain, RyStringRef message_template,
+                                  RyTypeInfoRef &r_type);
+RY_API bool RyNamedErrorTypeInfoCreate(RyNameRef name, RyNameRef domain,
+                                       RyStringRef message_template, RyTypeInfoRef &r_type);
+RY_API bool RyNamedCustomTypeInfoCreate(RyNameRef name, RyTypeInfoRef base,
+                                        const RyValueCustomCallbacks *callbacks,
+                                        RyTypeInfoRef &r_type);
+
+RY_API RyNameRef RyNamedTypeInfoGetName(RyTypeInfoRef type);
+RY_API bool RyNamedTypeInfoIsBound(RyTypeInfoRef type);
+RY_API RyTypeInfoRef RyNamedTypeInfoGetBoundTypeInfo(RyTypeInfoRef type);
+RY_API bool RyNamedTypeInfoBind(RyTypeInfoRef type, RyTypeInfoRef target);
+RY_API bool RyNamedTypeInfoUnbind(RyTypeInfoRef type);
+RY_API bool RyNamedTypeInfoResolve(RyTypeInfoRef type, RyTypeInfoRef &r_bound);
+
+RY_API RyTypeInfoRef RyOptionalTypeInfoGetBaseTypeInfo(RyTypeInfoRef type);
+RY_API const RyValueCustomCallbacks *RyCustomTypeInfoGetCallbacks(RyTypeInfoRef type);
+RY_API RyNameRef RyErrorTypeInfoGetDomain(RyTypeInfoRef type);
+RY_API RyStringRef RyErrorTypeInfoGetMessage(RyTypeInfoRef type);
+
+// The bound type of a named type, any other type itself.
+RY_API RyTypeInfoRef RyTypeInfoFollowNamed(RyTypeInfoRef type);
+
+bool RyTypeInfoInitialize(void);
+void RyTypeInfoFinalize(void);
+void RyTypeInfoDestroy(RyTypeInfoRef type);
+uint32_t RyTypeInfoHash(RyTypeInfoRef type);
+bool RyTypeInfoIsEqualTo(RyTypeInfoRef left, RyTypeInfoRef right);
+bool RyTypeInfoDescribe(RyTypeInfoRef type, RyStringRef &r_description);

@@ -1,0 +1,9 @@
+// Internal forms of the UTF-8 codec for the string conversions.
+#pragma once
+
+#include "foundation/api.h"
+
+// Encodes native characters as UTF-8 without widening them first; answers the number of bytes
+// produced, or with a null output or a capacity of 0 the number needed.
+uint32_t RyNativeCharsToUTF8(const char *chars, uint32_t count, char *r_bytes,
+                             uint32_t byte_capacity);

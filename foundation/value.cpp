@@ -1,0 +1,426 @@
+// Allocation, retain and release, and the generic operations that dispatch on a value's kind.
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "foundation/array.h"
+#include "foundation/custom.h"
+#include "foundation/data.h"
+#include "foundation/error.h"
+#include "foundation/format.h"
+#include "foundation/hash.h"
+#include "foundation/memory.h"
+#include "foundation/name.h"
+#include "foundation/number.h"
+#include "foundation/strings.h"
+#include "foundation/typeinfo.h"
+#include "foundation/value_internal.h"
+
+RyValueRef kRyNull = nullptr;
+RyBooleanRef kRyTrue = nullptr;
+RyBooleanRef kRyFalse = nullptr;
+
+namespace
+{
+
+// Cells of the kinds that come and go most often are recycled, at most this many per kind.
+constexpr uint32_t kPoolLimit = 32;
+constexpr uint32_t kPooledKinds = 8;
+
+struct FreeCell
+{
+    uint64_t header;
+    FreeCell *next;
+};
+
+struct FreeList
+{
+    FreeCell *head;
+    uint32_t count;
+};
+
+FreeList *s_pool = nullptr;
+
+bool IsPooled(uint32_t code)
+{
+    return code < kPooledKinds;
+}
+
+void SetHeader(RyValueRef value, uint32_t code)
+{
+    value->references = 1;
+    value->flags = code << kRyValueTypeCodeShift;
+}
+
+bool CreateConstant(uint32_t code, RyValueRef &r_value)
+{
+    void *cell;
+    if (!RyMemoryNew(sizeof(FreeCell), cell))
+        return false;
+    r_value = static_cast<RyValueRef>(cell);
+    SetHeader(r_value, code);
+    return true;
+}
+
+RyCustomValueRef AsCustom(RyValueRef value)
+{
+    return static_cast<RyCustomValueRef>(value);
+}
+
+} // namespace
+
+bool RyValueAllocate(RyValueTypeCode code, size_t size, RyValueRef &r_value)
+{
+    if (IsPooled(code) && s_pool != nullptr && s_pool[code].head != nullptr)
+    {
+        FreeCell *cell = s_pool[code].head;
+        s_pool[code].head = cell->next;
+        s_pool[code].count -= 1;
+        std::memset(static_cast<void *>(cell), 0, size);
+        r_value = reinterpret_cast<RyValueRef>(cell);
+        SetHeader(r_value, code);
+        return true;
+    }
+    void *block;
+    if (!RyMemoryNew(size < sizeof(FreeCell) ? sizeof(FreeCell) : size, block))
+        return false;
+    r_value = static_cast<RyValueRef>(block);
+    SetHeader(r_value, code);
+    return true;
+}
+
+void RyValueDestroy(RyValueRef value)
+{
+    uint32_t code = RyValueTypeCodeOf(value);
+    if ((value->flags & kRyValueFlagUniqued) != 0 && code != kRyValueTypeCodeName)
+        RyUniqueTableRemove(value);
+
+    switch (code)
+    {
+    case kRyValueTypeCodeName:
+        RyNameDestroy(static_cast<RyNameRef>(value));
+        break;
+    case kRyValueTypeCodeString:
+        RyStringDestroy(static_cast<RyStringRef>(value));
+        break;
+    case kRyValueTypeCodeData:
+        RyDataDestroy(static_cast<RyDataRef>(value));
+        break;
+    case kRyValueTypeCodeArray:
+        RyArrayDestroy(static_cast<RyArrayRef>(value));
+        break;
+    case kRyValueTypeCodeCustom:
+        RyCustomValueDestroy(AsCustom(value));
+        break;
+    case kRyValueTypeCodeTypeInfo:
+        RyTypeInfoDestroy(static_cast<RyTypeInfoRef>(value));
+        break;
+    case kRyValueTypeCodeError:
+        RyErrorDestroy(static_cast<RyErrorRef>(value));
+        break;
+    default:
+        break;
+    }
+
+    if (IsPooled(code) && s_pool != nullptr && s_pool[code].count < kPoolLimit)
+    {
+        auto *cell = reinterpret_cast<FreeCell *>(value);
+        cell->next = s_pool[code].head;
+        s_pool[code].head = cell;
+        s_pool[code].count += 1;
+        return;
+    }
+    RyMemoryDelete(value);
+}
+
+RyValueRef RyValueRetain(RyValueRef value)
+{
+    value->references += 1;
+    return value;
+}
+
+void RyValueRelease(RyValueRef value)
+{
+    if (value == nullptr)
+        return;
+    if (value->references == 1)
+    {
+        RyValueDestroy(value);
+        return;
+    }
+    value->references -= 1;
+}
+
+void RyValueAssign(RyValueRef &x_variable, RyValueRef new_value)
+{
+    if (x_variable == new_value)
+        return;
+    if (new_value != nullptr)
+        RyValueRetain(new_value);
+    RyValueRelease(x_variable);
+    x_variable = new_value;
+}
+
+uint32_t RyValueGetRetainCount(RyValueRef value)
+{
+    return value->references;
+}
+
+RyValueTypeCode RyValueGetTypeCode(RyValueRef value)
+{
+    return RyValueTypeCode(RyValueTypeCodeOf(value));
+}
+
+RyTypeInfoRef RyValueGetTypeInfo(RyValueRef value)
+{
+    switch (RyValueTypeCodeOf(value))
+    {
+    case kRyValueTypeCodeNull:
+        return kRyNullTypeInfo;
+    case kRyValueTypeCodeBoolean:
+        return kRyBooleanTypeInfo;
+    case kRyValueTypeCodeNumber:
+        return kRyNumberTypeInfo;
+    case kRyValueTypeCodeName:
+        return kRyNameTypeInfo;
+    case kRyValueTypeCodeString:
+        return kRyStringTypeInfo;
+    case kRyValueTypeCodeData:
+        return kRyDataTypeInfo;
+    case kRyValueTypeCodeArray:
+        return kRyArrayTypeInfo;
+    case kRyValueTypeCodeList:
+        return kRyListTypeInfo;
+    case kRyValueTypeCodeSet:
+        return kRySetTypeInfo;
+    case kRyValueTypeCodeProperList:
+        return kRyProperListTypeInfo;
+    case kRyValueTypeCodeTypeInfo:
+        return kRyNullTypeInfo;
+    default:
+        // Custom, record, handler, error and foreign values keep their type right after
+        // the header.
+        return *reinterpret_cast<RyTypeInfoRef *>(value + 1);
+    }
+}
+
+bool RyValueIsUnique(RyValueRef value)
+{
+    uint32_t code = RyValueTypeCodeOf(value);
+    if (code == kRyValueTypeCodeNull || code == kRyValueTypeCodeBoolean ||
+        code == kRyValueTypeCodeName)
+        return true;
+    if (code == kRyValueTypeCodeCustom && RyCustomValueIsUniqueByNature(AsCustom(value)))
+        return true;
+    return (value->flags & kRyValueFlagUniqued) != 0;
+}
+
+bool RyValueIsMutable(RyValueRef value)
+{
+    if (RyValueTypeCodeOf(value) != kRyValueTypeCodeCustom)
+        return false;
+    return RyCustomValueIsMutable(AsCustom(value));
+}
+
+namespace
+{
+
+bool CopyValue(RyValueRef value, bool release, RyValueRef &r_copy)
+{
+    switch (RyValueTypeCodeOf(value))
+    {
+    case kRyValueTypeCodeString: {
+        RyStringRef copy;
+        if (!RyStringCopyValue(static_cast<RyStringRef>(value), release, copy))
+            return false;
+        r_copy = copy;
+        return true;
+    }
+    case kRyValueTypeCodeArray: {
+        RyArrayRef copy;
+        auto array = static_cast<RyArrayRef>(value);
+        if (!(release ? RyArrayCopyAndRelease(array, copy) : RyArrayCopy(array, copy)))
+            return false;
+        r_copy = copy;
+        return true;
+    }
+    case kRyValueTypeCodeCustom:
+        return RyCustomValueCopy(AsCustom(value), release, r_copy);
+    default:
+        r_copy = release ? value : RyValueRetain(value);
+        return true;
+    }
+}
+
+} // namespace
+
+bool RyValueCopy(RyValueRef value, RyValueRef &r_copy)
+{
+    return CopyValue(value, false, r_copy);
+}
+
+bool RyValueCopyAndRelease(RyValueRef value, RyValueRef &r_copy)
+{
+    return CopyValue(value, true, r_copy);
+}
+
+bool RyValueMutableCopy(RyValueRef value, RyValueRef &r_copy)
+{
+    if (RyValueTypeCodeOf(value) != kRyValueTypeCodeCustom)
+        return false;
+    return RyCustomValueMutableCopy(AsCustom(value), false, r_copy);
+}
+
+bool RyValueMutableCopyAndRelease(RyValueRef value, RyValueRef &r_copy)
+{
+    if (RyValueTypeCodeOf(value) != kRyValueTypeCodeCustom)
+        return false;
+    return RyCustomValueMutableCopy(AsCustom(value), true, r_copy);
+}
+
+bool RyValueIsEqualTo(RyValueRef left, RyValueRef right)
+{
+    if (left == right)
+        return true;
+    uint32_t code = RyValueTypeCodeOf(left);
+    if (code != RyValueTypeCodeOf(right))
+        return false;
+    if (RyValueIsUnique(left) && RyValueIsUnique(right))
+        return false;
+    switch (code)
+    {
+    case kRyValueTypeCodeNumber:
+        return RyNumberCompareTo(static_cast<RyNumberRef>(left),
+                                 static_cast<RyNumberRef>(right)) == 0;
+    case kRyValueTypeCodeString:
+        return RyStringIsEqualToValue(static_cast<RyStringRef>(left),
+                                      static_cast<RyStringRef>(right));
+    case kRyValueTypeCodeData:
+        return RyDataIsEqualToValue(static_cast<RyDataRef>(left), static_cast<RyDataRef>(right));
+    case kRyValueTypeCodeArray:
+        return RyArrayIsEqualToValue(static_cast<RyArrayRef>(left),
+                                     static_cast<RyArrayRef>(right));
+    case kRyValueTypeCodeCustom:
+        return RyCustomValueIsEqualTo(AsCustom(left), AsCustom(right));
+    case kRyValueTypeCodeTypeInfo:
+        return RyTypeInfoIsEqualTo(static_cast<RyTypeInfoRef>(left),
+                                   static_cast<RyTypeInfoRef>(right));
+    case kRyValueTypeCodeError:
+        return RyValueIsEqualTo(static_cast<RyErrorRef>(left)->type,
+                                static_cast<RyErrorRef>(right)->type);
+    default:
+        // Null, booleans, names and handlers are equal only by identity.
+        return false;
+    }
+}
+
+uint32_t RyValueHash(RyValueRef value)
+{
+    switch (RyValueTypeCodeOf(value))
+    {
+    case kRyValueTypeCodeNull:
+        return 0xDEADBEEF;
+    case kRyValueTypeCodeBoolean:
+        return value == kRyTrue ? 0xFEEDBEEF : 0xDEADFEED;
+    case kRyValueTypeCodeNumber:
+        return RyNumberHashValue(static_cast<RyNumberRef>(value));
+    case kRyValueTypeCodeName:
+        return RyNameHashValue(static_cast<RyNameRef>(value));
+    case kRyValueTypeCodeString:
+        return RyStringHashValue(static_cast<RyStringRef>(value));
+    case kRyValueTypeCodeData:
+        return RyDataHashValue(static_cast<RyDataRef>(value));
+    case kRyValueTypeCodeArray:
+        return RyArrayGetCount(static_cast<RyArrayRef>(value));
+    case kRyValueTypeCodeCustom:
+        return RyCustomValueHash(AsCustom(value));
+    case kRyValueTypeCodeTypeInfo:
+        return RyTypeInfoHash(static_cast<RyTypeInfoRef>(value));
+    case kRyValueTypeCodeError:
+        return 0;
+    default:
+        return RyHashPointer(value);
+    }
+}
+
+bool RyValueCopyDescription(RyValueRef value, RyStringRef &r_description)
+{
+    switch (RyValueTypeCodeOf(value))
+    {
+    case kRyValueTypeCodeNull:
+        return RyStringCopy(RySTR("<null>"), r_description);
+    case kRyValueTypeCodeBoolean:
+        return RyStringCopy(value == kRyTrue ? kRyTrueString : kRyFalseString, r_description);
+    case kRyValueTypeCodeNumber:
+        return RyNumberDescribe(static_cast<RyNumberRef>(value), r_description);
+    case kRyValueTypeCodeName:
+        return RyStringCopy(RyNameGetString(static_cast<RyNameRef>(value)), r_description);
+    case kRyValueTypeCodeString:
+        return RyStringDescribe(static_cast<RyStringRef>(value), r_description);
+    case kRyValueTypeCodeData:
+        return RyDataDescribe(static_cast<RyDataRef>(value), r_description);
+    case kRyValueTypeCodeArray:
+        return RyArrayDescribe(static_cast<RyArrayRef>(value), r_description);
+    case kRyValueTypeCodeCustom:
+        return RyCustomValueDescribe(AsCustom(value), r_description);
+    case kRyValueTypeCodeTypeInfo:
+        return RyTypeInfoDescribe(static_cast<RyTypeInfoRef>(value), r_description);
+    case kRyValueTypeCodeError:
+        return RyStringCopy(static_cast<RyErrorRef>(value)->message, r_description);
+    default:
+        // Records have no description.
+        return false;
+    }
+}
+
+bool RyBooleanCreateWithBool(bool value, RyBooleanRef &r_boolean)
+{
+    r_boolean = RyValueRetain(value ? kRyTrue : kRyFalse);
+    return true;
+}
+
+void RyValueLog(RyValueRef value)
+{
+    RyStringRef description;
+    if (RyValueCopyDescription(value, description))
+        RyValueRelease(description);
+}
+
+uint32_t RyValuePoolGetCount(RyValueTypeCode code)
+{
+    return s_pool != nullptr && IsPooled(code) ? s_pool[code].count : 0;
+}
+
+bool RyValueInitialize(void)
+{
+    if (!RyMemoryNewArray(kPooledKinds, s_pool))
+        return false;
+    if (!CreateConstant(kRyValueTypeCodeNull, kRyNull) ||
+        !CreateConstant(kRyValueTypeCodeBoolean, kRyTrue) ||
+        !CreateConstant(kRyValueTypeCodeBoolean, kRyFalse))
+        return false;
+    return RyUniqueTableGrow(1);
+}
+
+void RyValueFinalize(void)
+{
+    for (RyValueRef *constant : {&kRyFalse, &kRyTrue, &kRyNull})
+    {
+        RyValueRelease(*constant);
+        *constant = nullptr;
+    }
+    RyUniqueTableFinalize();
+    if (s_pool == nullptr)
+        return;
+    for (uint32_t code = 0; code < kPooledKinds; code++)
+    {
+        while (s_pool[code].head != nullptr)
+        {
+            FreeCell *cell = s_pool[code].head;
+            s_pool[code].head = cell->next;
+            RyMemoryDelete(cell);
+        }
+    }
+    RyMemoryDelete(s_pool);
+    s_pool = nullptr;
+}
