@@ -1,0 +1,632 @@
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/memory.h"
+#include "graphics/context_internal.h"
+#include "graphics/image_internal.h"
+#include "graphics/library_internal.h"
+#include "graphics/paint_internal.h"
+#include "graphics/region_internal.h"
+
+namespace
+{
+
+bool CreateInitialState(RyGContextState *&r_state)
+{
+    RyGContextState *state;
+    if (!RyMemoryNew(state))
+        return false;
+    state->base_transform = RyGAffineTransformMakeIdentity();
+    state->user_transform = RyGAffineTransformMakeIdentity();
+    state->opacity = 1;
+    state->blend_mode = kRyGBlendModeSourceOver;
+    state->fill_paint = RyGPaintRetain(RyGGetDefaultPaint());
+    state->fill_opacity = 1;
+    state->stroke_opacity = 1;
+    r_state = state;
+    return true;
+}
+
+bool CopyState(const RyGContextState &state, RyGContextState *&r_copy)
+{
+    RyGContextState *copy;
+    if (!RyMemoryNew(copy))
+        return false;
+    *copy = state;
+    copy->base_transform = RyGAffineTransformMakeIdentity();
+    copy->user_transform = RyGAffineTransformMakeIdentity();
+    RyGPaintRetain(copy->fill_paint);
+    RyGPaintRetain(copy->stroke_paint);
+    RyGDashesRetain(copy->dashes);
+    copy->previous = nullptr;
+    r_copy = copy;
+    return true;
+}
+
+void DestroyState(RyGContextState *state)
+{
+    RyGPaintRelease(state->fill_paint);
+    RyGPaintRelease(state->stroke_paint);
+    RyGDashesRelease(state->dashes);
+    RyMemoryDelete(state);
+}
+
+bool PushState(RyGContextRef context)
+{
+    RyGContextState *copy;
+    if (!CopyState(*context->state, copy))
+        return false;
+    copy->base_transform = RyGContextGetTotalTransform(context);
+    copy->previous = context->state;
+    context->state = copy;
+    return true;
+}
+
+void PopState(RyGContextRef context)
+{
+    RyGContextState *state = context->state;
+    context->state = state->previous;
+    DestroyState(state);
+}
+
+void Destroy(RyGContextRef context)
+{
+    while (context->state != nullptr)
+        PopState(context);
+    while (context->layer != nullptr)
+    {
+        RyGContextLayer *layer = context->layer;
+        context->layer = layer->below;
+        cairo_destroy(layer->cr);
+        RyMemoryDelete(layer);
+    }
+    RyGPathRelease(context->path);
+    RyMemoryDelete(context);
+}
+
+cairo_surface_t *BaseSurface(RyGContextRef context)
+{
+    RyGContextLayer *layer = context->layer;
+    while (layer->below != nullptr)
+        layer = layer->below;
+    return cairo_get_target(layer->cr);
+}
+
+void SetPaint(RyGPaintRef &x_slot, RyGPaintRef paint)
+{
+    RyGPaintRetain(paint);
+    RyGPaintRelease(x_slot);
+    x_slot = paint;
+}
+
+// Installs a newly made paint, or invalidates the context when it could not be made.
+void TakePaint(RyGContextRef context, RyGPaintRef &x_slot, bool made, RyGPaintRef paint)
+{
+    if (!made)
+    {
+        context->valid = false;
+        return;
+    }
+    RyGPaintRelease(x_slot);
+    x_slot = paint;
+}
+
+void SetDashes(RyGContextRef context, float phase, const float *lengths, uint32_t count)
+{
+    RyGDashesRef dashes;
+    if (!RyGDashesCreate(phase, lengths, count, dashes))
+    {
+        context->valid = false;
+        return;
+    }
+    RyGDashesRelease(context->state->dashes);
+    context->state->dashes = dashes;
+}
+
+void SetUserTransform(RyGContextRef context, RyGAffineTransform transform)
+{
+    context->state->user_transform = transform;
+    RyGContextSyncTransform(context);
+}
+
+cairo_antialias_t Antialias(RyGContextRef context)
+{
+    return context->state->antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE;
+}
+
+void ClipToUserRect(RyGContextRef context, RyGRectangle rect)
+{
+    if (!RyGContextSyncTransform(context))
+    {
+        RyGContextClipToNothing(context);
+        return;
+    }
+    cairo_t *cr = context->layer->cr;
+    cairo_new_path(cr);
+    cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_set_antialias(cr, Antialias(context));
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr);
+}
+
+void ClipToDevicePixels(RyGContextRef context, RyGRegionRef region)
+{
+    cairo_t *cr = context->layer->cr;
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    int count;
+    const pixman_box32_t *boxes = pixman_region32_rectangles(&region->region, &count);
+    for (int i = 0; i < count; i++)
+        cairo_rectangle(cr, boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1,
+                        boxes[i].y2 - boxes[i].y1);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr);
+    RyGContextSyncTransform(context);
+}
+
+bool IsIdentity(RyGAffineTransform t)
+{
+    return t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0;
+}
+
+} // namespace
+
+RyGAffineTransform RyGContextGetTotalTransform(RyGContextRef context)
+{
+    return RyGAffineTransformConcat(context->state->base_transform,
+                                    context->state->user_transform);
+}
+
+bool RyGContextSyncTransform(RyGContextRef context)
+{
+    cairo_matrix_t matrix = RyGAffineTransformToCairoMatrix(RyGContextGetTotalTransform(context));
+    cairo_matrix_t inverse = matrix;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_set_matrix(context->layer->cr, &matrix);
+    return true;
+}
+
+void RyGContextClipToNothing(RyGContextRef context)
+{
+    cairo_t *cr = context->layer->cr;
+    cairo_new_path(cr);
+    cairo_clip(cr);
+}
+
+bool RyGContextCreateWithSurface(cairo_surface_t *surface, RyGContextRef &r_context)
+{
+    RyGContextRef context;
+    if (!RyMemoryNew(context))
+        return false;
+    if (!CreateInitialState(context->state))
+    {
+        RyMemoryDelete(context);
+        return false;
+    }
+    context->references = 1;
+    context->valid = true;
+    RyGContextLayer *layer;
+    if (!RyMemoryNew(layer))
+    {
+        Destroy(context);
+        return false;
+    }
+    layer->cr = cairo_create(surface);
+    context->layer = layer;
+    if (cairo_status(layer->cr) != CAIRO_STATUS_SUCCESS)
+    {
+        Destroy(context);
+        return false;
+    }
+    r_context = context;
+    return true;
+}
+
+bool RyGContextCreate(uint32_t width, uint32_t height, bool alpha, RyGContextRef &r_context)
+{
+    if (width > INT32_MAX || height > INT32_MAX)
+        return false;
+    cairo_surface_t *surface =
+        cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                                   static_cast<int>(width), static_cast<int>(height));
+    bool made = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+                RyGContextCreateWithSurface(surface, r_context);
+    cairo_surface_destroy(surface);
+    return made;
+}
+
+bool RyGContextCreateWithPixels(uint32_t width, uint32_t height, uint32_t stride, void *pixels,
+                                bool alpha, RyGContextRef &r_context)
+{
+    RyGRaster raster{alpha ? kRyGRasterFormatARGB : kRyGRasterFormatXRGB, width, height, stride,
+                     pixels};
+    return RyGContextCreateWithRaster(raster, r_context);
+}
+
+bool RyGContextCreateWithRaster(const RyGRaster &raster, RyGContextRef &r_context)
+{
+    cairo_surface_t *surface;
+    if (!RyGRasterToSurface(raster, kRyGRasterModeInstall, surface))
+        return false;
+    bool made = RyGContextCreateWithSurface(surface, r_context);
+    cairo_surface_destroy(surface);
+    return made;
+}
+
+RyGContextRef RyGContextRetain(RyGContextRef context)
+{
+    if (context != nullptr)
+        context->references++;
+    return context;
+}
+
+void RyGContextRelease(RyGContextRef context)
+{
+    if (context != nullptr && --context->references == 0)
+        Destroy(context);
+}
+
+bool RyGContextIsValid(RyGContextRef context)
+{
+    return context != nullptr && context->valid;
+}
+
+void *RyGContextGetPixels(RyGContextRef context)
+{
+    cairo_surface_t *surface = BaseSurface(context);
+    cairo_surface_flush(surface);
+    return cairo_image_surface_get_data(surface);
+}
+
+uint32_t RyGContextGetWidth(RyGContextRef context)
+{
+    return static_cast<uint32_t>(cairo_image_surface_get_width(BaseSurface(context)));
+}
+
+uint32_t RyGContextGetHeight(RyGContextRef context)
+{
+    return static_cast<uint32_t>(cairo_image_surface_get_height(BaseSurface(context)));
+}
+
+bool RyGContextIsOpaque(RyGContextRef context)
+{
+    return cairo_image_surface_get_format(cairo_get_target(context->layer->cr)) ==
+           CAIRO_FORMAT_RGB24;
+}
+
+RyGAffineTransform RyGContextGetDeviceTransform(RyGContextRef context)
+{
+    return RyGContextGetTotalTransform(context);
+}
+
+void RyGContextSave(RyGContextRef context)
+{
+    if (!RyGContextIsValid(context))
+        return;
+    cairo_save(context->layer->cr);
+    context->valid = PushState(context);
+}
+
+void RyGContextRestore(RyGContextRef context)
+{
+    if (!RyGContextIsValid(context))
+        return;
+    if (context->state->previous == nullptr)
+    {
+        context->valid = false;
+        return;
+    }
+    PopState(context);
+    cairo_restore(context->layer->cr);
+}
+
+void RyGContextSetFlatness(RyGContextRef context, float flatness)
+{
+    if (RyGContextIsValid(context))
+        context->state->flatness = flatness;
+}
+
+void RyGContextSetShouldAntialias(RyGContextRef context, bool antialias)
+{
+    if (RyGContextIsValid(context))
+        context->state->antialias = antialias;
+}
+
+void RyGContextSetOpacity(RyGContextRef context, float opacity)
+{
+    if (RyGContextIsValid(context))
+        context->state->opacity = std::clamp(opacity, 0.0f, 1.0f);
+}
+
+void RyGContextSetBlendMode(RyGContextRef context, RyGBlendMode mode)
+{
+    if (RyGContextIsValid(context))
+        context->state->blend_mode = mode;
+}
+
+void RyGContextSetFillRule(RyGContextRef context, RyGFillRule rule)
+{
+    if (RyGContextIsValid(context))
+        context->state->fill_rule = rule;
+}
+
+void RyGContextSetFillOpacity(RyGContextRef context, float opacity)
+{
+    if (RyGContextIsValid(context))
+        context->state->fill_opacity = std::clamp(opacity, 0.0f, 1.0f);
+}
+
+void RyGContextSetFillPaint(RyGContextRef context, RyGPaintRef paint)
+{
+    if (RyGContextIsValid(context))
+        SetPaint(context->state->fill_paint, paint);
+}
+
+void RyGContextSetFillNone(RyGContextRef context)
+{
+    if (RyGContextIsValid(context))
+        SetPaint(context->state->fill_paint, nullptr);
+}
+
+void RyGContextSetFillRGBAColor(RyGContextRef context, float red, float green, float blue,
+                                float alpha)
+{
+    if (!RyGContextIsValid(context))
+        return;
+    RyGPaintRef paint = nullptr;
+    bool made = RyGPaintCreateWithSolidColor(red, green, blue, alpha, paint);
+    TakePaint(context, context->state->fill_paint, made, paint);
+}
+
+void RyGContextSetFillPattern(RyGContextRef context, RyGImageRef image,
+                              RyGAffineTransform transform, RyGImageFilter filter)
+{
+    if (!RyGContextIsValid(context))
+        return;
+    RyGPaintRef paint = nullptr;
+    bool made = RyGPaintCreateWithPattern(image, transform, filter, paint);
+    TakePaint(context, context->state->fill_paint, made, paint);
+}
+
+void RyGContextSetFillGradient(RyGContextRef context, RyGGradientFunction kind,
+                               const float *offsets, const uint32_t *colours, uint32_t count,
+                               bool mirror, bool wrap, uint32_t repeats,
+                               RyGAffineTransform transform, RyGImageFilter filter)
+{
+    if (!RyGContextIsValid(context))
+        return;
+    RyGPaintRef paint = nullptr;
+    bool made = RyGPaintCreateWithGradient(kind, offsets, colours, count, mirror, wrap, repeats,
+                                           transform, filter, paint);
+    TakePaint(context, context->state->fill_paint, made, paint);
+}
+
+void RyGContextSetFillPaintStyle(RyGContextRef context, RyGPaintStyle style)
+{
+    if (RyGContextIsValid(context))
+        context->state->fill_paint_style = style;
+}
+
+void RyGContextSetStrokeOpacity(RyGContextRef context, float opacity)
+{
+    if (RyGContextIsValid(context))
+        context->state->stroke_opacity = std::clamp(opacity, 0.0f, 1.0f);
+}
+
+void RyGContextSetStrokePaint(RyGContextRef context, RyGPaintRef paint)
+{
+    if (RyGContextIsValid(context))
+        SetPaint(context->state->stroke_paint, paint);
+}
+
+void RyGContextSetStrokeNone(RyGContextRef context)
+{
+    if (RyGContextIsValid(context))
+        SetPaint(context->state->stroke_paint, nullptr);
+}
+
+void RyGContextSetStrokeRGBAColor(RyGContextRef context, float red, float green, float blue,
+                                  float alpha)
+{
+    if (!RyGContextIsValid(context))
+        return;
+    RyGPaintRef paint = nullptr;
+    bool made = RyGPaintCreateWithSolidColor(red, green, blue, alpha, paint);
+    TakePaint(context, context->state->stroke_paint, made, paint);
+}
+
+void RyGContextSetStrokePattern(RyGContextRef context, RyGImageRef image,
+                                RyGAffineTransform transform, RyGImageFilter filter)
+{
+    if (!RyGContextIsValid(context))
+        return;
+    RyGPaintRef paint = nullptr;
+    bool made = RyGPaintCreateWithPattern(image, transform, filter, paint);
+    TakePaint(context, context->state->stroke_paint, made, paint);
+}
+
+void RyGContextSetStrokeGradient(RyGContextRef context, RyGGradientFunction kind,
+                                 const float *offsets, const uint32_t *colours, uint32_t count,
+                                 bool mirror, bool wrap, uint32_t repeats,
+                                 RyGAffineTransform transform, RyGImageFilter filter)
+{
+    if (!RyGContextIsValid(context))
+        return;
+    RyGPaintRef paint = nullptr;
+    bool made = RyGPaintCreateWithGradient(kind, offsets, colours, count, mirror, wrap, repeats,
+                                           transform, filter, paint);
+    TakePaint(context, context->state->stroke_paint, made, paint);
+}
+
+void RyGContextSetStrokeWidth(RyGContextRef context, float width)
+{
+    if (RyGContextIsValid(context))
+        context->state->stroke_width = width;
+}
+
+void RyGContextSetStrokeMiterLimit(RyGContextRef context, float limit)
+{
+    if (RyGContextIsValid(context))
+        context->state->miter_limit = limit;
+}
+
+void RyGContextSetStrokeJoinStyle(RyGContextRef context, RyGJoinStyle style)
+{
+    if (RyGContextIsValid(context))
+        context->state->join_style = style;
+}
+
+void RyGContextSetStrokeCapStyle(RyGContextRef context, RyGCapStyle style)
+{
+    if (RyGContextIsValid(context))
+        context->state->cap_style = style;
+}
+
+void RyGContextSetStrokeDashes(RyGContextRef context, float phase, const float *lengths,
+                               uint32_t count)
+{
+    if (RyGContextIsValid(context))
+        SetDashes(context, phase, lengths, count);
+}
+
+void RyGContextSetStrokeDashPhase(RyGContextRef context, float phase)
+{
+    if (!RyGContextIsValid(context))
+        return;
+    RyGDashesRef old = context->state->dashes;
+    SetDashes(context, phase, old != nullptr ? old->lengths : nullptr,
+              old != nullptr ? old->count : 0);
+}
+
+void RyGContextSetStrokeDashLengths(RyGContextRef context, const float *lengths, uint32_t count)
+{
+    if (!RyGContextIsValid(context))
+        return;
+    RyGDashesRef old = context->state->dashes;
+    SetDashes(context, old != nullptr ? old->phase : 0, lengths, count);
+}
+
+void RyGContextSetStrokePaintStyle(RyGContextRef context, RyGPaintStyle style)
+{
+    if (RyGContextIsValid(context))
+        context->state->stroke_paint_style = style;
+}
+
+void RyGContextSetTransform(RyGContextRef context, RyGAffineTransform transform)
+{
+    if (RyGContextIsValid(context))
+        SetUserTransform(context, transform);
+}
+
+void RyGContextConcatCTM(RyGContextRef context, RyGAffineTransform transform)
+{
+    if (RyGContextIsValid(context))
+        SetUserTransform(context,
+                         RyGAffineTransformConcat(context->state->user_transform, transform));
+}
+
+void RyGContextRotateCTM(RyGContextRef context, float degrees)
+{
+    RyGContextConcatCTM(context, RyGAffineTransformMakeRotation(degrees));
+}
+
+void RyGContextTranslateCTM(RyGContextRef context, float dx, float dy)
+{
+    RyGContextConcatCTM(context, RyGAffineTransformMakeTranslation(dx, dy));
+}
+
+void RyGContextScaleCTM(RyGContextRef context, float sx, float sy)
+{
+    RyGContextConcatCTM(context, RyGAffineTransformMakeScale(sx, sy));
+}
+
+void RyGContextResetCTM(RyGContextRef context)
+{
+    if (RyGContextIsValid(context))
+        SetUserTransform(context, RyGAffineTransformMakeIdentity());
+}
+
+void RyGContextClipToRect(RyGContextRef context, RyGRectangle rect)
+{
+    if (RyGContextIsValid(context))
+        ClipToUserRect(context, rect);
+}
+
+void RyGContextSetClipToRect(RyGContextRef context, RyGRectangle rect)
+{
+    if (!RyGContextIsValid(context))
+        return;
+    cairo_reset_clip(context->layer->cr);
+    ClipToUserRect(context, rect);
+}
+
+void RyGContextClipToPath(RyGContextRef context, RyGPathRef path)
+{
+    if (!RyGContextIsValid(context) || !RyGPathIsValid(path))
+        return;
+    if (!RyGContextSyncTransform(context))
+    {
+        RyGContextClipToNothing(context);
+        return;
+    }
+    cairo_t *cr = context->layer->cr;
+    RyGPathEmit(cr, path);
+    cairo_set_antialias(cr, Antialias(context));
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr);
+}
+
+void RyGContextClipToDeviceRegion(RyGContextRef context, RyGRegionRef region)
+{
+    if (RyGContextIsValid(context) && region != nullptr)
+        ClipToDevicePixels(context, region);
+}
+
+void RyGContextSetClipToDeviceRegion(RyGContextRef context, RyGRegionRef region)
+{
+    if (!RyGContextIsValid(context) || region == nullptr)
+        return;
+    cairo_reset_clip(context->layer->cr);
+    ClipToDevicePixels(context, region);
+}
+
+void RyGContextClipToRegion(RyGContextRef context, RyGRegionRef region)
+{
+    if (!RyGContextIsValid(context) || region == nullptr)
+        return;
+    RyGAffineTransform total = RyGContextGetTotalTransform(context);
+    if (IsIdentity(total))
+    {
+        ClipToDevicePixels(context, region);
+        return;
+    }
+    RyGRegionRef device;
+    if (!RyGRegionCopyWithTransform(region, total, device))
+        return;
+    ClipToDevicePixels(context, device);
+    RyGRegionDestroy(device);
+}
+
+RyGRectangle RyGContextGetClipBounds(RyGContextRef context)
+{
+    RyGAffineTransform total = RyGContextGetTotalTransform(context);
+    if (total.a * total.d - total.b * total.c == 0)
+        return RyGRectangle{0, 0, 0, 0};
+    RyGAffineTransform inverse = RyGAffineTransformInvert(total);
+    if (!std::isfinite(inverse.a) || !std::isfinite(inverse.b) || !std::isfinite(inverse.c) ||
+        !std::isfinite(inverse.d) || !std::isfinite(inverse.tx) || !std::isfinite(inverse.ty))
+        return RyGRectangle{0, 0, 0, 0};
+    RyGIntegerRectangle device = RyGContextGetDeviceClipBounds(context);
+    RyGRectangle rect{static_cast<float>(device.x), static_cast<float>(device.y),
+                      static_cast<float>(device.width), static_cast<float>(device.height)};
+    return RyGRectangleApplyAffineTransform(rect, inverse);
+}
+
+RyGIntegerRectangle RyGContextGetDeviceClipBounds(RyGContextRef context)
+{
+    RyGIntegerBounds bounds = RyGCairoGetDeviceClipBounds(context->layer->cr);
+    return RyGIntegerRectangle{bounds.left, bounds.top, bounds.right - bounds.left,
+                               bounds.bottom - bounds.top};
+}

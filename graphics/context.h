@@ -1,0 +1,171 @@
+// Drawing contexts over 32-bit pixel buffers. A context keeps a stack of drawing states, a
+// stack of layers and the path being built. It never reports errors through return codes:
+// misuse or a failed allocation clears its valid flag for good, after which every operation
+// does nothing, so callers test RyGContextIsValid when they need to know.
+#pragma once
+
+#include "graphics/image.h"
+#include "graphics/paint.h"
+#include "graphics/path.h"
+#include "graphics/region.h"
+
+struct RyGContext;
+typedef RyGContext *RyGContextRef;
+
+enum RyGFillRule : int32_t
+{
+    kRyGFillRuleNonZero = 0,
+    kRyGFillRuleEvenOdd = 1,
+};
+
+enum RyGPaintStyle : int32_t
+{
+    kRyGPaintStyleSolid = 0,
+    // Only every other pixel, in a checkerboard.
+    kRyGPaintStyleStippled = 1,
+};
+
+enum RyGJoinStyle : int32_t
+{
+    kRyGJoinStyleBevel = 0,
+    kRyGJoinStyleRound = 1,
+    kRyGJoinStyleMiter = 2,
+};
+
+enum RyGCapStyle : int32_t
+{
+    kRyGCapStyleButt = 0,
+    kRyGCapStyleRound = 1,
+    kRyGCapStyleSquare = 2,
+};
+
+// A new transparent black bitmap, premultiplied when alpha is set and opaque otherwise.
+RY_API bool RyGContextCreate(uint32_t width, uint32_t height, bool alpha,
+                             RyGContextRef &r_context);
+// Draws into the caller's 32-bit pixels, which must outlive the context.
+RY_API bool RyGContextCreateWithPixels(uint32_t width, uint32_t height, uint32_t stride,
+                                       void *pixels, bool alpha, RyGContextRef &r_context);
+// Draws into the raster's pixels, except that an unpremultiplied raster is copied first.
+RY_API bool RyGContextCreateWithRaster(const RyGRaster &raster, RyGContextRef &r_context);
+RY_API RyGContextRef RyGContextRetain(RyGContextRef context);
+RY_API void RyGContextRelease(RyGContextRef context);
+
+RY_API bool RyGContextIsValid(RyGContextRef context);
+RY_API void *RyGContextGetPixels(RyGContextRef context);
+RY_API uint32_t RyGContextGetWidth(RyGContextRef context);
+RY_API uint32_t RyGContextGetHeight(RyGContextRef context);
+RY_API bool RyGContextIsOpaque(RyGContextRef context);
+RY_API RyGAffineTransform RyGContextGetDeviceTransform(RyGContextRef context);
+
+RY_API void RyGContextSave(RyGContextRef context);
+RY_API void RyGContextRestore(RyGContextRef context);
+
+RY_API void RyGContextSetFlatness(RyGContextRef context, float flatness);
+RY_API void RyGContextSetShouldAntialias(RyGContextRef context, bool antialias);
+RY_API void RyGContextSetOpacity(RyGContextRef context, float opacity);
+RY_API void RyGContextSetBlendMode(RyGContextRef context, RyGBlendMode mode);
+RY_API void RyGContextSetFillRule(RyGContextRef context, RyGFillRule rule);
+RY_API void RyGContextSetFillOpacity(RyGContextRef context, float opacity);
+RY_API void RyGContextSetFillPaint(RyGContextRef context, RyGPaintRef paint);
+RY_API void RyGContextSetFillNone(RyGContextRef context);
+RY_API void RyGContextSetFillRGBAColor(RyGContextRef context, float red, float green, float blue,
+                                       float alpha);
+RY_API void RyGContextSetFillPattern(RyGContextRef context, RyGImageRef image,
+                                     RyGAffineTransform transform, RyGImageFilter filter);
+RY_API void RyGContextSetFillGradient(RyGContextRef context, RyGGradientFunction kind,
+                                      const float *offsets, const uint32_t *colours,
+                                      uint32_t count, bool mirror, bool wrap, uint32_t repeats,
+                                      RyGAffineTransform transform, RyGImageFilter filter);
+RY_API void RyGContextSetFillPaintStyle(RyGContextRef context, RyGPaintStyle style);
+RY_API void RyGContextSetStrokeOpacity(RyGContextRef context, float opacity);
+RY_API void RyGContextSetStrokePaint(RyGContextRef context, RyGPaintRef paint);
+RY_API void RyGContextSetStrokeNone(RyGContextRef context);
+RY_API void RyGContextSetStrokeRGBAColor(RyGContextRef context, float red, float green,
+                                         float blue, float alpha);
+RY_API void RyGContextSetStrokePattern(RyGContextRef context, RyGImageRef image,
+                                       RyGAffineTransform transform, RyGImageFilter filter);
+RY_API void RyGContextSetStrokeGradient(RyGContextRef context, RyGGradientFunction kind,
+                                        const float *offsets, const uint32_t *colours,
+                                        uint32_t count, bool mirror, bool wrap, uint32_t repeats,
+                                        RyGAffineTransform transform, RyGImageFilter filter);
+RY_API void RyGContextSetStrokeWidth(RyGContextRef context, float width);
+RY_API void RyGContextSetStrokeMiterLimit(RyGContextRef context, float limit);
+RY_API void RyGContextSetStrokeJoinStyle(RyGContextRef context, RyGJoinStyle style);
+RY_API void RyGContextSetStrokeCapStyle(RyGContextRef context, RyGCapStyle style);
+RY_API void RyGContextSetStrokeDashes(RyGContextRef context, float phase, const float *lengths,
+                                      uint32_t count);
+RY_API void RyGContextSetStrokeDashPhase(RyGContextRef context, float phase);
+RY_API void RyGContextSetStrokeDashLengths(RyGContextRef context, const float *lengths,
+                                           uint32_t count);
+RY_API void RyGContextSetStrokePaintStyle(RyGContextRef context, RyGPaintStyle style);
+
+// The user transform; the drawing transform is the state's base transform followed by it.
+RY_API void RyGContextSetTransform(RyGContextRef context, RyGAffineTransform transform);
+RY_API void RyGContextConcatCTM(RyGContextRef context, RyGAffineTransform transform);
+RY_API void RyGContextRotateCTM(RyGContextRef context, float degrees);
+RY_API void RyGContextTranslateCTM(RyGContextRef context, float dx, float dy);
+RY_API void RyGContextScaleCTM(RyGContextRef context, float sx, float sy);
+RY_API void RyGContextResetCTM(RyGContextRef context);
+
+RY_API void RyGContextClipToRect(RyGContextRef context, RyGRectangle rect);
+RY_API void RyGContextSetClipToRect(RyGContextRef context, RyGRectangle rect);
+RY_API void RyGContextClipToPath(RyGContextRef context, RyGPathRef path);
+RY_API void RyGContextClipToDeviceRegion(RyGContextRef context, RyGRegionRef region);
+RY_API void RyGContextSetClipToDeviceRegion(RyGContextRef context, RyGRegionRef region);
+RY_API void RyGContextClipToRegion(RyGContextRef context, RyGRegionRef region);
+RY_API RyGRectangle RyGContextGetClipBounds(RyGContextRef context);
+RY_API RyGIntegerRectangle RyGContextGetDeviceClipBounds(RyGContextRef context);
+
+// The current path. A line or curve without a current path starts one at (0, 0).
+RY_API void RyGContextBeginPath(RyGContextRef context);
+RY_API bool RyGContextCopyPath(RyGContextRef context, RyGPathRef &r_path);
+RY_API void RyGContextAddRectangle(RyGContextRef context, RyGRectangle rect);
+RY_API void RyGContextAddRoundedRectangle(RyGContextRef context, RyGRectangle rect,
+                                          RyGSize radii);
+RY_API void RyGContextAddEllipse(RyGContextRef context, RyGPoint centre, RyGSize radii,
+                                 float rotation);
+RY_API void RyGContextAddArc(RyGContextRef context, RyGPoint centre, RyGSize radii,
+                             float rotation, float start, float end);
+RY_API void RyGContextAddSector(RyGContextRef context, RyGPoint centre, RyGSize radii,
+                                float rotation, float start, float end);
+RY_API void RyGContextAddSegment(RyGContextRef context, RyGPoint centre, RyGSize radii,
+                                 float rotation, float start, float end);
+RY_API void RyGContextAddLine(RyGContextRef context, RyGPoint from, RyGPoint to);
+RY_API void RyGContextAddPolygon(RyGContextRef context, const RyGPoint *points, uint32_t count);
+RY_API void RyGContextAddPolyline(RyGContextRef context, const RyGPoint *points,
+                                  uint32_t count);
+// A single point is a quarter-pixel square.
+RY_API void RyGContextAddPoint(RyGContextRef context, RyGPoint point);
+RY_API void RyGContextAddPath(RyGContextRef context, RyGPathRef path);
+RY_API void RyGContextMoveTo(RyGContextRef context, RyGPoint point);
+RY_API void RyGContextLineTo(RyGContextRef context, RyGPoint point);
+RY_API void RyGContextQuadraticTo(RyGContextRef context, RyGPoint control, RyGPoint end);
+RY_API void RyGContextCubicTo(RyGContextRef context, RyGPoint control1, RyGPoint control2,
+                              RyGPoint end);
+RY_API void RyGContextCloseSubpath(RyGContextRef context);
+RY_API void RyGContextArcTo(RyGContextRef context, RyGSize radii, float rotation,
+                            bool large_arc, bool sweep, RyGPoint end);
+
+// Draw with the current path and then discard it.
+RY_API void RyGContextFill(RyGContextRef context);
+RY_API void RyGContextStroke(RyGContextRef context);
+RY_API void RyGContextFillAndStroke(RyGContextRef context);
+RY_API void RyGContextClip(RyGContextRef context);
+
+// Draw a path; filling or stroking without a paint draws nothing and succeeds.
+RY_API bool RyGContextFillPath(RyGContextRef context, RyGPathRef path);
+RY_API bool RyGContextStrokePath(RyGContextRef context, RyGPathRef path);
+
+// Images are scaled from their whole, a source rectangle or nine slices into the destination.
+RY_API void RyGContextDrawPixels(RyGContextRef context, const RyGRaster &raster,
+                                 RyGRectangle destination, RyGImageFilter filter);
+RY_API void RyGContextDrawImage(RyGContextRef context, RyGImageRef image,
+                                RyGRectangle destination, RyGImageFilter filter);
+RY_API bool RyGContextDrawImageWithCenter(RyGContextRef context, RyGImageRef image,
+                                          RyGRectangle centre, RyGRectangle destination,
+                                          RyGImageFilter filter);
+RY_API void RyGContextDrawRectOfImage(RyGContextRef context, RyGImageRef image,
+                                      RyGRectangle source, RyGRectangle destination,
+                                      RyGImageFilter filter);
+// An image over the current layer's pixels, which follows later drawing into the context.
+RY_API bool RyGContextCopyImage(RyGContextRef context, RyGImageRef &r_image);

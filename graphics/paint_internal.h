@@ -1,0 +1,188 @@
+// The paint class tree and the records behind ramps and dashes.
+#pragma once
+
+#include <new>
+#include <utility>
+
+#include "foundation/memory.h"
+#include "graphics/cairo_backend.h"
+#include "graphics/paint.h"
+
+// Base of the reference-counted library objects; new objects start with one reference.
+class RyGRefObject
+{
+  public:
+    virtual ~RyGRefObject() = default;
+    void Retain() { m_references++; }
+    void Release()
+    {
+        if (--m_references == 0)
+            Destroy();
+    }
+    uint32_t GetReferences() const { return m_references; }
+
+  private:
+    void Destroy()
+    {
+        this->~RyGRefObject();
+        RyMemoryDelete(this);
+    }
+
+    uint32_t m_references = 1;
+};
+
+// Allocates a library object through the foundation's memory functions.
+template <typename T, typename... Args> bool RyGObjectCreate(T *&r_object, Args &&...args)
+{
+    void *block;
+    if (!RyMemoryNew(sizeof(T), block))
+        return false;
+    r_object = new (block) T(std::forward<Args>(args)...);
+    return true;
+}
+
+// What a paint contributes to a draw: a colour, or a shader pattern that the draw takes over.
+struct RyGPaintSource
+{
+    uint32_t colour = 0xFF000000;
+    cairo_pattern_t *shader = nullptr;
+
+    RyGPaintSource() = default;
+    RyGPaintSource(const RyGPaintSource &) = delete;
+    RyGPaintSource &operator=(const RyGPaintSource &) = delete;
+    ~RyGPaintSource()
+    {
+        if (shader != nullptr)
+            cairo_pattern_destroy(shader);
+    }
+};
+
+struct RyGPaint : RyGRefObject
+{
+    // Sets the colour or the shader of a draw on the given cairo context (whose transform is
+    // the draw's); false when the back end cannot make the shader.
+    virtual bool Apply(cairo_t *cr, RyGPaintSource &r_source) = 0;
+};
+
+struct RyGGradientRamp : RyGRefObject
+{
+    ~RyGGradientRamp() override;
+    float *offsets = nullptr;
+    uint32_t *colours = nullptr;
+    uint32_t count = 0;
+};
+
+struct RyGSolidPaint : RyGPaint
+{
+    explicit RyGSolidPaint(uint32_t p_colour) : colour(p_colour) {}
+    bool Apply(cairo_t *cr, RyGPaintSource &r_source) override;
+    uint32_t colour;
+};
+
+struct RyGPatternPaint : RyGPaint
+{
+    RyGPatternPaint(RyGImageRef image, RyGAffineTransform transform, RyGImageFilter filter);
+    ~RyGPatternPaint() override;
+    bool Apply(cairo_t *cr, RyGPaintSource &r_source) override;
+    RyGImageRef image;
+    RyGAffineTransform transform;
+    RyGImageFilter filter;
+};
+
+struct RyGGradientPaint : RyGPaint
+{
+    RyGGradientPaint(RyGGradientRampRef ramp, RyGGradientTileMode tile,
+                     RyGAffineTransform transform);
+    ~RyGGradientPaint() override;
+    RyGGradientRampRef ramp;
+    RyGGradientTileMode tile;
+    RyGAffineTransform transform;
+
+  protected:
+    // Adds the ramp, the tile mode and the transform to a back-end gradient.
+    bool Finish(cairo_pattern_t *pattern, RyGPaintSource &r_source) const;
+};
+
+struct RyGLinearGradientPaint : RyGGradientPaint
+{
+    RyGLinearGradientPaint(RyGPoint start, RyGPoint end, RyGGradientRampRef ramp,
+                           RyGGradientTileMode tile, RyGAffineTransform transform)
+        : RyGGradientPaint(ramp, tile, transform), start(start), end(end)
+    {
+    }
+    bool Apply(cairo_t *cr, RyGPaintSource &r_source) override;
+    RyGPoint start;
+    RyGPoint end;
+};
+
+struct RyGRadialGradientPaint : RyGGradientPaint
+{
+    RyGRadialGradientPaint(RyGPoint centre, float radius, RyGGradientRampRef ramp,
+                           RyGGradientTileMode tile, RyGAffineTransform transform)
+        : RyGGradientPaint(ramp, tile, transform), centre(centre), radius(radius)
+    {
+    }
+    bool Apply(cairo_t *cr, RyGPaintSource &r_source) override;
+    RyGPoint centre;
+    float radius;
+};
+
+struct RyGTwoPointGradientPaint : RyGGradientPaint
+{
+    RyGTwoPointGradientPaint(RyGPoint start, float start_radius, RyGPoint end, float end_radius,
+                             RyGGradientRampRef ramp, RyGGradientTileMode tile,
+                             RyGAffineTransform transform)
+        : RyGGradientPaint(ramp, tile, transform), start(start), start_radius(start_radius),
+          end(end), end_radius(end_radius)
+    {
+    }
+    bool Apply(cairo_t *cr, RyGPaintSource &r_source) override;
+    RyGPoint start;
+    float start_radius;
+    RyGPoint end;
+    float end_radius;
+};
+
+struct RyGSweepGradientPaint : RyGGradientPaint
+{
+    RyGSweepGradientPaint(RyGPoint centre, RyGGradientRampRef ramp, RyGGradientTileMode tile,
+                          RyGAffineTransform transform)
+        : RyGGradientPaint(ramp, tile, transform), centre(centre)
+    {
+    }
+    bool Apply(cairo_t *cr, RyGPaintSource &r_source) override;
+    RyGPoint centre;
+};
+
+struct RyGGeneralizedGradientPaint : RyGGradientPaint
+{
+    RyGGeneralizedGradientPaint(RyGGradientFunction kind, RyGGradientRampRef ramp, bool mirror,
+                                bool wrap, uint32_t repeats, RyGAffineTransform transform,
+                                RyGImageFilter filter)
+        : RyGGradientPaint(ramp, kRyGGradientTileModeClamp, transform), kind(kind),
+          repeats(repeats), filter(filter), mirror(mirror), wrap(wrap)
+    {
+    }
+    bool Apply(cairo_t *cr, RyGPaintSource &r_source) override;
+    RyGGradientFunction kind;
+    uint32_t repeats;
+    RyGImageFilter filter;
+    bool mirror;
+    bool wrap;
+};
+
+struct RyGDashes
+{
+    float phase;
+    float *lengths;
+    uint32_t count;
+    uint32_t references;
+};
+
+// Sets the dash pattern of a stroke on the cairo context; false for a pattern the back end
+// refuses (a negative, non-finite or all-zero length, or a non-finite phase). An empty pattern
+// strokes solid.
+bool RyGDashesApply(RyGDashesRef dashes, cairo_t *cr);
+
+// Packs a colour component in 0..1 into a byte.
+uint8_t RyGColorComponentToByte(float component);

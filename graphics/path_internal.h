@@ -1,0 +1,38 @@
+// The path store: commands and points kept by the library itself, so that iteration, bounds
+// and subpaths do not depend on the rasterising back end.
+#pragma once
+
+#include "graphics/path.h"
+
+struct RyGPath
+{
+    uint8_t *commands;
+    uint32_t command_count;
+    uint32_t command_capacity;
+    RyGPoint *points;
+    uint32_t point_count;
+    uint32_t point_capacity;
+    // Index of the last move's point; after a close it is stored complemented, which asks the
+    // next line or curve to start a new subpath at that point.
+    int32_t last_move_index;
+    bool valid;
+    bool is_mutable;
+    uint32_t references;
+};
+
+// Whether a building step may change the path; an immutable path becomes invalid instead.
+bool RyGPathBeginChange(RyGPathRef path);
+
+// The current point: the last point, or (0, 0) for a path without points.
+RyGPoint RyGPathGetCurrentPoint(RyGPathRef path);
+
+// The control-point distance of a quarter-turn cubic arc of unit radius: (4/3)·tan(π/8).
+extern const float kRyGQuarterArcKappa;
+
+// A closed axis-aligned oval of the rectangle centre ± radii, clockwise from its right end.
+void RyGPathAppendOval(RyGPathRef path, RyGPoint centre, RyGSize radii);
+
+// An arc of the unrotated oval centre ± radii (degrees), joined by a move when force_move is
+// set or the path is empty and by a line otherwise. Sweeps are limited to one turn.
+void RyGPathAppendOvalArc(RyGPathRef path, RyGPoint centre, RyGSize radii, float start,
+                          float sweep, bool force_move);

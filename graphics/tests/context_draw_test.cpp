@@ -1,0 +1,457 @@
+#include <cstdlib>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "graphics/context_internal.h"
+#include "graphics/image.h"
+#include "graphics/tests/test_support.h"
+
+namespace
+{
+
+using GraphicsContextDraw = ContextTest;
+
+const Argb kTransparent{0, 0, 0, 0};
+const Argb kRed{255, 255, 0, 0};
+const Argb kGreen{255, 0, 255, 0};
+const Argb kBlue{255, 0, 0, 255};
+
+// An image of premultiplied pixels produced by a function of the position.
+template <typename Pixel> RyGImageRef MakeImage(uint32_t width, uint32_t height, Pixel pixel)
+{
+    std::vector<uint32_t> pixels(width * height);
+    for (uint32_t y = 0; y < height; y++)
+        for (uint32_t x = 0; x < width; x++)
+            pixels[y * width + x] = pixel(x, y);
+    RyGRaster raster{kRyGRasterFormatARGB, width, height, width * 4, pixels.data()};
+    RyGImageRef image = nullptr;
+    EXPECT_TRUE(RyGImageCreateWithRaster(raster, image));
+    return image;
+}
+
+TEST_F(GraphicsContextDraw, FillOpacityScalesThePaintButStateOpacityDoesNot)
+{
+    RyGContextSetFillRGBAColor(m_context, 1, 0, 0, 1);
+    RyGContextSetFillOpacity(m_context, 0.5f);
+    FillRect({0, 0, 4, 4});
+    EXPECT_EQ(Pixel(1, 1), (Argb{127, 127, 0, 0}));
+
+    RyGContextSetFillOpacity(m_context, 1);
+    RyGContextSetOpacity(m_context, 0.5f);
+    FillRect({10, 0, 4, 4});
+    EXPECT_EQ(Pixel(11, 1), kRed);
+}
+
+TEST_F(GraphicsContextDraw, StrokeOpacityScalesAShaderToo)
+{
+    const float offsets[2] = {0, 1};
+    const uint32_t colours[2] = {0xFF00FF00, 0xFF00FF00};
+    RyGContextSetStrokeGradient(m_context, kRyGGradientFunctionLinear, offsets, colours, 2, false,
+                                false, 1, RyGAffineTransformMakeScale(40, 1), kRyGImageFilterNone);
+    RyGContextSetStrokeOpacity(m_context, 0.5f);
+    RyGContextSetStrokeWidth(m_context, 2);
+    RyGContextAddLine(m_context, {0, 10}, {40, 10});
+    RyGContextStroke(m_context);
+    EXPECT_TRUE(RyGContextIsValid(m_context));
+    EXPECT_EQ(Pixel(20, 10), (Argb{127, 0, 127, 0}));
+    EXPECT_EQ(Pixel(20, 12), kTransparent);
+}
+
+TEST_F(GraphicsContextDraw, FillWithoutPaintDrawsNothingAndDropsThePath)
+{
+    RyGContextSetFillNone(m_context);
+    FillRect({0, 0, 10, 10});
+    EXPECT_TRUE(RyGContextIsValid(m_context));
+    EXPECT_EQ(m_context->path, nullptr);
+    EXPECT_EQ(Pixel(5, 5), kTransparent);
+}
+
+TEST_F(GraphicsContextDraw, CurrentPathRules)
+{
+    // A line without a current path starts one at the origin.
+    RyGContextLineTo(m_context, {10, 0});
+    RyGPathRef copy = nullptr;
+    ASSERT_TRUE(RyGContextCopyPath(m_context, copy));
+    std::vector<RecordedCommand> commands = RecordPath(copy);
+    ASSERT_GE(commands.size(), 1u);
+    EXPECT_EQ(commands[0].points[0].x, 0);
+    RyGPathRelease(copy);
+
+    // Beginning a path while one exists is misuse.
+    RyGContextBeginPath(m_context);
+    EXPECT_FALSE(RyGContextIsValid(m_context));
+}
+
+TEST_F(GraphicsContextDraw, CopyingWithoutACurrentPathInvalidates)
+{
+    RyGPathRef copy = nullptr;
+    EXPECT_FALSE(RyGContextCopyPath(m_context, copy));
+    EXPECT_FALSE(RyGContextIsValid(m_context));
+}
+
+TEST_F(GraphicsContextDraw, PointsAndEvenOddFills)
+{
+    RyGContextAddPoint(m_context, {3, 3});
+    RyGContextFill(m_context);
+    EXPECT_EQ(Alpha(3, 3), 0u) << "a quarter-pixel square misses the pixel centre";
+
+    RyGContextSetFillRule(m_context, kRyGFillRuleEvenOdd);
+    RyGContextAddRectangle(m_context, {0, 0, 20, 20});
+    RyGContextAddRectangle(m_context, {5, 5, 10, 10});
+    RyGContextFill(m_context);
+    EXPECT_EQ(Alpha(2, 2), 255u);
+    EXPECT_EQ(Alpha(10, 10), 0u);
+}
+
+TEST_F(GraphicsContextDraw, BlendModesOfTheLibrary)
+{
+    struct Case
+    {
+        RyGBlendMode mode;
+        Argb expected;
+    };
+    // Half-transparent blue drawn over opaque red.
+    const Case cases[] = {
+        {kRyGBlendModeCopy, {255, 128, 0, 127}},
+        {kRyGBlendModeSourceOver, {255, 128, 0, 127}},
+        {kRyGBlendModePlusDarker, {255, 255, 0, 127}},
+        {kRyGBlendModePlusLighter, {255, 255, 0, 127}},
+        {kRyGBlendModeClear, {0, 0, 0, 0}},
+        {static_cast<RyGBlendMode>(99), {255, 128, 0, 127}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        std::memset(RyGContextGetPixels(m_context), 0, kSize * kSize * 4);
+        RyGContextSetBlendMode(m_context, kRyGBlendModeSourceOver);
+        RyGContextSetFillRGBAColor(m_context, 1, 0, 0, 1);
+        FillRect({0, 0, 10, 10});
+        RyGContextSetBlendMode(m_context, c.mode);
+        RyGContextSetFillRGBAColor(m_context, 0, 0, 1, 0.5f);
+        FillRect({0, 0, 5, 5});
+        EXPECT_EQ(Pixel(2, 2), c.expected);
+        EXPECT_EQ(Pixel(7, 7), kRed);
+    }
+}
+
+TEST_F(GraphicsContextDraw, SourceInLeavesPixelsOutsideTheShape)
+{
+    RyGContextSetFillRGBAColor(m_context, 1, 0, 0, 1);
+    FillRect({0, 0, 20, 20});
+    RyGContextSetBlendMode(m_context, kRyGBlendModeSourceIn);
+    RyGContextSetFillRGBAColor(m_context, 0, 0, 1, 1);
+    FillRect({0, 0, 5, 5});
+    EXPECT_EQ(Pixel(2, 2), kBlue);
+    EXPECT_EQ(Pixel(10, 10), kRed);
+}
+
+TEST_F(GraphicsContextDraw, DashedStrokes)
+{
+    const float single[1] = {5};
+    RyGContextSetStrokeRGBAColor(m_context, 0, 0, 0, 1);
+    RyGContextSetStrokeWidth(m_context, 2);
+    RyGContextSetStrokeDashes(m_context, 0, single, 1);
+    RyGContextAddLine(m_context, {0, 10}, {40, 10});
+    RyGContextStroke(m_context);
+    ASSERT_TRUE(RyGContextIsValid(m_context));
+    // An odd pattern repeats: five on, five off.
+    for (uint32_t x = 0; x < 40; x++)
+        EXPECT_EQ(Alpha(x, 10), (x / 5) % 2 == 0 ? 255u : 0u) << x;
+
+    // A phase counts into the pattern, a negative one back from its end.
+    struct Case
+    {
+        float phase;
+        uint32_t on, off;
+    };
+    for (const Case &c : {Case{2, 1, 4}, Case{-2, 3, 1}, Case{12, 1, 4}})
+    {
+        SCOPED_TRACE(c.phase);
+        std::memset(RyGContextGetPixels(m_context), 0, kSize * kSize * 4);
+        RyGContextSetStrokeDashPhase(m_context, c.phase);
+        RyGContextAddLine(m_context, {0, 10}, {40, 10});
+        RyGContextStroke(m_context);
+        EXPECT_EQ(Alpha(c.on, 10), 255u);
+        EXPECT_EQ(Alpha(c.off, 10), 0u);
+    }
+}
+
+TEST_F(GraphicsContextDraw, ZeroDashesFailTheStroke)
+{
+    const float zeros[2] = {0, 0};
+    RyGContextSetStrokeRGBAColor(m_context, 0, 0, 0, 1);
+    RyGContextSetStrokeDashes(m_context, 0, zeros, 2);
+    RyGContextAddLine(m_context, {0, 10}, {40, 10});
+    RyGContextStroke(m_context);
+    EXPECT_FALSE(RyGContextIsValid(m_context));
+}
+
+TEST_F(GraphicsContextDraw, HairlineStrokeIsOneDevicePixel)
+{
+    RyGContextSetStrokeRGBAColor(m_context, 0, 0, 0, 1);
+    RyGContextScaleCTM(m_context, 4, 4);
+    RyGContextAddLine(m_context, {0, 2.625f}, {10, 2.625f});
+    RyGContextStroke(m_context);
+    uint32_t rows = 0;
+    for (uint32_t y = 0; y < kSize; y++)
+        rows += Alpha(20, y) != 0;
+    EXPECT_EQ(rows, 1u);
+}
+
+TEST_F(GraphicsContextDraw, GradientRampsRepeatAndMirror)
+{
+    const float offsets[2] = {0, 1};
+    const uint32_t colours[2] = {0xFFFF0000, 0xFF0000FF};
+    struct Case
+    {
+        const char *name;
+        bool mirror, wrap;
+        uint32_t repeats;
+        // Device columns that must be mostly red and mostly blue; the gradient is 20 pixels
+        // long and the fill 40.
+        std::vector<uint32_t> red, blue;
+    };
+    const Case cases[] = {
+        {"plain", false, false, 1, {1}, {18, 30}},
+        {"repeat count 0 behaves as 1", false, false, 0, {1}, {18, 30}},
+        {"mirror reverses every second copy", true, false, 2, {1, 18, 30}, {9, 10}},
+        {"wrap repeats the copies", false, true, 2, {1, 10, 21, 31}, {9, 18, 29}},
+        {"mirror and wrap", true, true, 2, {1, 18, 21, 38}, {9, 10, 29, 30}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RyGContextSetFillGradient(m_context, kRyGGradientFunctionLinear, offsets, colours, 2,
+                                  c.mirror, c.wrap, c.repeats, RyGAffineTransformMakeScale(20, 1),
+                                  kRyGImageFilterNone);
+        FillRect({0, 0, 40, 2});
+        ASSERT_TRUE(RyGContextIsValid(m_context));
+        for (uint32_t x : c.red)
+            EXPECT_GT(Pixel(x, 0).r, 200u) << x;
+        for (uint32_t x : c.blue)
+            EXPECT_GT(Pixel(x, 0).b, 200u) << x;
+    }
+}
+
+TEST_F(GraphicsContextDraw, SweepGradientTurnsClockwiseFromTheXAxis)
+{
+    const float offsets[3] = {0, 0.5f, 1};
+    const uint32_t colours[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    RyGContextSetFillGradient(m_context, kRyGGradientFunctionConical, offsets, colours, 3, false,
+                              false, 1, RyGAffineTransformMakeTranslation(20, 20),
+                              kRyGImageFilterNone);
+    FillRect({0, 0, 40, 40});
+    ASSERT_TRUE(RyGContextIsValid(m_context));
+    // Just below the +x axis the turn has barely started; on the -x axis it is half-way.
+    Argb start = Pixel(39, 20), half = Pixel(0, 20), late = Pixel(39, 19);
+    EXPECT_GT(start.r, 240u);
+    EXPECT_GT(half.g, 240u);
+    EXPECT_GT(late.b, 240u);
+}
+
+TEST_F(GraphicsContextDraw, NegativeGradientKindLeavesTheFillEmpty)
+{
+    const float offsets[2] = {0, 1};
+    const uint32_t colours[2] = {0xFFFF0000, 0xFF0000FF};
+    RyGContextSetFillGradient(m_context, static_cast<RyGGradientFunction>(-1), offsets, colours,
+                              2, false, false, 1, RyGAffineTransformMakeIdentity(),
+                              kRyGImageFilterNone);
+    EXPECT_EQ(m_context->state->fill_paint, nullptr);
+    FillRect({0, 0, 10, 10});
+    EXPECT_TRUE(RyGContextIsValid(m_context));
+    EXPECT_EQ(Pixel(5, 5), kTransparent);
+}
+
+TEST_F(GraphicsContextDraw, PatternFillRepeatsTheImage)
+{
+    RyGImageRef tile = MakeImage(2, 2, [](uint32_t x, uint32_t y) {
+        return (x + y) % 2 == 0 ? 0xFFFF0000u : 0xFF0000FFu;
+    });
+    RyGContextSetFillPattern(m_context, tile, RyGAffineTransformMakeTranslation(1, 0),
+                             kRyGImageFilterNone);
+    RyGImageRelease(tile);
+    FillRect({0, 0, 10, 10});
+    EXPECT_EQ(Pixel(0, 0), kBlue);
+    EXPECT_EQ(Pixel(1, 0), kRed);
+    EXPECT_EQ(Pixel(8, 3), kRed);
+    EXPECT_EQ(Pixel(7, 3), kBlue);
+}
+
+TEST_F(GraphicsContextDraw, ImageOpacityAndTranslation)
+{
+    RyGImageRef image = MakeImage(10, 10, [](uint32_t, uint32_t) { return 0xFFFF0000u; });
+    RyGContextSetOpacity(m_context, 0.5f);
+    RyGContextDrawImage(m_context, image, {0, 0, 10, 10}, kRyGImageFilterHigh);
+    EXPECT_EQ(Pixel(5, 5), (Argb{127, 127, 0, 0}));
+    RyGImageRelease(image);
+}
+
+TEST_F(GraphicsContextDraw, OneToOneDrawsAreUnfilteredWhateverTheFilter)
+{
+    RyGImageRef image = MakeImage(10, 10, [](uint32_t x, uint32_t) {
+        return x % 2 == 0 ? 0xFFFF0000u : 0xFF0000FFu;
+    });
+    RyGContextTranslateCTM(m_context, 5.25f, 5);
+    RyGContextDrawImage(m_context, image, {0, 0, 10, 10}, kRyGImageFilterHigh);
+    for (uint32_t x = 5; x < 15; x++)
+        EXPECT_EQ(Pixel(x, 8), (x - 5) % 2 == 0 ? kRed : kBlue) << x;
+
+    // Scaled up with the medium filter the columns blend.
+    RyGContextResetCTM(m_context);
+    RyGContextDrawImage(m_context, image, {0, 20, 20, 20}, kRyGImageFilterMedium);
+    Argb between = Pixel(2, 30);
+    EXPECT_GT(between.r, 0u);
+    EXPECT_GT(between.b, 0u);
+    // Unfiltered, every image pixel becomes a 2 × 2 block.
+    RyGContextDrawImage(m_context, image, {20, 20, 20, 20}, kRyGImageFilterNone);
+    EXPECT_EQ(Pixel(22, 30), kBlue);
+    EXPECT_EQ(Pixel(23, 30), kBlue);
+    EXPECT_EQ(Pixel(24, 30), kRed);
+    RyGImageRelease(image);
+}
+
+TEST_F(GraphicsContextDraw, SourceRectanglesAreSampledStrictly)
+{
+    // A green square framed in red: drawing only the green part scaled up with a filter
+    // must not pull red in at the edges.
+    RyGImageRef image = MakeImage(6, 6, [](uint32_t x, uint32_t y) {
+        return x == 0 || y == 0 || x == 5 || y == 5 ? 0xFFFF0000u : 0xFF00FF00u;
+    });
+    RyGContextDrawRectOfImage(m_context, image, {1, 1, 4, 4}, {0, 0, 40, 40},
+                              kRyGImageFilterLow);
+    for (uint32_t i : {0u, 1u, 20u, 38u, 39u})
+    {
+        EXPECT_EQ(Pixel(i, 0), kGreen) << i;
+        EXPECT_EQ(Pixel(39, i), kGreen) << i;
+    }
+    RyGImageRelease(image);
+}
+
+TEST_F(GraphicsContextDraw, NineSliceKeepsTheCorners)
+{
+    RyGContextRef wide;
+    ASSERT_TRUE(RyGContextCreate(90, 30, true, wide));
+    // A 30 × 30 image with a 10-pixel frame: each corner holds a one-pixel dot at its inner
+    // corner, so scaling a corner would move or grow the dot.
+    RyGImageRef image = MakeImage(30, 30, [](uint32_t x, uint32_t y) {
+        bool edge_x = x < 10 || x >= 20, edge_y = y < 10 || y >= 20;
+        if ((x == 9 || x == 20) && (y == 9 || y == 20))
+            return 0xFF0000FFu;
+        return edge_x && edge_y ? 0xFFFF0000u : 0xFF00FF00u;
+    });
+    ASSERT_TRUE(RyGContextDrawImageWithCenter(wide, image, {10, 10, 10, 10}, {0, 0, 90, 30},
+                                              kRyGImageFilterNone));
+    const auto *pixels = static_cast<const uint32_t *>(RyGContextGetPixels(wide));
+    auto at = [&](uint32_t x, uint32_t y) { return Unpack(pixels[y * 90 + x]); };
+    EXPECT_EQ(at(9, 9), kBlue);
+    EXPECT_EQ(at(8, 9), kRed);
+    EXPECT_EQ(at(10, 9), kGreen);
+    EXPECT_EQ(at(80, 9), kBlue);
+    EXPECT_EQ(at(81, 9), kRed);
+    EXPECT_EQ(at(79, 9), kGreen);
+    EXPECT_EQ(at(80, 20), kBlue);
+    EXPECT_EQ(at(45, 15), kGreen);
+    // An empty centre draws the whole image scaled.
+    std::memset(RyGContextGetPixels(wide), 0, 90 * 30 * 4);
+    ASSERT_TRUE(RyGContextDrawImageWithCenter(wide, image, {10, 10, 0, 10}, {0, 0, 90, 30},
+                                              kRyGImageFilterNone));
+    EXPECT_EQ(at(27, 9), kBlue);
+    EXPECT_EQ(at(26, 9), kRed);
+    EXPECT_EQ(at(30, 9), kGreen);
+    RyGImageRelease(image);
+    RyGContextRelease(wide);
+}
+
+TEST_F(GraphicsContextDraw, PartialTransparencyIsComposited)
+{
+    RyGContextSetFillRGBAColor(m_context, 0, 0, 1, 1);
+    FillRect({0, 0, 10, 10});
+    RyGImageRef image = MakeImage(10, 10, [](uint32_t x, uint32_t) {
+        return x < 5 ? 0x80800000u : 0u;
+    });
+    RyGContextDrawImage(m_context, image, {0, 0, 10, 10}, kRyGImageFilterNone);
+    EXPECT_EQ(Pixel(2, 2), (Argb{255, 128, 0, 127}));
+    EXPECT_EQ(Pixel(7, 2), kBlue);
+    RyGImageRelease(image);
+}
+
+TEST_F(GraphicsContextDraw, AlphaMasksArePaintedWithTheFill)
+{
+    uint8_t alpha[16] = {};
+    alpha[5] = 255;
+    alpha[6] = 255;
+    alpha[9] = 128;
+    RyGRaster raster{kRyGRasterFormatA8, 4, 4, 4, alpha};
+    RyGContextSetFillRGBAColor(m_context, 1, 0, 0, 1);
+    RyGContextDrawPixels(m_context, raster, {10, 10, 4, 4}, kRyGImageFilterNone);
+    EXPECT_EQ(Pixel(11, 11), kRed);
+    EXPECT_EQ(Pixel(12, 11), kRed);
+    EXPECT_EQ(Pixel(11, 12), (Argb{128, 128, 0, 0}));
+    EXPECT_EQ(Pixel(10, 10), kTransparent);
+
+    // Stippled, the mask keeps only the pixels whose row and column sum is odd, counted from
+    // the mask's corner.
+    std::memset(RyGContextGetPixels(m_context), 0, kSize * kSize * 4);
+    RyGContextSetFillPaintStyle(m_context, kRyGPaintStyleStippled);
+    RyGContextDrawPixels(m_context, raster, {10, 10, 4, 4}, kRyGImageFilterNone);
+    EXPECT_EQ(Pixel(11, 11), kTransparent);
+    EXPECT_EQ(Pixel(12, 11), kRed);
+    EXPECT_EQ(Pixel(11, 12), kRed);
+}
+
+TEST_F(GraphicsContextDraw, StipplePhaseFollowsEachShape)
+{
+    RyGContextSetFillPaintStyle(m_context, kRyGPaintStyleStippled);
+    FillRect({0, 0, 4, 4});
+    FillRect({11, 0, 4, 4});
+    for (uint32_t x = 0; x < 4; x++)
+        for (uint32_t y = 0; y < 4; y++)
+        {
+            uint32_t on = (x + y) % 2 == 1 ? 255 : 0;
+            EXPECT_EQ(Alpha(x, y), on);
+            EXPECT_EQ(Alpha(11 + x, y), on);
+        }
+}
+
+TEST_F(GraphicsContextDraw, StippledStrokesStartTheirPhaseAtTheStrokesCorner)
+{
+    RyGContextSetStrokeRGBAColor(m_context, 0, 0, 0, 1);
+    RyGContextSetStrokeWidth(m_context, 2);
+    RyGContextSetStrokePaintStyle(m_context, kRyGPaintStyleStippled);
+    RyGContextAddLine(m_context, {0, 10}, {40, 10});
+    RyGContextStroke(m_context);
+    ASSERT_TRUE(RyGContextIsValid(m_context));
+    // The stroke covers rows 9 and 10; its mask starts at (0, 9).
+    for (uint32_t x = 0; x < 6; x++)
+    {
+        EXPECT_EQ(Alpha(x, 9), x % 2 == 1 ? 255u : 0u) << x;
+        EXPECT_EQ(Alpha(x, 10), x % 2 == 0 ? 255u : 0u) << x;
+    }
+}
+
+TEST_F(GraphicsContextDraw, InvalidContextDrawsNothing)
+{
+    RyGImageRef image = MakeImage(4, 4, [](uint32_t, uint32_t) { return 0xFFFF0000u; });
+    RyGContextRestore(m_context);
+    ASSERT_FALSE(RyGContextIsValid(m_context));
+    RyGContextDrawImage(m_context, image, {0, 0, 4, 4}, kRyGImageFilterNone);
+    EXPECT_FALSE(RyGContextDrawImageWithCenter(m_context, image, {1, 1, 2, 2}, {0, 0, 4, 4},
+                                               kRyGImageFilterNone));
+    EXPECT_EQ(Pixel(1, 1), kTransparent);
+    EXPECT_FALSE(RyGContextIsValid(m_context));
+    RyGImageRelease(image);
+}
+
+TEST_F(GraphicsContextDraw, CopiedImageFollowsTheContext)
+{
+    RyGImageRef copy = nullptr;
+    ASSERT_TRUE(RyGContextCopyImage(m_context, copy));
+    FillRect({0, 0, 2, 2});
+    uint32_t pixel = 0;
+    ASSERT_TRUE(RyGImageGetPixel(copy, 1, 1, pixel));
+    EXPECT_EQ(pixel, 0xFF000000u);
+    RyGImageRelease(copy);
+}
+
+} // namespace
