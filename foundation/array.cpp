@@ -8,6 +8,7 @@
 #include "foundation/memory.h"
 #include "foundation/mutable_strings.h"
 #include "foundation/name.h"
+#include "foundation/proper_list.h"
 
 RyArrayRef kRyEmptyArray = nullptr;
 
@@ -117,7 +118,10 @@ bool MakeWritable(RyArrayRef array)
     uint32_t index = source->flags & kRyArrayFlagCapacityMask;
     uint32_t capacity = kRyHashTableCapacities[index];
     RyArraySlot *slots = nullptr;
-    if (source->references == 1)
+    // A source that only this array holds gives up its table, unless it is uniqued: the
+    // uniquing table finds its members again by their contents.
+    bool take_over = source->references == 1 && (source->flags & kRyValueFlagUniqued) == 0;
+    if (take_over)
     {
         slots = source->slots;
         source->slots = nullptr;
@@ -138,7 +142,7 @@ bool MakeWritable(RyArrayRef array)
         }
     }
     uint32_t count = source->count;
-    if (source->references == 1)
+    if (take_over)
         source->count = 0;
     RyValueRelease(source);
     array->slots = slots;
@@ -516,6 +520,58 @@ bool RyArrayRemoveValueOnPath(RyArrayRef array, bool case_sensitive, const RyNam
                               uint32_t key_count)
 {
     return key_count == 0 || RemoveOnPath(array, case_sensitive, keys, key_count);
+}
+
+// A span of keys holds names.
+bool RyArrayFetchValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan keys,
+                                 RyValueRef &r_value)
+{
+    return RyArrayFetchValueOnPath(array, case_sensitive,
+                                   static_cast<const RyNameRef *>(keys.pointer),
+                                   uint32_t(keys.length), r_value);
+}
+
+bool RyArrayStoreValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan keys,
+                                 RyValueRef value)
+{
+    return RyArrayStoreValueOnPath(array, case_sensitive,
+                                   static_cast<const RyNameRef *>(keys.pointer),
+                                   uint32_t(keys.length), value);
+}
+
+bool RyArrayRemoveValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan keys)
+{
+    return RyArrayRemoveValueOnPath(array, case_sensitive,
+                                    static_cast<const RyNameRef *>(keys.pointer),
+                                    uint32_t(keys.length));
+}
+
+bool RyArrayConvertToProperList(RyArrayRef array, RyProperListRef &r_list)
+{
+    uint32_t count = RyArrayGetCount(array);
+    if (count == 0)
+    {
+        r_list = RyValueRetain(kRyEmptyProperList);
+        return true;
+    }
+    RyValueRef *elements;
+    if (!RyMemoryAllocateUnits(count, elements))
+        return false;
+    uint32_t taken = 0;
+    RyValueRef value;
+    while (taken < count && RyArrayFetchValueAtIndex(array, int32_t(taken + 1), value))
+        elements[taken++] = RyValueRetain(value);
+    // Keys other than the indices 1 to the count make the array no sequence: no list.
+    bool sequence = taken == count;
+    if (sequence && RyProperListCreateWithTakenElements(elements, count, r_list))
+        return true;
+    for (uint32_t i = 0; i < taken; i++)
+        RyValueRelease(elements[i]);
+    RyMemoryDeleteArray(elements);
+    if (sequence)
+        return false;
+    r_list = nullptr;
+    return true;
 }
 
 bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key, RyValueRef &r_value)

@@ -50,12 +50,18 @@ RY_API bool RyArrayStoreValueOnPath(RyArrayRef array, bool case_sensitive, const
                                     uint32_t key_count, RyValueRef value);
 RY_API bool RyArrayRemoveValueOnPath(RyArrayRef array, bool case_sensitive,
                                      const RyNameRef *keys, uint32_t key_count);
+RY_API bool RyArrayFetchValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan keys,
+                                        RyValueRef &r_value);
+RY_API bool RyArrayStoreValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan keys,
+                                        RyValueRef value);
+RY_API bool RyArrayRemoveValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan keys);
 RY_API bool RyArrayApply(RyArrayRef array,
                          bool (*callback)(void *context, RyArrayRef array, RyNameRef key,
                                           RyValueRef value),
                          void *context);
 RY_API bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key,
                            RyValueRef &r_value);
+RY_API bool RyArrayConvertToProperList(RyArrayRef array, RyProperListRef &r_list);
 
 // The capacity of the table an array reads.
 uint32_t RyArrayGetCapacity(RyArrayRef array);

@@ -3,8 +3,14 @@
 #include "foundation/array.h"
 #include "foundation/data.h"
 #include "foundation/error.h"
+#include "foundation/list.h"
+#include "foundation/locale.h"
 #include "foundation/name.h"
 #include "foundation/number.h"
+#include "foundation/proper_list.h"
+#include "foundation/record.h"
+#include "foundation/set.h"
+#include "foundation/stream.h"
 #include "foundation/strings.h"
 #include "foundation/typeinfo.h"
 #include "foundation/unicode.h"
@@ -14,14 +20,16 @@ namespace
 {
 
 bool (*const kInitializers[])(void) = {
-    RyUnicodeInitialize, RyValueInitialize,    RyStringInitialize,
-    RyNameInitialize,    RyErrorInitialize,    RyTypeInfoInitialize,
-    RyNumberInitialize,  RyArrayInitialize,    RyDataInitialize,
+    RyUnicodeInitialize, RyValueInitialize,  RyStringInitialize, RyNameInitialize,
+    RyErrorInitialize,   RyTypeInfoInitialize, RyNumberInitialize, RyArrayInitialize,
+    RyListInitialize,    RySetInitialize,    RyDataInitialize,   RyRecordInitialize,
+    RyLocaleInitialize,  RyProperListInitialize, RyStreamInitialize,
 };
 
 void (*const kFinalizers[])(void) = {
-    RyDataFinalize,  RyArrayFinalize,  RyNumberFinalize,  RyTypeInfoFinalize,
-    RyErrorFinalize, RyNameFinalize,   RyStringFinalize,  RyUnicodeFinalize,
+    RyStreamFinalize, RyProperListFinalize, RyLocaleFinalize,   RyRecordFinalize,   RyDataFinalize,  RySetFinalize,
+    RyListFinalize,       RyArrayFinalize,    RyNumberFinalize, RyTypeInfoFinalize,
+    RyErrorFinalize,      RyNameFinalize,     RyStringFinalize, RyUnicodeFinalize,
     RyValueFinalize,
 };
 

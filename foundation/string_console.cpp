@@ -18,7 +18,7 @@ bool ComposedText(RyStringRef string, char16_t *&r_units, uint32_t &r_count)
     uint32_t end = 0;
     while (end < count && units[end] != 0)
         end++;
-    bool composed = RyUnicodeNormalizeNFC(units, end, r_units, r_count);
+    bool composed = RyUnicodeNormaliseNFC(units, end, r_units, r_count);
     RyMemoryDeallocate(units);
     return composed;
 }

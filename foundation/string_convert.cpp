@@ -25,7 +25,7 @@ bool RenderNativeByCharacters(const char16_t *units, uint32_t count, char *&r_ch
 {
     char16_t *normal;
     uint32_t normal_count;
-    if (!RyUnicodeNormalizeNFC(units, count, normal, normal_count))
+    if (!RyUnicodeNormaliseNFC(units, count, normal, normal_count))
         return false;
     char *chars;
     if (!RyMemoryAllocateUnits(size_t(normal_count) + 1, chars))

@@ -274,7 +274,7 @@ bool RyStringNormalizeAndConvertToNative(RyStringRef string, char *&r_chars, uin
         return RyStringConvertToNative(string, r_chars, r_count);
     char16_t *normal;
     uint32_t normal_count;
-    if (!RyUnicodeNormalizeNFC(storage->units, storage->owned.length, normal, normal_count))
+    if (!RyUnicodeNormaliseNFC(storage->units, storage->owned.length, normal, normal_count))
         return false;
     bool converted = UnitsToNative(normal, normal_count, r_chars, r_count);
     RyMemoryDeallocate(normal);

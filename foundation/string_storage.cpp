@@ -620,8 +620,3 @@ void RyStringDestroy(RyStringRef string)
     else
         RyMemoryDeallocate(string->buffer);
 }
-
-bool RyStringCopyValue(RyStringRef string, bool release, RyStringRef &r_copy)
-{
-    return release ? RyStringCopyAndRelease(string, r_copy) : RyStringCopy(string, r_copy);
-}

@@ -130,4 +130,3 @@ void RyStringDestroy(RyStringRef string);
 uint32_t RyStringHashValue(RyStringRef string);
 bool RyStringIsEqualToValue(RyStringRef left, RyStringRef right);
 bool RyStringDescribe(RyStringRef string, RyStringRef &r_description);
-bool RyStringCopyValue(RyStringRef string, bool release, RyStringRef &r_copy);

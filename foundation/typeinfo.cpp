@@ -5,6 +5,7 @@
 #include "foundation/error.h"
 #include "foundation/format.h"
 #include "foundation/hash.h"
+#include "foundation/memory.h"
 #include "foundation/name.h"
 
 RyTypeInfoRef kRyNullTypeInfo = nullptr;
@@ -106,6 +107,26 @@ bool BindNamed(RyNameRef name, RyTypeInfoRef unnamed, RyTypeInfoRef &r_type)
 
 } // namespace
 
+bool RyTypeInfoIsAlias(RyTypeInfoRef type)
+{
+    return KindOf(type) == kRyTypeInfoKindAlias;
+}
+
+bool RyTypeInfoIsRecord(RyTypeInfoRef type)
+{
+    return KindOf(type) == kRyTypeInfoKindRecord;
+}
+
+bool RyTypeInfoIsHandler(RyTypeInfoRef type)
+{
+    return KindOf(type) == kRyTypeInfoKindHandler;
+}
+
+bool RyTypeInfoIsForeign(RyTypeInfoRef type)
+{
+    return KindOf(type) == kRyTypeInfoKindForeign;
+}
+
 bool RyTypeInfoIsNamed(RyTypeInfoRef type)
 {
     return KindOf(type) == kRyTypeInfoKindNamed;
@@ -130,6 +151,16 @@ bool RyBuiltinTypeInfoCreate(RyTypeInfoKind kind, RyTypeInfoRef &r_type)
 {
     RyTypeInfoRef type;
     return Allocate(kind, type) && Unique(type, r_type);
+}
+
+bool RyAliasTypeInfoCreate(RyNameRef name, RyTypeInfoRef target, RyTypeInfoRef &r_type)
+{
+    RyTypeInfoRef type;
+    if (!Allocate(kRyTypeInfoKindAlias, type))
+        return false;
+    type->alias.name = RyValueRetain(name);
+    type->alias.target = RyValueRetain(target);
+    return Unique(type, r_type);
 }
 
 bool RyNamedTypeInfoCreate(RyNameRef name, RyTypeInfoRef &r_type)
@@ -164,6 +195,91 @@ bool RyCustomTypeInfoCreate(RyTypeInfoRef base, const RyValueCustomCallbacks *ca
     type->custom.callbacks = *callbacks;
     type->custom.base = RyValueRetain(base);
     return Unique(type, r_type);
+}
+
+bool RyRecordTypeInfoCreate(const RyRecordTypeInfoField *fields, int32_t count,
+                            RyTypeInfoRef &r_type)
+{
+    uint32_t field_count = 0;
+    if (count >= 0)
+        field_count = uint32_t(count);
+    else
+        while (fields[field_count].name != nullptr)
+            field_count++;
+    RyTypeInfoRef type;
+    if (!Allocate(kRyTypeInfoKindRecord, type))
+        return false;
+    if (!RyMemoryNewArray(field_count, type->record.fields))
+    {
+        RyValueRelease(type);
+        return false;
+    }
+    for (uint32_t i = 0; i < field_count; i++)
+    {
+        type->record.fields[i].name = RyValueRetain(fields[i].name);
+        type->record.fields[i].type = RyValueRetain(fields[i].type);
+        type->record.count = i + 1;
+    }
+    return Unique(type, r_type);
+}
+
+namespace
+{
+
+bool CreateHandlerType(const RyHandlerTypeInfoField *parameters, int32_t count,
+                       RyTypeInfoRef return_type, bool foreign, RyTypeInfoRef &r_type)
+{
+    uint32_t entries = 0;
+    if (count >= 0)
+        entries = uint32_t(count);
+    else
+        while (parameters[entries].type != nullptr)
+            entries++;
+    // Only the last entry, and never the first, may stand for the variadic rest.
+    uint32_t stored = entries;
+    for (uint32_t i = 0; i < entries; i++)
+    {
+        if (parameters[i].mode != kRyHandlerTypeFieldModeVariadic)
+            continue;
+        if (i == 0 || i + 1 != entries)
+            return RyErrorThrowGeneric(
+                RySTR("Variadic parameter cannot be first, and must be last"));
+        stored = i;
+    }
+    RyTypeInfoRef type;
+    if (!Allocate(kRyTypeInfoKindHandler, type))
+        return false;
+    if (foreign)
+        type->flags |= kRyTypeInfoFlagForeignHandler;
+    if (stored != entries)
+        type->flags |= kRyTypeInfoFlagVariadic;
+    type->handler.return_type = RyValueRetain(return_type);
+    if (!RyMemoryNewArray(stored, type->handler.parameters))
+    {
+        RyValueRelease(type);
+        return false;
+    }
+    for (uint32_t i = 0; i < stored; i++)
+    {
+        type->handler.parameters[i].type = RyValueRetain(parameters[i].type);
+        type->handler.parameters[i].mode = parameters[i].mode;
+        type->handler.count = i + 1;
+    }
+    return Unique(type, r_type);
+}
+
+} // namespace
+
+bool RyHandlerTypeInfoCreate(const RyHandlerTypeInfoField *parameters, int32_t count,
+                             RyTypeInfoRef return_type, RyTypeInfoRef &r_type)
+{
+    return CreateHandlerType(parameters, count, return_type, false, r_type);
+}
+
+bool RyForeignHandlerTypeInfoCreate(const RyHandlerTypeInfoField *parameters, int32_t count,
+                                    RyTypeInfoRef return_type, RyTypeInfoRef &r_type)
+{
+    return CreateHandlerType(parameters, count, return_type, true, r_type);
 }
 
 bool RyErrorTypeInfoCreate(RyNameRef domain, RyStringRef message_template, RyTypeInfoRef &r_type)
@@ -240,9 +356,64 @@ bool RyNamedTypeInfoResolve(RyTypeInfoRef type, RyTypeInfoRef &r_bound)
     return true;
 }
 
+RyNameRef RyAliasTypeInfoGetName(RyTypeInfoRef type)
+{
+    return type->alias.name;
+}
+
+RyTypeInfoRef RyAliasTypeInfoGetTarget(RyTypeInfoRef type)
+{
+    return type->alias.target;
+}
+
 RyTypeInfoRef RyOptionalTypeInfoGetBaseTypeInfo(RyTypeInfoRef type)
 {
     return type->optional.base;
+}
+
+uint32_t RyRecordTypeInfoGetFieldCount(RyTypeInfoRef type)
+{
+    return ThroughBinding(type)->record.count;
+}
+
+RyNameRef RyRecordTypeInfoGetFieldName(RyTypeInfoRef type, uint32_t index)
+{
+    return ThroughBinding(type)->record.fields[index].name;
+}
+
+RyTypeInfoRef RyRecordTypeInfoGetFieldType(RyTypeInfoRef type, uint32_t index)
+{
+    return ThroughBinding(type)->record.fields[index].type;
+}
+
+bool RyHandlerTypeInfoIsForeign(RyTypeInfoRef type)
+{
+    return (ThroughBinding(type)->flags & kRyTypeInfoFlagForeignHandler) != 0;
+}
+
+bool RyHandlerTypeInfoIsVariadic(RyTypeInfoRef type)
+{
+    return (ThroughBinding(type)->flags & kRyTypeInfoFlagVariadic) != 0;
+}
+
+RyTypeInfoRef RyHandlerTypeInfoGetReturnType(RyTypeInfoRef type)
+{
+    return ThroughBinding(type)->handler.return_type;
+}
+
+uint32_t RyHandlerTypeInfoGetParameterCount(RyTypeInfoRef type)
+{
+    return ThroughBinding(type)->handler.count;
+}
+
+RyHandlerTypeFieldMode RyHandlerTypeInfoGetParameterMode(RyTypeInfoRef type, uint32_t index)
+{
+    return ThroughBinding(type)->handler.parameters[index].mode;
+}
+
+RyTypeInfoRef RyHandlerTypeInfoGetParameterType(RyTypeInfoRef type, uint32_t index)
+{
+    return ThroughBinding(type)->handler.parameters[index].type;
 }
 
 const RyValueCustomCallbacks *RyCustomTypeInfoGetCallbacks(RyTypeInfoRef type)
@@ -276,8 +447,30 @@ uint32_t RyTypeInfoHash(RyTypeInfoRef type)
         if (RyNameIsEmpty(type->named.name))
             return RyHashPointer(type);
         return HashWord(hash, uintptr_t(RyNameGetCaselessSearchKey(type->named.name)));
+    case kRyTypeInfoKindAlias:
+        if (RyNameIsEmpty(type->alias.name))
+            return RyHashPointer(type);
+        hash = HashWord(hash, uintptr_t(RyNameGetCaselessSearchKey(type->alias.name)));
+        return HashWord(hash, uintptr_t(type->alias.target));
     case kRyTypeInfoKindOptional:
         return HashWord(hash, uintptr_t(type->optional.base));
+    case kRyTypeInfoKindRecord:
+        hash = HashWord(hash, type->record.count);
+        for (uint32_t i = 0; i < type->record.count; i++)
+        {
+            hash = HashWord(hash, uintptr_t(type->record.fields[i].name));
+            hash = HashWord(hash, uintptr_t(type->record.fields[i].type));
+        }
+        return hash;
+    case kRyTypeInfoKindHandler:
+        hash = HashWord(hash, type->handler.count);
+        hash = HashWord(hash, uintptr_t(type->handler.return_type));
+        for (uint32_t i = 0; i < type->handler.count; i++)
+        {
+            hash = HashWord(hash, uintptr_t(type->handler.parameters[i].type));
+            hash = HashWord(hash, type->handler.parameters[i].mode);
+        }
+        return hash;
     case kRyTypeInfoKindError:
         hash = HashWord(hash, uintptr_t(type->error.domain));
         return HashWord(hash, uintptr_t(type->error.message));
@@ -300,8 +493,26 @@ bool RyTypeInfoIsEqualTo(RyTypeInfoRef left, RyTypeInfoRef right)
     case kRyTypeInfoKindNamed:
         return !RyNameIsEmpty(left->named.name) && !RyNameIsEmpty(right->named.name) &&
                RyNameIsEqualToCaseless(left->named.name, right->named.name);
+    case kRyTypeInfoKindAlias:
+        return !RyNameIsEmpty(left->alias.name) && !RyNameIsEmpty(right->alias.name) &&
+               RyNameIsEqualToCaseless(left->alias.name, right->alias.name) &&
+               left->alias.target == right->alias.target;
     case kRyTypeInfoKindOptional:
         return left->optional.base == right->optional.base;
+    case kRyTypeInfoKindHandler: {
+        constexpr uint32_t kFlags = kRyTypeInfoFlagForeignHandler | kRyTypeInfoFlagVariadic;
+        if ((left->flags & kFlags) != (right->flags & kFlags) ||
+            left->handler.count != right->handler.count ||
+            left->handler.return_type != right->handler.return_type)
+            return false;
+        for (uint32_t i = 0; i < left->handler.count; i++)
+            if (left->handler.parameters[i].type != right->handler.parameters[i].type ||
+                left->handler.parameters[i].mode != right->handler.parameters[i].mode)
+                return false;
+        return true;
+    }
+    case kRyTypeInfoKindRecord:
+        return false;
     case kRyTypeInfoKindError:
         return left->error.domain == right->error.domain &&
                left->error.message == right->error.message;
@@ -335,8 +546,26 @@ void RyTypeInfoDestroy(RyTypeInfoRef type)
         RyValueRelease(type->named.name);
         RyValueRelease(type->named.bound);
         break;
+    case kRyTypeInfoKindAlias:
+        RyValueRelease(type->alias.name);
+        RyValueRelease(type->alias.target);
+        break;
     case kRyTypeInfoKindOptional:
         RyValueRelease(type->optional.base);
+        break;
+    case kRyTypeInfoKindRecord:
+        for (uint32_t i = 0; i < type->record.count; i++)
+        {
+            RyValueRelease(type->record.fields[i].name);
+            RyValueRelease(type->record.fields[i].type);
+        }
+        RyMemoryDeleteArray(type->record.fields);
+        break;
+    case kRyTypeInfoKindHandler:
+        for (uint32_t i = 0; i < type->handler.count; i++)
+            RyValueRelease(type->handler.parameters[i].type);
+        RyValueRelease(type->handler.return_type);
+        RyMemoryDeleteArray(type->handler.parameters);
         break;
     case kRyTypeInfoKindError:
         RyValueRelease(type->error.domain);

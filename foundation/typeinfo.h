@@ -27,6 +27,38 @@ enum RyTypeInfoKind : uint8_t
     kRyTypeInfoKindAny = 255,
 };
 
+struct RyRecordTypeInfoField
+{
+    RyNameRef name;
+    RyTypeInfoRef type;
+};
+
+enum RyHandlerTypeFieldMode : uint32_t
+{
+    kRyHandlerTypeFieldModeIn = 0,
+    kRyHandlerTypeFieldModeOut = 1,
+    kRyHandlerTypeFieldModeInOut = 2,
+    // Accepted only as the last entry when a handler type is created; never stored.
+    kRyHandlerTypeFieldModeVariadic = 3,
+};
+
+struct RyHandlerTypeInfoField
+{
+    RyTypeInfoRef type;
+    RyHandlerTypeFieldMode mode;
+};
+
+constexpr uint32_t kRyTypeInfoFlagForeignHandler = 0x100;
+constexpr uint32_t kRyTypeInfoFlagVariadic = 0x200;
+
+// What resolution through aliases, names and optionals arrives at.
+struct RyResolvedTypeInfo
+{
+    bool is_optional;
+    RyTypeInfoRef named_type;
+    RyTypeInfoRef type;
+};
+
 struct RyTypeInfo : RyValue
 {
     union
@@ -50,6 +82,22 @@ struct RyTypeInfo : RyValue
         {
             RyTypeInfoRef base;
         } optional;
+        struct
+        {
+            RyNameRef name;
+            RyTypeInfoRef target;
+        } alias;
+        struct
+        {
+            RyRecordTypeInfoField *fields;
+            uint32_t count;
+        } record;
+        struct
+        {
+            RyHandlerTypeInfoField *parameters;
+            uint32_t count;
+            RyTypeInfoRef return_type;
+        } handler;
     };
 };
 
@@ -69,16 +117,29 @@ RY_API RyTypeInfoRef kRySetTypeInfo;
 RY_API RyTypeInfoRef kRyProperListTypeInfo;
 RY_API RyTypeInfoRef kRyAnyTypeInfo;
 
+RY_API bool RyTypeInfoIsAlias(RyTypeInfoRef type);
 RY_API bool RyTypeInfoIsNamed(RyTypeInfoRef type);
 RY_API bool RyTypeInfoIsOptional(RyTypeInfoRef type);
+RY_API bool RyTypeInfoIsRecord(RyTypeInfoRef type);
+RY_API bool RyTypeInfoIsHandler(RyTypeInfoRef type);
 RY_API bool RyTypeInfoIsError(RyTypeInfoRef type);
+RY_API bool RyTypeInfoIsForeign(RyTypeInfoRef type);
 RY_API bool RyTypeInfoIsCustom(RyTypeInfoRef type);
 
 RY_API bool RyBuiltinTypeInfoCreate(RyTypeInfoKind kind, RyTypeInfoRef &r_type);
+RY_API bool RyAliasTypeInfoCreate(RyNameRef name, RyTypeInfoRef target, RyTypeInfoRef &r_type);
 RY_API bool RyNamedTypeInfoCreate(RyNameRef name, RyTypeInfoRef &r_type);
 RY_API bool RyOptionalTypeInfoCreate(RyTypeInfoRef base, RyTypeInfoRef &r_type);
 RY_API bool RyCustomTypeInfoCreate(RyTypeInfoRef base, const RyValueCustomCallbacks *callbacks,
                                    RyTypeInfoRef &r_type);
+// A negative count means the entries end at the first one with a null name (or type).
+RY_API bool RyRecordTypeInfoCreate(const RyRecordTypeInfoField *fields, int32_t count,
+                                   RyTypeInfoRef &r_type);
+RY_API bool RyHandlerTypeInfoCreate(const RyHandlerTypeInfoField *parameters, int32_t count,
+                                    RyTypeInfoRef return_type, RyTypeInfoRef &r_type);
+RY_API bool RyForeignHandlerTypeInfoCreate(const RyHandlerTypeInfoField *parameters,
+                                           int32_t count, RyTypeInfoRef return_type,
+                                           RyTypeInfoRef &r_type);
 RY_API bool RyErrorTypeInfoCreate(RyNameRef domain, RyStringRef message_template,
                                   RyTypeInfoRef &r_type);
 RY_API bool RyNamedErrorTypeInfoCreate(RyNameRef name, RyNameRef domain,
@@ -94,10 +155,28 @@ RY_API bool RyNamedTypeInfoBind(RyTypeInfoRef type, RyTypeInfoRef target);
 RY_API bool RyNamedTypeInfoUnbind(RyTypeInfoRef type);
 RY_API bool RyNamedTypeInfoResolve(RyTypeInfoRef type, RyTypeInfoRef &r_bound);
 
+RY_API RyNameRef RyAliasTypeInfoGetName(RyTypeInfoRef type);
+RY_API RyTypeInfoRef RyAliasTypeInfoGetTarget(RyTypeInfoRef type);
 RY_API RyTypeInfoRef RyOptionalTypeInfoGetBaseTypeInfo(RyTypeInfoRef type);
+RY_API uint32_t RyRecordTypeInfoGetFieldCount(RyTypeInfoRef type);
+RY_API RyNameRef RyRecordTypeInfoGetFieldName(RyTypeInfoRef type, uint32_t index);
+RY_API RyTypeInfoRef RyRecordTypeInfoGetFieldType(RyTypeInfoRef type, uint32_t index);
+RY_API bool RyHandlerTypeInfoIsForeign(RyTypeInfoRef type);
+RY_API bool RyHandlerTypeInfoIsVariadic(RyTypeInfoRef type);
+RY_API RyTypeInfoRef RyHandlerTypeInfoGetReturnType(RyTypeInfoRef type);
+RY_API uint32_t RyHandlerTypeInfoGetParameterCount(RyTypeInfoRef type);
+RY_API RyHandlerTypeFieldMode RyHandlerTypeInfoGetParameterMode(RyTypeInfoRef type,
+                                                                uint32_t index);
+RY_API RyTypeInfoRef RyHandlerTypeInfoGetParameterType(RyTypeInfoRef type, uint32_t index);
 RY_API const RyValueCustomCallbacks *RyCustomTypeInfoGetCallbacks(RyTypeInfoRef type);
 RY_API RyNameRef RyErrorTypeInfoGetDomain(RyTypeInfoRef type);
 RY_API RyStringRef RyErrorTypeInfoGetMessage(RyTypeInfoRef type);
+
+RY_API bool RyTypeInfoResolve(RyTypeInfoRef type, RyResolvedTypeInfo &r_resolved);
+RY_API bool RyTypeInfoConforms(RyTypeInfoRef source, RyTypeInfoRef target);
+RY_API bool RyResolvedTypeInfoConforms(const RyResolvedTypeInfo &source,
+                                       const RyResolvedTypeInfo &target);
+RY_API RyValueRef RyTypeInfoGetDefault(RyTypeInfoRef type);
 
 // The bound type of a named type, any other type itself.
 RY_API RyTypeInfoRef RyTypeInfoFollowNamed(RyTypeInfoRef type);

@@ -9,9 +9,13 @@
 #include "foundation/error.h"
 #include "foundation/format.h"
 #include "foundation/hash.h"
+#include "foundation/list.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
 #include "foundation/number.h"
+#include "foundation/proper_list.h"
+#include "foundation/record.h"
+#include "foundation/set.h"
 #include "foundation/strings.h"
 #include "foundation/typeinfo.h"
 #include "foundation/value_internal.h"
@@ -108,6 +112,18 @@ void RyValueDestroy(RyValueRef value)
         break;
     case kRyValueTypeCodeArray:
         RyArrayDestroy(static_cast<RyArrayRef>(value));
+        break;
+    case kRyValueTypeCodeList:
+        RyListDestroy(static_cast<RyListRef>(value));
+        break;
+    case kRyValueTypeCodeSet:
+        RySetDestroy(static_cast<RySetRef>(value));
+        break;
+    case kRyValueTypeCodeProperList:
+        RyProperListDestroy(static_cast<RyProperListRef>(value));
+        break;
+    case kRyValueTypeCodeRecord:
+        RyRecordDestroy(static_cast<RyRecordRef>(value));
         break;
     case kRyValueTypeCodeCustom:
         RyCustomValueDestroy(AsCustom(value));
@@ -225,25 +241,38 @@ bool RyValueIsMutable(RyValueRef value)
 namespace
 {
 
+// The immutable copy of a kind that has a copy and a consuming copy of its own.
+template <typename T>
+bool CopyKind(RyValueRef value, bool release, bool (*copy)(T *, T *&),
+              bool (*copy_and_release)(T *, T *&), RyValueRef &r_copy)
+{
+    T *result;
+    auto *typed = static_cast<T *>(value);
+    if (!(release ? copy_and_release(typed, result) : copy(typed, result)))
+        return false;
+    r_copy = result;
+    return true;
+}
+
 bool CopyValue(RyValueRef value, bool release, RyValueRef &r_copy)
 {
     switch (RyValueTypeCodeOf(value))
     {
-    case kRyValueTypeCodeString: {
-        RyStringRef copy;
-        if (!RyStringCopyValue(static_cast<RyStringRef>(value), release, copy))
-            return false;
-        r_copy = copy;
-        return true;
-    }
-    case kRyValueTypeCodeArray: {
-        RyArrayRef copy;
-        auto array = static_cast<RyArrayRef>(value);
-        if (!(release ? RyArrayCopyAndRelease(array, copy) : RyArrayCopy(array, copy)))
-            return false;
-        r_copy = copy;
-        return true;
-    }
+    case kRyValueTypeCodeString:
+        return CopyKind<RyString>(value, release, RyStringCopy, RyStringCopyAndRelease, r_copy);
+    case kRyValueTypeCodeData:
+        return CopyKind<RyData>(value, release, RyDataCopy, RyDataCopyAndRelease, r_copy);
+    case kRyValueTypeCodeArray:
+        return CopyKind<RyArray>(value, release, RyArrayCopy, RyArrayCopyAndRelease, r_copy);
+    case kRyValueTypeCodeList:
+        return CopyKind<RyList>(value, release, RyListCopy, RyListCopyAndRelease, r_copy);
+    case kRyValueTypeCodeSet:
+        return CopyKind<RySet>(value, release, RySetCopy, RySetCopyAndRelease, r_copy);
+    case kRyValueTypeCodeProperList:
+        return CopyKind<RyProperList>(value, release, RyProperListCopy,
+                                      RyProperListCopyAndRelease, r_copy);
+    case kRyValueTypeCodeRecord:
+        return CopyKind<RyRecord>(value, release, RyRecordCopy, RyRecordCopyAndRelease, r_copy);
     case kRyValueTypeCodeCustom:
         return RyCustomValueCopy(AsCustom(value), release, r_copy);
     default:
@@ -296,10 +325,20 @@ bool RyValueIsEqualTo(RyValueRef left, RyValueRef right)
         return RyStringIsEqualToValue(static_cast<RyStringRef>(left),
                                       static_cast<RyStringRef>(right));
     case kRyValueTypeCodeData:
-        return RyDataIsEqualToValue(static_cast<RyDataRef>(left), static_cast<RyDataRef>(right));
+        return RyDataIsEqualTo(static_cast<RyDataRef>(left), static_cast<RyDataRef>(right));
     case kRyValueTypeCodeArray:
         return RyArrayIsEqualToValue(static_cast<RyArrayRef>(left),
                                      static_cast<RyArrayRef>(right));
+    case kRyValueTypeCodeList:
+        return RyListIsEqualToValue(static_cast<RyListRef>(left), static_cast<RyListRef>(right));
+    case kRyValueTypeCodeProperList:
+        return RyProperListIsEqualTo(static_cast<RyProperListRef>(left),
+                                     static_cast<RyProperListRef>(right));
+    case kRyValueTypeCodeSet:
+        return RySetIsEqualTo(static_cast<RySetRef>(left), static_cast<RySetRef>(right));
+    case kRyValueTypeCodeRecord:
+        return RyRecordIsEqualToValue(static_cast<RyRecordRef>(left),
+                                      static_cast<RyRecordRef>(right));
     case kRyValueTypeCodeCustom:
         return RyCustomValueIsEqualTo(AsCustom(left), AsCustom(right));
     case kRyValueTypeCodeTypeInfo:
@@ -332,8 +371,16 @@ uint32_t RyValueHash(RyValueRef value)
         return RyDataHashValue(static_cast<RyDataRef>(value));
     case kRyValueTypeCodeArray:
         return RyArrayGetCount(static_cast<RyArrayRef>(value));
+    case kRyValueTypeCodeList:
+        return RyListHashValue(static_cast<RyListRef>(value));
+    case kRyValueTypeCodeSet:
+        return RySetHashValue(static_cast<RySetRef>(value));
+    case kRyValueTypeCodeProperList:
+        return RyProperListGetLength(static_cast<RyProperListRef>(value));
     case kRyValueTypeCodeCustom:
         return RyCustomValueHash(AsCustom(value));
+    case kRyValueTypeCodeRecord:
+        return RyRecordHashValue(static_cast<RyRecordRef>(value));
     case kRyValueTypeCodeTypeInfo:
         return RyTypeInfoHash(static_cast<RyTypeInfoRef>(value));
     case kRyValueTypeCodeError:
@@ -361,6 +408,12 @@ bool RyValueCopyDescription(RyValueRef value, RyStringRef &r_description)
         return RyDataDescribe(static_cast<RyDataRef>(value), r_description);
     case kRyValueTypeCodeArray:
         return RyArrayDescribe(static_cast<RyArrayRef>(value), r_description);
+    case kRyValueTypeCodeList:
+        return RyListDescribe(static_cast<RyListRef>(value), r_description);
+    case kRyValueTypeCodeSet:
+        return RySetDescribe(static_cast<RySetRef>(value), r_description);
+    case kRyValueTypeCodeProperList:
+        return RyProperListDescribe(static_cast<RyProperListRef>(value), r_description);
     case kRyValueTypeCodeCustom:
         return RyCustomValueDescribe(AsCustom(value), r_description);
     case kRyValueTypeCodeTypeInfo:

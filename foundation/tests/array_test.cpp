@@ -1,6 +1,7 @@
 #include "foundation/array.h"
 #include "foundation/name.h"
 #include "foundation/number.h"
+#include "foundation/value_internal.h"
 #include "test_support.h"
 
 namespace
@@ -161,4 +162,21 @@ TEST(Array, IndexKeysAndCreation)
     EXPECT_EQ(RyArrayGetCount(created), 1u);
     ASSERT_TRUE(RyArrayFetchValue(created, true, k, found));
     EXPECT_EQ(found, two.get());
+}
+
+TEST(Array, WritingNeverTakesOverAUniquedTable)
+{
+    Owned<RyArray> array = Mutable();
+    Owned<RyName> key = Key("k");
+    Owned<RyNumber> one = Number(1);
+    ASSERT_TRUE(RyArrayStoreValue(array, true, key, one));
+    uint32_t count = RyUniqueTableGetCount();
+    RyValueRef unique;
+    ASSERT_TRUE(RyValueInter(array, unique));
+    EXPECT_EQ(RyUniqueTableGetCount(), count + 1);
+    RyValueRelease(unique);
+    // The mutable array now reads a uniqued table that only it holds; writing must copy it, so
+    // the uniqued value leaves the table whole when it dies.
+    ASSERT_TRUE(RyArrayStoreValue(array, true, key, kRyTrue));
+    EXPECT_EQ(RyUniqueTableGetCount(), count);
 }

@@ -1,16 +1,21 @@
-// Program entry: start the foundation, run, shut down. A failed start-up ends the process
-// with exit code -1.
+// Program entry: start the foundation and then the system layer, run, shut down. A failed
+// start-up ends the process with exit code -1.
 #include <cstdio>
 
+#include "foundation/system.h"
 #include "foundation/value.h"
+#include "platform/host/host_process.h"
 
-int main()
+int main(int argc, char **argv)
 {
+    HostSetCommandLine(argc, argv);
     if (!RyFoundationStartup())
     {
         std::fputs("ERROR: foundation start-up failed\n", stderr);
         return -1;
     }
+    if (!RySInitialize()) return -1;
+    RySFinalize();
     RyFoundationShutdown();
     return 0;
 }

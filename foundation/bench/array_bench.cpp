@@ -1,0 +1,156 @@
+// Caseless array stores and fetches against a standard hash map keyed by text folded in advance.
+#include <benchmark/benchmark.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/array.h"
+#include "foundation/name.h"
+
+namespace
+{
+
+constexpr size_t kKeyCount = 1000000;
+
+// The keys in the casing they are stored under and in another casing to fetch them by, as names
+// and as folded text for the map.
+struct Keys
+{
+    std::vector<RyNameRef> stored;
+    std::vector<RyNameRef> fetched;
+    std::vector<std::string> folded;
+};
+
+const Keys &TheKeys()
+{
+    static Keys keys = [] {
+        Keys made;
+        for (size_t i = 0; i < kKeyCount; i++)
+        {
+            std::string text = "Item-Key-" + std::to_string(i);
+            std::string shouted = text;
+            for (char &c : shouted)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+            std::string folded = text;
+            for (char &c : folded)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            RyNameRef stored;
+            RyNameRef fetched;
+            RyNameCreateWithNativeChars(text.data(), uint32_t(text.size()), stored);
+            RyNameCreateWithNativeChars(shouted.data(), uint32_t(shouted.size()), fetched);
+            made.stored.push_back(stored);
+            made.fetched.push_back(fetched);
+            made.folded.push_back(folded);
+        }
+        return made;
+    }();
+    return keys;
+}
+
+RyArrayRef FilledArray(const Keys &keys)
+{
+    RyArrayRef array;
+    RyArrayCreateMutable(array);
+    for (RyNameRef key : keys.stored)
+        RyArrayStoreValue(array, false, key, kRyTrue);
+    return array;
+}
+
+void ArrayCaselessStore(benchmark::State &state)
+{
+    const Keys &keys = TheKeys();
+    for (auto _ : state)
+    {
+        RyArrayRef array = FilledArray(keys);
+        benchmark::DoNotOptimize(array);
+        state.PauseTiming();
+        RyValueRelease(array);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kKeyCount));
+}
+BENCHMARK(ArrayCaselessStore)->Unit(benchmark::kMillisecond);
+
+void ArrayCaselessFetch(benchmark::State &state)
+{
+    const Keys &keys = TheKeys();
+    RyArrayRef array = FilledArray(keys);
+    for (auto _ : state)
+    {
+        size_t found = 0;
+        for (RyNameRef key : keys.fetched)
+        {
+            RyValueRef value;
+            found += RyArrayFetchValue(array, false, key, value) ? 1 : 0;
+        }
+        if (found != kKeyCount)
+            state.SkipWithError("a stored key was not found");
+        benchmark::DoNotOptimize(found);
+    }
+    RyValueRelease(array);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kKeyCount));
+}
+BENCHMARK(ArrayCaselessFetch)->Unit(benchmark::kMillisecond);
+
+using FoldedMap = std::unordered_map<std::string, RyValueRef>;
+
+void MapFoldedStore(benchmark::State &state)
+{
+    const Keys &keys = TheKeys();
+    for (auto _ : state)
+    {
+        auto *map = new FoldedMap;
+        for (const std::string &key : keys.folded)
+            (*map)[key] = kRyTrue;
+        benchmark::DoNotOptimize(map);
+        state.PauseTiming();
+        delete map;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kKeyCount));
+}
+BENCHMARK(MapFoldedStore)->Unit(benchmark::kMillisecond);
+
+void MapFoldedFetch(benchmark::State &state)
+{
+    const Keys &keys = TheKeys();
+    FoldedMap map;
+    for (const std::string &key : keys.folded)
+        map[key] = kRyTrue;
+    for (auto _ : state)
+    {
+        size_t found = 0;
+        for (const std::string &key : keys.folded)
+            found += map.find(key) != map.end() ? 1 : 0;
+        if (found != kKeyCount)
+            state.SkipWithError("a stored key was not found");
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kKeyCount));
+}
+BENCHMARK(MapFoldedFetch)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!RyFoundationStartup())
+    {
+        std::fputs("foundation start-up failed\n", stderr);
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const Keys &keys = TheKeys();
+    for (size_t i = 0; i < keys.stored.size(); i++)
+    {
+        RyValueRelease(keys.stored[i]);
+        RyValueRelease(keys.fetched[i]);
+    }
+    RyFoundationShutdown();
+    return 0;
+}
