@@ -41,8 +41,7 @@ const uint8_t kRyNativeUppercaseTable[256] = {
 };
 
 const uint32_t kRyNativeCasedSet[8] = {
-    0x00000000, 0x00000000, 0x07FFFFFE, 0x07FFFFFE,
-    0xD4005400, 0x00000000, 0x7F7FFFFF, 0xFF7FFFFF,
+    0x00000000, 0x00000000, 0x07FFFFFE, 0x07FFFFFE, 0xD4005400, 0x00000000, 0x7F7FFFFF, 0xFF7FFFFF,
 };
 
 char RyNativeCharLowercase(char native)

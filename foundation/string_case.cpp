@@ -21,16 +21,14 @@ bool SimpleLowercase(RyLocaleRef, const char16_t *units, uint32_t count, char16_
 // Mapping the units can fail inside ICU without an error of ours; the caller still gets one.
 bool ThrowMappingFailed(void)
 {
-    if (RyErrorIsPending())
-        return false;
+    if (RyErrorIsPending()) return false;
     return RyErrorThrowGeneric(RySTR("the text could not be mapped"));
 }
 
 // The string keeps its old contents on any failure.
 bool MapInPlace(RyStringRef string, const uint8_t *table, UnitMapping mapping, RyLocaleRef locale)
 {
-    if (!RyStringResolveForWrite(string))
-        return false;
+    if (!RyStringResolveForWrite(string)) return false;
     uint32_t length = string->owned.length;
     if ((string->flags & kRyStringFlagUnicode) == 0)
     {
@@ -41,15 +39,13 @@ bool MapInPlace(RyStringRef string, const uint8_t *table, UnitMapping mapping, R
     }
     char16_t *mapped;
     uint32_t count;
-    if (!mapping(locale, string->units, length, mapped, count))
-        return ThrowMappingFailed();
+    if (!mapping(locale, string->units, length, mapped, count)) return ThrowMappingFailed();
     if (count > length && !RyStringEnsureRoom(string, length, count - length))
     {
         RyMemoryDeallocate(mapped);
         return false;
     }
-    if (count < length)
-        RyStringDeleteUnits(string, count, length - count);
+    if (count < length) RyStringDeleteUnits(string, count, length - count);
     // Mapping can take a character out of the native set (the micro sign uppercases to a Greek
     // capital), so whether the string can be native is found again.
     bool check = (string->flags & kRyStringFlagNativeCapable) != 0;
@@ -67,14 +63,12 @@ bool NormalisedCopy(RyStringRef string, Normaliser normaliser, RyStringRef &r_co
 {
     const RyString *storage = RyStringStorage(string);
     uint32_t length = storage->owned.length;
-    if (length == 0)
-        return RyStringCopy(string, r_copy);
+    if (length == 0) return RyStringCopy(string, r_copy);
     const char16_t *units = storage->units;
     char16_t *widened = nullptr;
     if ((storage->flags & kRyStringFlagUnicode) == 0)
     {
-        if (!RyMemoryAllocateUnits(length, widened))
-            return false;
+        if (!RyMemoryAllocateUnits(length, widened)) return false;
         RyNativeCharsToUnicode(storage->native, length, widened);
         units = widened;
     }
@@ -82,8 +76,7 @@ bool NormalisedCopy(RyStringRef string, Normaliser normaliser, RyStringRef &r_co
     uint32_t count;
     bool done = normaliser(units, length, normalised, count);
     RyMemoryDeallocate(widened);
-    if (!done)
-        return ThrowMappingFailed();
+    if (!done) return ThrowMappingFailed();
     done = RyStringCreateWithChars(normalised, count, r_copy);
     RyMemoryDeallocate(normalised);
     return done;
@@ -93,8 +86,7 @@ bool NormalisedCopy(RyStringRef string, Normaliser normaliser, RyStringRef &r_co
 
 bool RyStringFold(RyStringRef string, RyStringOptions options)
 {
-    if (!RyStringOptionsAreCaseless(options))
-        return true;
+    if (!RyStringOptionsAreCaseless(options)) return true;
     return MapInPlace(string, kRyNativeLowercaseTable, SimpleLowercase, nullptr);
 }
 
@@ -111,8 +103,7 @@ bool RyStringUppercase(RyStringRef string, RyLocaleRef locale)
 bool RyStringNormalizedCopyNFC(RyStringRef string, RyStringRef &r_copy)
 {
     // Every native character is already in NFC and none combines with another.
-    if (RyStringIsNative(string))
-        return RyStringCopy(string, r_copy);
+    if (RyStringIsNative(string)) return RyStringCopy(string, r_copy);
     return NormalisedCopy(string, RyUnicodeNormaliseNFC, r_copy);
 }
 

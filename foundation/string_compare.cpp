@@ -41,21 +41,17 @@ bool RejectsNative(const RyStringText &unicode, RyStringOptions options)
 
 bool RejectsMixed(const RyStringText &left, const RyStringText &right, RyStringOptions options)
 {
-    if (left.native == right.native)
-        return false;
+    if (left.native == right.native) return false;
     return RejectsNative(left.native ? right : left, options);
 }
 
 bool AreEqual(const RyStringText &left, const RyStringText &right, RyStringOptions options)
 {
-    if (IsSameText(left, right))
-        return true;
-    if ((left.length == 0) != (right.length == 0))
-        return false;
+    if (IsSameText(left, right)) return true;
+    if ((left.length == 0) != (right.length == 0)) return false;
     if (left.native && right.native)
         return RyNativeIsEqual(left.Native(), left.length, right.Native(), right.length, options);
-    if (RejectsMixed(left, right, options))
-        return false;
+    if (RejectsMixed(left, right, options)) return false;
     if (options == kRyStringOptionExact && !left.native && !right.native)
         return left.length == right.length &&
                std::memcmp(left.chars, right.chars, left.length * sizeof(char16_t)) == 0;
@@ -72,12 +68,10 @@ bool BeginsWith(const RyStringText &subject, const RyStringText &prefix, RyStrin
             !RyNativeIsEqual(subject.Native(), prefix.length, prefix.Native(), prefix.length,
                              options))
             return false;
-        if (r_length != nullptr)
-            *r_length = prefix.length;
+        if (r_length != nullptr) *r_length = prefix.length;
         return true;
     }
-    if (subject.native && RejectsNative(prefix, options))
-        return false;
+    if (subject.native && RejectsNative(prefix, options)) return false;
     return RyUnicodeBeginsWith(subject.chars, subject.length, subject.native, prefix.chars,
                                prefix.length, prefix.native, options, r_length);
 }
@@ -91,12 +85,10 @@ bool EndsWith(const RyStringText &subject, const RyStringText &suffix, RyStringO
             !RyNativeIsEqual(subject.Native() + subject.length - suffix.length, suffix.length,
                              suffix.Native(), suffix.length, options))
             return false;
-        if (r_length != nullptr)
-            *r_length = suffix.length;
+        if (r_length != nullptr) *r_length = suffix.length;
         return true;
     }
-    if (subject.native && RejectsNative(suffix, options))
-        return false;
+    if (subject.native && RejectsNative(suffix, options)) return false;
     return RyUnicodeEndsWith(subject.chars, subject.length, subject.native, suffix.chars,
                              suffix.length, suffix.native, options, r_length);
 }
@@ -106,13 +98,10 @@ bool EndsWith(const RyStringText &subject, const RyStringText &suffix, RyStringO
 bool RyNativeIsEqual(const char *left, uint32_t left_length, const char *right,
                      uint32_t right_length, RyStringOptions options)
 {
-    if (left_length != right_length)
-        return false;
-    if (!RyStringOptionsAreCaseless(options))
-        return std::memcmp(left, right, left_length) == 0;
+    if (left_length != right_length) return false;
+    if (!RyStringOptionsAreCaseless(options)) return std::memcmp(left, right, left_length) == 0;
     for (uint32_t i = 0; i < left_length; i++)
-        if (left[i] != right[i] && Fold(left[i]) != Fold(right[i]))
-            return false;
+        if (left[i] != right[i] && Fold(left[i]) != Fold(right[i])) return false;
     return true;
 }
 
@@ -125,8 +114,7 @@ int32_t RyNativeCompare(const char *left, uint32_t left_length, const char *righ
     {
         uint8_t a = caseless ? Fold(left[i]) : uint8_t(left[i]);
         uint8_t b = caseless ? Fold(right[i]) : uint8_t(right[i]);
-        if (a != b)
-            return int32_t(a) - int32_t(b);
+        if (a != b) return int32_t(a) - int32_t(b);
     }
     return int32_t(left_length) - int32_t(right_length);
 }
@@ -179,8 +167,7 @@ uint32_t RyNativeSharedSuffixLength(const char *left, uint32_t left_length, cons
     {
         char a = left[left_length - 1 - i];
         char b = right[right_length - 1 - i];
-        if (a != b && (!caseless || Fold(a) != Fold(b)))
-            break;
+        if (a != b && (!caseless || Fold(a) != Fold(b))) break;
     }
     return i;
 }
@@ -231,8 +218,7 @@ int32_t RyStringCompareTo(RyStringRef left, RyStringRef right, RyStringOptions o
 {
     RyStringText a = RyStringTextOf(left);
     RyStringText b = RyStringTextOf(right);
-    if (IsSameText(a, b))
-        return 0;
+    if (IsSameText(a, b)) return 0;
     if (a.native && b.native)
         return RyNativeCompare(a.Native(), a.length, b.Native(), b.length, options);
     return RyUnicodeCompare(a.chars, a.length, a.native, b.chars, b.length, b.native, options);
@@ -241,21 +227,18 @@ int32_t RyStringCompareTo(RyStringRef left, RyStringRef right, RyStringOptions o
 uint32_t RyStringHash(RyStringRef string, RyStringOptions options)
 {
     RyStringText text = RyStringTextOf(string);
-    if (text.native)
-        return RyNativeHash(text.Native(), text.length, options);
+    if (text.native) return RyNativeHash(text.Native(), text.length, options);
     return RyUnicodeHash(text.Units(), text.length, options);
 }
 
 bool RyStringCantBeEqualToNative(RyStringRef string, RyStringOptions options)
 {
     const RyString *storage = RyStringStorage(string);
-    if ((storage->flags & kRyStringFlagUnicode) == 0)
-        return false;
+    if ((storage->flags & kRyStringFlagUnicode) == 0) return false;
     // Only the scan makes a clear native-capable bit mean anything: a UTF-16 string made
     // without checking its units may well hold native text.
     RyStringScanProperties(string);
-    if ((storage->flags & kRyStringFlagNativeCapable) != 0)
-        return false;
+    if ((storage->flags & kRyStringFlagNativeCapable) != 0) return false;
     // A character outside the native set stays outside it unless normalisation may compose,
     // decompose or replace it, which no cheap test rules out.
     return !RyStringOptionsAreNormalized(options);
@@ -297,8 +280,8 @@ bool RyStringSharedPrefix(RyStringRef string, RyRange range, RyStringRef prefix,
         return r_length == other.length;
     }
     uint32_t matched;
-    RyUnicodeSharedPrefix(subject.chars, subject.length, subject.native, other.chars,
-                          other.length, other.native, options, r_length, matched);
+    RyUnicodeSharedPrefix(subject.chars, subject.length, subject.native, other.chars, other.length,
+                          other.native, options, r_length, matched);
     return matched == other.length;
 }
 
@@ -314,8 +297,8 @@ bool RyStringSharedSuffix(RyStringRef string, RyRange range, RyStringRef suffix,
         return r_length == other.length;
     }
     uint32_t matched;
-    RyUnicodeSharedSuffix(subject.chars, subject.length, subject.native, other.chars,
-                          other.length, other.native, options, r_length, matched);
+    RyUnicodeSharedSuffix(subject.chars, subject.length, subject.native, other.chars, other.length,
+                          other.native, options, r_length, matched);
     return matched == other.length;
 }
 

@@ -65,8 +65,8 @@ RY_API uint32_t RyNativeFind(const char *text, uint32_t text_length, const char 
                              uint32_t pattern_length, uint32_t wanted, RyStringOptions options,
                              uint32_t &r_offset);
 RY_API uint32_t RyNativeFindLast(const char *text, uint32_t text_length, const char *pattern,
-                                 uint32_t pattern_length, uint32_t wanted,
-                                 RyStringOptions options, uint32_t &r_offset);
+                                 uint32_t pattern_length, uint32_t wanted, RyStringOptions options,
+                                 uint32_t &r_offset);
 
 // Equality and ordering.
 RY_API bool RyStringIsEqualTo(RyStringRef left, RyStringRef right, RyStringOptions options);
@@ -119,14 +119,12 @@ RY_API bool RyStringFirstIndexOfStringInRange(RyStringRef string, RyStringRef pa
                                               uint32_t &r_index);
 RY_API bool RyStringLastIndexOf(RyStringRef string, RyStringRef pattern, uint32_t before,
                                 RyStringOptions options, uint32_t &r_index);
-RY_API bool RyStringLastIndexOfStringInRange(RyStringRef string, RyStringRef pattern,
-                                             RyRange range, RyStringOptions options,
-                                             uint32_t &r_index);
+RY_API bool RyStringLastIndexOfStringInRange(RyStringRef string, RyStringRef pattern, RyRange range,
+                                             RyStringOptions options, uint32_t &r_index);
 RY_API bool RyStringFirstIndexOfChar(RyStringRef string, uint32_t codepoint, uint32_t after,
                                      RyStringOptions options, uint32_t &r_index);
-RY_API bool RyStringFirstIndexOfCharInRange(RyStringRef string, uint32_t codepoint,
-                                            RyRange range, RyStringOptions options,
-                                            uint32_t &r_index);
+RY_API bool RyStringFirstIndexOfCharInRange(RyStringRef string, uint32_t codepoint, RyRange range,
+                                            RyStringOptions options, uint32_t &r_index);
 RY_API bool RyStringLastIndexOfChar(RyStringRef string, uint32_t codepoint, uint32_t before,
                                     RyStringOptions options, uint32_t &r_index);
 // The first occurrence inside the range, as the range of subject units it covers.

@@ -18,8 +18,8 @@ struct RyStringText
     // The units of a range, which the caller has clamped.
     RyStringText Sub(RyRange range) const
     {
-        const void *start = native ? static_cast<const void *>(Native() + range.offset)
-                                   : Units() + range.offset;
+        const void *start =
+            native ? static_cast<const void *>(Native() + range.offset) : Units() + range.offset;
         return {storage, start, range.length, native};
     }
 };

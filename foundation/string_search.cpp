@@ -29,11 +29,9 @@ uint32_t Scan(uint32_t text_length, uint32_t pattern_length, uint32_t wanted, bo
     {
         uint32_t offset = backwards ? last - tried : tried;
         step = 1;
-        if (!match_at(offset))
-            continue;
+        if (!match_at(offset)) continue;
         r_offset = offset;
-        if (++found == wanted)
-            break;
+        if (++found == wanted) break;
         step = pattern_length;
     }
     return found;
@@ -43,15 +41,15 @@ uint32_t NativeFind(const char *text, uint32_t text_length, const char *pattern,
                     uint32_t pattern_length, uint32_t wanted, RyStringOptions options,
                     bool backwards, uint32_t &r_offset)
 {
-    if (pattern_length == 0 || pattern_length > text_length)
-        return 0;
+    if (pattern_length == 0 || pattern_length > text_length) return 0;
     bool caseless = RyStringOptionsAreCaseless(options);
     if (pattern_length == 1)
     {
         char byte = pattern[0];
         if (!caseless || !RyNativeCharIsCased(byte))
-            return Scan(text_length, 1, wanted, backwards,
-                        [&](uint32_t at) { return text[at] == byte; }, r_offset);
+            return Scan(
+                text_length, 1, wanted, backwards, [&](uint32_t at) { return text[at] == byte; },
+                r_offset);
         uint8_t lowered = Fold(byte);
         return Scan(
             text_length, 1, wanted, backwards,
@@ -73,7 +71,8 @@ uint32_t NativeFind(const char *text, uint32_t text_length, const char *pattern,
             lowered[i] = Fold(pattern[i]);
         return Scan(
             text_length, pattern_length, wanted, backwards,
-            [&](uint32_t at) {
+            [&](uint32_t at)
+            {
                 for (uint32_t i = 0; i < pattern_length; i++)
                     if (uint8_t(text[at + i]) != lowered[i] && Fold(text[at + i]) != lowered[i])
                         return false;
@@ -83,18 +82,17 @@ uint32_t NativeFind(const char *text, uint32_t text_length, const char *pattern,
     }
     return Scan(
         text_length, pattern_length, wanted, backwards,
-        [&](uint32_t at) {
+        [&](uint32_t at)
+        {
             for (uint32_t i = 0; i < pattern_length; i++)
-                if (Fold(text[at + i]) != Fold(pattern[i]))
-                    return false;
+                if (Fold(text[at + i]) != Fold(pattern[i])) return false;
             return true;
         },
         r_offset);
 }
 
 // A native subject never holds a pattern that provably has no native form.
-bool CannotOccur(const RyStringText &subject, const RyStringText &pattern,
-                 RyStringOptions options)
+bool CannotOccur(const RyStringText &subject, const RyStringText &pattern, RyStringOptions options)
 {
     return subject.native && !pattern.native &&
            RyStringCantBeEqualToNative(const_cast<RyString *>(pattern.storage), options);
@@ -110,8 +108,8 @@ uint32_t CountMatches(const RyStringText &subject, const RyStringText &pattern,
     {
         RyStringText rest = subject.Sub({position, subject.length - position});
         uint32_t covered, matched;
-        RyUnicodeSharedPrefix(rest.chars, rest.length, rest.native, pattern.chars,
-                              pattern.length, pattern.native, options, covered, matched);
+        RyUnicodeSharedPrefix(rest.chars, rest.length, rest.native, pattern.chars, pattern.length,
+                              pattern.native, options, covered, matched);
         if (matched == pattern.length)
         {
             count++;
@@ -156,16 +154,14 @@ uint32_t RyNativeFind(const char *text, uint32_t text_length, const char *patter
                       uint32_t pattern_length, uint32_t wanted, RyStringOptions options,
                       uint32_t &r_offset)
 {
-    return NativeFind(text, text_length, pattern, pattern_length, wanted, options, false,
-                      r_offset);
+    return NativeFind(text, text_length, pattern, pattern_length, wanted, options, false, r_offset);
 }
 
 uint32_t RyNativeFindLast(const char *text, uint32_t text_length, const char *pattern,
                           uint32_t pattern_length, uint32_t wanted, RyStringOptions options,
                           uint32_t &r_offset)
 {
-    return NativeFind(text, text_length, pattern, pattern_length, wanted, options, true,
-                      r_offset);
+    return NativeFind(text, text_length, pattern, pattern_length, wanted, options, true, r_offset);
 }
 
 bool RyStringFindInRange(RyStringRef string, RyRange range, RyStringRef pattern,
@@ -175,8 +171,7 @@ bool RyStringFindInRange(RyStringRef string, RyRange range, RyStringRef pattern,
     RyRange clamped = RyRangeClamp(range, whole.length);
     RyStringText subject = whole.Sub(clamped);
     RyStringText delimiter = RyStringTextOf(pattern);
-    if (delimiter.length == 0)
-        return false;
+    if (delimiter.length == 0) return false;
     if (subject.native && delimiter.native)
     {
         uint32_t offset;
@@ -186,11 +181,10 @@ bool RyStringFindInRange(RyStringRef string, RyRange range, RyStringRef pattern,
         r_found = {clamped.offset + offset, delimiter.length};
         return true;
     }
-    if (CannotOccur(subject, delimiter, options))
-        return false;
+    if (CannotOccur(subject, delimiter, options)) return false;
     // Nothing below "A" has a case or combines with what precedes it.
-    if (delimiter.length == 1 && (delimiter.native ? uint8_t(delimiter.Native()[0])
-                                                   : delimiter.Units()[0]) < 0x41)
+    if (delimiter.length == 1 &&
+        (delimiter.native ? uint8_t(delimiter.Native()[0]) : delimiter.Units()[0]) < 0x41)
         options = kRyStringOptionExact;
     uint64_t found;
     if (!RyUnicodeFind(subject.chars, subject.length, subject.native, delimiter.chars,
@@ -303,9 +297,8 @@ bool RyStringLastIndexOfChar(RyStringRef string, uint32_t codepoint, uint32_t be
     if (subject.native)
     {
         char byte;
-        return NativeByteOf(codepoint, byte) &&
-               NativeFind(subject.Native(), subject.length, &byte, 1, 1, options, true,
-                          r_index) != 0;
+        return NativeByteOf(codepoint, byte) && NativeFind(subject.Native(), subject.length, &byte,
+                                                           1, 1, options, true, r_index) != 0;
     }
     return RyUnicodeLastIndexOfChar(subject.chars, subject.length, false, codepoint, options,
                                     r_index);
@@ -316,16 +309,14 @@ uint32_t RyStringCount(RyStringRef string, RyRange range, RyStringRef pattern,
 {
     RyStringText subject = RyStringTextOf(string, range);
     RyStringText needle = RyStringTextOf(pattern);
-    if (needle.length == 0)
-        return 0;
+    if (needle.length == 0) return 0;
     if (subject.native && needle.native)
     {
         uint32_t offset;
         return RyNativeFind(subject.Native(), subject.length, needle.Native(), needle.length, 0,
                             options, offset);
     }
-    if (CannotOccur(subject, needle, options))
-        return 0;
+    if (CannotOccur(subject, needle, options)) return 0;
     return CountMatches(subject, needle, options);
 }
 
@@ -337,10 +328,9 @@ uint32_t RyStringCountChar(RyStringRef string, RyRange range, uint32_t codepoint
     {
         char byte;
         uint32_t offset;
-        return NativeByteOf(codepoint, byte)
-                   ? NativeFind(subject.Native(), subject.length, &byte, 1, 0, options, false,
-                                offset)
-                   : 0;
+        return NativeByteOf(codepoint, byte) ? NativeFind(subject.Native(), subject.length, &byte,
+                                                          1, 0, options, false, offset)
+                                             : 0;
     }
     char16_t units[2];
     uint32_t count = 1;

@@ -51,15 +51,6 @@ constexpr uint32_t kCanonicalCombiningClass = 59;
 constexpr uint32_t kNfcQuickCheck = 71;
 constexpr int32_t kNfcQuickCheckYes = 1;
 
-// Whether NFC can treat the text before a code point apart from the text from it on: a starter
-// that never combines with what precedes it. Everything below the combining marks is one.
-bool StartsSegment(uint32_t codepoint)
-{
-    return codepoint < 0x300 ||
-           (RyUnicodeGetIntegerProperty(codepoint, kCanonicalCombiningClass) == 0 &&
-            RyUnicodeGetIntegerProperty(codepoint, kNfcQuickCheck) == kNfcQuickCheckYes);
-}
-
 } // namespace
 
 void RyTextFilter::Mark()
@@ -105,8 +96,7 @@ bool RyTextFilter::ReadFrom(RyTextFilter *source)
 uint32_t RyUnicodeSourceFilter::Current()
 {
     m_pair = false;
-    if (m_position >= m_count)
-        return 0xFFFF;
+    if (m_position >= m_count) return 0xFFFF;
     if (!m_backwards)
     {
         uint32_t unit = m_units[m_position];
@@ -130,8 +120,7 @@ uint32_t RyUnicodeSourceFilter::Current()
 
 bool RyUnicodeSourceFilter::Advance()
 {
-    if (m_position >= m_count)
-        return false;
+    if (m_position >= m_count) return false;
     // The pair flag belongs to the current code point, whether or not it has been read.
     Current();
     m_position += m_pair ? 2 : 1;
@@ -146,11 +135,9 @@ bool RyUnicodeSourceFilter::ReadFrom(RyTextFilter *)
 
 uint32_t RyNativeSourceFilter::Current()
 {
-    if (m_position >= m_count)
-        return 0;
+    if (m_position >= m_count) return 0;
     uint8_t byte = uint8_t(m_chars[m_backwards ? m_count - m_position - 1 : m_position]);
-    if (byte >= 0x80 && byte <= 0x9F)
-        return RyUnicodeMapFromWindows1252(byte);
+    if (byte >= 0x80 && byte <= 0x9F) return RyUnicodeMapFromWindows1252(byte);
     return byte;
 }
 
@@ -167,17 +154,23 @@ uint32_t RyCaseFoldFilter::Current()
     return RyUnicodeGetCodepointProperty(codepoint, kRyUnicodePropertySimpleCaseFolding);
 }
 
+bool RyNormalisingFilter::StartsSegment(uint32_t codepoint)
+{
+    // Everything below the combining marks is such a starter.
+    return codepoint < 0x300 ||
+           (RyUnicodeGetIntegerProperty(codepoint, kCanonicalCombiningClass) == 0 &&
+            RyUnicodeGetIntegerProperty(codepoint, kNfcQuickCheck) == kNfcQuickCheckYes);
+}
+
 uint32_t RyNormalisingFilter::Current()
 {
     FillIfUsedUp();
     m_pair = false;
-    if (m_index >= m_count)
-        return 0xFFFF;
+    if (m_index >= m_count) return 0xFFFF;
     if (!m_backwards)
     {
         uint32_t unit = m_buffer[m_index];
-        if (IsHighSurrogate(unit) && m_index + 1 < m_count &&
-            IsLowSurrogate(m_buffer[m_index + 1]))
+        if (IsHighSurrogate(unit) && m_index + 1 < m_count && IsLowSurrogate(m_buffer[m_index + 1]))
         {
             m_pair = true;
             return JoinPair(unit, m_buffer[m_index + 1]);
@@ -197,8 +190,7 @@ uint32_t RyNormalisingFilter::Current()
 bool RyNormalisingFilter::Advance()
 {
     Current();
-    if (m_index >= m_count)
-        return false;
+    if (m_index >= m_count) return false;
     m_index += m_pair ? 2 : 1;
     m_pair = false;
     return HasMore();
@@ -218,8 +210,7 @@ void RyNormalisingFilter::Mark()
 
 void RyNormalisingFilter::FillIfUsedUp()
 {
-    if (m_index < m_count || !m_source->HasMore())
-        return;
+    if (m_index < m_count || !m_source->HasMore()) return;
     m_source->Mark();
     m_segment_start = m_source->MarkedLength();
     if (m_backwards)
@@ -237,8 +228,7 @@ void RyNormalisingFilter::FillForwards()
     while (m_source->Advance())
     {
         uint32_t codepoint = m_source->Current();
-        if (StartsSegment(codepoint) || count + UnitsOf(codepoint) > kSegmentUnits)
-            break;
+        if (StartsSegment(codepoint) || count + UnitsOf(codepoint) > kSegmentUnits) break;
         count += WriteUnits(codepoint, m_buffer + count);
     }
     Normalise(count);
@@ -254,10 +244,8 @@ void RyNormalisingFilter::FillBackwards()
         uint32_t codepoint = m_source->Current();
         start -= UnitsOf(codepoint);
         WriteUnits(codepoint, m_buffer + start);
-        if (!m_source->Advance() || StartsSegment(codepoint))
-            break;
-        if (UnitsOf(m_source->Current()) > start)
-            break;
+        if (!m_source->Advance() || StartsSegment(codepoint)) break;
+        if (UnitsOf(m_source->Current()) > start) break;
     }
     uint32_t count = kSegmentUnits - start;
     std::memmove(m_buffer, m_buffer + start, count * sizeof(char16_t));
@@ -268,13 +256,11 @@ void RyNormalisingFilter::Normalise(uint32_t count)
 {
     m_count = count;
     // A lone code point below the combining marks is its own normal form.
-    if ((count == 1 && m_buffer[0] < 0x300) || RyUnicodeIsNormalisedNFC(m_buffer, count))
-        return;
+    if ((count == 1 && m_buffer[0] < 0x300) || RyUnicodeIsNormalisedNFC(m_buffer, count)) return;
     char16_t *normalised;
     uint32_t normalised_count;
     // Comparison cannot fail, so a segment the normaliser cannot handle is compared as it is.
-    if (!RyUnicodeNormaliseNFC(m_buffer, count, normalised, normalised_count))
-        return;
+    if (!RyUnicodeNormaliseNFC(m_buffer, count, normalised, normalised_count)) return;
     if (normalised_count <= kBufferUnits)
     {
         std::memcpy(m_buffer, normalised, normalised_count * sizeof(char16_t));
@@ -287,8 +273,7 @@ RyTextFilterChain::RyTextFilterChain(const void *chars, uint32_t length, bool na
                                      RyStringOptions options, bool backwards)
     : m_unicode(native ? nullptr : static_cast<const char16_t *>(chars), native ? 0 : length,
                 backwards),
-      m_native(native ? static_cast<const char *>(chars) : nullptr, native ? length : 0,
-               backwards),
+      m_native(native ? static_cast<const char *>(chars) : nullptr, native ? length : 0, backwards),
       m_normaliser(backwards)
 {
     m_last = native ? static_cast<RyTextFilter *>(&m_native) : &m_unicode;
@@ -307,10 +292,9 @@ RyTextFilterChain::RyTextFilterChain(const void *chars, uint32_t length, bool na
 RyTextFilterChain::~RyTextFilterChain()
 {
     // The members die on their own; unlinked, none of them deletes another.
-    for (RyTextFilter *filter : {static_cast<RyTextFilter *>(&m_unicode),
-                                 static_cast<RyTextFilter *>(&m_native),
-                                 static_cast<RyTextFilter *>(&m_fold),
-                                 static_cast<RyTextFilter *>(&m_normaliser)})
+    for (RyTextFilter *filter :
+         {static_cast<RyTextFilter *>(&m_unicode), static_cast<RyTextFilter *>(&m_native),
+          static_cast<RyTextFilter *>(&m_fold), static_cast<RyTextFilter *>(&m_normaliser)})
     {
         filter->m_source = nullptr;
         filter->m_consumer = nullptr;
@@ -323,13 +307,12 @@ bool RyTextFilterCreate(const void *chars, uint32_t length, RyStringEncoding kin
     bool native = kind != kRyStringEncodingUTF16;
     RyTextFilter *last;
     if (native)
-        last = new (std::nothrow) RyNativeSourceFilter(static_cast<const char *>(chars), length,
-                                                       backwards);
+        last = new (std::nothrow)
+            RyNativeSourceFilter(static_cast<const char *>(chars), length, backwards);
     else
-        last = new (std::nothrow) RyUnicodeSourceFilter(static_cast<const char16_t *>(chars),
-                                                        length, backwards);
-    if (last == nullptr)
-        return RyErrorThrowOutOfMemory();
+        last = new (std::nothrow)
+            RyUnicodeSourceFilter(static_cast<const char16_t *>(chars), length, backwards);
+    if (last == nullptr) return RyErrorThrowOutOfMemory();
     if (RyStringOptionsAreCaseless(option))
     {
         RyTextFilter *fold = new (std::nothrow) RyCaseFoldFilter;
@@ -370,7 +353,6 @@ bool RyTextFilterCreateForData(RyDataRef data, RyStringEncoding kind, RyStringOp
                                RyTextFilter *&r_filter)
 {
     uint32_t length = RyDataGetLength(data);
-    if (kind == kRyStringEncodingUTF16)
-        length /= 2;
+    if (kind == kRyStringEncodingUTF16) length /= 2;
     return RyTextFilterCreate(RyDataGetBytePtr(data), length, kind, option, false, r_filter);
 }

@@ -74,8 +74,7 @@ class RyNativeSourceFilter final : public RyTextFilter
     uint32_t Current() override;
     bool Advance() override
     {
-        if (m_position < m_count)
-            m_position++;
+        if (m_position < m_count) m_position++;
         return m_position < m_count;
     }
     bool HasMore() override { return m_position < m_count; }
@@ -113,6 +112,10 @@ class RyNormalisingFilter final : public RyTextFilter
     bool HasMore() override { return m_index < m_count || m_source->HasMore(); }
     void Mark() override;
     uint32_t MarkedLength() override { return m_marked; }
+
+    // Whether NFC can treat the text before a code point apart from the text from it on: a
+    // starter that is its own normal form and never combines with what precedes it.
+    static bool StartsSegment(uint32_t codepoint);
 
   private:
     // A segment holds at most this many source units; NFC grows a text at most threefold.
@@ -165,22 +168,20 @@ RY_API bool RyTextFilterCreate(const void *chars, uint32_t length, RyStringEncod
                                RyStringOptions option, bool backwards, RyTextFilter *&r_filter);
 RY_API bool RyTextFilterCreateForString(RyStringRef string, RyStringOptions option,
                                         RyTextFilter *&r_filter);
-RY_API bool RyTextFilterCreateForData(RyDataRef data, RyStringEncoding kind,
-                                      RyStringOptions option, RyTextFilter *&r_filter);
+RY_API bool RyTextFilterCreateForData(RyDataRef data, RyStringEncoding kind, RyStringOptions option,
+                                      RyTextFilter *&r_filter);
 
 // Filtered comparison and search. Texts are (characters, length in units, native flag) triples;
 // positions and lengths are in units of the text they refer to.
 RY_API int32_t RyUnicodeCompare(const void *left, uint32_t left_length, bool left_native,
                                 const void *right, uint32_t right_length, bool right_native,
                                 RyStringOptions option);
-RY_API void RyUnicodeSharedPrefix(const void *subject, uint32_t subject_length,
-                                  bool subject_native, const void *pattern,
-                                  uint32_t pattern_length, bool pattern_native,
+RY_API void RyUnicodeSharedPrefix(const void *subject, uint32_t subject_length, bool subject_native,
+                                  const void *pattern, uint32_t pattern_length, bool pattern_native,
                                   RyStringOptions option, uint32_t &r_subject_length,
                                   uint32_t &r_pattern_length);
-RY_API void RyUnicodeSharedSuffix(const void *subject, uint32_t subject_length,
-                                  bool subject_native, const void *pattern,
-                                  uint32_t pattern_length, bool pattern_native,
+RY_API void RyUnicodeSharedSuffix(const void *subject, uint32_t subject_length, bool subject_native,
+                                  const void *pattern, uint32_t pattern_length, bool pattern_native,
                                   RyStringOptions option, uint32_t &r_subject_length,
                                   uint32_t &r_pattern_length);
 RY_API bool RyUnicodeBeginsWith(const void *subject, uint32_t subject_length, bool subject_native,
@@ -189,13 +190,11 @@ RY_API bool RyUnicodeBeginsWith(const void *subject, uint32_t subject_length, bo
 RY_API bool RyUnicodeEndsWith(const void *subject, uint32_t subject_length, bool subject_native,
                               const void *pattern, uint32_t pattern_length, bool pattern_native,
                               RyStringOptions option, uint32_t *r_length);
-RY_API bool RyUnicodeFirstIndexOf(const void *subject, uint32_t subject_length,
-                                  bool subject_native, const void *pattern,
-                                  uint32_t pattern_length, bool pattern_native,
+RY_API bool RyUnicodeFirstIndexOf(const void *subject, uint32_t subject_length, bool subject_native,
+                                  const void *pattern, uint32_t pattern_length, bool pattern_native,
                                   RyStringOptions option, uint32_t &r_index);
-RY_API bool RyUnicodeLastIndexOf(const void *subject, uint32_t subject_length,
-                                 bool subject_native, const void *pattern,
-                                 uint32_t pattern_length, bool pattern_native,
+RY_API bool RyUnicodeLastIndexOf(const void *subject, uint32_t subject_length, bool subject_native,
+                                 const void *pattern, uint32_t pattern_length, bool pattern_native,
                                  RyStringOptions option, uint32_t &r_index);
 RY_API bool RyUnicodeContains(const void *subject, uint32_t subject_length, bool subject_native,
                               const void *pattern, uint32_t pattern_length, bool pattern_native,

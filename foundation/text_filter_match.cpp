@@ -20,8 +20,9 @@ struct Text
 
     Text Sub(uint32_t offset, uint32_t count) const
     {
-        const void *start = native ? static_cast<const void *>(static_cast<const char *>(chars) + offset)
-                                   : static_cast<const char16_t *>(chars) + offset;
+        const void *start =
+            native ? static_cast<const void *>(static_cast<const char *>(chars) + offset)
+                   : static_cast<const char16_t *>(chars) + offset;
         return {start, count, native};
     }
     Text From(uint32_t offset) const { return Sub(offset, length - offset); }
@@ -43,8 +44,7 @@ class Chain : public RyTextFilterChain
 
 uint32_t FoldCodepoint(uint32_t codepoint, RyStringOptions option)
 {
-    if (!RyStringOptionsAreCaseless(option))
-        return codepoint;
+    if (!RyStringOptionsAreCaseless(option)) return codepoint;
     return RyUnicodeGetCodepointProperty(codepoint, kRyUnicodePropertySimpleCaseFolding);
 }
 
@@ -56,8 +56,7 @@ uint32_t HashUnit(uint32_t hash, uint32_t unit)
 
 uint32_t HashCodepoint(uint32_t hash, uint32_t codepoint)
 {
-    if (codepoint <= 0xFFFF)
-        return HashUnit(hash, codepoint);
+    if (codepoint <= 0xFFFF) return HashUnit(hash, codepoint);
     hash = HashUnit(hash, 0xD7C0 + (codepoint >> 10));
     return HashUnit(hash, 0xDC00 | (codepoint & 0x3FF));
 }
@@ -92,8 +91,7 @@ class Cursor
                 m_index++;
             }
         }
-        if (!m_caseless)
-            return codepoint;
+        if (!m_caseless) return codepoint;
         if (codepoint < 0x80)
             return codepoint >= 'A' && codepoint <= 'Z' ? codepoint + 0x20 : codepoint;
         return RyUnicodeGetCodepointProperty(codepoint, kRyUnicodePropertySimpleCaseFolding);
@@ -106,18 +104,24 @@ class Cursor
     bool m_caseless;
 };
 
-// How many units from the start the chain would answer unchanged by its normaliser. Below the
-// combining marks every code point (and its folding) is a starter that is its own normal form
-// and combines with nothing before it, so the text up to the code point before the first unit
-// that is not below them needs no normalising.
+// Whether the chain's normaliser answers a unit unchanged as long as the unit after it is such a
+// unit too: a code point (after folding, when the chain folds) that is its own normal form and
+// never combines with what precedes it.
+bool IsPlainUnit(uint32_t unit, RyStringOptions option)
+{
+    if (unit < 0x300) return true;
+    if (unit >= 0xD800 && unit <= 0xDFFF) return false;
+    return RyNormalisingFilter::StartsSegment(FoldCodepoint(unit, option));
+}
+
+// How many units from the start need no normalising: up to the unit before the first one that is
+// not plain, which might compose with it.
 uint32_t PlainLength(const Text &text, RyStringOptions option)
 {
-    if (text.native || !RyStringOptionsAreNormalized(option))
-        return text.length;
+    if (text.native || !RyStringOptionsAreNormalized(option)) return text.length;
     const char16_t *units = static_cast<const char16_t *>(text.chars);
     for (uint32_t i = 0; i < text.length; i++)
-        if (units[i] >= 0x300)
-            return i > 0 ? i - 1 : 0;
+        if (!IsPlainUnit(units[i], option)) return i > 0 ? i - 1 : 0;
     return text.length;
 }
 
@@ -129,13 +133,11 @@ int32_t CompareChains(const Text &left, const Text &right, RyStringOptions optio
     {
         uint32_t x = a->Current();
         uint32_t y = b->Current();
-        if (x != y)
-            return int32_t(x) - int32_t(y);
+        if (x != y) return int32_t(x) - int32_t(y);
         a->Advance();
         b->Advance();
     }
-    if (a->HasMore())
-        return 1;
+    if (a->HasMore()) return 1;
     return b->HasMore() ? -1 : 0;
 }
 
@@ -157,8 +159,7 @@ void Shared(const Text &subject, const Text &pattern, RyStringOptions option, bo
         {
             left->Advance();
             right->Advance();
-            if (!left->HasMore() || !right->HasMore() || left->Current() != right->Current())
-                break;
+            if (!left->HasMore() || !right->HasMore() || left->Current() != right->Current()) break;
         }
     }
     left->Mark();
@@ -172,11 +173,8 @@ void Shared(const Text &subject, const Text &pattern, RyStringOptions option, bo
 // is, while some above them are not (U+212B ANGSTROM SIGN is U+00C5).
 bool IsSingleCodepoint(const Text &pattern, RyStringOptions option)
 {
-    if (pattern.length != 1)
-        return false;
-    uint32_t limit = pattern.native                           ? 0x80
-                     : RyStringOptionsAreNormalized(option) ? 0x300
-                                                              : 0xD800;
+    if (pattern.length != 1) return false;
+    uint32_t limit = pattern.native ? 0x80 : RyStringOptionsAreNormalized(option) ? 0x300 : 0xD800;
     return pattern.UnitAt(0) < limit;
 }
 
@@ -216,16 +214,14 @@ bool LastIndexOfChar(const Text &subject, uint32_t codepoint, RyStringOptions op
 bool FirstIndexOf(const Text &subject, const Text &pattern, RyStringOptions option,
                   uint32_t &r_index)
 {
-    if (subject.length == 0 || pattern.length == 0)
-        return false;
+    if (subject.length == 0 || pattern.length == 0) return false;
     if (IsSingleCodepoint(pattern, option))
         return FirstIndexOfChar(subject, pattern.UnitAt(0), option, r_index);
     Chain text(subject, option, false);
     uint32_t first = Chain(pattern, option, false)->Current();
     for (; text->HasMore(); text->Advance())
     {
-        if (text->Current() != first)
-            continue;
+        if (text->Current() != first) continue;
         text->Mark();
         uint32_t start = text->MarkedLength() - 1;
         uint32_t covered, matched;
@@ -242,16 +238,14 @@ bool FirstIndexOf(const Text &subject, const Text &pattern, RyStringOptions opti
 bool LastIndexOf(const Text &subject, const Text &pattern, RyStringOptions option,
                  uint32_t &r_index)
 {
-    if (subject.length == 0 || pattern.length == 0)
-        return false;
+    if (subject.length == 0 || pattern.length == 0) return false;
     if (IsSingleCodepoint(pattern, option))
         return LastIndexOfChar(subject, pattern.UnitAt(0), option, r_index);
     Chain text(subject, option, true);
     uint32_t last = Chain(pattern, option, true)->Current();
     for (; text->HasMore(); text->Advance())
     {
-        if (text->Current() != last)
-            continue;
+        if (text->Current() != last) continue;
         text->Mark();
         uint32_t after = text->MarkedLength() - 1;
         uint32_t covered, matched;
@@ -277,11 +271,9 @@ enum class SetMatch
 // belongs to the set.
 SetMatch MatchSet(RyTextFilter &pattern, uint32_t codepoint)
 {
-    if (!pattern.Advance())
-        return SetMatch::kUnterminated;
+    if (!pattern.Advance()) return SetMatch::kUnterminated;
     bool negated = pattern.Current() == '!';
-    if (negated && !pattern.Advance())
-        return SetMatch::kUnterminated;
+    if (negated && !pattern.Advance()) return SetMatch::kUnterminated;
     bool member = false;
     bool first = true;
     uint32_t previous = 0;
@@ -295,8 +287,7 @@ SetMatch MatchSet(RyTextFilter &pattern, uint32_t codepoint)
         }
         if (c == '-' && !first)
         {
-            if (!pattern.Advance())
-                return SetMatch::kUnterminated;
+            if (!pattern.Advance()) return SetMatch::kUnterminated;
             uint32_t last = pattern.Current();
             if (last == ']')
             {
@@ -313,8 +304,7 @@ SetMatch MatchSet(RyTextFilter &pattern, uint32_t codepoint)
             previous = c;
         }
         first = false;
-        if (!pattern.Advance())
-            return SetMatch::kUnterminated;
+        if (!pattern.Advance()) return SetMatch::kUnterminated;
     }
     return member != negated ? SetMatch::kMember : SetMatch::kNotMember;
 }
@@ -344,8 +334,7 @@ bool WildcardMatch(const Text &subject, const Text &pattern, RyStringOptions opt
             {
                 while (s.HasMore() && s.Current() == '*')
                     s.Advance();
-                if (!s.HasMore())
-                    return true;
+                if (!s.HasMore()) return true;
                 s.Mark();
                 star_glob = glob_base + s.MarkedLength() - 1;
                 r.Mark();
@@ -355,21 +344,18 @@ bool WildcardMatch(const Text &subject, const Text &pattern, RyStringOptions opt
             }
             if (c == 0)
             {
-                if (g == 0)
-                    return true;
+                if (g == 0) return true;
             }
             else if (c == '[')
             {
                 SetMatch set = MatchSet(s, g);
-                if (set == SetMatch::kUnterminated)
-                    return false;
+                if (set == SetMatch::kUnterminated) return false;
                 matched = set == SetMatch::kMember;
             }
             else
             {
                 matched = c == '?' || c == g;
-                if (matched)
-                    s.Advance();
+                if (matched) s.Advance();
             }
         }
         if (matched)
@@ -377,8 +363,7 @@ bool WildcardMatch(const Text &subject, const Text &pattern, RyStringOptions opt
             r.Advance();
             continue;
         }
-        if (!starred)
-            return false;
+        if (!starred) return false;
         // The star takes one more code point and the rest of the pattern starts again.
         text.emplace(subject.From(star_text), option, false);
         (*text)->Advance();
@@ -390,8 +375,7 @@ bool WildcardMatch(const Text &subject, const Text &pattern, RyStringOptions opt
         glob_base = star_glob;
     }
     for (RyTextFilter &s = **glob; s.HasMore(); s.Advance())
-        if (s.Current() != '*')
-            return false;
+        if (s.Current() != '*') return false;
     return true;
 }
 
@@ -410,14 +394,12 @@ int32_t RyUnicodeCompare(const void *left, uint32_t left_length, bool left_nativ
     {
         uint32_t p = x.Next();
         uint32_t q = y.Next();
-        if (p != q)
-            return int32_t(p) - int32_t(q);
+        if (p != q) return int32_t(p) - int32_t(q);
     }
     if (x.AtEnd() || y.AtEnd())
     {
         // A text left over is never normalised away to nothing.
-        if (!x.AtEnd())
-            return 1;
+        if (!x.AtEnd()) return 1;
         return y.AtEnd() ? 0 : -1;
     }
     return CompareChains(a.From(x.Index()), b.From(y.Index()), option);
@@ -448,10 +430,8 @@ bool RyUnicodeBeginsWith(const void *subject, uint32_t subject_length, bool subj
     uint32_t covered, matched;
     Shared({subject, subject_length, subject_native}, {pattern, pattern_length, pattern_native},
            option, false, covered, matched);
-    if (matched != pattern_length)
-        return false;
-    if (r_length != nullptr)
-        *r_length = covered;
+    if (matched != pattern_length) return false;
+    if (r_length != nullptr) *r_length = covered;
     return true;
 }
 
@@ -462,10 +442,8 @@ bool RyUnicodeEndsWith(const void *subject, uint32_t subject_length, bool subjec
     uint32_t covered, matched;
     Shared({subject, subject_length, subject_native}, {pattern, pattern_length, pattern_native},
            option, true, covered, matched);
-    if (matched != pattern_length)
-        return false;
-    if (r_length != nullptr)
-        *r_length = covered;
+    if (matched != pattern_length) return false;
+    if (r_length != nullptr) *r_length = covered;
     return true;
 }
 
@@ -497,23 +475,20 @@ bool RyUnicodeContains(const void *subject, uint32_t subject_length, bool subjec
 bool RyUnicodeFirstIndexOfChar(const void *subject, uint32_t subject_length, bool subject_native,
                                uint32_t codepoint, RyStringOptions option, uint32_t &r_index)
 {
-    return FirstIndexOfChar({subject, subject_length, subject_native}, codepoint, option,
-                            r_index);
+    return FirstIndexOfChar({subject, subject_length, subject_native}, codepoint, option, r_index);
 }
 
 bool RyUnicodeLastIndexOfChar(const void *subject, uint32_t subject_length, bool subject_native,
                               uint32_t codepoint, RyStringOptions option, uint32_t &r_index)
 {
-    return LastIndexOfChar({subject, subject_length, subject_native}, codepoint, option,
-                           r_index);
+    return LastIndexOfChar({subject, subject_length, subject_native}, codepoint, option, r_index);
 }
 
 bool RyUnicodeFind(const void *subject, uint32_t subject_length, bool subject_native,
                    const void *delimiter, uint32_t delimiter_length, bool delimiter_native,
                    RyStringOptions option, uint64_t &r_found)
 {
-    if (delimiter_length == 0)
-        return false;
+    if (delimiter_length == 0) return false;
     Text text{subject, subject_length, subject_native};
     Text pattern{delimiter, delimiter_length, delimiter_native};
     for (uint32_t start = 0; start < subject_length; start++)
@@ -536,8 +511,7 @@ uint32_t RyUnicodeHash(const char16_t *units, uint32_t count, RyStringOptions op
     Cursor plain(text, PlainLength(text, option), RyStringOptionsAreCaseless(option));
     while (plain.More())
         hash = HashCodepoint(hash, plain.Next());
-    if (plain.AtEnd())
-        return hash;
+    if (plain.AtEnd()) return hash;
     for (Chain rest(text.From(plain.Index()), option, false); rest->HasMore(); rest->Advance())
         hash = HashCodepoint(hash, rest->Current());
     return hash;

@@ -38,8 +38,7 @@ struct Corpus
             text += extra;
             std::u16string upper = text;
             for (char16_t &unit : upper)
-                if (unit >= u'a' && unit <= u'z')
-                    unit = char16_t(unit - 0x20);
+                if (unit >= u'a' && unit <= u'z') unit = char16_t(unit - 0x20);
             left_text.push_back(text);
             right_text.push_back(upper);
         }

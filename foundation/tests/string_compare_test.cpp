@@ -20,8 +20,7 @@ constexpr RyStringOptions kAllOptions[] = {kRyStringOptionExact, kRyStringOption
 Owned<RyString> MakeUnicode(const std::u16string &text)
 {
     Owned<RyString> string;
-    EXPECT_TRUE(
-        RyStringCreateUnicodeWithChars(text.data(), uint32_t(text.size()), string.out()));
+    EXPECT_TRUE(RyStringCreateUnicodeWithChars(text.data(), uint32_t(text.size()), string.out()));
     return string;
 }
 
@@ -47,29 +46,52 @@ TEST(StringCompare, EqualityAndHashAcrossStorageForms)
     Row rows[] = {
         {"letters of two cases", MakeNative("ABC"), MakeNative("abc"), {false, false, true, true}},
         {"Y with diaeresis", MakeNative("\x9F"), MakeNative("\xFF"), {false, false, true, true}},
-        {"native and UTF-16 copies", MakeNative("Hello"), MakeUnicode(u"Hello"),
+        {"native and UTF-16 copies",
+         MakeNative("Hello"),
+         MakeUnicode(u"Hello"),
          {true, true, true, true}},
-        {"caseless across forms", MakeNative("hello"), MakeUnicode(u"HELLO"),
+        {"caseless across forms",
+         MakeNative("hello"),
+         MakeUnicode(u"HELLO"),
          {false, false, true, true}},
-        {"decomposed and precomposed e acute", MakeUnicode(u"e\u0301"), MakeNative("\xE9"),
+        {"decomposed and precomposed e acute",
+         MakeUnicode(u"e\u0301"),
+         MakeNative("\xE9"),
          {false, true, false, true}},
-        {"decomposed letters in both forms", MakeUnicode(u"E\u0301tude"),
-         MakeUnicode(u"\u00E9TUDE"), {false, false, false, true}},
-        {"k and the Kelvin sign, native and UTF-16", MakeNative("k"), MakeUnicode(u"\u212A"),
+        {"decomposed letters in both forms",
+         MakeUnicode(u"E\u0301tude"),
+         MakeUnicode(u"\u00E9TUDE"),
          {false, false, false, true}},
-        {"k and the Kelvin sign, both UTF-16", MakeUnicode(u"k\u4E00"),
-         MakeUnicode(u"\u212A\u4E00"), {false, false, true, true}},
-        {"the micro sign in both forms", MakeNative("\xB5"), MakeUnicode(u"\u00B5"),
+        {"k and the Kelvin sign, native and UTF-16",
+         MakeNative("k"),
+         MakeUnicode(u"\u212A"),
+         {false, false, false, true}},
+        {"k and the Kelvin sign, both UTF-16",
+         MakeUnicode(u"k\u4E00"),
+         MakeUnicode(u"\u212A\u4E00"),
+         {false, false, true, true}},
+        {"the micro sign in both forms",
+         MakeNative("\xB5"),
+         MakeUnicode(u"\u00B5"),
          {true, true, true, true}},
-        {"the micro sign and the Greek mu", MakeUnicode(u"\u00B5\u4E00"),
-         MakeUnicode(u"\u03BC\u4E00"), {false, false, true, true}},
-        {"the sharp s keeps its own case", MakeNative("stra\xDF" "e"), MakeUnicode(u"STRASSE"),
+        {"the micro sign and the Greek mu",
+         MakeUnicode(u"\u00B5\u4E00"),
+         MakeUnicode(u"\u03BC\u4E00"),
+         {false, false, true, true}},
+        {"the sharp s keeps its own case",
+         MakeNative("stra\xDF"
+                    "e"),
+         MakeUnicode(u"STRASSE"),
          {false, false, false, false}},
         {"one side empty", MakeNative(""), MakeUnicode(u"\u0301"), {false, false, false, false}},
-        {"a surrogate pair and a lone surrogate", MakeUnicode(u"\xD801\xDC00"),
-         MakeUnicode(u"\xD801"), {false, false, false, false}},
-        {"Deseret letters of two cases", MakeUnicode(u"\xD801\xDC00"),
-         MakeUnicode(u"\xD801\xDC28"), {false, false, true, true}},
+        {"a surrogate pair and a lone surrogate",
+         MakeUnicode(u"\xD801\xDC00"),
+         MakeUnicode(u"\xD801"),
+         {false, false, false, false}},
+        {"Deseret letters of two cases",
+         MakeUnicode(u"\xD801\xDC00"),
+         MakeUnicode(u"\xD801\xDC28"),
+         {false, false, true, true}},
     };
     for (Row &row : rows)
         for (RyStringOptions options : kAllOptions)
@@ -79,8 +101,7 @@ TEST(StringCompare, EqualityAndHashAcrossStorageForms)
                 << row.what << " under option " << options;
             EXPECT_EQ(RyStringIsEqualTo(row.right, row.left, options), expected)
                 << row.what << " reversed, under option " << options;
-            if (!expected)
-                continue;
+            if (!expected) continue;
             EXPECT_EQ(RyStringHash(row.left, options), RyStringHash(row.right, options))
                 << row.what << " under option " << options;
             EXPECT_EQ(RyStringCompareTo(row.left, row.right, options), 0) << row.what;
@@ -121,8 +142,7 @@ TEST(StringCompare, EveryNativeByteMatchesUnicode)
         {
             char expected = native;
             uint32_t target = RyUnicodeGetCodepointProperty(codepoint, mapping.property);
-            if (target <= 0xFFFF)
-                RyUnicodeCharMapToNative(char16_t(target), expected);
+            if (target <= 0xFFFF) RyUnicodeCharMapToNative(char16_t(target), expected);
             ASSERT_EQ(mapping.mapped, expected) << "byte " << byte;
             cased |= expected != native;
         }
@@ -175,14 +195,14 @@ TEST(StringCompare, SubstringsAndCharacterBuffers)
     EXPECT_TRUE(RyStringSubstringIsEqualTo(mixed, {1, 5}, hello, kRyStringOptionCaseless));
     EXPECT_FALSE(RyStringSubstringIsEqualTo(mixed, {1, 5}, hello, kRyStringOptionExact));
     EXPECT_TRUE(RyStringSubstringIsEqualToCString(mixed, {1, 5}, "Hello", kRyStringOptionExact));
-    EXPECT_TRUE(RyStringSubstringIsEqualToNativeChars(mixed, {1, 3}, "HELP", 3,
-                                                      kRyStringOptionCaseless));
+    EXPECT_TRUE(
+        RyStringSubstringIsEqualToNativeChars(mixed, {1, 3}, "HELP", 3, kRyStringOptionCaseless));
     EXPECT_TRUE(RyStringSubstringIsEqualToSubstring(mixed, {2, 0xFFFFFFFF}, hello, {1, 100},
                                                     kRyStringOptionExact) == false);
-    EXPECT_TRUE(RyStringSubstringIsEqualToSubstring(mixed, {2, 4}, hello, {1, 100},
-                                                    kRyStringOptionExact));
-    EXPECT_TRUE(RyStringIsEqualToCString(MakeUnicode(u"na\u00EFve"), "NA\xCFVE",
-                                         kRyStringOptionCaseless));
+    EXPECT_TRUE(
+        RyStringSubstringIsEqualToSubstring(mixed, {2, 4}, hello, {1, 100}, kRyStringOptionExact));
+    EXPECT_TRUE(
+        RyStringIsEqualToCString(MakeUnicode(u"na\u00EFve"), "NA\xCFVE", kRyStringOptionCaseless));
     EXPECT_TRUE(RyStringIsEqualToNativeChars(MakeUnicode(u"e\u0301"), "\xE9", 1,
                                              kRyStringOptionNormalized));
     EXPECT_FALSE(RyStringIsEqualToCString(MakeString(u"\u212A"), "k", kRyStringOptionCaseless));
@@ -204,8 +224,8 @@ TEST(StringCompare, PrefixesAndSuffixes)
     Row rows[] = {
         {"native", MakeNative("Hello"), MakeNative("HE"), kRyStringOptionCaseless, true, 2, false,
          0},
-        {"native, longer affix", MakeNative("He"), MakeNative("Hello"), kRyStringOptionExact,
-         false, 0, false, 0},
+        {"native, longer affix", MakeNative("He"), MakeNative("Hello"), kRyStringOptionExact, false,
+         0, false, 0},
         {"empty affix", MakeNative("abc"), MakeNative(""), kRyStringOptionExact, true, 0, true, 0},
         {"sharp s against SS", MakeUnicode(u"Stra\u00DFe"), MakeUnicode(u"STRASSE"),
          kRyStringOptionCaseless, false, 0, false, 0},
@@ -242,11 +262,11 @@ TEST(StringCompare, PrefixesAndSuffixes)
     EXPECT_FALSE(RyStringSharedPrefix(subject, {2, 0xFFFFFFFF}, MakeUnicode(u"hello there"),
                                       kRyStringOptionCaseless, length));
     EXPECT_EQ(length, 6u);
-    EXPECT_TRUE(RyStringSharedPrefix(subject, {2, 3}, MakeNative("hel"), kRyStringOptionCaseless,
-                                     length));
+    EXPECT_TRUE(
+        RyStringSharedPrefix(subject, {2, 3}, MakeNative("hel"), kRyStringOptionCaseless, length));
     EXPECT_EQ(length, 3u);
-    EXPECT_FALSE(RyStringSharedSuffix(subject, {0, 13}, MakeNative("a world"),
-                                      kRyStringOptionExact, length));
+    EXPECT_FALSE(RyStringSharedSuffix(subject, {0, 13}, MakeNative("a world"), kRyStringOptionExact,
+                                      length));
     EXPECT_EQ(length, 6u);
     EXPECT_TRUE(RyStringSharedSuffix(MakeUnicode(u"cafe\u0301"), {0, 0xFFFFFFFF},
                                      MakeNative("\xE9"), kRyStringOptionNormalized, length));
@@ -272,8 +292,8 @@ TEST(StringCompare, IndexSearches)
     std::string long_pattern(70, 'X');
     Row rows[] = {
         {"native", MakeNative("abcabc"), MakeNative("bc"), kRyStringOptionExact, 0, 6, 1, 4},
-        {"native, after and before", MakeNative("abcabc"), MakeNative("bc"),
-         kRyStringOptionExact, 2, 5, 4, 1},
+        {"native, after and before", MakeNative("abcabc"), MakeNative("bc"), kRyStringOptionExact,
+         2, 5, 4, 1},
         {"native caseless one byte", MakeNative("xAyA"), MakeNative("a"), kRyStringOptionCaseless,
          0, 4, 1, 3},
         {"native caseless, uncased pattern", MakeNative("a-b-"), MakeNative("-"),
@@ -305,8 +325,7 @@ TEST(StringCompare, IndexSearches)
         EXPECT_EQ(index, row.last) << row.what;
         if (row.after == 0)
         {
-            EXPECT_EQ(RyStringContains(row.subject, row.pattern, row.options),
-                      row.first != kNone)
+            EXPECT_EQ(RyStringContains(row.subject, row.pattern, row.options), row.first != kNone)
                 << row.what;
         }
     }
@@ -340,18 +359,22 @@ TEST(StringCompare, CodepointSearches)
     };
     const uint32_t kNone = UINT32_MAX;
     Row rows[] = {
-        {"the euro sign in native text", MakeNative("a\x80" "b\x80"), 0x20AC,
-         kRyStringOptionExact, 1, 3, 2},
-        {"U+0080 has no native byte", MakeNative("a\x80"), 0x80, kRyStringOptionExact, kNone,
-         kNone, 0},
+        {"the euro sign in native text",
+         MakeNative("a\x80"
+                    "b\x80"),
+         0x20AC, kRyStringOptionExact, 1, 3, 2},
+        {"U+0080 has no native byte", MakeNative("a\x80"), 0x80, kRyStringOptionExact, kNone, kNone,
+         0},
         {"caseless in native text", MakeNative("xAa"), 'a', kRyStringOptionCaseless, 1, 2, 2},
         {"exact in native text", MakeNative("xAa"), 'a', kRyStringOptionExact, 2, 2, 1},
-        {"beyond the BMP in native text", MakeNative("abc"), 0x1F600, kRyStringOptionExact,
-         kNone, kNone, 0},
-        {"beyond the BMP in UTF-16", MakeUnicode(u"a\xD83D\xDE00" u"b\xD83D\xDE00"), 0x1F600,
-         kRyStringOptionExact, 1, 4, 2},
-        {"the Kelvin sign folds in UTF-16", MakeUnicode(u"\u212Ak"), 'K',
-         kRyStringOptionCaseless, 0, 1, 2},
+        {"beyond the BMP in native text", MakeNative("abc"), 0x1F600, kRyStringOptionExact, kNone,
+         kNone, 0},
+        {"beyond the BMP in UTF-16",
+         MakeUnicode(u"a\xD83D\xDE00"
+                     u"b\xD83D\xDE00"),
+         0x1F600, kRyStringOptionExact, 1, 4, 2},
+        {"the Kelvin sign folds in UTF-16", MakeUnicode(u"\u212Ak"), 'K', kRyStringOptionCaseless,
+         0, 1, 2},
     };
     for (Row &row : rows)
     {
@@ -389,30 +412,83 @@ TEST(StringCompare, FindAndCount)
         uint32_t count;
     };
     Row rows[] = {
-        {"native", MakeNative("a, b, c"), {0, 0xFFFFFFFF}, MakeNative(", "),
-         kRyStringOptionExact, true, {1, 2}, 2},
-        {"native inside a range", MakeNative("a, b, c"), {2, 5}, MakeNative(", "),
-         kRyStringOptionExact, true, {4, 2}, 1},
-        {"overlaps are not counted", MakeNative("aaaa"), {0, 0xFFFFFFFF}, MakeNative("aa"),
-         kRyStringOptionExact, true, {0, 2}, 2},
-        {"a range of one-letter matches", MakeNative("aaaa"), {1, 2}, MakeNative("a"),
-         kRyStringOptionExact, true, {1, 1}, 2},
-        {"UTF-16 caseless", MakeUnicode(u"\u4E00AbAB"), {0, 0xFFFFFFFF}, MakeNative("ab"),
-         kRyStringOptionCaseless, true, {1, 2}, 2},
-        {"a decomposed subject reports its own units", MakeUnicode(u"xe\u0301e\u0301"),
-         {0, 0xFFFFFFFF}, MakeNative("\xE9"), kRyStringOptionNormalized, true, {1, 2}, 2},
-        {"a decomposed pattern counts every precomposed match", MakeUnicode(u"\u00E9\u00E9"),
-         {0, 0xFFFFFFFF}, MakeUnicode(u"e\u0301"), kRyStringOptionNormalized, true, {0, 1}, 2},
-        {"empty pattern", MakeNative("abc"), {0, 0xFFFFFFFF}, MakeNative(""),
-         kRyStringOptionExact, false, {0, 0}, 0},
-        {"a pattern with no native form", MakeNative("abc"), {0, 0xFFFFFFFF},
-         MakeUnicode(u"\u4E00"), kRyStringOptionCaseless, false, {0, 0}, 0},
+        {"native",
+         MakeNative("a, b, c"),
+         {0, 0xFFFFFFFF},
+         MakeNative(", "),
+         kRyStringOptionExact,
+         true,
+         {1, 2},
+         2},
+        {"native inside a range",
+         MakeNative("a, b, c"),
+         {2, 5},
+         MakeNative(", "),
+         kRyStringOptionExact,
+         true,
+         {4, 2},
+         1},
+        {"overlaps are not counted",
+         MakeNative("aaaa"),
+         {0, 0xFFFFFFFF},
+         MakeNative("aa"),
+         kRyStringOptionExact,
+         true,
+         {0, 2},
+         2},
+        {"a range of one-letter matches",
+         MakeNative("aaaa"),
+         {1, 2},
+         MakeNative("a"),
+         kRyStringOptionExact,
+         true,
+         {1, 1},
+         2},
+        {"UTF-16 caseless",
+         MakeUnicode(u"\u4E00AbAB"),
+         {0, 0xFFFFFFFF},
+         MakeNative("ab"),
+         kRyStringOptionCaseless,
+         true,
+         {1, 2},
+         2},
+        {"a decomposed subject reports its own units",
+         MakeUnicode(u"xe\u0301e\u0301"),
+         {0, 0xFFFFFFFF},
+         MakeNative("\xE9"),
+         kRyStringOptionNormalized,
+         true,
+         {1, 2},
+         2},
+        {"a decomposed pattern counts every precomposed match",
+         MakeUnicode(u"\u00E9\u00E9"),
+         {0, 0xFFFFFFFF},
+         MakeUnicode(u"e\u0301"),
+         kRyStringOptionNormalized,
+         true,
+         {0, 1},
+         2},
+        {"empty pattern",
+         MakeNative("abc"),
+         {0, 0xFFFFFFFF},
+         MakeNative(""),
+         kRyStringOptionExact,
+         false,
+         {0, 0},
+         0},
+        {"a pattern with no native form",
+         MakeNative("abc"),
+         {0, 0xFFFFFFFF},
+         MakeUnicode(u"\u4E00"),
+         kRyStringOptionCaseless,
+         false,
+         {0, 0},
+         0},
     };
     for (Row &row : rows)
     {
         RyRange where = {99, 99};
-        EXPECT_EQ(RyStringFind(row.subject, row.range, row.pattern, row.options, where),
-                  row.found)
+        EXPECT_EQ(RyStringFind(row.subject, row.range, row.pattern, row.options, where), row.found)
             << row.what;
         if (row.found)
         {
@@ -427,12 +503,12 @@ TEST(StringCompare, FindAndCount)
 TEST(StringCompare, WildcardMatchInRange)
 {
     Owned<RyString> file = MakeNative("file.txt");
-    EXPECT_TRUE(RyStringWildcardMatch(file, {0, 0xFFFFFFFF}, MakeNative("*.t?t"),
-                                      kRyStringOptionExact));
-    EXPECT_FALSE(RyStringWildcardMatch(file, {0, 0xFFFFFFFF}, MakeNative("[!f]*"),
-                                       kRyStringOptionExact));
-    EXPECT_TRUE(RyStringWildcardMatch(file, {5, 3}, MakeUnicode(u"T[X-Z]T"),
-                                      kRyStringOptionCaseless));
+    EXPECT_TRUE(
+        RyStringWildcardMatch(file, {0, 0xFFFFFFFF}, MakeNative("*.t?t"), kRyStringOptionExact));
+    EXPECT_FALSE(
+        RyStringWildcardMatch(file, {0, 0xFFFFFFFF}, MakeNative("[!f]*"), kRyStringOptionExact));
+    EXPECT_TRUE(
+        RyStringWildcardMatch(file, {5, 3}, MakeUnicode(u"T[X-Z]T"), kRyStringOptionCaseless));
     EXPECT_TRUE(RyStringWildcardMatch(MakeUnicode(u"E\u0301T\u00C9"), {0, 0xFFFFFFFF},
                                       MakeNative("\xE9?\xE9"), kRyStringOptionFolded));
 }
@@ -454,8 +530,7 @@ TEST(StringCompare, CaseMappingInPlace)
         {"native uppercase keeps the sharp s and the micro sign",
          MakeMutable(u"\u00DF\u00B5\u00FF"), upper, u"\u00DF\u00B5\u0178"},
         {"native lowercase", MakeMutable(u"\u0178\u0160AB"), lower, u"\u00FF\u0161ab"},
-        {"UTF-16 uppercase may grow", MakeMutable(u"stra\u00DFe\u4E00"), upper,
-         u"STRASSE\u4E00"},
+        {"UTF-16 uppercase may grow", MakeMutable(u"stra\u00DFe\u4E00"), upper, u"STRASSE\u4E00"},
         {"UTF-16 lowercase", MakeMutable(u"\u0130X\u4E00"), lower, u"i\u0307x\u4E00"},
         {"UTF-16 fold is the simple lowercase", MakeMutable(u"\u00C0B\u0130\u4E00"), fold,
          u"\u00E0bi\u4E00"},
@@ -505,8 +580,8 @@ TEST(StringCompare, NormalisedCopies)
     Row rows[] = {
         {"NFC of native text is itself", MakeNative("caf\xE9"), RyStringNormalizedCopyNFC,
          u"caf\u00E9", true},
-        {"NFC comes back native when it can", MakeString(u"cafe\u0301"),
-         RyStringNormalizedCopyNFC, u"caf\u00E9", true},
+        {"NFC comes back native when it can", MakeString(u"cafe\u0301"), RyStringNormalizedCopyNFC,
+         u"caf\u00E9", true},
         {"NFD of native text", MakeNative("\xE9"), RyStringNormalizedCopyNFD, u"e\u0301", false},
         {"NFKC of the native trade mark sign", MakeNative("\x99"), RyStringNormalizedCopyNFKC,
          u"TM", true},

@@ -70,29 +70,73 @@ TEST(TextFilter, ChainsReadCodepointsAndSourcePositions)
     const Row rows[] = {
         {"a pair is one code point, a lone surrogate its own",
          Sample::Unicode(u"a\xD800\xDC00\xDC00"
-                      u"b"),
-         kRyStringOptionExact, false, {'a', 0x10000, 0xDC00, 'b'}, {0, 1, 3, 4}},
+                         u"b"),
+         kRyStringOptionExact,
+         false,
+         {'a', 0x10000, 0xDC00, 'b'},
+         {0, 1, 3, 4}},
         {"backwards, offsets count from the end",
          Sample::Unicode(u"a\xD800\xDC00\xD800"),
-         kRyStringOptionExact, true, {0xD800, 0x10000, 'a'}, {0, 1, 3}},
-        {"native bytes 0x80 to 0x9F through the code page", Sample::Native("\x80\x9F" "A"),
-         kRyStringOptionExact, false, {0x20AC, 0x0178, 'A'}, {0, 1, 2}},
-        {"native bytes fold", Sample::Native("\x9F" "A\xB5"), kRyStringOptionCaseless, false,
-         {0xFF, 'a', 0x3BC}, {0, 1, 2}},
-        {"UTF-16 folds by simple case folding", Sample::Unicode(u"\u212A\u00DF\u0130"),
-         kRyStringOptionCaseless, false, {'k', 0xDF, 0x130}, {0, 1, 2}},
-        {"normalising composes a mark with its base", Sample::Unicode(u"xe\u0301y"),
-         kRyStringOptionNormalized, false, {'x', 0xE9, 'y'}, {0, 1, 3}},
-        {"backwards too", Sample::Unicode(u"xe\u0301y"), kRyStringOptionNormalized, true,
-         {'y', 0xE9, 'x'}, {0, 1, 3}},
-        {"marks reorder by combining class", Sample::Unicode(u"a\u0301\u0323"),
-         kRyStringOptionNormalized, false, {0x1EA1, 0x301}, {0, 1}},
-        {"conjoining jamo compose into a syllable", Sample::Unicode(u"\u1100\u1161\u11A8."),
-         kRyStringOptionNormalized, false, {0xAC01, '.'}, {0, 3}},
-        {"folding comes before normalising", Sample::Unicode(u"E\u0301"), kRyStringOptionFolded,
-         false, {0xE9}, {0}},
-        {"native text is never normalised", Sample::Native("e"), kRyStringOptionFolded, false,
-         {'e'}, {0}},
+         kRyStringOptionExact,
+         true,
+         {0xD800, 0x10000, 'a'},
+         {0, 1, 3}},
+        {"native bytes 0x80 to 0x9F through the code page",
+         Sample::Native("\x80\x9F"
+                        "A"),
+         kRyStringOptionExact,
+         false,
+         {0x20AC, 0x0178, 'A'},
+         {0, 1, 2}},
+        {"native bytes fold",
+         Sample::Native("\x9F"
+                        "A\xB5"),
+         kRyStringOptionCaseless,
+         false,
+         {0xFF, 'a', 0x3BC},
+         {0, 1, 2}},
+        {"UTF-16 folds by simple case folding",
+         Sample::Unicode(u"\u212A\u00DF\u0130"),
+         kRyStringOptionCaseless,
+         false,
+         {'k', 0xDF, 0x130},
+         {0, 1, 2}},
+        {"normalising composes a mark with its base",
+         Sample::Unicode(u"xe\u0301y"),
+         kRyStringOptionNormalized,
+         false,
+         {'x', 0xE9, 'y'},
+         {0, 1, 3}},
+        {"backwards too",
+         Sample::Unicode(u"xe\u0301y"),
+         kRyStringOptionNormalized,
+         true,
+         {'y', 0xE9, 'x'},
+         {0, 1, 3}},
+        {"marks reorder by combining class",
+         Sample::Unicode(u"a\u0301\u0323"),
+         kRyStringOptionNormalized,
+         false,
+         {0x1EA1, 0x301},
+         {0, 1}},
+        {"conjoining jamo compose into a syllable",
+         Sample::Unicode(u"\u1100\u1161\u11A8."),
+         kRyStringOptionNormalized,
+         false,
+         {0xAC01, '.'},
+         {0, 3}},
+        {"folding comes before normalising",
+         Sample::Unicode(u"E\u0301"),
+         kRyStringOptionFolded,
+         false,
+         {0xE9},
+         {0}},
+        {"native text is never normalised",
+         Sample::Native("e"),
+         kRyStringOptionFolded,
+         false,
+         {'e'},
+         {0}},
     };
     for (const Row &row : rows)
     {
@@ -106,8 +150,8 @@ TEST(TextFilter, CreatedChainsLinkAndDestroyAsOne)
 {
     const char16_t text[] = u"A\u030A";
     RyTextFilter *chain;
-    ASSERT_TRUE(RyTextFilterCreate(text, 2, kRyStringEncodingUTF16, kRyStringOptionFolded, false,
-                                   chain));
+    ASSERT_TRUE(
+        RyTextFilterCreate(text, 2, kRyStringEncodingUTF16, kRyStringOptionFolded, false, chain));
     Reading reading = Read(*chain);
     EXPECT_EQ(reading.codepoints, std::vector<uint32_t>{0xE5});
     chain->Mark();
@@ -128,12 +172,12 @@ TEST(TextFilter, CreatedChainsLinkAndDestroyAsOne)
     // Data read as UTF-16 counts two bytes a unit.
     Owned<RyData> data;
     ASSERT_TRUE(RyDataCreateWithBytes(u"Ab", 4, data.out()));
-    ASSERT_TRUE(RyTextFilterCreateForData(data, kRyStringEncodingUTF16, kRyStringOptionCaseless,
-                                          chain));
+    ASSERT_TRUE(
+        RyTextFilterCreateForData(data, kRyStringEncodingUTF16, kRyStringOptionCaseless, chain));
     EXPECT_EQ(Read(*chain).codepoints, (std::vector<uint32_t>{'a', 'b'}));
     delete chain;
-    ASSERT_TRUE(RyTextFilterCreateForData(data, kRyStringEncodingNative, kRyStringOptionExact,
-                                          chain));
+    ASSERT_TRUE(
+        RyTextFilterCreateForData(data, kRyStringEncodingNative, kRyStringOptionExact, chain));
     EXPECT_EQ(Read(*chain).codepoints, (std::vector<uint32_t>{'A', 0, 'b', 0}));
     delete chain;
 }
@@ -175,8 +219,8 @@ TEST(TextFilter, CompareAndAffixes)
                                      true, kRyStringOptionCaseless, nullptr));
     Sample suffix = Sample::Unicode(u"\u00E9");
     Sample ending = Sample::Unicode(u"caf\u0065\u0301");
-    EXPECT_TRUE(RyUnicodeEndsWith(ending.chars(), ending.length(), false, suffix.chars(), 1,
-                                  false, kRyStringOptionNormalized, &covered));
+    EXPECT_TRUE(RyUnicodeEndsWith(ending.chars(), ending.length(), false, suffix.chars(), 1, false,
+                                  kRyStringOptionNormalized, &covered));
     EXPECT_EQ(covered, 2u);
 
     uint32_t subject_length, pattern_length;
@@ -205,17 +249,19 @@ TEST(TextFilter, SearchReportsSubjectUnits)
         uint32_t last;
     };
     const Row rows[] = {
-        {"plain", Sample::Native("xabab"), Sample::Native("ab"), kRyStringOptionExact, true, 1, true,
-         3},
-        {"one unit", Sample::Unicode(u"ab"), Sample::Unicode(u"b"), kRyStringOptionExact, true, 1, true,
-         1},
+        {"plain", Sample::Native("xabab"), Sample::Native("ab"), kRyStringOptionExact, true, 1,
+         true, 3},
+        {"one unit", Sample::Unicode(u"ab"), Sample::Unicode(u"b"), kRyStringOptionExact, true, 1,
+         true, 1},
         {"caseless across storage forms", Sample::Native("xAbaB"), Sample::Unicode(u"ab"),
          kRyStringOptionCaseless, true, 1, true, 3},
         {"decomposed pattern, caseless only", Sample::Unicode(u"x\u00E4y"),
          Sample::Unicode(u"A\u0308"), kRyStringOptionCaseless, false, 0, false, 0},
         {"decomposed pattern, caseless and normalised", Sample::Unicode(u"x\u00E4y\u00C4"),
          Sample::Unicode(u"A\u0308"), kRyStringOptionFolded, true, 1, true, 3},
-        {"a pair after the pattern", Sample::Unicode(u"a\xD83D\xDE00" u"a\xD83D\xDE00"),
+        {"a pair after the pattern",
+         Sample::Unicode(u"a\xD83D\xDE00"
+                         u"a\xD83D\xDE00"),
          Sample::Unicode(u"\xD83D\xDE00"), kRyStringOptionExact, true, 1, true, 4},
         {"empty pattern", Sample::Native("abc"), Sample::Native(""), kRyStringOptionExact, false, 0,
          false, 0},
@@ -236,14 +282,13 @@ TEST(TextFilter, SearchReportsSubjectUnits)
             EXPECT_EQ(index, row.first) << row.what;
         }
         EXPECT_EQ(RyUnicodeContains(row.subject.chars(), row.subject.length(), row.subject.native,
-                                    row.pattern.chars(), row.pattern.length(),
-                                    row.pattern.native, row.option),
+                                    row.pattern.chars(), row.pattern.length(), row.pattern.native,
+                                    row.option),
                   row.first_found)
             << row.what;
         EXPECT_EQ(RyUnicodeLastIndexOf(row.subject.chars(), row.subject.length(),
                                        row.subject.native, row.pattern.chars(),
-                                       row.pattern.length(), row.pattern.native, row.option,
-                                       index),
+                                       row.pattern.length(), row.pattern.native, row.option, index),
                   row.last_found)
             << row.what;
         if (row.last_found)
@@ -312,7 +357,8 @@ TEST(TextFilter, WildcardMatch)
     for (const Row &row : rows)
     {
         Sample subject = Sample::Native(row.subject);
-        Sample pattern = Sample::Unicode(std::u16string(row.pattern, row.pattern + strlen(row.pattern)));
+        Sample pattern =
+            Sample::Unicode(std::u16string(row.pattern, row.pattern + strlen(row.pattern)));
         EXPECT_EQ(RyUnicodeWildcardMatch(subject.chars(), subject.length(), true, pattern.chars(),
                                          pattern.length(), false, row.option),
                   row.matches)
@@ -322,9 +368,8 @@ TEST(TextFilter, WildcardMatch)
     // Normalisation reads the subject's decomposed letter as the pattern's composed one.
     Sample decomposed = Sample::Unicode(u"cafe\u0301s");
     Sample glob = Sample::Unicode(u"caf\u00E9?");
-    EXPECT_TRUE(RyUnicodeWildcardMatch(decomposed.chars(), decomposed.length(), false,
-                                       glob.chars(), glob.length(), false,
-                                       kRyStringOptionNormalized));
+    EXPECT_TRUE(RyUnicodeWildcardMatch(decomposed.chars(), decomposed.length(), false, glob.chars(),
+                                       glob.length(), false, kRyStringOptionNormalized));
 
     // Many stars against a text that almost matches: only the last star is retried, so this
     // ends at once instead of trying every split of the text.
@@ -348,8 +393,7 @@ TEST(TextFilter, CaselessMatchesCaseFolding)
     {
         std::vector<std::string> fields = SplitUnicodeFields(line, ';');
         ASSERT_GE(fields.size(), 3u) << line;
-        if (fields[1].find_first_of("CS") == std::string::npos)
-            continue;
+        if (fields[1].find_first_of("CS") == std::string::npos) continue;
         std::u16string code = ParseUnits(fields[0]);
         std::u16string folded = ParseUnits(fields[2]);
         ASSERT_EQ(RyUnicodeCompare(code.data(), uint32_t(code.size()), false, folded.data(),
