@@ -2,11 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cctype>
-#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/bench/bench_main.h"
 #include "foundation/array.h"
 #include "foundation/name.h"
 
@@ -137,20 +137,12 @@ BENCHMARK(MapFoldedFetch)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (!RyFoundationStartup())
-    {
-        std::fputs("foundation start-up failed\n", stderr);
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const Keys &keys = TheKeys();
-    for (size_t i = 0; i < keys.stored.size(); i++)
-    {
-        RyValueRelease(keys.stored[i]);
-        RyValueRelease(keys.fetched[i]);
-    }
-    RyFoundationShutdown();
-    return 0;
+    return RyBenchmarkMain(argc, argv, nullptr, [] {
+        const Keys &keys = TheKeys();
+        for (size_t i = 0; i < keys.stored.size(); i++)
+        {
+            RyValueRelease(keys.stored[i]);
+            RyValueRelease(keys.fetched[i]);
+        }
+    });
 }

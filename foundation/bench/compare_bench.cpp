@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/bench/bench_main.h"
 #include "foundation/string_compare.h"
 #include "foundation/value_internal.h"
 
@@ -207,16 +208,8 @@ BENCHMARK(FoldedHashUnicode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (!RyFoundationStartup())
-    {
-        std::fputs("foundation start-up failed\n", stderr);
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (std::unique_ptr<Corpus> &corpus : s_corpora)
-        corpus.reset();
-    RyFoundationShutdown();
-    return 0;
+    return RyBenchmarkMain(argc, argv, nullptr, [] {
+        for (std::unique_ptr<Corpus> &corpus : s_corpora)
+            corpus.reset();
+    });
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/bench/bench_main.h"
 #include "foundation/name.h"
 
 namespace
@@ -163,14 +164,5 @@ BENCHMARK(BaselineLookupExisting)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (!RyFoundationStartup())
-    {
-        std::fputs("foundation start-up failed\n", stderr);
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RyFoundationShutdown();
-    return 0;
+    return RyBenchmarkMain(argc, argv);
 }

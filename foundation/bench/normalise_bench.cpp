@@ -4,10 +4,10 @@
 
 #include <unicode/unorm2.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "foundation/bench/bench_main.h"
 #include "foundation/memory.h"
 #include "foundation/unicode.h"
 #include "foundation/value.h"
@@ -86,14 +86,5 @@ BENCHMARK(IcuNFC)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (!RyFoundationStartup())
-    {
-        std::fputs("foundation start-up failed\n", stderr);
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RyFoundationShutdown();
-    return 0;
+    return RyBenchmarkMain(argc, argv);
 }

@@ -6,6 +6,7 @@
 
 #include <unicode/ustring.h>
 
+#include "foundation/bench/bench_main.h"
 #include "foundation/memory.h"
 #include "foundation/string_encoding.h"
 
@@ -114,10 +115,5 @@ BENCHMARK(RoundTripThroughIcuOnePass)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (!RyFoundationStartup()) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RyFoundationShutdown();
-    return 0;
+    return RyBenchmarkMain(argc, argv);
 }

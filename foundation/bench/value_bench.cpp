@@ -1,9 +1,9 @@
 // Costs of the value core: reference counting, short-lived strings and interning.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <vector>
 
+#include "foundation/bench/bench_main.h"
 #include "foundation/format.h"
 #include "foundation/strings.h"
 #include "foundation/value_internal.h"
@@ -77,14 +77,5 @@ BENCHMARK(InternDistinctStrings)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMi
 
 int main(int argc, char **argv)
 {
-    if (!RyFoundationStartup())
-    {
-        std::fputs("foundation start-up failed\n", stderr);
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RyFoundationShutdown();
-    return 0;
+    return RyBenchmarkMain(argc, argv);
 }

@@ -1,9 +1,9 @@
 // Speed of the token scanner over generated script text, and of keyword lookup.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
+#include "foundation/bench/bench_main.h"
 #include "foundation/strings.h"
 #include "script/diagnostic_list.h"
 #include "script/token_scanner.h"
@@ -98,17 +98,10 @@ BENCHMARK(LookupFactors)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (!RyFoundationStartup())
-    {
-        std::fputs("foundation start-up failed\n", stderr);
-        return 1;
-    }
-    RyParseErrors = new RyDiagnosticList;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete RyParseErrors;
-    RyParseErrors = nullptr;
-    RyFoundationShutdown();
-    return 0;
+    return RyBenchmarkMain(
+        argc, argv, [] { RyParseErrors = new RyDiagnosticList; },
+        [] {
+            delete RyParseErrors;
+            RyParseErrors = nullptr;
+        });
 }
