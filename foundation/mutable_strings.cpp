@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "foundation/error.h"
 #include "foundation/string_encoding.h"
+#include "foundation/string_index.h"
 #include "foundation/string_internal.h"
 
 namespace
@@ -116,4 +118,64 @@ bool RyStringAppendChar(RyStringRef string, char16_t unit)
 bool RyStringAppendNativeChar(RyStringRef string, char native)
 {
     return RyStringInsertNativeChars(string, 0xFFFFFFFF, &native, 1);
+}
+
+bool RyStringInsertChar(RyStringRef string, uint32_t index, char16_t unit)
+{
+    return RyStringInsertChars(string, index, &unit, 1);
+}
+
+bool RyStringInsertNativeChar(RyStringRef string, uint32_t index, char native)
+{
+    return RyStringInsertNativeChars(string, index, &native, 1);
+}
+
+bool RyStringInsertCodepoint(RyStringRef string, uint32_t index, uint32_t codepoint)
+{
+    // Above U+10FFFF the surrogate arithmetic would make units that are no pair at all.
+    if (codepoint > 0x10FFFF)
+        return RyErrorThrowGeneric(RySTR("the code point lies outside Unicode"));
+    char16_t units[2];
+    return RyStringInsertChars(string, index, units,
+                               RyStringCodepointToSurrogates(codepoint, units));
+}
+
+bool RyStringAppendCodepoint(RyStringRef string, uint32_t codepoint)
+{
+    return RyStringInsertCodepoint(string, 0xFFFFFFFF, codepoint);
+}
+
+bool RyStringPrepend(RyStringRef string, RyStringRef prefix)
+{
+    return RyStringInsertSubstring(string, 0, prefix, {0, 0xFFFFFFFF});
+}
+
+bool RyStringPrependSubstring(RyStringRef string, RyStringRef prefix, RyRange range)
+{
+    return RyStringInsertSubstring(string, 0, prefix, range);
+}
+
+bool RyStringPrependChars(RyStringRef string, const char16_t *units, uint32_t count)
+{
+    return RyStringInsertChars(string, 0, units, count);
+}
+
+bool RyStringPrependNativeChars(RyStringRef string, const char *chars, uint32_t count)
+{
+    return RyStringInsertNativeChars(string, 0, chars, count);
+}
+
+bool RyStringPrependChar(RyStringRef string, char16_t unit)
+{
+    return RyStringInsertChars(string, 0, &unit, 1);
+}
+
+bool RyStringPrependNativeChar(RyStringRef string, char native)
+{
+    return RyStringInsertNativeChars(string, 0, &native, 1);
+}
+
+bool RyStringPrependCodepoint(RyStringRef string, uint32_t codepoint)
+{
+    return RyStringInsertCodepoint(string, 0, codepoint);
 }
