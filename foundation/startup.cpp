@@ -1,8 +1,12 @@
 // The foundation's modules start in a fixed order, each able to use those before it, and stop
 // in the reverse dependency order with the value core last.
 #include "foundation/array.h"
+#include "foundation/bridge_java.h"
+#include "foundation/bridge_objc.h"
 #include "foundation/data.h"
 #include "foundation/error.h"
+#include "foundation/foreign.h"
+#include "foundation/handler.h"
 #include "foundation/list.h"
 #include "foundation/locale.h"
 #include "foundation/name.h"
@@ -21,15 +25,19 @@ namespace
 
 bool (*const kInitializers[])(void) = {
     RyUnicodeInitialize, RyValueInitialize,  RyStringInitialize, RyNameInitialize,
-    RyErrorInitialize,   RyTypeInfoInitialize, RyNumberInitialize, RyArrayInitialize,
+    RyErrorInitialize,   RyTypeInfoInitialize, RyForeignInitialize, RyNumberInitialize, RyArrayInitialize,
     RyListInitialize,    RySetInitialize,    RyDataInitialize,   RyRecordInitialize,
     RyLocaleInitialize,  RyProperListInitialize, RyStreamInitialize,
+    RyJavaInitialize,    RyObjcInitialize,
 };
 
 void (*const kFinalizers[])(void) = {
     RyStreamFinalize, RyProperListFinalize, RyLocaleFinalize,   RyRecordFinalize,   RyDataFinalize,  RySetFinalize,
-    RyListFinalize,       RyArrayFinalize,    RyNumberFinalize, RyTypeInfoFinalize,
-    RyErrorFinalize,      RyNameFinalize,     RyStringFinalize, RyUnicodeFinalize,
+    RyListFinalize,       RyArrayFinalize,    RyNumberFinalize, RyHandlerFinalize, RyForeignFinalize, RyTypeInfoFinalize,
+    RyErrorFinalize,
+    // The bridges' types hold names, so they go while the name table still stands.
+    RyJavaFinalize,       RyObjcFinalize,
+    RyNameFinalize,     RyStringFinalize, RyUnicodeFinalize,
     RyValueFinalize,
 };
 

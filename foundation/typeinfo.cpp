@@ -7,6 +7,7 @@
 #include "foundation/hash.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
+#include "foundation/typeinfo_internal.h"
 
 RyTypeInfoRef kRyNullTypeInfo = nullptr;
 RyTypeInfoRef kRyBooleanTypeInfo = nullptr;
@@ -49,29 +50,6 @@ RyTypeInfoKind KindOf(const RyTypeInfo *type)
     return RyTypeInfoKind(type->flags & 0xFF);
 }
 
-bool Allocate(RyTypeInfoKind kind, RyTypeInfoRef &r_type)
-{
-    RyValueRef cell;
-    if (!RyValueAllocate(kRyValueTypeCodeTypeInfo, kRyTypeInfoCellSize, cell))
-        return false;
-    r_type = static_cast<RyTypeInfoRef>(cell);
-    r_type->flags |= kind;
-    return true;
-}
-
-// Hands a freshly built type to the uniquing table and answers the unique instance.
-bool Unique(RyTypeInfoRef type, RyTypeInfoRef &r_type)
-{
-    RyValueRef unique;
-    if (!RyValueInterAndRelease(type, unique))
-    {
-        RyValueRelease(type);
-        return false;
-    }
-    r_type = static_cast<RyTypeInfoRef>(unique);
-    return true;
-}
-
 // The type itself, or the type a named type is bound to.
 const RyTypeInfo *ThroughBinding(const RyTypeInfo *type)
 {
@@ -85,8 +63,31 @@ uint32_t HashWord(uint32_t hash, uint64_t word)
     return RyHashBytesStream(hash, &word, sizeof word);
 }
 
-// Makes the named type of a name and binds it to a new unnamed type.
-bool BindNamed(RyNameRef name, RyTypeInfoRef unnamed, RyTypeInfoRef &r_type)
+} // namespace
+
+bool RyTypeInfoAllocate(RyTypeInfoKind kind, RyTypeInfoRef &r_type)
+{
+    RyValueRef cell;
+    if (!RyValueAllocate(kRyValueTypeCodeTypeInfo, kRyTypeInfoCellSize, cell))
+        return false;
+    r_type = static_cast<RyTypeInfoRef>(cell);
+    r_type->flags |= kind;
+    return true;
+}
+
+bool RyTypeInfoUnique(RyTypeInfoRef type, RyTypeInfoRef &r_type)
+{
+    RyValueRef unique;
+    if (!RyValueInterAndRelease(type, unique))
+    {
+        RyValueRelease(type);
+        return false;
+    }
+    r_type = static_cast<RyTypeInfoRef>(unique);
+    return true;
+}
+
+bool RyTypeInfoBindNamed(RyNameRef name, RyTypeInfoRef unnamed, RyTypeInfoRef &r_type)
 {
     RyTypeInfoRef named;
     if (!RyNamedTypeInfoCreate(name, named))
@@ -104,8 +105,6 @@ bool BindNamed(RyNameRef name, RyTypeInfoRef unnamed, RyTypeInfoRef &r_type)
     r_type = named;
     return true;
 }
-
-} // namespace
 
 bool RyTypeInfoIsAlias(RyTypeInfoRef type)
 {
@@ -150,26 +149,26 @@ bool RyTypeInfoIsCustom(RyTypeInfoRef type)
 bool RyBuiltinTypeInfoCreate(RyTypeInfoKind kind, RyTypeInfoRef &r_type)
 {
     RyTypeInfoRef type;
-    return Allocate(kind, type) && Unique(type, r_type);
+    return RyTypeInfoAllocate(kind, type) && RyTypeInfoUnique(type, r_type);
 }
 
 bool RyAliasTypeInfoCreate(RyNameRef name, RyTypeInfoRef target, RyTypeInfoRef &r_type)
 {
     RyTypeInfoRef type;
-    if (!Allocate(kRyTypeInfoKindAlias, type))
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindAlias, type))
         return false;
     type->alias.name = RyValueRetain(name);
     type->alias.target = RyValueRetain(target);
-    return Unique(type, r_type);
+    return RyTypeInfoUnique(type, r_type);
 }
 
 bool RyNamedTypeInfoCreate(RyNameRef name, RyTypeInfoRef &r_type)
 {
     RyTypeInfoRef type;
-    if (!Allocate(kRyTypeInfoKindNamed, type))
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindNamed, type))
         return false;
     type->named.name = RyValueRetain(name);
-    return Unique(type, r_type);
+    return RyTypeInfoUnique(type, r_type);
 }
 
 bool RyOptionalTypeInfoCreate(RyTypeInfoRef base, RyTypeInfoRef &r_type)
@@ -180,21 +179,21 @@ bool RyOptionalTypeInfoCreate(RyTypeInfoRef base, RyTypeInfoRef &r_type)
         return true;
     }
     RyTypeInfoRef type;
-    if (!Allocate(kRyTypeInfoKindOptional, type))
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindOptional, type))
         return false;
     type->optional.base = RyValueRetain(base);
-    return Unique(type, r_type);
+    return RyTypeInfoUnique(type, r_type);
 }
 
 bool RyCustomTypeInfoCreate(RyTypeInfoRef base, const RyValueCustomCallbacks *callbacks,
                             RyTypeInfoRef &r_type)
 {
     RyTypeInfoRef type;
-    if (!Allocate(kRyTypeInfoKindCustom, type))
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindCustom, type))
         return false;
     type->custom.callbacks = *callbacks;
     type->custom.base = RyValueRetain(base);
-    return Unique(type, r_type);
+    return RyTypeInfoUnique(type, r_type);
 }
 
 bool RyRecordTypeInfoCreate(const RyRecordTypeInfoField *fields, int32_t count,
@@ -207,7 +206,7 @@ bool RyRecordTypeInfoCreate(const RyRecordTypeInfoField *fields, int32_t count,
         while (fields[field_count].name != nullptr)
             field_count++;
     RyTypeInfoRef type;
-    if (!Allocate(kRyTypeInfoKindRecord, type))
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindRecord, type))
         return false;
     if (!RyMemoryNewArray(field_count, type->record.fields))
     {
@@ -220,7 +219,7 @@ bool RyRecordTypeInfoCreate(const RyRecordTypeInfoField *fields, int32_t count,
         type->record.fields[i].type = RyValueRetain(fields[i].type);
         type->record.count = i + 1;
     }
-    return Unique(type, r_type);
+    return RyTypeInfoUnique(type, r_type);
 }
 
 namespace
@@ -247,7 +246,7 @@ bool CreateHandlerType(const RyHandlerTypeInfoField *parameters, int32_t count,
         stored = i;
     }
     RyTypeInfoRef type;
-    if (!Allocate(kRyTypeInfoKindHandler, type))
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindHandler, type))
         return false;
     if (foreign)
         type->flags |= kRyTypeInfoFlagForeignHandler;
@@ -265,7 +264,7 @@ bool CreateHandlerType(const RyHandlerTypeInfoField *parameters, int32_t count,
         type->handler.parameters[i].mode = parameters[i].mode;
         type->handler.count = i + 1;
     }
-    return Unique(type, r_type);
+    return RyTypeInfoUnique(type, r_type);
 }
 
 } // namespace
@@ -285,7 +284,7 @@ bool RyForeignHandlerTypeInfoCreate(const RyHandlerTypeInfoField *parameters, in
 bool RyErrorTypeInfoCreate(RyNameRef domain, RyStringRef message_template, RyTypeInfoRef &r_type)
 {
     RyTypeInfoRef type;
-    if (!Allocate(kRyTypeInfoKindError, type))
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindError, type))
         return false;
     type->error.domain = RyValueRetain(domain);
     RyStringRef message;
@@ -295,7 +294,7 @@ bool RyErrorTypeInfoCreate(RyNameRef domain, RyStringRef message_template, RyTyp
         return false;
     }
     type->error.message = message;
-    return Unique(type, r_type);
+    return RyTypeInfoUnique(type, r_type);
 }
 
 bool RyNamedErrorTypeInfoCreate(RyNameRef name, RyNameRef domain, RyStringRef message_template,
@@ -303,14 +302,14 @@ bool RyNamedErrorTypeInfoCreate(RyNameRef name, RyNameRef domain, RyStringRef me
 {
     RyTypeInfoRef unnamed;
     return RyErrorTypeInfoCreate(domain, message_template, unnamed) &&
-           BindNamed(name, unnamed, r_type);
+           RyTypeInfoBindNamed(name, unnamed, r_type);
 }
 
 bool RyNamedCustomTypeInfoCreate(RyNameRef name, RyTypeInfoRef base,
                                  const RyValueCustomCallbacks *callbacks, RyTypeInfoRef &r_type)
 {
     RyTypeInfoRef unnamed;
-    return RyCustomTypeInfoCreate(base, callbacks, unnamed) && BindNamed(name, unnamed, r_type);
+    return RyCustomTypeInfoCreate(base, callbacks, unnamed) && RyTypeInfoBindNamed(name, unnamed, r_type);
 }
 
 RyNameRef RyNamedTypeInfoGetName(RyTypeInfoRef type)
@@ -475,6 +474,7 @@ uint32_t RyTypeInfoHash(RyTypeInfoRef type)
         hash = HashWord(hash, uintptr_t(type->error.domain));
         return HashWord(hash, uintptr_t(type->error.message));
     case kRyTypeInfoKindCustom:
+    case kRyTypeInfoKindForeign:
         return RyHashPointer(type);
     default:
         return hash;
@@ -517,6 +517,7 @@ bool RyTypeInfoIsEqualTo(RyTypeInfoRef left, RyTypeInfoRef right)
         return left->error.domain == right->error.domain &&
                left->error.message == right->error.message;
     case kRyTypeInfoKindCustom:
+    case kRyTypeInfoKindForeign:
         return false;
     default:
         return true;
@@ -566,6 +567,7 @@ void RyTypeInfoDestroy(RyTypeInfoRef type)
             RyValueRelease(type->handler.parameters[i].type);
         RyValueRelease(type->handler.return_type);
         RyMemoryDeleteArray(type->handler.parameters);
+        RyHandlerTypeInfoDestroyCallInterfaces(type);
         break;
     case kRyTypeInfoKindError:
         RyValueRelease(type->error.domain);
@@ -573,6 +575,9 @@ void RyTypeInfoDestroy(RyTypeInfoRef type)
         break;
     case kRyTypeInfoKindCustom:
         RyValueRelease(type->custom.base);
+        break;
+    case kRyTypeInfoKindForeign:
+        RyForeignTypeInfoDestroy(type);
         break;
     default:
         break;
@@ -592,7 +597,7 @@ bool RyTypeInfoInitialize(void)
             RyValueRelease(builtin);
             return false;
         }
-        bool created = BindNamed(name, builtin, *row.constant);
+        bool created = RyTypeInfoBindNamed(name, builtin, *row.constant);
         RyValueRelease(name);
         if (!created)
             return false;

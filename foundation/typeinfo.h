@@ -3,6 +3,12 @@
 #pragma once
 
 #include "foundation/custom.h"
+#include "foundation/foreign.h"
+
+// libffi's descriptions of C types and the handler types' cache of call interfaces stay out of
+// this header; the foreign and handler modules include libffi themselves.
+typedef struct _ffi_type ffi_type;
+struct RyHandlerCallInterface;
 
 enum RyTypeInfoKind : uint8_t
 {
@@ -97,7 +103,17 @@ struct RyTypeInfo : RyValue
             RyHandlerTypeInfoField *parameters;
             uint32_t count;
             RyTypeInfoRef return_type;
+            // The return type's libffi type, then the parameters' (built on first use), and
+            // one call interface per calling convention asked for, newest first.
+            ffi_type **layout_types;
+            RyHandlerCallInterface *call_interfaces;
         } handler;
+        struct
+        {
+            // Holds its own copy of the layout codes and references to the types it names.
+            RyForeignTypeDescriptor descriptor;
+            ffi_type *layout_type;
+        } foreign;
     };
 };
 
@@ -147,6 +163,12 @@ RY_API bool RyNamedErrorTypeInfoCreate(RyNameRef name, RyNameRef domain,
 RY_API bool RyNamedCustomTypeInfoCreate(RyNameRef name, RyTypeInfoRef base,
                                         const RyValueCustomCallbacks *callbacks,
                                         RyTypeInfoRef &r_type);
+// Every foreign type created is distinct; its libffi layout type is built once, here.
+RY_API bool RyForeignTypeInfoCreate(const RyForeignTypeDescriptor *descriptor,
+                                    RyTypeInfoRef &r_type);
+RY_API bool RyNamedForeignTypeInfoCreate(RyNameRef name,
+                                         const RyForeignTypeDescriptor *descriptor,
+                                         RyTypeInfoRef &r_type);
 
 RY_API RyNameRef RyNamedTypeInfoGetName(RyTypeInfoRef type);
 RY_API bool RyNamedTypeInfoIsBound(RyTypeInfoRef type);
@@ -171,6 +193,8 @@ RY_API RyTypeInfoRef RyHandlerTypeInfoGetParameterType(RyTypeInfoRef type, uint3
 RY_API const RyValueCustomCallbacks *RyCustomTypeInfoGetCallbacks(RyTypeInfoRef type);
 RY_API RyNameRef RyErrorTypeInfoGetDomain(RyTypeInfoRef type);
 RY_API RyStringRef RyErrorTypeInfoGetMessage(RyTypeInfoRef type);
+RY_API const RyForeignTypeDescriptor *RyForeignTypeInfoGetDescriptor(RyTypeInfoRef type);
+RY_API ffi_type *RyForeignTypeInfoGetLayoutType(RyTypeInfoRef type);
 
 RY_API bool RyTypeInfoResolve(RyTypeInfoRef type, RyResolvedTypeInfo &r_resolved);
 RY_API bool RyTypeInfoConforms(RyTypeInfoRef source, RyTypeInfoRef target);
@@ -184,6 +208,8 @@ RY_API RyTypeInfoRef RyTypeInfoFollowNamed(RyTypeInfoRef type);
 bool RyTypeInfoInitialize(void);
 void RyTypeInfoFinalize(void);
 void RyTypeInfoDestroy(RyTypeInfoRef type);
+void RyForeignTypeInfoDestroy(RyTypeInfoRef type);
+void RyHandlerTypeInfoDestroyCallInterfaces(RyTypeInfoRef type);
 uint32_t RyTypeInfoHash(RyTypeInfoRef type);
 bool RyTypeInfoIsEqualTo(RyTypeInfoRef left, RyTypeInfoRef right);
 bool RyTypeInfoDescribe(RyTypeInfoRef type, RyStringRef &r_description);

@@ -18,8 +18,8 @@ RyTypeInfoKind KindOf(const RyTypeInfo *type)
     return RyTypeInfoKind(type->flags & 0xFF);
 }
 
-// Walks a chain of base types (custom types, named types bound to them) looking for a named
-// type.
+// Walks a chain of base types (custom or foreign types, named types bound to them) looking
+// for a named type.
 bool BaseChainReaches(RyTypeInfoRef type, RyTypeInfoRef named)
 {
     RyTypeInfoRef current = type;
@@ -33,11 +33,33 @@ bool BaseChainReaches(RyTypeInfoRef type, RyTypeInfoRef named)
             if (current == nullptr)
                 return false;
         }
-        if (KindOf(current) != kRyTypeInfoKindCustom)
+        if (KindOf(current) == kRyTypeInfoKindCustom)
+            current = current->custom.base;
+        else if (KindOf(current) == kRyTypeInfoKindForeign)
+            current = current->foreign.descriptor.base;
+        else
             return false;
-        current = current->custom.base;
     }
     return false;
+}
+
+RyTypeInfoRef BridgeOf(RyTypeInfoRef foreign)
+{
+    return foreign->foreign.descriptor.bridge;
+}
+
+// C data conforms to the value type it bridges to, to C types bridging to the same value
+// type, and to the types it extends.
+bool ForeignConforms(const RyResolvedTypeInfo &source, const RyResolvedTypeInfo &target)
+{
+    RyTypeInfoRef bridge = BridgeOf(source.type);
+    if (bridge == kRyNullTypeInfo)
+        return target.named_type != nullptr && BaseChainReaches(source.type, target.named_type);
+    if (KindOf(target.type) == kRyTypeInfoKindForeign && BridgeOf(target.type) == bridge)
+        return true;
+    if (bridge == target.named_type)
+        return true;
+    return target.named_type != nullptr && BaseChainReaches(source.type, target.named_type);
 }
 
 bool HandlersConform(RyTypeInfoRef source, RyTypeInfoRef target)
@@ -92,6 +114,13 @@ bool RyResolvedTypeInfoConforms(const RyResolvedTypeInfo &source,
         return target.is_optional;
     if (target.named_type == kRyAnyTypeInfo)
         return true;
+    if (KindOf(source.type) == kRyTypeInfoKindForeign)
+        return ForeignConforms(source, target);
+    if (KindOf(target.type) == kRyTypeInfoKindForeign)
+    {
+        RyTypeInfoRef bridge = BridgeOf(target.type);
+        return bridge != kRyNullTypeInfo && bridge == source.named_type;
+    }
     switch (KindOf(source.type))
     {
     case kRyTypeInfoKindRecord:

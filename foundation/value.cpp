@@ -7,7 +7,9 @@
 #include "foundation/custom.h"
 #include "foundation/data.h"
 #include "foundation/error.h"
+#include "foundation/foreign.h"
 #include "foundation/format.h"
+#include "foundation/handler.h"
 #include "foundation/hash.h"
 #include "foundation/list.h"
 #include "foundation/memory.h"
@@ -133,6 +135,12 @@ void RyValueDestroy(RyValueRef value)
         break;
     case kRyValueTypeCodeError:
         RyErrorDestroy(static_cast<RyErrorRef>(value));
+        break;
+    case kRyValueTypeCodeHandler:
+        RyHandlerDestroy(static_cast<RyHandlerRef>(value));
+        break;
+    case kRyValueTypeCodeForeignValue:
+        RyForeignValueDestroy(static_cast<RyForeignValueRef>(value));
         break;
     default:
         break;
@@ -347,6 +355,9 @@ bool RyValueIsEqualTo(RyValueRef left, RyValueRef right)
     case kRyValueTypeCodeError:
         return RyValueIsEqualTo(static_cast<RyErrorRef>(left)->type,
                                 static_cast<RyErrorRef>(right)->type);
+    case kRyValueTypeCodeForeignValue:
+        return RyForeignValueIsEqualTo(static_cast<RyForeignValueRef>(left),
+                                       static_cast<RyForeignValueRef>(right));
     default:
         // Null, booleans, names and handlers are equal only by identity.
         return false;
@@ -385,6 +396,8 @@ uint32_t RyValueHash(RyValueRef value)
         return RyTypeInfoHash(static_cast<RyTypeInfoRef>(value));
     case kRyValueTypeCodeError:
         return 0;
+    case kRyValueTypeCodeForeignValue:
+        return RyForeignValueHash(static_cast<RyForeignValueRef>(value));
     default:
         return RyHashPointer(value);
     }
@@ -420,6 +433,10 @@ bool RyValueCopyDescription(RyValueRef value, RyStringRef &r_description)
         return RyTypeInfoDescribe(static_cast<RyTypeInfoRef>(value), r_description);
     case kRyValueTypeCodeError:
         return RyStringCopy(static_cast<RyErrorRef>(value)->message, r_description);
+    case kRyValueTypeCodeHandler:
+        return RyHandlerDescribe(static_cast<RyHandlerRef>(value), r_description);
+    case kRyValueTypeCodeForeignValue:
+        return RyForeignValueDescribe(static_cast<RyForeignValueRef>(value), r_description);
     default:
         // Records have no description.
         return false;

@@ -1,0 +1,161 @@
+#include <ffi.h>
+
+#include "foreign_test_support.h"
+#include "foundation/proper_list.h"
+#include "foundation/typeinfo.h"
+
+namespace
+{
+
+Owned<RyTypeInfo> Aggregate(const char *layout)
+{
+    Owned<RyTypeInfo> type;
+    EXPECT_TRUE(RyAggregateTypeInfo(MakeNative(layout), type.out())) << layout;
+    return type;
+}
+
+Owned<RyProperList> List(std::initializer_list<RyValueRef> elements)
+{
+    Owned<RyProperList> list;
+    EXPECT_TRUE(RyProperListCreate(elements.begin(), uint32_t(elements.size()), list.out()));
+    return list;
+}
+
+} // namespace
+
+TEST(ForeignAggregate, SizesFromLayoutStrings)
+{
+    struct Row
+    {
+        const char *layout;
+        size_t size;
+        std::vector<ffi_type *> fields;
+    } rows[] = {
+        {"ea", 5, {&ffi_type_uint32, &ffi_type_uint8}},
+        {"rn", 12, {&ffi_type_pointer, &ffi_type_float}},
+        {"aG", 16, {&ffi_type_uint8, &ffi_type_sint64}},
+        {"bDjKnNr",
+         40,
+         {&ffi_type_sint8, &ffi_type_sint16, &ffi_type_uint32, &ffi_type_sint64, &ffi_type_float,
+          &ffi_type_double, &ffi_type_pointer}},
+        {"hHiIoOpPq",
+         40,
+         {&ffi_type_uint8, &ffi_type_sint8, &ffi_type_uint16, &ffi_type_sint16, &ffi_type_uint32,
+          &ffi_type_sint32, &ffi_type_uint64, &ffi_type_sint64, &ffi_type_double}},
+        {"", 0, {}},
+    };
+    for (const Row &row : rows)
+    {
+        Owned<RyTypeInfo> type = Aggregate(row.layout);
+        const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(type);
+        EXPECT_EQ(descriptor->size, row.size) << row.layout;
+        EXPECT_EQ(descriptor->bridge, kRyProperListTypeInfo) << row.layout;
+        ASSERT_EQ(descriptor->layout_size, row.fields.size()) << row.layout;
+        ffi_type *layout = RyForeignTypeInfoGetLayoutType(type);
+        ASSERT_EQ(layout->type, FFI_TYPE_STRUCT) << row.layout;
+        for (size_t i = 0; i < row.fields.size(); i++)
+            EXPECT_EQ(layout->elements[i], row.fields[i]) << row.layout << " " << i;
+        EXPECT_EQ(layout->elements[row.fields.size()], nullptr) << row.layout;
+    }
+    EXPECT_NE(Aggregate("ea").get(), Aggregate("ea").get());
+
+    Owned<RyTypeInfo> refused;
+    EXPECT_FALSE(RyAggregateTypeInfo(MakeNative("ex"), refused.out()));
+    EXPECT_FALSE(RyErrorIsPending());
+}
+
+TEST(ForeignAggregate, ExportAndImportThroughProperLists)
+{
+    Owned<RyTypeInfo> type = Aggregate("aErNr");
+    int anchor = 0;
+    void *address = &anchor;
+    Owned<RyForeignValue> pointer;
+    ASSERT_TRUE(RyForeignValueCreate(kRyPointerTypeInfo, &address, pointer.out()));
+    Owned<RyNumber> minus_five = ForeignTestNumber(-5);
+    Owned<RyNumber> two_and_a_half = ForeignTestNumber(2.5);
+    Owned<RyProperList> fields = List({kRyTrue, minus_five, kRyNull, two_and_a_half, pointer});
+    Owned<RyForeignValue> value;
+    ASSERT_TRUE(RyForeignValueExport(type, fields, value.out()));
+
+    auto *contents = static_cast<uint8_t *>(RyForeignValueGetContentsPtr(value));
+    int32_t second;
+    std::memcpy(&second, contents + 4, sizeof second);
+    void *third;
+    std::memcpy(&third, contents + 8, sizeof third);
+    double fourth;
+    std::memcpy(&fourth, contents + 16, sizeof fourth);
+    EXPECT_EQ(contents[0], 1);
+    EXPECT_EQ(second, -5);
+    EXPECT_EQ(third, nullptr);
+    EXPECT_EQ(fourth, 2.5);
+
+    const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(type);
+    Owned<RyValue> imported;
+    ASSERT_TRUE(descriptor->import_value(descriptor, contents, false, imported.out()));
+    auto *list = static_cast<RyProperListRef>(imported.get());
+    EXPECT_FALSE(RyProperListIsMutable(list));
+    ASSERT_EQ(RyProperListGetLength(list), 5u);
+    EXPECT_EQ(RyProperListFetchElementAtIndex(list, 0), kRyTrue);
+    EXPECT_TRUE(RyValueIsEqualTo(RyProperListFetchElementAtIndex(list, 1), minus_five));
+    EXPECT_EQ(RyProperListFetchElementAtIndex(list, 2), kRyNull);
+    EXPECT_TRUE(RyValueIsEqualTo(RyProperListFetchElementAtIndex(list, 3), two_and_a_half));
+    RyValueRef fifth = RyProperListFetchElementAtIndex(list, 4);
+    ASSERT_EQ(RyValueGetTypeCode(fifth), kRyValueTypeCodeForeignValue);
+    EXPECT_TRUE(RyValueIsEqualTo(fifth, pointer));
+
+    // Equal contents make equal values.
+    Owned<RyForeignValue> again;
+    ASSERT_TRUE(RyForeignValueExport(type, fields, again.out()));
+    EXPECT_TRUE(RyValueIsEqualTo(value, again));
+    EXPECT_EQ(RyValueHash(value), RyValueHash(again));
+    Owned<RyString> description;
+    ASSERT_TRUE(RyValueCopyDescription(value, description.out()));
+    EXPECT_EQ(TextOf(description), u"<foreign aggregate>");
+}
+
+TEST(ForeignAggregate, FieldsTakeForeignValuesOfTheSameBridge)
+{
+    Owned<RyTypeInfo> type = Aggregate("eb");
+    int64_t wide = 70000;
+    Owned<RyForeignValue> foreign_wide;
+    ASSERT_TRUE(RyForeignValueCreate(kRySInt64TypeInfo, &wide, foreign_wide.out()));
+    int8_t narrow = -3;
+    Owned<RyForeignValue> foreign_narrow;
+    ASSERT_TRUE(RyForeignValueCreate(kRySInt8TypeInfo, &narrow, foreign_narrow.out()));
+    Owned<RyProperList> fields = List({foreign_wide, foreign_narrow});
+    Owned<RyForeignValue> value;
+    ASSERT_TRUE(RyForeignValueExport(type, fields, value.out()));
+    auto *contents = static_cast<uint8_t *>(RyForeignValueGetContentsPtr(value));
+    uint32_t first;
+    std::memcpy(&first, contents, sizeof first);
+    EXPECT_EQ(first, 70000u);
+    EXPECT_EQ(int8_t(contents[4]), -3);
+}
+
+TEST(ForeignAggregate, ExportFailures)
+{
+    Owned<RyTypeInfo> type = Aggregate("ee");
+    Owned<RyForeignValue> value;
+    Owned<RyProperList> short_list = List({kRyOne});
+    EXPECT_FALSE(RyForeignValueExport(type, short_list, value.out()));
+    EXPECT_FALSE(RyErrorIsPending());
+
+    Owned<RyProperList> mismatched = List({kRyOne, MakeNative("x")});
+    EXPECT_FALSE(RyForeignValueExport(type, mismatched, value.out()));
+    CaughtError caught = CatchError();
+    EXPECT_EQ(caught.type, kRyForeignAggregateExportErrorTypeInfo);
+    EXPECT_EQ(caught.message, u"error exporting aggregate field 2: type mismatch");
+
+    // A failing conversion gives its own message as the reason.
+    Owned<RyNumber> too_big = ForeignTestNumber(1e10);
+    Owned<RyProperList> overflowing = List({too_big, kRyOne});
+    EXPECT_FALSE(RyForeignValueExport(type, overflowing, value.out()));
+    caught = CatchError();
+    EXPECT_EQ(caught.type, kRyForeignAggregateExportErrorTypeInfo);
+    EXPECT_TRUE(caught.message.starts_with(u"error exporting aggregate field 1: error exporting "
+                                           u"foreign"));
+    EXPECT_TRUE(caught.message.ends_with(u"value: numeric overflow"));
+
+    Owned<RyTypeInfo> empty = Aggregate("");
+    EXPECT_TRUE(RyForeignValueExport(empty, kRyEmptyProperList, value.out()));
+}

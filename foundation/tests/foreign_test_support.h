@@ -1,0 +1,43 @@
+// Helpers shared by the foreign-value and handler tests.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "foundation/error.h"
+#include "foundation/name.h"
+#include "foundation/number.h"
+#include "test_support.h"
+
+inline Owned<RyName> ForeignTestName(const char *text)
+{
+    Owned<RyName> name;
+    EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(std::strlen(text)), name.out()));
+    return name;
+}
+
+inline Owned<RyNumber> ForeignTestNumber(double value)
+{
+    Owned<RyNumber> number;
+    EXPECT_TRUE(RyNumberCreateWithReal(value, number.out()));
+    return number;
+}
+
+// The pending error's type and message, taken from the slot; a null type when none was
+// pending.
+struct CaughtError
+{
+    RyTypeInfoRef type = nullptr;
+    std::u16string message;
+};
+
+inline CaughtError CatchError()
+{
+    CaughtError caught;
+    RyErrorRef error;
+    if (!RyErrorCatch(error)) return caught;
+    caught.type = RyValueGetTypeInfo(error);
+    caught.message = TextOf(RyErrorGetMessage(error));
+    RyValueRelease(error);
+    return caught;
+}
