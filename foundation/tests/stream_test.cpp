@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -7,24 +6,11 @@
 #include "foundation/name.h"
 #include "foundation/number.h"
 #include "foundation/stream.h"
+#include "stream_test_support.h"
 #include "test_support.h"
 
 namespace
 {
-
-using Bytes = std::vector<uint8_t>;
-
-// The bytes a memory output stream collected, which the stream gives up.
-Bytes Finish(RyStreamRef stream)
-{
-    void *buffer = nullptr;
-    size_t length = 0;
-    EXPECT_TRUE(RyMemoryOutputStreamFinish(stream, buffer, length));
-    auto *bytes = static_cast<uint8_t *>(buffer);
-    Bytes result(bytes, bytes + length);
-    std::free(buffer);
-    return result;
-}
 
 Owned<RyCustomValue> Input(const Bytes &bytes)
 {
