@@ -1,5 +1,6 @@
 // Containment, index and range searches, counting and wildcard matching in strings. Two native
 // strings are searched byte by byte; every other pairing goes through text filters.
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/string_compare_internal.h"
@@ -182,10 +183,30 @@ bool RyStringFindInRange(RyStringRef string, RyRange range, RyStringRef pattern,
         return true;
     }
     if (CannotOccur(subject, delimiter, options)) return false;
-    // Nothing below "A" has a case or combines with what precedes it.
+    // Nothing below "A" has a case or combines with what precedes it, so such a one-unit
+    // delimiter (a line end, a comma, a tab) is found by looking for that unit alone.
     if (delimiter.length == 1 &&
         (delimiter.native ? uint8_t(delimiter.Native()[0]) : delimiter.Units()[0]) < 0x41)
-        options = kRyStringOptionExact;
+    {
+        char16_t unit = delimiter.native ? char16_t(uint8_t(delimiter.Native()[0]))
+                                         : delimiter.Units()[0];
+        uint32_t index;
+        if (subject.native)
+        {
+            const void *hit = std::memchr(subject.Native(), unit, subject.length);
+            if (hit == nullptr) return false;
+            index = uint32_t(static_cast<const char *>(hit) - subject.Native());
+        }
+        else
+        {
+            const char16_t *units = subject.Units();
+            const char16_t *hit = std::find(units, units + subject.length, unit);
+            if (hit == units + subject.length) return false;
+            index = uint32_t(hit - units);
+        }
+        r_found = {clamped.offset + index, 1};
+        return true;
+    }
     uint64_t found;
     if (!RyUnicodeFind(subject.chars, subject.length, subject.native, delimiter.chars,
                        delimiter.length, delimiter.native, options, found))
