@@ -34,6 +34,14 @@ RY_API bool RyProperListCreate(const RyValueRef *values, uint32_t count, RyPrope
 RY_API bool RyProperListCreateMutable(RyProperListRef &r_list);
 RY_API bool RyProperListCreateWithTakenElements(RyValueRef *elements, uint32_t count,
                                                 RyProperListRef &r_list);
+// One element per C value of a foreign type: the value its import gives, or else a foreign
+// value holding a copy.
+RY_API bool RyProperListCreateWithForeignValues(RyTypeInfoRef type, const void *values,
+                                                uint32_t count, RyProperListRef &r_list);
+// A zero-filled block of C values of a foreign type, one per element, to be freed with
+// RyMemoryDeleteArray.
+RY_API bool RyProperListConvertToForeignValues(RyProperListRef list, RyTypeInfoRef type,
+                                               void *&r_values, uint32_t &r_count);
 RY_API bool RyProperListCopy(RyProperListRef list, RyProperListRef &r_copy);
 RY_API bool RyProperListCopyAndRelease(RyProperListRef list, RyProperListRef &r_copy);
 RY_API bool RyProperListMutableCopy(RyProperListRef list, RyProperListRef &r_copy);
