@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/string_encoding.h"
+#include "foundation/string_index.h"
 #include "foundation/string_internal.h"
 #include "foundation/unicode.h"
 
@@ -122,7 +123,7 @@ uint32_t RyStringGetCodepointAtIndex(RyStringRef string, uint32_t index)
     char16_t unit = storage->units[index];
     if (IsHighSurrogate(unit) && index + 1 < storage->owned.length &&
         IsLowSurrogate(storage->units[index + 1]))
-        return 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (storage->units[index + 1] - 0xDC00);
+        return RyStringSurrogatesToCodepoint(unit, storage->units[index + 1]);
     return unit;
 }
 

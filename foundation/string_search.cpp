@@ -5,6 +5,7 @@
 
 #include "foundation/string_compare_internal.h"
 #include "foundation/string_encoding.h"
+#include "foundation/string_index.h"
 #include "foundation/text_filter.h"
 
 namespace
@@ -221,8 +222,12 @@ bool RyStringFind(RyStringRef string, RyRange range, RyStringRef pattern, RyStri
     return RyStringFindInRange(string, range, pattern, options, r_found);
 }
 
-bool RyStringFirstIndexOfStringInRange(RyStringRef string, RyStringRef pattern, RyRange range,
-                                       RyStringOptions options, uint32_t &r_index)
+namespace
+{
+
+// The first or the last occurrence of a pattern inside a range, as an index of the string.
+bool IndexOfStringInRange(RyStringRef string, RyStringRef pattern, RyRange range,
+                          RyStringOptions options, bool last, uint32_t &r_index)
 {
     RyStringText whole = RyStringTextOf(string);
     RyRange clamped = RyRangeClamp(range, whole.length);
@@ -231,38 +236,35 @@ bool RyStringFirstIndexOfStringInRange(RyStringRef string, RyStringRef pattern, 
     uint32_t index;
     if (subject.native && needle.native)
     {
-        if (RyNativeFind(subject.Native(), subject.length, needle.Native(), needle.length, 1,
-                         options, index) == 0)
+        auto find = last ? RyNativeFindLast : RyNativeFind;
+        if (find(subject.Native(), subject.length, needle.Native(), needle.length, 1, options,
+                 index) == 0)
             return false;
     }
-    else if (CannotOccur(subject, needle, options) ||
-             !RyUnicodeFirstIndexOf(subject.chars, subject.length, subject.native, needle.chars,
-                                    needle.length, needle.native, options, index))
-        return false;
+    else
+    {
+        auto find = last ? RyUnicodeLastIndexOf : RyUnicodeFirstIndexOf;
+        if (CannotOccur(subject, needle, options) ||
+            !find(subject.chars, subject.length, subject.native, needle.chars, needle.length,
+                  needle.native, options, index))
+            return false;
+    }
     r_index = clamped.offset + index;
     return true;
+}
+
+} // namespace
+
+bool RyStringFirstIndexOfStringInRange(RyStringRef string, RyStringRef pattern, RyRange range,
+                                       RyStringOptions options, uint32_t &r_index)
+{
+    return IndexOfStringInRange(string, pattern, range, options, false, r_index);
 }
 
 bool RyStringLastIndexOfStringInRange(RyStringRef string, RyStringRef pattern, RyRange range,
                                       RyStringOptions options, uint32_t &r_index)
 {
-    RyStringText whole = RyStringTextOf(string);
-    RyRange clamped = RyRangeClamp(range, whole.length);
-    RyStringText subject = whole.Sub(clamped);
-    RyStringText needle = RyStringTextOf(pattern);
-    uint32_t index;
-    if (subject.native && needle.native)
-    {
-        if (RyNativeFindLast(subject.Native(), subject.length, needle.Native(), needle.length, 1,
-                             options, index) == 0)
-            return false;
-    }
-    else if (CannotOccur(subject, needle, options) ||
-             !RyUnicodeLastIndexOf(subject.chars, subject.length, subject.native, needle.chars,
-                                   needle.length, needle.native, options, index))
-        return false;
-    r_index = clamped.offset + index;
-    return true;
+    return IndexOfStringInRange(string, pattern, range, options, true, r_index);
 }
 
 bool RyStringFirstIndexOf(RyStringRef string, RyStringRef pattern, uint32_t after,
@@ -354,14 +356,7 @@ uint32_t RyStringCountChar(RyStringRef string, RyRange range, uint32_t codepoint
                                              : 0;
     }
     char16_t units[2];
-    uint32_t count = 1;
-    units[0] = char16_t(codepoint);
-    if (codepoint > 0xFFFF)
-    {
-        units[0] = char16_t(0xD7C0 + (codepoint >> 10));
-        units[1] = char16_t(0xDC00 | (codepoint & 0x3FF));
-        count = 2;
-    }
+    uint32_t count = RyStringCodepointToSurrogates(codepoint, units);
     return CountMatches(subject, {nullptr, units, count, false}, options);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/data.h"
 #include "foundation/error.h"
 #include "foundation/memory.h"
+#include "foundation/string_index.h"
 #include "foundation/string_internal.h"
 #include "foundation/unicode.h"
 
@@ -24,26 +25,9 @@ bool IsLowSurrogate(uint32_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-uint32_t JoinPair(uint32_t high, uint32_t low)
-{
-    return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
-}
-
 uint32_t UnitsOf(uint32_t codepoint)
 {
     return codepoint > 0xFFFF ? 2 : 1;
-}
-
-uint32_t WriteUnits(uint32_t codepoint, char16_t *r_units)
-{
-    if (codepoint <= 0xFFFF)
-    {
-        r_units[0] = char16_t(codepoint);
-        return 1;
-    }
-    r_units[0] = char16_t(0xD7C0 + (codepoint >> 10));
-    r_units[1] = char16_t(0xDC00 | (codepoint & 0x3FF));
-    return 2;
 }
 
 // Property numbers of the Unicode services.
@@ -104,7 +88,7 @@ uint32_t RyUnicodeSourceFilter::Current()
             IsLowSurrogate(m_units[m_position + 1]))
         {
             m_pair = true;
-            return JoinPair(unit, m_units[m_position + 1]);
+            return RyStringSurrogatesToCodepoint(unit, m_units[m_position + 1]);
         }
         return unit;
     }
@@ -113,7 +97,7 @@ uint32_t RyUnicodeSourceFilter::Current()
     if (IsLowSurrogate(unit) && index > 0 && IsHighSurrogate(m_units[index - 1]))
     {
         m_pair = true;
-        return JoinPair(m_units[index - 1], unit);
+        return RyStringSurrogatesToCodepoint(m_units[index - 1], unit);
     }
     return unit;
 }
@@ -173,7 +157,7 @@ uint32_t RyNormalisingFilter::Current()
         if (IsHighSurrogate(unit) && m_index + 1 < m_count && IsLowSurrogate(m_buffer[m_index + 1]))
         {
             m_pair = true;
-            return JoinPair(unit, m_buffer[m_index + 1]);
+            return RyStringSurrogatesToCodepoint(unit, m_buffer[m_index + 1]);
         }
         return unit;
     }
@@ -182,7 +166,7 @@ uint32_t RyNormalisingFilter::Current()
     if (IsLowSurrogate(unit) && index > 0 && IsHighSurrogate(m_buffer[index - 1]))
     {
         m_pair = true;
-        return JoinPair(m_buffer[index - 1], unit);
+        return RyStringSurrogatesToCodepoint(m_buffer[index - 1], unit);
     }
     return unit;
 }
@@ -224,12 +208,12 @@ void RyNormalisingFilter::FillIfUsedUp()
 
 void RyNormalisingFilter::FillForwards()
 {
-    uint32_t count = WriteUnits(m_source->Current(), m_buffer);
+    uint32_t count = RyStringCodepointToSurrogates(m_source->Current(), m_buffer);
     while (m_source->Advance())
     {
         uint32_t codepoint = m_source->Current();
         if (StartsSegment(codepoint) || count + UnitsOf(codepoint) > kSegmentUnits) break;
-        count += WriteUnits(codepoint, m_buffer + count);
+        count += RyStringCodepointToSurrogates(codepoint, m_buffer + count);
     }
     Normalise(count);
 }
@@ -243,7 +227,7 @@ void RyNormalisingFilter::FillBackwards()
     {
         uint32_t codepoint = m_source->Current();
         start -= UnitsOf(codepoint);
-        WriteUnits(codepoint, m_buffer + start);
+        RyStringCodepointToSurrogates(codepoint, m_buffer + start);
         if (!m_source->Advance() || StartsSegment(codepoint)) break;
         if (UnitsOf(m_source->Current()) > start) break;
     }

@@ -2,6 +2,7 @@
 // side.
 #include <optional>
 
+#include "foundation/string_index.h"
 #include "foundation/text_filter.h"
 #include "foundation/unicode.h"
 
@@ -87,7 +88,7 @@ class Cursor
             uint32_t low = m_text.UnitAt(m_index);
             if (low >= 0xDC00 && low <= 0xDFFF)
             {
-                codepoint = 0x10000 + ((codepoint - 0xD800) << 10) + (low - 0xDC00);
+                codepoint = RyStringSurrogatesToCodepoint(char16_t(codepoint), char16_t(low));
                 m_index++;
             }
         }

@@ -45,15 +45,10 @@ const BuiltinRow kBuiltins[] = {
     {&kRyAnyTypeInfo, "vantrel.lang.any", kRyTypeInfoKindAny},
 };
 
-RyTypeInfoKind KindOf(const RyTypeInfo *type)
-{
-    return RyTypeInfoKind(type->flags & 0xFF);
-}
-
 // The type itself, or the type a named type is bound to.
 const RyTypeInfo *ThroughBinding(const RyTypeInfo *type)
 {
-    if (KindOf(type) == kRyTypeInfoKindNamed && type->named.bound != nullptr)
+    if (RyTypeInfoKindOf(type) == kRyTypeInfoKindNamed && type->named.bound != nullptr)
         return type->named.bound;
     return type;
 }
@@ -108,42 +103,42 @@ bool RyTypeInfoBindNamed(RyNameRef name, RyTypeInfoRef unnamed, RyTypeInfoRef &r
 
 bool RyTypeInfoIsAlias(RyTypeInfoRef type)
 {
-    return KindOf(type) == kRyTypeInfoKindAlias;
+    return RyTypeInfoKindOf(type) == kRyTypeInfoKindAlias;
 }
 
 bool RyTypeInfoIsRecord(RyTypeInfoRef type)
 {
-    return KindOf(type) == kRyTypeInfoKindRecord;
+    return RyTypeInfoKindOf(type) == kRyTypeInfoKindRecord;
 }
 
 bool RyTypeInfoIsHandler(RyTypeInfoRef type)
 {
-    return KindOf(type) == kRyTypeInfoKindHandler;
+    return RyTypeInfoKindOf(type) == kRyTypeInfoKindHandler;
 }
 
 bool RyTypeInfoIsForeign(RyTypeInfoRef type)
 {
-    return KindOf(type) == kRyTypeInfoKindForeign;
+    return RyTypeInfoKindOf(type) == kRyTypeInfoKindForeign;
 }
 
 bool RyTypeInfoIsNamed(RyTypeInfoRef type)
 {
-    return KindOf(type) == kRyTypeInfoKindNamed;
+    return RyTypeInfoKindOf(type) == kRyTypeInfoKindNamed;
 }
 
 bool RyTypeInfoIsOptional(RyTypeInfoRef type)
 {
-    return KindOf(type) == kRyTypeInfoKindOptional;
+    return RyTypeInfoKindOf(type) == kRyTypeInfoKindOptional;
 }
 
 bool RyTypeInfoIsError(RyTypeInfoRef type)
 {
-    return KindOf(type) == kRyTypeInfoKindError;
+    return RyTypeInfoKindOf(type) == kRyTypeInfoKindError;
 }
 
 bool RyTypeInfoIsCustom(RyTypeInfoRef type)
 {
-    return KindOf(type) == kRyTypeInfoKindCustom;
+    return RyTypeInfoKindOf(type) == kRyTypeInfoKindCustom;
 }
 
 bool RyBuiltinTypeInfoCreate(RyTypeInfoKind kind, RyTypeInfoRef &r_type)
@@ -173,7 +168,7 @@ bool RyNamedTypeInfoCreate(RyNameRef name, RyTypeInfoRef &r_type)
 
 bool RyOptionalTypeInfoCreate(RyTypeInfoRef base, RyTypeInfoRef &r_type)
 {
-    if (KindOf(base) == kRyTypeInfoKindOptional)
+    if (RyTypeInfoKindOf(base) == kRyTypeInfoKindOptional)
     {
         r_type = RyValueRetain(base);
         return true;
@@ -437,7 +432,7 @@ RyTypeInfoRef RyTypeInfoFollowNamed(RyTypeInfoRef type)
 
 uint32_t RyTypeInfoHash(RyTypeInfoRef type)
 {
-    RyTypeInfoKind kind = KindOf(type);
+    RyTypeInfoKind kind = RyTypeInfoKindOf(type);
     uint32_t kind_word = kind;
     uint32_t hash = RyHashBytesStream(0, &kind_word, sizeof kind_word);
     switch (kind)
@@ -485,8 +480,8 @@ bool RyTypeInfoIsEqualTo(RyTypeInfoRef left, RyTypeInfoRef right)
 {
     if (left == right)
         return true;
-    RyTypeInfoKind kind = KindOf(left);
-    if (kind != KindOf(right))
+    RyTypeInfoKind kind = RyTypeInfoKindOf(left);
+    if (kind != RyTypeInfoKindOf(right))
         return false;
     switch (kind)
     {
@@ -526,9 +521,9 @@ bool RyTypeInfoIsEqualTo(RyTypeInfoRef left, RyTypeInfoRef right)
 
 bool RyTypeInfoDescribe(RyTypeInfoRef type, RyStringRef &r_description)
 {
-    RyStringRef prefix = KindOf(type) == kRyTypeInfoKindOptional ? RySTR("optional ")
+    RyStringRef prefix = RyTypeInfoKindOf(type) == kRyTypeInfoKindOptional ? RySTR("optional ")
                                                                  : kRyEmptyString;
-    if (KindOf(type) == kRyTypeInfoKindNamed)
+    if (RyTypeInfoKindOf(type) == kRyTypeInfoKindNamed)
         return RyStringFormat(r_description, "<type: %@%@>", prefix,
                               RyNameGetString(type->named.name));
     RyStringRef unnamed;
@@ -541,7 +536,7 @@ bool RyTypeInfoDescribe(RyTypeInfoRef type, RyStringRef &r_description)
 
 void RyTypeInfoDestroy(RyTypeInfoRef type)
 {
-    switch (KindOf(type))
+    switch (RyTypeInfoKindOf(type))
     {
     case kRyTypeInfoKindNamed:
         RyValueRelease(type->named.name);

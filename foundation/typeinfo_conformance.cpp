@@ -9,14 +9,10 @@
 #include "foundation/proper_list.h"
 #include "foundation/set.h"
 #include "foundation/typeinfo.h"
+#include "foundation/typeinfo_internal.h"
 
 namespace
 {
-
-RyTypeInfoKind KindOf(const RyTypeInfo *type)
-{
-    return RyTypeInfoKind(type->flags & 0xFF);
-}
 
 // Walks a chain of base types (custom or foreign types, named types bound to them) looking
 // for a named type.
@@ -27,15 +23,15 @@ bool BaseChainReaches(RyTypeInfoRef type, RyTypeInfoRef named)
     {
         if (current == named)
             return true;
-        if (KindOf(current) == kRyTypeInfoKindNamed)
+        if (RyTypeInfoKindOf(current) == kRyTypeInfoKindNamed)
         {
             current = current->named.bound;
             if (current == nullptr)
                 return false;
         }
-        if (KindOf(current) == kRyTypeInfoKindCustom)
+        if (RyTypeInfoKindOf(current) == kRyTypeInfoKindCustom)
             current = current->custom.base;
-        else if (KindOf(current) == kRyTypeInfoKindForeign)
+        else if (RyTypeInfoKindOf(current) == kRyTypeInfoKindForeign)
             current = current->foreign.descriptor.base;
         else
             return false;
@@ -55,7 +51,7 @@ bool ForeignConforms(const RyResolvedTypeInfo &source, const RyResolvedTypeInfo 
     RyTypeInfoRef bridge = BridgeOf(source.type);
     if (bridge == kRyNullTypeInfo)
         return target.named_type != nullptr && BaseChainReaches(source.type, target.named_type);
-    if (KindOf(target.type) == kRyTypeInfoKindForeign && BridgeOf(target.type) == bridge)
+    if (RyTypeInfoKindOf(target.type) == kRyTypeInfoKindForeign && BridgeOf(target.type) == bridge)
         return true;
     if (bridge == target.named_type)
         return true;
@@ -85,9 +81,9 @@ bool HandlersConform(RyTypeInfoRef source, RyTypeInfoRef target)
 
 bool RyTypeInfoResolve(RyTypeInfoRef type, RyResolvedTypeInfo &r_resolved)
 {
-    while (KindOf(type) == kRyTypeInfoKindAlias)
+    while (RyTypeInfoKindOf(type) == kRyTypeInfoKindAlias)
         type = type->alias.target;
-    switch (KindOf(type))
+    switch (RyTypeInfoKindOf(type))
     {
     case kRyTypeInfoKindNamed:
         if (type->named.bound == nullptr)
@@ -114,21 +110,21 @@ bool RyResolvedTypeInfoConforms(const RyResolvedTypeInfo &source,
         return target.is_optional;
     if (target.named_type == kRyAnyTypeInfo)
         return true;
-    if (KindOf(source.type) == kRyTypeInfoKindForeign)
+    if (RyTypeInfoKindOf(source.type) == kRyTypeInfoKindForeign)
         return ForeignConforms(source, target);
-    if (KindOf(target.type) == kRyTypeInfoKindForeign)
+    if (RyTypeInfoKindOf(target.type) == kRyTypeInfoKindForeign)
     {
         RyTypeInfoRef bridge = BridgeOf(target.type);
         return bridge != kRyNullTypeInfo && bridge == source.named_type;
     }
-    switch (KindOf(source.type))
+    switch (RyTypeInfoKindOf(source.type))
     {
     case kRyTypeInfoKindRecord:
         return false;
     case kRyTypeInfoKindCustom:
         return target.named_type != nullptr && BaseChainReaches(source.type, target.named_type);
     case kRyTypeInfoKindHandler:
-        return KindOf(target.type) == kRyTypeInfoKindHandler &&
+        return RyTypeInfoKindOf(target.type) == kRyTypeInfoKindHandler &&
                HandlersConform(source.type, target.type);
     default:
         return false;
@@ -151,7 +147,7 @@ RyValueRef RyTypeInfoGetDefault(RyTypeInfoRef type)
 {
     for (;;)
     {
-        switch (KindOf(type))
+        switch (RyTypeInfoKindOf(type))
         {
         case kRyTypeInfoKindAlias:
             type = type->alias.target;

@@ -3,6 +3,12 @@
 
 #include "foundation/typeinfo.h"
 
+// The kind byte of a type information.
+inline RyTypeInfoKind RyTypeInfoKindOf(const RyTypeInfo *type)
+{
+    return RyTypeInfoKind(type->flags & 0xFF);
+}
+
 // A zero-filled type information cell of the given kind.
 bool RyTypeInfoAllocate(RyTypeInfoKind kind, RyTypeInfoRef &r_type);
 // Hands a freshly built type to the uniquing table and answers the unique instance; the cell
