@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/memory.h"
+#include "foundation/values/memory.h"
 #include "graphics/context_internal.h"
 #include "graphics/image_internal.h"
 #include "graphics/library_internal.h"

@@ -1,6 +1,6 @@
 #include <new>
 
-#include "foundation/memory.h"
+#include "foundation/values/memory.h"
 #include "graphics/image_internal.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "foundation/memory.h"
+#include "foundation/values/memory.h"
 
 bool RyGMaskCreate(const RyGMaskDescription &description, RyGMask *&r_mask)
 {

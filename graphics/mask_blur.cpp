@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "foundation/memory.h"
+#include "foundation/values/memory.h"
 #include "graphics/geometry_internal.h"
 #include "graphics/mask.h"
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "foundation/memory.h"
+#include "foundation/values/memory.h"
 #include "graphics/cairo_backend.h"
 #include "graphics/paint.h"
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "foundation/memory.h"
+#include "foundation/values/memory.h"
 #include "graphics/geometry_internal.h"
 #include "graphics/path_internal.h"
 

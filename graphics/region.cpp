@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/memory.h"
+#include "foundation/values/memory.h"
 #include "graphics/cairo_backend.h"
 #include "graphics/geometry_internal.h"
 #include "graphics/region_internal.h"

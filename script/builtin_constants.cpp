@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/name.h"
-#include "foundation/number.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
 #include "script/keyword_tables.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "foundation/value.h"
+#include "foundation/values/value.h"
 
 enum RyBuiltinConstantKind : uint32_t
 {

@@ -3,7 +3,7 @@
 // texts for the codes.
 #pragma once
 
-#include "foundation/strings.h"
+#include "foundation/strings/strings.h"
 
 class RyTokenScanner;
 

@@ -2,8 +2,8 @@
 // built-in constants.
 #include <cstring>
 
-#include "foundation/string_encoding.h"
-#include "foundation/unicode.h"
+#include "foundation/strings/string_encoding.h"
+#include "foundation/text/unicode.h"
 #include "script/builtin_constants.h"
 #include "script/token_scanner.h"
 

@@ -4,7 +4,7 @@
 // looks tokens up in the keyword tables and among the built-in constants.
 #pragma once
 
-#include "foundation/name.h"
+#include "foundation/values/name.h"
 #include "script/keyword_tables.h"
 #include "script/scanner_char_classes.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/bench/bench_main.h"
-#include "foundation/array.h"
-#include "foundation/name.h"
+#include "foundation/collections/array.h"
+#include "foundation/values/name.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "foundation/value.h"
+#include "foundation/values/value.h"
 
 inline int RyBenchmarkMain(int argc, char **argv, void (*before)() = nullptr,
                            void (*after)() = nullptr)

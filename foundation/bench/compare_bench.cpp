@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "foundation/bench/bench_main.h"
-#include "foundation/string_compare.h"
-#include "foundation/value_internal.h"
+#include "foundation/strings/string_compare.h"
+#include "foundation/values/value_internal.h"
 
 namespace
 {

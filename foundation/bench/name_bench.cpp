@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/bench/bench_main.h"
-#include "foundation/name.h"
+#include "foundation/values/name.h"
 
 namespace
 {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "foundation/bench/bench_main.h"
-#include "foundation/memory.h"
-#include "foundation/unicode.h"
-#include "foundation/value.h"
+#include "foundation/values/memory.h"
+#include "foundation/text/unicode.h"
+#include "foundation/values/value.h"
 
 namespace
 {

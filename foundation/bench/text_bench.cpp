@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/mutable_strings.h"
-#include "foundation/text_chunk.h"
+#include "foundation/strings/mutable_strings.h"
+#include "foundation/text/text_chunk.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "foundation/bench/bench_main.h"
-#include "foundation/format.h"
-#include "foundation/strings.h"
-#include "foundation/value_internal.h"
+#include "foundation/strings/format.h"
+#include "foundation/strings/strings.h"
+#include "foundation/values/value_internal.h"
 
 namespace
 {

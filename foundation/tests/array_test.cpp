@@ -1,7 +1,7 @@
-#include "foundation/array.h"
-#include "foundation/name.h"
-#include "foundation/number.h"
-#include "foundation/value_internal.h"
+#include "foundation/collections/array.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
+#include "foundation/values/value_internal.h"
 #include "test_support.h"
 
 namespace

@@ -22,10 +22,10 @@
 
 #include <unicode/uchar.h>
 
-#include "foundation/bidi.h"
-#include "foundation/bidi_internal.h"
-#include "foundation/memory.h"
-#include "foundation/unicode.h"
+#include "foundation/text/bidi.h"
+#include "foundation/text/bidi_internal.h"
+#include "foundation/values/memory.h"
+#include "foundation/text/unicode.h"
 #include "test_support.h"
 
 namespace

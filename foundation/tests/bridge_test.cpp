@@ -2,15 +2,15 @@
 #include <functional>
 #include <string>
 
-#include "foundation/array.h"
-#include "foundation/bridge_java.h"
-#include "foundation/bridge_objc.h"
-#include "foundation/data.h"
-#include "foundation/error.h"
-#include "foundation/foreign.h"
-#include "foundation/name.h"
-#include "foundation/proper_list.h"
-#include "foundation/typeinfo.h"
+#include "foundation/collections/array.h"
+#include "foundation/system/bridge_java.h"
+#include "foundation/system/bridge_objc.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/error.h"
+#include "foundation/types/foreign.h"
+#include "foundation/values/name.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/types/typeinfo.h"
 #include "test_support.h"
 
 namespace

@@ -6,9 +6,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "foundation/data.h"
-#include "foundation/encoding.h"
-#include "foundation/error.h"
+#include "foundation/collections/data.h"
+#include "foundation/io/encoding.h"
+#include "foundation/values/error.h"
 #include "test_support.h"
 
 namespace

@@ -3,11 +3,11 @@
 #include <sstream>
 #include <vector>
 
-#include "foundation/data.h"
-#include "foundation/error.h"
-#include "foundation/proper_list.h"
-#include "foundation/string_index.h"
-#include "foundation/text_chunk.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/error.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/strings/string_index.h"
+#include "foundation/text/text_chunk.h"
 #include "test_support.h"
 
 namespace

@@ -1,9 +1,9 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/data.h"
-#include "foundation/error.h"
-#include "foundation/value_internal.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/error.h"
+#include "foundation/values/value_internal.h"
 #include "test_support.h"
 
 namespace

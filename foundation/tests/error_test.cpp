@@ -1,11 +1,11 @@
 #include <cstring>
 
-#include "foundation/array.h"
-#include "foundation/error.h"
-#include "foundation/memory.h"
-#include "foundation/name.h"
-#include "foundation/number.h"
-#include "foundation/typeinfo.h"
+#include "foundation/collections/array.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
+#include "foundation/types/typeinfo.h"
 #include "test_support.h"
 
 namespace

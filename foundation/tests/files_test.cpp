@@ -11,14 +11,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "foundation/array.h"
-#include "foundation/data.h"
-#include "foundation/error.h"
-#include "foundation/file.h"
-#include "foundation/name.h"
-#include "foundation/number.h"
-#include "foundation/proper_list.h"
-#include "foundation/system.h"
+#include "foundation/collections/array.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/error.h"
+#include "foundation/io/file.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/system/system.h"
 #include "test_support.h"
 
 namespace

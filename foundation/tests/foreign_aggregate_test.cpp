@@ -1,8 +1,8 @@
 #include <ffi.h>
 
 #include "foreign_test_support.h"
-#include "foundation/proper_list.h"
-#include "foundation/typeinfo.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/types/typeinfo.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "foreign_test_support.h"
-#include "foundation/format.h"
-#include "foundation/hash.h"
-#include "foundation/typeinfo.h"
+#include "foundation/strings/format.h"
+#include "foundation/values/hash.h"
+#include "foundation/types/typeinfo.h"
 
 namespace
 {

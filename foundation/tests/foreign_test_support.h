@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/error.h"
-#include "foundation/name.h"
-#include "foundation/number.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
 #include "test_support.h"
 
 inline Owned<RyName> ForeignTestName(const char *text)

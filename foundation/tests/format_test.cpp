@@ -1,8 +1,8 @@
 #include <cinttypes>
 
-#include "foundation/error.h"
-#include "foundation/format.h"
-#include "foundation/number.h"
+#include "foundation/values/error.h"
+#include "foundation/strings/format.h"
+#include "foundation/values/number.h"
 #include "test_support.h"
 
 namespace

@@ -2,7 +2,7 @@
 // the sanitizers see the whole life of every value.
 #include <gtest/gtest.h>
 
-#include "foundation/value.h"
+#include "foundation/values/value.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/data.h"
-#include "foundation/list.h"
-#include "foundation/name.h"
-#include "foundation/number.h"
-#include "foundation/proper_list.h"
+#include "foundation/collections/data.h"
+#include "foundation/collections/list.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
+#include "foundation/collections/proper_list.h"
 #include "test_support.h"
 
 namespace

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/error.h"
-#include "foundation/number.h"
+#include "foundation/values/error.h"
+#include "foundation/values/number.h"
 #include "test_support.h"
 
 namespace

@@ -3,17 +3,17 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/array.h"
-#include "foundation/data.h"
-#include "foundation/error.h"
-#include "foundation/list.h"
-#include "foundation/memory.h"
-#include "foundation/name.h"
-#include "foundation/number.h"
-#include "foundation/pickle.h"
-#include "foundation/proper_list.h"
-#include "foundation/set.h"
-#include "foundation/typeinfo.h"
+#include "foundation/collections/array.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/error.h"
+#include "foundation/collections/list.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
+#include "foundation/io/pickle.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/collections/set.h"
+#include "foundation/types/typeinfo.h"
 #include "stream_test_support.h"
 #include "test_support.h"
 

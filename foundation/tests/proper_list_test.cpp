@@ -3,12 +3,12 @@
 #include <random>
 #include <vector>
 
-#include "foundation/array.h"
-#include "foundation/error.h"
-#include "foundation/name.h"
-#include "foundation/number.h"
-#include "foundation/proper_list.h"
-#include "foundation/value_internal.h"
+#include "foundation/collections/array.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/values/value_internal.h"
 #include "test_support.h"
 
 namespace

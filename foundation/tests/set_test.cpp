@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "foundation/set.h"
+#include "foundation/collections/set.h"
 #include "test_support.h"
 
 namespace

@@ -1,11 +1,11 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/array.h"
-#include "foundation/error.h"
-#include "foundation/name.h"
-#include "foundation/number.h"
-#include "foundation/stream.h"
+#include "foundation/collections/array.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
+#include "foundation/io/stream.h"
 #include "stream_test_support.h"
 #include "test_support.h"
 

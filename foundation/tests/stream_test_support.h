@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/memory.h"
-#include "foundation/stream.h"
+#include "foundation/values/memory.h"
+#include "foundation/io/stream.h"
 
 using Bytes = std::vector<uint8_t>;
 

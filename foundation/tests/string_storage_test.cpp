@@ -1,9 +1,9 @@
 #include <cstring>
 
-#include "foundation/format.h"
-#include "foundation/memory.h"
-#include "foundation/string_encoding.h"
-#include "foundation/value_internal.h"
+#include "foundation/strings/format.h"
+#include "foundation/values/memory.h"
+#include "foundation/strings/string_encoding.h"
+#include "foundation/values/value_internal.h"
 #include "test_support.h"
 
 TEST(StringStorage, NativeWhenEveryUnitHasAByte)

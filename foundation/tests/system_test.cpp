@@ -5,14 +5,14 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "foundation/data.h"
-#include "foundation/error.h"
-#include "foundation/file.h"
-#include "foundation/name.h"
-#include "foundation/proper_list.h"
-#include "foundation/stream.h"
-#include "foundation/system.h"
-#include "foundation/typeinfo.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/error.h"
+#include "foundation/io/file.h"
+#include "foundation/values/name.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/io/stream.h"
+#include "foundation/system/system.h"
+#include "foundation/types/typeinfo.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_process.h"
 #include "test_support.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "foundation/mutable_strings.h"
-#include "foundation/strings.h"
+#include "foundation/strings/mutable_strings.h"
+#include "foundation/strings/strings.h"
 
 // Holds one reference and releases it at the end of the scope.
 template <typename T> class Owned

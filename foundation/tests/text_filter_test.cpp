@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data.h"
+#include "foundation/collections/data.h"
 #include "foundation/tests/test_support.h"
 #include "foundation/tests/unicode_test_data.h"
-#include "foundation/text_filter.h"
+#include "foundation/text/text_filter.h"
 
 namespace
 {

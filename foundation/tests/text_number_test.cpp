@@ -2,9 +2,9 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/data.h"
-#include "foundation/error.h"
-#include "foundation/text_number.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/error.h"
+#include "foundation/text/text_number.h"
 #include "test_support.h"
 
 namespace

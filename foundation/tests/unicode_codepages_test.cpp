@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/unicode.h"
+#include "foundation/text/unicode.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/locale.h"
-#include "foundation/memory.h"
-#include "foundation/unicode.h"
+#include "foundation/text/locale.h"
+#include "foundation/values/memory.h"
+#include "foundation/text/unicode.h"
 
 namespace
 {

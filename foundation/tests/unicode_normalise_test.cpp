@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "foundation/memory.h"
+#include "foundation/values/memory.h"
 #include "foundation/tests/unicode_test_data.h"
-#include "foundation/unicode.h"
+#include "foundation/text/unicode.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/unicode.h"
+#include "foundation/text/unicode.h"
 
 namespace
 {

@@ -2,16 +2,16 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/array.h"
-#include "foundation/custom.h"
-#include "foundation/error.h"
-#include "foundation/format.h"
-#include "foundation/hash.h"
-#include "foundation/hash_capacities.h"
-#include "foundation/name.h"
-#include "foundation/number.h"
-#include "foundation/typeinfo.h"
-#include "foundation/value_internal.h"
+#include "foundation/collections/array.h"
+#include "foundation/values/custom.h"
+#include "foundation/values/error.h"
+#include "foundation/strings/format.h"
+#include "foundation/values/hash.h"
+#include "foundation/values/hash_capacities.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
+#include "foundation/types/typeinfo.h"
+#include "foundation/values/value_internal.h"
 #include "test_support.h"
 
 namespace

@@ -2,7 +2,7 @@
 // the graphics library, so that the sanitizers see the whole life of every object.
 #include <gtest/gtest.h>
 
-#include "foundation/value.h"
+#include "foundation/values/value.h"
 #include "graphics/library.h"
 
 namespace

@@ -2,8 +2,8 @@
 // start-up ends the process with exit code -1.
 #include <cstdio>
 
-#include "foundation/system.h"
-#include "foundation/value.h"
+#include "foundation/system/system.h"
+#include "foundation/values/value.h"
 #include "platform/host/host_process.h"
 
 int main(int argc, char **argv)

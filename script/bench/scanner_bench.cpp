@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/bench/bench_main.h"
-#include "foundation/strings.h"
+#include "foundation/strings/strings.h"
 #include "script/diagnostic_list.h"
 #include "script/token_scanner.h"
 

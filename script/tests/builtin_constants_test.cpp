@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string>
 
-#include "foundation/number.h"
+#include "foundation/values/number.h"
 #include "script_test_support.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/format.h"
+#include "foundation/strings/format.h"
 #include "script/diagnostic_list.h"
 #include "script_test_support.h"
 

@@ -2,7 +2,7 @@
 // error lists the engine's start-up would make.
 #include <gtest/gtest.h>
 
-#include "foundation/value.h"
+#include "foundation/values/value.h"
 #include "script/diagnostic_list.h"
 
 namespace

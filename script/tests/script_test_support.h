@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "foundation/strings.h"
+#include "foundation/strings/strings.h"
 #include "script/token_scanner.h"
 
 // Holds one reference and releases it at the end of the scope.

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data.h"
-#include "foundation/error.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
 #include "script_test_support.h"
 

@@ -1,0 +1,683 @@
+// Arrays as open-addressed tables of {name, value} slots. Keys that differ only in case share a
+// probe sequence because every probe starts from the name's caseless hash.
+#include "foundation/collections/array.h"
+
+#include "foundation/values/error.h"
+#include "foundation/strings/format.h"
+#include "foundation/values/hash_capacities.h"
+#include "foundation/values/memory.h"
+#include "foundation/strings/mutable_strings.h"
+#include "foundation/values/name.h"
+#include "foundation/collections/proper_list.h"
+
+RyArrayRef kRyEmptyArray = nullptr;
+
+namespace
+{
+
+RyValueRef const kDeleted = reinterpret_cast<RyValueRef>(~uintptr_t(0));
+
+bool IsShared(const RyArray *array)
+{
+    return (array->flags & kRyArrayFlagShared) != 0;
+}
+
+// The array whose table holds the slots.
+const RyArray *Direct(const RyArray *array)
+{
+    return IsShared(array) ? array->shared : array;
+}
+
+uint32_t CapacityIndex(const RyArray *array)
+{
+    return Direct(array)->flags & kRyArrayFlagCapacityMask;
+}
+
+uint32_t Capacity(const RyArray *array)
+{
+    return kRyHashTableCapacities[CapacityIndex(array)];
+}
+
+bool IsLive(const RyArraySlot &slot)
+{
+    return slot.key != nullptr;
+}
+
+bool KeysMatch(RyNameRef stored, RyNameRef key, bool case_sensitive)
+{
+    return case_sensitive ? stored == key : RyNameIsEqualToCaseless(stored, key);
+}
+
+struct Probe
+{
+    RyArraySlot *found = nullptr;
+    RyArraySlot *insertion = nullptr;
+};
+
+Probe ProbeFor(const RyArray *array, RyNameRef key, bool case_sensitive)
+{
+    Probe probe;
+    const RyArray *direct = Direct(array);
+    uint32_t capacity = Capacity(array);
+    if (capacity == 0 || direct->slots == nullptr)
+        return probe;
+    uint32_t index = RyValueHash(key) % capacity;
+    for (uint32_t step = 0; step < capacity; step++)
+    {
+        RyArraySlot &slot = direct->slots[index];
+        if (slot.value == nullptr)
+        {
+            if (probe.insertion == nullptr)
+                probe.insertion = &slot;
+            return probe;
+        }
+        if (slot.value == kDeleted)
+        {
+            if (probe.insertion == nullptr)
+                probe.insertion = &slot;
+        }
+        else if (KeysMatch(slot.key, key, case_sensitive))
+        {
+            probe.found = &slot;
+            return probe;
+        }
+        index = index + 1 == capacity ? 0 : index + 1;
+    }
+    return probe;
+}
+
+bool Rehash(RyArrayRef array, uint32_t capacity_index)
+{
+    uint32_t capacity = kRyHashTableCapacities[capacity_index];
+    RyArraySlot *slots = nullptr;
+    if (capacity != 0 && !RyMemoryNewArray(capacity, slots))
+        return false;
+    RyArraySlot *old_slots = array->slots;
+    uint32_t old_capacity = Capacity(array);
+    for (uint32_t i = 0; i < old_capacity; i++)
+    {
+        if (!IsLive(old_slots[i]))
+            continue;
+        uint32_t index = RyValueHash(old_slots[i].key) % capacity;
+        while (slots[index].value != nullptr)
+            index = index + 1 == capacity ? 0 : index + 1;
+        slots[index] = old_slots[i];
+    }
+    RyMemoryDeleteArray(old_slots);
+    array->slots = slots;
+    array->flags = (array->flags & ~kRyArrayFlagCapacityMask) | capacity_index;
+    return true;
+}
+
+// Gives a shared array a table of its own before it is written.
+bool MakeWritable(RyArrayRef array)
+{
+    if (!IsShared(array))
+        return true;
+    RyArrayRef source = array->shared;
+    uint32_t index = source->flags & kRyArrayFlagCapacityMask;
+    uint32_t capacity = kRyHashTableCapacities[index];
+    RyArraySlot *slots = nullptr;
+    // A source that only this array holds gives up its table, unless it is uniqued: the
+    // uniquing table finds its members again by their contents.
+    bool take_over = source->references == 1 && (source->flags & kRyValueFlagUniqued) == 0;
+    if (take_over)
+    {
+        slots = source->slots;
+        source->slots = nullptr;
+        source->flags &= ~kRyArrayFlagCapacityMask;
+    }
+    else
+    {
+        if (capacity != 0 && !RyMemoryNewArray(capacity, slots))
+            return false;
+        for (uint32_t i = 0; i < capacity; i++)
+        {
+            slots[i] = source->slots[i];
+            if (IsLive(slots[i]))
+            {
+                RyValueRetain(slots[i].key);
+                RyValueRetain(slots[i].value);
+            }
+        }
+    }
+    uint32_t count = source->count;
+    if (take_over)
+        source->count = 0;
+    RyValueRelease(source);
+    array->slots = slots;
+    array->count = count;
+    array->flags = (array->flags & ~(kRyArrayFlagShared | kRyArrayFlagCapacityMask)) | index;
+    return true;
+}
+
+// Makes every value of a mutable direct array immutable, so that nested mutable values freeze
+// with it.
+bool FreezeValues(RyArrayRef array)
+{
+    uint32_t capacity = Capacity(array);
+    for (uint32_t i = 0; i < capacity; i++)
+    {
+        RyArraySlot &slot = array->slots[i];
+        if (!IsLive(slot))
+            continue;
+        RyValueRef frozen;
+        if (!RyValueCopyAndRelease(slot.value, frozen))
+            return false;
+        slot.value = frozen;
+    }
+    return true;
+}
+
+bool CreateArray(uint32_t flags, RyArrayRef &r_array)
+{
+    RyArrayRef array;
+    if (!RyValueAllocate(kRyValueTypeCodeArray, array))
+        return false;
+    array->flags |= flags;
+    r_array = array;
+    return true;
+}
+
+// Moves a mutable direct array's table into a new immutable array that it then shares, and
+// answers that array (borrowed).
+bool MoveIntoShared(RyArrayRef array, RyArrayRef &r_owner)
+{
+    if (!FreezeValues(array))
+        return false;
+    RyArrayRef owner;
+    if (!CreateArray(array->flags & kRyArrayFlagCapacityMask, owner))
+        return false;
+    owner->slots = array->slots;
+    owner->count = array->count;
+    array->flags = (array->flags & ~kRyArrayFlagCapacityMask) | kRyArrayFlagShared;
+    array->shared = owner;
+    array->count = 0;
+    r_owner = owner;
+    return true;
+}
+
+// Makes the value under a slot a mutable array that a path can continue into.
+bool MutableNested(RyArraySlot &slot, RyArrayRef &r_nested)
+{
+    auto nested = static_cast<RyArrayRef>(slot.value);
+    if ((nested->flags & kRyArrayFlagMutable) == 0)
+    {
+        if (nested->references == 1 && (nested->flags & kRyValueFlagUniqued) == 0)
+            nested->flags |= kRyArrayFlagMutable;
+        else
+        {
+            RyArrayRef copy;
+            if (!RyArrayMutableCopy(nested, copy))
+                return false;
+            RyValueRelease(nested);
+            slot.value = copy;
+            nested = copy;
+        }
+    }
+    r_nested = nested;
+    return true;
+}
+
+bool IsArray(RyValueRef value)
+{
+    return RyValueGetTypeCode(value) == kRyValueTypeCodeArray;
+}
+
+bool StoreOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, uint32_t count,
+                 RyValueRef value)
+{
+    if (!MakeWritable(array))
+        return false;
+    Probe probe = ProbeFor(array, keys[0], case_sensitive);
+    if (probe.found == nullptr)
+    {
+        uint32_t index = CapacityIndex(array);
+        if (probe.insertion == nullptr || array->count >= kRyHashTableLimits[index])
+        {
+            if (!Rehash(array, RyHashTableCapacityIndexFor(array->count + 1)))
+                return false;
+            probe = ProbeFor(array, keys[0], case_sensitive);
+        }
+        RyValueRef stored = value;
+        if (count > 1)
+        {
+            RyArrayRef nested;
+            if (!RyArrayCreateMutable(nested))
+                return false;
+            if (!StoreOnPath(nested, case_sensitive, keys + 1, count - 1, value))
+            {
+                RyValueRelease(nested);
+                return false;
+            }
+            stored = nested;
+        }
+        else
+            RyValueRetain(stored);
+        probe.insertion->key = RyValueRetain(keys[0]);
+        probe.insertion->value = stored;
+        array->count += 1;
+        return true;
+    }
+
+    RyArraySlot &slot = *probe.found;
+    if (count == 1)
+    {
+        RyValueRetain(value);
+        RyValueRelease(slot.value);
+        slot.value = value;
+        return true;
+    }
+    if (!IsArray(slot.value))
+    {
+        RyArrayRef nested;
+        if (!RyArrayCreateMutable(nested))
+            return false;
+        if (!StoreOnPath(nested, case_sensitive, keys + 1, count - 1, value))
+        {
+            RyValueRelease(nested);
+            return false;
+        }
+        RyValueRelease(slot.value);
+        slot.value = nested;
+        return true;
+    }
+    RyArrayRef nested;
+    if (!MutableNested(slot, nested))
+        return false;
+    return StoreOnPath(nested, case_sensitive, keys + 1, count - 1, value);
+}
+
+bool RemoveOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, uint32_t count)
+{
+    if (!MakeWritable(array))
+        return false;
+    Probe probe = ProbeFor(array, keys[0], case_sensitive);
+    if (probe.found == nullptr)
+        return true;
+    RyArraySlot &slot = *probe.found;
+    if (count > 1)
+    {
+        if (!IsArray(slot.value))
+            return true;
+        RyArrayRef nested;
+        if (!MutableNested(slot, nested))
+            return false;
+        return RemoveOnPath(nested, case_sensitive, keys + 1, count - 1);
+    }
+    RyValueRelease(slot.key);
+    RyValueRelease(slot.value);
+    slot.key = nullptr;
+    slot.value = kDeleted;
+    array->count -= 1;
+    uint32_t index = CapacityIndex(array);
+    if (index > 2 && array->count < kRyHashTableLimits[index - 2])
+        return Rehash(array, array->count == 0 ? 0 : RyHashTableCapacityIndexFor(array->count));
+    return true;
+}
+
+} // namespace
+
+bool RyArrayCreateMutable(RyArrayRef &r_array)
+{
+    return CreateArray(kRyArrayFlagMutable, r_array);
+}
+
+bool RyArrayCreate(bool case_sensitive, const RyNameRef *keys, const RyValueRef *values,
+                   uint32_t count, RyArrayRef &r_array)
+{
+    if (count == 0)
+    {
+        r_array = RyValueRetain(kRyEmptyArray);
+        return true;
+    }
+    RyArrayRef array;
+    if (!RyArrayCreateMutable(array))
+        return false;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        if (!RyArrayStoreValue(array, case_sensitive, keys[i], values[i]))
+        {
+            RyValueRelease(array);
+            return false;
+        }
+    }
+    if (!RyArrayCopyAndRelease(array, r_array))
+    {
+        RyValueRelease(array);
+        return false;
+    }
+    return true;
+}
+
+bool RyArrayCopy(RyArrayRef array, RyArrayRef &r_copy)
+{
+    if ((array->flags & kRyArrayFlagMutable) == 0)
+    {
+        r_copy = RyValueRetain(array);
+        return true;
+    }
+    if (IsShared(array))
+    {
+        r_copy = RyValueRetain(array->shared);
+        return true;
+    }
+    RyArrayRef owner;
+    if (!MoveIntoShared(array, owner))
+        return false;
+    r_copy = RyValueRetain(owner);
+    return true;
+}
+
+bool RyArrayCopyAndRelease(RyArrayRef array, RyArrayRef &r_copy)
+{
+    if ((array->flags & kRyArrayFlagMutable) == 0)
+    {
+        r_copy = array;
+        return true;
+    }
+    if (IsShared(array))
+    {
+        r_copy = RyValueRetain(array->shared);
+        RyValueRelease(array);
+        return true;
+    }
+    if (array->references == 1)
+    {
+        if (!FreezeValues(array))
+            return false;
+        array->flags &= ~kRyArrayFlagMutable;
+        r_copy = array;
+        return true;
+    }
+    RyArrayRef owner;
+    if (!MoveIntoShared(array, owner))
+        return false;
+    r_copy = RyValueRetain(owner);
+    RyValueRelease(array);
+    return true;
+}
+
+bool RyArrayMutableCopy(RyArrayRef array, RyArrayRef &r_copy)
+{
+    RyArrayRef source = array;
+    if ((array->flags & kRyArrayFlagMutable) != 0)
+    {
+        if (IsShared(array))
+            source = array->shared;
+        else if (!MoveIntoShared(array, source))
+            return false;
+    }
+    RyArrayRef copy;
+    if (!CreateArray(kRyArrayFlagMutable | kRyArrayFlagShared, copy))
+        return false;
+    copy->shared = RyValueRetain(source);
+    r_copy = copy;
+    return true;
+}
+
+bool RyArrayMutableCopyAndRelease(RyArrayRef array, RyArrayRef &r_copy)
+{
+    if (array->references == 1 && (array->flags & kRyValueFlagUniqued) == 0)
+    {
+        array->flags |= kRyArrayFlagMutable;
+        r_copy = array;
+        return true;
+    }
+    if (!RyArrayMutableCopy(array, r_copy))
+        return false;
+    RyValueRelease(array);
+    return true;
+}
+
+bool RyArrayIsMutable(RyArrayRef array)
+{
+    return (array->flags & kRyArrayFlagMutable) != 0;
+}
+
+uint32_t RyArrayGetCount(RyArrayRef array)
+{
+    return Direct(array)->count;
+}
+
+bool RyArrayIsEmpty(RyArrayRef array)
+{
+    return RyArrayGetCount(array) == 0;
+}
+
+uint32_t RyArrayGetCapacity(RyArrayRef array)
+{
+    return Capacity(array);
+}
+
+bool RyArrayFetchValue(RyArrayRef array, bool case_sensitive, RyNameRef key,
+                       RyValueRef &r_value)
+{
+    return RyArrayFetchValueOnPath(array, case_sensitive, &key, 1, r_value);
+}
+
+bool RyArrayStoreValue(RyArrayRef array, bool case_sensitive, RyNameRef key, RyValueRef value)
+{
+    return StoreOnPath(array, case_sensitive, &key, 1, value);
+}
+
+bool RyArrayRemoveValue(RyArrayRef array, bool case_sensitive, RyNameRef key)
+{
+    return RemoveOnPath(array, case_sensitive, &key, 1);
+}
+
+bool RyArrayFetchValueAtIndex(RyArrayRef array, int32_t index, RyValueRef &r_value)
+{
+    RyNameRef key = RyNameLookupIndex(index);
+    return key != nullptr && RyArrayFetchValue(array, true, key, r_value);
+}
+
+bool RyArrayStoreValueAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
+{
+    RyNameRef key;
+    if (!RyNameCreateWithIndex(index, key))
+        return false;
+    bool stored = RyArrayStoreValue(array, true, key, value);
+    RyValueRelease(key);
+    return stored;
+}
+
+bool RyArrayRemoveValueAtIndex(RyArrayRef array, int32_t index)
+{
+    RyNameRef key = RyNameLookupIndex(index);
+    return key == nullptr || RyArrayRemoveValue(array, true, key);
+}
+
+bool RyArrayFetchValueOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys,
+                             uint32_t key_count, RyValueRef &r_value)
+{
+    const RyArray *current = array;
+    for (uint32_t i = 0; i < key_count; i++)
+    {
+        Probe probe = ProbeFor(current, keys[i], case_sensitive);
+        if (probe.found == nullptr)
+            return false;
+        RyValueRef value = probe.found->value;
+        if (i + 1 == key_count)
+        {
+            r_value = value;
+            return true;
+        }
+        if (!IsArray(value))
+            return false;
+        current = static_cast<RyArrayRef>(value);
+    }
+    return false;
+}
+
+bool RyArrayStoreValueOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys,
+                             uint32_t key_count, RyValueRef value)
+{
+    return key_count != 0 && StoreOnPath(array, case_sensitive, keys, key_count, value);
+}
+
+bool RyArrayRemoveValueOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys,
+                              uint32_t key_count)
+{
+    return key_count == 0 || RemoveOnPath(array, case_sensitive, keys, key_count);
+}
+
+// A span of keys holds names.
+bool RyArrayFetchValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan keys,
+                                 RyValueRef &r_value)
+{
+    return RyArrayFetchValueOnPath(array, case_sensitive,
+                                   static_cast<const RyNameRef *>(keys.pointer),
+                                   uint32_t(keys.length), r_value);
+}
+
+bool RyArrayStoreValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan keys,
+                                 RyValueRef value)
+{
+    return RyArrayStoreValueOnPath(array, case_sensitive,
+                                   static_cast<const RyNameRef *>(keys.pointer),
+                                   uint32_t(keys.length), value);
+}
+
+bool RyArrayRemoveValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan keys)
+{
+    return RyArrayRemoveValueOnPath(array, case_sensitive,
+                                    static_cast<const RyNameRef *>(keys.pointer),
+                                    uint32_t(keys.length));
+}
+
+bool RyArrayConvertToProperList(RyArrayRef array, RyProperListRef &r_list)
+{
+    uint32_t count = RyArrayGetCount(array);
+    if (count == 0)
+    {
+        r_list = RyValueRetain(kRyEmptyProperList);
+        return true;
+    }
+    RyValueRef *elements;
+    if (!RyMemoryAllocateUnits(count, elements))
+        return false;
+    uint32_t taken = 0;
+    RyValueRef value;
+    while (taken < count && RyArrayFetchValueAtIndex(array, int32_t(taken + 1), value))
+        elements[taken++] = RyValueRetain(value);
+    // Keys other than the indices 1 to the count make the array no sequence: no list.
+    bool sequence = taken == count;
+    if (sequence && RyProperListCreateWithTakenElements(elements, count, r_list))
+        return true;
+    for (uint32_t i = 0; i < taken; i++)
+        RyValueRelease(elements[i]);
+    RyMemoryDeleteArray(elements);
+    if (sequence)
+        return false;
+    r_list = nullptr;
+    return true;
+}
+
+bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key, RyValueRef &r_value)
+{
+    const RyArray *direct = Direct(array);
+    uint32_t capacity = Capacity(array);
+    for (uint64_t i = x_cursor; i < capacity; i++)
+    {
+        const RyArraySlot &slot = direct->slots[i];
+        if (IsLive(slot))
+        {
+            r_key = slot.key;
+            r_value = slot.value;
+            x_cursor = i + 1;
+            return true;
+        }
+    }
+    x_cursor = capacity;
+    return false;
+}
+
+bool RyArrayApply(RyArrayRef array,
+                  bool (*callback)(void *context, RyArrayRef array, RyNameRef key,
+                                   RyValueRef value),
+                  void *context)
+{
+    uint64_t cursor = 0;
+    RyNameRef key;
+    RyValueRef value;
+    while (RyArrayIterate(array, cursor, key, value))
+        if (!callback(context, array, key, value))
+            return false;
+    return true;
+}
+
+bool RyArrayIsEqualToValue(RyArrayRef left, RyArrayRef right)
+{
+    if (RyArrayGetCount(left) != RyArrayGetCount(right))
+        return false;
+    uint64_t cursor = 0;
+    RyNameRef key;
+    RyValueRef value;
+    while (RyArrayIterate(left, cursor, key, value))
+    {
+        Probe probe = ProbeFor(right, key, true);
+        if (probe.found == nullptr || !RyValueIsEqualTo(value, probe.found->value))
+            return false;
+    }
+    return true;
+}
+
+bool RyArrayDescribe(RyArrayRef array, RyStringRef &r_description)
+{
+    if (RyArrayIsEmpty(array))
+        return RyStringCopy(RySTR("{}"), r_description);
+    RyStringRef entries;
+    if (!RyStringCreateMutable(0, entries))
+        return false;
+    uint64_t cursor = 0;
+    RyNameRef key;
+    RyValueRef value;
+    bool ok = true;
+    bool first = true;
+    while (ok && RyArrayIterate(array, cursor, key, value))
+    {
+        RyStringRef description;
+        if (!RyValueCopyDescription(value, description))
+        {
+            ok = false;
+            break;
+        }
+        ok = RyStringAppendFormat(entries, first ? "%@: %@" : ", %@: %@", key, description);
+        RyValueRelease(description);
+        first = false;
+    }
+    ok = ok && RyStringFormat(r_description, "{%@}", entries);
+    RyValueRelease(entries);
+    return ok;
+}
+
+void RyArrayDestroy(RyArrayRef array)
+{
+    if (IsShared(array))
+    {
+        RyValueRelease(array->shared);
+        return;
+    }
+    uint32_t capacity = Capacity(array);
+    for (uint32_t i = 0; i < capacity; i++)
+    {
+        if (IsLive(array->slots[i]))
+        {
+            RyValueRelease(array->slots[i].key);
+            RyValueRelease(array->slots[i].value);
+        }
+    }
+    RyMemoryDeleteArray(array->slots);
+}
+
+bool RyArrayInitialize(void)
+{
+    return CreateArray(0, kRyEmptyArray);
+}
+
+void RyArrayFinalize(void)
+{
+    RyValueRelease(kRyEmptyArray);
+    kRyEmptyArray = nullptr;
+}

@@ -1,0 +1,87 @@
+// Streams: values through which bytes are read or written in sequence. Every operation goes to
+// a table of callbacks that the stream's creator supplies; numbers on a stream are big-endian.
+#pragma once
+
+#include "foundation/values/custom.h"
+
+typedef RyCustomValueRef RyStreamRef;
+
+// An absent (null) entry means the stream cannot do that operation.
+struct RyStreamCallbacks
+{
+    void (*destroy)(RyStreamRef stream) = nullptr;
+    bool (*is_finished)(RyStreamRef stream, bool &r_finished) = nullptr;
+    bool (*get_available_for_read)(RyStreamRef stream, uint64_t &r_count) = nullptr;
+    // Delivers exactly count bytes, or fails.
+    bool (*read)(RyStreamRef stream, void *r_buffer, uint64_t count) = nullptr;
+    bool (*get_available_for_write)(RyStreamRef stream, uint64_t &r_count) = nullptr;
+    // Accepts exactly count bytes, or fails.
+    bool (*write)(RyStreamRef stream, const void *buffer, uint64_t count) = nullptr;
+    bool (*skip)(RyStreamRef stream, uint64_t count) = nullptr;
+    bool (*mark)(RyStreamRef stream) = nullptr;
+    bool (*reset)(RyStreamRef stream) = nullptr;
+    bool (*tell)(RyStreamRef stream, uint64_t &r_position) = nullptr;
+    bool (*seek)(RyStreamRef stream, uint64_t position) = nullptr;
+};
+
+RY_API RyTypeInfoRef kRyStreamTypeInfo;
+
+RY_API RyTypeInfoRef RyStreamTypeInfo(void);
+RY_API bool RyStreamCreate(const RyStreamCallbacks *callbacks, size_t extra_byte_count,
+                           RyStreamRef &r_stream);
+RY_API const RyStreamCallbacks *RyStreamGetCallbacks(RyStreamRef stream);
+RY_API void *RyStreamGetExtraBytesPtr(RyStreamRef stream);
+
+RY_API bool RyStreamIsReadable(RyStreamRef stream);
+RY_API bool RyStreamIsWritable(RyStreamRef stream);
+RY_API bool RyStreamIsMarkable(RyStreamRef stream);
+RY_API bool RyStreamIsSeekable(RyStreamRef stream);
+RY_API bool RyStreamGetAvailableForRead(RyStreamRef stream, uint64_t &r_count);
+RY_API bool RyStreamGetAvailableForWrite(RyStreamRef stream, uint64_t &r_count);
+RY_API bool RyStreamRead(RyStreamRef stream, void *r_buffer, uint64_t count);
+RY_API bool RyStreamWrite(RyStreamRef stream, const void *buffer, uint64_t count);
+RY_API bool RyStreamSkip(RyStreamRef stream, uint64_t count);
+RY_API bool RyStreamMark(RyStreamRef stream);
+RY_API bool RyStreamReset(RyStreamRef stream);
+RY_API bool RyStreamTell(RyStreamRef stream, uint64_t &r_position);
+RY_API bool RyStreamSeek(RyStreamRef stream, uint64_t position);
+
+// Streams over memory. The input stream reads the caller's bytes, which must outlive it.
+RY_API bool RyMemoryInputStreamCreate(const void *bytes, size_t length, RyStreamRef &r_stream);
+RY_API bool RyMemoryOutputStreamCreate(RyStreamRef &r_stream);
+// Hands the bytes collected so far to the caller, who frees them with std::free, and empties
+// the stream.
+RY_API bool RyMemoryOutputStreamFinish(RyStreamRef stream, void *&r_buffer, size_t &r_length);
+
+// Typed big-endian reads and writes.
+RY_API bool RyStreamReadUInt8(RyStreamRef stream, uint8_t &r_value);
+RY_API bool RyStreamReadInt8(RyStreamRef stream, int8_t &r_value);
+RY_API bool RyStreamReadUInt16(RyStreamRef stream, uint16_t &r_value);
+RY_API bool RyStreamReadInt16(RyStreamRef stream, int16_t &r_value);
+RY_API bool RyStreamReadUInt32(RyStreamRef stream, uint32_t &r_value);
+RY_API bool RyStreamReadInt32(RyStreamRef stream, int32_t &r_value);
+RY_API bool RyStreamReadUInt64(RyStreamRef stream, uint64_t &r_value);
+RY_API bool RyStreamReadInt64(RyStreamRef stream, int64_t &r_value);
+RY_API bool RyStreamReadDouble(RyStreamRef stream, double &r_value);
+RY_API bool RyStreamWriteUInt8(RyStreamRef stream, uint8_t value);
+RY_API bool RyStreamWriteInt8(RyStreamRef stream, int8_t value);
+RY_API bool RyStreamWriteUInt16(RyStreamRef stream, uint16_t value);
+RY_API bool RyStreamWriteInt16(RyStreamRef stream, int16_t value);
+RY_API bool RyStreamWriteUInt32(RyStreamRef stream, uint32_t value);
+RY_API bool RyStreamWriteInt32(RyStreamRef stream, int32_t value);
+RY_API bool RyStreamWriteUInt64(RyStreamRef stream, uint64_t value);
+RY_API bool RyStreamWriteInt64(RyStreamRef stream, int64_t value);
+RY_API bool RyStreamWriteDouble(RyStreamRef stream, double value);
+
+// Readers of the tagged value format.
+RY_API bool RyStreamReadBoolean(RyStreamRef stream, RyBooleanRef &r_boolean);
+RY_API bool RyStreamReadNumber(RyStreamRef stream, RyNumberRef &r_number);
+RY_API bool RyStreamReadString(RyStreamRef stream, RyStringRef &r_string);
+RY_API bool RyStreamReadName(RyStreamRef stream, RyNameRef &r_name);
+RY_API bool RyStreamReadArray(RyStreamRef stream, RyArrayRef &r_array);
+RY_API bool RyStreamReadSet(RyStreamRef stream, RySetRef &r_set);
+RY_API bool RyStreamReadValue(RyStreamRef stream, RyValueRef &r_value);
+
+// Module lifecycle, run by the foundation's start-up and shut-down.
+bool RyStreamInitialize(void);
+void RyStreamFinalize(void);

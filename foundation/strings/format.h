@@ -1,0 +1,14 @@
+// printf for foundation strings: the C library's directives plus "%@", which inserts any value
+// as text, and "%*@", which inserts a range of it.
+#pragma once
+
+#include <cstdarg>
+
+#include "foundation/strings/strings.h"
+
+RY_API bool RyStringFormat(RyStringRef &r_string, const char *format, ...);
+RY_API bool RyStringFormatV(RyStringRef &r_string, const char *format, va_list arguments);
+RY_API bool RyStringAppendFormat(RyStringRef string, const char *format, ...);
+RY_API bool RyStringAppendFormatV(RyStringRef string, const char *format, va_list arguments);
+RY_API bool RyNativeCharsFormatV(char *&r_buffer, uint32_t &r_length, const char *format,
+                                 va_list arguments);

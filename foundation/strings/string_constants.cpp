@@ -1,0 +1,98 @@
+// The constant strings, the uniqued literals of RySTR and the string's place among the values.
+#include <unordered_set>
+
+#include "foundation/strings/format.h"
+#include "foundation/values/memory.h"
+#include "foundation/strings/string_internal.h"
+
+RyStringRef kRyTrueString = nullptr;
+RyStringRef kRyFalseString = nullptr;
+RyStringRef kRyMixedString = nullptr;
+RyStringRef kRyCommaString = nullptr;
+RyStringRef kRyLineEndString = nullptr;
+RyStringRef kRyTabString = nullptr;
+RyStringRef kRyNulString = nullptr;
+
+namespace
+{
+
+struct Constant
+{
+    RyStringRef *variable;
+    const char *chars;
+    uint32_t length;
+};
+
+const Constant kConstants[] = {
+    {&kRyTrueString, "true", 4},  {&kRyFalseString, "false", 5}, {&kRyMixedString, "mixed", 5},
+    {&kRyCommaString, ",", 1},    {&kRyLineEndString, "\n", 1},  {&kRyTabString, "\t", 1},
+    {&kRyNulString, "\0", 1},
+};
+
+// Every string RySTR has answered, each holding the one reference that keeps it alive until
+// shut-down.
+std::unordered_set<RyStringRef> *s_literals = nullptr;
+
+} // namespace
+
+bool RyStringInitialize(void)
+{
+    if (kRyEmptyString != nullptr)
+        RyValueRetain(kRyEmptyString);
+    else
+    {
+        void *buffer;
+        if (!RyMemoryNew(1, buffer))
+            return false;
+        if (!RyStringCreateWithBuffer(0, buffer, 0, 0, kRyEmptyString))
+        {
+            RyMemoryDeallocate(buffer);
+            return false;
+        }
+    }
+    for (const Constant &constant : kConstants)
+        if (!RyStringCreateWithNativeChars(constant.chars, constant.length, *constant.variable))
+            return false;
+    s_literals = new std::unordered_set<RyStringRef>;
+    return true;
+}
+
+void RyStringFinalize(void)
+{
+    if (s_literals != nullptr)
+    {
+        for (RyStringRef literal : *s_literals)
+            RyValueRelease(literal);
+        delete s_literals;
+        s_literals = nullptr;
+    }
+    for (const Constant &constant : kConstants)
+    {
+        RyValueRelease(*constant.variable);
+        *constant.variable = nullptr;
+    }
+    RyValueRelease(kRyEmptyString);
+    kRyEmptyString = nullptr;
+}
+
+RyStringRef RySTR(const char *literal)
+{
+    RyStringRef string;
+    if (!RyStringCreateWithCString(literal, string))
+        return nullptr;
+    RyValueRef unique;
+    if (!RyValueInterAndRelease(string, unique))
+    {
+        RyValueRelease(string);
+        return nullptr;
+    }
+    auto *interned = static_cast<RyStringRef>(unique);
+    if (!s_literals->insert(interned).second)
+        RyValueRelease(interned);
+    return interned;
+}
+
+bool RyStringDescribe(RyStringRef string, RyStringRef &r_description)
+{
+    return RyStringFormat(r_description, "\"%@\"", string);
+}

@@ -1,0 +1,53 @@
+// Storage details shared by the string operations.
+#pragma once
+
+#include "foundation/strings/strings.h"
+
+// A private native rendering of a string whose lossy conversion must not change text that
+// others share; it lives until the string changes or dies.
+constexpr uint32_t kRyStringFlagNativeShadow = 0x100;
+constexpr uint32_t kRyStringStorageFlags = 0xFF;
+
+inline bool RyStringIsIndirect(const RyString *string)
+{
+    return (string->flags & kRyStringFlagIndirect) != 0;
+}
+
+// The record that holds the characters: the base of an indirect string, else the string.
+inline const RyString *RyStringStorage(const RyString *string)
+{
+    return RyStringIsIndirect(string) ? string->base : string;
+}
+
+inline uint32_t RyStringStorageLength(const RyString *string)
+{
+    return RyStringStorage(string)->owned.length;
+}
+
+inline bool RyStringStorageIsUnicode(const RyString *string)
+{
+    return (RyStringStorage(string)->flags & kRyStringFlagUnicode) != 0;
+}
+
+// Allocates a string record around a buffer that already holds its characters and terminator.
+bool RyStringCreateWithBuffer(uint32_t flags, void *buffer, uint32_t length, uint32_t capacity,
+                              RyStringRef &r_string);
+
+// The number of units to allocate, terminator included, so that a buffer holds at least the
+// given number of units: rounded up in 64-unit steps.
+inline uint32_t RyStringGrowthUnits(uint32_t units)
+{
+    return (units + 64) & ~uint32_t(63);
+}
+
+// Copies units into a UTF-16 buffer and, when asked, tells whether every unit has a native
+// byte.
+bool RyStringCopyUnitsCheckingNative(char16_t *destination, const char16_t *source,
+                                     uint32_t count, bool check);
+
+// The flag upkeep after a change that copied new units into a string.
+void RyStringNoteChange(RyStringRef string, bool added_native_only);
+
+// The private native rendering of a string, if one was made.
+const char *RyStringGetNativeShadow(const RyString *string, uint32_t &r_length);
+void RyStringDropNativeShadow(RyStringRef string);

@@ -1,0 +1,303 @@
+// The UTF-8 codec. Decoding counts and converts in one loop, so that a count always matches
+// what a conversion writes; encoding counts without branches, which the tests hold to the
+// bytes the conversion writes.
+//
+// Decoding takes a lead byte and the continuation bytes it announces as one sequence. A byte
+// that starts no complete sequence (a stray continuation byte, 0xF8-0xFF, a lead byte whose
+// continuations are missing, wrong or cut off by the end) is dropped and decoding resumes at the
+// next byte. A complete sequence whose value could smuggle text past a check made on the bytes
+// (an overlong form such as C0 AF for "/", an encoded surrogate, a value above U+10FFFF) becomes
+// one U+FFFD, so the decoder never yields a character its bytes did not spell out in the
+// shortest form, and never a lone or forged surrogate.
+#include <bit>
+#include <cstring>
+
+#include "foundation/strings/string_encoding.h"
+#include "foundation/strings/utf8_codec.h"
+
+namespace
+{
+
+constexpr char16_t kReplacementCharacter = 0xFFFD;
+
+// How many of the eight bytes at a position are ASCII before the first that is not.
+inline uint32_t AsciiRunOfEight(const uint8_t *bytes)
+{
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    uint64_t high = word & 0x8080808080808080u;
+    if constexpr (std::endian::native == std::endian::little)
+        return high == 0 ? 8 : uint32_t(std::countr_zero(high)) / 8;
+    else
+        return high == 0 ? 8 : uint32_t(std::countl_zero(high)) / 8;
+}
+
+// How many of the four units at a position are ASCII before the first that is not.
+inline uint32_t AsciiRunOfFour(const char16_t *units)
+{
+    uint64_t word;
+    std::memcpy(&word, units, sizeof word);
+    uint64_t high = word & 0xFF80FF80FF80FF80u;
+    if constexpr (std::endian::native == std::endian::little)
+        return high == 0 ? 4 : uint32_t(std::countr_zero(high)) / 16;
+    else
+        return high == 0 ? 4 : uint32_t(std::countl_zero(high)) / 16;
+}
+
+inline bool IsContinuation(uint8_t byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+inline bool IsHighSurrogate(uint32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+inline bool IsLowSurrogate(uint32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Decodes one complete multi-byte sequence, or answers 0 for a lead byte that starts none so
+// that the caller drops it. The value, or U+FFFD for an unsafe one, goes into r_value.
+inline uint32_t DecodeSequence(const uint8_t *bytes, uint32_t available, uint32_t &r_value)
+{
+    uint8_t lead = bytes[0];
+    if (lead < 0xE0)
+    {
+        if (lead < 0xC0 || available < 2 || !IsContinuation(bytes[1])) return 0;
+        r_value =
+            lead < 0xC2 ? kReplacementCharacter : (uint32_t(lead & 0x1F) << 6) | (bytes[1] & 0x3F);
+        return 2;
+    }
+    if (lead < 0xF0)
+    {
+        if (available < 3 || !IsContinuation(bytes[1]) || !IsContinuation(bytes[2])) return 0;
+        uint32_t value =
+            (uint32_t(lead & 0x0F) << 12) | (uint32_t(bytes[1] & 0x3F) << 6) | (bytes[2] & 0x3F);
+        r_value = value < 0x800 || (value & 0xF800) == 0xD800 ? kReplacementCharacter : value;
+        return 3;
+    }
+    if (lead >= 0xF8 || available < 4 || !IsContinuation(bytes[1]) || !IsContinuation(bytes[2]) ||
+        !IsContinuation(bytes[3]))
+        return 0;
+    uint32_t value = (uint32_t(lead & 0x07) << 18) | (uint32_t(bytes[1] & 0x3F) << 12) |
+                     (uint32_t(bytes[2] & 0x3F) << 6) | (bytes[3] & 0x3F);
+    r_value = value < 0x10000 || value > 0x10FFFF ? kReplacementCharacter : value;
+    return 4;
+}
+
+// Counts, or writes; a write with room for as many units as there are bytes cannot run out,
+// since no sequence yields more units than it has bytes, and then skips the capacity tests.
+enum class DecodeMode
+{
+    kCount,
+    kWriteChecked,
+    kWriteUnchecked,
+};
+
+template <DecodeMode kMode>
+uint32_t Decode(const uint8_t *bytes, uint32_t count, char16_t *units, uint32_t capacity)
+{
+    constexpr bool kWrite = kMode != DecodeMode::kCount;
+    constexpr bool kChecked = kMode == DecodeMode::kWriteChecked;
+    uint32_t i = 0;
+    uint32_t produced = 0;
+    while (i < count)
+    {
+        if (bytes[i] < 0x80)
+        {
+            // The ASCII run is widened eight bytes at once; units after the run are written
+            // too, inside the capacity, and overwritten by whatever follows.
+            if (count - i >= 8 && (!kChecked || capacity - produced >= 8))
+            {
+                if constexpr (kWrite)
+                    for (uint32_t k = 0; k < 8; k++)
+                        units[produced + k] = bytes[i + k];
+                uint32_t run = AsciiRunOfEight(bytes + i);
+                i += run;
+                produced += run;
+                continue;
+            }
+            if (kChecked && capacity == produced) break;
+            if constexpr (kWrite) units[produced] = bytes[i];
+            i++;
+            produced++;
+            continue;
+        }
+
+        uint32_t value;
+        uint32_t length = DecodeSequence(bytes + i, count - i, value);
+        if (length == 0)
+        {
+            i++;
+            continue;
+        }
+        uint32_t needed = value > 0xFFFF ? 2 : 1;
+        if (kChecked && capacity - produced < needed) break;
+        if constexpr (kWrite)
+        {
+            if (needed == 2)
+            {
+                units[produced] = char16_t(0xD7C0 + (value >> 10));
+                units[produced + 1] = char16_t(0xDC00 | (value & 0x3FF));
+            }
+            else
+                units[produced] = char16_t(value);
+        }
+        produced += needed;
+        i += length;
+    }
+    return produced;
+}
+
+inline void WriteTwo(uint32_t codepoint, uint8_t *bytes)
+{
+    bytes[0] = uint8_t(0xC0 | (codepoint >> 6));
+    bytes[1] = uint8_t(0x80 | (codepoint & 0x3F));
+}
+
+inline void WriteThree(uint32_t codepoint, uint8_t *bytes)
+{
+    bytes[0] = uint8_t(0xE0 | (codepoint >> 12));
+    bytes[1] = uint8_t(0x80 | ((codepoint >> 6) & 0x3F));
+    bytes[2] = uint8_t(0x80 | (codepoint & 0x3F));
+}
+
+inline void WriteFour(uint32_t codepoint, uint8_t *bytes)
+{
+    bytes[0] = uint8_t(0xF0 | (codepoint >> 18));
+    bytes[1] = uint8_t(0x80 | ((codepoint >> 12) & 0x3F));
+    bytes[2] = uint8_t(0x80 | ((codepoint >> 6) & 0x3F));
+    bytes[3] = uint8_t(0x80 | (codepoint & 0x3F));
+}
+
+// Each unit takes one to three bytes, and a high surrogate followed by a low one four bytes for
+// the two; counted without branches so that the loop runs over wide registers.
+uint32_t EncodedCount(const char16_t *units, uint32_t count)
+{
+    if (count == 0) return 0;
+    uint32_t total = 0;
+    uint32_t pairs = 0;
+    for (uint32_t i = 0; i + 1 < count; i++)
+    {
+        uint32_t unit = units[i];
+        total += 1 + (unit >= 0x80) + (unit >= 0x800);
+        pairs += uint32_t((unit & 0xFC00) == 0xD800) & uint32_t((units[i + 1] & 0xFC00) == 0xDC00);
+    }
+    uint32_t last = units[count - 1];
+    total += 1 + (last >= 0x80) + (last >= 0x800);
+    return total - 2 * pairs;
+}
+
+// A high surrogate followed by a low one is written as the code point they form; any other
+// unit, a lone surrogate too, is written by its own value.
+uint32_t Encode(const char16_t *units, uint32_t count, uint8_t *bytes, uint32_t capacity)
+{
+    uint32_t i = 0;
+    uint32_t produced = 0;
+    while (i < count)
+    {
+        uint32_t codepoint = units[i];
+        if (codepoint < 0x80)
+        {
+            if (count - i >= 4 && capacity - produced >= 4)
+            {
+                for (uint32_t k = 0; k < 4; k++)
+                    bytes[produced + k] = uint8_t(units[i + k]);
+                uint32_t run = AsciiRunOfFour(units + i);
+                i += run;
+                produced += run;
+                continue;
+            }
+            if (capacity == produced) break;
+            bytes[produced++] = uint8_t(codepoint);
+            i++;
+            continue;
+        }
+        if (codepoint < 0x800)
+        {
+            if (capacity - produced < 2) break;
+            WriteTwo(codepoint, bytes + produced);
+            produced += 2;
+            i++;
+            continue;
+        }
+        if (IsHighSurrogate(codepoint) && i + 1 < count && IsLowSurrogate(units[i + 1]))
+        {
+            if (capacity - produced < 4) break;
+            WriteFour((codepoint << 10) + units[i + 1] - 0x35FDC00, bytes + produced);
+            produced += 4;
+            i += 2;
+            continue;
+        }
+        if (capacity - produced < 3) break;
+        WriteThree(codepoint, bytes + produced);
+        produced += 3;
+        i++;
+    }
+    return produced;
+}
+
+template <bool kWrite>
+uint32_t EncodeNative(const uint8_t *chars, uint32_t count, uint8_t *bytes, uint32_t capacity)
+{
+    uint32_t i = 0;
+    uint32_t produced = 0;
+    while (i < count)
+    {
+        if (chars[i] < 0x80 && count - i >= 8 && (!kWrite || capacity - produced >= 8))
+        {
+            if constexpr (kWrite) std::memcpy(bytes + produced, chars + i, 8);
+            uint32_t run = AsciiRunOfEight(chars + i);
+            i += run;
+            produced += run;
+            continue;
+        }
+
+        uint32_t codepoint = RyNativeCharMapToUnicode(char(chars[i]));
+        uint32_t length = codepoint < 0x80 ? 1 : codepoint < 0x800 ? 2 : 3;
+        if constexpr (kWrite)
+        {
+            if (capacity - produced < length) break;
+            if (length == 1)
+                bytes[produced] = uint8_t(codepoint);
+            else if (length == 2)
+                WriteTwo(codepoint, bytes + produced);
+            else
+                WriteThree(codepoint, bytes + produced);
+        }
+        produced += length;
+        i++;
+    }
+    return produced;
+}
+
+} // namespace
+
+uint32_t RyUTF8ToUnicodeChars(const char *bytes, uint32_t byte_count, char16_t *r_units,
+                              uint32_t unit_capacity)
+{
+    auto *input = reinterpret_cast<const uint8_t *>(bytes);
+    if (r_units == nullptr) return Decode<DecodeMode::kCount>(input, byte_count, nullptr, 0);
+    if (unit_capacity >= byte_count)
+        return Decode<DecodeMode::kWriteUnchecked>(input, byte_count, r_units, unit_capacity);
+    return Decode<DecodeMode::kWriteChecked>(input, byte_count, r_units, unit_capacity);
+}
+
+uint32_t RyUnicodeCharsToUTF8(const char16_t *units, uint32_t unit_count, char *r_bytes,
+                              uint32_t byte_capacity)
+{
+    if (r_bytes == nullptr || byte_capacity == 0) return EncodedCount(units, unit_count);
+    return Encode(units, unit_count, reinterpret_cast<uint8_t *>(r_bytes), byte_capacity);
+}
+
+uint32_t RyNativeCharsToUTF8(const char *chars, uint32_t count, char *r_bytes,
+                             uint32_t byte_capacity)
+{
+    auto *input = reinterpret_cast<const uint8_t *>(chars);
+    if (r_bytes == nullptr || byte_capacity == 0)
+        return EncodeNative<false>(input, count, nullptr, 0);
+    return EncodeNative<true>(input, count, reinterpret_cast<uint8_t *>(r_bytes), byte_capacity);
+}

@@ -1,0 +1,434 @@
+// The name table: buckets of chains in which the members of a caseless group follow their
+// group's first name. The hash is kept in spare bits of the record, so a name cell stays at
+// 32 bytes.
+#include "foundation/values/name.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
+
+RyNameRef kRyEmptyName = nullptr;
+RyNameRef kRyTrueName = nullptr;
+RyNameRef kRyFalseName = nullptr;
+
+namespace
+{
+
+constexpr uint32_t kInitialBuckets = 1024;
+constexpr uintptr_t kLowBits = 3;
+
+RyNameRef *s_buckets = nullptr;
+uint32_t s_bucket_count = 0;
+uint32_t s_group_count = 0;
+
+RyNameRef NextOf(const RyName *name)
+{
+    return reinterpret_cast<RyNameRef>(name->next & ~kLowBits);
+}
+
+RyNameRef KeyOf(const RyName *name)
+{
+    return reinterpret_cast<RyNameRef>(name->key & ~kLowBits);
+}
+
+void SetNext(RyNameRef name, RyNameRef next)
+{
+    name->next = reinterpret_cast<uintptr_t>(next) | (name->next & kLowBits);
+}
+
+uint32_t HashOf(const RyName *name)
+{
+    return (name->flags & 0x0FFFFFFF) | uint32_t(name->next & kLowBits) << 28 |
+           uint32_t(name->key & kLowBits) << 30;
+}
+
+void StoreHash(RyNameRef name, uint32_t hash)
+{
+    name->flags = (name->flags & 0xF0000000) | (hash & 0x0FFFFFFF);
+    name->next = (name->next & ~kLowBits) | ((hash >> 28) & kLowBits);
+    name->key = (name->key & ~kLowBits) | ((hash >> 30) & kLowBits);
+}
+
+void SetKey(RyNameRef name, RyNameRef key)
+{
+    name->key = reinterpret_cast<uintptr_t>(key) | (name->key & kLowBits);
+}
+
+bool IsFirstOfGroup(const RyName *name)
+{
+    return KeyOf(name) == name;
+}
+
+// The first name after a group's members: the head of the next group in the chain.
+RyNameRef SkipGroup(RyNameRef first)
+{
+    RyNameRef name = NextOf(first);
+    while (name != nullptr && KeyOf(name) == first)
+        name = NextOf(name);
+    return name;
+}
+
+// Moves the chains of the current buckets into a table of another size; runs of names that
+// fall into one new bucket move together, so groups stay whole and in order.
+void Rehash(RyNameRef *buckets, uint32_t old_count, uint32_t new_count)
+{
+    uint32_t mask = new_count - 1;
+    for (uint32_t i = 0; i < old_count; i++)
+    {
+        RyNameRef chain = buckets[i];
+        buckets[i] = nullptr;
+        RyNameRef stay_last = nullptr;
+        while (chain != nullptr)
+        {
+            uint32_t target = HashOf(chain) & mask;
+            RyNameRef run_end = chain;
+            while (NextOf(run_end) != nullptr && (HashOf(NextOf(run_end)) & mask) == target)
+                run_end = NextOf(run_end);
+            RyNameRef rest = NextOf(run_end);
+            if (target == i)
+            {
+                if (stay_last == nullptr)
+                    buckets[i] = chain;
+                else
+                    SetNext(stay_last, chain);
+                SetNext(run_end, nullptr);
+                stay_last = run_end;
+            }
+            else
+            {
+                SetNext(run_end, buckets[target]);
+                buckets[target] = chain;
+            }
+            chain = rest;
+        }
+    }
+}
+
+void DoubleBuckets()
+{
+    size_t count = s_bucket_count;
+    void *block = s_buckets;
+    if (!RyMemoryResizeArray(size_t(s_bucket_count) * 2, sizeof(RyNameRef), block, count))
+    {
+        // A table that cannot grow keeps working with longer chains.
+        RyErrorReset();
+        return;
+    }
+    s_buckets = static_cast<RyNameRef *>(block);
+    Rehash(s_buckets, s_bucket_count, s_bucket_count * 2);
+    s_bucket_count *= 2;
+}
+
+void HalveBuckets()
+{
+    uint32_t half = s_bucket_count / 2;
+    // Every chain of the upper half moves onto the lower half before the array shrinks.
+    for (uint32_t i = half; i < s_bucket_count; i++)
+    {
+        RyNameRef chain = s_buckets[i];
+        s_buckets[i] = nullptr;
+        while (chain != nullptr)
+        {
+            uint32_t target = HashOf(chain) & (half - 1);
+            RyNameRef run_end = chain;
+            while (NextOf(run_end) != nullptr &&
+                   (HashOf(NextOf(run_end)) & (half - 1)) == target)
+                run_end = NextOf(run_end);
+            RyNameRef rest = NextOf(run_end);
+            SetNext(run_end, s_buckets[target]);
+            s_buckets[target] = chain;
+            chain = rest;
+        }
+    }
+    size_t count = s_bucket_count;
+    void *block = s_buckets;
+    // Should the smaller array not be had, the larger one simply stays, its upper half empty.
+    if (RyMemoryResizeArray(half, sizeof(RyNameRef), block, count))
+    {
+        s_buckets = static_cast<RyNameRef *>(block);
+        s_bucket_count = half;
+    }
+    else
+        RyErrorReset();
+}
+
+RyNameRef LinkIntoNewGroup(RyNameRef name, uint32_t hash)
+{
+    if (s_group_count == s_bucket_count)
+        DoubleBuckets();
+    s_group_count += 1;
+    uint32_t bucket = hash & (s_bucket_count - 1);
+    SetKey(name, name);
+    SetNext(name, s_buckets[bucket]);
+    s_buckets[bucket] = name;
+    return name;
+}
+
+bool AllocateName(RyStringRef string, uint32_t hash, RyNameRef &r_name)
+{
+    RyNameRef name;
+    if (!RyValueAllocate(kRyValueTypeCodeName, name))
+        return false;
+    if (!RyStringCopy(string, name->string))
+    {
+        RyMemoryDelete(name);
+        return false;
+    }
+    StoreHash(name, hash);
+    r_name = name;
+    return true;
+}
+
+// The first name of the caseless group of the text with the given hash, or null.
+RyNameRef FindGroup(RyStringRef string, uint32_t hash)
+{
+    for (RyNameRef first = s_buckets[hash & (s_bucket_count - 1)]; first != nullptr;
+         first = SkipGroup(first))
+        if (HashOf(first) == hash &&
+            RyStringIsEqualTo(first->string, string, kRyStringOptionFolded))
+            return first;
+    return nullptr;
+}
+
+// Writes the decimal text of an integer; the most negative one keeps its full magnitude.
+uint32_t FormatIndex(int32_t index, char (&r_chars)[12])
+{
+    return uint32_t(std::snprintf(r_chars, sizeof r_chars, "%d", index));
+}
+
+uint32_t HashIndexChars(const char *chars, uint32_t count)
+{
+    uint32_t hash = 0x811C9DC5u;
+    for (uint32_t i = 0; i < count; i++)
+        hash = (hash ^ uint8_t(chars[i])) * 0x26027A69u;
+    return hash;
+}
+
+RyNameRef FindIndex(const char *chars, uint32_t count, uint32_t hash)
+{
+    for (RyNameRef name = s_buckets[hash & (s_bucket_count - 1)]; name != nullptr;
+         name = NextOf(name))
+    {
+        if (HashOf(name) != hash || !IsFirstOfGroup(name))
+            continue;
+        const char *text = RyStringGetNativeCharPtr(name->string);
+        if (text != nullptr && RyStringGetLength(name->string) == count &&
+            std::equal(chars, chars + count, text))
+            return name;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool RyNameCreate(RyStringRef string, RyNameRef &r_name)
+{
+    if (RyStringIsEmpty(string) && kRyEmptyName != nullptr)
+    {
+        r_name = RyValueRetain(kRyEmptyName);
+        return true;
+    }
+    uint32_t hash = RyStringHash(string, kRyStringOptionFolded);
+    RyNameRef first = FindGroup(string, hash);
+    if (first != nullptr)
+    {
+        for (RyNameRef member = first; member != nullptr && KeyOf(member) == first;
+             member = NextOf(member))
+        {
+            if (RyStringIsEqualTo(member->string, string, kRyStringOptionExact))
+            {
+                r_name = RyValueRetain(member);
+                return true;
+            }
+        }
+    }
+
+    RyNameRef name;
+    if (!AllocateName(string, hash, name))
+        return false;
+    if (first != nullptr)
+    {
+        SetKey(name, RyValueRetain(first));
+        SetNext(name, NextOf(first));
+        SetNext(first, name);
+    }
+    else
+        LinkIntoNewGroup(name, hash);
+    r_name = name;
+    return true;
+}
+
+bool RyNameCreateAndRelease(RyStringRef string, RyNameRef &r_name)
+{
+    if (!RyNameCreate(string, r_name))
+        return false;
+    RyValueRelease(string);
+    return true;
+}
+
+bool RyNameCreateWithChars(const char16_t *units, uint32_t count, RyNameRef &r_name)
+{
+    RyStringRef string;
+    if (!RyStringCreateWithChars(units, count, string))
+        return false;
+    bool created = RyNameCreate(string, r_name);
+    RyValueRelease(string);
+    return created;
+}
+
+bool RyNameCreateWithNativeChars(const char *chars, uint32_t count, RyNameRef &r_name)
+{
+    RyStringRef string;
+    if (!RyStringCreateWithNativeChars(chars, count, string))
+        return false;
+    bool created = RyNameCreate(string, r_name);
+    RyValueRelease(string);
+    return created;
+}
+
+bool RyNameCreateWithIndex(int32_t index, RyNameRef &r_name)
+{
+    char chars[12];
+    uint32_t count = FormatIndex(index, chars);
+    uint32_t hash = HashIndexChars(chars, count);
+    if (RyNameRef found = FindIndex(chars, count, hash))
+    {
+        r_name = RyValueRetain(found);
+        return true;
+    }
+    RyStringRef string;
+    if (!RyStringCreateWithNativeChars(chars, count, string))
+        return false;
+    RyNameRef name;
+    bool allocated = AllocateName(string, hash, name);
+    RyValueRelease(string);
+    if (!allocated)
+        return false;
+    r_name = LinkIntoNewGroup(name, hash);
+    return true;
+}
+
+RyNameRef RyNAME(const char *cstring)
+{
+    RyStringRef literal = RySTR(cstring);
+    RyNameRef name;
+    if (literal == nullptr || !RyNameCreate(literal, name))
+        return nullptr;
+    return name;
+}
+
+RyNameRef RyNameLookupCaseless(RyStringRef string)
+{
+    return FindGroup(string, RyStringHash(string, kRyStringOptionFolded));
+}
+
+RyNameRef RyNameLookupIndex(int32_t index)
+{
+    char chars[12];
+    uint32_t count = FormatIndex(index, chars);
+    return FindIndex(chars, count, HashIndexChars(chars, count));
+}
+
+RyStringRef RyNameGetString(RyNameRef name)
+{
+    return name->string;
+}
+
+const void *RyNameGetCaselessSearchKey(RyNameRef name)
+{
+    return KeyOf(name);
+}
+
+bool RyNameIsEmpty(RyNameRef name)
+{
+    return name == kRyEmptyName;
+}
+
+bool RyNameIsEqualTo(RyNameRef left, RyNameRef right, RyStringOptions options)
+{
+    if (left == right)
+        return true;
+    switch (options)
+    {
+    case kRyStringOptionExact:
+        return false;
+    case kRyStringOptionFolded:
+        return KeyOf(left) == KeyOf(right);
+    default:
+        return RyStringIsEqualTo(left->string, right->string, options);
+    }
+}
+
+bool RyNameIsEqualToCaseless(RyNameRef left, RyNameRef right)
+{
+    return left == right || KeyOf(left) == KeyOf(right);
+}
+
+uint32_t RyNameTableGetBucketCount(void)
+{
+    return s_bucket_count;
+}
+
+uint32_t RyNameTableGetGroupCount(void)
+{
+    return s_group_count;
+}
+
+uint32_t RyNameHashValue(RyNameRef name)
+{
+    return HashOf(name);
+}
+
+void RyNameDestroy(RyNameRef name)
+{
+    uint32_t bucket = HashOf(name) & (s_bucket_count - 1);
+    if (s_buckets[bucket] == name)
+        s_buckets[bucket] = NextOf(name);
+    else
+    {
+        RyNameRef previous = s_buckets[bucket];
+        while (NextOf(previous) != name)
+            previous = NextOf(previous);
+        SetNext(previous, NextOf(name));
+    }
+
+    if (IsFirstOfGroup(name))
+    {
+        // The constant names made at start-up are not counted.
+        if (s_group_count > 0)
+            s_group_count -= 1;
+        if (s_bucket_count > kInitialBuckets && (s_group_count * 16) / s_bucket_count < 5)
+            HalveBuckets();
+    }
+    else
+        RyValueRelease(KeyOf(name));
+    RyValueRelease(name->string);
+}
+
+bool RyNameInitialize(void)
+{
+    if (!RyMemoryNewArray(kInitialBuckets, s_buckets))
+        return false;
+    s_bucket_count = kInitialBuckets;
+    if (!RyNameCreate(kRyEmptyString, kRyEmptyName) || !RyNameCreate(kRyTrueString, kRyTrueName) ||
+        !RyNameCreate(kRyFalseString, kRyFalseName))
+        return false;
+    s_group_count = 0;
+    return true;
+}
+
+void RyNameFinalize(void)
+{
+    for (RyNameRef *constant : {&kRyFalseName, &kRyTrueName, &kRyEmptyName})
+    {
+        RyValueRelease(*constant);
+        *constant = nullptr;
+    }
+    RyMemoryDeleteArray(s_buckets);
+    s_buckets = nullptr;
+    s_bucket_count = 0;
+    s_group_count = 0;
+}

@@ -1,0 +1,177 @@
+// The process-wide table of uniqued values. It holds no reference of its own: a member stays
+// exactly as long as it lives, and its destruction takes it out.
+#include "foundation/values/error.h"
+#include "foundation/values/hash_capacities.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/value_internal.h"
+
+namespace
+{
+
+struct Slot
+{
+    uint32_t hash;
+    RyValueRef value;
+};
+
+RyValueRef const kDeleted = reinterpret_cast<RyValueRef>(~uintptr_t(0));
+
+Slot *s_slots = nullptr;
+uint8_t s_capacity_index = 0;
+uint32_t s_count = 0;
+
+uint32_t Capacity()
+{
+    return kRyHashTableCapacities[s_capacity_index];
+}
+
+bool IsLive(const Slot &slot)
+{
+    return slot.value != nullptr && slot.value != kDeleted;
+}
+
+// The slot that holds a value equal to the given one, or else the slot where it would go (the
+// first deleted slot seen, or the empty slot that ended the probe); null when the table has
+// neither.
+Slot *FindSlot(RyValueRef value, uint32_t hash)
+{
+    uint32_t capacity = Capacity();
+    if (capacity == 0)
+        return nullptr;
+    Slot *first_deleted = nullptr;
+    uint32_t index = hash % capacity;
+    for (uint32_t probe = 0; probe < capacity; probe++)
+    {
+        Slot &slot = s_slots[index];
+        if (slot.value == nullptr)
+            return first_deleted != nullptr ? first_deleted : &slot;
+        if (slot.value == kDeleted)
+        {
+            if (first_deleted == nullptr)
+                first_deleted = &slot;
+        }
+        else if (slot.value == value ||
+                 (slot.hash == hash && RyValueIsEqualTo(slot.value, value)))
+            return &slot;
+        index = index + 1 == capacity ? 0 : index + 1;
+    }
+    return first_deleted;
+}
+
+Slot *FirstEmptySlot(uint32_t hash)
+{
+    uint32_t capacity = Capacity();
+    uint32_t index = hash % capacity;
+    while (s_slots[index].value != nullptr)
+        index = index + 1 == capacity ? 0 : index + 1;
+    return &s_slots[index];
+}
+
+bool Intern(RyValueRef value, bool release, RyValueRef &r_unique)
+{
+    if (RyValueIsUnique(value))
+    {
+        r_unique = release ? value : RyValueRetain(value);
+        return true;
+    }
+
+    uint32_t hash = RyValueHash(value);
+    Slot *slot = FindSlot(value, hash);
+    if (slot == nullptr)
+    {
+        if (!RyUniqueTableGrow(1))
+            return false;
+        slot = FirstEmptySlot(hash);
+    }
+
+    if (IsLive(*slot))
+    {
+        r_unique = RyValueRetain(slot->value);
+        if (release)
+            RyValueRelease(value);
+        return true;
+    }
+
+    RyValueRef copy;
+    if (!(release ? RyValueCopyAndRelease(value, copy) : RyValueCopy(value, copy)))
+        return false;
+    copy->flags |= kRyValueFlagUniqued;
+    slot->hash = hash;
+    slot->value = copy;
+    s_count += 1;
+    r_unique = copy;
+    return true;
+}
+
+} // namespace
+
+bool RyUniqueTableGrow(uint32_t extra)
+{
+    uint32_t index = RyHashTableCapacityIndexFor(s_count + extra);
+    uint32_t capacity = kRyHashTableCapacities[index];
+    Slot *slots;
+    if (!RyMemoryNewArray(capacity, slots))
+        return false;
+
+    Slot *old_slots = s_slots;
+    uint32_t old_capacity = Capacity();
+    s_slots = slots;
+    s_capacity_index = uint8_t(index);
+    for (uint32_t i = 0; i < old_capacity; i++)
+        if (IsLive(old_slots[i]))
+            *FirstEmptySlot(old_slots[i].hash) = old_slots[i];
+    RyMemoryDeleteArray(old_slots);
+    return true;
+}
+
+void RyUniqueTableRemove(RyValueRef value)
+{
+    uint32_t capacity = Capacity();
+    if (capacity == 0)
+        return;
+    uint32_t hash = RyValueHash(value);
+    uint32_t index = hash % capacity;
+    for (uint32_t probe = 0; probe < capacity; probe++)
+    {
+        Slot &slot = s_slots[index];
+        if (slot.value == nullptr)
+            break;
+        if (slot.value == value)
+        {
+            slot.hash = 0;
+            slot.value = kDeleted;
+            value->flags &= ~kRyValueFlagUniqued;
+            s_count -= 1;
+            return;
+        }
+        index = index + 1 == capacity ? 0 : index + 1;
+    }
+}
+
+uint32_t RyUniqueTableGetCapacity(void)
+{
+    return Capacity();
+}
+
+uint32_t RyUniqueTableGetCount(void)
+{
+    return s_count;
+}
+
+void RyUniqueTableFinalize(void)
+{
+    RyMemoryDeleteArray(s_slots);
+    s_slots = nullptr;
+    s_capacity_index = 0;
+    s_count = 0;
+}
+
+bool RyValueInter(RyValueRef value, RyValueRef &r_unique)
+{
+    return Intern(value, false, r_unique);
+}
+
+bool RyValueInterAndRelease(RyValueRef value, RyValueRef &r_unique)
+{
+    return Intern(value, true, r_unique);
+}

@@ -1,0 +1,496 @@
+// Allocation, retain and release, and the generic operations that dispatch on a value's kind.
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "foundation/collections/array.h"
+#include "foundation/values/custom.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/error.h"
+#include "foundation/types/foreign.h"
+#include "foundation/strings/format.h"
+#include "foundation/types/handler.h"
+#include "foundation/values/hash.h"
+#include "foundation/collections/list.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/values/record.h"
+#include "foundation/collections/set.h"
+#include "foundation/strings/strings.h"
+#include "foundation/types/typeinfo.h"
+#include "foundation/values/value_internal.h"
+
+RyValueRef kRyNull = nullptr;
+RyBooleanRef kRyTrue = nullptr;
+RyBooleanRef kRyFalse = nullptr;
+
+namespace
+{
+
+// Cells of the kinds that come and go most often are recycled, at most this many per kind.
+constexpr uint32_t kPoolLimit = 32;
+constexpr uint32_t kPooledKinds = 8;
+
+struct FreeCell
+{
+    uint64_t header;
+    FreeCell *next;
+};
+
+struct FreeList
+{
+    FreeCell *head;
+    uint32_t count;
+};
+
+FreeList *s_pool = nullptr;
+
+bool IsPooled(uint32_t code)
+{
+    return code < kPooledKinds;
+}
+
+void SetHeader(RyValueRef value, uint32_t code)
+{
+    value->references = 1;
+    value->flags = code << kRyValueTypeCodeShift;
+}
+
+bool CreateConstant(uint32_t code, RyValueRef &r_value)
+{
+    void *cell;
+    if (!RyMemoryNew(sizeof(FreeCell), cell))
+        return false;
+    r_value = static_cast<RyValueRef>(cell);
+    SetHeader(r_value, code);
+    return true;
+}
+
+RyCustomValueRef AsCustom(RyValueRef value)
+{
+    return static_cast<RyCustomValueRef>(value);
+}
+
+} // namespace
+
+bool RyValueAllocate(RyValueTypeCode code, size_t size, RyValueRef &r_value)
+{
+    if (IsPooled(code) && s_pool != nullptr && s_pool[code].head != nullptr)
+    {
+        FreeCell *cell = s_pool[code].head;
+        s_pool[code].head = cell->next;
+        s_pool[code].count -= 1;
+        std::memset(static_cast<void *>(cell), 0, size);
+        r_value = reinterpret_cast<RyValueRef>(cell);
+        SetHeader(r_value, code);
+        return true;
+    }
+    void *block;
+    if (!RyMemoryNew(size < sizeof(FreeCell) ? sizeof(FreeCell) : size, block))
+        return false;
+    r_value = static_cast<RyValueRef>(block);
+    SetHeader(r_value, code);
+    return true;
+}
+
+void RyValueDestroy(RyValueRef value)
+{
+    uint32_t code = RyValueTypeCodeOf(value);
+    if ((value->flags & kRyValueFlagUniqued) != 0 && code != kRyValueTypeCodeName)
+        RyUniqueTableRemove(value);
+
+    switch (code)
+    {
+    case kRyValueTypeCodeName:
+        RyNameDestroy(static_cast<RyNameRef>(value));
+        break;
+    case kRyValueTypeCodeString:
+        RyStringDestroy(static_cast<RyStringRef>(value));
+        break;
+    case kRyValueTypeCodeData:
+        RyDataDestroy(static_cast<RyDataRef>(value));
+        break;
+    case kRyValueTypeCodeArray:
+        RyArrayDestroy(static_cast<RyArrayRef>(value));
+        break;
+    case kRyValueTypeCodeList:
+        RyListDestroy(static_cast<RyListRef>(value));
+        break;
+    case kRyValueTypeCodeSet:
+        RySetDestroy(static_cast<RySetRef>(value));
+        break;
+    case kRyValueTypeCodeProperList:
+        RyProperListDestroy(static_cast<RyProperListRef>(value));
+        break;
+    case kRyValueTypeCodeRecord:
+        RyRecordDestroy(static_cast<RyRecordRef>(value));
+        break;
+    case kRyValueTypeCodeCustom:
+        RyCustomValueDestroy(AsCustom(value));
+        break;
+    case kRyValueTypeCodeTypeInfo:
+        RyTypeInfoDestroy(static_cast<RyTypeInfoRef>(value));
+        break;
+    case kRyValueTypeCodeError:
+        RyErrorDestroy(static_cast<RyErrorRef>(value));
+        break;
+    case kRyValueTypeCodeHandler:
+        RyHandlerDestroy(static_cast<RyHandlerRef>(value));
+        break;
+    case kRyValueTypeCodeForeignValue:
+        RyForeignValueDestroy(static_cast<RyForeignValueRef>(value));
+        break;
+    default:
+        break;
+    }
+
+    if (IsPooled(code) && s_pool != nullptr && s_pool[code].count < kPoolLimit)
+    {
+        auto *cell = reinterpret_cast<FreeCell *>(value);
+        cell->next = s_pool[code].head;
+        s_pool[code].head = cell;
+        s_pool[code].count += 1;
+        return;
+    }
+    RyMemoryDelete(value);
+}
+
+RyValueRef RyValueRetain(RyValueRef value)
+{
+    value->references += 1;
+    return value;
+}
+
+void RyValueRelease(RyValueRef value)
+{
+    if (value == nullptr)
+        return;
+    if (value->references == 1)
+    {
+        RyValueDestroy(value);
+        return;
+    }
+    value->references -= 1;
+}
+
+void RyValueAssign(RyValueRef &x_variable, RyValueRef new_value)
+{
+    if (x_variable == new_value)
+        return;
+    if (new_value != nullptr)
+        RyValueRetain(new_value);
+    RyValueRelease(x_variable);
+    x_variable = new_value;
+}
+
+uint32_t RyValueGetRetainCount(RyValueRef value)
+{
+    return value->references;
+}
+
+RyValueTypeCode RyValueGetTypeCode(RyValueRef value)
+{
+    return RyValueTypeCode(RyValueTypeCodeOf(value));
+}
+
+RyTypeInfoRef RyValueGetTypeInfo(RyValueRef value)
+{
+    switch (RyValueTypeCodeOf(value))
+    {
+    case kRyValueTypeCodeNull:
+        return kRyNullTypeInfo;
+    case kRyValueTypeCodeBoolean:
+        return kRyBooleanTypeInfo;
+    case kRyValueTypeCodeNumber:
+        return kRyNumberTypeInfo;
+    case kRyValueTypeCodeName:
+        return kRyNameTypeInfo;
+    case kRyValueTypeCodeString:
+        return kRyStringTypeInfo;
+    case kRyValueTypeCodeData:
+        return kRyDataTypeInfo;
+    case kRyValueTypeCodeArray:
+        return kRyArrayTypeInfo;
+    case kRyValueTypeCodeList:
+        return kRyListTypeInfo;
+    case kRyValueTypeCodeSet:
+        return kRySetTypeInfo;
+    case kRyValueTypeCodeProperList:
+        return kRyProperListTypeInfo;
+    case kRyValueTypeCodeTypeInfo:
+        return kRyNullTypeInfo;
+    default:
+        // Custom, record, handler, error and foreign values keep their type right after
+        // the header.
+        return *reinterpret_cast<RyTypeInfoRef *>(value + 1);
+    }
+}
+
+bool RyValueIsUnique(RyValueRef value)
+{
+    uint32_t code = RyValueTypeCodeOf(value);
+    if (code == kRyValueTypeCodeNull || code == kRyValueTypeCodeBoolean ||
+        code == kRyValueTypeCodeName)
+        return true;
+    if (code == kRyValueTypeCodeCustom && RyCustomValueIsUniqueByNature(AsCustom(value)))
+        return true;
+    return (value->flags & kRyValueFlagUniqued) != 0;
+}
+
+bool RyValueIsMutable(RyValueRef value)
+{
+    if (RyValueTypeCodeOf(value) != kRyValueTypeCodeCustom)
+        return false;
+    return RyCustomValueIsMutable(AsCustom(value));
+}
+
+namespace
+{
+
+// The immutable copy of a kind that has a copy and a consuming copy of its own.
+template <typename T>
+bool CopyKind(RyValueRef value, bool release, bool (*copy)(T *, T *&),
+              bool (*copy_and_release)(T *, T *&), RyValueRef &r_copy)
+{
+    T *result;
+    auto *typed = static_cast<T *>(value);
+    if (!(release ? copy_and_release(typed, result) : copy(typed, result)))
+        return false;
+    r_copy = result;
+    return true;
+}
+
+bool CopyValue(RyValueRef value, bool release, RyValueRef &r_copy)
+{
+    switch (RyValueTypeCodeOf(value))
+    {
+    case kRyValueTypeCodeString:
+        return CopyKind<RyString>(value, release, RyStringCopy, RyStringCopyAndRelease, r_copy);
+    case kRyValueTypeCodeData:
+        return CopyKind<RyData>(value, release, RyDataCopy, RyDataCopyAndRelease, r_copy);
+    case kRyValueTypeCodeArray:
+        return CopyKind<RyArray>(value, release, RyArrayCopy, RyArrayCopyAndRelease, r_copy);
+    case kRyValueTypeCodeList:
+        return CopyKind<RyList>(value, release, RyListCopy, RyListCopyAndRelease, r_copy);
+    case kRyValueTypeCodeSet:
+        return CopyKind<RySet>(value, release, RySetCopy, RySetCopyAndRelease, r_copy);
+    case kRyValueTypeCodeProperList:
+        return CopyKind<RyProperList>(value, release, RyProperListCopy,
+                                      RyProperListCopyAndRelease, r_copy);
+    case kRyValueTypeCodeRecord:
+        return CopyKind<RyRecord>(value, release, RyRecordCopy, RyRecordCopyAndRelease, r_copy);
+    case kRyValueTypeCodeCustom:
+        return RyCustomValueCopy(AsCustom(value), release, r_copy);
+    default:
+        r_copy = release ? value : RyValueRetain(value);
+        return true;
+    }
+}
+
+} // namespace
+
+bool RyValueCopy(RyValueRef value, RyValueRef &r_copy)
+{
+    return CopyValue(value, false, r_copy);
+}
+
+bool RyValueCopyAndRelease(RyValueRef value, RyValueRef &r_copy)
+{
+    return CopyValue(value, true, r_copy);
+}
+
+bool RyValueMutableCopy(RyValueRef value, RyValueRef &r_copy)
+{
+    if (RyValueTypeCodeOf(value) != kRyValueTypeCodeCustom)
+        return false;
+    return RyCustomValueMutableCopy(AsCustom(value), false, r_copy);
+}
+
+bool RyValueMutableCopyAndRelease(RyValueRef value, RyValueRef &r_copy)
+{
+    if (RyValueTypeCodeOf(value) != kRyValueTypeCodeCustom)
+        return false;
+    return RyCustomValueMutableCopy(AsCustom(value), true, r_copy);
+}
+
+bool RyValueIsEqualTo(RyValueRef left, RyValueRef right)
+{
+    if (left == right)
+        return true;
+    uint32_t code = RyValueTypeCodeOf(left);
+    if (code != RyValueTypeCodeOf(right))
+        return false;
+    if (RyValueIsUnique(left) && RyValueIsUnique(right))
+        return false;
+    switch (code)
+    {
+    case kRyValueTypeCodeNumber:
+        return RyNumberCompareTo(static_cast<RyNumberRef>(left),
+                                 static_cast<RyNumberRef>(right)) == 0;
+    case kRyValueTypeCodeString:
+        return RyStringIsEqualToValue(static_cast<RyStringRef>(left),
+                                      static_cast<RyStringRef>(right));
+    case kRyValueTypeCodeData:
+        return RyDataIsEqualTo(static_cast<RyDataRef>(left), static_cast<RyDataRef>(right));
+    case kRyValueTypeCodeArray:
+        return RyArrayIsEqualToValue(static_cast<RyArrayRef>(left),
+                                     static_cast<RyArrayRef>(right));
+    case kRyValueTypeCodeList:
+        return RyListIsEqualToValue(static_cast<RyListRef>(left), static_cast<RyListRef>(right));
+    case kRyValueTypeCodeProperList:
+        return RyProperListIsEqualTo(static_cast<RyProperListRef>(left),
+                                     static_cast<RyProperListRef>(right));
+    case kRyValueTypeCodeSet:
+        return RySetIsEqualTo(static_cast<RySetRef>(left), static_cast<RySetRef>(right));
+    case kRyValueTypeCodeRecord:
+        return RyRecordIsEqualToValue(static_cast<RyRecordRef>(left),
+                                      static_cast<RyRecordRef>(right));
+    case kRyValueTypeCodeCustom:
+        return RyCustomValueIsEqualTo(AsCustom(left), AsCustom(right));
+    case kRyValueTypeCodeTypeInfo:
+        return RyTypeInfoIsEqualTo(static_cast<RyTypeInfoRef>(left),
+                                   static_cast<RyTypeInfoRef>(right));
+    case kRyValueTypeCodeError:
+        return RyValueIsEqualTo(static_cast<RyErrorRef>(left)->type,
+                                static_cast<RyErrorRef>(right)->type);
+    case kRyValueTypeCodeForeignValue:
+        return RyForeignValueIsEqualTo(static_cast<RyForeignValueRef>(left),
+                                       static_cast<RyForeignValueRef>(right));
+    default:
+        // Null, booleans, names and handlers are equal only by identity.
+        return false;
+    }
+}
+
+uint32_t RyValueHash(RyValueRef value)
+{
+    switch (RyValueTypeCodeOf(value))
+    {
+    case kRyValueTypeCodeNull:
+        return 0xDEADBEEF;
+    case kRyValueTypeCodeBoolean:
+        return value == kRyTrue ? 0xFEEDBEEF : 0xDEADFEED;
+    case kRyValueTypeCodeNumber:
+        return RyNumberHashValue(static_cast<RyNumberRef>(value));
+    case kRyValueTypeCodeName:
+        return RyNameHashValue(static_cast<RyNameRef>(value));
+    case kRyValueTypeCodeString:
+        return RyStringHashValue(static_cast<RyStringRef>(value));
+    case kRyValueTypeCodeData:
+        return RyDataHashValue(static_cast<RyDataRef>(value));
+    case kRyValueTypeCodeArray:
+        return RyArrayGetCount(static_cast<RyArrayRef>(value));
+    case kRyValueTypeCodeList:
+        return RyListHashValue(static_cast<RyListRef>(value));
+    case kRyValueTypeCodeSet:
+        return RySetHashValue(static_cast<RySetRef>(value));
+    case kRyValueTypeCodeProperList:
+        return RyProperListGetLength(static_cast<RyProperListRef>(value));
+    case kRyValueTypeCodeCustom:
+        return RyCustomValueHash(AsCustom(value));
+    case kRyValueTypeCodeRecord:
+        return RyRecordHashValue(static_cast<RyRecordRef>(value));
+    case kRyValueTypeCodeTypeInfo:
+        return RyTypeInfoHash(static_cast<RyTypeInfoRef>(value));
+    case kRyValueTypeCodeError:
+        return 0;
+    case kRyValueTypeCodeForeignValue:
+        return RyForeignValueHash(static_cast<RyForeignValueRef>(value));
+    default:
+        return RyHashPointer(value);
+    }
+}
+
+bool RyValueCopyDescription(RyValueRef value, RyStringRef &r_description)
+{
+    switch (RyValueTypeCodeOf(value))
+    {
+    case kRyValueTypeCodeNull:
+        return RyStringCopy(RySTR("<null>"), r_description);
+    case kRyValueTypeCodeBoolean:
+        return RyStringCopy(value == kRyTrue ? kRyTrueString : kRyFalseString, r_description);
+    case kRyValueTypeCodeNumber:
+        return RyNumberDescribe(static_cast<RyNumberRef>(value), r_description);
+    case kRyValueTypeCodeName:
+        return RyStringCopy(RyNameGetString(static_cast<RyNameRef>(value)), r_description);
+    case kRyValueTypeCodeString:
+        return RyStringDescribe(static_cast<RyStringRef>(value), r_description);
+    case kRyValueTypeCodeData:
+        return RyDataDescribe(static_cast<RyDataRef>(value), r_description);
+    case kRyValueTypeCodeArray:
+        return RyArrayDescribe(static_cast<RyArrayRef>(value), r_description);
+    case kRyValueTypeCodeList:
+        return RyListDescribe(static_cast<RyListRef>(value), r_description);
+    case kRyValueTypeCodeSet:
+        return RySetDescribe(static_cast<RySetRef>(value), r_description);
+    case kRyValueTypeCodeProperList:
+        return RyProperListDescribe(static_cast<RyProperListRef>(value), r_description);
+    case kRyValueTypeCodeCustom:
+        return RyCustomValueDescribe(AsCustom(value), r_description);
+    case kRyValueTypeCodeTypeInfo:
+        return RyTypeInfoDescribe(static_cast<RyTypeInfoRef>(value), r_description);
+    case kRyValueTypeCodeError:
+        return RyStringCopy(static_cast<RyErrorRef>(value)->message, r_description);
+    case kRyValueTypeCodeHandler:
+        return RyHandlerDescribe(static_cast<RyHandlerRef>(value), r_description);
+    case kRyValueTypeCodeForeignValue:
+        return RyForeignValueDescribe(static_cast<RyForeignValueRef>(value), r_description);
+    default:
+        // Records have no description.
+        return false;
+    }
+}
+
+bool RyBooleanCreateWithBool(bool value, RyBooleanRef &r_boolean)
+{
+    r_boolean = RyValueRetain(value ? kRyTrue : kRyFalse);
+    return true;
+}
+
+void RyValueLog(RyValueRef value)
+{
+    RyStringRef description;
+    if (RyValueCopyDescription(value, description))
+        RyValueRelease(description);
+}
+
+uint32_t RyValuePoolGetCount(RyValueTypeCode code)
+{
+    return s_pool != nullptr && IsPooled(code) ? s_pool[code].count : 0;
+}
+
+bool RyValueInitialize(void)
+{
+    if (!RyMemoryNewArray(kPooledKinds, s_pool))
+        return false;
+    if (!CreateConstant(kRyValueTypeCodeNull, kRyNull) ||
+        !CreateConstant(kRyValueTypeCodeBoolean, kRyTrue) ||
+        !CreateConstant(kRyValueTypeCodeBoolean, kRyFalse))
+        return false;
+    return RyUniqueTableGrow(1);
+}
+
+void RyValueFinalize(void)
+{
+    for (RyValueRef *constant : {&kRyFalse, &kRyTrue, &kRyNull})
+    {
+        RyValueRelease(*constant);
+        *constant = nullptr;
+    }
+    RyUniqueTableFinalize();
+    if (s_pool == nullptr)
+        return;
+    for (uint32_t code = 0; code < kPooledKinds; code++)
+    {
+        while (s_pool[code].head != nullptr)
+        {
+            FreeCell *cell = s_pool[code].head;
+            s_pool[code].head = cell->next;
+            RyMemoryDelete(cell);
+        }
+    }
+    RyMemoryDelete(s_pool);
+    s_pool = nullptr;
+}
