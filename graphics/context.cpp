@@ -14,8 +14,7 @@ namespace
 bool CreateInitialState(RyGContextState *&r_state)
 {
     RyGContextState *state;
-    if (!RyMemoryNew(state))
-        return false;
+    if (!RyMemoryNew(state)) return false;
     state->base_transform = RyGAffineTransformMakeIdentity();
     state->user_transform = RyGAffineTransformMakeIdentity();
     state->opacity = 1;
@@ -30,8 +29,7 @@ bool CreateInitialState(RyGContextState *&r_state)
 bool CopyState(const RyGContextState &state, RyGContextState *&r_copy)
 {
     RyGContextState *copy;
-    if (!RyMemoryNew(copy))
-        return false;
+    if (!RyMemoryNew(copy)) return false;
     *copy = state;
     copy->base_transform = RyGAffineTransformMakeIdentity();
     copy->user_transform = RyGAffineTransformMakeIdentity();
@@ -54,8 +52,7 @@ void DestroyState(RyGContextState *state)
 bool PushState(RyGContextRef context)
 {
     RyGContextState *copy;
-    if (!CopyState(*context->state, copy))
-        return false;
+    if (!CopyState(*context->state, copy)) return false;
     copy->base_transform = RyGContextGetTotalTransform(context);
     copy->previous = context->state;
     context->state = copy;
@@ -174,16 +171,14 @@ bool IsIdentity(RyGAffineTransform t)
 
 RyGAffineTransform RyGContextGetTotalTransform(RyGContextRef context)
 {
-    return RyGAffineTransformConcat(context->state->base_transform,
-                                    context->state->user_transform);
+    return RyGAffineTransformConcat(context->state->base_transform, context->state->user_transform);
 }
 
 bool RyGContextSyncTransform(RyGContextRef context)
 {
     cairo_matrix_t matrix = RyGAffineTransformToCairoMatrix(RyGContextGetTotalTransform(context));
     cairo_matrix_t inverse = matrix;
-    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
-        return false;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return false;
     cairo_set_matrix(context->layer->cr, &matrix);
     return true;
 }
@@ -198,8 +193,7 @@ void RyGContextClipToNothing(RyGContextRef context)
 bool RyGContextCreateWithSurface(cairo_surface_t *surface, RyGContextRef &r_context)
 {
     RyGContextRef context;
-    if (!RyMemoryNew(context))
-        return false;
+    if (!RyMemoryNew(context)) return false;
     if (!CreateInitialState(context->state))
     {
         RyMemoryDelete(context);
@@ -226,8 +220,7 @@ bool RyGContextCreateWithSurface(cairo_surface_t *surface, RyGContextRef &r_cont
 
 bool RyGContextCreate(uint32_t width, uint32_t height, bool alpha, RyGContextRef &r_context)
 {
-    if (width > INT32_MAX || height > INT32_MAX)
-        return false;
+    if (width > INT32_MAX || height > INT32_MAX) return false;
     cairo_surface_t *surface =
         cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
                                    static_cast<int>(width), static_cast<int>(height));
@@ -248,8 +241,7 @@ bool RyGContextCreateWithPixels(uint32_t width, uint32_t height, uint32_t stride
 bool RyGContextCreateWithRaster(const RyGRaster &raster, RyGContextRef &r_context)
 {
     cairo_surface_t *surface;
-    if (!RyGRasterToSurface(raster, kRyGRasterModeInstall, surface))
-        return false;
+    if (!RyGRasterToSurface(raster, kRyGRasterModeInstall, surface)) return false;
     bool made = RyGContextCreateWithSurface(surface, r_context);
     cairo_surface_destroy(surface);
     return made;
@@ -257,15 +249,13 @@ bool RyGContextCreateWithRaster(const RyGRaster &raster, RyGContextRef &r_contex
 
 RyGContextRef RyGContextRetain(RyGContextRef context)
 {
-    if (context != nullptr)
-        context->references++;
+    if (context != nullptr) context->references++;
     return context;
 }
 
 void RyGContextRelease(RyGContextRef context)
 {
-    if (context != nullptr && --context->references == 0)
-        Destroy(context);
+    if (context != nullptr && --context->references == 0) Destroy(context);
 }
 
 bool RyGContextIsValid(RyGContextRef context)
@@ -303,16 +293,14 @@ RyGAffineTransform RyGContextGetDeviceTransform(RyGContextRef context)
 
 void RyGContextSave(RyGContextRef context)
 {
-    if (!RyGContextIsValid(context))
-        return;
+    if (!RyGContextIsValid(context)) return;
     cairo_save(context->layer->cr);
     context->valid = PushState(context);
 }
 
 void RyGContextRestore(RyGContextRef context)
 {
-    if (!RyGContextIsValid(context))
-        return;
+    if (!RyGContextIsValid(context)) return;
     if (context->state->previous == nullptr)
     {
         context->valid = false;
@@ -324,57 +312,48 @@ void RyGContextRestore(RyGContextRef context)
 
 void RyGContextSetFlatness(RyGContextRef context, float flatness)
 {
-    if (RyGContextIsValid(context))
-        context->state->flatness = flatness;
+    if (RyGContextIsValid(context)) context->state->flatness = flatness;
 }
 
 void RyGContextSetShouldAntialias(RyGContextRef context, bool antialias)
 {
-    if (RyGContextIsValid(context))
-        context->state->antialias = antialias;
+    if (RyGContextIsValid(context)) context->state->antialias = antialias;
 }
 
 void RyGContextSetOpacity(RyGContextRef context, float opacity)
 {
-    if (RyGContextIsValid(context))
-        context->state->opacity = std::clamp(opacity, 0.0f, 1.0f);
+    if (RyGContextIsValid(context)) context->state->opacity = std::clamp(opacity, 0.0f, 1.0f);
 }
 
 void RyGContextSetBlendMode(RyGContextRef context, RyGBlendMode mode)
 {
-    if (RyGContextIsValid(context))
-        context->state->blend_mode = mode;
+    if (RyGContextIsValid(context)) context->state->blend_mode = mode;
 }
 
 void RyGContextSetFillRule(RyGContextRef context, RyGFillRule rule)
 {
-    if (RyGContextIsValid(context))
-        context->state->fill_rule = rule;
+    if (RyGContextIsValid(context)) context->state->fill_rule = rule;
 }
 
 void RyGContextSetFillOpacity(RyGContextRef context, float opacity)
 {
-    if (RyGContextIsValid(context))
-        context->state->fill_opacity = std::clamp(opacity, 0.0f, 1.0f);
+    if (RyGContextIsValid(context)) context->state->fill_opacity = std::clamp(opacity, 0.0f, 1.0f);
 }
 
 void RyGContextSetFillPaint(RyGContextRef context, RyGPaintRef paint)
 {
-    if (RyGContextIsValid(context))
-        SetPaint(context->state->fill_paint, paint);
+    if (RyGContextIsValid(context)) SetPaint(context->state->fill_paint, paint);
 }
 
 void RyGContextSetFillNone(RyGContextRef context)
 {
-    if (RyGContextIsValid(context))
-        SetPaint(context->state->fill_paint, nullptr);
+    if (RyGContextIsValid(context)) SetPaint(context->state->fill_paint, nullptr);
 }
 
 void RyGContextSetFillRGBAColor(RyGContextRef context, float red, float green, float blue,
                                 float alpha)
 {
-    if (!RyGContextIsValid(context))
-        return;
+    if (!RyGContextIsValid(context)) return;
     RyGPaintRef paint = nullptr;
     bool made = RyGPaintCreateWithSolidColor(red, green, blue, alpha, paint);
     TakePaint(context, context->state->fill_paint, made, paint);
@@ -383,8 +362,7 @@ void RyGContextSetFillRGBAColor(RyGContextRef context, float red, float green, f
 void RyGContextSetFillPattern(RyGContextRef context, RyGImageRef image,
                               RyGAffineTransform transform, RyGImageFilter filter)
 {
-    if (!RyGContextIsValid(context))
-        return;
+    if (!RyGContextIsValid(context)) return;
     RyGPaintRef paint = nullptr;
     bool made = RyGPaintCreateWithPattern(image, transform, filter, paint);
     TakePaint(context, context->state->fill_paint, made, paint);
@@ -395,8 +373,7 @@ void RyGContextSetFillGradient(RyGContextRef context, RyGGradientFunction kind,
                                bool mirror, bool wrap, uint32_t repeats,
                                RyGAffineTransform transform, RyGImageFilter filter)
 {
-    if (!RyGContextIsValid(context))
-        return;
+    if (!RyGContextIsValid(context)) return;
     RyGPaintRef paint = nullptr;
     bool made = RyGPaintCreateWithGradient(kind, offsets, colours, count, mirror, wrap, repeats,
                                            transform, filter, paint);
@@ -405,8 +382,7 @@ void RyGContextSetFillGradient(RyGContextRef context, RyGGradientFunction kind,
 
 void RyGContextSetFillPaintStyle(RyGContextRef context, RyGPaintStyle style)
 {
-    if (RyGContextIsValid(context))
-        context->state->fill_paint_style = style;
+    if (RyGContextIsValid(context)) context->state->fill_paint_style = style;
 }
 
 void RyGContextSetStrokeOpacity(RyGContextRef context, float opacity)
@@ -417,21 +393,18 @@ void RyGContextSetStrokeOpacity(RyGContextRef context, float opacity)
 
 void RyGContextSetStrokePaint(RyGContextRef context, RyGPaintRef paint)
 {
-    if (RyGContextIsValid(context))
-        SetPaint(context->state->stroke_paint, paint);
+    if (RyGContextIsValid(context)) SetPaint(context->state->stroke_paint, paint);
 }
 
 void RyGContextSetStrokeNone(RyGContextRef context)
 {
-    if (RyGContextIsValid(context))
-        SetPaint(context->state->stroke_paint, nullptr);
+    if (RyGContextIsValid(context)) SetPaint(context->state->stroke_paint, nullptr);
 }
 
 void RyGContextSetStrokeRGBAColor(RyGContextRef context, float red, float green, float blue,
                                   float alpha)
 {
-    if (!RyGContextIsValid(context))
-        return;
+    if (!RyGContextIsValid(context)) return;
     RyGPaintRef paint = nullptr;
     bool made = RyGPaintCreateWithSolidColor(red, green, blue, alpha, paint);
     TakePaint(context, context->state->stroke_paint, made, paint);
@@ -440,8 +413,7 @@ void RyGContextSetStrokeRGBAColor(RyGContextRef context, float red, float green,
 void RyGContextSetStrokePattern(RyGContextRef context, RyGImageRef image,
                                 RyGAffineTransform transform, RyGImageFilter filter)
 {
-    if (!RyGContextIsValid(context))
-        return;
+    if (!RyGContextIsValid(context)) return;
     RyGPaintRef paint = nullptr;
     bool made = RyGPaintCreateWithPattern(image, transform, filter, paint);
     TakePaint(context, context->state->stroke_paint, made, paint);
@@ -452,8 +424,7 @@ void RyGContextSetStrokeGradient(RyGContextRef context, RyGGradientFunction kind
                                  bool mirror, bool wrap, uint32_t repeats,
                                  RyGAffineTransform transform, RyGImageFilter filter)
 {
-    if (!RyGContextIsValid(context))
-        return;
+    if (!RyGContextIsValid(context)) return;
     RyGPaintRef paint = nullptr;
     bool made = RyGPaintCreateWithGradient(kind, offsets, colours, count, mirror, wrap, repeats,
                                            transform, filter, paint);
@@ -462,39 +433,33 @@ void RyGContextSetStrokeGradient(RyGContextRef context, RyGGradientFunction kind
 
 void RyGContextSetStrokeWidth(RyGContextRef context, float width)
 {
-    if (RyGContextIsValid(context))
-        context->state->stroke_width = width;
+    if (RyGContextIsValid(context)) context->state->stroke_width = width;
 }
 
 void RyGContextSetStrokeMiterLimit(RyGContextRef context, float limit)
 {
-    if (RyGContextIsValid(context))
-        context->state->miter_limit = limit;
+    if (RyGContextIsValid(context)) context->state->miter_limit = limit;
 }
 
 void RyGContextSetStrokeJoinStyle(RyGContextRef context, RyGJoinStyle style)
 {
-    if (RyGContextIsValid(context))
-        context->state->join_style = style;
+    if (RyGContextIsValid(context)) context->state->join_style = style;
 }
 
 void RyGContextSetStrokeCapStyle(RyGContextRef context, RyGCapStyle style)
 {
-    if (RyGContextIsValid(context))
-        context->state->cap_style = style;
+    if (RyGContextIsValid(context)) context->state->cap_style = style;
 }
 
 void RyGContextSetStrokeDashes(RyGContextRef context, float phase, const float *lengths,
                                uint32_t count)
 {
-    if (RyGContextIsValid(context))
-        SetDashes(context, phase, lengths, count);
+    if (RyGContextIsValid(context)) SetDashes(context, phase, lengths, count);
 }
 
 void RyGContextSetStrokeDashPhase(RyGContextRef context, float phase)
 {
-    if (!RyGContextIsValid(context))
-        return;
+    if (!RyGContextIsValid(context)) return;
     RyGDashesRef old = context->state->dashes;
     SetDashes(context, phase, old != nullptr ? old->lengths : nullptr,
               old != nullptr ? old->count : 0);
@@ -502,22 +467,19 @@ void RyGContextSetStrokeDashPhase(RyGContextRef context, float phase)
 
 void RyGContextSetStrokeDashLengths(RyGContextRef context, const float *lengths, uint32_t count)
 {
-    if (!RyGContextIsValid(context))
-        return;
+    if (!RyGContextIsValid(context)) return;
     RyGDashesRef old = context->state->dashes;
     SetDashes(context, old != nullptr ? old->phase : 0, lengths, count);
 }
 
 void RyGContextSetStrokePaintStyle(RyGContextRef context, RyGPaintStyle style)
 {
-    if (RyGContextIsValid(context))
-        context->state->stroke_paint_style = style;
+    if (RyGContextIsValid(context)) context->state->stroke_paint_style = style;
 }
 
 void RyGContextSetTransform(RyGContextRef context, RyGAffineTransform transform)
 {
-    if (RyGContextIsValid(context))
-        SetUserTransform(context, transform);
+    if (RyGContextIsValid(context)) SetUserTransform(context, transform);
 }
 
 void RyGContextConcatCTM(RyGContextRef context, RyGAffineTransform transform)
@@ -544,28 +506,24 @@ void RyGContextScaleCTM(RyGContextRef context, float sx, float sy)
 
 void RyGContextResetCTM(RyGContextRef context)
 {
-    if (RyGContextIsValid(context))
-        SetUserTransform(context, RyGAffineTransformMakeIdentity());
+    if (RyGContextIsValid(context)) SetUserTransform(context, RyGAffineTransformMakeIdentity());
 }
 
 void RyGContextClipToRect(RyGContextRef context, RyGRectangle rect)
 {
-    if (RyGContextIsValid(context))
-        ClipToUserRect(context, rect);
+    if (RyGContextIsValid(context)) ClipToUserRect(context, rect);
 }
 
 void RyGContextSetClipToRect(RyGContextRef context, RyGRectangle rect)
 {
-    if (!RyGContextIsValid(context))
-        return;
+    if (!RyGContextIsValid(context)) return;
     cairo_reset_clip(context->layer->cr);
     ClipToUserRect(context, rect);
 }
 
 void RyGContextClipToPath(RyGContextRef context, RyGPathRef path)
 {
-    if (!RyGContextIsValid(context) || !RyGPathIsValid(path))
-        return;
+    if (!RyGContextIsValid(context) || !RyGPathIsValid(path)) return;
     if (!RyGContextSyncTransform(context))
     {
         RyGContextClipToNothing(context);
@@ -580,22 +538,19 @@ void RyGContextClipToPath(RyGContextRef context, RyGPathRef path)
 
 void RyGContextClipToDeviceRegion(RyGContextRef context, RyGRegionRef region)
 {
-    if (RyGContextIsValid(context) && region != nullptr)
-        ClipToDevicePixels(context, region);
+    if (RyGContextIsValid(context) && region != nullptr) ClipToDevicePixels(context, region);
 }
 
 void RyGContextSetClipToDeviceRegion(RyGContextRef context, RyGRegionRef region)
 {
-    if (!RyGContextIsValid(context) || region == nullptr)
-        return;
+    if (!RyGContextIsValid(context) || region == nullptr) return;
     cairo_reset_clip(context->layer->cr);
     ClipToDevicePixels(context, region);
 }
 
 void RyGContextClipToRegion(RyGContextRef context, RyGRegionRef region)
 {
-    if (!RyGContextIsValid(context) || region == nullptr)
-        return;
+    if (!RyGContextIsValid(context) || region == nullptr) return;
     RyGAffineTransform total = RyGContextGetTotalTransform(context);
     if (IsIdentity(total))
     {
@@ -603,8 +558,7 @@ void RyGContextClipToRegion(RyGContextRef context, RyGRegionRef region)
         return;
     }
     RyGRegionRef device;
-    if (!RyGRegionCopyWithTransform(region, total, device))
-        return;
+    if (!RyGRegionCopyWithTransform(region, total, device)) return;
     ClipToDevicePixels(context, device);
     RyGRegionDestroy(device);
 }
@@ -612,8 +566,7 @@ void RyGContextClipToRegion(RyGContextRef context, RyGRegionRef region)
 RyGRectangle RyGContextGetClipBounds(RyGContextRef context)
 {
     RyGAffineTransform total = RyGContextGetTotalTransform(context);
-    if (total.a * total.d - total.b * total.c == 0)
-        return RyGRectangle{0, 0, 0, 0};
+    if (total.a * total.d - total.b * total.c == 0) return RyGRectangle{0, 0, 0, 0};
     RyGAffineTransform inverse = RyGAffineTransformInvert(total);
     if (!std::isfinite(inverse.a) || !std::isfinite(inverse.b) || !std::isfinite(inverse.c) ||
         !std::isfinite(inverse.d) || !std::isfinite(inverse.tx) || !std::isfinite(inverse.ty))

@@ -40,8 +40,7 @@ enum RyGCapStyle : int32_t
 };
 
 // A new transparent black bitmap, premultiplied when alpha is set and opaque otherwise.
-RY_API bool RyGContextCreate(uint32_t width, uint32_t height, bool alpha,
-                             RyGContextRef &r_context);
+RY_API bool RyGContextCreate(uint32_t width, uint32_t height, bool alpha, RyGContextRef &r_context);
 // Draws into the caller's 32-bit pixels, which must outlive the context.
 RY_API bool RyGContextCreateWithPixels(uint32_t width, uint32_t height, uint32_t stride,
                                        void *pixels, bool alpha, RyGContextRef &r_context);
@@ -73,15 +72,15 @@ RY_API void RyGContextSetFillRGBAColor(RyGContextRef context, float red, float g
 RY_API void RyGContextSetFillPattern(RyGContextRef context, RyGImageRef image,
                                      RyGAffineTransform transform, RyGImageFilter filter);
 RY_API void RyGContextSetFillGradient(RyGContextRef context, RyGGradientFunction kind,
-                                      const float *offsets, const uint32_t *colours,
-                                      uint32_t count, bool mirror, bool wrap, uint32_t repeats,
+                                      const float *offsets, const uint32_t *colours, uint32_t count,
+                                      bool mirror, bool wrap, uint32_t repeats,
                                       RyGAffineTransform transform, RyGImageFilter filter);
 RY_API void RyGContextSetFillPaintStyle(RyGContextRef context, RyGPaintStyle style);
 RY_API void RyGContextSetStrokeOpacity(RyGContextRef context, float opacity);
 RY_API void RyGContextSetStrokePaint(RyGContextRef context, RyGPaintRef paint);
 RY_API void RyGContextSetStrokeNone(RyGContextRef context);
-RY_API void RyGContextSetStrokeRGBAColor(RyGContextRef context, float red, float green,
-                                         float blue, float alpha);
+RY_API void RyGContextSetStrokeRGBAColor(RyGContextRef context, float red, float green, float blue,
+                                         float alpha);
 RY_API void RyGContextSetStrokePattern(RyGContextRef context, RyGImageRef image,
                                        RyGAffineTransform transform, RyGImageFilter filter);
 RY_API void RyGContextSetStrokeGradient(RyGContextRef context, RyGGradientFunction kind,
@@ -120,20 +119,18 @@ RY_API RyGIntegerRectangle RyGContextGetDeviceClipBounds(RyGContextRef context);
 RY_API void RyGContextBeginPath(RyGContextRef context);
 RY_API bool RyGContextCopyPath(RyGContextRef context, RyGPathRef &r_path);
 RY_API void RyGContextAddRectangle(RyGContextRef context, RyGRectangle rect);
-RY_API void RyGContextAddRoundedRectangle(RyGContextRef context, RyGRectangle rect,
-                                          RyGSize radii);
+RY_API void RyGContextAddRoundedRectangle(RyGContextRef context, RyGRectangle rect, RyGSize radii);
 RY_API void RyGContextAddEllipse(RyGContextRef context, RyGPoint centre, RyGSize radii,
                                  float rotation);
-RY_API void RyGContextAddArc(RyGContextRef context, RyGPoint centre, RyGSize radii,
-                             float rotation, float start, float end);
+RY_API void RyGContextAddArc(RyGContextRef context, RyGPoint centre, RyGSize radii, float rotation,
+                             float start, float end);
 RY_API void RyGContextAddSector(RyGContextRef context, RyGPoint centre, RyGSize radii,
                                 float rotation, float start, float end);
 RY_API void RyGContextAddSegment(RyGContextRef context, RyGPoint centre, RyGSize radii,
                                  float rotation, float start, float end);
 RY_API void RyGContextAddLine(RyGContextRef context, RyGPoint from, RyGPoint to);
 RY_API void RyGContextAddPolygon(RyGContextRef context, const RyGPoint *points, uint32_t count);
-RY_API void RyGContextAddPolyline(RyGContextRef context, const RyGPoint *points,
-                                  uint32_t count);
+RY_API void RyGContextAddPolyline(RyGContextRef context, const RyGPoint *points, uint32_t count);
 // A single point is a quarter-pixel square.
 RY_API void RyGContextAddPoint(RyGContextRef context, RyGPoint point);
 RY_API void RyGContextAddPath(RyGContextRef context, RyGPathRef path);
@@ -143,8 +140,8 @@ RY_API void RyGContextQuadraticTo(RyGContextRef context, RyGPoint control, RyGPo
 RY_API void RyGContextCubicTo(RyGContextRef context, RyGPoint control1, RyGPoint control2,
                               RyGPoint end);
 RY_API void RyGContextCloseSubpath(RyGContextRef context);
-RY_API void RyGContextArcTo(RyGContextRef context, RyGSize radii, float rotation,
-                            bool large_arc, bool sweep, RyGPoint end);
+RY_API void RyGContextArcTo(RyGContextRef context, RyGSize radii, float rotation, bool large_arc,
+                            bool sweep, RyGPoint end);
 
 // Draw with the current path and then discard it.
 RY_API void RyGContextFill(RyGContextRef context);
@@ -159,13 +156,12 @@ RY_API bool RyGContextStrokePath(RyGContextRef context, RyGPathRef path);
 // Images are scaled from their whole, a source rectangle or nine slices into the destination.
 RY_API void RyGContextDrawPixels(RyGContextRef context, const RyGRaster &raster,
                                  RyGRectangle destination, RyGImageFilter filter);
-RY_API void RyGContextDrawImage(RyGContextRef context, RyGImageRef image,
-                                RyGRectangle destination, RyGImageFilter filter);
+RY_API void RyGContextDrawImage(RyGContextRef context, RyGImageRef image, RyGRectangle destination,
+                                RyGImageFilter filter);
 RY_API bool RyGContextDrawImageWithCenter(RyGContextRef context, RyGImageRef image,
                                           RyGRectangle centre, RyGRectangle destination,
                                           RyGImageFilter filter);
-RY_API void RyGContextDrawRectOfImage(RyGContextRef context, RyGImageRef image,
-                                      RyGRectangle source, RyGRectangle destination,
-                                      RyGImageFilter filter);
+RY_API void RyGContextDrawRectOfImage(RyGContextRef context, RyGImageRef image, RyGRectangle source,
+                                      RyGRectangle destination, RyGImageFilter filter);
 // An image over the current layer's pixels, which follows later drawing into the context.
 RY_API bool RyGContextCopyImage(RyGContextRef context, RyGImageRef &r_image);

@@ -32,8 +32,7 @@ cairo_antialias_t StateAntialias(RyGContextRef context)
 bool ApplyPaint(RyGContextRef context, float opacity, RyGPaintRef paint, RyGPaintStyle style,
                 DrawSource &r_source)
 {
-    if (!paint->Apply(context->layer->cr, r_source.paint))
-        return false;
+    if (!paint->Apply(context->layer->cr, r_source.paint)) return false;
     r_source.stippled = style == kRyGPaintStyleStippled;
     float base = r_source.paint.shader != nullptr ? 255.0f : float(r_source.paint.colour >> 24);
     r_source.alpha = static_cast<uint8_t>(base * opacity);
@@ -114,13 +113,12 @@ void StrokeInPenSpace(RyGContextRef context, cairo_t *cr)
     cairo_set_matrix(cr, &saved);
 }
 
-void StrokeExtentsInPenSpace(RyGContextRef context, cairo_t *cr, double &x1, double &y1,
-                             double &x2, double &y2)
+void StrokeExtentsInPenSpace(RyGContextRef context, cairo_t *cr, double &x1, double &y1, double &x2,
+                             double &y2)
 {
     cairo_matrix_t saved;
     cairo_get_matrix(cr, &saved);
-    if (context->state->stroke_width <= 0)
-        cairo_identity_matrix(cr);
+    if (context->state->stroke_width <= 0) cairo_identity_matrix(cr);
     cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
     cairo_set_matrix(cr, &saved);
 }
@@ -152,16 +150,13 @@ bool DrawStippled(RyGContextRef context, const DrawSource &source, RyGIntegerBou
                   bool clip_bounds, Coverage coverage)
 {
     cairo_t *cr = context->layer->cr;
-    if (clip_bounds)
-        bounds = RyGIntegerBoundsIntersection(bounds, RyGCairoGetDeviceClipBounds(cr));
+    if (clip_bounds) bounds = RyGIntegerBoundsIntersection(bounds, RyGCairoGetDeviceClipBounds(cr));
     int64_t width = int64_t{bounds.right} - bounds.left;
     int64_t height = int64_t{bounds.bottom} - bounds.top;
-    if (width <= 0 || height <= 0)
-        return true;
-    if (width > INT32_MAX || height > INT32_MAX)
-        return false;
-    cairo_surface_t *surface = cairo_image_surface_create(
-        CAIRO_FORMAT_A8, static_cast<int>(width), static_cast<int>(height));
+    if (width <= 0 || height <= 0) return true;
+    if (width > INT32_MAX || height > INT32_MAX) return false;
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width),
+                                                          static_cast<int>(height));
     cairo_t *mask_cr = cairo_create(surface);
     bool done = StatusOk(mask_cr);
     if (done)
@@ -240,10 +235,8 @@ bool ApplyFillPaint(RyGContextRef context, DrawSource &r_source)
 // Ensures a current path, as every path-building call on a context does first.
 bool BeginPathStep(RyGContextRef context)
 {
-    if (!RyGContextIsValid(context))
-        return false;
-    if (context->path == nullptr)
-        context->valid = RyGPathCreateMutable(context->path);
+    if (!RyGContextIsValid(context)) return false;
+    if (context->path == nullptr) context->valid = RyGPathCreateMutable(context->path);
     return context->valid;
 }
 
@@ -254,8 +247,7 @@ void EndPathStep(RyGContextRef context)
 
 template <typename Draw> void UseCurrentPath(RyGContextRef context, Draw draw)
 {
-    if (!RyGContextIsValid(context) || context->path == nullptr)
-        return;
+    if (!RyGContextIsValid(context) || context->path == nullptr) return;
     bool done = draw(context->path);
     if (done)
     {
@@ -281,10 +273,8 @@ bool IsPixelExact(RyGAffineTransform total, RyGRectangle source, RyGRectangle de
 {
     RyGAffineTransform m =
         RyGAffineTransformConcat(total, RyGAffineTransformFromRectangles(source, destination));
-    if (m.b != 0 || m.c != 0)
-        return false;
-    if (m.a == 1 && m.d == 1)
-        return true;
+    if (m.b != 0 || m.c != 0) return false;
+    if (m.a == 1 && m.d == 1) return true;
     RyGRectangle mapped = RyGRectangleApplyAffineTransform(source, m);
     float left = std::floor(mapped.x + 0.5f), right = std::floor(mapped.x + mapped.width + 0.5f);
     float top = std::floor(mapped.y + 0.5f), bottom = std::floor(mapped.y + mapped.height + 0.5f);
@@ -296,8 +286,7 @@ bool IsPixelExact(RyGAffineTransform total, RyGRectangle source, RyGRectangle de
 void ChooseSampling(RyGAffineTransform total, RyGRectangle source, RyGRectangle destination,
                     RyGImageFilter filter, ImageDraw &x_draw)
 {
-    if (IsPixelExact(total, source, destination))
-        filter = kRyGImageFilterNone;
+    if (IsPixelExact(total, source, destination)) filter = kRyGImageFilterNone;
     switch (filter)
     {
     case kRyGImageFilterNone:
@@ -325,8 +314,7 @@ cairo_pattern_t *CreateStrictPattern(const ImageDraw &draw, RyGRectangle source,
     double top = std::max(0.0, std::floor(double(source.y)));
     double right = std::min(double(draw.width), std::ceil(double(source.x) + source.width));
     double bottom = std::min(double(draw.height), std::ceil(double(source.y) + source.height));
-    if (!(right > left && bottom > top))
-        return nullptr;
+    if (!(right > left && bottom > top)) return nullptr;
     cairo_surface_t *part =
         cairo_surface_create_for_rectangle(draw.surface, left, top, right - left, bottom - top);
     cairo_pattern_t *pattern = cairo_pattern_create_for_surface(part);
@@ -349,11 +337,11 @@ bool DrawPiece(RyGContextRef context, const ImageDraw &draw, DrawSource *mask_so
         destination.height == 0)
         return true;
     cairo_pattern_t *pattern = CreateStrictPattern(draw, source, destination);
-    if (pattern == nullptr)
-        return true;
+    if (pattern == nullptr) return true;
     cairo_t *cr = context->layer->cr;
     bool done = cairo_pattern_status(pattern) == CAIRO_STATUS_SUCCESS;
-    auto outline = [&](cairo_t *target) {
+    auto outline = [&](cairo_t *target)
+    {
         cairo_new_path(target);
         cairo_rectangle(target, destination.x, destination.y, destination.width,
                         destination.height);
@@ -382,16 +370,17 @@ bool DrawPiece(RyGContextRef context, const ImageDraw &draw, DrawSource *mask_so
     {
         RyGIntegerBounds bounds =
             DeviceBoundsOfRectangle(destination, RyGContextGetTotalTransform(context));
-        bool translate_only = IsPixelExact(RyGContextGetTotalTransform(context), source,
-                                           destination) &&
-                              source.width == destination.width &&
-                              source.height == destination.height;
-        done = DrawStippled(context, *mask_source, bounds, !translate_only, [&](cairo_t *mcr) {
-            outline(mcr);
-            cairo_clip(mcr);
-            cairo_set_source(mcr, pattern);
-            cairo_paint(mcr);
-        });
+        bool translate_only =
+            IsPixelExact(RyGContextGetTotalTransform(context), source, destination) &&
+            source.width == destination.width && source.height == destination.height;
+        done = DrawStippled(context, *mask_source, bounds, !translate_only,
+                            [&](cairo_t *mcr)
+                            {
+                                outline(mcr);
+                                cairo_clip(mcr);
+                                cairo_set_source(mcr, pattern);
+                                cairo_paint(mcr);
+                            });
     }
     else if (done)
     {
@@ -461,12 +450,9 @@ bool DrawSurface(RyGContextRef context, cairo_surface_t *surface, const RyGRecta
     DrawSource mask_source;
     if (draw.alpha_only)
     {
-        if (context->state->fill_paint == nullptr)
-            return true;
-        if (!RyGContextSyncTransform(context))
-            return true;
-        if (!ApplyFillPaint(context, mask_source))
-            return false;
+        if (context->state->fill_paint == nullptr) return true;
+        if (!RyGContextSyncTransform(context)) return true;
+        if (!ApplyFillPaint(context, mask_source)) return false;
         draw.antialias = mask_source.antialias;
     }
     else if (!RyGContextSyncTransform(context))
@@ -488,13 +474,13 @@ bool DrawSurface(RyGContextRef context, cairo_surface_t *surface, const RyGRecta
         {
             float sx[4], sy[4], dx[4], dy[4];
             SliceAxis(destination.x, destination.width, left, right, float(draw.width), sx, dx);
-            SliceAxis(destination.y, destination.height, top, bottom, float(draw.height), sy,
-                      dy);
+            SliceAxis(destination.y, destination.height, top, bottom, float(draw.height), sy, dy);
             for (int j = 0; j < 3; j++)
                 for (int i = 0; i < 3; i++)
-                    if (!DrawPiece(context, draw, masking,
-                                   RyGRectangle{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]},
-                                   RyGRectangle{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}))
+                    if (!DrawPiece(
+                            context, draw, masking,
+                            RyGRectangle{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]},
+                            RyGRectangle{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}))
                         return false;
             return true;
         }
@@ -504,8 +490,7 @@ bool DrawSurface(RyGContextRef context, cairo_surface_t *surface, const RyGRecta
 
 template <typename Step> void PathStep(RyGContextRef context, Step step)
 {
-    if (!BeginPathStep(context))
-        return;
+    if (!BeginPathStep(context)) return;
     step(context->path);
     EndPathStep(context);
 }
@@ -514,8 +499,7 @@ template <typename Step> void PathStep(RyGContextRef context, Step step)
 
 void RyGContextBeginPath(RyGContextRef context)
 {
-    if (!RyGContextIsValid(context))
-        return;
+    if (!RyGContextIsValid(context)) return;
     if (context->path != nullptr)
     {
         context->valid = false;
@@ -526,8 +510,7 @@ void RyGContextBeginPath(RyGContextRef context)
 
 bool RyGContextCopyPath(RyGContextRef context, RyGPathRef &r_path)
 {
-    if (!RyGContextIsValid(context))
-        return false;
+    if (!RyGContextIsValid(context)) return false;
     context->valid = RyGPathCopy(context->path, r_path);
     return context->valid;
 }
@@ -544,32 +527,28 @@ void RyGContextAddRoundedRectangle(RyGContextRef context, RyGRectangle rect, RyG
 
 void RyGContextAddEllipse(RyGContextRef context, RyGPoint centre, RyGSize radii, float rotation)
 {
-    PathStep(context,
-             [&](RyGPathRef path) { RyGPathAddEllipse(path, centre, radii, rotation); });
+    PathStep(context, [&](RyGPathRef path) { RyGPathAddEllipse(path, centre, radii, rotation); });
 }
 
 void RyGContextAddArc(RyGContextRef context, RyGPoint centre, RyGSize radii, float rotation,
                       float start, float end)
 {
-    PathStep(context, [&](RyGPathRef path) {
-        RyGPathAddArc(path, centre, radii, rotation, start, end);
-    });
+    PathStep(context,
+             [&](RyGPathRef path) { RyGPathAddArc(path, centre, radii, rotation, start, end); });
 }
 
 void RyGContextAddSector(RyGContextRef context, RyGPoint centre, RyGSize radii, float rotation,
                          float start, float end)
 {
-    PathStep(context, [&](RyGPathRef path) {
-        RyGPathAddSector(path, centre, radii, rotation, start, end);
-    });
+    PathStep(context,
+             [&](RyGPathRef path) { RyGPathAddSector(path, centre, radii, rotation, start, end); });
 }
 
 void RyGContextAddSegment(RyGContextRef context, RyGPoint centre, RyGSize radii, float rotation,
                           float start, float end)
 {
-    PathStep(context, [&](RyGPathRef path) {
-        RyGPathAddSegment(path, centre, radii, rotation, start, end);
-    });
+    PathStep(context, [&](RyGPathRef path)
+             { RyGPathAddSegment(path, centre, radii, rotation, start, end); });
 }
 
 void RyGContextAddLine(RyGContextRef context, RyGPoint from, RyGPoint to)
@@ -589,9 +568,10 @@ void RyGContextAddPolyline(RyGContextRef context, const RyGPoint *points, uint32
 
 void RyGContextAddPoint(RyGContextRef context, RyGPoint point)
 {
-    PathStep(context, [&](RyGPathRef path) {
-        RyGPathAddRectangle(path, RyGRectangle{point.x, point.y, 0.25f, 0.25f});
-    });
+    PathStep(context,
+             [&](RyGPathRef path) {
+                 RyGPathAddRectangle(path, RyGRectangle{point.x, point.y, 0.25f, 0.25f});
+             });
 }
 
 void RyGContextAddPath(RyGContextRef context, RyGPathRef other)
@@ -614,11 +594,9 @@ void RyGContextQuadraticTo(RyGContextRef context, RyGPoint control, RyGPoint end
     PathStep(context, [&](RyGPathRef path) { RyGPathQuadraticTo(path, control, end); });
 }
 
-void RyGContextCubicTo(RyGContextRef context, RyGPoint control1, RyGPoint control2,
-                       RyGPoint end)
+void RyGContextCubicTo(RyGContextRef context, RyGPoint control1, RyGPoint control2, RyGPoint end)
 {
-    PathStep(context,
-             [&](RyGPathRef path) { RyGPathCubicTo(path, control1, control2, end); });
+    PathStep(context, [&](RyGPathRef path) { RyGPathCubicTo(path, control1, control2, end); });
 }
 
 void RyGContextCloseSubpath(RyGContextRef context)
@@ -629,9 +607,8 @@ void RyGContextCloseSubpath(RyGContextRef context)
 void RyGContextArcTo(RyGContextRef context, RyGSize radii, float rotation, bool large_arc,
                      bool sweep, RyGPoint end)
 {
-    PathStep(context, [&](RyGPathRef path) {
-        RyGPathArcTo(path, radii, rotation, large_arc, sweep, end);
-    });
+    PathStep(context,
+             [&](RyGPathRef path) { RyGPathArcTo(path, radii, rotation, large_arc, sweep, end); });
 }
 
 void RyGContextFill(RyGContextRef context)
@@ -641,16 +618,14 @@ void RyGContextFill(RyGContextRef context)
 
 void RyGContextStroke(RyGContextRef context)
 {
-    UseCurrentPath(context,
-                   [&](RyGPathRef path) { return RyGContextStrokePath(context, path); });
+    UseCurrentPath(context, [&](RyGPathRef path) { return RyGContextStrokePath(context, path); });
 }
 
 void RyGContextFillAndStroke(RyGContextRef context)
 {
-    if (!RyGContextIsValid(context) || context->path == nullptr)
-        return;
-    bool done = RyGContextFillPath(context, context->path) &&
-                RyGContextStrokePath(context, context->path);
+    if (!RyGContextIsValid(context) || context->path == nullptr) return;
+    bool done =
+        RyGContextFillPath(context, context->path) && RyGContextStrokePath(context, context->path);
     RyGPathRelease(context->path);
     context->path = nullptr;
     context->valid = done;
@@ -658,8 +633,7 @@ void RyGContextFillAndStroke(RyGContextRef context)
 
 void RyGContextClip(RyGContextRef context)
 {
-    if (!RyGContextIsValid(context) || context->path == nullptr)
-        return;
+    if (!RyGContextIsValid(context) || context->path == nullptr) return;
     cairo_t *cr = context->layer->cr;
     if (RyGContextSyncTransform(context))
     {
@@ -676,13 +650,10 @@ void RyGContextClip(RyGContextRef context)
 
 bool RyGContextFillPath(RyGContextRef context, RyGPathRef path)
 {
-    if (path == nullptr)
-        return false;
-    if (context->state->fill_paint == nullptr || !RyGContextSyncTransform(context))
-        return true;
+    if (path == nullptr) return false;
+    if (context->state->fill_paint == nullptr || !RyGContextSyncTransform(context)) return true;
     DrawSource source;
-    if (!ApplyFillPaint(context, source))
-        return false;
+    if (!ApplyFillPaint(context, source)) return false;
     cairo_t *cr = context->layer->cr;
     if (source.stippled)
     {
@@ -696,11 +667,13 @@ bool RyGContextFillPath(RyGContextRef context, RyGPathRef path)
             device = i == 0 ? point : RyGIntegerBoundsUnion(device, point);
         }
         cairo_fill_rule_t rule = FillRule(context);
-        return DrawStippled(context, source, device, true, [&](cairo_t *mcr) {
-            RyGPathEmit(mcr, path);
-            cairo_set_fill_rule(mcr, rule);
-            cairo_fill(mcr);
-        });
+        return DrawStippled(context, source, device, true,
+                            [&](cairo_t *mcr)
+                            {
+                                RyGPathEmit(mcr, path);
+                                cairo_set_fill_rule(mcr, rule);
+                                cairo_fill(mcr);
+                            });
     }
     RyGPathEmit(cr, path);
     cairo_set_fill_rule(cr, FillRule(context));
@@ -710,18 +683,15 @@ bool RyGContextFillPath(RyGContextRef context, RyGPathRef path)
 
 bool RyGContextStrokePath(RyGContextRef context, RyGPathRef path)
 {
-    if (path == nullptr)
-        return false;
-    if (context->state->stroke_paint == nullptr || !RyGContextSyncTransform(context))
-        return true;
+    if (path == nullptr) return false;
+    if (context->state->stroke_paint == nullptr || !RyGContextSyncTransform(context)) return true;
     const RyGContextState &state = *context->state;
     DrawSource source;
     if (!ApplyPaint(context, state.stroke_opacity, state.stroke_paint, state.stroke_paint_style,
                     source))
         return false;
     cairo_t *cr = context->layer->cr;
-    if (!RyGDashesApply(state.dashes, cr))
-        return false;
+    if (!RyGDashesApply(state.dashes, cr)) return false;
     SetStrokeStyle(context, cr);
     RyGPathEmit(cr, path);
     if (source.stippled)
@@ -734,12 +704,14 @@ bool RyGContextStrokePath(RyGContextRef context, RyGPathRef path)
             device = DeviceBoundsOfRectangle(
                 RyGRectangle{float(x1), float(y1), float(x2 - x1), float(y2 - y1)},
                 RyGContextGetTotalTransform(context));
-        return DrawStippled(context, source, device, true, [&](cairo_t *mcr) {
-            RyGDashesApply(state.dashes, mcr);
-            SetStrokeStyle(context, mcr);
-            RyGPathEmit(mcr, path);
-            StrokeInPenSpace(context, mcr);
-        });
+        return DrawStippled(context, source, device, true,
+                            [&](cairo_t *mcr)
+                            {
+                                RyGDashesApply(state.dashes, mcr);
+                                SetStrokeStyle(context, mcr);
+                                RyGPathEmit(mcr, path);
+                                StrokeInPenSpace(context, mcr);
+                            });
     }
     SetSource(cr, source);
     cairo_set_operator(cr, source.op);
@@ -759,11 +731,10 @@ bool RyGContextStrokePath(RyGContextRef context, RyGPathRef path)
     return StatusOk(cr);
 }
 
-void RyGContextDrawPixels(RyGContextRef context, const RyGRaster &raster,
-                          RyGRectangle destination, RyGImageFilter filter)
+void RyGContextDrawPixels(RyGContextRef context, const RyGRaster &raster, RyGRectangle destination,
+                          RyGImageFilter filter)
 {
-    if (!RyGContextIsValid(context))
-        return;
+    if (!RyGContextIsValid(context)) return;
     cairo_surface_t *surface;
     if (!RyGRasterToSurface(raster, kRyGRasterModeInstall, surface))
     {
@@ -801,8 +772,7 @@ void RyGContextDrawRectOfImage(RyGContextRef context, RyGImageRef image, RyGRect
 
 bool RyGContextCopyImage(RyGContextRef context, RyGImageRef &r_image)
 {
-    if (!RyGContextIsValid(context))
-        return false;
+    if (!RyGContextIsValid(context)) return false;
     cairo_surface_t *surface = cairo_get_target(context->layer->cr);
     cairo_surface_flush(surface);
     return RyGImageCreateWithSurface(surface, r_image);

@@ -5,8 +5,7 @@
 bool RyGDashesCreate(float phase, const float *lengths, uint32_t count, RyGDashesRef &r_dashes)
 {
     RyGDashesRef dashes;
-    if (!RyMemoryNew(dashes))
-        return false;
+    if (!RyMemoryNew(dashes)) return false;
     void *copy;
     if (!RyMemoryAllocateCopy(lengths, sizeof(float) * count, copy))
     {
@@ -23,15 +22,13 @@ bool RyGDashesCreate(float phase, const float *lengths, uint32_t count, RyGDashe
 
 RyGDashesRef RyGDashesRetain(RyGDashesRef dashes)
 {
-    if (dashes != nullptr)
-        dashes->references++;
+    if (dashes != nullptr) dashes->references++;
     return dashes;
 }
 
 void RyGDashesRelease(RyGDashesRef dashes)
 {
-    if (dashes == nullptr || --dashes->references != 0)
-        return;
+    if (dashes == nullptr || --dashes->references != 0) return;
     RyMemoryDeallocate(dashes->lengths);
     RyMemoryDelete(dashes);
 }
@@ -50,8 +47,7 @@ bool RyGDashesApply(RyGDashesRef dashes, cairo_t *cr)
     void *block = nullptr;
     if (n > 16)
     {
-        if (!RyMemoryNewArray(n, sizeof(double), block))
-            return false;
+        if (!RyMemoryNewArray(n, sizeof(double), block)) return false;
         intervals = static_cast<double *>(block);
     }
     double length = 0;
@@ -68,8 +64,7 @@ bool RyGDashesApply(RyGDashesRef dashes, cairo_t *cr)
         // The offset into the pattern, brought into one period so that a negative phase
         // counts back from the pattern's end.
         double phase = std::fmod(static_cast<double>(dashes->phase), length);
-        if (phase < 0)
-            phase += length;
+        if (phase < 0) phase += length;
         cairo_set_dash(cr, intervals, static_cast<int>(n), phase);
     }
     RyMemoryDeleteArray(block);

@@ -7,10 +7,8 @@
 
 int32_t RyGSaturateToInt(double value)
 {
-    if (!(value > INT32_MIN))
-        return std::isnan(value) ? 0 : INT32_MIN;
-    if (!(value < INT32_MAX))
-        return INT32_MAX;
+    if (!(value > INT32_MIN)) return std::isnan(value) ? 0 : INT32_MIN;
+    if (!(value < INT32_MAX)) return INT32_MAX;
     return static_cast<int32_t>(value);
 }
 
@@ -36,10 +34,8 @@ RyGRectangle RyGRectangleIntersection(RyGRectangle r1, RyGRectangle r2)
 
 RyGRectangle RyGRectangleUnion(RyGRectangle r1, RyGRectangle r2)
 {
-    if (r1.width == 0 || r1.height == 0)
-        return r2;
-    if (r2.width == 0 || r2.height == 0)
-        return r1;
+    if (r1.width == 0 || r1.height == 0) return r2;
+    if (r2.width == 0 || r2.height == 0) return r1;
     float left = std::min(r1.x, r2.x);
     float top = std::min(r1.y, r2.y);
     float right = std::max(r1.x + r1.width, r2.x + r2.width);
@@ -47,16 +43,13 @@ RyGRectangle RyGRectangleUnion(RyGRectangle r1, RyGRectangle r2)
     return RyGRectangle{left, top, right - left, bottom - top};
 }
 
-RyGIntegerRectangle RyGIntegerRectangleIntersection(RyGIntegerRectangle r1,
-                                                    RyGIntegerRectangle r2)
+RyGIntegerRectangle RyGIntegerRectangleIntersection(RyGIntegerRectangle r1, RyGIntegerRectangle r2)
 {
     RyGIntegerRectangle result;
     result.x = std::max(r1.x, r2.x);
     result.y = std::max(r1.y, r2.y);
-    int32_t right =
-        std::min(RyGSaturatingAdd(r1.x, r1.width), RyGSaturatingAdd(r2.x, r2.width));
-    int32_t bottom =
-        std::min(RyGSaturatingAdd(r1.y, r1.height), RyGSaturatingAdd(r2.y, r2.height));
+    int32_t right = std::min(RyGSaturatingAdd(r1.x, r1.width), RyGSaturatingAdd(r2.x, r2.width));
+    int32_t bottom = std::min(RyGSaturatingAdd(r1.y, r1.height), RyGSaturatingAdd(r2.y, r2.height));
     result.width = std::max(right, result.x) - result.x;
     result.height = std::max(bottom, result.y) - result.y;
     return result;
@@ -230,23 +223,19 @@ bool RyGSolveLinearPair(const float e1[3], const float e2[3], float &r_u, float 
     float x1 = e1[0], y1 = e1[1], z1 = e1[2];
     float x2 = e2[0], y2 = e2[1], z2 = e2[2];
     float det = x2 * y1 - x1 * y2;
-    if (det == 0)
-        return false;
+    if (det == 0) return false;
     float w = -(z1 * x2 - z2 * x1) / det;
     float u;
     if (x1 != 0)
     {
         u = -(y1 * w + z1) / x1;
-        if (x2 * u + y2 * w + z2 != 0)
-            return false;
+        if (x2 * u + y2 * w + z2 != 0) return false;
     }
     else
     {
-        if (x2 == 0)
-            return false;
+        if (x2 == 0) return false;
         u = -(y2 * w + z2) / x2;
-        if (y1 * w + z1 != 0)
-            return false;
+        if (y1 * w + z1 != 0) return false;
     }
     r_u = u;
     r_w = w;
@@ -268,10 +257,8 @@ bool SolveRow(const RyGPoint from[3], const float to[3], float &r_x, float &r_y)
 bool SolveOffset(const RyGPoint from[3], const float to[3], float x, float y, float &r_offset)
 {
     float offset = to[0] - x * from[0].x - y * from[0].y;
-    if (to[1] - x * from[1].x - y * from[1].y != offset)
-        return false;
-    if (to[2] - x * from[2].x - y * from[2].y != offset)
-        return false;
+    if (to[1] - x * from[1].x - y * from[1].y != offset) return false;
+    if (to[2] - x * from[2].x - y * from[2].y != offset) return false;
     r_offset = offset;
     return true;
 }
@@ -284,8 +271,7 @@ bool RyGAffineTransformFromPoints(const RyGPoint from[3], const RyGPoint to[3],
     float to_x[3] = {to[0].x, to[1].x, to[2].x};
     float to_y[3] = {to[0].y, to[1].y, to[2].y};
     RyGAffineTransform t;
-    if (!SolveRow(from, to_x, t.a, t.c) || !SolveRow(from, to_y, t.b, t.d))
-        return false;
+    if (!SolveRow(from, to_x, t.a, t.c) || !SolveRow(from, to_y, t.b, t.d)) return false;
     if (!SolveOffset(from, to_x, t.a, t.c, t.tx) || !SolveOffset(from, to_y, t.b, t.d, t.ty))
         return false;
     r_transform = t;
@@ -340,7 +326,7 @@ RyGRectangle RyGRectangleApplyAffineTransform(RyGRectangle r, RyGAffineTransform
 RyGIntegerRectangle RyGIntegerRectangleApplyAffineTransform(RyGIntegerRectangle r,
                                                             RyGAffineTransform t)
 {
-    RyGRectangle rect{static_cast<float>(r.x), static_cast<float>(r.y),
-                      static_cast<float>(r.width), static_cast<float>(r.height)};
+    RyGRectangle rect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
+                      static_cast<float>(r.height)};
     return RyGRectangleGetIntegerBounds(RyGRectangleApplyAffineTransform(rect, t));
 }

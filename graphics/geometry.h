@@ -76,10 +76,8 @@ RY_API RyGAffineTransform RyGAffineTransformMakeSkew(float kx, float ky);
 RY_API RyGAffineTransform RyGAffineTransformConcat(RyGAffineTransform t1, RyGAffineTransform t2);
 RY_API RyGAffineTransform RyGAffineTransformPostRotate(RyGAffineTransform t, float angle);
 RY_API RyGAffineTransform RyGAffineTransformPreRotate(RyGAffineTransform t, float angle);
-RY_API RyGAffineTransform RyGAffineTransformPostTranslate(RyGAffineTransform t, float dx,
-                                                          float dy);
-RY_API RyGAffineTransform RyGAffineTransformPreTranslate(RyGAffineTransform t, float dx,
-                                                         float dy);
+RY_API RyGAffineTransform RyGAffineTransformPostTranslate(RyGAffineTransform t, float dx, float dy);
+RY_API RyGAffineTransform RyGAffineTransformPreTranslate(RyGAffineTransform t, float dx, float dy);
 RY_API RyGAffineTransform RyGAffineTransformPostScale(RyGAffineTransform t, float sx, float sy);
 RY_API RyGAffineTransform RyGAffineTransformPreScale(RyGAffineTransform t, float sx, float sy);
 RY_API RyGAffineTransform RyGAffineTransformPostSkew(RyGAffineTransform t, float kx, float ky);

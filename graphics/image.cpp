@@ -9,8 +9,7 @@ namespace
 bool CreateFromRaster(const RyGRaster &raster, RyGRasterMode mode, RyGImageRef &r_image)
 {
     cairo_surface_t *surface;
-    if (!RyGRasterToSurface(raster, mode, surface))
-        return false;
+    if (!RyGRasterToSurface(raster, mode, surface)) return false;
     bool made = RyGImageCreateWithSurface(surface, r_image);
     cairo_surface_destroy(surface);
     return made;
@@ -26,8 +25,7 @@ bool IsUsable(RyGImageRef image)
 bool RyGImageCreateWithSurface(cairo_surface_t *surface, RyGImageRef &r_image)
 {
     void *block;
-    if (!RyMemoryNew(sizeof(RyGImage), block))
-        return false;
+    if (!RyMemoryNew(sizeof(RyGImage), block)) return false;
     auto *image = static_cast<RyGImage *>(block);
     image->surface = cairo_surface_reference(surface);
     image->valid = true;
@@ -53,15 +51,13 @@ bool RyGImageCreateWithRasterAndRelease(const RyGRaster &raster, RyGImageRef &r_
 
 RyGImageRef RyGImageRetain(RyGImageRef image)
 {
-    if (image != nullptr)
-        image->references.fetch_add(1, std::memory_order_relaxed);
+    if (image != nullptr) image->references.fetch_add(1, std::memory_order_relaxed);
     return image;
 }
 
 void RyGImageRelease(RyGImageRef image)
 {
-    if (image == nullptr || image->references.fetch_sub(1, std::memory_order_acq_rel) != 1)
-        return;
+    if (image == nullptr || image->references.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     cairo_surface_destroy(image->surface);
     image->references.~atomic();
     RyMemoryDelete(image);
@@ -84,8 +80,7 @@ int32_t RyGImageGetHeight(RyGImageRef image)
 
 RyGSize RyGImageGetSize(RyGImageRef image)
 {
-    if (!RyGImageIsValid(image))
-        return RyGSize{0, 0};
+    if (!RyGImageIsValid(image)) return RyGSize{0, 0};
     return RyGSize{static_cast<float>(RyGImageGetWidth(image)),
                    static_cast<float>(RyGImageGetHeight(image))};
 }
@@ -97,11 +92,9 @@ bool RyGImageIsOpaque(RyGImageRef image)
 
 bool RyGImageHasPartialTransparency(RyGImageRef image)
 {
-    if (!IsUsable(image) || RyGImageIsOpaque(image))
-        return false;
+    if (!IsUsable(image) || RyGImageIsOpaque(image)) return false;
     cairo_format_t format = cairo_image_surface_get_format(image->surface);
-    if (format != CAIRO_FORMAT_ARGB32)
-        return true;
+    if (format != CAIRO_FORMAT_ARGB32) return true;
     cairo_surface_flush(image->surface);
     const unsigned char *pixels = cairo_image_surface_get_data(image->surface);
     int stride = cairo_image_surface_get_stride(image->surface);
@@ -113,8 +106,7 @@ bool RyGImageHasPartialTransparency(RyGImageRef image)
         for (int x = 0; x < width; x++)
         {
             uint32_t alpha = row[x] >> 24;
-            if (alpha != 0 && alpha != 255)
-                return true;
+            if (alpha != 0 && alpha != 255) return true;
         }
     }
     return false;
@@ -122,8 +114,7 @@ bool RyGImageHasPartialTransparency(RyGImageRef image)
 
 bool RyGImageGetRaster(RyGImageRef image, RyGRaster &r_raster)
 {
-    if (!IsUsable(image))
-        return false;
+    if (!IsUsable(image)) return false;
     cairo_surface_flush(image->surface);
     switch (cairo_image_surface_get_format(image->surface))
     {
@@ -147,12 +138,11 @@ bool RyGImageGetRaster(RyGImageRef image, RyGRaster &r_raster)
 bool RyGImageGetPixel(RyGImageRef image, int32_t x, int32_t y, uint32_t &r_pixel)
 {
     RyGRaster raster;
-    if (!RyGImageGetRaster(image, raster))
-        return false;
+    if (!RyGImageGetRaster(image, raster)) return false;
     if (static_cast<uint32_t>(x) >= raster.width || static_cast<uint32_t>(y) >= raster.height)
         return false;
-    const auto *row = static_cast<const uint8_t *>(raster.pixels) +
-                      static_cast<size_t>(y) * raster.stride;
+    const auto *row =
+        static_cast<const uint8_t *>(raster.pixels) + static_cast<size_t>(y) * raster.stride;
     if (raster.format == kRyGRasterFormatA8)
         r_pixel = row[x];
     else

@@ -7,8 +7,7 @@
 bool RyGMaskCreate(const RyGMaskDescription &description, RyGMask *&r_mask)
 {
     RyGMask *mask;
-    if (!RyMemoryNew(mask))
-        return false;
+    if (!RyMemoryNew(mask)) return false;
     mask->pixels = description.pixels;
     mask->left = description.x;
     mask->top = description.y;
@@ -25,16 +24,14 @@ bool RyGMaskCreate(const RyGMaskDescription &description, RyGMask *&r_mask)
 
 void RyGMaskDestroy(RyGMask *mask)
 {
-    if (mask == nullptr)
-        return;
+    if (mask == nullptr) return;
     std::free(mask->pixels);
     RyMemoryDelete(mask);
 }
 
 RyGRectangle RyGMaskGetBounds(const RyGMask *mask)
 {
-    if (mask == nullptr)
-        return RyGRectangle{0, 0, 0, 0};
+    if (mask == nullptr) return RyGRectangle{0, 0, 0, 0};
     return RyGRectangle{static_cast<float>(mask->left), static_cast<float>(mask->top),
                         static_cast<float>(mask->right - mask->left),
                         static_cast<float>(mask->bottom - mask->top)};

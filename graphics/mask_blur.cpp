@@ -64,8 +64,7 @@ bool RyGMaskSpread(const uint8_t *source, uint32_t source_stride, uint8_t *outpu
     const uint32_t map_width = width + 2 * a;
     const uint32_t map_height = height + 2 * b;
     uint8_t *map;
-    if (!RyMemoryNewArray(size_t{map_width} * map_height, map))
-        return false;
+    if (!RyMemoryNewArray(size_t{map_width} * map_height, map)) return false;
     BuildDistanceMap(source, source_stride, map, a, b, width, height);
 
     // Squares of every distance within reach; the entry for 255 never passes the test.
@@ -99,8 +98,7 @@ bool RyGMaskSpread(const uint8_t *source, uint32_t source_stride, uint8_t *outpu
                 // Rows below first, then rows above; the first hit ends the search.
                 for (uint32_t dy = 0; dy < b && !covered; dy++)
                 {
-                    if (y + dy >= map_height)
-                        break;
+                    if (y + dy >= map_height) break;
                     uint8_t d = map[size_t{y + dy} * map_width + x];
                     covered = d != kNoPixel && y_terms[d] + x_terms[dy] < limit;
                 }
@@ -130,22 +128,19 @@ uint32_t RyGBoxBlurPass(const uint8_t *source, uint32_t source_stride, uint8_t *
         uint32_t sum = 0;
         for (uint32_t x = 0; x < out_width; x++)
         {
-            if (x < width)
-                sum += row[x];
+            if (x < width) sum += row[x];
             auto value = static_cast<uint8_t>((sum * scale) >> 24);
             if (transpose)
                 output[size_t{x} * height + y] = value;
             else
                 output[size_t{y} * out_width + x] = value;
-            if (x >= 2 * radius)
-                sum -= row[x - 2 * radius];
+            if (x >= 2 * radius) sum -= row[x - 2 * radius];
         }
     }
     return out_width;
 }
 
-bool RyGMaskBlur(const RyGMask &source, float size_x, float size_y, float spread,
-                 RyGMask &r_mask)
+bool RyGMaskBlur(const RyGMask &source, float size_x, float size_y, float spread, RyGMask &r_mask)
 {
     uint32_t gx, nx, gy, ny;
     AxisRadii(size_x, spread, gx, nx);
@@ -154,8 +149,7 @@ bool RyGMaskBlur(const RyGMask &source, float size_x, float size_y, float spread
     const int64_t height = int64_t{source.bottom} - source.top;
     const int64_t out_width = width + 2 * (int64_t{gx} + nx);
     const int64_t out_height = height + 2 * (int64_t{gy} + ny);
-    if (width < 0 || height < 0 || out_width > INT32_MAX || out_height > INT32_MAX)
-        return false;
+    if (width < 0 || height < 0 || out_width > INT32_MAX || out_height > INT32_MAX) return false;
 
     RyGMask mask;
     mask.left = RyGSaturateToInt(double(source.left) - (gx + nx));

@@ -12,8 +12,7 @@ namespace
 template <typename T, typename... Args> bool CreatePaint(RyGPaintRef &r_paint, Args &&...args)
 {
     T *paint;
-    if (!RyGObjectCreate(paint, std::forward<Args>(args)...))
-        return false;
+    if (!RyGObjectCreate(paint, std::forward<Args>(args)...)) return false;
     r_paint = paint;
     return true;
 }
@@ -40,10 +39,8 @@ double ByteToUnit(uint32_t colour, int shift)
 uint32_t RampColourAt(const RyGGradientRamp &ramp, float t)
 {
     const uint32_t n = ramp.count;
-    if (t <= ramp.offsets[0])
-        return ramp.colours[0];
-    if (t >= ramp.offsets[n - 1])
-        return ramp.colours[n - 1];
+    if (t <= ramp.offsets[0]) return ramp.colours[0];
+    if (t >= ramp.offsets[n - 1]) return ramp.colours[n - 1];
     uint32_t i = 0;
     while (i + 2 < n && t >= ramp.offsets[i + 1])
         i++;
@@ -62,7 +59,8 @@ uint32_t RampColourAt(const RyGGradientRamp &ramp, float t)
 uint32_t Premultiply(uint32_t colour)
 {
     uint32_t a = colour >> 24;
-    auto channel = [a](uint32_t c) {
+    auto channel = [a](uint32_t c)
+    {
         uint32_t t = c * a + 128;
         return (t + (t >> 8)) >> 8;
     };
@@ -108,8 +106,7 @@ RyGPatternPaint::~RyGPatternPaint()
 
 bool RyGPatternPaint::Apply(cairo_t *, RyGPaintSource &r_source)
 {
-    if (!RyGImageIsValid(image))
-        return false;
+    if (!RyGImageIsValid(image)) return false;
     cairo_pattern_t *pattern = cairo_pattern_create_for_surface(image->surface);
     cairo_matrix_t matrix = RyGAffineTransformToCairoMatrix(transform);
     if (cairo_matrix_invert(&matrix) != CAIRO_STATUS_SUCCESS)
@@ -138,8 +135,7 @@ RyGGradientPaint::~RyGGradientPaint()
 bool RyGGradientPaint::Finish(cairo_pattern_t *pattern, RyGPaintSource &r_source) const
 {
     r_source.shader = pattern;
-    if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS || ramp->count == 0)
-        return false;
+    if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS || ramp->count == 0) return false;
     for (uint32_t i = 0; i < ramp->count; i++)
     {
         uint32_t colour = ramp->colours[i];
@@ -149,8 +145,7 @@ bool RyGGradientPaint::Finish(cairo_pattern_t *pattern, RyGPaintSource &r_source
     }
     cairo_pattern_set_extend(pattern, ExtendFromTileMode(tile));
     cairo_matrix_t matrix = RyGAffineTransformToCairoMatrix(transform);
-    if (cairo_matrix_invert(&matrix) != CAIRO_STATUS_SUCCESS)
-        return false;
+    if (cairo_matrix_invert(&matrix) != CAIRO_STATUS_SUCCESS) return false;
     cairo_pattern_set_matrix(pattern, &matrix);
     return cairo_pattern_status(pattern) == CAIRO_STATUS_SUCCESS;
 }
@@ -162,16 +157,15 @@ bool RyGLinearGradientPaint::Apply(cairo_t *, RyGPaintSource &r_source)
 
 bool RyGRadialGradientPaint::Apply(cairo_t *, RyGPaintSource &r_source)
 {
-    return Finish(
-        cairo_pattern_create_radial(centre.x, centre.y, 0, centre.x, centre.y, radius),
-        r_source);
+    return Finish(cairo_pattern_create_radial(centre.x, centre.y, 0, centre.x, centre.y, radius),
+                  r_source);
 }
 
 bool RyGTwoPointGradientPaint::Apply(cairo_t *, RyGPaintSource &r_source)
 {
-    return Finish(cairo_pattern_create_radial(start.x, start.y, start_radius, end.x, end.y,
-                                              end_radius),
-                  r_source);
+    return Finish(
+        cairo_pattern_create_radial(start.x, start.y, start_radius, end.x, end.y, end_radius),
+        r_source);
 }
 
 // The back end has no angular gradient, so the sweep is computed for the device pixels that
@@ -179,14 +173,12 @@ bool RyGTwoPointGradientPaint::Apply(cairo_t *, RyGPaintSource &r_source)
 // y axis, and the angle never tiles.
 bool RyGSweepGradientPaint::Apply(cairo_t *cr, RyGPaintSource &r_source)
 {
-    if (ramp->count == 0)
-        return false;
+    if (ramp->count == 0) return false;
     cairo_matrix_t device;
     cairo_get_matrix(cr, &device);
     cairo_matrix_t to_gradient = RyGAffineTransformToCairoMatrix(transform);
     cairo_matrix_multiply(&to_gradient, &to_gradient, &device);
-    if (cairo_matrix_invert(&to_gradient) != CAIRO_STATUS_SUCCESS)
-        return false;
+    if (cairo_matrix_invert(&to_gradient) != CAIRO_STATUS_SUCCESS) return false;
     RyGIntegerBounds clip = RyGCairoGetDeviceClipBounds(cr);
     int width = std::max(clip.right - clip.left, 1), height = std::max(clip.bottom - clip.top, 1);
     cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -206,8 +198,7 @@ bool RyGSweepGradientPaint::Apply(cairo_t *cr, RyGPaintSource &r_source)
             double gx = clip.left + x + 0.5, gy = clip.top + y + 0.5;
             cairo_matrix_transform_point(&to_gradient, &gx, &gy);
             double angle = std::atan2(gy - centre.y, gx - centre.x);
-            if (angle < 0)
-                angle += 2 * M_PI;
+            if (angle < 0) angle += 2 * M_PI;
             row[x] = Premultiply(RampColourAt(*ramp, static_cast<float>(angle / (2 * M_PI))));
         }
     }
@@ -254,10 +245,9 @@ bool RyGPaintCreateWithGradient(RyGGradientFunction kind, const float *offsets,
     RyGGradientRampRef ramp;
     if (kind >= kRyGGradientFunctionDiamond || filter != kRyGImageFilterNone)
     {
-        if (!RyGGradientRampCreate(offsets, colours, count, ramp))
-            return false;
-        bool made = RyGGeneralizedGradientPaintCreate(kind, ramp, mirror, wrap, repeats,
-                                                      transform, filter, r_paint);
+        if (!RyGGradientRampCreate(offsets, colours, count, ramp)) return false;
+        bool made = RyGGeneralizedGradientPaintCreate(kind, ramp, mirror, wrap, repeats, transform,
+                                                      filter, r_paint);
         RyGGradientRampRelease(ramp);
         return made;
     }
@@ -272,8 +262,7 @@ bool RyGPaintCreateWithGradient(RyGGradientFunction kind, const float *offsets,
     float length = 1;
     if (n == 1 && !mirror)
     {
-        if (!RyGGradientRampCreate(offsets, colours, count, ramp))
-            return false;
+        if (!RyGGradientRampCreate(offsets, colours, count, ramp)) return false;
     }
     else
     {
@@ -287,8 +276,7 @@ bool RyGPaintCreateWithGradient(RyGGradientFunction kind, const float *offsets,
         float *stop_offsets;
         uint32_t *stop_colours;
         size_t total = static_cast<size_t>(count) * n;
-        if (!RyMemoryNewArray(total, stop_offsets))
-            return false;
+        if (!RyMemoryNewArray(total, stop_offsets)) return false;
         if (!RyMemoryNewArray(total, stop_colours))
         {
             RyMemoryDeleteArray(stop_offsets);
@@ -310,12 +298,11 @@ bool RyGPaintCreateWithGradient(RyGGradientFunction kind, const float *offsets,
                     stop_offsets[index] = offsets[k] / n + static_cast<float>(i) / n;
                 }
             }
-        bool made = RyGGradientRampCreate(stop_offsets, stop_colours,
-                                          static_cast<uint32_t>(total), ramp);
+        bool made =
+            RyGGradientRampCreate(stop_offsets, stop_colours, static_cast<uint32_t>(total), ramp);
         RyMemoryDeleteArray(stop_offsets);
         RyMemoryDeleteArray(stop_colours);
-        if (!made)
-            return false;
+        if (!made) return false;
     }
 
     bool made;
@@ -326,8 +313,7 @@ bool RyGPaintCreateWithGradient(RyGGradientFunction kind, const float *offsets,
                                             transform, r_paint);
         break;
     case kRyGGradientFunctionRadial:
-        made = RyGRadialGradientPaintCreate(RyGPoint{0, 0}, length, ramp, tile, transform,
-                                            r_paint);
+        made = RyGRadialGradientPaintCreate(RyGPoint{0, 0}, length, ramp, tile, transform, r_paint);
         break;
     default:
         made = RyGSweepGradientPaintCreate(RyGPoint{0, 0}, ramp, tile, transform, r_paint);
@@ -339,15 +325,13 @@ bool RyGPaintCreateWithGradient(RyGGradientFunction kind, const float *offsets,
 
 RyGPaintRef RyGPaintRetain(RyGPaintRef paint)
 {
-    if (paint != nullptr)
-        paint->Retain();
+    if (paint != nullptr) paint->Retain();
     return paint;
 }
 
 void RyGPaintRelease(RyGPaintRef paint)
 {
-    if (paint != nullptr)
-        paint->Release();
+    if (paint != nullptr) paint->Release();
 }
 
 bool RyGLinearGradientPaintCreate(RyGPoint start, RyGPoint end, RyGGradientRampRef ramp,
@@ -373,9 +357,8 @@ bool RyGTwoPointGradientPaintCreate(RyGPoint start, float start_radius, RyGPoint
                                                  ramp, tile, transform);
 }
 
-bool RyGSweepGradientPaintCreate(RyGPoint centre, RyGGradientRampRef ramp,
-                                 RyGGradientTileMode tile, RyGAffineTransform transform,
-                                 RyGPaintRef &r_paint)
+bool RyGSweepGradientPaintCreate(RyGPoint centre, RyGGradientRampRef ramp, RyGGradientTileMode tile,
+                                 RyGAffineTransform transform, RyGPaintRef &r_paint)
 {
     return CreatePaint<RyGSweepGradientPaint>(r_paint, centre, ramp, tile, transform);
 }
@@ -393,8 +376,7 @@ bool RyGGradientRampCreate(const float *offsets, const uint32_t *colours, uint32
                            RyGGradientRampRef &r_ramp)
 {
     void *offset_copy, *colour_copy;
-    if (!CopyArray(offsets, sizeof(float) * count, offset_copy))
-        return false;
+    if (!CopyArray(offsets, sizeof(float) * count, offset_copy)) return false;
     if (!CopyArray(colours, sizeof(uint32_t) * count, colour_copy))
     {
         RyMemoryDeallocate(offset_copy);
@@ -418,8 +400,7 @@ bool RyGGradientRampCreateWithComponents(const float *offsets, const float *comp
                                          uint32_t count, RyGGradientRampRef &r_ramp)
 {
     uint32_t *colours;
-    if (!RyMemoryNewArray(count, colours))
-        return false;
+    if (!RyMemoryNewArray(count, colours)) return false;
     for (uint32_t i = 0; i < count; i++)
     {
         const float *c = components + 4 * static_cast<size_t>(i);
@@ -435,13 +416,11 @@ bool RyGGradientRampCreateWithComponents(const float *offsets, const float *comp
 
 RyGGradientRampRef RyGGradientRampRetain(RyGGradientRampRef ramp)
 {
-    if (ramp != nullptr)
-        ramp->Retain();
+    if (ramp != nullptr) ramp->Retain();
     return ramp;
 }
 
 void RyGGradientRampRelease(RyGGradientRampRef ramp)
 {
-    if (ramp != nullptr)
-        ramp->Release();
+    if (ramp != nullptr) ramp->Release();
 }

@@ -92,15 +92,15 @@ RY_API bool RyGRadialGradientPaintCreate(RyGPoint centre, float radius, RyGGradi
                                          RyGPaintRef &r_paint);
 RY_API bool RyGTwoPointGradientPaintCreate(RyGPoint start, float start_radius, RyGPoint end,
                                            float end_radius, RyGGradientRampRef ramp,
-                                           RyGGradientTileMode tile,
-                                           RyGAffineTransform transform, RyGPaintRef &r_paint);
+                                           RyGGradientTileMode tile, RyGAffineTransform transform,
+                                           RyGPaintRef &r_paint);
 RY_API bool RyGSweepGradientPaintCreate(RyGPoint centre, RyGGradientRampRef ramp,
                                         RyGGradientTileMode tile, RyGAffineTransform transform,
                                         RyGPaintRef &r_paint);
 RY_API bool RyGGeneralizedGradientPaintCreate(RyGGradientFunction kind, RyGGradientRampRef ramp,
                                               bool mirror, bool wrap, uint32_t repeats,
-                                              RyGAffineTransform transform,
-                                              RyGImageFilter filter, RyGPaintRef &r_paint);
+                                              RyGAffineTransform transform, RyGImageFilter filter,
+                                              RyGPaintRef &r_paint);
 
 RY_API bool RyGGradientRampCreate(const float *offsets, const uint32_t *colours, uint32_t count,
                                   RyGGradientRampRef &r_ramp);

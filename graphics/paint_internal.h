@@ -16,8 +16,7 @@ class RyGRefObject
     void Retain() { m_references++; }
     void Release()
     {
-        if (--m_references == 0)
-            Destroy();
+        if (--m_references == 0) Destroy();
     }
     uint32_t GetReferences() const { return m_references; }
 
@@ -35,8 +34,7 @@ class RyGRefObject
 template <typename T, typename... Args> bool RyGObjectCreate(T *&r_object, Args &&...args)
 {
     void *block;
-    if (!RyMemoryNew(sizeof(T), block))
-        return false;
+    if (!RyMemoryNew(sizeof(T), block)) return false;
     r_object = new (block) T(std::forward<Args>(args)...);
     return true;
 }
@@ -52,8 +50,7 @@ struct RyGPaintSource
     RyGPaintSource &operator=(const RyGPaintSource &) = delete;
     ~RyGPaintSource()
     {
-        if (shader != nullptr)
-            cairo_pattern_destroy(shader);
+        if (shader != nullptr) cairo_pattern_destroy(shader);
     }
 };
 

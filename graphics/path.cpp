@@ -25,12 +25,10 @@ uint32_t PointCountOf(uint8_t command)
 
 template <typename T> bool Reserve(T *&x_items, uint32_t &x_capacity, uint32_t needed)
 {
-    if (needed <= x_capacity)
-        return true;
+    if (needed <= x_capacity) return true;
     uint32_t capacity = std::max<uint32_t>(needed, x_capacity < 8 ? 16 : x_capacity * 2);
     void *block = x_items;
-    if (!RyMemoryReallocate(block, sizeof(T) * capacity, block))
-        return false;
+    if (!RyMemoryReallocate(block, sizeof(T) * capacity, block)) return false;
     x_items = static_cast<T *>(block);
     x_capacity = capacity;
     return true;
@@ -61,40 +59,33 @@ void AppendMove(RyGPathRef path, RyGPoint point)
 // closed subpath's start, or at (0, 0).
 void StartSubpathIfNeeded(RyGPathRef path)
 {
-    if (path->last_move_index >= 0)
-        return;
+    if (path->last_move_index >= 0) return;
     RyGPoint start{0, 0};
-    if (path->command_count != 0)
-        start = path->points[~path->last_move_index];
+    if (path->command_count != 0) start = path->points[~path->last_move_index];
     AppendMove(path, start);
 }
 
 void AppendSegment(RyGPathRef path, RyGPathCommand command, const RyGPoint *points)
 {
     StartSubpathIfNeeded(path);
-    if (path->valid)
-        Append(path, command, points);
+    if (path->valid) Append(path, command, points);
 }
 
 void AppendClose(RyGPathRef path)
 {
     // A close needs something to close and is never repeated.
-    if (path->command_count != 0 &&
-        path->commands[path->command_count - 1] != kRyGPathCommandClose)
+    if (path->command_count != 0 && path->commands[path->command_count - 1] != kRyGPathCommandClose)
         Append(path, kRyGPathCommandClose, nullptr);
-    if (path->last_move_index >= 0)
-        path->last_move_index = ~path->last_move_index;
+    if (path->last_move_index >= 0) path->last_move_index = ~path->last_move_index;
 }
 
 void AppendPolygon(RyGPathRef path, const RyGPoint *points, uint32_t count, bool close)
 {
-    if (!RyGPathBeginChange(path) || count == 0)
-        return;
+    if (!RyGPathBeginChange(path) || count == 0) return;
     AppendMove(path, points[0]);
     for (uint32_t i = 1; i < count && path->valid; i++)
         AppendSegment(path, kRyGPathCommandLineTo, &points[i]);
-    if (close && path->valid)
-        AppendClose(path);
+    if (close && path->valid) AppendClose(path);
 }
 
 // Appends other's commands; other may be the path itself, so it is read by index.
@@ -156,8 +147,7 @@ class Walker
     bool Next(RyGPathCommand &r_command, const RyGPoint *&r_points)
     {
         SkipDegenerates();
-        if (m_command >= m_path->command_count)
-            return false;
+        if (m_command >= m_path->command_count) return false;
         auto command = static_cast<RyGPathCommand>(m_path->commands[m_command++]);
         const RyGPoint *points = m_path->points + m_point;
         m_point += PointCountOf(command);
@@ -193,8 +183,7 @@ class Walker
     bool IsDegenerate(uint8_t command, const RyGPoint *points, RyGPoint last) const
     {
         for (uint32_t i = 0; i < PointCountOf(command); i++)
-            if (points[i].x != last.x || points[i].y != last.y)
-                return false;
+            if (points[i].x != last.x || points[i].y != last.y) return false;
         return true;
     }
 
@@ -216,8 +205,7 @@ class Walker
                 last = points[0];
                 break;
             case kRyGPathCommandClose:
-                if (m_state == kAfterSegment && !seen_move)
-                    return;
+                if (m_state == kAfterSegment && !seen_move) return;
                 break;
             default:
                 if (!IsDegenerate(command, points, last))
@@ -253,14 +241,11 @@ struct SubpathCopy
     bool done;
 };
 
-bool CopySubpathCommand(void *context, RyGPathCommand command, const RyGPoint *points,
-                        uint32_t)
+bool CopySubpathCommand(void *context, RyGPathCommand command, const RyGPoint *points, uint32_t)
 {
     auto *copy = static_cast<SubpathCopy *>(context);
-    if (command == kRyGPathCommandMoveTo)
-        copy->subpath++;
-    if (copy->subpath < copy->first)
-        return true;
+    if (command == kRyGPathCommandMoveTo) copy->subpath++;
+    if (copy->subpath < copy->first) return true;
     if (copy->subpath > copy->last)
     {
         copy->done = true;
@@ -294,8 +279,7 @@ bool CopySubpathCommand(void *context, RyGPathCommand command, const RyGPoint *p
 
 bool RyGPathBeginChange(RyGPathRef path)
 {
-    if (path == nullptr || !path->valid)
-        return false;
+    if (path == nullptr || !path->valid) return false;
     if (!path->is_mutable)
     {
         path->valid = false;
@@ -306,8 +290,7 @@ bool RyGPathBeginChange(RyGPathRef path)
 
 RyGPoint RyGPathGetCurrentPoint(RyGPathRef path)
 {
-    if (path->point_count == 0)
-        return RyGPoint{0, 0};
+    if (path->point_count == 0) return RyGPoint{0, 0};
     return path->points[path->point_count - 1];
 }
 
@@ -329,21 +312,18 @@ bool RyGPathCreateMutable(RyGPathRef &r_path)
 
 RyGPathRef RyGPathRetain(RyGPathRef path)
 {
-    if (path != nullptr)
-        path->references++;
+    if (path != nullptr) path->references++;
     return path;
 }
 
 void RyGPathRelease(RyGPathRef path)
 {
-    if (path != nullptr && --path->references == 0)
-        RyGPathDestroy(path);
+    if (path != nullptr && --path->references == 0) RyGPathDestroy(path);
 }
 
 void RyGPathDestroy(RyGPathRef path)
 {
-    if (path == nullptr)
-        return;
+    if (path == nullptr) return;
     RyMemoryDeallocate(path->commands);
     RyMemoryDeallocate(path->points);
     RyMemoryDelete(path);
@@ -366,12 +346,9 @@ bool RyGPathIsEmpty(RyGPathRef path)
 
 bool RyGPathIsEqual(RyGPathRef path1, RyGPathRef path2)
 {
-    if (path1 == path2)
-        return true;
-    if (path1 == nullptr || path2 == nullptr)
-        return false;
-    if (path1->command_count != path2->command_count ||
-        path1->point_count != path2->point_count)
+    if (path1 == path2) return true;
+    if (path1 == nullptr || path2 == nullptr) return false;
+    if (path1->command_count != path2->command_count || path1->point_count != path2->point_count)
         return false;
     if (!std::equal(path1->commands, path1->commands + path1->command_count, path2->commands))
         return false;
@@ -407,8 +384,7 @@ bool RyGPathCopyAndRelease(RyGPathRef path, RyGPathRef &r_copy)
         r_copy = path;
         return true;
     }
-    if (!RyGPathCopy(path, r_copy))
-        return false;
+    if (!RyGPathCopy(path, r_copy)) return false;
     RyGPathRelease(path);
     return true;
 }
@@ -425,19 +401,16 @@ bool RyGPathMutableCopy(RyGPathRef path, RyGPathRef &r_copy)
 
 bool RyGPathMutableCopyAndRelease(RyGPathRef path, RyGPathRef &r_copy)
 {
-    if (!RyGPathMutableCopy(path, r_copy))
-        return false;
+    if (!RyGPathMutableCopy(path, r_copy)) return false;
     RyGPathRelease(path);
     return true;
 }
 
 bool RyGPathCopySubpaths(RyGPathRef path, uint32_t first, uint32_t last, RyGPathRef &r_subpaths)
 {
-    if (!RyGPathIsValid(path))
-        return false;
+    if (!RyGPathIsValid(path)) return false;
     SubpathCopy copy{nullptr, first, last, -1, false};
-    if (!RyGPathCreateMutable(copy.target))
-        return false;
+    if (!RyGPathCreateMutable(copy.target)) return false;
     if (!RyGPathIterate(path, CopySubpathCommand, &copy) && !copy.done)
     {
         RyGPathRelease(copy.target);
@@ -449,8 +422,7 @@ bool RyGPathCopySubpaths(RyGPathRef path, uint32_t first, uint32_t last, RyGPath
 
 void RyGPathAddRectangle(RyGPathRef path, RyGRectangle rect)
 {
-    if (!RyGPathBeginChange(path))
-        return;
+    if (!RyGPathBeginChange(path)) return;
     float right = rect.x + rect.width;
     float bottom = rect.y + rect.height;
     RyGPoint corners[4] = {{rect.x, rect.y}, {right, rect.y}, {right, bottom}, {rect.x, bottom}};
@@ -459,8 +431,7 @@ void RyGPathAddRectangle(RyGPathRef path, RyGRectangle rect)
 
 void RyGPathAddRoundedRectangle(RyGPathRef path, RyGRectangle rect, RyGSize radii)
 {
-    if (!RyGPathBeginChange(path))
-        return;
+    if (!RyGPathBeginChange(path)) return;
     float left = std::min(rect.x, rect.x + rect.width);
     float right = std::max(rect.x, rect.x + rect.width);
     float top = std::min(rect.y, rect.y + rect.height);
@@ -483,9 +454,13 @@ void RyGPathAddRoundedRectangle(RyGPathRef path, RyGRectangle rect, RyGSize radi
     const float kx = rx * kRyGQuarterArcKappa, ky = ry * kRyGQuarterArcKappa;
     const RyGPoint corners[4][4] = {
         {{right - rx, top}, {right - rx + kx, top}, {right, top + ry - ky}, {right, top + ry}},
-        {{right, bottom - ry}, {right, bottom - ry + ky}, {right - rx + kx, bottom},
+        {{right, bottom - ry},
+         {right, bottom - ry + ky},
+         {right - rx + kx, bottom},
          {right - rx, bottom}},
-        {{left + rx, bottom}, {left + rx - kx, bottom}, {left, bottom - ry + ky},
+        {{left + rx, bottom},
+         {left + rx - kx, bottom},
+         {left, bottom - ry + ky},
          {left, bottom - ry}},
         {{left, top + ry}, {left, top + ry - ky}, {left + rx - kx, top}, {left + rx, top}},
     };
@@ -495,17 +470,14 @@ void RyGPathAddRoundedRectangle(RyGPathRef path, RyGRectangle rect, RyGSize radi
         RyGPoint current = RyGPathGetCurrentPoint(path);
         if (path->valid && (corner[0].x != current.x || corner[0].y != current.y))
             AppendSegment(path, kRyGPathCommandLineTo, &corner[0]);
-        if (path->valid)
-            AppendSegment(path, kRyGPathCommandCubicTo, &corner[1]);
+        if (path->valid) AppendSegment(path, kRyGPathCommandCubicTo, &corner[1]);
     }
-    if (path->valid)
-        AppendClose(path);
+    if (path->valid) AppendClose(path);
 }
 
 void RyGPathAddEllipse(RyGPathRef path, RyGPoint centre, RyGSize radii, float rotation)
 {
-    if (!RyGPathBeginChange(path))
-        return;
+    if (!RyGPathBeginChange(path)) return;
     if (rotation == 0)
     {
         RyGPathAppendOval(path, centre, radii);
@@ -517,8 +489,7 @@ void RyGPathAddEllipse(RyGPathRef path, RyGPoint centre, RyGSize radii, float ro
 void RyGPathAddArc(RyGPathRef path, RyGPoint centre, RyGSize radii, float rotation, float start,
                    float end)
 {
-    if (!RyGPathBeginChange(path))
-        return;
+    if (!RyGPathBeginChange(path)) return;
     float sweep = end - start;
     if (rotation != 0)
     {
@@ -527,52 +498,43 @@ void RyGPathAddArc(RyGPathRef path, RyGPoint centre, RyGSize radii, float rotati
         return;
     }
     // An unrotated arc is a new subpath; a whole turn or more is the closed oval.
-    if (sweep == 0 || !(radii.width > 0 && radii.height > 0))
-        return;
+    if (sweep == 0 || !(radii.width > 0 && radii.height > 0)) return;
     bool full = sweep >= 360 || sweep <= -360;
     RyGPathAppendOvalArc(path, centre, radii, start, sweep, true);
-    if (full && path->valid)
-        AppendClose(path);
+    if (full && path->valid) AppendClose(path);
 }
 
-void RyGPathAddSector(RyGPathRef path, RyGPoint centre, RyGSize radii, float rotation,
-                      float start, float end)
+void RyGPathAddSector(RyGPathRef path, RyGPoint centre, RyGSize radii, float rotation, float start,
+                      float end)
 {
-    if (!RyGPathBeginChange(path))
-        return;
+    if (!RyGPathBeginChange(path)) return;
     AppendMove(path, centre);
-    if (!path->valid)
-        return;
+    if (!path->valid) return;
     if (rotation == 0)
         RyGPathAppendOvalArc(path, centre, radii, start, end - start, false);
     else
         RyGPathAddEllipticArc(path, 2, centre, radii, RyGDegreesToRadians(start),
                               RyGDegreesToRadians(end - start), RyGDegreesToRadians(rotation));
-    if (path->valid)
-        AppendClose(path);
+    if (path->valid) AppendClose(path);
 }
 
-void RyGPathAddSegment(RyGPathRef path, RyGPoint centre, RyGSize radii, float rotation,
-                       float start, float end)
+void RyGPathAddSegment(RyGPathRef path, RyGPoint centre, RyGSize radii, float rotation, float start,
+                       float end)
 {
-    if (!RyGPathBeginChange(path))
-        return;
+    if (!RyGPathBeginChange(path)) return;
     if (rotation == 0)
         RyGPathAppendOvalArc(path, centre, radii, start, end - start, true);
     else
         RyGPathAddEllipticArc(path, 1, centre, radii, RyGDegreesToRadians(start),
                               RyGDegreesToRadians(end - start), RyGDegreesToRadians(rotation));
-    if (path->valid)
-        AppendClose(path);
+    if (path->valid) AppendClose(path);
 }
 
 void RyGPathAddLine(RyGPathRef path, RyGPoint from, RyGPoint to)
 {
-    if (!RyGPathBeginChange(path))
-        return;
+    if (!RyGPathBeginChange(path)) return;
     AppendMove(path, from);
-    if (path->valid)
-        AppendSegment(path, kRyGPathCommandLineTo, &to);
+    if (path->valid) AppendSegment(path, kRyGPathCommandLineTo, &to);
 }
 
 void RyGPathAddPolygon(RyGPathRef path, const RyGPoint *points, uint32_t count)
@@ -587,8 +549,7 @@ void RyGPathAddPolyline(RyGPathRef path, const RyGPoint *points, uint32_t count)
 
 void RyGPathAddPath(RyGPathRef path, RyGPathRef other)
 {
-    if (!RyGPathBeginChange(path))
-        return;
+    if (!RyGPathBeginChange(path)) return;
     if (!RyGPathIsValid(other))
     {
         path->valid = false;
@@ -599,40 +560,34 @@ void RyGPathAddPath(RyGPathRef path, RyGPathRef other)
 
 void RyGPathMoveTo(RyGPathRef path, RyGPoint point)
 {
-    if (RyGPathBeginChange(path))
-        AppendMove(path, point);
+    if (RyGPathBeginChange(path)) AppendMove(path, point);
 }
 
 void RyGPathLineTo(RyGPathRef path, RyGPoint point)
 {
-    if (RyGPathBeginChange(path))
-        AppendSegment(path, kRyGPathCommandLineTo, &point);
+    if (RyGPathBeginChange(path)) AppendSegment(path, kRyGPathCommandLineTo, &point);
 }
 
 void RyGPathQuadraticTo(RyGPathRef path, RyGPoint control, RyGPoint end)
 {
     RyGPoint points[2] = {control, end};
-    if (RyGPathBeginChange(path))
-        AppendSegment(path, kRyGPathCommandQuadraticTo, points);
+    if (RyGPathBeginChange(path)) AppendSegment(path, kRyGPathCommandQuadraticTo, points);
 }
 
 void RyGPathCubicTo(RyGPathRef path, RyGPoint control1, RyGPoint control2, RyGPoint end)
 {
     RyGPoint points[3] = {control1, control2, end};
-    if (RyGPathBeginChange(path))
-        AppendSegment(path, kRyGPathCommandCubicTo, points);
+    if (RyGPathBeginChange(path)) AppendSegment(path, kRyGPathCommandCubicTo, points);
 }
 
 void RyGPathCloseSubpath(RyGPathRef path)
 {
-    if (RyGPathBeginChange(path))
-        AppendClose(path);
+    if (RyGPathBeginChange(path)) AppendClose(path);
 }
 
 bool RyGPathTransform(RyGPathRef path, RyGAffineTransform transform)
 {
-    if (!RyGPathIsValid(path) || !path->is_mutable)
-        return false;
+    if (!RyGPathIsValid(path) || !path->is_mutable) return false;
     for (uint32_t i = 0; i < path->point_count; i++)
         path->points[i] = RyGPointApplyAffineTransform(path->points[i], transform);
     return true;
@@ -640,24 +595,21 @@ bool RyGPathTransform(RyGPathRef path, RyGAffineTransform transform)
 
 bool RyGPathGetLastPoint(RyGPathRef path, RyGPoint &r_point)
 {
-    if (path == nullptr || path->point_count == 0)
-        return false;
+    if (path == nullptr || path->point_count == 0) return false;
     r_point = path->points[path->point_count - 1];
     return true;
 }
 
 bool RyGPathGetPreviousPoint(RyGPathRef path, RyGPoint &r_point)
 {
-    if (path == nullptr || path->point_count < 2)
-        return false;
+    if (path == nullptr || path->point_count < 2) return false;
     r_point = path->points[path->point_count - 2];
     return true;
 }
 
 bool RyGPathGetBounds(RyGPathRef path, RyGRectangle &r_bounds)
 {
-    if (!RyGPathIsValid(path))
-        return false;
+    if (!RyGPathIsValid(path)) return false;
     if (path->point_count == 0)
     {
         r_bounds = RyGRectangle{0, 0, 0, 0};
@@ -678,13 +630,11 @@ bool RyGPathGetBounds(RyGPathRef path, RyGRectangle &r_bounds)
 
 bool RyGPathIterate(RyGPathRef path, RyGPathIterateCallback callback, void *context)
 {
-    if (!RyGPathIsValid(path))
-        return false;
+    if (!RyGPathIsValid(path)) return false;
     Walker walker(path);
     RyGPathCommand command;
     const RyGPoint *points;
     while (walker.Next(command, points))
-        if (!callback(context, command, points, PointCountOf(command)))
-            return false;
+        if (!callback(context, command, points, PointCountOf(command))) return false;
     return callback(context, kRyGPathCommandEnd, nullptr, 0);
 }

@@ -59,13 +59,12 @@ RY_API void RyGPathAddPath(RyGPathRef path, RyGPathRef other);
 RY_API void RyGPathMoveTo(RyGPathRef path, RyGPoint point);
 RY_API void RyGPathLineTo(RyGPathRef path, RyGPoint point);
 RY_API void RyGPathQuadraticTo(RyGPathRef path, RyGPoint control, RyGPoint end);
-RY_API void RyGPathCubicTo(RyGPathRef path, RyGPoint control1, RyGPoint control2,
-                           RyGPoint end);
+RY_API void RyGPathCubicTo(RyGPathRef path, RyGPoint control1, RyGPoint control2, RyGPoint end);
 RY_API void RyGPathCloseSubpath(RyGPathRef path);
 
 // Endpoint arcs from the current point (rotation in degrees).
-RY_API void RyGPathArcTo(RyGPathRef path, RyGSize radii, float rotation, bool large_arc,
-                         bool sweep, RyGPoint end);
+RY_API void RyGPathArcTo(RyGPathRef path, RyGSize radii, float rotation, bool large_arc, bool sweep,
+                         RyGPoint end);
 RY_API void RyGPathArcToBestFit(RyGPathRef path, RyGSize radii, float rotation, RyGPoint end);
 RY_API void RyGPathArcToTangent(RyGPathRef path, RyGPoint corner, RyGPoint end, float radius);
 

@@ -50,8 +50,7 @@ bool BeginEndpointArc(RyGPathRef path, RyGSize radii, float rotation, RyGPoint e
         return false;
     }
     RyGPoint start = RyGPathGetCurrentPoint(path);
-    if (SamePoint(start, end))
-        return false;
+    if (SamePoint(start, end)) return false;
     EndpointArc arc;
     arc.start = start;
     arc.mid = RyGPoint{(start.x + end.x) / 2, (start.y + end.y) / 2};
@@ -91,8 +90,8 @@ RyGPoint StartVector(const EndpointArc &arc, float cx, float cy)
     return RyGPoint{(arc.x1 - cx) / arc.rx, (arc.y1 - cy) / arc.ry};
 }
 
-void FinishEndpointArc(RyGPathRef path, const EndpointArc &arc, float rotation, float cx,
-                       float cy, bool sweep)
+void FinishEndpointArc(RyGPathRef path, const EndpointArc &arc, float rotation, float cx, float cy,
+                       bool sweep)
 {
     RyGPoint centre{arc.cosine * cx - arc.sine * cy + arc.mid.x,
                     arc.sine * cx + arc.cosine * cy + arc.mid.y};
@@ -116,16 +115,14 @@ float RyGVectorAngle(RyGPoint u, RyGPoint v)
     float cosine = (u.x * v.x + u.y * v.y) /
                    (std::sqrt(u.x * u.x + u.y * u.y) * std::sqrt(v.x * v.x + v.y * v.y));
     float angle = std::acos(std::clamp(cosine, -1.0f, 1.0f));
-    if (u.x * v.y - v.x * u.y < 0)
-        angle = -angle;
+    if (u.x * v.y - v.x * u.y < 0) angle = -angle;
     return angle;
 }
 
 void RyGPathAddArcSegment(RyGPathRef path, uint32_t mode, RyGPoint centre, RyGSize radii,
                           float start, float sweep, float rotation)
 {
-    if (!RyGPathIsValid(path))
-        return;
+    if (!RyGPathIsValid(path)) return;
     float rx = radii.width, ry = radii.height;
     float end = start + sweep;
     float kappa = 4.0f / 3.0f * std::tan(sweep / 4.0f);
@@ -146,8 +143,7 @@ void RyGPathAddArcSegment(RyGPathRef path, uint32_t mode, RyGPoint centre, RyGSi
 void RyGPathAddEllipticArc(RyGPathRef path, uint32_t mode, RyGPoint centre, RyGSize radii,
                            float start, float sweep, float rotation)
 {
-    if (!RyGPathIsValid(path))
-        return;
+    if (!RyGPathIsValid(path)) return;
     start = std::fmod(start, kTwoPi);
     float direction = sweep < 0 ? -1.0f : 1.0f;
     float remaining = std::fabs(sweep);
@@ -160,31 +156,26 @@ void RyGPathAddEllipticArc(RyGPathRef path, uint32_t mode, RyGPoint centre, RyGS
         RyGPathAddArcSegment(path, mode, centre, radii, start, direction * piece, rotation);
         mode = 0;
         start += direction * piece;
-        if (!(rest < remaining))
-            break;
+        if (!(rest < remaining)) break;
         remaining = rest;
     }
 }
 
-void RyGPathArcToRadians(RyGPathRef path, RyGSize radii, float rotation, bool large_arc,
-                         bool sweep, RyGPoint end)
+void RyGPathArcToRadians(RyGPathRef path, RyGSize radii, float rotation, bool large_arc, bool sweep,
+                         RyGPoint end)
 {
-    if (!RyGPathIsValid(path))
-        return;
+    if (!RyGPathIsValid(path)) return;
     EndpointArc arc;
-    if (!BeginEndpointArc(path, radii, rotation, end, arc))
-        return;
+    if (!BeginEndpointArc(path, radii, rotation, end, arc)) return;
     float sign = large_arc == sweep ? -1.0f : 1.0f;
     FinishEndpointArc(path, arc, rotation, sign * arc.cx, sign * arc.cy, sweep);
 }
 
 void RyGPathArcToBestFitRadians(RyGPathRef path, RyGSize radii, float rotation, RyGPoint end)
 {
-    if (!RyGPathIsValid(path))
-        return;
+    if (!RyGPathIsValid(path)) return;
     EndpointArc arc;
-    if (!BeginEndpointArc(path, radii, rotation, end, arc))
-        return;
+    if (!BeginEndpointArc(path, radii, rotation, end, arc)) return;
     float cx = arc.cx, cy = arc.cy;
     bool sweep = true;
     RyGPoint last, previous;
@@ -226,8 +217,7 @@ void RyGPathArcToBestFit(RyGPathRef path, RyGSize radii, float rotation, RyGPoin
 
 void RyGPathArcToTangent(RyGPathRef path, RyGPoint corner, RyGPoint end, float radius)
 {
-    if (!RyGPathIsValid(path) || !RyGPathIsMutable(path))
-        return;
+    if (!RyGPathIsValid(path) || !RyGPathIsMutable(path)) return;
     RyGPoint start = RyGPathGetCurrentPoint(path);
     RyGPoint a{start.x - corner.x, start.y - corner.y};
     RyGPoint b{end.x - corner.x, end.y - corner.y};
@@ -263,8 +253,8 @@ void RyGPathAppendOval(RyGPathRef path, RyGPoint centre, RyGSize radii)
     RyGPathCloseSubpath(path);
 }
 
-void RyGPathAppendOvalArc(RyGPathRef path, RyGPoint centre, RyGSize radii, float start,
-                          float sweep, bool force_move)
+void RyGPathAppendOvalArc(RyGPathRef path, RyGPoint centre, RyGSize radii, float start, float sweep,
+                          bool force_move)
 {
     sweep = std::clamp(sweep, -360.0f, 360.0f);
     uint32_t mode = force_move || RyGPathIsEmpty(path) ? 1 : 2;

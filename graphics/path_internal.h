@@ -34,5 +34,5 @@ void RyGPathAppendOval(RyGPathRef path, RyGPoint centre, RyGSize radii);
 
 // An arc of the unrotated oval centre ± radii (degrees), joined by a move when force_move is
 // set or the path is empty and by a line otherwise. Sweeps are limited to one turn.
-void RyGPathAppendOvalArc(RyGPathRef path, RyGPoint centre, RyGSize radii, float start,
-                          float sweep, bool force_move);
+void RyGPathAppendOvalArc(RyGPathRef path, RyGPoint centre, RyGSize radii, float start, float sweep,
+                          bool force_move);

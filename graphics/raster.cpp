@@ -78,8 +78,7 @@ bool CopyRaster(const RyGRaster &raster, cairo_format_t format, cairo_surface_t 
     size_t target_stride = static_cast<size_t>(cairo_image_surface_get_stride(surface));
     const auto *source = static_cast<const uint8_t *>(raster.pixels);
     if (raster.format == kRyGRasterFormatUARGB)
-        PremultiplyRows(source, raster.stride, target, target_stride, raster.width,
-                        raster.height);
+        PremultiplyRows(source, raster.stride, target, target_stride, raster.width, raster.height);
     else
     {
         size_t row = format == CAIRO_FORMAT_A8 ? raster.width : raster.width * 4u;
@@ -96,18 +95,14 @@ bool CopyRaster(const RyGRaster &raster, cairo_format_t format, cairo_surface_t 
 bool RyGRasterToSurface(const RyGRaster &raster, RyGRasterMode mode, cairo_surface_t *&r_surface)
 {
     cairo_format_t format = FormatOf(raster.format);
-    if (raster.width > INT32_MAX || raster.height > INT32_MAX)
-        return false;
+    if (raster.width > INT32_MAX || raster.height > INT32_MAX) return false;
     if (mode == kRyGRasterModeInstall && raster.format == kRyGRasterFormatUARGB)
         mode = kRyGRasterModeCopy;
     if (mode != kRyGRasterModeCopy && !IsAddressable(raster, format))
     {
-        if (raster.pixels == nullptr && raster.width != 0 && raster.height != 0)
-            return false;
-        if (!CopyRaster(raster, format, r_surface))
-            return false;
-        if (mode == kRyGRasterModeAdopt)
-            std::free(raster.pixels);
+        if (raster.pixels == nullptr && raster.width != 0 && raster.height != 0) return false;
+        if (!CopyRaster(raster, format, r_surface)) return false;
+        if (mode == kRyGRasterModeAdopt) std::free(raster.pixels);
         return true;
     }
     switch (mode)
@@ -138,8 +133,7 @@ bool RyGRasterToSurface(const RyGRaster &raster, RyGRasterMode mode, cairo_surfa
         return true;
     }
     default:
-        if (raster.pixels == nullptr && raster.width != 0 && raster.height != 0)
-            return false;
+        if (raster.pixels == nullptr && raster.width != 0 && raster.height != 0) return false;
         return CopyRaster(raster, format, r_surface);
     }
 }

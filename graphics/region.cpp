@@ -12,8 +12,7 @@ namespace
 // The rectangle's edges, or false when it holds no pixel.
 bool ToBox(RyGIntegerRectangle rect, pixman_box32_t &r_box)
 {
-    if (rect.width <= 0 || rect.height <= 0)
-        return false;
+    if (rect.width <= 0 || rect.height <= 0) return false;
     r_box.x1 = rect.x;
     r_box.y1 = rect.y;
     r_box.x2 = RyGSaturatingAdd(rect.x, rect.width);
@@ -41,12 +40,10 @@ bool RasteriseTransformed(RyGRegionRef source, RyGAffineTransform transform, RyG
 {
     int count;
     const pixman_box32_t *boxes = pixman_region32_rectangles(&source->region, &count);
-    if (count == 0)
-        return true;
+    if (count == 0) return true;
     cairo_matrix_t matrix = RyGAffineTransformToCairoMatrix(transform);
     cairo_matrix_t inverse = matrix;
-    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
-        return true;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return true;
     float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     for (int i = 0; i < count; i++)
     {
@@ -63,8 +60,8 @@ bool RasteriseTransformed(RyGRegionRef source, RyGAffineTransform transform, RyG
     double width = std::ceil(right) - x0, height = std::ceil(bottom) - y0;
     if (!(width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX))
         return width >= 0 && height >= 0;
-    cairo_surface_t *surface = cairo_image_surface_create(
-        CAIRO_FORMAT_A8, static_cast<int>(width), static_cast<int>(height));
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width),
+                                                          static_cast<int>(height));
     cairo_t *cr = cairo_create(surface);
     bool done = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     if (done)
@@ -113,8 +110,7 @@ bool RasteriseTransformed(RyGRegionRef source, RyGAffineTransform transform, RyG
 bool RyGRegionCreate(RyGRegionRef &r_region)
 {
     RyGRegionRef region;
-    if (!RyMemoryNew(region))
-        return false;
+    if (!RyMemoryNew(region)) return false;
     pixman_region32_init(&region->region);
     r_region = region;
     return true;
@@ -122,8 +118,7 @@ bool RyGRegionCreate(RyGRegionRef &r_region)
 
 void RyGRegionDestroy(RyGRegionRef region)
 {
-    if (region == nullptr)
-        return;
+    if (region == nullptr) return;
     pixman_region32_fini(&region->region);
     RyMemoryDelete(region);
 }
@@ -135,58 +130,49 @@ bool RyGRegionIsEmpty(RyGRegionRef region)
 
 RyGIntegerRectangle RyGRegionGetBounds(RyGRegionRef region)
 {
-    if (RyGRegionIsEmpty(region))
-        return RyGIntegerRectangle{0, 0, 0, 0};
+    if (RyGRegionIsEmpty(region)) return RyGIntegerRectangle{0, 0, 0, 0};
     const pixman_box32_t *box = pixman_region32_extents(&region->region);
     return RyGIntegerRectangle{box->x1, box->y1, box->x2 - box->x1, box->y2 - box->y1};
 }
 
 bool RyGRegionSetEmpty(RyGRegionRef region)
 {
-    if (region == nullptr)
-        return false;
+    if (region == nullptr) return false;
     pixman_region32_clear(&region->region);
     return true;
 }
 
 bool RyGRegionSetRect(RyGRegionRef region, RyGIntegerRectangle rect)
 {
-    if (!RyGRegionSetEmpty(region))
-        return false;
+    if (!RyGRegionSetEmpty(region)) return false;
     pixman_box32_t box;
-    if (ToBox(rect, box))
-        UnionBox(&region->region, box);
+    if (ToBox(rect, box)) UnionBox(&region->region, box);
     return true;
 }
 
 bool RyGRegionSetRegion(RyGRegionRef region, RyGRegionRef other)
 {
-    if (region == nullptr || other == nullptr)
-        return false;
+    if (region == nullptr || other == nullptr) return false;
     return pixman_region32_copy(&region->region, &other->region);
 }
 
 bool RyGRegionAddRect(RyGRegionRef region, RyGIntegerRectangle rect)
 {
-    if (region == nullptr)
-        return false;
+    if (region == nullptr) return false;
     pixman_box32_t box;
-    if (ToBox(rect, box))
-        UnionBox(&region->region, box);
+    if (ToBox(rect, box)) UnionBox(&region->region, box);
     return true;
 }
 
 bool RyGRegionAddRegion(RyGRegionRef region, RyGRegionRef other)
 {
-    if (region == nullptr || other == nullptr)
-        return false;
+    if (region == nullptr || other == nullptr) return false;
     return pixman_region32_union(&region->region, &region->region, &other->region);
 }
 
 bool RyGRegionIntersectRect(RyGRegionRef region, RyGIntegerRectangle rect)
 {
-    if (region == nullptr)
-        return false;
+    if (region == nullptr) return false;
     pixman_box32_t box;
     if (!ToBox(rect, box))
     {
@@ -200,42 +186,36 @@ bool RyGRegionIntersectRect(RyGRegionRef region, RyGIntegerRectangle rect)
 
 bool RyGRegionIntersectRegion(RyGRegionRef region, RyGRegionRef other)
 {
-    if (region == nullptr || other == nullptr)
-        return false;
+    if (region == nullptr || other == nullptr) return false;
     return pixman_region32_intersect(&region->region, &region->region, &other->region);
 }
 
 bool RyGRegionOffset(RyGRegionRef region, int32_t dx, int32_t dy)
 {
-    if (region == nullptr)
-        return false;
+    if (region == nullptr) return false;
     pixman_region32_translate(&region->region, dx, dy);
     return true;
 }
 
 bool RyGRegionIterate(RyGRegionRef region, RyGRegionIterateCallback callback, void *context)
 {
-    if (region == nullptr)
-        return false;
+    if (region == nullptr) return false;
     int count;
     const pixman_box32_t *boxes = pixman_region32_rectangles(&region->region, &count);
     for (int i = 0; i < count; i++)
     {
         RyGIntegerRectangle rect{boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1,
                                  boxes[i].y2 - boxes[i].y1};
-        if (!callback(context, rect))
-            return false;
+        if (!callback(context, rect)) return false;
     }
     return true;
 }
 
 bool RyGRegionCopy(RyGRegionRef region, RyGRegionRef &r_copy)
 {
-    if (region == nullptr)
-        return false;
+    if (region == nullptr) return false;
     RyGRegionRef copy;
-    if (!RyGRegionCreate(copy))
-        return false;
+    if (!RyGRegionCreate(copy)) return false;
     if (!RyGRegionSetRegion(copy, region))
     {
         RyGRegionDestroy(copy);
@@ -248,11 +228,9 @@ bool RyGRegionCopy(RyGRegionRef region, RyGRegionRef &r_copy)
 bool RyGRegionCopyWithTransform(RyGRegionRef region, RyGAffineTransform transform,
                                 RyGRegionRef &r_copy)
 {
-    if (region == nullptr)
-        return false;
+    if (region == nullptr) return false;
     RyGRegionRef copy;
-    if (!RyGRegionCreate(copy))
-        return false;
+    if (!RyGRegionCreate(copy)) return false;
     bool done;
     if (transform.b == 0 && transform.c == 0)
     {

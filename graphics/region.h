@@ -23,8 +23,7 @@ RY_API bool RyGRegionIntersectRect(RyGRegionRef region, RyGIntegerRectangle rect
 RY_API bool RyGRegionIntersectRegion(RyGRegionRef region, RyGRegionRef other);
 RY_API bool RyGRegionOffset(RyGRegionRef region, int32_t dx, int32_t dy);
 // Bands top to bottom, left to right within a band; answers the last callback's answer.
-RY_API bool RyGRegionIterate(RyGRegionRef region, RyGRegionIterateCallback callback,
-                             void *context);
+RY_API bool RyGRegionIterate(RyGRegionRef region, RyGRegionIterateCallback callback, void *context);
 RY_API bool RyGRegionCopy(RyGRegionRef region, RyGRegionRef &r_copy);
 RY_API bool RyGRegionCopyWithTransform(RyGRegionRef region, RyGAffineTransform transform,
                                        RyGRegionRef &r_copy);

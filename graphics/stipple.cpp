@@ -4,8 +4,7 @@
 
 bool RyGStippleFilterMask(const RyGMask &source, RyGMask &r_mask)
 {
-    if (source.format != kRyGMaskFormatAlpha8)
-        return false;
+    if (source.format != kRyGMaskFormatAlpha8) return false;
     RyGMask mask = source;
     uint32_t width = static_cast<uint32_t>(source.right - source.left);
     uint32_t height = static_cast<uint32_t>(source.bottom - source.top);
@@ -14,8 +13,7 @@ bool RyGStippleFilterMask(const RyGMask &source, RyGMask &r_mask)
     if (source.pixels != nullptr)
     {
         mask.pixels = static_cast<uint8_t *>(std::malloc(size_t{width} * height + 1));
-        if (mask.pixels == nullptr)
-            return false;
+        if (mask.pixels == nullptr) return false;
         // Coverage is not kept, only whether there is any; the phase follows the mask's
         // own corner, whose pixel is always dropped.
         for (uint32_t i = 0; i < height; i++)

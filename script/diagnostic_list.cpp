@@ -1,8 +1,8 @@
 #include "script/diagnostic_list.h"
 
-#include "foundation/values/error.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
+#include "foundation/values/error.h"
 #include "script/token_scanner.h"
 
 RyDiagnosticList *RyParseErrors = nullptr;

@@ -1,9 +1,9 @@
 #include "script/token_scanner.h"
 
 #include "foundation/collections/data.h"
+#include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
-#include "foundation/text/unicode.h"
 #include "script/diagnostic_list.h"
 
 namespace

@@ -26,7 +26,8 @@ struct Keys
 
 const Keys &TheKeys()
 {
-    static Keys keys = [] {
+    static Keys keys = []
+    {
         Keys made;
         for (size_t i = 0; i < kKeyCount; i++)
         {
@@ -86,8 +87,7 @@ void ArrayCaselessFetch(benchmark::State &state)
             RyValueRef value;
             found += RyArrayFetchValue(array, false, key, value) ? 1 : 0;
         }
-        if (found != kKeyCount)
-            state.SkipWithError("a stored key was not found");
+        if (found != kKeyCount) state.SkipWithError("a stored key was not found");
         benchmark::DoNotOptimize(found);
     }
     RyValueRelease(array);
@@ -125,8 +125,7 @@ void MapFoldedFetch(benchmark::State &state)
         size_t found = 0;
         for (const std::string &key : keys.folded)
             found += map.find(key) != map.end() ? 1 : 0;
-        if (found != kKeyCount)
-            state.SkipWithError("a stored key was not found");
+        if (found != kKeyCount) state.SkipWithError("a stored key was not found");
         benchmark::DoNotOptimize(found);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kKeyCount));
@@ -137,12 +136,14 @@ BENCHMARK(MapFoldedFetch)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(argc, argv, nullptr, [] {
-        const Keys &keys = TheKeys();
-        for (size_t i = 0; i < keys.stored.size(); i++)
-        {
-            RyValueRelease(keys.stored[i]);
-            RyValueRelease(keys.fetched[i]);
-        }
-    });
+    return RyBenchmarkMain(argc, argv, nullptr,
+                           []
+                           {
+                               const Keys &keys = TheKeys();
+                               for (size_t i = 0; i < keys.stored.size(); i++)
+                               {
+                                   RyValueRelease(keys.stored[i]);
+                                   RyValueRelease(keys.fetched[i]);
+                               }
+                           });
 }

@@ -17,13 +17,11 @@ inline int RyBenchmarkMain(int argc, char **argv, void (*before)() = nullptr,
         std::fputs("foundation start-up failed\n", stderr);
         return 1;
     }
-    if (before != nullptr)
-        before();
+    if (before != nullptr) before();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (after != nullptr)
-        after();
+    if (after != nullptr) after();
     RyFoundationShutdown();
     return 0;
 }

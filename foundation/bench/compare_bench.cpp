@@ -208,8 +208,10 @@ BENCHMARK(FoldedHashUnicode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(argc, argv, nullptr, [] {
-        for (std::unique_ptr<Corpus> &corpus : s_corpora)
-            corpus.reset();
-    });
+    return RyBenchmarkMain(argc, argv, nullptr,
+                           []
+                           {
+                               for (std::unique_ptr<Corpus> &corpus : s_corpora)
+                                   corpus.reset();
+                           });
 }

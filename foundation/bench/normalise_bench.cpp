@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/bench/bench_main.h"
-#include "foundation/values/memory.h"
 #include "foundation/text/unicode.h"
+#include "foundation/values/memory.h"
 #include "foundation/values/value.h"
 
 namespace

@@ -7,8 +7,8 @@
 #include <unicode/ustring.h>
 
 #include "foundation/bench/bench_main.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

@@ -2,13 +2,13 @@
 // probe sequence because every probe starts from the name's caseless hash.
 #include "foundation/collections/array.h"
 
-#include "foundation/values/error.h"
+#include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
+#include "foundation/strings/mutable_strings.h"
+#include "foundation/values/error.h"
 #include "foundation/values/hash_capacities.h"
 #include "foundation/values/memory.h"
-#include "foundation/strings/mutable_strings.h"
 #include "foundation/values/name.h"
-#include "foundation/collections/proper_list.h"
 
 RyArrayRef kRyEmptyArray = nullptr;
 
@@ -59,22 +59,19 @@ Probe ProbeFor(const RyArray *array, RyNameRef key, bool case_sensitive)
     Probe probe;
     const RyArray *direct = Direct(array);
     uint32_t capacity = Capacity(array);
-    if (capacity == 0 || direct->slots == nullptr)
-        return probe;
+    if (capacity == 0 || direct->slots == nullptr) return probe;
     uint32_t index = RyValueHash(key) % capacity;
     for (uint32_t step = 0; step < capacity; step++)
     {
         RyArraySlot &slot = direct->slots[index];
         if (slot.value == nullptr)
         {
-            if (probe.insertion == nullptr)
-                probe.insertion = &slot;
+            if (probe.insertion == nullptr) probe.insertion = &slot;
             return probe;
         }
         if (slot.value == kDeleted)
         {
-            if (probe.insertion == nullptr)
-                probe.insertion = &slot;
+            if (probe.insertion == nullptr) probe.insertion = &slot;
         }
         else if (KeysMatch(slot.key, key, case_sensitive))
         {
@@ -90,14 +87,12 @@ bool Rehash(RyArrayRef array, uint32_t capacity_index)
 {
     uint32_t capacity = kRyHashTableCapacities[capacity_index];
     RyArraySlot *slots = nullptr;
-    if (capacity != 0 && !RyMemoryNewArray(capacity, slots))
-        return false;
+    if (capacity != 0 && !RyMemoryNewArray(capacity, slots)) return false;
     RyArraySlot *old_slots = array->slots;
     uint32_t old_capacity = Capacity(array);
     for (uint32_t i = 0; i < old_capacity; i++)
     {
-        if (!IsLive(old_slots[i]))
-            continue;
+        if (!IsLive(old_slots[i])) continue;
         uint32_t index = RyValueHash(old_slots[i].key) % capacity;
         while (slots[index].value != nullptr)
             index = index + 1 == capacity ? 0 : index + 1;
@@ -112,8 +107,7 @@ bool Rehash(RyArrayRef array, uint32_t capacity_index)
 // Gives a shared array a table of its own before it is written.
 bool MakeWritable(RyArrayRef array)
 {
-    if (!IsShared(array))
-        return true;
+    if (!IsShared(array)) return true;
     RyArrayRef source = array->shared;
     uint32_t index = source->flags & kRyArrayFlagCapacityMask;
     uint32_t capacity = kRyHashTableCapacities[index];
@@ -129,8 +123,7 @@ bool MakeWritable(RyArrayRef array)
     }
     else
     {
-        if (capacity != 0 && !RyMemoryNewArray(capacity, slots))
-            return false;
+        if (capacity != 0 && !RyMemoryNewArray(capacity, slots)) return false;
         for (uint32_t i = 0; i < capacity; i++)
         {
             slots[i] = source->slots[i];
@@ -142,8 +135,7 @@ bool MakeWritable(RyArrayRef array)
         }
     }
     uint32_t count = source->count;
-    if (take_over)
-        source->count = 0;
+    if (take_over) source->count = 0;
     RyValueRelease(source);
     array->slots = slots;
     array->count = count;
@@ -159,11 +151,9 @@ bool FreezeValues(RyArrayRef array)
     for (uint32_t i = 0; i < capacity; i++)
     {
         RyArraySlot &slot = array->slots[i];
-        if (!IsLive(slot))
-            continue;
+        if (!IsLive(slot)) continue;
         RyValueRef frozen;
-        if (!RyValueCopyAndRelease(slot.value, frozen))
-            return false;
+        if (!RyValueCopyAndRelease(slot.value, frozen)) return false;
         slot.value = frozen;
     }
     return true;
@@ -172,8 +162,7 @@ bool FreezeValues(RyArrayRef array)
 bool CreateArray(uint32_t flags, RyArrayRef &r_array)
 {
     RyArrayRef array;
-    if (!RyValueAllocate(kRyValueTypeCodeArray, array))
-        return false;
+    if (!RyValueAllocate(kRyValueTypeCodeArray, array)) return false;
     array->flags |= flags;
     r_array = array;
     return true;
@@ -183,11 +172,9 @@ bool CreateArray(uint32_t flags, RyArrayRef &r_array)
 // answers that array (borrowed).
 bool MoveIntoShared(RyArrayRef array, RyArrayRef &r_owner)
 {
-    if (!FreezeValues(array))
-        return false;
+    if (!FreezeValues(array)) return false;
     RyArrayRef owner;
-    if (!CreateArray(array->flags & kRyArrayFlagCapacityMask, owner))
-        return false;
+    if (!CreateArray(array->flags & kRyArrayFlagCapacityMask, owner)) return false;
     owner->slots = array->slots;
     owner->count = array->count;
     array->flags = (array->flags & ~kRyArrayFlagCapacityMask) | kRyArrayFlagShared;
@@ -208,8 +195,7 @@ bool MutableNested(RyArraySlot &slot, RyArrayRef &r_nested)
         else
         {
             RyArrayRef copy;
-            if (!RyArrayMutableCopy(nested, copy))
-                return false;
+            if (!RyArrayMutableCopy(nested, copy)) return false;
             RyValueRelease(nested);
             slot.value = copy;
             nested = copy;
@@ -227,24 +213,21 @@ bool IsArray(RyValueRef value)
 bool StoreOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, uint32_t count,
                  RyValueRef value)
 {
-    if (!MakeWritable(array))
-        return false;
+    if (!MakeWritable(array)) return false;
     Probe probe = ProbeFor(array, keys[0], case_sensitive);
     if (probe.found == nullptr)
     {
         uint32_t index = CapacityIndex(array);
         if (probe.insertion == nullptr || array->count >= kRyHashTableLimits[index])
         {
-            if (!Rehash(array, RyHashTableCapacityIndexFor(array->count + 1)))
-                return false;
+            if (!Rehash(array, RyHashTableCapacityIndexFor(array->count + 1))) return false;
             probe = ProbeFor(array, keys[0], case_sensitive);
         }
         RyValueRef stored = value;
         if (count > 1)
         {
             RyArrayRef nested;
-            if (!RyArrayCreateMutable(nested))
-                return false;
+            if (!RyArrayCreateMutable(nested)) return false;
             if (!StoreOnPath(nested, case_sensitive, keys + 1, count - 1, value))
             {
                 RyValueRelease(nested);
@@ -271,8 +254,7 @@ bool StoreOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, u
     if (!IsArray(slot.value))
     {
         RyArrayRef nested;
-        if (!RyArrayCreateMutable(nested))
-            return false;
+        if (!RyArrayCreateMutable(nested)) return false;
         if (!StoreOnPath(nested, case_sensitive, keys + 1, count - 1, value))
         {
             RyValueRelease(nested);
@@ -283,26 +265,21 @@ bool StoreOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, u
         return true;
     }
     RyArrayRef nested;
-    if (!MutableNested(slot, nested))
-        return false;
+    if (!MutableNested(slot, nested)) return false;
     return StoreOnPath(nested, case_sensitive, keys + 1, count - 1, value);
 }
 
 bool RemoveOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, uint32_t count)
 {
-    if (!MakeWritable(array))
-        return false;
+    if (!MakeWritable(array)) return false;
     Probe probe = ProbeFor(array, keys[0], case_sensitive);
-    if (probe.found == nullptr)
-        return true;
+    if (probe.found == nullptr) return true;
     RyArraySlot &slot = *probe.found;
     if (count > 1)
     {
-        if (!IsArray(slot.value))
-            return true;
+        if (!IsArray(slot.value)) return true;
         RyArrayRef nested;
-        if (!MutableNested(slot, nested))
-            return false;
+        if (!MutableNested(slot, nested)) return false;
         return RemoveOnPath(nested, case_sensitive, keys + 1, count - 1);
     }
     RyValueRelease(slot.key);
@@ -332,8 +309,7 @@ bool RyArrayCreate(bool case_sensitive, const RyNameRef *keys, const RyValueRef 
         return true;
     }
     RyArrayRef array;
-    if (!RyArrayCreateMutable(array))
-        return false;
+    if (!RyArrayCreateMutable(array)) return false;
     for (uint32_t i = 0; i < count; i++)
     {
         if (!RyArrayStoreValue(array, case_sensitive, keys[i], values[i]))
@@ -363,8 +339,7 @@ bool RyArrayCopy(RyArrayRef array, RyArrayRef &r_copy)
         return true;
     }
     RyArrayRef owner;
-    if (!MoveIntoShared(array, owner))
-        return false;
+    if (!MoveIntoShared(array, owner)) return false;
     r_copy = RyValueRetain(owner);
     return true;
 }
@@ -384,15 +359,13 @@ bool RyArrayCopyAndRelease(RyArrayRef array, RyArrayRef &r_copy)
     }
     if (array->references == 1)
     {
-        if (!FreezeValues(array))
-            return false;
+        if (!FreezeValues(array)) return false;
         array->flags &= ~kRyArrayFlagMutable;
         r_copy = array;
         return true;
     }
     RyArrayRef owner;
-    if (!MoveIntoShared(array, owner))
-        return false;
+    if (!MoveIntoShared(array, owner)) return false;
     r_copy = RyValueRetain(owner);
     RyValueRelease(array);
     return true;
@@ -409,8 +382,7 @@ bool RyArrayMutableCopy(RyArrayRef array, RyArrayRef &r_copy)
             return false;
     }
     RyArrayRef copy;
-    if (!CreateArray(kRyArrayFlagMutable | kRyArrayFlagShared, copy))
-        return false;
+    if (!CreateArray(kRyArrayFlagMutable | kRyArrayFlagShared, copy)) return false;
     copy->shared = RyValueRetain(source);
     r_copy = copy;
     return true;
@@ -424,8 +396,7 @@ bool RyArrayMutableCopyAndRelease(RyArrayRef array, RyArrayRef &r_copy)
         r_copy = array;
         return true;
     }
-    if (!RyArrayMutableCopy(array, r_copy))
-        return false;
+    if (!RyArrayMutableCopy(array, r_copy)) return false;
     RyValueRelease(array);
     return true;
 }
@@ -450,8 +421,7 @@ uint32_t RyArrayGetCapacity(RyArrayRef array)
     return Capacity(array);
 }
 
-bool RyArrayFetchValue(RyArrayRef array, bool case_sensitive, RyNameRef key,
-                       RyValueRef &r_value)
+bool RyArrayFetchValue(RyArrayRef array, bool case_sensitive, RyNameRef key, RyValueRef &r_value)
 {
     return RyArrayFetchValueOnPath(array, case_sensitive, &key, 1, r_value);
 }
@@ -475,8 +445,7 @@ bool RyArrayFetchValueAtIndex(RyArrayRef array, int32_t index, RyValueRef &r_val
 bool RyArrayStoreValueAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
 {
     RyNameRef key;
-    if (!RyNameCreateWithIndex(index, key))
-        return false;
+    if (!RyNameCreateWithIndex(index, key)) return false;
     bool stored = RyArrayStoreValue(array, true, key, value);
     RyValueRelease(key);
     return stored;
@@ -495,16 +464,14 @@ bool RyArrayFetchValueOnPath(RyArrayRef array, bool case_sensitive, const RyName
     for (uint32_t i = 0; i < key_count; i++)
     {
         Probe probe = ProbeFor(current, keys[i], case_sensitive);
-        if (probe.found == nullptr)
-            return false;
+        if (probe.found == nullptr) return false;
         RyValueRef value = probe.found->value;
         if (i + 1 == key_count)
         {
             r_value = value;
             return true;
         }
-        if (!IsArray(value))
-            return false;
+        if (!IsArray(value)) return false;
         current = static_cast<RyArrayRef>(value);
     }
     return false;
@@ -541,9 +508,8 @@ bool RyArrayStoreValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan k
 
 bool RyArrayRemoveValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan keys)
 {
-    return RyArrayRemoveValueOnPath(array, case_sensitive,
-                                    static_cast<const RyNameRef *>(keys.pointer),
-                                    uint32_t(keys.length));
+    return RyArrayRemoveValueOnPath(
+        array, case_sensitive, static_cast<const RyNameRef *>(keys.pointer), uint32_t(keys.length));
 }
 
 bool RyArrayConvertToProperList(RyArrayRef array, RyProperListRef &r_list)
@@ -555,21 +521,18 @@ bool RyArrayConvertToProperList(RyArrayRef array, RyProperListRef &r_list)
         return true;
     }
     RyValueRef *elements;
-    if (!RyMemoryAllocateUnits(count, elements))
-        return false;
+    if (!RyMemoryAllocateUnits(count, elements)) return false;
     uint32_t taken = 0;
     RyValueRef value;
     while (taken < count && RyArrayFetchValueAtIndex(array, int32_t(taken + 1), value))
         elements[taken++] = RyValueRetain(value);
     // Keys other than the indices 1 to the count make the array no sequence: no list.
     bool sequence = taken == count;
-    if (sequence && RyProperListCreateWithTakenElements(elements, count, r_list))
-        return true;
+    if (sequence && RyProperListCreateWithTakenElements(elements, count, r_list)) return true;
     for (uint32_t i = 0; i < taken; i++)
         RyValueRelease(elements[i]);
     RyMemoryDeleteArray(elements);
-    if (sequence)
-        return false;
+    if (sequence) return false;
     r_list = nullptr;
     return true;
 }
@@ -602,34 +565,29 @@ bool RyArrayApply(RyArrayRef array,
     RyNameRef key;
     RyValueRef value;
     while (RyArrayIterate(array, cursor, key, value))
-        if (!callback(context, array, key, value))
-            return false;
+        if (!callback(context, array, key, value)) return false;
     return true;
 }
 
 bool RyArrayIsEqualToValue(RyArrayRef left, RyArrayRef right)
 {
-    if (RyArrayGetCount(left) != RyArrayGetCount(right))
-        return false;
+    if (RyArrayGetCount(left) != RyArrayGetCount(right)) return false;
     uint64_t cursor = 0;
     RyNameRef key;
     RyValueRef value;
     while (RyArrayIterate(left, cursor, key, value))
     {
         Probe probe = ProbeFor(right, key, true);
-        if (probe.found == nullptr || !RyValueIsEqualTo(value, probe.found->value))
-            return false;
+        if (probe.found == nullptr || !RyValueIsEqualTo(value, probe.found->value)) return false;
     }
     return true;
 }
 
 bool RyArrayDescribe(RyArrayRef array, RyStringRef &r_description)
 {
-    if (RyArrayIsEmpty(array))
-        return RyStringCopy(RySTR("{}"), r_description);
+    if (RyArrayIsEmpty(array)) return RyStringCopy(RySTR("{}"), r_description);
     RyStringRef entries;
-    if (!RyStringCreateMutable(0, entries))
-        return false;
+    if (!RyStringCreateMutable(0, entries)) return false;
     uint64_t cursor = 0;
     RyNameRef key;
     RyValueRef value;

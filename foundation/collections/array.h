@@ -48,8 +48,8 @@ RY_API bool RyArrayFetchValueOnPath(RyArrayRef array, bool case_sensitive, const
                                     uint32_t key_count, RyValueRef &r_value);
 RY_API bool RyArrayStoreValueOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys,
                                     uint32_t key_count, RyValueRef value);
-RY_API bool RyArrayRemoveValueOnPath(RyArrayRef array, bool case_sensitive,
-                                     const RyNameRef *keys, uint32_t key_count);
+RY_API bool RyArrayRemoveValueOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys,
+                                     uint32_t key_count);
 RY_API bool RyArrayFetchValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan keys,
                                         RyValueRef &r_value);
 RY_API bool RyArrayStoreValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan keys,

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <functional>
 
-#include "foundation/values/error.h"
 #include "foundation/strings/format.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
-#include "foundation/strings/string_internal.h"
 
 RyDataRef kRyEmptyData = nullptr;
 

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "foundation/collections/array.h"
-#include "foundation/values/error.h"
-#include "foundation/strings/format.h"
 #include "foundation/collections/list.h"
+#include "foundation/strings/format.h"
+#include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 
 RyProperListRef kRyEmptyProperList = nullptr;

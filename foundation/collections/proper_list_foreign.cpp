@@ -1,10 +1,10 @@
 // Proper lists to and from blocks of C values of a foreign type.
 #include <cstring>
 
-#include "foundation/types/foreign.h"
-#include "foundation/values/memory.h"
 #include "foundation/collections/proper_list.h"
+#include "foundation/types/foreign.h"
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/memory.h"
 
 namespace
 {
@@ -17,8 +17,7 @@ bool ImportElement(RyTypeInfoRef type, const RyForeignTypeDescriptor &descriptor
         return descriptor.import_value(&descriptor, const_cast<uint8_t *>(contents), false,
                                        r_value);
     RyForeignValueRef value;
-    if (!RyForeignValueCreate(type, contents, value))
-        return false;
+    if (!RyForeignValueCreate(type, contents, value)) return false;
     r_value = value;
     return true;
 }
@@ -30,8 +29,7 @@ bool ExportElement(RyTypeInfoRef type, const RyForeignTypeDescriptor &descriptor
     if (element_type == type)
     {
         const void *source = RyForeignValueContents(static_cast<RyForeignValueRef>(element));
-        if (descriptor.copy != nullptr)
-            return descriptor.copy(&descriptor, source, target);
+        if (descriptor.copy != nullptr) return descriptor.copy(&descriptor, source, target);
         std::memcpy(target, source, descriptor.size);
         return true;
     }
@@ -48,8 +46,7 @@ bool RyProperListCreateWithForeignValues(RyTypeInfoRef type, const void *values,
 {
     const RyForeignTypeDescriptor &descriptor = *RyForeignTypeInfoGetDescriptor(type);
     RyProperListRef list;
-    if (!RyProperListCreateMutable(list))
-        return false;
+    if (!RyProperListCreateMutable(list)) return false;
     const auto *contents = static_cast<const uint8_t *>(values);
     for (uint32_t i = 0; i < count; i++)
     {
@@ -75,14 +72,13 @@ bool RyProperListCreateWithForeignValues(RyTypeInfoRef type, const void *values,
     return true;
 }
 
-bool RyProperListConvertToForeignValues(RyProperListRef list, RyTypeInfoRef type,
-                                        void *&r_values, uint32_t &r_count)
+bool RyProperListConvertToForeignValues(RyProperListRef list, RyTypeInfoRef type, void *&r_values,
+                                        uint32_t &r_count)
 {
     const RyForeignTypeDescriptor &descriptor = *RyForeignTypeInfoGetDescriptor(type);
     uint32_t count = RyProperListGetLength(list);
     void *allocated;
-    if (!RyMemoryNewArray(count, descriptor.size, allocated))
-        return false;
+    if (!RyMemoryNewArray(count, descriptor.size, allocated)) return false;
     auto *block = static_cast<uint8_t *>(allocated);
     for (uint32_t i = 0; i < count; i++)
     {

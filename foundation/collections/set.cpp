@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "foundation/strings/format.h"
+#include "foundation/strings/mutable_strings.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
-#include "foundation/strings/mutable_strings.h"
 
 RySetRef kRyEmptySet = nullptr;
 
@@ -20,8 +20,7 @@ uint32_t LimbAt(const RySet *set, uint32_t limb)
 bool CreateSet(uint32_t flags, RySetRef &r_set)
 {
     RySetRef set;
-    if (!RyValueAllocate(kRyValueTypeCodeSet, set))
-        return false;
+    if (!RyValueAllocate(kRyValueTypeCodeSet, set)) return false;
     set->flags |= flags;
     r_set = set;
     return true;
@@ -30,8 +29,7 @@ bool CreateSet(uint32_t flags, RySetRef &r_set)
 bool CopyLimbs(RySetRef set, uint32_t flags, RySetRef &r_copy)
 {
     RySetRef copy;
-    if (!CreateSet(flags, copy))
-        return false;
+    if (!CreateSet(flags, copy)) return false;
     if (set->limb_count != 0)
     {
         if (!RyMemoryNewArray(set->limb_count, copy->limbs))
@@ -50,8 +48,7 @@ bool Resize(RySetRef set, uint32_t limb_count)
 {
     size_t count = set->limb_count;
     void *limbs = set->limbs;
-    if (!RyMemoryResizeArray(limb_count, sizeof(uint32_t), limbs, count))
-        return false;
+    if (!RyMemoryResizeArray(limb_count, sizeof(uint32_t), limbs, count)) return false;
     set->limbs = static_cast<uint32_t *>(limbs);
     set->limb_count = limb_count;
     return true;
@@ -72,8 +69,7 @@ bool RySetCreateWithIndices(const uint32_t *indices, uint32_t count, RySetRef &r
         return true;
     }
     RySetRef set;
-    if (!RySetCreateMutable(set))
-        return false;
+    if (!RySetCreateMutable(set)) return false;
     for (uint32_t i = 0; i < count; i++)
     {
         if (!RySetIncludeIndex(set, indices[i]))
@@ -95,8 +91,7 @@ bool RySetCreateSingleton(uint32_t index, RySetRef &r_set)
 bool RySetCreateWithLimbsAndRelease(uint32_t *limbs, uint32_t limb_count, RySetRef &r_set)
 {
     RySetRef set;
-    if (!CreateSet(0, set))
-        return false;
+    if (!CreateSet(0, set)) return false;
     set->limbs = limbs;
     set->limb_count = limb_count;
     r_set = set;
@@ -126,8 +121,7 @@ bool RySetCopyAndRelease(RySetRef set, RySetRef &r_copy)
         r_copy = set;
         return true;
     }
-    if (!CopyLimbs(set, 0, r_copy))
-        return false;
+    if (!CopyLimbs(set, 0, r_copy)) return false;
     RyValueRelease(set);
     return true;
 }
@@ -145,8 +139,7 @@ bool RySetMutableCopyAndRelease(RySetRef set, RySetRef &r_copy)
         r_copy = set;
         return true;
     }
-    if (!CopyLimbs(set, kRySetFlagMutable, r_copy))
-        return false;
+    if (!CopyLimbs(set, kRySetFlagMutable, r_copy)) return false;
     RyValueRelease(set);
     return true;
 }
@@ -159,8 +152,7 @@ bool RySetIsMutable(RySetRef set)
 bool RySetIsEmpty(RySetRef set)
 {
     for (uint32_t i = 0; i < set->limb_count; i++)
-        if (set->limbs[i] != 0)
-            return false;
+        if (set->limbs[i] != 0) return false;
     return true;
 }
 
@@ -168,24 +160,21 @@ bool RySetIsEqualTo(RySetRef left, RySetRef right)
 {
     uint32_t count = left->limb_count > right->limb_count ? left->limb_count : right->limb_count;
     for (uint32_t i = 0; i < count; i++)
-        if (LimbAt(left, i) != LimbAt(right, i))
-            return false;
+        if (LimbAt(left, i) != LimbAt(right, i)) return false;
     return true;
 }
 
 bool RySetContains(RySetRef set, RySetRef other)
 {
     for (uint32_t i = 0; i < other->limb_count; i++)
-        if ((other->limbs[i] & ~LimbAt(set, i)) != 0)
-            return false;
+        if ((other->limbs[i] & ~LimbAt(set, i)) != 0) return false;
     return true;
 }
 
 bool RySetIntersects(RySetRef set, RySetRef other)
 {
     for (uint32_t i = 0; i < set->limb_count; i++)
-        if ((set->limbs[i] & LimbAt(other, i)) != 0)
-            return true;
+        if ((set->limbs[i] & LimbAt(other, i)) != 0) return true;
     return false;
 }
 
@@ -196,30 +185,24 @@ bool RySetContainsIndex(RySetRef set, uint32_t index)
 
 bool RySetIncludeIndex(RySetRef set, uint32_t index)
 {
-    if (!RySetIsMutable(set))
-        return false;
+    if (!RySetIsMutable(set)) return false;
     uint32_t limb = index / 32;
-    if (limb >= set->limb_count && !Resize(set, limb + 1))
-        return false;
+    if (limb >= set->limb_count && !Resize(set, limb + 1)) return false;
     set->limbs[limb] |= 1u << (index % 32);
     return true;
 }
 
 bool RySetExcludeIndex(RySetRef set, uint32_t index)
 {
-    if (!RySetIsMutable(set))
-        return false;
-    if (index / 32 < set->limb_count)
-        set->limbs[index / 32] &= ~(1u << (index % 32));
+    if (!RySetIsMutable(set)) return false;
+    if (index / 32 < set->limb_count) set->limbs[index / 32] &= ~(1u << (index % 32));
     return true;
 }
 
 bool RySetUnion(RySetRef set, RySetRef other)
 {
-    if (!RySetIsMutable(set))
-        return false;
-    if (other->limb_count > set->limb_count && !Resize(set, other->limb_count))
-        return false;
+    if (!RySetIsMutable(set)) return false;
+    if (other->limb_count > set->limb_count && !Resize(set, other->limb_count)) return false;
     for (uint32_t i = 0; i < other->limb_count; i++)
         set->limbs[i] |= other->limbs[i];
     return true;
@@ -227,8 +210,7 @@ bool RySetUnion(RySetRef set, RySetRef other)
 
 bool RySetDifference(RySetRef set, RySetRef other)
 {
-    if (!RySetIsMutable(set))
-        return false;
+    if (!RySetIsMutable(set)) return false;
     uint32_t count = set->limb_count < other->limb_count ? set->limb_count : other->limb_count;
     for (uint32_t i = 0; i < count; i++)
         set->limbs[i] &= ~other->limbs[i];
@@ -237,10 +219,8 @@ bool RySetDifference(RySetRef set, RySetRef other)
 
 bool RySetIntersect(RySetRef set, RySetRef other)
 {
-    if (!RySetIsMutable(set))
-        return false;
-    if (other->limb_count < set->limb_count && !Resize(set, other->limb_count))
-        return false;
+    if (!RySetIsMutable(set)) return false;
+    if (other->limb_count < set->limb_count && !Resize(set, other->limb_count)) return false;
     for (uint32_t i = 0; i < set->limb_count; i++)
         set->limbs[i] &= other->limbs[i];
     return true;
@@ -271,8 +251,7 @@ uint32_t RySetHashValue(RySetRef set)
 bool RySetDescribe(RySetRef set, RyStringRef &r_description)
 {
     RyStringRef text;
-    if (!RyStringCreateMutable(0, text))
-        return false;
+    if (!RyStringCreateMutable(0, text)) return false;
     bool ok = RyStringAppendNativeChar(text, '{');
     uint32_t cursor = 0;
     uint32_t index;
@@ -283,8 +262,7 @@ bool RySetDescribe(RySetRef set, RyStringRef &r_description)
         prefix = ",";
     }
     ok = ok && RyStringAppendNativeChar(text, '}') && RyStringCopyAndRelease(text, r_description);
-    if (!ok)
-        RyValueRelease(text);
+    if (!ok) RyValueRelease(text);
     return ok;
 }
 

@@ -15,8 +15,7 @@ RY_API RySetRef kRyEmptySet;
 
 RY_API bool RySetCreateSingleton(uint32_t index, RySetRef &r_set);
 RY_API bool RySetCreateWithIndices(const uint32_t *indices, uint32_t count, RySetRef &r_set);
-RY_API bool RySetCreateWithLimbsAndRelease(uint32_t *limbs, uint32_t limb_count,
-                                           RySetRef &r_set);
+RY_API bool RySetCreateWithLimbsAndRelease(uint32_t *limbs, uint32_t limb_count, RySetRef &r_set);
 RY_API bool RySetCreateMutable(RySetRef &r_set);
 RY_API bool RySetCopy(RySetRef set, RySetRef &r_copy);
 RY_API bool RySetCopyAndRelease(RySetRef set, RySetRef &r_copy);

@@ -1,5 +1,5 @@
-// Build-time generator of the word-break and line-break range tables of the Unicode services from the
-// Unicode data files (WordBreakProperty.txt and LineBreak.txt of Debian's unicode-data).
+// Build-time generator of the word-break and line-break range tables of the Unicode services from
+// the Unicode data files (WordBreakProperty.txt and LineBreak.txt of Debian's unicode-data).
 //
 //   ry_unicode_tables WORD_BREAK_FILE LINE_BREAK_FILE OUTPUT_FILE
 //

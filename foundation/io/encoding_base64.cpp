@@ -2,9 +2,9 @@
 #include "foundation/io/encoding.h"
 
 #include "foundation/collections/data.h"
+#include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
-#include "foundation/strings/string_encoding.h"
 
 namespace
 {

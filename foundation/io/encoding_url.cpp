@@ -1,9 +1,9 @@
 // Form-style URL encoding of a string's UTF-8 bytes, and its decoding.
 #include "foundation/io/encoding.h"
 
+#include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
-#include "foundation/strings/string_encoding.h"
 
 namespace
 {

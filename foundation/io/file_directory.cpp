@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "foundation/values/memory.h"
 #include "foundation/collections/proper_list.h"
+#include "foundation/values/memory.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
 

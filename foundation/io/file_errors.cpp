@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "foundation/strings/string_encoding.h"
+#include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "foundation/strings/string_encoding.h"
-#include "foundation/types/typeinfo.h"
 #include "platform/host/host_errors.h"
 
 RyTypeInfoRef kRySFileIOErrorTypeInfo = nullptr;

@@ -3,9 +3,9 @@
 // name, whose files the engine never reads or writes on any system.
 #include "foundation/io/file_internal.h"
 
-#include "foundation/values/memory.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 // The pickle field walker: reads, writes and releases the fields of a C record in table order.
 #include <cstring>
 
-#include "foundation/values/memory.h"
-#include "foundation/values/name.h"
 #include "foundation/io/pickle_internal.h"
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/name.h"
 
 namespace
 {

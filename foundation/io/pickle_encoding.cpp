@@ -2,10 +2,10 @@
 // arrays whose counts come from the input.
 #include <algorithm>
 
-#include "foundation/values/memory.h"
-#include "foundation/values/name.h"
 #include "foundation/io/pickle_internal.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/name.h"
 
 namespace
 {

@@ -4,12 +4,12 @@
 
 #include "foundation/collections/array.h"
 #include "foundation/collections/data.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/io/pickle_internal.h"
+#include "foundation/types/typeinfo.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "foundation/io/pickle_internal.h"
-#include "foundation/collections/proper_list.h"
-#include "foundation/types/typeinfo.h"
 
 namespace
 {

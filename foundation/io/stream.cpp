@@ -2,10 +2,10 @@
 // stream's callbacks.
 #include "foundation/io/stream.h"
 
+#include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/name.h"
-#include "foundation/types/typeinfo.h"
 
 RyTypeInfoRef kRyStreamTypeInfo = nullptr;
 

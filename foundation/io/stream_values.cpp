@@ -3,11 +3,11 @@
 #include "foundation/io/stream.h"
 
 #include "foundation/collections/array.h"
+#include "foundation/collections/set.h"
+#include "foundation/strings/strings.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "foundation/collections/set.h"
-#include "foundation/strings/strings.h"
 
 namespace
 {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/values/memory.h"
 #include "foundation/strings/mutable_strings.h"
+#include "foundation/values/memory.h"
 
 namespace
 {
@@ -110,8 +110,7 @@ bool ParseDirective(const char *&x_cursor, Directive &r_directive)
     default:
         break;
     }
-    if (*p == 0 || std::strchr("%diouxXceEfFgGaAsp@", *p) == nullptr)
-        return false;
+    if (*p == 0 || std::strchr("%diouxXceEfFgGaAsp@", *p) == nullptr) return false;
     r_directive.conversion = *p++;
     x_cursor = p;
     return true;
@@ -124,8 +123,8 @@ std::string HostDirective(const Directive &directive)
     text += directive.width_star ? "*" : directive.width;
     if (directive.has_precision)
         text += "." + (directive.precision_star ? std::string("*") : directive.precision);
-    static const char *const kModifiers[] = {"", "hh", "h", "l", "ll", "L",
-                                             "j", "t",  "z", "", "ll"};
+    static const char *const kModifiers[] = {"",  "hh", "h", "l", "ll", "L",
+                                             "j", "t",  "z", "",  "ll"};
     bool is_integer = std::strchr("diouxXc", directive.conversion) != nullptr;
     if (is_integer || directive.length == Length::LongDouble)
         text += kModifiers[int(directive.length)];
@@ -143,7 +142,8 @@ struct Stars
 template <typename T> bool Emit(RyStringRef string, const std::string &format, Stars stars, T value)
 {
     char small[128];
-    auto print = [&](char *buffer, size_t size) {
+    auto print = [&](char *buffer, size_t size)
+    {
         if (stars.count == 2)
             return std::snprintf(buffer, size, format.c_str(), stars.values[0], stars.values[1],
                                  value);
@@ -155,13 +155,11 @@ template <typename T> bool Emit(RyStringRef string, const std::string &format, S
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #pragma GCC diagnostic ignored "-Wformat-security"
     int needed = print(small, sizeof small);
-    if (needed < 0)
-        return false;
+    if (needed < 0) return false;
     if (size_t(needed) < sizeof small)
         return RyStringAppendNativeChars(string, small, uint32_t(needed));
     char *large;
-    if (!RyMemoryAllocateUnits(size_t(needed) + 1, large))
-        return false;
+    if (!RyMemoryAllocateUnits(size_t(needed) + 1, large)) return false;
     print(large, size_t(needed) + 1);
 #pragma GCC diagnostic pop
     bool appended = RyStringAppendNativeChars(string, large, uint32_t(needed));
@@ -195,8 +193,7 @@ bool AppendValue(RyStringRef string, const RyRange *range, RyValueRef value)
 
 bool FormatDirective(RyStringRef string, const Directive &directive, va_list &arguments)
 {
-    if (directive.conversion == '%')
-        return RyStringAppendNativeChar(string, '%');
+    if (directive.conversion == '%') return RyStringAppendNativeChar(string, '%');
     if (directive.conversion == '@')
     {
         const RyRange *range = directive.width_star ? va_arg(arguments, const RyRange *) : nullptr;
@@ -204,10 +201,8 @@ bool FormatDirective(RyStringRef string, const Directive &directive, va_list &ar
     }
 
     Stars stars;
-    if (directive.width_star)
-        stars.values[stars.count++] = va_arg(arguments, int);
-    if (directive.precision_star)
-        stars.values[stars.count++] = va_arg(arguments, int);
+    if (directive.width_star) stars.values[stars.count++] = va_arg(arguments, int);
+    if (directive.precision_star) stars.values[stars.count++] = va_arg(arguments, int);
     std::string format = HostDirective(directive);
 
     switch (directive.conversion)
@@ -240,7 +235,8 @@ bool FormatDirective(RyStringRef string, const Directive &directive, va_list &ar
     case Length::LongLong:
     case Length::LongDouble:
     case Length::Int64:
-        return EmitInteger<long long, unsigned long long>(string, directive, format, stars, arguments);
+        return EmitInteger<long long, unsigned long long>(string, directive, format, stars,
+                                                          arguments);
     case Length::IntMax:
         return EmitInteger<intmax_t, uintmax_t>(string, directive, format, stars, arguments);
     case Length::PtrDiff:
@@ -281,8 +277,7 @@ bool FormatInto(RyStringRef string, const char *format, va_list arguments)
 bool RyStringFormatV(RyStringRef &r_string, const char *format, va_list arguments)
 {
     RyStringRef string;
-    if (!RyStringCreateMutable(63, string))
-        return false;
+    if (!RyStringCreateMutable(63, string)) return false;
     if (!FormatInto(string, format, arguments) || !RyStringCopyAndRelease(string, r_string))
     {
         RyValueRelease(string);
@@ -303,8 +298,7 @@ bool RyStringFormat(RyStringRef &r_string, const char *format, ...)
 bool RyStringAppendFormatV(RyStringRef string, const char *format, va_list arguments)
 {
     RyStringRef formatted;
-    if (!RyStringFormatV(formatted, format, arguments))
-        return false;
+    if (!RyStringFormatV(formatted, format, arguments)) return false;
     bool appended = RyStringAppend(string, formatted);
     RyValueRelease(formatted);
     return appended;
@@ -328,11 +322,9 @@ bool RyNativeCharsFormatV(char *&r_buffer, uint32_t &r_length, const char *forma
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     int needed = std::vsnprintf(nullptr, 0, format, measure);
     va_end(measure);
-    if (needed < 0)
-        return false;
+    if (needed < 0) return false;
     char *buffer;
-    if (!RyMemoryAllocateUnits(size_t(needed) + 1, buffer))
-        return false;
+    if (!RyMemoryAllocateUnits(size_t(needed) + 1, buffer)) return false;
     va_list fill;
     va_copy(fill, arguments);
     std::vsnprintf(buffer, size_t(needed) + 1, format, fill);

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "foundation/values/error.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/strings/string_internal.h"
+#include "foundation/values/error.h"
 
 namespace
 {
@@ -19,16 +19,13 @@ uint32_t ClampIndex(RyStringRef string, uint32_t index)
 
 } // namespace
 
-bool RyStringInsertChars(RyStringRef string, uint32_t index, const char16_t *units,
-                         uint32_t count)
+bool RyStringInsertChars(RyStringRef string, uint32_t index, const char16_t *units, uint32_t count)
 {
-    if (!RyStringResolveForWrite(string))
-        return false;
+    if (!RyStringResolveForWrite(string)) return false;
     index = ClampIndex(string, index);
     if ((string->flags & kRyStringFlagUnicode) == 0)
     {
-        if (!RyStringEnsureRoom(string, index, count))
-            return false;
+        if (!RyStringEnsureRoom(string, index, count)) return false;
         uint32_t mapped;
         if (RyUnicodeCharsToNative(units, count, string->native + index, mapped, '?'))
         {
@@ -36,12 +33,10 @@ bool RyStringInsertChars(RyStringRef string, uint32_t index, const char16_t *uni
             return true;
         }
         RyStringDeleteUnits(string, index, count);
-        if (!RyStringMakeUnicode(string))
-            return false;
+        if (!RyStringMakeUnicode(string)) return false;
     }
     bool check = (string->flags & kRyStringFlagNativeCapable) != 0;
-    if (!RyStringEnsureRoom(string, index, count))
-        return false;
+    if (!RyStringEnsureRoom(string, index, count)) return false;
     bool native_only = RyStringCopyUnitsCheckingNative(string->units + index, units, count, check);
     RyStringNoteChange(string, native_only);
     return true;
@@ -50,11 +45,9 @@ bool RyStringInsertChars(RyStringRef string, uint32_t index, const char16_t *uni
 bool RyStringInsertNativeChars(RyStringRef string, uint32_t index, const char *chars,
                                uint32_t count)
 {
-    if (!RyStringResolveForWrite(string))
-        return false;
+    if (!RyStringResolveForWrite(string)) return false;
     index = ClampIndex(string, index);
-    if (!RyStringEnsureRoom(string, index, count))
-        return false;
+    if (!RyStringEnsureRoom(string, index, count)) return false;
     if ((string->flags & kRyStringFlagUnicode) == 0)
         std::memcpy(string->native + index, chars, count);
     else
@@ -71,8 +64,7 @@ bool RyStringInsertSubstring(RyStringRef string, uint32_t index, RyStringRef ins
     if (insertion == string || RyStringStorage(insertion) == string)
     {
         RyStringRef copy;
-        if (!RyStringCopySubstring(insertion, range, copy))
-            return false;
+        if (!RyStringCopySubstring(insertion, range, copy)) return false;
         bool inserted = RyStringInsertSubstring(string, index, copy, {0, 0xFFFFFFFF});
         RyValueRelease(copy);
         return inserted;

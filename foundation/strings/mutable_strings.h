@@ -43,8 +43,8 @@ RY_API bool RyStringPad(RyStringRef string, uint32_t index, uint32_t count, RySt
 
 // Replaces every non-overlapping occurrence of the pattern, found under the options; an empty
 // pattern is never found.
-RY_API bool RyStringFindAndReplace(RyStringRef string, RyStringRef pattern,
-                                   RyStringRef replacement, RyStringOptions options);
+RY_API bool RyStringFindAndReplace(RyStringRef string, RyStringRef pattern, RyStringRef replacement,
+                                   RyStringOptions options);
 RY_API bool RyStringFindAndReplaceChar(RyStringRef string, uint32_t from, uint32_t to,
                                        RyStringOptions options);
 

@@ -2,12 +2,12 @@
 // buffer that doubles from 4096 units; replacing single units works in place.
 #include <cstring>
 
-#include "foundation/values/error.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/strings/string_internal.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

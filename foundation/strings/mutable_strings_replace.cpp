@@ -3,10 +3,10 @@
 // none.
 #include <cstring>
 
-#include "foundation/values/error.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
+#include "foundation/values/error.h"
 
 namespace
 {

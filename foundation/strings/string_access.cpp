@@ -75,26 +75,22 @@ void RyStringScanProperties(RyStringRef string)
             break;
         }
         char native;
-        if (!RyUnicodeCharMapToNative(unit, native))
-            break;
+        if (!RyUnicodeCharMapToNative(unit, native)) break;
     }
-    if (i == length)
-        storage->flags |= kProperties;
+    if (i == length) storage->flags |= kProperties;
     storage->flags |= kRyStringFlagScanned;
 }
 
 bool RyStringIsBasic(RyStringRef string)
 {
-    if (RyStringIsNative(string))
-        return true;
+    if (RyStringIsNative(string)) return true;
     RyStringScanProperties(string);
     return (RyStringStorage(string)->flags & kRyStringFlagBasic) != 0;
 }
 
 bool RyStringIsTrivial(RyStringRef string)
 {
-    if (RyStringIsNative(string))
-        return true;
+    if (RyStringIsNative(string)) return true;
     RyStringScanProperties(string);
     return (RyStringStorage(string)->flags & kRyStringFlagTrivial) != 0;
 }
@@ -102,8 +98,7 @@ bool RyStringIsTrivial(RyStringRef string)
 char16_t RyStringGetCharAtIndex(RyStringRef string, uint32_t index)
 {
     const RyString *storage = RyStringStorage(string);
-    if ((storage->flags & kRyStringFlagUnicode) != 0)
-        return storage->units[index];
+    if ((storage->flags & kRyStringFlagUnicode) != 0) return storage->units[index];
     return RyNativeCharMapToUnicode(storage->native[index]);
 }
 
@@ -131,8 +126,7 @@ uint32_t RyStringGetChars(RyStringRef string, RyRange range, char16_t *r_units)
 {
     const RyString *storage = RyStringStorage(string);
     uint32_t length = storage->owned.length;
-    if (range.offset >= length)
-        return 0;
+    if (range.offset >= length) return 0;
     uint32_t count = range.length < length - range.offset ? range.length : length - range.offset;
     if ((storage->flags & kRyStringFlagUnicode) != 0)
         std::memcpy(r_units, storage->units + range.offset, count * sizeof(char16_t));
@@ -145,8 +139,7 @@ uint32_t RyStringGetNativeChars(RyStringRef string, RyRange range, char *r_chars
 {
     const RyString *storage = RyStringStorage(string);
     uint32_t length = storage->owned.length;
-    if (range.offset >= length)
-        return 0;
+    if (range.offset >= length) return 0;
     uint32_t count = range.length < length - range.offset ? range.length : length - range.offset;
     if ((storage->flags & kRyStringFlagUnicode) != 0)
     {
@@ -160,26 +153,21 @@ uint32_t RyStringGetNativeChars(RyStringRef string, RyRange range, char *r_chars
 
 const char16_t *RyStringGetCharPtr(RyStringRef string)
 {
-    if (RyStringIsIndirect(string) && !RyStringResolveForWrite(string))
-        return nullptr;
-    if (!RyStringMakeUnicode(string))
-        return nullptr;
+    if (RyStringIsIndirect(string) && !RyStringResolveForWrite(string)) return nullptr;
+    if (!RyStringMakeUnicode(string)) return nullptr;
     return string->units;
 }
 
 const char *RyStringGetNativeCharPtr(RyStringRef string)
 {
-    if (RyStringStorageIsUnicode(string))
-        return nullptr;
-    if (RyStringIsIndirect(string) && !RyStringResolveForWrite(string))
-        return nullptr;
+    if (RyStringStorageIsUnicode(string)) return nullptr;
+    if (RyStringIsIndirect(string) && !RyStringResolveForWrite(string)) return nullptr;
     return string->native;
 }
 
 const char *RyStringGetNativeCharPtrAndLength(RyStringRef string, uint32_t &r_length)
 {
-    if (!RyStringMakeNative(string))
-        return nullptr;
+    if (!RyStringMakeNative(string)) return nullptr;
     uint32_t shadow_length;
     if (const char *shadow = RyStringGetNativeShadow(string, shadow_length))
     {
@@ -197,8 +185,7 @@ bool RyStringNativize(RyStringRef string)
 
 const char *RyStringGetCString(RyStringRef string)
 {
-    if (string == nullptr)
-        return nullptr;
+    if (string == nullptr) return nullptr;
     uint32_t length;
     return RyStringGetNativeCharPtrAndLength(string, length);
 }
@@ -207,17 +194,13 @@ bool RyStringIsInteger(RyStringRef string)
 {
     uint32_t length = RyStringGetLength(string);
     uint32_t i = 0;
-    if (length > 0 && RyStringGetCharAtIndex(string, 0) == '-')
-        i = 1;
-    if (i == length)
-        return false;
-    if (RyStringGetCharAtIndex(string, i) == '0' && i + 1 != length)
-        return false;
+    if (length > 0 && RyStringGetCharAtIndex(string, 0) == '-') i = 1;
+    if (i == length) return false;
+    if (RyStringGetCharAtIndex(string, i) == '0' && i + 1 != length) return false;
     for (; i < length; i++)
     {
         char16_t unit = RyStringGetCharAtIndex(string, i);
-        if (unit < '0' || unit > '9')
-            return false;
+        if (unit < '0' || unit > '9') return false;
     }
     return true;
 }
@@ -237,8 +220,7 @@ bool RyStringSetNumericValue(RyStringRef string, double value)
 bool RyStringGetNumericValue(RyStringRef string, double &r_value)
 {
     const RyString *holder = RyStringStorage(string);
-    if ((holder->flags & kRyStringFlagNumberCached) == 0)
-        return false;
+    if ((holder->flags & kRyStringFlagNumberCached) == 0) return false;
     r_value = holder->number;
     return true;
 }

@@ -1,10 +1,10 @@
 // Case mapping of mutable strings in place, and the normalised copies of strings.
-#include "foundation/values/error.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
 #include "foundation/text/unicode.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

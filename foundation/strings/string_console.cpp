@@ -1,8 +1,8 @@
 // Console text: a string in the code set console output is read in.
-#include "foundation/values/error.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/text/unicode.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 #include "platform/host/host_console.h"
 
 namespace

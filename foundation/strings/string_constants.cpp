@@ -2,8 +2,8 @@
 #include <unordered_set>
 
 #include "foundation/strings/format.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/string_internal.h"
+#include "foundation/values/memory.h"
 
 RyStringRef kRyTrueString = nullptr;
 RyStringRef kRyFalseString = nullptr;
@@ -24,8 +24,8 @@ struct Constant
 };
 
 const Constant kConstants[] = {
-    {&kRyTrueString, "true", 4},  {&kRyFalseString, "false", 5}, {&kRyMixedString, "mixed", 5},
-    {&kRyCommaString, ",", 1},    {&kRyLineEndString, "\n", 1},  {&kRyTabString, "\t", 1},
+    {&kRyTrueString, "true", 4}, {&kRyFalseString, "false", 5}, {&kRyMixedString, "mixed", 5},
+    {&kRyCommaString, ",", 1},   {&kRyLineEndString, "\n", 1},  {&kRyTabString, "\t", 1},
     {&kRyNulString, "\0", 1},
 };
 
@@ -42,8 +42,7 @@ bool RyStringInitialize(void)
     else
     {
         void *buffer;
-        if (!RyMemoryNew(1, buffer))
-            return false;
+        if (!RyMemoryNew(1, buffer)) return false;
         if (!RyStringCreateWithBuffer(0, buffer, 0, 0, kRyEmptyString))
         {
             RyMemoryDeallocate(buffer);
@@ -78,8 +77,7 @@ void RyStringFinalize(void)
 RyStringRef RySTR(const char *literal)
 {
     RyStringRef string;
-    if (!RyStringCreateWithCString(literal, string))
-        return nullptr;
+    if (!RyStringCreateWithCString(literal, string)) return nullptr;
     RyValueRef unique;
     if (!RyValueInterAndRelease(string, unique))
     {
@@ -87,8 +85,7 @@ RyStringRef RySTR(const char *literal)
         return nullptr;
     }
     auto *interned = static_cast<RyStringRef>(unique);
-    if (!s_literals->insert(interned).second)
-        RyValueRelease(interned);
+    if (!s_literals->insert(interned).second) RyValueRelease(interned);
     return interned;
 }
 

@@ -1,10 +1,10 @@
 // In-place conversion of a string's storage between native characters and UTF-16.
 #include <unordered_map>
 
-#include "foundation/values/memory.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
 #include "foundation/text/unicode.h"
+#include "foundation/values/memory.h"
 
 namespace
 {
@@ -25,8 +25,7 @@ bool RenderNativeByCharacters(const char16_t *units, uint32_t count, char *&r_ch
 {
     char16_t *normal;
     uint32_t normal_count;
-    if (!RyUnicodeNormaliseNFC(units, count, normal, normal_count))
-        return false;
+    if (!RyUnicodeNormaliseNFC(units, count, normal, normal_count)) return false;
     char *chars;
     if (!RyMemoryAllocateUnits(size_t(normal_count) + 1, chars))
     {
@@ -57,8 +56,7 @@ void InstallNative(RyStringRef string, char *chars, uint32_t length)
     RyMemoryDeallocate(string->buffer);
     string->native = chars;
     string->owned.length = length;
-    if (string->owned.capacity != 0)
-        string->owned.capacity = length;
+    if (string->owned.capacity != 0) string->owned.capacity = length;
     string->flags &= ~(kRyStringFlagUnicode | kRyStringFlagScanned | kRyStringFlagNumberCached);
     string->flags |= kRyStringFlagBasic | kRyStringFlagTrivial | kRyStringFlagNativeCapable;
 }
@@ -67,15 +65,12 @@ void InstallNative(RyStringRef string, char *chars, uint32_t length)
 
 bool RyStringMakeUnicode(RyStringRef string)
 {
-    if (RyStringStorageIsUnicode(string))
-        return true;
-    if (!RyStringResolveForWrite(string))
-        return false;
+    if (RyStringStorageIsUnicode(string)) return true;
+    if (!RyStringResolveForWrite(string)) return false;
     uint32_t length = string->owned.length;
     uint32_t room = string->owned.capacity != 0 ? string->owned.capacity : length;
     char16_t *units;
-    if (!RyMemoryAllocateUnits(size_t(room) + 1, units))
-        return false;
+    if (!RyMemoryAllocateUnits(size_t(room) + 1, units)) return false;
     RyNativeCharsToUnicode(string->native, length, units);
     units[length] = 0;
     RyMemoryDeallocate(string->buffer);
@@ -93,8 +88,7 @@ bool RyStringMakeNative(RyStringRef string)
     const RyString *storage = RyStringStorage(string);
     uint32_t length = storage->owned.length;
     char *chars;
-    if (!RyMemoryAllocateUnits(size_t(length) + 1, chars))
-        return false;
+    if (!RyMemoryAllocateUnits(size_t(length) + 1, chars)) return false;
     uint32_t converted;
     if (RyUnicodeCharsToNative(storage->units, length, chars, converted, '?'))
     {
@@ -111,8 +105,7 @@ bool RyStringMakeNative(RyStringRef string)
     RyMemoryDeallocate(chars);
 
     uint32_t native_length;
-    if (!RenderNativeByCharacters(storage->units, length, chars, native_length))
-        return false;
+    if (!RenderNativeByCharacters(storage->units, length, chars, native_length)) return false;
     // Lossy: only a mutable string nobody else holds may change its text (an indirect one
     // gets a buffer of its own first); for any other the rendering is kept aside as a
     // private copy.
@@ -135,8 +128,7 @@ bool RyStringMakeNative(RyStringRef string)
 
 const char *RyStringGetNativeShadow(const RyString *string, uint32_t &r_length)
 {
-    if ((string->flags & kRyStringFlagNativeShadow) == 0)
-        return nullptr;
+    if ((string->flags & kRyStringFlagNativeShadow) == 0) return nullptr;
     const NativeShadow &shadow = s_shadows.at(string);
     r_length = shadow.length;
     return shadow.chars;
@@ -144,24 +136,22 @@ const char *RyStringGetNativeShadow(const RyString *string, uint32_t &r_length)
 
 void RyStringDropNativeShadow(RyStringRef string)
 {
-    if ((string->flags & kRyStringFlagNativeShadow) == 0)
-        return;
+    if ((string->flags & kRyStringFlagNativeShadow) == 0) return;
     auto found = s_shadows.find(string);
     RyMemoryDeallocate(found->second.chars);
     s_shadows.erase(found);
     string->flags &= ~kRyStringFlagNativeShadow;
 }
 
-bool RyStringCopyUnitsCheckingNative(char16_t *destination, const char16_t *source,
-                                     uint32_t count, bool check)
+bool RyStringCopyUnitsCheckingNative(char16_t *destination, const char16_t *source, uint32_t count,
+                                     bool check)
 {
     bool all_native = true;
     for (uint32_t i = 0; i < count; i++)
     {
         destination[i] = source[i];
         char native;
-        if (check && all_native && !RyUnicodeCharMapToNative(source[i], native))
-            all_native = false;
+        if (check && all_native && !RyUnicodeCharMapToNative(source[i], native)) all_native = false;
     }
     return check && all_native;
 }

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "foundation/collections/data.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

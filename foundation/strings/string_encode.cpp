@@ -3,12 +3,12 @@
 #include <bit>
 
 #include "foundation/collections/data.h"
-#include "foundation/values/error.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
-#include "foundation/text/unicode.h"
 #include "foundation/strings/utf8_codec.h"
+#include "foundation/text/unicode.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 #include "platform/host/host_ole.h"
 
 namespace

@@ -45,8 +45,8 @@ RY_API bool RyStringCreateWithPascalString(const uint8_t *pascal_string, RyStrin
 
 // Encoding out of strings: every buffer is new, zero-filled and owned by the caller, who frees
 // it with RyMemoryDeallocate.
-RY_API bool RyStringConvertToBytes(RyStringRef string, RyStringEncoding encoding,
-                                   bool is_external, void *&r_bytes, uint32_t &r_byte_count);
+RY_API bool RyStringConvertToBytes(RyStringRef string, RyStringEncoding encoding, bool is_external,
+                                   void *&r_bytes, uint32_t &r_byte_count);
 RY_API bool RyStringEncode(RyStringRef string, RyStringEncoding encoding, bool is_external,
                            RyDataRef &r_data);
 RY_API bool RyStringEncodeAndRelease(RyStringRef string, RyStringEncoding encoding,
@@ -55,14 +55,12 @@ RY_API bool RyStringConvertToAscii(RyStringRef string, char *&r_chars, uint32_t 
 RY_API bool RyStringConvertToNative(RyStringRef string, char *&r_chars, uint32_t &r_count);
 RY_API bool RyStringConvertToUnicode(RyStringRef string, char16_t *&r_units, uint32_t &r_count);
 RY_API bool RyStringConvertToUTF8(RyStringRef string, char *&r_bytes, uint32_t &r_byte_count);
-RY_API bool RyStringConvertToUTF32(RyStringRef string, uint32_t *&r_codepoints,
-                                   uint32_t &r_count);
+RY_API bool RyStringConvertToUTF32(RyStringRef string, uint32_t *&r_codepoints, uint32_t &r_count);
 RY_API bool RyStringConvertToCString(RyStringRef string, char *&r_cstring);
 RY_API bool RyStringConvertToWString(RyStringRef string, char16_t *&r_wstring);
 RY_API bool RyStringConvertToUTF8String(RyStringRef string, char *&r_cstring);
 RY_API bool RyStringConvertToBSTR(RyStringRef string, char16_t *&r_bstr);
-RY_API bool RyStringConvertToSysString(RyStringRef string, char *&r_bytes,
-                                       uint32_t &r_byte_count);
+RY_API bool RyStringConvertToSysString(RyStringRef string, char *&r_bytes, uint32_t &r_byte_count);
 RY_API bool RyStringNormalizeAndConvertToNative(RyStringRef string, char *&r_chars,
                                                 uint32_t &r_count);
 RY_API bool RyStringNormalizeAndConvertToCString(RyStringRef string, char *&r_cstring);

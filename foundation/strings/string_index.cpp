@@ -3,8 +3,8 @@
 // time paths; only text with surrogate pairs or combining sequences is walked.
 #include "foundation/strings/string_index.h"
 
-#include "foundation/text/bidi.h"
 #include "foundation/strings/string_internal.h"
+#include "foundation/text/bidi.h"
 #include "foundation/text/unicode.h"
 
 namespace

@@ -1,7 +1,7 @@
 // True words and sentences of strings, counted by the locale's break iterators, and the
 // conversions of ranges between them and code units.
-#include "foundation/text/locale.h"
 #include "foundation/strings/string_index.h"
+#include "foundation/text/locale.h"
 
 namespace
 {

@@ -42,8 +42,8 @@ inline uint32_t RyStringGrowthUnits(uint32_t units)
 
 // Copies units into a UTF-16 buffer and, when asked, tells whether every unit has a native
 // byte.
-bool RyStringCopyUnitsCheckingNative(char16_t *destination, const char16_t *source,
-                                     uint32_t count, bool check);
+bool RyStringCopyUnitsCheckingNative(char16_t *destination, const char16_t *source, uint32_t count,
+                                     bool check);
 
 // The flag upkeep after a change that copied new units into a string.
 void RyStringNoteChange(RyStringRef string, bool added_native_only);

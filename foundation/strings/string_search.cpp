@@ -189,8 +189,8 @@ bool RyStringFindInRange(RyStringRef string, RyRange range, RyStringRef pattern,
     if (delimiter.length == 1 &&
         (delimiter.native ? uint8_t(delimiter.Native()[0]) : delimiter.Units()[0]) < 0x41)
     {
-        char16_t unit = delimiter.native ? char16_t(uint8_t(delimiter.Native()[0]))
-                                         : delimiter.Units()[0];
+        char16_t unit =
+            delimiter.native ? char16_t(uint8_t(delimiter.Native()[0])) : delimiter.Units()[0];
         uint32_t index;
         if (subject.native)
         {

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "foundation/values/error.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 
 RyStringRef kRyEmptyString = nullptr;
 
@@ -25,8 +25,7 @@ bool CreateEmpty(RyStringRef &r_string)
         return true;
     }
     void *buffer;
-    if (!RyMemoryNew(1, buffer))
-        return false;
+    if (!RyMemoryNew(1, buffer)) return false;
     if (!RyStringCreateWithBuffer(0, buffer, 0, 0, r_string))
     {
         RyMemoryDeallocate(buffer);
@@ -43,8 +42,7 @@ bool AllocateUnits(uint32_t count, bool unicode, void *&r_buffer)
 bool CreateUnicode(const char16_t *units, uint32_t count, RyStringRef &r_string)
 {
     void *buffer;
-    if (!AllocateUnits(count, true, buffer))
-        return false;
+    if (!AllocateUnits(count, true, buffer)) return false;
     auto *copy = static_cast<char16_t *>(buffer);
     std::memcpy(copy, units, count * sizeof(char16_t));
     copy[count] = 0;
@@ -60,8 +58,7 @@ bool CreateUnicode(const char16_t *units, uint32_t count, RyStringRef &r_string)
 bool CreateIndirect(RyStringRef base, RyStringRef &r_string)
 {
     RyStringRef string;
-    if (!RyValueAllocate(kRyValueTypeCodeString, string))
-        return false;
+    if (!RyValueAllocate(kRyValueTypeCodeString, string)) return false;
     string->flags |= kRyStringFlagMutable | kRyStringFlagIndirect;
     string->base = RyValueRetain(base);
     r_string = string;
@@ -72,8 +69,7 @@ bool CreateIndirect(RyStringRef base, RyStringRef &r_string)
 // holding that buffer, and answers the new string (borrowed).
 bool FreezeShared(RyStringRef string, RyStringRef &r_base)
 {
-    if (!RyStringCompact(string))
-        return false;
+    if (!RyStringCompact(string)) return false;
     RyStringRef base;
     if (string->owned.length != 0)
     {
@@ -83,14 +79,13 @@ bool FreezeShared(RyStringRef string, RyStringRef &r_base)
     }
     else
     {
-        if (!CreateEmpty(base))
-            return false;
+        if (!CreateEmpty(base)) return false;
         RyMemoryDeallocate(string->buffer);
     }
     RyStringDropNativeShadow(string);
     string->buffer = nullptr;
-    string->flags = (string->flags & ~kRyStringStorageFlags) | kRyStringFlagMutable |
-                    kRyStringFlagIndirect;
+    string->flags =
+        (string->flags & ~kRyStringStorageFlags) | kRyStringFlagMutable | kRyStringFlagIndirect;
     string->base = base;
     r_base = base;
     return true;
@@ -106,13 +101,11 @@ RyRange RawRange(const RyString *string, RyRange range)
 RyRange RyRangeClamp(RyRange range, uint32_t length)
 {
     uint32_t start = range.offset < length ? range.offset : length;
-    uint32_t reach = range.length < 0xFFFFFFFFu - range.offset ? range.length
-                                                               : 0xFFFFFFFFu - range.offset;
+    uint32_t reach =
+        range.length < 0xFFFFFFFFu - range.offset ? range.length : 0xFFFFFFFFu - range.offset;
     uint64_t end = uint64_t(range.offset) + reach;
-    if (end > length)
-        end = length;
-    if (end < start)
-        end = start;
+    if (end > length) end = length;
+    if (end < start) end = start;
     return {start, uint32_t(end) - start};
 }
 
@@ -120,8 +113,7 @@ bool RyStringCreateWithBuffer(uint32_t flags, void *buffer, uint32_t length, uin
                               RyStringRef &r_string)
 {
     RyStringRef string;
-    if (!RyValueAllocate(kRyValueTypeCodeString, string))
-        return false;
+    if (!RyValueAllocate(kRyValueTypeCodeString, string)) return false;
     string->flags |= flags;
     string->owned.length = length;
     string->owned.capacity = capacity;
@@ -132,13 +124,10 @@ bool RyStringCreateWithBuffer(uint32_t flags, void *buffer, uint32_t length, uin
 
 bool RyStringCreateWithNativeChars(const char *chars, uint32_t length, RyStringRef &r_string)
 {
-    if (chars == nullptr || length == 0)
-        return CreateEmpty(r_string);
-    if (length > kRyStringMaximumLength)
-        return RyErrorThrowOutOfMemory();
+    if (chars == nullptr || length == 0) return CreateEmpty(r_string);
+    if (length > kRyStringMaximumLength) return RyErrorThrowOutOfMemory();
     void *buffer;
-    if (!AllocateUnits(length, false, buffer))
-        return false;
+    if (!AllocateUnits(length, false, buffer)) return false;
     std::memcpy(buffer, chars, length);
     static_cast<char *>(buffer)[length] = 0;
     if (!RyStringCreateWithBuffer(0, buffer, length, 0, r_string))
@@ -151,24 +140,20 @@ bool RyStringCreateWithNativeChars(const char *chars, uint32_t length, RyStringR
 
 bool RyStringCreateWithCString(const char *cstring, RyStringRef &r_string)
 {
-    if (cstring == nullptr)
-        return CreateEmpty(r_string);
+    if (cstring == nullptr) return CreateEmpty(r_string);
     size_t length = std::strlen(cstring);
-    if (length > kRyStringMaximumLength)
-        return RyErrorThrowOutOfMemory();
+    if (length > kRyStringMaximumLength) return RyErrorThrowOutOfMemory();
     return RyStringCreateWithNativeChars(cstring, uint32_t(length), r_string);
 }
 
 bool RyStringCreateWithCStringAndRelease(char *cstring, RyStringRef &r_string)
 {
-    if (!RyStringCreateWithCString(cstring, r_string))
-        return false;
+    if (!RyStringCreateWithCString(cstring, r_string)) return false;
     RyMemoryDeallocate(cstring);
     return true;
 }
 
-bool RyStringCreateWithNativeCharsAndRelease(char *chars, uint32_t length,
-                                             RyStringRef &r_string)
+bool RyStringCreateWithNativeCharsAndRelease(char *chars, uint32_t length, RyStringRef &r_string)
 {
     return RyStringCreateWithNativeCharBufferAndRelease(chars, length, length, r_string);
 }
@@ -178,17 +163,14 @@ bool RyStringCreateWithNativeCharBufferAndRelease(char *buffer, uint32_t length,
 {
     if (length == 0)
     {
-        if (!CreateEmpty(r_string))
-            return false;
+        if (!CreateEmpty(r_string)) return false;
         RyMemoryDeallocate(buffer);
         return true;
     }
-    if (length > kRyStringMaximumLength)
-        return RyErrorThrowOutOfMemory();
+    if (length > kRyStringMaximumLength) return RyErrorThrowOutOfMemory();
     // The record comes first, so that a failure leaves the caller's buffer where it was.
     RyStringRef string;
-    if (!RyStringCreateWithBuffer(0, nullptr, length, 0, string))
-        return false;
+    if (!RyStringCreateWithBuffer(0, nullptr, length, 0, string)) return false;
     char *storage = buffer;
     uint32_t size = buffer_size;
     if (size < length + 1)
@@ -209,13 +191,10 @@ bool RyStringCreateWithNativeCharBufferAndRelease(char *buffer, uint32_t length,
 
 bool RyStringCreateWithChars(const char16_t *units, uint32_t count, RyStringRef &r_string)
 {
-    if (units == nullptr || count == 0)
-        return CreateEmpty(r_string);
-    if (count > kRyStringMaximumLength)
-        return RyErrorThrowOutOfMemory();
+    if (units == nullptr || count == 0) return CreateEmpty(r_string);
+    if (count > kRyStringMaximumLength) return RyErrorThrowOutOfMemory();
     void *buffer;
-    if (!AllocateUnits(count, false, buffer))
-        return false;
+    if (!AllocateUnits(count, false, buffer)) return false;
     auto *native = static_cast<char *>(buffer);
     uint32_t mapped;
     if (RyUnicodeCharsToNative(units, count, native, mapped, '?'))
@@ -234,49 +213,41 @@ bool RyStringCreateWithChars(const char16_t *units, uint32_t count, RyStringRef 
 
 bool RyStringCreateWithCharsAndRelease(char16_t *units, uint32_t count, RyStringRef &r_string)
 {
-    if (!RyStringCreateWithChars(units, count, r_string))
-        return false;
+    if (!RyStringCreateWithChars(units, count, r_string)) return false;
     RyMemoryDeallocate(units);
     return true;
 }
 
 bool RyStringCreateUnicodeWithChars(const char16_t *units, uint32_t count, RyStringRef &r_string)
 {
-    if (units == nullptr || count == 0)
-        return CreateEmpty(r_string);
-    if (count > kRyStringMaximumLength)
-        return RyErrorThrowOutOfMemory();
+    if (units == nullptr || count == 0) return CreateEmpty(r_string);
+    if (count > kRyStringMaximumLength) return RyErrorThrowOutOfMemory();
     return CreateUnicode(units, count, r_string);
 }
 
 bool RyStringCreateWithWString(const char16_t *wstring, RyStringRef &r_string)
 {
-    if (wstring == nullptr)
-        return CreateEmpty(r_string);
+    if (wstring == nullptr) return CreateEmpty(r_string);
     size_t count = 0;
     while (wstring[count] != 0)
         count++;
-    if (count > kRyStringMaximumLength)
-        return RyErrorThrowOutOfMemory();
+    if (count > kRyStringMaximumLength) return RyErrorThrowOutOfMemory();
     return RyStringCreateWithChars(wstring, uint32_t(count), r_string);
 }
 
 bool RyStringCreateWithWStringAndRelease(char16_t *wstring, RyStringRef &r_string)
 {
-    if (!RyStringCreateWithWString(wstring, r_string))
-        return false;
+    if (!RyStringCreateWithWString(wstring, r_string)) return false;
     RyMemoryDeallocate(wstring);
     return true;
 }
 
 bool RyStringCreateMutable(uint32_t initial_capacity, RyStringRef &r_string)
 {
-    if (initial_capacity > kRyStringMaximumLength)
-        return RyErrorThrowOutOfMemory();
+    if (initial_capacity > kRyStringMaximumLength) return RyErrorThrowOutOfMemory();
     uint32_t units = RyStringGrowthUnits(initial_capacity);
     void *buffer;
-    if (!RyMemoryAllocate(units, buffer))
-        return false;
+    if (!RyMemoryAllocate(units, buffer)) return false;
     static_cast<char *>(buffer)[0] = 0;
     if (!RyStringCreateWithBuffer(kRyStringFlagMutable, buffer, 0, units - 1, r_string))
     {
@@ -295,8 +266,7 @@ bool Concatenate(RyStringRef first, RyStringRef second, int32_t separator, RyStr
     const RyString *a = RyStringStorage(first);
     const RyString *b = RyStringStorage(second);
     uint64_t total = uint64_t(a->owned.length) + b->owned.length + (separator >= 0 ? 1 : 0);
-    if (total > kRyStringMaximumLength)
-        return RyErrorThrowOutOfMemory();
+    if (total > kRyStringMaximumLength) return RyErrorThrowOutOfMemory();
     uint32_t length = uint32_t(total);
 
     char native_separator = 0;
@@ -307,15 +277,13 @@ bool Concatenate(RyStringRef first, RyStringRef second, int32_t separator, RyStr
         RyStringCanBeNative(first) && RyStringCanBeNative(second) && separator_native;
 
     void *buffer;
-    if (!AllocateUnits(length, !native, buffer))
-        return false;
+    if (!AllocateUnits(length, !native, buffer)) return false;
     if (native)
     {
         auto *out = static_cast<char *>(buffer);
         std::memcpy(out, a->native, a->owned.length);
         out += a->owned.length;
-        if (separator >= 0)
-            *out++ = native_separator;
+        if (separator >= 0) *out++ = native_separator;
         std::memcpy(out, b->native, b->owned.length);
         out[b->owned.length] = 0;
     }
@@ -329,12 +297,12 @@ bool Concatenate(RyStringRef first, RyStringRef second, int32_t separator, RyStr
             else
                 RyNativeCharsToUnicode(part->native, part->owned.length, out);
             out += part->owned.length;
-            if (part == a && separator >= 0)
-                *out++ = char16_t(separator);
+            if (part == a && separator >= 0) *out++ = char16_t(separator);
         }
         *out = 0;
     }
-    uint32_t flags = native ? 0 : kRyStringFlagUnicode | (native_capable ? kRyStringFlagNativeCapable : 0);
+    uint32_t flags =
+        native ? 0 : kRyStringFlagUnicode | (native_capable ? kRyStringFlagNativeCapable : 0);
     if (!RyStringCreateWithBuffer(flags, buffer, length, 0, r_string))
     {
         RyMemoryDeallocate(buffer);
@@ -359,8 +327,7 @@ bool RyStringCreateWithStringsAndSeparator(RyStringRef &r_string, char16_t separ
 bool RyStringFreeze(RyStringRef string, RyStringRef &r_frozen)
 {
     RyStringRef base;
-    if (!FreezeShared(string, base))
-        return false;
+    if (!FreezeShared(string, base)) return false;
     r_frozen = RyValueRetain(base);
     return true;
 }
@@ -395,28 +362,23 @@ bool RyStringCopyAndRelease(RyStringRef string, RyStringRef &r_copy)
     }
     if (string->references == 1)
     {
-        if (!RyStringCompact(string))
-            return false;
+        if (!RyStringCompact(string)) return false;
         string->flags &= ~kRyStringFlagMutable;
         string->owned.capacity = 0;
         r_copy = string;
         return true;
     }
-    if (!RyStringFreeze(string, r_copy))
-        return false;
+    if (!RyStringFreeze(string, r_copy)) return false;
     RyValueRelease(string);
     return true;
 }
 
 bool RyStringMutableCopy(RyStringRef string, RyStringRef &r_copy)
 {
-    if (!RyStringIsMutable(string))
-        return CreateIndirect(string, r_copy);
-    if (RyStringIsIndirect(string))
-        return CreateIndirect(string->base, r_copy);
+    if (!RyStringIsMutable(string)) return CreateIndirect(string, r_copy);
+    if (RyStringIsIndirect(string)) return CreateIndirect(string->base, r_copy);
     RyStringRef base;
-    if (!FreezeShared(string, base))
-        return false;
+    if (!FreezeShared(string, base)) return false;
     return CreateIndirect(base, r_copy);
 }
 
@@ -429,8 +391,7 @@ bool RyStringMutableCopyAndRelease(RyStringRef string, RyStringRef &r_copy)
         r_copy = string;
         return true;
     }
-    if (!RyStringMutableCopy(string, r_copy))
-        return false;
+    if (!RyStringMutableCopy(string, r_copy)) return false;
     RyValueRelease(string);
     return true;
 }
@@ -443,14 +404,12 @@ bool RyStringCopySubstring(RyStringRef string, RyRange range, RyStringRef &r_cop
     RyRange clamped = RawRange(string, range);
     if ((storage->flags & kRyStringFlagUnicode) != 0)
         return RyStringCreateWithChars(storage->units + clamped.offset, clamped.length, r_copy);
-    return RyStringCreateWithNativeChars(storage->native + clamped.offset, clamped.length,
-                                         r_copy);
+    return RyStringCreateWithNativeChars(storage->native + clamped.offset, clamped.length, r_copy);
 }
 
 bool RyStringCopySubstringAndRelease(RyStringRef string, RyRange range, RyStringRef &r_copy)
 {
-    if (!RyStringCopySubstring(string, range, r_copy))
-        return false;
+    if (!RyStringCopySubstring(string, range, r_copy)) return false;
     RyValueRelease(string);
     return true;
 }
@@ -462,8 +421,7 @@ bool RyStringMutableCopySubstring(RyStringRef string, RyRange range, RyStringRef
     bool unicode = (storage->flags & kRyStringFlagUnicode) != 0;
     uint32_t units = RyStringGrowthUnits(clamped.length);
     void *buffer;
-    if (!RyMemoryAllocate(size_t(units) * UnitSize(unicode), buffer))
-        return false;
+    if (!RyMemoryAllocate(size_t(units) * UnitSize(unicode), buffer)) return false;
     if (unicode)
     {
         auto *out = static_cast<char16_t *>(buffer);
@@ -485,11 +443,9 @@ bool RyStringMutableCopySubstring(RyStringRef string, RyRange range, RyStringRef
     return true;
 }
 
-bool RyStringMutableCopySubstringAndRelease(RyStringRef string, RyRange range,
-                                            RyStringRef &r_copy)
+bool RyStringMutableCopySubstringAndRelease(RyStringRef string, RyRange range, RyStringRef &r_copy)
 {
-    if (!RyStringMutableCopySubstring(string, range, r_copy))
-        return false;
+    if (!RyStringMutableCopySubstring(string, range, r_copy)) return false;
     RyValueRelease(string);
     return true;
 }
@@ -499,11 +455,9 @@ namespace
 
 bool ConvertStorageCopy(RyStringRef string, bool to_native, RyStringRef &r_copy)
 {
-    if (RyStringIsNative(string) == to_native)
-        return RyStringCopy(string, r_copy);
+    if (RyStringIsNative(string) == to_native) return RyStringCopy(string, r_copy);
     RyStringRef mutable_copy;
-    if (!RyStringMutableCopy(string, mutable_copy))
-        return false;
+    if (!RyStringMutableCopy(string, mutable_copy)) return false;
     // The copy is private, so even a lossy conversion changes nobody else's text.
     if (!(to_native ? RyStringMakeNative(mutable_copy) : RyStringMakeUnicode(mutable_copy)) ||
         !RyStringCopyAndRelease(mutable_copy, r_copy))
@@ -529,8 +483,7 @@ bool RyStringUnicodeCopy(RyStringRef string, RyStringRef &r_copy)
 bool RyStringResolveForWrite(RyStringRef string)
 {
     RyStringDropNativeShadow(string);
-    if (!RyStringIsIndirect(string))
-        return true;
+    if (!RyStringIsIndirect(string)) return true;
     RyStringRef base = string->base;
     constexpr uint32_t kTakenOver = kRyStringFlagUnicode | kRyStringFlagBasic |
                                     kRyStringFlagTrivial | kRyStringFlagScanned |
@@ -578,8 +531,7 @@ bool RyStringEnsureRoom(RyStringRef string, uint32_t index, uint32_t count)
     {
         uint32_t units = RyStringGrowthUnits(length + count);
         void *buffer;
-        if (!RyMemoryReallocate(string->buffer, size_t(units) * unit, buffer))
-            return false;
+        if (!RyMemoryReallocate(string->buffer, size_t(units) * unit, buffer)) return false;
         string->buffer = buffer;
         string->owned.capacity = units - 1;
     }
@@ -607,8 +559,7 @@ bool RyStringCompact(RyStringRef string)
     if (!RyMemoryReallocate(string->buffer, (size_t(string->owned.length) + 1) * unit, buffer))
         return false;
     string->buffer = buffer;
-    if (string->owned.capacity != 0)
-        string->owned.capacity = string->owned.length;
+    if (string->owned.capacity != 0) string->owned.capacity = string->owned.length;
     return true;
 }
 

@@ -51,7 +51,8 @@ RY_API RyStringRef kRyTabString;
 RY_API RyStringRef kRyNulString;
 
 // Creation.
-RY_API bool RyStringCreateWithNativeChars(const char *chars, uint32_t length, RyStringRef &r_string);
+RY_API bool RyStringCreateWithNativeChars(const char *chars, uint32_t length,
+                                          RyStringRef &r_string);
 RY_API bool RyStringCreateWithCString(const char *cstring, RyStringRef &r_string);
 RY_API bool RyStringCreateWithCStringAndRelease(char *cstring, RyStringRef &r_string);
 RY_API bool RyStringCreateWithNativeCharsAndRelease(char *chars, uint32_t length,
@@ -80,8 +81,7 @@ RY_API bool RyStringCopyAndRelease(RyStringRef string, RyStringRef &r_copy);
 RY_API bool RyStringMutableCopy(RyStringRef string, RyStringRef &r_copy);
 RY_API bool RyStringMutableCopyAndRelease(RyStringRef string, RyStringRef &r_copy);
 RY_API bool RyStringCopySubstring(RyStringRef string, RyRange range, RyStringRef &r_copy);
-RY_API bool RyStringCopySubstringAndRelease(RyStringRef string, RyRange range,
-                                            RyStringRef &r_copy);
+RY_API bool RyStringCopySubstringAndRelease(RyStringRef string, RyRange range, RyStringRef &r_copy);
 RY_API bool RyStringMutableCopySubstring(RyStringRef string, RyRange range, RyStringRef &r_copy);
 RY_API bool RyStringMutableCopySubstringAndRelease(RyStringRef string, RyRange range,
                                                    RyStringRef &r_copy);

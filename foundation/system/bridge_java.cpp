@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "foundation/values/error.h"
 #include "foundation/strings/format.h"
+#include "foundation/types/typeinfo.h"
+#include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/name.h"
-#include "foundation/types/typeinfo.h"
 
 RyTypeInfoRef kRyJavaObjectTypeInfo = nullptr;
 

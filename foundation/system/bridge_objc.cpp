@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "foundation/types/foreign.h"
 #include "foundation/strings/format.h"
+#include "foundation/types/foreign.h"
+#include "foundation/types/typeinfo.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/name.h"
-#include "foundation/types/typeinfo.h"
 
 RyTypeInfoRef kRyObjcObjectTypeInfo = nullptr;
 RyTypeInfoRef kRyObjcIdTypeInfo = nullptr;

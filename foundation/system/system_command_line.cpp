@@ -2,8 +2,8 @@
 // until it is replaced.
 #include "foundation/system/system.h"
 
-#include "foundation/io/file_internal.h"
 #include "foundation/collections/proper_list.h"
+#include "foundation/io/file_internal.h"
 #include "foundation/strings/strings.h"
 #include "platform/host/host_process.h"
 

@@ -1,9 +1,9 @@
 // Unsigned 32-bit magnitudes with a sign, written and read in any base from 2 to 36.
 #include "foundation/system/system.h"
 
+#include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
-#include "foundation/strings/string_encoding.h"
 
 namespace
 {

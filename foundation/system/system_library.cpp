@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "foundation/io/file_internal.h"
+#include "foundation/strings/string_encoding.h"
+#include "foundation/types/typeinfo.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
-#include "foundation/strings/string_encoding.h"
-#include "foundation/types/typeinfo.h"
 #include "platform/host/host_library.h"
 
 RyTypeInfoRef kRySLibraryTypeInfo = nullptr;

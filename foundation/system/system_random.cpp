@@ -4,9 +4,9 @@
 #include <bit>
 
 #include "foundation/collections/data.h"
+#include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
-#include "foundation/strings/strings.h"
 #include "platform/host/host_random.h"
 
 namespace

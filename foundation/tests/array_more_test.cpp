@@ -1,9 +1,9 @@
 #include <vector>
 
 #include "foundation/collections/array.h"
+#include "foundation/collections/proper_list.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "foundation/collections/proper_list.h"
 #include "test_support.h"
 
 namespace

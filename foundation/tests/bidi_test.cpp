@@ -1,8 +1,8 @@
 // The bidirectional algorithm: its own edge cases, then Unicode's own
 // conformance files, BidiTest.txt (classes) and BidiCharacterTest.txt (code points).
 //
-// This implementation leaves out two things that the conformance files assume, so the rows and positions
-// that need them are selected out by code:
+// This implementation leaves out two things that the conformance files assume, so the rows and
+// positions that need them are selected out by code:
 // - isolates as UAX #9 joins them (level runs are not joined into isolating run sequences, and an
 //   FSI looks past its PDI): every row with an LRI, RLI, FSI or PDI is skipped;
 // - rule L1 (reordering, not done here) resets separators and trailing white space to the
@@ -10,8 +10,8 @@
 // It also bounds the directional status stack by its entries (at most 125 above the base)
 // where UAX #9 bounds the level (at most 125): rows with 63 or more embedding initiators (LRE,
 // RLE, LRO, RLO), the fewest that can climb past level 125, are skipped.
-// BidiCharacterTest.txt also tests rule N0 (paired brackets), which this implementation does not have
-// either: its rows in which rule BD16 finds a bracket pair are skipped.
+// BidiCharacterTest.txt also tests rule N0 (paired brackets), which this implementation does not
+// have either: its rows in which rule BD16 finds a bracket pair are skipped.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,8 +24,8 @@
 
 #include "foundation/text/bidi.h"
 #include "foundation/text/bidi_internal.h"
-#include "foundation/values/memory.h"
 #include "foundation/text/unicode.h"
+#include "foundation/values/memory.h"
 #include "test_support.h"
 
 namespace
@@ -62,8 +62,7 @@ TEST(BidiTest, AutomaticParagraphLevelFollowsTheFirstStrongCharacter)
 
 TEST(BidiTest, EmbeddingInsideARightToLeftParagraph)
 {
-    std::vector<int> levels =
-        LevelsOf(std::u16string{kRLE, kHebrewAlef, kPDF, kHebrewAlef}, 1);
+    std::vector<int> levels = LevelsOf(std::u16string{kRLE, kHebrewAlef, kPDF, kHebrewAlef}, 1);
     EXPECT_EQ(levels[1], 3);
     EXPECT_EQ(levels[3], 1);
 }
@@ -76,8 +75,7 @@ TEST(BidiTest, IsolatesAndTheFirstStrongCharacter)
     EXPECT_EQ(LevelsOf(isolated, -1), (std::vector<int>{0, 3, 0}));
     // An FSI whose content starts with an Arabic letter starts an RLI.
     EXPECT_TRUE(RyBidiFirstStrongIsRightToLeft(MakeString(isolated.substr(1)), 0));
-    EXPECT_EQ(LevelsOf(std::u16string{kFSI, kArabicAlef, kPDI}, 0),
-              (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(LevelsOf(std::u16string{kFSI, kArabicAlef, kPDI}, 0), (std::vector<int>{0, 1, 0}));
     // A search that starts on an FSI reads the FSI's own content.
     EXPECT_TRUE(
         RyBidiFirstStrongIsRightToLeft(MakeString(std::u16string{kFSI, kArabicAlef, kPDI}), 0));
@@ -122,16 +120,13 @@ TEST(BidiTest, EuropeanTerminators)
     // ET, L, EN: the ET touches no number and resolves as a neutral.
     EXPECT_EQ(LevelsOf(u"$a1", 1), (std::vector<int>{1, 2, 2}));
     // ET, EN and EN, ET both give EN, EN.
-    EXPECT_EQ(LevelsOf(std::u16string{kHebrewAlef, u'$', u'1'}, 0),
-              (std::vector<int>{1, 2, 2}));
-    EXPECT_EQ(LevelsOf(std::u16string{kHebrewAlef, u'1', u'$'}, 0),
-              (std::vector<int>{1, 2, 2}));
+    EXPECT_EQ(LevelsOf(std::u16string{kHebrewAlef, u'$', u'1'}, 0), (std::vector<int>{1, 2, 2}));
+    EXPECT_EQ(LevelsOf(std::u16string{kHebrewAlef, u'1', u'$'}, 0), (std::vector<int>{1, 2, 2}));
 }
 
 TEST(BidiTest, DigitsAfterAnArabicLetterAreArabicNumbers)
 {
-    EXPECT_EQ(LevelsOf(std::u16string{kArabicAlef, u'1', u'2'}, 0),
-              (std::vector<int>{1, 2, 2}));
+    EXPECT_EQ(LevelsOf(std::u16string{kArabicAlef, u'1', u'2'}, 0), (std::vector<int>{1, 2, 2}));
 }
 
 TEST(BidiTest, SurrogatePairsShareTheirLevel)
@@ -142,15 +137,14 @@ TEST(BidiTest, SurrogatePairsShareTheirLevel)
 
 // The conformance files.
 
-const char *const kClassNames[] = {"L",   "R",   "EN",  "ES",  "ET",  "AN",  "CS",  "B",
-                                   "S",   "WS",  "ON",  "LRE", "LRO", "AL",  "RLE", "RLO",
-                                   "PDF", "NSM", "BN",  "FSI", "LRI", "RLI", "PDI"};
+const char *const kClassNames[] = {"L",   "R",   "EN", "ES",  "ET",  "AN",  "CS",  "B",
+                                   "S",   "WS",  "ON", "LRE", "LRO", "AL",  "RLE", "RLO",
+                                   "PDF", "NSM", "BN", "FSI", "LRI", "RLI", "PDI"};
 
 int ClassOfName(const std::string &name)
 {
     for (int i = 0; i < int(std::size(kClassNames)); i++)
-        if (name == kClassNames[i])
-            return i;
+        if (name == kClassNames[i]) return i;
     return -1;
 }
 
@@ -250,8 +244,7 @@ bool LevelsAgree(const std::vector<int> &expected, const uint8_t *levels,
                  const std::vector<bool> &reset)
 {
     for (size_t i = 0; i < expected.size(); i++)
-        if (expected[i] >= 0 && !reset[i] && levels[i] != expected[i])
-            return false;
+        if (expected[i] >= 0 && !reset[i] && levels[i] != expected[i]) return false;
     return true;
 }
 
@@ -274,15 +267,13 @@ TEST(BidiTest, ConformsToBidiTestTxt)
     while (std::getline(input, line))
     {
         line_number++;
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         if (line.rfind("@Levels:", 0) == 0)
         {
             expected = ParseLevels(line.substr(8));
             continue;
         }
-        if (line[0] == '@')
-            continue;
+        if (line[0] == '@') continue;
         size_t semicolon = line.find(';');
         ASSERT_NE(semicolon, std::string::npos) << line_number;
         std::vector<int> row;
@@ -305,14 +296,13 @@ TEST(BidiTest, ConformsToBidiTestTxt)
         std::vector<bool> reset = ResetByL1(row);
         for (int bit = 1; bit <= 4; bit <<= 1)
         {
-            if ((bitset & bit) == 0)
-                continue;
+            if ((bitset & bit) == 0) continue;
             classes.assign(row.begin(), row.end());
             levels.assign(row.size(), 0);
-            uint8_t paragraph = bit == 1   ? RyBidiParagraphLevelOfClasses(classes.data(),
-                                                                           uint32_t(row.size()))
-                                : bit == 2 ? 0
-                                           : 1;
+            uint8_t paragraph =
+                bit == 1   ? RyBidiParagraphLevelOfClasses(classes.data(), uint32_t(row.size()))
+                : bit == 2 ? 0
+                           : 1;
             RyBidiResolveClasses(classes.data(), uint32_t(row.size()), paragraph, levels.data());
             checked++;
             if (!LevelsAgree(expected, levels.data(), reset))
@@ -342,8 +332,7 @@ TEST(BidiTest, ConformsToBidiCharacterTestTxt)
     while (std::getline(input, line))
     {
         line_number++;
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         std::vector<std::string> fields;
         std::stringstream stream(line);
         std::string field;
@@ -402,8 +391,8 @@ TEST(BidiTest, ConformsToBidiCharacterTestTxt)
             if (++failed <= 20)
                 ADD_FAILURE() << "BidiCharacterTest.txt line " << line_number << ": expected "
                               << Describe(expected) << " (paragraph " << paragraph << "), got "
-                              << Describe(std::vector<int>(per_codepoint.begin(),
-                                                           per_codepoint.end()));
+                              << Describe(
+                                     std::vector<int>(per_codepoint.begin(), per_codepoint.end()));
         }
     }
     std::printf("BidiCharacterTest.txt: %u rows checked, %u failed, skipped %u with isolates, "

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "foundation/collections/array.h"
+#include "foundation/collections/data.h"
+#include "foundation/collections/proper_list.h"
 #include "foundation/system/bridge_java.h"
 #include "foundation/system/bridge_objc.h"
-#include "foundation/collections/data.h"
-#include "foundation/values/error.h"
 #include "foundation/types/foreign.h"
-#include "foundation/values/name.h"
-#include "foundation/collections/proper_list.h"
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
 #include "test_support.h"
 
 namespace

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "foundation/collections/data.h"
-#include "foundation/values/error.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/text/text_chunk.h"
+#include "foundation/values/error.h"
 #include "test_support.h"
 
 namespace

@@ -1,11 +1,11 @@
 #include <cstring>
 
 #include "foundation/collections/array.h"
+#include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "foundation/types/typeinfo.h"
 #include "test_support.h"
 
 namespace
@@ -22,8 +22,8 @@ Owned<RyString> Expand(const char16_t *message_template, RyArrayRef info)
 Owned<RyError> ErrorWithMessage(const char *text)
 {
     Owned<RyError> error;
-    EXPECT_TRUE(RyErrorCreateWithMessage(kRyGenericErrorTypeInfo, RySTR(text), nullptr,
-                                         error.out()));
+    EXPECT_TRUE(
+        RyErrorCreateWithMessage(kRyGenericErrorTypeInfo, RySTR(text), nullptr, error.out()));
     return error;
 }
 
@@ -35,10 +35,9 @@ TEST(Error, MessageTemplatesExpand)
     Owned<RyNumber> three;
     ASSERT_TRUE(RyNumberCreateWithInteger(3, three.out()));
     Owned<RyError> holder;
-    ASSERT_TRUE(RyErrorCreateS(holder.out(), kRyGenericErrorTypeInfo, "reason",
-                               static_cast<RyValueRef>(broken), "count",
-                               static_cast<RyValueRef>(three), "absent",
-                               static_cast<RyValueRef>(nullptr), nullptr));
+    ASSERT_TRUE(RyErrorCreateS(
+        holder.out(), kRyGenericErrorTypeInfo, "reason", static_cast<RyValueRef>(broken), "count",
+        static_cast<RyValueRef>(three), "absent", static_cast<RyValueRef>(nullptr), nullptr));
     RyArrayRef info = RyErrorGetInfo(holder);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(RyArrayGetCount(info), 2u);
@@ -66,9 +65,9 @@ TEST(Error, MessageTemplatesExpand)
     for (const Row &row : rows)
         EXPECT_EQ(TextOf(Expand(row.message_template, row.with_info ? info : nullptr)),
                   row.expected)
-            << std::string(row.message_template, row.message_template +
-                                                     std::char_traits<char16_t>::length(
-                                                         row.message_template));
+            << std::string(row.message_template,
+                           row.message_template +
+                               std::char_traits<char16_t>::length(row.message_template));
 }
 
 TEST(Error, ThrowReplacesAndReleasesThePendingError)
@@ -125,7 +124,8 @@ TEST(Error, ThrowFunctionsUseTheCoreTypes)
          kRyUnboundTypeErrorTypeInfo, u"attempt to use unbound named type test.Unbound"},
         {[](RyTypeInfoRef) { return RyErrorThrowOutOfMemory(); }, kRyOutOfMemoryErrorTypeInfo,
          u"out of memory"},
-        {[](RyTypeInfoRef) {
+        {[](RyTypeInfoRef)
+         {
              return RyErrorThrowGenericWithMessage(RySTR("%{a}-%{b}"), "a",
                                                    static_cast<RyValueRef>(RySTR("x")), "b",
                                                    static_cast<RyValueRef>(RySTR("y")), nullptr);
@@ -192,8 +192,7 @@ TEST(Error, NamedErrorTypesBindOnce)
     ASSERT_TRUE(RyNamedErrorTypeInfoCreate(name, domain, RySTR("sample %{what}"), type.out()));
 
     Owned<RyTypeInfo> again;
-    EXPECT_FALSE(
-        RyNamedErrorTypeInfoCreate(upper, domain, RySTR("another template"), again.out()));
+    EXPECT_FALSE(RyNamedErrorTypeInfoCreate(upper, domain, RySTR("another template"), again.out()));
     RyErrorRef error;
     ASSERT_TRUE(RyErrorCatch(error));
     EXPECT_EQ(TextOf(RyErrorGetMessage(error)),

@@ -13,12 +13,12 @@
 
 #include "foundation/collections/array.h"
 #include "foundation/collections/data.h"
-#include "foundation/values/error.h"
+#include "foundation/collections/proper_list.h"
 #include "foundation/io/file.h"
+#include "foundation/system/system.h"
+#include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "foundation/collections/proper_list.h"
-#include "foundation/system/system.h"
 #include "test_support.h"
 
 namespace

@@ -1,8 +1,8 @@
-#include "foundation/values/error.h"
+#include "foundation/collections/proper_list.h"
 #include "foundation/types/foreign.h"
+#include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/number.h"
-#include "foundation/collections/proper_list.h"
 #include "test_support.h"
 
 TEST(ForeignList, CValuesBecomeElementsAndBack)

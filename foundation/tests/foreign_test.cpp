@@ -5,8 +5,8 @@
 
 #include "foreign_test_support.h"
 #include "foundation/strings/format.h"
-#include "foundation/values/hash.h"
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/hash.h"
 
 namespace
 {

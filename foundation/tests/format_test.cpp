@@ -1,7 +1,7 @@
 #include <cinttypes>
 
-#include "foundation/values/error.h"
 #include "foundation/strings/format.h"
+#include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "test_support.h"
 

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "foreign_test_support.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/strings/strings.h"
 #include "foundation/types/foreign.h"
 #include "foundation/types/handler.h"
 #include "foundation/values/hash.h"
-#include "foundation/collections/proper_list.h"
-#include "foundation/strings/strings.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
-#include "foundation/text/locale.h"
 #include "foundation/strings/string_index.h"
+#include "foundation/text/locale.h"
 #include "test_support.h"
 
 // Ranges compare and print in the assertions; the global namespace is where lookup finds them.

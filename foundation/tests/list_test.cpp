@@ -3,9 +3,9 @@
 
 #include "foundation/collections/data.h"
 #include "foundation/collections/list.h"
+#include "foundation/collections/proper_list.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "foundation/collections/proper_list.h"
 #include "test_support.h"
 
 namespace

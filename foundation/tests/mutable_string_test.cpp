@@ -1,8 +1,8 @@
 #include <functional>
 
-#include "foundation/values/error.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/string_index.h"
+#include "foundation/values/error.h"
 #include "test_support.h"
 
 namespace

@@ -71,8 +71,8 @@ TEST(Name, IndexNames)
     for (const Row &row : rows)
     {
         Owned<RyName> from_text;
-        ASSERT_TRUE(
-            RyNameCreateWithNativeChars(row.text, uint32_t(std::strlen(row.text)), from_text.out()));
+        ASSERT_TRUE(RyNameCreateWithNativeChars(row.text, uint32_t(std::strlen(row.text)),
+                                                from_text.out()));
         Owned<RyName> from_index;
         ASSERT_TRUE(RyNameCreateWithIndex(row.index, from_index.out()));
         EXPECT_EQ(from_index.get(), from_text.get()) << row.text;

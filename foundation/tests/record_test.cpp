@@ -1,11 +1,11 @@
 #include <cstring>
 
 #include "foundation/collections/array.h"
+#include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/record.h"
-#include "foundation/types/typeinfo.h"
 #include "test_support.h"
 
 namespace
@@ -31,8 +31,7 @@ class RecordTest : public testing::Test
     std::u16string Caught()
     {
         RyErrorRef error;
-        if (!RyErrorCatch(error))
-            return u"<nothing pending>";
+        if (!RyErrorCatch(error)) return u"<nothing pending>";
         std::u16string message = TextOf(RyErrorGetMessage(error));
         RyValueRelease(error);
         return message;

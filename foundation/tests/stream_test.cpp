@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "foundation/collections/array.h"
+#include "foundation/io/stream.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "foundation/io/stream.h"
 #include "stream_test_support.h"
 #include "test_support.h"
 

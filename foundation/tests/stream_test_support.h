@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/values/memory.h"
 #include "foundation/io/stream.h"
+#include "foundation/values/memory.h"
 
 using Bytes = std::vector<uint8_t>;
 

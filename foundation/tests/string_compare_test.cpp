@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "foundation/text/locale.h"
-#include "foundation/values/name.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/tests/test_support.h"
+#include "foundation/text/locale.h"
 #include "foundation/text/unicode.h"
+#include "foundation/values/name.h"
 
 namespace
 {

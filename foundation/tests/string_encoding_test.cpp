@@ -10,9 +10,9 @@
 #include <unicode/ustring.h>
 
 #include "foundation/collections/data.h"
+#include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
-#include "foundation/strings/string_encoding.h"
 #include "platform/host/host_ole.h"
 #include "test_support.h"
 

@@ -1,8 +1,8 @@
 #include <cstring>
 
 #include "foundation/strings/format.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/values/memory.h"
 #include "foundation/values/value_internal.h"
 #include "test_support.h"
 
@@ -63,9 +63,10 @@ TEST(StringStorage, ConstantStrings)
         RyStringRef constant;
         std::u16string text;
     } rows[] = {
-        {kRyEmptyString, u""},        {kRyTrueString, u"true"},    {kRyFalseString, u"false"},
-        {kRyMixedString, u"mixed"},   {kRyCommaString, u","},      {kRyLineEndString, u"\n"},
-        {kRyTabString, u"\t"},        {kRyNulString, std::u16string(1, 0)},
+        {kRyEmptyString, u""},      {kRyTrueString, u"true"},
+        {kRyFalseString, u"false"}, {kRyMixedString, u"mixed"},
+        {kRyCommaString, u","},     {kRyLineEndString, u"\n"},
+        {kRyTabString, u"\t"},      {kRyNulString, std::u16string(1, 0)},
     };
     for (const Row &row : rows)
     {
@@ -85,15 +86,17 @@ TEST(StringStorage, RangesClamp)
         uint32_t length;
         RyRange clamped;
     } rows[] = {
-        {{2, 0xFFFFFFFF}, 6, {2, 4}}, {{10, 3}, 6, {6, 0}},          {{0, 100}, 6, {0, 6}},
-        {{1, 3}, 6, {1, 3}},          {{3, 0xFFFFFFFE}, 6, {3, 3}},  {{0xFFFFFFFF, 5}, 6, {6, 0}},
+        {{2, 0xFFFFFFFF}, 6, {2, 4}}, {{10, 3}, 6, {6, 0}},         {{0, 100}, 6, {0, 6}},
+        {{1, 3}, 6, {1, 3}},          {{3, 0xFFFFFFFE}, 6, {3, 3}}, {{0xFFFFFFFF, 5}, 6, {6, 0}},
         {{6, 1}, 6, {6, 0}},          {{0, 0}, 0, {0, 0}},
     };
     for (const Row &row : rows)
     {
         RyRange clamped = RyRangeClamp(row.range, row.length);
-        EXPECT_EQ(clamped.offset, row.clamped.offset) << row.range.offset << "," << row.range.length;
-        EXPECT_EQ(clamped.length, row.clamped.length) << row.range.offset << "," << row.range.length;
+        EXPECT_EQ(clamped.offset, row.clamped.offset)
+            << row.range.offset << "," << row.range.length;
+        EXPECT_EQ(clamped.length, row.clamped.length)
+            << row.range.offset << "," << row.range.length;
     }
 }
 
@@ -223,9 +226,9 @@ TEST(StringStorage, IntegerText)
     {
         const char *text;
         bool integer;
-    } rows[] = {{"0", true},   {"-0", true}, {"123", true}, {"-45", true},  {"", false},
-                {"-", false},  {"007", false}, {"01", false}, {"1e3", false}, {" 1", false},
-                {"1.0", false}, {"12a", false}};
+    } rows[] = {{"0", true},    {"-0", true},  {"123", true},  {"-45", true},
+                {"", false},    {"-", false},  {"007", false}, {"01", false},
+                {"1e3", false}, {" 1", false}, {"1.0", false}, {"12a", false}};
     for (const Row &row : rows)
         EXPECT_EQ(RyStringIsInteger(MakeNative(row.text)), row.integer) << row.text;
 }
@@ -303,8 +306,8 @@ TEST(StringStorage, ConcatenationKeepsNativeStorageWhenItCan)
         if (row.separator < 0)
             ASSERT_TRUE(RyStringCreateWithStrings(joined.out(), row.first, row.second));
         else
-            ASSERT_TRUE(RyStringCreateWithStringsAndSeparator(
-                joined.out(), char16_t(row.separator), row.first, row.second));
+            ASSERT_TRUE(RyStringCreateWithStringsAndSeparator(joined.out(), char16_t(row.separator),
+                                                              row.first, row.second));
         EXPECT_EQ(TextOf(joined), row.text);
         EXPECT_EQ(RyStringIsNative(joined), row.native);
     }

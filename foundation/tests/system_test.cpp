@@ -6,13 +6,13 @@
 #include <zlib.h>
 
 #include "foundation/collections/data.h"
-#include "foundation/values/error.h"
-#include "foundation/io/file.h"
-#include "foundation/values/name.h"
 #include "foundation/collections/proper_list.h"
+#include "foundation/io/file.h"
 #include "foundation/io/stream.h"
 #include "foundation/system/system.h"
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_process.h"
 #include "test_support.h"

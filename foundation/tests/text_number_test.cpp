@@ -3,8 +3,8 @@
 #include <string>
 
 #include "foundation/collections/data.h"
-#include "foundation/values/error.h"
 #include "foundation/text/text_number.h"
+#include "foundation/values/error.h"
 #include "test_support.h"
 
 namespace

@@ -2,13 +2,13 @@
 
 #include "foundation/collections/array.h"
 #include "foundation/collections/data.h"
-#include "foundation/values/error.h"
 #include "foundation/collections/list.h"
-#include "foundation/values/name.h"
-#include "foundation/values/number.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/collections/set.h"
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
 #include "test_support.h"
 
 namespace
@@ -32,16 +32,15 @@ Owned<RyTypeInfo> Handler(std::initializer_list<RyHandlerTypeInfoField> paramete
                           RyTypeInfoRef return_type)
 {
     Owned<RyTypeInfo> type;
-    EXPECT_TRUE(RyHandlerTypeInfoCreate(parameters.begin(), int32_t(parameters.size()),
-                                        return_type, type.out()));
+    EXPECT_TRUE(RyHandlerTypeInfoCreate(parameters.begin(), int32_t(parameters.size()), return_type,
+                                        type.out()));
     return type;
 }
 
 std::u16string CaughtMessage()
 {
     RyErrorRef error;
-    if (!RyErrorCatch(error))
-        return u"<nothing pending>";
+    if (!RyErrorCatch(error)) return u"<nothing pending>";
     std::u16string message = TextOf(RyErrorGetMessage(error));
     RyValueRelease(error);
     return message;
@@ -84,10 +83,10 @@ TEST(TypeInfo, UniquingByKind)
     EXPECT_NE(record_a.get(), record_b.get());
     EXPECT_EQ(RyRecordTypeInfoGetFieldCount(record_a), 2u);
 
-    Owned<RyTypeInfo> handler_a = Handler({{kRyNumberTypeInfo, kRyHandlerTypeFieldModeIn}},
-                                          kRyStringTypeInfo);
-    Owned<RyTypeInfo> handler_b = Handler({{kRyNumberTypeInfo, kRyHandlerTypeFieldModeIn}},
-                                          kRyStringTypeInfo);
+    Owned<RyTypeInfo> handler_a =
+        Handler({{kRyNumberTypeInfo, kRyHandlerTypeFieldModeIn}}, kRyStringTypeInfo);
+    Owned<RyTypeInfo> handler_b =
+        Handler({{kRyNumberTypeInfo, kRyHandlerTypeFieldModeIn}}, kRyStringTypeInfo);
     EXPECT_EQ(handler_a.get(), handler_b.get());
 
     Owned<RyTypeInfo> variadic = Handler({{kRyNumberTypeInfo, kRyHandlerTypeFieldModeIn},
@@ -120,9 +119,8 @@ TEST(TypeInfo, VariadicParametersMustBeLastAndNotFirst)
     for (const Row &row : rows)
     {
         Owned<RyTypeInfo> type;
-        EXPECT_FALSE(RyHandlerTypeInfoCreate(row.parameters.begin(),
-                                             int32_t(row.parameters.size()), kRyNullTypeInfo,
-                                             type.out()));
+        EXPECT_FALSE(RyHandlerTypeInfoCreate(row.parameters.begin(), int32_t(row.parameters.size()),
+                                             kRyNullTypeInfo, type.out()));
         EXPECT_EQ(CaughtMessage(), u"Variadic parameter cannot be first, and must be last");
     }
     // A negative count reads up to the first entry with a null type.
@@ -138,14 +136,14 @@ TEST(TypeInfo, Conformance)
 {
     Owned<RyTypeInfo> optional_any = Optional(kRyAnyTypeInfo);
     Owned<RyTypeInfo> optional_string = Optional(kRyStringTypeInfo);
-    Owned<RyTypeInfo> in_number = Handler({{kRyNumberTypeInfo, kRyHandlerTypeFieldModeIn}},
-                                          kRyNullTypeInfo);
-    Owned<RyTypeInfo> in_any = Handler({{kRyAnyTypeInfo, kRyHandlerTypeFieldModeIn}},
-                                       kRyNullTypeInfo);
-    Owned<RyTypeInfo> out_number = Handler({{kRyNumberTypeInfo, kRyHandlerTypeFieldModeOut}},
-                                           kRyNullTypeInfo);
-    Owned<RyTypeInfo> out_any = Handler({{kRyAnyTypeInfo, kRyHandlerTypeFieldModeOut}},
-                                        kRyNullTypeInfo);
+    Owned<RyTypeInfo> in_number =
+        Handler({{kRyNumberTypeInfo, kRyHandlerTypeFieldModeIn}}, kRyNullTypeInfo);
+    Owned<RyTypeInfo> in_any =
+        Handler({{kRyAnyTypeInfo, kRyHandlerTypeFieldModeIn}}, kRyNullTypeInfo);
+    Owned<RyTypeInfo> out_number =
+        Handler({{kRyNumberTypeInfo, kRyHandlerTypeFieldModeOut}}, kRyNullTypeInfo);
+    Owned<RyTypeInfo> out_any =
+        Handler({{kRyAnyTypeInfo, kRyHandlerTypeFieldModeOut}}, kRyNullTypeInfo);
     Owned<RyTypeInfo> returns_number = Handler({}, kRyNumberTypeInfo);
     Owned<RyTypeInfo> returns_any = Handler({}, kRyAnyTypeInfo);
     Owned<RyTypeInfo> alias;
@@ -202,8 +200,8 @@ TEST(TypeInfo, CustomTypesConformThroughTheirBases)
     ASSERT_TRUE(RyNamedCustomTypeInfoCreate(TypeName("test.ShapeValue"), kRyNullTypeInfo,
                                             &callbacks, shape.out()));
     Owned<RyTypeInfo> circle;
-    ASSERT_TRUE(RyNamedCustomTypeInfoCreate(TypeName("test.CircleValue"), shape, &callbacks,
-                                            circle.out()));
+    ASSERT_TRUE(
+        RyNamedCustomTypeInfoCreate(TypeName("test.CircleValue"), shape, &callbacks, circle.out()));
     EXPECT_TRUE(RyTypeInfoConforms(circle, shape));
     EXPECT_FALSE(RyTypeInfoConforms(shape, circle));
     EXPECT_TRUE(RyTypeInfoConforms(circle, kRyAnyTypeInfo));
@@ -224,14 +222,13 @@ TEST(TypeInfo, Defaults)
         RyTypeInfoRef type;
         RyValueRef value;
     } rows[] = {
-        {kRyNullTypeInfo, kRyNull},        {kRyBooleanTypeInfo, kRyFalse},
-        {kRyNumberTypeInfo, kRyZero},      {alias, kRyZero},
+        {kRyNullTypeInfo, kRyNull},          {kRyBooleanTypeInfo, kRyFalse},
+        {kRyNumberTypeInfo, kRyZero},        {alias, kRyZero},
         {kRyStringTypeInfo, kRyEmptyString}, {kRyNameTypeInfo, kRyEmptyName},
-        {kRyArrayTypeInfo, kRyEmptyArray}, {kRySetTypeInfo, kRyEmptySet},
-        {kRyListTypeInfo, kRyEmptyList},   {kRyProperListTypeInfo, kRyEmptyProperList},
-        {kRyDataTypeInfo, kRyEmptyData},
-        {optional, kRyNull},               {kRyAnyTypeInfo, nullptr},
-        {record, nullptr},
+        {kRyArrayTypeInfo, kRyEmptyArray},   {kRySetTypeInfo, kRyEmptySet},
+        {kRyListTypeInfo, kRyEmptyList},     {kRyProperListTypeInfo, kRyEmptyProperList},
+        {kRyDataTypeInfo, kRyEmptyData},     {optional, kRyNull},
+        {kRyAnyTypeInfo, nullptr},           {record, nullptr},
     };
     for (const Row &row : rows)
         EXPECT_EQ(RyTypeInfoGetDefault(row.type), row.value);

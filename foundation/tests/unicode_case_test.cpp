@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "foundation/text/locale.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/strings.h"
 #include "foundation/tests/unicode_test_data.h"
+#include "foundation/text/locale.h"
 #include "foundation/text/unicode.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "foundation/text/locale.h"
-#include "foundation/values/memory.h"
 #include "foundation/text/unicode.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

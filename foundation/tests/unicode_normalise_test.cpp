@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "foundation/values/memory.h"
 #include "foundation/tests/unicode_test_data.h"
 #include "foundation/text/unicode.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

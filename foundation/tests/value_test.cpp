@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "foundation/collections/array.h"
+#include "foundation/strings/format.h"
+#include "foundation/types/typeinfo.h"
 #include "foundation/values/custom.h"
 #include "foundation/values/error.h"
-#include "foundation/strings/format.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/hash_capacities.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "foundation/types/typeinfo.h"
 #include "foundation/values/value_internal.h"
 #include "test_support.h"
 
@@ -237,23 +237,18 @@ TEST(Value, Descriptions)
     ASSERT_TRUE(RyArrayCreateMutable(array.out()));
     ASSERT_TRUE(RyArrayStoreValue(array, false, name, seven));
     Owned<RyError> error;
-    ASSERT_TRUE(RyErrorCreateWithMessage(kRyGenericErrorTypeInfo, RySTR("it broke"), nullptr,
-                                         error.out()));
+    ASSERT_TRUE(
+        RyErrorCreateWithMessage(kRyGenericErrorTypeInfo, RySTR("it broke"), nullptr, error.out()));
     struct Row
     {
         RyValueRef value;
         const char *description;
     } rows[] = {
-        {kRyNull, "<null>"},
-        {kRyTrue, "true"},
-        {kRyFalse, "false"},
-        {seven, "7"},
-        {half, "2.500000"},
-        {text, "\"a \"b\"\""},
-        {name, "Key"},
-        {kRyEmptyArray, "{}"},
-        {array, "{Key: 7}"},
-        {kRyStringTypeInfo, "<type: vantrel.lang.string>"},
+        {kRyNull, "<null>"}, {kRyTrue, "true"},
+        {kRyFalse, "false"}, {seven, "7"},
+        {half, "2.500000"},  {text, "\"a \"b\"\""},
+        {name, "Key"},       {kRyEmptyArray, "{}"},
+        {array, "{Key: 7}"}, {kRyStringTypeInfo, "<type: vantrel.lang.string>"},
         {error, "it broke"},
     };
     for (const Row &row : rows)

@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "foundation/strings/strings.h"
 #include "foundation/text/bidi_internal.h"
+#include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
-#include "foundation/strings/strings.h"
-#include "foundation/text/unicode.h"
 
 namespace
 {

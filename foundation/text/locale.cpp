@@ -8,11 +8,11 @@
 
 #include <cstring>
 
-#include "foundation/values/error.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 #include "platform/host/host_locale.h"
 
 namespace

@@ -82,10 +82,8 @@ RY_API bool RyLocaleBreakIteratorSetText(RyLocaleBreakIteratorRef iterator, RySt
 RY_API int32_t RyLocaleBreakIteratorNext(RyLocaleBreakIteratorRef iterator);
 RY_API int32_t RyLocaleBreakIteratorAdvance(RyLocaleBreakIteratorRef iterator, int32_t count);
 RY_API bool RyLocaleBreakIteratorIsBreak(RyLocaleBreakIteratorRef iterator, uint32_t offset);
-RY_API int32_t RyLocaleBreakIteratorPreceding(RyLocaleBreakIteratorRef iterator,
-                                              uint32_t offset);
-RY_API int32_t RyLocaleBreakIteratorFollowing(RyLocaleBreakIteratorRef iterator,
-                                              uint32_t offset);
+RY_API int32_t RyLocaleBreakIteratorPreceding(RyLocaleBreakIteratorRef iterator, uint32_t offset);
+RY_API int32_t RyLocaleBreakIteratorFollowing(RyLocaleBreakIteratorRef iterator, uint32_t offset);
 // From a word iterator whose current boundary is the end of the range: the next segment that
 // holds a word part becomes the range.
 RY_API bool RyLocaleBreakIteratorNextWord(RyStringRef string, RyLocaleBreakIteratorRef iterator,

@@ -2,9 +2,9 @@
 // "0x" prefix, then its conversion to double.
 #include <limits>
 
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/number.h"
-#include "foundation/strings/string_internal.h"
 #include "platform/host/host_numbers.h"
 
 namespace

@@ -2,9 +2,9 @@
 // that picks an iterator for a unit.
 #include <new>
 
-#include "foundation/values/error.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/text/text_chunk_iterators.h"
+#include "foundation/values/error.h"
 
 RyTextChunkIterator::RyTextChunkIterator(RyStringRef text, const RyRange *sub_range,
                                          RyTextChunkUnit unit)

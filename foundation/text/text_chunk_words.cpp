@@ -1,11 +1,11 @@
 // Words (space-separated, with quoted words), and the sentences and true words that a break
 // iterator of the default locale finds.
-#include "foundation/values/error.h"
-#include "foundation/text/locale.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/string_index.h"
+#include "foundation/text/locale.h"
 #include "foundation/text/text_chunk_iterators.h"
 #include "foundation/text/unicode.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

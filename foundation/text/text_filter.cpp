@@ -6,11 +6,11 @@
 #include <new>
 
 #include "foundation/collections/data.h"
-#include "foundation/values/error.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/strings/string_internal.h"
 #include "foundation/text/unicode.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "foundation/collections/data.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
+#include "foundation/values/memory.h"
 #include "platform/host/host_numbers.h"
 
 namespace

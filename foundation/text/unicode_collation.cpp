@@ -3,8 +3,8 @@
 #include <unicode/uloc.h>
 
 #include "foundation/text/locale.h"
-#include "foundation/values/memory.h"
 #include "foundation/text/unicode_internal.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

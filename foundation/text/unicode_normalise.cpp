@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "foundation/values/memory.h"
 #include "foundation/text/unicode_internal.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

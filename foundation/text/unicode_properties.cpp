@@ -5,8 +5,8 @@
 #include <iterator>
 #include <limits>
 
-#include "foundation/values/memory.h"
 #include "foundation/text/unicode_internal.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

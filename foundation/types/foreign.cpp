@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "foundation/values/error.h"
 #include "foundation/strings/format.h"
-#include "foundation/values/memory.h"
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

@@ -2,13 +2,13 @@
 // converted to and from proper lists of their fields' values.
 #include <cstring>
 
-#include "foundation/values/error.h"
+#include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
+#include "foundation/types/typeinfo.h"
+#include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/number.h"
-#include "foundation/collections/proper_list.h"
-#include "foundation/types/typeinfo.h"
 
 namespace
 {

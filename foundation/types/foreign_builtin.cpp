@@ -7,12 +7,12 @@
 #include <type_traits>
 #include <utility>
 
-#include "foundation/values/error.h"
 #include "foundation/strings/format.h"
+#include "foundation/types/typeinfo.h"
+#include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "foundation/types/typeinfo.h"
 
 RyTypeInfoRef kRyBoolTypeInfo = nullptr;
 RyTypeInfoRef kRyCBoolTypeInfo = nullptr;

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "foundation/values/error.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/strings.h"
 #include "foundation/types/typeinfo_internal.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

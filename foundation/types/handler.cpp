@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "foundation/values/error.h"
-#include "foundation/values/memory.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

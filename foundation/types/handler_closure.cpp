@@ -2,11 +2,11 @@
 // C arguments to values, invokes the handler and hands its result back to C.
 #include <cstring>
 
-#include "foundation/values/error.h"
-#include "foundation/types/handler.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/strings.h"
+#include "foundation/types/handler.h"
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 
 namespace
 {

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "foundation/values/error.h"
 #include "foundation/strings/format.h"
+#include "foundation/types/typeinfo_internal.h"
+#include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
-#include "foundation/types/typeinfo_internal.h"
 
 RyTypeInfoRef kRyNullTypeInfo = nullptr;
 RyTypeInfoRef kRyBooleanTypeInfo = nullptr;
@@ -63,8 +63,7 @@ uint32_t HashWord(uint32_t hash, uint64_t word)
 bool RyTypeInfoAllocate(RyTypeInfoKind kind, RyTypeInfoRef &r_type)
 {
     RyValueRef cell;
-    if (!RyValueAllocate(kRyValueTypeCodeTypeInfo, kRyTypeInfoCellSize, cell))
-        return false;
+    if (!RyValueAllocate(kRyValueTypeCodeTypeInfo, kRyTypeInfoCellSize, cell)) return false;
     r_type = static_cast<RyTypeInfoRef>(cell);
     r_type->flags |= kind;
     return true;
@@ -150,8 +149,7 @@ bool RyBuiltinTypeInfoCreate(RyTypeInfoKind kind, RyTypeInfoRef &r_type)
 bool RyAliasTypeInfoCreate(RyNameRef name, RyTypeInfoRef target, RyTypeInfoRef &r_type)
 {
     RyTypeInfoRef type;
-    if (!RyTypeInfoAllocate(kRyTypeInfoKindAlias, type))
-        return false;
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindAlias, type)) return false;
     type->alias.name = RyValueRetain(name);
     type->alias.target = RyValueRetain(target);
     return RyTypeInfoUnique(type, r_type);
@@ -160,8 +158,7 @@ bool RyAliasTypeInfoCreate(RyNameRef name, RyTypeInfoRef target, RyTypeInfoRef &
 bool RyNamedTypeInfoCreate(RyNameRef name, RyTypeInfoRef &r_type)
 {
     RyTypeInfoRef type;
-    if (!RyTypeInfoAllocate(kRyTypeInfoKindNamed, type))
-        return false;
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindNamed, type)) return false;
     type->named.name = RyValueRetain(name);
     return RyTypeInfoUnique(type, r_type);
 }
@@ -174,8 +171,7 @@ bool RyOptionalTypeInfoCreate(RyTypeInfoRef base, RyTypeInfoRef &r_type)
         return true;
     }
     RyTypeInfoRef type;
-    if (!RyTypeInfoAllocate(kRyTypeInfoKindOptional, type))
-        return false;
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindOptional, type)) return false;
     type->optional.base = RyValueRetain(base);
     return RyTypeInfoUnique(type, r_type);
 }
@@ -184,8 +180,7 @@ bool RyCustomTypeInfoCreate(RyTypeInfoRef base, const RyValueCustomCallbacks *ca
                             RyTypeInfoRef &r_type)
 {
     RyTypeInfoRef type;
-    if (!RyTypeInfoAllocate(kRyTypeInfoKindCustom, type))
-        return false;
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindCustom, type)) return false;
     type->custom.callbacks = *callbacks;
     type->custom.base = RyValueRetain(base);
     return RyTypeInfoUnique(type, r_type);
@@ -201,8 +196,7 @@ bool RyRecordTypeInfoCreate(const RyRecordTypeInfoField *fields, int32_t count,
         while (fields[field_count].name != nullptr)
             field_count++;
     RyTypeInfoRef type;
-    if (!RyTypeInfoAllocate(kRyTypeInfoKindRecord, type))
-        return false;
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindRecord, type)) return false;
     if (!RyMemoryNewArray(field_count, type->record.fields))
     {
         RyValueRelease(type);
@@ -233,20 +227,16 @@ bool CreateHandlerType(const RyHandlerTypeInfoField *parameters, int32_t count,
     uint32_t stored = entries;
     for (uint32_t i = 0; i < entries; i++)
     {
-        if (parameters[i].mode != kRyHandlerTypeFieldModeVariadic)
-            continue;
+        if (parameters[i].mode != kRyHandlerTypeFieldModeVariadic) continue;
         if (i == 0 || i + 1 != entries)
             return RyErrorThrowGeneric(
                 RySTR("Variadic parameter cannot be first, and must be last"));
         stored = i;
     }
     RyTypeInfoRef type;
-    if (!RyTypeInfoAllocate(kRyTypeInfoKindHandler, type))
-        return false;
-    if (foreign)
-        type->flags |= kRyTypeInfoFlagForeignHandler;
-    if (stored != entries)
-        type->flags |= kRyTypeInfoFlagVariadic;
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindHandler, type)) return false;
+    if (foreign) type->flags |= kRyTypeInfoFlagForeignHandler;
+    if (stored != entries) type->flags |= kRyTypeInfoFlagVariadic;
     type->handler.return_type = RyValueRetain(return_type);
     if (!RyMemoryNewArray(stored, type->handler.parameters))
     {
@@ -279,8 +269,7 @@ bool RyForeignHandlerTypeInfoCreate(const RyHandlerTypeInfoField *parameters, in
 bool RyErrorTypeInfoCreate(RyNameRef domain, RyStringRef message_template, RyTypeInfoRef &r_type)
 {
     RyTypeInfoRef type;
-    if (!RyTypeInfoAllocate(kRyTypeInfoKindError, type))
-        return false;
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindError, type)) return false;
     type->error.domain = RyValueRetain(domain);
     RyStringRef message;
     if (!RyStringCopy(message_template, message))
@@ -304,7 +293,8 @@ bool RyNamedCustomTypeInfoCreate(RyNameRef name, RyTypeInfoRef base,
                                  const RyValueCustomCallbacks *callbacks, RyTypeInfoRef &r_type)
 {
     RyTypeInfoRef unnamed;
-    return RyCustomTypeInfoCreate(base, callbacks, unnamed) && RyTypeInfoBindNamed(name, unnamed, r_type);
+    return RyCustomTypeInfoCreate(base, callbacks, unnamed) &&
+           RyTypeInfoBindNamed(name, unnamed, r_type);
 }
 
 RyNameRef RyNamedTypeInfoGetName(RyTypeInfoRef type)
@@ -438,12 +428,10 @@ uint32_t RyTypeInfoHash(RyTypeInfoRef type)
     switch (kind)
     {
     case kRyTypeInfoKindNamed:
-        if (RyNameIsEmpty(type->named.name))
-            return RyHashPointer(type);
+        if (RyNameIsEmpty(type->named.name)) return RyHashPointer(type);
         return HashWord(hash, uintptr_t(RyNameGetCaselessSearchKey(type->named.name)));
     case kRyTypeInfoKindAlias:
-        if (RyNameIsEmpty(type->alias.name))
-            return RyHashPointer(type);
+        if (RyNameIsEmpty(type->alias.name)) return RyHashPointer(type);
         hash = HashWord(hash, uintptr_t(RyNameGetCaselessSearchKey(type->alias.name)));
         return HashWord(hash, uintptr_t(type->alias.target));
     case kRyTypeInfoKindOptional:
@@ -478,11 +466,9 @@ uint32_t RyTypeInfoHash(RyTypeInfoRef type)
 
 bool RyTypeInfoIsEqualTo(RyTypeInfoRef left, RyTypeInfoRef right)
 {
-    if (left == right)
-        return true;
+    if (left == right) return true;
     RyTypeInfoKind kind = RyTypeInfoKindOf(left);
-    if (kind != RyTypeInfoKindOf(right))
-        return false;
+    if (kind != RyTypeInfoKindOf(right)) return false;
     switch (kind)
     {
     case kRyTypeInfoKindNamed:
@@ -494,7 +480,8 @@ bool RyTypeInfoIsEqualTo(RyTypeInfoRef left, RyTypeInfoRef right)
                left->alias.target == right->alias.target;
     case kRyTypeInfoKindOptional:
         return left->optional.base == right->optional.base;
-    case kRyTypeInfoKindHandler: {
+    case kRyTypeInfoKindHandler:
+    {
         constexpr uint32_t kFlags = kRyTypeInfoFlagForeignHandler | kRyTypeInfoFlagVariadic;
         if ((left->flags & kFlags) != (right->flags & kFlags) ||
             left->handler.count != right->handler.count ||
@@ -521,14 +508,13 @@ bool RyTypeInfoIsEqualTo(RyTypeInfoRef left, RyTypeInfoRef right)
 
 bool RyTypeInfoDescribe(RyTypeInfoRef type, RyStringRef &r_description)
 {
-    RyStringRef prefix = RyTypeInfoKindOf(type) == kRyTypeInfoKindOptional ? RySTR("optional ")
-                                                                 : kRyEmptyString;
+    RyStringRef prefix =
+        RyTypeInfoKindOf(type) == kRyTypeInfoKindOptional ? RySTR("optional ") : kRyEmptyString;
     if (RyTypeInfoKindOf(type) == kRyTypeInfoKindNamed)
         return RyStringFormat(r_description, "<type: %@%@>", prefix,
                               RyNameGetString(type->named.name));
     RyStringRef unnamed;
-    if (!RyStringFormat(unnamed, "unnamed[%p]", static_cast<void *>(type)))
-        return false;
+    if (!RyStringFormat(unnamed, "unnamed[%p]", static_cast<void *>(type))) return false;
     bool described = RyStringFormat(r_description, "<type: %@%@>", prefix, unnamed);
     RyValueRelease(unnamed);
     return described;
@@ -585,8 +571,7 @@ bool RyTypeInfoInitialize(void)
     {
         RyTypeInfoRef builtin;
         RyNameRef name;
-        if (!RyBuiltinTypeInfoCreate(row.kind, builtin))
-            return false;
+        if (!RyBuiltinTypeInfoCreate(row.kind, builtin)) return false;
         if (!RyNameCreateWithNativeChars(row.name, uint32_t(std::strlen(row.name)), name))
         {
             RyValueRelease(builtin);
@@ -594,8 +579,7 @@ bool RyTypeInfoInitialize(void)
         }
         bool created = RyTypeInfoBindNamed(name, builtin, *row.constant);
         RyValueRelease(name);
-        if (!created)
-            return false;
+        if (!created) return false;
     }
     return true;
 }

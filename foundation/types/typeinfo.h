@@ -2,8 +2,8 @@
 // process-wide value per caseless name and is bound once.
 #pragma once
 
-#include "foundation/values/custom.h"
 #include "foundation/types/foreign.h"
+#include "foundation/values/custom.h"
 
 // libffi's descriptions of C types and the handler types' cache of call interfaces stay out of
 // this header; the foreign and handler modules include libffi themselves.
@@ -153,9 +153,8 @@ RY_API bool RyRecordTypeInfoCreate(const RyRecordTypeInfoField *fields, int32_t 
                                    RyTypeInfoRef &r_type);
 RY_API bool RyHandlerTypeInfoCreate(const RyHandlerTypeInfoField *parameters, int32_t count,
                                     RyTypeInfoRef return_type, RyTypeInfoRef &r_type);
-RY_API bool RyForeignHandlerTypeInfoCreate(const RyHandlerTypeInfoField *parameters,
-                                           int32_t count, RyTypeInfoRef return_type,
-                                           RyTypeInfoRef &r_type);
+RY_API bool RyForeignHandlerTypeInfoCreate(const RyHandlerTypeInfoField *parameters, int32_t count,
+                                           RyTypeInfoRef return_type, RyTypeInfoRef &r_type);
 RY_API bool RyErrorTypeInfoCreate(RyNameRef domain, RyStringRef message_template,
                                   RyTypeInfoRef &r_type);
 RY_API bool RyNamedErrorTypeInfoCreate(RyNameRef name, RyNameRef domain,
@@ -166,8 +165,7 @@ RY_API bool RyNamedCustomTypeInfoCreate(RyNameRef name, RyTypeInfoRef base,
 // Every foreign type created is distinct; its libffi layout type is built once, here.
 RY_API bool RyForeignTypeInfoCreate(const RyForeignTypeDescriptor *descriptor,
                                     RyTypeInfoRef &r_type);
-RY_API bool RyNamedForeignTypeInfoCreate(RyNameRef name,
-                                         const RyForeignTypeDescriptor *descriptor,
+RY_API bool RyNamedForeignTypeInfoCreate(RyNameRef name, const RyForeignTypeDescriptor *descriptor,
                                          RyTypeInfoRef &r_type);
 
 RY_API RyNameRef RyNamedTypeInfoGetName(RyTypeInfoRef type);
@@ -187,8 +185,7 @@ RY_API bool RyHandlerTypeInfoIsForeign(RyTypeInfoRef type);
 RY_API bool RyHandlerTypeInfoIsVariadic(RyTypeInfoRef type);
 RY_API RyTypeInfoRef RyHandlerTypeInfoGetReturnType(RyTypeInfoRef type);
 RY_API uint32_t RyHandlerTypeInfoGetParameterCount(RyTypeInfoRef type);
-RY_API RyHandlerTypeFieldMode RyHandlerTypeInfoGetParameterMode(RyTypeInfoRef type,
-                                                                uint32_t index);
+RY_API RyHandlerTypeFieldMode RyHandlerTypeInfoGetParameterMode(RyTypeInfoRef type, uint32_t index);
 RY_API RyTypeInfoRef RyHandlerTypeInfoGetParameterType(RyTypeInfoRef type, uint32_t index);
 RY_API const RyValueCustomCallbacks *RyCustomTypeInfoGetCallbacks(RyTypeInfoRef type);
 RY_API RyNameRef RyErrorTypeInfoGetDomain(RyTypeInfoRef type);

@@ -2,14 +2,14 @@
 // where a value may be used, and the default values of types.
 #include "foundation/collections/array.h"
 #include "foundation/collections/data.h"
-#include "foundation/values/error.h"
 #include "foundation/collections/list.h"
-#include "foundation/values/name.h"
-#include "foundation/values/number.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/collections/set.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/types/typeinfo_internal.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
 
 namespace
 {
@@ -21,13 +21,11 @@ bool BaseChainReaches(RyTypeInfoRef type, RyTypeInfoRef named)
     RyTypeInfoRef current = type;
     while (current != nullptr && current != kRyNullTypeInfo)
     {
-        if (current == named)
-            return true;
+        if (current == named) return true;
         if (RyTypeInfoKindOf(current) == kRyTypeInfoKindNamed)
         {
             current = current->named.bound;
-            if (current == nullptr)
-                return false;
+            if (current == nullptr) return false;
         }
         if (RyTypeInfoKindOf(current) == kRyTypeInfoKindCustom)
             current = current->custom.base;
@@ -53,8 +51,7 @@ bool ForeignConforms(const RyResolvedTypeInfo &source, const RyResolvedTypeInfo 
         return target.named_type != nullptr && BaseChainReaches(source.type, target.named_type);
     if (RyTypeInfoKindOf(target.type) == kRyTypeInfoKindForeign && BridgeOf(target.type) == bridge)
         return true;
-    if (bridge == target.named_type)
-        return true;
+    if (bridge == target.named_type) return true;
     return target.named_type != nullptr && BaseChainReaches(source.type, target.named_type);
 }
 
@@ -67,8 +64,7 @@ bool HandlersConform(RyTypeInfoRef source, RyTypeInfoRef target)
     {
         const RyHandlerTypeInfoField &from = source->handler.parameters[i];
         const RyHandlerTypeInfoField &to = target->handler.parameters[i];
-        if (from.mode != to.mode)
-            return false;
+        if (from.mode != to.mode) return false;
         if (from.mode != kRyHandlerTypeFieldModeOut && !RyTypeInfoConforms(from.type, to.type))
             return false;
         if (from.mode != kRyHandlerTypeFieldModeIn && !RyTypeInfoConforms(to.type, from.type))
@@ -91,8 +87,7 @@ bool RyTypeInfoResolve(RyTypeInfoRef type, RyResolvedTypeInfo &r_resolved)
         r_resolved = {false, type, type->named.bound};
         return true;
     case kRyTypeInfoKindOptional:
-        if (!RyTypeInfoResolve(type->optional.base, r_resolved))
-            return false;
+        if (!RyTypeInfoResolve(type->optional.base, r_resolved)) return false;
         r_resolved.is_optional = true;
         return true;
     default:
@@ -101,15 +96,11 @@ bool RyTypeInfoResolve(RyTypeInfoRef type, RyResolvedTypeInfo &r_resolved)
     }
 }
 
-bool RyResolvedTypeInfoConforms(const RyResolvedTypeInfo &source,
-                                const RyResolvedTypeInfo &target)
+bool RyResolvedTypeInfoConforms(const RyResolvedTypeInfo &source, const RyResolvedTypeInfo &target)
 {
-    if (source.named_type != nullptr && source.named_type == target.named_type)
-        return true;
-    if (source.named_type == kRyNullTypeInfo)
-        return target.is_optional;
-    if (target.named_type == kRyAnyTypeInfo)
-        return true;
+    if (source.named_type != nullptr && source.named_type == target.named_type) return true;
+    if (source.named_type == kRyNullTypeInfo) return target.is_optional;
+    if (target.named_type == kRyAnyTypeInfo) return true;
     if (RyTypeInfoKindOf(source.type) == kRyTypeInfoKindForeign)
         return ForeignConforms(source, target);
     if (RyTypeInfoKindOf(target.type) == kRyTypeInfoKindForeign)
@@ -133,12 +124,10 @@ bool RyResolvedTypeInfoConforms(const RyResolvedTypeInfo &source,
 
 bool RyTypeInfoConforms(RyTypeInfoRef source, RyTypeInfoRef target)
 {
-    if (source == target)
-        return true;
+    if (source == target) return true;
     RyResolvedTypeInfo resolved_source;
     RyResolvedTypeInfo resolved_target;
-    if (!RyTypeInfoResolve(source, resolved_source) ||
-        !RyTypeInfoResolve(target, resolved_target))
+    if (!RyTypeInfoResolve(source, resolved_source) || !RyTypeInfoResolve(target, resolved_target))
         return false;
     return RyResolvedTypeInfoConforms(resolved_source, resolved_target);
 }
@@ -153,8 +142,7 @@ RyValueRef RyTypeInfoGetDefault(RyTypeInfoRef type)
             type = type->alias.target;
             continue;
         case kRyTypeInfoKindNamed:
-            if (type->named.bound == nullptr)
-                return nullptr;
+            if (type->named.bound == nullptr) return nullptr;
             type = type->named.bound;
             continue;
         case kRyTypeInfoKindUndefined:

@@ -1,10 +1,10 @@
 #include "foundation/values/custom.h"
 
-#include "foundation/values/error.h"
 #include "foundation/strings/format.h"
+#include "foundation/types/typeinfo.h"
+#include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
-#include "foundation/types/typeinfo.h"
 
 namespace
 {
@@ -20,11 +20,9 @@ bool RyValueCreateCustom(RyTypeInfoRef type, size_t payload_size, RyCustomValueR
 {
     // A payload too large to add to the cell must fail, not wrap into a cell the caller
     // would then overrun.
-    if (payload_size > SIZE_MAX - sizeof(RyCustomValue))
-        return RyErrorThrowOutOfMemory();
+    if (payload_size > SIZE_MAX - sizeof(RyCustomValue)) return RyErrorThrowOutOfMemory();
     void *cell;
-    if (!RyMemoryNew(sizeof(RyCustomValue) + payload_size, cell))
-        return false;
+    if (!RyMemoryNew(sizeof(RyCustomValue) + payload_size, cell)) return false;
     auto *value = static_cast<RyCustomValueRef>(cell);
     value->references = 1;
     value->flags = kRyValueTypeCodeCustom << kRyValueTypeCodeShift;
@@ -36,8 +34,7 @@ bool RyValueCreateCustom(RyTypeInfoRef type, size_t payload_size, RyCustomValueR
 void RyCustomValueDestroy(RyCustomValueRef value)
 {
     const RyValueCustomCallbacks &callbacks = CallbacksOf(value);
-    if (callbacks.destroy != nullptr)
-        callbacks.destroy(value);
+    if (callbacks.destroy != nullptr) callbacks.destroy(value);
     RyValueRelease(value->type);
 }
 
@@ -55,10 +52,8 @@ bool RyCustomValueIsMutable(RyCustomValueRef value)
 bool RyCustomValueCopy(RyCustomValueRef value, bool release, RyValueRef &r_copy)
 {
     const RyValueCustomCallbacks &callbacks = CallbacksOf(value);
-    if (callbacks.copy != nullptr)
-        return callbacks.copy(value, release, r_copy);
-    if (RyCustomValueIsMutable(value))
-        return false;
+    if (callbacks.copy != nullptr) return callbacks.copy(value, release, r_copy);
+    if (RyCustomValueIsMutable(value)) return false;
     r_copy = release ? value : RyValueRetain(value);
     return true;
 }
@@ -66,15 +61,13 @@ bool RyCustomValueCopy(RyCustomValueRef value, bool release, RyValueRef &r_copy)
 bool RyCustomValueMutableCopy(RyCustomValueRef value, bool release, RyValueRef &r_copy)
 {
     const RyValueCustomCallbacks &callbacks = CallbacksOf(value);
-    if (callbacks.mutable_copy == nullptr)
-        return false;
+    if (callbacks.mutable_copy == nullptr) return false;
     return callbacks.mutable_copy(value, release, r_copy);
 }
 
 bool RyCustomValueIsEqualTo(RyCustomValueRef left, RyCustomValueRef right)
 {
-    if (left->type != right->type)
-        return false;
+    if (left->type != right->type) return false;
     const RyValueCustomCallbacks &callbacks = CallbacksOf(left);
     return callbacks.equal != nullptr && callbacks.equal(left, right);
 }
@@ -82,15 +75,13 @@ bool RyCustomValueIsEqualTo(RyCustomValueRef left, RyCustomValueRef right)
 uint32_t RyCustomValueHash(RyCustomValueRef value)
 {
     const RyValueCustomCallbacks &callbacks = CallbacksOf(value);
-    if (callbacks.hash != nullptr)
-        return callbacks.hash(value);
+    if (callbacks.hash != nullptr) return callbacks.hash(value);
     return RyHashPointer(value);
 }
 
 bool RyCustomValueDescribe(RyCustomValueRef value, RyStringRef &r_description)
 {
     const RyValueCustomCallbacks &callbacks = CallbacksOf(value);
-    if (callbacks.describe != nullptr)
-        return callbacks.describe(value, r_description);
+    if (callbacks.describe != nullptr) return callbacks.describe(value, r_description);
     return RyStringFormat(r_description, "<custom: %p>", static_cast<void *>(value));
 }

@@ -6,10 +6,10 @@
 
 #include "foundation/collections/array.h"
 #include "foundation/strings/format.h"
-#include "foundation/values/memory.h"
 #include "foundation/strings/mutable_strings.h"
-#include "foundation/values/name.h"
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/name.h"
 
 RyTypeInfoRef kRyOutOfMemoryErrorTypeInfo = nullptr;
 RyTypeInfoRef kRyGenericErrorTypeInfo = nullptr;
@@ -42,16 +42,13 @@ const CoreErrorType kCoreErrorTypes[] = {
 bool CreateInfo(va_list pairs, RyArrayRef &r_info)
 {
     RyArrayRef info;
-    if (!RyArrayCreateMutable(info))
-        return false;
+    if (!RyArrayCreateMutable(info)) return false;
     for (;;)
     {
         const char *key = va_arg(pairs, const char *);
-        if (key == nullptr)
-            break;
+        if (key == nullptr) break;
         RyValueRef value = va_arg(pairs, RyValueRef);
-        if (value == nullptr)
-            continue;
+        if (value == nullptr) continue;
         RyNameRef name;
         if (!RyNameCreateWithNativeChars(key, uint32_t(std::strlen(key)), name))
         {
@@ -74,8 +71,7 @@ bool CreateWithPairs(RyErrorRef &r_error, RyTypeInfoRef type, RyStringRef messag
                      va_list pairs)
 {
     RyArrayRef info;
-    if (!CreateInfo(pairs, info))
-        return false;
+    if (!CreateInfo(pairs, info)) return false;
     bool created = RyErrorCreateWithMessage(type, message_template, info, r_error);
     RyValueRelease(info);
     return created;
@@ -83,8 +79,7 @@ bool CreateWithPairs(RyErrorRef &r_error, RyTypeInfoRef type, RyStringRef messag
 
 bool ThrowCreated(bool created, RyErrorRef error)
 {
-    if (!created)
-        return false;
+    if (!created) return false;
     RyErrorThrow(error);
     RyValueRelease(error);
     return false;
@@ -99,11 +94,9 @@ uint32_t FindUnit(const char16_t *units, uint32_t from, uint32_t length, char16_
 
 bool AppendInfoValue(RyStringRef message, RyArrayRef info, const char16_t *key, uint32_t count)
 {
-    if (info == nullptr)
-        return true;
+    if (info == nullptr) return true;
     RyNameRef name;
-    if (!RyNameCreateWithChars(key, count, name))
-        return false;
+    if (!RyNameCreateWithChars(key, count, name)) return false;
     RyValueRef value;
     bool found = RyArrayFetchValue(info, false, name, value);
     RyValueRelease(name);
@@ -115,12 +108,10 @@ bool AppendInfoValue(RyStringRef message, RyArrayRef info, const char16_t *key, 
 bool RyErrorExpandMessage(RyStringRef message_template, RyArrayRef info, RyStringRef &r_message)
 {
     const char16_t *units = RyStringGetCharPtr(message_template);
-    if (units == nullptr)
-        return false;
+    if (units == nullptr) return false;
     uint32_t length = RyStringGetLength(message_template);
     RyStringRef message;
-    if (!RyStringCreateMutable(length, message))
-        return false;
+    if (!RyStringCreateMutable(length, message)) return false;
     bool ok = true;
     uint32_t i = 0;
     while (ok && i < length)
@@ -128,8 +119,7 @@ bool RyErrorExpandMessage(RyStringRef message_template, RyArrayRef info, RyStrin
         uint32_t run_end = FindUnit(units, i, length, '%');
         ok = RyStringAppendChars(message, units + i, run_end - i);
         i = run_end;
-        if (!ok || i == length)
-            break;
+        if (!ok || i == length) break;
         // units[i] is a percent sign.
         if (i + 2 < length && units[i + 1] == '{')
         {
@@ -166,16 +156,14 @@ bool RyErrorCreateWithMessage(RyTypeInfoRef type, RyStringRef message_template, 
                               RyErrorRef &r_error)
 {
     RyErrorRef error;
-    if (!RyValueAllocate(kRyValueTypeCodeError, error))
-        return false;
+    if (!RyValueAllocate(kRyValueTypeCodeError, error)) return false;
     if (!RyErrorExpandMessage(message_template, info, error->message))
     {
         RyMemoryDelete(error);
         return false;
     }
     error->type = RyValueRetain(type);
-    if (info != nullptr)
-        error->info = RyValueRetain(info);
+    if (info != nullptr) error->info = RyValueRetain(info);
     r_error = error;
     return true;
 }
@@ -272,8 +260,7 @@ uint32_t RyErrorGetColumnAtLevel(RyErrorRef error, uint32_t level)
 bool RyErrorUnwind(RyErrorRef error, RyValueRef target, uint32_t row, uint32_t column)
 {
     RyErrorFrame *frame;
-    if (!RyMemoryNew(frame))
-        return false;
+    if (!RyMemoryNew(frame)) return false;
     frame->target = RyValueRetain(target);
     frame->row = row;
     frame->column = column;
@@ -314,8 +301,8 @@ bool RyErrorCreateAndThrowWithMessage(RyTypeInfoRef type, RyStringRef message_te
 
 bool RyErrorThrowGeneric(RyStringRef reason)
 {
-    return RyErrorCreateAndThrow(kRyGenericErrorTypeInfo, "reason",
-                                 static_cast<RyValueRef>(reason), nullptr);
+    return RyErrorCreateAndThrow(kRyGenericErrorTypeInfo, "reason", static_cast<RyValueRef>(reason),
+                                 nullptr);
 }
 
 bool RyErrorThrowGenericWithMessage(RyStringRef message_template, ...)
@@ -343,8 +330,7 @@ bool RyErrorThrowUnboundType(RyTypeInfoRef named_type)
 
 bool RyErrorThrowOutOfMemory(void)
 {
-    if (s_out_of_memory == nullptr)
-        std::abort();
+    if (s_out_of_memory == nullptr) std::abort();
     // Only references move: throwing this error needs no memory.
     RyErrorThrow(s_out_of_memory);
     return false;
@@ -352,8 +338,7 @@ bool RyErrorThrowOutOfMemory(void)
 
 bool RyErrorCatch(RyErrorRef &r_error)
 {
-    if (s_pending == nullptr)
-        return false;
+    if (s_pending == nullptr) return false;
     r_error = s_pending;
     s_pending = nullptr;
     return true;
@@ -393,8 +378,7 @@ void RyErrorDestroy(RyErrorRef error)
 bool RyErrorInitialize(void)
 {
     RyNameRef runtime;
-    if (!RyNameCreateWithNativeChars("runtime", 7, runtime))
-        return false;
+    if (!RyNameCreateWithNativeChars("runtime", 7, runtime)) return false;
     bool ok = true;
     for (const CoreErrorType &row : kCoreErrorTypes)
     {
@@ -414,8 +398,7 @@ bool RyErrorInitialize(void)
         ok = RyNamedErrorTypeInfoCreate(name, runtime, message, *row.constant);
         RyValueRelease(name);
         RyValueRelease(message);
-        if (!ok)
-            break;
+        if (!ok) break;
     }
     RyValueRelease(runtime);
     return ok && RyErrorCreate(kRyOutOfMemoryErrorTypeInfo, nullptr, s_out_of_memory);

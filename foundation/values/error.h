@@ -50,8 +50,7 @@ RY_API bool RyErrorUnwind(RyErrorRef error, RyValueRef target, uint32_t row, uin
 
 RY_API bool RyErrorThrow(RyErrorRef error);
 RY_API bool RyErrorCreateAndThrow(RyTypeInfoRef type, ...);
-RY_API bool RyErrorCreateAndThrowWithMessage(RyTypeInfoRef type, RyStringRef message_template,
-                                             ...);
+RY_API bool RyErrorCreateAndThrowWithMessage(RyTypeInfoRef type, RyStringRef message_template, ...);
 RY_API bool RyErrorThrowGeneric(RyStringRef reason);
 RY_API bool RyErrorThrowGenericWithMessage(RyStringRef message_template, ...);
 RY_API bool RyErrorThrowUnimplemented(RyStringRef reason);

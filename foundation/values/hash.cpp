@@ -87,8 +87,7 @@ uint32_t RyHashBytesStream(uint32_t previous, const void *bytes, size_t count)
     {
         h = (h << 4) + p[i];
         uint32_t g = h & 0xF0000000u;
-        if (g != 0)
-            h ^= g >> 24;
+        if (g != 0) h ^= g >> 24;
         h &= ~g;
     }
     return h;

@@ -16,8 +16,7 @@ size_t NonZero(size_t size)
 
 bool CheckedProduct(size_t count, size_t element_size, size_t &r_product)
 {
-    if (element_size != 0 && count > SIZE_MAX / element_size)
-        return false;
+    if (element_size != 0 && count > SIZE_MAX / element_size) return false;
     r_product = count * element_size;
     return true;
 }
@@ -27,8 +26,7 @@ bool CheckedProduct(size_t count, size_t element_size, size_t &r_product)
 bool RyMemoryAllocate(size_t size, void *&r_block)
 {
     void *block = std::malloc(NonZero(size));
-    if (block == nullptr)
-        return RyErrorThrowOutOfMemory();
+    if (block == nullptr) return RyErrorThrowOutOfMemory();
     r_block = block;
     return true;
 }
@@ -36,10 +34,8 @@ bool RyMemoryAllocate(size_t size, void *&r_block)
 bool RyMemoryAllocateCopy(const void *source, size_t size, void *&r_block)
 {
     void *block;
-    if (!RyMemoryAllocate(size, block))
-        return false;
-    if (size != 0)
-        std::memcpy(block, source, size);
+    if (!RyMemoryAllocate(size, block)) return false;
+    if (size != 0) std::memcpy(block, source, size);
     r_block = block;
     return true;
 }
@@ -47,8 +43,7 @@ bool RyMemoryAllocateCopy(const void *source, size_t size, void *&r_block)
 bool RyMemoryReallocate(void *block, size_t new_size, void *&r_block)
 {
     void *resized = std::realloc(block, NonZero(new_size));
-    if (resized == nullptr)
-        return RyErrorThrowOutOfMemory();
+    if (resized == nullptr) return RyErrorThrowOutOfMemory();
     r_block = resized;
     return true;
 }
@@ -61,8 +56,7 @@ void RyMemoryDeallocate(void *block)
 bool RyMemoryNew(size_t size, void *&r_block)
 {
     void *block = std::calloc(1, NonZero(size));
-    if (block == nullptr)
-        return RyErrorThrowOutOfMemory();
+    if (block == nullptr) return RyErrorThrowOutOfMemory();
     r_block = block;
     return true;
 }
@@ -83,16 +77,13 @@ void RyMemoryClearSecure(void *block, size_t size)
 bool RyMemoryNewArray(size_t count, size_t element_size, void *&r_block)
 {
     size_t size;
-    if (!CheckedProduct(count, element_size, size))
-        return RyErrorThrowOutOfMemory();
+    if (!CheckedProduct(count, element_size, size)) return RyErrorThrowOutOfMemory();
     return RyMemoryNew(size, r_block);
 }
 
-bool RyMemoryNewArrayWithCount(size_t count, size_t element_size, void *&r_block,
-                               size_t &r_count)
+bool RyMemoryNewArrayWithCount(size_t count, size_t element_size, void *&r_block, size_t &r_count)
 {
-    if (!RyMemoryNewArray(count, element_size, r_block))
-        return false;
+    if (!RyMemoryNewArray(count, element_size, r_block)) return false;
     r_count = count;
     return true;
 }
@@ -100,11 +91,9 @@ bool RyMemoryNewArrayWithCount(size_t count, size_t element_size, void *&r_block
 bool RyMemoryResizeArray(size_t new_count, size_t element_size, void *&x_block, size_t &x_count)
 {
     size_t size;
-    if (!CheckedProduct(new_count, element_size, size))
-        return RyErrorThrowOutOfMemory();
+    if (!CheckedProduct(new_count, element_size, size)) return RyErrorThrowOutOfMemory();
     void *block;
-    if (!RyMemoryReallocate(x_block, size, block))
-        return false;
+    if (!RyMemoryReallocate(x_block, size, block)) return false;
     if (new_count > x_count)
         std::memset(static_cast<uint8_t *>(block) + x_count * element_size, 0,
                     (new_count - x_count) * element_size);
@@ -121,8 +110,7 @@ void RyMemoryDeleteArray(void *block)
 bool RyMemoryNewUInt32Array(size_t count, uint32_t *&r_block)
 {
     void *block;
-    if (!RyMemoryNewArray(count, sizeof(uint32_t), block))
-        return false;
+    if (!RyMemoryNewArray(count, sizeof(uint32_t), block)) return false;
     r_block = static_cast<uint32_t *>(block);
     return true;
 }
@@ -130,8 +118,7 @@ bool RyMemoryNewUInt32Array(size_t count, uint32_t *&r_block)
 bool RyMemoryReallocateTo(void *block, size_t new_size, void *&r_block)
 {
     void *resized;
-    if (!RyMemoryReallocate(block, new_size, resized))
-        return false;
+    if (!RyMemoryReallocate(block, new_size, resized)) return false;
     r_block = resized;
     return true;
 }

@@ -23,8 +23,7 @@ RY_API bool RyMemoryReallocateTo(void *block, size_t new_size, void *&r_block);
 template <typename T> inline bool RyMemoryNew(T *&r_block)
 {
     void *t_block;
-    if (!RyMemoryNew(sizeof(T), t_block))
-        return false;
+    if (!RyMemoryNew(sizeof(T), t_block)) return false;
     r_block = static_cast<T *>(t_block);
     return true;
 }
@@ -32,8 +31,7 @@ template <typename T> inline bool RyMemoryNew(T *&r_block)
 template <typename T> inline bool RyMemoryNewArray(size_t count, T *&r_block)
 {
     void *t_block;
-    if (!RyMemoryNewArray(count, sizeof(T), t_block))
-        return false;
+    if (!RyMemoryNewArray(count, sizeof(T), t_block)) return false;
     r_block = static_cast<T *>(t_block);
     return true;
 }
@@ -45,8 +43,7 @@ template <typename T> inline bool RyMemoryAllocateUnits(size_t count, T *&r_bloc
     else
         count *= sizeof(T);
     void *t_block;
-    if (!RyMemoryAllocate(count, t_block))
-        return false;
+    if (!RyMemoryAllocate(count, t_block)) return false;
     r_block = static_cast<T *>(t_block);
     return true;
 }
@@ -58,8 +55,7 @@ template <typename T> inline bool RyMemoryReallocateUnits(T *block, size_t count
     else
         count *= sizeof(T);
     void *t_block;
-    if (!RyMemoryReallocate(block, count, t_block))
-        return false;
+    if (!RyMemoryReallocate(block, count, t_block)) return false;
     r_block = static_cast<T *>(t_block);
     return true;
 }

@@ -134,8 +134,7 @@ void HalveBuckets()
         {
             uint32_t target = HashOf(chain) & (half - 1);
             RyNameRef run_end = chain;
-            while (NextOf(run_end) != nullptr &&
-                   (HashOf(NextOf(run_end)) & (half - 1)) == target)
+            while (NextOf(run_end) != nullptr && (HashOf(NextOf(run_end)) & (half - 1)) == target)
                 run_end = NextOf(run_end);
             RyNameRef rest = NextOf(run_end);
             SetNext(run_end, s_buckets[target]);
@@ -157,8 +156,7 @@ void HalveBuckets()
 
 RyNameRef LinkIntoNewGroup(RyNameRef name, uint32_t hash)
 {
-    if (s_group_count == s_bucket_count)
-        DoubleBuckets();
+    if (s_group_count == s_bucket_count) DoubleBuckets();
     s_group_count += 1;
     uint32_t bucket = hash & (s_bucket_count - 1);
     SetKey(name, name);
@@ -170,8 +168,7 @@ RyNameRef LinkIntoNewGroup(RyNameRef name, uint32_t hash)
 bool AllocateName(RyStringRef string, uint32_t hash, RyNameRef &r_name)
 {
     RyNameRef name;
-    if (!RyValueAllocate(kRyValueTypeCodeName, name))
-        return false;
+    if (!RyValueAllocate(kRyValueTypeCodeName, name)) return false;
     if (!RyStringCopy(string, name->string))
     {
         RyMemoryDelete(name);
@@ -212,8 +209,7 @@ RyNameRef FindIndex(const char *chars, uint32_t count, uint32_t hash)
     for (RyNameRef name = s_buckets[hash & (s_bucket_count - 1)]; name != nullptr;
          name = NextOf(name))
     {
-        if (HashOf(name) != hash || !IsFirstOfGroup(name))
-            continue;
+        if (HashOf(name) != hash || !IsFirstOfGroup(name)) continue;
         const char *text = RyStringGetNativeCharPtr(name->string);
         if (text != nullptr && RyStringGetLength(name->string) == count &&
             std::equal(chars, chars + count, text))
@@ -247,8 +243,7 @@ bool RyNameCreate(RyStringRef string, RyNameRef &r_name)
     }
 
     RyNameRef name;
-    if (!AllocateName(string, hash, name))
-        return false;
+    if (!AllocateName(string, hash, name)) return false;
     if (first != nullptr)
     {
         SetKey(name, RyValueRetain(first));
@@ -263,8 +258,7 @@ bool RyNameCreate(RyStringRef string, RyNameRef &r_name)
 
 bool RyNameCreateAndRelease(RyStringRef string, RyNameRef &r_name)
 {
-    if (!RyNameCreate(string, r_name))
-        return false;
+    if (!RyNameCreate(string, r_name)) return false;
     RyValueRelease(string);
     return true;
 }
@@ -272,8 +266,7 @@ bool RyNameCreateAndRelease(RyStringRef string, RyNameRef &r_name)
 bool RyNameCreateWithChars(const char16_t *units, uint32_t count, RyNameRef &r_name)
 {
     RyStringRef string;
-    if (!RyStringCreateWithChars(units, count, string))
-        return false;
+    if (!RyStringCreateWithChars(units, count, string)) return false;
     bool created = RyNameCreate(string, r_name);
     RyValueRelease(string);
     return created;
@@ -282,8 +275,7 @@ bool RyNameCreateWithChars(const char16_t *units, uint32_t count, RyNameRef &r_n
 bool RyNameCreateWithNativeChars(const char *chars, uint32_t count, RyNameRef &r_name)
 {
     RyStringRef string;
-    if (!RyStringCreateWithNativeChars(chars, count, string))
-        return false;
+    if (!RyStringCreateWithNativeChars(chars, count, string)) return false;
     bool created = RyNameCreate(string, r_name);
     RyValueRelease(string);
     return created;
@@ -300,13 +292,11 @@ bool RyNameCreateWithIndex(int32_t index, RyNameRef &r_name)
         return true;
     }
     RyStringRef string;
-    if (!RyStringCreateWithNativeChars(chars, count, string))
-        return false;
+    if (!RyStringCreateWithNativeChars(chars, count, string)) return false;
     RyNameRef name;
     bool allocated = AllocateName(string, hash, name);
     RyValueRelease(string);
-    if (!allocated)
-        return false;
+    if (!allocated) return false;
     r_name = LinkIntoNewGroup(name, hash);
     return true;
 }
@@ -315,8 +305,7 @@ RyNameRef RyNAME(const char *cstring)
 {
     RyStringRef literal = RySTR(cstring);
     RyNameRef name;
-    if (literal == nullptr || !RyNameCreate(literal, name))
-        return nullptr;
+    if (literal == nullptr || !RyNameCreate(literal, name)) return nullptr;
     return name;
 }
 
@@ -349,8 +338,7 @@ bool RyNameIsEmpty(RyNameRef name)
 
 bool RyNameIsEqualTo(RyNameRef left, RyNameRef right, RyStringOptions options)
 {
-    if (left == right)
-        return true;
+    if (left == right) return true;
     switch (options)
     {
     case kRyStringOptionExact:
@@ -398,8 +386,7 @@ void RyNameDestroy(RyNameRef name)
     if (IsFirstOfGroup(name))
     {
         // The constant names made at start-up are not counted.
-        if (s_group_count > 0)
-            s_group_count -= 1;
+        if (s_group_count > 0) s_group_count -= 1;
         if (s_bucket_count > kInitialBuckets && (s_group_count * 16) / s_bucket_count < 5)
             HalveBuckets();
     }
@@ -410,8 +397,7 @@ void RyNameDestroy(RyNameRef name)
 
 bool RyNameInitialize(void)
 {
-    if (!RyMemoryNewArray(kInitialBuckets, s_buckets))
-        return false;
+    if (!RyMemoryNewArray(kInitialBuckets, s_buckets)) return false;
     s_bucket_count = kInitialBuckets;
     if (!RyNameCreate(kRyEmptyString, kRyEmptyName) || !RyNameCreate(kRyTrueString, kRyTrueName) ||
         !RyNameCreate(kRyFalseString, kRyFalseName))

@@ -16,8 +16,7 @@ namespace
 bool Create(bool real, int32_t integer, double value, RyNumberRef &r_number)
 {
     RyNumberRef number;
-    if (!RyValueAllocate(kRyValueTypeCodeNumber, number))
-        return false;
+    if (!RyValueAllocate(kRyValueTypeCodeNumber, number)) return false;
     if (real)
     {
         number->flags |= kRyNumberFlagReal;
@@ -32,12 +31,9 @@ bool Create(bool real, int32_t integer, double value, RyNumberRef &r_number)
 // Truncation that stays defined outside the 32-bit range: such values saturate.
 int32_t TruncateToInteger(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return INT32_MAX;
-    if (value <= -2147483648.0)
-        return INT32_MIN;
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
     return int32_t(value);
 }
 
@@ -50,8 +46,7 @@ bool RyNumberCreateWithInteger(int32_t value, RyNumberRef &r_number)
 
 bool RyNumberCreateWithUnsignedInteger(uint32_t value, RyNumberRef &r_number)
 {
-    if (value <= uint32_t(INT32_MAX))
-        return Create(false, int32_t(value), 0, r_number);
+    if (value <= uint32_t(INT32_MAX)) return Create(false, int32_t(value), 0, r_number);
     return Create(true, 0, double(value), r_number);
 }
 
@@ -72,19 +67,16 @@ bool RyNumberIsInteger(RyNumberRef number)
 
 int32_t RyNumberFetchAsInteger(RyNumberRef number)
 {
-    if (RyNumberIsInteger(number))
-        return number->integer;
+    if (RyNumberIsInteger(number)) return number->integer;
     double value = number->real;
     return TruncateToInteger(value < 0 ? value - 0.5 : value + 0.5);
 }
 
 uint32_t RyNumberFetchAsUnsignedInteger(RyNumberRef number)
 {
-    if (RyNumberIsInteger(number))
-        return number->integer < 0 ? 0 : uint32_t(number->integer);
+    if (RyNumberIsInteger(number)) return number->integer < 0 ? 0 : uint32_t(number->integer);
     double value = number->real + 0.5;
-    if (!(number->real >= 0))
-        return 0;
+    if (!(number->real >= 0)) return 0;
     return value >= 4294967295.0 ? UINT32_MAX : uint32_t(value);
 }
 
@@ -101,11 +93,9 @@ bool RyNumberStrictFetchAsIndex(RyNumberRef number, int32_t &r_index)
         return true;
     }
     double value = number->real;
-    if (!(value >= -2147483648.0 && value <= 2147483647.0))
-        return false;
+    if (!(value >= -2147483648.0 && value <= 2147483647.0)) return false;
     int32_t truncated = int32_t(value);
-    if (double(truncated) != value)
-        return false;
+    if (double(truncated) != value) return false;
     r_index = truncated;
     return true;
 }
@@ -126,8 +116,7 @@ uint32_t RyNumberHashValue(RyNumberRef number)
 
 bool RyNumberDescribe(RyNumberRef number, RyStringRef &r_description)
 {
-    if (RyNumberIsInteger(number))
-        return RyStringFormat(r_description, "%d", number->integer);
+    if (RyNumberIsInteger(number)) return RyStringFormat(r_description, "%d", number->integer);
     return RyStringFormat(r_description, "%lf", number->real);
 }
 

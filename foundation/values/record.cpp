@@ -1,11 +1,11 @@
 #include "foundation/values/record.h"
 
 #include "foundation/collections/array.h"
+#include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
-#include "foundation/types/typeinfo.h"
 
 namespace
 {
@@ -19,8 +19,7 @@ uint32_t FieldCount(const RyRecord *record)
 bool Allocate(RyTypeInfoRef type, uint32_t flags, RyRecordRef &r_record)
 {
     RyRecordRef record;
-    if (!RyValueAllocate(kRyValueTypeCodeRecord, record))
-        return false;
+    if (!RyValueAllocate(kRyValueTypeCodeRecord, record)) return false;
     uint32_t count = RyRecordTypeInfoGetFieldCount(type);
     if (!RyMemoryNewArray(count, record->values))
     {
@@ -50,8 +49,8 @@ bool FindField(const RyRecord *record, RyNameRef field, uint32_t &r_index)
     return false;
 }
 
-bool CreateWithFlags(RyTypeInfoRef type, const RyValueRef *values, uint32_t count,
-                     uint32_t flags, RyRecordRef &r_record)
+bool CreateWithFlags(RyTypeInfoRef type, const RyValueRef *values, uint32_t count, uint32_t flags,
+                     RyRecordRef &r_record)
 {
     uint32_t fields = RyRecordTypeInfoGetFieldCount(type);
     if (count < fields)
@@ -67,8 +66,7 @@ bool CreateWithFlags(RyTypeInfoRef type, const RyValueRef *values, uint32_t coun
                 static_cast<RyValueRef>(field_type), nullptr);
     }
     RyRecordRef record;
-    if (!Allocate(type, flags, record))
-        return false;
+    if (!Allocate(type, flags, record)) return false;
     for (uint32_t i = 0; i < fields; i++)
     {
         RyValueRelease(record->values[i]);
@@ -114,22 +112,20 @@ bool RyRecordCopyAndRelease(RyRecordRef record, RyRecordRef &r_copy)
         r_copy = record;
         return true;
     }
-    if (!RyRecordCreate(record->type, record->values, FieldCount(record), r_copy))
-        return false;
+    if (!RyRecordCreate(record->type, record->values, FieldCount(record), r_copy)) return false;
     RyValueRelease(record);
     return true;
 }
 
 bool RyRecordMutableCopy(RyRecordRef record, RyRecordRef &r_copy)
 {
-    return CreateWithFlags(record->type, record->values, FieldCount(record),
-                           kRyRecordFlagMutable, r_copy);
+    return CreateWithFlags(record->type, record->values, FieldCount(record), kRyRecordFlagMutable,
+                           r_copy);
 }
 
 bool RyRecordMutableCopyAndRelease(RyRecordRef record, RyRecordRef &r_copy)
 {
-    if (!RyRecordMutableCopy(record, r_copy))
-        return false;
+    if (!RyRecordMutableCopy(record, r_copy)) return false;
     RyValueRelease(record);
     return true;
 }
@@ -142,8 +138,7 @@ bool RyRecordIsMutable(RyRecordRef record)
 bool RyRecordFetchValue(RyRecordRef record, RyNameRef field, RyValueRef &r_value)
 {
     uint32_t index;
-    if (!FindField(record, field, index))
-        return false;
+    if (!FindField(record, field, index)) return false;
     r_value = record->values[index];
     return true;
 }
@@ -151,8 +146,7 @@ bool RyRecordFetchValue(RyRecordRef record, RyNameRef field, RyValueRef &r_value
 bool RyRecordStoreValue(RyRecordRef record, RyNameRef field, RyValueRef value)
 {
     uint32_t index;
-    if (!FindField(record, field, index))
-        return false;
+    if (!FindField(record, field, index)) return false;
     if (!RyTypeInfoConforms(RyValueGetTypeInfo(value),
                             RyRecordTypeInfoGetFieldType(record->type, index)))
         return RyErrorThrowGeneric(kRyEmptyString);
@@ -165,8 +159,7 @@ bool RyRecordStoreValue(RyRecordRef record, RyNameRef field, RyValueRef value)
 bool RyRecordIterate(RyRecordRef record, uint32_t &x_cursor, RyNameRef &r_field,
                      RyValueRef &r_value)
 {
-    if (x_cursor >= FieldCount(record))
-        return false;
+    if (x_cursor >= FieldCount(record)) return false;
     r_field = RyRecordTypeInfoGetFieldName(record->type, x_cursor);
     r_value = record->values[x_cursor];
     x_cursor += 1;
@@ -176,8 +169,7 @@ bool RyRecordIterate(RyRecordRef record, uint32_t &x_cursor, RyNameRef &r_field,
 bool RyRecordEncodeAsArray(RyRecordRef record, RyArrayRef &r_array)
 {
     RyArrayRef array;
-    if (!RyArrayCreateMutable(array))
-        return false;
+    if (!RyArrayCreateMutable(array)) return false;
     uint32_t count = FieldCount(record);
     for (uint32_t i = 0; i < count; i++)
     {
@@ -199,8 +191,7 @@ bool RyRecordEncodeAsArray(RyRecordRef record, RyArrayRef &r_array)
 bool RyRecordDecodeFromArray(RyArrayRef array, RyTypeInfoRef type, RyRecordRef &r_record)
 {
     RyRecordRef record;
-    if (!RyRecordCreateMutable(type, record))
-        return false;
+    if (!RyRecordCreateMutable(type, record)) return false;
     uint32_t count = FieldCount(record);
     for (uint32_t i = 0; i < count; i++)
     {
@@ -220,12 +211,10 @@ bool RyRecordDecodeFromArray(RyArrayRef array, RyTypeInfoRef type, RyRecordRef &
 
 bool RyRecordIsEqualToValue(RyRecordRef left, RyRecordRef right)
 {
-    if (left->type != right->type)
-        return false;
+    if (left->type != right->type) return false;
     uint32_t count = FieldCount(left);
     for (uint32_t i = 0; i < count; i++)
-        if (!RyValueIsEqualTo(left->values[i], right->values[i]))
-            return false;
+        if (!RyValueIsEqualTo(left->values[i], right->values[i])) return false;
     return true;
 }
 
@@ -256,6 +245,4 @@ bool RyRecordInitialize(void)
     return true;
 }
 
-void RyRecordFinalize(void)
-{
-}
+void RyRecordFinalize(void) {}

@@ -36,22 +36,18 @@ bool IsLive(const Slot &slot)
 Slot *FindSlot(RyValueRef value, uint32_t hash)
 {
     uint32_t capacity = Capacity();
-    if (capacity == 0)
-        return nullptr;
+    if (capacity == 0) return nullptr;
     Slot *first_deleted = nullptr;
     uint32_t index = hash % capacity;
     for (uint32_t probe = 0; probe < capacity; probe++)
     {
         Slot &slot = s_slots[index];
-        if (slot.value == nullptr)
-            return first_deleted != nullptr ? first_deleted : &slot;
+        if (slot.value == nullptr) return first_deleted != nullptr ? first_deleted : &slot;
         if (slot.value == kDeleted)
         {
-            if (first_deleted == nullptr)
-                first_deleted = &slot;
+            if (first_deleted == nullptr) first_deleted = &slot;
         }
-        else if (slot.value == value ||
-                 (slot.hash == hash && RyValueIsEqualTo(slot.value, value)))
+        else if (slot.value == value || (slot.hash == hash && RyValueIsEqualTo(slot.value, value)))
             return &slot;
         index = index + 1 == capacity ? 0 : index + 1;
     }
@@ -79,22 +75,19 @@ bool Intern(RyValueRef value, bool release, RyValueRef &r_unique)
     Slot *slot = FindSlot(value, hash);
     if (slot == nullptr)
     {
-        if (!RyUniqueTableGrow(1))
-            return false;
+        if (!RyUniqueTableGrow(1)) return false;
         slot = FirstEmptySlot(hash);
     }
 
     if (IsLive(*slot))
     {
         r_unique = RyValueRetain(slot->value);
-        if (release)
-            RyValueRelease(value);
+        if (release) RyValueRelease(value);
         return true;
     }
 
     RyValueRef copy;
-    if (!(release ? RyValueCopyAndRelease(value, copy) : RyValueCopy(value, copy)))
-        return false;
+    if (!(release ? RyValueCopyAndRelease(value, copy) : RyValueCopy(value, copy))) return false;
     copy->flags |= kRyValueFlagUniqued;
     slot->hash = hash;
     slot->value = copy;
@@ -110,16 +103,14 @@ bool RyUniqueTableGrow(uint32_t extra)
     uint32_t index = RyHashTableCapacityIndexFor(s_count + extra);
     uint32_t capacity = kRyHashTableCapacities[index];
     Slot *slots;
-    if (!RyMemoryNewArray(capacity, slots))
-        return false;
+    if (!RyMemoryNewArray(capacity, slots)) return false;
 
     Slot *old_slots = s_slots;
     uint32_t old_capacity = Capacity();
     s_slots = slots;
     s_capacity_index = uint8_t(index);
     for (uint32_t i = 0; i < old_capacity; i++)
-        if (IsLive(old_slots[i]))
-            *FirstEmptySlot(old_slots[i].hash) = old_slots[i];
+        if (IsLive(old_slots[i])) *FirstEmptySlot(old_slots[i].hash) = old_slots[i];
     RyMemoryDeleteArray(old_slots);
     return true;
 }
@@ -127,15 +118,13 @@ bool RyUniqueTableGrow(uint32_t extra)
 void RyUniqueTableRemove(RyValueRef value)
 {
     uint32_t capacity = Capacity();
-    if (capacity == 0)
-        return;
+    if (capacity == 0) return;
     uint32_t hash = RyValueHash(value);
     uint32_t index = hash % capacity;
     for (uint32_t probe = 0; probe < capacity; probe++)
     {
         Slot &slot = s_slots[index];
-        if (slot.value == nullptr)
-            break;
+        if (slot.value == nullptr) break;
         if (slot.value == value)
         {
             slot.hash = 0;

@@ -4,22 +4,22 @@
 #include <initializer_list>
 
 #include "foundation/collections/array.h"
-#include "foundation/values/custom.h"
 #include "foundation/collections/data.h"
-#include "foundation/values/error.h"
-#include "foundation/types/foreign.h"
-#include "foundation/strings/format.h"
-#include "foundation/types/handler.h"
-#include "foundation/values/hash.h"
 #include "foundation/collections/list.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/collections/set.h"
+#include "foundation/strings/format.h"
+#include "foundation/strings/strings.h"
+#include "foundation/types/foreign.h"
+#include "foundation/types/handler.h"
+#include "foundation/types/typeinfo.h"
+#include "foundation/values/custom.h"
+#include "foundation/values/error.h"
+#include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "foundation/collections/proper_list.h"
 #include "foundation/values/record.h"
-#include "foundation/collections/set.h"
-#include "foundation/strings/strings.h"
-#include "foundation/types/typeinfo.h"
 #include "foundation/values/value_internal.h"
 
 RyValueRef kRyNull = nullptr;
@@ -61,8 +61,7 @@ void SetHeader(RyValueRef value, uint32_t code)
 bool CreateConstant(uint32_t code, RyValueRef &r_value)
 {
     void *cell;
-    if (!RyMemoryNew(sizeof(FreeCell), cell))
-        return false;
+    if (!RyMemoryNew(sizeof(FreeCell), cell)) return false;
     r_value = static_cast<RyValueRef>(cell);
     SetHeader(r_value, code);
     return true;
@@ -88,8 +87,7 @@ bool RyValueAllocate(RyValueTypeCode code, size_t size, RyValueRef &r_value)
         return true;
     }
     void *block;
-    if (!RyMemoryNew(size < sizeof(FreeCell) ? sizeof(FreeCell) : size, block))
-        return false;
+    if (!RyMemoryNew(size < sizeof(FreeCell) ? sizeof(FreeCell) : size, block)) return false;
     r_value = static_cast<RyValueRef>(block);
     SetHeader(r_value, code);
     return true;
@@ -165,8 +163,7 @@ RyValueRef RyValueRetain(RyValueRef value)
 
 void RyValueRelease(RyValueRef value)
 {
-    if (value == nullptr)
-        return;
+    if (value == nullptr) return;
     if (value->references == 1)
     {
         RyValueDestroy(value);
@@ -177,10 +174,8 @@ void RyValueRelease(RyValueRef value)
 
 void RyValueAssign(RyValueRef &x_variable, RyValueRef new_value)
 {
-    if (x_variable == new_value)
-        return;
-    if (new_value != nullptr)
-        RyValueRetain(new_value);
+    if (x_variable == new_value) return;
+    if (new_value != nullptr) RyValueRetain(new_value);
     RyValueRelease(x_variable);
     x_variable = new_value;
 }
@@ -241,8 +236,7 @@ bool RyValueIsUnique(RyValueRef value)
 
 bool RyValueIsMutable(RyValueRef value)
 {
-    if (RyValueTypeCodeOf(value) != kRyValueTypeCodeCustom)
-        return false;
+    if (RyValueTypeCodeOf(value) != kRyValueTypeCodeCustom) return false;
     return RyCustomValueIsMutable(AsCustom(value));
 }
 
@@ -256,8 +250,7 @@ bool CopyKind(RyValueRef value, bool release, bool (*copy)(T *, T *&),
 {
     T *result;
     auto *typed = static_cast<T *>(value);
-    if (!(release ? copy_and_release(typed, result) : copy(typed, result)))
-        return false;
+    if (!(release ? copy_and_release(typed, result) : copy(typed, result))) return false;
     r_copy = result;
     return true;
 }
@@ -277,8 +270,8 @@ bool CopyValue(RyValueRef value, bool release, RyValueRef &r_copy)
     case kRyValueTypeCodeSet:
         return CopyKind<RySet>(value, release, RySetCopy, RySetCopyAndRelease, r_copy);
     case kRyValueTypeCodeProperList:
-        return CopyKind<RyProperList>(value, release, RyProperListCopy,
-                                      RyProperListCopyAndRelease, r_copy);
+        return CopyKind<RyProperList>(value, release, RyProperListCopy, RyProperListCopyAndRelease,
+                                      r_copy);
     case kRyValueTypeCodeRecord:
         return CopyKind<RyRecord>(value, release, RyRecordCopy, RyRecordCopyAndRelease, r_copy);
     case kRyValueTypeCodeCustom:
@@ -303,40 +296,34 @@ bool RyValueCopyAndRelease(RyValueRef value, RyValueRef &r_copy)
 
 bool RyValueMutableCopy(RyValueRef value, RyValueRef &r_copy)
 {
-    if (RyValueTypeCodeOf(value) != kRyValueTypeCodeCustom)
-        return false;
+    if (RyValueTypeCodeOf(value) != kRyValueTypeCodeCustom) return false;
     return RyCustomValueMutableCopy(AsCustom(value), false, r_copy);
 }
 
 bool RyValueMutableCopyAndRelease(RyValueRef value, RyValueRef &r_copy)
 {
-    if (RyValueTypeCodeOf(value) != kRyValueTypeCodeCustom)
-        return false;
+    if (RyValueTypeCodeOf(value) != kRyValueTypeCodeCustom) return false;
     return RyCustomValueMutableCopy(AsCustom(value), true, r_copy);
 }
 
 bool RyValueIsEqualTo(RyValueRef left, RyValueRef right)
 {
-    if (left == right)
-        return true;
+    if (left == right) return true;
     uint32_t code = RyValueTypeCodeOf(left);
-    if (code != RyValueTypeCodeOf(right))
-        return false;
-    if (RyValueIsUnique(left) && RyValueIsUnique(right))
-        return false;
+    if (code != RyValueTypeCodeOf(right)) return false;
+    if (RyValueIsUnique(left) && RyValueIsUnique(right)) return false;
     switch (code)
     {
     case kRyValueTypeCodeNumber:
-        return RyNumberCompareTo(static_cast<RyNumberRef>(left),
-                                 static_cast<RyNumberRef>(right)) == 0;
+        return RyNumberCompareTo(static_cast<RyNumberRef>(left), static_cast<RyNumberRef>(right)) ==
+               0;
     case kRyValueTypeCodeString:
         return RyStringIsEqualToValue(static_cast<RyStringRef>(left),
                                       static_cast<RyStringRef>(right));
     case kRyValueTypeCodeData:
         return RyDataIsEqualTo(static_cast<RyDataRef>(left), static_cast<RyDataRef>(right));
     case kRyValueTypeCodeArray:
-        return RyArrayIsEqualToValue(static_cast<RyArrayRef>(left),
-                                     static_cast<RyArrayRef>(right));
+        return RyArrayIsEqualToValue(static_cast<RyArrayRef>(left), static_cast<RyArrayRef>(right));
     case kRyValueTypeCodeList:
         return RyListIsEqualToValue(static_cast<RyListRef>(left), static_cast<RyListRef>(right));
     case kRyValueTypeCodeProperList:
@@ -452,8 +439,7 @@ bool RyBooleanCreateWithBool(bool value, RyBooleanRef &r_boolean)
 void RyValueLog(RyValueRef value)
 {
     RyStringRef description;
-    if (RyValueCopyDescription(value, description))
-        RyValueRelease(description);
+    if (RyValueCopyDescription(value, description)) RyValueRelease(description);
 }
 
 uint32_t RyValuePoolGetCount(RyValueTypeCode code)
@@ -463,8 +449,7 @@ uint32_t RyValuePoolGetCount(RyValueTypeCode code)
 
 bool RyValueInitialize(void)
 {
-    if (!RyMemoryNewArray(kPooledKinds, s_pool))
-        return false;
+    if (!RyMemoryNewArray(kPooledKinds, s_pool)) return false;
     if (!CreateConstant(kRyValueTypeCodeNull, kRyNull) ||
         !CreateConstant(kRyValueTypeCodeBoolean, kRyTrue) ||
         !CreateConstant(kRyValueTypeCodeBoolean, kRyFalse))
@@ -480,8 +465,7 @@ void RyValueFinalize(void)
         *constant = nullptr;
     }
     RyUniqueTableFinalize();
-    if (s_pool == nullptr)
-        return;
+    if (s_pool == nullptr) return;
     for (uint32_t code = 0; code < kPooledKinds; code++)
     {
         while (s_pool[code].head != nullptr)

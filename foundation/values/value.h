@@ -80,8 +80,7 @@ template <typename T> inline T *RyValueRetain(T *value)
 template <typename T> inline bool RyValueAllocate(RyValueTypeCode code, T *&r_value)
 {
     RyValueRef t_value;
-    if (!RyValueAllocate(code, sizeof(T), t_value))
-        return false;
+    if (!RyValueAllocate(code, sizeof(T), t_value)) return false;
     r_value = static_cast<T *>(t_value);
     return true;
 }

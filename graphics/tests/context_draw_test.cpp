@@ -254,8 +254,8 @@ TEST_F(GraphicsContextDraw, NegativeGradientKindLeavesTheFillEmpty)
 {
     const float offsets[2] = {0, 1};
     const uint32_t colours[2] = {0xFFFF0000, 0xFF0000FF};
-    RyGContextSetFillGradient(m_context, static_cast<RyGGradientFunction>(-1), offsets, colours,
-                              2, false, false, 1, RyGAffineTransformMakeIdentity(),
+    RyGContextSetFillGradient(m_context, static_cast<RyGGradientFunction>(-1), offsets, colours, 2,
+                              false, false, 1, RyGAffineTransformMakeIdentity(),
                               kRyGImageFilterNone);
     EXPECT_EQ(m_context->state->fill_paint, nullptr);
     FillRect({0, 0, 10, 10});
@@ -265,9 +265,8 @@ TEST_F(GraphicsContextDraw, NegativeGradientKindLeavesTheFillEmpty)
 
 TEST_F(GraphicsContextDraw, PatternFillRepeatsTheImage)
 {
-    RyGImageRef tile = MakeImage(2, 2, [](uint32_t x, uint32_t y) {
-        return (x + y) % 2 == 0 ? 0xFFFF0000u : 0xFF0000FFu;
-    });
+    RyGImageRef tile = MakeImage(
+        2, 2, [](uint32_t x, uint32_t y) { return (x + y) % 2 == 0 ? 0xFFFF0000u : 0xFF0000FFu; });
     RyGContextSetFillPattern(m_context, tile, RyGAffineTransformMakeTranslation(1, 0),
                              kRyGImageFilterNone);
     RyGImageRelease(tile);
@@ -289,9 +288,8 @@ TEST_F(GraphicsContextDraw, ImageOpacityAndTranslation)
 
 TEST_F(GraphicsContextDraw, OneToOneDrawsAreUnfilteredWhateverTheFilter)
 {
-    RyGImageRef image = MakeImage(10, 10, [](uint32_t x, uint32_t) {
-        return x % 2 == 0 ? 0xFFFF0000u : 0xFF0000FFu;
-    });
+    RyGImageRef image = MakeImage(
+        10, 10, [](uint32_t x, uint32_t) { return x % 2 == 0 ? 0xFFFF0000u : 0xFF0000FFu; });
     RyGContextTranslateCTM(m_context, 5.25f, 5);
     RyGContextDrawImage(m_context, image, {0, 0, 10, 10}, kRyGImageFilterHigh);
     for (uint32_t x = 5; x < 15; x++)
@@ -315,11 +313,11 @@ TEST_F(GraphicsContextDraw, SourceRectanglesAreSampledStrictly)
 {
     // A green square framed in red: drawing only the green part scaled up with a filter
     // must not pull red in at the edges.
-    RyGImageRef image = MakeImage(6, 6, [](uint32_t x, uint32_t y) {
-        return x == 0 || y == 0 || x == 5 || y == 5 ? 0xFFFF0000u : 0xFF00FF00u;
-    });
-    RyGContextDrawRectOfImage(m_context, image, {1, 1, 4, 4}, {0, 0, 40, 40},
-                              kRyGImageFilterLow);
+    RyGImageRef image =
+        MakeImage(6, 6,
+                  [](uint32_t x, uint32_t y)
+                  { return x == 0 || y == 0 || x == 5 || y == 5 ? 0xFFFF0000u : 0xFF00FF00u; });
+    RyGContextDrawRectOfImage(m_context, image, {1, 1, 4, 4}, {0, 0, 40, 40}, kRyGImageFilterLow);
     for (uint32_t i : {0u, 1u, 20u, 38u, 39u})
     {
         EXPECT_EQ(Pixel(i, 0), kGreen) << i;
@@ -334,12 +332,14 @@ TEST_F(GraphicsContextDraw, NineSliceKeepsTheCorners)
     ASSERT_TRUE(RyGContextCreate(90, 30, true, wide));
     // A 30 × 30 image with a 10-pixel frame: each corner holds a one-pixel dot at its inner
     // corner, so scaling a corner would move or grow the dot.
-    RyGImageRef image = MakeImage(30, 30, [](uint32_t x, uint32_t y) {
-        bool edge_x = x < 10 || x >= 20, edge_y = y < 10 || y >= 20;
-        if ((x == 9 || x == 20) && (y == 9 || y == 20))
-            return 0xFF0000FFu;
-        return edge_x && edge_y ? 0xFFFF0000u : 0xFF00FF00u;
-    });
+    RyGImageRef image = MakeImage(30, 30,
+                                  [](uint32_t x, uint32_t y)
+                                  {
+                                      bool edge_x = x < 10 || x >= 20, edge_y = y < 10 || y >= 20;
+                                      if ((x == 9 || x == 20) && (y == 9 || y == 20))
+                                          return 0xFF0000FFu;
+                                      return edge_x && edge_y ? 0xFFFF0000u : 0xFF00FF00u;
+                                  });
     ASSERT_TRUE(RyGContextDrawImageWithCenter(wide, image, {10, 10, 10, 10}, {0, 0, 90, 30},
                                               kRyGImageFilterNone));
     const auto *pixels = static_cast<const uint32_t *>(RyGContextGetPixels(wide));
@@ -367,9 +367,8 @@ TEST_F(GraphicsContextDraw, PartialTransparencyIsComposited)
 {
     RyGContextSetFillRGBAColor(m_context, 0, 0, 1, 1);
     FillRect({0, 0, 10, 10});
-    RyGImageRef image = MakeImage(10, 10, [](uint32_t x, uint32_t) {
-        return x < 5 ? 0x80800000u : 0u;
-    });
+    RyGImageRef image =
+        MakeImage(10, 10, [](uint32_t x, uint32_t) { return x < 5 ? 0x80800000u : 0u; });
     RyGContextDrawImage(m_context, image, {0, 0, 10, 10}, kRyGImageFilterNone);
     EXPECT_EQ(Pixel(2, 2), (Argb{255, 128, 0, 127}));
     EXPECT_EQ(Pixel(7, 2), kBlue);

@@ -66,7 +66,8 @@ TEST_F(GraphicsContext, RestoreBringsBackEverySetting)
         {"join", [](RyGContextRef c) { RyGContextSetStrokeJoinStyle(c, kRyGJoinStyleRound); }},
         {"cap", [](RyGContextRef c) { RyGContextSetStrokeCapStyle(c, kRyGCapStyleSquare); }},
         {"dashes",
-         [](RyGContextRef c) {
+         [](RyGContextRef c)
+         {
              static const float dashes[2] = {3, 1};
              RyGContextSetStrokeDashes(c, 1, dashes, 2);
          }},
@@ -302,8 +303,8 @@ TEST(GraphicsContextRaster, WideStrideDrawsIntoTheRightRows)
     const uint32_t width = 3, height = 4, stride_pixels = 8;
     uint32_t pixels[stride_pixels * height] = {};
     RyGContextRef context;
-    ASSERT_TRUE(RyGContextCreateWithPixels(width, height, stride_pixels * 4, pixels, true,
-                                           context));
+    ASSERT_TRUE(
+        RyGContextCreateWithPixels(width, height, stride_pixels * 4, pixels, true, context));
     RyGContextAddRectangle(context, {1, 2, 1, 1});
     RyGContextFill(context);
     RyGContextRelease(context);

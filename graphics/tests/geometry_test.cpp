@@ -173,8 +173,7 @@ TEST(GraphicsGeometry, ThreePointSolve)
     {
         RyGAffineTransform t{9, 9, 9, 9, 9, 9};
         ASSERT_EQ(RyGAffineTransformFromPoints(c.from, c.to, t), c.solvable);
-        if (!c.solvable)
-            continue;
+        if (!c.solvable) continue;
         EXPECT_EQ(t.a, c.expected.a);
         EXPECT_EQ(t.b, c.expected.b);
         EXPECT_EQ(t.c, c.expected.c);

@@ -17,8 +17,9 @@ std::vector<uint8_t> Solid(uint32_t side)
 RyGMask MaskOver(std::vector<uint8_t> &pixels, int32_t left, int32_t top, uint32_t width)
 {
     uint32_t height = static_cast<uint32_t>(pixels.size()) / width;
-    return RyGMask{pixels.data(), left, top, left + int32_t(width), top + int32_t(height), width,
-                   kRyGMaskFormatAlpha8};
+    return RyGMask{
+        pixels.data(),       left, top, left + int32_t(width), top + int32_t(height), width,
+        kRyGMaskFormatAlpha8};
 }
 
 TEST(GraphicsMaskBlur, BoxPassLosesOneLevelForKernelsThatDoNotDivide)

@@ -34,15 +34,38 @@ TEST(GraphicsPaint, RepeatedRampsAreExpanded)
         RyGGradientTileMode tile;
     };
     const Case cases[] = {
-        {"one forward and one reversed copy", kRyGGradientFunctionLinear, true, true, 3,
-         {0, 0.5f, 0.5f, 1}, {kA, kB, kB, kA}, kRyGGradientTileModeRepeat},
-        {"a sweep holds every copy", kRyGGradientFunctionConical, true, true, 3,
-         {0, 1 / 3.0f, 1 / 3.0f, 2 / 3.0f, 2 / 3.0f, 1}, {kA, kB, kB, kA, kA, kB},
+        {"one forward and one reversed copy",
+         kRyGGradientFunctionLinear,
+         true,
+         true,
+         3,
+         {0, 0.5f, 0.5f, 1},
+         {kA, kB, kB, kA},
          kRyGGradientTileModeRepeat},
-        {"mirror alone", kRyGGradientFunctionRadial, true, false, 2, {0, 0.5f, 0.5f, 1},
-         {kA, kB, kB, kA}, kRyGGradientTileModeClamp},
-        {"repeat count 0 is one copy", kRyGGradientFunctionLinear, false, false, 0, {0, 1},
-         {kA, kB}, kRyGGradientTileModeClamp},
+        {"a sweep holds every copy",
+         kRyGGradientFunctionConical,
+         true,
+         true,
+         3,
+         {0, 1 / 3.0f, 1 / 3.0f, 2 / 3.0f, 2 / 3.0f, 1},
+         {kA, kB, kB, kA, kA, kB},
+         kRyGGradientTileModeRepeat},
+        {"mirror alone",
+         kRyGGradientFunctionRadial,
+         true,
+         false,
+         2,
+         {0, 0.5f, 0.5f, 1},
+         {kA, kB, kB, kA},
+         kRyGGradientTileModeClamp},
+        {"repeat count 0 is one copy",
+         kRyGGradientFunctionLinear,
+         false,
+         false,
+         0,
+         {0, 1},
+         {kA, kB},
+         kRyGGradientTileModeClamp},
     };
     for (const Case &c : cases)
     {
@@ -68,8 +91,8 @@ TEST(GraphicsPaint, RepeatedRampsAreExpanded)
 TEST(GraphicsPaint, GradientKindsAndLengths)
 {
     RyGPaintRef paint;
-    ASSERT_TRUE(RyGPaintCreateWithGradient(kRyGGradientFunctionLinear, kOffsets, kColours, 2,
-                                           true, true, 3, RyGAffineTransformMakeIdentity(),
+    ASSERT_TRUE(RyGPaintCreateWithGradient(kRyGGradientFunctionLinear, kOffsets, kColours, 2, true,
+                                           true, 3, RyGAffineTransformMakeIdentity(),
                                            kRyGImageFilterNone, paint));
     auto *linear = dynamic_cast<RyGLinearGradientPaint *>(paint);
     ASSERT_NE(linear, nullptr);

@@ -122,9 +122,10 @@ TEST(GraphicsPathArcs, EndpointArcFlagsChooseTheArc)
         float centre_y;
     };
     // From (0, 0) to (10, 0) on a circle of radius 10: the small arcs turn a sixth of a circle.
-    const Case cases[] = {
-        {false, true, 1, 8.660254f}, {true, true, 4, -8.660254f},
-        {false, false, 1, -8.660254f}, {true, false, 4, 8.660254f}};
+    const Case cases[] = {{false, true, 1, 8.660254f},
+                          {true, true, 4, -8.660254f},
+                          {false, false, 1, -8.660254f},
+                          {true, false, 4, 8.660254f}};
     for (const Case &c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.large_arc << c.sweep);

@@ -43,34 +43,39 @@ TEST(GraphicsPath, IterationStepsOverWhatDoesNotMoveThePen)
     };
     const Case cases[] = {
         {"move after move keeps the last",
-         [](RyGPathRef p) {
+         [](RyGPathRef p)
+         {
              RyGPathMoveTo(p, {1, 1});
              RyGPathMoveTo(p, {2, 2});
              RyGPathLineTo(p, {3, 3});
          },
          {kMove, kLine, kEnd}},
         {"zero-length line",
-         [](RyGPathRef p) {
+         [](RyGPathRef p)
+         {
              RyGPathMoveTo(p, {1, 1});
              RyGPathLineTo(p, {1, 1});
              RyGPathLineTo(p, {4, 1});
          },
          {kMove, kLine, kEnd}},
         {"trailing move",
-         [](RyGPathRef p) {
+         [](RyGPathRef p)
+         {
              RyGPathMoveTo(p, {1, 1});
              RyGPathLineTo(p, {4, 1});
              RyGPathMoveTo(p, {9, 9});
          },
          {kMove, kLine, kEnd}},
         {"close of an empty subpath",
-         [](RyGPathRef p) {
+         [](RyGPathRef p)
+         {
              RyGPathMoveTo(p, {1, 1});
              RyGPathCloseSubpath(p);
          },
          {kEnd}},
         {"curves",
-         [](RyGPathRef p) {
+         [](RyGPathRef p)
+         {
              RyGPathMoveTo(p, {0, 0});
              RyGPathQuadraticTo(p, {1, 1}, {2, 0});
              RyGPathCubicTo(p, {3, 1}, {4, 1}, {5, 0});
@@ -252,28 +257,61 @@ TEST(GraphicsPath, ShapesAndTheirSubpaths)
         RyGRectangle bounds;
     };
     const Case cases[] = {
-        {"rectangle", [](RyGPathRef p) { RyGPathAddRectangle(p, {1, 2, 3, 4}); },
-         {kMove, kLine, kLine, kLine, kClose, kEnd}, {1, 2, 3, 4}},
-        {"oval", [](RyGPathRef p) { RyGPathAddEllipse(p, {5, 5}, {4, 2}, 0); },
-         {kMove, kCubic, kCubic, kCubic, kCubic, kClose, kEnd}, {1, 3, 8, 4}},
+        {"rectangle",
+         [](RyGPathRef p) {
+             RyGPathAddRectangle(p, {1, 2, 3, 4});
+         },
+         {kMove, kLine, kLine, kLine, kClose, kEnd},
+         {1, 2, 3, 4}},
+        {"oval",
+         [](RyGPathRef p) {
+             RyGPathAddEllipse(p, {5, 5}, {4, 2}, 0);
+         },
+         {kMove, kCubic, kCubic, kCubic, kCubic, kClose, kEnd},
+         {1, 3, 8, 4}},
         {"rounded rectangle",
-         [](RyGPathRef p) { RyGPathAddRoundedRectangle(p, {0, 0, 20, 10}, {2, 2}); },
+         [](RyGPathRef p) {
+             RyGPathAddRoundedRectangle(p, {0, 0, 20, 10}, {2, 2});
+         },
          {kMove, kLine, kCubic, kLine, kCubic, kLine, kCubic, kLine, kCubic, kClose, kEnd},
          {0, 0, 20, 10}},
         // Radii too big for the rectangle shrink to fit: a 10-high rectangle gets radius 5.
         {"rounded rectangle with large radii",
-         [](RyGPathRef p) { RyGPathAddRoundedRectangle(p, {0, 0, 20, 10}, {20, 20}); },
-         {kMove, kLine, kCubic, kCubic, kLine, kCubic, kCubic, kClose, kEnd}, {0, 0, 20, 10}},
-        {"sector", [](RyGPathRef p) { RyGPathAddSector(p, {0, 0}, {10, 10}, 0, 0, 90); },
-         {kMove, kLine, kCubic, kClose, kEnd}, {0, 0, 10, 10}},
-        {"segment", [](RyGPathRef p) { RyGPathAddSegment(p, {0, 0}, {10, 10}, 0, 0, 90); },
-         {kMove, kCubic, kClose, kEnd}, {0, 0, 10, 10}},
-        {"arc", [](RyGPathRef p) { RyGPathAddArc(p, {0, 0}, {10, 10}, 0, 0, 180); },
-         {kMove, kCubic, kCubic, kEnd}, {-10, 0, 20, 10}},
-        {"full arc closes", [](RyGPathRef p) { RyGPathAddArc(p, {0, 0}, {1, 1}, 0, 0, 360); },
-         {kMove, kCubic, kCubic, kCubic, kCubic, kClose, kEnd}, {-1, -1, 2, 2}},
-        {"line", [](RyGPathRef p) { RyGPathAddLine(p, {1, 1}, {3, 5}); },
-         {kMove, kLine, kEnd}, {1, 1, 2, 4}},
+         [](RyGPathRef p) {
+             RyGPathAddRoundedRectangle(p, {0, 0, 20, 10}, {20, 20});
+         },
+         {kMove, kLine, kCubic, kCubic, kLine, kCubic, kCubic, kClose, kEnd},
+         {0, 0, 20, 10}},
+        {"sector",
+         [](RyGPathRef p) {
+             RyGPathAddSector(p, {0, 0}, {10, 10}, 0, 0, 90);
+         },
+         {kMove, kLine, kCubic, kClose, kEnd},
+         {0, 0, 10, 10}},
+        {"segment",
+         [](RyGPathRef p) {
+             RyGPathAddSegment(p, {0, 0}, {10, 10}, 0, 0, 90);
+         },
+         {kMove, kCubic, kClose, kEnd},
+         {0, 0, 10, 10}},
+        {"arc",
+         [](RyGPathRef p) {
+             RyGPathAddArc(p, {0, 0}, {10, 10}, 0, 0, 180);
+         },
+         {kMove, kCubic, kCubic, kEnd},
+         {-10, 0, 20, 10}},
+        {"full arc closes",
+         [](RyGPathRef p) {
+             RyGPathAddArc(p, {0, 0}, {1, 1}, 0, 0, 360);
+         },
+         {kMove, kCubic, kCubic, kCubic, kCubic, kClose, kEnd},
+         {-1, -1, 2, 2}},
+        {"line",
+         [](RyGPathRef p) {
+             RyGPathAddLine(p, {1, 1}, {3, 5});
+         },
+         {kMove, kLine, kEnd},
+         {1, 1, 2, 4}},
     };
     for (const Case &c : cases)
     {

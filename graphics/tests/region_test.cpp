@@ -18,7 +18,8 @@ class GraphicsRegion : public testing::Test
         std::vector<RyGIntegerRectangle> rects;
         RyGRegionIterate(
             region,
-            [](void *context, const RyGIntegerRectangle &rect) {
+            [](void *context, const RyGIntegerRectangle &rect)
+            {
                 static_cast<std::vector<RyGIntegerRectangle> *>(context)->push_back(rect);
                 return true;
             },
@@ -76,7 +77,8 @@ TEST_F(GraphicsRegion, IterationStopsWhenTheCallbackSaysSo)
     int visits = 0;
     EXPECT_FALSE(RyGRegionIterate(
         m_region,
-        [](void *context, const RyGIntegerRectangle &) {
+        [](void *context, const RyGIntegerRectangle &)
+        {
             ++*static_cast<int *>(context);
             return false;
         },

@@ -20,14 +20,14 @@ inline std::vector<RecordedCommand> RecordPath(RyGPathRef path, bool *r_result =
     std::vector<RecordedCommand> commands;
     bool result = RyGPathIterate(
         path,
-        [](void *context, RyGPathCommand command, const RyGPoint *points, uint32_t count) {
+        [](void *context, RyGPathCommand command, const RyGPoint *points, uint32_t count)
+        {
             static_cast<std::vector<RecordedCommand> *>(context)->push_back(
                 {command, std::vector<RyGPoint>(points, points + count)});
             return true;
         },
         &commands);
-    if (r_result != nullptr)
-        *r_result = result;
+    if (r_result != nullptr) *r_result = result;
     return commands;
 }
 

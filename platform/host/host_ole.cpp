@@ -14,11 +14,9 @@ constexpr size_t kPrefixSize = sizeof(uint32_t);
 char16_t *HostSysAllocStringLen(const char16_t *units, uint32_t count)
 {
     uint64_t bytes = uint64_t(count) * sizeof(char16_t);
-    if (bytes > UINT32_MAX - kPrefixSize - sizeof(char16_t))
-        return nullptr;
+    if (bytes > UINT32_MAX - kPrefixSize - sizeof(char16_t)) return nullptr;
     auto *block = static_cast<uint8_t *>(std::malloc(kPrefixSize + bytes + sizeof(char16_t)));
-    if (block == nullptr)
-        return nullptr;
+    if (block == nullptr) return nullptr;
     uint32_t byte_count = uint32_t(bytes);
     std::memcpy(block, &byte_count, kPrefixSize);
     auto *bstr = reinterpret_cast<char16_t *>(block + kPrefixSize);
@@ -32,8 +30,7 @@ char16_t *HostSysAllocStringLen(const char16_t *units, uint32_t count)
 
 char16_t *HostSysAllocString(const char16_t *wstring)
 {
-    if (wstring == nullptr)
-        return nullptr;
+    if (wstring == nullptr) return nullptr;
     uint32_t count = 0;
     while (wstring[count] != 0)
         count++;
@@ -42,8 +39,7 @@ char16_t *HostSysAllocString(const char16_t *wstring)
 
 uint32_t HostSysStringLen(const char16_t *bstr)
 {
-    if (bstr == nullptr)
-        return 0;
+    if (bstr == nullptr) return 0;
     uint32_t byte_count;
     std::memcpy(&byte_count, reinterpret_cast<const uint8_t *>(bstr) - kPrefixSize, kPrefixSize);
     return byte_count / sizeof(char16_t);
@@ -51,6 +47,5 @@ uint32_t HostSysStringLen(const char16_t *bstr)
 
 void HostSysFreeString(char16_t *bstr)
 {
-    if (bstr != nullptr)
-        std::free(reinterpret_cast<uint8_t *>(bstr) - kPrefixSize);
+    if (bstr != nullptr) std::free(reinterpret_cast<uint8_t *>(bstr) - kPrefixSize);
 }

@@ -100,7 +100,8 @@ int main(int argc, char **argv)
 {
     return RyBenchmarkMain(
         argc, argv, [] { RyParseErrors = new RyDiagnosticList; },
-        [] {
+        []
+        {
             delete RyParseErrors;
             RyParseErrors = nullptr;
         });
