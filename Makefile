@@ -3,15 +3,20 @@ BUILD_TEST  := build/test
 BUILD_BENCH := build/bench
 JOBS        := $(shell nproc)
 
-.PHONY: test bench deps configure-test configure-bench clean
+.PHONY: test bench deps check configure-test configure-bench clean
 
 deps:
 	@tools/install-deps
 
-configure-test: deps
-	@cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRY_SANITIZE=ON -DRY_TESTS=ON >/dev/null
+# The house rules that a build would not catch: formatting.
+check: deps
+	@tools/check-format
 
-test: configure-test
+configure-test: deps
+	@cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRY_SANITIZE=ON -DRY_WERROR=ON \
+	  -DRY_TESTS=ON >/dev/null
+
+test: check configure-test
 	@cmake --build $(BUILD_TEST) -j $(JOBS)
 	@cd $(BUILD_TEST) && ctest -j $(JOBS) --output-on-failure --timeout 600
 
