@@ -9,21 +9,21 @@
 namespace
 {
 
-Owned<RyName> Key(const char *text)
+RyOwned<RyName> Key(const char *text)
 {
-    Owned<RyName> name;
+    RyOwned<RyName> name;
     EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(std::char_traits<char>::length(text)),
                                             name.out()));
     return name;
 }
 
-Owned<RyArray> WithIndices(const std::vector<int32_t> &indices)
+RyOwned<RyArray> WithIndices(const std::vector<int32_t> &indices)
 {
-    Owned<RyArray> array;
+    RyOwned<RyArray> array;
     EXPECT_TRUE(RyArrayCreateMutable(array.out()));
     for (int32_t index : indices)
     {
-        Owned<RyNumber> value;
+        RyOwned<RyNumber> value;
         EXPECT_TRUE(RyNumberCreateWithInteger(index * 10, value.out()));
         EXPECT_TRUE(RyArrayStoreValueAtIndex(array, index, value));
     }
@@ -34,12 +34,12 @@ Owned<RyArray> WithIndices(const std::vector<int32_t> &indices)
 
 TEST(ArrayMore, PathsGivenAsSpans)
 {
-    Owned<RyArray> array;
+    RyOwned<RyArray> array;
     ASSERT_TRUE(RyArrayCreateMutable(array.out()));
-    Owned<RyName> names[] = {Key("Outer"), Key("inner"), Key("OUTER"), Key("INNER")};
+    RyOwned<RyName> names[] = {Key("Outer"), Key("inner"), Key("OUTER"), Key("INNER")};
     RyNameRef path[] = {names[0], names[1]};
     RyNameRef shouted[] = {names[2], names[3]};
-    Owned<RyString> value = MakeNative("v");
+    RyOwned<RyString> value = MakeNative("v");
     ASSERT_TRUE(RyArrayStoreValueOnPathSpan(array, true, {path, 2}, value));
 
     RyValueRef found;
@@ -70,8 +70,8 @@ TEST(ArrayMore, ConversionToProperLists)
     };
     for (const Case &c : cases)
     {
-        Owned<RyArray> array = WithIndices(c.indices);
-        Owned<RyProperList> list;
+        RyOwned<RyArray> array = WithIndices(c.indices);
+        RyOwned<RyProperList> list;
         ASSERT_TRUE(RyArrayConvertToProperList(array, list.out()));
         if (!c.sequence)
         {
@@ -88,10 +88,10 @@ TEST(ArrayMore, ConversionToProperLists)
     }
 
     // A string key that merely reads like an index is still that index's name.
-    Owned<RyArray> array;
+    RyOwned<RyArray> array;
     ASSERT_TRUE(RyArrayCreateMutable(array.out()));
     ASSERT_TRUE(RyArrayStoreValue(array, true, Key("1"), kRyTrue));
-    Owned<RyProperList> list;
+    RyOwned<RyProperList> list;
     ASSERT_TRUE(RyArrayConvertToProperList(array, list.out()));
     ASSERT_NE(list.get(), nullptr);
     EXPECT_EQ(RyProperListFetchHead(list), kRyTrue);

@@ -7,24 +7,24 @@
 namespace
 {
 
-Owned<RyName> Key(const char *text)
+RyOwned<RyName> Key(const char *text)
 {
-    Owned<RyName> name;
+    RyOwned<RyName> name;
     EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(std::char_traits<char>::length(text)),
                                             name.out()));
     return name;
 }
 
-Owned<RyArray> Mutable()
+RyOwned<RyArray> Mutable()
 {
-    Owned<RyArray> array;
+    RyOwned<RyArray> array;
     EXPECT_TRUE(RyArrayCreateMutable(array.out()));
     return array;
 }
 
-Owned<RyNumber> Number(int32_t value)
+RyOwned<RyNumber> Number(int32_t value)
 {
-    Owned<RyNumber> number;
+    RyOwned<RyNumber> number;
     EXPECT_TRUE(RyNumberCreateWithInteger(value, number.out()));
     return number;
 }
@@ -33,13 +33,13 @@ Owned<RyNumber> Number(int32_t value)
 
 TEST(Array, ExactAndCaselessKeys)
 {
-    Owned<RyArray> array = Mutable();
-    Owned<RyName> upper = Key("Foo");
-    Owned<RyName> lower = Key("foo");
-    Owned<RyName> shout = Key("FOO");
-    Owned<RyNumber> one = Number(1);
-    Owned<RyNumber> two = Number(2);
-    Owned<RyNumber> three = Number(3);
+    RyOwned<RyArray> array = Mutable();
+    RyOwned<RyName> upper = Key("Foo");
+    RyOwned<RyName> lower = Key("foo");
+    RyOwned<RyName> shout = Key("FOO");
+    RyOwned<RyNumber> one = Number(1);
+    RyOwned<RyNumber> two = Number(2);
+    RyOwned<RyNumber> three = Number(3);
     ASSERT_TRUE(RyArrayStoreValue(array, true, upper, one));
     ASSERT_TRUE(RyArrayStoreValue(array, true, lower, two));
     EXPECT_EQ(RyArrayGetCount(array), 2u);
@@ -62,8 +62,8 @@ TEST(Array, ExactAndCaselessKeys)
 
 TEST(Array, CapacityGrowsAndShrinksInSteps)
 {
-    Owned<RyArray> array = Mutable();
-    Owned<RyNumber> value = Number(0);
+    RyOwned<RyArray> array = Mutable();
+    RyOwned<RyNumber> value = Number(0);
     std::vector<uint32_t> capacities;
     for (int32_t i = 1; i <= 8; i++)
     {
@@ -83,11 +83,11 @@ TEST(Array, CapacityGrowsAndShrinksInSteps)
 
 TEST(Array, KeyPathsMakeNestedArrays)
 {
-    Owned<RyArray> array = Mutable();
-    Owned<RyName> a = Key("a");
-    Owned<RyName> b = Key("b");
-    Owned<RyName> c = Key("c");
-    Owned<RyNumber> value = Number(7);
+    RyOwned<RyArray> array = Mutable();
+    RyOwned<RyName> a = Key("a");
+    RyOwned<RyName> b = Key("b");
+    RyOwned<RyName> c = Key("c");
+    RyOwned<RyNumber> value = Number(7);
     RyNameRef path[] = {a, b, c};
     ASSERT_TRUE(RyArrayStoreValueOnPath(array, false, path, 3, value));
     RyValueRef found;
@@ -98,7 +98,7 @@ TEST(Array, KeyPathsMakeNestedArrays)
     EXPECT_EQ(RyArrayGetCount(static_cast<RyArrayRef>(found)), 1u);
 
     // A string in the way is replaced by an array.
-    Owned<RyString> text = MakeNative("x");
+    RyOwned<RyString> text = MakeNative("x");
     ASSERT_TRUE(RyArrayStoreValue(array, false, a, text));
     RyNameRef short_path[] = {a, b};
     ASSERT_TRUE(RyArrayStoreValueOnPath(array, false, short_path, 2, value));
@@ -111,15 +111,15 @@ TEST(Array, KeyPathsMakeNestedArrays)
 
 TEST(Array, CopiesAreIsolatedAtEveryLevel)
 {
-    Owned<RyArray> array = Mutable();
-    Owned<RyName> outer = Key("outer");
-    Owned<RyName> inner = Key("inner");
-    Owned<RyNumber> before = Number(1);
-    Owned<RyNumber> after = Number(2);
+    RyOwned<RyArray> array = Mutable();
+    RyOwned<RyName> outer = Key("outer");
+    RyOwned<RyName> inner = Key("inner");
+    RyOwned<RyNumber> before = Number(1);
+    RyOwned<RyNumber> after = Number(2);
     RyNameRef path[] = {outer, inner};
     ASSERT_TRUE(RyArrayStoreValueOnPath(array, true, path, 2, before));
 
-    Owned<RyArray> copy;
+    RyOwned<RyArray> copy;
     ASSERT_TRUE(RyArrayCopy(array, copy.out()));
     EXPECT_FALSE(RyArrayIsMutable(copy));
     ASSERT_TRUE(RyArrayStoreValueOnPath(array, true, path, 2, after));
@@ -131,7 +131,7 @@ TEST(Array, CopiesAreIsolatedAtEveryLevel)
     EXPECT_EQ(found, after.get());
     EXPECT_FALSE(RyValueIsEqualTo(array, copy));
 
-    Owned<RyArray> writer;
+    RyOwned<RyArray> writer;
     ASSERT_TRUE(RyArrayMutableCopy(copy, writer.out()));
     ASSERT_TRUE(RyArrayStoreValueOnPath(writer, true, path, 2, after));
     ASSERT_TRUE(RyArrayFetchValueOnPath(copy, true, path, 2, found));
@@ -143,20 +143,20 @@ TEST(Array, CopiesAreIsolatedAtEveryLevel)
 TEST(Array, IndexKeysAndCreation)
 {
     RyValueRef found;
-    Owned<RyArray> array = Mutable();
+    RyOwned<RyArray> array = Mutable();
     EXPECT_FALSE(RyArrayFetchValueAtIndex(array, 31415926, found));
     EXPECT_EQ(RyNameLookupIndex(31415926), nullptr);
 
-    Owned<RyArray> empty;
+    RyOwned<RyArray> empty;
     ASSERT_TRUE(RyArrayCreate(false, nullptr, nullptr, 0, empty.out()));
     EXPECT_EQ(empty.get(), kRyEmptyArray);
 
-    Owned<RyName> k = Key("k");
-    Owned<RyNumber> one = Number(1);
-    Owned<RyNumber> two = Number(2);
+    RyOwned<RyName> k = Key("k");
+    RyOwned<RyNumber> one = Number(1);
+    RyOwned<RyNumber> two = Number(2);
     RyNameRef keys[] = {k, k};
     RyValueRef values[] = {one, two};
-    Owned<RyArray> created;
+    RyOwned<RyArray> created;
     ASSERT_TRUE(RyArrayCreate(true, keys, values, 2, created.out()));
     EXPECT_FALSE(RyArrayIsMutable(created));
     EXPECT_EQ(RyArrayGetCount(created), 1u);
@@ -166,9 +166,9 @@ TEST(Array, IndexKeysAndCreation)
 
 TEST(Array, WritingNeverTakesOverAUniquedTable)
 {
-    Owned<RyArray> array = Mutable();
-    Owned<RyName> key = Key("k");
-    Owned<RyNumber> one = Number(1);
+    RyOwned<RyArray> array = Mutable();
+    RyOwned<RyName> key = Key("k");
+    RyOwned<RyNumber> one = Number(1);
     ASSERT_TRUE(RyArrayStoreValue(array, true, key, one));
     uint32_t count = RyUniqueTableGetCount();
     RyValueRef unique;

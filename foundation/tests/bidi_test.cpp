@@ -42,7 +42,7 @@ constexpr char16_t kPDI = 0x2069;
 
 std::vector<int> LevelsOf(const std::u16string &text, int32_t paragraph)
 {
-    Owned<RyString> string = MakeString(text);
+    RyOwned<RyString> string = MakeString(text);
     uint8_t *levels = nullptr;
     uint32_t count = 0;
     EXPECT_TRUE(RyBidiComputeLevels(string, paragraph, levels, count));
@@ -374,7 +374,7 @@ TEST(BidiTest, ConformsToBidiCharacterTestTxt)
         std::vector<int> expected = ParseLevels(fields[3]);
         ASSERT_EQ(expected.size(), classes.size()) << line_number;
 
-        Owned<RyString> string = MakeString(text);
+        RyOwned<RyString> string = MakeString(text);
         uint8_t *levels = nullptr;
         uint32_t count = 0;
         ASSERT_TRUE(RyBidiComputeLevels(string, direction == 2 ? -1 : direction, levels, count));

@@ -30,16 +30,16 @@ std::string Caught()
 
 std::u16string Describe(RyValueRef value)
 {
-    Owned<RyString> description;
+    RyOwned<RyString> description;
     if (!RyValueCopyDescription(value, description.out())) return u"<fails>";
     return TextOf(description);
 }
 
-Owned<RyTypeInfo> NamedType(const char *text)
+RyOwned<RyTypeInfo> NamedType(const char *text)
 {
-    Owned<RyName> name;
+    RyOwned<RyName> name;
     EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(std::strlen(text)), name.out()));
-    Owned<RyTypeInfo> type;
+    RyOwned<RyTypeInfo> type;
     EXPECT_TRUE(RyNamedTypeInfoCreate(name, type.out()));
     return type;
 }
@@ -57,9 +57,9 @@ class BridgeTest : public testing::Test
     }
     void TearDown() override { EXPECT_EQ(Caught(), ""); }
 
-    Owned<RyCustomValue> JavaObject(void *reference)
+    RyOwned<RyCustomValue> JavaObject(void *reference)
     {
-        Owned<RyCustomValue> object;
+        RyOwned<RyCustomValue> object;
         EXPECT_TRUE(RyJavaObjectCreate(reference, object.out()));
         return object;
     }
@@ -75,7 +75,7 @@ const char kNotSupported[] =
 TEST_F(BridgeTest, JavaOperationsAreUnsupportedUntilTheMachineStartsThenSimplyFail)
 {
     int referent;
-    Owned<RyCustomValue> object = JavaObject(&referent);
+    RyOwned<RyCustomValue> object = JavaObject(&referent);
     EXPECT_EQ(Describe(object), u"<fails>");
     EXPECT_EQ(Caught(), "");
 
@@ -122,9 +122,9 @@ TEST_F(BridgeTest, JavaOperationsAreUnsupportedUntilTheMachineStartsThenSimplyFa
 TEST_F(BridgeTest, JavaObjectsCompareByTheirReference)
 {
     int first, second;
-    Owned<RyCustomValue> a = JavaObject(&first);
-    Owned<RyCustomValue> b = JavaObject(&first);
-    Owned<RyCustomValue> c = JavaObject(&second);
+    RyOwned<RyCustomValue> a = JavaObject(&first);
+    RyOwned<RyCustomValue> b = JavaObject(&first);
+    RyOwned<RyCustomValue> c = JavaObject(&second);
     EXPECT_EQ(RyJavaObjectGetObject(a), &first);
     EXPECT_TRUE(RyValueIsEqualTo(a, b));
     EXPECT_EQ(RyValueHash(a), RyValueHash(b));
@@ -150,7 +150,7 @@ TEST_F(BridgeTest, JavaErrorTypesExistFromStartUp)
     };
     for (const char *name : kNames)
     {
-        Owned<RyTypeInfo> type = NamedType(name);
+        RyOwned<RyTypeInfo> type = NamedType(name);
         ASSERT_TRUE(RyNamedTypeInfoIsBound(type)) << name;
         RyTypeInfoRef bound = RyNamedTypeInfoGetBoundTypeInfo(type);
         ASSERT_TRUE(RyTypeInfoIsError(bound)) << name;
@@ -162,9 +162,9 @@ TEST_F(BridgeTest, JavaSignaturesMatchHandlerTypes)
 {
     RyTypeInfoRef object = RyJavaGetObjectTypeInfo();
     // A type bound to the object type conforms to it, so it counts as an object.
-    Owned<RyName> alias_name;
+    RyOwned<RyName> alias_name;
     ASSERT_TRUE(RyNameCreateWithNativeChars("JavaString", 10, alias_name.out()));
-    Owned<RyTypeInfo> alias;
+    RyOwned<RyTypeInfo> alias;
     ASSERT_TRUE(RyAliasTypeInfoCreate(alias_name, object, alias.out()));
     const struct
     {
@@ -252,11 +252,11 @@ TEST_F(BridgeTest, JavaSignaturesMatchHandlerTypes)
         std::vector<RyHandlerTypeInfoField> fields;
         for (RyTypeInfoRef type : c.parameters)
             fields.push_back({type, kRyHandlerTypeFieldModeIn});
-        Owned<RyTypeInfo> signature;
+        RyOwned<RyTypeInfo> signature;
         ASSERT_TRUE(RyHandlerTypeInfoCreate(fields.data(), int32_t(fields.size()), c.return_type,
                                             signature.out()));
-        Owned<RyString> parameters = MakeString(c.parameter_signature);
-        Owned<RyString> return_signature = MakeString(c.return_signature);
+        RyOwned<RyString> parameters = MakeString(c.parameter_signature);
+        RyOwned<RyString> return_signature = MakeString(c.return_signature);
         EXPECT_EQ(RyJavaCheckSignature(signature, parameters, return_signature, c.call_type),
                   c.matches)
             << std::u16string(c.parameter_signature).size() << " kind " << c.call_type;
@@ -271,7 +271,7 @@ TEST_F(BridgeTest, VariadicSignaturesNeverMatch)
 {
     RyHandlerTypeInfoField fields[] = {{kRySInt32TypeInfo, kRyHandlerTypeFieldModeIn},
                                        {kRyAnyTypeInfo, kRyHandlerTypeFieldModeVariadic}};
-    Owned<RyTypeInfo> signature;
+    RyOwned<RyTypeInfo> signature;
     ASSERT_TRUE(RyHandlerTypeInfoCreate(fields, 2, kRyNullTypeInfo, signature.out()));
     for (RyJavaCallType call_type : {kRyJavaCallTypeStatic, kRyJavaCallTypeInterface})
     {
@@ -289,7 +289,7 @@ TEST_F(BridgeTest, ObjcObjectsHoldNoObject)
          {Create(RyObjcObjectCreateWithId), Create(RyObjcObjectCreateWithRetainedId),
           Create(RyObjcObjectCreateWithAutoreleasedId)})
     {
-        Owned<RyCustomValue> object;
+        RyOwned<RyCustomValue> object;
         ASSERT_TRUE(create(&referent, object.out()));
         EXPECT_EQ(RyValueGetTypeInfo(object), RyObjcObjectTypeInfo());
         EXPECT_EQ(RyObjcObjectGetId(object), nullptr);
@@ -298,13 +298,13 @@ TEST_F(BridgeTest, ObjcObjectsHoldNoObject)
         EXPECT_EQ(Describe(object).rfind(u"<objc object ", 0), 0u);
     }
 
-    Owned<RyCustomValue> a, b;
+    RyOwned<RyCustomValue> a, b;
     ASSERT_TRUE(RyObjcObjectCreateWithId(&referent, a.out()));
     ASSERT_TRUE(RyObjcObjectCreateWithId(nullptr, b.out()));
     EXPECT_TRUE(RyValueIsEqualTo(a, b));
     EXPECT_EQ(RyValueHash(a), RyValueHash(b));
 
-    Owned<RyCustomValue> proxy(RyObjcObjectCreateActionProxy(nullptr, nullptr));
+    RyOwned<RyCustomValue> proxy(RyObjcObjectCreateActionProxy(nullptr, nullptr));
     ASSERT_NE(proxy.get(), nullptr);
     EXPECT_EQ(RyObjcObjectGetId(proxy), nullptr);
     EXPECT_EQ(RyObjcObjectGetActionProxySelector(proxy), nullptr);
@@ -335,7 +335,7 @@ TEST_F(BridgeTest, ObjcIdTypesBridgeToTheObjectType)
          u"<objc autoreleased id "},
     };
     int first, second;
-    Owned<RyCustomValue> object;
+    RyOwned<RyCustomValue> object;
     ASSERT_TRUE(RyObjcObjectCreateWithId(&first, object.out()));
     for (const auto &t : kTypes)
     {
@@ -344,18 +344,18 @@ TEST_F(BridgeTest, ObjcIdTypesBridgeToTheObjectType)
 
         // Two ids holding different pointers cannot be told apart.
         void *left = &first, *right = &second;
-        Owned<RyForeignValue> a, b;
+        RyOwned<RyForeignValue> a, b;
         ASSERT_TRUE(RyForeignValueCreate(t.type, &left, a.out()));
         ASSERT_TRUE(RyForeignValueCreate(t.type, &right, b.out()));
         EXPECT_TRUE(RyValueIsEqualTo(a, b));
         EXPECT_EQ(Describe(a).rfind(t.description, 0), 0u);
 
         // Exporting an object value gives a null pointer; importing gives a new object value.
-        Owned<RyForeignValue> exported;
+        RyOwned<RyForeignValue> exported;
         ASSERT_TRUE(RyForeignValueExport(t.type, object, exported.out()));
         EXPECT_EQ(*static_cast<void **>(RyForeignValueGetContentsPtr(exported)), nullptr);
         const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(t.type);
-        Owned<RyValue> imported;
+        RyOwned<RyValue> imported;
         ASSERT_TRUE(descriptor->import_value(descriptor, RyForeignValueGetContentsPtr(a), false,
                                              imported.out()));
         EXPECT_EQ(RyValueGetTypeInfo(imported), RyObjcObjectTypeInfo());

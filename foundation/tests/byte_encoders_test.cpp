@@ -16,14 +16,14 @@ namespace
 
 using Bytes = std::vector<uint8_t>;
 
-Owned<RyData> MakeData(const Bytes &bytes)
+RyOwned<RyData> MakeData(const Bytes &bytes)
 {
-    Owned<RyData> data;
+    RyOwned<RyData> data;
     EXPECT_TRUE(RyDataCreateWithBytes(bytes.data(), uint32_t(bytes.size()), data.out()));
     return data;
 }
 
-Owned<RyData> MakeData(const std::string &text)
+RyOwned<RyData> MakeData(const std::string &text)
 {
     return MakeData(Bytes(text.begin(), text.end()));
 }
@@ -89,9 +89,9 @@ Bytes Sample(size_t size)
     return bytes;
 }
 
-Owned<RyData> Compress(const Bytes &bytes)
+RyOwned<RyData> Compress(const Bytes &bytes)
 {
-    Owned<RyData> compressed;
+    RyOwned<RyData> compressed;
     EXPECT_TRUE(RyEncodingGzipCompress(MakeData(bytes), compressed.out()));
     return compressed;
 }
@@ -115,10 +115,10 @@ TEST(EncodingBase64, MatchesTheRfcVectorsBothWays)
                 {"\xFF\xEF", "/+8="}};
     for (const auto &row : rows)
     {
-        Owned<RyString> text;
+        RyOwned<RyString> text;
         ASSERT_TRUE(RyEncodingBase64Encode(MakeData(row.bytes), text.out()));
         EXPECT_EQ(NativeTextOf(text), row.text);
-        Owned<RyData> bytes;
+        RyOwned<RyData> bytes;
         ASSERT_TRUE(RyEncodingBase64Decode(text, bytes.out()));
         EXPECT_EQ(BytesOf(bytes), Bytes(row.bytes.begin(), row.bytes.end())) << row.text;
     }
@@ -134,7 +134,7 @@ TEST(EncodingBase64, BreaksLinesAfterSeventyTwoSymbols)
     for (const auto &row : rows)
     {
         Bytes bytes = Sample(row.bytes);
-        Owned<RyString> text;
+        RyOwned<RyString> text;
         ASSERT_TRUE(RyEncodingBase64Encode(MakeData(bytes), text.out()));
         std::string native = NativeTextOf(text);
         std::vector<size_t> lengths;
@@ -143,7 +143,7 @@ TEST(EncodingBase64, BreaksLinesAfterSeventyTwoSymbols)
             lengths.push_back(lf - start);
         lengths.push_back(native.size() - start);
         EXPECT_EQ(lengths, row.line_lengths) << row.bytes;
-        Owned<RyData> decoded;
+        RyOwned<RyData> decoded;
         ASSERT_TRUE(RyEncodingBase64Decode(text, decoded.out()));
         EXPECT_EQ(BytesOf(decoded), bytes);
     }
@@ -167,7 +167,7 @@ TEST(EncodingBase64, DecodingSkipsStrangersAndStopsAtPadding)
     };
     for (const auto &row : rows)
     {
-        Owned<RyData> bytes;
+        RyOwned<RyData> bytes;
         ASSERT_TRUE(RyEncodingBase64Decode(MakeNative(row.text), bytes.out()));
         EXPECT_EQ(BytesOf(bytes), row.bytes) << row.text;
     }
@@ -175,10 +175,10 @@ TEST(EncodingBase64, DecodingSkipsStrangersAndStopsAtPadding)
 
 TEST(EncodingGzip, EmptyInputMakesTheSmallestMember)
 {
-    Owned<RyData> compressed = Compress({});
+    RyOwned<RyData> compressed = Compress({});
     const Bytes expected = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(BytesOf(compressed), expected);
-    Owned<RyData> decompressed;
+    RyOwned<RyData> decompressed;
     ASSERT_TRUE(RyEncodingGzipDecompress(compressed, decompressed.out()));
     EXPECT_EQ(decompressed.get(), kRyEmptyData);
 }
@@ -189,14 +189,14 @@ TEST(EncodingGzip, OurMembersPassTheRealGzip)
     for (size_t size : {size_t(1), size_t(1000), size_t(300000)})
     {
         Bytes bytes = Sample(size);
-        Owned<RyData> compressed = Compress(bytes);
+        RyOwned<RyData> compressed = Compress(bytes);
         EXPECT_TRUE(RyEncodingIsGzip(compressed));
         std::string path = folder.File("ours.gz");
         WriteFile(path, BytesOf(compressed));
         EXPECT_EQ(RunShell("gzip -t " + path), 0) << size;
         ASSERT_EQ(RunShell("gzip -dc " + path + " > " + folder.File("ours")), 0);
         EXPECT_EQ(ReadFile(folder.File("ours")), bytes);
-        Owned<RyData> decompressed;
+        RyOwned<RyData> decompressed;
         ASSERT_TRUE(RyEncodingGzipDecompress(compressed, decompressed.out()));
         EXPECT_EQ(BytesOf(decompressed), bytes);
     }
@@ -216,7 +216,7 @@ TEST(EncodingGzip, DecompressesMembersMadeByTheRealGzip)
     ASSERT_GT(named.size(), 10u);
     EXPECT_NE(named[3] & 0x08, 0) << "the member carries a file name";
 
-    Owned<RyData> decompressed;
+    RyOwned<RyData> decompressed;
     ASSERT_TRUE(RyEncodingIsGzip(MakeData(named)));
     ASSERT_TRUE(RyEncodingGzipDecompress(MakeData(named), decompressed.out()));
     EXPECT_EQ(BytesOf(decompressed), first);
@@ -271,7 +271,7 @@ TEST(EncodingGzip, DamagedMembersFailWithoutAnError)
     };
     for (const auto &row : rows)
     {
-        Owned<RyData> decompressed;
+        RyOwned<RyData> decompressed;
         EXPECT_FALSE(RyEncodingGzipDecompress(MakeData(row.bytes), decompressed.out())) << row.what;
         EXPECT_FALSE(RyErrorIsPending()) << row.what;
         RyErrorReset();
@@ -313,7 +313,7 @@ TEST(EncodingUrl, EncodesFormStyle)
     };
     for (const auto &row : rows)
     {
-        Owned<RyString> encoded;
+        RyOwned<RyString> encoded;
         ASSERT_TRUE(RyEncodingUrlEncode(MakeString(row.text), encoded.out()));
         EXPECT_EQ(NativeTextOf(encoded), row.encoded);
         EXPECT_TRUE(RyStringIsNative(encoded));
@@ -338,7 +338,7 @@ TEST(EncodingUrl, DecodesEscapesAndLineEnds)
     };
     for (const auto &row : rows)
     {
-        Owned<RyString> decoded;
+        RyOwned<RyString> decoded;
         ASSERT_TRUE(RyEncodingUrlDecode(MakeNative(row.encoded), decoded.out()));
         EXPECT_EQ(TextOf(decoded), row.text) << row.encoded;
     }
@@ -350,8 +350,8 @@ TEST(EncodingUrl, RoundTripsText)
                                     u"\U0001F600 line\nline"};
     for (const std::u16string &text : texts)
     {
-        Owned<RyString> encoded;
-        Owned<RyString> decoded;
+        RyOwned<RyString> encoded;
+        RyOwned<RyString> decoded;
         ASSERT_TRUE(RyEncodingUrlEncode(MakeString(text), encoded.out()));
         ASSERT_TRUE(RyEncodingUrlDecode(encoded, decoded.out()));
         EXPECT_EQ(TextOf(decoded), text);

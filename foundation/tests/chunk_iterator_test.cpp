@@ -39,7 +39,7 @@ std::vector<std::u16string> Chunks(const std::u16string &text, RyTextChunkUnit u
                                    const RyRange *sub_range = nullptr,
                                    RyStringRef item_delimiter = kRyCommaString)
 {
-    Owned<RyString> string = MakeString(text);
+    RyOwned<RyString> string = MakeString(text);
     Iterator iterator = Make(string, unit, sub_range, item_delimiter);
     EXPECT_TRUE(iterator != nullptr);
     return iterator != nullptr ? ChunksOf(*iterator) : std::vector<std::u16string>{};
@@ -90,7 +90,7 @@ std::vector<BreakCase> ReadBreakTests(const std::string &file)
 
 bool HoldsWordPart(const std::u16string &text)
 {
-    Owned<RyString> string = MakeString(text);
+    RyOwned<RyString> string = MakeString(text);
     uint32_t cursor = 0, codepoint;
     while (RyStringNextCodepoint(string, cursor, codepoint))
         if (RyStringCodepointIsWordPart(codepoint)) return true;
@@ -197,20 +197,20 @@ TEST(ChunkIterator, TypedExtentsAndReadsPastTheEnd)
 {
     // Lenient resolution does not clamp: index 10 of six units is {9, 1}. Reading the value at
     // that range clamps it and reads nothing.
-    Owned<RyString> text = MakeString(u"abcdef");
-    Owned<RyString> marked = MakeString(u"ae\u0301bcdef");
-    Owned<RyData> data;
+    RyOwned<RyString> text = MakeString(u"abcdef");
+    RyOwned<RyString> marked = MakeString(u"ae\u0301bcdef");
+    RyOwned<RyData> data;
     ASSERT_TRUE(RyDataCreateWithBytes("abcdef", 6, data.out()));
     RyValueRef elements[6] = {kRyTrueString,  kRyFalseString, kRyTrueString,
                               kRyFalseString, kRyTrueString,  kRyFalseString};
-    Owned<RyProperList> list;
+    RyOwned<RyProperList> list;
     ASSERT_TRUE(RyProperListCreate(elements, 6, list.out()));
 
     uint32_t start, count;
     ASSERT_TRUE(RyExtentsResolveCodeunitIndex(text, 10, false, false, false, start, count));
     EXPECT_EQ(start, 9u);
     EXPECT_EQ(count, 1u);
-    Owned<RyString> substring;
+    RyOwned<RyString> substring;
     ASSERT_TRUE(RyStringCopySubstring(text, {start, count}, substring.out()));
     EXPECT_TRUE(RyStringIsEmpty(substring));
     char16_t unit = u'?';
@@ -218,7 +218,7 @@ TEST(ChunkIterator, TypedExtentsAndReadsPastTheEnd)
     EXPECT_EQ(unit, u'?');
 
     ASSERT_TRUE(RyExtentsResolveByteIndex(data, 10, false, false, false, start, count));
-    Owned<RyData> bytes;
+    RyOwned<RyData> bytes;
     ASSERT_TRUE(RyDataCopyRange(data, {start, count}, bytes.out()));
     EXPECT_EQ(RyDataGetLength(bytes), 0u);
 
@@ -226,7 +226,7 @@ TEST(ChunkIterator, TypedExtentsAndReadsPastTheEnd)
         RyExtentsResolveElementRange(list, nullptr, 5, 12, false, false, false, start, count));
     EXPECT_EQ(start, 4u);
     EXPECT_EQ(count, 8u);
-    Owned<RyProperList> sublist;
+    RyOwned<RyProperList> sublist;
     ASSERT_TRUE(RyProperListCopySublist(list, {start, count}, sublist.out()));
     EXPECT_EQ(RyProperListGetLength(sublist), 2u);
 
@@ -251,7 +251,7 @@ TEST(ChunkIterator, TypedExtentsAndReadsPastTheEnd)
 
 TEST(ChunkIterator, Chunks)
 {
-    Owned<RyString> ab = MakeString(u"ab");
+    RyOwned<RyString> ab = MakeString(u"ab");
     RyRange middle = {3, 4};
     RyRange beyond = {4, 10};
     struct Row
@@ -391,7 +391,7 @@ TEST(ChunkIterator, LastChunkIsFlagged)
     };
     for (const Row &row : rows)
     {
-        Owned<RyString> text = MakeString(row.text);
+        RyOwned<RyString> text = MakeString(row.text);
         uint32_t count = Make(text, row.unit)->CountChunks();
         Iterator iterator = Make(text, row.unit);
         EXPECT_FALSE(iterator->IsExhausted());
@@ -403,17 +403,17 @@ TEST(ChunkIterator, LastChunkIsFlagged)
 
 TEST(ChunkIterator, Questions)
 {
-    Owned<RyString> b = MakeString(u"b");
-    Owned<RyString> c = MakeString(u"c");
-    Owned<RyString> bc = MakeString(u"bc");
-    Owned<RyString> y = MakeString(u"y");
-    Owned<RyString> e_acute = MakeString(u"e\u0301");
-    Owned<RyString> lines_with_empty = MakeString(u"a\n\nb");
-    Owned<RyString> lines = MakeString(u"a\nb\nc");
-    Owned<RyString> repeated = MakeString(u"abcabc");
-    Owned<RyString> marked = MakeString(u"e\u0301xe\u0301y");
-    Owned<RyString> items = MakeString(u"B,ab,b,x");
-    Owned<RyString> words = MakeString(u"one \"b c\" b bb");
+    RyOwned<RyString> b = MakeString(u"b");
+    RyOwned<RyString> c = MakeString(u"c");
+    RyOwned<RyString> bc = MakeString(u"bc");
+    RyOwned<RyString> y = MakeString(u"y");
+    RyOwned<RyString> e_acute = MakeString(u"e\u0301");
+    RyOwned<RyString> lines_with_empty = MakeString(u"a\n\nb");
+    RyOwned<RyString> lines = MakeString(u"a\nb\nc");
+    RyOwned<RyString> repeated = MakeString(u"abcabc");
+    RyOwned<RyString> marked = MakeString(u"e\u0301xe\u0301y");
+    RyOwned<RyString> items = MakeString(u"B,ab,b,x");
+    RyOwned<RyString> words = MakeString(u"one \"b c\" b bb");
     uint32_t two = 2;
 
     // Offsets count from the first chunk after the skipped ones, except for code units.
@@ -468,9 +468,9 @@ TEST(ChunkIterator, Questions)
 
 TEST(ChunkIterator, Factory)
 {
-    Owned<RyString> plain = MakeString(u"abc");
-    Owned<RyString> marked = MakeString(u"e\u0301");
-    Owned<RyString> paired = MakeString(u"\U0001D11E");
+    RyOwned<RyString> plain = MakeString(u"abc");
+    RyOwned<RyString> marked = MakeString(u"e\u0301");
+    RyOwned<RyString> paired = MakeString(u"\U0001D11E");
     struct Row
     {
         RyStringRef text;

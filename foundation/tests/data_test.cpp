@@ -11,17 +11,17 @@ namespace
 
 using Bytes = std::vector<uint8_t>;
 
-Owned<RyData> Immutable(const Bytes &bytes)
+RyOwned<RyData> Immutable(const Bytes &bytes)
 {
-    Owned<RyData> data;
+    RyOwned<RyData> data;
     EXPECT_TRUE(RyDataCreateWithBytes(bytes.data(), uint32_t(bytes.size()), data.out()));
     return data;
 }
 
 // A mutable value that shares its bytes with an immutable one, as most writers start out.
-Owned<RyData> Writable(const Bytes &bytes)
+RyOwned<RyData> Writable(const Bytes &bytes)
 {
-    Owned<RyData> data;
+    RyOwned<RyData> data;
     EXPECT_TRUE(RyDataMutableCopy(Immutable(bytes), data.out()));
     return data;
 }
@@ -36,20 +36,20 @@ Bytes BytesOf(RyDataRef data)
 
 TEST(Data, CreationAndConstants)
 {
-    Owned<RyData> data;
+    RyOwned<RyData> data;
     ASSERT_TRUE(RyDataCreateWithBytes(nullptr, 5, data.out()));
     EXPECT_EQ(data.get(), kRyEmptyData);
 
-    Owned<RyData> joined;
+    RyOwned<RyData> joined;
     ASSERT_TRUE(RyDataCreateWithData(Immutable({1, 2}), Immutable({3}), joined.out()));
     EXPECT_EQ(BytesOf(joined), (Bytes{1, 2, 3}));
     ASSERT_TRUE(RyDataCreateWithData(kRyEmptyData, kRyEmptyData, joined.out()));
     EXPECT_EQ(joined.get(), kRyEmptyData);
 
     // One-byte ranges come from the preallocated values, the same value every time.
-    Owned<RyData> source = Immutable({10, 20, 30});
-    Owned<RyData> first;
-    Owned<RyData> second;
+    RyOwned<RyData> source = Immutable({10, 20, 30});
+    RyOwned<RyData> first;
+    RyOwned<RyData> second;
     ASSERT_TRUE(RyDataCopyRange(source, {2, 1}, first.out()));
     ASSERT_TRUE(RyDataCopyRange(Immutable({30}), {0, 0xFFFFFFFF}, second.out()));
     EXPECT_EQ(first.get(), second.get());
@@ -59,7 +59,7 @@ TEST(Data, CreationAndConstants)
     ASSERT_TRUE(RyDataCopyRange(source, {1, 0xFFFFFFFF}, first.out()));
     EXPECT_EQ(BytesOf(first), (Bytes{20, 30}));
 
-    Owned<RyData> fresh;
+    RyOwned<RyData> fresh;
     ASSERT_TRUE(RyDataCreateMutable(70, fresh.out()));
     EXPECT_EQ(RyDataGetLength(fresh), 70u);
     EXPECT_EQ(fresh->direct.capacity, 128u);
@@ -81,14 +81,14 @@ TEST(Data, StringsConvertThroughTheirNativeForm)
     };
     for (const Case &c : cases)
     {
-        Owned<RyData> data;
+        RyOwned<RyData> data;
         ASSERT_TRUE(RyDataConvertStringToData(MakeString(c.text), data.out()));
         EXPECT_EQ(BytesOf(data), c.bytes);
     }
 
     // A string that others still read keeps its text.
-    Owned<RyString> kept = MakeNative("kept");
-    Owned<RyData> data;
+    RyOwned<RyString> kept = MakeNative("kept");
+    RyOwned<RyData> data;
     ASSERT_TRUE(RyDataConvertStringToData(kept, data.out()));
     EXPECT_EQ(BytesOf(data), (Bytes{'k', 'e', 'p', 't'}));
     EXPECT_EQ(TextOf(kept), u"kept");
@@ -159,8 +159,8 @@ TEST(Data, EditsClampTheirRanges)
     };
     for (const Case &c : cases)
     {
-        Owned<RyData> original = Immutable({1, 2, 3});
-        Owned<RyData> data;
+        RyOwned<RyData> original = Immutable({1, 2, 3});
+        RyOwned<RyData> data;
         ASSERT_TRUE(RyDataMutableCopy(original, data.out()));
         ASSERT_TRUE(c.edit(data)) << c.name;
         EXPECT_EQ(BytesOf(data), c.expected) << c.name;
@@ -170,7 +170,7 @@ TEST(Data, EditsClampTheirRanges)
 
 TEST(Data, BuffersGrowInSteps)
 {
-    Owned<RyData> data;
+    RyOwned<RyData> data;
     ASSERT_TRUE(RyDataCreateMutable(0, data.out()));
     std::vector<uint32_t> capacities;
     for (uint32_t i = 0; i < 130; i++)
@@ -186,9 +186,9 @@ TEST(Data, BuffersGrowInSteps)
 
 TEST(Data, CopiesAreIsolated)
 {
-    Owned<RyData> data = Writable({1, 2});
+    RyOwned<RyData> data = Writable({1, 2});
     ASSERT_TRUE(RyDataAppendByte(data, 3));
-    Owned<RyData> copy;
+    RyOwned<RyData> copy;
     ASSERT_TRUE(RyDataCopy(data, copy.out()));
     EXPECT_FALSE(RyDataIsMutable(copy));
     ASSERT_TRUE(RyDataAppendByte(data, 4));
@@ -232,9 +232,9 @@ TEST(Data, CopiesAreIsolated)
 
 TEST(Data, SearchesAndComparisons)
 {
-    Owned<RyData> data = Immutable({7, 1, 7, 1, 7});
-    Owned<RyData> seven = Immutable({7});
-    Owned<RyData> pair = Immutable({1, 7});
+    RyOwned<RyData> data = Immutable({7, 1, 7, 1, 7});
+    RyOwned<RyData> seven = Immutable({7});
+    RyOwned<RyData> pair = Immutable({1, 7});
     struct Case
     {
         const char *name;
@@ -307,7 +307,7 @@ TEST(Data, SearchesAndComparisons)
     EXPECT_TRUE(RyValueIsEqualTo(Writable({4, 5}), Immutable({4, 5})));
     EXPECT_EQ(RyValueHash(Writable({4, 5})), RyValueHash(Immutable({4, 5})));
 
-    Owned<RyString> description;
+    RyOwned<RyString> description;
     ASSERT_TRUE(RyValueCopyDescription(data, description.out()));
     EXPECT_EQ(TextOf(description), u"<data: 5 B>");
 }

@@ -11,17 +11,17 @@
 namespace
 {
 
-Owned<RyString> Expand(const char16_t *message_template, RyArrayRef info)
+RyOwned<RyString> Expand(const char16_t *message_template, RyArrayRef info)
 {
-    Owned<RyString> source = MakeString(message_template);
-    Owned<RyString> message;
+    RyOwned<RyString> source = MakeString(message_template);
+    RyOwned<RyString> message;
     EXPECT_TRUE(RyErrorExpandMessage(source, info, message.out()));
     return message;
 }
 
-Owned<RyError> ErrorWithMessage(const char *text)
+RyOwned<RyError> ErrorWithMessage(const char *text)
 {
-    Owned<RyError> error;
+    RyOwned<RyError> error;
     EXPECT_TRUE(
         RyErrorCreateWithMessage(kRyGenericErrorTypeInfo, RySTR(text), nullptr, error.out()));
     return error;
@@ -31,10 +31,10 @@ Owned<RyError> ErrorWithMessage(const char *text)
 
 TEST(Error, MessageTemplatesExpand)
 {
-    Owned<RyString> broken = MakeNative("broken");
-    Owned<RyNumber> three;
+    RyOwned<RyString> broken = MakeNative("broken");
+    RyOwned<RyNumber> three;
     ASSERT_TRUE(RyNumberCreateWithInteger(3, three.out()));
-    Owned<RyError> holder;
+    RyOwned<RyError> holder;
     ASSERT_TRUE(RyErrorCreateS(
         holder.out(), kRyGenericErrorTypeInfo, "reason", static_cast<RyValueRef>(broken), "count",
         static_cast<RyValueRef>(three), "absent", static_cast<RyValueRef>(nullptr), nullptr));
@@ -105,8 +105,8 @@ TEST(Error, ThrowReplacesAndReleasesThePendingError)
 
 TEST(Error, ThrowFunctionsUseTheCoreTypes)
 {
-    Owned<RyTypeInfo> unbound;
-    Owned<RyName> name;
+    RyOwned<RyTypeInfo> unbound;
+    RyOwned<RyName> name;
     ASSERT_TRUE(RyNameCreateWithNativeChars("test.Unbound", 12, name.out()));
     ASSERT_TRUE(RyNamedTypeInfoCreate(name, unbound.out()));
 
@@ -165,9 +165,9 @@ TEST(Error, OutOfMemoryNeedsNoMemory)
 
 TEST(Error, BacktraceFramesInTheOrderAdded)
 {
-    Owned<RyError> error = ErrorWithMessage("trace");
-    Owned<RyString> outer = MakeNative("outer");
-    Owned<RyString> inner = MakeNative("inner");
+    RyOwned<RyError> error = ErrorWithMessage("trace");
+    RyOwned<RyString> outer = MakeNative("outer");
+    RyOwned<RyString> inner = MakeNative("inner");
     ASSERT_TRUE(RyErrorUnwind(error, inner, 3, 4));
     ASSERT_TRUE(RyErrorUnwind(error, outer, 10, 20));
     EXPECT_EQ(RyErrorGetDepth(error), 2u);
@@ -182,16 +182,16 @@ TEST(Error, BacktraceFramesInTheOrderAdded)
 
 TEST(Error, NamedErrorTypesBindOnce)
 {
-    Owned<RyName> name;
+    RyOwned<RyName> name;
     ASSERT_TRUE(RyNameCreateWithNativeChars("test.SampleError", 16, name.out()));
-    Owned<RyName> upper;
+    RyOwned<RyName> upper;
     ASSERT_TRUE(RyNameCreateWithNativeChars("TEST.SAMPLEERROR", 16, upper.out()));
-    Owned<RyName> domain;
+    RyOwned<RyName> domain;
     ASSERT_TRUE(RyNameCreateWithNativeChars("test", 4, domain.out()));
-    Owned<RyTypeInfo> type;
+    RyOwned<RyTypeInfo> type;
     ASSERT_TRUE(RyNamedErrorTypeInfoCreate(name, domain, RySTR("sample %{what}"), type.out()));
 
-    Owned<RyTypeInfo> again;
+    RyOwned<RyTypeInfo> again;
     EXPECT_FALSE(RyNamedErrorTypeInfoCreate(upper, domain, RySTR("another template"), again.out()));
     RyErrorRef error;
     ASSERT_TRUE(RyErrorCatch(error));
@@ -200,7 +200,7 @@ TEST(Error, NamedErrorTypesBindOnce)
     RyValueRelease(error);
     EXPECT_EQ(TextOf(RyErrorTypeInfoGetMessage(type)), u"sample %{what}");
 
-    Owned<RyError> sample;
+    RyOwned<RyError> sample;
     ASSERT_TRUE(RyErrorCreateS(sample.out(), type, "what", static_cast<RyValueRef>(RySTR("text")),
                                nullptr));
     EXPECT_EQ(TextOf(RyErrorGetMessage(sample)), u"sample text");

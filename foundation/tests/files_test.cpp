@@ -45,7 +45,7 @@ class Files : public testing::Test
         RyErrorReset();
     }
     std::string PathOf(const std::string &name) const { return (m_folder / name).string(); }
-    Owned<RyString> Path(const std::string &name) const { return MakeNative(PathOf(name)); }
+    RyOwned<RyString> Path(const std::string &name) const { return MakeNative(PathOf(name)); }
     std::set<std::string> FolderContents() const
     {
         std::set<std::string> names;
@@ -65,9 +65,9 @@ std::string NativeTextOf(RyStringRef string)
     return text;
 }
 
-Owned<RyData> MakeData(const std::string &text)
+RyOwned<RyData> MakeData(const std::string &text)
 {
-    Owned<RyData> data;
+    RyOwned<RyData> data;
     EXPECT_TRUE(RyDataCreateWithBytes(text.data(), uint32_t(text.size()), data.out()));
     return data;
 }
@@ -101,7 +101,7 @@ struct CaughtError
 
 std::string InfoText(RyArrayRef info, const char *key)
 {
-    Owned<RyName> name;
+    RyOwned<RyName> name;
     EXPECT_TRUE(RyNameCreateWithNativeChars(key, uint32_t(std::strlen(key)), name.out()));
     RyValueRef value;
     if (info == nullptr || !RyArrayFetchValue(info, true, name, value)) return "<none>";
@@ -118,7 +118,7 @@ CaughtError Catch(void)
     RyArrayRef info = RyErrorGetInfo(error);
     caught.path = InfoText(info, "path");
     caught.description = InfoText(info, "description");
-    Owned<RyName> key;
+    RyOwned<RyName> key;
     EXPECT_TRUE(RyNameCreateWithNativeChars("error_code", 10, key.out()));
     RyValueRef code;
     if (info != nullptr && RyArrayFetchValue(info, true, key, code))
@@ -164,7 +164,7 @@ TEST_F(Files, PathsBecomeNativeOnlyWhenValid)
     };
     for (const auto &row : rows)
     {
-        Owned<RyString> native;
+        RyOwned<RyString> native;
         EXPECT_EQ(RySFilePathToNative(MakeString(row.path), native.out()), row.valid);
         if (row.valid)
         {
@@ -190,7 +190,7 @@ TEST_F(Files, NativePathsComeBackInEngineForm)
                 {std::u16string(u"x\\nul\0.txt", 10), u""}};
     for (const auto &row : rows)
     {
-        Owned<RyString> path;
+        RyOwned<RyString> path;
         bool ok = RySFilePathFromNative(MakeString(row.native), path.out());
         EXPECT_EQ(ok, !row.path.empty() || row.native.empty());
         if (ok)
@@ -209,13 +209,13 @@ TEST_F(Files, NativePathsComeBackInEngineForm)
 
 TEST_F(Files, ReadsAndReplacesWholeFiles)
 {
-    Owned<RyString> path = Path("notes.txt");
+    RyOwned<RyString> path = Path("notes.txt");
     const std::string contents[] = {"first\r\nversion\n", std::string(200000, 'x'), ""};
     for (const std::string &text : contents)
     {
         ASSERT_TRUE(RySFileSetContents(path, MakeData(text)));
         EXPECT_EQ(ReadFile(PathOf("notes.txt")), text);
-        Owned<RyData> data;
+        RyOwned<RyData> data;
         ASSERT_TRUE(RySFileGetContents(path, data.out()));
         EXPECT_EQ(TextOfData(data), text);
     }
@@ -229,7 +229,7 @@ TEST_F(Files, ReadsAndReplacesWholeFiles)
 
 TEST_F(Files, FailuresCarryThePathTheDescriptionAndTheCode)
 {
-    Owned<RyData> data;
+    RyOwned<RyData> data;
     EXPECT_FALSE(RySFileGetContents(Path("missing"), data.out()));
     CaughtError error = Catch();
     EXPECT_EQ(error.type, kRySFileIOErrorTypeInfo);
@@ -313,7 +313,7 @@ TEST_F(Files, ListsFoldersAndTellsKinds)
     WriteFile(PathOf("dir/caf\xC3\xA9"), "b");
     fs::create_symlink("sub", PathOf("dir/link"));
 
-    Owned<RyProperList> entries;
+    RyOwned<RyProperList> entries;
     ASSERT_TRUE(RySFileGetDirectoryEntries(Path("dir"), entries.out()));
     EXPECT_EQ(EntriesOf(entries), (std::vector<std::string>{"a.txt", "caf\xE9", "link", "sub"}));
     ASSERT_TRUE(RySFileGetDirectoryEntries(Path("dir/sub"), entries.out()));
@@ -350,7 +350,7 @@ TEST_F(Files, ListsFoldersAndTellsKinds)
 
 TEST_F(Files, StreamsReadAndWriteAtTheirPosition)
 {
-    Owned<RyCustomValue> stream;
+    RyOwned<RyCustomValue> stream;
     ASSERT_TRUE(RySFileCreateStream(Path("data.bin"), kRySFileStreamModeWrite, stream.out()));
     ASSERT_TRUE(RyStreamWrite(stream, "0123456789", 10));
     uint64_t position = 0;
@@ -409,12 +409,12 @@ TEST_F(Files, StreamsReadAndWriteAtTheirPosition)
 
 TEST_F(Files, StandardStreamsStayOpenWhenTheirValuesGo)
 {
-    Owned<RyCustomValue> first;
-    Owned<RyCustomValue> second;
+    RyOwned<RyCustomValue> first;
+    RyOwned<RyCustomValue> second;
     ASSERT_TRUE(RySStreamGetStandardOutput(first.out()));
     ASSERT_TRUE(RySStreamGetStandardOutput(second.out()));
     EXPECT_EQ(first.get(), second.get());
-    Owned<RyCustomValue> error_stream;
+    RyOwned<RyCustomValue> error_stream;
     ASSERT_TRUE(RySStreamGetStandardError(error_stream.out()));
     EXPECT_NE(first.get(), error_stream.get());
     ASSERT_TRUE(RyStreamWrite(first, "", 0));
@@ -434,7 +434,7 @@ TEST_F(Files, StandardStreamsStayOpenWhenTheirValuesGo)
 
 TEST_F(Files, KnowsTheCurrentFolder)
 {
-    Owned<RyString> path;
+    RyOwned<RyString> path;
     ASSERT_TRUE(RySFileGetCurrentDirectory(path.out()));
     EXPECT_EQ(NativeTextOf(path), fs::current_path().string());
 }

@@ -7,16 +7,16 @@
 namespace
 {
 
-Owned<RyTypeInfo> Aggregate(const char *layout)
+RyOwned<RyTypeInfo> Aggregate(const char *layout)
 {
-    Owned<RyTypeInfo> type;
+    RyOwned<RyTypeInfo> type;
     EXPECT_TRUE(RyAggregateTypeInfo(MakeNative(layout), type.out())) << layout;
     return type;
 }
 
-Owned<RyProperList> List(std::initializer_list<RyValueRef> elements)
+RyOwned<RyProperList> List(std::initializer_list<RyValueRef> elements)
 {
-    Owned<RyProperList> list;
+    RyOwned<RyProperList> list;
     EXPECT_TRUE(RyProperListCreate(elements.begin(), uint32_t(elements.size()), list.out()));
     return list;
 }
@@ -46,7 +46,7 @@ TEST(ForeignAggregate, SizesFromLayoutStrings)
     };
     for (const Row &row : rows)
     {
-        Owned<RyTypeInfo> type = Aggregate(row.layout);
+        RyOwned<RyTypeInfo> type = Aggregate(row.layout);
         const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(type);
         EXPECT_EQ(descriptor->size, row.size) << row.layout;
         EXPECT_EQ(descriptor->bridge, kRyProperListTypeInfo) << row.layout;
@@ -59,22 +59,22 @@ TEST(ForeignAggregate, SizesFromLayoutStrings)
     }
     EXPECT_NE(Aggregate("ea").get(), Aggregate("ea").get());
 
-    Owned<RyTypeInfo> refused;
+    RyOwned<RyTypeInfo> refused;
     EXPECT_FALSE(RyAggregateTypeInfo(MakeNative("ex"), refused.out()));
     EXPECT_FALSE(RyErrorIsPending());
 }
 
 TEST(ForeignAggregate, ExportAndImportThroughProperLists)
 {
-    Owned<RyTypeInfo> type = Aggregate("aErNr");
+    RyOwned<RyTypeInfo> type = Aggregate("aErNr");
     int anchor = 0;
     void *address = &anchor;
-    Owned<RyForeignValue> pointer;
+    RyOwned<RyForeignValue> pointer;
     ASSERT_TRUE(RyForeignValueCreate(kRyPointerTypeInfo, &address, pointer.out()));
-    Owned<RyNumber> minus_five = ForeignTestNumber(-5);
-    Owned<RyNumber> two_and_a_half = ForeignTestNumber(2.5);
-    Owned<RyProperList> fields = List({kRyTrue, minus_five, kRyNull, two_and_a_half, pointer});
-    Owned<RyForeignValue> value;
+    RyOwned<RyNumber> minus_five = ForeignTestNumber(-5);
+    RyOwned<RyNumber> two_and_a_half = ForeignTestNumber(2.5);
+    RyOwned<RyProperList> fields = List({kRyTrue, minus_five, kRyNull, two_and_a_half, pointer});
+    RyOwned<RyForeignValue> value;
     ASSERT_TRUE(RyForeignValueExport(type, fields, value.out()));
 
     auto *contents = static_cast<uint8_t *>(RyForeignValueGetContentsPtr(value));
@@ -90,7 +90,7 @@ TEST(ForeignAggregate, ExportAndImportThroughProperLists)
     EXPECT_EQ(fourth, 2.5);
 
     const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(type);
-    Owned<RyValue> imported;
+    RyOwned<RyValue> imported;
     ASSERT_TRUE(descriptor->import_value(descriptor, contents, false, imported.out()));
     auto *list = static_cast<RyProperListRef>(imported.get());
     EXPECT_FALSE(RyProperListIsMutable(list));
@@ -104,26 +104,26 @@ TEST(ForeignAggregate, ExportAndImportThroughProperLists)
     EXPECT_TRUE(RyValueIsEqualTo(fifth, pointer));
 
     // Equal contents make equal values.
-    Owned<RyForeignValue> again;
+    RyOwned<RyForeignValue> again;
     ASSERT_TRUE(RyForeignValueExport(type, fields, again.out()));
     EXPECT_TRUE(RyValueIsEqualTo(value, again));
     EXPECT_EQ(RyValueHash(value), RyValueHash(again));
-    Owned<RyString> description;
+    RyOwned<RyString> description;
     ASSERT_TRUE(RyValueCopyDescription(value, description.out()));
     EXPECT_EQ(TextOf(description), u"<foreign aggregate>");
 }
 
 TEST(ForeignAggregate, FieldsTakeForeignValuesOfTheSameBridge)
 {
-    Owned<RyTypeInfo> type = Aggregate("eb");
+    RyOwned<RyTypeInfo> type = Aggregate("eb");
     int64_t wide = 70000;
-    Owned<RyForeignValue> foreign_wide;
+    RyOwned<RyForeignValue> foreign_wide;
     ASSERT_TRUE(RyForeignValueCreate(kRySInt64TypeInfo, &wide, foreign_wide.out()));
     int8_t narrow = -3;
-    Owned<RyForeignValue> foreign_narrow;
+    RyOwned<RyForeignValue> foreign_narrow;
     ASSERT_TRUE(RyForeignValueCreate(kRySInt8TypeInfo, &narrow, foreign_narrow.out()));
-    Owned<RyProperList> fields = List({foreign_wide, foreign_narrow});
-    Owned<RyForeignValue> value;
+    RyOwned<RyProperList> fields = List({foreign_wide, foreign_narrow});
+    RyOwned<RyForeignValue> value;
     ASSERT_TRUE(RyForeignValueExport(type, fields, value.out()));
     auto *contents = static_cast<uint8_t *>(RyForeignValueGetContentsPtr(value));
     uint32_t first;
@@ -134,21 +134,21 @@ TEST(ForeignAggregate, FieldsTakeForeignValuesOfTheSameBridge)
 
 TEST(ForeignAggregate, ExportFailures)
 {
-    Owned<RyTypeInfo> type = Aggregate("ee");
-    Owned<RyForeignValue> value;
-    Owned<RyProperList> short_list = List({kRyOne});
+    RyOwned<RyTypeInfo> type = Aggregate("ee");
+    RyOwned<RyForeignValue> value;
+    RyOwned<RyProperList> short_list = List({kRyOne});
     EXPECT_FALSE(RyForeignValueExport(type, short_list, value.out()));
     EXPECT_FALSE(RyErrorIsPending());
 
-    Owned<RyProperList> mismatched = List({kRyOne, MakeNative("x")});
+    RyOwned<RyProperList> mismatched = List({kRyOne, MakeNative("x")});
     EXPECT_FALSE(RyForeignValueExport(type, mismatched, value.out()));
     CaughtError caught = CatchError();
     EXPECT_EQ(caught.type, kRyForeignAggregateExportErrorTypeInfo);
     EXPECT_EQ(caught.message, u"error exporting aggregate field 2: type mismatch");
 
     // A failing conversion gives its own message as the reason.
-    Owned<RyNumber> too_big = ForeignTestNumber(1e10);
-    Owned<RyProperList> overflowing = List({too_big, kRyOne});
+    RyOwned<RyNumber> too_big = ForeignTestNumber(1e10);
+    RyOwned<RyProperList> overflowing = List({too_big, kRyOne});
     EXPECT_FALSE(RyForeignValueExport(type, overflowing, value.out()));
     caught = CatchError();
     EXPECT_EQ(caught.type, kRyForeignAggregateExportErrorTypeInfo);
@@ -156,6 +156,6 @@ TEST(ForeignAggregate, ExportFailures)
                                            u"foreign"));
     EXPECT_TRUE(caught.message.ends_with(u"value: numeric overflow"));
 
-    Owned<RyTypeInfo> empty = Aggregate("");
+    RyOwned<RyTypeInfo> empty = Aggregate("");
     EXPECT_TRUE(RyForeignValueExport(empty, kRyEmptyProperList, value.out()));
 }

@@ -8,7 +8,7 @@
 TEST(ForeignList, CValuesBecomeElementsAndBack)
 {
     const int32_t values[] = {1, -2, 300000};
-    Owned<RyProperList> list;
+    RyOwned<RyProperList> list;
     ASSERT_TRUE(RyProperListCreateWithForeignValues(kRySInt32TypeInfo, values, 3, list.out()));
     EXPECT_FALSE(RyProperListIsMutable(list));
     ASSERT_EQ(RyProperListGetLength(list), 3u);
@@ -28,12 +28,12 @@ TEST(ForeignList, CValuesBecomeElementsAndBack)
 TEST(ForeignList, ForeignValuesOfTheTypeAreCopiedAndOthersRefused)
 {
     int32_t seven = 7;
-    Owned<RyForeignValue> foreign;
+    RyOwned<RyForeignValue> foreign;
     ASSERT_TRUE(RyForeignValueCreate(kRySInt32TypeInfo, &seven, foreign.out()));
-    Owned<RyNumber> eight;
+    RyOwned<RyNumber> eight;
     ASSERT_TRUE(RyNumberCreateWithInteger(8, eight.out()));
     RyValueRef mixed[] = {foreign, eight};
-    Owned<RyProperList> list;
+    RyOwned<RyProperList> list;
     ASSERT_TRUE(RyProperListCreate(mixed, 2, list.out()));
     void *block = nullptr;
     uint32_t count = 0;
@@ -42,9 +42,9 @@ TEST(ForeignList, ForeignValuesOfTheTypeAreCopiedAndOthersRefused)
     EXPECT_EQ(static_cast<int32_t *>(block)[1], 8);
     RyMemoryDeleteArray(block);
 
-    Owned<RyString> text = MakeNative("nine");
+    RyOwned<RyString> text = MakeNative("nine");
     RyValueRef wrong[] = {eight, text};
-    Owned<RyProperList> refused;
+    RyOwned<RyProperList> refused;
     ASSERT_TRUE(RyProperListCreate(wrong, 2, refused.out()));
     block = nullptr;
     EXPECT_FALSE(RyProperListConvertToForeignValues(refused, kRySInt32TypeInfo, block, count));
@@ -52,10 +52,10 @@ TEST(ForeignList, ForeignValuesOfTheTypeAreCopiedAndOthersRefused)
     RyErrorReset();
 
     // A number too large for the type fails its export.
-    Owned<RyNumber> huge;
+    RyOwned<RyNumber> huge;
     ASSERT_TRUE(RyNumberCreateWithReal(1e12, huge.out()));
     RyValueRef too_large[] = {huge};
-    Owned<RyProperList> overflow;
+    RyOwned<RyProperList> overflow;
     ASSERT_TRUE(RyProperListCreate(too_large, 1, overflow.out()));
     EXPECT_FALSE(RyProperListConvertToForeignValues(overflow, kRySInt32TypeInfo, block, count));
     RyErrorReset();

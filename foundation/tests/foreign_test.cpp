@@ -11,16 +11,16 @@
 namespace
 {
 
-Owned<RyForeignValue> Exported(RyTypeInfoRef type, RyValueRef value)
+RyOwned<RyForeignValue> Exported(RyTypeInfoRef type, RyValueRef value)
 {
-    Owned<RyForeignValue> foreign;
+    RyOwned<RyForeignValue> foreign;
     EXPECT_TRUE(RyForeignValueExport(type, value, foreign.out()));
     return foreign;
 }
 
-template <typename T> Owned<RyForeignValue> Foreign(RyTypeInfoRef type, T contents)
+template <typename T> RyOwned<RyForeignValue> Foreign(RyTypeInfoRef type, T contents)
 {
-    Owned<RyForeignValue> foreign;
+    RyOwned<RyForeignValue> foreign;
     EXPECT_TRUE(RyForeignValueCreate(type, &contents, foreign.out()));
     return foreign;
 }
@@ -34,7 +34,7 @@ template <typename T> T ContentsOf(RyForeignValueRef value)
 
 std::u16string Description(RyValueRef value)
 {
-    Owned<RyString> description;
+    RyOwned<RyString> description;
     EXPECT_TRUE(RyValueCopyDescription(value, description.out()));
     return TextOf(description);
 }
@@ -142,12 +142,12 @@ TEST(Foreign, BuiltinTypes)
 
 TEST(Foreign, CNumberTypesConformThroughTheirBridge)
 {
-    Owned<RyTypeInfo> optional_sint32;
+    RyOwned<RyTypeInfo> optional_sint32;
     ASSERT_TRUE(RyOptionalTypeInfoCreate(kRySInt32TypeInfo, optional_sint32.out()));
     // A foreign type that extends the pointer type.
     RyForeignTypeDescriptor handle = *RyForeignTypeInfoGetDescriptor(kRyPointerTypeInfo);
     handle.base = kRyPointerTypeInfo;
-    Owned<RyTypeInfo> handle_type;
+    RyOwned<RyTypeInfo> handle_type;
     ASSERT_TRUE(
         RyNamedForeignTypeInfoCreate(ForeignTestName("test.Handle"), &handle, handle_type.out()));
     struct Row
@@ -187,16 +187,16 @@ TEST(Foreign, CNumberTypesConformThroughTheirBridge)
 TEST(Foreign, NamedForeignTypesAreBoundOnceAndEveryForeignTypeIsDistinct)
 {
     const RyForeignTypeDescriptor *sint32 = RyForeignTypeInfoGetDescriptor(kRySInt32TypeInfo);
-    Owned<RyTypeInfo> first;
+    RyOwned<RyTypeInfo> first;
     ASSERT_TRUE(RyNamedForeignTypeInfoCreate(ForeignTestName("test.Count"), sint32, first.out()));
     RyTypeInfoRef bound = RyNamedTypeInfoGetBoundTypeInfo(first);
-    Owned<RyTypeInfo> second;
+    RyOwned<RyTypeInfo> second;
     EXPECT_FALSE(RyNamedForeignTypeInfoCreate(ForeignTestName("TEST.COUNT"), sint32, second.out()));
     EXPECT_EQ(CatchError().message, u"Can't bind typeinfo test.Count: already bound to test.Count");
     EXPECT_EQ(RyNamedTypeInfoGetBoundTypeInfo(first), bound);
 
-    Owned<RyTypeInfo> a;
-    Owned<RyTypeInfo> b;
+    RyOwned<RyTypeInfo> a;
+    RyOwned<RyTypeInfo> b;
     ASSERT_TRUE(RyForeignTypeInfoCreate(sint32, a.out()));
     ASSERT_TRUE(RyForeignTypeInfoCreate(sint32, b.out()));
     EXPECT_NE(a.get(), b.get());
@@ -211,7 +211,7 @@ TEST(Foreign, LayoutTypes)
     RyForeignTypeDescriptor descriptor = *RyForeignTypeInfoGetDescriptor(kRyUInt8TypeInfo);
     descriptor.layout = codes;
     descriptor.layout_size = 3;
-    Owned<RyTypeInfo> structure;
+    RyOwned<RyTypeInfo> structure;
     ASSERT_TRUE(RyForeignTypeInfoCreate(&descriptor, structure.out()));
     ffi_type *layout = RyForeignTypeInfoGetLayoutType(structure);
     ASSERT_EQ(layout->type, FFI_TYPE_STRUCT);
@@ -222,14 +222,14 @@ TEST(Foreign, LayoutTypes)
 
     descriptor.layout = codes + 1;
     descriptor.layout_size = 1;
-    Owned<RyTypeInfo> single;
+    RyOwned<RyTypeInfo> single;
     ASSERT_TRUE(RyForeignTypeInfoCreate(&descriptor, single.out()));
     EXPECT_EQ(RyForeignTypeInfoGetLayoutType(single), &ffi_type_double);
 
     // A code with no libffi type would cut the structure short: it is refused.
     descriptor.layout = codes + 2;
     descriptor.layout_size = 2;
-    Owned<RyTypeInfo> refused;
+    RyOwned<RyTypeInfo> refused;
     EXPECT_FALSE(RyForeignTypeInfoCreate(&descriptor, refused.out()));
     EXPECT_EQ(CatchError().type, kRyGenericErrorTypeInfo);
 }
@@ -267,8 +267,8 @@ TEST(Foreign, ExportChecksTheRangeOfTheCType)
     };
     for (const Row &row : rows)
     {
-        Owned<RyNumber> number = ForeignTestNumber(row.value);
-        Owned<RyForeignValue> foreign;
+        RyOwned<RyNumber> number = ForeignTestNumber(row.value);
+        RyOwned<RyForeignValue> foreign;
         EXPECT_EQ(RyForeignValueExport(row.type, number, foreign.out()), row.exported) << row.value;
         CaughtError caught = CatchError();
         if (!row.exported)
@@ -280,7 +280,7 @@ TEST(Foreign, ExportChecksTheRangeOfTheCType)
         EXPECT_EQ(caught.type, nullptr) << row.value;
         // Reading the contents back through the type's own import gives the stored number.
         const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(row.type);
-        Owned<RyValue> imported;
+        RyOwned<RyValue> imported;
         ASSERT_TRUE(descriptor->import_value(descriptor, RyForeignValueGetContentsPtr(foreign),
                                              false, imported.out()));
         EXPECT_EQ(RyNumberFetchAsReal(static_cast<RyNumberRef>(imported.get())), row.stored)
@@ -314,7 +314,7 @@ TEST(Foreign, ExportOfBooleansAndTheReleaseFlag)
     RyValueRelease(small);
 
     // The pointer type has no conversions: a pointer travels as a foreign value.
-    Owned<RyForeignValue> pointer;
+    RyOwned<RyForeignValue> pointer;
     EXPECT_FALSE(RyForeignValueExport(kRyPointerTypeInfo, kRyNull, pointer.out()));
     EXPECT_FALSE(RyErrorIsPending());
 }
@@ -342,7 +342,7 @@ TEST(Foreign, ImportOfWideIntegers)
     {
         const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(row.type);
         uint64_t contents = row.contents;
-        Owned<RyValue> value;
+        RyOwned<RyValue> value;
         EXPECT_EQ(descriptor->import_value(descriptor, &contents, false, value.out()), row.imported)
             << row.value;
         if (!row.imported)
@@ -359,12 +359,12 @@ TEST(Foreign, ImportOfWideIntegers)
 
     const RyForeignTypeDescriptor *boolean = RyForeignTypeInfoGetDescriptor(kRyBoolTypeInfo);
     uint8_t two = 2;
-    Owned<RyValue> truth;
+    RyOwned<RyValue> truth;
     ASSERT_TRUE(boolean->import_value(boolean, &two, false, truth.out()));
     EXPECT_EQ(truth.get(), kRyTrue);
     const RyForeignTypeDescriptor *real = RyForeignTypeInfoGetDescriptor(kRyFloatTypeInfo);
     float half = 0.5f;
-    Owned<RyValue> number;
+    RyOwned<RyValue> number;
     ASSERT_TRUE(real->import_value(real, &half, false, number.out()));
     EXPECT_EQ(RyNumberFetchAsReal(static_cast<RyNumberRef>(number.get())), 0.5);
 }
@@ -372,17 +372,17 @@ TEST(Foreign, ImportOfWideIntegers)
 TEST(Foreign, EqualityAndHash)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    Owned<RyForeignValue> nan_a = Foreign(kRyFloatTypeInfo, nan);
-    Owned<RyForeignValue> nan_b = Foreign(kRyFloatTypeInfo, nan);
+    RyOwned<RyForeignValue> nan_a = Foreign(kRyFloatTypeInfo, nan);
+    RyOwned<RyForeignValue> nan_b = Foreign(kRyFloatTypeInfo, nan);
     EXPECT_FALSE(RyValueIsEqualTo(nan_a, nan_b));
-    Owned<RyForeignValue> zero = Foreign(kRyDoubleTypeInfo, 0.0);
-    Owned<RyForeignValue> negative_zero = Foreign(kRyDoubleTypeInfo, -0.0);
+    RyOwned<RyForeignValue> zero = Foreign(kRyDoubleTypeInfo, 0.0);
+    RyOwned<RyForeignValue> negative_zero = Foreign(kRyDoubleTypeInfo, -0.0);
     EXPECT_TRUE(RyValueIsEqualTo(zero, negative_zero));
     EXPECT_EQ(RyValueHash(zero), RyValueHash(negative_zero));
 
-    Owned<RyForeignValue> five = Foreign(kRySInt32TypeInfo, int32_t(5));
-    Owned<RyForeignValue> other_five = Foreign(kRyCSIntTypeInfo, int32_t(5));
-    Owned<RyForeignValue> wide_five = Foreign(kRySInt64TypeInfo, int64_t(5));
+    RyOwned<RyForeignValue> five = Foreign(kRySInt32TypeInfo, int32_t(5));
+    RyOwned<RyForeignValue> other_five = Foreign(kRyCSIntTypeInfo, int32_t(5));
+    RyOwned<RyForeignValue> wide_five = Foreign(kRySInt64TypeInfo, int64_t(5));
     EXPECT_TRUE(RyValueIsEqualTo(five, other_five));
     EXPECT_FALSE(RyValueIsEqualTo(five, wide_five));
     EXPECT_EQ(RyValueHash(five), RyHashInteger(5));
@@ -397,7 +397,7 @@ TEST(Foreign, Descriptions)
 {
     struct Row
     {
-        Owned<RyForeignValue> value;
+        RyOwned<RyForeignValue> value;
         std::u16string description;
     };
     Row rows[] = {
@@ -415,7 +415,7 @@ TEST(Foreign, Descriptions)
     };
     for (const Row &row : rows)
         EXPECT_EQ(Description(row.value), row.description);
-    Owned<RyForeignValue> pointer = Foreign(kRyPointerTypeInfo, static_cast<void *>(nullptr));
+    RyOwned<RyForeignValue> pointer = Foreign(kRyPointerTypeInfo, static_cast<void *>(nullptr));
     EXPECT_TRUE(Description(pointer).starts_with(u"<foreign pointer "));
 }
 
@@ -512,16 +512,16 @@ TEST(Foreign, ValuesCopyMoveAndFinaliseTheirContents)
     descriptor.copy = CopyOwner;
     descriptor.equal = EqualOwners;
     descriptor.hash = HashOwner;
-    Owned<RyTypeInfo> type;
+    RyOwned<RyTypeInfo> type;
     ASSERT_TRUE(
         RyNamedForeignTypeInfoCreate(ForeignTestName("test.Owner"), &descriptor, type.out()));
     s_finalized = 0;
     {
         Owner source{new int(7)};
-        Owned<RyForeignValue> copied;
+        RyOwned<RyForeignValue> copied;
         ASSERT_TRUE(RyForeignValueCreate(type, &source, copied.out()));
         EXPECT_EQ(RyValueGetTypeInfo(copied), type.get());
-        Owned<RyForeignValue> moved;
+        RyOwned<RyForeignValue> moved;
         ASSERT_TRUE(RyForeignValueCreateAndRelease(type, &source, moved.out()));
         EXPECT_EQ(source.block, nullptr);
         EXPECT_TRUE(RyValueIsEqualTo(copied, moved));
@@ -534,7 +534,7 @@ TEST(Foreign, ValuesCopyMoveAndFinaliseTheirContents)
 
     // Contents that could not be made are never finalised.
     Owner refused{new int(-1)};
-    Owned<RyForeignValue> value;
+    RyOwned<RyForeignValue> value;
     EXPECT_FALSE(RyForeignValueCreate(type, &refused, value.out()));
     EXPECT_EQ(s_finalized, 2);
     delete refused.block;

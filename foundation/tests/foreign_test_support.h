@@ -9,16 +9,16 @@
 #include "foundation/values/number.h"
 #include "test_support.h"
 
-inline Owned<RyName> ForeignTestName(const char *text)
+inline RyOwned<RyName> ForeignTestName(const char *text)
 {
-    Owned<RyName> name;
+    RyOwned<RyName> name;
     EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(std::strlen(text)), name.out()));
     return name;
 }
 
-inline Owned<RyNumber> ForeignTestNumber(double value)
+inline RyOwned<RyNumber> ForeignTestNumber(double value)
 {
-    Owned<RyNumber> number;
+    RyOwned<RyNumber> number;
     EXPECT_TRUE(RyNumberCreateWithReal(value, number.out()));
     return number;
 }

@@ -12,7 +12,7 @@ std::u16string Formatted(bool expect_success, const char *format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    Owned<RyString> string;
+    RyOwned<RyString> string;
     bool formatted = RyStringFormatV(string.out(), format, arguments);
     va_end(arguments);
     EXPECT_EQ(formatted, expect_success) << format;
@@ -24,10 +24,10 @@ std::u16string Formatted(bool expect_success, const char *format, ...)
 
 TEST(StringFormat, ValueDirectives)
 {
-    Owned<RyString> x = MakeNative("x");
-    Owned<RyString> letters = MakeNative("abcdef");
-    Owned<RyString> wide = MakeString(u"\u4E00\u4E01");
-    Owned<RyNumber> half;
+    RyOwned<RyString> x = MakeNative("x");
+    RyOwned<RyString> letters = MakeNative("abcdef");
+    RyOwned<RyString> wide = MakeString(u"\u4E00\u4E01");
+    RyOwned<RyNumber> half;
     ASSERT_TRUE(RyNumberCreateWithReal(2.5, half.out()));
     RyRange middle = {1, 3};
 
@@ -68,7 +68,7 @@ TEST(StringFormat, MalformedDirectivesFail)
 
 TEST(StringFormat, AppendsToMutableStrings)
 {
-    Owned<RyString> string = MakeMutable(u"\u4E00:");
+    RyOwned<RyString> string = MakeMutable(u"\u4E00:");
     ASSERT_TRUE(RyStringAppendFormat(string, "%d-%@", 9, kRyFalse));
     EXPECT_EQ(TextOf(string), u"\u4E00:9-false");
 }

@@ -16,7 +16,7 @@ namespace
 struct Probe
 {
     int calls = 0;
-    std::vector<Owned<RyValue>> received;
+    std::vector<RyOwned<RyValue>> received;
     // Answered with one more reference; null makes the invoke fail with an error.
     RyValueRef reply = kRyNull;
     // Stored over the first argument before answering.
@@ -49,26 +49,26 @@ const RyHandlerCallbacks kCallbacks = {sizeof(Probe *), nullptr, Invoke, nullptr
 const RyHandlerCallbacks kDescribedCallbacks = {sizeof(Probe *), nullptr, Invoke, Describe,
                                                 nullptr};
 
-Owned<RyTypeInfo> Signature(std::vector<RyHandlerTypeInfoField> parameters,
-                            RyTypeInfoRef return_type)
+RyOwned<RyTypeInfo> Signature(std::vector<RyHandlerTypeInfoField> parameters,
+                              RyTypeInfoRef return_type)
 {
-    Owned<RyTypeInfo> type;
+    RyOwned<RyTypeInfo> type;
     EXPECT_TRUE(RyHandlerTypeInfoCreate(parameters.data(), int32_t(parameters.size()), return_type,
                                         type.out()));
     return type;
 }
 
-Owned<RyHandler> MakeHandler(RyTypeInfoRef type, Probe *probe,
-                             const RyHandlerCallbacks *callbacks = &kCallbacks)
+RyOwned<RyHandler> MakeHandler(RyTypeInfoRef type, Probe *probe,
+                               const RyHandlerCallbacks *callbacks = &kCallbacks)
 {
-    Owned<RyHandler> handler;
+    RyOwned<RyHandler> handler;
     EXPECT_TRUE(RyHandlerCreate(type, callbacks, &probe, handler.out()));
     return handler;
 }
 
 std::u16string Description(RyValueRef value)
 {
-    Owned<RyString> description;
+    RyOwned<RyString> description;
     EXPECT_TRUE(RyValueCopyDescription(value, description.out()));
     return TextOf(description);
 }
@@ -84,17 +84,17 @@ template <typename Function> Function FunctionOf(RyHandlerRef handler)
 
 TEST(Handler, CreateInvokeAndDescribe)
 {
-    Owned<RyTypeInfo> type =
+    RyOwned<RyTypeInfo> type =
         Signature({{kRyAnyTypeInfo, kRyHandlerTypeFieldModeIn}}, kRyAnyTypeInfo);
     Probe probe;
     probe.reply = kRyOne;
-    Owned<RyHandler> handler = MakeHandler(type, &probe);
+    RyOwned<RyHandler> handler = MakeHandler(type, &probe);
     EXPECT_EQ(RyValueGetTypeInfo(handler), type.get());
     EXPECT_EQ(RyHandlerGetCallbacks(handler), &kCallbacks);
     EXPECT_EQ(*static_cast<Probe **>(RyHandlerGetContext(handler)), &probe);
 
     RyValueRef arguments[] = {kRyTrue};
-    Owned<RyValue> result;
+    RyOwned<RyValue> result;
     ASSERT_TRUE(RyHandlerInvoke(handler, arguments, 1, result.out()));
     EXPECT_EQ(result.get(), kRyOne);
     ASSERT_TRUE(RyHandlerExternalInvoke(handler, arguments, 1, result.out()));
@@ -103,18 +103,18 @@ TEST(Handler, CreateInvokeAndDescribe)
 
     EXPECT_EQ(Description(handler), u"<handler>");
     EXPECT_EQ(Description(MakeHandler(type, &probe, &kDescribedCallbacks)), u"test handler");
-    Owned<RyHandler> other = MakeHandler(type, &probe);
+    RyOwned<RyHandler> other = MakeHandler(type, &probe);
     EXPECT_FALSE(RyValueIsEqualTo(handler, other));
     EXPECT_EQ(RyValueHash(handler), RyHashPointer(handler.get()));
 }
 
 TEST(Handler, InvokeWithList)
 {
-    Owned<RyTypeInfo> type = Signature({{kRyAnyTypeInfo, kRyHandlerTypeFieldModeInOut},
-                                        {kRyAnyTypeInfo, kRyHandlerTypeFieldModeIn}},
-                                       kRyAnyTypeInfo);
+    RyOwned<RyTypeInfo> type = Signature({{kRyAnyTypeInfo, kRyHandlerTypeFieldModeInOut},
+                                          {kRyAnyTypeInfo, kRyHandlerTypeFieldModeIn}},
+                                         kRyAnyTypeInfo);
     Probe probe;
-    Owned<RyHandler> handler = MakeHandler(type, &probe);
+    RyOwned<RyHandler> handler = MakeHandler(type, &probe);
     RyValueRef elements[] = {kRyZero, kRyTrue};
     RyProperListRef list;
     ASSERT_TRUE(RyProperListCreate(elements, 2, list));
@@ -123,7 +123,7 @@ TEST(Handler, InvokeWithList)
     // A failing handler hands its error back and leaves the list alone.
     probe.reply = nullptr;
     RyValueRef result = kRyTrue;
-    Owned<RyError> error(RyHandlerTryToInvokeWithList(handler, list, result));
+    RyOwned<RyError> error(RyHandlerTryToInvokeWithList(handler, list, result));
     ASSERT_NE(error.get(), nullptr);
     EXPECT_EQ(TextOf(RyErrorGetMessage(error)), u"the handler failed");
     EXPECT_FALSE(RyErrorIsPending());
@@ -146,11 +146,11 @@ TEST(Handler, InvokeWithList)
 
 TEST(Handler, CallInterfacesAreCachedPerCallingConvention)
 {
-    Owned<RyTypeInfo> type = Signature({{kRySInt32TypeInfo, kRyHandlerTypeFieldModeIn},
-                                        {kRySInt32TypeInfo, kRyHandlerTypeFieldModeOut},
-                                        {kRyStringTypeInfo, kRyHandlerTypeFieldModeIn},
-                                        {kRyDoubleTypeInfo, kRyHandlerTypeFieldModeIn}},
-                                       kRyNullTypeInfo);
+    RyOwned<RyTypeInfo> type = Signature({{kRySInt32TypeInfo, kRyHandlerTypeFieldModeIn},
+                                          {kRySInt32TypeInfo, kRyHandlerTypeFieldModeOut},
+                                          {kRyStringTypeInfo, kRyHandlerTypeFieldModeIn},
+                                          {kRyDoubleTypeInfo, kRyHandlerTypeFieldModeIn}},
+                                         kRyNullTypeInfo);
     ffi_cif *first;
     ASSERT_TRUE(RyHandlerTypeInfoGetLayoutType(type, kRyHandlerAbiDefault, first));
     EXPECT_EQ(first->abi, FFI_DEFAULT_ABI);
@@ -172,15 +172,15 @@ TEST(Handler, CallInterfacesAreCachedPerCallingConvention)
     EXPECT_FALSE(RyHandlerTypeInfoGetLayoutType(type, 7, unknown));
     EXPECT_EQ(CatchError().message, u"unexpected libffi failure");
 
-    Owned<RyTypeInfo> unbound;
+    RyOwned<RyTypeInfo> unbound;
     ASSERT_TRUE(RyNamedTypeInfoCreate(ForeignTestName("test.NotYetBound"), unbound.out()));
-    Owned<RyTypeInfo> optional;
+    RyOwned<RyTypeInfo> optional;
     ASSERT_TRUE(RyOptionalTypeInfoCreate(unbound, optional.out()));
-    Owned<RyTypeInfo> returns_unbound = Signature({}, optional);
+    RyOwned<RyTypeInfo> returns_unbound = Signature({}, optional);
     EXPECT_FALSE(RyHandlerTypeInfoGetLayoutType(returns_unbound, kRyHandlerAbiDefault, unknown));
     EXPECT_EQ(CatchError().type, kRyUnboundTypeErrorTypeInfo);
 
-    Owned<RyTypeInfo> returns_foreign = Signature({}, kRyUInt16TypeInfo);
+    RyOwned<RyTypeInfo> returns_foreign = Signature({}, kRyUInt16TypeInfo);
     ffi_cif *foreign;
     ASSERT_TRUE(RyHandlerTypeInfoGetLayoutType(returns_foreign, kRyHandlerAbiDefault, foreign));
     EXPECT_EQ(foreign->rtype, &ffi_type_uint16);
@@ -188,10 +188,10 @@ TEST(Handler, CallInterfacesAreCachedPerCallingConvention)
 
 TEST(HandlerClosure, FunctionPointersAreMadeOncePerHandlerValue)
 {
-    Owned<RyTypeInfo> type = Signature({}, kRyNullTypeInfo);
+    RyOwned<RyTypeInfo> type = Signature({}, kRyNullTypeInfo);
     Probe probe;
-    Owned<RyHandler> first = MakeHandler(type, &probe);
-    Owned<RyHandler> second = MakeHandler(type, &probe);
+    RyOwned<RyHandler> first = MakeHandler(type, &probe);
+    RyOwned<RyHandler> second = MakeHandler(type, &probe);
     void *a;
     void *b;
     void *c;
@@ -204,17 +204,17 @@ TEST(HandlerClosure, FunctionPointersAreMadeOncePerHandlerValue)
 
 TEST(HandlerClosure, CallsFromCConvertArgumentsAndResult)
 {
-    Owned<RyTypeInfo> type = Signature({{kRySInt32TypeInfo, kRyHandlerTypeFieldModeIn},
-                                        {kRyPointerTypeInfo, kRyHandlerTypeFieldModeIn},
-                                        {kRyStringTypeInfo, kRyHandlerTypeFieldModeIn},
-                                        {kRyFloatTypeInfo, kRyHandlerTypeFieldModeIn}},
-                                       kRySInt8TypeInfo);
+    RyOwned<RyTypeInfo> type = Signature({{kRySInt32TypeInfo, kRyHandlerTypeFieldModeIn},
+                                          {kRyPointerTypeInfo, kRyHandlerTypeFieldModeIn},
+                                          {kRyStringTypeInfo, kRyHandlerTypeFieldModeIn},
+                                          {kRyFloatTypeInfo, kRyHandlerTypeFieldModeIn}},
+                                         kRySInt8TypeInfo);
     Probe probe;
-    Owned<RyNumber> answer = ForeignTestNumber(-42);
+    RyOwned<RyNumber> answer = ForeignTestNumber(-42);
     probe.reply = answer;
-    Owned<RyHandler> handler = MakeHandler(type, &probe);
+    RyOwned<RyHandler> handler = MakeHandler(type, &probe);
     auto call = FunctionOf<int8_t (*)(int32_t, void *, RyStringRef, float)>(handler);
-    Owned<RyString> text = MakeNative("text");
+    RyOwned<RyString> text = MakeNative("text");
 
     EXPECT_EQ(call(41, nullptr, text, 0.5f), -42);
     ASSERT_EQ(probe.received.size(), 4u);
@@ -236,27 +236,27 @@ TEST(HandlerClosure, CallsFromCConvertArgumentsAndResult)
 
 TEST(HandlerClosure, ValuesThatAreNotCDataTravelAsReferences)
 {
-    Owned<RyTypeInfo> type =
+    RyOwned<RyTypeInfo> type =
         Signature({{kRyAnyTypeInfo, kRyHandlerTypeFieldModeIn}}, kRyStringTypeInfo);
     Probe probe;
-    Owned<RyString> reply = MakeNative("reply");
+    RyOwned<RyString> reply = MakeNative("reply");
     probe.reply = reply;
-    Owned<RyHandler> handler = MakeHandler(type, &probe);
+    RyOwned<RyHandler> handler = MakeHandler(type, &probe);
     auto call = FunctionOf<RyStringRef (*)(RyValueRef)>(handler);
     // The C caller receives a reference of its own.
-    Owned<RyString> result(call(kRyTrue));
+    RyOwned<RyString> result(call(kRyTrue));
     EXPECT_EQ(result.get(), reply.get());
     EXPECT_EQ(RyValueGetRetainCount(reply), 2u);
 
-    Owned<RyTypeInfo> returns_nothing = Signature({}, kRyNullTypeInfo);
-    Owned<RyHandler> procedure = MakeHandler(returns_nothing, &probe);
+    RyOwned<RyTypeInfo> returns_nothing = Signature({}, kRyNullTypeInfo);
+    RyOwned<RyHandler> procedure = MakeHandler(returns_nothing, &probe);
     FunctionOf<void (*)()>(procedure)();
     EXPECT_EQ(probe.calls, 2);
 }
 
 TEST(HandlerClosure, TheFunctionPointerKeepsItsHandlerAlive)
 {
-    Owned<RyTypeInfo> type = Signature({}, kRyUInt32TypeInfo);
+    RyOwned<RyTypeInfo> type = Signature({}, kRyUInt32TypeInfo);
     Probe probe;
     probe.reply = kRyOne;
     Probe *context = &probe;
@@ -272,9 +272,9 @@ TEST(HandlerClosure, TheFunctionPointerKeepsItsHandlerAlive)
 
 TEST(HandlerClosure, FailuresGiveZeroAndStayPending)
 {
-    Owned<RyTypeInfo> type = Signature({}, kRySInt8TypeInfo);
+    RyOwned<RyTypeInfo> type = Signature({}, kRySInt8TypeInfo);
     Probe probe;
-    Owned<RyHandler> handler = MakeHandler(type, &probe);
+    RyOwned<RyHandler> handler = MakeHandler(type, &probe);
     auto call = FunctionOf<int8_t (*)()>(handler);
 
     probe.reply = nullptr;
@@ -282,13 +282,13 @@ TEST(HandlerClosure, FailuresGiveZeroAndStayPending)
     EXPECT_EQ(CatchError().message, u"the handler failed");
 
     // A result that does not fit the C type.
-    Owned<RyNumber> too_big = ForeignTestNumber(300);
+    RyOwned<RyNumber> too_big = ForeignTestNumber(300);
     probe.reply = too_big;
     EXPECT_EQ(call(), 0);
     EXPECT_EQ(CatchError().type, kRyForeignExportErrorTypeInfo);
 
     // A result of the wrong kind.
-    Owned<RyString> text = MakeNative("300");
+    RyOwned<RyString> text = MakeNative("300");
     probe.reply = text;
     EXPECT_EQ(call(), 0);
     CaughtError caught = CatchError();
@@ -302,8 +302,8 @@ TEST(HandlerClosure, SignaturesAClosureCannotServe)
     probe.reply = kRyOne;
 
     std::vector<RyHandlerTypeInfoField> many(17, {kRyAnyTypeInfo, kRyHandlerTypeFieldModeIn});
-    Owned<RyTypeInfo> wide = Signature(many, kRyNullTypeInfo);
-    Owned<RyHandler> handler = MakeHandler(wide, &probe);
+    RyOwned<RyTypeInfo> wide = Signature(many, kRyNullTypeInfo);
+    RyOwned<RyHandler> handler = MakeHandler(wide, &probe);
     using Wide = void (*)(RyValueRef, RyValueRef, RyValueRef, RyValueRef, RyValueRef, RyValueRef,
                           RyValueRef, RyValueRef, RyValueRef, RyValueRef, RyValueRef, RyValueRef,
                           RyValueRef, RyValueRef, RyValueRef, RyValueRef, RyValueRef);
@@ -314,10 +314,10 @@ TEST(HandlerClosure, SignaturesAClosureCannotServe)
     EXPECT_EQ(caught.message, u"closures only supported for handlers with at most 16 parameters");
     EXPECT_EQ(probe.calls, 0);
 
-    Owned<RyTypeInfo> with_out = Signature(
+    RyOwned<RyTypeInfo> with_out = Signature(
         {{kRyAnyTypeInfo, kRyHandlerTypeFieldModeIn}, {kRyAnyTypeInfo, kRyHandlerTypeFieldModeOut}},
         kRySInt32TypeInfo);
-    Owned<RyHandler> out_handler = MakeHandler(with_out, &probe);
+    RyOwned<RyHandler> out_handler = MakeHandler(with_out, &probe);
     RyValueRef slot = nullptr;
     EXPECT_EQ(FunctionOf<int32_t (*)(RyValueRef, RyValueRef *)>(out_handler)(kRyTrue, &slot), 0);
     caught = CatchError();

@@ -16,9 +16,9 @@ static std::ostream &operator<<(std::ostream &stream, RyRange range)
 namespace
 {
 
-Owned<RyString> MakeUnicode(const std::u16string &text)
+RyOwned<RyString> MakeUnicode(const std::u16string &text)
 {
-    Owned<RyString> string;
+    RyOwned<RyString> string;
     EXPECT_TRUE(RyStringCreateUnicodeWithChars(text.data(), uint32_t(text.size()), string.out()));
     return string;
 }
@@ -115,7 +115,7 @@ TEST(IndexMapping, RangesBetweenUnits)
     };
     for (const Row &row : rows)
     {
-        Owned<RyString> string = MakeString(row.text);
+        RyOwned<RyString> string = MakeString(row.text);
         RyRange result = {0xDEAD, 0xBEEF};
         EXPECT_EQ(row.mapping(string, row.range, result), row.succeeds) << row.name;
         if (row.succeeds)
@@ -129,8 +129,8 @@ TEST(IndexMapping, PlainTextMapsUnitsToUnits)
 {
     // Native and trivial texts map without walking: ranges pass through the dispatch as given
     // and through the mappings clamped.
-    Owned<RyString> native = MakeString(u"abc\u00E9");
-    Owned<RyString> trivial = MakeUnicode(u"ab\u00E9c");
+    RyOwned<RyString> native = MakeString(u"abc\u00E9");
+    RyOwned<RyString> trivial = MakeUnicode(u"ab\u00E9c");
     for (RyStringRef string : {native.get(), trivial.get()})
     {
         RyRange result;
@@ -151,7 +151,7 @@ TEST(IndexMapping, PlainTextMapsUnitsToUnits)
 
 TEST(IndexMapping, GraphemeBoundaries)
 {
-    Owned<RyString> text = MakeString(u"e\u0301x\U0001D11E\u0301y");
+    RyOwned<RyString> text = MakeString(u"e\u0301x\U0001D11E\u0301y");
     //                                  0 1     2 3   4   5     6
     struct Row
     {
@@ -183,7 +183,7 @@ TEST(IndexMapping, SurrogatesAndCodepoints)
     EXPECT_EQ(RyStringCodepointToSurrogates(0xFFFD, units), 1u);
     EXPECT_EQ(units[0], 0xFFFD);
 
-    Owned<RyString> text = MakeString(u"a\U0001D11Eb\xD800");
+    RyOwned<RyString> text = MakeString(u"a\U0001D11Eb\xD800");
     EXPECT_FALSE(RyStringIsValidSurrogatePair(text, 0));
     EXPECT_TRUE(RyStringIsValidSurrogatePair(text, 1));
     EXPECT_FALSE(RyStringIsValidSurrogatePair(text, 2));

@@ -11,17 +11,17 @@
 namespace
 {
 
-Owned<RyList> NewList(const std::string &delimiter)
+RyOwned<RyList> NewList(const std::string &delimiter)
 {
-    Owned<RyString> string = MakeNative(delimiter);
-    Owned<RyList> list;
+    RyOwned<RyString> string = MakeNative(delimiter);
+    RyOwned<RyList> list;
     EXPECT_TRUE(RyListCreateMutableWithDelimiter(string, list.out()));
     return list;
 }
 
 std::u16string TextOfList(RyListRef list)
 {
-    Owned<RyString> text;
+    RyOwned<RyString> text;
     EXPECT_TRUE(RyListCopyAsString(list, text.out()));
     return TextOf(text);
 }
@@ -30,20 +30,20 @@ std::u16string TextOfList(RyListRef list)
 
 TEST(List, ValuesAreWrittenAsText)
 {
-    Owned<RyNumber> three;
+    RyOwned<RyNumber> three;
     ASSERT_TRUE(RyNumberCreateWithInteger(3, three.out()));
-    Owned<RyNumber> half;
+    RyOwned<RyNumber> half;
     ASSERT_TRUE(RyNumberCreateWithReal(0.5, half.out()));
-    Owned<RyName> name;
+    RyOwned<RyName> name;
     ASSERT_TRUE(RyNameCreateWithNativeChars("Key", 3, name.out()));
-    Owned<RyString> a = MakeNative("a");
-    Owned<RyString> empty = MakeNative("");
-    Owned<RyString> wide = MakeString(u"\u03b1\u03b2");
+    RyOwned<RyString> a = MakeNative("a");
+    RyOwned<RyString> empty = MakeNative("");
+    RyOwned<RyString> wide = MakeString(u"\u03b1\u03b2");
     uint8_t bytes[] = {1, 2};
-    Owned<RyData> data;
+    RyOwned<RyData> data;
     ASSERT_TRUE(RyDataCreateWithBytes(bytes, 2, data.out()));
     RyValueRef pair[] = {a, three};
-    Owned<RyProperList> proper;
+    RyOwned<RyProperList> proper;
     ASSERT_TRUE(RyProperListCreate(pair, 2, proper.out()));
 
     struct Case
@@ -63,7 +63,7 @@ TEST(List, ValuesAreWrittenAsText)
     };
     for (const Case &c : cases)
     {
-        Owned<RyList> list = NewList(c.delimiter);
+        RyOwned<RyList> list = NewList(c.delimiter);
         for (RyValueRef value : c.values)
             ASSERT_TRUE(RyListAppend(list, value));
         EXPECT_FALSE(RyListIsEmpty(list));
@@ -73,8 +73,8 @@ TEST(List, ValuesAreWrittenAsText)
 
 TEST(List, OtherWaysToAppendAnElement)
 {
-    Owned<RyString> source = MakeNative("abcdef");
-    Owned<RyList> list;
+    RyOwned<RyString> source = MakeNative("abcdef");
+    RyOwned<RyList> list;
     ASSERT_TRUE(RyListCreateMutable(';', list.out()));
     ASSERT_TRUE(RyListAppendSubstring(list, source, {1, 2}));
     ASSERT_TRUE(RyListAppendSubstring(list, source, {4, 0xFFFFFFFF}));
@@ -86,9 +86,9 @@ TEST(List, OtherWaysToAppendAnElement)
 
 TEST(List, NothingAppendedIsTheEmptyString)
 {
-    Owned<RyList> list = NewList(",");
+    RyOwned<RyList> list = NewList(",");
     EXPECT_TRUE(RyListIsEmpty(list));
-    Owned<RyString> text;
+    RyOwned<RyString> text;
     ASSERT_TRUE(RyListCopyAsString(list, text.out()));
     EXPECT_EQ(text.get(), kRyEmptyString);
     EXPECT_TRUE(RyValueIsEqualTo(list, kRyEmptyList));
@@ -98,12 +98,12 @@ TEST(List, NothingAppendedIsTheEmptyString)
 
 TEST(List, ListsAppendTheirWholeText)
 {
-    Owned<RyList> inner = NewList(",");
-    Owned<RyString> a = MakeNative("a");
-    Owned<RyString> b = MakeNative("b");
+    RyOwned<RyList> inner = NewList(",");
+    RyOwned<RyString> a = MakeNative("a");
+    RyOwned<RyString> b = MakeNative("b");
     ASSERT_TRUE(RyListAppend(inner, a));
     ASSERT_TRUE(RyListAppend(inner, b));
-    Owned<RyList> outer = NewList("|");
+    RyOwned<RyList> outer = NewList("|");
     ASSERT_TRUE(RyListAppend(outer, a));
     ASSERT_TRUE(RyListAppend(outer, inner));
     EXPECT_EQ(TextOfList(outer), u"a|a,b");
@@ -112,7 +112,7 @@ TEST(List, ListsAppendTheirWholeText)
     ASSERT_TRUE(RyListAppend(outer, outer));
     EXPECT_EQ(TextOfList(outer), u"a|a,b|a|a,b");
 
-    Owned<RyList> fresh = NewList(",");
+    RyOwned<RyList> fresh = NewList(",");
     ASSERT_TRUE(RyListAppend(fresh, fresh));
     EXPECT_FALSE(RyListIsEmpty(fresh));
     EXPECT_EQ(TextOfList(fresh), u"");
@@ -120,10 +120,10 @@ TEST(List, ListsAppendTheirWholeText)
 
 TEST(List, CopiesKeepTheirText)
 {
-    Owned<RyString> a = MakeNative("a");
-    Owned<RyList> list = NewList(",");
+    RyOwned<RyString> a = MakeNative("a");
+    RyOwned<RyList> list = NewList(",");
     ASSERT_TRUE(RyListAppend(list, a));
-    Owned<RyList> copy;
+    RyOwned<RyList> copy;
     ASSERT_TRUE(RyListCopy(list, copy.out()));
     ASSERT_TRUE(RyListAppend(list, a));
     EXPECT_EQ(TextOfList(copy), u"a");
@@ -144,8 +144,8 @@ TEST(List, CopiesKeepTheirText)
     RyValueRelease(frozen);
 
     // A delimiter string changed afterwards does not change the list.
-    Owned<RyString> delimiter = MakeMutable(u"+");
-    Owned<RyList> plus;
+    RyOwned<RyString> delimiter = MakeMutable(u"+");
+    RyOwned<RyList> plus;
     ASSERT_TRUE(RyListCreateMutableWithDelimiter(delimiter, plus.out()));
     ASSERT_TRUE(RyStringAppendChar(delimiter, u'!'));
     ASSERT_TRUE(RyListAppend(plus, a));
@@ -155,22 +155,22 @@ TEST(List, CopiesKeepTheirText)
 
 TEST(List, EqualityIgnoresDelimiters)
 {
-    Owned<RyString> a = MakeNative("a,b");
-    Owned<RyString> b = MakeNative("b");
-    Owned<RyList> whole = NewList(",");
+    RyOwned<RyString> a = MakeNative("a,b");
+    RyOwned<RyString> b = MakeNative("b");
+    RyOwned<RyList> whole = NewList(",");
     ASSERT_TRUE(RyListAppend(whole, a));
-    Owned<RyList> parts = NewList(",");
-    Owned<RyString> first = MakeNative("a");
+    RyOwned<RyList> parts = NewList(",");
+    RyOwned<RyString> first = MakeNative("a");
     ASSERT_TRUE(RyListAppend(parts, first));
     ASSERT_TRUE(RyListAppend(parts, b));
     EXPECT_TRUE(RyValueIsEqualTo(whole, parts));
     EXPECT_EQ(RyValueHash(whole), RyValueHash(a));
 
-    Owned<RyString> description;
+    RyOwned<RyString> description;
     ASSERT_TRUE(RyValueCopyDescription(parts, description.out()));
     EXPECT_EQ(TextOf(description), u"\"a,b\"");
 
-    Owned<RyString> text;
+    RyOwned<RyString> text;
     RyListRef consumed;
     ASSERT_TRUE(RyListCopy(parts, consumed));
     ASSERT_TRUE(RyListCopyAsStringAndRelease(consumed, text.out()));

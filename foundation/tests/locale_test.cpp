@@ -90,7 +90,7 @@ TEST(LocaleTest, DisplayNamesInTheDisplayLocale)
 {
     OwnedLocale french("fr");
     OwnedLocale english("en_US");
-    Owned<RyString> text;
+    RyOwned<RyString> text;
     ASSERT_TRUE(RyLocaleCopyDisplayLanguage(french, english, text.out()));
     EXPECT_EQ(TextOf(text), u"French");
     ASSERT_TRUE(RyLocaleCopyDisplayLanguage(french, french, text.out()));
@@ -178,7 +178,7 @@ TEST(LocaleTest, WordIteratorBoundaries)
 
 TEST(LocaleTest, NextWordSkipsSpacesAndPunctuation)
 {
-    Owned<RyString> text = MakeNative("Hi, there");
+    RyOwned<RyString> text = MakeNative("Hi, there");
     OwnedIterator words(kRyDefaultLocale, kRyLocaleBreakWord);
     ASSERT_TRUE(RyLocaleBreakIteratorSetText(words, text));
     RyRange range = {0, 0};
@@ -194,7 +194,7 @@ TEST(LocaleTest, NextWordSkipsSpacesAndPunctuation)
 TEST(LocaleTest, NextWordCountsSurrogatePairsAsOneCodePoint)
 {
     // U+1D400 MATHEMATICAL BOLD CAPITAL A is a letter outside the BMP.
-    Owned<RyString> text = MakeString(u"- \U0001D400x -");
+    RyOwned<RyString> text = MakeString(u"- \U0001D400x -");
     OwnedIterator words(kRyDefaultLocale, kRyLocaleBreakWord);
     ASSERT_TRUE(RyLocaleBreakIteratorSetText(words, text));
     RyRange range = {0, 0};
@@ -231,7 +231,7 @@ TEST(LocaleTest, ReleasingTheHandleWhoseTextIsSetLeavesTheIteratorSafe)
 
 TEST(LocaleTest, EveryKindOfIterator)
 {
-    Owned<RyString> text = MakeNative("One sentence. Another one.");
+    RyOwned<RyString> text = MakeNative("One sentence. Another one.");
     for (uint32_t kind = kRyLocaleBreakCharacter; kind <= kRyLocaleBreakTitle; kind++)
     {
         OwnedIterator iterator(kRyDefaultLocale, kind);

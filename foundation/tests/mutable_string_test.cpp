@@ -8,25 +8,25 @@
 namespace
 {
 
-Owned<RyString> MakeMutableNative(const std::string &text)
+RyOwned<RyString> MakeMutableNative(const std::string &text)
 {
-    Owned<RyString> string;
+    RyOwned<RyString> string;
     EXPECT_TRUE(RyStringCreateMutable(0, string.out()));
     EXPECT_TRUE(RyStringAppendNativeChars(string, text.data(), uint32_t(text.size())));
     return string;
 }
 
-Owned<RyString> MakeUnicode(const std::u16string &text)
+RyOwned<RyString> MakeUnicode(const std::u16string &text)
 {
-    Owned<RyString> string;
+    RyOwned<RyString> string;
     EXPECT_TRUE(RyStringCreateUnicodeWithChars(text.data(), uint32_t(text.size()), string.out()));
     return string;
 }
 
 // A mutable string with UTF-16 storage whatever its text.
-Owned<RyString> MakeMutableUnicode(const std::u16string &text)
+RyOwned<RyString> MakeMutableUnicode(const std::u16string &text)
 {
-    Owned<RyString> string;
+    RyOwned<RyString> string;
     EXPECT_TRUE(RyStringMutableCopy(MakeUnicode(text), string.out()));
     return string;
 }
@@ -35,7 +35,7 @@ Owned<RyString> MakeMutableUnicode(const std::u16string &text)
 
 TEST(MutableString, AppendingStaysNativeUntilACharacterHasNoByte)
 {
-    Owned<RyString> string = MakeMutableNative("abc");
+    RyOwned<RyString> string = MakeMutableNative("abc");
     ASSERT_TRUE(RyStringAppendChar(string, u'\u00E9'));
     EXPECT_TRUE(RyStringIsNative(string));
     EXPECT_EQ(RyStringGetNativeCharAtIndex(string, 3), char(0xE9));
@@ -51,7 +51,7 @@ TEST(MutableString, AppendingStaysNativeUntilACharacterHasNoByte)
 
 TEST(MutableString, CodepointsOutsideUnicodeAreRefused)
 {
-    Owned<RyString> string = MakeMutableNative("ab");
+    RyOwned<RyString> string = MakeMutableNative("ab");
     EXPECT_FALSE(RyStringInsertCodepoint(string, 1, 0x110000));
     EXPECT_TRUE(RyErrorIsPending());
     RyErrorReset();
@@ -62,11 +62,11 @@ TEST(MutableString, CodepointsOutsideUnicodeAreRefused)
 
 TEST(MutableString, Edits)
 {
-    Owned<RyString> xyz = MakeString(u"XYZ");
-    Owned<RyString> wide = MakeString(u"\u4E00\u4E01");
-    Owned<RyString> abcd = MakeString(u"abcd");
-    Owned<RyString> dash = MakeString(u"-=");
-    Owned<RyString> mark = MakeString(u"\u0301");
+    RyOwned<RyString> xyz = MakeString(u"XYZ");
+    RyOwned<RyString> wide = MakeString(u"\u4E00\u4E01");
+    RyOwned<RyString> abcd = MakeString(u"abcd");
+    RyOwned<RyString> dash = MakeString(u"-=");
+    RyOwned<RyString> mark = MakeString(u"\u0301");
     struct Row
     {
         const char *name;
@@ -145,7 +145,7 @@ TEST(MutableString, Edits)
     };
     for (const Row &row : rows)
     {
-        Owned<RyString> string =
+        RyOwned<RyString> string =
             row.unicode ? MakeMutableUnicode(row.initial) : MakeMutable(row.initial);
         ASSERT_TRUE(row.edit(string)) << row.name;
         EXPECT_EQ(TextOf(string), row.expected) << row.name;
@@ -176,8 +176,8 @@ TEST(MutableString, EditsReadingTheStringItself)
     };
     for (const Row &row : rows)
     {
-        Owned<RyString> string = MakeMutable(u"abc");
-        Owned<RyString> before;
+        RyOwned<RyString> string = MakeMutable(u"abc");
+        RyOwned<RyString> before;
         ASSERT_TRUE(RyStringCopy(string, before.out()));
         ASSERT_TRUE(row.edit(string)) << row.name;
         EXPECT_EQ(TextOf(string), row.expected) << row.name;
@@ -190,7 +190,7 @@ TEST(MutableString, EditsKeepCharacterPropertiesTrue)
 {
     // Each text is known to hold one unit per character until an edit joins two units into
     // one character.
-    Owned<RyString> mark = MakeString(u"\u0301");
+    RyOwned<RyString> mark = MakeString(u"\u0301");
     struct Row
     {
         const char *name;
@@ -219,7 +219,7 @@ TEST(MutableString, EditsKeepCharacterPropertiesTrue)
     };
     for (const Row &row : rows)
     {
-        Owned<RyString> string = MakeMutableUnicode(row.initial);
+        RyOwned<RyString> string = MakeMutableUnicode(row.initial);
         ASSERT_TRUE(RyStringIsTrivial(string)) << row.name;
         ASSERT_TRUE(row.edit(string)) << row.name;
         EXPECT_EQ(TextOf(string), row.expected) << row.name;
@@ -263,7 +263,7 @@ TEST(MutableString, FindAndReplace)
     };
     for (const Row &row : rows)
     {
-        Owned<RyString> string = MakeMutable(row.text);
+        RyOwned<RyString> string = MakeMutable(row.text);
         ASSERT_TRUE(RyStringFindAndReplace(string, MakeString(row.pattern),
                                            MakeString(row.replacement), row.options))
             << row.name;
@@ -277,7 +277,7 @@ TEST(MutableString, FindAndReplaceGrowsPastItsFirstBuffer)
     // Ten thousand units become twenty thousand, past the first buffer of 4096 units.
     for (const std::u16string &replacement : {std::u16string(u"bc"), std::u16string(u"\u4E00c")})
     {
-        Owned<RyString> string = MakeMutable(std::u16string(10000, u'a'));
+        RyOwned<RyString> string = MakeMutable(std::u16string(10000, u'a'));
         ASSERT_TRUE(RyStringFindAndReplace(string, RySTR("a"), MakeString(replacement),
                                            kRyStringOptionExact));
         std::u16string expected;
@@ -313,7 +313,7 @@ TEST(MutableString, FindAndReplaceCodepoints)
     };
     for (const Row &row : rows)
     {
-        Owned<RyString> string = MakeMutable(row.text);
+        RyOwned<RyString> string = MakeMutable(row.text);
         ASSERT_TRUE(RyStringFindAndReplaceChar(string, row.from, row.to, row.options)) << row.name;
         EXPECT_EQ(TextOf(string), row.expected) << row.name;
         EXPECT_EQ(RyStringIsNative(string), row.native) << row.name;
@@ -341,8 +341,8 @@ TEST(MutableString, ReversedCopies)
     };
     for (const Row &row : rows)
     {
-        Owned<RyString> source = row.unicode ? MakeUnicode(row.text) : MakeString(row.text);
-        Owned<RyString> reversed;
+        RyOwned<RyString> source = row.unicode ? MakeUnicode(row.text) : MakeString(row.text);
+        RyOwned<RyString> reversed;
         ASSERT_TRUE(RyStringCopyReversed(source, reversed.out()));
         EXPECT_EQ(TextOf(reversed), row.expected);
         EXPECT_FALSE(RyStringIsMutable(reversed));
@@ -352,8 +352,8 @@ TEST(MutableString, ReversedCopies)
         EXPECT_EQ(characters.length, row.characters);
     }
     // Reversing a mutable string leaves it editable and unchanged.
-    Owned<RyString> mutable_source = MakeMutable(u"xyz");
-    Owned<RyString> reversed;
+    RyOwned<RyString> mutable_source = MakeMutable(u"xyz");
+    RyOwned<RyString> reversed;
     ASSERT_TRUE(RyStringCopyReversed(mutable_source, reversed.out()));
     ASSERT_TRUE(RyStringAppendChar(mutable_source, u'!'));
     EXPECT_EQ(TextOf(reversed), u"zyx");
@@ -386,8 +386,8 @@ TEST(MutableString, LineEndingNormalisation)
     };
     for (const Row &row : rows)
     {
-        Owned<RyString> source = MakeString(row.text);
-        Owned<RyString> normalized;
+        RyOwned<RyString> source = MakeString(row.text);
+        RyOwned<RyString> normalized;
         RyLineEndingKind detected = RyLineEndingKind(99);
         ASSERT_TRUE(RyStringNormalizeLineEndings(source, row.kind, row.options, normalized.out(),
                                                  &detected));
@@ -396,7 +396,7 @@ TEST(MutableString, LineEndingNormalisation)
         EXPECT_FALSE(RyStringIsMutable(normalized));
         EXPECT_EQ(TextOf(source), row.text);
     }
-    Owned<RyString> normalized;
+    RyOwned<RyString> normalized;
     EXPECT_TRUE(
         RyStringNormalizeLineEndings(RySTR("x\r"), kRyLineEndingLF, 0, normalized.out(), nullptr));
     EXPECT_EQ(TextOf(normalized), u"x\n");
@@ -404,8 +404,8 @@ TEST(MutableString, LineEndingNormalisation)
 
 TEST(MutableString, FailedGrowthLeavesTheText)
 {
-    Owned<RyString> string = MakeMutable(u"abc");
-    Owned<RyString> pad = MakeString(u"0123456789");
+    RyOwned<RyString> string = MakeMutable(u"abc");
+    RyOwned<RyString> pad = MakeString(u"0123456789");
     EXPECT_FALSE(RyStringPad(string, 1, 0x10000000, pad));
     RyErrorRef error;
     ASSERT_TRUE(RyErrorCatch(error));

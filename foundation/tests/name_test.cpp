@@ -7,9 +7,9 @@
 namespace
 {
 
-Owned<RyName> Name(const std::u16string &text)
+RyOwned<RyName> Name(const std::u16string &text)
 {
-    Owned<RyName> name;
+    RyOwned<RyName> name;
     EXPECT_TRUE(RyNameCreateWithChars(text.data(), uint32_t(text.size()), name.out()));
     return name;
 }
@@ -18,10 +18,10 @@ Owned<RyName> Name(const std::u16string &text)
 
 TEST(Name, CaselessGroupsShareOneKey)
 {
-    Owned<RyName> upper = Name(u"Foo");
-    Owned<RyName> lower = Name(u"foo");
-    Owned<RyName> again = Name(u"Foo");
-    Owned<RyName> other = Name(u"bar");
+    RyOwned<RyName> upper = Name(u"Foo");
+    RyOwned<RyName> lower = Name(u"foo");
+    RyOwned<RyName> again = Name(u"Foo");
+    RyOwned<RyName> other = Name(u"bar");
     EXPECT_NE(upper.get(), lower.get());
     EXPECT_EQ(upper.get(), again.get());
     // Two holders, and the member foo keeps its group's first name alive.
@@ -37,9 +37,9 @@ TEST(Name, CaselessGroupsShareOneKey)
     EXPECT_EQ(RyNameLookupCaseless(MakeNative("no such name")), nullptr);
 
     // Storage form does not matter: a UTF-16 copy of the text finds the same name.
-    Owned<RyString> unicode;
+    RyOwned<RyString> unicode;
     ASSERT_TRUE(RyStringCreateUnicodeWithChars(u"Foo", 3, unicode.out()));
-    Owned<RyName> from_unicode;
+    RyOwned<RyName> from_unicode;
     ASSERT_TRUE(RyNameCreate(unicode, from_unicode.out()));
     EXPECT_EQ(from_unicode.get(), upper.get());
 }
@@ -70,24 +70,24 @@ TEST(Name, IndexNames)
     } rows[] = {{-5, "-5"}, {0, "0"}, {42, "42"}, {INT32_MIN, "-2147483648"}};
     for (const Row &row : rows)
     {
-        Owned<RyName> from_text;
+        RyOwned<RyName> from_text;
         ASSERT_TRUE(RyNameCreateWithNativeChars(row.text, uint32_t(std::strlen(row.text)),
                                                 from_text.out()));
-        Owned<RyName> from_index;
+        RyOwned<RyName> from_index;
         ASSERT_TRUE(RyNameCreateWithIndex(row.index, from_index.out()));
         EXPECT_EQ(from_index.get(), from_text.get()) << row.text;
         EXPECT_EQ(RyNameLookupIndex(row.index), from_text.get());
     }
     EXPECT_EQ(RyNameLookupIndex(987654321), nullptr);
 
-    Owned<RyName> made;
+    RyOwned<RyName> made;
     ASSERT_TRUE(RyNameCreateWithIndex(123456, made.out()));
     EXPECT_EQ(TextOf(RyNameGetString(made)), u"123456");
 }
 
 TEST(Name, ConstantsAndEmptyText)
 {
-    Owned<RyName> empty = Name(u"");
+    RyOwned<RyName> empty = Name(u"");
     EXPECT_EQ(empty.get(), kRyEmptyName);
     EXPECT_TRUE(RyNameIsEmpty(empty));
     EXPECT_EQ(Name(u"TRUE").get() != kRyTrueName, true);

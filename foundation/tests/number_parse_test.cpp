@@ -24,17 +24,17 @@ struct ParseCase
 };
 
 // The text in UTF-16 storage, whatever its characters.
-Owned<RyString> MakeUnicode(const std::string &text)
+RyOwned<RyString> MakeUnicode(const std::string &text)
 {
     std::u16string units(text.begin(), text.end());
-    Owned<RyString> string;
+    RyOwned<RyString> string;
     EXPECT_TRUE(RyStringCreateUnicodeWithChars(units.data(), uint32_t(units.size()), string.out()));
     return string;
 }
 
 void ExpectNumber(bool parsed, RyNumberRef number, Outcome outcome, double value)
 {
-    Owned<RyNumber> held(parsed ? number : nullptr);
+    RyOwned<RyNumber> held(parsed ? number : nullptr);
     EXPECT_FALSE(RyErrorIsPending());
     ASSERT_EQ(parsed, outcome != kNotANumber);
     if (!parsed) return;
@@ -43,9 +43,9 @@ void ExpectNumber(bool parsed, RyNumberRef number, Outcome outcome, double value
 }
 
 // The text in both storage forms.
-std::vector<Owned<RyString>> BothForms(const std::string &text)
+std::vector<RyOwned<RyString>> BothForms(const std::string &text)
 {
-    std::vector<Owned<RyString>> forms;
+    std::vector<RyOwned<RyString>> forms;
     forms.push_back(MakeNative(text));
     forms.push_back(MakeUnicode(text));
     return forms;
@@ -53,7 +53,7 @@ std::vector<Owned<RyString>> BothForms(const std::string &text)
 
 template <typename Parse> void ExpectInBothForms(const ParseCase &c, Parse parse)
 {
-    for (const Owned<RyString> &string : BothForms(c.text))
+    for (const RyOwned<RyString> &string : BothForms(c.text))
     {
         SCOPED_TRACE(RyStringIsNative(string) ? "native" : "UTF-16");
         RyNumberRef number = nullptr;
@@ -167,7 +167,7 @@ TEST(NumberParse, PartialReadsTheNumberAtTheStart)
     for (const PartialCase &c : cases)
     {
         SCOPED_TRACE(c.text.substr(0, 16));
-        for (const Owned<RyString> &string : BothForms(c.text))
+        for (const RyOwned<RyString> &string : BothForms(c.text))
         {
             RyNumberRef number = nullptr;
             uint32_t consumed = 0;

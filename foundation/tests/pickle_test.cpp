@@ -22,7 +22,7 @@ namespace
 
 bool Write(const RyPickleInfo &info, const void *record, Bytes &r_bytes)
 {
-    Owned<RyCustomValue> stream;
+    RyOwned<RyCustomValue> stream;
     EXPECT_TRUE(RyMemoryOutputStreamCreate(stream.out()));
     bool written = RyPickleWrite(stream, &info, record);
     r_bytes = Finish(stream);
@@ -31,7 +31,7 @@ bool Write(const RyPickleInfo &info, const void *record, Bytes &r_bytes)
 
 bool Read(const Bytes &bytes, const RyPickleInfo &info, void *record)
 {
-    Owned<RyCustomValue> stream;
+    RyOwned<RyCustomValue> stream;
     EXPECT_TRUE(RyMemoryInputStreamCreate(bytes.data(), bytes.size(), stream.out()));
     return RyPickleRead(stream, &info, record);
 }
@@ -57,7 +57,7 @@ const RyStreamCallbacks kTrickleCallbacks = {.read = TrickleRead};
 
 bool ReadTrickling(const Bytes &bytes, const RyPickleInfo &info, void *record)
 {
-    Owned<RyCustomValue> stream;
+    RyOwned<RyCustomValue> stream;
     EXPECT_TRUE(RyStreamCreate(&kTrickleCallbacks, sizeof(Trickle), stream.out()));
     *static_cast<Trickle *>(RyStreamGetExtraBytesPtr(stream)) = {bytes.data(), bytes.size(), 0};
     return RyPickleRead(stream, &info, record);
@@ -72,9 +72,9 @@ std::u16string PendingMessage()
     return message;
 }
 
-Owned<RyName> Name(const char *text)
+RyOwned<RyName> Name(const char *text)
 {
-    Owned<RyName> name;
+    RyOwned<RyName> name;
     EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(std::strlen(text)), name.out()));
     return name;
 }
@@ -325,7 +325,7 @@ class PickleTest : public testing::Test
         module.unknown = 12345;
     }
 
-    std::vector<Owned<RyValue>> m_kept;
+    std::vector<RyOwned<RyValue>> m_kept;
 };
 
 } // namespace
@@ -510,7 +510,7 @@ TEST_F(PickleTest, TypeInformationsHaveTheirByteForms)
     Keep(named);
     ASSERT_TRUE(RyAliasTypeInfoCreate(Name("A"), kRyStringTypeInfo, alias));
     Keep(alias);
-    Owned<RyName> field_name = Name("f");
+    RyOwned<RyName> field_name = Name("f");
     RyRecordTypeInfoField field = {field_name, kRyNumberTypeInfo};
     ASSERT_TRUE(RyRecordTypeInfoCreate(&field, 1, record_type));
     Keep(record_type);

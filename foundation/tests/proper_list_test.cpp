@@ -22,9 +22,9 @@ RyValueRef Integer(int32_t value)
 }
 
 // A list of integer numbers, mutable or immutable.
-Owned<RyProperList> Numbers(const std::vector<int32_t> &values, bool mutable_list = false)
+RyOwned<RyProperList> Numbers(const std::vector<int32_t> &values, bool mutable_list = false)
 {
-    Owned<RyProperList> list;
+    RyOwned<RyProperList> list;
     EXPECT_TRUE(RyProperListCreateMutable(list.out()));
     for (int32_t value : values)
     {
@@ -36,7 +36,7 @@ Owned<RyProperList> Numbers(const std::vector<int32_t> &values, bool mutable_lis
     {
         RyProperListRef frozen;
         EXPECT_TRUE(RyProperListCopy(list, frozen));
-        return Owned<RyProperList>(frozen);
+        return RyOwned<RyProperList>(frozen);
     }
     return list;
 }
@@ -74,8 +74,8 @@ int CompareKeys(void *context, RyValueRef left, RyValueRef right)
 
 TEST(ProperList, CopiesAreIsolated)
 {
-    Owned<RyProperList> list = Numbers({1, 2}, true);
-    Owned<RyProperList> copy;
+    RyOwned<RyProperList> list = Numbers({1, 2}, true);
+    RyOwned<RyProperList> copy;
     ASSERT_TRUE(RyProperListCopy(list, copy.out()));
     EXPECT_FALSE(RyProperListIsMutable(copy));
     RyValueRef three = Integer(3);
@@ -83,7 +83,7 @@ TEST(ProperList, CopiesAreIsolated)
     EXPECT_EQ(Contents(copy), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(Contents(list), (std::vector<int32_t>{1, 2, 3}));
 
-    Owned<RyProperList> writer;
+    RyOwned<RyProperList> writer;
     ASSERT_TRUE(RyProperListMutableCopy(copy, writer.out()));
     ASSERT_TRUE(RyProperListPushElementOntoFront(writer, three));
     RyValueRelease(three);
@@ -94,11 +94,11 @@ TEST(ProperList, CopiesAreIsolated)
     EXPECT_FALSE(RyValueIsEqualTo(list, writer));
 
     // A mutable element is frozen by the copy: changing it later leaves the copy alone.
-    Owned<RyString> text = MakeMutable(u"ab");
-    Owned<RyProperList> holder;
+    RyOwned<RyString> text = MakeMutable(u"ab");
+    RyOwned<RyProperList> holder;
     ASSERT_TRUE(RyProperListCreateMutable(holder.out()));
     ASSERT_TRUE(RyProperListPushElementOntoBack(holder, text));
-    Owned<RyProperList> frozen;
+    RyOwned<RyProperList> frozen;
     ASSERT_TRUE(RyProperListCopy(holder, frozen.out()));
     ASSERT_TRUE(RyStringAppendChar(text, u'c'));
     auto element = static_cast<RyStringRef>(RyProperListFetchHead(frozen));
@@ -108,7 +108,7 @@ TEST(ProperList, CopiesAreIsolated)
 
 TEST(ProperList, UniquedListsStayAsTheyAre)
 {
-    Owned<RyProperList> list = Numbers({4, 5}, true);
+    RyOwned<RyProperList> list = Numbers({4, 5}, true);
     uint32_t members = RyUniqueTableGetCount();
     RyValueRef unique;
     ASSERT_TRUE(RyValueInter(list, unique));
@@ -196,8 +196,8 @@ TEST(ProperList, ChangesKeepIndicesWithinTheList)
     for (const Case &c : cases)
     {
         // Every change starts from a list that shares its elements with an immutable copy.
-        Owned<RyProperList> original = Numbers({0, 1, 2, 3});
-        Owned<RyProperList> list;
+        RyOwned<RyProperList> original = Numbers({0, 1, 2, 3});
+        RyOwned<RyProperList> list;
         ASSERT_TRUE(RyProperListMutableCopy(original, list.out()));
         ASSERT_TRUE(c.change(list)) << c.name;
         EXPECT_EQ(Contents(list), c.expected) << c.name;
@@ -207,7 +207,7 @@ TEST(ProperList, ChangesKeepIndicesWithinTheList)
 
 TEST(ProperList, PopsAndFetchesAtTheEnds)
 {
-    Owned<RyProperList> list = Numbers({1, 2, 3}, true);
+    RyOwned<RyProperList> list = Numbers({1, 2, 3}, true);
     RyValueRef element;
     ASSERT_TRUE(RyProperListPopFront(list, element));
     EXPECT_EQ(RyNumberFetchAsInteger(static_cast<RyNumberRef>(element)), 1);
@@ -239,7 +239,7 @@ TEST(ProperList, StableSortKeepsTheOrderOfEqualKeys)
 
     for (bool descending : {false, true})
     {
-        Owned<RyProperList> list;
+        RyOwned<RyProperList> list;
         ASSERT_TRUE(RyProperListCreateMutable(list.out()));
         for (auto [key, tag] : pairs)
         {
@@ -272,7 +272,7 @@ TEST(ProperList, StableSortKeepsTheOrderOfEqualKeys)
 
 TEST(ProperList, QuickSortOrdersBothWays)
 {
-    Owned<RyProperList> list = Numbers({5, 3, 9, 1, 3}, true);
+    RyOwned<RyProperList> list = Numbers({5, 3, 9, 1, 3}, true);
     ASSERT_TRUE(RyProperListSort(list, false, CompareIntegers));
     EXPECT_EQ(Contents(list), (std::vector<int32_t>{1, 3, 3, 5, 9}));
     ASSERT_TRUE(RyProperListSort(list, true, CompareIntegers));
@@ -281,7 +281,7 @@ TEST(ProperList, QuickSortOrdersBothWays)
 
 TEST(ProperList, SearchesClampTheirRanges)
 {
-    Owned<RyProperList> list = Numbers({5, 7, 5, 7, 5});
+    RyOwned<RyProperList> list = Numbers({5, 7, 5, 7, 5});
     struct Case
     {
         const char *name;
@@ -290,8 +290,8 @@ TEST(ProperList, SearchesClampTheirRanges)
         uint32_t offset;
     };
     RyValueRef five = RyProperListFetchHead(list);
-    Owned<RyProperList> needle = Numbers({7, 5});
-    Owned<RyProperList> empty = Numbers({});
+    RyOwned<RyProperList> needle = Numbers({7, 5});
+    RyOwned<RyProperList> empty = Numbers({});
     const Case cases[] = {
         {"first element from a start",
          [&](uint32_t &r) { return RyProperListFirstIndexOfElement(list, five, 1, r); }, true, 1},
@@ -355,17 +355,17 @@ TEST(ProperList, SearchesClampTheirRanges)
 TEST(ProperList, TypeQueries)
 {
     RyValueTypeCode code = kRyValueTypeCodeArray;
-    Owned<RyProperList> empty = Numbers({});
+    RyOwned<RyProperList> empty = Numbers({});
     EXPECT_TRUE(RyProperListIsHomogeneous(empty, code));
     EXPECT_EQ(code, kRyValueTypeCodeNull);
     EXPECT_TRUE(RyProperListIsListOfType(empty, kRyValueTypeCodeString));
 
-    Owned<RyProperList> numbers = Numbers({1, 2});
+    RyOwned<RyProperList> numbers = Numbers({1, 2});
     EXPECT_TRUE(RyProperListIsHomogeneous(numbers, code));
     EXPECT_EQ(code, kRyValueTypeCodeNumber);
-    Owned<RyString> text = MakeNative("x");
+    RyOwned<RyString> text = MakeNative("x");
     RyValueRef mixed[] = {RyProperListFetchHead(numbers), text};
-    Owned<RyProperList> list;
+    RyOwned<RyProperList> list;
     ASSERT_TRUE(RyProperListCreate(mixed, 2, list.out()));
     EXPECT_FALSE(RyProperListIsHomogeneous(list, code));
     EXPECT_FALSE(RyProperListIsListOfType(list, kRyValueTypeCodeNumber));
@@ -373,12 +373,12 @@ TEST(ProperList, TypeQueries)
 
 TEST(ProperList, ConversionToAndFromArrays)
 {
-    Owned<RyString> x = MakeNative("x");
-    Owned<RyString> y = MakeNative("y");
+    RyOwned<RyString> x = MakeNative("x");
+    RyOwned<RyString> y = MakeNative("y");
     RyValueRef values[] = {x, y};
-    Owned<RyProperList> list;
+    RyOwned<RyProperList> list;
     ASSERT_TRUE(RyProperListCreate(values, 2, list.out()));
-    Owned<RyArray> array;
+    RyOwned<RyArray> array;
     ASSERT_TRUE(RyProperListConvertToArray(list, array.out()));
     EXPECT_FALSE(RyArrayIsMutable(array));
     EXPECT_EQ(RyArrayGetCount(array), 2u);
@@ -386,11 +386,11 @@ TEST(ProperList, ConversionToAndFromArrays)
     ASSERT_TRUE(RyArrayFetchValueAtIndex(array, 2, found));
     EXPECT_EQ(found, static_cast<RyValueRef>(y.get()));
 
-    Owned<RyProperList> back;
+    RyOwned<RyProperList> back;
     ASSERT_TRUE(RyArrayConvertToProperList(array, back.out()));
     EXPECT_TRUE(RyProperListIsEqualTo(back, list));
 
-    Owned<RyArray> empty_array;
+    RyOwned<RyArray> empty_array;
     ASSERT_TRUE(RyProperListConvertToArray(Numbers({}), empty_array.out()));
     EXPECT_EQ(empty_array.get(), kRyEmptyArray);
     ASSERT_TRUE(RyArrayConvertToProperList(kRyEmptyArray, back.out()));
@@ -399,25 +399,25 @@ TEST(ProperList, ConversionToAndFromArrays)
 
 TEST(ProperList, DescriptionsMapsAndSublists)
 {
-    Owned<RyString> a = MakeNative("a");
+    RyOwned<RyString> a = MakeNative("a");
     RyValueRef one = Integer(1);
     RyValueRef values[] = {a, one};
-    Owned<RyProperList> list;
+    RyOwned<RyProperList> list;
     ASSERT_TRUE(RyProperListCreate(values, 2, list.out()));
     RyValueRelease(one);
-    Owned<RyString> description;
+    RyOwned<RyString> description;
     ASSERT_TRUE(RyValueCopyDescription(list, description.out()));
     EXPECT_EQ(TextOf(description), u"[\"a\", 1]");
     ASSERT_TRUE(RyValueCopyDescription(kRyEmptyProperList, description.out()));
     EXPECT_EQ(TextOf(description), u"[]");
 
-    Owned<RyProperList> numbers = Numbers({1, 2, 3});
+    RyOwned<RyProperList> numbers = Numbers({1, 2, 3});
     auto doubled = [](void *, RyValueRef element, RyValueRef &r_value)
     {
         r_value = Integer(2 * RyNumberFetchAsInteger(static_cast<RyNumberRef>(element)));
         return true;
     };
-    Owned<RyProperList> mapped;
+    RyOwned<RyProperList> mapped;
     ASSERT_TRUE(RyProperListMap(numbers, doubled, nullptr, mapped.out()));
     EXPECT_EQ(Contents(mapped), (std::vector<int32_t>{2, 4, 6}));
     EXPECT_FALSE(RyProperListIsMutable(mapped));
@@ -442,7 +442,7 @@ TEST(ProperList, DescriptionsMapsAndSublists)
     };
     for (const Case &c : cases)
     {
-        Owned<RyProperList> sublist;
+        RyOwned<RyProperList> sublist;
         ASSERT_TRUE(RyProperListCopySublist(numbers, c.range, sublist.out()));
         EXPECT_EQ(Contents(sublist), c.expected) << c.range.offset << "," << c.range.length;
     }

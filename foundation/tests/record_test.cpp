@@ -11,9 +11,9 @@
 namespace
 {
 
-Owned<RyName> Field(const char *text)
+RyOwned<RyName> Field(const char *text)
 {
-    Owned<RyName> name;
+    RyOwned<RyName> name;
     EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(std::strlen(text)), name.out()));
     return name;
 }
@@ -37,11 +37,11 @@ class RecordTest : public testing::Test
         return message;
     }
 
-    Owned<RyName> width = Field("Width");
-    Owned<RyName> label = Field("label");
-    Owned<RyTypeInfo> type;
-    Owned<RyNumber> twelve;
-    Owned<RyString> text = MakeNative("twelve");
+    RyOwned<RyName> width = Field("Width");
+    RyOwned<RyName> label = Field("label");
+    RyOwned<RyTypeInfo> type;
+    RyOwned<RyNumber> twelve;
+    RyOwned<RyString> text = MakeNative("twelve");
 };
 
 } // namespace
@@ -49,7 +49,7 @@ class RecordTest : public testing::Test
 TEST_F(RecordTest, CreationChecksEveryField)
 {
     RyValueRef good[] = {twelve, text};
-    Owned<RyRecord> record;
+    RyOwned<RyRecord> record;
     ASSERT_TRUE(RyRecordCreate(type, good, 2, record.out()));
     EXPECT_FALSE(RyRecordIsMutable(record));
 
@@ -64,7 +64,7 @@ TEST_F(RecordTest, CreationChecksEveryField)
 
 TEST_F(RecordTest, FieldsAreFoundCaselessly)
 {
-    Owned<RyRecord> record;
+    RyOwned<RyRecord> record;
     ASSERT_TRUE(RyRecordCreateMutable(type, record.out()));
     ASSERT_TRUE(RyRecordStoreValue(record, Field("width"), twelve));
     RyValueRef value;
@@ -77,7 +77,7 @@ TEST_F(RecordTest, FieldsAreFoundCaselessly)
     EXPECT_EQ(Caught(), u"");
 
     // The label still holds null, which a string field does not accept.
-    Owned<RyRecord> copy;
+    RyOwned<RyRecord> copy;
     EXPECT_FALSE(RyRecordCopy(record, copy.out()));
     EXPECT_NE(Caught(), u"<nothing pending>");
 
@@ -93,24 +93,24 @@ TEST_F(RecordTest, FieldsAreFoundCaselessly)
 TEST_F(RecordTest, ArrayRoundTripAndValueSemantics)
 {
     RyValueRef values[] = {twelve, text};
-    Owned<RyRecord> record;
+    RyOwned<RyRecord> record;
     ASSERT_TRUE(RyRecordCreate(type, values, 2, record.out()));
-    Owned<RyArray> array;
+    RyOwned<RyArray> array;
     ASSERT_TRUE(RyRecordEncodeAsArray(record, array.out()));
     EXPECT_EQ(RyArrayGetCount(array), 2u);
-    Owned<RyRecord> decoded;
+    RyOwned<RyRecord> decoded;
     ASSERT_TRUE(RyRecordDecodeFromArray(array, type, decoded.out()));
     EXPECT_TRUE(RyValueIsEqualTo(record, decoded));
     EXPECT_EQ(RyValueHash(record), RyValueHash(decoded));
     EXPECT_EQ(RyValueGetTypeInfo(record), type.get());
 
-    Owned<RyString> description;
+    RyOwned<RyString> description;
     EXPECT_FALSE(RyValueCopyDescription(record, description.out()));
     EXPECT_FALSE(RyErrorIsPending());
 
-    Owned<RyRecord> writer;
+    RyOwned<RyRecord> writer;
     ASSERT_TRUE(RyRecordMutableCopy(record, writer.out()));
-    Owned<RyNumber> other;
+    RyOwned<RyNumber> other;
     ASSERT_TRUE(RyNumberCreateWithInteger(13, other.out()));
     ASSERT_TRUE(RyRecordStoreValue(writer, width, other));
     EXPECT_FALSE(RyValueIsEqualTo(record, writer));

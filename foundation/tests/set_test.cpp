@@ -6,16 +6,16 @@
 namespace
 {
 
-Owned<RySet> SetOf(std::initializer_list<uint32_t> indices)
+RyOwned<RySet> SetOf(std::initializer_list<uint32_t> indices)
 {
-    Owned<RySet> set;
+    RyOwned<RySet> set;
     EXPECT_TRUE(RySetCreateWithIndices(indices.begin(), uint32_t(indices.size()), set.out()));
     return set;
 }
 
-Owned<RySet> MutableOf(std::initializer_list<uint32_t> indices)
+RyOwned<RySet> MutableOf(std::initializer_list<uint32_t> indices)
 {
-    Owned<RySet> set;
+    RyOwned<RySet> set;
     EXPECT_TRUE(RySetMutableCopy(SetOf(indices), set.out()));
     return set;
 }
@@ -34,7 +34,7 @@ std::vector<uint32_t> Members(RySetRef set)
 
 TEST(Set, MembershipAcrossLimbs)
 {
-    Owned<RySet> set;
+    RyOwned<RySet> set;
     ASSERT_TRUE(RySetCreateMutable(set.out()));
     ASSERT_TRUE(RySetIncludeIndex(set, 40));
     EXPECT_EQ(set->limb_count, 2u);
@@ -45,7 +45,7 @@ TEST(Set, MembershipAcrossLimbs)
     ASSERT_TRUE(RySetExcludeIndex(set, 5000));
     EXPECT_TRUE(RySetIsEmpty(set));
 
-    Owned<RySet> frozen = SetOf({3});
+    RyOwned<RySet> frozen = SetOf({3});
     EXPECT_FALSE(RySetIncludeIndex(frozen, 4));
     EXPECT_EQ(Members(frozen), std::vector<uint32_t>{3});
 }
@@ -67,8 +67,8 @@ TEST(Set, Algebra)
     };
     for (const Row &row : rows)
     {
-        Owned<RySet> left = MutableOf(row.left);
-        Owned<RySet> right = SetOf(row.right);
+        RyOwned<RySet> left = MutableOf(row.left);
+        RyOwned<RySet> right = SetOf(row.right);
         std::string operation = row.operation;
         bool done = operation == "union"        ? RySetUnion(left, right)
                     : operation == "difference" ? RySetDifference(left, right)
@@ -76,7 +76,7 @@ TEST(Set, Algebra)
         ASSERT_TRUE(done);
         EXPECT_EQ(Members(left), row.result) << row.operation;
     }
-    Owned<RySet> trimmed = MutableOf({1, 40});
+    RyOwned<RySet> trimmed = MutableOf({1, 40});
     ASSERT_TRUE(RySetIntersect(trimmed, SetOf({1})));
     EXPECT_EQ(trimmed->limb_count, 1u);
 
@@ -88,8 +88,8 @@ TEST(Set, Algebra)
 
 TEST(Set, TrailingZeroLimbsChangeNothing)
 {
-    Owned<RySet> plain = SetOf({1, 5});
-    Owned<RySet> padded = MutableOf({1, 5, 100});
+    RyOwned<RySet> plain = SetOf({1, 5});
+    RyOwned<RySet> padded = MutableOf({1, 5, 100});
     ASSERT_TRUE(RySetExcludeIndex(padded, 100));
     EXPECT_EQ(padded->limb_count, 4u);
     EXPECT_TRUE(RyValueIsEqualTo(plain, padded));
@@ -106,13 +106,13 @@ TEST(Set, DescriptionsAndCopies)
     } rows[] = {{{0, 3, 32}, u"{0,3,32}"}, {{}, u"{}"}, {{7}, u"{7}"}};
     for (const Row &row : rows)
     {
-        Owned<RyString> description;
+        RyOwned<RyString> description;
         ASSERT_TRUE(RyValueCopyDescription(SetOf(row.indices), description.out()));
         EXPECT_EQ(TextOf(description), row.description);
     }
 
-    Owned<RySet> original = MutableOf({1});
-    Owned<RySet> copy;
+    RyOwned<RySet> original = MutableOf({1});
+    RyOwned<RySet> copy;
     ASSERT_TRUE(RySetCopy(original, copy.out()));
     ASSERT_TRUE(RySetIncludeIndex(original, 2));
     EXPECT_EQ(Members(copy), std::vector<uint32_t>{1});

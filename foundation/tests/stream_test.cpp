@@ -12,16 +12,16 @@
 namespace
 {
 
-Owned<RyCustomValue> Input(const Bytes &bytes)
+RyOwned<RyCustomValue> Input(const Bytes &bytes)
 {
-    Owned<RyCustomValue> stream;
+    RyOwned<RyCustomValue> stream;
     EXPECT_TRUE(RyMemoryInputStreamCreate(bytes.data(), bytes.size(), stream.out()));
     return stream;
 }
 
 std::u16string Describe(RyValueRef value)
 {
-    Owned<RyString> description;
+    RyOwned<RyString> description;
     EXPECT_TRUE(RyValueCopyDescription(value, description.out()));
     return TextOf(description);
 }
@@ -70,9 +70,9 @@ const RyStreamCallbacks kUncountedCallbacks = {.read = TrickleRead};
 const RyStreamCallbacks kCountedCallbacks = {.get_available_for_read = TrickleAvailable,
                                              .read = TrickleRead};
 
-Owned<RyCustomValue> TrickleStream(const RyStreamCallbacks *callbacks, const Bytes &bytes)
+RyOwned<RyCustomValue> TrickleStream(const RyStreamCallbacks *callbacks, const Bytes &bytes)
 {
-    Owned<RyCustomValue> stream;
+    RyOwned<RyCustomValue> stream;
     EXPECT_TRUE(RyStreamCreate(callbacks, sizeof(Trickle), stream.out()));
     *TrickleOf(stream) = Trickle{bytes.data(), bytes.size(), 0, 0, 0};
     return stream;
@@ -82,7 +82,7 @@ Owned<RyCustomValue> TrickleStream(const RyStreamCallbacks *callbacks, const Byt
 
 TEST(StreamTyped, WritesBigEndianAndReadsBack)
 {
-    Owned<RyCustomValue> output;
+    RyOwned<RyCustomValue> output;
     ASSERT_TRUE(RyMemoryOutputStreamCreate(output.out()));
     ASSERT_TRUE(RyStreamWriteInt32(output, -2));
     ASSERT_TRUE(RyStreamWriteInt64(output, 1));
@@ -94,7 +94,7 @@ TEST(StreamTyped, WritesBigEndianAndReadsBack)
                             0xAB, 0xCD, 0x80, 0xC0, 0x04, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(bytes, expected);
 
-    Owned<RyCustomValue> input = Input(bytes);
+    RyOwned<RyCustomValue> input = Input(bytes);
     int32_t i32;
     int64_t i64;
     uint16_t u16;
@@ -124,7 +124,7 @@ TEST(StreamMemory, OutputGrowsInWholeStepsAndStartsAgainAfterFinish)
     } rows[] = {{1, 65536}, {65535, 65536}, {65536, 131072}, {200000, 262144}};
     for (const Row &row : rows)
     {
-        Owned<RyCustomValue> output;
+        RyOwned<RyCustomValue> output;
         ASSERT_TRUE(RyMemoryOutputStreamCreate(output.out()));
         Bytes bytes(row.written, 0x5A);
         ASSERT_TRUE(RyStreamWrite(output, bytes.data(), bytes.size()));
@@ -142,7 +142,7 @@ TEST(StreamMemory, OutputGrowsInWholeStepsAndStartsAgainAfterFinish)
 TEST(StreamMemory, InputReadsWholeOrNothingAndSeeksWithinRange)
 {
     const Bytes bytes = {1, 2, 3, 4, 5};
-    Owned<RyCustomValue> input = Input(bytes);
+    RyOwned<RyCustomValue> input = Input(bytes);
     EXPECT_TRUE(RyStreamIsReadable(input) && RyStreamIsMarkable(input) &&
                 RyStreamIsSeekable(input));
     EXPECT_FALSE(RyStreamIsWritable(input));
@@ -177,7 +177,7 @@ TEST(StreamMemory, InputReadsWholeOrNothingAndSeeksWithinRange)
 
 TEST(StreamMemory, AbsentOperationsFailWithoutAnError)
 {
-    Owned<RyCustomValue> output;
+    RyOwned<RyCustomValue> output;
     ASSERT_TRUE(RyMemoryOutputStreamCreate(output.out()));
     uint8_t byte = 0;
     uint64_t value;
@@ -193,14 +193,14 @@ TEST(StreamMemory, AbsentOperationsFailWithoutAnError)
 
 TEST(StreamValue, StreamsAreTheirOwnUniqueCopies)
 {
-    Owned<RyCustomValue> stream;
+    RyOwned<RyCustomValue> stream;
     ASSERT_TRUE(RyMemoryOutputStreamCreate(stream.out()));
     EXPECT_EQ(RyValueGetTypeInfo(stream), RyStreamTypeInfo());
     EXPECT_TRUE(RyValueIsUnique(stream));
-    Owned<RyValue> copy;
+    RyOwned<RyValue> copy;
     ASSERT_TRUE(RyValueCopy(stream, copy.out()));
     EXPECT_EQ(copy.get(), static_cast<RyValueRef>(stream.get()));
-    Owned<RyString> description;
+    RyOwned<RyString> description;
     EXPECT_FALSE(RyValueCopyDescription(stream, description.out()));
 }
 
@@ -223,8 +223,8 @@ TEST(StreamValue, ReadsTheTaggedFormat)
     };
     for (const Row &row : rows)
     {
-        Owned<RyCustomValue> input = Input(row.bytes);
-        Owned<RyValue> value;
+        RyOwned<RyCustomValue> input = Input(row.bytes);
+        RyOwned<RyValue> value;
         ASSERT_TRUE(RyStreamReadValue(input, value.out())) << int(row.bytes[0]);
         EXPECT_EQ(Describe(value), row.description);
         EXPECT_EQ(Position(input), row.bytes.size());
@@ -233,8 +233,8 @@ TEST(StreamValue, ReadsTheTaggedFormat)
         {7}, {}, {3, 0, 0}, {4, 0, 0, 0, 3, 0x41}, {6, 0, 0, 0, 2, 1, 0, 0, 0}};
     for (const Bytes &bytes : failing)
     {
-        Owned<RyCustomValue> input = Input(bytes);
-        Owned<RyValue> value;
+        RyOwned<RyCustomValue> input = Input(bytes);
+        RyOwned<RyValue> value;
         EXPECT_FALSE(RyStreamReadValue(input, value.out()));
         EXPECT_FALSE(RyErrorIsPending());
     }
@@ -243,23 +243,23 @@ TEST(StreamValue, ReadsTheTaggedFormat)
 TEST(StreamValue, ReadsNumbersBooleansAndArrays)
 {
     const Bytes number_bytes = {0, 0, 0, 0, 42, 1, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0};
-    Owned<RyCustomValue> numbers = Input(number_bytes);
-    Owned<RyNumber> number;
+    RyOwned<RyCustomValue> numbers = Input(number_bytes);
+    RyOwned<RyNumber> number;
     ASSERT_TRUE(RyStreamReadNumber(numbers, number.out()));
     EXPECT_EQ(Describe(number), u"42");
     ASSERT_TRUE(RyStreamReadNumber(numbers, number.out()));
     EXPECT_EQ(Describe(number), u"1.500000");
 
     const Bytes boolean_bytes = {0x80};
-    Owned<RyCustomValue> booleans = Input(boolean_bytes);
-    Owned<RyValue> boolean;
+    RyOwned<RyCustomValue> booleans = Input(boolean_bytes);
+    RyOwned<RyValue> boolean;
     ASSERT_TRUE(RyStreamReadBoolean(booleans, boolean.out()));
     EXPECT_EQ(boolean.get(), kRyTrue);
 
     // Two entries whose keys differ only in case stay apart.
     const Bytes array_bytes = {0, 0, 0, 2, 0, 0, 0, 1, 'k', 3, 0, 0, 0, 1, 0, 0, 0, 1, 'K', 2};
-    Owned<RyCustomValue> arrays = Input(array_bytes);
-    Owned<RyArray> array;
+    RyOwned<RyCustomValue> arrays = Input(array_bytes);
+    RyOwned<RyArray> array;
     ASSERT_TRUE(RyStreamReadArray(arrays, array.out()));
     EXPECT_FALSE(RyArrayIsMutable(array));
     ASSERT_EQ(RyArrayGetCount(array), 2u);
@@ -270,7 +270,7 @@ TEST(StreamValue, ReadsNumbersBooleansAndArrays)
     } entries[] = {{'k', u"1"}, {'K', u"false"}};
     for (const auto &entry : entries)
     {
-        Owned<RyName> key;
+        RyOwned<RyName> key;
         ASSERT_TRUE(RyNameCreateWithNativeChars(&entry.key, 1, key.out()));
         RyValueRef found;
         ASSERT_TRUE(RyArrayFetchValue(array, true, key, found));
@@ -278,13 +278,13 @@ TEST(StreamValue, ReadsNumbersBooleansAndArrays)
     }
 
     const Bytes empty_bytes = {0, 0, 0, 0};
-    Owned<RyCustomValue> empty = Input(empty_bytes);
+    RyOwned<RyCustomValue> empty = Input(empty_bytes);
     ASSERT_TRUE(RyStreamReadArray(empty, array.out()));
     EXPECT_EQ(array.get(), kRyEmptyArray);
 
     // An entry whose value cannot be read fails the whole array.
     const Bytes broken_bytes = {0, 0, 0, 2, 0, 0, 0, 1, 'k', 3, 0, 0, 0, 1, 0, 0, 0, 1, 'j', 9};
-    Owned<RyCustomValue> broken = Input(broken_bytes);
+    RyOwned<RyCustomValue> broken = Input(broken_bytes);
     EXPECT_FALSE(RyStreamReadArray(broken, array.out()));
 }
 
@@ -296,14 +296,14 @@ TEST(StreamValue, CountsLargerThanTheStreamAllocateNothing)
     for (const Bytes &bytes : inputs)
     {
         // A stream that knows what it holds is not even asked to read.
-        Owned<RyCustomValue> counted = TrickleStream(&kCountedCallbacks, bytes);
-        Owned<RyValue> value;
+        RyOwned<RyCustomValue> counted = TrickleStream(&kCountedCallbacks, bytes);
+        RyOwned<RyValue> value;
         EXPECT_FALSE(RyStreamReadValue(counted, value.out()));
         EXPECT_FALSE(RyErrorIsPending());
         EXPECT_EQ(TrickleOf(counted)->reads, 2u);
 
         // One that does not is read in bounded pieces until it runs out.
-        Owned<RyCustomValue> uncounted = TrickleStream(&kUncountedCallbacks, bytes);
+        RyOwned<RyCustomValue> uncounted = TrickleStream(&kUncountedCallbacks, bytes);
         EXPECT_FALSE(RyStreamReadValue(uncounted, value.out()));
         EXPECT_FALSE(RyErrorIsPending());
         EXPECT_LE(TrickleOf(uncounted)->largest_read, 65536u);
@@ -313,8 +313,8 @@ TEST(StreamValue, CountsLargerThanTheStreamAllocateNothing)
     Bytes long_string = {4, 0, 2, 0, 0};
     for (uint32_t i = 0; i < 0x20000; i++)
         long_string.push_back(uint8_t('a' + i % 26));
-    Owned<RyCustomValue> uncounted = TrickleStream(&kUncountedCallbacks, long_string);
-    Owned<RyValue> value;
+    RyOwned<RyCustomValue> uncounted = TrickleStream(&kUncountedCallbacks, long_string);
+    RyOwned<RyValue> value;
     ASSERT_TRUE(RyStreamReadValue(uncounted, value.out()));
     auto string = static_cast<RyStringRef>(value.get());
     ASSERT_EQ(RyStringGetLength(string), 0x20000u);

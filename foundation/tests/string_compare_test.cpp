@@ -17,9 +17,9 @@ constexpr RyStringOptions kAllOptions[] = {kRyStringOptionExact, kRyStringOption
                                            kRyStringOptionCaseless, kRyStringOptionFolded};
 
 // UTF-16 storage whatever the text, made without checking whether it could be native.
-Owned<RyString> MakeUnicode(const std::u16string &text)
+RyOwned<RyString> MakeUnicode(const std::u16string &text)
 {
-    Owned<RyString> string;
+    RyOwned<RyString> string;
     EXPECT_TRUE(RyStringCreateUnicodeWithChars(text.data(), uint32_t(text.size()), string.out()));
     return string;
 }
@@ -38,8 +38,8 @@ TEST(StringCompare, EqualityAndHashAcrossStorageForms)
     struct Row
     {
         const char *what;
-        Owned<RyString> left;
-        Owned<RyString> right;
+        RyOwned<RyString> left;
+        RyOwned<RyString> right;
         // Equality under options 0 to 3.
         bool equal[4];
     };
@@ -116,10 +116,10 @@ TEST(StringCompare, EveryNativeByteMatchesUnicode)
     {
         char native = char(byte);
         uint32_t codepoint = RyNativeCharMapToUnicode(native);
-        Owned<RyString> narrow = MakeNative(std::string(1, native));
-        Owned<RyString> wide = MakeUnicode(std::u16string(1, char16_t(codepoint)));
-        Owned<RyString> lower = MakeNative(std::string(1, RyNativeCharLowercase(native)));
-        Owned<RyString> upper_wide =
+        RyOwned<RyString> narrow = MakeNative(std::string(1, native));
+        RyOwned<RyString> wide = MakeUnicode(std::u16string(1, char16_t(codepoint)));
+        RyOwned<RyString> lower = MakeNative(std::string(1, RyNativeCharLowercase(native)));
+        RyOwned<RyString> upper_wide =
             MakeUnicode(std::u16string(1, RyNativeCharMapToUnicode(RyNativeCharUppercase(native))));
         for (RyStringOptions options : kAllOptions)
         {
@@ -163,8 +163,8 @@ TEST(StringCompare, Ordering)
 {
     struct Row
     {
-        Owned<RyString> left;
-        Owned<RyString> right;
+        RyOwned<RyString> left;
+        RyOwned<RyString> right;
         RyStringOptions options;
         int sign;
     };
@@ -189,8 +189,8 @@ TEST(StringCompare, Ordering)
 
 TEST(StringCompare, SubstringsAndCharacterBuffers)
 {
-    Owned<RyString> mixed = MakeString(u"\u4E00Hello\u4E01");
-    Owned<RyString> hello = MakeNative("hello");
+    RyOwned<RyString> mixed = MakeString(u"\u4E00Hello\u4E01");
+    RyOwned<RyString> hello = MakeNative("hello");
     // The range holds native text although the whole string cannot be native.
     EXPECT_TRUE(RyStringSubstringIsEqualTo(mixed, {1, 5}, hello, kRyStringOptionCaseless));
     EXPECT_FALSE(RyStringSubstringIsEqualTo(mixed, {1, 5}, hello, kRyStringOptionExact));
@@ -213,8 +213,8 @@ TEST(StringCompare, PrefixesAndSuffixes)
     struct Row
     {
         const char *what;
-        Owned<RyString> subject;
-        Owned<RyString> affix;
+        RyOwned<RyString> subject;
+        RyOwned<RyString> affix;
         RyStringOptions options;
         bool begins;
         uint32_t begin_length;
@@ -258,7 +258,7 @@ TEST(StringCompare, PrefixesAndSuffixes)
     EXPECT_FALSE(RyStringEndsWithCString(MakeNative("Hello"), "LLO", kRyStringOptionExact));
 
     uint32_t length;
-    Owned<RyString> subject = MakeNative("xxHELLO worldxx");
+    RyOwned<RyString> subject = MakeNative("xxHELLO worldxx");
     EXPECT_FALSE(RyStringSharedPrefix(subject, {2, 0xFFFFFFFF}, MakeUnicode(u"hello there"),
                                       kRyStringOptionCaseless, length));
     EXPECT_EQ(length, 6u);
@@ -278,8 +278,8 @@ TEST(StringCompare, IndexSearches)
     struct Row
     {
         const char *what;
-        Owned<RyString> subject;
-        Owned<RyString> pattern;
+        RyOwned<RyString> subject;
+        RyOwned<RyString> pattern;
         RyStringOptions options;
         uint32_t after;
         uint32_t before;
@@ -350,7 +350,7 @@ TEST(StringCompare, CodepointSearches)
     struct Row
     {
         const char *what;
-        Owned<RyString> subject;
+        RyOwned<RyString> subject;
         uint32_t codepoint;
         RyStringOptions options;
         uint32_t first;
@@ -403,9 +403,9 @@ TEST(StringCompare, FindAndCount)
     struct Row
     {
         const char *what;
-        Owned<RyString> subject;
+        RyOwned<RyString> subject;
         RyRange range;
-        Owned<RyString> pattern;
+        RyOwned<RyString> pattern;
         RyStringOptions options;
         bool found;
         RyRange where;
@@ -526,7 +526,7 @@ TEST(StringCompare, FindAndCount)
 
 TEST(StringCompare, WildcardMatchInRange)
 {
-    Owned<RyString> file = MakeNative("file.txt");
+    RyOwned<RyString> file = MakeNative("file.txt");
     EXPECT_TRUE(
         RyStringWildcardMatch(file, {0, 0xFFFFFFFF}, MakeNative("*.t?t"), kRyStringOptionExact));
     EXPECT_FALSE(
@@ -542,7 +542,7 @@ TEST(StringCompare, CaseMappingInPlace)
     struct Row
     {
         const char *what;
-        Owned<RyString> string;
+        RyOwned<RyString> string;
         bool (*map)(RyStringRef);
         std::u16string expected;
     };
@@ -567,7 +567,7 @@ TEST(StringCompare, CaseMappingInPlace)
     }
 
     // The micro sign uppercases to a Greek capital, which has no native form any more.
-    Owned<RyString> micro = MakeMutable(u"\u00B5");
+    RyOwned<RyString> micro = MakeMutable(u"\u00B5");
     ASSERT_TRUE(RyStringMakeUnicode(micro));
     ASSERT_TRUE(RyStringCanBeNative(micro));
     ASSERT_TRUE(RyStringUppercase(micro, nullptr));
@@ -575,17 +575,17 @@ TEST(StringCompare, CaseMappingInPlace)
     EXPECT_FALSE(RyStringCanBeNative(micro));
 
     // A mutable copy shares its text until it changes; the original stays as it was.
-    Owned<RyString> original = MakeNative("Shared");
-    Owned<RyString> copy;
+    RyOwned<RyString> original = MakeNative("Shared");
+    RyOwned<RyString> copy;
     ASSERT_TRUE(RyStringMutableCopy(original, copy.out()));
     ASSERT_TRUE(RyStringUppercase(copy, nullptr));
     EXPECT_EQ(NativeOf(copy), "SHARED");
     EXPECT_EQ(NativeOf(original), "Shared");
 
-    Owned<RyString> turkish_name = MakeNative("tr_TR");
+    RyOwned<RyString> turkish_name = MakeNative("tr_TR");
     RyLocaleRef turkish;
     ASSERT_TRUE(RyLocaleCreateWithName(turkish_name, turkish));
-    Owned<RyString> title = MakeMutable(u"I\u4E00");
+    RyOwned<RyString> title = MakeMutable(u"I\u4E00");
     EXPECT_TRUE(RyStringLowercase(title, turkish));
     EXPECT_EQ(TextOf(title), u"\u0131\u4E00");
     RyLocaleRelease(turkish);
@@ -596,7 +596,7 @@ TEST(StringCompare, NormalisedCopies)
     struct Row
     {
         const char *what;
-        Owned<RyString> source;
+        RyOwned<RyString> source;
         bool (*normalise)(RyStringRef, RyStringRef &);
         std::u16string expected;
         bool native;
@@ -614,14 +614,14 @@ TEST(StringCompare, NormalisedCopies)
     };
     for (Row &row : rows)
     {
-        Owned<RyString> copy;
+        RyOwned<RyString> copy;
         ASSERT_TRUE(row.normalise(row.source, copy.out())) << row.what;
         EXPECT_EQ(TextOf(copy), row.expected) << row.what;
         EXPECT_EQ(RyStringIsNative(copy), row.native) << row.what;
     }
     // The source keeps its storage form.
-    Owned<RyString> native = MakeNative("\xE9");
-    Owned<RyString> copy;
+    RyOwned<RyString> native = MakeNative("\xE9");
+    RyOwned<RyString> copy;
     ASSERT_TRUE(RyStringNormalizedCopyNFKD(native, copy.out()));
     EXPECT_TRUE(RyStringIsNative(native));
 }
@@ -632,8 +632,8 @@ TEST(StringCompare, NamesGroupEquivalentTexts)
 {
     struct Row
     {
-        Owned<RyString> first;
-        Owned<RyString> second;
+        RyOwned<RyString> first;
+        RyOwned<RyString> second;
     };
     Row rows[] = {
         {MakeNative("\xC9tude"), MakeUnicode(u"E\u0301TUDE")},
@@ -643,7 +643,7 @@ TEST(StringCompare, NamesGroupEquivalentTexts)
     };
     for (Row &row : rows)
     {
-        Owned<RyName> first, second;
+        RyOwned<RyName> first, second;
         ASSERT_TRUE(RyNameCreate(row.first, first.out()));
         ASSERT_TRUE(RyNameCreate(row.second, second.out()));
         EXPECT_TRUE(RyNameIsEqualToCaseless(first, second)) << TextOf(row.second).size();

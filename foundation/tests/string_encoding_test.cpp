@@ -59,11 +59,11 @@ Bytes Ascii(const char *text)
 }
 
 // The same text once in whichever storage creation picks and once forced into UTF-16.
-std::vector<Owned<RyString>> BothForms(const std::u16string &text)
+std::vector<RyOwned<RyString>> BothForms(const std::u16string &text)
 {
-    std::vector<Owned<RyString>> forms;
+    std::vector<RyOwned<RyString>> forms;
     forms.push_back(MakeString(text));
-    Owned<RyString> unicode;
+    RyOwned<RyString> unicode;
     EXPECT_TRUE(RyStringCreateUnicodeWithChars(text.data(), uint32_t(text.size()), unicode.out()));
     forms.push_back(std::move(unicode));
     return forms;
@@ -277,7 +277,7 @@ TEST(StringEncodingDecode, DecodesEveryEncodingIntoTheFittingStorage)
     };
     for (const Row &row : rows)
     {
-        Owned<RyString> string;
+        RyOwned<RyString> string;
         ASSERT_TRUE(RyStringCreateWithBytes(row.bytes.data(), uint32_t(row.bytes.size()),
                                             row.encoding, false, string.out()));
         EXPECT_EQ(TextOf(string), row.units) << row.encoding;
@@ -324,7 +324,7 @@ TEST(StringEncodingDecode, ReleasingFormsTakeTheBufferOnlyOnSuccess)
     {
         void *buffer;
         ASSERT_TRUE(RyMemoryAllocateCopy(row.bytes.data(), row.bytes.size(), buffer));
-        Owned<RyString> string;
+        RyOwned<RyString> string;
         ASSERT_TRUE(RyStringCreateWithBytesAndRelease(buffer, uint32_t(row.bytes.size()),
                                                       row.encoding, false, string.out()));
         EXPECT_EQ(TextOf(string), row.units);
@@ -341,7 +341,7 @@ TEST(StringEncodingDecode, ReleasingFormsTakeTheBufferOnlyOnSuccess)
 TEST(StringEncodingDecode, PascalStringsReadTheirLengthByte)
 {
     const uint8_t hello[] = {5, 'h', 'e', 'l', 'l', 'o', 'x'};
-    Owned<RyString> string;
+    RyOwned<RyString> string;
     ASSERT_TRUE(RyStringCreateWithPascalString(hello, string.out()));
     EXPECT_EQ(TextOf(string), u"hello");
 
@@ -390,7 +390,7 @@ TEST(StringEncodingEncode, WritesEveryEncodingFromEitherStorage)
         {u"", kRyStringEncodingUTF8, {}},
     };
     for (const Row &row : rows)
-        for (const Owned<RyString> &string : BothForms(row.units))
+        for (const RyOwned<RyString> &string : BothForms(row.units))
         {
             bool converted;
             EXPECT_EQ(BytesOf(string, row.encoding, converted), row.bytes)
@@ -401,8 +401,8 @@ TEST(StringEncodingEncode, WritesEveryEncodingFromEitherStorage)
 
 TEST(StringEncodingEncode, Utf32FailsOnAHighSurrogateWithoutItsPartner)
 {
-    Owned<RyString> string = MakeString(u"a\xD834"
-                                        u"b");
+    RyOwned<RyString> string = MakeString(u"a\xD834"
+                                          u"b");
     bool converted;
     for (RyStringEncoding encoding : {kRyStringEncodingUTF32LE, kRyStringEncodingUTF32BE})
     {
@@ -418,7 +418,7 @@ TEST(StringEncodingEncode, Utf32FailsOnAHighSurrogateWithoutItsPartner)
 
 TEST(StringEncodingEncode, TerminatedFormsEndInZeroAndLeaveTheStorageAlone)
 {
-    for (const Owned<RyString> &string : BothForms(u"\u20AC\U0001D11E"))
+    for (const RyOwned<RyString> &string : BothForms(u"\u20AC\U0001D11E"))
     {
         bool native = RyStringIsNative(string);
         char *chars;
@@ -448,7 +448,7 @@ TEST(StringEncodingEncode, TerminatedFormsEndInZeroAndLeaveTheStorageAlone)
 
         EXPECT_EQ(RyStringIsNative(string), native);
     }
-    Owned<RyString> native = MakeString(u"\u20AC\u00E9");
+    RyOwned<RyString> native = MakeString(u"\u20AC\u00E9");
     uint32_t *values;
     uint32_t count;
     ASSERT_TRUE(RyStringConvertToUTF32(native, values, count));
@@ -471,7 +471,7 @@ TEST(StringEncodingEncode, NormalisingFirstFindsNativeBytesForDecomposedLetters)
         {u"caf\u00E9", "caf\xE9", "caf\xE9"},
     };
     for (const Row &row : rows)
-        for (const Owned<RyString> &string : BothForms(row.units))
+        for (const RyOwned<RyString> &string : BothForms(row.units))
         {
             char *chars;
             uint32_t count;
@@ -501,14 +501,14 @@ TEST(StringEncodingEncode, DataRoundTripsEveryUnicodeEncoding)
         ASSERT_TRUE(RyStringCreateWithChars(text.data(), uint32_t(text.size()), string));
         RyDataRef data = nullptr;
         ASSERT_TRUE(RyStringEncodeAndRelease(string, encoding, false, data));
-        Owned<RyString> decoded;
+        RyOwned<RyString> decoded;
         ASSERT_TRUE(RyStringDecode(data, encoding, false, decoded.out()));
         EXPECT_EQ(TextOf(decoded), text) << encoding;
-        Owned<RyString> again;
+        RyOwned<RyString> again;
         ASSERT_TRUE(RyStringDecodeAndRelease(data, encoding, false, again.out()));
         EXPECT_TRUE(RyValueIsEqualTo(again, decoded));
     }
-    Owned<RyData> empty;
+    RyOwned<RyData> empty;
     ASSERT_TRUE(RyStringEncode(kRyEmptyString, kRyStringEncodingUTF8, false, empty.out()));
     EXPECT_EQ(empty.get(), kRyEmptyData);
 }
@@ -525,12 +525,12 @@ TEST(StringEncodingEncode, BstrsHoldTheTextUpToItsFirstNul)
         {u"", u""},
     };
     for (const Row &row : rows)
-        for (const Owned<RyString> &string : BothForms(row.units))
+        for (const RyOwned<RyString> &string : BothForms(row.units))
         {
             char16_t *bstr;
             ASSERT_TRUE(RyStringConvertToBSTR(string, bstr));
             EXPECT_EQ(std::u16string(bstr, HostSysStringLen(bstr)), row.bstr);
-            Owned<RyString> back;
+            RyOwned<RyString> back;
             ASSERT_TRUE(RyStringCreateWithBSTR(bstr, back.out()));
             EXPECT_EQ(TextOf(back), row.bstr);
             HostSysFreeString(bstr);
@@ -557,7 +557,7 @@ TEST(StringEncodingEncode, SysStringsUseTheConsoleCodeSet)
     for (const Row &row : rows)
     {
         setenv("LC_ALL", row.locale, 1);
-        Owned<RyString> string = MakeString(row.units);
+        RyOwned<RyString> string = MakeString(row.units);
         char *bytes;
         uint32_t count;
         ASSERT_TRUE(RyStringConvertToSysString(string, bytes, count));
@@ -629,13 +629,13 @@ TEST(StringEncodingNative, MatchesTheSystemCharmapBothWays)
         all[byte] = uint8_t(byte);
         units += char16_t(expected[byte]);
     }
-    Owned<RyString> string;
+    RyOwned<RyString> string;
     ASSERT_TRUE(
         RyStringCreateWithBytes(all.data(), 256, kRyStringEncodingNative, false, string.out()));
     EXPECT_EQ(TextOf(string), units);
     bool converted;
     EXPECT_EQ(BytesOf(string, kRyStringEncodingNative, converted), all);
-    Owned<RyString> from_units = MakeString(units);
+    RyOwned<RyString> from_units = MakeString(units);
     EXPECT_TRUE(RyStringIsNative(from_units));
     EXPECT_EQ(BytesOf(from_units, kRyStringEncodingNative, converted), all);
 }

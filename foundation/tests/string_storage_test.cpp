@@ -23,12 +23,12 @@ TEST(StringStorage, NativeWhenEveryUnitHasAByte)
     };
     for (const Row &row : rows)
     {
-        Owned<RyString> string = MakeString(row.text);
+        RyOwned<RyString> string = MakeString(row.text);
         EXPECT_EQ(RyStringIsNative(string), row.native) << RyStringGetLength(string);
         EXPECT_EQ(TextOf(string), row.text);
         EXPECT_EQ(RyStringGetLength(string), row.text.size());
     }
-    Owned<RyString> forced;
+    RyOwned<RyString> forced;
     ASSERT_TRUE(RyStringCreateUnicodeWithChars(u"abc", 3, forced.out()));
     EXPECT_FALSE(RyStringIsNative(forced));
     // Whether UTF-16 text could be native is known only once the property scan has run.
@@ -102,8 +102,8 @@ TEST(StringStorage, RangesClamp)
 
 TEST(StringStorage, Substrings)
 {
-    Owned<RyString> native = MakeNative("abcdef");
-    Owned<RyString> unicode = MakeString(u"ab\u4E00def");
+    RyOwned<RyString> native = MakeNative("abcdef");
+    RyOwned<RyString> unicode = MakeString(u"ab\u4E00def");
     struct Row
     {
         RyStringRef source;
@@ -119,16 +119,16 @@ TEST(StringStorage, Substrings)
     };
     for (const Row &row : rows)
     {
-        Owned<RyString> part;
+        RyOwned<RyString> part;
         ASSERT_TRUE(RyStringCopySubstring(row.source, row.range, part.out()));
         EXPECT_EQ(TextOf(part), row.text);
         EXPECT_EQ(RyStringIsNative(part), row.native);
     }
-    Owned<RyString> whole;
+    RyOwned<RyString> whole;
     ASSERT_TRUE(RyStringCopySubstring(native, {0, 100}, whole.out()));
     EXPECT_EQ(whole.get(), native.get());
 
-    Owned<RyString> mutable_part;
+    RyOwned<RyString> mutable_part;
     ASSERT_TRUE(RyStringMutableCopySubstring(unicode, {2, 2}, mutable_part.out()));
     EXPECT_TRUE(RyStringIsMutable(mutable_part));
     EXPECT_FALSE(RyStringIsNative(mutable_part));
@@ -137,15 +137,15 @@ TEST(StringStorage, Substrings)
 
 TEST(StringStorage, CopiesNeverChangeWithTheMutableOriginal)
 {
-    Owned<RyString> original = MakeMutable(u"abc");
-    Owned<RyString> frozen;
+    RyOwned<RyString> original = MakeMutable(u"abc");
+    RyOwned<RyString> frozen;
     ASSERT_TRUE(RyStringCopy(original, frozen.out()));
     EXPECT_FALSE(RyStringIsMutable(frozen));
-    Owned<RyString> second_copy;
+    RyOwned<RyString> second_copy;
     ASSERT_TRUE(RyStringCopy(original, second_copy.out()));
     EXPECT_EQ(second_copy.get(), frozen.get());
 
-    Owned<RyString> mutable_copy;
+    RyOwned<RyString> mutable_copy;
     ASSERT_TRUE(RyStringMutableCopy(original, mutable_copy.out()));
 
     ASSERT_TRUE(RyStringAppendChars(original, u"d\u4E00", 2));
@@ -159,8 +159,8 @@ TEST(StringStorage, CopiesNeverChangeWithTheMutableOriginal)
     EXPECT_EQ(TextOf(original), u"abcd\u4E00");
 
     // A mutable copy of an immutable string reads it until the first change.
-    Owned<RyString> immutable = MakeNative("xyz");
-    Owned<RyString> writer;
+    RyOwned<RyString> immutable = MakeNative("xyz");
+    RyOwned<RyString> writer;
     ASSERT_TRUE(RyStringMutableCopy(immutable, writer.out()));
     EXPECT_EQ(RyValueGetRetainCount(immutable), 2u);
     ASSERT_TRUE(RyStringAppendChar(writer, u'!'));
@@ -199,11 +199,11 @@ TEST(StringStorage, ReleasingCopiesWorkInPlaceForASoleOwner)
 
 TEST(StringStorage, UniquedStringsNeverChange)
 {
-    Owned<RyString> literal = MakeNative("never changes");
-    Owned<RyValue> unique;
+    RyOwned<RyString> literal = MakeNative("never changes");
+    RyOwned<RyValue> unique;
     ASSERT_TRUE(RyValueInter(literal, unique.out()));
     auto *interned = static_cast<RyStringRef>(RyValueRetain(unique.get()));
-    Owned<RyString> writer;
+    RyOwned<RyString> writer;
     // The interned value has a second holder, so this copies instead of thawing it in place.
     ASSERT_TRUE(RyStringMutableCopyAndRelease(interned, writer.out()));
     ASSERT_TRUE(RyStringAppendNativeChars(writer, "?", 1));
@@ -235,7 +235,7 @@ TEST(StringStorage, IntegerText)
 
 TEST(StringStorage, CharacterAccess)
 {
-    Owned<RyString> string = MakeString(u"\u20AC\u4E00\U0001D11E");
+    RyOwned<RyString> string = MakeString(u"\u20AC\u4E00\U0001D11E");
     EXPECT_EQ(RyStringGetCharAtIndex(string, 0), 0x20AC);
     EXPECT_EQ(RyStringGetNativeCharAtIndex(string, 0), '\x80');
     EXPECT_EQ(RyStringGetNativeCharAtIndex(string, 1), '?');
@@ -250,7 +250,7 @@ TEST(StringStorage, CharacterAccess)
     EXPECT_EQ(std::string(native, 2), "\x80?");
     EXPECT_EQ(RyStringGetChars(string, {9, 1}, units), 0u);
 
-    Owned<RyString> lone = MakeString(u"a\xD834");
+    RyOwned<RyString> lone = MakeString(u"a\xD834");
     EXPECT_EQ(RyStringGetCodepointAtIndex(lone, 1), 0xD834u);
 }
 
@@ -272,7 +272,7 @@ TEST(StringStorage, PropertyScan)
     };
     for (const Row &row : rows)
     {
-        Owned<RyString> string;
+        RyOwned<RyString> string;
         ASSERT_TRUE(RyStringCreateUnicodeWithChars(row.text.data(), uint32_t(row.text.size()),
                                                    string.out()));
         EXPECT_EQ(RyStringIsBasic(string), row.basic);
@@ -282,9 +282,9 @@ TEST(StringStorage, PropertyScan)
 
 TEST(StringStorage, ConcatenationKeepsNativeStorageWhenItCan)
 {
-    Owned<RyString> left = MakeNative("ab");
-    Owned<RyString> right = MakeNative("cd");
-    Owned<RyString> wide = MakeString(u"\u4E00");
+    RyOwned<RyString> left = MakeNative("ab");
+    RyOwned<RyString> right = MakeNative("cd");
+    RyOwned<RyString> wide = MakeString(u"\u4E00");
     struct Row
     {
         RyStringRef first;
@@ -302,7 +302,7 @@ TEST(StringStorage, ConcatenationKeepsNativeStorageWhenItCan)
     };
     for (const Row &row : rows)
     {
-        Owned<RyString> joined;
+        RyOwned<RyString> joined;
         if (row.separator < 0)
             ASSERT_TRUE(RyStringCreateWithStrings(joined.out(), row.first, row.second));
         else
@@ -318,14 +318,14 @@ TEST(StringStorage, LossyNativeConversionChangesOnlyPrivateText)
     const std::u16string text = u"e\u0301\u4E00";
 
     // A mutable string that nobody else holds becomes native in place.
-    Owned<RyString> own = MakeMutable(text);
+    RyOwned<RyString> own = MakeMutable(text);
     EXPECT_STREQ(RyStringGetCString(own), "\xE9?");
     EXPECT_TRUE(RyStringIsNative(own));
     EXPECT_EQ(RyStringGetLength(own), 2u);
 
     // An immutable string others may share keeps its text; the native form is a private copy.
-    Owned<RyString> shared = MakeString(text);
-    Owned<RyValue> unique;
+    RyOwned<RyString> shared = MakeString(text);
+    RyOwned<RyValue> unique;
     ASSERT_TRUE(RyValueInter(shared, unique.out()));
     auto *interned = static_cast<RyStringRef>(unique.get());
     uint32_t length = 0;
@@ -336,13 +336,13 @@ TEST(StringStorage, LossyNativeConversionChangesOnlyPrivateText)
     EXPECT_FALSE(RyStringIsNative(interned));
 
     // The uniquing table still finds it by its unchanged text.
-    Owned<RyString> equal = MakeString(text);
-    Owned<RyValue> again;
+    RyOwned<RyString> equal = MakeString(text);
+    RyOwned<RyValue> again;
     ASSERT_TRUE(RyValueInter(equal, again.out()));
     EXPECT_EQ(again.get(), unique.get());
 
     // Storage copies convert privately too.
-    Owned<RyString> native_copy;
+    RyOwned<RyString> native_copy;
     ASSERT_TRUE(RyStringNativeCopy(shared, native_copy.out()));
     EXPECT_TRUE(RyStringIsNative(native_copy));
     EXPECT_EQ(TextOf(native_copy), u"\u00E9?");
@@ -351,8 +351,8 @@ TEST(StringStorage, LossyNativeConversionChangesOnlyPrivateText)
 
 TEST(StringStorage, StorageConversionsKeepTheText)
 {
-    Owned<RyString> native = MakeNative("caf\xE9 \x80");
-    Owned<RyString> unicode_copy;
+    RyOwned<RyString> native = MakeNative("caf\xE9 \x80");
+    RyOwned<RyString> unicode_copy;
     ASSERT_TRUE(RyStringUnicodeCopy(native, unicode_copy.out()));
     EXPECT_FALSE(RyStringIsNative(unicode_copy));
     EXPECT_EQ(TextOf(unicode_copy), u"caf\u00E9 \u20AC");
@@ -370,14 +370,14 @@ TEST(StringStorage, StorageConversionsKeepTheText)
 
 TEST(StringStorage, NumericCache)
 {
-    Owned<RyString> immutable = MakeNative("12.5");
+    RyOwned<RyString> immutable = MakeNative("12.5");
     double value = 0;
     EXPECT_FALSE(RyStringGetNumericValue(immutable, value));
     ASSERT_TRUE(RyStringSetNumericValue(immutable, 12.5));
     ASSERT_TRUE(RyStringGetNumericValue(immutable, value));
     EXPECT_EQ(value, 12.5);
 
-    Owned<RyString> reader;
+    RyOwned<RyString> reader;
     ASSERT_TRUE(RyStringMutableCopy(immutable, reader.out()));
     ASSERT_TRUE(RyStringGetNumericValue(reader, value));
     ASSERT_TRUE(RyStringAppendNativeChars(reader, "5", 1));

@@ -86,7 +86,7 @@ TEST_F(SystemLayer, StartUpMakesItsTypesAndShutDownReleasesThem)
 
 TEST_F(SystemLayer, ReportsTheArchitecture)
 {
-    Owned<RyString> architecture;
+    RyOwned<RyString> architecture;
     ASSERT_TRUE(RySInfoGetArchitecture(architecture.out()));
     EXPECT_EQ(NativeTextOf(architecture), "x86_64");
 }
@@ -110,11 +110,11 @@ TEST_F(SystemLayer, FormatsIntegersInAnyBase)
     };
     for (const auto &row : rows)
     {
-        Owned<RyString> text;
+        RyOwned<RyString> text;
         ASSERT_TRUE(RyIntegerFormatInBase(row.magnitude, row.negative, row.base, text.out()));
         EXPECT_EQ(NativeTextOf(text), row.text);
     }
-    Owned<RyString> text;
+    RyOwned<RyString> text;
     for (uint32_t base : {0u, 1u, 37u})
     {
         EXPECT_FALSE(RyIntegerFormatInBase(7, false, base, text.out()));
@@ -160,8 +160,8 @@ TEST_F(SystemLayer, ParsesIntegersInAnyBase)
 
 TEST_F(SystemLayer, RandomDataFillsAndRealsStayInRange)
 {
-    Owned<RyData> first;
-    Owned<RyData> second;
+    RyOwned<RyData> first;
+    RyOwned<RyData> second;
     ASSERT_TRUE(RySRandomData(64, first.out()));
     ASSERT_TRUE(RySRandomData(64, second.out()));
     EXPECT_EQ(RyDataGetLength(first), 64u);
@@ -182,8 +182,8 @@ TEST_F(SystemLayer, RandomDataFillsAndRealsStayInRange)
 
 TEST_F(SystemLayer, CapturesTheCommandLine)
 {
-    Owned<RyProperList> arguments;
-    Owned<RyString> name;
+    RyOwned<RyProperList> arguments;
+    RyOwned<RyString> name;
     ASSERT_TRUE(RySCommandLineGetArguments(arguments.out()));
     EXPECT_EQ(arguments.get(), kRyEmptyProperList);
     ASSERT_TRUE(RySCommandLineGetName(name.out()));
@@ -206,12 +206,12 @@ TEST_F(SystemLayer, CapturesTheCommandLine)
     ASSERT_TRUE(RySCommandLineGetName(name.out()));
     EXPECT_EQ(RyStringGetLength(name), 0u);
 
-    Owned<RyString> filename = MakeNative("stack.rev");
+    RyOwned<RyString> filename = MakeNative("stack.rev");
     RySCommandLineSetFilename(filename);
-    Owned<RyString> stored;
+    RyOwned<RyString> stored;
     ASSERT_TRUE(RySCommandLineGetFilename(stored.out()));
     EXPECT_EQ(TextOf(stored), u"stack.rev");
-    Owned<RyString> renamed = MakeMutable(u"engine");
+    RyOwned<RyString> renamed = MakeMutable(u"engine");
     RySCommandLineSetName(renamed);
     ASSERT_TRUE(RySCommandLineGetName(name.out()));
     EXPECT_FALSE(RyStringIsMutable(name));
@@ -222,7 +222,7 @@ TEST_F(SystemLayer, DescribesTheLastError)
 {
     RySErrorReset();
     EXPECT_EQ(RySErrorGetCode(), 0u);
-    Owned<RyString> description;
+    RyOwned<RyString> description;
     ASSERT_TRUE(RySErrorGetDescription(description.out()));
     EXPECT_EQ(RyStringGetLength(description), 0u);
     // A failing system call leaves its code.
@@ -237,7 +237,7 @@ TEST_F(SystemLayer, DescribesTheLastError)
 
 TEST_F(SystemLayer, LibrariesFindTheirSymbols)
 {
-    Owned<RyCustomValue> zlib;
+    RyOwned<RyCustomValue> zlib;
     ASSERT_TRUE(RySLibraryCreateWithPath(MakeNative("libz.so.1"), zlib.out()));
     EXPECT_EQ(RyValueGetTypeInfo(zlib), kRySLibraryTypeInfo);
     void *version = RySLibraryLookupSymbol(zlib, MakeNative("zlibVersion"));
@@ -246,28 +246,28 @@ TEST_F(SystemLayer, LibrariesFindTheirSymbols)
     EXPECT_EQ(RySLibraryLookupSymbol(zlib, MakeNative("ryNoSuchSymbol")), nullptr);
 
     // The library that holds an address is the same library.
-    Owned<RyCustomValue> holder;
+    RyOwned<RyCustomValue> holder;
     ASSERT_TRUE(
         RySLibraryCreateWithAddress(reinterpret_cast<const void *>(&zlibVersion), holder.out()));
     EXPECT_TRUE(RyValueIsEqualTo(zlib, holder));
     EXPECT_EQ(RyValueHash(zlib), RyValueHash(holder));
-    Owned<RyString> path;
+    RyOwned<RyString> path;
     ASSERT_TRUE(RySLibraryCopyPath(zlib, path.out()));
     std::string text = NativeTextOf(path);
     EXPECT_EQ(std::filesystem::canonical(text),
               std::filesystem::canonical("/usr/lib/x86_64-linux-gnu/libz.so.1"));
-    Owned<RyString> description;
+    RyOwned<RyString> description;
     EXPECT_FALSE(RyValueCopyDescription(zlib, description.out()));
 }
 
 TEST_F(SystemLayer, TheExecutableIsALibraryOfItsOwnExports)
 {
-    Owned<RyCustomValue> executable;
+    RyOwned<RyCustomValue> executable;
     ASSERT_TRUE(RySLibraryCreateWithAddress(reinterpret_cast<const void *>(&RySInfoGetArchitecture),
                                             executable.out()));
     EXPECT_EQ(RySLibraryLookupSymbol(executable, MakeNative("RySInfoGetArchitecture")),
               reinterpret_cast<void *>(&RySInfoGetArchitecture));
-    Owned<RyString> path;
+    RyOwned<RyString> path;
     ASSERT_TRUE(RySLibraryCopyNativePath(executable, path.out()));
     EXPECT_EQ(std::filesystem::path(NativeTextOf(path)),
               std::filesystem::canonical("/proc/self/exe"));
@@ -284,7 +284,7 @@ TEST_F(SystemLayer, LoadingSearchesNeitherTheCurrentFolderNorAcceptsBadPaths)
     std::filesystem::copy_file("/usr/lib/x86_64-linux-gnu/libz.so.1", folder / "libryprobe.so");
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
-    Owned<RyCustomValue> library;
+    RyOwned<RyCustomValue> library;
     bool loaded_bare = RySLibraryCreateWithPath(MakeNative("libryprobe.so"), library.out());
     bool loaded_full =
         RySLibraryCreateWithPath(MakeNative((folder / "libryprobe.so").string()), library.out());

@@ -164,13 +164,13 @@ TEST(TextFilter, CreatedChainsLinkAndDestroyAsOne)
     EXPECT_FALSE(source.ReadFrom(&other));
     EXPECT_FALSE(other.ReadFrom(&source));
 
-    Owned<RyString> string = MakeString(u"\u00C5x");
+    RyOwned<RyString> string = MakeString(u"\u00C5x");
     ASSERT_TRUE(RyTextFilterCreateForString(string, kRyStringOptionCaseless, chain));
     EXPECT_EQ(Read(*chain).codepoints, (std::vector<uint32_t>{0xE5, 'x'}));
     delete chain;
 
     // Data read as UTF-16 counts two bytes a unit.
-    Owned<RyData> data;
+    RyOwned<RyData> data;
     ASSERT_TRUE(RyDataCreateWithBytes(u"Ab", 4, data.out()));
     ASSERT_TRUE(
         RyTextFilterCreateForData(data, kRyStringEncodingUTF16, kRyStringOptionCaseless, chain));

@@ -15,9 +15,9 @@ RyCharSpan SpanOf(const std::string &text)
     return {text.data(), text.size()};
 }
 
-Owned<RyString> MakeUnicode(const std::u16string &text)
+RyOwned<RyString> MakeUnicode(const std::u16string &text)
 {
-    Owned<RyString> string;
+    RyOwned<RyString> string;
     EXPECT_TRUE(RyStringCreateUnicodeWithChars(text.data(), uint32_t(text.size()), string.out()));
     return string;
 }
@@ -156,7 +156,7 @@ TEST(TextToNumberReal, ConvertsTextAndData)
             EXPECT_EQ(value, c.value);
         }
 
-        Owned<RyData> data;
+        RyOwned<RyData> data;
         ASSERT_TRUE(RyDataCreateWithBytes(c.text.data(), uint32_t(c.text.size()), data.out()));
         value = -1;
         EXPECT_EQ(RyTypeConvertDataToReal(data, c.octals, value), c.success);
@@ -233,7 +233,7 @@ TEST(TextToNumberString, LongIntegerTakesOnlyWholeIntegers)
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         for (int form = 0; form < 2; form++)
         {
-            Owned<RyString> string = form == 0 ? MakeString(c.text) : MakeUnicode(c.text);
+            RyOwned<RyString> string = form == 0 ? MakeString(c.text) : MakeUnicode(c.text);
             int32_t value = -1;
             EXPECT_EQ(RyTypeConvertStringToLongInteger(string, value), c.success);
             if (c.success)

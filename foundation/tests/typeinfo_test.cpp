@@ -14,24 +14,24 @@
 namespace
 {
 
-Owned<RyName> TypeName(const char *text)
+RyOwned<RyName> TypeName(const char *text)
 {
-    Owned<RyName> name;
+    RyOwned<RyName> name;
     EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(std::strlen(text)), name.out()));
     return name;
 }
 
-Owned<RyTypeInfo> Optional(RyTypeInfoRef base)
+RyOwned<RyTypeInfo> Optional(RyTypeInfoRef base)
 {
-    Owned<RyTypeInfo> type;
+    RyOwned<RyTypeInfo> type;
     EXPECT_TRUE(RyOptionalTypeInfoCreate(base, type.out()));
     return type;
 }
 
-Owned<RyTypeInfo> Handler(std::initializer_list<RyHandlerTypeInfoField> parameters,
-                          RyTypeInfoRef return_type)
+RyOwned<RyTypeInfo> Handler(std::initializer_list<RyHandlerTypeInfoField> parameters,
+                            RyTypeInfoRef return_type)
 {
-    Owned<RyTypeInfo> type;
+    RyOwned<RyTypeInfo> type;
     EXPECT_TRUE(RyHandlerTypeInfoCreate(parameters.begin(), int32_t(parameters.size()), return_type,
                                         type.out()));
     return type;
@@ -50,9 +50,9 @@ std::u16string CaughtMessage()
 
 TEST(TypeInfo, NamedTypesAreCaselessSingletonsBoundOnce)
 {
-    Owned<RyTypeInfo> first;
+    RyOwned<RyTypeInfo> first;
     ASSERT_TRUE(RyNamedTypeInfoCreate(TypeName("test.Shape"), first.out()));
-    Owned<RyTypeInfo> second;
+    RyOwned<RyTypeInfo> second;
     ASSERT_TRUE(RyNamedTypeInfoCreate(TypeName("TEST.SHAPE"), second.out()));
     EXPECT_EQ(first.get(), second.get());
     EXPECT_FALSE(RyNamedTypeInfoIsBound(first));
@@ -73,34 +73,34 @@ TEST(TypeInfo, NamedTypesAreCaselessSingletonsBoundOnce)
 
 TEST(TypeInfo, UniquingByKind)
 {
-    Owned<RyName> x = TypeName("x");
-    Owned<RyName> y = TypeName("y");
+    RyOwned<RyName> x = TypeName("x");
+    RyOwned<RyName> y = TypeName("y");
     RyRecordTypeInfoField fields[] = {{x, kRyNumberTypeInfo}, {y, kRyNumberTypeInfo}};
-    Owned<RyTypeInfo> record_a;
-    Owned<RyTypeInfo> record_b;
+    RyOwned<RyTypeInfo> record_a;
+    RyOwned<RyTypeInfo> record_b;
     ASSERT_TRUE(RyRecordTypeInfoCreate(fields, 2, record_a.out()));
     ASSERT_TRUE(RyRecordTypeInfoCreate(fields, 2, record_b.out()));
     EXPECT_NE(record_a.get(), record_b.get());
     EXPECT_EQ(RyRecordTypeInfoGetFieldCount(record_a), 2u);
 
-    Owned<RyTypeInfo> handler_a =
+    RyOwned<RyTypeInfo> handler_a =
         Handler({{kRyNumberTypeInfo, kRyHandlerTypeFieldModeIn}}, kRyStringTypeInfo);
-    Owned<RyTypeInfo> handler_b =
+    RyOwned<RyTypeInfo> handler_b =
         Handler({{kRyNumberTypeInfo, kRyHandlerTypeFieldModeIn}}, kRyStringTypeInfo);
     EXPECT_EQ(handler_a.get(), handler_b.get());
 
-    Owned<RyTypeInfo> variadic = Handler({{kRyNumberTypeInfo, kRyHandlerTypeFieldModeIn},
-                                          {kRyAnyTypeInfo, kRyHandlerTypeFieldModeVariadic}},
-                                         kRyStringTypeInfo);
+    RyOwned<RyTypeInfo> variadic = Handler({{kRyNumberTypeInfo, kRyHandlerTypeFieldModeIn},
+                                            {kRyAnyTypeInfo, kRyHandlerTypeFieldModeVariadic}},
+                                           kRyStringTypeInfo);
     EXPECT_NE(variadic.get(), handler_a.get());
     EXPECT_TRUE(RyHandlerTypeInfoIsVariadic(variadic));
     EXPECT_EQ(RyHandlerTypeInfoGetParameterCount(variadic), 1u);
 
-    Owned<RyTypeInfo> optional = Optional(kRyStringTypeInfo);
+    RyOwned<RyTypeInfo> optional = Optional(kRyStringTypeInfo);
     EXPECT_EQ(Optional(optional).get(), optional.get());
     EXPECT_EQ(Optional(kRyStringTypeInfo).get(), optional.get());
 
-    Owned<RyTypeInfo> builtin;
+    RyOwned<RyTypeInfo> builtin;
     ASSERT_TRUE(RyBuiltinTypeInfoCreate(kRyTypeInfoKindNumber, builtin.out()));
     EXPECT_EQ(builtin.get(), RyTypeInfoFollowNamed(kRyNumberTypeInfo));
 }
@@ -118,7 +118,7 @@ TEST(TypeInfo, VariadicParametersMustBeLastAndNotFirst)
     };
     for (const Row &row : rows)
     {
-        Owned<RyTypeInfo> type;
+        RyOwned<RyTypeInfo> type;
         EXPECT_FALSE(RyHandlerTypeInfoCreate(row.parameters.begin(), int32_t(row.parameters.size()),
                                              kRyNullTypeInfo, type.out()));
         EXPECT_EQ(CaughtMessage(), u"Variadic parameter cannot be first, and must be last");
@@ -126,7 +126,7 @@ TEST(TypeInfo, VariadicParametersMustBeLastAndNotFirst)
     // A negative count reads up to the first entry with a null type.
     RyHandlerTypeInfoField terminated[] = {{kRyNumberTypeInfo, kRyHandlerTypeFieldModeOut},
                                            {nullptr, kRyHandlerTypeFieldModeIn}};
-    Owned<RyTypeInfo> type;
+    RyOwned<RyTypeInfo> type;
     ASSERT_TRUE(RyHandlerTypeInfoCreate(terminated, -1, kRyNullTypeInfo, type.out()));
     EXPECT_EQ(RyHandlerTypeInfoGetParameterCount(type), 1u);
     EXPECT_EQ(RyHandlerTypeInfoGetParameterMode(type, 0), kRyHandlerTypeFieldModeOut);
@@ -134,23 +134,23 @@ TEST(TypeInfo, VariadicParametersMustBeLastAndNotFirst)
 
 TEST(TypeInfo, Conformance)
 {
-    Owned<RyTypeInfo> optional_any = Optional(kRyAnyTypeInfo);
-    Owned<RyTypeInfo> optional_string = Optional(kRyStringTypeInfo);
-    Owned<RyTypeInfo> in_number =
+    RyOwned<RyTypeInfo> optional_any = Optional(kRyAnyTypeInfo);
+    RyOwned<RyTypeInfo> optional_string = Optional(kRyStringTypeInfo);
+    RyOwned<RyTypeInfo> in_number =
         Handler({{kRyNumberTypeInfo, kRyHandlerTypeFieldModeIn}}, kRyNullTypeInfo);
-    Owned<RyTypeInfo> in_any =
+    RyOwned<RyTypeInfo> in_any =
         Handler({{kRyAnyTypeInfo, kRyHandlerTypeFieldModeIn}}, kRyNullTypeInfo);
-    Owned<RyTypeInfo> out_number =
+    RyOwned<RyTypeInfo> out_number =
         Handler({{kRyNumberTypeInfo, kRyHandlerTypeFieldModeOut}}, kRyNullTypeInfo);
-    Owned<RyTypeInfo> out_any =
+    RyOwned<RyTypeInfo> out_any =
         Handler({{kRyAnyTypeInfo, kRyHandlerTypeFieldModeOut}}, kRyNullTypeInfo);
-    Owned<RyTypeInfo> returns_number = Handler({}, kRyNumberTypeInfo);
-    Owned<RyTypeInfo> returns_any = Handler({}, kRyAnyTypeInfo);
-    Owned<RyTypeInfo> alias;
+    RyOwned<RyTypeInfo> returns_number = Handler({}, kRyNumberTypeInfo);
+    RyOwned<RyTypeInfo> returns_any = Handler({}, kRyAnyTypeInfo);
+    RyOwned<RyTypeInfo> alias;
     ASSERT_TRUE(RyAliasTypeInfoCreate(TypeName("test.Count"), kRyNumberTypeInfo, alias.out()));
-    Owned<RyName> x = TypeName("x");
+    RyOwned<RyName> x = TypeName("x");
     RyRecordTypeInfoField fields[] = {{x, kRyNumberTypeInfo}};
-    Owned<RyTypeInfo> record;
+    RyOwned<RyTypeInfo> record;
     ASSERT_TRUE(RyRecordTypeInfoCreate(fields, 1, record.out()));
 
     struct Row
@@ -187,7 +187,7 @@ TEST(TypeInfo, Conformance)
         EXPECT_FALSE(RyErrorIsPending()) << row.what;
     }
 
-    Owned<RyTypeInfo> unbound;
+    RyOwned<RyTypeInfo> unbound;
     ASSERT_TRUE(RyNamedTypeInfoCreate(TypeName("test.Unbound"), unbound.out()));
     EXPECT_FALSE(RyTypeInfoConforms(unbound, kRyAnyTypeInfo));
     EXPECT_EQ(CaughtMessage(), u"Can't resolve typeinfo: not bound");
@@ -196,10 +196,10 @@ TEST(TypeInfo, Conformance)
 TEST(TypeInfo, CustomTypesConformThroughTheirBases)
 {
     RyValueCustomCallbacks callbacks{};
-    Owned<RyTypeInfo> shape;
+    RyOwned<RyTypeInfo> shape;
     ASSERT_TRUE(RyNamedCustomTypeInfoCreate(TypeName("test.ShapeValue"), kRyNullTypeInfo,
                                             &callbacks, shape.out()));
-    Owned<RyTypeInfo> circle;
+    RyOwned<RyTypeInfo> circle;
     ASSERT_TRUE(
         RyNamedCustomTypeInfoCreate(TypeName("test.CircleValue"), shape, &callbacks, circle.out()));
     EXPECT_TRUE(RyTypeInfoConforms(circle, shape));
@@ -210,12 +210,12 @@ TEST(TypeInfo, CustomTypesConformThroughTheirBases)
 
 TEST(TypeInfo, Defaults)
 {
-    Owned<RyTypeInfo> alias;
+    RyOwned<RyTypeInfo> alias;
     ASSERT_TRUE(RyAliasTypeInfoCreate(TypeName("test.Amount"), kRyNumberTypeInfo, alias.out()));
-    Owned<RyTypeInfo> optional = Optional(kRyNumberTypeInfo);
-    Owned<RyName> x = TypeName("x");
+    RyOwned<RyTypeInfo> optional = Optional(kRyNumberTypeInfo);
+    RyOwned<RyName> x = TypeName("x");
     RyRecordTypeInfoField fields[] = {{x, kRyNumberTypeInfo}};
-    Owned<RyTypeInfo> record;
+    RyOwned<RyTypeInfo> record;
     ASSERT_TRUE(RyRecordTypeInfoCreate(fields, 1, record.out()));
     struct Row
     {

@@ -17,30 +17,30 @@
 namespace
 {
 
-Owned<RyNumber> Integer(int32_t value)
+RyOwned<RyNumber> Integer(int32_t value)
 {
-    Owned<RyNumber> number;
+    RyOwned<RyNumber> number;
     EXPECT_TRUE(RyNumberCreateWithInteger(value, number.out()));
     return number;
 }
 
-Owned<RyNumber> Real(double value)
+RyOwned<RyNumber> Real(double value)
 {
-    Owned<RyNumber> number;
+    RyOwned<RyNumber> number;
     EXPECT_TRUE(RyNumberCreateWithReal(value, number.out()));
     return number;
 }
 
-Owned<RyName> Name(const char *text)
+RyOwned<RyName> Name(const char *text)
 {
-    Owned<RyName> name;
+    RyOwned<RyName> name;
     EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(std::strlen(text)), name.out()));
     return name;
 }
 
 std::string Describe(RyValueRef value)
 {
-    Owned<RyString> description;
+    RyOwned<RyString> description;
     EXPECT_TRUE(RyValueCopyDescription(value, description.out()));
     std::string text;
     for (char16_t unit : TextOf(description))
@@ -48,16 +48,16 @@ std::string Describe(RyValueRef value)
     return text;
 }
 
-Owned<RyTypeInfo> CustomType(const RyValueCustomCallbacks &callbacks)
+RyOwned<RyTypeInfo> CustomType(const RyValueCustomCallbacks &callbacks)
 {
-    Owned<RyTypeInfo> type;
+    RyOwned<RyTypeInfo> type;
     EXPECT_TRUE(RyCustomTypeInfoCreate(kRyNullTypeInfo, &callbacks, type.out()));
     return type;
 }
 
-Owned<RyCustomValue> Custom(RyTypeInfoRef type, uint32_t payload)
+RyOwned<RyCustomValue> Custom(RyTypeInfoRef type, uint32_t payload)
 {
-    Owned<RyCustomValue> value;
+    RyOwned<RyCustomValue> value;
     EXPECT_TRUE(RyValueCreateCustom(type, sizeof payload, value.out()));
     std::memcpy(RyCustomValueGetPayload(value), &payload, sizeof payload);
     return value;
@@ -67,12 +67,12 @@ Owned<RyCustomValue> Custom(RyTypeInfoRef type, uint32_t payload)
 
 TEST(Value, KindsAndTheirTypeInformation)
 {
-    Owned<RyNumber> number = Integer(1);
-    Owned<RyString> string = MakeNative("s");
-    Owned<RyName> name = Name("n");
-    Owned<RyArray> array;
+    RyOwned<RyNumber> number = Integer(1);
+    RyOwned<RyString> string = MakeNative("s");
+    RyOwned<RyName> name = Name("n");
+    RyOwned<RyArray> array;
     ASSERT_TRUE(RyArrayCreateMutable(array.out()));
-    Owned<RyError> error;
+    RyOwned<RyError> error;
     ASSERT_TRUE(RyErrorCreate(kRyGenericErrorTypeInfo, nullptr, error.out()));
     struct Row
     {
@@ -147,25 +147,25 @@ TEST(Value, PoolKeepsAtMostThirtyTwoCellsPerKind)
 
 TEST(Value, EqualValuesShareTheirHash)
 {
-    Owned<RyString> native = MakeNative("caf\xE9");
-    Owned<RyString> unicode;
+    RyOwned<RyString> native = MakeNative("caf\xE9");
+    RyOwned<RyString> unicode;
     ASSERT_TRUE(RyStringCreateUnicodeWithChars(u"caf\u00E9", 4, unicode.out()));
-    Owned<RyString> mutable_text = MakeMutable(u"caf\u00E9");
-    Owned<RyString> other = MakeNative("cafe");
-    Owned<RyName> upper = Name("Foo");
-    Owned<RyName> lower = Name("foo");
-    Owned<RyError> first_error;
-    Owned<RyError> second_error;
+    RyOwned<RyString> mutable_text = MakeMutable(u"caf\u00E9");
+    RyOwned<RyString> other = MakeNative("cafe");
+    RyOwned<RyName> upper = Name("Foo");
+    RyOwned<RyName> lower = Name("foo");
+    RyOwned<RyError> first_error;
+    RyOwned<RyError> second_error;
     ASSERT_TRUE(RyErrorCreateWithMessage(kRyGenericErrorTypeInfo, RySTR("one"), nullptr,
                                          first_error.out()));
     ASSERT_TRUE(RyErrorCreateWithMessage(kRyGenericErrorTypeInfo, RySTR("two"), nullptr,
                                          second_error.out()));
-    Owned<RyError> other_error;
+    RyOwned<RyError> other_error;
     ASSERT_TRUE(RyErrorCreate(kRyUnimplementedErrorTypeInfo, nullptr, other_error.out()));
-    Owned<RyNumber> seven = Integer(7);
-    Owned<RyNumber> seven_real = Real(7.0);
-    Owned<RyNumber> minus_seven = Integer(-7);
-    Owned<RyNumber> seven_and_a_half = Real(7.5);
+    RyOwned<RyNumber> seven = Integer(7);
+    RyOwned<RyNumber> seven_real = Real(7.0);
+    RyOwned<RyNumber> minus_seven = Integer(-7);
+    RyOwned<RyNumber> seven_and_a_half = Real(7.5);
 
     struct Row
     {
@@ -229,14 +229,14 @@ TEST(Value, HashFunctions)
 
 TEST(Value, Descriptions)
 {
-    Owned<RyNumber> seven = Integer(7);
-    Owned<RyNumber> half = Real(2.5);
-    Owned<RyString> text = MakeNative("a \"b\"");
-    Owned<RyName> name = Name("Key");
-    Owned<RyArray> array;
+    RyOwned<RyNumber> seven = Integer(7);
+    RyOwned<RyNumber> half = Real(2.5);
+    RyOwned<RyString> text = MakeNative("a \"b\"");
+    RyOwned<RyName> name = Name("Key");
+    RyOwned<RyArray> array;
     ASSERT_TRUE(RyArrayCreateMutable(array.out()));
     ASSERT_TRUE(RyArrayStoreValue(array, false, name, seven));
-    Owned<RyError> error;
+    RyOwned<RyError> error;
     ASSERT_TRUE(
         RyErrorCreateWithMessage(kRyGenericErrorTypeInfo, RySTR("it broke"), nullptr, error.out()));
     struct Row
@@ -254,17 +254,17 @@ TEST(Value, Descriptions)
     for (const Row &row : rows)
         EXPECT_EQ(Describe(row.value), row.description);
 
-    Owned<RyTypeInfo> optional;
+    RyOwned<RyTypeInfo> optional;
     ASSERT_TRUE(RyOptionalTypeInfoCreate(kRyStringTypeInfo, optional.out()));
     EXPECT_EQ(Describe(optional).rfind("<type: optional unnamed[", 0), 0u);
 }
 
 TEST(Value, InterningGivesOneValuePerText)
 {
-    Owned<RyString> first = MakeMutable(u"interned text");
-    Owned<RyString> second = MakeMutable(u"interned text");
-    Owned<RyValue> a;
-    Owned<RyValue> b;
+    RyOwned<RyString> first = MakeMutable(u"interned text");
+    RyOwned<RyString> second = MakeMutable(u"interned text");
+    RyOwned<RyValue> a;
+    RyOwned<RyValue> b;
     ASSERT_TRUE(RyValueInter(first, a.out()));
     uint32_t count = RyUniqueTableGetCount();
     ASSERT_TRUE(RyValueInter(second, b.out()));
@@ -274,8 +274,8 @@ TEST(Value, InterningGivesOneValuePerText)
     EXPECT_FALSE(RyStringIsMutable(static_cast<RyStringRef>(a.get())));
 
     // Values that are unique by nature are answered as they are.
-    Owned<RyValue> name;
-    Owned<RyName> source = Name("unique by nature");
+    RyOwned<RyValue> name;
+    RyOwned<RyName> source = Name("unique by nature");
     ASSERT_TRUE(RyValueInter(source, name.out()));
     EXPECT_EQ(name.get(), source.get());
     EXPECT_EQ(RyUniqueTableGetCount(), count);
@@ -347,16 +347,16 @@ TEST(Value, CapacityTables)
 
 TEST(Value, CustomValuesWithoutCallbacks)
 {
-    Owned<RyTypeInfo> type = CustomType({});
-    Owned<RyCustomValue> a = Custom(type, 42);
-    Owned<RyCustomValue> b = Custom(type, 42);
+    RyOwned<RyTypeInfo> type = CustomType({});
+    RyOwned<RyCustomValue> a = Custom(type, 42);
+    RyOwned<RyCustomValue> b = Custom(type, 42);
     EXPECT_FALSE(RyValueIsEqualTo(a, b));
     EXPECT_EQ(RyValueHash(a), RyHashPointer(a));
-    Owned<RyValue> copy;
+    RyOwned<RyValue> copy;
     ASSERT_TRUE(RyValueCopy(a, copy.out()));
     EXPECT_EQ(copy.get(), a.get());
     EXPECT_FALSE(RyValueIsMutable(a));
-    Owned<RyValue> mutable_copy;
+    RyOwned<RyValue> mutable_copy;
     EXPECT_FALSE(RyValueMutableCopy(a, mutable_copy.out()));
     EXPECT_FALSE(RyErrorIsPending());
     EXPECT_EQ(Describe(a).rfind("<custom: ", 0), 0u);
@@ -381,21 +381,21 @@ TEST(Value, CustomTypeFlagsAndCallbacks)
     RyValueCustomCallbacks unique_callbacks{};
     unique_callbacks.flags = kRyCustomTypeFlagUnique;
     unique_callbacks.equal = CountingEqual;
-    Owned<RyTypeInfo> unique_type = CustomType(unique_callbacks);
-    Owned<RyCustomValue> value = Custom(unique_type, 1);
+    RyOwned<RyTypeInfo> unique_type = CustomType(unique_callbacks);
+    RyOwned<RyCustomValue> value = Custom(unique_type, 1);
     uint32_t count = RyUniqueTableGetCount();
-    Owned<RyValue> interned;
+    RyOwned<RyValue> interned;
     ASSERT_TRUE(RyValueInter(value, interned.out()));
     EXPECT_EQ(interned.get(), value.get());
     EXPECT_EQ(RyUniqueTableGetCount(), count);
 
     RyValueCustomCallbacks plain_callbacks{};
     plain_callbacks.equal = CountingEqual;
-    Owned<RyTypeInfo> plain_type = CustomType(plain_callbacks);
-    Owned<RyTypeInfo> other_type = CustomType(plain_callbacks);
-    Owned<RyCustomValue> a = Custom(plain_type, 1);
-    Owned<RyCustomValue> b = Custom(plain_type, 2);
-    Owned<RyCustomValue> c = Custom(other_type, 1);
+    RyOwned<RyTypeInfo> plain_type = CustomType(plain_callbacks);
+    RyOwned<RyTypeInfo> other_type = CustomType(plain_callbacks);
+    RyOwned<RyCustomValue> a = Custom(plain_type, 1);
+    RyOwned<RyCustomValue> b = Custom(plain_type, 2);
+    RyOwned<RyCustomValue> c = Custom(other_type, 1);
     s_equal_calls = 0;
     EXPECT_TRUE(RyValueIsEqualTo(a, b));
     EXPECT_EQ(s_equal_calls, 1);
@@ -405,8 +405,8 @@ TEST(Value, CustomTypeFlagsAndCallbacks)
 
 TEST(Value, OversizedCustomPayloadFails)
 {
-    Owned<RyTypeInfo> type = CustomType({});
-    Owned<RyCustomValue> value;
+    RyOwned<RyTypeInfo> type = CustomType({});
+    RyOwned<RyCustomValue> value;
     EXPECT_FALSE(RyValueCreateCustom(type, SIZE_MAX - 4, value.out()));
     EXPECT_EQ(value.get(), nullptr);
     RyErrorRef error;

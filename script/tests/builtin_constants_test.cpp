@@ -46,7 +46,7 @@ TEST(ScannerConstants, ConstantsGiveTheirValues)
     {
         RyTokenScanner scanner;
         ScanFirst(scanner, entry.word);
-        Held<RyValue> value;
+        RyOwned<RyValue> value;
         ASSERT_EQ(scanner.LookupBuiltinConstant(value.out()), kRyParseStatusNormal)
             << Utf8(entry.word);
         EXPECT_TRUE(RyValueIsUnique(value)) << Utf8(entry.word);
@@ -77,7 +77,7 @@ TEST(ScannerConstants, BooleansPiAndInfinity)
     {
         RyTokenScanner scanner;
         ScanFirst(scanner, entry.word);
-        Held<RyValue> value;
+        RyOwned<RyValue> value;
         ASSERT_EQ(scanner.LookupBuiltinConstant(value.out()), kRyParseStatusNormal);
         EXPECT_EQ(value.get(), entry.value);
     }
@@ -91,7 +91,7 @@ TEST(ScannerConstants, BooleansPiAndInfinity)
     {
         RyTokenScanner scanner;
         ScanFirst(scanner, entry.word);
-        Held<RyValue> value;
+        RyOwned<RyValue> value;
         ASSERT_EQ(scanner.LookupBuiltinConstant(value.out()), kRyParseStatusNormal);
         ASSERT_EQ(RyValueGetTypeCode(value), kRyValueTypeCodeNumber);
         EXPECT_EQ(RyNumberFetchAsReal(static_cast<RyNumberRef>(value.get())), entry.number);
@@ -104,7 +104,7 @@ TEST(ScannerConstants, OtherWordsAndLiteralsAreNotConstants)
     {
         RyTokenScanner scanner;
         ScanFirst(scanner, text);
-        Held<RyValue> value;
+        RyOwned<RyValue> value;
         EXPECT_EQ(scanner.LookupBuiltinConstant(value.out()), kRyParseStatusNoMatch) << Utf8(text);
     }
 }

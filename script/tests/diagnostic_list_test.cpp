@@ -11,7 +11,7 @@ namespace
 
 std::string TextOfList(const RyDiagnosticList &list)
 {
-    Held<RyString> text;
+    RyOwned<RyString> text;
     EXPECT_TRUE(list.CopyText(text.out()));
     return Utf8(text);
 }
@@ -33,7 +33,7 @@ TEST(ScriptErrors, EntryFormsAndHints)
     list.AddWithNumber(4, 5, 6, 4000000000u);
     list.AddWithCString(7, 8, 9, "abc\nmore text");
     list.AddWithCString(10, 11, 12, "");
-    Held<RyString> hint;
+    RyOwned<RyString> hint;
     ASSERT_TRUE(RyStringFormat(hint.out(), "first\r\nsecond"));
     list.AddLine(13, 14, 15, hint);
     // Codes, lines and columns are 16-bit.
@@ -101,7 +101,7 @@ TEST(ScriptErrors, ALockedListRecordsNothingUntilCleared)
 {
     RyDiagnosticList list;
     list.Add(1, 2, 3);
-    Held<RyString> thrown;
+    RyOwned<RyString> thrown;
     ASSERT_TRUE(RyStringFormat(thrown.out(), "my error"));
     list.SetText(thrown, true);
     list.Add(4, 5, 6);
@@ -132,7 +132,7 @@ TEST(ScriptErrors, ClearForgetsLinesAndFirstPosition)
     EXPECT_EQ(column, 0);
     list.Add(4, 5, 6);
     EXPECT_EQ(TextOfList(list), "4,5,6");
-    Held<RyString> text;
+    RyOwned<RyString> text;
     ASSERT_TRUE(RyStringFormat(text.out(), "x"));
     RyDiagnosticList empty;
     empty.AppendLine(text);

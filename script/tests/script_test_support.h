@@ -1,4 +1,4 @@
-// Small helpers for the script tests: owned references and scanners over test text.
+// Small helpers for the script tests: scanners over test text and its UTF-8 form.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,30 +6,8 @@
 #include <string>
 
 #include "foundation/strings/strings.h"
+#include "foundation/values/owned.h"
 #include "script/token_scanner.h"
-
-// Holds one reference and releases it at the end of the scope.
-template <typename T> class Held
-{
-  public:
-    Held() = default;
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held() { RyValueRelease(m_value); }
-
-    operator T *() const { return m_value; }
-    T *get() const { return m_value; }
-    // The slot an out-parameter writes into.
-    T *&out()
-    {
-        RyValueRelease(m_value);
-        m_value = nullptr;
-        return m_value;
-    }
-
-  private:
-    T *m_value = nullptr;
-};
 
 inline std::u16string TextOf(RyStringRef string)
 {

@@ -209,7 +209,7 @@ TEST_F(ScannerTokens, ScriptDataMustBeUtf16EndingWithANul)
     };
     for (const Case &entry : cases)
     {
-        Held<RyData> data;
+        RyOwned<RyData> data;
         ASSERT_TRUE(RyDataCreateWithBytes(entry.units.data(), entry.bytes, data.out()));
         RyTokenScanner scanner;
         EXPECT_EQ(scanner.InitWithScript(nullptr, nullptr, data), entry.accepted);
@@ -416,7 +416,7 @@ TEST_F(ScannerLookup, TokenNameIsTheTokenTextAsAName)
     RyNameRef name = scanner.GetTokenName();
     EXPECT_EQ(scanner.GetTokenName(), name);
     EXPECT_EQ(Utf8(scanner.GetTokenString()), "Foo");
-    Held<RyName> lower;
+    RyOwned<RyName> lower;
     ASSERT_TRUE(RyNameCreateWithNativeChars("foo", 3, lower.out()));
     EXPECT_TRUE(RyNameIsEqualToCaseless(name, lower));
     ASSERT_EQ(scanner.Next(token_class), kRyParseStatusNormal);
