@@ -133,6 +133,19 @@ RY_API RyTypeInfoRef kRySetTypeInfo;
 RY_API RyTypeInfoRef kRyProperListTypeInfo;
 RY_API RyTypeInfoRef kRyAnyTypeInfo;
 
+// The same built-in named types as functions, for code that binds to them by name.
+RY_API RyTypeInfoRef RyNullTypeInfo(void);
+RY_API RyTypeInfoRef RyBooleanTypeInfo(void);
+RY_API RyTypeInfoRef RyNumberTypeInfo(void);
+RY_API RyTypeInfoRef RyStringTypeInfo(void);
+RY_API RyTypeInfoRef RyNameTypeInfo(void);
+RY_API RyTypeInfoRef RyDataTypeInfo(void);
+RY_API RyTypeInfoRef RyArrayTypeInfo(void);
+RY_API RyTypeInfoRef RyListTypeInfo(void);
+RY_API RyTypeInfoRef RySetTypeInfo(void);
+RY_API RyTypeInfoRef RyProperListTypeInfo(void);
+RY_API RyTypeInfoRef RyAnyTypeInfo(void);
+
 RY_API bool RyTypeInfoIsAlias(RyTypeInfoRef type);
 RY_API bool RyTypeInfoIsNamed(RyTypeInfoRef type);
 RY_API bool RyTypeInfoIsOptional(RyTypeInfoRef type);
