@@ -47,7 +47,7 @@ bool ThrowReason(const char *reason)
     return RyErrorThrowGeneric(RySTR(reason));
 }
 
-const char *const kConventions[] = {"default", "sysv",    "stdcall", "thiscall",
+const char *const kConventions[] = {"default",  "sysv",  "stdcall", "thiscall",
                                     "fastcall", "cdecl", "pascal",  "register"};
 
 bool IsConvention(const std::u16string &word)
@@ -219,13 +219,12 @@ bool Bind(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler, boo
     if (module->shim_table != nullptr && RyScriptParseShimIndex(handler->binding, index))
     {
         if (module->shim_table[index] == nullptr)
-            return try_only ||
-                   RyErrorCreateAndThrow(
-                       RyScriptErrorType(kRyScriptErrorForeignHandlerBinding), "module",
-                       RyScriptValue(module->record.name), "handler",
-                       RyScriptValue(RyScriptDefinitionName(
-                           module, reinterpret_cast<RyScriptDefinition *>(handler))),
-                       nullptr);
+            return try_only || RyErrorCreateAndThrow(
+                                   RyScriptErrorType(kRyScriptErrorForeignHandlerBinding), "module",
+                                   RyScriptValue(module->record.name), "handler",
+                                   RyScriptValue(RyScriptDefinitionName(
+                                       module, reinterpret_cast<RyScriptDefinition *>(handler))),
+                                   nullptr);
         handler->function = reinterpret_cast<void *>(module->shim_table[index]);
         handler->binding_kind = kRyScriptBindingKindBuiltinShim;
         r_bound = true;
@@ -255,13 +254,12 @@ bool Bind(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler, boo
         void *function = RySLibraryLookupSymbol(library, binding.function);
         if (function == nullptr)
         {
-            ok = try_only ||
-                 RyErrorCreateAndThrow(
-                     RyScriptErrorType(kRyScriptErrorForeignHandlerBinding), "module",
-                     RyScriptValue(module->record.name), "handler",
-                     RyScriptValue(RyScriptDefinitionName(
-                         module, reinterpret_cast<RyScriptDefinition *>(handler))),
-                     nullptr);
+            ok = try_only || RyErrorCreateAndThrow(
+                                 RyScriptErrorType(kRyScriptErrorForeignHandlerBinding), "module",
+                                 RyScriptValue(module->record.name), "handler",
+                                 RyScriptValue(RyScriptDefinitionName(
+                                     module, reinterpret_cast<RyScriptDefinition *>(handler))),
+                                 nullptr);
             break;
         }
         RyTypeInfoRef type = module->record.types[handler->type]->built;
@@ -285,12 +283,11 @@ bool Bind(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler, boo
     case kRyScriptBindingKindJava:
         // No Java runtime exists here, so no method is ever found.
         ok = try_only ||
-             RyErrorCreateAndThrow(
-                 RyScriptErrorType(kRyScriptErrorForeignHandlerBinding), "module",
-                 RyScriptValue(module->record.name), "handler",
-                 RyScriptValue(
-                     RyScriptDefinitionName(module, reinterpret_cast<RyScriptDefinition *>(handler))),
-                 nullptr);
+             RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorForeignHandlerBinding), "module",
+                                   RyScriptValue(module->record.name), "handler",
+                                   RyScriptValue(RyScriptDefinitionName(
+                                       module, reinterpret_cast<RyScriptDefinition *>(handler))),
+                                   nullptr);
         break;
     default:
         ok = ThrowReason("unknown language");

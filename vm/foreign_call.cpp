@@ -35,7 +35,6 @@ struct Argument
     ffi_type *layout;
 };
 
-
 RyTypeInfoRef Identity(const RyResolvedTypeInfo &resolved)
 {
     return resolved.named_type != nullptr ? resolved.named_type : resolved.type;
@@ -137,8 +136,7 @@ bool Convert(const RyResolvedTypeInfo &parameter, RyValueRef value, Argument &x_
         else
             ok = descriptor->export_value != nullptr &&
                  descriptor->export_value(descriptor, value, false, x_argument.storage);
-        if (!ok)
-            return RyErrorIsPending() || ForeignFail("value cannot be passed to foreign code");
+        if (!ok) return RyErrorIsPending() || ForeignFail("value cannot be passed to foreign code");
         x_argument.cleanup = Cleanup::Foreign;
         x_argument.layout = RyForeignTypeInfoGetLayoutType(parameter.type);
         return true;
@@ -235,8 +233,8 @@ class Call
         uint32_t parameters = RyHandlerTypeInfoGetParameterCount(m_type);
         bool variadic = RyHandlerTypeInfoIsVariadic(m_type);
         if (variadic ? count < parameters : count != parameters)
-            return RyScriptThrowWrongArgumentCount(m_module,
-                                                   reinterpret_cast<RyScriptDefinition *>(m_handler));
+            return RyScriptThrowWrongArgumentCount(
+                m_module, reinterpret_cast<RyScriptDefinition *>(m_handler));
         for (uint32_t i = 0; i < parameters; i++)
             if (!PrepareParameter(i, registers[i])) return false;
         for (uint32_t i = parameters; i < count; i++)

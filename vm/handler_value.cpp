@@ -22,9 +22,7 @@ struct Context
     RyScriptDefinition *definition;
 };
 
-void Release(void *)
-{
-}
+void Release(void *) {}
 
 bool Invoke(void *context, RyValueRef *arguments, uint32_t count, RyValueRef &r_result)
 {

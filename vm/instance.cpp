@@ -71,11 +71,11 @@ void *RyScriptGetInstanceHostPtr(RyScriptInstanceRef instance)
 namespace
 {
 
-
 bool ThrowPropertyError(RyScriptErrorKind kind, RyScriptModule *module, RyNameRef property)
 {
-    return RyErrorCreateAndThrow(RyScriptErrorType(kind), "module", RyScriptValue(module->record.name),
-                                 "property", RyScriptValue(property), nullptr);
+    return RyErrorCreateAndThrow(RyScriptErrorType(kind), "module",
+                                 RyScriptValue(module->record.name), "property",
+                                 RyScriptValue(property), nullptr);
 }
 
 RyScriptPropertyDefinition *FindProperty(RyScriptInstance *instance, RyNameRef name)
@@ -108,17 +108,16 @@ bool RyScriptGetPropertyOfInstance(RyScriptInstanceRef instance, RyNameRef name,
     RyScriptPropertyDefinition *property = FindProperty(instance, name);
     if (property == nullptr)
         return ThrowPropertyError(kRyScriptErrorPropertyNotFound, instance->module, name);
-    RyNameRef property_name = RyScriptDefinitionName(
-        instance->module, reinterpret_cast<RyScriptDefinition *>(property));
+    RyNameRef property_name =
+        RyScriptDefinitionName(instance->module, reinterpret_cast<RyScriptDefinition *>(property));
     if (property->getter == 0)
         return ThrowPropertyError(kRyScriptErrorPropertyNotFound, instance->module, name);
     Accessor getter = ResolveAccessor(instance, property->getter);
     if (getter.definition->kind == kRyScriptDefinitionKindVariable)
     {
         RyValueRef value =
-            getter.instance->slots[RyScriptDefinitionAs<RyScriptVariableDefinition>(
-                                       getter.definition)
-                                       ->slot];
+            getter.instance
+                ->slots[RyScriptDefinitionAs<RyScriptVariableDefinition>(getter.definition)->slot];
         if (value == nullptr)
             return ThrowPropertyError(kRyScriptErrorPropertyUsedBeforeAssigned, instance->module,
                                       property_name);
@@ -164,20 +163,20 @@ bool RyScriptSetPropertyOfInstance(RyScriptInstanceRef instance, RyNameRef name,
             instance->module, reinterpret_cast<RyScriptDefinition *>(property));
         return RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorPropertyValueType), "module",
                                      RyScriptValue(instance->module->record.name), "property",
-                                     RyScriptValue(property_name), "type", RyScriptValue(expected), "value", value,
-                                     nullptr);
+                                     RyScriptValue(property_name), "type", RyScriptValue(expected),
+                                     "value", value, nullptr);
     }
     if (setter.definition->kind == kRyScriptDefinitionKindVariable)
     {
         RyValueRef &slot =
-            setter.instance->slots[RyScriptDefinitionAs<RyScriptVariableDefinition>(
-                                       setter.definition)
-                                       ->slot];
+            setter.instance
+                ->slots[RyScriptDefinitionAs<RyScriptVariableDefinition>(setter.definition)->slot];
         RyValueAssign(slot, value);
         return true;
     }
     RyValueRef arguments[1] = {RyValueRetain(value)};
-    bool ok = RyScriptCallHandlerInternal(setter.instance, setter.definition, arguments, 1, nullptr);
+    bool ok =
+        RyScriptCallHandlerInternal(setter.instance, setter.definition, arguments, 1, nullptr);
     RyValueRelease(arguments[0]);
     return ok;
 }
@@ -189,8 +188,8 @@ bool RyScriptCallHandlerOfInstance(RyScriptInstanceRef instance, RyNameRef name,
         RyScriptFindExport(instance->module, name, kRyScriptDefinitionKindHandler);
     if (handler == nullptr)
         return RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorHandlerNotFound), "module",
-                                     RyScriptValue(instance->module->record.name), "handler", RyScriptValue(name),
-                                     nullptr);
+                                     RyScriptValue(instance->module->record.name), "handler",
+                                     RyScriptValue(name), nullptr);
     return RyScriptCallHandlerInternal(instance, handler, x_arguments, count, r_result);
 }
 

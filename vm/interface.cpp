@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/strings/format.h"
+#include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/name.h"
@@ -64,11 +65,10 @@ bool TypeText(RyScriptModule *module, uint32_t type, RyStringRef &r_text)
         RyNameRef name = RyScriptDefinitionName(module, definition);
         if (definition->kind == kRyScriptDefinitionKindExternal)
             name = record
-                       .imported_definitions[RyScriptDefinitionAs<RyScriptExternalDefinition>(
-                                                 definition)
-                                                 ->index]
+                       .imported_definitions
+                           [RyScriptDefinitionAs<RyScriptExternalDefinition>(definition)->index]
                        .name;
-        if (RyNameIsEqualToCaseless(name, RyNAME("undefined")))
+        if (RyStringIsEqualToCString(RyNameGetString(name), "undefined", kRyStringOptionCaseless))
             return RyStringCopy(RySTR("nothing"), r_text);
         return RyStringCopy(RyNameGetString(name), r_text);
     }
@@ -160,10 +160,10 @@ bool WriteExport(RyStreamRef stream, RyScriptModule *module, RyScriptExport &ent
     {
         auto *handler = RyScriptDefinitionAs<RyScriptHandlerDefinition>(definition);
         RyOwned<RyString> signature;
-        return SignatureText(module,
-                             reinterpret_cast<RyScriptHandlerType *>(
-                                 module->record.types[handler->type]),
-                             signature.out()) &&
+        return SignatureText(
+                   module,
+                   reinterpret_cast<RyScriptHandlerType *>(module->record.types[handler->type]),
+                   signature.out()) &&
                WriteFormatted(stream,
                               (handler->attributes & kRyScriptHandlerAttributeUnsafe) != 0
                                   ? "unsafe handler %@%@"
@@ -174,10 +174,10 @@ bool WriteExport(RyStreamRef stream, RyScriptModule *module, RyScriptExport &ent
     {
         auto *handler = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(definition);
         RyOwned<RyString> signature;
-        return SignatureText(module,
-                             reinterpret_cast<RyScriptHandlerType *>(
-                                 module->record.types[handler->type]),
-                             signature.out()) &&
+        return SignatureText(
+                   module,
+                   reinterpret_cast<RyScriptHandlerType *>(module->record.types[handler->type]),
+                   signature.out()) &&
                WriteFormatted(stream, "foreign handler %@%@", name, signature.get());
     }
     default:
@@ -207,7 +207,9 @@ bool WriteInterface(RyStreamRef stream, RyScriptModule *module)
     for (uint32_t i = 0; i < module->record.dependency_count; i++)
     {
         RyNameRef dependency = module->record.dependencies[i].name;
-        if (RyNameIsEqualToCaseless(dependency, RyNAME("__builtin__"))) continue;
+        if (RyStringIsEqualToCString(RyNameGetString(dependency), "__builtin__",
+                                     kRyStringOptionCaseless))
+            continue;
         if (!WriteFormatted(stream, "use %@", dependency)) return false;
     }
     for (uint32_t i = 0; i < module->record.exported_definition_count; i++)

@@ -15,7 +15,6 @@ void RyScriptStep(RyScriptExecution &x_execution);
 namespace
 {
 
-
 RyTypeInfoRef HandlerType(RyScriptModule *module, RyScriptHandlerDefinition *handler)
 {
     return module->record.types[handler->type]->built;
@@ -40,15 +39,15 @@ bool Fail(RyScriptExecution &x_execution)
 bool ThrowTyped(RyScriptErrorKind kind, RyScriptModule *module, RyScriptDefinition *handler,
                 const char *key, RyValueRef name, RyTypeInfoRef type, RyValueRef value)
 {
-    return RyErrorCreateAndThrow(RyScriptErrorType(kind), "module", RyScriptValue(module->record.name),
-                                 "handler", RyScriptValue(RyScriptDefinitionName(module, handler)), key, name,
+    return RyErrorCreateAndThrow(RyScriptErrorType(kind), "module",
+                                 RyScriptValue(module->record.name), "handler",
+                                 RyScriptValue(RyScriptDefinitionName(module, handler)), key, name,
                                  "type", RyScriptValue(type), "value", value, nullptr);
 }
 
 // Makes a frame for a handler; arguments are transferred by the caller.
-bool NewFrame(RyScriptExecution &x_execution, RyScriptInstance *instance,
-              RyScriptModule *module, RyScriptHandlerDefinition *handler,
-              RyScriptFrame *&r_frame)
+bool NewFrame(RyScriptExecution &x_execution, RyScriptInstance *instance, RyScriptModule *module,
+              RyScriptHandlerDefinition *handler, RyScriptFrame *&r_frame)
 {
     if (x_execution.depth >= kRyScriptFrameDepthLimit)
         return RyErrorThrowGeneric(RySTR("handler calls nested too deeply"));
@@ -123,7 +122,8 @@ bool Unwind(RyScriptExecution &x_execution)
     if (!RyErrorCatch(caught))
     {
         RyErrorCreateAndThrow(kRyGenericErrorTypeInfo, "reason",
-                              RyScriptValue(RySTR("error propagated without error object")), nullptr);
+                              RyScriptValue(RySTR("error propagated without error object")),
+                              nullptr);
         if (!RyErrorCatch(caught)) return false;
     }
     bool innermost = true;
@@ -161,8 +161,8 @@ class Nesting
 bool RyScriptThrowArgumentType(RyScriptModule *module, RyScriptDefinition *handler,
                                RyNameRef parameter, RyTypeInfoRef type, RyValueRef value)
 {
-    return ThrowTyped(kRyScriptErrorArgumentValueType, module, handler, "parameter", RyScriptValue(parameter),
-                      type, value);
+    return ThrowTyped(kRyScriptErrorArgumentValueType, module, handler, "parameter",
+                      RyScriptValue(parameter), type, value);
 }
 
 bool RyScriptThrowWrongArgumentCount(RyScriptModule *module, RyScriptDefinition *handler)
@@ -178,8 +178,10 @@ bool RyScriptThrowUnassigned(RyScriptExecution &x_execution, uint32_t index)
     RyErrorCreateAndThrow(
         RyScriptErrorType(kRyScriptErrorVariableUsedBeforeAssigned), "module",
         RyScriptValue(frame->module->record.name), "handler",
-        RyScriptValue(RyScriptDefinitionName(frame->module, reinterpret_cast<RyScriptDefinition *>(frame->handler))),
-        "variable", RyScriptValue(RyScriptRegisterName(frame->module, frame->handler, index)), nullptr);
+        RyScriptValue(RyScriptDefinitionName(
+            frame->module, reinterpret_cast<RyScriptDefinition *>(frame->handler))),
+        "variable", RyScriptValue(RyScriptRegisterName(frame->module, frame->handler, index)),
+        nullptr);
     return Fail(x_execution);
 }
 
@@ -204,7 +206,8 @@ bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyVal
     case kRyScriptTransferMismatch:
         ThrowTyped(kRyScriptErrorVariableValueType, frame->module,
                    reinterpret_cast<RyScriptDefinition *>(frame->handler), "variable",
-                   RyScriptValue(RyScriptRegisterName(frame->module, frame->handler, index)), type, value);
+                   RyScriptValue(RyScriptRegisterName(frame->module, frame->handler, index)), type,
+                   value);
         return Fail(x_execution);
     default:
         return Fail(x_execution);
@@ -286,7 +289,8 @@ void RyScriptReturn(RyScriptExecution &x_execution)
         RyErrorCreateAndThrow(
             RyScriptErrorType(kRyScriptErrorReturnValueType), "module",
             RyScriptValue(frame->module->record.name), "handler",
-            RyScriptValue(RyScriptDefinitionName(frame->module, reinterpret_cast<RyScriptDefinition *>(frame->handler))),
+            RyScriptValue(RyScriptDefinitionName(
+                frame->module, reinterpret_cast<RyScriptDefinition *>(frame->handler))),
             "type", RyScriptValue(return_type), "value", value, nullptr);
         Fail(x_execution);
         return;
@@ -369,11 +373,10 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
         }
         const uint8_t *code = execution->frame->module->record.bytecode;
         execution->current = execution->next;
-        execution->next = uint32_t(RyScriptDecodeInstruction(code + execution->current,
-                                                             execution->opcode,
-                                                             execution->operands,
-                                                             execution->count) -
-                                   code);
+        execution->next =
+            uint32_t(RyScriptDecodeInstruction(code + execution->current, execution->opcode,
+                                               execution->operands, execution->count) -
+                     code);
         RyScriptStep(*execution);
     }
 

@@ -11,14 +11,13 @@
 namespace
 {
 
-
 bool Fail(RyScriptModule *module, const char *message_template, const char *key, RyValueRef value,
           const char *key2 = nullptr, RyValueRef value2 = nullptr, const char *key3 = nullptr,
           RyValueRef value3 = nullptr, const char *key4 = nullptr, RyValueRef value4 = nullptr)
 {
-    return RyErrorThrowGenericWithMessage(RySTR(message_template), "name", RyScriptValue(module->record.name),
-                                          key, value, key2, value2, key3, value3, key4, value4,
-                                          nullptr);
+    return RyErrorThrowGenericWithMessage(RySTR(message_template), "name",
+                                          RyScriptValue(module->record.name), key, value, key2,
+                                          value2, key3, value3, key4, value4, nullptr);
 }
 
 void ReleaseLinkState(RyScriptModule *module)
@@ -64,7 +63,8 @@ bool BindImports(RyScriptModule *module, uint32_t dependency_index, RyScriptModu
         RyScriptDefinition *definition;
         if (!FindExport(dependency, import.name, definition))
             return Fail(module, "%{name} not usable - %{dependency}.%{definition} not found",
-                        "dependency", RyScriptValue(dependency_name), "definition", RyScriptValue(import.name));
+                        "dependency", RyScriptValue(dependency_name), "definition",
+                        RyScriptValue(import.name));
         RyScriptModule *holder = dependency;
         RyScriptResolveDefinition(holder, definition);
         bool matches = uint32_t(definition->kind) == import.kind ||
@@ -81,8 +81,9 @@ bool BindImports(RyScriptModule *module, uint32_t dependency_index, RyScriptModu
             return Fail(module,
                         "%{name} not usable - %{dependency}.%{definition} expected to be "
                         "%{expected}, but is %{actual}",
-                        "dependency", RyScriptValue(dependency_name), "definition", RyScriptValue(import.name),
-                        "expected", RyScriptValue(expected.get()), "actual", RyScriptValue(actual.get()));
+                        "dependency", RyScriptValue(dependency_name), "definition",
+                        RyScriptValue(import.name), "expected", RyScriptValue(expected.get()),
+                        "actual", RyScriptValue(actual.get()));
         }
         import.resolved_module = holder;
         import.resolved_definition = definition;
@@ -217,15 +218,15 @@ bool BuildDefinedType(RyScriptModule *module, RyScriptDefinedType *entry, RyType
         if (record.exported_definitions[i].index != entry->index) continue;
         RyOwned<RyString> full;
         RyOwned<RyName> name;
-        if (!RyStringFormat(full.out(), "%@.%@", record.name, record.exported_definitions[i].name) ||
+        if (!RyStringFormat(full.out(), "%@.%@", record.name,
+                            record.exported_definitions[i].name) ||
             !RyNameCreate(full, name.out()))
             return false;
         if (RyTypeInfoIsAlias(target) || RyTypeInfoIsNamed(target) || RyTypeInfoIsOptional(target))
             return RyAliasTypeInfoCreate(name, target, r_type);
         RyOwned<RyTypeInfo> named;
         if (!RyNamedTypeInfoCreate(name, named.out())) return false;
-        if (RyNamedTypeInfoGetBoundTypeInfo(named) != target &&
-            !RyNamedTypeInfoBind(named, target))
+        if (RyNamedTypeInfoGetBoundTypeInfo(named) != target && !RyNamedTypeInfoBind(named, target))
             return false;
         r_type = named.take();
         return true;
@@ -324,8 +325,7 @@ bool RyScriptParseShimIndex(RyStringRef binding, uint32_t &r_index)
 bool RyScriptEnsureModuleIsUsable(RyScriptModuleRef module)
 {
     if (module->usable) return true;
-    if (module->check_in_progress)
-        return RyErrorThrowGeneric(RySTR("cyclic module dependency"));
+    if (module->check_in_progress) return RyErrorThrowGeneric(RySTR("cyclic module dependency"));
     module->check_in_progress = true;
     ReleaseLinkState(module);
     bool ok = Check(module);

@@ -122,7 +122,8 @@ bool RyScriptCheckModuleRecord(const RyScriptModuleRecord &record)
         if (!CheckType(record, i)) return false;
     for (uint32_t i = 0; i < record.definition_count; i++)
         if (!CheckDefinition(record, record.definitions[i])) return false;
-    if (record.definition_name_count != 0 && record.definition_name_count != record.definition_count)
+    if (record.definition_name_count != 0 &&
+        record.definition_name_count != record.definition_count)
         return false;
     for (uint32_t i = 0; i < record.position_count; i++)
         if (record.positions[i].file >= record.source_file_count) return false;

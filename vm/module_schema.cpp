@@ -8,11 +8,18 @@
 namespace
 {
 
-#define RY_FIELD(kind, record, member)                                                            \
-    {kind, #member, offsetof(record, member), 0, nullptr}
-#define RY_ARRAY(kind, record, member, count, nested)                                             \
-    {kind, #member, offsetof(record, member), offsetof(record, count), nested}
-#define RY_END {kRyPickleKindEnd, nullptr, 0, 0, nullptr}
+#define RY_FIELD(kind, record, member)                                                             \
+    {                                                                                              \
+        kind, #member, offsetof(record, member), 0, nullptr                                        \
+    }
+#define RY_ARRAY(kind, record, member, count, nested)                                              \
+    {                                                                                              \
+        kind, #member, offsetof(record, member), offsetof(record, count), nested                   \
+    }
+#define RY_END                                                                                     \
+    {                                                                                              \
+        kRyPickleKindEnd, nullptr, 0, 0, nullptr                                                   \
+    }
 
 const RyPickleField kDependencyFields[] = {
     RY_FIELD(kRyPickleKindName, RyScriptDependency, name),
@@ -72,9 +79,11 @@ const RyPickleInfo kHandlerParameterInfo = {sizeof(RyScriptHandlerTypeParameter)
                                             kHandlerParameterFields};
 
 const RyPickleField kHandlerTypeFields[] = {
-    RY_ARRAY(kRyPickleKindRecordArray, RyScriptHandlerType, parameters, parameter_count, &kHandlerParameterInfo),
+    RY_ARRAY(kRyPickleKindRecordArray, RyScriptHandlerType, parameters, parameter_count,
+             &kHandlerParameterInfo),
     RY_FIELD(kRyPickleKindUInt, RyScriptHandlerType, return_type),
-    RY_ARRAY(kRyPickleKindNameArray, RyScriptHandlerType, parameter_names, parameter_name_count, nullptr),
+    RY_ARRAY(kRyPickleKindNameArray, RyScriptHandlerType, parameter_names, parameter_name_count,
+             nullptr),
     RY_END,
 };
 const RyPickleInfo kHandlerTypeInfo = {sizeof(RyScriptHandlerType), kHandlerTypeFields};
@@ -130,8 +139,10 @@ const RyPickleInfo kVariableInfo = {sizeof(RyScriptVariableDefinition), kVariabl
 
 const RyPickleField kHandlerFields[] = {
     RY_FIELD(kRyPickleKindUInt, RyScriptHandlerDefinition, type),
-    RY_ARRAY(kRyPickleKindUIntArray, RyScriptHandlerDefinition, local_types, local_type_count, nullptr),
-    RY_ARRAY(kRyPickleKindNameArray, RyScriptHandlerDefinition, local_names, local_name_count, nullptr),
+    RY_ARRAY(kRyPickleKindUIntArray, RyScriptHandlerDefinition, local_types, local_type_count,
+             nullptr),
+    RY_ARRAY(kRyPickleKindNameArray, RyScriptHandlerDefinition, local_names, local_name_count,
+             nullptr),
     RY_FIELD(kRyPickleKindUInt, RyScriptHandlerDefinition, start_address),
     RY_FIELD(kRyPickleKindUInt, RyScriptHandlerDefinition, finish_address),
     RY_FIELD(kRyPickleKindUInt, RyScriptHandlerDefinition, attributes),
@@ -169,7 +180,8 @@ const RyPickleInfo kSyntaxMethodInfo = {sizeof(RyScriptSyntaxMethod), kSyntaxMet
 
 const RyPickleField kSyntaxFields[] = {
     RY_FIELD(kRyPickleKindUInt, RyScriptSyntaxDefinition, variable_count),
-    RY_ARRAY(kRyPickleKindRecordArray, RyScriptSyntaxDefinition, methods, method_count, &kSyntaxMethodInfo),
+    RY_ARRAY(kRyPickleKindRecordArray, RyScriptSyntaxDefinition, methods, method_count,
+             &kSyntaxMethodInfo),
     RY_END,
 };
 const RyPickleInfo kSyntaxInfo = {sizeof(RyScriptSyntaxDefinition), kSyntaxFields};
@@ -199,17 +211,24 @@ const RyPickleVariantInfo kDefinitionVariant = {offsetof(RyScriptDefinition, kin
 const RyPickleField kModuleFields[] = {
     RY_FIELD(kRyPickleKindEnum, RyScriptModuleRecord, module_kind),
     RY_FIELD(kRyPickleKindName, RyScriptModuleRecord, name),
-    RY_ARRAY(kRyPickleKindRecordArray, RyScriptModuleRecord, dependencies, dependency_count, &kDependencyInfo),
+    RY_ARRAY(kRyPickleKindRecordArray, RyScriptModuleRecord, dependencies, dependency_count,
+             &kDependencyInfo),
     RY_ARRAY(kRyPickleKindValueArray, RyScriptModuleRecord, values, value_count, nullptr),
     RY_ARRAY(kRyPickleKindVariantArray, RyScriptModuleRecord, types, type_count, &kTypeVariant),
-    RY_ARRAY(kRyPickleKindRecordArray, RyScriptModuleRecord, exported_definitions, exported_definition_count, &kExportInfo),
-    RY_ARRAY(kRyPickleKindRecordArray, RyScriptModuleRecord, imported_definitions, imported_definition_count, &kImportInfo),
-    RY_ARRAY(kRyPickleKindVariantArray, RyScriptModuleRecord, definitions, definition_count, &kDefinitionVariant),
+    RY_ARRAY(kRyPickleKindRecordArray, RyScriptModuleRecord, exported_definitions,
+             exported_definition_count, &kExportInfo),
+    RY_ARRAY(kRyPickleKindRecordArray, RyScriptModuleRecord, imported_definitions,
+             imported_definition_count, &kImportInfo),
+    RY_ARRAY(kRyPickleKindVariantArray, RyScriptModuleRecord, definitions, definition_count,
+             &kDefinitionVariant),
     {kRyPickleKindBytes, "bytecode", offsetof(RyScriptModuleRecord, bytecode),
      offsetof(RyScriptModuleRecord, bytecode_size), nullptr},
-    RY_ARRAY(kRyPickleKindNameArray, RyScriptModuleRecord, definition_names, definition_name_count, nullptr),
-    RY_ARRAY(kRyPickleKindNameArray, RyScriptModuleRecord, source_files, source_file_count, nullptr),
-    RY_ARRAY(kRyPickleKindRecordArray, RyScriptModuleRecord, positions, position_count, &kPositionInfo),
+    RY_ARRAY(kRyPickleKindNameArray, RyScriptModuleRecord, definition_names, definition_name_count,
+             nullptr),
+    RY_ARRAY(kRyPickleKindNameArray, RyScriptModuleRecord, source_files, source_file_count,
+             nullptr),
+    RY_ARRAY(kRyPickleKindRecordArray, RyScriptModuleRecord, positions, position_count,
+             &kPositionInfo),
     RY_END,
 };
 

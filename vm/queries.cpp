@@ -19,9 +19,8 @@ void RyScriptResolveDefinition(RyScriptModule *&x_module, RyScriptDefinition *&x
 {
     if (x_definition->kind != kRyScriptDefinitionKindExternal) return;
     RyScriptImport &import =
-        x_module->record.imported_definitions[RyScriptDefinitionAs<RyScriptExternalDefinition>(
-                                                  x_definition)
-                                                  ->index];
+        x_module->record.imported_definitions
+            [RyScriptDefinitionAs<RyScriptExternalDefinition>(x_definition)->index];
     x_module = import.resolved_module;
     x_definition = import.resolved_definition;
 }
@@ -119,7 +118,8 @@ RyTypeInfoRef AccessorType(RyScriptModule *module, uint32_t accessor, bool sette
     RyScriptDefinition *definition = module->record.definitions[accessor - 1];
     RyScriptResolveDefinition(holder, definition);
     if (definition->kind == kRyScriptDefinitionKindVariable)
-        return TypeOrNull(holder, RyScriptDefinitionAs<RyScriptVariableDefinition>(definition)->type);
+        return TypeOrNull(holder,
+                          RyScriptDefinitionAs<RyScriptVariableDefinition>(definition)->type);
     if (definition->kind == kRyScriptDefinitionKindHandler)
     {
         RyTypeInfoRef type = RyScriptTypeOfDefinition(holder, definition);
@@ -156,17 +156,20 @@ RyTypeInfoRef RyScriptRegisterType(RyScriptModule *module, RyScriptHandlerDefini
 bool RyScriptQueryConstantOfModule(RyScriptModuleRef module, RyNameRef name, RyValueRef &r_value)
 {
     if (!module->usable) return false;
-    RyScriptDefinition *definition = RyScriptFindExport(module, name, kRyScriptDefinitionKindConstant);
+    RyScriptDefinition *definition =
+        RyScriptFindExport(module, name, kRyScriptDefinitionKindConstant);
     if (definition == nullptr) return false;
-    r_value = module->record.values[RyScriptDefinitionAs<RyScriptConstantDefinition>(definition)->value];
+    r_value =
+        module->record.values[RyScriptDefinitionAs<RyScriptConstantDefinition>(definition)->value];
     return r_value != nullptr;
 }
 
-bool RyScriptQueryPropertyOfModule(RyScriptModuleRef module, RyNameRef name, RyTypeInfoRef &r_getter,
-                                   RyTypeInfoRef &r_setter)
+bool RyScriptQueryPropertyOfModule(RyScriptModuleRef module, RyNameRef name,
+                                   RyTypeInfoRef &r_getter, RyTypeInfoRef &r_setter)
 {
     if (!module->usable) return false;
-    RyScriptDefinition *definition = RyScriptFindExport(module, name, kRyScriptDefinitionKindProperty);
+    RyScriptDefinition *definition =
+        RyScriptFindExport(module, name, kRyScriptDefinitionKindProperty);
     if (definition == nullptr) return false;
     auto *property = RyScriptDefinitionAs<RyScriptPropertyDefinition>(definition);
     r_getter = AccessorType(module, property->getter, false);
@@ -174,7 +177,8 @@ bool RyScriptQueryPropertyOfModule(RyScriptModuleRef module, RyNameRef name, RyT
     return true;
 }
 
-bool RyScriptQueryEventOfModule(RyScriptModuleRef module, RyNameRef name, RyTypeInfoRef &r_signature)
+bool RyScriptQueryEventOfModule(RyScriptModuleRef module, RyNameRef name,
+                                RyTypeInfoRef &r_signature)
 {
     if (!module->usable) return false;
     RyScriptDefinition *definition = RyScriptFindExport(module, name, kRyScriptDefinitionKindEvent);
@@ -187,7 +191,8 @@ bool RyScriptQueryHandlerSignatureOfModule(RyScriptModuleRef module, RyNameRef n
                                            RyTypeInfoRef &r_signature)
 {
     if (!module->usable) return false;
-    RyScriptDefinition *definition = RyScriptFindExport(module, name, kRyScriptDefinitionKindHandler);
+    RyScriptDefinition *definition =
+        RyScriptFindExport(module, name, kRyScriptDefinitionKindHandler);
     if (definition == nullptr) return false;
     r_signature = RyScriptTypeOfDefinition(module, definition);
     return true;
@@ -197,7 +202,8 @@ bool RyScriptListHandlerParametersOfModule(RyScriptModuleRef module, RyNameRef n
                                            RyProperListRef &r_list)
 {
     if (!module->usable) return false;
-    RyScriptDefinition *definition = RyScriptFindExport(module, name, kRyScriptDefinitionKindHandler);
+    RyScriptDefinition *definition =
+        RyScriptFindExport(module, name, kRyScriptDefinitionKindHandler);
     if (definition == nullptr) return false;
     RyScriptHandlerType *type =
         HandlerTypeEntry(module, RyScriptDefinitionAs<RyScriptHandlerDefinition>(definition));

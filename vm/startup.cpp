@@ -63,9 +63,11 @@ bool CreateErrorTypes(void)
     for (uint32_t i = 0; i < kRyScriptErrorCount; i++)
     {
         RyOwned<RyString> message;
+        RyOwned<RyName> name, domain;
         if (!RyStringCreateWithCString(kErrorRows[i].message, message.out()) ||
-            !RyNamedErrorTypeInfoCreate(RyNAME(kErrorRows[i].name), RyNAME("runtime"), message,
-                                        g_ry_script.error_types[i]))
+            !RyNameCreate(RySTR(kErrorRows[i].name), name.out()) ||
+            !RyNameCreate(RySTR("runtime"), domain.out()) ||
+            !RyNamedErrorTypeInfoCreate(name, domain, message, g_ry_script.error_types[i]))
             return false;
     }
     return true;
@@ -186,7 +188,8 @@ bool RyScriptLoadForeignLibrary(RyScriptModuleRef module, RyStringRef name,
         r_library = RyValueRetain(g_ry_script.executable);
         return true;
     }
-    if (g_ry_script.load_library != nullptr) return g_ry_script.load_library(module, name, r_library);
+    if (g_ry_script.load_library != nullptr)
+        return g_ry_script.load_library(module, name, r_library);
     return RySLibraryCreateWithPath(name, r_library);
 }
 

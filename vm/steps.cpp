@@ -18,7 +18,6 @@ void RyScriptReturn(RyScriptExecution &x_execution);
 namespace
 {
 
-
 bool Fail(RyScriptExecution &x_execution)
 {
     x_execution.error = true;
@@ -59,8 +58,8 @@ bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
         if (type == RyTypeInfoFollowNamed(kRyBoolTypeInfo) ||
             type == RyTypeInfoFollowNamed(kRyCBoolTypeInfo))
         {
-            uint8_t byte =
-                *static_cast<uint8_t *>(RyForeignValueContents(static_cast<RyForeignValueRef>(value)));
+            uint8_t byte = *static_cast<uint8_t *>(
+                RyForeignValueContents(static_cast<RyForeignValueRef>(value)));
             if (byte <= 1)
             {
                 r_true = byte == 1;
@@ -94,8 +93,8 @@ void Fetch(RyScriptExecution &x_execution)
     case kRyScriptDefinitionKindConstant:
         RyScriptStoreRegister(
             x_execution, target,
-            source.module->record
-                .values[RyScriptDefinitionAs<RyScriptConstantDefinition>(source.definition)->value]);
+            source.module->record.values
+                [RyScriptDefinitionAs<RyScriptConstantDefinition>(source.definition)->value]);
         return;
     case kRyScriptDefinitionKindVariable:
     {
@@ -104,10 +103,10 @@ void Fetch(RyScriptExecution &x_execution)
                 ->slots[RyScriptDefinitionAs<RyScriptVariableDefinition>(source.definition)->slot];
         if (value == nullptr)
         {
-            RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorVariableUsedBeforeAssigned),
-                                  "module", RyScriptValue(source.module->record.name), "variable",
-                                  RyScriptValue(RyScriptDefinitionName(source.module, source.definition)),
-                                  nullptr);
+            RyErrorCreateAndThrow(
+                RyScriptErrorType(kRyScriptErrorVariableUsedBeforeAssigned), "module",
+                RyScriptValue(source.module->record.name), "variable",
+                RyScriptValue(RyScriptDefinitionName(source.module, source.definition)), nullptr);
             Fail(x_execution);
             return;
         }
@@ -169,10 +168,11 @@ void Store(RyScriptExecution &x_execution)
         target.instance->slots[variable->slot] = transferred;
         return;
     case kRyScriptTransferMismatch:
-        RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorVariableValueType), "module",
-                              RyScriptValue(target.module->record.name), "variable",
-                              RyScriptValue(RyScriptDefinitionName(target.module, target.definition)), "type",
-                              RyScriptValue(type), "value", value, nullptr);
+        RyErrorCreateAndThrow(
+            RyScriptErrorType(kRyScriptErrorVariableValueType), "module",
+            RyScriptValue(target.module->record.name), "variable",
+            RyScriptValue(RyScriptDefinitionName(target.module, target.definition)), "type",
+            RyScriptValue(type), "value", value, nullptr);
         Fail(x_execution);
         return;
     default:
@@ -308,14 +308,16 @@ bool ThrowNoMatch(RyScriptExecution &x_execution, RyScriptGroupDefinition *group
     {
         RyValueRef value = x_execution.frame->slots[arguments[i]];
         RyOwned<RyString> text;
-        if (!Describe(value != nullptr ? RyScriptValue(RyValueGetTypeInfo(value)) : RyScriptValue(kRyNullTypeInfo),
+        if (!Describe(value != nullptr ? RyScriptValue(RyValueGetTypeInfo(value))
+                                       : RyScriptValue(kRyNullTypeInfo),
                       text.out()) ||
             !RyStringAppendFormat(types, "%s%@", i == 0 ? "" : ",", text.get()))
             return Fail(x_execution);
     }
     (void)module;
     RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorNoMatchingHandler), "handlers",
-                          RyScriptValue(handlers.get()), "types", RyScriptValue(types.get()), nullptr);
+                          RyScriptValue(handlers.get()), "types", RyScriptValue(types.get()),
+                          nullptr);
     return Fail(x_execution);
 }
 

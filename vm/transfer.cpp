@@ -24,9 +24,9 @@ bool Import(RyValueRef value, RyValueRef &r_value)
         RyForeignTypeInfoGetDescriptor(ForeignTypeOf(value));
     if (descriptor->import_value == nullptr)
         return RyErrorThrowGeneric(RySTR("foreign value has no plain form"));
-    if (descriptor->import_value(
-            descriptor, RyForeignValueContents(static_cast<RyForeignValueRef>(value)), false,
-            r_value))
+    if (descriptor->import_value(descriptor,
+                                 RyForeignValueContents(static_cast<RyForeignValueRef>(value)),
+                                 false, r_value))
         return true;
     if (!RyErrorIsPending()) RyErrorThrowGeneric(RySTR("foreign value has no plain form"));
     return false;

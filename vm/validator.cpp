@@ -152,10 +152,9 @@ class HandlerCheck
             return n <= 1 && Registers(0);
         case kRyScriptOpcodeInvoke:
             return n >= 2 &&
-                   Definition(operand[0],
-                              {kRyScriptDefinitionKindHandler,
-                               kRyScriptDefinitionKindForeignHandler,
-                               kRyScriptDefinitionKindGroup}) &&
+                   Definition(operand[0], {kRyScriptDefinitionKindHandler,
+                                           kRyScriptDefinitionKindForeignHandler,
+                                           kRyScriptDefinitionKindGroup}) &&
                    Registers(1);
         case kRyScriptOpcodeInvokeIndirect:
             return n >= 2 && Registers(0);
