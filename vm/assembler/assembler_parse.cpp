@@ -327,7 +327,8 @@ class Parser
         if (token.kind == RyAsmTokenKind::Punct && token.text == "[")
         {
             RyProperListRef list = nullptr;
-            Check(RyProperListCreateMutable(list), RyScriptValue(list));
+            bool made = RyProperListCreateMutable(list);
+            Check(made, RyScriptValue(list));
             RyOwned<RyProperList> owned(list);
             while (!Accept("]"))
             {
@@ -336,12 +337,14 @@ class Parser
                 Accept(",");
             }
             RyProperListRef frozen = nullptr;
-            return Check(RyProperListCopyAndRelease(owned.take(), frozen), RyScriptValue(frozen));
+            bool frozen_made = RyProperListCopyAndRelease(owned.take(), frozen);
+            return Check(frozen_made, RyScriptValue(frozen));
         }
         if (token.kind == RyAsmTokenKind::Punct && token.text == "{")
         {
             RyArrayRef array = nullptr;
-            Check(RyArrayCreateMutable(array), RyScriptValue(array));
+            bool made = RyArrayCreateMutable(array);
+            Check(made, RyScriptValue(array));
             RyOwned<RyArray> owned(array);
             while (!Accept("}"))
             {
@@ -356,7 +359,8 @@ class Parser
                 Accept(",");
             }
             RyArrayRef frozen = nullptr;
-            return Check(RyArrayCopyAndRelease(owned.take(), frozen), RyScriptValue(frozen));
+            bool frozen_made = RyArrayCopyAndRelease(owned.take(), frozen);
+            return Check(frozen_made, RyScriptValue(frozen));
         }
         if (token.kind != RyAsmTokenKind::Word) Throw("expected a value");
         if (token.text == "null") return RyValueRetain(kRyNull);
@@ -366,8 +370,8 @@ class Parser
         {
             RyOwned<RyValue> string(StringValue(NameToken()));
             RyNameRef name = nullptr;
-            return Check(RyNameCreate(reinterpret_cast<RyStringRef>(string.get()), name),
-                         RyScriptValue(name));
+            bool made = RyNameCreate(reinterpret_cast<RyStringRef>(string.get()), name);
+            return Check(made, RyScriptValue(name));
         }
         if (token.text == "data")
         {
@@ -376,8 +380,8 @@ class Parser
             for (size_t i = 0; i + 1 < hex.size(); i += 2)
                 bytes.push_back(uint8_t(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
             RyDataRef data = nullptr;
-            return Check(RyDataCreateWithBytes(bytes.data(), uint32_t(bytes.size()), data),
-                         RyScriptValue(data));
+            bool made = RyDataCreateWithBytes(bytes.data(), uint32_t(bytes.size()), data);
+            return Check(made, RyScriptValue(data));
         }
         if (token.text == "typeinfo")
         {

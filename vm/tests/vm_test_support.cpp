@@ -79,11 +79,18 @@ std::string TakeErrorMessage()
 
 ModuleTest::~ModuleTest()
 {
+    ReleaseAll();
+    RyErrorReset();
+}
+
+void ModuleTest::ReleaseAll()
+{
     for (auto it = m_instances.rbegin(); it != m_instances.rend(); ++it)
         RyScriptReleaseInstance(*it);
     for (auto it = m_modules.rbegin(); it != m_modules.rend(); ++it)
         RyScriptReleaseModule(*it);
-    RyErrorReset();
+    m_instances.clear();
+    m_modules.clear();
 }
 
 RyScriptModuleRef ModuleTest::Read(const std::vector<uint8_t> &image)

@@ -44,6 +44,9 @@ class ModuleTest : public testing::Test
     bool Call(RyScriptModuleRef module, const char *handler, std::vector<RyValueRef> arguments,
               RyOwned<RyValue> &r_result);
 
+    // Releases what the test loaded so far.
+    void ReleaseAll();
+
   private:
     std::vector<RyScriptModuleRef> m_modules;
     std::vector<RyScriptInstanceRef> m_instances;
