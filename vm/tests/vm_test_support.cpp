@@ -83,6 +83,16 @@ ModuleTest::~ModuleTest()
     RyErrorReset();
 }
 
+void ModuleTest::Forget(RyScriptModuleRef module)
+{
+    for (auto it = m_modules.begin(); it != m_modules.end(); ++it)
+        if (*it == module)
+        {
+            m_modules.erase(it);
+            return;
+        }
+}
+
 void ModuleTest::ReleaseAll()
 {
     for (auto it = m_instances.rbegin(); it != m_instances.rend(); ++it)

@@ -46,6 +46,8 @@ class ModuleTest : public testing::Test
 
     // Releases what the test loaded so far.
     void ReleaseAll();
+    // Drops a module from the test's list without releasing it.
+    void Forget(RyScriptModuleRef module);
 
   private:
     std::vector<RyScriptModuleRef> m_modules;
