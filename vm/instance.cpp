@@ -36,7 +36,7 @@ bool RyScriptCreateInstanceOfModule(RyScriptModuleRef module, RyScriptInstanceRe
         if (record.definitions[i]->kind != kRyScriptDefinitionKindVariable) continue;
         auto *variable = RyScriptDefinitionAs<RyScriptVariableDefinition>(record.definitions[i]);
         RyValueRef initial = RyTypeInfoGetDefault(record.types[variable->type]->built);
-        instance->slots[variable->slot] = RyValueRetain(initial);
+        if (initial != nullptr) instance->slots[variable->slot] = RyValueRetain(initial);
     }
     if (!widget) module->shared_instance = instance;
     r_instance = instance;

@@ -256,7 +256,7 @@ void Reset(RyScriptExecution &x_execution)
         RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
         RyValueRef initial = type != nullptr ? RyTypeInfoGetDefault(type) : nullptr;
         RyValueRelease(frame->slots[index]);
-        frame->slots[index] = RyValueRetain(initial);
+        frame->slots[index] = initial != nullptr ? RyValueRetain(initial) : nullptr;
     }
 }
 
