@@ -6,8 +6,8 @@
 #include "foundation/types/handler.h"
 #include "foundation/values/error.h"
 #include "vm/module.h"
-#include "vm/vm_state.h"
 #include "vm/tests/vm_test_support.h"
+#include "vm/vm_state.h"
 
 namespace
 {
@@ -95,7 +95,8 @@ TEST_F(InstanceTest, HandlerValuesAreCachedAndDieWithTheirInstance)
     RyScriptModuleRef module = LoadUsable(FixtureText("properties.vma"));
     RyScriptInstanceRef instance = nullptr;
     ASSERT_TRUE(RyScriptCreateInstanceOfModule(module, instance));
-    RyScriptDefinition *twice = RyScriptFindExport(module, Name("Twice"), kRyScriptDefinitionKindHandler);
+    RyScriptDefinition *twice =
+        RyScriptFindExport(module, Name("Twice"), kRyScriptDefinitionKindHandler);
     RyHandlerRef first = nullptr, second = nullptr;
     ASSERT_TRUE(RyScriptGetHandlerValueOfInstance(instance, twice, first));
     ASSERT_TRUE(RyScriptGetHandlerValueOfInstance(instance, twice, second));

@@ -88,7 +88,8 @@ TEST_F(LinkTest, RetriesOnceTheDependencyExists)
 {
     RyScriptModuleRef user = Load("module test.late.user\nuse test.late\n"
                                   "import x = test.late constant Answer\n");
-    EXPECT_EQ(UsableError(user), "test.late.user not usable - dependent module not found test.late");
+    EXPECT_EQ(UsableError(user),
+              "test.late.user not usable - dependent module not found test.late");
     Load("module test.late\nvalue = 7\nconstant Answer = #0\nexport Answer\n");
     EXPECT_EQ(UsableError(user), "");
     EXPECT_NE(user->record.dependencies[0].instance, nullptr);
@@ -96,8 +97,8 @@ TEST_F(LinkTest, RetriesOnceTheDependencyExists)
 
 std::string TypeName(RyTypeInfoRef type)
 {
-    RyNameRef name = RyTypeInfoIsNamed(type) ? RyNamedTypeInfoGetName(type)
-                                             : RyAliasTypeInfoGetName(type);
+    RyNameRef name =
+        RyTypeInfoIsNamed(type) ? RyNamedTypeInfoGetName(type) : RyAliasTypeInfoGetName(type);
     char *text = nullptr;
     if (!RyStringConvertToUTF8String(RyNameGetString(name), text)) return "?";
     std::string copy = text;

@@ -66,7 +66,8 @@ TEST(RoundTripTest, KeepsEveryValueKind)
     for (const ValueRow &row : rows)
     {
         SCOPED_TRACE(row.name);
-        std::vector<uint8_t> image = Assemble(std::string("module m\nvalue = ") + row.literal + "\n");
+        std::vector<uint8_t> image =
+            Assemble(std::string("module m\nvalue = ") + row.literal + "\n");
         std::string error;
         EXPECT_TRUE(RyRoundTripModule(image, error)) << error;
         std::string listing;

@@ -203,6 +203,14 @@ double RealOf(RyValueRef value)
 {
     if (value != nullptr && RyValueGetTypeCode(value) == kRyValueTypeCodeNumber)
         return RyNumberFetchAsReal(reinterpret_cast<RyNumberRef>(value));
+    if (value != nullptr && RyValueGetTypeCode(value) == kRyValueTypeCodeForeignValue)
+    {
+        double contents;
+        std::memcpy(&contents,
+                    RyForeignValueGetContentsPtr(reinterpret_cast<RyForeignValueRef>(value)),
+                    sizeof contents);
+        return contents;
+    }
     return -1e300;
 }
 
