@@ -129,6 +129,7 @@ struct Loaded
 int Run(int argc, char **argv, Loaded &x_loaded)
 {
     std::string shims, output, corpus;
+    bool link = true;
     std::vector<Input> inputs;
     for (int i = 1; i < argc; i++)
     {
@@ -139,13 +140,15 @@ int Run(int argc, char **argv, Loaded &x_loaded)
             output = argv[++i];
         else if (argument == "--corpus" && i + 1 < argc)
             corpus = argv[++i];
+        else if (argument == "--unlinked")
+            link = false;
         else
         {
             size_t equals = argument.find('=');
             if (equals == std::string::npos)
             {
                 std::cerr << "usage: ry_vm_assemble [--shims table] [--output file.cpp] "
-                             "[--corpus folder] Name=module.vma...\n";
+                             "[--corpus folder] [--unlinked] Name=module.vma...\n";
                 return 1;
             }
             inputs.push_back({argument.substr(0, equals), argument.substr(equals + 1), {}});
@@ -202,7 +205,7 @@ int Run(int argc, char **argv, Loaded &x_loaded)
                 return 1;
             }
         }
-        if (!RyScriptEnsureModuleIsUsable(module))
+        if (link && !RyScriptEnsureModuleIsUsable(module))
         {
             std::cerr << input.path << ": " << PendingMessage() << "\n";
             return 1;
