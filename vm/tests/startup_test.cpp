@@ -139,6 +139,24 @@ TEST_F(StartupTest, TheErrorTypesExpandTheirTemplates)
     }
 }
 
+TEST_F(StartupTest, TypeShimsAnswerTheFoundationsBuiltinTypes)
+{
+    RyTypeInfoRef *const expected[] = {
+        &kRyAnyTypeInfo,    &kRyNullTypeInfo,  &kRyBooleanTypeInfo, &kRyNumberTypeInfo,
+        &kRyStringTypeInfo, &kRyDataTypeInfo,  &kRyArrayTypeInfo,   &kRyProperListTypeInfo,
+        &kRyBoolTypeInfo,   &kRySIntTypeInfo,  &kRyUIntTypeInfo,    &kRyFloatTypeInfo,
+        &kRyDoubleTypeInfo, &kRyPointerTypeInfo};
+    for (uint32_t i = 0; i < 14; i++)
+    {
+        RyTypeInfoRef type = nullptr;
+        kRyBuiltinShims[i](&type, nullptr);
+        EXPECT_EQ(type, *expected[i]) << "shim " << i;
+    }
+    EXPECT_EQ(RyNameTypeInfo(), kRyNameTypeInfo);
+    EXPECT_EQ(RyListTypeInfo(), kRyListTypeInfo);
+    EXPECT_EQ(RySetTypeInfo(), kRySetTypeInfo);
+}
+
 struct ShimRow
 {
     const char *name;
