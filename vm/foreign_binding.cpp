@@ -15,7 +15,7 @@ namespace
 {
 
 bool s_libraries_allowed = true;
-bool (*s_symbol_allowed)(RyStringRef name) = nullptr;
+bool (*s_symbol_allowed)(RyStringRef name, RyScriptSymbolUse use) = nullptr;
 
 std::u16string Units(RyStringRef string)
 {
@@ -251,7 +251,10 @@ bool Bind(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler, boo
             }
             break;
         }
-        void *function = RySLibraryLookupSymbol(library, binding.function);
+        void *function =
+            RyStringIsEmpty(binding.library)
+                ? RyScriptLookupTrustedSymbol(binding.function, kRyScriptSymbolUseHandler)
+                : RySLibraryLookupSymbol(library, binding.function);
         if (function == nullptr)
         {
             ok = try_only || RyErrorCreateAndThrow(
@@ -355,14 +358,15 @@ bool RyScriptTryToBindForeignHandler(RyScriptModule *module,
     return Bind(module, handler, true, r_bound);
 }
 
-void *RyScriptLookupTrustedSymbol(RyStringRef name)
+void *RyScriptLookupTrustedSymbol(RyStringRef name, RyScriptSymbolUse use)
 {
-    if (s_symbol_allowed != nullptr && !s_symbol_allowed(name)) return nullptr;
+    if (s_symbol_allowed != nullptr && !s_symbol_allowed(name, use)) return nullptr;
     if (g_ry_script.executable == nullptr) return nullptr;
     return RySLibraryLookupSymbol(g_ry_script.executable, name);
 }
 
-void RyScriptSetForeignPolicy(bool libraries_allowed, bool (*symbol_allowed)(RyStringRef name))
+void RyScriptSetForeignPolicy(bool libraries_allowed,
+                              bool (*symbol_allowed)(RyStringRef name, RyScriptSymbolUse use))
 {
     s_libraries_allowed = libraries_allowed;
     s_symbol_allowed = symbol_allowed;

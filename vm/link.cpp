@@ -159,7 +159,7 @@ bool ResolveForeignType(RyScriptModule *module, RyStringRef binding, RyTypeInfoR
         }
     if (colon == length)
     {
-        void *symbol = RyScriptLookupTrustedSymbol(binding);
+        void *symbol = RyScriptLookupTrustedSymbol(binding, kRyScriptSymbolUseTypeFunction);
         if (symbol == nullptr)
             return Fail(module, "%{name} not usable - unable to resolve foreign type '%{type}'",
                         "type", RyScriptValue(binding));
@@ -174,7 +174,7 @@ bool ResolveForeignType(RyScriptModule *module, RyStringRef binding, RyTypeInfoR
     if (!RyStringCopySubstring(binding, {0, colon}, name.out()) ||
         !RyStringCopySubstring(binding, {colon + 1, length - colon - 1}, rest.out()))
         return false;
-    void *symbol = RyScriptLookupTrustedSymbol(name);
+    void *symbol = RyScriptLookupTrustedSymbol(name, kRyScriptSymbolUseTypeConstructor);
     if (symbol == nullptr)
         return Fail(module,
                     "%{name} not usable - unable to resolve foreign type constructor '%{type}'",

@@ -161,6 +161,14 @@ constexpr uint32_t kRyScriptDependencyDepthLimit = 256;
 RY_API void RyScriptSetInstructionBudget(uint64_t budget);
 // The shim table that modules read outside start-up (tests, the assembler) use.
 RY_API void RyScriptSetModuleShimTable(RyScriptModuleRef module, const RyBuiltinShim *table);
-// Which foreign libraries and executable symbols bindings may reach; all by default.
+// Which foreign libraries and executable symbols bindings may reach; all by default. The
+// filter hears what a symbol would be used as.
+enum RyScriptSymbolUse : uint32_t
+{
+    kRyScriptSymbolUseTypeFunction,
+    kRyScriptSymbolUseTypeConstructor,
+    kRyScriptSymbolUseHandler,
+};
 RY_API void RyScriptSetForeignPolicy(bool libraries_allowed,
-                                     bool (*symbol_allowed)(RyStringRef name));
+                                     bool (*symbol_allowed)(RyStringRef name,
+                                                            RyScriptSymbolUse use));

@@ -40,7 +40,7 @@ constexpr uint32_t kRyScriptShimCount = 822;
 // Plain decimal digits naming an index below the shim count.
 bool RyScriptParseShimIndex(RyStringRef binding, uint32_t &r_index);
 // A symbol of the executable, unless the foreign policy refuses it.
-void *RyScriptLookupTrustedSymbol(RyStringRef name);
+void *RyScriptLookupTrustedSymbol(RyStringRef name, RyScriptSymbolUse use);
 void RyScriptReleaseLinkState(RyScriptModule *module);
 
 // Name and type lookups for error reports.

@@ -19,15 +19,28 @@
 namespace
 {
 
-bool IsTypeFunction(RyStringRef name)
+// The foundation's type functions take no arguments and end in "TypeInfo"; its one type
+// constructor makes structure types from a layout string. Nothing else may be called.
+bool IsTypeFunction(RyStringRef name, RyScriptSymbolUse use)
 {
     char *text = nullptr;
     if (!RyStringConvertToUTF8String(name, text)) return false;
     size_t length = std::strlen(text);
-    bool allowed = length > 10 && std::strncmp(text, "Ry", 2) == 0 &&
-                   std::strcmp(text + length - 8, "TypeInfo") == 0;
+    bool constructor = std::strcmp(text, "RyAggregateTypeInfo") == 0;
+    // Accessors that end the same way but take a value are not type functions.
+    bool accessor = std::strstr(text, "Get") != nullptr;
+    bool function = !constructor && !accessor && length > 10 && std::strncmp(text, "Ry", 2) == 0 &&
+                    std::strcmp(text + length - 8, "TypeInfo") == 0;
     std::free(text);
-    return allowed;
+    switch (use)
+    {
+    case kRyScriptSymbolUseTypeFunction:
+        return function;
+    case kRyScriptSymbolUseTypeConstructor:
+        return constructor;
+    default:
+        return false;
+    }
 }
 
 bool Started()
