@@ -92,8 +92,7 @@ int RyFuzzModuleLoad(const uint8_t *data, size_t size)
     RyErrorReset();
     for (uint32_t i = 0; i < modules.count; i++)
     {
-        if (RyScriptEnsureModuleIsUsable(modules.modules[i]))
-            CallExports(modules.modules[i]);
+        if (RyScriptEnsureModuleIsUsable(modules.modules[i])) CallExports(modules.modules[i]);
         RyErrorReset();
     }
     RyScriptReleaseModuleArray(modules);

@@ -142,9 +142,9 @@ TEST_F(StartupTest, TheErrorTypesExpandTheirTemplates)
 TEST_F(StartupTest, TypeShimsAnswerTheFoundationsBuiltinTypes)
 {
     RyTypeInfoRef *const expected[] = {
-        &kRyAnyTypeInfo,    &kRyNullTypeInfo,  &kRyBooleanTypeInfo, &kRyNumberTypeInfo,
-        &kRyStringTypeInfo, &kRyDataTypeInfo,  &kRyArrayTypeInfo,   &kRyProperListTypeInfo,
-        &kRyBoolTypeInfo,   &kRySIntTypeInfo,  &kRyUIntTypeInfo,    &kRyFloatTypeInfo,
+        &kRyAnyTypeInfo,    &kRyNullTypeInfo,   &kRyBooleanTypeInfo, &kRyNumberTypeInfo,
+        &kRyStringTypeInfo, &kRyDataTypeInfo,   &kRyArrayTypeInfo,   &kRyProperListTypeInfo,
+        &kRyBoolTypeInfo,   &kRySIntTypeInfo,   &kRyUIntTypeInfo,    &kRyFloatTypeInfo,
         &kRyDoubleTypeInfo, &kRyPointerTypeInfo};
     for (uint32_t i = 0; i < 14; i++)
     {
