@@ -10,6 +10,7 @@
 #include "foundation/strings/strings.h"
 #include "foundation/types/handler.h"
 #include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "vm/interpreter.h"
 
@@ -173,10 +174,8 @@ bool Convert(const RyResolvedTypeInfo &parameter, RyValueRef value, Argument &x_
 }
 
 // Turns C storage of a type back into a value, taking over what it holds.
-bool ConvertBack(RyTypeInfoRef type, Argument &x_argument, RyValueRef &r_value)
+bool ConvertBack(const RyResolvedTypeInfo &resolved, Argument &x_argument, RyValueRef &r_value)
 {
-    RyResolvedTypeInfo resolved;
-    if (!RyTypeInfoResolve(type, resolved)) return false;
     if (RyTypeInfoIsForeign(resolved.type))
     {
         const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(resolved.type);
@@ -229,7 +228,7 @@ class Call
 
     bool Run(uint32_t result_register, const uint32_t *registers, uint32_t count)
     {
-        if (!RyScriptBindForeignHandler(m_module, m_handler)) return false;
+        if (!RyScriptBindForeignHandler(m_module, m_handler) || !ResolveTypes()) return false;
         uint32_t parameters = RyHandlerTypeInfoGetParameterCount(m_type);
         bool variadic = RyHandlerTypeInfoIsVariadic(m_type);
         if (variadic ? count < parameters : count != parameters)
@@ -239,9 +238,7 @@ class Call
             if (!PrepareParameter(i, registers[i])) return false;
         for (uint32_t i = parameters; i < count; i++)
             if (!PrepareExtra(registers[i])) return false;
-        RyTypeInfoRef return_type = RyHandlerTypeInfoGetReturnType(m_type);
-        RyResolvedTypeInfo returns;
-        if (!RyTypeInfoResolve(return_type, returns)) return false;
+        const RyResolvedTypeInfo &returns = m_handler->resolved_types[parameters];
         bool returns_nothing = returns.named_type == kRyNullTypeInfo;
         Argument result = {};
         ffi_arg scratch = 0;
@@ -263,15 +260,14 @@ class Call
         RyOwned<RyValue> value;
         if (returns_nothing)
             value.reset(RyValueRetain(kRyNull));
-        else if (!ConvertBack(return_type, result, value.out()))
+        else if (!ConvertBack(returns, result, value.out()))
             return false;
         if (!RyScriptStoreRegister(m_execution, result_register, value)) return false;
         for (uint32_t i = 0; i < parameters; i++)
         {
             if (RyHandlerTypeInfoGetParameterMode(m_type, i) == kRyHandlerTypeFieldModeIn) continue;
             RyOwned<RyValue> back;
-            if (!ConvertBack(RyHandlerTypeInfoGetParameterType(m_type, i), m_invocation.At(i),
-                             back.out()) ||
+            if (!ConvertBack(m_handler->resolved_types[i], m_invocation.At(i), back.out()) ||
                 !RyScriptStoreRegister(m_execution, registers[i], back))
                 return false;
         }
@@ -279,6 +275,26 @@ class Call
     }
 
   private:
+    // The parameter and return types resolved once, at the first call.
+    bool ResolveTypes()
+    {
+        if (m_handler->resolved_types != nullptr) return true;
+        uint32_t parameters = RyHandlerTypeInfoGetParameterCount(m_type);
+        void *block;
+        if (!RyMemoryNewArray(parameters + 1, sizeof(RyResolvedTypeInfo), block)) return false;
+        auto *resolved = static_cast<RyResolvedTypeInfo *>(block);
+        bool ok = RyTypeInfoResolve(RyHandlerTypeInfoGetReturnType(m_type), resolved[parameters]);
+        for (uint32_t i = 0; ok && i < parameters; i++)
+            ok = RyTypeInfoResolve(RyHandlerTypeInfoGetParameterType(m_type, i), resolved[i]);
+        if (!ok)
+        {
+            RyMemoryDeleteArray(block);
+            return false;
+        }
+        m_handler->resolved_types = resolved;
+        return true;
+    }
+
     // A result that will not be used still owns what the callee handed over.
     void DropResult(const RyResolvedTypeInfo &returns, Argument &x_result)
     {
@@ -296,8 +312,7 @@ class Call
     {
         RyTypeInfoRef type = RyHandlerTypeInfoGetParameterType(m_type, index);
         RyHandlerTypeFieldMode mode = RyHandlerTypeInfoGetParameterMode(m_type, index);
-        RyResolvedTypeInfo resolved;
-        if (!RyTypeInfoResolve(type, resolved)) return false;
+        const RyResolvedTypeInfo &resolved = m_handler->resolved_types[index];
         Argument *argument;
         void *storage;
         if (!m_invocation.Reserve(StorageSize(resolved), storage) || !m_invocation.Add(argument))
@@ -309,7 +324,8 @@ class Call
         {
             value = RyScriptFetchRegister(m_execution, reg);
             if (value == nullptr) return false;
-            if (!RyTypeInfoConforms(RyValueGetTypeInfo(value), type))
+            RyTypeInfoRef own = RyValueGetTypeInfo(value);
+            if (own != type && !RyTypeInfoConforms(own, type))
             {
                 if (RyErrorIsPending()) return false;
                 return RyScriptThrowArgumentType(

@@ -4,6 +4,7 @@
 #include "foundation/strings/format.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "vm/vm_state.h"
@@ -23,6 +24,14 @@ bool Fail(RyScriptModule *module, const char *message_template, const char *key,
 void ReleaseLinkState(RyScriptModule *module)
 {
     RyScriptModuleRecord &record = module->record;
+    for (uint32_t i = 0; i < record.definition_count; i++)
+        if (record.definitions[i]->kind == kRyScriptDefinitionKindHandler)
+        {
+            auto *handler = RyScriptDefinitionAs<RyScriptHandlerDefinition>(record.definitions[i]);
+            RyMemoryDeleteArray(handler->register_types);
+            handler->register_types = nullptr;
+            handler->typed_register_count = 0;
+        }
     for (uint32_t i = 0; i < record.dependency_count; i++)
     {
         RyScriptReleaseInstance(record.dependencies[i].instance);
@@ -293,6 +302,29 @@ bool BuildTypes(RyScriptModule *module)
     return true;
 }
 
+// Each handler's parameter and local types, looked up on every register write.
+bool ListRegisterTypes(RyScriptModule *module)
+{
+    RyScriptModuleRecord &record = module->record;
+    for (uint32_t i = 0; i < record.definition_count; i++)
+    {
+        if (record.definitions[i]->kind != kRyScriptDefinitionKindHandler) continue;
+        auto *handler = RyScriptDefinitionAs<RyScriptHandlerDefinition>(record.definitions[i]);
+        auto *type = reinterpret_cast<RyScriptHandlerType *>(record.types[handler->type]);
+        uint32_t count = type->parameter_count + handler->local_type_count;
+        void *block;
+        if (!RyMemoryNewArray(count, sizeof(RyTypeInfoRef), block)) return false;
+        handler->register_types = static_cast<RyTypeInfoRef *>(block);
+        handler->typed_register_count = count;
+        for (uint32_t p = 0; p < type->parameter_count; p++)
+            handler->register_types[p] = record.types[type->parameters[p].type]->built;
+        for (uint32_t l = 0; l < handler->local_type_count; l++)
+            handler->register_types[type->parameter_count + l] =
+                record.types[handler->local_types[l]]->built;
+    }
+    return true;
+}
+
 bool Check(RyScriptModule *module)
 {
     if (g_ry_script.dependency_depth >= kRyScriptDependencyDepthLimit)
@@ -306,7 +338,7 @@ bool Check(RyScriptModule *module)
                         nullptr);
         return false;
     }
-    return BuildTypes(module) && RyScriptValidateModule(module);
+    return BuildTypes(module) && ListRegisterTypes(module) && RyScriptValidateModule(module);
 }
 
 } // namespace

@@ -176,6 +176,10 @@ struct RyScriptHandlerDefinition
     uint32_t attributes;
     // Fixed by the validator.
     uint32_t register_count;
+    // The built types of the parameters and locals, borrowed from the module's type table;
+    // made when the module becomes usable.
+    RyTypeInfoRef *register_types;
+    uint32_t typed_register_count;
 };
 
 enum RyScriptBindingKind : uint32_t
@@ -198,6 +202,8 @@ struct RyScriptForeignHandlerDefinition
     // The libffi call interface, owned by the handler type that the module's built types keep
     // alive; null for variadic types, whose interface is prepared per call.
     void *call_interface;
+    // The resolved parameter types, then the return type, made at the first call.
+    RyResolvedTypeInfo *resolved_types;
 };
 
 struct RyScriptPropertyDefinition

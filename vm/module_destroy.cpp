@@ -14,6 +14,11 @@ void RyScriptDestroyModule(RyScriptModule *module)
         RyValueRelease(module->libraries[i].library);
     }
     RyMemoryDeleteArray(module->libraries);
+    for (uint32_t i = 0; i < module->record.definition_count; i++)
+        if (module->record.definitions[i]->kind == kRyScriptDefinitionKindForeignHandler)
+            RyMemoryDeleteArray(RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
+                                    module->record.definitions[i])
+                                    ->resolved_types);
     if (g_ry_script.current == module) g_ry_script.current = nullptr;
     RyPickleRelease(&kRyScriptModuleRecordPickleInfo, &module->record);
 }

@@ -143,14 +143,10 @@ RyNameRef RyScriptRegisterName(RyScriptModule *module, RyScriptHandlerDefinition
     return kRyEmptyName;
 }
 
-RyTypeInfoRef RyScriptRegisterType(RyScriptModule *module, RyScriptHandlerDefinition *handler,
+RyTypeInfoRef RyScriptRegisterType(RyScriptModule *, RyScriptHandlerDefinition *handler,
                                    uint32_t index)
 {
-    RyScriptHandlerType *type = HandlerTypeEntry(module, handler);
-    if (index < type->parameter_count) return TypeOrNull(module, type->parameters[index].type);
-    index -= type->parameter_count;
-    if (index < handler->local_type_count) return TypeOrNull(module, handler->local_types[index]);
-    return nullptr;
+    return index < handler->typed_register_count ? handler->register_types[index] : nullptr;
 }
 
 bool RyScriptQueryConstantOfModule(RyScriptModuleRef module, RyNameRef name, RyValueRef &r_value)

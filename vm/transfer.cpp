@@ -48,7 +48,8 @@ bool Export(RyTypeInfoRef type, RyValueRef value, RyValueRef &r_value)
 
 RyScriptTransferResult RyScriptTransfer(RyTypeInfoRef type, RyValueRef value, RyValueRef &r_value)
 {
-    if (type == nullptr)
+    // A value of exactly the slot's type, the usual case, needs no resolution.
+    if (type == nullptr || RyValueGetTypeInfo(value) == type)
     {
         r_value = RyValueRetain(value);
         return kRyScriptTransferDone;

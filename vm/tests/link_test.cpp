@@ -2,6 +2,7 @@
 // entries built into named types and aliases, and the interface text.
 #include <cstdlib>
 
+#include "foundation/collections/proper_list.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
@@ -120,6 +121,57 @@ TEST_F(LinkTest, NamesExportedTypeDefinitionsAfterTheirModule)
     EXPECT_TRUE(RyTypeInfoIsRecord(RyNamedTypeInfoGetBoundTypeInfo(point)));
     ASSERT_TRUE(RyTypeInfoIsAlias(hidden));
     EXPECT_EQ(TypeName(hidden), "");
+}
+
+std::vector<std::string> Names(RyProperListRef list)
+{
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < RyProperListGetLength(list); i++)
+    {
+        char *text = nullptr;
+        auto *name = reinterpret_cast<RyNameRef>(RyProperListFetchElementAtIndex(list, i));
+        if (RyStringConvertToUTF8String(RyNameGetString(name), text)) names.push_back(text);
+        std::free(text);
+    }
+    RyValueRelease(reinterpret_cast<RyValueRef>(list));
+    return names;
+}
+
+TEST_F(LinkTest, AnswersQueriesAboutExportedDefinitions)
+{
+    RyScriptModuleRef module = Load(FixtureText("every_kind.vma"));
+    RyValueRef constant = nullptr;
+    EXPECT_FALSE(RyScriptQueryConstantOfModule(module, Name("Answer"), constant));
+    ASSERT_TRUE(RyScriptEnsureModuleIsUsable(module)) << TakeErrorMessage();
+    ASSERT_TRUE(RyScriptQueryConstantOfModule(module, Name("answer"), constant));
+    EXPECT_EQ(IntegerOf(constant), 42);
+
+    RyTypeInfoRef getter = nullptr, setter = nullptr;
+    ASSERT_TRUE(RyScriptQueryPropertyOfModule(module, Name("Counter"), getter, setter));
+    EXPECT_EQ(getter, kRyNumberTypeInfo);
+    EXPECT_EQ(setter, kRyNumberTypeInfo);
+    RyTypeInfoRef signature = nullptr;
+    ASSERT_TRUE(RyScriptQueryEventOfModule(module, Name("Changed"), signature));
+    EXPECT_EQ(RyHandlerTypeInfoGetParameterCount(signature), 1u);
+    ASSERT_TRUE(RyScriptQueryHandlerSignatureOfModule(module, Name("Describe"), signature));
+    EXPECT_EQ(RyHandlerTypeInfoGetReturnType(signature), kRyStringTypeInfo);
+    EXPECT_FALSE(RyScriptQueryHandlerSignatureOfModule(module, Name("Native"), signature));
+
+    RyProperListRef list = nullptr;
+    ASSERT_TRUE(RyScriptListHandlerParametersOfModule(module, Name("Risky"), list));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"total"}));
+    ASSERT_TRUE(RyScriptListHandlersOfModule(module, list));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Describe", "Risky"}));
+    ASSERT_TRUE(RyScriptListConstantNamesOfModule(module, list));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Answer"}));
+    ASSERT_TRUE(RyScriptListPropertyNamesOfModule(module, list));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Counter"}));
+    ASSERT_TRUE(RyScriptListEventNamesOfModule(module, list));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Changed"}));
+    ASSERT_TRUE(RyScriptListDependenciesOfModule(module, list));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"__builtin__"}));
+    EXPECT_STREQ(RyScriptDescribeDefinitionKind(kRyScriptDefinitionKindForeignHandler), "handler");
+    EXPECT_STREQ(RyScriptDescribeDefinitionKind(99), "unknown");
 }
 
 TEST_F(LinkTest, WritesTheInterfaceText)
