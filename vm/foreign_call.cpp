@@ -324,8 +324,10 @@ class Call
         {
             value = RyScriptFetchRegister(m_execution, reg);
             if (value == nullptr) return false;
+            // A value of the parameter's own named or concrete type conforms without a check.
             RyTypeInfoRef own = RyValueGetTypeInfo(value);
-            if (own != type && !RyTypeInfoConforms(own, type))
+            if (own != type && own != resolved.named_type && own != resolved.type &&
+                !RyTypeInfoConforms(own, type))
             {
                 if (RyErrorIsPending()) return false;
                 return RyScriptThrowArgumentType(
