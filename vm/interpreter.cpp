@@ -10,8 +10,6 @@
 #include "foundation/values/name.h"
 #include "vm/interpreter.h"
 
-void RyScriptStep(RyScriptExecution &x_execution);
-
 namespace
 {
 

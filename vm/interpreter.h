@@ -42,6 +42,15 @@ struct RyScriptExecution
 bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition *definition,
                                  RyValueRef *x_arguments, uint32_t count, RyValueRef *r_result);
 
+// Runs one decoded instruction.
+void RyScriptStep(RyScriptExecution &x_execution);
+// Pushes a frame for a handler invoked from the current frame with argument registers.
+bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *instance,
+                             RyScriptModule *module, RyScriptHandlerDefinition *handler,
+                             uint32_t result_register, const uint32_t *arguments, uint32_t count);
+// The return instruction.
+void RyScriptReturn(RyScriptExecution &x_execution);
+
 // How a value goes into a typed place.
 enum RyScriptTransferResult
 {

@@ -329,11 +329,6 @@ template <typename T> T *RyScriptDefinitionAs(RyScriptDefinition *definition)
     return reinterpret_cast<T *>(definition);
 }
 
-inline RyScriptDefinition *RyScriptModuleDefinition(RyScriptModule *module, uint32_t index)
-{
-    return module->record.definitions[index];
-}
-
 // The index of a definition within its module (the definition must belong to it).
 uint32_t RyScriptDefinitionIndex(RyScriptModule *module, RyScriptDefinition *definition);
 
@@ -342,9 +337,6 @@ RyTypeInfoRef RyScriptTypeOfDefinition(RyScriptModule *module, RyScriptDefinitio
 
 // An external followed to the definition and module that hold it; others stand as they are.
 void RyScriptResolveDefinition(RyScriptModule *&x_module, RyScriptDefinition *&x_definition);
-
-// Errors with module and definition names.
-bool RyScriptThrowModuleError(RyStringRef message_template, RyScriptModule *module, ...);
 
 // The VM's error types, made at start-up in the table's order.
 enum RyScriptErrorKind : uint32_t

@@ -10,11 +10,6 @@
 #include "foundation/values/owned.h"
 #include "vm/interpreter.h"
 
-bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *instance,
-                             RyScriptModule *module, RyScriptHandlerDefinition *handler,
-                             uint32_t result_register, const uint32_t *arguments, uint32_t count);
-void RyScriptReturn(RyScriptExecution &x_execution);
-
 namespace
 {
 
@@ -293,7 +288,6 @@ bool Describe(RyValueRef value, RyStringRef &r_text)
 bool ThrowNoMatch(RyScriptExecution &x_execution, RyScriptGroupDefinition *group,
                   const uint32_t *arguments, uint32_t count)
 {
-    RyScriptModule *module = x_execution.frame->module;
     RyOwned<RyString> handlers, types;
     if (!RyStringCreateMutable(0, handlers.out()) || !RyStringCreateMutable(0, types.out()))
         return Fail(x_execution);
@@ -314,7 +308,6 @@ bool ThrowNoMatch(RyScriptExecution &x_execution, RyScriptGroupDefinition *group
             !RyStringAppendFormat(types, "%s%@", i == 0 ? "" : ",", text.get()))
             return Fail(x_execution);
     }
-    (void)module;
     RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorNoMatchingHandler), "handlers",
                           RyScriptValue(handlers.get()), "types", RyScriptValue(types.get()),
                           nullptr);
