@@ -350,8 +350,9 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
     else
     {
         for (uint32_t i = 0; i < count && !execution->error; i++)
+            // An empty entry passed for an in or in-out parameter is taken as the null value.
             if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeOut &&
-                !TransferArgument(frame, i, x_arguments[i]))
+                !TransferArgument(frame, i, x_arguments[i] != nullptr ? x_arguments[i] : kRyNull))
                 execution->error = true;
         if (execution->error)
             FreeFrame(frame);
