@@ -257,24 +257,76 @@ class Call
             if (!returns_nothing) DropResult(returns, result);
             return false;
         }
-        RyOwned<RyValue> value;
-        if (returns_nothing)
-            value.reset(RyValueRetain(kRyNull));
-        else if (!ConvertBack(returns, result, value.out()))
-            return false;
-        if (!RyScriptStoreRegister(m_execution, result_register, value)) return false;
+        if (!Deliver(result_register, returns_nothing ? nullptr : &returns, result)) return false;
         for (uint32_t i = 0; i < parameters; i++)
-        {
-            if (RyHandlerTypeInfoGetParameterMode(m_type, i) == kRyHandlerTypeFieldModeIn) continue;
-            RyOwned<RyValue> back;
-            if (!ConvertBack(m_handler->resolved_types[i], m_invocation.At(i), back.out()) ||
-                !RyScriptStoreRegister(m_execution, registers[i], back))
+            if (RyHandlerTypeInfoGetParameterMode(m_type, i) != kRyHandlerTypeFieldModeIn &&
+                !Deliver(registers[i], &m_handler->resolved_types[i], m_invocation.At(i)))
                 return false;
-        }
         return true;
     }
 
   private:
+    // Puts what the storage holds into a register (null when the type is nothing).
+    bool Deliver(uint32_t reg, const RyResolvedTypeInfo *resolved, Argument &x_argument)
+    {
+        if (resolved != nullptr) switch (Overwrite(reg, *resolved, x_argument))
+            {
+            case Reuse::Done:
+                return true;
+            case Reuse::Failed:
+                return false;
+            case Reuse::NotPossible:
+                break;
+            }
+        RyOwned<RyValue> value;
+        if (resolved == nullptr)
+            value.reset(RyValueRetain(kRyNull));
+        else if (!ConvertBack(*resolved, x_argument, value.out()))
+            return false;
+        return RyScriptStoreRegister(m_execution, reg, value);
+    }
+
+    enum class Reuse
+    {
+        Done,
+        NotPossible,
+        Failed,
+    };
+
+    // A register that alone holds a foreign value of the delivered type, which is also the
+    // register's own type, gets the new contents in place: no one else can see the value, and
+    // loops then make no new value per pass. The contents move out of the storage before the
+    // old ones are finalised, so a failed move changes nothing.
+    Reuse Overwrite(uint32_t reg, const RyResolvedTypeInfo &resolved, Argument &x_argument)
+    {
+        RyScriptFrame *frame = m_execution.frame;
+        RyValueRef current = frame->slots[reg];
+        if (current == nullptr || !RyTypeInfoIsForeign(resolved.type) ||
+            RyValueGetTypeCode(current) != kRyValueTypeCodeForeignValue ||
+            current->references != 1 || (current->flags & kRyValueFlagUniqued) != 0)
+            return Reuse::NotPossible;
+        auto *foreign = static_cast<RyForeignValueRef>(current);
+        RyTypeInfoRef slot_type = RyScriptRegisterType(frame->module, frame->handler, reg);
+        if (foreign->type != Identity(resolved) ||
+            (slot_type != nullptr && slot_type != foreign->type))
+            return Reuse::NotPossible;
+        const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(resolved.type);
+        alignas(16) uint8_t moved[64];
+        if (descriptor->size > sizeof moved || descriptor->move == nullptr ||
+            (descriptor->defined != nullptr && !descriptor->defined(x_argument.storage)))
+            return Reuse::NotPossible;
+        if (!descriptor->move(descriptor, x_argument.storage, moved))
+        {
+            if (!RyErrorIsPending()) ForeignFail("foreign result cannot be kept");
+            return Reuse::Failed;
+        }
+        Invocation::Disown(x_argument);
+        void *contents = RyForeignValueContents(foreign);
+        if (descriptor->finalize != nullptr) descriptor->finalize(contents);
+        std::memcpy(contents, moved, descriptor->size);
+        return Reuse::Done;
+    }
+
     // The parameter and return types resolved once, at the first call.
     bool ResolveTypes()
     {

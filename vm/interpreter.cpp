@@ -22,7 +22,6 @@ void FreeFrame(RyScriptFrame *frame)
 {
     for (uint32_t i = 0; i < frame->slot_count; i++)
         RyValueRelease(frame->slots[i]);
-    RyMemoryDeleteArray(frame->slots);
     RyMemoryDeleteArray(frame->by_reference);
     RyScriptReleaseInstance(frame->instance);
     RyMemoryDelete(frame);
@@ -49,19 +48,17 @@ bool NewFrame(RyScriptExecution &x_execution, RyScriptInstance *instance, RyScri
 {
     if (x_execution.depth >= kRyScriptFrameDepthLimit)
         return RyErrorThrowGeneric(RySTR("handler calls nested too deeply"));
+    // The slots follow the frame in the same block: one allocation per call.
     void *block;
-    if (!RyMemoryNew(sizeof(RyScriptFrame), block)) return false;
-    auto *frame = static_cast<RyScriptFrame *>(block);
-    void *slots = nullptr;
-    if (!RyMemoryNewArray(handler->register_count, sizeof(RyValueRef), slots))
-    {
-        RyMemoryDelete(frame);
+    if (!RyMemoryNew(sizeof(RyScriptFrame) + sizeof(RyValueRef) * size_t(handler->register_count),
+                     block))
         return false;
-    }
+    auto *frame = static_cast<RyScriptFrame *>(block);
+    auto *slots = reinterpret_cast<RyValueRef *>(frame + 1);
     frame->instance = RyScriptRetainInstance(instance);
     frame->module = module;
     frame->handler = handler;
-    frame->slots = static_cast<RyValueRef *>(slots);
+    frame->slots = slots;
     frame->slot_count = handler->register_count;
     r_frame = frame;
     return true;

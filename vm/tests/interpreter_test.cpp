@@ -47,6 +47,14 @@ TEST_F(InterpreterTest, RepeatCountedCallsTheBodyTenTimes)
     EXPECT_EQ(s_ticks, 10);
 }
 
+TEST_F(InterpreterTest, AForeignResultNeverChangesAValueSomethingElseHolds)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("loops.vma"));
+    RyOwned<RyValue> result;
+    ASSERT_TRUE(Call(module, "KeepsCopy", {}, result)) << TakeErrorMessage();
+    EXPECT_EQ(IntegerOf(result), 3);
+}
+
 struct RangeRow
 {
     const char *name;
