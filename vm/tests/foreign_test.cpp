@@ -28,6 +28,11 @@ RY_API int32_t VmTestVariadic(int32_t first, ...)
     return first;
 }
 
+RY_API int32_t VmTestApplyOnce(int32_t (*callback)(int32_t), int32_t value)
+{
+    return callback(value);
+}
+
 namespace
 {
 
@@ -196,6 +201,14 @@ TEST_F(ForeignCallTest, ExplainsBindingsThatCannotBeMade)
         EXPECT_FALSE(Call(module, row.handler, {}, result));
         EXPECT_EQ(TakeErrorMessage(), row.message);
     }
+}
+
+TEST_F(ForeignCallTest, CallsBackIntoTheVmNestOnlySoDeep)
+{
+    RyScriptModuleRef module = LoadForeign();
+    RyOwned<RyValue> result;
+    EXPECT_FALSE(Call(module, "Deep", {Integer(1)}, result));
+    EXPECT_EQ(TakeErrorMessage(), "handler calls nested too deeply");
 }
 
 TEST_F(ForeignCallTest, AFetchOfAnUnbindableHandlerGivesNull)
