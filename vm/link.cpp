@@ -208,14 +208,15 @@ bool BuildDefinedType(RyScriptModule *module, RyScriptDefinedType *entry, RyType
     RyScriptModule *holder = module;
     RyScriptDefinition *definition = module->record.definitions[entry->index];
     RyScriptResolveDefinition(holder, definition);
-    if (definition == nullptr || definition->kind != kRyScriptDefinitionKindType)
-        return Fail(module, "%{name} not usable - %{type} is not a type", "type",
-                    RyScriptValue(kRyEmptyString));
-    RyTypeInfoRef target =
-        holder->record.types[RyScriptDefinitionAs<RyScriptTypeDefinition>(definition)->type]->built;
+    RyTypeInfoRef target = nullptr;
+    if (definition != nullptr && definition->kind == kRyScriptDefinitionKindType)
+        target =
+            holder->record.types[RyScriptDefinitionAs<RyScriptTypeDefinition>(definition)->type]
+                ->built;
     if (target == nullptr)
-        return Fail(module, "%{name} not usable - %{type} is not a type", "type",
-                    RyScriptValue(kRyEmptyString));
+        return Fail(module, "%{name} not usable - %{definition} is not a type", "definition",
+                    RyScriptValue(
+                        RyScriptDefinitionName(module, module->record.definitions[entry->index])));
     if (holder != module)
     {
         r_type = RyValueRetain(target);
