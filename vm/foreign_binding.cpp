@@ -5,9 +5,11 @@
 
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
+#include "foundation/system/bridge_java.h"
 #include "foundation/types/handler.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "vm/interpreter.h"
 
@@ -284,7 +286,26 @@ bool Bind(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler, boo
         ok = try_only || ThrowReason("objc binding not supported on this platform");
         break;
     case kRyScriptBindingKindJava:
-        // No Java runtime exists here, so no method is ever found.
+    {
+        // The signature is checked and the bridge started, but no Java runtime exists here, so
+        // the method is never found.
+        RyTypeInfoRef type = module->record.types[handler->type]->built;
+        auto call_type = RyJavaCallType(binding.java_call_type);
+        if (!RyJavaCheckSignature(type, binding.arguments, binding.returns, call_type) ||
+            !RyJavaVMInitialize())
+        {
+            ok = false;
+            break;
+        }
+        RyOwned<RyName> class_name;
+        if (!RyNameCreate(binding.class_name, class_name.out()))
+        {
+            ok = false;
+            break;
+        }
+        (void)RyJavaGetMethodId(class_name, binding.function, binding.arguments, binding.returns,
+                                call_type);
+        RyErrorReset();
         ok = try_only ||
              RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorForeignHandlerBinding), "module",
                                    RyScriptValue(module->record.name), "handler",
@@ -292,6 +313,7 @@ bool Bind(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler, boo
                                        module, reinterpret_cast<RyScriptDefinition *>(handler))),
                                    nullptr);
         break;
+    }
     default:
         ok = ThrowReason("unknown language");
         break;

@@ -192,6 +192,8 @@ TEST_F(ForeignCallTest, ExplainsBindingsThatCannotBeMade)
         {"a missing symbol", "CallMissing", "Unable to bind foreign handler test.foreign.Missing"},
         {"an objc binding", "CallObjC", "objc binding not supported on this platform"},
         {"another language", "CallPython", "unknown language"},
+        {"a java method, which no runtime here has", "CallJava",
+         "Unable to bind foreign handler test.foreign.Java"},
         {"a library that is not there", "CallNoLibrary", "unable to load foreign library"},
     };
     for (const BindFailureRow &row : rows)
