@@ -74,6 +74,9 @@ bool RyScriptGetHandlerValueOfInstance(RyScriptInstanceRef instance, RyScriptDef
         return true;
     }
     uint32_t index = uint32_t(place - begin);
+    if (definition->kind != kRyScriptDefinitionKindHandler &&
+        definition->kind != kRyScriptDefinitionKindForeignHandler)
+        return RyErrorThrowGeneric(RySTR("only handlers have handler values"));
     Context context = {instance, definition};
     RyHandlerRef value;
     if (!RyHandlerCreate(RyScriptTypeOfDefinition(instance->module, definition), &kCallbacks,
