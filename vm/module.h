@@ -287,6 +287,13 @@ struct RyScriptLibraryCacheEntry
     RySLibraryRef library;
 };
 
+// A constant as it was last transferred into a typed register, kept for the next time.
+struct RyScriptConstantCacheEntry
+{
+    RyTypeInfoRef type;
+    RyValueRef value;
+};
+
 struct RyScriptModule
 {
     RyScriptObject header;
@@ -301,6 +308,8 @@ struct RyScriptModule
     const RyBuiltinShim *shim_table;
     RyScriptLibraryCacheEntry *libraries;
     uint32_t library_count;
+    // One entry per value, made at the first constant assigned into a typed register.
+    RyScriptConstantCacheEntry *constants;
 };
 
 struct RyScriptHandlerValueCacheEntry

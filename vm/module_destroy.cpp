@@ -14,6 +14,10 @@ void RyScriptDestroyModule(RyScriptModule *module)
         RyValueRelease(module->libraries[i].library);
     }
     RyMemoryDeleteArray(module->libraries);
+    if (module->constants != nullptr)
+        for (uint32_t i = 0; i < module->record.value_count; i++)
+            RyValueRelease(module->constants[i].value);
+    RyMemoryDeleteArray(module->constants);
     for (uint32_t i = 0; i < module->record.definition_count; i++)
         if (module->record.definitions[i]->kind == kRyScriptDefinitionKindForeignHandler)
             RyMemoryDeleteArray(RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(

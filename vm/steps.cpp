@@ -6,6 +6,7 @@
 #include "foundation/strings/strings.h"
 #include "foundation/types/handler.h"
 #include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "vm/interpreter.h"
@@ -65,6 +66,49 @@ bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
     RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorNotABooleanValue), "value", value,
                           nullptr);
     return Fail(x_execution);
+}
+
+// Constants are immutable, so the converted form of one (a number made a foreign integer, say)
+// is kept per module and used again; the cache's reference also keeps registers from changing
+// the value in place.
+void AssignConstant(RyScriptExecution &x_execution)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    RyScriptModule *module = frame->module;
+    uint32_t target = x_execution.operands[0];
+    uint32_t index = x_execution.operands[1];
+    RyValueRef value = module->record.values[index];
+    RyTypeInfoRef type = RyScriptRegisterType(module, frame->handler, target);
+    if (type == nullptr || RyValueGetTypeInfo(value) == type)
+    {
+        RyScriptStoreRegister(x_execution, target, value);
+        return;
+    }
+    if (module->constants == nullptr)
+    {
+        void *block;
+        if (!RyMemoryNewArray(module->record.value_count, sizeof(RyScriptConstantCacheEntry),
+                              block))
+        {
+            Fail(x_execution);
+            return;
+        }
+        module->constants = static_cast<RyScriptConstantCacheEntry *>(block);
+    }
+    RyScriptConstantCacheEntry &entry = module->constants[index];
+    if (entry.type != type)
+    {
+        RyValueRef converted;
+        if (RyScriptTransfer(type, value, converted) != kRyScriptTransferDone)
+        {
+            RyErrorReset();
+            RyScriptStoreRegister(x_execution, target, value);
+            return;
+        }
+        RyValueRelease(entry.value);
+        entry = {type, converted};
+    }
+    RyScriptStoreRegister(x_execution, target, entry.value);
 }
 
 void Jump(RyScriptExecution &x_execution, uint32_t operand)
@@ -457,8 +501,7 @@ void RyScriptStep(RyScriptExecution &x_execution)
         ConditionalJump(x_execution, true);
         return;
     case kRyScriptOpcodeAssignConstant:
-        RyScriptStoreRegister(x_execution, operands[0],
-                              x_execution.frame->module->record.values[operands[1]]);
+        AssignConstant(x_execution);
         return;
     case kRyScriptOpcodeAssign:
     {
