@@ -66,21 +66,6 @@ void PopState(RyGContextRef context)
     DestroyState(state);
 }
 
-void Destroy(RyGContextRef context)
-{
-    while (context->state != nullptr)
-        PopState(context);
-    while (context->layer != nullptr)
-    {
-        RyGContextLayer *layer = context->layer;
-        context->layer = layer->below;
-        cairo_destroy(layer->cr);
-        RyMemoryDelete(layer);
-    }
-    RyGPathRelease(context->path);
-    RyMemoryDelete(context);
-}
-
 cairo_surface_t *BaseSurface(RyGContextRef context)
 {
     RyGContextLayer *layer = context->layer;
@@ -169,6 +154,20 @@ bool IsIdentity(RyGAffineTransform t)
 
 } // namespace
 
+RyGContext::~RyGContext()
+{
+    while (state != nullptr)
+        PopState(this);
+    while (layer != nullptr)
+    {
+        RyGContextLayer *below = layer->below;
+        cairo_destroy(layer->cr);
+        RyMemoryDelete(layer);
+        layer = below;
+    }
+    RyGPathRelease(path);
+}
+
 RyGAffineTransform RyGContextGetTotalTransform(RyGContextRef context)
 {
     return RyGAffineTransformConcat(context->state->base_transform, context->state->user_transform);
@@ -193,25 +192,18 @@ void RyGContextClipToNothing(RyGContextRef context)
 bool RyGContextCreateWithSurface(cairo_surface_t *surface, RyGContextRef &r_context)
 {
     RyGContextRef context;
-    if (!RyMemoryNew(context)) return false;
-    if (!CreateInitialState(context->state))
+    if (!RyGObjectCreate(context)) return false;
+    RyGContextLayer *layer = nullptr;
+    if (!CreateInitialState(context->state) || !RyMemoryNew(layer))
     {
-        RyMemoryDelete(context);
-        return false;
-    }
-    context->references = 1;
-    context->valid = true;
-    RyGContextLayer *layer;
-    if (!RyMemoryNew(layer))
-    {
-        Destroy(context);
+        context->Destroy();
         return false;
     }
     layer->cr = cairo_create(surface);
     context->layer = layer;
     if (cairo_status(layer->cr) != CAIRO_STATUS_SUCCESS)
     {
-        Destroy(context);
+        context->Destroy();
         return false;
     }
     r_context = context;
@@ -249,13 +241,12 @@ bool RyGContextCreateWithRaster(const RyGRaster &raster, RyGContextRef &r_contex
 
 RyGContextRef RyGContextRetain(RyGContextRef context)
 {
-    if (context != nullptr) context->references++;
-    return context;
+    return RyGObjectRetain(context);
 }
 
 void RyGContextRelease(RyGContextRef context)
 {
-    if (context != nullptr && --context->references == 0) Destroy(context);
+    RyGObjectRelease(context);
 }
 
 bool RyGContextIsValid(RyGContextRef context)
