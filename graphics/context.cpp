@@ -196,8 +196,9 @@ void ClipToDevicePixels(RyGContextRef context, RyGRegionRef region)
     int count;
     const pixman_box32_t *boxes = pixman_region32_rectangles(&region->region, &count);
     for (int i = 0; i < count; i++)
-        cairo_rectangle(cr, boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1,
-                        boxes[i].y2 - boxes[i].y1);
+        cairo_rectangle(cr, boxes[i].x1, boxes[i].y1,
+                        static_cast<double>(boxes[i].x2) - boxes[i].x1,
+                        static_cast<double>(boxes[i].y2) - boxes[i].y1);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr);
