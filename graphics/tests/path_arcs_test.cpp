@@ -52,6 +52,14 @@ TEST(GraphicsPathArcs, SweepsAreCutIntoQuarterTurns)
     }
 }
 
+TEST(GraphicsPathArcs, AnEndlessSweepEnds)
+{
+    PathHolder path;
+    RyGPathAddEllipticArc(path, 1, {0, 0}, {1, 1}, 0, INFINITY, 0);
+    RyGPathAddEllipticArc(path, 1, {0, 0}, {1, 1}, 0, 1e30f, 0);
+    EXPECT_TRUE(RyGPathIsValid(path));
+}
+
 TEST(GraphicsPathArcs, SweepsBeyondATurnDrawTheWholeEllipseOnce)
 {
     struct Case
