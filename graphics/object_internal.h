@@ -42,7 +42,8 @@ using RyGObject = RyGCountedObject<uint32_t>;
 using RyGSharedObject = RyGCountedObject<std::atomic<uint32_t>>;
 
 // Makes a library object; false, with the out-of-memory error pending, when there is no room.
-template <typename T, typename... Args> bool RyGObjectCreate(T *&r_object, Args &&...args)
+template <typename T, typename... Args>
+[[nodiscard]] bool RyGObjectCreate(T *&r_object, Args &&...args)
 {
     void *block;
     if (!RyMemoryNew(sizeof(T), block)) return false;

@@ -13,5 +13,5 @@ struct RyGRegion
 // Sets target to the pixels whose centres the source covers once mapped through a transform
 // with a rotation or a skew, cut to the 32-bit coordinate range; false, with the out-of-memory
 // error pending, for a result that a region cannot hold.
-bool RyGRegionSetTransformed(RyGRegionRef target, RyGRegionRef source,
-                             RyGAffineTransform transform);
+[[nodiscard]] bool RyGRegionSetTransformed(RyGRegionRef target, RyGRegionRef source,
+                                           RyGAffineTransform transform);
