@@ -3,6 +3,7 @@
 
 #include "graphics/cairo_backend.h"
 #include "graphics/context.h"
+#include "graphics/object_internal.h"
 
 struct RyGContextState
 {
@@ -34,13 +35,13 @@ struct RyGContextLayer
     RyGContextLayer *below;
 };
 
-struct RyGContext
+struct RyGContext : RyGObject
 {
-    RyGContextState *state;
-    RyGContextLayer *layer;
-    RyGPathRef path;
-    bool valid;
-    uint32_t references;
+    ~RyGContext() override;
+    RyGContextState *state = nullptr;
+    RyGContextLayer *layer = nullptr;
+    RyGPathRef path = nullptr;
+    bool valid = true;
 };
 
 // The drawing transform of the current state: the base transform after the user transform.

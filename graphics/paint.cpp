@@ -325,13 +325,12 @@ bool RyGPaintCreateWithGradient(RyGGradientFunction kind, const float *offsets,
 
 RyGPaintRef RyGPaintRetain(RyGPaintRef paint)
 {
-    if (paint != nullptr) paint->Retain();
-    return paint;
+    return RyGObjectRetain(paint);
 }
 
 void RyGPaintRelease(RyGPaintRef paint)
 {
-    if (paint != nullptr) paint->Release();
+    RyGObjectRelease(paint);
 }
 
 bool RyGLinearGradientPaintCreate(RyGPoint start, RyGPoint end, RyGGradientRampRef ramp,
@@ -416,11 +415,10 @@ bool RyGGradientRampCreateWithComponents(const float *offsets, const float *comp
 
 RyGGradientRampRef RyGGradientRampRetain(RyGGradientRampRef ramp)
 {
-    if (ramp != nullptr) ramp->Retain();
-    return ramp;
+    return RyGObjectRetain(ramp);
 }
 
 void RyGGradientRampRelease(RyGGradientRampRef ramp)
 {
-    if (ramp != nullptr) ramp->Release();
+    RyGObjectRelease(ramp);
 }
