@@ -1,17 +1,41 @@
+// Open files over C-library streams on descriptors. The C library buffers, and finishes most
+// short transfers itself; what it leaves to its caller is done here: an interrupted call stops a
+// transfer part-way and is taken up again, and switching between reading and writing goes
+// through the flush or the seek the C library requires in between.
 #include "platform/host/host_files.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/host/host_faults.h"
+#include "platform/host/host_random.h"
+
+enum HostFileLastOperation : uint8_t
+{
+    kHostFileLastNone,
+    kHostFileLastRead,
+    kHostFileLastWrite,
+};
+
+struct HostFile
+{
+    FILE *stream;
+    // The standard streams belong to the process.
+    bool standard;
+    HostFileLastOperation last;
+};
+
 namespace
 {
+
+HostFile s_standard[3] = {};
 
 int CreationFlags(HostFileCreation creation)
 {
@@ -43,10 +67,45 @@ int AccessFlags(HostFileAccess access)
     return O_RDONLY;
 }
 
-} // namespace
-
-int HostFileOpen(const char *path, HostFileAccess access, HostFileCreation creation, bool append)
+const char *StreamMode(HostFileAccess access, bool append)
 {
+    switch (access)
+    {
+    case kHostFileAccessRead:
+        return "rb";
+    case kHostFileAccessWrite:
+        return append ? "ab" : "wb";
+    case kHostFileAccessReadWrite:
+        return append ? "ab+" : "rb+";
+    }
+    return "rb";
+}
+
+void CloseDescriptor(int descriptor)
+{
+    int code = errno;
+    close(descriptor);
+    errno = code;
+}
+
+// A handle that takes over the descriptor, or null with the descriptor closed.
+HostFile *Adopt(int descriptor, HostFileAccess access, bool append)
+{
+    auto *file = new (std::nothrow) HostFile{nullptr, false, kHostFileLastNone};
+    if (file != nullptr) file->stream = fdopen(descriptor, StreamMode(access, append));
+    if (file == nullptr || file->stream == nullptr)
+    {
+        delete file;
+        CloseDescriptor(descriptor);
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return file;
+}
+
+int OpenDescriptor(const char *path, HostFileAccess access, HostFileCreation creation, bool append)
+{
+    if (HostFaultHit(kHostFaultOpen)) return -1;
     int flags = AccessFlags(access) | CreationFlags(creation) | O_CLOEXEC;
     if (append) flags |= O_APPEND;
     int descriptor;
@@ -56,33 +115,135 @@ int HostFileOpen(const char *path, HostFileAccess access, HostFileCreation creat
     return descriptor;
 }
 
-bool HostFileClose(int descriptor)
+// Reading after writing needs the written bytes flushed; writing after reading needs a seek.
+bool PrepareFor(HostFile *file, HostFileLastOperation operation)
 {
-    // The descriptor is gone even when close reports an interruption; retrying could close
-    // another file that took its number.
-    return close(descriptor) == 0 || errno == EINTR;
+    bool ok = true;
+    if (file->last == kHostFileLastWrite && operation == kHostFileLastRead)
+        ok = std::fflush(file->stream) == 0;
+    else if (file->last == kHostFileLastRead && operation == kHostFileLastWrite)
+        ok = std::fseek(file->stream, 0, SEEK_CUR) == 0;
+    if (ok) file->last = operation;
+    return ok;
 }
 
-bool HostFileGetSize(int descriptor, uint64_t &r_size)
+// After a transfer stopped short: true when it was interrupted and is to go on.
+bool ResumesAfterShortTransfer(FILE *stream)
+{
+    int code = errno;
+    std::clearerr(stream);
+    errno = code;
+    return code == EINTR;
+}
+
+} // namespace
+
+HostFile *HostFileOpen(const char *path, HostFileAccess access, HostFileCreation creation,
+                       bool append)
+{
+    int descriptor = OpenDescriptor(path, access, creation, append);
+    if (descriptor < 0) return nullptr;
+    return Adopt(descriptor, access, append);
+}
+
+bool HostFileClose(HostFile *file)
+{
+    if (file->standard) return true;
+    // The descriptor is gone even when closing reports an interruption; retrying could close
+    // another file that took its number.
+    bool ok = std::fclose(file->stream) == 0 || errno == EINTR;
+    delete file;
+    return ok;
+}
+
+bool HostFileGetSize(HostFile *file, uint64_t &r_size)
 {
     struct stat status;
-    if (fstat(descriptor, &status) != 0) return false;
+    if (fstat(fileno(file->stream), &status) != 0) return false;
     r_size = uint64_t(status.st_size);
     return true;
 }
 
-bool HostFileRead(int descriptor, void *r_buffer, size_t count, size_t &r_read)
+bool HostFileRead(HostFile *file, void *r_buffer, size_t count, size_t &r_read)
 {
-    ssize_t got;
-    do
-        got = read(descriptor, r_buffer, count);
-    while (got < 0 && errno == EINTR);
-    if (got < 0) return false;
-    r_read = size_t(got);
+    if (HostFaultHit(kHostFaultRead) || !PrepareFor(file, kHostFileLastRead)) return false;
+    auto *bytes = static_cast<uint8_t *>(r_buffer);
+    size_t received = 0;
+    while (received < count)
+    {
+        received += std::fread(bytes + received, 1, count - received, file->stream);
+        if (received == count || std::feof(file->stream)) break;
+        if (!ResumesAfterShortTransfer(file->stream)) return false;
+    }
+    r_read = received;
     return true;
 }
 
-bool HostFileCreateTemporary(const char *path, char *&r_temporary_path, int &r_descriptor)
+bool HostFileWrite(HostFile *file, const void *buffer, size_t count)
+{
+    if (HostFaultHit(kHostFaultWrite) || !PrepareFor(file, kHostFileLastWrite)) return false;
+    auto *bytes = static_cast<const uint8_t *>(buffer);
+    size_t written = 0;
+    while (written < count)
+    {
+        written += std::fwrite(bytes + written, 1, count - written, file->stream);
+        if (written < count && !ResumesAfterShortTransfer(file->stream)) return false;
+    }
+    return true;
+}
+
+bool HostFileIsAtEnd(HostFile *file)
+{
+    return std::feof(file->stream) != 0;
+}
+
+bool HostFileSync(HostFile *file)
+{
+    if (HostFaultHit(kHostFaultSync) || std::fflush(file->stream) != 0) return false;
+    int result;
+    do
+        result = fsync(fileno(file->stream));
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool HostFileTell(HostFile *file, uint64_t &r_position)
+{
+    off_t position = ftello(file->stream);
+    if (position < 0) return false;
+    r_position = uint64_t(position);
+    return true;
+}
+
+bool HostFileSeek(HostFile *file, uint64_t position)
+{
+    if (position > uint64_t(INT64_MAX))
+    {
+        errno = EINVAL;
+        return false;
+    }
+    if (fseeko(file->stream, off_t(position), SEEK_SET) != 0) return false;
+    // After a seek the C library allows either direction.
+    file->last = kHostFileLastNone;
+    return true;
+}
+
+HostFile *HostFileGetStandard(HostStandardStream stream)
+{
+    FILE *current = stream == kHostStandardInput    ? stdin
+                    : stream == kHostStandardOutput ? stdout
+                                                    : stderr;
+    HostFile &file = s_standard[stream];
+    // The C library's stream may have been replaced since the last call.
+    if (file.stream != current)
+    {
+        std::setvbuf(current, nullptr, _IONBF, 0);
+        file = {current, true, kHostFileLastNone};
+    }
+    return &file;
+}
+
+bool HostFileCreateTemporary(const char *path, char *&r_temporary_path, HostFile *&r_file)
 {
     const char *slash = std::strrchr(path, '/');
     size_t folder_length = slash == nullptr ? 0 : size_t(slash - path) + 1;
@@ -101,15 +262,23 @@ bool HostFileCreateTemporary(const char *path, char *&r_temporary_path, int &r_d
     for (int attempt = 0; attempt < 100; attempt++)
     {
         uint64_t unique;
-        if (getrandom(&unique, sizeof unique, 0) != ssize_t(sizeof unique)) break;
+        if (!HostRandomFill(&unique, sizeof unique)) break;
         std::memcpy(temporary, path, folder_length);
         std::snprintf(temporary + folder_length, size - folder_length, ".%.*s.%016llx",
                       int(base_length), base, static_cast<unsigned long long>(unique));
-        int descriptor = HostFileOpen(temporary, kHostFileAccessWrite, kHostFileCreateNew, false);
+        int descriptor = OpenDescriptor(temporary, kHostFileAccessWrite, kHostFileCreateNew, false);
         if (descriptor >= 0)
         {
+            HostFile *file = Adopt(descriptor, kHostFileAccessWrite, false);
+            if (file == nullptr)
+            {
+                int code = errno;
+                unlink(temporary);
+                errno = code;
+                break;
+            }
             r_temporary_path = temporary;
-            r_descriptor = descriptor;
+            r_file = file;
             return true;
         }
         if (errno != EEXIST) break;
@@ -118,116 +287,4 @@ bool HostFileCreateTemporary(const char *path, char *&r_temporary_path, int &r_d
     std::free(temporary);
     errno = code;
     return false;
-}
-
-bool HostFileRename(const char *from, const char *to)
-{
-    return rename(from, to) == 0;
-}
-
-bool HostFileDelete(const char *path)
-{
-    return unlink(path) == 0;
-}
-
-FILE *HostFileStreamOpen(int descriptor, const char *mode)
-{
-    return fdopen(descriptor, mode);
-}
-
-bool HostFileStreamSync(FILE *file)
-{
-    if (std::fflush(file) != 0) return false;
-    int result;
-    do
-        result = fsync(fileno(file));
-    while (result != 0 && errno == EINTR);
-    return result == 0;
-}
-
-bool HostFileStreamTell(FILE *file, uint64_t &r_position)
-{
-    off_t position = ftello(file);
-    if (position < 0) return false;
-    r_position = uint64_t(position);
-    return true;
-}
-
-bool HostFileStreamSeek(FILE *file, uint64_t position)
-{
-    if (position > uint64_t(INT64_MAX))
-    {
-        errno = EINVAL;
-        return false;
-    }
-    return fseeko(file, off_t(position), SEEK_SET) == 0;
-}
-
-bool HostDirectoryCreate(const char *path)
-{
-    return mkdir(path, 0777) == 0;
-}
-
-bool HostDirectoryDelete(const char *path)
-{
-    return rmdir(path) == 0;
-}
-
-bool HostDirectoryList(const char *path, bool (*visit)(void *context, const char *name),
-                       void *context)
-{
-    DIR *directory = opendir(path);
-    if (directory == nullptr) return false;
-    bool ok = true;
-    for (;;)
-    {
-        errno = 0;
-        dirent *entry = readdir(directory);
-        if (entry == nullptr)
-        {
-            ok = errno == 0;
-            break;
-        }
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        if (!visit(context, entry->d_name))
-        {
-            ok = false;
-            break;
-        }
-    }
-    int code = errno;
-    closedir(directory);
-    errno = code;
-    return ok;
-}
-
-bool HostFileGetKind(const char *path, bool follow_links, HostFileKind &r_kind)
-{
-    struct stat status;
-    if ((follow_links ? stat(path, &status) : lstat(path, &status)) != 0) return false;
-    if (S_ISLNK(status.st_mode))
-        r_kind = kHostFileKindLink;
-    else if (S_ISDIR(status.st_mode))
-        r_kind = kHostFileKindDirectory;
-    else
-        r_kind = kHostFileKindFile;
-    return true;
-}
-
-char *HostGetCurrentDirectory(void)
-{
-    for (size_t capacity = 256;; capacity *= 2)
-    {
-        auto *path = static_cast<char *>(std::malloc(capacity));
-        if (path == nullptr)
-        {
-            errno = ENOMEM;
-            return nullptr;
-        }
-        if (getcwd(path, capacity) != nullptr) return path;
-        int code = errno;
-        std::free(path);
-        errno = code;
-        if (code != ERANGE) return nullptr;
-    }
 }
