@@ -308,21 +308,25 @@ TEST_F(Files, AFailedReplaceLeavesTheOldFileAndNoTemporary)
 
 TEST_F(Files, AReplaceCutShortAtAnyHostCallLeavesThePreviousStateWhole)
 {
+    // Text larger than the host's buffer is written at once, smaller text when it is synced.
+    const std::string large(100000, 'n');
     const struct
     {
         const char *name;
         bool existing;
+        std::string text;
         HostErrorKind kind;
         const char *description;
         int code;
     } rows[] = {
-        {"over a file, disk full", true, kHostErrorNoSpace, "No space left on device", ENOSPC},
-        {"over a file, disk failing", true, kHostErrorInputOutput, "Input/output error", EIO},
-        {"where no file was, access denied", false, kHostErrorAccessDenied, "Permission denied",
-         EACCES},
+        {"over a file, disk full", true, large, kHostErrorNoSpace, "No space left on device",
+         ENOSPC},
+        {"over a file, disk failing", true, "new", kHostErrorInputOutput, "Input/output error",
+         EIO},
+        {"where no file was, access denied", false, large, kHostErrorAccessDenied,
+         "Permission denied", EACCES},
     };
     const std::string old_text = "old contents";
-    const std::string new_text(100000, 'n');
     for (const auto &row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -334,13 +338,13 @@ TEST_F(Files, AReplaceCutShortAtAnyHostCallLeavesThePreviousStateWhole)
             fs::remove(target);
             if (row.existing) WriteFile(target, old_text);
         };
-        auto replace = [&] { return RySFileSetContents(Path("notes.txt"), MakeData(new_text)); };
+        auto replace = [&] { return RySFileSetContents(Path("notes.txt"), MakeData(row.text)); };
         auto check = [&](const HostFaultCase &fault, bool completed)
         {
             if (completed)
             {
                 EXPECT_FALSE(RyErrorIsPending());
-                EXPECT_EQ(ReadFile(target), new_text);
+                EXPECT_EQ(ReadFile(target), row.text);
                 EXPECT_EQ(FolderContents(), std::set<std::string>{"notes.txt"});
                 return;
             }

@@ -1,7 +1,8 @@
-// Open files over C-library streams on descriptors. The C library buffers, and finishes most
-// short transfers itself; what it leaves to its caller is done here: an interrupted call stops a
-// transfer part-way and is taken up again, and switching between reading and writing goes
-// through the flush or the seek the C library requires in between.
+// Open files over descriptors, with a buffer of their own. The system may stop a read or a write
+// part-way, or interrupt it before it starts; both are taken up again here until the whole
+// request is done, the file ends or a real error comes. The C library's streams are not used:
+// when a write of theirs is interrupted while emptying their buffer, the rest of the buffer is
+// lost.
 #include "platform/host/host_files.h"
 
 #include <algorithm>
@@ -17,23 +18,32 @@
 #include "platform/host/host_faults.h"
 #include "platform/host/host_random.h"
 
-enum HostFileLastOperation : uint8_t
+enum HostFileBuffered : uint8_t
 {
-    kHostFileLastNone,
-    kHostFileLastRead,
-    kHostFileLastWrite,
+    kHostFileBufferedNothing,
+    // The buffer holds bytes read ahead, from start to end; the descriptor's position is past
+    // them.
+    kHostFileBufferedReadAhead,
+    // The buffer holds bytes not yet written, up to end.
+    kHostFileBufferedPending,
 };
 
 struct HostFile
 {
-    FILE *stream;
-    // The standard streams belong to the process.
+    int descriptor;
+    // The standard streams belong to the process, and are not buffered.
     bool standard;
-    HostFileLastOperation last;
+    bool at_end;
+    HostFileBuffered buffered;
+    uint8_t *buffer;
+    size_t start;
+    size_t end;
 };
 
 namespace
 {
+
+constexpr size_t kBufferSize = 64 * 1024;
 
 HostFile s_standard[3] = {};
 
@@ -67,42 +77,6 @@ int AccessFlags(HostFileAccess access)
     return O_RDONLY;
 }
 
-const char *StreamMode(HostFileAccess access, bool append)
-{
-    switch (access)
-    {
-    case kHostFileAccessRead:
-        return "rb";
-    case kHostFileAccessWrite:
-        return append ? "ab" : "wb";
-    case kHostFileAccessReadWrite:
-        return append ? "ab+" : "rb+";
-    }
-    return "rb";
-}
-
-void CloseDescriptor(int descriptor)
-{
-    int code = errno;
-    close(descriptor);
-    errno = code;
-}
-
-// A handle that takes over the descriptor, or null with the descriptor closed.
-HostFile *Adopt(int descriptor, HostFileAccess access, bool append)
-{
-    auto *file = new (std::nothrow) HostFile{nullptr, false, kHostFileLastNone};
-    if (file != nullptr) file->stream = fdopen(descriptor, StreamMode(access, append));
-    if (file == nullptr || file->stream == nullptr)
-    {
-        delete file;
-        CloseDescriptor(descriptor);
-        errno = ENOMEM;
-        return nullptr;
-    }
-    return file;
-}
-
 int OpenDescriptor(const char *path, HostFileAccess access, HostFileCreation creation, bool append)
 {
     if (HostFaultHit(kHostFaultOpen)) return -1;
@@ -115,25 +89,80 @@ int OpenDescriptor(const char *path, HostFileAccess access, HostFileCreation cre
     return descriptor;
 }
 
-// Reading after writing needs the written bytes flushed; writing after reading needs a seek.
-bool PrepareFor(HostFile *file, HostFileLastOperation operation)
+// A handle that takes over the descriptor, or null with the descriptor closed.
+HostFile *Adopt(int descriptor)
 {
-    bool ok = true;
-    if (file->last == kHostFileLastWrite && operation == kHostFileLastRead)
-        ok = std::fflush(file->stream) == 0;
-    else if (file->last == kHostFileLastRead && operation == kHostFileLastWrite)
-        ok = std::fseek(file->stream, 0, SEEK_CUR) == 0;
-    if (ok) file->last = operation;
+    auto *file = new (std::nothrow)
+        HostFile{descriptor, false, false, kHostFileBufferedNothing, nullptr, 0, 0};
+    if (file == nullptr)
+    {
+        close(descriptor);
+        errno = ENOMEM;
+    }
+    return file;
+}
+
+// Reads once, retrying only an interruption; 0 bytes at the end of the file.
+bool ReadOnce(int descriptor, void *r_bytes, size_t count, size_t &r_read)
+{
+    if (HostFaultHit(kHostFaultRead)) return false;
+    ssize_t got;
+    do
+        got = read(descriptor, r_bytes, count);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) return false;
+    r_read = size_t(got);
+    return true;
+}
+
+// Writes every byte, whatever the system takes at a time; answers how many went out.
+bool WriteAll(int descriptor, const uint8_t *bytes, size_t count, size_t &r_written)
+{
+    r_written = 0;
+    while (r_written < count)
+    {
+        if (HostFaultHit(kHostFaultWrite)) return false;
+        ssize_t put = write(descriptor, bytes + r_written, count - r_written);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return false;
+        if (put == 0)
+        {
+            errno = EIO;
+            return false;
+        }
+        r_written += size_t(put);
+    }
+    return true;
+}
+
+// Writes out pending bytes; what a failure leaves unwritten stays pending.
+bool Flush(HostFile *file)
+{
+    if (file->buffered != kHostFileBufferedPending) return true;
+    size_t written;
+    bool ok = WriteAll(file->descriptor, file->buffer, file->end, written);
+    std::memmove(file->buffer, file->buffer + written, file->end - written);
+    file->end -= written;
+    if (file->end == 0) file->buffered = kHostFileBufferedNothing;
     return ok;
 }
 
-// After a transfer stopped short: true when it was interrupted and is to go on.
-bool ResumesAfterShortTransfer(FILE *stream)
+// Gives back the bytes read ahead, so that the descriptor's position is the file's own.
+bool DropReadAhead(HostFile *file)
 {
-    int code = errno;
-    std::clearerr(stream);
-    errno = code;
-    return code == EINTR;
+    if (file->buffered != kHostFileBufferedReadAhead) return true;
+    off_t ahead = off_t(file->end - file->start);
+    if (ahead != 0 && lseek(file->descriptor, -ahead, SEEK_CUR) < 0) return false;
+    file->buffered = kHostFileBufferedNothing;
+    file->start = file->end = 0;
+    return true;
+}
+
+bool HasBuffer(HostFile *file)
+{
+    if (file->standard) return false;
+    if (file->buffer == nullptr) file->buffer = static_cast<uint8_t *>(std::malloc(kBufferSize));
+    return file->buffer != nullptr;
 }
 
 } // namespace
@@ -143,37 +172,76 @@ HostFile *HostFileOpen(const char *path, HostFileAccess access, HostFileCreation
 {
     int descriptor = OpenDescriptor(path, access, creation, append);
     if (descriptor < 0) return nullptr;
-    return Adopt(descriptor, access, append);
+    return Adopt(descriptor);
 }
 
 bool HostFileClose(HostFile *file)
 {
     if (file->standard) return true;
+    bool ok = Flush(file);
+    int code = errno;
     // The descriptor is gone even when closing reports an interruption; retrying could close
     // another file that took its number.
-    bool ok = std::fclose(file->stream) == 0 || errno == EINTR;
+    if (close(file->descriptor) != 0 && errno != EINTR && ok)
+    {
+        ok = false;
+        code = errno;
+    }
+    std::free(file->buffer);
     delete file;
+    errno = code;
     return ok;
 }
 
 bool HostFileGetSize(HostFile *file, uint64_t &r_size)
 {
     struct stat status;
-    if (fstat(fileno(file->stream), &status) != 0) return false;
+    if (!Flush(file) || fstat(file->descriptor, &status) != 0) return false;
     r_size = uint64_t(status.st_size);
     return true;
 }
 
 bool HostFileRead(HostFile *file, void *r_buffer, size_t count, size_t &r_read)
 {
-    if (HostFaultHit(kHostFaultRead) || !PrepareFor(file, kHostFileLastRead)) return false;
+    r_read = 0;
+    if (count == 0) return true;
+    if (!Flush(file)) return false;
     auto *bytes = static_cast<uint8_t *>(r_buffer);
     size_t received = 0;
+    if (file->buffered == kHostFileBufferedReadAhead)
+    {
+        received = std::min(count, file->end - file->start);
+        std::memcpy(bytes, file->buffer + file->start, received);
+        file->start += received;
+        if (file->start == file->end) file->buffered = kHostFileBufferedNothing;
+    }
     while (received < count)
     {
-        received += std::fread(bytes + received, 1, count - received, file->stream);
-        if (received == count || std::feof(file->stream)) break;
-        if (!ResumesAfterShortTransfer(file->stream)) return false;
+        size_t got;
+        // Large requests go straight to the caller's buffer, small ones through the file's.
+        if (count - received >= kBufferSize || !HasBuffer(file))
+        {
+            if (!ReadOnce(file->descriptor, bytes + received, count - received, got)) return false;
+            received += got;
+        }
+        else
+        {
+            if (!ReadOnce(file->descriptor, file->buffer, kBufferSize, got)) return false;
+            size_t used = std::min(got, count - received);
+            std::memcpy(bytes + received, file->buffer, used);
+            received += used;
+            if (used < got)
+            {
+                file->buffered = kHostFileBufferedReadAhead;
+                file->start = used;
+                file->end = got;
+            }
+        }
+        if (got == 0)
+        {
+            file->at_end = true;
+            break;
+        }
     }
     r_read = received;
     return true;
@@ -181,36 +249,46 @@ bool HostFileRead(HostFile *file, void *r_buffer, size_t count, size_t &r_read)
 
 bool HostFileWrite(HostFile *file, const void *buffer, size_t count)
 {
-    if (HostFaultHit(kHostFaultWrite) || !PrepareFor(file, kHostFileLastWrite)) return false;
+    if (count == 0) return true;
+    if (!DropReadAhead(file)) return false;
     auto *bytes = static_cast<const uint8_t *>(buffer);
-    size_t written = 0;
-    while (written < count)
+    // Small writes gather in the file's buffer, large ones go straight out.
+    if (count < kBufferSize && HasBuffer(file))
     {
-        written += std::fwrite(bytes + written, 1, count - written, file->stream);
-        if (written < count && !ResumesAfterShortTransfer(file->stream)) return false;
+        if (file->buffered == kHostFileBufferedPending && file->end + count > kBufferSize &&
+            !Flush(file))
+            return false;
+        size_t pending = file->buffered == kHostFileBufferedPending ? file->end : 0;
+        std::memcpy(file->buffer + pending, bytes, count);
+        file->end = pending + count;
+        file->buffered = kHostFileBufferedPending;
+        return true;
     }
-    return true;
+    size_t written;
+    return Flush(file) && WriteAll(file->descriptor, bytes, count, written);
 }
 
 bool HostFileIsAtEnd(HostFile *file)
 {
-    return std::feof(file->stream) != 0;
+    return file->at_end;
 }
 
 bool HostFileSync(HostFile *file)
 {
-    if (HostFaultHit(kHostFaultSync) || std::fflush(file->stream) != 0) return false;
+    if (!Flush(file) || HostFaultHit(kHostFaultSync)) return false;
     int result;
     do
-        result = fsync(fileno(file->stream));
+        result = fsync(file->descriptor);
     while (result != 0 && errno == EINTR);
     return result == 0;
 }
 
 bool HostFileTell(HostFile *file, uint64_t &r_position)
 {
-    off_t position = ftello(file->stream);
+    if (!Flush(file)) return false;
+    off_t position = lseek(file->descriptor, 0, SEEK_CUR);
     if (position < 0) return false;
+    if (file->buffered == kHostFileBufferedReadAhead) position -= off_t(file->end - file->start);
     r_position = uint64_t(position);
     return true;
 }
@@ -222,23 +300,26 @@ bool HostFileSeek(HostFile *file, uint64_t position)
         errno = EINVAL;
         return false;
     }
-    if (fseeko(file->stream, off_t(position), SEEK_SET) != 0) return false;
-    // After a seek the C library allows either direction.
-    file->last = kHostFileLastNone;
+    if (!Flush(file) || lseek(file->descriptor, off_t(position), SEEK_SET) < 0) return false;
+    file->buffered = kHostFileBufferedNothing;
+    file->start = file->end = 0;
+    file->at_end = false;
     return true;
 }
 
 HostFile *HostFileGetStandard(HostStandardStream stream)
 {
-    FILE *current = stream == kHostStandardInput    ? stdin
-                    : stream == kHostStandardOutput ? stdout
-                                                    : stderr;
     HostFile &file = s_standard[stream];
-    // The C library's stream may have been replaced since the last call.
-    if (file.stream != current)
+    if (!file.standard)
     {
-        std::setvbuf(current, nullptr, _IONBF, 0);
-        file = {current, true, kHostFileLastNone};
+        // What the C library holds for the stream goes out first, and what it is given later
+        // goes out at once, so that both kinds of output keep their order.
+        FILE *c_stream = stream == kHostStandardInput    ? stdin
+                         : stream == kHostStandardOutput ? stdout
+                                                         : stderr;
+        if (stream != kHostStandardInput) std::fflush(c_stream);
+        std::setvbuf(c_stream, nullptr, _IONBF, 0);
+        file = {fileno(c_stream), true, false, kHostFileBufferedNothing, nullptr, 0, 0};
     }
     return &file;
 }
@@ -269,7 +350,7 @@ bool HostFileCreateTemporary(const char *path, char *&r_temporary_path, HostFile
         int descriptor = OpenDescriptor(temporary, kHostFileAccessWrite, kHostFileCreateNew, false);
         if (descriptor >= 0)
         {
-            HostFile *file = Adopt(descriptor, kHostFileAccessWrite, false);
+            HostFile *file = Adopt(descriptor);
             if (file == nullptr)
             {
                 int code = errno;

@@ -70,13 +70,13 @@ TEST_F(HostFaults, EachFamilyFailsItsCallsAndLeavesTheFilesAlone)
 {
     const std::string f = PathOf("f");
     const std::string g = PathOf("g");
+    // Opens "f", uses it and closes it: false when a step fails.
     auto with_file = [&](HostFileAccess access, const std::function<bool(HostFile *)> &use)
     {
         HostFile *file = HostFileOpen(f.c_str(), access, kHostFileOpenExisting, false);
-        EXPECT_NE(file, nullptr);
-        bool ok = file != nullptr && use(file);
-        if (file != nullptr) HostFileClose(file);
-        return ok;
+        if (file == nullptr) return false;
+        bool used = use(file);
+        return HostFileClose(file) && used;
     };
     const struct
     {

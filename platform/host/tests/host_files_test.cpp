@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -104,8 +110,13 @@ TEST_F(HostFiles, SwitchesBetweenReadingAndWritingInPlace)
     size_t got = 0;
     ASSERT_TRUE(HostFileRead(file, buffer, 2, got));
     ASSERT_TRUE(HostFileWrite(file, "ab", 2));
+    uint64_t position = 0;
+    ASSERT_TRUE(HostFileTell(file, position));
+    EXPECT_EQ(position, 4u);
     ASSERT_TRUE(HostFileRead(file, buffer, 2, got));
     EXPECT_EQ(std::string(buffer, got), "45");
+    ASSERT_TRUE(HostFileTell(file, position));
+    EXPECT_EQ(position, 6u);
     EXPECT_TRUE(HostFileClose(file));
     EXPECT_EQ(ReadFile(path), "01ab456789");
 }
@@ -120,6 +131,84 @@ TEST_F(HostFiles, StandardStreamsOutliveTheirClosing)
     EXPECT_TRUE(HostFileClose(HostFileGetStandard(kHostStandardInput)));
     EXPECT_NE(fcntl(STDOUT_FILENO, F_GETFD), -1);
     EXPECT_NE(fcntl(STDIN_FILENO, F_GETFD), -1);
+}
+
+TEST_F(HostFiles, InterruptedAndShortTransfersAreTakenUp)
+{
+    // A timer signal whose handler asks for no restarting interrupts blocked reads and writes on
+    // a pipe. It goes to the reader while it waits for the first part, which the writer sends in
+    // pauses so that the reads also come back short, and then to the writer while it waits for
+    // room for the second part, sent in pieces that do not fill the C library's buffer evenly.
+    std::string path = PathOf("pipe");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    static std::atomic<int> s_signals[2] = {};
+    static thread_local int t_side = 0;
+    struct sigaction action = {};
+    action.sa_handler = [](int) { s_signals[t_side]++; };
+    sigemptyset(&action.sa_mask);
+    struct sigaction previous_action;
+    ASSERT_EQ(sigaction(SIGALRM, &action, &previous_action), 0);
+    sigset_t timer_signal;
+    sigemptyset(&timer_signal);
+    sigaddset(&timer_signal, SIGALRM);
+    itimerval every = {{0, 1000}, {0, 1000}};
+    itimerval previous_timer;
+    ASSERT_EQ(setitimer(ITIMER_REAL, &every, &previous_timer), 0);
+
+    std::string first(256 * 1024, '\0');
+    std::string second(1024 * 1024, '\0');
+    for (size_t i = 0; i < first.size(); i++)
+        first[i] = char(i % 251);
+    for (size_t i = 0; i < second.size(); i++)
+        second[i] = char(i % 241);
+    bool written = false;
+    auto write = [&]
+    {
+        t_side = 1;
+        pthread_sigmask(SIG_BLOCK, &timer_signal, nullptr);
+        HostFile *file =
+            HostFileOpen(path.c_str(), kHostFileAccessWrite, kHostFileOpenExisting, false);
+        if (file == nullptr) return;
+        bool ok = true;
+        for (size_t at = 0; ok && at < first.size(); at += 16384)
+        {
+            ok = HostFileWrite(file, first.data() + at, 16384);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        pthread_sigmask(SIG_UNBLOCK, &timer_signal, nullptr);
+        for (size_t at = 0; ok && at < second.size(); at += 1000)
+            ok =
+                HostFileWrite(file, second.data() + at, std::min<size_t>(1000, second.size() - at));
+        written = HostFileClose(file) && ok;
+    };
+    std::thread writer(write);
+    HostFile *reader =
+        HostFileOpen(path.c_str(), kHostFileAccessRead, kHostFileOpenExisting, false);
+    ASSERT_NE(reader, nullptr);
+    std::string received(first.size(), '\0');
+    size_t got = 0;
+    EXPECT_TRUE(HostFileRead(reader, received.data(), received.size(), got));
+    EXPECT_EQ(got, first.size());
+    EXPECT_TRUE(received == first);
+    pthread_sigmask(SIG_BLOCK, &timer_signal, nullptr);
+    std::string rest;
+    char piece[4096];
+    do
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (!HostFileRead(reader, piece, sizeof piece, got)) break;
+        rest.append(piece, got);
+    } while (got == sizeof piece);
+    writer.join();
+    setitimer(ITIMER_REAL, &previous_timer, nullptr);
+    pthread_sigmask(SIG_UNBLOCK, &timer_signal, nullptr);
+    sigaction(SIGALRM, &previous_action, nullptr);
+    HostFileClose(reader);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(rest.size(), second.size());
+    EXPECT_TRUE(rest == second);
+    EXPECT_GT(s_signals[0].load(), 0);
+    EXPECT_GT(s_signals[1].load(), 0);
 }
 
 TEST_F(HostFiles, TemporaryFilesSitBesideTheirTargetAndRenameOverIt)
