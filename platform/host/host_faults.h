@@ -21,8 +21,9 @@ enum HostFaultFamily : uint32_t
     kHostFaultRename,
     // Deleting a file or a folder.
     kHostFaultDelete,
-    // Allocating a large block, and starting a process: for the host calls that do either.
+    // Allocating a large block, such as an open file's buffer.
     kHostFaultAllocate,
+    // Starting a process, for the host calls that do.
     kHostFaultSpawn,
     kHostFaultFamilyCount,
 };

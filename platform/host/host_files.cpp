@@ -158,10 +158,12 @@ bool DropReadAhead(HostFile *file)
     return true;
 }
 
+// The buffer is made on first use; without one, reads and writes go straight to the system.
 bool HasBuffer(HostFile *file)
 {
     if (file->standard) return false;
-    if (file->buffer == nullptr) file->buffer = static_cast<uint8_t *>(std::malloc(kBufferSize));
+    if (file->buffer == nullptr && !HostFaultHit(kHostFaultAllocate))
+        file->buffer = static_cast<uint8_t *>(std::malloc(kBufferSize));
     return file->buffer != nullptr;
 }
 

@@ -162,3 +162,21 @@ TEST_F(HostFaults, EachFamilyFailsItsCallsAndLeavesTheFilesAlone)
         row.check();
     }
 }
+
+TEST_F(HostFaults, AFileWhoseBufferCannotBeHadGoesStraightToTheSystem)
+{
+    HostFile *file =
+        HostFileOpen(PathOf("f").c_str(), kHostFileAccessReadWrite, kHostFileOpenExisting, false);
+    ASSERT_NE(file, nullptr);
+    HostFaultArm(kHostFaultAllocate, 1, kHostErrorOutOfMemory);
+    char buffer[4] = {};
+    size_t got = 0;
+    ASSERT_TRUE(HostFileRead(file, buffer, 1, got));
+    EXPECT_TRUE(HostFaultHasFired());
+    ASSERT_TRUE(HostFileWrite(file, "X", 1));
+    ASSERT_TRUE(HostFileRead(file, buffer, 2, got));
+    EXPECT_EQ(std::string(buffer, got), "c");
+    EXPECT_TRUE(HostFileClose(file));
+    std::ifstream written(PathOf("f"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "aXc");
+}
