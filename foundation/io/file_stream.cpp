@@ -71,8 +71,8 @@ const RyStreamCallbacks kFileCallbacks = {
     .seek = FileSeek,
 };
 
-// One stream value per standard stream, made on first use. The host keeps one file for each,
-// which follows the C library's stream when that is replaced, and which closing leaves open.
+// One stream value per standard stream, made on first use over the host's file for it, which
+// closing leaves open.
 RyStreamRef s_standard[3] = {};
 
 bool GetStandard(HostStandardStream which, RyStreamRef &r_stream)

@@ -122,8 +122,10 @@ bool WriteAll(int descriptor, const uint8_t *bytes, size_t count, size_t &r_writ
     while (r_written < count)
     {
         if (HostFaultHit(kHostFaultWrite)) return false;
-        ssize_t put = write(descriptor, bytes + r_written, count - r_written);
-        if (put < 0 && errno == EINTR) continue;
+        ssize_t put;
+        do
+            put = write(descriptor, bytes + r_written, count - r_written);
+        while (put < 0 && errno == EINTR);
         if (put < 0) return false;
         if (put == 0)
         {
