@@ -8,9 +8,10 @@ JOBS        := $(shell nproc)
 deps:
 	@tools/install-deps
 
-# The house rules that a build would not catch: formatting.
+# The house rules that a build would not catch: formatting and layering.
 check: deps
 	@tools/check-format
+	@tools/check-layering
 
 configure-test: deps
 	@cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRY_SANITIZE=ON -DRY_WERROR=ON \

@@ -2,7 +2,6 @@
 // kind of a file and the current folder.
 #include "foundation/io/file_internal.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "foundation/collections/proper_list.h"
@@ -74,7 +73,7 @@ bool RySFileGetDirectoryEntries(RyStringRef path, RyProperListRef &r_entries)
     bool ok = HostDirectoryList(host_path, AppendEntry, &listing);
     if (!ok && !listing.failed)
     {
-        if (HostErrorGetLast() == ENOTDIR)
+        if (HostErrorGetLastKind() == kHostErrorNotDirectory)
             RySFileThrowLastError(
                 "Failed to get entries of directory %{path}: %{path} is not a directory", path);
         else

@@ -3,6 +3,7 @@
 
 #include "foundation/io/file.h"
 #include "foundation/strings/strings.h"
+#include "platform/host/host_files.h"
 
 // Throws an error of the type with the message template and the info "path", "temp_path",
 // "description" (the system's text for the code) and "error_code", leaving out the paths that
@@ -19,6 +20,9 @@ bool RySFileThrowInvalidPath(RyStringRef path);
 bool RySFileConvertToHostPath(RyStringRef path, char *&r_host_path);
 // A string from the host's UTF-8 text.
 bool RySStringCreateWithHostText(const char *text, RyStringRef &r_string);
+
+// A stream that owns the open file; when no stream can be made the file is closed.
+bool RySFileStreamCreate(HostFile *file, RyStreamRef &r_stream);
 
 bool RySStreamErrorTypesInitialize(void);
 void RySStreamErrorTypesFinalize(void);

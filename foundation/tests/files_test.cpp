@@ -19,6 +19,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
+#include "platform/host/tests/fault_sweep.h"
 #include "test_support.h"
 
 namespace
@@ -303,6 +304,111 @@ TEST_F(Files, AFailedReplaceLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(
         error.message,
         "Failed to create temporary file; GetTempFileNameW() failed: No such file or directory");
+}
+
+TEST_F(Files, AReplaceCutShortAtAnyHostCallLeavesThePreviousStateWhole)
+{
+    // Text larger than the host's buffer is written at once, smaller text when it is synced.
+    const std::string large(100000, 'n');
+    const struct
+    {
+        const char *name;
+        bool existing;
+        std::string text;
+        HostErrorKind kind;
+        const char *description;
+        int code;
+    } rows[] = {
+        {"over a file, disk full", true, large, kHostErrorNoSpace, "No space left on device",
+         ENOSPC},
+        {"over a file, disk failing", true, "new", kHostErrorInputOutput, "Input/output error",
+         EIO},
+        {"where no file was, access denied", false, large, kHostErrorAccessDenied,
+         "Permission denied", EACCES},
+    };
+    const std::string old_text = "old contents";
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::string target = PathOf("notes.txt");
+        std::set<std::string> before;
+        if (row.existing) before.insert("notes.txt");
+        auto prepare = [&]
+        {
+            fs::remove(target);
+            if (row.existing) WriteFile(target, old_text);
+        };
+        auto replace = [&] { return RySFileSetContents(Path("notes.txt"), MakeData(row.text)); };
+        auto check = [&](const HostFaultCase &fault, bool completed)
+        {
+            if (completed)
+            {
+                EXPECT_FALSE(RyErrorIsPending());
+                EXPECT_EQ(ReadFile(target), row.text);
+                EXPECT_EQ(FolderContents(), std::set<std::string>{"notes.txt"});
+                return;
+            }
+            EXPECT_EQ(FolderContents(), before);
+            if (row.existing)
+            {
+                EXPECT_EQ(ReadFile(target), old_text);
+            }
+            CaughtError error = Catch();
+            EXPECT_EQ(error.description, row.description);
+            EXPECT_EQ(error.error_code, row.code);
+            std::string ending = ": " + std::string(row.description);
+            switch (fault.family)
+            {
+            case kHostFaultOpen:
+                EXPECT_EQ(error.message, "Failed to create temporary file; "
+                                         "GetTempFileNameW() failed" +
+                                             ending);
+                break;
+            case kHostFaultWrite:
+            case kHostFaultSync:
+                EXPECT_EQ(error.type, kRySStreamIOErrorTypeInfo);
+                EXPECT_EQ(error.message, "Failed to write to stream" + ending);
+                break;
+            case kHostFaultRename:
+                EXPECT_EQ(error.path, target);
+                EXPECT_EQ(error.message.rfind(
+                              "Failed to rename file '" + m_folder.string() + "/.notes.txt.", 0),
+                          0u)
+                    << error.message;
+                EXPECT_TRUE(error.message.ends_with("' to '" + target + "'" + ending))
+                    << error.message;
+                break;
+            default:
+                ADD_FAILURE() << "an unexpected failure: " << error.message;
+            }
+        };
+        HostFaultCalls calls = SweepHostFaults(row.kind, prepare, replace, check);
+        // Every step of the replace was cut short once.
+        for (HostFaultFamily family :
+             {kHostFaultOpen, kHostFaultWrite, kHostFaultSync, kHostFaultRename})
+            EXPECT_GE(calls.counts[family], 1u) << HostFaultFamilyName(family);
+    }
+}
+
+TEST_F(Files, AReadCutShortAtAnyHostCallNamesTheFile)
+{
+    WriteFile(PathOf("notes.txt"), "contents");
+    auto read = [&]
+    {
+        RyOwned<RyData> data;
+        return RySFileGetContents(Path("notes.txt"), data.out()) && TextOfData(data) == "contents";
+    };
+    auto check = [&](const HostFaultCase &fault, bool completed)
+    {
+        if (completed) return;
+        CaughtError error = Catch();
+        const char *verb = fault.family == kHostFaultOpen ? "open" : "read from";
+        EXPECT_EQ(error.message, "Failed to " + std::string(verb) + " file '" +
+                                     PathOf("notes.txt") + "': Input/output error");
+    };
+    HostFaultCalls calls = SweepHostFaults(
+        kHostErrorInputOutput, [] {}, read, check);
+    EXPECT_GE(calls.counts[kHostFaultRead], 1u);
 }
 
 TEST_F(Files, ListsFoldersAndTellsKinds)
