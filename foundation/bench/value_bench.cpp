@@ -5,7 +5,7 @@
 
 #include "foundation/bench/bench_main.h"
 #include "foundation/strings/format.h"
-#include "foundation/strings/strings.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/value_internal.h"
 
 namespace

@@ -4,26 +4,6 @@
 
 #include "foundation/values/value.h"
 
-struct RyArraySlot
-{
-    RyNameRef key;
-    RyValueRef value;
-};
-
-constexpr uint32_t kRyArrayFlagCapacityMask = 0x3F;
-constexpr uint32_t kRyArrayFlagMutable = 0x40;
-constexpr uint32_t kRyArrayFlagShared = 0x80;
-
-struct RyArray : RyValue
-{
-    union
-    {
-        RyArraySlot *slots;
-        RyArray *shared;
-    };
-    uint32_t count;
-};
-
 RY_API RyArrayRef kRyEmptyArray;
 
 RY_API bool RyArrayCreate(bool case_sensitive, const RyNameRef *keys, const RyValueRef *values,
@@ -62,12 +42,3 @@ RY_API bool RyArrayApply(RyArrayRef array,
 RY_API bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key,
                            RyValueRef &r_value);
 RY_API bool RyArrayConvertToProperList(RyArrayRef array, RyProperListRef &r_list);
-
-// The capacity of the table an array reads.
-uint32_t RyArrayGetCapacity(RyArrayRef array);
-
-bool RyArrayInitialize(void);
-void RyArrayFinalize(void);
-void RyArrayDestroy(RyArrayRef array);
-bool RyArrayIsEqualToValue(RyArrayRef left, RyArrayRef right);
-bool RyArrayDescribe(RyArrayRef array, RyStringRef &r_description);

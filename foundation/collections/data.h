@@ -4,31 +4,6 @@
 
 #include "foundation/values/value.h"
 
-enum RyDataFlags : uint32_t
-{
-    kRyDataFlagMutable = 0x01,
-    kRyDataFlagShared = 0x02,
-};
-
-struct RyData : RyValue
-{
-    struct Direct
-    {
-        uint32_t count;
-        // 0 for an immutable value, whose buffer holds exactly the bytes.
-        uint32_t capacity;
-    };
-    // A shared value keeps the value whose bytes it reads where a direct one keeps its extent.
-    union
-    {
-        Direct direct;
-        RyData *shared;
-    };
-    uint8_t *buffer;
-};
-
-static_assert(sizeof(RyData) == 24);
-
 RY_API RyDataRef kRyEmptyData;
 
 // Creation and copies.
@@ -72,10 +47,3 @@ RY_API bool RyDataReplace(RyDataRef data, RyRange range, RyDataRef other);
 RY_API bool RyDataReplaceBytes(RyDataRef data, RyRange range, const void *bytes, uint32_t count);
 RY_API bool RyDataReverse(RyDataRef data);
 RY_API bool RyDataPad(RyDataRef data, uint8_t byte, uint32_t count);
-
-// Module lifecycle and value-core hooks.
-bool RyDataInitialize(void);
-void RyDataFinalize(void);
-void RyDataDestroy(RyDataRef data);
-uint32_t RyDataHashValue(RyDataRef data);
-bool RyDataDescribe(RyDataRef data, RyStringRef &r_description);

@@ -4,17 +4,6 @@
 
 #include "foundation/values/value.h"
 
-constexpr uint32_t kRyListFlagMutable = 0x01;
-
-struct RyList : RyValue
-{
-    RyStringRef delimiter;
-    // Everything appended so far, a mutable string while the list is; null while nothing has been.
-    RyStringRef text;
-};
-
-static_assert(sizeof(RyList) == 24);
-
 RY_API RyListRef kRyEmptyList;
 
 RY_API bool RyListCreateMutable(char delimiter, RyListRef &r_list);
@@ -28,11 +17,3 @@ RY_API bool RyListCopyAndRelease(RyListRef list, RyListRef &r_copy);
 RY_API bool RyListCopyAsString(RyListRef list, RyStringRef &r_string);
 RY_API bool RyListCopyAsStringAndRelease(RyListRef list, RyStringRef &r_string);
 RY_API bool RyListIsEmpty(RyListRef list);
-
-// Module lifecycle and value-core hooks.
-bool RyListInitialize(void);
-void RyListFinalize(void);
-void RyListDestroy(RyListRef list);
-bool RyListIsEqualToValue(RyListRef left, RyListRef right);
-uint32_t RyListHashValue(RyListRef list);
-bool RyListDescribe(RyListRef list, RyStringRef &r_description);

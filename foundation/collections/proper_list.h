@@ -4,29 +4,6 @@
 
 #include "foundation/values/value.h"
 
-constexpr uint32_t kRyProperListFlagMutable = 0x01;
-constexpr uint32_t kRyProperListFlagShared = 0x02;
-
-struct RyProperList : RyValue
-{
-    // A shared list keeps the list whose elements it reads where a direct one keeps its own
-    // element array, which has exactly length entries.
-    union
-    {
-        RyValueRef *elements;
-        RyProperList *shared;
-    };
-    uint32_t length;
-};
-
-static_assert(sizeof(RyProperList) == 24);
-
-// The list that holds the elements: the one a shared list reads, else the list itself.
-inline const RyProperList *RyProperListStorage(const RyProperList *list)
-{
-    return (list->flags & kRyProperListFlagShared) != 0 ? list->shared : list;
-}
-
 RY_API RyProperListRef kRyEmptyProperList;
 
 // Creation and copies.
@@ -106,9 +83,3 @@ RY_API bool RyProperListStableSort(RyProperListRef list, bool descending,
                                    int (*comparison)(void *context, RyValueRef left,
                                                      RyValueRef right),
                                    void *context);
-
-// Module lifecycle and value-core hooks.
-bool RyProperListInitialize(void);
-void RyProperListFinalize(void);
-void RyProperListDestroy(RyProperListRef list);
-bool RyProperListDescribe(RyProperListRef list, RyStringRef &r_description);

@@ -3,14 +3,6 @@
 
 #include "foundation/values/value.h"
 
-constexpr uint32_t kRySetFlagMutable = 0x1;
-
-struct RySet : RyValue
-{
-    uint32_t *limbs;
-    uint32_t limb_count;
-};
-
 RY_API RySetRef kRyEmptySet;
 
 RY_API bool RySetCreateSingleton(uint32_t index, RySetRef &r_set);
@@ -33,9 +25,3 @@ RY_API bool RySetUnion(RySetRef set, RySetRef other);
 RY_API bool RySetDifference(RySetRef set, RySetRef other);
 RY_API bool RySetIntersect(RySetRef set, RySetRef other);
 RY_API bool RySetIterate(RySetRef set, uint32_t &x_cursor, uint32_t &r_index);
-
-bool RySetInitialize(void);
-void RySetFinalize(void);
-void RySetDestroy(RySetRef set);
-uint32_t RySetHashValue(RySetRef set);
-bool RySetDescribe(RySetRef set, RyStringRef &r_description);

@@ -4,8 +4,6 @@
 // one of the five error types below.
 #pragma once
 
-#include <cstdio>
-
 #include "foundation/io/stream.h"
 
 RY_API RyTypeInfoRef kRySFileIOErrorTypeInfo;
@@ -50,14 +48,6 @@ RY_API bool RySFileGetType(RyStringRef path, bool follow_links, RySFileType &r_t
 
 // Streams.
 RY_API bool RySFileCreateStream(RyStringRef path, uint32_t mode, RyStreamRef &r_stream);
-// A stream that owns the FILE; when no stream can be made the FILE is closed.
-RY_API bool RySFileStreamCreate(FILE *file, RyStreamRef &r_stream);
 RY_API bool RySStreamGetStandardInput(RyStreamRef &r_stream);
 RY_API bool RySStreamGetStandardOutput(RyStreamRef &r_stream);
 RY_API bool RySStreamGetStandardError(RyStreamRef &r_stream);
-
-// Parts of the system layer's start-up and shut-down.
-bool RySFileInitialize(void);
-void RySFileFinalize(void);
-bool RySStreamInitialize(void);
-void RySStreamFinalize(void);

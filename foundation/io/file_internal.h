@@ -1,5 +1,8 @@
-// What the system layer's files share: its error throws and the host form of paths.
+// What the system layer's files share: its error throws, the host form of paths, streams over
+// C files and the layer's start-up and shut-down.
 #pragma once
+
+#include <cstdio>
 
 #include "foundation/io/file.h"
 #include "foundation/strings/strings.h"
@@ -22,3 +25,12 @@ bool RySStringCreateWithHostText(const char *text, RyStringRef &r_string);
 
 bool RySStreamErrorTypesInitialize(void);
 void RySStreamErrorTypesFinalize(void);
+
+// A stream that owns the FILE; when no stream can be made the FILE is closed.
+RY_API bool RySFileStreamCreate(FILE *file, RyStreamRef &r_stream);
+
+// Parts of the system layer's start-up and shut-down.
+bool RySFileInitialize(void);
+void RySFileFinalize(void);
+bool RySStreamInitialize(void);
+void RySStreamFinalize(void);

@@ -81,7 +81,3 @@ RY_API bool RyStreamReadName(RyStreamRef stream, RyNameRef &r_name);
 RY_API bool RyStreamReadArray(RyStreamRef stream, RyArrayRef &r_array);
 RY_API bool RyStreamReadSet(RyStreamRef stream, RySetRef &r_set);
 RY_API bool RyStreamReadValue(RyStreamRef stream, RyValueRef &r_value);
-
-// Module lifecycle, run by the foundation's start-up and shut-down.
-bool RyStreamInitialize(void);
-void RyStreamFinalize(void);

@@ -5,41 +5,8 @@
 
 #include "foundation/values/value.h"
 
-constexpr uint32_t kRyStringFlagIndirect = 0x01;
-constexpr uint32_t kRyStringFlagMutable = 0x02;
-constexpr uint32_t kRyStringFlagUnicode = 0x04;
-constexpr uint32_t kRyStringFlagBasic = 0x08;
-constexpr uint32_t kRyStringFlagScanned = 0x10;
-constexpr uint32_t kRyStringFlagTrivial = 0x20;
-constexpr uint32_t kRyStringFlagNumberCached = 0x40;
-constexpr uint32_t kRyStringFlagNativeCapable = 0x80;
-
 // The longest a string may grow, in code units.
 constexpr uint32_t kRyStringMaximumLength = 0x7FFFFFFE;
-
-struct RyString : RyValue
-{
-    struct Owned
-    {
-        uint32_t length;
-        uint32_t capacity;
-    };
-    // An indirect string keeps its base where a string with a buffer keeps its extent.
-    union
-    {
-        Owned owned;
-        RyString *base;
-    };
-    union
-    {
-        char *native;
-        char16_t *units;
-        void *buffer;
-    };
-    double number;
-};
-
-static_assert(sizeof(RyString) == 32);
 
 RY_API RyStringRef kRyEmptyString;
 RY_API RyStringRef kRyTrueString;
@@ -112,21 +79,3 @@ RY_API bool RyStringGetNumericValue(RyStringRef string, double &r_value);
 
 // Clamps a range against a length: a length of 0xFFFFFFFF reaches the end.
 RY_API RyRange RyRangeClamp(RyRange range, uint32_t length);
-
-// Storage primitives shared by the string operations.
-RY_API void RyStringScanProperties(RyStringRef string);
-RY_API bool RyStringMakeUnicode(RyStringRef string);
-RY_API bool RyStringMakeNative(RyStringRef string);
-RY_API bool RyStringResolveForWrite(RyStringRef string);
-RY_API bool RyStringEnsureRoom(RyStringRef string, uint32_t index, uint32_t count);
-RY_API void RyStringDeleteUnits(RyStringRef string, uint32_t index, uint32_t count);
-RY_API bool RyStringCompact(RyStringRef string);
-RY_API bool RyStringFreeze(RyStringRef string, RyStringRef &r_frozen);
-
-// Module lifecycle and value-core hooks.
-bool RyStringInitialize(void);
-void RyStringFinalize(void);
-void RyStringDestroy(RyStringRef string);
-uint32_t RyStringHashValue(RyStringRef string);
-bool RyStringIsEqualToValue(RyStringRef left, RyStringRef right);
-bool RyStringDescribe(RyStringRef string, RyStringRef &r_description);

@@ -50,21 +50,3 @@ RY_API bool RyJavaConvertJStringToStringRef(RyJavaObjectRef object, RyStringRef 
 RY_API bool RyJavaConvertStringRefToJString(RyStringRef string, RyJavaObjectRef &r_object);
 RY_API bool RyJavaConvertJByteArrayToDataRef(RyJavaObjectRef object, RyDataRef &r_data);
 RY_API bool RyJavaConvertDataRefToJByteArray(RyDataRef data, RyJavaObjectRef &r_object);
-
-// The bridge's error types, in the order they are made.
-enum RyJavaError
-{
-    kRyJavaErrorNativeMethodId,
-    kRyJavaErrorNativeMethodCall,
-    kRyJavaErrorBindingStringSignature,
-    kRyJavaErrorCouldNotInitialiseJRE,
-    kRyJavaErrorJRENotSupported,
-    kRyJavaErrorInterfaceCallbackSignature,
-};
-
-// Makes an error of that type pending, with no info; answers false.
-bool RyJavaThrow(RyJavaError error);
-
-// Module lifecycle, run by the foundation's start-up and shut-down.
-bool RyJavaInitialize(void);
-void RyJavaFinalize(void);

@@ -39,7 +39,3 @@ RY_API bool RyObjcCreateInformalDelegateWithContext(RyProperListRef protocol, Ry
 // An object value holding a null pointer, or null when memory runs out.
 RY_API RyObjcObjectRef RyObjcObjectCreateActionProxy(RyHandlerRef handler, RyValueRef context);
 RY_API void *RyObjcObjectGetActionProxySelector(RyObjcObjectRef proxy);
-
-// Module lifecycle, run by the foundation's start-up and shut-down.
-bool RyObjcInitialize(void);
-void RyObjcFinalize(void);

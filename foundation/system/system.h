@@ -50,8 +50,3 @@ RY_API bool RySCommandLineGetFilename(RyStringRef &r_filename);
 RY_API void RySErrorReset(void);
 RY_API uint32_t RySErrorGetCode(void);
 RY_API bool RySErrorGetDescription(RyStringRef &r_description);
-
-// Parts of the system layer's start-up and shut-down.
-bool RySLibraryInitialize(void);
-void RySLibraryFinalize(void);
-void RySCommandLineClear(void);

@@ -5,6 +5,7 @@
 
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/tests/test_support.h"
 #include "foundation/text/locale.h"
 #include "foundation/text/unicode.h"

@@ -7,12 +7,6 @@
 
 #include "foundation/api.h"
 
-#include <unicode/utypes.h>
-
-U_NAMESPACE_BEGIN
-class Locale;
-U_NAMESPACE_END
-
 struct RyLocale;
 typedef RyLocale *RyLocaleRef;
 
@@ -68,11 +62,6 @@ RY_API bool RyLocaleCopyDisplayScript(RyLocaleRef locale, RyLocaleRef display_lo
 RY_API uint32_t RyLocaleGetLineOrientation(RyLocaleRef locale);
 RY_API uint32_t RyLocaleGetCharacterOrientation(RyLocaleRef locale);
 
-// The wrapped ICU locale and its ICU name, for the Unicode services. A null locale stands for
-// the default locale.
-const icu::Locale &RyLocaleGetICULocale(RyLocaleRef locale);
-const char *RyLocaleGetICUName(RyLocaleRef locale);
-
 // False when ICU cannot make the locale's iterator of the kind; a kind outside 0 to 4 gives a
 // handle without an iterator, which finds no boundaries.
 RY_API bool RyLocaleBreakIteratorCreate(RyLocaleRef locale, uint32_t kind,
@@ -89,7 +78,3 @@ RY_API int32_t RyLocaleBreakIteratorFollowing(RyLocaleBreakIteratorRef iterator,
 RY_API bool RyLocaleBreakIteratorNextWord(RyStringRef string, RyLocaleBreakIteratorRef iterator,
                                           RyRange &x_range);
 RY_API void RyLocaleBreakIteratorRelease(RyLocaleBreakIteratorRef iterator);
-
-// Module lifecycle, run by the foundation's start-up and shut-down.
-bool RyLocaleInitialize(void);
-void RyLocaleFinalize(void);

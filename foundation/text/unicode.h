@@ -144,9 +144,6 @@ RY_API uint32_t RyUnicodeGetLineBreakGroup(uint32_t codepoint);
 RY_API bool RyUnicodeAllowsBreakAnywhere(uint32_t codepoint);
 RY_API bool RyUnicodeIsCombiningMark(uint32_t codepoint);
 
-// The end of the grapheme cluster that starts at a unit index of a UTF-16 run.
-uint32_t RyUnicodeNextGraphemeBoundary(const char16_t *units, uint32_t count, uint32_t index);
-
 // Single-byte code pages.
 RY_API uint32_t RyUnicodeMapFromWindows1252(uint8_t byte);
 RY_API bool RyUnicodeMapToWindows1252(uint32_t codepoint, uint8_t &r_byte);
@@ -171,7 +168,3 @@ RY_API bool RyUnicodeCreateSortKey(RyLocaleRef locale, uint32_t flags, const cha
                                    uint32_t count, uint8_t *&r_bytes, uint32_t &r_length);
 RY_API bool RyUnicodeCollatorCreateSortKey(RyUnicodeCollatorRef collator, const char16_t *units,
                                            uint32_t count, uint8_t *&r_bytes, uint32_t &r_length);
-
-// Module lifecycle, run by the foundation's start-up and shut-down.
-bool RyUnicodeInitialize(void);
-void RyUnicodeFinalize(void);

@@ -1,6 +1,6 @@
 // Handler values: creation, invocation with argument arrays and proper lists, and what the
 // value core needs to describe and destroy them.
-#include "foundation/types/handler.h"
+#include "foundation/types/handler_internal.h"
 
 #include <cstring>
 

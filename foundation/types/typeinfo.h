@@ -5,11 +5,6 @@
 #include "foundation/types/foreign.h"
 #include "foundation/values/custom.h"
 
-// libffi's descriptions of C types and the handler types' cache of call interfaces stay out of
-// this header; the foreign and handler modules include libffi themselves.
-typedef struct _ffi_type ffi_type;
-struct RyHandlerCallInterface;
-
 enum RyTypeInfoKind : uint8_t
 {
     kRyTypeInfoKindUndefined = 0,
@@ -54,9 +49,6 @@ struct RyHandlerTypeInfoField
     RyHandlerTypeFieldMode mode;
 };
 
-constexpr uint32_t kRyTypeInfoFlagForeignHandler = 0x100;
-constexpr uint32_t kRyTypeInfoFlagVariadic = 0x200;
-
 // What resolution through aliases, names and optionals arrives at.
 struct RyResolvedTypeInfo
 {
@@ -64,62 +56,6 @@ struct RyResolvedTypeInfo
     RyTypeInfoRef named_type;
     RyTypeInfoRef type;
 };
-
-struct RyTypeInfo : RyValue
-{
-    union
-    {
-        struct
-        {
-            RyValueCustomCallbacks callbacks;
-            RyTypeInfoRef base;
-        } custom;
-        struct
-        {
-            RyNameRef name;
-            RyTypeInfoRef bound;
-        } named;
-        struct
-        {
-            RyNameRef domain;
-            RyStringRef message;
-        } error;
-        struct
-        {
-            RyTypeInfoRef base;
-        } optional;
-        struct
-        {
-            RyNameRef name;
-            RyTypeInfoRef target;
-        } alias;
-        struct
-        {
-            RyRecordTypeInfoField *fields;
-            uint32_t count;
-        } record;
-        struct
-        {
-            RyHandlerTypeInfoField *parameters;
-            uint32_t count;
-            RyTypeInfoRef return_type;
-            // The return type's libffi type, then the parameters' (built on first use), and
-            // one call interface per calling convention asked for, newest first.
-            ffi_type **layout_types;
-            RyHandlerCallInterface *call_interfaces;
-        } handler;
-        struct
-        {
-            // Holds its own copy of the layout codes and references to the types it names.
-            RyForeignTypeDescriptor descriptor;
-            ffi_type *layout_type;
-        } foreign;
-    };
-};
-
-// The size of a type information cell, whatever the kind.
-constexpr size_t kRyTypeInfoCellSize = 152;
-static_assert(sizeof(RyTypeInfo) <= kRyTypeInfoCellSize);
 
 RY_API RyTypeInfoRef kRyNullTypeInfo;
 RY_API RyTypeInfoRef kRyBooleanTypeInfo;
@@ -191,7 +127,6 @@ RY_API const RyValueCustomCallbacks *RyCustomTypeInfoGetCallbacks(RyTypeInfoRef 
 RY_API RyNameRef RyErrorTypeInfoGetDomain(RyTypeInfoRef type);
 RY_API RyStringRef RyErrorTypeInfoGetMessage(RyTypeInfoRef type);
 RY_API const RyForeignTypeDescriptor *RyForeignTypeInfoGetDescriptor(RyTypeInfoRef type);
-RY_API ffi_type *RyForeignTypeInfoGetLayoutType(RyTypeInfoRef type);
 
 RY_API bool RyTypeInfoResolve(RyTypeInfoRef type, RyResolvedTypeInfo &r_resolved);
 RY_API bool RyTypeInfoConforms(RyTypeInfoRef source, RyTypeInfoRef target);
@@ -201,12 +136,3 @@ RY_API RyValueRef RyTypeInfoGetDefault(RyTypeInfoRef type);
 
 // The bound type of a named type, any other type itself.
 RY_API RyTypeInfoRef RyTypeInfoFollowNamed(RyTypeInfoRef type);
-
-bool RyTypeInfoInitialize(void);
-void RyTypeInfoFinalize(void);
-void RyTypeInfoDestroy(RyTypeInfoRef type);
-void RyForeignTypeInfoDestroy(RyTypeInfoRef type);
-void RyHandlerTypeInfoDestroyCallInterfaces(RyTypeInfoRef type);
-uint32_t RyTypeInfoHash(RyTypeInfoRef type);
-bool RyTypeInfoIsEqualTo(RyTypeInfoRef left, RyTypeInfoRef right);
-bool RyTypeInfoDescribe(RyTypeInfoRef type, RyStringRef &r_description);

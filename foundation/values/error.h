@@ -6,22 +6,6 @@
 
 #include "foundation/values/value.h"
 
-struct RyErrorFrame
-{
-    RyErrorFrame *next;
-    RyValueRef target;
-    uint32_t row;
-    uint32_t column;
-};
-
-struct RyError : RyValue
-{
-    RyTypeInfoRef type;
-    RyStringRef message;
-    RyArrayRef info;
-    RyErrorFrame *backtrace;
-};
-
 RY_API RyTypeInfoRef kRyOutOfMemoryErrorTypeInfo;
 RY_API RyTypeInfoRef kRyGenericErrorTypeInfo;
 RY_API RyTypeInfoRef kRyUnboundTypeErrorTypeInfo;
@@ -60,10 +44,3 @@ RY_API bool RyErrorCatch(RyErrorRef &r_error);
 RY_API void RyErrorReset(void);
 RY_API bool RyErrorIsPending(void);
 RY_API RyErrorRef RyErrorPeek(void);
-
-// Module lifecycle, run by the foundation's start-up and shut-down.
-bool RyErrorInitialize(void);
-void RyErrorFinalize(void);
-
-// Value-core hooks.
-void RyErrorDestroy(RyErrorRef error);

@@ -4,16 +4,6 @@
 
 #include "foundation/strings/string_compare.h"
 
-struct RyName : RyValue
-{
-    // The two low bits of each link carry two bits of the name's hash.
-    uintptr_t next;
-    uintptr_t key;
-    RyStringRef string;
-};
-
-static_assert(sizeof(RyName) == 32);
-
 RY_API RyNameRef kRyEmptyName;
 RY_API RyNameRef kRyTrueName;
 RY_API RyNameRef kRyFalseName;
@@ -31,12 +21,3 @@ RY_API const void *RyNameGetCaselessSearchKey(RyNameRef name);
 RY_API bool RyNameIsEmpty(RyNameRef name);
 RY_API bool RyNameIsEqualTo(RyNameRef left, RyNameRef right, RyStringOptions options);
 RY_API bool RyNameIsEqualToCaseless(RyNameRef left, RyNameRef right);
-
-// The number of buckets of the name table, and of counted caseless groups.
-uint32_t RyNameTableGetBucketCount(void);
-uint32_t RyNameTableGetGroupCount(void);
-
-bool RyNameInitialize(void);
-void RyNameFinalize(void);
-void RyNameDestroy(RyNameRef name);
-uint32_t RyNameHashValue(RyNameRef name);

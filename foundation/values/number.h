@@ -3,17 +3,6 @@
 
 #include "foundation/values/value.h"
 
-constexpr uint32_t kRyNumberFlagReal = 0x1;
-
-struct RyNumber : RyValue
-{
-    union
-    {
-        int32_t integer;
-        double real;
-    };
-};
-
 RY_API RyNumberRef kRyZero;
 RY_API RyNumberRef kRyOne;
 RY_API RyNumberRef kRyMinusOne;
@@ -44,8 +33,3 @@ RY_API bool RyNumberParseUnicodeChars(const char16_t *units, uint32_t count, RyN
 RY_API bool RyNumberParseNativeChars(const char *chars, uint32_t count, bool whole,
                                      bool integer_only, uint32_t &r_consumed,
                                      RyNumberRef &r_number);
-
-bool RyNumberInitialize(void);
-void RyNumberFinalize(void);
-uint32_t RyNumberHashValue(RyNumberRef number);
-bool RyNumberDescribe(RyNumberRef number, RyStringRef &r_description);

@@ -4,14 +4,6 @@
 
 #include "foundation/values/value.h"
 
-constexpr uint32_t kRyRecordFlagMutable = 0x1;
-
-struct RyRecord : RyValue
-{
-    RyTypeInfoRef type;
-    RyValueRef *values;
-};
-
 RY_API bool RyRecordCreate(RyTypeInfoRef type, const RyValueRef *values, uint32_t count,
                            RyRecordRef &r_record);
 RY_API bool RyRecordCreateMutable(RyTypeInfoRef type, RyRecordRef &r_record);
@@ -26,9 +18,3 @@ RY_API bool RyRecordIterate(RyRecordRef record, uint32_t &x_cursor, RyNameRef &r
                             RyValueRef &r_value);
 RY_API bool RyRecordEncodeAsArray(RyRecordRef record, RyArrayRef &r_array);
 RY_API bool RyRecordDecodeFromArray(RyArrayRef array, RyTypeInfoRef type, RyRecordRef &r_record);
-
-bool RyRecordInitialize(void);
-void RyRecordFinalize(void);
-void RyRecordDestroy(RyRecordRef record);
-bool RyRecordIsEqualToValue(RyRecordRef left, RyRecordRef right);
-uint32_t RyRecordHashValue(RyRecordRef record);
