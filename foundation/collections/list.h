@@ -6,14 +6,16 @@
 
 RY_API RyListRef kRyEmptyList;
 
-RY_API bool RyListCreateMutable(char delimiter, RyListRef &r_list);
-RY_API bool RyListCreateMutableWithDelimiter(RyStringRef delimiter, RyListRef &r_list);
-RY_API bool RyListAppend(RyListRef list, RyValueRef value);
-RY_API bool RyListAppendSubstring(RyListRef list, RyStringRef string, RyRange range);
-RY_API bool RyListAppendNativeChars(RyListRef list, const char *chars, uint32_t count);
-RY_API bool RyListAppendFormat(RyListRef list, const char *format, ...);
-RY_API bool RyListCopy(RyListRef list, RyListRef &r_copy);
-RY_API bool RyListCopyAndRelease(RyListRef list, RyListRef &r_copy);
-RY_API bool RyListCopyAsString(RyListRef list, RyStringRef &r_string);
-RY_API bool RyListCopyAsStringAndRelease(RyListRef list, RyStringRef &r_string);
-RY_API bool RyListIsEmpty(RyListRef list);
+RY_API [[nodiscard]] bool RyListCreateMutable(char delimiter, RyListRef &r_list);
+RY_API [[nodiscard]] bool RyListCreateMutableWithDelimiter(RyStringRef delimiter,
+                                                           RyListRef &r_list);
+RY_API [[nodiscard]] bool RyListAppend(RyListRef list, RyValueRef value);
+RY_API [[nodiscard]] bool RyListAppendSubstring(RyListRef list, RyStringRef string, RyRange range);
+RY_API [[nodiscard]] bool RyListAppendNativeChars(RyListRef list, const char *chars,
+                                                  uint32_t count);
+RY_API [[nodiscard]] bool RyListAppendFormat(RyListRef list, const char *format, ...);
+RY_API [[nodiscard]] bool RyListCopy(RyListRef list, RyListRef &r_copy);
+RY_API [[nodiscard]] bool RyListCopyAndRelease(RyListRef list, RyListRef &r_copy);
+RY_API [[nodiscard]] bool RyListCopyAsString(RyListRef list, RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyListCopyAsStringAndRelease(RyListRef list, RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyListIsEmpty(RyListRef list);

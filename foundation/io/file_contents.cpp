@@ -57,7 +57,8 @@ bool WriteTemporary(int descriptor, RyStringRef temp_path, RyDataRef data)
     if (file == nullptr)
     {
         RySFileThrowLastError("Failed to open file '%{path}': %{description}", temp_path);
-        HostFileClose(descriptor);
+        // The open failure is the error to report; the descriptor is gone whatever this answers.
+        (void)HostFileClose(descriptor);
         return false;
     }
     RyStreamRef stream;
@@ -81,7 +82,8 @@ bool RySFileGetContents(RyStringRef path, RyDataRef &r_data)
     RyMemoryDeallocate(host_path);
     if (descriptor < 0) return false;
     bool ok = ReadWhole(descriptor, path, r_data);
-    HostFileClose(descriptor);
+    // Everything was read before the close, so a failing close loses nothing.
+    (void)HostFileClose(descriptor);
     return ok;
 }
 
@@ -104,7 +106,7 @@ bool RySFileSetContents(RyStringRef path, RyDataRef data)
     bool ok = RySStringCreateWithHostText(temp_host_path, temp_path);
     // Writing closes the descriptor, whatever its outcome.
     if (!ok)
-        HostFileClose(descriptor);
+        (void)HostFileClose(descriptor); // the pending error is the one to report
     else
         ok = WriteTemporary(descriptor, temp_path, data);
     if (ok && !HostFileRename(temp_host_path, host_path))
@@ -112,7 +114,8 @@ bool RySFileSetContents(RyStringRef path, RyDataRef data)
             RySThrowSystemError(kRySFileIOErrorTypeInfo,
                                 "Failed to rename file '%{temp_path}' to '%{path}': %{description}",
                                 path, temp_path, HostErrorGetLast());
-    if (!ok) HostFileDelete(temp_host_path);
+    // Removing the temporary is a courtesy after a failure whose error is already pending.
+    if (!ok) (void)HostFileDelete(temp_host_path);
     RyValueRelease(temp_path);
     std::free(temp_host_path);
     RyMemoryDeallocate(host_path);

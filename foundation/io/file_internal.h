@@ -27,7 +27,7 @@ bool RySStreamErrorTypesInitialize(void);
 void RySStreamErrorTypesFinalize(void);
 
 // A stream that owns the FILE; when no stream can be made the FILE is closed.
-RY_API bool RySFileStreamCreate(FILE *file, RyStreamRef &r_stream);
+RY_API [[nodiscard]] bool RySFileStreamCreate(FILE *file, RyStreamRef &r_stream);
 
 // Parts of the system layer's start-up and shut-down.
 bool RySFileInitialize(void);

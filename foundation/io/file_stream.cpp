@@ -201,7 +201,8 @@ bool RySFileCreateStream(RyStringRef path, uint32_t mode, RyStreamRef &r_stream)
     if (file == nullptr)
     {
         RySFileThrowLastError("Failed to open file '%{path}': %{description}", path);
-        if (descriptor >= 0) HostFileClose(descriptor);
+        // The open failure is the error to report; the descriptor is gone whatever this answers.
+        if (descriptor >= 0) (void)HostFileClose(descriptor);
     }
     RyMemoryDeallocate(host_path);
     return file != nullptr && RySFileStreamCreate(file, r_stream);

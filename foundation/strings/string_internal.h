@@ -88,13 +88,13 @@ void RyStringDropNativeShadow(RyStringRef string);
 
 // Storage primitives shared by the string operations.
 RY_API void RyStringScanProperties(RyStringRef string);
-RY_API bool RyStringMakeUnicode(RyStringRef string);
-RY_API bool RyStringMakeNative(RyStringRef string);
-RY_API bool RyStringResolveForWrite(RyStringRef string);
-RY_API bool RyStringEnsureRoom(RyStringRef string, uint32_t index, uint32_t count);
+RY_API [[nodiscard]] bool RyStringMakeUnicode(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringMakeNative(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringResolveForWrite(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringEnsureRoom(RyStringRef string, uint32_t index, uint32_t count);
 RY_API void RyStringDeleteUnits(RyStringRef string, uint32_t index, uint32_t count);
-RY_API bool RyStringCompact(RyStringRef string);
-RY_API bool RyStringFreeze(RyStringRef string, RyStringRef &r_frozen);
+RY_API [[nodiscard]] bool RyStringCompact(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringFreeze(RyStringRef string, RyStringRef &r_frozen);
 
 // Module lifecycle and value-core hooks.
 bool RyStringInitialize(void);

@@ -58,16 +58,17 @@ struct RyForeignTypeDescriptor
     void (*promote)(void *contents);
 };
 
-RY_API bool RyForeignValueCreate(RyTypeInfoRef type, const void *contents,
-                                 RyForeignValueRef &r_value);
+RY_API [[nodiscard]] bool RyForeignValueCreate(RyTypeInfoRef type, const void *contents,
+                                               RyForeignValueRef &r_value);
 // The C data's ownership passes to the new value.
-RY_API bool RyForeignValueCreateAndRelease(RyTypeInfoRef type, void *contents,
-                                           RyForeignValueRef &r_value);
-RY_API bool RyForeignValueExport(RyTypeInfoRef type, RyValueRef value, RyForeignValueRef &r_value);
+RY_API [[nodiscard]] bool RyForeignValueCreateAndRelease(RyTypeInfoRef type, void *contents,
+                                                         RyForeignValueRef &r_value);
+RY_API [[nodiscard]] bool RyForeignValueExport(RyTypeInfoRef type, RyValueRef value,
+                                               RyForeignValueRef &r_value);
 RY_API void *RyForeignValueGetContentsPtr(RyForeignValueRef value);
 
 // A new unnamed structure type whose fields the characters of the layout string give.
-RY_API bool RyAggregateTypeInfo(RyStringRef layout, RyTypeInfoRef &r_type);
+RY_API [[nodiscard]] bool RyAggregateTypeInfo(RyStringRef layout, RyTypeInfoRef &r_type);
 
 // The built-in C types, named "__builtin__." and their short names.
 RY_API RyTypeInfoRef kRyBoolTypeInfo;

@@ -25,14 +25,14 @@ struct RyHandlerCallbacks
 constexpr int32_t kRyHandlerAbiDefault = 1;
 constexpr int32_t kRyHandlerAbiLongDouble = 2;
 
-RY_API bool RyHandlerCreate(RyTypeInfoRef type, const RyHandlerCallbacks *callbacks,
-                            const void *context, RyHandlerRef &r_handler);
+RY_API [[nodiscard]] bool RyHandlerCreate(RyTypeInfoRef type, const RyHandlerCallbacks *callbacks,
+                                          const void *context, RyHandlerRef &r_handler);
 RY_API void *RyHandlerGetContext(RyHandlerRef handler);
 RY_API const RyHandlerCallbacks *RyHandlerGetCallbacks(RyHandlerRef handler);
-RY_API bool RyHandlerInvoke(RyHandlerRef handler, RyValueRef *arguments, uint32_t count,
-                            RyValueRef &r_result);
-RY_API bool RyHandlerExternalInvoke(RyHandlerRef handler, RyValueRef *arguments, uint32_t count,
-                                    RyValueRef &r_result);
+RY_API [[nodiscard]] bool RyHandlerInvoke(RyHandlerRef handler, RyValueRef *arguments,
+                                          uint32_t count, RyValueRef &r_result);
+RY_API [[nodiscard]] bool RyHandlerExternalInvoke(RyHandlerRef handler, RyValueRef *arguments,
+                                                  uint32_t count, RyValueRef &r_result);
 // Null on success, with out and in-out arguments back in the list; else the error that was
 // pending, handed to the caller, or null when none was, with the list unchanged.
 RY_API RyErrorRef RyHandlerTryToInvokeWithList(RyHandlerRef handler, RyProperListRef &x_arguments,
@@ -42,5 +42,6 @@ RY_API RyErrorRef RyHandlerTryToExternalInvokeWithList(RyHandlerRef handler,
                                                        RyValueRef &r_result);
 // The function pointer keeps the handler value alive until the foundation shuts down, since
 // C code may call it at any time.
-RY_API bool RyHandlerGetFunctionPtr(RyHandlerRef handler, void *&r_function);
-RY_API bool RyHandlerGetFunctionPtrWithAbi(RyHandlerRef handler, int32_t abi, void *&r_function);
+RY_API [[nodiscard]] bool RyHandlerGetFunctionPtr(RyHandlerRef handler, void *&r_function);
+RY_API [[nodiscard]] bool RyHandlerGetFunctionPtrWithAbi(RyHandlerRef handler, int32_t abi,
+                                                         void *&r_function);

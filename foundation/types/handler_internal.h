@@ -29,7 +29,8 @@ struct RyHandlerCallInterface
 constexpr uint32_t kRyHandlerClosureParameterLimit = 16;
 
 // The call interface of a signature for a calling convention, owned by the type.
-RY_API bool RyHandlerTypeInfoGetLayoutType(RyTypeInfoRef type, int32_t abi, ffi_cif *&r_interface);
+RY_API [[nodiscard]] bool RyHandlerTypeInfoGetLayoutType(RyTypeInfoRef type, int32_t abi,
+                                                         ffi_cif *&r_interface);
 
 inline void *RyHandlerContext(RyHandlerRef handler)
 {

@@ -34,22 +34,23 @@ RY_API void RyValueAssign(RyValueRef &x_variable, RyValueRef new_value);
 RY_API uint32_t RyValueGetRetainCount(RyValueRef value);
 RY_API RyValueTypeCode RyValueGetTypeCode(RyValueRef value);
 RY_API RyTypeInfoRef RyValueGetTypeInfo(RyValueRef value);
-RY_API bool RyValueIsUnique(RyValueRef value);
-RY_API bool RyValueIsMutable(RyValueRef value);
-RY_API bool RyValueCopy(RyValueRef value, RyValueRef &r_copy);
-RY_API bool RyValueCopyAndRelease(RyValueRef value, RyValueRef &r_copy);
-RY_API bool RyValueMutableCopy(RyValueRef value, RyValueRef &r_copy);
-RY_API bool RyValueMutableCopyAndRelease(RyValueRef value, RyValueRef &r_copy);
-RY_API bool RyValueIsEqualTo(RyValueRef left, RyValueRef right);
+RY_API [[nodiscard]] bool RyValueIsUnique(RyValueRef value);
+RY_API [[nodiscard]] bool RyValueIsMutable(RyValueRef value);
+RY_API [[nodiscard]] bool RyValueCopy(RyValueRef value, RyValueRef &r_copy);
+RY_API [[nodiscard]] bool RyValueCopyAndRelease(RyValueRef value, RyValueRef &r_copy);
+RY_API [[nodiscard]] bool RyValueMutableCopy(RyValueRef value, RyValueRef &r_copy);
+RY_API [[nodiscard]] bool RyValueMutableCopyAndRelease(RyValueRef value, RyValueRef &r_copy);
+RY_API [[nodiscard]] bool RyValueIsEqualTo(RyValueRef left, RyValueRef right);
 RY_API uint32_t RyValueHash(RyValueRef value);
-RY_API bool RyValueCopyDescription(RyValueRef value, RyStringRef &r_description);
-RY_API bool RyValueInter(RyValueRef value, RyValueRef &r_unique);
-RY_API bool RyValueInterAndRelease(RyValueRef value, RyValueRef &r_unique);
-RY_API bool RyValueCreateCustom(RyTypeInfoRef type, size_t payload_size, RyCustomValueRef &r_value);
-RY_API bool RyBooleanCreateWithBool(bool value, RyBooleanRef &r_boolean);
+RY_API [[nodiscard]] bool RyValueCopyDescription(RyValueRef value, RyStringRef &r_description);
+RY_API [[nodiscard]] bool RyValueInter(RyValueRef value, RyValueRef &r_unique);
+RY_API [[nodiscard]] bool RyValueInterAndRelease(RyValueRef value, RyValueRef &r_unique);
+RY_API [[nodiscard]] bool RyValueCreateCustom(RyTypeInfoRef type, size_t payload_size,
+                                              RyCustomValueRef &r_value);
+RY_API [[nodiscard]] bool RyBooleanCreateWithBool(bool value, RyBooleanRef &r_boolean);
 RY_API void RyValueLog(RyValueRef value);
 
-RY_API bool RyFoundationStartup(void);
+RY_API [[nodiscard]] bool RyFoundationStartup(void);
 RY_API void RyFoundationShutdown(void);
 
 // Every kind's record begins with the value header, so a reference of any kind is a value

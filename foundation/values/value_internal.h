@@ -23,11 +23,11 @@ inline uint32_t RyValueTypeCodeOf(const RyValue *value)
 }
 
 // Operations of the kind implementations.
-RY_API bool RyValueAllocate(RyValueTypeCode code, size_t size, RyValueRef &r_value);
+RY_API [[nodiscard]] bool RyValueAllocate(RyValueTypeCode code, size_t size, RyValueRef &r_value);
 RY_API void RyValueDestroy(RyValueRef value);
 
 // Allocation that yields the kind's record.
-template <typename T> inline bool RyValueAllocate(RyValueTypeCode code, T *&r_value)
+template <typename T> [[nodiscard]] inline bool RyValueAllocate(RyValueTypeCode code, T *&r_value)
 {
     RyValueRef t_value;
     if (!RyValueAllocate(code, sizeof(T), t_value)) return false;

@@ -16,14 +16,14 @@ class GraphicsRegion : public testing::Test
     static std::vector<RyGIntegerRectangle> Rectangles(RyGRegionRef region)
     {
         std::vector<RyGIntegerRectangle> rects;
-        RyGRegionIterate(
+        EXPECT_TRUE(RyGRegionIterate(
             region,
             [](void *context, const RyGIntegerRectangle &rect)
             {
                 static_cast<std::vector<RyGIntegerRectangle> *>(context)->push_back(rect);
                 return true;
             },
-            &rects);
+            &rects));
         return rects;
     }
 
@@ -50,8 +50,8 @@ TEST_F(GraphicsRegion, NewRegionIsEmpty)
 
 TEST_F(GraphicsRegion, TouchingRectanglesMergeIntoOne)
 {
-    RyGRegionAddRect(m_region, {0, 0, 10, 10});
-    RyGRegionAddRect(m_region, {10, 0, 10, 10});
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {0, 0, 10, 10}));
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {10, 0, 10, 10}));
     ExpectRect(RyGRegionGetBounds(m_region), 0, 0, 20, 10);
     std::vector<RyGIntegerRectangle> rects = Rectangles(m_region);
     ASSERT_EQ(rects.size(), 1u);
@@ -60,9 +60,9 @@ TEST_F(GraphicsRegion, TouchingRectanglesMergeIntoOne)
 
 TEST_F(GraphicsRegion, BandsComeTopToBottomAndLeftToRight)
 {
-    RyGRegionAddRect(m_region, {20, 10, 5, 5});
-    RyGRegionAddRect(m_region, {0, 10, 5, 5});
-    RyGRegionAddRect(m_region, {0, 0, 5, 5});
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {20, 10, 5, 5}));
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {0, 10, 5, 5}));
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {0, 0, 5, 5}));
     std::vector<RyGIntegerRectangle> rects = Rectangles(m_region);
     ASSERT_EQ(rects.size(), 3u);
     ExpectRect(rects[0], 0, 0, 5, 5);
@@ -72,8 +72,8 @@ TEST_F(GraphicsRegion, BandsComeTopToBottomAndLeftToRight)
 
 TEST_F(GraphicsRegion, IterationStopsWhenTheCallbackSaysSo)
 {
-    RyGRegionAddRect(m_region, {0, 0, 5, 5});
-    RyGRegionAddRect(m_region, {0, 10, 5, 5});
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {0, 0, 5, 5}));
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {0, 10, 5, 5}));
     int visits = 0;
     EXPECT_FALSE(RyGRegionIterate(
         m_region,
@@ -88,41 +88,41 @@ TEST_F(GraphicsRegion, IterationStopsWhenTheCallbackSaysSo)
 
 TEST_F(GraphicsRegion, IntersectionsAndOffsets)
 {
-    RyGRegionSetRect(m_region, {0, 0, 10, 10});
-    RyGRegionIntersectRect(m_region, {5, 5, 10, 10});
+    EXPECT_TRUE(RyGRegionSetRect(m_region, {0, 0, 10, 10}));
+    EXPECT_TRUE(RyGRegionIntersectRect(m_region, {5, 5, 10, 10}));
     ExpectRect(RyGRegionGetBounds(m_region), 5, 5, 5, 5);
-    RyGRegionOffset(m_region, -5, 2);
+    EXPECT_TRUE(RyGRegionOffset(m_region, -5, 2));
     ExpectRect(RyGRegionGetBounds(m_region), 0, 7, 5, 5);
-    RyGRegionIntersectRect(m_region, {100, 100, 1, 1});
+    EXPECT_TRUE(RyGRegionIntersectRect(m_region, {100, 100, 1, 1}));
     EXPECT_TRUE(RyGRegionIsEmpty(m_region));
     // Rectangles without pixels add nothing.
-    RyGRegionAddRect(m_region, {0, 0, -5, 5});
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {0, 0, -5, 5}));
     EXPECT_TRUE(RyGRegionIsEmpty(m_region));
 
     RyGRegionRef other;
     ASSERT_TRUE(RyGRegionCreate(other));
-    RyGRegionSetRect(other, {0, 0, 4, 4});
-    RyGRegionAddRegion(m_region, other);
-    RyGRegionSetRect(other, {2, 2, 4, 4});
-    RyGRegionIntersectRegion(m_region, other);
+    EXPECT_TRUE(RyGRegionSetRect(other, {0, 0, 4, 4}));
+    EXPECT_TRUE(RyGRegionAddRegion(m_region, other));
+    EXPECT_TRUE(RyGRegionSetRect(other, {2, 2, 4, 4}));
+    EXPECT_TRUE(RyGRegionIntersectRegion(m_region, other));
     ExpectRect(RyGRegionGetBounds(m_region), 2, 2, 2, 2);
     RyGRegionDestroy(other);
 }
 
 TEST_F(GraphicsRegion, CopiesAreIndependent)
 {
-    RyGRegionSetRect(m_region, {0, 0, 4, 4});
+    EXPECT_TRUE(RyGRegionSetRect(m_region, {0, 0, 4, 4}));
     RyGRegionRef copy;
     ASSERT_TRUE(RyGRegionCopy(m_region, copy));
-    RyGRegionSetEmpty(m_region);
+    EXPECT_TRUE(RyGRegionSetEmpty(m_region));
     ExpectRect(RyGRegionGetBounds(copy), 0, 0, 4, 4);
     RyGRegionDestroy(copy);
 }
 
 TEST_F(GraphicsRegion, ScaledCopyDoublesEveryRectangle)
 {
-    RyGRegionAddRect(m_region, {1, 1, 2, 2});
-    RyGRegionAddRect(m_region, {10, 1, 3, 2});
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {1, 1, 2, 2}));
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {10, 1, 3, 2}));
     RyGRegionRef copy;
     ASSERT_TRUE(RyGRegionCopyWithTransform(m_region, {2, 0, 0, 2, 1, 0}, copy));
     std::vector<RyGIntegerRectangle> rects = Rectangles(copy);
@@ -134,7 +134,7 @@ TEST_F(GraphicsRegion, ScaledCopyDoublesEveryRectangle)
 
 TEST_F(GraphicsRegion, RotatedCopyCoversTheRotatedOutline)
 {
-    RyGRegionSetRect(m_region, {0, 0, 10, 10});
+    EXPECT_TRUE(RyGRegionSetRect(m_region, {0, 0, 10, 10}));
     RyGRegionRef copy;
     ASSERT_TRUE(RyGRegionCopyWithTransform(
         m_region,
@@ -157,8 +157,8 @@ TEST_F(GraphicsRegion, RotatedCopyCoversTheRotatedOutline)
     for (const Case &c : {Case{{20, 27, 1, 1}, true}, Case{{14, 21, 1, 1}, false},
                           Case{{26, 21, 1, 1}, false}, Case{{15, 27, 1, 1}, true}})
     {
-        RyGRegionSetRect(probe, c.pixel);
-        RyGRegionIntersectRegion(probe, copy);
+        EXPECT_TRUE(RyGRegionSetRect(probe, c.pixel));
+        EXPECT_TRUE(RyGRegionIntersectRegion(probe, copy));
         EXPECT_EQ(!RyGRegionIsEmpty(probe), c.covered) << c.pixel.x << "," << c.pixel.y;
     }
     RyGRegionDestroy(probe);

@@ -35,34 +35,35 @@ enum HostFileKind : uint32_t
 
 // A descriptor, or -1. With append every write goes to the end of the file.
 int HostFileOpen(const char *path, HostFileAccess access, HostFileCreation creation, bool append);
-bool HostFileClose(int descriptor);
-bool HostFileGetSize(int descriptor, uint64_t &r_size);
+[[nodiscard]] bool HostFileClose(int descriptor);
+[[nodiscard]] bool HostFileGetSize(int descriptor, uint64_t &r_size);
 // Reads what is there, up to count bytes; 0 bytes read means the end of the file.
-bool HostFileRead(int descriptor, void *r_buffer, size_t count, size_t &r_read);
+[[nodiscard]] bool HostFileRead(int descriptor, void *r_buffer, size_t count, size_t &r_read);
 
 // Creates a new empty file with a unique name in the folder of the path, for writing, so that it
 // can later be renamed over the path within one file system. The name is a block freed with
 // std::free.
-bool HostFileCreateTemporary(const char *path, char *&r_temporary_path, int &r_descriptor);
+[[nodiscard]] bool HostFileCreateTemporary(const char *path, char *&r_temporary_path,
+                                           int &r_descriptor);
 // Replaces the target, if it exists, in one step.
-bool HostFileRename(const char *from, const char *to);
-bool HostFileDelete(const char *path);
+[[nodiscard]] bool HostFileRename(const char *from, const char *to);
+[[nodiscard]] bool HostFileDelete(const char *path);
 
 // A C-library stream that takes over the descriptor, or null (the descriptor is then still the
 // caller's).
 FILE *HostFileStreamOpen(int descriptor, const char *mode);
 // Writes out what the stream holds and waits until the system has it on the disk.
-bool HostFileStreamSync(FILE *file);
-bool HostFileStreamTell(FILE *file, uint64_t &r_position);
-bool HostFileStreamSeek(FILE *file, uint64_t position);
+[[nodiscard]] bool HostFileStreamSync(FILE *file);
+[[nodiscard]] bool HostFileStreamTell(FILE *file, uint64_t &r_position);
+[[nodiscard]] bool HostFileStreamSeek(FILE *file, uint64_t position);
 
-bool HostDirectoryCreate(const char *path);
-bool HostDirectoryDelete(const char *path);
+[[nodiscard]] bool HostDirectoryCreate(const char *path);
+[[nodiscard]] bool HostDirectoryDelete(const char *path);
 // Calls the visitor with the name of every entry but "." and ".."; stops, answering false with
 // the last error untouched, as soon as the visitor answers false.
-bool HostDirectoryList(const char *path, bool (*visit)(void *context, const char *name),
-                       void *context);
+[[nodiscard]] bool HostDirectoryList(const char *path,
+                                     bool (*visit)(void *context, const char *name), void *context);
 // With follow_links false, a symbolic link is reported as a link rather than what it names.
-bool HostFileGetKind(const char *path, bool follow_links, HostFileKind &r_kind);
+[[nodiscard]] bool HostFileGetKind(const char *path, bool follow_links, HostFileKind &r_kind);
 // The current folder, in a block freed with std::free; null on failure.
 char *HostGetCurrentDirectory(void);

@@ -99,7 +99,7 @@ TEST_F(HostFiles, TemporaryFilesSitBesideTheirTargetAndRenameOverIt)
     std::fputs("new", file);
     ASSERT_TRUE(HostFileStreamSync(file));
     std::fclose(file);
-    HostFileClose(second_descriptor);
+    EXPECT_TRUE(HostFileClose(second_descriptor));
     ASSERT_TRUE(HostFileRename(first, target.c_str()));
     EXPECT_EQ(ReadFile(target), "new");
     EXPECT_TRUE(HostFileDelete(second));
@@ -113,7 +113,7 @@ TEST_F(HostFiles, TemporaryFilesSitBesideTheirTargetAndRenameOverIt)
     char *beside = nullptr;
     int beside_descriptor;
     ASSERT_TRUE(HostFileCreateTemporary(longest.c_str(), beside, beside_descriptor));
-    HostFileClose(beside_descriptor);
+    EXPECT_TRUE(HostFileClose(beside_descriptor));
     EXPECT_TRUE(HostFileRename(beside, longest.c_str()));
     std::free(beside);
 
