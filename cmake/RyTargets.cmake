@@ -1,13 +1,16 @@
 # Helpers that every folder uses to declare its library, its tests and its benchmarks.
 include(GoogleTest)
 
-# ry_add_library(name SOURCES ... [DEPS ...])
+# ry_add_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # One static library per folder; headers are included as "folder/file.h" from the source root.
+# DEPS are libraries whose headers the library's public headers include, so its users inherit
+# their include paths; PRIVATE_DEPS are used only by its sources: users link them, since the
+# library is static, but never see their headers.
 function(ry_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY RY_ENGINE_LIBRARIES ${name})
 endfunction()
 

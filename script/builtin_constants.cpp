@@ -124,14 +124,14 @@ bool RyBuiltinConstantCopyValue(const RyBuiltinConstant &constant, RyValueRef &r
         double number = constant.kind == kRyBuiltinConstantReal ? constant.number : INFINITY;
         RyNumberRef real = nullptr;
         made = RyNumberCreateWithReal(number, real);
-        value = real;
+        value = RyValueOf(real);
         break;
     }
     case kRyBuiltinConstantInteger:
     {
         RyNumberRef integer = nullptr;
         made = RyNumberCreateWithInteger(int32_t(constant.number), integer);
-        value = integer;
+        value = RyValueOf(integer);
         break;
     }
     case kRyBuiltinConstantString:
@@ -142,11 +142,11 @@ bool RyBuiltinConstantCopyValue(const RyBuiltinConstant &constant, RyValueRef &r
             made = RyNameCreateWithNativeChars(constant.text, Length(constant.text), name);
         else
             made = RyNameCreateWithNativeChars("", 1, name);
-        value = name;
+        value = RyValueOf(name);
         break;
     }
     case kRyBuiltinConstantEmpty:
-        value = RyValueRetain(kRyEmptyString);
+        value = RyValueRetain(RyValueOf(kRyEmptyString));
         break;
     case kRyBuiltinConstantTrue:
         value = RyValueRetain(kRyTrue);

@@ -40,11 +40,13 @@ class RyTokenScanner
 
     // An object's script: data that already holds UTF-16 units ending with a NUL unit. Answers
     // false, with an error pending, for data of any other shape. Line 1, column 1.
-    bool InitWithScript(RyObject *object, RyObjectHandlerList *handler_list, RyDataRef data);
+    [[nodiscard]] bool InitWithScript(RyObject *object, RyObjectHandlerList *handler_list,
+                                      RyDataRef data);
     // A copy of a string as the text; line 1, column 1.
-    bool InitWithObject(RyObject *object, RyObjectHandlerList *handler_list, RyStringRef string);
+    [[nodiscard]] bool InitWithObject(RyObject *object, RyObjectHandlerList *handler_list,
+                                      RyStringRef string);
     // A copy of a string with no scope; line 0, column 0.
-    bool InitWithString(RyStringRef string);
+    [[nodiscard]] bool InitWithString(RyStringRef string);
     // Shares the other's text and takes its positions, line, column and flags, with no token.
     void Clone(const RyTokenScanner &other);
     // Takes another scanner's text, positions, token, line, column and last class, keeping its
@@ -121,7 +123,7 @@ class RyTokenScanner
     // Takes data of UTF-16 units ending with a NUL unit as the text, and starts at its
     // beginning with every flag off.
     void Start(RyDataRef data, uint16_t line, uint16_t column);
-    bool CopyString(RyStringRef string, RyDataRef &r_data);
+    [[nodiscard]] bool CopyString(RyStringRef string, RyDataRef &r_data);
     void Reload();
     uint32_t CodepointAt(uint32_t position, uint8_t &r_width) const;
     bool IsAt(const char16_t *text) const;

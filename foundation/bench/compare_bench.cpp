@@ -62,7 +62,7 @@ struct Corpus
     static RyStringRef Unicode(const std::u16string &text)
     {
         RyStringRef string = nullptr;
-        RyStringCreateUnicodeWithChars(text.data(), uint32_t(text.size()), string);
+        RyBenchRequire(RyStringCreateUnicodeWithChars(text.data(), uint32_t(text.size()), string));
         return string;
     }
 
@@ -70,7 +70,7 @@ struct Corpus
     static RyStringRef Native(const std::u16string &text)
     {
         RyStringRef string = nullptr;
-        RyStringCreateWithChars(text.data(), uint32_t(text.size()), string);
+        RyBenchRequire(RyStringCreateWithChars(text.data(), uint32_t(text.size()), string));
         return string;
     }
 };

@@ -54,7 +54,7 @@ void FoundationNFC(benchmark::State &state)
     {
         char16_t *units;
         uint32_t count;
-        RyUnicodeNormaliseNFC(text.data(), uint32_t(text.size()), units, count);
+        RyBenchRequire(RyUnicodeNormaliseNFC(text.data(), uint32_t(text.size()), units, count));
         benchmark::DoNotOptimize(units);
         RyMemoryDeallocate(units);
     }

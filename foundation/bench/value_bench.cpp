@@ -5,7 +5,7 @@
 
 #include "foundation/bench/bench_main.h"
 #include "foundation/strings/format.h"
-#include "foundation/strings/strings.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/value_internal.h"
 
 namespace
@@ -14,7 +14,7 @@ namespace
 void RetainRelease(benchmark::State &state)
 {
     RyStringRef string;
-    RyStringCreateWithCString("held", string);
+    RyBenchRequire(RyStringCreateWithCString("held", string));
     for (auto _ : state)
     {
         RyValueRetain(string);
@@ -31,7 +31,7 @@ void CreateAndReleaseShortString(benchmark::State &state)
     for (auto _ : state)
     {
         RyStringRef string;
-        RyStringCreateWithChars(text, 10, string);
+        RyBenchRequire(RyStringCreateWithChars(text, 10, string));
         benchmark::DoNotOptimize(string);
         RyValueRelease(string);
     }
@@ -43,7 +43,7 @@ void CreateAndReleaseShortNativeString(benchmark::State &state)
     for (auto _ : state)
     {
         RyStringRef string;
-        RyStringCreateWithNativeChars("short text", 10, string);
+        RyBenchRequire(RyStringCreateWithNativeChars("short text", 10, string));
         benchmark::DoNotOptimize(string);
         RyValueRelease(string);
     }
@@ -60,10 +60,10 @@ void InternDistinctStrings(benchmark::State &state)
     {
         state.PauseTiming();
         for (size_t i = 0; i < count; i++)
-            RyStringFormat(sources[i], "distinct string %zu", i);
+            RyBenchRequire(RyStringFormat(sources[i], "distinct string %zu", i));
         state.ResumeTiming();
         for (size_t i = 0; i < count; i++)
-            RyValueInterAndRelease(sources[i], interned[i]);
+            RyBenchRequire(RyValueInterAndRelease(sources[i], interned[i]));
         state.PauseTiming();
         for (RyValueRef value : interned)
             RyValueRelease(value);

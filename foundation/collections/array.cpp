@@ -1,6 +1,6 @@
 // Arrays as open-addressed tables of {name, value} slots. Keys that differ only in case share a
 // probe sequence because every probe starts from the name's caseless hash.
-#include "foundation/collections/array.h"
+#include "foundation/collections/array_internal.h"
 
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
@@ -8,7 +8,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/hash_capacities.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/name.h"
+#include "foundation/values/name_internal.h"
 
 RyArrayRef kRyEmptyArray = nullptr;
 

@@ -1,6 +1,6 @@
 // Data values as byte buffers. A mutable buffer grows in 64-byte steps; an immutable one holds
 // exactly its bytes and is shared by the mutable values copied from it until they are written.
-#include "foundation/collections/data.h"
+#include "foundation/collections/data_internal.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,10 @@
 // Lists keep their text in one mutable string and write each element's text straight into it.
-#include "foundation/collections/list.h"
+#include "foundation/collections/list_internal.h"
 
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
-#include "foundation/values/name.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/values/name_internal.h"
 
 RyListRef kRyEmptyList = nullptr;
 

@@ -1,6 +1,6 @@
 // Proper lists as exact-length arrays of retained references. Copies of a mutable list move its
 // elements into an immutable list that both then read until the next write.
-#include "foundation/collections/proper_list.h"
+#include "foundation/collections/proper_list_internal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "foundation/collections/array.h"
 #include "foundation/collections/list.h"
 #include "foundation/strings/format.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 

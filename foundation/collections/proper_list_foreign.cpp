@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "foundation/collections/proper_list.h"
-#include "foundation/types/foreign.h"
+#include "foundation/types/foreign_internal.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/memory.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/collections/set.h"
+#include "foundation/collections/set_internal.h"
 
 #include <cstring>
 

@@ -65,7 +65,7 @@ bool RySFileGetContents(RyStringRef path, RyDataRef &r_data)
     RyMemoryDeallocate(host_path);
     if (file == nullptr) return false;
     bool ok = ReadWhole(file, path, r_data);
-    HostFileClose(file);
+    (void)HostFileClose(file); // nothing was written, so closing loses nothing
     return ok;
 }
 
@@ -87,7 +87,7 @@ bool RySFileSetContents(RyStringRef path, RyDataRef data)
     RyStringRef temp_path = nullptr;
     bool ok = RySStringCreateWithHostText(temp_host_path, temp_path);
     if (!ok)
-        HostFileClose(file);
+        (void)HostFileClose(file); // the pending error is the one to report
     else
         ok = WriteTemporary(file, data);
     if (ok && !HostFileRename(temp_host_path, host_path))
@@ -95,7 +95,7 @@ bool RySFileSetContents(RyStringRef path, RyDataRef data)
             RySThrowSystemError(kRySFileIOErrorTypeInfo,
                                 "Failed to rename file '%{temp_path}' to '%{path}': %{description}",
                                 path, temp_path, HostErrorGetLast());
-    if (!ok) HostFileDelete(temp_host_path);
+    if (!ok) (void)HostFileDelete(temp_host_path); // the pending error is the one to report
     RyValueRelease(temp_path);
     std::free(temp_host_path);
     RyMemoryDeallocate(host_path);

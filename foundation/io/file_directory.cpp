@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/collections/proper_list.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/memory.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"

@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "foundation/strings/string_encoding.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
-#include "foundation/values/number.h"
+#include "foundation/values/number_internal.h"
 #include "platform/host/host_errors.h"
 
 RyTypeInfoRef kRySFileIOErrorTypeInfo = nullptr;

@@ -1,4 +1,5 @@
-// What the system layer's files share: its error throws and the host form of paths.
+// What the system layer's files share: its error throws, the host form of paths, streams over
+// host files and the layer's start-up and shut-down.
 #pragma once
 
 #include "foundation/io/file.h"
@@ -22,7 +23,13 @@ bool RySFileConvertToHostPath(RyStringRef path, char *&r_host_path);
 bool RySStringCreateWithHostText(const char *text, RyStringRef &r_string);
 
 // A stream that owns the open file; when no stream can be made the file is closed.
-bool RySFileStreamCreate(HostFile *file, RyStreamRef &r_stream);
+[[nodiscard]] bool RySFileStreamCreate(HostFile *file, RyStreamRef &r_stream);
 
 bool RySStreamErrorTypesInitialize(void);
 void RySStreamErrorTypesFinalize(void);
+
+// Parts of the system layer's start-up and shut-down.
+bool RySFileInitialize(void);
+void RySFileFinalize(void);
+bool RySStreamInitialize(void);
+void RySStreamFinalize(void);

@@ -22,7 +22,8 @@ HostFile *FileOf(RyStreamRef stream)
 void FileDestroy(RyStreamRef stream)
 {
     auto *state = static_cast<FileState *>(RyStreamGetExtraBytesPtr(stream));
-    HostFileClose(state->file);
+    // A destroy callback has no way to report: a stream whose last writes matter is synced first.
+    (void)HostFileClose(state->file);
     state->file = nullptr;
 }
 
@@ -90,7 +91,7 @@ bool RySFileStreamCreate(HostFile *file, RyStreamRef &r_stream)
     RyStreamRef stream;
     if (!RyStreamCreate(&kFileCallbacks, sizeof(FileState), stream))
     {
-        HostFileClose(file);
+        (void)HostFileClose(file); // the out-of-memory error is the one to report
         return false;
     }
     static_cast<FileState *>(RyStreamGetExtraBytesPtr(stream))->file = file;

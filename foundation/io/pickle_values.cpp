@@ -2,14 +2,15 @@
 // information tags double as value tags, so a value may be a type information.
 #include <cstdint>
 
-#include "foundation/collections/array.h"
-#include "foundation/collections/data.h"
-#include "foundation/collections/proper_list.h"
+#include "foundation/collections/array_internal.h"
+#include "foundation/collections/data_internal.h"
+#include "foundation/collections/proper_list_internal.h"
 #include "foundation/io/pickle_internal.h"
-#include "foundation/types/typeinfo.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/types/typeinfo_internal.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/name.h"
-#include "foundation/values/number.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/number_internal.h"
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include "foundation/io/stream.h"
 
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/custom_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/name.h"

@@ -3,11 +3,12 @@
 #include "foundation/io/stream.h"
 
 #include "foundation/collections/array.h"
-#include "foundation/collections/set.h"
+#include "foundation/collections/set_internal.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/name.h"
-#include "foundation/values/number.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/number_internal.h"
 
 namespace
 {

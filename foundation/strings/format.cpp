@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/strings/mutable_strings.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/memory.h"
 
 namespace

@@ -83,7 +83,8 @@ bool PadWithUnits(RyStringRef string, uint32_t index, uint32_t count, const char
         {
             if (!RyStringEnsureRoom(string, index, total)) return false;
             uint32_t mapped;
-            RyUnicodeCharsToNative(units, length, string->native + index, mapped, '?');
+            // Every unit was checked to have a native byte, so all of them map.
+            (void)RyUnicodeCharsToNative(units, length, string->native + index, mapped, '?');
             for (uint32_t i = 1; i < count; i++)
                 std::memcpy(string->native + index + i * length, string->native + index, length);
             RyStringNoteChange(string, true);
@@ -138,7 +139,9 @@ bool RyStringReplaceChars(RyStringRef string, RyRange range, const char16_t *uni
         {
             if (!Resize(string, clamped, count)) return false;
             uint32_t mapped;
-            RyUnicodeCharsToNative(units, count, string->native + clamped.offset, mapped, '?');
+            // Every unit was checked to have a native byte, so all of them map.
+            (void)RyUnicodeCharsToNative(units, count, string->native + clamped.offset, mapped,
+                                         '?');
             RyStringNoteChange(string, true);
             return true;
         }

@@ -144,7 +144,8 @@ uint32_t RyStringGetNativeChars(RyStringRef string, RyRange range, char *r_chars
     if ((storage->flags & kRyStringFlagUnicode) != 0)
     {
         uint32_t converted;
-        RyUnicodeCharsToNative(storage->units + range.offset, count, r_chars, converted, '?');
+        // A unit without a native byte reads as "?": whether all mapped is not asked here.
+        (void)RyUnicodeCharsToNative(storage->units + range.offset, count, r_chars, converted, '?');
     }
     else
         std::memcpy(r_chars, storage->native + range.offset, count);

@@ -3,7 +3,7 @@
 
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
-#include "foundation/text/unicode.h"
+#include "foundation/text/unicode_internal.h"
 #include "foundation/values/memory.h"
 
 namespace

@@ -31,7 +31,8 @@ bool UnitsToNative(const char16_t *units, uint32_t count, char *&r_chars, uint32
 {
     char *chars;
     if (!RyMemoryAllocateUnits(size_t(count) + 1, chars)) return false;
-    RyUnicodeCharsToNative(units, count, chars, r_count, '?');
+    // Units without a native byte become "?" by design: whether all mapped is not asked.
+    (void)RyUnicodeCharsToNative(units, count, chars, r_count, '?');
     chars[count] = 0;
     r_chars = chars;
     return true;

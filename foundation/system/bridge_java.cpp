@@ -1,11 +1,12 @@
 // The Java bridge on a platform without a Java virtual machine: the object type, the error
 // types, and the machine's operations, which fail.
-#include "foundation/system/bridge_java.h"
+#include "foundation/system/bridge_java_internal.h"
 
 #include <cstring>
 
 #include "foundation/strings/format.h"
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/custom_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/name.h"

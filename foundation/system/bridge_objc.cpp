@@ -7,6 +7,7 @@
 #include "foundation/strings/format.h"
 #include "foundation/types/foreign.h"
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/custom_internal.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/name.h"
 

@@ -4,6 +4,7 @@
 
 #include "foundation/collections/proper_list.h"
 #include "foundation/io/file_internal.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/strings/strings.h"
 #include "platform/host/host_process.h"
 

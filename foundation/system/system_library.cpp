@@ -7,6 +7,7 @@
 #include "foundation/io/file_internal.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/custom_internal.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"

@@ -15,10 +15,11 @@
 #include "foundation/collections/data.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/io/file.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/system/system.h"
-#include "foundation/values/error.h"
+#include "foundation/values/error_internal.h"
 #include "foundation/values/name.h"
-#include "foundation/values/number.h"
+#include "foundation/values/number_internal.h"
 #include "platform/host/tests/fault_sweep.h"
 #include "test_support.h"
 

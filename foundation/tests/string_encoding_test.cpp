@@ -11,6 +11,7 @@
 
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "platform/host/host_ole.h"

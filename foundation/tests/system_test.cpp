@@ -5,13 +5,15 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "foundation/collections/data.h"
+#include "foundation/collections/data_internal.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/io/file.h"
 #include "foundation/io/stream.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/system/system.h"
 #include "foundation/types/typeinfo.h"
-#include "foundation/values/error.h"
+#include "foundation/values/custom_internal.h"
+#include "foundation/values/error_internal.h"
 #include "foundation/values/name.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_process.h"

@@ -2,16 +2,16 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/collections/array.h"
+#include "foundation/collections/array_internal.h"
 #include "foundation/strings/format.h"
-#include "foundation/types/typeinfo.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/types/typeinfo_internal.h"
 #include "foundation/values/custom.h"
-#include "foundation/values/error.h"
+#include "foundation/values/error_internal.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/hash_capacities.h"
-#include "foundation/values/name.h"
-#include "foundation/values/number.h"
-#include "foundation/values/value_internal.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/number_internal.h"
 #include "test_support.h"
 
 namespace

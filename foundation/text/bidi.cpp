@@ -401,7 +401,7 @@ bool RyBidiComputeLevels(RyStringRef string, int32_t paragraph_level, uint8_t *&
         return false;
     }
     // Every bidirectional class fits a byte, so the property read cannot fail.
-    RyUnicodeGetProperties(units, length, kRyUnicodePropertyBidiClass, 1, classes);
+    (void)RyUnicodeGetProperties(units, length, kRyUnicodePropertyBidiClass, 1, classes);
     RyMemoryDeleteArray(units);
     uint8_t paragraph;
     if (paragraph_level < 0)

@@ -1,5 +1,5 @@
 // Locales over ICU and the break iterators they share.
-#include "foundation/text/locale.h"
+#include "foundation/text/locale_internal.h"
 
 #include <unicode/locid.h>
 #include <unicode/ubrk.h>

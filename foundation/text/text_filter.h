@@ -164,12 +164,14 @@ class RyTextFilterChain
 // A new chain, source then case fold then normaliser, each stage as the option needs; kind
 // kRyStringEncodingUTF16 reads UTF-16 units, any other kind native bytes (native text is never
 // normalised). The caller destroys the chain through the filter it gets.
-RY_API bool RyTextFilterCreate(const void *chars, uint32_t length, RyStringEncoding kind,
-                               RyStringOptions option, bool backwards, RyTextFilter *&r_filter);
-RY_API bool RyTextFilterCreateForString(RyStringRef string, RyStringOptions option,
-                                        RyTextFilter *&r_filter);
-RY_API bool RyTextFilterCreateForData(RyDataRef data, RyStringEncoding kind, RyStringOptions option,
-                                      RyTextFilter *&r_filter);
+RY_API [[nodiscard]] bool RyTextFilterCreate(const void *chars, uint32_t length,
+                                             RyStringEncoding kind, RyStringOptions option,
+                                             bool backwards, RyTextFilter *&r_filter);
+RY_API [[nodiscard]] bool RyTextFilterCreateForString(RyStringRef string, RyStringOptions option,
+                                                      RyTextFilter *&r_filter);
+RY_API [[nodiscard]] bool RyTextFilterCreateForData(RyDataRef data, RyStringEncoding kind,
+                                                    RyStringOptions option,
+                                                    RyTextFilter *&r_filter);
 
 // Filtered comparison and search. Texts are (characters, length in units, native flag) triples;
 // positions and lengths are in units of the text they refer to.
@@ -184,34 +186,40 @@ RY_API void RyUnicodeSharedSuffix(const void *subject, uint32_t subject_length, 
                                   const void *pattern, uint32_t pattern_length, bool pattern_native,
                                   RyStringOptions option, uint32_t &r_subject_length,
                                   uint32_t &r_pattern_length);
-RY_API bool RyUnicodeBeginsWith(const void *subject, uint32_t subject_length, bool subject_native,
-                                const void *pattern, uint32_t pattern_length, bool pattern_native,
-                                RyStringOptions option, uint32_t *r_length);
-RY_API bool RyUnicodeEndsWith(const void *subject, uint32_t subject_length, bool subject_native,
-                              const void *pattern, uint32_t pattern_length, bool pattern_native,
-                              RyStringOptions option, uint32_t *r_length);
-RY_API bool RyUnicodeFirstIndexOf(const void *subject, uint32_t subject_length, bool subject_native,
-                                  const void *pattern, uint32_t pattern_length, bool pattern_native,
-                                  RyStringOptions option, uint32_t &r_index);
-RY_API bool RyUnicodeLastIndexOf(const void *subject, uint32_t subject_length, bool subject_native,
-                                 const void *pattern, uint32_t pattern_length, bool pattern_native,
-                                 RyStringOptions option, uint32_t &r_index);
-RY_API bool RyUnicodeContains(const void *subject, uint32_t subject_length, bool subject_native,
-                              const void *pattern, uint32_t pattern_length, bool pattern_native,
-                              RyStringOptions option);
-RY_API bool RyUnicodeFirstIndexOfChar(const void *subject, uint32_t subject_length,
-                                      bool subject_native, uint32_t codepoint,
-                                      RyStringOptions option, uint32_t &r_index);
-RY_API bool RyUnicodeLastIndexOfChar(const void *subject, uint32_t subject_length,
-                                     bool subject_native, uint32_t codepoint,
-                                     RyStringOptions option, uint32_t &r_index);
+RY_API [[nodiscard]] bool RyUnicodeBeginsWith(const void *subject, uint32_t subject_length,
+                                              bool subject_native, const void *pattern,
+                                              uint32_t pattern_length, bool pattern_native,
+                                              RyStringOptions option, uint32_t *r_length);
+RY_API [[nodiscard]] bool RyUnicodeEndsWith(const void *subject, uint32_t subject_length,
+                                            bool subject_native, const void *pattern,
+                                            uint32_t pattern_length, bool pattern_native,
+                                            RyStringOptions option, uint32_t *r_length);
+RY_API [[nodiscard]] bool RyUnicodeFirstIndexOf(const void *subject, uint32_t subject_length,
+                                                bool subject_native, const void *pattern,
+                                                uint32_t pattern_length, bool pattern_native,
+                                                RyStringOptions option, uint32_t &r_index);
+RY_API [[nodiscard]] bool RyUnicodeLastIndexOf(const void *subject, uint32_t subject_length,
+                                               bool subject_native, const void *pattern,
+                                               uint32_t pattern_length, bool pattern_native,
+                                               RyStringOptions option, uint32_t &r_index);
+RY_API [[nodiscard]] bool RyUnicodeContains(const void *subject, uint32_t subject_length,
+                                            bool subject_native, const void *pattern,
+                                            uint32_t pattern_length, bool pattern_native,
+                                            RyStringOptions option);
+RY_API [[nodiscard]] bool RyUnicodeFirstIndexOfChar(const void *subject, uint32_t subject_length,
+                                                    bool subject_native, uint32_t codepoint,
+                                                    RyStringOptions option, uint32_t &r_index);
+RY_API [[nodiscard]] bool RyUnicodeLastIndexOfChar(const void *subject, uint32_t subject_length,
+                                                   bool subject_native, uint32_t codepoint,
+                                                   RyStringOptions option, uint32_t &r_index);
 // The first start at which the whole delimiter matches, packed as the number of subject units
 // the match covers times 2^32 plus the start.
-RY_API bool RyUnicodeFind(const void *subject, uint32_t subject_length, bool subject_native,
-                          const void *delimiter, uint32_t delimiter_length, bool delimiter_native,
-                          RyStringOptions option, uint64_t &r_found);
+RY_API [[nodiscard]] bool RyUnicodeFind(const void *subject, uint32_t subject_length,
+                                        bool subject_native, const void *delimiter,
+                                        uint32_t delimiter_length, bool delimiter_native,
+                                        RyStringOptions option, uint64_t &r_found);
 RY_API uint32_t RyUnicodeHash(const char16_t *units, uint32_t count, RyStringOptions option);
-RY_API bool RyUnicodeWildcardMatch(const void *subject, uint32_t subject_length,
-                                   bool subject_native, const void *pattern,
-                                   uint32_t pattern_length, bool pattern_native,
-                                   RyStringOptions option);
+RY_API [[nodiscard]] bool RyUnicodeWildcardMatch(const void *subject, uint32_t subject_length,
+                                                 bool subject_native, const void *pattern,
+                                                 uint32_t pattern_length, bool pattern_native,
+                                                 RyStringOptions option);

@@ -1,6 +1,6 @@
 // Foreign values: a foreign type and C data kept inline, made, compared, hashed, described and
 // destroyed through the type's descriptor.
-#include "foundation/types/foreign.h"
+#include "foundation/types/foreign_internal.h"
 
 #include <cstring>
 

@@ -2,13 +2,15 @@
 // converted to and from proper lists of their fields' values.
 #include <cstring>
 
-#include "foundation/collections/proper_list.h"
+#include "foundation/collections/proper_list_internal.h"
 #include "foundation/strings/format.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/types/foreign_internal.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/number.h"
+#include "foundation/values/number_internal.h"
 
 namespace
 {

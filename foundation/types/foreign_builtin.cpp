@@ -8,11 +8,12 @@
 #include <utility>
 
 #include "foundation/strings/format.h"
-#include "foundation/types/typeinfo.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/types/typeinfo_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/name.h"
-#include "foundation/values/number.h"
+#include "foundation/values/number_internal.h"
 
 RyTypeInfoRef kRyBoolTypeInfo = nullptr;
 RyTypeInfoRef kRyCBoolTypeInfo = nullptr;

@@ -7,7 +7,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/name.h"
+#include "foundation/values/name_internal.h"
 
 RyTypeInfoRef kRyNullTypeInfo = nullptr;
 RyTypeInfoRef kRyBooleanTypeInfo = nullptr;

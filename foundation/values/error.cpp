@@ -1,5 +1,5 @@
 // Error values, message expansion and the pending-error slot.
-#include "foundation/values/error.h"
+#include "foundation/values/error_internal.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,9 +7,10 @@
 #include "foundation/collections/array.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/name.h"
+#include "foundation/values/name_internal.h"
 
 RyTypeInfoRef kRyOutOfMemoryErrorTypeInfo = nullptr;
 RyTypeInfoRef kRyGenericErrorTypeInfo = nullptr;

@@ -1,7 +1,7 @@
 // The name table: buckets of chains in which the members of a caseless group follow their
 // group's first name. The hash is kept in spare bits of the record, so a name cell stays at
 // 32 bytes.
-#include "foundation/values/name.h"
+#include "foundation/values/name_internal.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "foundation/values/record.h"
+#include "foundation/values/record_internal.h"
 
 #include "foundation/collections/array.h"
-#include "foundation/types/typeinfo.h"
+#include "foundation/types/typeinfo_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/name.h"
+#include "foundation/values/name_internal.h"
 
 namespace
 {

@@ -19,14 +19,14 @@ class GraphicsRegion : public testing::Test
     static std::vector<RyGIntegerRectangle> Rectangles(RyGRegionRef region)
     {
         std::vector<RyGIntegerRectangle> rects;
-        RyGRegionIterate(
+        EXPECT_TRUE(RyGRegionIterate(
             region,
             [](void *context, const RyGIntegerRectangle &rect)
             {
                 static_cast<std::vector<RyGIntegerRectangle> *>(context)->push_back(rect);
                 return true;
             },
-            &rects);
+            &rects));
         return rects;
     }
 
@@ -74,8 +74,8 @@ TEST_F(GraphicsRegion, NewRegionIsEmpty)
 
 TEST_F(GraphicsRegion, TouchingRectanglesMergeIntoOne)
 {
-    RyGRegionAddRect(m_region, {0, 0, 10, 10});
-    RyGRegionAddRect(m_region, {10, 0, 10, 10});
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {0, 0, 10, 10}));
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {10, 0, 10, 10}));
     ExpectRect(RyGRegionGetBounds(m_region), 0, 0, 20, 10);
     std::vector<RyGIntegerRectangle> rects = Rectangles(m_region);
     ASSERT_EQ(rects.size(), 1u);
@@ -84,9 +84,9 @@ TEST_F(GraphicsRegion, TouchingRectanglesMergeIntoOne)
 
 TEST_F(GraphicsRegion, BandsComeTopToBottomAndLeftToRight)
 {
-    RyGRegionAddRect(m_region, {20, 10, 5, 5});
-    RyGRegionAddRect(m_region, {0, 10, 5, 5});
-    RyGRegionAddRect(m_region, {0, 0, 5, 5});
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {20, 10, 5, 5}));
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {0, 10, 5, 5}));
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {0, 0, 5, 5}));
     std::vector<RyGIntegerRectangle> rects = Rectangles(m_region);
     ASSERT_EQ(rects.size(), 3u);
     ExpectRect(rects[0], 0, 0, 5, 5);
@@ -96,8 +96,8 @@ TEST_F(GraphicsRegion, BandsComeTopToBottomAndLeftToRight)
 
 TEST_F(GraphicsRegion, IterationStopsWhenTheCallbackSaysSo)
 {
-    RyGRegionAddRect(m_region, {0, 0, 5, 5});
-    RyGRegionAddRect(m_region, {0, 10, 5, 5});
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {0, 0, 5, 5}));
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {0, 10, 5, 5}));
     int visits = 0;
     EXPECT_FALSE(RyGRegionIterate(
         m_region,
@@ -112,41 +112,41 @@ TEST_F(GraphicsRegion, IterationStopsWhenTheCallbackSaysSo)
 
 TEST_F(GraphicsRegion, IntersectionsAndOffsets)
 {
-    RyGRegionSetRect(m_region, {0, 0, 10, 10});
-    RyGRegionIntersectRect(m_region, {5, 5, 10, 10});
+    EXPECT_TRUE(RyGRegionSetRect(m_region, {0, 0, 10, 10}));
+    EXPECT_TRUE(RyGRegionIntersectRect(m_region, {5, 5, 10, 10}));
     ExpectRect(RyGRegionGetBounds(m_region), 5, 5, 5, 5);
-    RyGRegionOffset(m_region, -5, 2);
+    EXPECT_TRUE(RyGRegionOffset(m_region, -5, 2));
     ExpectRect(RyGRegionGetBounds(m_region), 0, 7, 5, 5);
-    RyGRegionIntersectRect(m_region, {100, 100, 1, 1});
+    EXPECT_TRUE(RyGRegionIntersectRect(m_region, {100, 100, 1, 1}));
     EXPECT_TRUE(RyGRegionIsEmpty(m_region));
     // Rectangles without pixels add nothing.
-    RyGRegionAddRect(m_region, {0, 0, -5, 5});
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {0, 0, -5, 5}));
     EXPECT_TRUE(RyGRegionIsEmpty(m_region));
 
     RyGRegionRef other;
     ASSERT_TRUE(RyGRegionCreate(other));
-    RyGRegionSetRect(other, {0, 0, 4, 4});
-    RyGRegionAddRegion(m_region, other);
-    RyGRegionSetRect(other, {2, 2, 4, 4});
-    RyGRegionIntersectRegion(m_region, other);
+    EXPECT_TRUE(RyGRegionSetRect(other, {0, 0, 4, 4}));
+    EXPECT_TRUE(RyGRegionAddRegion(m_region, other));
+    EXPECT_TRUE(RyGRegionSetRect(other, {2, 2, 4, 4}));
+    EXPECT_TRUE(RyGRegionIntersectRegion(m_region, other));
     ExpectRect(RyGRegionGetBounds(m_region), 2, 2, 2, 2);
     RyGRegionDestroy(other);
 }
 
 TEST_F(GraphicsRegion, CopiesAreIndependent)
 {
-    RyGRegionSetRect(m_region, {0, 0, 4, 4});
+    EXPECT_TRUE(RyGRegionSetRect(m_region, {0, 0, 4, 4}));
     RyGRegionRef copy;
     ASSERT_TRUE(RyGRegionCopy(m_region, copy));
-    RyGRegionSetEmpty(m_region);
+    EXPECT_TRUE(RyGRegionSetEmpty(m_region));
     ExpectRect(RyGRegionGetBounds(copy), 0, 0, 4, 4);
     RyGRegionDestroy(copy);
 }
 
 TEST_F(GraphicsRegion, ScaledCopyDoublesEveryRectangle)
 {
-    RyGRegionAddRect(m_region, {1, 1, 2, 2});
-    RyGRegionAddRect(m_region, {10, 1, 3, 2});
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {1, 1, 2, 2}));
+    EXPECT_TRUE(RyGRegionAddRect(m_region, {10, 1, 3, 2}));
     RyGRegionRef copy;
     ASSERT_TRUE(RyGRegionCopyWithTransform(m_region, {2, 0, 0, 2, 1, 0}, copy));
     std::vector<RyGIntegerRectangle> rects = Rectangles(copy);
@@ -158,7 +158,7 @@ TEST_F(GraphicsRegion, ScaledCopyDoublesEveryRectangle)
 
 TEST_F(GraphicsRegion, RotatedCopyCoversTheRotatedOutline)
 {
-    RyGRegionSetRect(m_region, {0, 0, 10, 10});
+    EXPECT_TRUE(RyGRegionSetRect(m_region, {0, 0, 10, 10}));
     RyGRegionRef copy;
     ASSERT_TRUE(RyGRegionCopyWithTransform(
         m_region,
@@ -181,8 +181,8 @@ TEST_F(GraphicsRegion, RotatedCopyCoversTheRotatedOutline)
     for (const Case &c : {Case{{20, 27, 1, 1}, true}, Case{{14, 21, 1, 1}, false},
                           Case{{26, 21, 1, 1}, false}, Case{{15, 27, 1, 1}, true}})
     {
-        RyGRegionSetRect(probe, c.pixel);
-        RyGRegionIntersectRegion(probe, copy);
+        EXPECT_TRUE(RyGRegionSetRect(probe, c.pixel));
+        EXPECT_TRUE(RyGRegionIntersectRegion(probe, copy));
         EXPECT_EQ(!RyGRegionIsEmpty(probe), c.covered) << c.pixel.x << "," << c.pixel.y;
     }
     RyGRegionDestroy(probe);
@@ -192,12 +192,12 @@ TEST_F(GraphicsRegion, RotatedCopyCoversTheRotatedOutline)
 TEST_F(GraphicsRegion, SpansWiderThanTheCoordinateRangeSaturate)
 {
     // Bounds from the smallest coordinate to near the largest are wider than a width can say.
-    RyGRegionAddRect(m_region, {INT32_MIN, 0, 10, 10});
-    RyGRegionAddRect(m_region, {INT32_MAX - 10, 0, 10, 10});
+    ASSERT_TRUE(RyGRegionAddRect(m_region, {INT32_MIN, 0, 10, 10}));
+    ASSERT_TRUE(RyGRegionAddRect(m_region, {INT32_MAX - 10, 0, 10, 10}));
     ExpectRect(RyGRegionGetBounds(m_region), INT32_MIN, 0, INT32_MAX, 10);
     // So is one rectangle made of two that touch.
-    RyGRegionSetRect(m_region, {INT32_MIN, 0, INT32_MAX, 1});
-    RyGRegionAddRect(m_region, {-1, 0, INT32_MAX, 1});
+    ASSERT_TRUE(RyGRegionSetRect(m_region, {INT32_MIN, 0, INT32_MAX, 1}));
+    ASSERT_TRUE(RyGRegionAddRect(m_region, {-1, 0, INT32_MAX, 1}));
     std::vector<RyGIntegerRectangle> rects = Rectangles(m_region);
     ASSERT_EQ(rects.size(), 1u);
     ExpectRect(rects[0], INT32_MIN, 0, INT32_MAX, 1);
@@ -231,7 +231,7 @@ TEST_F(GraphicsRegion, OffsetsCutWhatLeavesTheCoordinateRange)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.name);
-        RyGRegionSetRect(m_region, c.rect);
+        ASSERT_TRUE(RyGRegionSetRect(m_region, c.rect));
         ASSERT_TRUE(RyGRegionOffset(m_region, c.dx, c.dy));
         std::vector<RyGIntegerRectangle> rects = Rectangles(m_region);
         ASSERT_EQ(rects.size(), c.expected.size());
@@ -245,9 +245,9 @@ TEST_F(GraphicsRegion, OffsetsCutWhatLeavesTheCoordinateRange)
 // the source: the copy is checked pixel by pixel against that rule.
 TEST_F(GraphicsRegion, RotatedCopyHoldsThePixelsWhoseCentresMapIntoTheSource)
 {
-    RyGRegionAddRect(m_region, {0, 0, 12, 4});
-    RyGRegionAddRect(m_region, {0, 4, 4, 10});
-    RyGRegionAddRect(m_region, {8, 8, 6, 6});
+    ASSERT_TRUE(RyGRegionAddRect(m_region, {0, 0, 12, 4}));
+    ASSERT_TRUE(RyGRegionAddRect(m_region, {0, 4, 4, 10}));
+    ASSERT_TRUE(RyGRegionAddRect(m_region, {8, 8, 6, 6}));
     const std::vector<RyGIntegerRectangle> source = Rectangles(m_region);
     struct Case
     {
@@ -288,7 +288,7 @@ TEST_F(GraphicsRegion, RotatedCopyHoldsThePixelsWhoseCentresMapIntoTheSource)
 
 TEST_F(GraphicsRegion, RotatedCopyOfABigRegionIsOneRunPerRow)
 {
-    RyGRegionSetRect(m_region, {0, 0, 20000, 20000});
+    ASSERT_TRUE(RyGRegionSetRect(m_region, {0, 0, 20000, 20000}));
     RyGRegionRef copy;
     ASSERT_TRUE(RyGRegionCopyWithTransform(m_region, RyGAffineTransformMakeRotation(45), copy));
     // A diamond with its top at the origin and a half-diagonal of 14142.
@@ -308,13 +308,13 @@ TEST_F(GraphicsRegion, RotatedCopyOfABigRegionIsOneRunPerRow)
 
 TEST_F(GraphicsRegion, RotatedCopyTooBigForARegionIsRefused)
 {
-    RyGRegionSetRect(m_region, {-1000000000, -1000000000, 2000000000, 2000000000});
+    ASSERT_TRUE(RyGRegionSetRect(m_region, {-1000000000, -1000000000, 2000000000, 2000000000}));
     RyGRegionRef copy = nullptr;
     EXPECT_FALSE(RyGRegionCopyWithTransform(m_region, RyGAffineTransformMakeRotation(45), copy));
     EXPECT_EQ(copy, nullptr);
     RyErrorRef error;
     ASSERT_TRUE(RyErrorCatch(error));
-    EXPECT_EQ(RyValueGetTypeInfo(error), kRyOutOfMemoryErrorTypeInfo);
+    EXPECT_EQ(RyValueGetTypeInfo(RyValueOf(error)), kRyOutOfMemoryErrorTypeInfo);
     RyValueRelease(error);
     ExpectRect(RyGRegionGetBounds(m_region), -1000000000, -1000000000, 2000000000, 2000000000);
 }
@@ -335,7 +335,7 @@ TEST_F(GraphicsRegion, RotatedCopyPastTheCoordinateRangeIsCut)
         {"across the bottom edge", 0, 2147483520.0f, false, false, true, false},
         {"wholly past the right edge", 3e9f, 0, false, false, false, true},
     };
-    RyGRegionSetRect(m_region, {0, 0, 200, 200});
+    ASSERT_TRUE(RyGRegionSetRect(m_region, {0, 0, 200, 200}));
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.name);

@@ -35,4 +35,4 @@ uint32_t HostErrorCodeOfKind(HostErrorKind kind);
 
 // The system's description of a code, copied into the buffer and always NUL-terminated; false
 // when the system has no text of its own for the code.
-bool HostErrorDescribe(uint32_t code, char *r_text, uint32_t capacity);
+[[nodiscard]] bool HostErrorDescribe(uint32_t code, char *r_text, uint32_t capacity);

@@ -49,35 +49,36 @@ HostFile *HostFileOpen(const char *path, HostFileAccess access, HostFileCreation
                        bool append);
 // Writes out what is buffered and lets the file go, which is gone whatever the answer. The file
 // of a standard stream is never let go: closing it does nothing.
-bool HostFileClose(HostFile *file);
-bool HostFileGetSize(HostFile *file, uint64_t &r_size);
+[[nodiscard]] bool HostFileClose(HostFile *file);
+[[nodiscard]] bool HostFileGetSize(HostFile *file, uint64_t &r_size);
 // Reads count bytes; fewer only at the end of the file.
-bool HostFileRead(HostFile *file, void *r_buffer, size_t count, size_t &r_read);
-bool HostFileWrite(HostFile *file, const void *buffer, size_t count);
+[[nodiscard]] bool HostFileRead(HostFile *file, void *r_buffer, size_t count, size_t &r_read);
+[[nodiscard]] bool HostFileWrite(HostFile *file, const void *buffer, size_t count);
 // Whether a read has met the end of the file since the last seek.
-bool HostFileIsAtEnd(HostFile *file);
+[[nodiscard]] bool HostFileIsAtEnd(HostFile *file);
 // Writes out what is buffered and waits until the system has it on the disk.
-bool HostFileSync(HostFile *file);
-bool HostFileTell(HostFile *file, uint64_t &r_position);
-bool HostFileSeek(HostFile *file, uint64_t position);
+[[nodiscard]] bool HostFileSync(HostFile *file);
+[[nodiscard]] bool HostFileTell(HostFile *file, uint64_t &r_position);
+[[nodiscard]] bool HostFileSeek(HostFile *file, uint64_t position);
 // The process's standard stream, unbuffered. The same handle serves every call.
 HostFile *HostFileGetStandard(HostStandardStream stream);
 
 // Creates a new empty file with a unique name in the folder of the path, for writing, so that it
 // can later be renamed over the path within one file system. The name is a block freed with
 // std::free.
-bool HostFileCreateTemporary(const char *path, char *&r_temporary_path, HostFile *&r_file);
+[[nodiscard]] bool HostFileCreateTemporary(const char *path, char *&r_temporary_path,
+                                           HostFile *&r_file);
 // Replaces the target, if it exists, in one step.
-bool HostFileRename(const char *from, const char *to);
-bool HostFileDelete(const char *path);
+[[nodiscard]] bool HostFileRename(const char *from, const char *to);
+[[nodiscard]] bool HostFileDelete(const char *path);
 
-bool HostDirectoryCreate(const char *path);
-bool HostDirectoryDelete(const char *path);
+[[nodiscard]] bool HostDirectoryCreate(const char *path);
+[[nodiscard]] bool HostDirectoryDelete(const char *path);
 // Calls the visitor with the name of every entry but "." and ".."; stops, answering false with
 // the last error untouched, as soon as the visitor answers false.
-bool HostDirectoryList(const char *path, bool (*visit)(void *context, const char *name),
-                       void *context);
+[[nodiscard]] bool HostDirectoryList(const char *path,
+                                     bool (*visit)(void *context, const char *name), void *context);
 // With follow_links false, a symbolic link is reported as a link rather than what it names.
-bool HostFileGetKind(const char *path, bool follow_links, HostFileKind &r_kind);
+[[nodiscard]] bool HostFileGetKind(const char *path, bool follow_links, HostFileKind &r_kind);
 // The current folder, in a block freed with std::free; null on failure.
 char *HostGetCurrentDirectory(void);

@@ -53,14 +53,14 @@ TEST(ScannerConstants, ConstantsGiveTheirValues)
         ASSERT_EQ(RyValueGetTypeCode(value), entry.type) << Utf8(entry.word);
         if (entry.type == kRyValueTypeCodeNumber)
         {
-            RyNumberRef number = static_cast<RyNumberRef>(value.get());
+            RyNumberRef number = RyValueAs<RyNumber>(value.get());
             EXPECT_TRUE(RyNumberIsInteger(number));
             EXPECT_EQ(std::to_string(RyNumberFetchAsInteger(number)), Utf8(entry.value));
             continue;
         }
         RyStringRef text = entry.type == kRyValueTypeCodeName
-                               ? RyNameGetString(static_cast<RyNameRef>(value.get()))
-                               : static_cast<RyStringRef>(value.get());
+                               ? RyNameGetString(RyValueAs<RyName>(value.get()))
+                               : RyValueAs<RyString>(value.get());
         EXPECT_EQ(TextOf(text), entry.value) << Utf8(entry.word);
     }
 }
@@ -94,7 +94,7 @@ TEST(ScannerConstants, BooleansPiAndInfinity)
         RyOwned<RyValue> value;
         ASSERT_EQ(scanner.LookupBuiltinConstant(value.out()), kRyParseStatusNormal);
         ASSERT_EQ(RyValueGetTypeCode(value), kRyValueTypeCodeNumber);
-        EXPECT_EQ(RyNumberFetchAsReal(static_cast<RyNumberRef>(value.get())), entry.number);
+        EXPECT_EQ(RyNumberFetchAsReal(RyValueAs<RyNumber>(value.get())), entry.number);
     }
 }
 

@@ -101,7 +101,7 @@ TEST_F(HostFaults, EachFamilyFailsItsCallsAndLeavesTheFilesAlone)
              char *path = nullptr;
              HostFile *file = nullptr;
              if (!HostFileCreateTemporary(f.c_str(), path, file)) return false;
-             HostFileClose(file);
+             EXPECT_TRUE(HostFileClose(file));
              std::free(path);
              return true;
          },

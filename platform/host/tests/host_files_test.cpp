@@ -203,7 +203,7 @@ TEST_F(HostFiles, InterruptedAndShortTransfersAreTakenUp)
     setitimer(ITIMER_REAL, &previous_timer, nullptr);
     pthread_sigmask(SIG_UNBLOCK, &timer_signal, nullptr);
     sigaction(SIGALRM, &previous_action, nullptr);
-    HostFileClose(reader);
+    EXPECT_TRUE(HostFileClose(reader));
     EXPECT_TRUE(written);
     EXPECT_EQ(rest.size(), second.size());
     EXPECT_TRUE(rest == second);
@@ -240,7 +240,7 @@ TEST_F(HostFiles, TemporaryFilesSitBesideTheirTargetAndRenameOverIt)
     char *beside = nullptr;
     HostFile *beside_file = nullptr;
     ASSERT_TRUE(HostFileCreateTemporary(longest.c_str(), beside, beside_file));
-    HostFileClose(beside_file);
+    EXPECT_TRUE(HostFileClose(beside_file));
     EXPECT_TRUE(HostFileRename(beside, longest.c_str()));
     std::free(beside);
 

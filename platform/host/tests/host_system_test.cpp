@@ -28,7 +28,7 @@ TEST(HostErrors, DescribesKnownCodesOnly)
     EXPECT_STREQ(text, "No such file or directory");
     EXPECT_FALSE(HostErrorDescribe(123456, text, sizeof text));
     char tiny[4];
-    HostErrorDescribe(ENOENT, tiny, sizeof tiny);
+    EXPECT_TRUE(HostErrorDescribe(ENOENT, tiny, sizeof tiny));
     EXPECT_EQ(std::strlen(tiny), 3u);
     HostErrorSetLast(0);
 }
