@@ -9,6 +9,7 @@
 
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -178,17 +179,15 @@ bool EmitInteger(RyStringRef string, const Directive &directive, const std::stri
 
 bool AppendValue(RyStringRef string, const RyRange *range, RyValueRef value)
 {
-    RyStringRef text;
+    RyOwned<RyString> text;
     if (value == nullptr)
-        text = RyValueRetain(RySTR("(null)"));
+        text.reset(RyValueRetain(RySTR("(null)")));
     else if (RyValueGetTypeCode(value) == kRyValueTypeCodeString)
-        text = RyValueRetain(static_cast<RyStringRef>(value));
-    else if (!RyValueCopyDescription(value, text))
+        text.reset(RyValueRetain(static_cast<RyStringRef>(value)));
+    else if (!RyValueCopyDescription(value, text.out()))
         return false;
-    bool appended = range != nullptr ? RyStringAppendSubstring(string, text, *range)
-                                     : RyStringAppend(string, text);
-    RyValueRelease(text);
-    return appended;
+    return range != nullptr ? RyStringAppendSubstring(string, text, *range)
+                            : RyStringAppend(string, text);
 }
 
 bool FormatDirective(RyStringRef string, const Directive &directive, va_list &arguments)
@@ -276,13 +275,11 @@ bool FormatInto(RyStringRef string, const char *format, va_list arguments)
 
 bool RyStringFormatV(RyStringRef &r_string, const char *format, va_list arguments)
 {
-    RyStringRef string;
-    if (!RyStringCreateMutable(63, string)) return false;
-    if (!FormatInto(string, format, arguments) || !RyStringCopyAndRelease(string, r_string))
-    {
-        RyValueRelease(string);
+    RyOwned<RyString> string;
+    if (!RyStringCreateMutable(63, string.out()) || !FormatInto(string, format, arguments) ||
+        !RyStringCopyAndRelease(string, r_string))
         return false;
-    }
+    string.forget();
     return true;
 }
 
@@ -297,11 +294,8 @@ bool RyStringFormat(RyStringRef &r_string, const char *format, ...)
 
 bool RyStringAppendFormatV(RyStringRef string, const char *format, va_list arguments)
 {
-    RyStringRef formatted;
-    if (!RyStringFormatV(formatted, format, arguments)) return false;
-    bool appended = RyStringAppend(string, formatted);
-    RyValueRelease(formatted);
-    return appended;
+    RyOwned<RyString> formatted;
+    return RyStringFormatV(formatted.out(), format, arguments) && RyStringAppend(string, formatted);
 }
 
 bool RyStringAppendFormat(RyStringRef string, const char *format, ...)
