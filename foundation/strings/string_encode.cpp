@@ -5,6 +5,7 @@
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/strings/utf8_codec.h"
 #include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
@@ -15,16 +16,6 @@ namespace
 {
 
 constexpr bool kHostIsLittleEndian = std::endian::native == std::endian::little;
-
-bool IsHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 // Native bytes of UTF-16 units, "?" for a unit without one, with a zero byte after them.
 bool UnitsToNative(const char16_t *units, uint32_t count, char *&r_chars, uint32_t &r_count)
@@ -46,10 +37,10 @@ bool UnitsToUTF32(const char16_t *units, uint32_t count, uint32_t *r_values, uin
     for (uint32_t i = 0; i < count; i++)
     {
         uint32_t value = units[i];
-        if (IsHighSurrogate(units[i]) && i + 1 < count)
+        if (RyUtf16IsHighSurrogate(units[i]) && i + 1 < count)
         {
-            if (!IsLowSurrogate(units[i + 1])) return false;
-            value = (value << 10) + units[++i] - 0x35FDC00;
+            if (!RyUtf16IsLowSurrogate(units[i + 1])) return false;
+            value = RyUtf16PairToCodepoint(value, units[++i]);
         }
         if (r_values != nullptr) r_values[written] = value;
         written++;

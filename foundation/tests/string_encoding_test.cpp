@@ -11,6 +11,7 @@
 
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "platform/host/host_ole.h"
@@ -214,14 +215,9 @@ TEST(Utf8Codec, AgreesWithIcuOnEveryScalarValue)
     std::u16string units;
     for (uint32_t codepoint = 0; codepoint <= 0x10FFFF; codepoint++)
     {
-        if (codepoint >= 0xD800 && codepoint <= 0xDFFF) continue;
-        if (codepoint > 0xFFFF)
-        {
-            units += char16_t(0xD7C0 + (codepoint >> 10));
-            units += char16_t(0xDC00 | (codepoint & 0x3FF));
-        }
-        else
-            units += char16_t(codepoint);
+        if (RyUtf16IsSurrogate(codepoint)) continue;
+        char16_t pair[2];
+        units.append(pair, RyUtf16Encode(codepoint, pair));
     }
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;

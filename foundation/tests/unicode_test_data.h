@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/strings/utf16.h"
+
 // The file's lines without their comments, empty lines and "@" directives left out.
 inline std::vector<std::string> ReadUnicodeDataLines(const std::string &path)
 {

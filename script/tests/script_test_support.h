@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/strings/strings.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/values/owned.h"
 #include "script/token_scanner.h"
 
@@ -19,12 +20,9 @@ inline std::u16string TextOf(RyStringRef string)
 inline std::string Utf8(const std::u16string &text)
 {
     std::string bytes;
-    for (size_t i = 0; i < text.size(); i++)
+    for (uint32_t i = 0; i < text.size();)
     {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        uint32_t c = RyUtf16Decode(text.data(), uint32_t(text.size()), i);
         if (c < 0x80)
             bytes += char(c);
         else if (c < 0x800)
