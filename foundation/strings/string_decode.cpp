@@ -7,6 +7,7 @@
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/utf16.h"
+#include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 
 namespace
@@ -130,7 +131,7 @@ bool RyStringCreateWithBytes(const void *bytes, uint32_t byte_count, RyStringEnc
     case kRyStringEncodingUTF32:
         return DecodeUTF32(input, byte_count, false, r_string);
     default:
-        return false;
+        return RyErrorThrowGeneric(RySTR("the text encoding is not supported"));
     }
 }
 

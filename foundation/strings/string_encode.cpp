@@ -148,7 +148,8 @@ bool RyStringConvertToUTF32(RyStringRef string, uint32_t *&r_codepoints, uint32_
         return true;
     }
     uint32_t count;
-    if (!UnitsToUTF32(storage->units, length, nullptr, count)) return false;
+    if (!UnitsToUTF32(storage->units, length, nullptr, count))
+        return RyErrorThrowGeneric(RySTR("the text has a high surrogate without its low one"));
     if (!RyMemoryAllocateUnits(size_t(count) + 1, values)) return false;
     UnitsToUTF32(storage->units, length, values, count);
     values[count] = 0;
@@ -200,7 +201,7 @@ bool RyStringConvertToBytes(RyStringRef string, RyStringEncoding encoding, bool,
         return true;
     }
     default:
-        return false;
+        return RyErrorThrowGeneric(RySTR("the text encoding is not supported"));
     }
 }
 

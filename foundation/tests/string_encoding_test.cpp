@@ -281,7 +281,7 @@ TEST(StringEncodingDecode, DecodesEveryEncodingIntoTheFittingStorage)
     }
 }
 
-TEST(StringEncodingDecode, UnsupportedEncodingsFailQuietlyUnlessTheInputIsEmpty)
+TEST(StringEncodingDecode, UnsupportedEncodingsFailWithAnErrorUnlessTheInputIsEmpty)
 {
     const uint8_t bytes[] = {0x61};
     for (uint32_t code : {2u, 3u, 11u, 0xFFFFFFFFu})
@@ -289,7 +289,8 @@ TEST(StringEncodingDecode, UnsupportedEncodingsFailQuietlyUnlessTheInputIsEmpty)
         auto encoding = RyStringEncoding(code);
         RyStringRef string = nullptr;
         EXPECT_FALSE(RyStringCreateWithBytes(bytes, 1, encoding, false, string)) << code;
-        EXPECT_FALSE(RyErrorIsPending());
+        EXPECT_TRUE(RyErrorIsPending());
+        RyErrorReset();
         ASSERT_TRUE(RyStringCreateWithBytes(bytes, 0, encoding, false, string));
         EXPECT_EQ(string, kRyEmptyString);
         RyValueRelease(string);
@@ -297,7 +298,8 @@ TEST(StringEncodingDecode, UnsupportedEncodingsFailQuietlyUnlessTheInputIsEmpty)
         void *buffer = nullptr;
         uint32_t count = 0;
         EXPECT_FALSE(RyStringConvertToBytes(kRyTrueString, encoding, false, buffer, count));
-        EXPECT_FALSE(RyErrorIsPending());
+        EXPECT_TRUE(RyErrorIsPending());
+        RyErrorReset();
         EXPECT_EQ(buffer, nullptr);
     }
 }
@@ -331,6 +333,8 @@ TEST(StringEncodingDecode, ReleasingFormsTakeTheBufferOnlyOnSuccess)
     RyStringRef string = nullptr;
     EXPECT_FALSE(
         RyStringCreateWithBytesAndRelease(buffer, 1, kRyStringEncodingISO8859_1, false, string));
+    EXPECT_TRUE(RyErrorIsPending());
+    RyErrorReset();
     RyMemoryDeallocate(buffer);
 }
 
@@ -404,11 +408,14 @@ TEST(StringEncodingEncode, Utf32FailsOnAHighSurrogateWithoutItsPartner)
     {
         BytesOf(string, encoding, converted);
         EXPECT_FALSE(converted);
+        EXPECT_TRUE(RyErrorIsPending());
+        RyErrorReset();
     }
     uint32_t *values = nullptr;
     uint32_t count;
     EXPECT_FALSE(RyStringConvertToUTF32(string, values, count));
-    EXPECT_FALSE(RyErrorIsPending());
+    EXPECT_TRUE(RyErrorIsPending());
+    RyErrorReset();
     EXPECT_EQ(values, nullptr);
 }
 
