@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
+#include "testing/bench_main.h"
 #include "foundation/collections/array.h"
 #include "foundation/values/name.h"
 

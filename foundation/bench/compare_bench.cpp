@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
+#include "testing/bench_main.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/value_internal.h"
 

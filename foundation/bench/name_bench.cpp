@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
+#include "testing/bench_main.h"
 #include "foundation/values/name.h"
 
 namespace

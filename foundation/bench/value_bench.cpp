@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
+#include "testing/bench_main.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/value_internal.h"
