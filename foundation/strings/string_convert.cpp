@@ -139,7 +139,7 @@ bool RyStringMakeNative(RyStringRef string)
 const char *RyStringGetNativeShadow(const RyString *string, uint32_t &r_length)
 {
     if ((string->flags & kRyStringFlagNativeShadow) == 0) return nullptr;
-    const NativeShadow &shadow = s_shadows.at(string);
+    const NativeShadow &shadow = s_shadows.find(string)->second;
     r_length = shadow.length;
     return shadow.chars;
 }
