@@ -110,15 +110,15 @@ bool RySThrowSystemError(RyTypeInfoRef type, const char *message_template, RyStr
     RyOwned<RyString> message;
     RyOwned<RyString> description;
     RyOwned<RyNumber> error_code;
-    if (RyStringCreateWithCString(message_template, message.out()) &&
-        CreateDescription(code, description.out()) &&
-        RyNumberCreateWithUnsignedInteger(code, error_code.out()))
-        RyErrorCreateAndThrowWithMessage(type, message, "path", static_cast<RyValueRef>(path),
-                                         "temp_path", static_cast<RyValueRef>(temp_path),
-                                         "description", static_cast<RyValueRef>(description.get()),
-                                         "error_code", static_cast<RyValueRef>(error_code.get()),
-                                         nullptr);
-    return false;
+    if (!RyStringCreateWithCString(message_template, message.out()) ||
+        !CreateDescription(code, description.out()) ||
+        !RyNumberCreateWithUnsignedInteger(code, error_code.out()))
+        return false;
+    return RyErrorCreateAndThrowWithMessage(
+        type, message, "path", static_cast<RyValueRef>(path), "temp_path",
+        static_cast<RyValueRef>(temp_path), "description",
+        static_cast<RyValueRef>(description.get()), "error_code",
+        static_cast<RyValueRef>(error_code.get()), nullptr);
 }
 
 bool RySFileThrowLastError(const char *message_template, RyStringRef path)
