@@ -13,10 +13,9 @@
 // A scanner over UTF-16 text as an object's script: line 1, column 1.
 inline void StartScanner(RyTokenScanner &scanner, const std::u16string &text)
 {
-    RyStringRef string;
-    ASSERT_TRUE(RyStringCreateWithChars(text.data(), uint32_t(text.size()), string));
+    RyOwned<RyString> string;
+    ASSERT_TRUE(RyStringCreateWithChars(text.data(), uint32_t(text.size()), string.out()));
     ASSERT_TRUE(scanner.InitWithObject(nullptr, nullptr, string));
-    RyValueRelease(string);
 }
 
 // The current token's text as UTF-8.
