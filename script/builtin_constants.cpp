@@ -5,6 +5,7 @@
 
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
+#include "foundation/values/owned.h"
 #include "script/keyword_tables.h"
 
 namespace
@@ -114,7 +115,7 @@ const RyBuiltinConstant *RyBuiltinConstantLookup(const char *word, uint32_t leng
 
 bool RyBuiltinConstantCopyValue(const RyBuiltinConstant &constant, RyValueRef &r_value)
 {
-    RyValueRef value = nullptr;
+    RyOwned<RyValue> value;
     bool made = true;
     switch (constant.kind)
     {
@@ -124,14 +125,14 @@ bool RyBuiltinConstantCopyValue(const RyBuiltinConstant &constant, RyValueRef &r
         double number = constant.kind == kRyBuiltinConstantReal ? constant.number : INFINITY;
         RyNumberRef real = nullptr;
         made = RyNumberCreateWithReal(number, real);
-        value = RyValueOf(real);
+        value.reset(RyValueOf(real));
         break;
     }
     case kRyBuiltinConstantInteger:
     {
         RyNumberRef integer = nullptr;
         made = RyNumberCreateWithInteger(int32_t(constant.number), integer);
-        value = RyValueOf(integer);
+        value.reset(RyValueOf(integer));
         break;
     }
     case kRyBuiltinConstantString:
@@ -142,21 +143,20 @@ bool RyBuiltinConstantCopyValue(const RyBuiltinConstant &constant, RyValueRef &r
             made = RyNameCreateWithNativeChars(constant.text, Length(constant.text), name);
         else
             made = RyNameCreateWithNativeChars("", 1, name);
-        value = RyValueOf(name);
+        value.reset(RyValueOf(name));
         break;
     }
     case kRyBuiltinConstantEmpty:
-        value = RyValueRetain(RyValueOf(kRyEmptyString));
+        value.reset(RyValueRetain(RyValueOf(kRyEmptyString)));
         break;
     case kRyBuiltinConstantTrue:
-        value = RyValueRetain(kRyTrue);
+        value.reset(RyValueRetain(kRyTrue));
         break;
     case kRyBuiltinConstantFalse:
-        value = RyValueRetain(kRyFalse);
+        value.reset(RyValueRetain(kRyFalse));
         break;
     }
-    if (!made) return false;
-    if (RyValueInterAndRelease(value, r_value)) return true;
-    RyValueRelease(value);
-    return false;
+    if (!made || !RyValueInterAndRelease(value, r_value)) return false;
+    value.forget();
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "script/token_scanner.h"
 
 #include "foundation/collections/data.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
@@ -11,16 +12,6 @@ namespace
 
 constexpr uint16_t kParseErrorOpenComment = 267;
 constexpr uint16_t kParseErrorOpenLiteral = 268;
-
-bool IsHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 } // namespace
 
@@ -146,14 +137,10 @@ void RyTokenScanner::Assign(const RyTokenScanner &other)
 
 uint32_t RyTokenScanner::CodepointAt(uint32_t position, uint8_t &r_width) const
 {
-    char16_t unit = m_units[position];
-    if (IsHighSurrogate(unit) && position + 1 < m_length && IsLowSurrogate(m_units[position + 1]))
-    {
-        r_width = 2;
-        return 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (m_units[position + 1] - 0xDC00);
-    }
-    r_width = 1;
-    return unit;
+    uint32_t next = position;
+    uint32_t codepoint = RyUtf16Decode(m_units, m_length, next);
+    r_width = uint8_t(next - position);
+    return codepoint;
 }
 
 void RyTokenScanner::Reload()

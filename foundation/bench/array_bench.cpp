@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/collections/array.h"
 #include "foundation/values/name.h"
+#include "testing/bench_main.h"
 
 namespace
 {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/value_internal.h"
+#include "testing/bench_main.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/values/name.h"
+#include "testing/bench_main.h"
 
 namespace
 {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/text/unicode.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/value.h"
+#include "testing/bench_main.h"
 
 namespace
 {

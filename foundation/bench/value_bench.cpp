@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_internal.h"
 #include "foundation/values/value_internal.h"
+#include "testing/bench_main.h"
 
 namespace
 {

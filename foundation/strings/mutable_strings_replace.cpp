@@ -7,6 +7,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
 #include "foundation/values/error.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -43,11 +44,8 @@ bool Resize(RyStringRef string, RyRange range, uint32_t count)
 template <typename Edit> bool WithSource(RyStringRef string, RyStringRef source, Edit edit)
 {
     if (source != string) return edit(RyStringStorage(source));
-    RyStringRef copy;
-    if (!RyStringCopy(source, copy)) return false;
-    bool edited = edit(RyStringStorage(copy));
-    RyValueRelease(copy);
-    return edited;
+    RyOwned<RyString> copy;
+    return RyStringCopy(source, copy.out()) && edit(RyStringStorage(copy));
 }
 
 // Writes count copies of a run of native characters or UTF-16 units into the gap at index.

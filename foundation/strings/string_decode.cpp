@@ -6,6 +6,8 @@
 
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/strings/utf16.h"
+#include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 
 namespace
@@ -96,15 +98,7 @@ bool DecodeUTF32(const uint8_t *bytes, uint32_t byte_count, bool swap, RyStringR
     for (uint32_t i = 0; i < values; i++)
     {
         uint32_t value = ReadUTF32(bytes + 4 * i, swap);
-        if (value <= 0xFFFF)
-            units[written++] = char16_t(value);
-        else if (value <= 0x10FFFF)
-        {
-            units[written++] = char16_t(0xD7C0 + (value >> 10));
-            units[written++] = char16_t(0xDC00 | (value & 0x3FF));
-        }
-        else
-            units[written++] = 0xFFFD;
+        written += RyUtf16Encode(value <= 0x10FFFF ? value : 0xFFFD, units + written);
     }
     return CreateWithTemporaryUnits(units, count, r_string);
 }
@@ -137,7 +131,7 @@ bool RyStringCreateWithBytes(const void *bytes, uint32_t byte_count, RyStringEnc
     case kRyStringEncodingUTF32:
         return DecodeUTF32(input, byte_count, false, r_string);
     default:
-        return false;
+        return RyErrorThrowGeneric(RySTR("the text encoding is not supported"));
     }
 }
 

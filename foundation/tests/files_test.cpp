@@ -22,6 +22,7 @@
 #include "foundation/values/number_internal.h"
 #include "platform/host/tests/fault_sweep.h"
 #include "test_support.h"
+#include "testing/temporary_folder.h"
 
 namespace
 {
@@ -34,38 +35,23 @@ class Files : public testing::Test
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(RySInitialize()); }
     static void TearDownTestSuite() { RySFinalize(); }
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/ry_files_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-    }
     void TearDown() override
     {
-        fs::remove_all(m_folder);
         EXPECT_FALSE(RyErrorIsPending());
         RyErrorReset();
     }
-    std::string PathOf(const std::string &name) const { return (m_folder / name).string(); }
+    std::string PathOf(const std::string &name) const { return m_temporary.PathOf(name); }
     RyOwned<RyString> Path(const std::string &name) const { return MakeNative(PathOf(name)); }
     std::set<std::string> FolderContents() const
     {
         std::set<std::string> names;
-        for (const auto &entry : fs::directory_iterator(m_folder))
+        for (const auto &entry : fs::directory_iterator(m_temporary.Path()))
             names.insert(entry.path().filename().string());
         return names;
     }
 
-    fs::path m_folder;
+    RyTemporaryFolder m_temporary{"ry_files"};
 };
-
-std::string NativeTextOf(RyStringRef string)
-{
-    std::string text;
-    for (uint32_t i = 0; i < RyStringGetLength(string); i++)
-        text += RyStringGetNativeCharAtIndex(string, i);
-    return text;
-}
 
 RyOwned<RyData> MakeData(const std::string &text)
 {
@@ -275,7 +261,8 @@ TEST_F(Files, AFailedReplaceLeavesTheOldFileAndNoTemporary)
     EXPECT_FALSE(RySFileSetContents(Path("taken"), MakeData("new")));
     CaughtError error = Catch();
     EXPECT_EQ(error.type, kRySFileIOErrorTypeInfo);
-    EXPECT_EQ(error.message.rfind("Failed to rename file '" + m_folder.string() + "/.taken.", 0),
+    EXPECT_EQ(error.message.rfind(
+                  "Failed to rename file '" + m_temporary.Path().string() + "/.taken.", 0),
               0u)
         << error.message;
     EXPECT_EQ(error.path, PathOf("taken"));
@@ -372,8 +359,9 @@ TEST_F(Files, AReplaceCutShortAtAnyHostCallLeavesThePreviousStateWhole)
                 break;
             case kHostFaultRename:
                 EXPECT_EQ(error.path, target);
-                EXPECT_EQ(error.message.rfind(
-                              "Failed to rename file '" + m_folder.string() + "/.notes.txt.", 0),
+                EXPECT_EQ(error.message.rfind("Failed to rename file '" +
+                                                  m_temporary.Path().string() + "/.notes.txt.",
+                                              0),
                           0u)
                     << error.message;
                 EXPECT_TRUE(error.message.ends_with("' to '" + target + "'" + ending))

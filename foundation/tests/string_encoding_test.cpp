@@ -12,6 +12,7 @@
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "platform/host/host_ole.h"
@@ -215,14 +216,9 @@ TEST(Utf8Codec, AgreesWithIcuOnEveryScalarValue)
     std::u16string units;
     for (uint32_t codepoint = 0; codepoint <= 0x10FFFF; codepoint++)
     {
-        if (codepoint >= 0xD800 && codepoint <= 0xDFFF) continue;
-        if (codepoint > 0xFFFF)
-        {
-            units += char16_t(0xD7C0 + (codepoint >> 10));
-            units += char16_t(0xDC00 | (codepoint & 0x3FF));
-        }
-        else
-            units += char16_t(codepoint);
+        if (RyUtf16IsSurrogate(codepoint)) continue;
+        char16_t pair[2];
+        units.append(pair, RyUtf16Encode(codepoint, pair));
     }
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;
@@ -286,7 +282,7 @@ TEST(StringEncodingDecode, DecodesEveryEncodingIntoTheFittingStorage)
     }
 }
 
-TEST(StringEncodingDecode, UnsupportedEncodingsFailQuietlyUnlessTheInputIsEmpty)
+TEST(StringEncodingDecode, UnsupportedEncodingsFailWithAnErrorUnlessTheInputIsEmpty)
 {
     const uint8_t bytes[] = {0x61};
     for (uint32_t code : {2u, 3u, 11u, 0xFFFFFFFFu})
@@ -294,7 +290,8 @@ TEST(StringEncodingDecode, UnsupportedEncodingsFailQuietlyUnlessTheInputIsEmpty)
         auto encoding = RyStringEncoding(code);
         RyStringRef string = nullptr;
         EXPECT_FALSE(RyStringCreateWithBytes(bytes, 1, encoding, false, string)) << code;
-        EXPECT_FALSE(RyErrorIsPending());
+        EXPECT_TRUE(RyErrorIsPending());
+        RyErrorReset();
         ASSERT_TRUE(RyStringCreateWithBytes(bytes, 0, encoding, false, string));
         EXPECT_EQ(string, kRyEmptyString);
         RyValueRelease(string);
@@ -302,7 +299,8 @@ TEST(StringEncodingDecode, UnsupportedEncodingsFailQuietlyUnlessTheInputIsEmpty)
         void *buffer = nullptr;
         uint32_t count = 0;
         EXPECT_FALSE(RyStringConvertToBytes(kRyTrueString, encoding, false, buffer, count));
-        EXPECT_FALSE(RyErrorIsPending());
+        EXPECT_TRUE(RyErrorIsPending());
+        RyErrorReset();
         EXPECT_EQ(buffer, nullptr);
     }
 }
@@ -336,6 +334,8 @@ TEST(StringEncodingDecode, ReleasingFormsTakeTheBufferOnlyOnSuccess)
     RyStringRef string = nullptr;
     EXPECT_FALSE(
         RyStringCreateWithBytesAndRelease(buffer, 1, kRyStringEncodingISO8859_1, false, string));
+    EXPECT_TRUE(RyErrorIsPending());
+    RyErrorReset();
     RyMemoryDeallocate(buffer);
 }
 
@@ -409,11 +409,14 @@ TEST(StringEncodingEncode, Utf32FailsOnAHighSurrogateWithoutItsPartner)
     {
         BytesOf(string, encoding, converted);
         EXPECT_FALSE(converted);
+        EXPECT_TRUE(RyErrorIsPending());
+        RyErrorReset();
     }
     uint32_t *values = nullptr;
     uint32_t count;
     EXPECT_FALSE(RyStringConvertToUTF32(string, values, count));
-    EXPECT_FALSE(RyErrorIsPending());
+    EXPECT_TRUE(RyErrorIsPending());
+    RyErrorReset();
     EXPECT_EQ(values, nullptr);
 }
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/strings/strings.h"
 #include "script/diagnostic_list.h"
 #include "script/token_scanner.h"
+#include "testing/bench_main.h"
 
 namespace
 {
