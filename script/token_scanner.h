@@ -11,6 +11,8 @@
 class RyObject;
 class RyObjectHandlerList;
 class RyObjectHandler;
+class RyExpression;
+class RyVariableRef;
 
 // The answer of the scanner and of every parse operation built on it.
 enum RyParseStatus : uint32_t
@@ -85,6 +87,33 @@ class RyTokenScanner
     // Whether the token, case included, is a constant that names itself: true, false,
     // infinity, and the string constants whose value is their name.
     bool IsSelfNamedConstant() const;
+
+    // Parses one expression from the next token and stores its root, which the caller owns
+    // whatever the answer (1, or 0 with the parse errors recorded). With `single_factor` the
+    // parse stops after the first complete operand outside parentheses; with `commas_join` a
+    // "," between operands joins them, otherwise it ends the expression. The expression ends
+    // before the first token that cannot continue it.
+    RyParseStatus ParseExpression(bool single_factor, bool commas_join, RyExpression *&r_root);
+    // Places a binary operator at the current node by precedence; "^" groups to the right.
+    // With no current node the operator is deleted and 115 recorded.
+    RyParseStatus InsertOperator(RyExpression *operation, RyExpression *&x_root,
+                                 RyExpression *&x_current);
+    // How deeply expressions may nest through function parameters and chunk sources: far
+    // beyond real scripts, well within the stack.
+    static constexpr uint32_t kMaxExpressionDepth = 400;
+
+    // The token as a constant: a new literal node, owned by the caller; 1, or 4 for a quoted
+    // literal and any other word, or 0 when the value cannot be made (the error is pending).
+    RyParseStatus LookupConstant(RyExpression *&r_literal) const;
+    // A variable of that name in the scope being parsed. Answers false when none is found,
+    // and always while no handler or handler list is being parsed.
+    bool FindVariable(RyNameRef name, RyVariableRef *&r_reference) const;
+    // FindVariable, else a new local (or script local) with the initial value; false when
+    // there is no scope to declare it in.
+    bool FindOrCreateVariable(RyNameRef name, RyValueRef initial,
+                              RyVariableRef *&r_reference) const;
+    // The same, the new variable standing for its own name until it is assigned.
+    bool FindOrCreateLiteralVariable(RyNameRef name, RyVariableRef *&r_reference) const;
 
     // Where an error or a syntax node made now is reported: the line, and the column of the
     // token before the current one (1 when that lies on an earlier line).
@@ -174,4 +203,6 @@ class RyTokenScanner
     bool m_tag_mode = false;
     bool m_in_script = false;
     bool m_saved_in_script = false;
+    // The expression parses under way, counting those nested through operand nodes.
+    uint32_t m_expression_depth = 0;
 };
