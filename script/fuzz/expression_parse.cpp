@@ -10,16 +10,18 @@
 #include "script/diagnostic_list.h"
 #include "script/nodes/syntax_node.h"
 
+// Run once by the fuzzer before any input: the engine's start-up as far as parsing needs it.
+// Whoever replays inputs otherwise (the corpus test) has started the same already.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (!RyFoundationStartup()) return 1;
+    RyParseErrors = new RyDiagnosticList;
+    RyExecErrors = new RyDiagnosticList;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static bool started = false;
-    if (!started)
-    {
-        if (!RyFoundationStartup()) return 0;
-        if (RyParseErrors == nullptr) RyParseErrors = new RyDiagnosticList;
-        if (RyExecErrors == nullptr) RyExecErrors = new RyDiagnosticList;
-        started = true;
-    }
     if (size > UINT32_MAX) return 0;
     RyStringRef text;
     if (!RyStringCreateWithBytes(data, uint32_t(size), kRyStringEncodingUTF8, false, text))

@@ -5,6 +5,7 @@
 
 #include "objects/explicit_variables.h"
 #include "script/diagnostic_list.h"
+#include "script/exec_context.h"
 #include "script/nodes/syntax_node.h"
 #include "script/tests/script_test_support.h"
 #include "script/tests/syntax_tree_printer.h"
@@ -178,5 +179,47 @@ TEST_P(ExpressionErrorTest, RecordsTheCodeAtThePosition)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ExpressionErrorTest, testing::ValuesIn(kErrorRows),
                          [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace
+{
+
+std::string Evaluate(RyExpression &node, RyExecContext &context)
+{
+    RyExecValue value = {{nullptr}, kRyExecValueTypeNone};
+    node.Eval(context, value);
+    std::string text;
+    if (value.type == kRyExecValueTypeStringRef)
+        text = Utf8(reinterpret_cast<RyStringRef>(value.value));
+    RyExecValueRelease(value);
+    return text;
+}
+
+TEST_F(ExpressionParseTest, CommaJoinsTheTextsOfItsOperands)
+{
+    Parsed parsed = Parse(u"\"a b\",c,1", false, true);
+    ASSERT_EQ(parsed.status, kRyParseStatusNormal);
+    RyExecContext context;
+    EXPECT_EQ(Evaluate(*parsed.root, context), "a b,c,1");
+    EXPECT_EQ(context.GetStatus(), kRyExecStatusNormal);
+}
+
+TEST_F(ExpressionParseTest, CommaRecordsTheSideThatFailed)
+{
+    RyExecErrors->Clear();
+    RyCommaOperator comma;
+    comma.SetLeft(new RyLiteral(RyValueRetain(kRyEmptyName)));
+    comma.SetRight(new RyExpression);
+    RyExecContext context;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Evaluate(comma, context), "");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(context.GetStatus(), kRyExecStatusError);
+    RyOwned<RyString> errors;
+    ASSERT_TRUE(RyExecErrors->CopyText(errors.out()));
+    EXPECT_EQ(Utf8(errors), "119,0,0");
+    RyExecErrors->Clear();
+}
 
 } // namespace
