@@ -167,7 +167,7 @@ class ExpressionParser
             if (m_scanner.LookupKeyword(kRyKeywordTableFactors, row) == kRyParseStatusNormal &&
                 (row->type == kRyKeywordTypeUnaryOperator ||
                  row->type == kRyKeywordTypeBinaryOperator))
-                return Keyword();
+                return KeywordRow(row);
         }
         return Step::kEnd;
     }
@@ -231,12 +231,15 @@ class ExpressionParser
     Step Keyword()
     {
         const RyKeywordRow *row;
-        if (m_scanner.LookupKeyword(kRyKeywordTableFactors, row) != kRyParseStatusNormal)
-        {
-            if (m_the_seen) return UnknownProperty();
-            if (m_class == kRyCharClassIdentifier) return Word();
-            return FailStep(kParseErrorBadFactor);
-        }
+        if (m_scanner.LookupKeyword(kRyKeywordTableFactors, row) == kRyParseStatusNormal)
+            return KeywordRow(row);
+        if (m_the_seen) return UnknownProperty();
+        if (m_class == kRyCharClassIdentifier) return Word();
+        return FailStep(kParseErrorBadFactor);
+    }
+
+    Step KeywordRow(const RyKeywordRow *row)
+    {
         RyKeywordType type = row->type;
         // 'the url' names the property, not the chunk.
         if (m_the_seen && type == kRyKeywordTypeChunk && row->id == kChunkIdUrl)
@@ -285,15 +288,14 @@ class ExpressionParser
     Step Function(uint16_t id)
     {
         RyOwned<RyName> word(RyValueRetain(m_scanner.GetTokenName()));
-        RyTokenScanner after_word;
-        after_word.Clone(m_scanner);
+        RyTokenScanner::Mark after_word = m_scanner.GetMark();
         RyExpression *function = RyNewFunction(id);
         if (function == nullptr) return FailStep(kParseErrorBadFunction);
         if (function->Parse(m_scanner, m_the_seen) == kRyParseStatusNormal) return Place(function);
         delete function;
         if (m_the_seen || !RyParseErrors->IsEmpty()) return FailStep(kParseErrorBadFunction);
         // A function written the wrong way, silently: the word is a name after all.
-        m_scanner.Assign(after_word);
+        m_scanner.ReturnTo(after_word);
         return Name(word, false, false);
     }
 
@@ -362,11 +364,10 @@ class ExpressionParser
     Step Property()
     {
         RyOwned<RyName> word(RyValueRetain(m_scanner.GetTokenName()));
-        RyTokenScanner after_word;
-        after_word.Clone(m_scanner);
+        RyTokenScanner::Mark after_word = m_scanner.GetMark();
         m_scanner.Backup();
         if (ParseProperty()) return Step::kPlaced;
-        m_scanner.Assign(after_word);
+        m_scanner.ReturnTo(after_word);
         if (m_the_seen || RyExplicitVariables) return FailStep(kParseErrorBadProperty);
         return Place(NewLiteral(RyValueRetain(word.get())));
     }
@@ -374,11 +375,10 @@ class ExpressionParser
     // A word after "the" that no table knows may still be a property.
     Step UnknownProperty()
     {
-        RyTokenScanner at_word;
-        at_word.Clone(m_scanner);
+        RyTokenScanner::Mark at_word = m_scanner.GetMark();
         m_scanner.Backup();
         if (ParseProperty()) return Step::kPlaced;
-        m_scanner.Assign(at_word);
+        m_scanner.ReturnTo(at_word);
         return FailStep(kParseErrorBadFactor);
     }
 
@@ -410,7 +410,7 @@ class ExpressionParser
             return FailStep(kParseErrorBadFactor);
         }
         RyOwned<RyName> word(RyValueRetain(m_scanner.GetTokenName()));
-        RyTokenClass next = PeekClass();
+        RyTokenClass next = m_scanner.PeekClass();
         if (next == kRyCharClassOpenParenthesis)
         {
             RyHandlerCallFunction *call = new (std::nothrow) RyHandlerCallFunction(word);
@@ -439,18 +439,6 @@ class ExpressionParser
         if (reference->ParseArrayIndexes(m_scanner) != kRyParseStatusNormal)
             return Discard(reference, kParseErrorBadFactor);
         return Place(reference);
-    }
-
-    // The class of the token after the current one, without moving and without recording.
-    RyTokenClass PeekClass()
-    {
-        RyTokenScanner probe;
-        probe.Clone(m_scanner);
-        RyTokenClass next = kRyCharClassUnclassified;
-        RyErrorLock++;
-        if (probe.Next(next) != kRyParseStatusNormal) next = kRyCharClassUnclassified;
-        RyErrorLock--;
-        return next;
     }
 
     RyTokenScanner &m_scanner;

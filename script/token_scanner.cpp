@@ -142,6 +142,41 @@ void RyTokenScanner::Assign(const RyTokenScanner &other)
     m_width = other.m_width;
 }
 
+RyTokenScanner::Mark RyTokenScanner::GetMark() const
+{
+    return {m_cursor,     m_token_start,  m_previous_token_start,
+            m_token_text, m_token_length, m_column_mark,
+            m_line,       m_column,       m_last_class,
+            m_in_script};
+}
+
+void RyTokenScanner::ReturnTo(const Mark &mark)
+{
+    ClearToken();
+    m_cursor = mark.cursor;
+    m_token_start = mark.token_start;
+    m_previous_token_start = mark.previous_token_start;
+    m_token_text = mark.token_text;
+    m_token_length = mark.token_length;
+    m_column_mark = mark.column_mark;
+    m_line = mark.line;
+    m_column = mark.column;
+    m_last_class = mark.last_class;
+    m_in_script = mark.in_script;
+    Reload();
+}
+
+RyTokenClass RyTokenScanner::PeekClass()
+{
+    Mark mark = GetMark();
+    RyTokenClass next;
+    RyErrorLock++;
+    if (Next(next) != kRyParseStatusNormal) next = kRyCharClassUnclassified;
+    RyErrorLock--;
+    ReturnTo(mark);
+    return next;
+}
+
 // Cursor primitives.
 
 uint32_t RyTokenScanner::CodepointAt(uint32_t position, uint8_t &r_width) const

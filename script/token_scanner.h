@@ -88,6 +88,22 @@ class RyTokenScanner
     // infinity, and the string constants whose value is their name.
     bool IsSelfNamedConstant() const;
 
+    // Where the scanner stands, to return to after reading ahead. Cheaper than a clone: it
+    // shares nothing and holds no reference.
+    struct Mark
+    {
+        uint32_t cursor, token_start, previous_token_start, token_text, token_length, column_mark;
+        uint16_t line, column;
+        RyTokenClass last_class;
+        bool in_script;
+    };
+    Mark GetMark() const;
+    // Returns to the mark; the token read there is current again, its name made anew.
+    void ReturnTo(const Mark &mark);
+    // The class of the token after the current one, or 0 when there is none; nothing moves
+    // and nothing is recorded.
+    RyTokenClass PeekClass();
+
     // Parses one expression from the next token and stores its root, which the caller owns
     // whatever the answer (1, or 0 with the parse errors recorded). With `single_factor` the
     // parse stops after the first complete operand outside parentheses; with `commas_join` a
