@@ -12,16 +12,6 @@ namespace
 constexpr uint16_t kParseErrorOpenComment = 267;
 constexpr uint16_t kParseErrorOpenLiteral = 268;
 
-bool IsHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 } // namespace
 
 RyTokenScanner::RyTokenScanner() = default;
@@ -178,32 +168,6 @@ RyTokenClass RyTokenScanner::PeekClass()
 }
 
 // Cursor primitives.
-
-uint32_t RyTokenScanner::CodepointAt(uint32_t position, uint8_t &r_width) const
-{
-    char16_t unit = m_units[position];
-    if (IsHighSurrogate(unit) && position + 1 < m_length && IsLowSurrogate(m_units[position + 1]))
-    {
-        r_width = 2;
-        return 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (m_units[position + 1] - 0xDC00);
-    }
-    r_width = 1;
-    return unit;
-}
-
-void RyTokenScanner::Reload()
-{
-    m_char = CodepointAt(m_cursor, m_width);
-}
-
-void RyTokenScanner::Advance(uint32_t n)
-{
-    for (; n > 0 && m_cursor < m_length; n--)
-    {
-        m_cursor += m_width;
-        Reload();
-    }
-}
 
 uint32_t RyTokenScanner::PeekAt(uint32_t n) const
 {

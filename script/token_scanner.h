@@ -148,10 +148,21 @@ class RyTokenScanner
     RyObjectHandler *GetHandler() const { return m_handler; }
 
     // Cursor primitives, shared with the token chunk iterator. Positions are unit indices.
-    static RyScannerCharClass ClassOf(uint32_t codepoint);
+    static RyScannerCharClass ClassOf(uint32_t codepoint)
+    {
+        return codepoint < 256 ? RyScannerCharClass(kRyScannerLatin1Classes[codepoint])
+                               : ClassOfWide(codepoint);
+    }
     static bool IsIdentifierChar(uint32_t codepoint, bool at_start);
     // Moves past n code points, never past the terminating NUL.
-    void Advance(uint32_t n);
+    void Advance(uint32_t n)
+    {
+        for (; n > 0 && m_cursor < m_length; n--)
+        {
+            m_cursor += m_width;
+            Reload();
+        }
+    }
     // The code point at the cursor, a surrogate pair combined; 0 at the end.
     uint32_t GetCurrentChar() const { return m_char; }
     uint32_t PeekNext() const { return PeekAt(1); }
@@ -167,8 +178,20 @@ class RyTokenScanner
     // beginning with every flag off.
     void Start(RyDataRef data, uint16_t line, uint16_t column);
     bool CopyString(RyStringRef string, RyDataRef &r_data);
-    void Reload();
-    uint32_t CodepointAt(uint32_t position, uint8_t &r_width) const;
+    static RyScannerCharClass ClassOfWide(uint32_t codepoint);
+    void Reload() { m_char = CodepointAt(m_cursor, m_width); }
+    uint32_t CodepointAt(uint32_t position, uint8_t &r_width) const
+    {
+        char16_t unit = m_units[position];
+        if (unit >= 0xD800 && unit <= 0xDBFF && position + 1 < m_length &&
+            m_units[position + 1] >= 0xDC00 && m_units[position + 1] <= 0xDFFF)
+        {
+            r_width = 2;
+            return 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (m_units[position + 1] - 0xDC00);
+        }
+        r_width = 1;
+        return unit;
+    }
     bool IsAt(const char16_t *text) const;
     bool IsTagEnd() const;
     // The units of the opening tag of a script section at the cursor; 0 when there is none.
