@@ -150,6 +150,23 @@ TEST_F(NodeOwnershipTest, AnswerFreesWhatItsDialogKindHolds)
     EXPECT_EQ(g_destroyed, 6);
 }
 
+TEST_F(NodeOwnershipTest, NestedVisualEffectIsFreedWithItsOwner)
+{
+    std::unique_ptr<RyStatement> hide(RyNewStatement(50));
+    auto *hide_node = dynamic_cast<RyHideStatement *>(hide.get());
+    ASSERT_NE(hide_node, nullptr);
+    auto *visual = new RyVisualStatement;
+    EXPECT_EQ(visual->speed, 32u);
+    visual->effect.reset(new CountedExpression);
+    ASSERT_TRUE(visual->arguments.Append(u"direction", 9, new CountedExpression));
+    ASSERT_TRUE(visual->arguments.Append(u"speed", 5, new CountedExpression));
+    EXPECT_EQ(visual->arguments.GetCount(), 2u);
+    hide_node->visual.reset(visual);
+    hide_node->target.reset(new CountedChunk);
+    hide.reset();
+    EXPECT_EQ(g_destroyed, 4);
+}
+
 TEST_F(NodeOwnershipTest, OperandsAreFreedWithTheirOperator)
 {
     std::unique_ptr<RyExpression> node(RyNewOperator(12));
