@@ -158,6 +158,33 @@ void RyTokenScanner::ReturnTo(const Mark &mark)
 
 RyTokenClass RyTokenScanner::PeekClass()
 {
+    // Mostly only blanks stand before the next token, and a character of these classes is a
+    // token of its class, or the end of the statement, whatever follows it.
+    uint32_t position = m_cursor;
+    while (m_units[position] < 256 && ClassOf(m_units[position]) == kRyCharClassBlank)
+        position++;
+    if (!m_tag_mode && m_units[position] < 256)
+    {
+        switch (RyTokenClass next = ClassOf(m_units[position]))
+        {
+        case kRyCharClassEnd:
+        case kRyCharClassLineEnd:
+        case kRyCharClassSemicolon:
+            return kRyCharClassUnclassified;
+        case kRyCharClassNumber:
+        case kRyCharClassOpenParenthesis:
+        case kRyCharClassCloseParenthesis:
+        case kRyCharClassOpenBracket:
+        case kRyCharClassCloseBracket:
+        case kRyCharClassComma:
+        case kRyCharClassIdentifier:
+        case kRyCharClassOpenBrace:
+        case kRyCharClassCloseBrace:
+            return next;
+        default:
+            break;
+        }
+    }
     Mark mark = GetMark();
     RyTokenClass next;
     RyErrorLock++;
