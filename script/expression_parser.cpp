@@ -156,6 +156,7 @@ class ExpressionParser
             if (!m_commas_join) return Step::kEnd;
             RyExpression *comma = new (std::nothrow) RyCommaOperator;
             if (comma == nullptr) return FailStep(kParseErrorOperandExpected);
+            comma->InitPosition(m_scanner);
             if (m_scanner.InsertOperator(comma, m_root, m_current) != kRyParseStatusNormal)
                 return Step::kFailed;
             m_need_operand = true;
@@ -172,11 +173,15 @@ class ExpressionParser
         return Step::kEnd;
     }
 
-    // A literal node taking over one reference to the value; null when memory is short.
-    static RyExpression *NewLiteral(RyValueRef value)
+    // A literal node taking over one reference to the value, at the scanner's position; null
+    // when memory is short.
+    RyExpression *NewLiteral(RyValueRef value)
     {
         RyExpression *literal = new (std::nothrow) RyLiteral(value);
-        if (literal == nullptr) RyValueRelease(value);
+        if (literal == nullptr)
+            RyValueRelease(value);
+        else
+            literal->InitPosition(m_scanner);
         return literal;
     }
 

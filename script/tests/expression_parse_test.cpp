@@ -123,6 +123,22 @@ TEST_F(ExpressionParseTest, SignsHavePrefixPrecedence)
     EXPECT_EQ(parsed.root->GetRight()->GetPrecedence(), kRyPrecedencePrefix);
 }
 
+// Every node made from a token keeps the scanner's position where it was made, for the errors
+// its evaluation reports.
+TEST_F(ExpressionParseTest, NodesKeepTheirPositions)
+{
+    // The scanner reports the start of the token before the current one.
+    Parsed parsed = Parse(u"  a,   b & c", false, true);
+    ASSERT_EQ(parsed.status, kRyParseStatusNormal);
+    const RyExpression *comma = parsed.root->GetLeft();
+    EXPECT_EQ(PrintTree(parsed.root.get()), "((a , b) & c)");
+    EXPECT_EQ(comma->GetLine(), 1);
+    EXPECT_EQ(comma->GetColumn(), 3);
+    EXPECT_EQ(comma->GetLeft()->GetColumn(), 1);
+    EXPECT_EQ(comma->GetRight()->GetColumn(), 4);
+    EXPECT_EQ(parsed.root->GetRight()->GetColumn(), 10);
+}
+
 TEST_F(ExpressionParseTest, NumberTokenKeepsItsValue)
 {
     Parsed parsed = Parse(u"2.5e1");
