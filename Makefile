@@ -3,10 +3,13 @@ BUILD_TEST  := build/test
 BUILD_BENCH := build/bench
 JOBS        := $(shell nproc)
 
-.PHONY: test bench deps check configure-test configure-bench clean
+.PHONY: test bench deps deps-bench check configure-test configure-bench clean
 
 deps:
 	@tools/install-deps
+
+deps-bench:
+	@tools/install-deps --bench
 
 # The house rules that a build would not catch: formatting and layering.
 check: deps
@@ -21,7 +24,7 @@ test: check configure-test
 	@cmake --build $(BUILD_TEST) -j $(JOBS)
 	@cd $(BUILD_TEST) && ctest -j $(JOBS) --output-on-failure --timeout 600
 
-configure-bench: deps
+configure-bench: deps-bench
 	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRY_TESTS=OFF -DRY_BENCH=ON >/dev/null
 
 bench: configure-bench

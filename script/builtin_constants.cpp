@@ -6,6 +6,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
+#include "script/keyword_index.h"
 #include "script/keyword_tables.h"
 
 namespace
@@ -110,7 +111,15 @@ static_assert(IsSortedForLookup(), "the lookup's binary search needs the constan
 
 const RyBuiltinConstant *RyBuiltinConstantLookup(const char *word, uint32_t length)
 {
-    return RyKeywordSearch(kRyBuiltinConstants, kRyBuiltinConstantCount, word, length);
+    struct ConstantIndex
+    {
+        ConstantIndex() : table(index.Add(kRyBuiltinConstants, kRyBuiltinConstantCount)) {}
+        RyWordIndex<128> index;
+        RyWordIndex<128>::Table table;
+    };
+    static const ConstantIndex constants;
+    return constants.index.Find(constants.table, kRyBuiltinConstants, kRyBuiltinConstantCount, word,
+                                length);
 }
 
 bool RyBuiltinConstantCopyValue(const RyBuiltinConstant &constant, RyValueRef &r_value)

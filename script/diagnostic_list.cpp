@@ -149,6 +149,11 @@ bool RyDiagnosticList::CopyText(RyStringRef &r_text) const
     return RyStringCopy(m_text != nullptr ? m_text : kRyEmptyString, r_text);
 }
 
+bool RyDiagnosticList::IsEmpty() const
+{
+    return m_text == nullptr || RyStringIsEmpty(m_text);
+}
+
 void RyDiagnosticList::GetFirstPosition(uint16_t &r_line, uint16_t &r_column) const
 {
     r_line = m_first_line;

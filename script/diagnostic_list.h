@@ -33,6 +33,8 @@ class RyDiagnosticList
     void SetText(RyStringRef text, bool lock);
     [[nodiscard]] bool CopyText(RyStringRef &r_text) const;
     void GetFirstPosition(uint16_t &r_line, uint16_t &r_column) const;
+    // Whether the list holds no line.
+    bool IsEmpty() const;
     void Clear();
 
   private:

@@ -133,29 +133,69 @@ void RyTokenScanner::Assign(const RyTokenScanner &other)
     m_width = other.m_width;
 }
 
-// Cursor primitives.
-
-uint32_t RyTokenScanner::CodepointAt(uint32_t position, uint8_t &r_width) const
+RyTokenScanner::Mark RyTokenScanner::GetMark() const
 {
-    uint32_t next = position;
-    uint32_t codepoint = RyUtf16Decode(m_units, m_length, next);
-    r_width = uint8_t(next - position);
-    return codepoint;
+    return {m_cursor,     m_token_start,  m_previous_token_start,
+            m_token_text, m_token_length, m_column_mark,
+            m_line,       m_column,       m_last_class,
+            m_in_script};
 }
 
-void RyTokenScanner::Reload()
+void RyTokenScanner::ReturnTo(const Mark &mark)
 {
-    m_char = CodepointAt(m_cursor, m_width);
+    ClearToken();
+    m_cursor = mark.cursor;
+    m_token_start = mark.token_start;
+    m_previous_token_start = mark.previous_token_start;
+    m_token_text = mark.token_text;
+    m_token_length = mark.token_length;
+    m_column_mark = mark.column_mark;
+    m_line = mark.line;
+    m_column = mark.column;
+    m_last_class = mark.last_class;
+    m_in_script = mark.in_script;
+    Reload();
 }
 
-void RyTokenScanner::Advance(uint32_t n)
+RyTokenClass RyTokenScanner::PeekClass()
 {
-    for (; n > 0 && m_cursor < m_length; n--)
+    // Mostly only blanks stand before the next token, and a character of these classes is a
+    // token of its class, or the end of the statement, whatever follows it.
+    uint32_t position = m_cursor;
+    while (m_units[position] < 256 && ClassOf(m_units[position]) == kRyCharClassBlank)
+        position++;
+    if (!m_tag_mode && m_units[position] < 256)
     {
-        m_cursor += m_width;
-        Reload();
+        switch (RyTokenClass next = ClassOf(m_units[position]))
+        {
+        case kRyCharClassEnd:
+        case kRyCharClassLineEnd:
+        case kRyCharClassSemicolon:
+            return kRyCharClassUnclassified;
+        case kRyCharClassNumber:
+        case kRyCharClassOpenParenthesis:
+        case kRyCharClassCloseParenthesis:
+        case kRyCharClassOpenBracket:
+        case kRyCharClassCloseBracket:
+        case kRyCharClassComma:
+        case kRyCharClassIdentifier:
+        case kRyCharClassOpenBrace:
+        case kRyCharClassCloseBrace:
+            return next;
+        default:
+            break;
+        }
     }
+    Mark mark = GetMark();
+    RyTokenClass next;
+    RyErrorLock++;
+    if (Next(next) != kRyParseStatusNormal) next = kRyCharClassUnclassified;
+    RyErrorLock--;
+    ReturnTo(mark);
+    return next;
 }
+
+// Cursor primitives.
 
 uint32_t RyTokenScanner::PeekAt(uint32_t n) const
 {
