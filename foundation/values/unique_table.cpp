@@ -1,5 +1,9 @@
 // The process-wide table of uniqued values. It holds no reference of its own: a member stays
-// exactly as long as it lives, and its destruction takes it out.
+// exactly as long as it lives, and its destruction takes it out. Linear probing slows down
+// sharply as the table fills, and a probe walks past deleted slots as it does past live ones,
+// so both count towards the load: when a new member would take it past the capacity step's
+// limit, the table is rebuilt without its deleted slots, one step up unless that leaves it at
+// most half full at the step it has.
 #include "foundation/values/error.h"
 #include "foundation/values/hash_capacities.h"
 #include "foundation/values/memory.h"
@@ -19,6 +23,7 @@ RyValueRef const kDeleted = reinterpret_cast<RyValueRef>(~uintptr_t(0));
 Slot *s_slots = nullptr;
 uint8_t s_capacity_index = 0;
 uint32_t s_count = 0;
+uint32_t s_deleted = 0;
 
 uint32_t Capacity()
 {
@@ -73,18 +78,22 @@ bool Intern(RyValueRef value, bool release, RyValueRef &r_unique)
 
     uint32_t hash = RyValueHash(value);
     Slot *slot = FindSlot(value, hash);
-    if (slot == nullptr)
-    {
-        if (!RyUniqueTableGrow(1)) return false;
-        slot = FirstEmptySlot(hash);
-    }
-
-    if (IsLive(*slot))
+    if (slot != nullptr && IsLive(*slot))
     {
         r_unique = RyValueRetain(slot->value);
         if (release) RyValueRelease(value);
         return true;
     }
+    uint32_t limit = kRyHashTableLimits[s_capacity_index];
+    if (slot == nullptr || (slot->value == nullptr && s_count + s_deleted + 1 > limit))
+    {
+        // Rebuilding at the same step pays for itself only when it frees half the limit.
+        uint32_t entries = s_count + 1 > limit / 2 ? limit + 1 : s_count + 1;
+        if (!RyUniqueTableGrow(entries - s_count)) return false;
+        // The rebuilt table has no deleted slots, so the new member takes the first empty one.
+        slot = FirstEmptySlot(hash);
+    }
+    if (slot->value == kDeleted) s_deleted -= 1;
 
     RyValueRef copy;
     if (!(release ? RyValueCopyAndRelease(value, copy) : RyValueCopy(value, copy))) return false;
@@ -100,7 +109,9 @@ bool Intern(RyValueRef value, bool release, RyValueRef &r_unique)
 
 bool RyUniqueTableGrow(uint32_t extra)
 {
+    // The table never shrinks.
     uint32_t index = RyHashTableCapacityIndexFor(s_count + extra);
+    if (index < s_capacity_index) index = s_capacity_index;
     uint32_t capacity = kRyHashTableCapacities[index];
     Slot *slots;
     if (!RyMemoryNewArray(capacity, slots)) return false;
@@ -112,6 +123,7 @@ bool RyUniqueTableGrow(uint32_t extra)
     for (uint32_t i = 0; i < old_capacity; i++)
         if (IsLive(old_slots[i])) *FirstEmptySlot(old_slots[i].hash) = old_slots[i];
     RyMemoryDeleteArray(old_slots);
+    s_deleted = 0;
     return true;
 }
 
@@ -131,6 +143,7 @@ void RyUniqueTableRemove(RyValueRef value)
             slot.value = kDeleted;
             value->flags &= ~kRyValueFlagUniqued;
             s_count -= 1;
+            s_deleted += 1;
             return;
         }
         index = index + 1 == capacity ? 0 : index + 1;
@@ -153,6 +166,7 @@ void RyUniqueTableFinalize(void)
     s_slots = nullptr;
     s_capacity_index = 0;
     s_count = 0;
+    s_deleted = 0;
 }
 
 bool RyValueInter(RyValueRef value, RyValueRef &r_unique)
