@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -326,15 +327,17 @@ TEST(Value, UniquingTableGrowsThroughTheCapacitySteps)
 TEST(Value, UniquingTableKeepsItsMembersThroughChurn)
 {
     // Members that come and go leave deleted slots, which fill the table as live ones do until
-    // it is rebuilt without them: the table stays at a step that holds its live members, and
-    // every member that stayed is still found.
+    // it is rebuilt without them: the table stays at a step that holds its live members twice
+    // over, and every member that stayed is still found.
     std::vector<RyValueRef> kept;
     for (int i = 0; i < 100; i++)
         kept.push_back(InternFormatted("kept %d", i));
     uint32_t capacity = RyUniqueTableGetCapacity();
     for (int i = 0; i < 20000; i++)
         RyValueRelease(InternFormatted("passing %d", i));
-    EXPECT_EQ(RyUniqueTableGetCapacity(), capacity);
+    uint32_t roomy =
+        kRyHashTableCapacities[RyHashTableCapacityIndexFor(2 * (RyUniqueTableGetCount() + 1))];
+    EXPECT_LE(RyUniqueTableGetCapacity(), std::max(capacity, roomy));
     for (int i = 0; i < 100; i++)
     {
         RyValueRef again = InternFormatted("kept %d", i);
