@@ -321,6 +321,19 @@ TEST(TextFilter, SearchReportsSubjectUnits)
                                           kRyStringOptionCaseless, index));
     EXPECT_EQ(index, 5u);
 
+    // A code point that normalisation turns into something else is found as that.
+    Sample omegas = Sample::Unicode(u"x\u03C9\u0314\u0345y\u1FA1z");
+    ASSERT_TRUE(RyUnicodeFirstIndexOfChar(omegas.chars(), omegas.length(), false, 0x1FA9,
+                                          kRyStringOptionFolded, index));
+    EXPECT_EQ(index, 1u);
+    ASSERT_TRUE(RyUnicodeLastIndexOfChar(omegas.chars(), omegas.length(), false, 0x1FA9,
+                                         kRyStringOptionFolded, index));
+    EXPECT_EQ(index, 5u);
+    Sample angstrom = Sample::Unicode(u"1 \u00C5");
+    ASSERT_TRUE(RyUnicodeFirstIndexOfChar(angstrom.chars(), angstrom.length(), false, 0x212B,
+                                          kRyStringOptionNormalized, index));
+    EXPECT_EQ(index, 2u);
+
     uint64_t found = 0;
     Sample list = Sample::Native("a, b");
     Sample delimiter = Sample::Unicode(u", ");

@@ -167,6 +167,15 @@ bool IsSingleCodepoint(const Text &pattern, RyStringOptions option)
     return pattern.UnitAt(0) < limit;
 }
 
+// Whether normalising UTF-16 text may turn the code point into something else (U+212B into
+// U+00C5, U+1FA9 folded into U+1F61 U+03B9), so that it is found only as a text of its own.
+bool NormalisesApart(const Text &subject, uint32_t codepoint, RyStringOptions option)
+{
+    if (subject.native || !RyStringOptionsAreNormalized(option)) return false;
+    if (codepoint > 0xFFFF) return true;
+    return UnitReader<false>(subject, option).Read(codepoint) == kNeedsChain;
+}
+
 bool FirstIndexOfChar(const Text &subject, uint32_t codepoint, RyStringOptions option,
                       uint32_t &r_index)
 {
@@ -499,13 +508,23 @@ bool RyUnicodeContains(const void *subject, uint32_t subject_length, bool subjec
 bool RyUnicodeFirstIndexOfChar(const void *subject, uint32_t subject_length, bool subject_native,
                                uint32_t codepoint, RyStringOptions option, uint32_t &r_index)
 {
-    return FirstIndexOfChar({subject, subject_length, subject_native}, codepoint, option, r_index);
+    Text text{subject, subject_length, subject_native};
+    char16_t units[2];
+    if (NormalisesApart(text, codepoint, option))
+        return FirstIndexOf(text, {units, RyStringCodepointToSurrogates(codepoint, units), false},
+                            option, r_index);
+    return FirstIndexOfChar(text, codepoint, option, r_index);
 }
 
 bool RyUnicodeLastIndexOfChar(const void *subject, uint32_t subject_length, bool subject_native,
                               uint32_t codepoint, RyStringOptions option, uint32_t &r_index)
 {
-    return LastIndexOfChar({subject, subject_length, subject_native}, codepoint, option, r_index);
+    Text text{subject, subject_length, subject_native};
+    char16_t units[2];
+    if (NormalisesApart(text, codepoint, option))
+        return LastIndexOf(text, {units, RyStringCodepointToSurrogates(codepoint, units), false},
+                           option, r_index);
+    return LastIndexOfChar(text, codepoint, option, r_index);
 }
 
 bool RyUnicodeFind(const void *subject, uint32_t subject_length, bool subject_native,
