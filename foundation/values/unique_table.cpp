@@ -120,8 +120,15 @@ bool RyUniqueTableGrow(uint32_t extra)
     uint32_t old_capacity = Capacity();
     s_slots = slots;
     s_capacity_index = uint8_t(index);
+    // The members land all over the new slots, each a likely cache miss: the slot of a member
+    // a little further on is fetched while this one moves.
+    constexpr uint32_t kAhead = 16;
     for (uint32_t i = 0; i < old_capacity; i++)
+    {
+        if (i + kAhead < old_capacity && IsLive(old_slots[i + kAhead]))
+            __builtin_prefetch(&slots[old_slots[i + kAhead].hash % capacity], 1);
         if (IsLive(old_slots[i])) *FirstEmptySlot(old_slots[i].hash) = old_slots[i];
+    }
     RyMemoryDeleteArray(old_slots);
     s_deleted = 0;
     return true;
