@@ -301,8 +301,8 @@ TEST(Value, InterningGivesOneValuePerText)
 
 TEST(Value, UniquingTableGrowsThroughTheCapacitySteps)
 {
-    // The live count never passes the limit of the table's capacity step, and growing moves
-    // one step up at a time.
+    // The live count never passes three quarters of the capacity, and growing moves one
+    // capacity step up at a time.
     std::vector<RyValueRef> interned;
     int growths = 0;
     for (int i = 0; i < 300; i++)
@@ -311,12 +311,11 @@ TEST(Value, UniquingTableGrowsThroughTheCapacitySteps)
         uint32_t count = RyUniqueTableGetCount();
         interned.push_back(InternFormatted("growth %d", i));
         ASSERT_EQ(RyUniqueTableGetCount(), count + 1);
-        uint32_t step = CapacityStep(RyUniqueTableGetCapacity());
-        EXPECT_LE(RyUniqueTableGetCount(), kRyHashTableLimits[step]);
+        EXPECT_LE(uint64_t(RyUniqueTableGetCount()) * 4, uint64_t(RyUniqueTableGetCapacity()) * 3);
         if (RyUniqueTableGetCapacity() != capacity)
         {
             growths++;
-            EXPECT_EQ(step, CapacityStep(capacity) + 1);
+            EXPECT_EQ(CapacityStep(RyUniqueTableGetCapacity()), CapacityStep(capacity) + 1);
         }
     }
     EXPECT_GE(growths, 1);
@@ -327,17 +326,15 @@ TEST(Value, UniquingTableGrowsThroughTheCapacitySteps)
 TEST(Value, UniquingTableKeepsItsMembersThroughChurn)
 {
     // Members that come and go leave deleted slots, which fill the table as live ones do until
-    // it is rebuilt without them: the table stays at a step that holds its live members twice
-    // over, and every member that stayed is still found.
+    // it is rebuilt without them: the table stays within a few times the size its live members
+    // need, and every member that stayed is still found.
     std::vector<RyValueRef> kept;
     for (int i = 0; i < 100; i++)
         kept.push_back(InternFormatted("kept %d", i));
     uint32_t capacity = RyUniqueTableGetCapacity();
     for (int i = 0; i < 20000; i++)
         RyValueRelease(InternFormatted("passing %d", i));
-    uint32_t roomy =
-        kRyHashTableCapacities[RyHashTableCapacityIndexFor(2 * (RyUniqueTableGetCount() + 1))];
-    EXPECT_LE(RyUniqueTableGetCapacity(), std::max(capacity, roomy));
+    EXPECT_LE(RyUniqueTableGetCapacity(), std::max(capacity, 5 * (RyUniqueTableGetCount() + 1)));
     for (int i = 0; i < 100; i++)
     {
         RyValueRef again = InternFormatted("kept %d", i);

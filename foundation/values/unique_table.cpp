@@ -1,9 +1,9 @@
 // The process-wide table of uniqued values. It holds no reference of its own: a member stays
 // exactly as long as it lives, and its destruction takes it out. Linear probing slows down
 // sharply as the table fills, and a probe walks past deleted slots as it does past live ones,
-// so both count towards the load: when a new member would take it past the capacity step's
-// limit, the table is rebuilt without its deleted slots, one step up unless that leaves it at
-// most half full at the step it has.
+// so both count towards the load: when a new member would fill more than three quarters of the
+// slots, the table is rebuilt without its deleted slots, one capacity step up unless its live
+// members then fill at most half of that at the step it has.
 #include "foundation/values/error.h"
 #include "foundation/values/hash_capacities.h"
 #include "foundation/values/memory.h"
@@ -28,6 +28,11 @@ uint32_t s_deleted = 0;
 uint32_t Capacity()
 {
     return kRyHashTableCapacities[s_capacity_index];
+}
+
+uint32_t MostUsed()
+{
+    return uint32_t(uint64_t(Capacity()) * 3 / 4);
 }
 
 bool IsLive(const Slot &slot)
@@ -68,6 +73,31 @@ Slot *FirstEmptySlot(uint32_t hash)
     return &s_slots[index];
 }
 
+// Moves the live members into a new slot array of the capacity index given.
+bool Rebuild(uint32_t index)
+{
+    uint32_t capacity = kRyHashTableCapacities[index];
+    Slot *slots;
+    if (!RyMemoryNewArray(capacity, slots)) return false;
+
+    Slot *old_slots = s_slots;
+    uint32_t old_capacity = Capacity();
+    s_slots = slots;
+    s_capacity_index = uint8_t(index);
+    // The members land all over the new slots, each a likely cache miss: the slot of a member
+    // a little further on is fetched while this one moves.
+    constexpr uint32_t kAhead = 16;
+    for (uint32_t i = 0; i < old_capacity; i++)
+    {
+        if (i + kAhead < old_capacity && IsLive(old_slots[i + kAhead]))
+            __builtin_prefetch(&slots[old_slots[i + kAhead].hash % capacity], 1);
+        if (IsLive(old_slots[i])) *FirstEmptySlot(old_slots[i].hash) = old_slots[i];
+    }
+    RyMemoryDeleteArray(old_slots);
+    s_deleted = 0;
+    return true;
+}
+
 bool Intern(RyValueRef value, bool release, RyValueRef &r_unique)
 {
     if (RyValueIsUnique(value))
@@ -84,12 +114,12 @@ bool Intern(RyValueRef value, bool release, RyValueRef &r_unique)
         if (release) RyValueRelease(value);
         return true;
     }
-    uint32_t limit = kRyHashTableLimits[s_capacity_index];
-    if (slot == nullptr || (slot->value == nullptr && s_count + s_deleted + 1 > limit))
+    uint32_t most = MostUsed();
+    if (slot == nullptr || (slot->value == nullptr && s_count + s_deleted + 1 > most))
     {
-        // Rebuilding at the same step pays for itself only when it frees half the limit.
-        uint32_t entries = s_count + 1 > limit / 2 ? limit + 1 : s_count + 1;
-        if (!RyUniqueTableGrow(entries - s_count)) return false;
+        // Rebuilding at the same step pays for itself only when it frees half the room.
+        bool up = s_count + 1 > most / 2;
+        if (!Rebuild(up ? s_capacity_index + 1u : s_capacity_index)) return false;
         // The rebuilt table has no deleted slots, so the new member takes the first empty one.
         slot = FirstEmptySlot(hash);
     }
@@ -111,27 +141,7 @@ bool RyUniqueTableGrow(uint32_t extra)
 {
     // The table never shrinks.
     uint32_t index = RyHashTableCapacityIndexFor(s_count + extra);
-    if (index < s_capacity_index) index = s_capacity_index;
-    uint32_t capacity = kRyHashTableCapacities[index];
-    Slot *slots;
-    if (!RyMemoryNewArray(capacity, slots)) return false;
-
-    Slot *old_slots = s_slots;
-    uint32_t old_capacity = Capacity();
-    s_slots = slots;
-    s_capacity_index = uint8_t(index);
-    // The members land all over the new slots, each a likely cache miss: the slot of a member
-    // a little further on is fetched while this one moves.
-    constexpr uint32_t kAhead = 16;
-    for (uint32_t i = 0; i < old_capacity; i++)
-    {
-        if (i + kAhead < old_capacity && IsLive(old_slots[i + kAhead]))
-            __builtin_prefetch(&slots[old_slots[i + kAhead].hash % capacity], 1);
-        if (IsLive(old_slots[i])) *FirstEmptySlot(old_slots[i].hash) = old_slots[i];
-    }
-    RyMemoryDeleteArray(old_slots);
-    s_deleted = 0;
-    return true;
+    return Rebuild(index > s_capacity_index ? index : s_capacity_index);
 }
 
 void RyUniqueTableRemove(RyValueRef value)
