@@ -1,5 +1,6 @@
 // The pickle encodings of values and type informations: one tag byte and a body. Type
 // information tags double as value tags, so a value may be a type information.
+#include <cmath>
 #include <cstdint>
 
 #include "foundation/collections/array_internal.h"
@@ -168,23 +169,35 @@ bool ReadTypeInfoWithTag(RyStreamRef stream, uint8_t tag, RyTypeInfoRef &r_type)
     }
 }
 
+bool ReadReal(double real, RyValueRef &r_value)
+{
+    RyNumberRef number;
+    if (!RyNumberCreateWithReal(real, number)) return false;
+    r_value = number;
+    return true;
+}
+
 bool ReadNumber(RyStreamRef stream, uint8_t tag, RyValueRef &r_value)
 {
     RyNumberRef number;
     switch (tag)
     {
     case kTagZero:
-    case kTagRealZero:
         number = RyValueRetain(kRyZero);
         break;
     case kTagOne:
-    case kTagRealOne:
         number = RyValueRetain(kRyOne);
         break;
     case kTagMinusOne:
-    case kTagRealMinusOne:
         number = RyValueRetain(kRyMinusOne);
         break;
+    // The real tags stand for reals: a value read back keeps the kind it was written with.
+    case kTagRealZero:
+        return ReadReal(0.0, r_value);
+    case kTagRealOne:
+        return ReadReal(1.0, r_value);
+    case kTagRealMinusOne:
+        return ReadReal(-1.0, r_value);
     case kTagPositive:
     {
         // A varint beyond the 32-bit signed range becomes a real rather than wrapping.
@@ -299,7 +312,8 @@ bool WriteNumber(RyStreamRef stream, RyNumberRef number)
                RyPickleWriteVarint(stream, uint32_t(-int64_t(value)));
     }
     double real = RyNumberFetchAsReal(number);
-    if (real == 0.0) return WriteTag(stream, kTagRealZero);
+    // The tag of 0.0 carries no sign, so -0.0 goes under the general tag with its bits.
+    if (real == 0.0 && !std::signbit(real)) return WriteTag(stream, kTagRealZero);
     if (real == 1.0) return WriteTag(stream, kTagRealOne);
     if (real == -1.0) return WriteTag(stream, kTagRealMinusOne);
     return WriteTag(stream, kTagReal) && RyStreamWriteDouble(stream, real);

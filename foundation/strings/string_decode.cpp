@@ -48,6 +48,27 @@ bool IsAscii(const char *bytes, uint32_t count)
     return true;
 }
 
+// ASCII holds seven bits: a byte with its top bit set stands for no ASCII character, so it
+// decodes to "?", as such a character encodes to "?".
+void ReplaceNonAscii(char *x_chars, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; i++)
+        if (static_cast<uint8_t>(x_chars[i]) >= 0x80) x_chars[i] = '?';
+}
+
+bool DecodeAscii(const char *bytes, uint32_t byte_count, RyStringRef &r_string)
+{
+    if (IsAscii(bytes, byte_count))
+        return RyStringCreateWithNativeChars(bytes, byte_count, r_string);
+    void *copy;
+    if (!RyMemoryAllocateCopy(bytes, byte_count, copy)) return false;
+    char *chars = static_cast<char *>(copy);
+    ReplaceNonAscii(chars, byte_count);
+    if (RyStringCreateWithNativeCharsAndRelease(chars, byte_count, r_string)) return true;
+    RyMemoryDeallocate(chars);
+    return false;
+}
+
 // ASCII is native text as it stands. Anything else is decoded in one pass into room for as
 // many units as there are bytes, which no sequence exceeds; the string then copies what it
 // needs, which costs less than a counting pass.
@@ -113,6 +134,7 @@ bool RyStringCreateWithBytes(const void *bytes, uint32_t byte_count, RyStringEnc
     switch (encoding)
     {
     case kRyStringEncodingASCII:
+        return DecodeAscii(static_cast<const char *>(bytes), byte_count, r_string);
     case kRyStringEncodingNative:
         return RyStringCreateWithNativeChars(static_cast<const char *>(bytes), byte_count,
                                              r_string);
@@ -138,8 +160,11 @@ bool RyStringCreateWithBytes(const void *bytes, uint32_t byte_count, RyStringEnc
 bool RyStringCreateWithBytesAndRelease(void *bytes, uint32_t byte_count, RyStringEncoding encoding,
                                        bool is_external, RyStringRef &r_string)
 {
-    if (encoding == kRyStringEncodingASCII || encoding == kRyStringEncodingNative ||
-        byte_count == 0)
+    // Bytes that are not all ASCII are decoded from a copy, so a failure leaves them as they were.
+    bool native = encoding == kRyStringEncodingNative ||
+                  (encoding == kRyStringEncodingASCII &&
+                   IsAscii(static_cast<const char *>(bytes), byte_count));
+    if (native || byte_count == 0)
         return RyStringCreateWithNativeCharsAndRelease(static_cast<char *>(bytes), byte_count,
                                                        r_string);
     if (!RyStringCreateWithBytes(bytes, byte_count, encoding, is_external, r_string)) return false;

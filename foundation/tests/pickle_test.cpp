@@ -387,7 +387,7 @@ TEST_F(PickleTest, ValuesHaveTheirByteForms)
         {Integer(-2), {0x07, 0x02}},
         {Integer(INT32_MIN), {0x07, 0x80, 0x80, 0x80, 0x80, 0x08}},
         {Real(0.0), {0x08}},
-        {Real(-0.0), {0x08}},
+        {Real(-0.0), {0x0B, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
         {Real(1.0), {0x09}},
         {Real(-1.0), {0x0A}},
         {Real(0.5), {0x0B, 0x3F, 0xE0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
@@ -419,14 +419,42 @@ TEST_F(PickleTest, NumbersReadBackAsTheSharedConstantsAndExactReals)
         Bytes bytes;
         RyValueRef constant;
     } kConstants[] = {
-        {{0x03}, kRyZero}, {{0x08}, kRyZero},     {{0x04}, kRyOne},
-        {{0x09}, kRyOne},  {{0x05}, kRyMinusOne}, {{0x0A}, kRyMinusOne},
+        {{0x03}, kRyZero},
+        {{0x04}, kRyOne},
+        {{0x05}, kRyMinusOne},
     };
     for (const auto &c : kConstants)
     {
         ValueRecord read = {};
         ASSERT_TRUE(Read(c.bytes, kValueInfo, &read));
         EXPECT_EQ(read.value, c.constant);
+        RyPickleRelease(&kValueInfo, &read);
+    }
+
+    // A real comes back a real with the very bits it had, whichever tag it went under, and is
+    // written again the same way.
+    const struct
+    {
+        const char *name;
+        double real;
+    } kReals[] = {
+        {"zero", 0.0},       {"negative zero", -0.0}, {"one", 1.0},
+        {"minus one", -1.0}, {"a half", 0.5},         {"not a number", std::nan("")},
+    };
+    for (const auto &c : kReals)
+    {
+        ValueRecord written = {Real(c.real)};
+        Bytes bytes;
+        ASSERT_TRUE(Write(kValueInfo, &written, bytes)) << c.name;
+        ValueRecord read = {};
+        ASSERT_TRUE(Read(bytes, kValueInfo, &read)) << c.name;
+        auto number = static_cast<RyNumberRef>(read.value);
+        EXPECT_TRUE(RyNumberIsReal(number)) << c.name;
+        double back = RyNumberFetchAsReal(number);
+        EXPECT_EQ(std::memcmp(&back, &c.real, sizeof back), 0) << c.name;
+        Bytes again;
+        ASSERT_TRUE(Write(kValueInfo, &read, again)) << c.name;
+        EXPECT_EQ(again, bytes) << c.name;
         RyPickleRelease(&kValueInfo, &read);
     }
 
@@ -448,16 +476,6 @@ TEST_F(PickleTest, NumbersReadBackAsTheSharedConstantsAndExactReals)
         EXPECT_EQ(RyNumberFetchAsReal(number), c.real);
         RyPickleRelease(&kValueInfo, &read);
     }
-
-    ValueRecord nan = {Real(std::nan(""))};
-    Bytes bytes;
-    ASSERT_TRUE(Write(kValueInfo, &nan, bytes));
-    ASSERT_EQ(bytes.size(), 9u);
-    EXPECT_EQ(bytes[0], 0x0B);
-    ValueRecord read = {};
-    ASSERT_TRUE(Read(bytes, kValueInfo, &read));
-    EXPECT_TRUE(std::isnan(RyNumberFetchAsReal(static_cast<RyNumberRef>(read.value))));
-    RyPickleRelease(&kValueInfo, &read);
 }
 
 TEST_F(PickleTest, ContainersRoundTripAndReadBackMutable)
@@ -822,6 +840,8 @@ TEST_F(PickleTest, CountsBeyondWhatTheStreamHoldsAllocateNothing)
         const void *nested;
     } kKinds[] = {
         {kRyPickleKindRecordArray, &kHugeInfo},
+        // Records that write no bytes: the count alone must not run the reader for ever.
+        {kRyPickleKindRecordArray, &kNothingInfo},
         {kRyPickleKindBytes, nullptr},
         {kRyPickleKindUIntArray, nullptr},
         {kRyPickleKindValueArray, nullptr},

@@ -247,7 +247,7 @@ TEST(StringEncodingDecode, DecodesEveryEncodingIntoTheFittingStorage)
          {0x81, 0x8D, 0x8F, 0x90, 0x9D},
          u"\u0081\u008D\u008F\u0090\u009D",
          true},
-        {kRyStringEncodingASCII, {0x63, 0xE9}, u"c\u00E9", true},
+        {kRyStringEncodingASCII, {0x63, 0xE9}, u"c?", true},
         {kRyStringEncodingUTF8, {0xC3, 0xA9}, u"\u00E9", true},
         {kRyStringEncodingUTF8, {0xE2, 0x82, 0xAC}, u"\u20AC", true},
         {kRyStringEncodingUTF8, {0xE4, 0xB8, 0x80}, u"\u4E00", false},
@@ -279,6 +279,34 @@ TEST(StringEncodingDecode, DecodesEveryEncodingIntoTheFittingStorage)
                                             row.encoding, false, string.out()));
         EXPECT_EQ(TextOf(string), row.units) << row.encoding;
         EXPECT_EQ(RyStringIsNative(string), row.native) << row.encoding;
+    }
+}
+
+TEST(StringEncodingDecode, AsciiDecodingAgreesWithAsciiEncoding)
+{
+    // Every byte, decoded as ASCII by either form, gives the text that the native character
+    // of that byte encodes to: itself below 0x80, "?" from there on.
+    for (uint32_t byte = 0; byte < 256; byte++)
+    {
+        char native = char(byte);
+        RyOwned<RyString> character;
+        ASSERT_TRUE(RyStringCreateWithNativeChars(&native, 1, character.out()));
+        bool converted;
+        Bytes encoded = BytesOf(character, kRyStringEncodingASCII, converted);
+        ASSERT_TRUE(converted);
+        ASSERT_EQ(encoded.size(), 1u);
+        EXPECT_EQ(encoded[0], byte < 0x80 ? byte : uint8_t('?')) << byte;
+
+        RyOwned<RyString> decoded;
+        ASSERT_TRUE(
+            RyStringCreateWithBytes(&native, 1, kRyStringEncodingASCII, false, decoded.out()));
+        EXPECT_EQ(TextOf(decoded), std::u16string(1, char16_t(encoded[0]))) << byte;
+        void *buffer;
+        ASSERT_TRUE(RyMemoryAllocateCopy(&native, 1, buffer));
+        RyOwned<RyString> released;
+        ASSERT_TRUE(RyStringCreateWithBytesAndRelease(buffer, 1, kRyStringEncodingASCII, false,
+                                                      released.out()));
+        EXPECT_EQ(TextOf(released), TextOf(decoded)) << byte;
     }
 }
 
