@@ -8,6 +8,7 @@
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/strings/string_internal.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/text/text_filter_internal.h"
 #include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
@@ -16,19 +17,9 @@
 namespace
 {
 
-bool IsHighSurrogate(uint32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(uint32_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 uint32_t UnitsOf(uint32_t codepoint)
 {
-    return codepoint > 0xFFFF ? 2 : 1;
+    return RyUtf16NeedsPair(codepoint) ? 2 : 1;
 }
 
 } // namespace
@@ -80,8 +71,8 @@ uint32_t RyUnicodeSourceFilter::Current()
     if (!m_backwards)
     {
         uint32_t unit = m_units[m_position];
-        if (IsHighSurrogate(unit) && m_position + 1 < m_count &&
-            IsLowSurrogate(m_units[m_position + 1]))
+        if (RyUtf16IsHighSurrogate(unit) && m_position + 1 < m_count &&
+            RyUtf16IsLowSurrogate(m_units[m_position + 1]))
         {
             m_pair = true;
             return RyStringSurrogatesToCodepoint(unit, m_units[m_position + 1]);
@@ -90,7 +81,7 @@ uint32_t RyUnicodeSourceFilter::Current()
     }
     uint32_t index = m_count - m_position - 1;
     uint32_t unit = m_units[index];
-    if (IsLowSurrogate(unit) && index > 0 && IsHighSurrogate(m_units[index - 1]))
+    if (RyUtf16IsLowSurrogate(unit) && index > 0 && RyUtf16IsHighSurrogate(m_units[index - 1]))
     {
         m_pair = true;
         return RyStringSurrogatesToCodepoint(m_units[index - 1], unit);
@@ -151,7 +142,8 @@ uint32_t RyNormalisingFilter::Current()
     if (!m_backwards)
     {
         uint32_t unit = m_buffer[m_index];
-        if (IsHighSurrogate(unit) && m_index + 1 < m_count && IsLowSurrogate(m_buffer[m_index + 1]))
+        if (RyUtf16IsHighSurrogate(unit) && m_index + 1 < m_count &&
+            RyUtf16IsLowSurrogate(m_buffer[m_index + 1]))
         {
             m_pair = true;
             return RyStringSurrogatesToCodepoint(unit, m_buffer[m_index + 1]);
@@ -160,7 +152,7 @@ uint32_t RyNormalisingFilter::Current()
     }
     uint32_t index = m_count - m_index - 1;
     uint32_t unit = m_buffer[index];
-    if (IsLowSurrogate(unit) && index > 0 && IsHighSurrogate(m_buffer[index - 1]))
+    if (RyUtf16IsLowSurrogate(unit) && index > 0 && RyUtf16IsHighSurrogate(m_buffer[index - 1]))
     {
         m_pair = true;
         return RyStringSurrogatesToCodepoint(m_buffer[index - 1], unit);

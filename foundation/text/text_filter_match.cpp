@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "foundation/strings/string_index.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/text/text_filter.h"
 #include "foundation/text/text_filter_internal.h"
 #include "foundation/text/unicode.h"
@@ -59,9 +60,9 @@ uint32_t HashUnit(uint32_t hash, uint32_t unit)
 
 uint32_t HashCodepoint(uint32_t hash, uint32_t codepoint)
 {
-    if (codepoint <= 0xFFFF) return HashUnit(hash, codepoint);
-    hash = HashUnit(hash, 0xD7C0 + (codepoint >> 10));
-    return HashUnit(hash, 0xDC00 | (codepoint & 0x3FF));
+    if (!RyUtf16NeedsPair(codepoint)) return HashUnit(hash, codepoint);
+    hash = HashUnit(hash, RyUtf16HighSurrogateOf(codepoint));
+    return HashUnit(hash, RyUtf16LowSurrogateOf(codepoint));
 }
 
 // What a unit of a text gives when no filter is needed to read it: the code point the chain
