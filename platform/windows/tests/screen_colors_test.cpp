@@ -96,9 +96,8 @@ TEST(ScreenColors, ParseReadsNumbersIndicesAndNames)
 TEST(ScreenColors, PaletteHoldsSystemColoursCubeAndGreys)
 {
     const std::pair<uint32_t, uint32_t> rows[] = {
-        {0, 0x000000},   {9, 0xA6CAF0},   {10, 0x000000}, {11, 0x000033},
-        {225, 0xFFFFFF}, {226, 0x101010}, {245, 0xF4F4F4}, {246, 0xFFF6F0},
-        {255, 0xFFFFFF}, {256, 0x000000},
+        {0, 0x000000},   {9, 0xA6CAF0},   {10, 0x000000},  {11, 0x000033},  {225, 0xFFFFFF},
+        {226, 0x101010}, {245, 0xF4F4F4}, {246, 0xFFF6F0}, {255, 0xFFFFFF}, {256, 0x000000},
     };
     for (auto [index, rgb] : rows)
     {
