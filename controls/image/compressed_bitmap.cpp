@@ -1,5 +1,6 @@
 // The legacy compressed record: its life, and the layouts of its planes and masks (1 bit per
 // pixel, most significant first, rows padded to a multiple of 4 bytes).
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,9 +47,13 @@ bool RyCompressedBitmapCopy(const RyCompressedBitmap *record, RyCompressedBitmap
               CopyBytes(record->mask, record->mask_size, copy->mask);
     if (ok && record->colors != nullptr && record->colors_length != 0)
     {
-        ok = CopyBytes(record->colors, size_t{record->colors_length} * sizeof(RyColor),
-                       reinterpret_cast<uint8_t *&>(copy->colors));
-        if (ok) copy->colors_length = record->colors_length;
+        uint8_t *colors;
+        ok = CopyBytes(record->colors, size_t{record->colors_length} * sizeof(RyColor), colors);
+        if (ok)
+        {
+            copy->colors = reinterpret_cast<RyColor *>(colors);
+            copy->colors_length = record->colors_length;
+        }
     }
     uint32_t planes = record->color_count >= 1 && record->color_count <= 8 && record->planes
                           ? record->color_count
@@ -118,7 +123,17 @@ void RyBitmapFillPlane(RyBitmap *bitmap, const uint8_t *plane, uint32_t plane_st
     {
         uint32_t *row = RyBitmapRow(bitmap, y);
         const uint8_t *bits = plane + size_t{y} * plane_stride;
-        for (uint32_t x = 0; x < bitmap->width; x++)
-            if ((bits[x >> 3] >> (7 - (x & 7))) & 1) row[x] = pixel;
+        for (uint32_t x = 0; x < bitmap->width; x += 8)
+        {
+            uint8_t byte = bits[x >> 3];
+            // Whole bytes of clear or set bits are the common case of a plane.
+            if (byte == 0) continue;
+            uint32_t end = std::min(x + 8, bitmap->width);
+            if (byte == 0xFF)
+                std::fill(row + x, row + end, pixel);
+            else
+                for (uint32_t i = x; i < end; i++)
+                    if ((byte >> (7 - (i - x))) & 1) row[i] = pixel;
+        }
     }
 }

@@ -59,6 +59,11 @@ RY_API [[nodiscard]] bool RyRunLengthDecodeRows(const uint8_t *stream, size_t si
                                                 uint32_t row_bytes, uint32_t row_count,
                                                 uint8_t *output, size_t output_bytes);
 
+// The pixel decoder over whole words, each or-ed with or_bits; r_written counts the words the
+// stream covered.
+[[nodiscard]] bool RyRunLengthDecodePixelWords(const uint8_t *stream, size_t size, uint32_t *words,
+                                               size_t room, uint32_t or_bits, size_t &r_written);
+
 RY_API uint32_t RyMaskRowStride(uint32_t width);
 // Zero-filled planes for indices [first, first + count), back to back; free with std::free.
 RY_API [[nodiscard]] bool RyIndexedBitmapGetPlanes(const RyIndexedBitmap *indexed, uint32_t first,

@@ -4,7 +4,8 @@
 // index i mean colour i, and the transparent entry lies just beyond the counted colours.
 //
 // A record comes from a stack file, so the decoder checks it against itself before it
-// allocates anything, and pixels no stream covers are left transparent black.
+// allocates anything; pixels no stream covers never show old heap bytes.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -151,7 +152,8 @@ bool RecordIsSound(const RyCompressedBitmap *record)
     return true;
 }
 
-bool DecodeIndices(const RyCompressedBitmap *record, RyBitmap *bitmap)
+// Every pixel is written: indices past the colour count give `outside`.
+bool DecodeIndices(const RyCompressedBitmap *record, RyBitmap *bitmap, uint32_t outside)
 {
     uint32_t c = record->color_count;
     uint32_t row_bytes = IndexRowBytes(record->width, c);
@@ -171,9 +173,9 @@ bool DecodeIndices(const RyCompressedBitmap *record, RyBitmap *bitmap)
             for (uint32_t x = record->width; x-- > 0;)
                 row[x] = uint8_t(x & 1 ? packed[x >> 1] >> 4 : packed[x >> 1] & 0x0F);
         }
-    uint32_t pixels[kRyPaletteMaxColors] = {};
-    for (uint32_t i = 0; i < c; i++)
-        pixels[i] = PixelOf(record->colors[i]);
+    uint32_t pixels[kRyPaletteMaxColors];
+    for (uint32_t i = 0; i < kRyPaletteMaxColors; i++)
+        pixels[i] = i < c ? PixelOf(record->colors[i]) : outside;
     for (uint32_t y = 0; y < record->height; y++)
     {
         uint32_t *row = RyBitmapRow(bitmap, y);
@@ -313,26 +315,38 @@ bool RyCompressedBitmapDecodeLegacy(const RyCompressedBitmap *record, RyBitmap *
 {
     if (record == nullptr || !RecordIsSound(record)) return false;
     BitmapHolder holder;
-    if (!RyBitmapCreateCleared(record->width, record->height, holder.bitmap)) return false;
+    if (!RyBitmapCreate(record->width, record->height, holder.bitmap)) return false;
     RyBitmap *bitmap = holder.bitmap;
+    // Without a mask every pixel is opaque, so the decoders set alpha as they write, and what
+    // no stream covers is opaque black; with one, the mask decides and uncovered pixels are 0.
+    bool masked = record->mask != nullptr;
+    uint32_t base = masked ? 0 : 0xFF000000;
     uint32_t c = record->color_count;
-    bool ok = c == 0  ? RyRunLengthDecodePixels(record->data, record->data_size, bitmap->pixels,
-                                                size_t{bitmap->stride} * bitmap->height)
-              : c > 8 ? DecodeIndices(record, bitmap)
-                      : DecodePlanes(record, bitmap);
-    if (!ok) return false;
-    if (record->mask != nullptr)
+    size_t pixel_count = size_t{bitmap->width} * bitmap->height;
+    auto *words = reinterpret_cast<uint32_t *>(bitmap->pixels);
+    if (c == 0)
+    {
+        size_t written;
+        if (!RyRunLengthDecodePixelWords(record->data, record->data_size, words, pixel_count, base,
+                                         written))
+            return false;
+        std::fill(words + written, words + pixel_count, base);
+    }
+    else if (c > 8)
+    {
+        if (!DecodeIndices(record, bitmap, base)) return false;
+    }
+    else
+    {
+        std::fill(words, words + pixel_count, base);
+        if (!DecodePlanes(record, bitmap)) return false;
+    }
+    if (masked)
     {
         if (!ApplyMask(record, bitmap)) return false;
     }
     else
     {
-        for (uint32_t y = 0; y < bitmap->height; y++)
-        {
-            uint32_t *row = RyBitmapRow(bitmap, y);
-            for (uint32_t x = 0; x < bitmap->width; x++)
-                row[x] |= 0xFF000000;
-        }
         bitmap->has_transparency = false;
         bitmap->has_alpha = false;
     }

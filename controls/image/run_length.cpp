@@ -117,10 +117,9 @@ bool RyRunLengthEncodeRows(const uint8_t *rows, uint32_t row_bytes, uint32_t row
     return ok;
 }
 
-bool RyRunLengthDecodePixels(const uint8_t *stream, size_t size, void *words, size_t output_bytes)
+bool RyRunLengthDecodePixelWords(const uint8_t *stream, size_t size, uint32_t *words, size_t room,
+                                 uint32_t or_bits, size_t &r_written)
 {
-    auto *out = static_cast<uint8_t *>(words);
-    size_t room = output_bytes / 4;
     size_t at = 0, p = 0;
     while (p < size)
     {
@@ -134,12 +133,21 @@ bool RyRunLengthDecodePixels(const uint8_t *stream, size_t size, void *words, si
             const uint8_t *item = stream + p + (header & 0x80 ? 0 : 4 * i);
             uint32_t pixel = uint32_t(item[0]) << 24 | uint32_t(item[1]) << 16 |
                              uint32_t(item[2]) << 8 | item[3];
-            std::memcpy(out + 4 * (at + i), &pixel, 4);
+            std::memcpy(words + at + i, &pixel, 4);
+            words[at + i] |= or_bits;
         }
         p += needed;
         at += count;
     }
+    r_written = at;
     return true;
+}
+
+bool RyRunLengthDecodePixels(const uint8_t *stream, size_t size, void *words, size_t output_bytes)
+{
+    size_t written;
+    return RyRunLengthDecodePixelWords(stream, size, static_cast<uint32_t *>(words),
+                                       output_bytes / 4, 0, written);
 }
 
 bool RyRunLengthDecodeBytes(const uint8_t *stream, size_t size, uint8_t *bytes, size_t output_bytes)
