@@ -67,6 +67,10 @@ TEST(BitmapScale, SplineReductionKeepsARampsSpanMeans)
     BitmapPtr scaled = Scale(source.get(), 5, 1, kRyImageResizeQualityBest);
     for (uint32_t k = 0; k < 5; k++)
         EXPECT_EQ(RyBitmapGetPixel(scaled.get(), k, 0), Grey(k * 50 + 25)) << k;
+    // Enlarged to 125, output k samples the ramp at the start of its span, k / 5 intervals in.
+    BitmapPtr enlarged = Scale(source.get(), 125, 1, kRyImageResizeQualityBest);
+    for (uint32_t k = 0; k < 125; k++)
+        EXPECT_EQ(RyBitmapGetPixel(enlarged.get(), k, 0), Grey(2 * k)) << k;
 }
 
 TEST(BitmapScale, BilinearUsesTheLastColumnAsItsOwnNeighbour)

@@ -133,6 +133,45 @@ TEST(BitmapBlit, CopyRectOutsideTheSourceIsTransparent)
     EXPECT_EQ(PixelsOf(whole), PixelsOf(source.get()));
 }
 
+TEST(BitmapBlit, BlitRectClipsTheSourceAndMovesTheDestinationWithIt)
+{
+    BitmapPtr source = MakeBitmap(2, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004});
+    BitmapPtr target = MakeBitmap(3, 2, std::vector<uint32_t>(6, 0xFFFFFFFF));
+    // The rectangle starts left of the source: its first column falls away and the copy
+    // lands one column further right.
+    RyBitmapBlitRect(target.get(), source.get(), 0, 0, {-1, 0, 3, 1});
+    EXPECT_EQ(PixelsOf(target.get()), (std::vector<uint32_t>{0xFFFFFFFF, 0xFF000001, 0xFF000002,
+                                                             0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}));
+}
+
+TEST(BitmapBlit, RectanglesAreClippedToTheBitmap)
+{
+    BitmapPtr bitmap = MakeBitmap(3, 2, std::vector<uint32_t>(6, 0xFF0000FF));
+    RyBitmapClearRect(bitmap.get(), {2, -1, 5, 2});
+    EXPECT_EQ(PixelsOf(bitmap.get()), (std::vector<uint32_t>{0xFF0000FF, 0xFF0000FF, 0, 0xFF0000FF,
+                                                             0xFF0000FF, 0xFF0000FF}));
+    EXPECT_TRUE(bitmap->has_transparency);
+    const uint32_t patch[2] = {0xFF00FF00, 0x80FF0000};
+    RyBitmapSetRect(bitmap.get(), {0, 1, 2, 1}, patch, 8);
+    EXPECT_TRUE(bitmap->has_alpha);
+    uint32_t copied[2] = {};
+    RyBitmapGetRect(bitmap.get(), 0, 1, 2, 1, copied, 8);
+    EXPECT_EQ(copied[1], 0x80FF0000u);
+    // Only the part inside the bitmap is written, premultiplied.
+    uint32_t buffer[4] = {7, 7, 7, 7};
+    RyBitmapCopyRectPremultiplied(bitmap.get(), 1, 1, 4, 1, buffer, 16);
+    EXPECT_EQ(buffer[0], 0x80800000u);
+    EXPECT_EQ(buffer[1], 0xFF0000FFu);
+    EXPECT_EQ(buffer[2], 7u);
+}
+
+TEST(BitmapPremultiply, ClampToAlphaLowersChannels)
+{
+    BitmapPtr bitmap = MakeBitmap(2, 1, {0x80FF4010, 0x00FFFFFF});
+    RyBitmapClampToAlpha(bitmap.get());
+    EXPECT_EQ(PixelsOf(bitmap.get()), (std::vector<uint32_t>{0x80804010, 0}));
+}
+
 TEST(BitmapMask, AlphaToMaskPadsTheLastByte)
 {
     std::vector<uint32_t> pixels(9, 0x01000000);
