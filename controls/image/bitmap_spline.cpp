@@ -16,8 +16,11 @@ struct Line
 {
     // The samples, as fractions of 255.
     double *y;
-    // Elimination factors, and the right-hand sides that become the derivatives.
+    // Reciprocals of the elimination factors, which depend on the line's length alone and
+    // are computed once for all lines of that length.
     double *f;
+    uint32_t f_length;
+    // The right-hand sides that become the derivatives.
     double *d;
 };
 
@@ -26,22 +29,28 @@ uint8_t ToByte(double value)
     return uint8_t(std::floor(std::clamp(value, 0.0, 1.0) * 255 + 0.5));
 }
 
-void SolveDerivatives(const Line &line, uint32_t n)
+void SolveDerivatives(Line &line, uint32_t n)
 {
     const double *y = line.y;
-    double *f = line.f, *g = line.d;
-    f[n - 1] = 2;
+    double *r = line.f, *g = line.d;
+    if (line.f_length != n)
+    {
+        double f = 2;
+        r[n - 1] = 1 / f;
+        for (uint32_t i = n - 2; i >= 1; i--)
+        {
+            f = 4 - r[i + 1];
+            r[i] = 1 / f;
+        }
+        r[0] = 1 / (2 - r[1]);
+        line.f_length = n;
+    }
     g[n - 1] = 3 * (y[n - 1] - y[n - 2]);
     for (uint32_t i = n - 2; i >= 1; i--)
-    {
-        f[i] = 4 - 1 / f[i + 1];
-        g[i] = 3 * (y[i + 1] - y[i - 1]) - g[i + 1] / f[i + 1];
-    }
-    f[0] = 2 - 1 / f[1];
-    g[0] = 3 * (y[1] - y[0]) - g[1] / f[1];
-    g[0] = g[0] / f[0];
+        g[i] = 3 * (y[i + 1] - y[i - 1]) - g[i + 1] * r[i + 1];
+    g[0] = (3 * (y[1] - y[0]) - g[1] * r[1]) * r[0];
     for (uint32_t i = 0; i + 1 < n; i++)
-        g[i + 1] = (g[i + 1] - g[i]) / f[i + 1];
+        g[i + 1] = (g[i + 1] - g[i]) * r[i + 1];
 }
 
 struct Interval
@@ -59,7 +68,7 @@ Interval IntervalOf(const Line &line, uint32_t i)
     return {y0, d0, 3 * (y1 - y0) - 2 * d0 - d1, 2 * (y0 - y1) + d0 + d1};
 }
 
-void ResampleLine(const Line &line, uint32_t n, uint32_t m, uint8_t *out)
+void ResampleLine(Line &line, uint32_t n, uint32_t m, uint8_t *out)
 {
     const double *y = line.y;
     if (n == m)
@@ -129,50 +138,54 @@ void ResampleLine(const Line &line, uint32_t n, uint32_t m, uint8_t *out)
     }
 }
 
+// One line of words through all four channels, from `from` (n words) into `to` (m words).
+void ResampleWords(Line &line, const uint32_t *from, uint32_t n, uint32_t *to, uint32_t m,
+                   uint8_t *bytes)
+{
+    std::fill_n(to, m, 0u);
+    // Red, green, blue, alpha.
+    static const int kShifts[4] = {16, 8, 0, 24};
+    for (int shift : kShifts)
+    {
+        for (uint32_t i = 0; i < n; i++)
+            line.y[i] = ((from[i] >> shift) & 0xFF) / 255.0;
+        ResampleLine(line, n, m, bytes);
+        for (uint32_t i = 0; i < m; i++)
+            to[i] |= uint32_t(bytes[i]) << shift;
+    }
+}
+
 } // namespace
 
 bool RyBitmapScaleSpline(const RyBitmap *source, RyBitmap *target)
 {
     uint32_t sw = source->width, sh = source->height, dw = target->width, dh = target->height;
     RyBitmap *middle;
-    if (!RyBitmapCreateCleared(dw, sh, middle)) return false;
+    if (!RyBitmapCreate(dw, sh, middle)) return false;
     size_t longest = std::max({sw, sh, dw, dh});
     auto *work = static_cast<double *>(std::malloc(longest * 3 * sizeof(double)));
+    auto *words = static_cast<uint32_t *>(std::malloc(longest * 2 * sizeof(uint32_t)));
     auto *bytes = static_cast<uint8_t *>(std::malloc(longest));
-    if (work == nullptr || bytes == nullptr)
+    bool ok = work != nullptr && words != nullptr && bytes != nullptr;
+    if (ok)
     {
-        std::free(work);
-        std::free(bytes);
-        RyBitmapDestroy(middle);
-        return false;
-    }
-    Line line = {work, work + longest, work + 2 * longest};
-    // Red, green, blue, alpha.
-    static const int kShifts[4] = {16, 8, 0, 24};
-    for (uint32_t row = 0; row < sh; row++)
-    {
-        const uint32_t *from = RyBitmapRow(source, row);
-        uint32_t *to = RyBitmapRow(middle, row);
-        for (int shift : kShifts)
-        {
-            for (uint32_t x = 0; x < sw; x++)
-                line.y[x] = ((from[x] >> shift) & 0xFF) / 255.0;
-            ResampleLine(line, sw, dw, bytes);
-            for (uint32_t x = 0; x < dw; x++)
-                to[x] |= uint32_t(bytes[x]) << shift;
-        }
-    }
-    for (uint32_t column = 0; column < dw; column++)
-        for (int shift : kShifts)
+        Line line = {work, work + longest, 0, work + 2 * longest};
+        for (uint32_t row = 0; row < sh; row++)
+            ResampleWords(line, RyBitmapRow(source, row), sw, RyBitmapRow(middle, row), dw, bytes);
+        // A column is gathered once and scattered once, not once per channel.
+        uint32_t *column_in = words, *column_out = words + longest;
+        for (uint32_t column = 0; column < dw; column++)
         {
             for (uint32_t y = 0; y < sh; y++)
-                line.y[y] = ((RyBitmapRow(middle, y)[column] >> shift) & 0xFF) / 255.0;
-            ResampleLine(line, sh, dh, bytes);
+                column_in[y] = RyBitmapRow(middle, y)[column];
+            ResampleWords(line, column_in, sh, column_out, dh, bytes);
             for (uint32_t y = 0; y < dh; y++)
-                RyBitmapRow(target, y)[column] |= uint32_t(bytes[y]) << shift;
+                RyBitmapRow(target, y)[column] = column_out[y];
         }
+    }
     std::free(work);
+    std::free(words);
     std::free(bytes);
     RyBitmapDestroy(middle);
-    return true;
+    return ok;
 }
