@@ -1,8 +1,9 @@
 // Exact indexing, dithered nearest-colour mapping and the median cut over 3 and 12 Mpixel
 // pictures, per pixel, so that their growth with the picture's size shows.
+#include <benchmark/benchmark.h>
+
 #include "controls/image/bench/bench_pictures.h"
 #include "controls/image/indexed_bitmap.h"
-#include "foundation/bench/bench_main.h"
 
 namespace
 {
@@ -65,7 +66,5 @@ BENCHMARK(BM_QuantizeMedianCut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return RyBenchmarkMain(argc, argv);
-}
+// The pixel code needs no foundation start-up, so benchmark's own main serves.
+BENCHMARK_MAIN();

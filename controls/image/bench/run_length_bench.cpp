@@ -5,9 +5,10 @@
 
 #include <zlib.h>
 
+#include <benchmark/benchmark.h>
+
 #include "controls/image/bench/bench_pictures.h"
 #include "controls/image/compressed_bitmap.h"
-#include "foundation/bench/bench_main.h"
 
 namespace
 {
@@ -104,7 +105,5 @@ BENCHMARK(BM_ZlibUncompress)->Apply(Sizes);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return RyBenchmarkMain(argc, argv);
-}
+// The pixel code needs no foundation start-up, so benchmark's own main serves.
+BENCHMARK_MAIN();

@@ -2,9 +2,10 @@
 // with pixman's bilinear scaling of the same pixels beside the bilinear kernel.
 #include <pixman.h>
 
+#include <benchmark/benchmark.h>
+
 #include "controls/image/bench/bench_pictures.h"
 #include "controls/image/bitmap_scale.h"
-#include "foundation/bench/bench_main.h"
 
 namespace
 {
@@ -72,7 +73,5 @@ BENCHMARK(BM_PixmanBilinear)->Apply(PixmanSizes);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return RyBenchmarkMain(argc, argv);
-}
+// The pixel code needs no foundation start-up, so benchmark's own main serves.
+BENCHMARK_MAIN();
