@@ -55,7 +55,7 @@ bool RyImageRepGetMetadataArray(RyImageRep *rep, RyArrayRef &r_array)
     {
         RyOwned<RyNumber> density;
         if (!RyNumberCreateWithReal(metadata.density, density.out()) ||
-            !RyArrayStoreValue(array, false, RyNAME("density"), density))
+            !RyArrayStoreValue(array, false, RyNAME("density"), RyValueOf(density.get())))
             return false;
     }
     return RyArrayCopy(array, r_array);
