@@ -113,11 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (walked == kRyTextChunkUnitCodepoint)
             RY_FUZZ_CHECK(chunks.size() == CodepointCount(part));
     }
+    char16_t delimiter = unit == kRyTextChunkUnitLine ? line_delimiter : item_delimiter;
+    // The delimiter search matches whole code points, never half of a surrogate pair.
+    bool whole_delimiter = delimiter < 0xD800 || delimiter > 0xDFFF;
     if ((unit == kRyTextChunkUnitLine || unit == kRyTextChunkUnitItem) &&
-        options == kRyStringOptionExact)
+        options == kRyStringOptionExact && whole_delimiter)
     {
-        std::vector<std::u16string> expected =
-            Split(part, unit == kRyTextChunkUnitLine ? line_delimiter : item_delimiter);
+        std::vector<std::u16string> expected = Split(part, delimiter);
         RY_FUZZ_CHECK(chunks.size() == expected.size());
         for (size_t i = 0; i < chunks.size(); i++)
             RY_FUZZ_CHECK(text.substr(chunks[i].offset, chunks[i].length) == expected[i]);

@@ -2,7 +2,6 @@
 // accepts, the writer must write, and reading that again must give the same record; a stream
 // that cannot tell its length (which grows arrays instead of sizing them at once) must accept
 // exactly what a memory stream accepts, and read the same record from it.
-#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>

@@ -3,9 +3,8 @@
 // scanner's lookup of a token must find the row the table lookup finds for the same word.
 #include <string>
 
-#include "foundation/fuzz/fuzz_support.h"
 #include "script/builtin_constants.h"
-#include "script/diagnostic_list.h"
+#include "script/fuzz/script_fuzz_support.h"
 #include "script/keyword_tables.h"
 #include "script/token_scanner.h"
 
@@ -45,8 +44,7 @@ const RyBuiltinConstant *LinearConstant(const std::string &word)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    RyFuzzStartFoundation();
-    static RyDiagnosticList *const errors = RyParseErrors = new RyDiagnosticList;
+    RyFuzzStartScript();
     RyFuzzInput input(data, size);
     auto index = RyKeywordTableIndex(input.Below(kRyKeywordTableCount));
     std::string word = input.Bytes(kLongestWord);
@@ -77,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         else
             RY_FUZZ_CHECK(status == kRyParseStatusNormal ? scanned == row : row == nullptr);
     }
-    errors->Clear();
+    RyParseErrors->Clear();
     RyFuzzDropError();
     return 0;
 }

@@ -4,17 +4,13 @@
 // reading again gives the same token (what every look-ahead of the parsers relies on).
 #include <string>
 
-#include "foundation/fuzz/fuzz_support.h"
-#include "script/diagnostic_list.h"
+#include "script/fuzz/script_fuzz_support.h"
 #include "script/token_scanner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    RyFuzzStartFoundation();
-    static RyDiagnosticList *const errors = RyParseErrors = new RyDiagnosticList;
-    static RyDiagnosticList *const exec_errors = RyExecErrors = new RyDiagnosticList;
-    (void)exec_errors;
-    errors->Clear();
+    RyFuzzStartScript();
+    RyParseErrors->Clear();
 
     RyFuzzInput input(data, size);
     uint8_t flags = input.Byte();
@@ -65,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         RY_FUZZ_CHECK(std::u16string(scanner.GetTokenChars(), scanner.GetTokenLength()) == token);
         line = scanner.GetLine();
     }
-    errors->Clear();
+    RyParseErrors->Clear();
     RyFuzzDropError();
     return 0;
 }
