@@ -5,8 +5,7 @@
 // must be the model's bounds.
 #include <algorithm>
 #include <climits>
-#include <set>
-#include <utility>
+#include <iterator>
 #include <vector>
 
 #include "foundation/fuzz/fuzz_support.h"
@@ -19,7 +18,43 @@ namespace
 constexpr uint32_t kRegionCount = 3;
 constexpr uint32_t kLongestProgram = 32;
 
-using Pixels = std::set<std::pair<int32_t, int32_t>>;
+// A set of pixels: sorted keys, row by row and left to right within a row, as bands run.
+using Pixels = std::vector<uint64_t>;
+
+uint64_t Key(int32_t x, int32_t y)
+{
+    return uint64_t(uint32_t(y) ^ 0x80000000u) << 32 | (uint32_t(x) ^ 0x80000000u);
+}
+
+int32_t XOf(uint64_t key)
+{
+    return int32_t(uint32_t(key) ^ 0x80000000u);
+}
+
+int32_t YOf(uint64_t key)
+{
+    return int32_t(uint32_t(key >> 32) ^ 0x80000000u);
+}
+
+void Sort(Pixels &pixels)
+{
+    std::sort(pixels.begin(), pixels.end());
+    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+}
+
+Pixels Union(const Pixels &a, const Pixels &b)
+{
+    Pixels result;
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(result));
+    return result;
+}
+
+Pixels Intersection(const Pixels &a, const Pixels &b)
+{
+    Pixels result;
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(result));
+    return result;
+}
 
 struct Walk
 {
@@ -37,7 +72,7 @@ Pixels PixelsOf(RyGIntegerRectangle rect)
     Pixels pixels;
     for (int32_t y = rect.y; y < rect.y + rect.height; y++)
         for (int32_t x = rect.x; x < rect.x + rect.width; x++)
-            pixels.insert({x, y});
+            pixels.push_back(Key(x, y));
     return pixels;
 }
 
@@ -55,15 +90,20 @@ void Check(RyGRegionRef region, const Pixels &model)
             RY_FUZZ_CHECK(rect.y > previous->y ||
                           (rect.y == previous->y && rect.x >= previous->x + previous->width));
         previous = &rect;
-        for (const auto &pixel : PixelsOf(rect))
-            RY_FUZZ_CHECK(covered.insert(pixel).second);
+        Pixels pixels = PixelsOf(rect);
+        covered.insert(covered.end(), pixels.begin(), pixels.end());
     }
+    size_t count = covered.size();
+    Sort(covered);
+    // Rectangles that overlapped would have covered some pixel twice.
+    RY_FUZZ_CHECK(covered.size() == count);
     RY_FUZZ_CHECK(covered == model);
     RY_FUZZ_CHECK(RyGRegionIsEmpty(region) == model.empty());
     if (model.empty()) return;
     int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
-    for (auto [x, y] : model)
+    for (uint64_t key : model)
     {
+        int32_t x = XOf(key), y = YOf(key);
         left = std::min(left, x);
         top = std::min(top, y);
         right = std::max(right, x + 1);
@@ -89,12 +129,14 @@ RyGAffineTransform QuarterTurn(uint32_t choice, int32_t tx, int32_t ty)
 Pixels Transformed(const Pixels &pixels, const RyGAffineTransform &t)
 {
     Pixels result;
-    for (auto [x, y] : pixels)
+    for (uint64_t key : pixels)
     {
+        int32_t x = XOf(key), y = YOf(key);
         float x0 = t.a * x + t.c * y + t.tx, y0 = t.b * x + t.d * y + t.ty;
         float x1 = t.a * (x + 1) + t.c * (y + 1) + t.tx, y1 = t.b * (x + 1) + t.d * (y + 1) + t.ty;
-        result.insert({int32_t(std::min(x0, x1)), int32_t(std::min(y0, y1))});
+        result.push_back(Key(int32_t(std::min(x0, x1)), int32_t(std::min(y0, y1))));
     }
+    Sort(result);
     return result;
 }
 
@@ -138,39 +180,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         case 3:
             RY_FUZZ_CHECK(RyGRegionAddRect(region, rect));
-            model.insert(rect_pixels.begin(), rect_pixels.end());
+            model = Union(model, rect_pixels);
             break;
         case 4:
             RY_FUZZ_CHECK(RyGRegionAddRegion(region, regions[other]));
-            model.insert(models[other].begin(), models[other].end());
+            model = Union(model, models[other]);
             break;
         case 5:
-        {
             RY_FUZZ_CHECK(RyGRegionIntersectRect(region, rect));
-            Pixels kept;
-            for (const auto &pixel : model)
-                if (rect_pixels.count(pixel) != 0) kept.insert(pixel);
-            model = kept;
+            model = Intersection(model, rect_pixels);
             break;
-        }
         case 6:
-        {
             RY_FUZZ_CHECK(RyGRegionIntersectRegion(region, regions[other]));
-            Pixels kept;
-            for (const auto &pixel : model)
-                if (models[other].count(pixel) != 0) kept.insert(pixel);
-            model = kept;
+            model = Intersection(model, models[other]);
             break;
-        }
         case 7:
         {
             // Offsets stay small, so no coordinate comes near the limits of 32 bits.
             int32_t dx = int8_t(input.Byte()) / 4, dy = int8_t(input.Byte()) / 4;
             RY_FUZZ_CHECK(RyGRegionOffset(region, dx, dy));
-            Pixels moved;
-            for (auto [x, y] : model)
-                moved.insert({x + dx, y + dy});
-            model = moved;
+            // Moving every pixel by the same amount keeps their order.
+            for (uint64_t &key : model)
+                key = Key(XOf(key) + dx, YOf(key) + dy);
             break;
         }
         default:
