@@ -1,8 +1,10 @@
 // Every text-to-number entry. The input is the text; its first bytes also give an integer and a
 // real to print and read back. Checks: plain decimal and hexadecimal integers read as a
 // separate, simple reading of their digits says; printed numbers read back exactly (reals bit
-// for bit); native, UTF-16 and data forms of one text read the same; the longest number at the
-// head of a text reads the same on its own; booleans are "true" and "false" in any case.
+// for bit), before a list's separator too; native, UTF-16 and data forms of one text read the
+// same; a range of a string, and the longest number at the head of a text, read the same as
+// those characters on their own; what reads as an integer reads as that number; booleans are
+// "true" and "false" in any case.
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -102,6 +104,13 @@ void CheckPrinted(int32_t integer, double real)
     RY_FUZZ_CHECK(ScanInteger(text, false, false) == integer);
     RY_FUZZ_CHECK(ScanInteger(std::string(" ") + text + ".000 ", false, false) == integer);
     RY_FUZZ_CHECK(ScanInteger(std::string(text) + ".4", true, false) == integer);
+    // A list's separator ends the number, and what follows stays for the next one.
+    std::string listed = std::string(text) + ",7";
+    bool done;
+    RyCharSpan rest;
+    RY_FUZZ_CHECK(RyTypeConvertStringSpanToInteger({listed.data(), listed.size()}, ',', false,
+                                                   false, done, rest) == integer);
+    RY_FUZZ_CHECK(done && std::string(rest.chars, rest.length) == "7");
     std::snprintf(text, sizeof text, "0x%" PRIX32, uint32_t(integer) & 0x7FFFFFFF);
     RY_FUZZ_CHECK(ScanInteger(text, false, false) == int32_t(uint32_t(integer) & 0x7FFFFFFF));
     std::snprintf(text, sizeof text, "0%" PRIo32, uint32_t(integer) & 0x7FFFFFFF);
@@ -158,6 +167,31 @@ void CheckText(const std::string &text)
     RY_FUZZ_CHECK(parsed == RyNumberParseNativeChars(text.data(), uint32_t(text.size()), true,
                                                      false, consumed, from_chars.out()));
     RY_FUZZ_CHECK(SameNumber(from_native, from_units) && SameNumber(from_native, from_chars));
+
+    // A range of a string, and the head of the text from an offset, read as those characters
+    // read on their own.
+    uint32_t start = text.empty() ? 0 : uint8_t(text[0]) % (text.size() + 1);
+    uint32_t length = text.size() < 2 ? 0 : uint8_t(text[1]) % (text.size() - start + 1);
+    RyOwned<RyNumber> ranged, alone_range;
+    bool range_parsed = RyNumberParseOffset(native, start, length, ranged.out());
+    RY_FUZZ_CHECK(range_parsed == RyNumberParseNativeChars(text.data() + start, length, true, false,
+                                                           consumed, alone_range.out()));
+    RY_FUZZ_CHECK(SameNumber(ranged, alone_range));
+    RyOwned<RyNumber> partial, alone_partial;
+    uint32_t partial_consumed = 0, alone_consumed = 0;
+    bool partial_parsed =
+        RyNumberParseOffsetPartial(native, start, partial_consumed, partial.out());
+    RY_FUZZ_CHECK(partial_parsed ==
+                  RyNumberParseNativeChars(text.data() + start, uint32_t(text.size()) - start,
+                                           false, false, alone_consumed, alone_partial.out()));
+    RY_FUZZ_CHECK(SameNumber(partial, alone_partial));
+    if (partial_parsed) RY_FUZZ_CHECK(partial_consumed == alone_consumed);
+    RyOwned<RyNumber> integer_number;
+    if (RyNumberParseInteger(native, integer_number.out()))
+    {
+        RY_FUZZ_CHECK(RyNumberIsInteger(integer_number));
+        RY_FUZZ_CHECK(parsed && SameNumber(integer_number, from_native));
+    }
 
     RyOwned<RyNumber> head, alone;
     if (RyNumberParseNativeChars(text.data(), uint32_t(text.size()), false, false, consumed,
