@@ -69,4 +69,9 @@ bool RyGContextPushState(RyGContextRef context);
 // Drops the current state with its paints and dashes.
 void RyGContextPopState(RyGContextRef context);
 
+// Runs draw on the current layer with the fill paint, opacity and blend mode as its source;
+// false when the paint cannot be applied.
+bool RyGContextDrawWithFill(RyGContextRef context, void (*draw)(cairo_t *cr, void *data),
+                            void *data);
+
 bool RyGContextCreateWithSurface(cairo_surface_t *surface, RyGContextRef &r_context);
