@@ -107,6 +107,27 @@ bool Open(const uint8_t *data, size_t length, Reader &r_reader, float &r_width, 
     return true;
 }
 
+// Lengths that a stroke can dash with: none (solid), or none negative and a finite, positive
+// total. Others would make every later stroke of the context fail.
+bool DashesAreUsable(const std::vector<float> &lengths)
+{
+    double total = 0;
+    for (float length : lengths)
+    {
+        if (length < 0) return false;
+        total += length;
+    }
+    return lengths.empty() || (total > 0 && std::isfinite(total));
+}
+
+// A gradient the back end can draw: its transform must be invertible and its radii not
+// negative, or the paint would fail at every draw.
+bool GradientIsUsable(RyGAffineTransform transform, float focal_radius)
+{
+    cairo_matrix_t matrix = RyGAffineTransformToCairoMatrix(transform);
+    return focal_radius >= 0 && cairo_matrix_invert(&matrix) == CAIRO_STATUS_SUCCESS;
+}
+
 enum class Side
 {
     Fill,
@@ -132,9 +153,12 @@ bool ReadGradient(Reader &reader, uint8_t kind, RyGPaintRef &r_paint)
         return false;
     float fx = 0, fy = 0, fr = 0;
     if (kind == 4 && !reader.Args(fx, fy, fr)) return false;
+    if (!GradientIsUsable(transform, fr)) return reader.Fail();
     r_paint = nullptr;
+    // A ramp without stops makes no paint that could draw.
     RyGGradientRampRef ramp;
-    if (!RyGGradientRampCreateWithComponents(offsets.data(), colours.data(), stops, ramp))
+    if (stops == 0 ||
+        !RyGGradientRampCreateWithComponents(offsets.data(), colours.data(), stops, ramp))
         return true;
     auto tile = static_cast<RyGGradientTileMode>(spread);
     bool made =
@@ -346,6 +370,7 @@ bool ReadOp(Reader &reader, RyGContextRef context, RyGPaintRef current_colour, b
         return true;
     case 10:
         if (!reader.Count(1, count) || !reader.Floats(count, lengths)) return false;
+        if (!DashesAreUsable(lengths)) return reader.Fail();
         RyGContextSetStrokeDashLengths(context, lengths.data(), count);
         return true;
     case 13:

@@ -1,8 +1,9 @@
 // Fonts: the system's through fontconfig, and the font files the engine added for the running
 // program, which are kept out of the system's configuration and looked in first. The added
 // files form a collection that is replaced, never edited: every add or remove reads a new
-// list of files, and a list with a file that cannot be read is refused whole. Faces are opened
-// once and kept until the set-up ends, so that repeated measuring does not reopen them.
+// list of files afresh (a file may have changed since), and a list with a file that cannot be
+// read is refused whole. System faces are opened once and kept until the set-up ends, so that
+// repeated measuring does not reopen them.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -25,7 +26,7 @@ namespace
 
 struct CustomFace
 {
-    RyGFace *face;
+    std::unique_ptr<RyGFace> face;
     int32_t weight;
     RyGFontSlant slant;
 };
@@ -71,20 +72,9 @@ int32_t WeightOf(FcPattern *pattern)
     return FcWeightToOpenType(static_cast<int>(weight));
 }
 
-void DestroyFace(RyGFace *face)
+// Opens a face of a font file; none when the file does not hold it or cannot be read.
+std::unique_ptr<RyGFace> ReadFace(const std::string &path, uint32_t index)
 {
-    hb_font_destroy(face->hb_font);
-    hb_face_destroy(face->hb_face);
-    if (face->cairo_face != nullptr) cairo_font_face_destroy(face->cairo_face);
-}
-
-// Opens a face of a font file, or finds it open; none when the file does not hold it.
-RyGFace *OpenFace(const std::string &path, uint32_t index)
-{
-    auto key = std::make_pair(path, index);
-    auto found = s_fonts->faces.find(key);
-    if (found != s_fonts->faces.end()) return found->second.get();
-
     auto face = std::make_unique<RyGFace>();
     face->path = path;
     face->index = index;
@@ -94,11 +84,8 @@ RyGFace *OpenFace(const std::string &path, uint32_t index)
     face->hb_face = hb_face_create(blob, index);
     hb_blob_destroy(blob);
     face->units_per_em = hb_face_get_upem(face->hb_face);
-    if (!readable || hb_face_get_glyph_count(face->hb_face) == 0)
-    {
-        DestroyFace(face.get());
+    if (!readable || hb_face_get_glyph_count(face->hb_face) == 0 || face->units_per_em == 0)
         return nullptr;
-    }
     face->hb_font = hb_font_create(face->hb_face);
     hb_font_extents_t extents;
     hb_font_get_h_extents(face->hb_font, &extents);
@@ -111,13 +98,19 @@ RyGFace *OpenFace(const std::string &path, uint32_t index)
     FcPatternAddInteger(pattern, FC_INDEX, static_cast<int>(index));
     face->cairo_face = cairo_ft_font_face_create_for_pattern(pattern);
     FcPatternDestroy(pattern);
-    if (cairo_font_face_status(face->cairo_face) != CAIRO_STATUS_SUCCESS)
-    {
-        DestroyFace(face.get());
-        return nullptr;
-    }
+    if (cairo_font_face_status(face->cairo_face) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return face;
+}
+
+// A system face, opened at its first use.
+RyGFace *OpenFace(const std::string &path, uint32_t index)
+{
+    auto key = std::make_pair(path, index);
+    auto found = s_fonts->faces.find(key);
+    if (found != s_fonts->faces.end()) return found->second.get();
+    std::unique_ptr<RyGFace> face = ReadFace(path, index);
     RyGFace *result = face.get();
-    s_fonts->faces.emplace(key, std::move(face));
+    if (face != nullptr) s_fonts->faces.emplace(key, std::move(face));
     return result;
 }
 
@@ -142,14 +135,15 @@ bool ReadCollection(RyProperListRef list, std::vector<CustomFace> &r_faces)
         {
             FcPattern *pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8 *>(path.c_str()),
                                                  index, nullptr, &count);
-            RyGFace *face = pattern != nullptr ? OpenFace(path, uint32_t(index)) : nullptr;
+            std::unique_ptr<RyGFace> face;
+            if (pattern != nullptr) face = ReadFace(path, uint32_t(index));
             if (face == nullptr)
             {
                 if (pattern != nullptr) FcPatternDestroy(pattern);
                 return false;
             }
             face->family = FamilyOf(pattern);
-            r_faces.push_back({face, WeightOf(pattern), SlantOf(pattern)});
+            r_faces.push_back({std::move(face), WeightOf(pattern), SlantOf(pattern)});
             FcPatternDestroy(pattern);
         }
     }
@@ -212,12 +206,14 @@ RyGFace *FindCustom(const std::string &family, int32_t weight, RyGFontSlant slan
     int64_t best_score = 0;
     for (const CustomFace &c : s_fonts->custom)
     {
-        if (strcasecmp(c.face->family.c_str(), family.c_str()) != 0) continue;
+        if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8 *>(c.face->family.c_str()),
+                               reinterpret_cast<const FcChar8 *>(family.c_str())) != 0)
+            continue;
         bool slanted = slant != kRyGFontSlantNormal, is_slanted = c.slant != kRyGFontSlantNormal;
         int64_t score = (slanted == is_slanted ? 0 : 100000) + std::abs(c.weight - weight);
         if (best == nullptr || score < best_score)
         {
-            best = c.face;
+            best = c.face.get();
             best_score = score;
         }
     }
@@ -313,6 +309,13 @@ bool ListSystemFamilies(std::vector<std::string> &r_families)
 
 } // namespace
 
+RyGFace::~RyGFace()
+{
+    hb_font_destroy(hb_font);
+    hb_face_destroy(hb_face);
+    if (cairo_face != nullptr) cairo_font_face_destroy(cairo_face);
+}
+
 bool RyGTextIsReady(void)
 {
     return s_fonts != nullptr;
@@ -329,8 +332,6 @@ void RyGTextInitialize(void)
 void RyGTextFinalize(void)
 {
     if (s_fonts == nullptr) return;
-    for (auto &entry : s_fonts->faces)
-        DestroyFace(entry.second.get());
     RyValueRelease(s_fonts->files);
     delete s_fonts;
     s_fonts = nullptr;

@@ -15,6 +15,11 @@
 // One face of a font file: shaped by HarfBuzz in font units, drawn through the back end.
 struct RyGFace
 {
+    RyGFace() = default;
+    RyGFace(const RyGFace &) = delete;
+    RyGFace &operator=(const RyGFace &) = delete;
+    ~RyGFace();
+
     std::string path;
     uint32_t index = 0;
     std::string family;
