@@ -12,12 +12,14 @@ class DrawingBytes
   public:
     DrawingBytes &Op(std::initializer_list<uint8_t> bytes)
     {
-        m_ops.insert(m_ops.end(), bytes);
+        for (uint8_t byte : bytes)
+            m_ops.push_back(byte);
         return *this;
     }
     DrawingBytes &Args(std::initializer_list<float> values)
     {
-        m_args.insert(m_args.end(), values);
+        for (float value : values)
+            m_args.push_back(value);
         return *this;
     }
     DrawingBytes &Arg(float value)
@@ -43,7 +45,8 @@ class DrawingBytes
     {
         uint8_t bytes[sizeof value];
         std::memcpy(bytes, &value, sizeof value);
-        out.insert(out.end(), bytes, bytes + sizeof value);
+        for (uint8_t byte : bytes)
+            out.push_back(byte);
     }
     std::vector<uint8_t> m_ops;
     std::vector<float> m_args;
