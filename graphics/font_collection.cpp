@@ -39,6 +39,9 @@ struct FontState
     std::map<std::pair<std::string, uint32_t>, std::unique_ptr<RyGFace>> faces;
     std::map<std::string, RyGFace *> resolved;
     std::map<std::pair<RyGFace *, uint32_t>, RyGFace *> fallbacks;
+    // The last font resolved, by its handle's serial number, which no other font takes.
+    uint64_t last_serial = 0;
+    RyGTextFormat last_format;
 };
 
 FontState *s_fonts = nullptr;
@@ -160,6 +163,7 @@ bool Rebuild(RyProperListRef candidate)
     s_fonts->has_custom = true;
     s_fonts->resolved.clear();
     s_fonts->fallbacks.clear();
+    s_fonts->last_serial = 0;
     return true;
 }
 
@@ -386,6 +390,13 @@ bool RyGFontListFamilies(RyProperListRef &r_families)
 bool RyGTextFormatCreate(const RyGFont &font, RyGTextFormat &r_format)
 {
     if (s_fonts == nullptr || font.handle == nullptr) return false;
+    const uint64_t serial = HostFontGetSerial(font.handle);
+    if (serial == s_fonts->last_serial)
+    {
+        r_format = s_fonts->last_format;
+        r_format.size = font.size;
+        return true;
+    }
     HostLogicalFont logical;
     HostFontGetDescription(font.handle, logical);
     RyGTextFormat format;
@@ -408,6 +419,8 @@ bool RyGTextFormatCreate(const RyGFont &font, RyGTextFormat &r_format)
         s_fonts->resolved.emplace(key, format.face);
     }
     if (format.face == nullptr) return false;
+    s_fonts->last_serial = serial;
+    s_fonts->last_format = format;
     r_format = format;
     return true;
 }

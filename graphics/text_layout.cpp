@@ -48,6 +48,14 @@ RyGFace *FaceFor(const RyGTextFormat &format, RyGFace *current, UChar32 c)
     return fallback != nullptr ? fallback : format.face;
 }
 
+UScriptCode ScriptOf(UChar32 c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? USCRIPT_LATIN : USCRIPT_COMMON;
+    UErrorCode error = U_ZERO_ERROR;
+    return uscript_getScript(c, &error);
+}
+
 // Splits text[start, start + length) into pieces of one script and one face.
 void Itemize(const char16_t *text, int32_t start, int32_t length, const RyGTextFormat &format,
              std::vector<Piece> &r_pieces)
@@ -59,8 +67,7 @@ void Itemize(const char16_t *text, int32_t start, int32_t length, const RyGTextF
         int32_t at = i;
         UChar32 c;
         U16_NEXT(text, i, end, c);
-        UErrorCode error = U_ZERO_ERROR;
-        UScriptCode script = uscript_getScript(c, &error);
+        UScriptCode script = ScriptOf(c);
         bool neutral = script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
         Piece *last = r_pieces.empty() ? nullptr : &r_pieces.back();
         RyGFace *face = FaceFor(format, last != nullptr ? last->face : nullptr, c);
@@ -112,7 +119,8 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
                          piece.script == USCRIPT_COMMON
                              ? HB_SCRIPT_COMMON
                              : hb_script_from_string(uscript_getShortName(piece.script), -1));
-    hb_buffer_set_language(buffer, hb_language_from_string("en", -1));
+    static const hb_language_t english = hb_language_from_string("en", -1);
+    hb_buffer_set_language(buffer, english);
     hb_shape(piece.face->hb_font, buffer, nullptr, 0);
 
     unsigned count = 0;
@@ -134,6 +142,22 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
     if (count > 0) x_layout.runs.push_back({piece.face, rtl, first, count});
 }
 
+// Whether the bidirectional algorithm can give the line anything but one left-to-right run:
+// only right-to-left letters, Arabic digits and the explicit controls can raise a level in a
+// left-to-right paragraph.
+bool MayHoldRightToLeft(const char16_t *line, int32_t length)
+{
+    for (int32_t i = 0; i < length; i++)
+    {
+        char16_t c = line[i];
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+            (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x200F && c <= 0x202E) ||
+            (c >= 0x2066 && c <= 0x2069) || (c >= 0xD800 && c <= 0xDFFF))
+            return true;
+    }
+    return false;
+}
+
 bool LayOutLine(const char16_t *line, int32_t length, const RyGTextFormat &format,
                 RyGTextLayout &x_layout, LineMetrics &r_metrics)
 {
@@ -143,6 +167,15 @@ bool LayOutLine(const char16_t *line, int32_t length, const RyGTextFormat &forma
     while (trailing_start > 0 && u_isUWhiteSpace(line[trailing_start - 1]))
         trailing_start--;
 
+    std::vector<Piece> pieces;
+    if (!MayHoldRightToLeft(line, length))
+    {
+        Itemize(line, 0, length, format, pieces);
+        for (const Piece &piece : pieces)
+            ShapePiece(line, length, piece, false, trailing_start, format, x_layout, metrics);
+        r_metrics = metrics;
+        return true;
+    }
     UErrorCode error = U_ZERO_ERROR;
     UBiDi *bidi = ubidi_openSized(length, 0, &error);
     ubidi_setPara(bidi, reinterpret_cast<const UChar *>(line), length, UBIDI_LTR, nullptr, &error);
@@ -152,7 +185,6 @@ bool LayOutLine(const char16_t *line, int32_t length, const RyGTextFormat &forma
         ubidi_close(bidi);
         return false;
     }
-    std::vector<Piece> pieces;
     for (int32_t r = 0; r < runs; r++)
     {
         int32_t start = 0, run_length = 0;
@@ -175,6 +207,10 @@ bool RyGTextLayoutCreate(const char16_t *text, uint32_t units, const RyGTextForm
     RyGTextLayout layout;
     if (units > INT32_MAX) return false;
     const int32_t length = int32_t(units);
+    layout.glyphs.reserve(units);
+    layout.advances.reserve(units);
+    layout.x_offsets.reserve(units);
+    layout.y_offsets.reserve(units);
     for (int32_t start = 0;;)
     {
         int32_t end = start;
