@@ -257,3 +257,40 @@ TEST(GraphicsEffectMask, AKnockoutThatMissesTheShapeIsAPlainShadow)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(GraphicsLayer, AnInnerShadowDarkensTheEdgeItIsCastFrom)
+{
+    RyGBitmapEffects shadow = NoEffects();
+    shadow.has_inner_shadow = true;
+    shadow.inner_shadow_colour = 0xFF000000;
+    shadow.inner_shadow_blend_mode = kRyGBlendModeSourceOver;
+    shadow.inner_shadow_x_offset = 4;
+    RyGContextBeginWithEffects(m_context, {10, 10, 20, 20}, shadow);
+    RyGContextSetFillRGBAColor(m_context, 1, 1, 1, 1);
+    FillRect({10, 10, 20, 20});
+    RyGContextEnd(m_context);
+    // Shifted right by 4, the shape leaves its first four columns to the shadow.
+    EXPECT_EQ(Pixel(11, 20), (Argb{255, 0, 0, 0}));
+    EXPECT_EQ(Pixel(20, 20), (Argb{255, 255, 255, 255}));
+    EXPECT_EQ(Pixel(8, 20), (Argb{0, 0, 0, 0})) << "nothing outside the shape";
+}
+
+TEST_F(GraphicsLayer, EffectsAreFadedTogetherByTheLayerOpacity)
+{
+    RyGBitmapEffects overlay = NoEffects();
+    overlay.has_overlay = true;
+    overlay.overlay_colour = 0xFF00FF00;
+    overlay.overlay_blend_mode = kRyGBlendModeSourceOver;
+    RyGContextSetOpacity(m_context, 0.5f);
+    RyGContextBeginWithEffects(m_context, {0, 0, 10, 10}, overlay);
+    RyGContextSetFillRGBAColor(m_context, 1, 0, 0, 1);
+    FillRect({0, 0, 10, 10});
+    RyGContextEnd(m_context);
+    // The overlay covers the shape before the whole is faded: green at half, no red.
+    EXPECT_EQ(Pixel(5, 5), (Argb{127, 0, 127, 0}));
+}
+
+} // namespace
