@@ -90,6 +90,12 @@ std::unique_ptr<RyGFace> ReadFace(const std::string &path, uint32_t index)
     if (!readable || hb_face_get_glyph_count(face->hb_face) == 0 || face->units_per_em == 0)
         return nullptr;
     face->hb_font = hb_font_create(face->hb_face);
+    face->coverage.assign(0x10000 / 64, 0);
+    hb_set_t *unicodes = hb_set_create();
+    hb_face_collect_unicodes(face->hb_face, unicodes);
+    for (hb_codepoint_t c = HB_SET_VALUE_INVALID; hb_set_next(unicodes, &c) && c < 0x10000;)
+        face->coverage[c / 64] |= uint64_t{1} << (c % 64);
+    hb_set_destroy(unicodes);
     hb_font_extents_t extents;
     hb_font_get_h_extents(face->hb_font, &extents);
     face->ascent = extents.ascender;
@@ -318,6 +324,13 @@ RyGFace::~RyGFace()
     hb_font_destroy(hb_font);
     hb_face_destroy(hb_face);
     if (cairo_face != nullptr) cairo_font_face_destroy(cairo_face);
+}
+
+bool RyGFace::Covers(uint32_t codepoint) const
+{
+    if (codepoint < 0x10000) return (coverage[codepoint / 64] >> (codepoint % 64) & 1) != 0;
+    hb_codepoint_t glyph;
+    return hb_font_get_nominal_glyph(hb_font, codepoint, &glyph);
 }
 
 bool RyGTextIsReady(void)

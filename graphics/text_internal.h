@@ -31,6 +31,11 @@ struct RyGFace
     int32_t ascent = 0;
     int32_t descent = 0;
     int32_t line_gap = 0;
+    // One bit per character of the Basic Multilingual Plane that the face maps to a glyph,
+    // read once from its character map so that itemizing a text costs no lookups.
+    std::vector<uint64_t> coverage;
+
+    bool Covers(uint32_t codepoint) const;
 };
 
 enum RyGFontSlant : int32_t

@@ -37,12 +37,9 @@ bool StaysWithBase(UChar32 c)
 
 RyGFace *FaceFor(const RyGTextFormat &format, RyGFace *current, UChar32 c)
 {
-    hb_codepoint_t glyph;
-    if (hb_font_get_nominal_glyph(format.face->hb_font, hb_codepoint_t(c), &glyph))
-        return format.face;
+    if (format.face->Covers(uint32_t(c))) return format.face;
     if (current != nullptr && StaysWithBase(c)) return current;
-    if (current != nullptr && current != format.face &&
-        hb_font_get_nominal_glyph(current->hb_font, hb_codepoint_t(c), &glyph))
+    if (current != nullptr && current != format.face && current->Covers(uint32_t(c)))
         return current;
     RyGFace *fallback = RyGTextFormatFallback(format, uint32_t(c));
     return fallback != nullptr ? fallback : format.face;
