@@ -168,11 +168,12 @@ TEST_F(GraphicsDrawing, SmoothQuadraticsReflectTheControlPointBeforeThem)
 TEST_F(GraphicsDrawing, TheSourceRectangleFillsTheDestination)
 {
     DrawingBytes d = RedFill();
-    d.Op({13}).Args({0, 0, 100, 100}).Op({0});
-    Draw(d.Bytes(), {0, 0, 100, 100}, {0, 0, 20, 20});
-    EXPECT_EQ(Pixel(19, 19), kRed);
-    EXPECT_EQ(Pixel(20, 20), kClear);
-    EXPECT_EQ(Pixel(20, 5), kClear);
+    d.Op({13}).Args({0, 0, 60, 60}).Op({0});
+    // 0 0 100 100 into 0 0 50 50 halves every coordinate.
+    Draw(d.Bytes(), {0, 0, 100, 100}, {0, 0, 50, 50});
+    EXPECT_EQ(Pixel(29, 29), kRed);
+    EXPECT_EQ(Pixel(30, 30), kClear);
+    EXPECT_EQ(Pixel(30, 5), kClear);
 }
 
 TEST_F(GraphicsDrawing, CurrentColourIsTheCallersPaintOrNone)

@@ -294,6 +294,16 @@ TEST_F(GraphicsTextCache, MeasuringTwiceStoresOnceWithABitIdenticalWidth)
     EXPECT_EQ(std::memcmp(&first, &second, sizeof first), 0);
     EXPECT_EQ(first, Width(text));
 
+    // A hit answers what is stored without laying the text out again.
+    RyGTextMeasureCacheSlot *slot = nullptr;
+    for (uint32_t i = 0; i < RyGTextCacheGet()->slot_count && slot == nullptr; i++)
+        if (RyGTextCacheGet()->slots[i].key != nullptr) slot = &RyGTextCacheGet()->slots[i];
+    ASSERT_NE(slot, nullptr);
+    const float planted = 1234.5f;
+    std::memcpy(slot->value, &planted, sizeof planted);
+    EXPECT_EQ(Measure(text, m_font), planted);
+    std::memcpy(slot->value, &first, sizeof first);
+
     RyGFont other = m_font;
     other.ascent = 99;
     EXPECT_EQ(Measure(text, other), first);
