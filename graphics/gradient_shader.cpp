@@ -277,6 +277,10 @@ bool RyGGeneralizedGradientPaint::Apply(cairo_t *cr, RyGPaintSource &r_source)
     RyGGradientShadingStart(*this, RyGAffineTransformFromCairoMatrix(device), shading);
     RyGIntegerBounds clip = RyGCairoGetDeviceClipBounds(cr);
     int width = std::max(clip.right - clip.left, 1), height = std::max(clip.bottom - clip.top, 1);
+    // A linear gradient that does not change down the device's columns is the same in every
+    // row: one row is shaded and repeated.
+    const bool one_row = kind == kRyGGradientFunctionLinear && shading.du_dy == 0;
+    if (one_row) height = 1;
     cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
     {
@@ -297,6 +301,7 @@ bool RyGGeneralizedGradientPaint::Apply(cairo_t *cr, RyGPaintSource &r_source)
     cairo_matrix_multiply(&to_pixels, &device, &to_pixels);
     cairo_pattern_set_matrix(pattern, &to_pixels);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    if (one_row) cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
     r_source.shader = pattern;
     return cairo_pattern_status(pattern) == CAIRO_STATUS_SUCCESS;
 }

@@ -227,3 +227,35 @@ TEST(GraphicsGradientShader, SupersamplingIsTheMeanOfFourSamples)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(GraphicsGradientShaderRows, ALinearGradientAlongXIsShadedOnceForEveryRow)
+{
+    RyGContextRef context;
+    ASSERT_TRUE(RyGContextCreate(30, 12, true, context));
+    Gradient g;
+    g.transform = {30, 0, 0, 30, 0, 0};
+    RyGGradientRampRef ramp;
+    ASSERT_TRUE(RyGGradientRampCreate(g.offsets.data(), g.colours.data(), 2, ramp));
+    RyGPaintRef paint;
+    ASSERT_TRUE(RyGGeneralizedGradientPaintCreate(kRyGGradientFunctionLinear, ramp, false, false, 1,
+                                                  g.transform, kRyGImageFilterNone, paint));
+    RyGGradientRampRelease(ramp);
+    RyGContextSetFillPaint(context, paint);
+    RyGPaintRelease(paint);
+    RyGContextTranslateCTM(context, 3, 0);
+    RyGContextAddRectangle(context, {-3, 0, 30, 12});
+    RyGContextFill(context);
+    ASSERT_TRUE(RyGContextIsValid(context));
+    Shader shader(g, RyGAffineTransformMakeTranslation(3, 0));
+    const std::vector<uint32_t> row = shader.Row(0, 30);
+    const auto *pixels = static_cast<const uint32_t *>(RyGContextGetPixels(context));
+    for (uint32_t y = 0; y < 12; y++)
+        EXPECT_EQ(std::vector<uint32_t>(pixels + y * 30, pixels + y * 30 + 30), row) << y;
+    EXPECT_NE(row[0], row[29]);
+    RyGContextRelease(context);
+}
+
+} // namespace
