@@ -92,24 +92,25 @@ uint32_t RampColour(RyGGradientShading &s, int32_t h)
         i++;
     s.segment = i;
     uint32_t f = ((uint32_t(h - t[i].offset) * t[i].reciprocal) >> 24) & 255;
-    uint32_t c0 = t[i].colour, c1 = t[i + 1].colour, colour = 0;
-    for (int shift = 0; shift < 32; shift += 8)
+    // Two channels at a time: no lane of a sum reaches 16 bits.
+    const uint32_t c0 = t[i].colour, c1 = t[i + 1].colour;
+    auto blend = [f](uint32_t a, uint32_t b)
     {
-        uint32_t sum = ((c1 >> shift) & 0xFF) * f + ((c0 >> shift) & 0xFF) * (255 - f) + 128;
-        colour |= (((sum + (sum >> 8)) >> 8) & 0xFF) << shift;
-    }
-    return colour;
+        uint32_t sum = b * f + a * (255 - f) + 0x00800080;
+        return ((sum + ((sum >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    };
+    return blend(c0 & 0x00FF00FF, c1 & 0x00FF00FF) |
+           blend((c0 >> 8) & 0x00FF00FF, (c1 >> 8) & 0x00FF00FF) << 8;
 }
 
 uint32_t Premultiply(uint32_t colour)
 {
-    uint32_t alpha = colour >> 24, result = colour & 0xFF000000;
-    for (int shift = 0; shift < 24; shift += 8)
-    {
-        uint32_t sum = ((colour >> shift) & 0xFF) * alpha + 128;
-        result |= (((sum + (sum >> 8)) >> 8) & 0xFF) << shift;
-    }
-    return result;
+    const uint32_t alpha = colour >> 24;
+    uint32_t red_blue = (colour & 0x00FF00FF) * alpha + 0x00800080;
+    red_blue = ((red_blue + ((red_blue >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    uint32_t green = ((colour >> 8) & 0xFF) * alpha + 128;
+    green = ((green + (green >> 8)) >> 8) & 0xFF;
+    return (colour & 0xFF000000) | red_blue | green << 8;
 }
 
 uint32_t Sample(RyGGradientShading &s, int32_t u, int32_t v)
