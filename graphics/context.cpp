@@ -36,6 +36,7 @@ bool CopyState(const RyGContextState &state, RyGContextState *&r_copy)
     RyGPaintRetain(copy->fill_paint);
     RyGPaintRetain(copy->stroke_paint);
     RyGDashesRetain(copy->dashes);
+    copy->layer_base = false;
     copy->previous = nullptr;
     r_copy = copy;
     return true;
@@ -49,7 +50,9 @@ void DestroyState(RyGContextState *state)
     RyMemoryDelete(state);
 }
 
-bool PushState(RyGContextRef context)
+} // namespace
+
+bool RyGContextPushState(RyGContextRef context)
 {
     RyGContextState *copy;
     if (!CopyState(*context->state, copy)) return false;
@@ -59,12 +62,15 @@ bool PushState(RyGContextRef context)
     return true;
 }
 
-void PopState(RyGContextRef context)
+void RyGContextPopState(RyGContextRef context)
 {
     RyGContextState *state = context->state;
     context->state = state->previous;
     DestroyState(state);
 }
+
+namespace
+{
 
 cairo_surface_t *BaseSurface(RyGContextRef context)
 {
@@ -215,7 +221,7 @@ bool IsIdentity(RyGAffineTransform t)
 RyGContext::~RyGContext()
 {
     while (state != nullptr)
-        PopState(this);
+        RyGContextPopState(this);
     while (layer != nullptr)
     {
         RyGContextLayer *below = layer->below;
@@ -344,7 +350,7 @@ void RyGContextSave(RyGContextRef context)
 {
     if (!RyGContextIsValid(context)) return;
     cairo_save(context->layer->cr);
-    context->valid = PushState(context);
+    context->valid = RyGContextPushState(context);
 }
 
 void RyGContextRestore(RyGContextRef context)
@@ -355,7 +361,7 @@ void RyGContextRestore(RyGContextRef context)
         context->valid = false;
         return;
     }
-    PopState(context);
+    RyGContextPopState(context);
     cairo_restore(context->layer->cr);
 }
 

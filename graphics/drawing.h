@@ -1,11 +1,14 @@
-// Playback of vector drawing data: the 12-byte header (the bytes "VND", a zero byte, width and
-// height as little-endian floats) followed by drawing operations, drawn from its source
-// rectangle into a destination rectangle.
+// Compiled drawings: vector pictures held as image data, a compact display list of shapes,
+// paths, paints and stroke settings, played into a context on every draw so that the source
+// rectangle of the drawing fills the destination rectangle.
 #pragma once
+
+#include <cstddef>
 
 #include "graphics/context.h"
 
-// Draws nothing for malformed data beyond what came before the fault; paint is the current
-// colour paint, or none.
-RY_API void RyGContextDrawDrawing(RyGContextRef context, const void *bytes, uint32_t length,
-                                  RyGRectangle source, RyGRectangle destination, RyGPaintRef paint);
+// Plays the drawing; malformed data draws what came before the fault and leaves the context as
+// it was otherwise: states restored, no path left open. current_colour may be none.
+RY_API void RyGContextDrawDrawing(RyGContextRef context, const void *data, size_t length,
+                                  RyGRectangle source, RyGRectangle destination,
+                                  RyGPaintRef current_colour);

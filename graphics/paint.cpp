@@ -214,13 +214,6 @@ bool RyGSweepGradientPaint::Apply(cairo_t *cr, RyGPaintSource &r_source)
     return cairo_pattern_status(pattern) == CAIRO_STATUS_SUCCESS;
 }
 
-// The generalised kinds need their own shader, which this library does not have yet; a draw
-// with such a paint fails rather than showing something else.
-bool RyGGeneralizedGradientPaint::Apply(cairo_t *, RyGPaintSource &)
-{
-    return false;
-}
-
 bool RyGPaintCreateWithSolidColor(float red, float green, float blue, float alpha,
                                   RyGPaintRef &r_paint)
 {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/fuzz/fuzz_support.h"
+#include "graphics/fuzz/graphics_fuzz_support.h"
 #include "graphics/library.h"
 #include "graphics/path.h"
 
@@ -237,9 +238,7 @@ bool Holds(const RyGRectangle &bounds, RyGPoint point)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    RyFuzzStartFoundation();
-    static const bool graphics = RyGInitialize();
-    RY_FUZZ_CHECK(graphics);
+    RyFuzzStartGraphics();
     RyFuzzInput input(data, size);
     Program program(input);
     RyGPathRef path;

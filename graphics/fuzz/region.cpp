@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/fuzz/fuzz_support.h"
+#include "graphics/fuzz/graphics_fuzz_support.h"
 #include "graphics/library.h"
 #include "graphics/region.h"
 
@@ -144,9 +145,7 @@ Pixels Transformed(const Pixels &pixels, const RyGAffineTransform &t)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    RyFuzzStartFoundation();
-    static const bool graphics = RyGInitialize();
-    RY_FUZZ_CHECK(graphics);
+    RyFuzzStartGraphics();
     RyFuzzInput input(data, size);
     RyGRegionRef regions[kRegionCount];
     Pixels models[kRegionCount];
