@@ -2,6 +2,7 @@
 // temporary file beside the target, reach the disk, and only then take the target's place in
 // one rename, so that a replace that fails or is cut short leaves the old file whole.
 #include "foundation/io/file_internal.h"
+#include "foundation/values/owned.h"
 
 #include <cstdlib>
 
@@ -44,13 +45,11 @@ bool ReadWhole(HostFile *file, RyStringRef path, RyDataRef &r_data)
 // The stream closes the file, whatever the outcome.
 bool WriteTemporary(HostFile *file, RyDataRef data)
 {
-    RyStreamRef stream;
-    if (!RySFileStreamCreate(file, stream)) return false;
-    bool ok = RyStreamWrite(stream, RyDataGetBytePtr(data), RyDataGetLength(data));
-    if (ok && !HostFileSync(file))
-        ok = RySStreamThrowLastError("Failed to write to stream: %{description}");
-    RyValueRelease(stream);
-    return ok;
+    RyOwned<RyCustomValue> stream;
+    if (!RySFileStreamCreate(file, stream.out())) return false;
+    if (!RyStreamWrite(stream, RyDataGetBytePtr(data), RyDataGetLength(data))) return false;
+    return HostFileSync(file) ||
+           RySStreamThrowLastError("Failed to write to stream: %{description}");
 }
 
 } // namespace
@@ -84,8 +83,8 @@ bool RySFileSetContents(RyStringRef path, RyDataRef data)
         RyMemoryDeallocate(host_path);
         return false;
     }
-    RyStringRef temp_path = nullptr;
-    bool ok = RySStringCreateWithHostText(temp_host_path, temp_path);
+    RyOwned<RyString> temp_path;
+    bool ok = RySStringCreateWithHostText(temp_host_path, temp_path.out());
     if (!ok)
         (void)HostFileClose(file); // the pending error is the one to report
     else
@@ -96,7 +95,6 @@ bool RySFileSetContents(RyStringRef path, RyDataRef data)
                                 "Failed to rename file '%{temp_path}' to '%{path}': %{description}",
                                 path, temp_path, HostErrorGetLast());
     if (!ok) (void)HostFileDelete(temp_host_path); // the pending error is the one to report
-    RyValueRelease(temp_path);
     std::free(temp_host_path);
     RyMemoryDeallocate(host_path);
     return ok;

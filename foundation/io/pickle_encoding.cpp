@@ -6,6 +6,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -124,13 +125,10 @@ bool RyPickleReadString(RyStreamRef stream, RyStringRef &r_string)
 
 bool RyPickleReadName(RyStreamRef stream, RyNameRef &r_name)
 {
-    RyStringRef string;
-    if (!RyPickleReadString(stream, string)) return false;
-    if (!RyNameCreateAndRelease(string, r_name))
-    {
-        RyValueRelease(string);
+    RyOwned<RyString> string;
+    if (!RyPickleReadString(stream, string.out()) || !RyNameCreateAndRelease(string, r_name))
         return false;
-    }
+    string.forget();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/name_internal.h"
 #include "foundation/values/number_internal.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -133,29 +134,20 @@ bool ReadTypeInfoWithTag(RyStreamRef stream, uint8_t tag, RyTypeInfoRef &r_type)
     {
     case kTagAlias:
     {
-        RyNameRef name;
-        if (!RyPickleReadName(stream, name)) return false;
-        RyTypeInfoRef target = nullptr;
-        bool ok =
-            ReadPresentTypeInfo(stream, target) && RyAliasTypeInfoCreate(name, target, r_type);
-        RyValueRelease(target);
-        RyValueRelease(name);
-        return ok;
+        RyOwned<RyName> name;
+        RyOwned<RyTypeInfo> target;
+        return RyPickleReadName(stream, name.out()) && ReadPresentTypeInfo(stream, target.out()) &&
+               RyAliasTypeInfoCreate(name, target, r_type);
     }
     case kTagNamed:
     {
-        RyNameRef name;
-        if (!RyPickleReadName(stream, name)) return false;
-        bool ok = RyNamedTypeInfoCreate(name, r_type);
-        RyValueRelease(name);
-        return ok;
+        RyOwned<RyName> name;
+        return RyPickleReadName(stream, name.out()) && RyNamedTypeInfoCreate(name, r_type);
     }
     case kTagOptional:
     {
-        RyTypeInfoRef base = nullptr;
-        bool ok = ReadPresentTypeInfo(stream, base) && RyOptionalTypeInfoCreate(base, r_type);
-        RyValueRelease(base);
-        return ok;
+        RyOwned<RyTypeInfo> base;
+        return ReadPresentTypeInfo(stream, base.out()) && RyOptionalTypeInfoCreate(base, r_type);
     }
     case kTagRecord:
     case kTagError:
@@ -247,49 +239,34 @@ bool ReadData(RyStreamRef stream, RyValueRef &r_value)
 bool ReadArray(RyStreamRef stream, RyValueRef &r_value)
 {
     uint32_t count;
-    RyArrayRef array;
-    if (!RyPickleReadVarint(stream, count) || !RyArrayCreateMutable(array)) return false;
+    RyOwned<RyArray> array;
+    if (!RyPickleReadVarint(stream, count) || !RyArrayCreateMutable(array.out())) return false;
     // The array grows entry by entry, so a count larger than the input costs nothing.
     for (uint32_t i = 0; i < count; i++)
     {
-        RyNameRef key;
-        if (!RyPickleReadName(stream, key))
-        {
-            RyValueRelease(array);
+        RyOwned<RyName> key;
+        RyOwned<RyValue> value;
+        if (!RyPickleReadName(stream, key.out()) || !ReadPresentValue(stream, value.out()) ||
+            !RyArrayStoreValue(array, true, key, value))
             return false;
-        }
-        RyValueRef value = nullptr;
-        bool ok = ReadPresentValue(stream, value) && RyArrayStoreValue(array, true, key, value);
-        RyValueRelease(value);
-        RyValueRelease(key);
-        if (!ok)
-        {
-            RyValueRelease(array);
-            return false;
-        }
     }
-    r_value = array;
+    r_value = array.take();
     return true;
 }
 
 bool ReadProperList(RyStreamRef stream, RyValueRef &r_value)
 {
     uint32_t count;
-    RyProperListRef list;
-    if (!RyPickleReadVarint(stream, count) || !RyProperListCreateMutable(list)) return false;
+    RyOwned<RyProperList> list;
+    if (!RyPickleReadVarint(stream, count) || !RyProperListCreateMutable(list.out())) return false;
     for (uint32_t i = 0; i < count; i++)
     {
-        RyValueRef element = nullptr;
-        bool ok =
-            ReadPresentValue(stream, element) && RyProperListPushElementOntoBack(list, element);
-        RyValueRelease(element);
-        if (!ok)
-        {
-            RyValueRelease(list);
+        RyOwned<RyValue> element;
+        if (!ReadPresentValue(stream, element.out()) ||
+            !RyProperListPushElementOntoBack(list, element))
             return false;
-        }
     }
-    r_value = list;
+    r_value = list.take();
     return true;
 }
 
