@@ -1,16 +1,24 @@
 # The whole set-up: `make test` installs what is missing, configures, builds and runs every test.
 BUILD_TEST  := build/test
 BUILD_BENCH := build/bench
+BUILD_FUZZ  := build/fuzz
 JOBS        := $(shell nproc)
+# How long `make fuzz` runs each target, and how many run at once.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS    ?= $(JOBS)
 
-.PHONY: test bench deps check configure-test configure-bench clean
+.PHONY: test bench fuzz deps deps-bench check configure-test configure-bench configure-fuzz clean
 
 deps:
 	@tools/install-deps
 
-# The house rules that a build would not catch: formatting.
+deps-bench:
+	@tools/install-deps --bench
+
+# The house rules that a build would not catch: formatting and layering.
 check: deps
 	@tools/check-format
+	@tools/check-layering
 
 configure-test: deps
 	@cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRY_SANITIZE=ON -DRY_WERROR=ON \
@@ -20,13 +28,41 @@ test: check configure-test
 	@cmake --build $(BUILD_TEST) -j $(JOBS)
 	@cd $(BUILD_TEST) && ctest -j $(JOBS) --output-on-failure --timeout 600
 
-configure-bench: deps
+configure-bench: deps-bench
 	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRY_TESTS=OFF -DRY_BENCH=ON >/dev/null
 
 bench: configure-bench
 	@cmake --build $(BUILD_BENCH) -j $(JOBS)
 	@for b in $(BUILD_BENCH)/benchmarks/*; do \
 	  echo "== $$b"; "$$b" || exit 1; done
+
+configure-fuzz:
+	@tools/install-deps fuzz
+	@cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRY_FUZZ=ON -DRY_TESTS=OFF >/dev/null
+
+# Runs every fuzz target for FUZZ_SECONDS, up to FUZZ_JOBS at once, each from its seeds in the
+# tree plus what earlier runs found (build/fuzz/corpus/<name>, the only folder it writes to).
+# Prints executions per second per target; fails when any target found something, leaving the
+# input that shows it in build/fuzz/runs/<name>/.
+fuzz: configure-fuzz
+	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target ry_fuzzers
+	@rm -rf $(BUILD_FUZZ)/runs
+	@for seeds in $(BUILD_FUZZ)/fuzzers/*.corpus; do basename "$$seeds" .corpus; done | \
+	  xargs -P $(FUZZ_JOBS) -I{} sh -c 'mkdir -p $(BUILD_FUZZ)/runs/{} $(BUILD_FUZZ)/corpus/{}; \
+	    ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 \
+	    $(BUILD_FUZZ)/fuzzers/{} -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=2048 \
+	      -print_final_stats=1 -artifact_prefix=$(BUILD_FUZZ)/runs/{}/ \
+	      $(BUILD_FUZZ)/corpus/{} $$(cat $(BUILD_FUZZ)/fuzzers/{}.corpus) \
+	      >$(BUILD_FUZZ)/runs/{}/log 2>&1 || touch $(BUILD_FUZZ)/runs/{}/failed'
+	@status=0; for run in $(BUILD_FUZZ)/runs/*; do \
+	  name=$$(basename $$run); \
+	  speed=$$(sed -n 's/^stat::average_exec_per_sec: *//p' $$run/log); \
+	  runs=$$(sed -n 's/^stat::number_of_executed_units: *//p' $$run/log); \
+	  if [ -e $$run/failed ]; then status=1; \
+	    printf '%-24s FOUND SOMETHING: see %s/log\n' $$name $$run; \
+	  else printf '%-24s %10s exec/s %12s runs\n' $$name "$$speed" "$$runs"; fi; \
+	done; exit $$status
 
 clean:
 	rm -rf build

@@ -1,13 +1,26 @@
-# Helpers that every folder uses to declare its library, its tests and its benchmarks.
+# Helpers that every folder uses to declare its library, its tests, its benchmarks and its fuzz
+# targets.
 include(GoogleTest)
 
-# ry_add_library(name SOURCES ... [DEPS ...])
+# The fuzz build (`make fuzz`, clang only) instruments every library for coverage and runs under
+# both sanitizers; a report ends the run, so the fuzzer counts it as a finding.
+option(RY_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+if(RY_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# ry_add_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # One static library per folder; headers are included as "folder/file.h" from the source root.
+# DEPS are libraries whose headers the library's public headers include, so its users inherit
+# their include paths; PRIVATE_DEPS are used only by its sources: users link them, since the
+# library is static, but never see their headers.
 function(ry_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY RY_ENGINE_LIBRARIES ${name})
 endfunction()
 
@@ -38,4 +51,34 @@ function(ry_add_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/benchmarks)
+endfunction()
+
+# ry_add_fuzz(name SOURCES ... [DEPS ...])
+# A libFuzzer target whose seed corpus lies in <folder>/fuzz/corpus/<name>. The fuzz build
+# links it with the fuzzer into build/fuzz/fuzzers/<name>; the test build links the same
+# sources with a replay driver instead and runs every corpus file through them as one test.
+function(ry_add_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name})
+  if(RY_FUZZ)
+    add_executable(fuzz_${name} ${ARG_SOURCES})
+    target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(fuzz_${name} PROPERTIES OUTPUT_NAME ${name}
+      RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzzers)
+    # Where `make fuzz` finds the seeds of each target.
+    file(WRITE ${PROJECT_BINARY_DIR}/fuzzers/${name}.corpus "${corpus}\n")
+    if(NOT TARGET ry_fuzzers)
+      add_custom_target(ry_fuzzers)
+    endif()
+    add_dependencies(ry_fuzzers fuzz_${name})
+  endif()
+  if(RY_TESTS)
+    add_executable(fuzz_${name}_replay ${ARG_SOURCES}
+      ${PROJECT_SOURCE_DIR}/foundation/fuzz/replay_main.cpp)
+    target_link_libraries(fuzz_${name}_replay PRIVATE ${ARG_DEPS})
+    add_test(NAME FuzzReplay.${name} COMMAND fuzz_${name}_replay ${corpus})
+    set_tests_properties(FuzzReplay.${name} PROPERTIES ENVIRONMENT
+      "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+  endif()
 endfunction()

@@ -5,8 +5,10 @@
 #include <cstdint>
 
 // Every exported foundation function has C linkage and default visibility, so that compiled
-// extension modules can bind to it by name at run time.
-#define RY_API extern "C" __attribute__((visibility("default")))
+// extension modules can bind to it by name at run time. The visibility is written as a standard
+// attribute so that [[nodiscard]] may follow it: a function that answers success or failure
+// is declared `RY_API [[nodiscard]] bool`.
+#define RY_API extern "C" [[gnu::visibility("default")]]
 
 // A span of code units, bytes or elements; callees clamp it against what they hold.
 struct RyRange

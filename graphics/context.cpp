@@ -36,6 +36,7 @@ bool CopyState(const RyGContextState &state, RyGContextState *&r_copy)
     RyGPaintRetain(copy->fill_paint);
     RyGPaintRetain(copy->stroke_paint);
     RyGDashesRetain(copy->dashes);
+    copy->layer_base = false;
     copy->previous = nullptr;
     r_copy = copy;
     return true;
@@ -49,7 +50,9 @@ void DestroyState(RyGContextState *state)
     RyMemoryDelete(state);
 }
 
-bool PushState(RyGContextRef context)
+} // namespace
+
+bool RyGContextPushState(RyGContextRef context)
 {
     RyGContextState *copy;
     if (!CopyState(*context->state, copy)) return false;
@@ -59,27 +62,15 @@ bool PushState(RyGContextRef context)
     return true;
 }
 
-void PopState(RyGContextRef context)
+void RyGContextPopState(RyGContextRef context)
 {
     RyGContextState *state = context->state;
     context->state = state->previous;
     DestroyState(state);
 }
 
-void Destroy(RyGContextRef context)
+namespace
 {
-    while (context->state != nullptr)
-        PopState(context);
-    while (context->layer != nullptr)
-    {
-        RyGContextLayer *layer = context->layer;
-        context->layer = layer->below;
-        cairo_destroy(layer->cr);
-        RyMemoryDelete(layer);
-    }
-    RyGPathRelease(context->path);
-    RyMemoryDelete(context);
-}
 
 cairo_surface_t *BaseSurface(RyGContextRef context)
 {
@@ -89,23 +80,80 @@ cairo_surface_t *BaseSurface(RyGContextRef context)
     return cairo_get_target(layer->cr);
 }
 
-void SetPaint(RyGPaintRef &x_slot, RyGPaintRef paint)
+// The fill and the stroke each keep a paint, an opacity and a paint style: one setter body
+// per kind of property serves both, told which side's members to set.
+struct PaintSide
 {
-    RyGPaintRetain(paint);
-    RyGPaintRelease(x_slot);
-    x_slot = paint;
+    RyGPaintRef RyGContextState::*paint;
+    float RyGContextState::*opacity;
+    RyGPaintStyle RyGContextState::*style;
+};
+
+constexpr PaintSide kFill{&RyGContextState::fill_paint, &RyGContextState::fill_opacity,
+                          &RyGContextState::fill_paint_style};
+constexpr PaintSide kStroke{&RyGContextState::stroke_paint, &RyGContextState::stroke_opacity,
+                            &RyGContextState::stroke_paint_style};
+
+void SetOpacity(RyGContextRef context, const PaintSide &side, float opacity)
+{
+    if (RyGContextIsValid(context)) context->state->*side.opacity = std::clamp(opacity, 0.0f, 1.0f);
 }
 
-// Installs a newly made paint, or invalidates the context when it could not be made.
-void TakePaint(RyGContextRef context, RyGPaintRef &x_slot, bool made, RyGPaintRef paint)
+void SetPaintStyle(RyGContextRef context, const PaintSide &side, RyGPaintStyle style)
 {
-    if (!made)
+    if (RyGContextIsValid(context)) context->state->*side.style = style;
+}
+
+void SetPaint(RyGContextRef context, const PaintSide &side, RyGPaintRef paint)
+{
+    if (!RyGContextIsValid(context)) return;
+    RyGPaintRef &slot = context->state->*side.paint;
+    RyGPaintRetain(paint);
+    RyGPaintRelease(slot);
+    slot = paint;
+}
+
+// Installs the paint that make builds, or invalidates the context when it cannot be made.
+template <typename Make> void SetMadePaint(RyGContextRef context, const PaintSide &side, Make make)
+{
+    if (!RyGContextIsValid(context)) return;
+    RyGPaintRef paint = nullptr;
+    if (!make(paint))
     {
         context->valid = false;
         return;
     }
-    RyGPaintRelease(x_slot);
-    x_slot = paint;
+    RyGPaintRef &slot = context->state->*side.paint;
+    RyGPaintRelease(slot);
+    slot = paint;
+}
+
+void SetColor(RyGContextRef context, const PaintSide &side, float red, float green, float blue,
+              float alpha)
+{
+    SetMadePaint(context, side,
+                 [&](RyGPaintRef &r_paint)
+                 { return RyGPaintCreateWithSolidColor(red, green, blue, alpha, r_paint); });
+}
+
+void SetPattern(RyGContextRef context, const PaintSide &side, RyGImageRef image,
+                RyGAffineTransform transform, RyGImageFilter filter)
+{
+    SetMadePaint(context, side,
+                 [&](RyGPaintRef &r_paint)
+                 { return RyGPaintCreateWithPattern(image, transform, filter, r_paint); });
+}
+
+void SetGradient(RyGContextRef context, const PaintSide &side, RyGGradientFunction kind,
+                 const float *offsets, const uint32_t *colours, uint32_t count, bool mirror,
+                 bool wrap, uint32_t repeats, RyGAffineTransform transform, RyGImageFilter filter)
+{
+    SetMadePaint(context, side,
+                 [&](RyGPaintRef &r_paint)
+                 {
+                     return RyGPaintCreateWithGradient(kind, offsets, colours, count, mirror, wrap,
+                                                       repeats, transform, filter, r_paint);
+                 });
 }
 
 void SetDashes(RyGContextRef context, float phase, const float *lengths, uint32_t count)
@@ -154,8 +202,9 @@ void ClipToDevicePixels(RyGContextRef context, RyGRegionRef region)
     int count;
     const pixman_box32_t *boxes = pixman_region32_rectangles(&region->region, &count);
     for (int i = 0; i < count; i++)
-        cairo_rectangle(cr, boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1,
-                        boxes[i].y2 - boxes[i].y1);
+        cairo_rectangle(cr, boxes[i].x1, boxes[i].y1,
+                        static_cast<double>(boxes[i].x2) - boxes[i].x1,
+                        static_cast<double>(boxes[i].y2) - boxes[i].y1);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr);
@@ -168,6 +217,20 @@ bool IsIdentity(RyGAffineTransform t)
 }
 
 } // namespace
+
+RyGContext::~RyGContext()
+{
+    while (state != nullptr)
+        RyGContextPopState(this);
+    while (layer != nullptr)
+    {
+        RyGContextLayer *below = layer->below;
+        cairo_destroy(layer->cr);
+        RyMemoryDelete(layer);
+        layer = below;
+    }
+    RyGPathRelease(path);
+}
 
 RyGAffineTransform RyGContextGetTotalTransform(RyGContextRef context)
 {
@@ -193,25 +256,18 @@ void RyGContextClipToNothing(RyGContextRef context)
 bool RyGContextCreateWithSurface(cairo_surface_t *surface, RyGContextRef &r_context)
 {
     RyGContextRef context;
-    if (!RyMemoryNew(context)) return false;
-    if (!CreateInitialState(context->state))
+    if (!RyGObjectCreate(context)) return false;
+    RyGContextLayer *layer = nullptr;
+    if (!CreateInitialState(context->state) || !RyMemoryNew(layer))
     {
-        RyMemoryDelete(context);
-        return false;
-    }
-    context->references = 1;
-    context->valid = true;
-    RyGContextLayer *layer;
-    if (!RyMemoryNew(layer))
-    {
-        Destroy(context);
+        context->Destroy();
         return false;
     }
     layer->cr = cairo_create(surface);
     context->layer = layer;
     if (cairo_status(layer->cr) != CAIRO_STATUS_SUCCESS)
     {
-        Destroy(context);
+        context->Destroy();
         return false;
     }
     r_context = context;
@@ -249,13 +305,12 @@ bool RyGContextCreateWithRaster(const RyGRaster &raster, RyGContextRef &r_contex
 
 RyGContextRef RyGContextRetain(RyGContextRef context)
 {
-    if (context != nullptr) context->references++;
-    return context;
+    return RyGObjectRetain(context);
 }
 
 void RyGContextRelease(RyGContextRef context)
 {
-    if (context != nullptr && --context->references == 0) Destroy(context);
+    RyGObjectRelease(context);
 }
 
 bool RyGContextIsValid(RyGContextRef context)
@@ -295,7 +350,7 @@ void RyGContextSave(RyGContextRef context)
 {
     if (!RyGContextIsValid(context)) return;
     cairo_save(context->layer->cr);
-    context->valid = PushState(context);
+    context->valid = RyGContextPushState(context);
 }
 
 void RyGContextRestore(RyGContextRef context)
@@ -306,7 +361,7 @@ void RyGContextRestore(RyGContextRef context)
         context->valid = false;
         return;
     }
-    PopState(context);
+    RyGContextPopState(context);
     cairo_restore(context->layer->cr);
 }
 
@@ -337,35 +392,29 @@ void RyGContextSetFillRule(RyGContextRef context, RyGFillRule rule)
 
 void RyGContextSetFillOpacity(RyGContextRef context, float opacity)
 {
-    if (RyGContextIsValid(context)) context->state->fill_opacity = std::clamp(opacity, 0.0f, 1.0f);
+    SetOpacity(context, kFill, opacity);
 }
 
 void RyGContextSetFillPaint(RyGContextRef context, RyGPaintRef paint)
 {
-    if (RyGContextIsValid(context)) SetPaint(context->state->fill_paint, paint);
+    SetPaint(context, kFill, paint);
 }
 
 void RyGContextSetFillNone(RyGContextRef context)
 {
-    if (RyGContextIsValid(context)) SetPaint(context->state->fill_paint, nullptr);
+    SetPaint(context, kFill, nullptr);
 }
 
 void RyGContextSetFillRGBAColor(RyGContextRef context, float red, float green, float blue,
                                 float alpha)
 {
-    if (!RyGContextIsValid(context)) return;
-    RyGPaintRef paint = nullptr;
-    bool made = RyGPaintCreateWithSolidColor(red, green, blue, alpha, paint);
-    TakePaint(context, context->state->fill_paint, made, paint);
+    SetColor(context, kFill, red, green, blue, alpha);
 }
 
 void RyGContextSetFillPattern(RyGContextRef context, RyGImageRef image,
                               RyGAffineTransform transform, RyGImageFilter filter)
 {
-    if (!RyGContextIsValid(context)) return;
-    RyGPaintRef paint = nullptr;
-    bool made = RyGPaintCreateWithPattern(image, transform, filter, paint);
-    TakePaint(context, context->state->fill_paint, made, paint);
+    SetPattern(context, kFill, image, transform, filter);
 }
 
 void RyGContextSetFillGradient(RyGContextRef context, RyGGradientFunction kind,
@@ -373,50 +422,40 @@ void RyGContextSetFillGradient(RyGContextRef context, RyGGradientFunction kind,
                                bool mirror, bool wrap, uint32_t repeats,
                                RyGAffineTransform transform, RyGImageFilter filter)
 {
-    if (!RyGContextIsValid(context)) return;
-    RyGPaintRef paint = nullptr;
-    bool made = RyGPaintCreateWithGradient(kind, offsets, colours, count, mirror, wrap, repeats,
-                                           transform, filter, paint);
-    TakePaint(context, context->state->fill_paint, made, paint);
+    SetGradient(context, kFill, kind, offsets, colours, count, mirror, wrap, repeats, transform,
+                filter);
 }
 
 void RyGContextSetFillPaintStyle(RyGContextRef context, RyGPaintStyle style)
 {
-    if (RyGContextIsValid(context)) context->state->fill_paint_style = style;
+    SetPaintStyle(context, kFill, style);
 }
 
 void RyGContextSetStrokeOpacity(RyGContextRef context, float opacity)
 {
-    if (RyGContextIsValid(context))
-        context->state->stroke_opacity = std::clamp(opacity, 0.0f, 1.0f);
+    SetOpacity(context, kStroke, opacity);
 }
 
 void RyGContextSetStrokePaint(RyGContextRef context, RyGPaintRef paint)
 {
-    if (RyGContextIsValid(context)) SetPaint(context->state->stroke_paint, paint);
+    SetPaint(context, kStroke, paint);
 }
 
 void RyGContextSetStrokeNone(RyGContextRef context)
 {
-    if (RyGContextIsValid(context)) SetPaint(context->state->stroke_paint, nullptr);
+    SetPaint(context, kStroke, nullptr);
 }
 
 void RyGContextSetStrokeRGBAColor(RyGContextRef context, float red, float green, float blue,
                                   float alpha)
 {
-    if (!RyGContextIsValid(context)) return;
-    RyGPaintRef paint = nullptr;
-    bool made = RyGPaintCreateWithSolidColor(red, green, blue, alpha, paint);
-    TakePaint(context, context->state->stroke_paint, made, paint);
+    SetColor(context, kStroke, red, green, blue, alpha);
 }
 
 void RyGContextSetStrokePattern(RyGContextRef context, RyGImageRef image,
                                 RyGAffineTransform transform, RyGImageFilter filter)
 {
-    if (!RyGContextIsValid(context)) return;
-    RyGPaintRef paint = nullptr;
-    bool made = RyGPaintCreateWithPattern(image, transform, filter, paint);
-    TakePaint(context, context->state->stroke_paint, made, paint);
+    SetPattern(context, kStroke, image, transform, filter);
 }
 
 void RyGContextSetStrokeGradient(RyGContextRef context, RyGGradientFunction kind,
@@ -424,11 +463,8 @@ void RyGContextSetStrokeGradient(RyGContextRef context, RyGGradientFunction kind
                                  bool mirror, bool wrap, uint32_t repeats,
                                  RyGAffineTransform transform, RyGImageFilter filter)
 {
-    if (!RyGContextIsValid(context)) return;
-    RyGPaintRef paint = nullptr;
-    bool made = RyGPaintCreateWithGradient(kind, offsets, colours, count, mirror, wrap, repeats,
-                                           transform, filter, paint);
-    TakePaint(context, context->state->stroke_paint, made, paint);
+    SetGradient(context, kStroke, kind, offsets, colours, count, mirror, wrap, repeats, transform,
+                filter);
 }
 
 void RyGContextSetStrokeWidth(RyGContextRef context, float width)
@@ -474,7 +510,7 @@ void RyGContextSetStrokeDashLengths(RyGContextRef context, const float *lengths,
 
 void RyGContextSetStrokePaintStyle(RyGContextRef context, RyGPaintStyle style)
 {
-    if (RyGContextIsValid(context)) context->state->stroke_paint_style = style;
+    SetPaintStyle(context, kStroke, style);
 }
 
 void RyGContextSetTransform(RyGContextRef context, RyGAffineTransform transform)

@@ -40,20 +40,23 @@ enum RyGCapStyle : int32_t
 };
 
 // A new transparent black bitmap, premultiplied when alpha is set and opaque otherwise.
-RY_API bool RyGContextCreate(uint32_t width, uint32_t height, bool alpha, RyGContextRef &r_context);
+RY_API [[nodiscard]] bool RyGContextCreate(uint32_t width, uint32_t height, bool alpha,
+                                           RyGContextRef &r_context);
 // Draws into the caller's 32-bit pixels, which must outlive the context.
-RY_API bool RyGContextCreateWithPixels(uint32_t width, uint32_t height, uint32_t stride,
-                                       void *pixels, bool alpha, RyGContextRef &r_context);
+RY_API [[nodiscard]] bool RyGContextCreateWithPixels(uint32_t width, uint32_t height,
+                                                     uint32_t stride, void *pixels, bool alpha,
+                                                     RyGContextRef &r_context);
 // Draws into the raster's pixels, except that an unpremultiplied raster is copied first.
-RY_API bool RyGContextCreateWithRaster(const RyGRaster &raster, RyGContextRef &r_context);
+RY_API [[nodiscard]] bool RyGContextCreateWithRaster(const RyGRaster &raster,
+                                                     RyGContextRef &r_context);
 RY_API RyGContextRef RyGContextRetain(RyGContextRef context);
 RY_API void RyGContextRelease(RyGContextRef context);
 
-RY_API bool RyGContextIsValid(RyGContextRef context);
+RY_API [[nodiscard]] bool RyGContextIsValid(RyGContextRef context);
 RY_API void *RyGContextGetPixels(RyGContextRef context);
 RY_API uint32_t RyGContextGetWidth(RyGContextRef context);
 RY_API uint32_t RyGContextGetHeight(RyGContextRef context);
-RY_API bool RyGContextIsOpaque(RyGContextRef context);
+RY_API [[nodiscard]] bool RyGContextIsOpaque(RyGContextRef context);
 RY_API RyGAffineTransform RyGContextGetDeviceTransform(RyGContextRef context);
 
 RY_API void RyGContextSave(RyGContextRef context);
@@ -117,7 +120,7 @@ RY_API RyGIntegerRectangle RyGContextGetDeviceClipBounds(RyGContextRef context);
 
 // The current path. A line or curve without a current path starts one at (0, 0).
 RY_API void RyGContextBeginPath(RyGContextRef context);
-RY_API bool RyGContextCopyPath(RyGContextRef context, RyGPathRef &r_path);
+RY_API [[nodiscard]] bool RyGContextCopyPath(RyGContextRef context, RyGPathRef &r_path);
 RY_API void RyGContextAddRectangle(RyGContextRef context, RyGRectangle rect);
 RY_API void RyGContextAddRoundedRectangle(RyGContextRef context, RyGRectangle rect, RyGSize radii);
 RY_API void RyGContextAddEllipse(RyGContextRef context, RyGPoint centre, RyGSize radii,
@@ -150,18 +153,19 @@ RY_API void RyGContextFillAndStroke(RyGContextRef context);
 RY_API void RyGContextClip(RyGContextRef context);
 
 // Draw a path; filling or stroking without a paint draws nothing and succeeds.
-RY_API bool RyGContextFillPath(RyGContextRef context, RyGPathRef path);
-RY_API bool RyGContextStrokePath(RyGContextRef context, RyGPathRef path);
+RY_API [[nodiscard]] bool RyGContextFillPath(RyGContextRef context, RyGPathRef path);
+RY_API [[nodiscard]] bool RyGContextStrokePath(RyGContextRef context, RyGPathRef path);
 
 // Images are scaled from their whole, a source rectangle or nine slices into the destination.
 RY_API void RyGContextDrawPixels(RyGContextRef context, const RyGRaster &raster,
                                  RyGRectangle destination, RyGImageFilter filter);
 RY_API void RyGContextDrawImage(RyGContextRef context, RyGImageRef image, RyGRectangle destination,
                                 RyGImageFilter filter);
-RY_API bool RyGContextDrawImageWithCenter(RyGContextRef context, RyGImageRef image,
-                                          RyGRectangle centre, RyGRectangle destination,
-                                          RyGImageFilter filter);
+RY_API [[nodiscard]] bool RyGContextDrawImageWithCenter(RyGContextRef context, RyGImageRef image,
+                                                        RyGRectangle centre,
+                                                        RyGRectangle destination,
+                                                        RyGImageFilter filter);
 RY_API void RyGContextDrawRectOfImage(RyGContextRef context, RyGImageRef image, RyGRectangle source,
                                       RyGRectangle destination, RyGImageFilter filter);
 // An image over the current layer's pixels, which follows later drawing into the context.
-RY_API bool RyGContextCopyImage(RyGContextRef context, RyGImageRef &r_image);
+RY_API [[nodiscard]] bool RyGContextCopyImage(RyGContextRef context, RyGImageRef &r_image);

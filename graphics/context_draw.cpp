@@ -497,6 +497,31 @@ template <typename Step> void PathStep(RyGContextRef context, Step step)
 
 } // namespace
 
+bool RyGContextDrawWithFill(RyGContextRef context, void (*draw)(cairo_t *cr, void *data),
+                            void *data)
+{
+    DrawSource source;
+    if (!ApplyFillPaint(context, source)) return false;
+    cairo_t *cr = context->layer->cr;
+    cairo_save(cr);
+    cairo_set_operator(cr, source.op);
+    if (ShaderAlpha(source) == 1.0 && !RyGCairoOperatorIsUnbounded(source.op))
+    {
+        SetSource(cr, source);
+        draw(cr, data);
+    }
+    else
+    {
+        cairo_push_group(cr);
+        SetSource(cr, source);
+        draw(cr, data);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, ShaderAlpha(source));
+    }
+    cairo_restore(cr);
+    return StatusOk(cr);
+}
+
 void RyGContextBeginPath(RyGContextRef context)
 {
     if (!RyGContextIsValid(context)) return;

@@ -3,6 +3,8 @@
 
 #include "graphics/cairo_backend.h"
 #include "graphics/context.h"
+#include "graphics/layer.h"
+#include "graphics/object_internal.h"
 
 struct RyGContextState
 {
@@ -24,23 +26,31 @@ struct RyGContextState
     float miter_limit;
     RyGDashesRef dashes;
     RyGPaintStyle stroke_paint_style;
+    // Set on the state that was current when a layer began; End returns to it.
+    bool layer_base;
     RyGContextState *previous;
 };
 
-// One drawing target; the base layer, made at creation, has none below it.
+// One drawing target; the base layer, made at creation, has none below it. A Begin that needs
+// no layer only counts up the nesting of the current one, so that its End only counts down.
 struct RyGContextLayer
 {
     cairo_t *cr;
     RyGContextLayer *below;
+    int32_t nesting;
+    int32_t origin_x;
+    int32_t origin_y;
+    bool has_effects;
+    RyGBitmapEffects effects;
 };
 
-struct RyGContext
+struct RyGContext : RyGObject
 {
-    RyGContextState *state;
-    RyGContextLayer *layer;
-    RyGPathRef path;
-    bool valid;
-    uint32_t references;
+    ~RyGContext() override;
+    RyGContextState *state = nullptr;
+    RyGContextLayer *layer = nullptr;
+    RyGPathRef path = nullptr;
+    bool valid = true;
 };
 
 // The drawing transform of the current state: the base transform after the user transform.
@@ -52,5 +62,16 @@ bool RyGContextSyncTransform(RyGContextRef context);
 
 // Clips the current layer to nothing.
 void RyGContextClipToNothing(RyGContextRef context);
+
+// A copy of the current state on top of it, its base transform the current drawing transform;
+// false when there is no room.
+bool RyGContextPushState(RyGContextRef context);
+// Drops the current state with its paints and dashes.
+void RyGContextPopState(RyGContextRef context);
+
+// Runs draw on the current layer with the fill paint, opacity and blend mode as its source;
+// false when the paint cannot be applied.
+bool RyGContextDrawWithFill(RyGContextRef context, void (*draw)(cairo_t *cr, void *data),
+                            void *data);
 
 bool RyGContextCreateWithSurface(cairo_surface_t *surface, RyGContextRef &r_context);

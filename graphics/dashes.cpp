@@ -2,35 +2,36 @@
 
 #include "graphics/paint_internal.h"
 
+RyGDashes::~RyGDashes()
+{
+    RyMemoryDeallocate(lengths);
+}
+
 bool RyGDashesCreate(float phase, const float *lengths, uint32_t count, RyGDashesRef &r_dashes)
 {
-    RyGDashesRef dashes;
-    if (!RyMemoryNew(dashes)) return false;
     void *copy;
-    if (!RyMemoryAllocateCopy(lengths, sizeof(float) * count, copy))
+    if (!RyMemoryAllocateCopy(lengths, sizeof(float) * count, copy)) return false;
+    RyGDashesRef dashes;
+    if (!RyGObjectCreate(dashes))
     {
-        RyMemoryDelete(dashes);
+        RyMemoryDeallocate(copy);
         return false;
     }
     dashes->phase = phase;
     dashes->lengths = static_cast<float *>(copy);
     dashes->count = count;
-    dashes->references = 1;
     r_dashes = dashes;
     return true;
 }
 
 RyGDashesRef RyGDashesRetain(RyGDashesRef dashes)
 {
-    if (dashes != nullptr) dashes->references++;
-    return dashes;
+    return RyGObjectRetain(dashes);
 }
 
 void RyGDashesRelease(RyGDashesRef dashes)
 {
-    if (dashes == nullptr || --dashes->references != 0) return;
-    RyMemoryDeallocate(dashes->lengths);
-    RyMemoryDelete(dashes);
+    RyGObjectRelease(dashes);
 }
 
 bool RyGDashesApply(RyGDashesRef dashes, cairo_t *cr)

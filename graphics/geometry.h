@@ -85,11 +85,12 @@ RY_API RyGAffineTransform RyGAffineTransformPreSkew(RyGAffineTransform t, float 
 // No singularity test: a zero determinant gives non-finite entries.
 RY_API RyGAffineTransform RyGAffineTransformInvert(RyGAffineTransform t);
 RY_API RyGAffineTransform RyGAffineTransformFromRectangles(RyGRectangle from, RyGRectangle to);
-RY_API bool RyGAffineTransformFromPoints(const RyGPoint from[3], const RyGPoint to[3],
-                                         RyGAffineTransform &r_transform);
+RY_API [[nodiscard]] bool RyGAffineTransformFromPoints(const RyGPoint from[3], const RyGPoint to[3],
+                                                       RyGAffineTransform &r_transform);
 
 // Solves x1·u + y1·w + z1 = 0, x2·u + y2·w + z2 = 0, each equation given as {x, y, z}.
-RY_API bool RyGSolveLinearPair(const float e1[3], const float e2[3], float &r_u, float &r_w);
+RY_API [[nodiscard]] bool RyGSolveLinearPair(const float e1[3], const float e2[3], float &r_u,
+                                             float &r_w);
 
 RY_API RyGPoint RyGPointApplyAffineTransform(RyGPoint p, RyGAffineTransform t);
 RY_API RyGSize RyGSizeApplyAffineTransform(RyGSize s, RyGAffineTransform t);

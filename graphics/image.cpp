@@ -1,6 +1,3 @@
-#include <new>
-
-#include "foundation/values/memory.h"
 #include "graphics/image_internal.h"
 
 namespace
@@ -24,14 +21,7 @@ bool IsUsable(RyGImageRef image)
 
 bool RyGImageCreateWithSurface(cairo_surface_t *surface, RyGImageRef &r_image)
 {
-    void *block;
-    if (!RyMemoryNew(sizeof(RyGImage), block)) return false;
-    auto *image = static_cast<RyGImage *>(block);
-    image->surface = cairo_surface_reference(surface);
-    image->valid = true;
-    new (&image->references) std::atomic<int32_t>(1);
-    r_image = image;
-    return true;
+    return RyGObjectCreate(r_image, surface);
 }
 
 bool RyGImageCreateWithRaster(const RyGRaster &raster, RyGImageRef &r_image)
@@ -51,16 +41,12 @@ bool RyGImageCreateWithRasterAndRelease(const RyGRaster &raster, RyGImageRef &r_
 
 RyGImageRef RyGImageRetain(RyGImageRef image)
 {
-    if (image != nullptr) image->references.fetch_add(1, std::memory_order_relaxed);
-    return image;
+    return RyGObjectRetain(image);
 }
 
 void RyGImageRelease(RyGImageRef image)
 {
-    if (image == nullptr || image->references.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    cairo_surface_destroy(image->surface);
-    image->references.~atomic();
-    RyMemoryDelete(image);
+    RyGObjectRelease(image);
 }
 
 bool RyGImageIsValid(RyGImageRef image)

@@ -25,21 +25,24 @@ struct RyGRaster
     void *pixels;
 };
 
-RY_API bool RyGImageCreateWithRaster(const RyGRaster &raster, RyGImageRef &r_image);
+RY_API [[nodiscard]] bool RyGImageCreateWithRaster(const RyGRaster &raster, RyGImageRef &r_image);
 // The pixels must outlive the image; an unpremultiplied raster is copied.
-RY_API bool RyGImageCreateWithRasterNoCopy(const RyGRaster &raster, RyGImageRef &r_image);
+RY_API [[nodiscard]] bool RyGImageCreateWithRasterNoCopy(const RyGRaster &raster,
+                                                         RyGImageRef &r_image);
 // Takes over the raster's pixel buffer, which must come from the C heap.
-RY_API bool RyGImageCreateWithRasterAndRelease(const RyGRaster &raster, RyGImageRef &r_image);
+RY_API [[nodiscard]] bool RyGImageCreateWithRasterAndRelease(const RyGRaster &raster,
+                                                             RyGImageRef &r_image);
 RY_API RyGImageRef RyGImageRetain(RyGImageRef image);
 RY_API void RyGImageRelease(RyGImageRef image);
 
-RY_API bool RyGImageIsValid(RyGImageRef image);
+RY_API [[nodiscard]] bool RyGImageIsValid(RyGImageRef image);
 RY_API int32_t RyGImageGetWidth(RyGImageRef image);
 RY_API int32_t RyGImageGetHeight(RyGImageRef image);
 RY_API RyGSize RyGImageGetSize(RyGImageRef image);
-RY_API bool RyGImageIsOpaque(RyGImageRef image);
-RY_API bool RyGImageHasPartialTransparency(RyGImageRef image);
+RY_API [[nodiscard]] bool RyGImageIsOpaque(RyGImageRef image);
+RY_API [[nodiscard]] bool RyGImageHasPartialTransparency(RyGImageRef image);
 // The raster stays valid while a reference to the image is held.
-RY_API bool RyGImageGetRaster(RyGImageRef image, RyGRaster &r_raster);
+RY_API [[nodiscard]] bool RyGImageGetRaster(RyGImageRef image, RyGRaster &r_raster);
 // Pixels as stored: premultiplied 32-bit values, or alpha bytes for an alpha-only image.
-RY_API bool RyGImageGetPixel(RyGImageRef image, int32_t x, int32_t y, uint32_t &r_pixel);
+RY_API [[nodiscard]] bool RyGImageGetPixel(RyGImageRef image, int32_t x, int32_t y,
+                                           uint32_t &r_pixel);

@@ -1,16 +1,16 @@
 // Images and rasters as the library's own sources see them.
 #pragma once
 
-#include <atomic>
-
 #include "graphics/cairo_backend.h"
 #include "graphics/image.h"
+#include "graphics/object_internal.h"
 
-struct RyGImage
+struct RyGImage : RyGSharedObject
 {
+    explicit RyGImage(cairo_surface_t *p_surface) : surface(cairo_surface_reference(p_surface)) {}
+    ~RyGImage() override { cairo_surface_destroy(surface); }
     cairo_surface_t *surface;
-    bool valid;
-    std::atomic<int32_t> references;
+    bool valid = true;
 };
 
 enum RyGRasterMode

@@ -4,5 +4,5 @@
 #include "foundation/api.h"
 
 // Creates the default paint (opaque black) that every new context fills with.
-RY_API bool RyGInitialize(void);
+RY_API [[nodiscard]] bool RyGInitialize(void);
 RY_API void RyGFinalize(void);

@@ -214,13 +214,6 @@ bool RyGSweepGradientPaint::Apply(cairo_t *cr, RyGPaintSource &r_source)
     return cairo_pattern_status(pattern) == CAIRO_STATUS_SUCCESS;
 }
 
-// The generalised kinds need their own shader, which this library does not have yet; a draw
-// with such a paint fails rather than showing something else.
-bool RyGGeneralizedGradientPaint::Apply(cairo_t *, RyGPaintSource &)
-{
-    return false;
-}
-
 bool RyGPaintCreateWithSolidColor(float red, float green, float blue, float alpha,
                                   RyGPaintRef &r_paint)
 {
@@ -325,13 +318,12 @@ bool RyGPaintCreateWithGradient(RyGGradientFunction kind, const float *offsets,
 
 RyGPaintRef RyGPaintRetain(RyGPaintRef paint)
 {
-    if (paint != nullptr) paint->Retain();
-    return paint;
+    return RyGObjectRetain(paint);
 }
 
 void RyGPaintRelease(RyGPaintRef paint)
 {
-    if (paint != nullptr) paint->Release();
+    RyGObjectRelease(paint);
 }
 
 bool RyGLinearGradientPaintCreate(RyGPoint start, RyGPoint end, RyGGradientRampRef ramp,
@@ -416,11 +408,10 @@ bool RyGGradientRampCreateWithComponents(const float *offsets, const float *comp
 
 RyGGradientRampRef RyGGradientRampRetain(RyGGradientRampRef ramp)
 {
-    if (ramp != nullptr) ramp->Retain();
-    return ramp;
+    return RyGObjectRetain(ramp);
 }
 
 void RyGGradientRampRelease(RyGGradientRampRef ramp)
 {
-    if (ramp != nullptr) ramp->Release();
+    RyGObjectRelease(ramp);
 }

@@ -72,45 +72,53 @@ enum RyGBlendMode : int32_t
 };
 
 // Components in 0..1 become bytes; the colour packs alpha in the top byte.
-RY_API bool RyGPaintCreateWithSolidColor(float red, float green, float blue, float alpha,
-                                         RyGPaintRef &r_paint);
-RY_API bool RyGPaintCreateWithPattern(RyGImageRef image, RyGAffineTransform transform,
-                                      RyGImageFilter filter, RyGPaintRef &r_paint);
+RY_API [[nodiscard]] bool RyGPaintCreateWithSolidColor(float red, float green, float blue,
+                                                       float alpha, RyGPaintRef &r_paint);
+RY_API [[nodiscard]] bool RyGPaintCreateWithPattern(RyGImageRef image, RyGAffineTransform transform,
+                                                    RyGImageFilter filter, RyGPaintRef &r_paint);
 // A negative kind makes no paint: r_paint is none and the answer true.
-RY_API bool RyGPaintCreateWithGradient(RyGGradientFunction kind, const float *offsets,
-                                       const uint32_t *colours, uint32_t count, bool mirror,
-                                       bool wrap, uint32_t repeats, RyGAffineTransform transform,
-                                       RyGImageFilter filter, RyGPaintRef &r_paint);
+RY_API [[nodiscard]] bool RyGPaintCreateWithGradient(RyGGradientFunction kind, const float *offsets,
+                                                     const uint32_t *colours, uint32_t count,
+                                                     bool mirror, bool wrap, uint32_t repeats,
+                                                     RyGAffineTransform transform,
+                                                     RyGImageFilter filter, RyGPaintRef &r_paint);
 RY_API RyGPaintRef RyGPaintRetain(RyGPaintRef paint);
 RY_API void RyGPaintRelease(RyGPaintRef paint);
 
-RY_API bool RyGLinearGradientPaintCreate(RyGPoint start, RyGPoint end, RyGGradientRampRef ramp,
-                                         RyGGradientTileMode tile, RyGAffineTransform transform,
-                                         RyGPaintRef &r_paint);
-RY_API bool RyGRadialGradientPaintCreate(RyGPoint centre, float radius, RyGGradientRampRef ramp,
-                                         RyGGradientTileMode tile, RyGAffineTransform transform,
-                                         RyGPaintRef &r_paint);
-RY_API bool RyGTwoPointGradientPaintCreate(RyGPoint start, float start_radius, RyGPoint end,
-                                           float end_radius, RyGGradientRampRef ramp,
-                                           RyGGradientTileMode tile, RyGAffineTransform transform,
-                                           RyGPaintRef &r_paint);
-RY_API bool RyGSweepGradientPaintCreate(RyGPoint centre, RyGGradientRampRef ramp,
-                                        RyGGradientTileMode tile, RyGAffineTransform transform,
-                                        RyGPaintRef &r_paint);
-RY_API bool RyGGeneralizedGradientPaintCreate(RyGGradientFunction kind, RyGGradientRampRef ramp,
-                                              bool mirror, bool wrap, uint32_t repeats,
-                                              RyGAffineTransform transform, RyGImageFilter filter,
-                                              RyGPaintRef &r_paint);
+RY_API [[nodiscard]] bool RyGLinearGradientPaintCreate(RyGPoint start, RyGPoint end,
+                                                       RyGGradientRampRef ramp,
+                                                       RyGGradientTileMode tile,
+                                                       RyGAffineTransform transform,
+                                                       RyGPaintRef &r_paint);
+RY_API [[nodiscard]] bool RyGRadialGradientPaintCreate(RyGPoint centre, float radius,
+                                                       RyGGradientRampRef ramp,
+                                                       RyGGradientTileMode tile,
+                                                       RyGAffineTransform transform,
+                                                       RyGPaintRef &r_paint);
+RY_API [[nodiscard]] bool
+RyGTwoPointGradientPaintCreate(RyGPoint start, float start_radius, RyGPoint end, float end_radius,
+                               RyGGradientRampRef ramp, RyGGradientTileMode tile,
+                               RyGAffineTransform transform, RyGPaintRef &r_paint);
+RY_API [[nodiscard]] bool RyGSweepGradientPaintCreate(RyGPoint centre, RyGGradientRampRef ramp,
+                                                      RyGGradientTileMode tile,
+                                                      RyGAffineTransform transform,
+                                                      RyGPaintRef &r_paint);
+RY_API [[nodiscard]] bool
+RyGGeneralizedGradientPaintCreate(RyGGradientFunction kind, RyGGradientRampRef ramp, bool mirror,
+                                  bool wrap, uint32_t repeats, RyGAffineTransform transform,
+                                  RyGImageFilter filter, RyGPaintRef &r_paint);
 
-RY_API bool RyGGradientRampCreate(const float *offsets, const uint32_t *colours, uint32_t count,
-                                  RyGGradientRampRef &r_ramp);
-// Four floats per stop: red, green, blue, alpha.
-RY_API bool RyGGradientRampCreateWithComponents(const float *offsets, const float *components,
+RY_API [[nodiscard]] bool RyGGradientRampCreate(const float *offsets, const uint32_t *colours,
                                                 uint32_t count, RyGGradientRampRef &r_ramp);
+// Four floats per stop: red, green, blue, alpha.
+RY_API [[nodiscard]] bool RyGGradientRampCreateWithComponents(const float *offsets,
+                                                              const float *components,
+                                                              uint32_t count,
+                                                              RyGGradientRampRef &r_ramp);
 RY_API RyGGradientRampRef RyGGradientRampRetain(RyGGradientRampRef ramp);
 RY_API void RyGGradientRampRelease(RyGGradientRampRef ramp);
 
-RY_API bool RyGDashesCreate(float phase, const float *lengths, uint32_t count,
-                            RyGDashesRef &r_dashes);
+RY_API [[nodiscard]] bool RyGDashesCreate(float phase, const float *lengths, uint32_t count,
+                                          RyGDashesRef &r_dashes);
 RY_API RyGDashesRef RyGDashesRetain(RyGDashesRef dashes);
 RY_API void RyGDashesRelease(RyGDashesRef dashes);

@@ -1,43 +1,9 @@
 // The paint class tree and the records behind ramps and dashes.
 #pragma once
 
-#include <new>
-#include <utility>
-
-#include "foundation/values/memory.h"
 #include "graphics/cairo_backend.h"
+#include "graphics/object_internal.h"
 #include "graphics/paint.h"
-
-// Base of the reference-counted library objects; new objects start with one reference.
-class RyGRefObject
-{
-  public:
-    virtual ~RyGRefObject() = default;
-    void Retain() { m_references++; }
-    void Release()
-    {
-        if (--m_references == 0) Destroy();
-    }
-    uint32_t GetReferences() const { return m_references; }
-
-  private:
-    void Destroy()
-    {
-        this->~RyGRefObject();
-        RyMemoryDelete(this);
-    }
-
-    uint32_t m_references = 1;
-};
-
-// Allocates a library object through the foundation's memory functions.
-template <typename T, typename... Args> bool RyGObjectCreate(T *&r_object, Args &&...args)
-{
-    void *block;
-    if (!RyMemoryNew(sizeof(T), block)) return false;
-    r_object = new (block) T(std::forward<Args>(args)...);
-    return true;
-}
 
 // What a paint contributes to a draw: a colour, or a shader pattern that the draw takes over.
 struct RyGPaintSource
@@ -54,14 +20,14 @@ struct RyGPaintSource
     }
 };
 
-struct RyGPaint : RyGRefObject
+struct RyGPaint : RyGObject
 {
     // Sets the colour or the shader of a draw on the given cairo context (whose transform is
     // the draw's); false when the back end cannot make the shader.
     virtual bool Apply(cairo_t *cr, RyGPaintSource &r_source) = 0;
 };
 
-struct RyGGradientRamp : RyGRefObject
+struct RyGGradientRamp : RyGObject
 {
     ~RyGGradientRamp() override;
     float *offsets = nullptr;
@@ -168,12 +134,12 @@ struct RyGGeneralizedGradientPaint : RyGGradientPaint
     bool wrap;
 };
 
-struct RyGDashes
+struct RyGDashes : RyGObject
 {
-    float phase;
-    float *lengths;
-    uint32_t count;
-    uint32_t references;
+    ~RyGDashes() override;
+    float phase = 0;
+    float *lengths = nullptr;
+    uint32_t count = 0;
 };
 
 // Sets the dash pattern of a stroke on the cairo context; false for a pattern the back end

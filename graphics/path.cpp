@@ -294,39 +294,32 @@ RyGPoint RyGPathGetCurrentPoint(RyGPathRef path)
     return path->points[path->point_count - 1];
 }
 
+RyGPath::~RyGPath()
+{
+    RyMemoryDeallocate(commands);
+    RyMemoryDeallocate(points);
+}
+
 bool RyGPathCreateMutable(RyGPathRef &r_path)
 {
-    RyGPathRef path;
-    if (!RyMemoryNew(path))
-    {
-        r_path = nullptr;
-        return false;
-    }
-    path->last_move_index = -1;
-    path->valid = true;
-    path->is_mutable = true;
-    path->references = 1;
-    r_path = path;
-    return true;
+    if (RyGObjectCreate(r_path)) return true;
+    r_path = nullptr;
+    return false;
 }
 
 RyGPathRef RyGPathRetain(RyGPathRef path)
 {
-    if (path != nullptr) path->references++;
-    return path;
+    return RyGObjectRetain(path);
 }
 
 void RyGPathRelease(RyGPathRef path)
 {
-    if (path != nullptr && --path->references == 0) RyGPathDestroy(path);
+    RyGObjectRelease(path);
 }
 
 void RyGPathDestroy(RyGPathRef path)
 {
-    if (path == nullptr) return;
-    RyMemoryDeallocate(path->commands);
-    RyMemoryDeallocate(path->points);
-    RyMemoryDelete(path);
+    if (path != nullptr) path->Destroy();
 }
 
 bool RyGPathIsValid(RyGPathRef path)
@@ -378,7 +371,7 @@ bool RyGPathCopyAndRelease(RyGPathRef path, RyGPathRef &r_copy)
         r_copy = nullptr;
         return false;
     }
-    if (!path->is_mutable || path->references == 1)
+    if (!path->is_mutable || path->GetReferences() == 1)
     {
         path->is_mutable = false;
         r_copy = path;

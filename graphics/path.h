@@ -23,24 +23,24 @@ enum RyGPathCommand : uint32_t
 typedef bool (*RyGPathIterateCallback)(void *context, RyGPathCommand command,
                                        const RyGPoint *points, uint32_t point_count);
 
-RY_API bool RyGPathCreateMutable(RyGPathRef &r_path);
+RY_API [[nodiscard]] bool RyGPathCreateMutable(RyGPathRef &r_path);
 RY_API RyGPathRef RyGPathRetain(RyGPathRef path);
 RY_API void RyGPathRelease(RyGPathRef path);
 RY_API void RyGPathDestroy(RyGPathRef path);
 
-RY_API bool RyGPathIsValid(RyGPathRef path);
-RY_API bool RyGPathIsMutable(RyGPathRef path);
-RY_API bool RyGPathIsEmpty(RyGPathRef path);
-RY_API bool RyGPathIsEqual(RyGPathRef path1, RyGPathRef path2);
+RY_API [[nodiscard]] bool RyGPathIsValid(RyGPathRef path);
+RY_API [[nodiscard]] bool RyGPathIsMutable(RyGPathRef path);
+RY_API [[nodiscard]] bool RyGPathIsEmpty(RyGPathRef path);
+RY_API [[nodiscard]] bool RyGPathIsEqual(RyGPathRef path1, RyGPathRef path2);
 
 // The copy functions answer whether a valid path was handed out; on failure r_copy is none.
 // The copy functions answer whether a valid path was handed out; on failure r_copy is none.
-RY_API bool RyGPathCopy(RyGPathRef path, RyGPathRef &r_copy);
-RY_API bool RyGPathCopyAndRelease(RyGPathRef path, RyGPathRef &r_copy);
-RY_API bool RyGPathMutableCopy(RyGPathRef path, RyGPathRef &r_copy);
-RY_API bool RyGPathMutableCopyAndRelease(RyGPathRef path, RyGPathRef &r_copy);
-RY_API bool RyGPathCopySubpaths(RyGPathRef path, uint32_t first, uint32_t last,
-                                RyGPathRef &r_subpaths);
+RY_API [[nodiscard]] bool RyGPathCopy(RyGPathRef path, RyGPathRef &r_copy);
+RY_API [[nodiscard]] bool RyGPathCopyAndRelease(RyGPathRef path, RyGPathRef &r_copy);
+RY_API [[nodiscard]] bool RyGPathMutableCopy(RyGPathRef path, RyGPathRef &r_copy);
+RY_API [[nodiscard]] bool RyGPathMutableCopyAndRelease(RyGPathRef path, RyGPathRef &r_copy);
+RY_API [[nodiscard]] bool RyGPathCopySubpaths(RyGPathRef path, uint32_t first, uint32_t last,
+                                              RyGPathRef &r_subpaths);
 
 RY_API void RyGPathAddRectangle(RyGPathRef path, RyGRectangle rect);
 RY_API void RyGPathAddRoundedRectangle(RyGPathRef path, RyGRectangle rect, RyGSize radii);
@@ -68,11 +68,12 @@ RY_API void RyGPathArcTo(RyGPathRef path, RyGSize radii, float rotation, bool la
 RY_API void RyGPathArcToBestFit(RyGPathRef path, RyGSize radii, float rotation, RyGPoint end);
 RY_API void RyGPathArcToTangent(RyGPathRef path, RyGPoint corner, RyGPoint end, float radius);
 
-RY_API bool RyGPathTransform(RyGPathRef path, RyGAffineTransform transform);
-RY_API bool RyGPathGetLastPoint(RyGPathRef path, RyGPoint &r_point);
-RY_API bool RyGPathGetPreviousPoint(RyGPathRef path, RyGPoint &r_point);
-RY_API bool RyGPathGetBounds(RyGPathRef path, RyGRectangle &r_bounds);
-RY_API bool RyGPathIterate(RyGPathRef path, RyGPathIterateCallback callback, void *context);
+RY_API [[nodiscard]] bool RyGPathTransform(RyGPathRef path, RyGAffineTransform transform);
+RY_API [[nodiscard]] bool RyGPathGetLastPoint(RyGPathRef path, RyGPoint &r_point);
+RY_API [[nodiscard]] bool RyGPathGetPreviousPoint(RyGPathRef path, RyGPoint &r_point);
+RY_API [[nodiscard]] bool RyGPathGetBounds(RyGPathRef path, RyGRectangle &r_bounds);
+RY_API [[nodiscard]] bool RyGPathIterate(RyGPathRef path, RyGPathIterateCallback callback,
+                                         void *context);
 
 // Arc building blocks, in radians. A start mode says how the arc joins what is before it:
 // 0 nothing, 1 move to the arc's start, 2 line to the arc's start.

@@ -146,18 +146,16 @@ void RyGPathAddEllipticArc(RyGPathRef path, uint32_t mode, RyGPoint centre, RyGS
     if (!RyGPathIsValid(path)) return;
     start = std::fmod(start, kTwoPi);
     float direction = sweep < 0 ? -1.0f : 1.0f;
-    float remaining = std::fabs(sweep);
-    // A sweep so large that a quarter turn no longer reduces it would never end; the walk
-    // stops there.
+    // More than a turn draws the whole ellipse once, so that the number of pieces stays
+    // bounded whatever the sweep.
+    float remaining = std::min(std::fabs(sweep), kTwoPi);
     while (remaining > 0 && RyGPathIsValid(path))
     {
         float piece = remaining < kHalfPi ? remaining : kHalfPi;
-        float rest = remaining - piece;
         RyGPathAddArcSegment(path, mode, centre, radii, start, direction * piece, rotation);
         mode = 0;
         start += direction * piece;
-        if (!(rest < remaining)) break;
-        remaining = rest;
+        remaining -= piece;
     }
 }
 

@@ -2,22 +2,23 @@
 // and subpaths do not depend on the rasterising back end.
 #pragma once
 
+#include "graphics/object_internal.h"
 #include "graphics/path.h"
 
-struct RyGPath
+struct RyGPath : RyGObject
 {
-    uint8_t *commands;
-    uint32_t command_count;
-    uint32_t command_capacity;
-    RyGPoint *points;
-    uint32_t point_count;
-    uint32_t point_capacity;
+    ~RyGPath() override;
+    uint8_t *commands = nullptr;
+    uint32_t command_count = 0;
+    uint32_t command_capacity = 0;
+    RyGPoint *points = nullptr;
+    uint32_t point_count = 0;
+    uint32_t point_capacity = 0;
     // Index of the last move's point; after a close it is stored complemented, which asks the
     // next line or curve to start a new subpath at that point.
-    int32_t last_move_index;
-    bool valid;
-    bool is_mutable;
-    uint32_t references;
+    int32_t last_move_index = -1;
+    bool valid = true;
+    bool is_mutable = true;
 };
 
 // Whether a building step may change the path; an immutable path becomes invalid instead.

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "graphics/image_internal.h"
+#include "graphics/pixel_premultiply.h"
 
 namespace
 {
@@ -22,18 +23,6 @@ cairo_format_t FormatOf(RyGRasterFormat format)
     }
 }
 
-// Red and blue together, then green, each channel c becoming (t + (t >> 8)) >> 8 with
-// t = c·a + 128.
-uint32_t Premultiply(uint32_t pixel)
-{
-    uint32_t a = pixel >> 24;
-    uint32_t rb = (pixel & 0x00FF00FF) * a + 0x00800080;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
-    uint32_t g = (pixel & 0x0000FF00) * a + 0x00008000;
-    g = ((g + ((g >> 8) & 0x0000FF00)) >> 8) & 0x0000FF00;
-    return (a << 24) | rb | g;
-}
-
 void PremultiplyRows(const uint8_t *source, size_t source_stride, uint8_t *target,
                      size_t target_stride, uint32_t width, uint32_t height)
 {
@@ -42,7 +31,7 @@ void PremultiplyRows(const uint8_t *source, size_t source_stride, uint8_t *targe
         const auto *from = reinterpret_cast<const uint32_t *>(source + y * source_stride);
         auto *to = reinterpret_cast<uint32_t *>(target + y * target_stride);
         for (uint32_t x = 0; x < width; x++)
-            to[x] = Premultiply(from[x]);
+            to[x] = RyGPixelPremultiply(from[x]);
     }
 }
 

@@ -1,8 +1,7 @@
 #include <algorithm>
-#include <cmath>
+#include <utility>
 
 #include "foundation/values/memory.h"
-#include "graphics/cairo_backend.h"
 #include "graphics/geometry_internal.h"
 #include "graphics/region_internal.h"
 
@@ -34,75 +33,22 @@ bool AddMappedRect(void *context, const RyGIntegerRectangle &rect)
                             RyGIntegerRectangleApplyAffineTransform(rect, mapping->second));
 }
 
-// The pixels whose centres the transformed region covers, found by filling its rectangles
-// without antialiasing over the integer bounds of the transformed outline.
-bool RasteriseTransformed(RyGRegionRef source, RyGAffineTransform transform, RyGRegionRef target)
+// The rectangle of a box; a side longer than the 32-bit range is cut to the longest there is.
+RyGIntegerRectangle RectangleOf(const pixman_box32_t &box)
 {
-    int count;
-    const pixman_box32_t *boxes = pixman_region32_rectangles(&source->region, &count);
-    if (count == 0) return true;
-    cairo_matrix_t matrix = RyGAffineTransformToCairoMatrix(transform);
-    cairo_matrix_t inverse = matrix;
-    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return true;
-    float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-    for (int i = 0; i < count; i++)
-    {
-        RyGRectangle rect{static_cast<float>(boxes[i].x1), static_cast<float>(boxes[i].y1),
-                          static_cast<float>(boxes[i].x2 - boxes[i].x1),
-                          static_cast<float>(boxes[i].y2 - boxes[i].y1)};
-        RyGRectangle mapped = RyGRectangleApplyAffineTransform(rect, transform);
-        left = std::min(left, mapped.x);
-        top = std::min(top, mapped.y);
-        right = std::max(right, mapped.x + mapped.width);
-        bottom = std::max(bottom, mapped.y + mapped.height);
-    }
-    int32_t x0 = RyGSaturateToInt(std::floor(left)), y0 = RyGSaturateToInt(std::floor(top));
-    double width = std::ceil(right) - x0, height = std::ceil(bottom) - y0;
-    if (!(width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX))
-        return width >= 0 && height >= 0;
-    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width),
-                                                          static_cast<int>(height));
-    cairo_t *cr = cairo_create(surface);
-    bool done = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    if (done)
-    {
-        cairo_translate(cr, -x0, -y0);
-        cairo_transform(cr, &matrix);
-        for (int i = 0; i < count; i++)
-            cairo_rectangle(cr, boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1,
-                            boxes[i].y2 - boxes[i].y1);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        cairo_fill(cr);
-        cairo_surface_flush(surface);
-        done = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    }
-    if (done)
-    {
-        const unsigned char *pixels = cairo_image_surface_get_data(surface);
-        int stride = cairo_image_surface_get_stride(surface);
-        int w = static_cast<int>(width), h = static_cast<int>(height);
-        for (int y = 0; y < h; y++)
-        {
-            const unsigned char *row = pixels + static_cast<ptrdiff_t>(y) * stride;
-            for (int x = 0; x < w;)
-            {
-                if (row[x] == 0)
-                {
-                    x++;
-                    continue;
-                }
-                int start = x;
-                while (x < w && row[x] != 0)
-                    x++;
-                pixman_box32_t run{x0 + start, y0 + y, x0 + x, y0 + y + 1};
-                UnionBox(&target->region, run);
-            }
-        }
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return done;
+    return RyGIntegerRectangle{box.x1, box.y1,
+                               RyGSaturateToInt(static_cast<double>(box.x2) - box.x1),
+                               RyGSaturateToInt(static_cast<double>(box.y2) - box.y1)};
+}
+
+// The coordinates that stay within the 32-bit range when moved by (dx, dy).
+pixman_box32_t KeptByMove(int32_t dx, int32_t dy)
+{
+    auto low = [](int32_t delta)
+    { return static_cast<int32_t>(std::max<int64_t>(INT32_MIN, int64_t{INT32_MIN} - delta)); };
+    auto high = [](int32_t delta)
+    { return static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{INT32_MAX} - delta)); };
+    return pixman_box32_t{low(dx), low(dy), high(dx), high(dy)};
 }
 
 } // namespace
@@ -131,8 +77,7 @@ bool RyGRegionIsEmpty(RyGRegionRef region)
 RyGIntegerRectangle RyGRegionGetBounds(RyGRegionRef region)
 {
     if (RyGRegionIsEmpty(region)) return RyGIntegerRectangle{0, 0, 0, 0};
-    const pixman_box32_t *box = pixman_region32_extents(&region->region);
-    return RyGIntegerRectangle{box->x1, box->y1, box->x2 - box->x1, box->y2 - box->y1};
+    return RectangleOf(*pixman_region32_extents(&region->region));
 }
 
 bool RyGRegionSetEmpty(RyGRegionRef region)
@@ -193,6 +138,20 @@ bool RyGRegionIntersectRegion(RyGRegionRef region, RyGRegionRef other)
 bool RyGRegionOffset(RyGRegionRef region, int32_t dx, int32_t dy)
 {
     if (region == nullptr) return false;
+    if (!pixman_region32_not_empty(&region->region)) return true;
+    // What the move would carry past the coordinate range is cut off first, so that every box
+    // stays within it and well-formed.
+    pixman_box32_t kept = KeptByMove(dx, dy);
+    const pixman_box32_t *extents = pixman_region32_extents(&region->region);
+    if (extents->x1 < kept.x1 || extents->y1 < kept.y1 || extents->x2 > kept.x2 ||
+        extents->y2 > kept.y2)
+    {
+        pixman_region32_t clip;
+        pixman_region32_init_with_extents(&clip, &kept);
+        bool cut = pixman_region32_intersect(&region->region, &region->region, &clip);
+        pixman_region32_fini(&clip);
+        if (!cut) return false;
+    }
     pixman_region32_translate(&region->region, dx, dy);
     return true;
 }
@@ -204,9 +163,7 @@ bool RyGRegionIterate(RyGRegionRef region, RyGRegionIterateCallback callback, vo
     const pixman_box32_t *boxes = pixman_region32_rectangles(&region->region, &count);
     for (int i = 0; i < count; i++)
     {
-        RyGIntegerRectangle rect{boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1,
-                                 boxes[i].y2 - boxes[i].y1};
-        if (!callback(context, rect)) return false;
+        if (!callback(context, RectangleOf(boxes[i]))) return false;
     }
     return true;
 }
@@ -238,7 +195,7 @@ bool RyGRegionCopyWithTransform(RyGRegionRef region, RyGAffineTransform transfor
         done = RyGRegionIterate(region, AddMappedRect, &mapping);
     }
     else
-        done = RasteriseTransformed(region, transform, copy);
+        done = RyGRegionSetTransformed(copy, region, transform);
     if (!done)
     {
         RyGRegionDestroy(copy);

@@ -5,6 +5,8 @@
 
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
+#include "foundation/values/owned.h"
+#include "script/keyword_index.h"
 #include "script/keyword_tables.h"
 
 namespace
@@ -109,12 +111,20 @@ static_assert(IsSortedForLookup(), "the lookup's binary search needs the constan
 
 const RyBuiltinConstant *RyBuiltinConstantLookup(const char *word, uint32_t length)
 {
-    return RyKeywordSearch(kRyBuiltinConstants, kRyBuiltinConstantCount, word, length);
+    struct ConstantIndex
+    {
+        ConstantIndex() : table(index.Add(kRyBuiltinConstants, kRyBuiltinConstantCount)) {}
+        RyWordIndex<128> index;
+        RyWordIndex<128>::Table table;
+    };
+    static const ConstantIndex constants;
+    return constants.index.Find(constants.table, kRyBuiltinConstants, kRyBuiltinConstantCount, word,
+                                length);
 }
 
 bool RyBuiltinConstantCopyValue(const RyBuiltinConstant &constant, RyValueRef &r_value)
 {
-    RyValueRef value = nullptr;
+    RyOwned<RyValue> value;
     bool made = true;
     switch (constant.kind)
     {
@@ -124,14 +134,14 @@ bool RyBuiltinConstantCopyValue(const RyBuiltinConstant &constant, RyValueRef &r
         double number = constant.kind == kRyBuiltinConstantReal ? constant.number : INFINITY;
         RyNumberRef real = nullptr;
         made = RyNumberCreateWithReal(number, real);
-        value = real;
+        value.reset(RyValueOf(real));
         break;
     }
     case kRyBuiltinConstantInteger:
     {
         RyNumberRef integer = nullptr;
         made = RyNumberCreateWithInteger(int32_t(constant.number), integer);
-        value = integer;
+        value.reset(RyValueOf(integer));
         break;
     }
     case kRyBuiltinConstantString:
@@ -142,21 +152,20 @@ bool RyBuiltinConstantCopyValue(const RyBuiltinConstant &constant, RyValueRef &r
             made = RyNameCreateWithNativeChars(constant.text, Length(constant.text), name);
         else
             made = RyNameCreateWithNativeChars("", 1, name);
-        value = name;
+        value.reset(RyValueOf(name));
         break;
     }
     case kRyBuiltinConstantEmpty:
-        value = RyValueRetain(kRyEmptyString);
+        value.reset(RyValueRetain(RyValueOf(kRyEmptyString)));
         break;
     case kRyBuiltinConstantTrue:
-        value = RyValueRetain(kRyTrue);
+        value.reset(RyValueRetain(kRyTrue));
         break;
     case kRyBuiltinConstantFalse:
-        value = RyValueRetain(kRyFalse);
+        value.reset(RyValueRetain(kRyFalse));
         break;
     }
-    if (!made) return false;
-    if (RyValueInterAndRelease(value, r_value)) return true;
-    RyValueRelease(value);
-    return false;
+    if (!made || !RyValueInterAndRelease(value, r_value)) return false;
+    value.forget();
+    return true;
 }

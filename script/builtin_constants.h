@@ -38,4 +38,5 @@ const RyBuiltinConstant *RyBuiltinConstantLookup(const char *word, uint32_t leng
 
 // The constant's value, made unique; false with the foundation's error pending when it cannot
 // be made.
-bool RyBuiltinConstantCopyValue(const RyBuiltinConstant &constant, RyValueRef &r_value);
+[[nodiscard]] bool RyBuiltinConstantCopyValue(const RyBuiltinConstant &constant,
+                                              RyValueRef &r_value);

@@ -3,6 +3,7 @@
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/values/error.h"
+#include "foundation/values/owned.h"
 #include "script/token_scanner.h"
 
 RyDiagnosticList *RyParseErrors = nullptr;
@@ -50,14 +51,13 @@ void RyDiagnosticList::AddFromScanner(uint16_t code, const RyTokenScanner &scann
     if (IsSuppressed()) return;
     uint16_t line, column;
     scanner.GetPosition(line, column);
-    RyStringRef hint;
-    if (!RyStringCreateWithChars(scanner.GetTokenChars(), scanner.GetTokenLength(), hint))
+    RyOwned<RyString> hint;
+    if (!RyStringCreateWithChars(scanner.GetTokenChars(), scanner.GetTokenLength(), hint.out()))
     {
         RyErrorReset();
         return;
     }
     AddLine(code, line, column, hint);
-    RyValueRelease(hint);
 }
 
 void RyDiagnosticList::Add(uint16_t code, uint16_t line, uint16_t column)
@@ -68,28 +68,26 @@ void RyDiagnosticList::Add(uint16_t code, uint16_t line, uint16_t column)
 void RyDiagnosticList::AddWithNumber(uint16_t code, uint16_t line, uint16_t column, uint32_t number)
 {
     if (IsSuppressed()) return;
-    RyStringRef hint;
-    if (!RyStringFormat(hint, "%u", number))
+    RyOwned<RyString> hint;
+    if (!RyStringFormat(hint.out(), "%u", number))
     {
         RyErrorReset();
         return;
     }
     AddLine(code, line, column, hint);
-    RyValueRelease(hint);
 }
 
 void RyDiagnosticList::AddWithCString(uint16_t code, uint16_t line, uint16_t column,
                                       const char *hint)
 {
     if (IsSuppressed()) return;
-    RyStringRef string;
-    if (!RyStringCreateWithCString(hint, string))
+    RyOwned<RyString> string;
+    if (!RyStringCreateWithCString(hint, string.out()))
     {
         RyErrorReset();
         return;
     }
     AddLine(code, line, column, string);
-    RyValueRelease(string);
 }
 
 void RyDiagnosticList::AddLine(uint16_t code, uint16_t line, uint16_t column, RyStringRef hint)
@@ -105,15 +103,15 @@ void RyDiagnosticList::AddLine(uint16_t code, uint16_t line, uint16_t column, Ry
 
     // The separator and the line are made together, so that a failure leaves the text whole.
     const char *separator = RyStringIsEmpty(m_text) ? "" : "\n";
-    RyStringRef entry;
+    RyOwned<RyString> entry;
     bool made;
     if (hint == nullptr)
-        made = RyStringFormat(entry, "%s%d,%d,%d", separator, code, line, column);
+        made = RyStringFormat(entry.out(), "%s%d,%d,%d", separator, code, line, column);
     else
     {
         RyRange first_line = FirstLine(hint);
-        made = RyStringFormat(entry, "%s%d,%d,%d,%*@", separator, code, line, column, &first_line,
-                              hint);
+        made = RyStringFormat(entry.out(), "%s%d,%d,%d,%*@", separator, code, line, column,
+                              &first_line, hint);
     }
     if (!made)
     {
@@ -124,7 +122,6 @@ void RyDiagnosticList::AddLine(uint16_t code, uint16_t line, uint16_t column, Ry
         m_count++;
     else
         RyErrorReset();
-    RyValueRelease(entry);
 }
 
 void RyDiagnosticList::AppendLine(RyStringRef text)
@@ -150,6 +147,11 @@ void RyDiagnosticList::SetText(RyStringRef text, bool lock)
 bool RyDiagnosticList::CopyText(RyStringRef &r_text) const
 {
     return RyStringCopy(m_text != nullptr ? m_text : kRyEmptyString, r_text);
+}
+
+bool RyDiagnosticList::IsEmpty() const
+{
+    return m_text == nullptr || RyStringIsEmpty(m_text);
 }
 
 void RyDiagnosticList::GetFirstPosition(uint16_t &r_line, uint16_t &r_column) const

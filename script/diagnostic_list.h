@@ -31,8 +31,10 @@ class RyDiagnosticList
     void AppendLine(RyStringRef text);
     // Replaces the whole text; a locked list records nothing until it is cleared.
     void SetText(RyStringRef text, bool lock);
-    bool CopyText(RyStringRef &r_text) const;
+    [[nodiscard]] bool CopyText(RyStringRef &r_text) const;
     void GetFirstPosition(uint16_t &r_line, uint16_t &r_column) const;
+    // Whether the list holds no line.
+    bool IsEmpty() const;
     void Clear();
 
   private:

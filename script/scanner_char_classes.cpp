@@ -52,8 +52,6 @@ constexpr std::array<uint8_t, 256> MakeLatin1Classes()
     return classes;
 }
 
-constexpr std::array<uint8_t, 256> kLatin1Classes = MakeLatin1Classes();
-
 struct WideClass
 {
     char16_t codepoint;
@@ -100,9 +98,10 @@ static_assert(IsSortedByCodepoint(), "the binary search needs the pairs in code-
 
 } // namespace
 
-RyScannerCharClass RyTokenScanner::ClassOf(uint32_t codepoint)
+constexpr std::array<uint8_t, 256> kRyScannerLatin1Classes = MakeLatin1Classes();
+
+RyScannerCharClass RyTokenScanner::ClassOfWide(uint32_t codepoint)
 {
-    if (codepoint < 256) return RyScannerCharClass(kLatin1Classes[codepoint]);
     size_t low = 0;
     size_t high = std::size(kWideClasses);
     while (low < high)

@@ -1,6 +1,7 @@
 // The scanner's character classes: what each character means to the tokenizer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 enum RyScannerCharClass : uint32_t
@@ -33,3 +34,6 @@ enum RyScannerCharClass : uint32_t
 // A token's class is the class of its first character, except that characters Unicode counts
 // as identifier starts and a "?" begin identifiers, and tag text has a class of its own.
 typedef RyScannerCharClass RyTokenClass;
+
+// The classes of the first 256 code points, read on every character the scanner passes.
+extern const std::array<uint8_t, 256> kRyScannerLatin1Classes;

@@ -5,6 +5,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/text/unicode.h"
 #include "script/builtin_constants.h"
+#include "script/keyword_index.h"
 #include "script/token_scanner.h"
 
 RyNameRef RyTokenScanner::GetTokenName()
@@ -46,7 +47,7 @@ bool RyTokenScanner::NativeToken(char (&r_native)[kRyKeywordNameCapacity], uint3
     // Keywords are native words, so a character with no native form matches none of them.
     const char16_t *units = m_units + m_token_text;
     for (uint32_t i = 0; i < m_token_length; i++)
-        r_native[i] = RyUnicodeCharToNativeOrQuestion(units[i]);
+        r_native[i] = units[i] < 0x80 ? char(units[i]) : RyUnicodeCharToNativeOrQuestion(units[i]);
     r_length = m_token_length;
     return true;
 }
@@ -58,7 +59,7 @@ RyParseStatus RyTokenScanner::LookupKeyword(RyKeywordTableIndex table,
     uint32_t length;
     if (m_last_class == kRyCharClassLiteral || !NativeToken(native, length))
         return kRyParseStatusNoMatch;
-    const RyKeywordRow *row = RyKeywordTableLookup(table, native, length);
+    const RyKeywordRow *row = RyKeywordIndexLookup(table, native, length);
     if (row == nullptr) return kRyParseStatusNoMatch;
     r_row = row;
     return kRyParseStatusNormal;

@@ -1,6 +1,7 @@
 #include "script/token_scanner.h"
 
 #include "foundation/collections/data.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
@@ -11,16 +12,6 @@ namespace
 
 constexpr uint16_t kParseErrorOpenComment = 267;
 constexpr uint16_t kParseErrorOpenLiteral = 268;
-
-bool IsHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 } // namespace
 
@@ -142,33 +133,69 @@ void RyTokenScanner::Assign(const RyTokenScanner &other)
     m_width = other.m_width;
 }
 
+RyTokenScanner::Mark RyTokenScanner::GetMark() const
+{
+    return {m_cursor,     m_token_start,  m_previous_token_start,
+            m_token_text, m_token_length, m_column_mark,
+            m_line,       m_column,       m_last_class,
+            m_in_script};
+}
+
+void RyTokenScanner::ReturnTo(const Mark &mark)
+{
+    ClearToken();
+    m_cursor = mark.cursor;
+    m_token_start = mark.token_start;
+    m_previous_token_start = mark.previous_token_start;
+    m_token_text = mark.token_text;
+    m_token_length = mark.token_length;
+    m_column_mark = mark.column_mark;
+    m_line = mark.line;
+    m_column = mark.column;
+    m_last_class = mark.last_class;
+    m_in_script = mark.in_script;
+    Reload();
+}
+
+RyTokenClass RyTokenScanner::PeekClass()
+{
+    // Mostly only blanks stand before the next token, and a character of these classes is a
+    // token of its class, or the end of the statement, whatever follows it.
+    uint32_t position = m_cursor;
+    while (m_units[position] < 256 && ClassOf(m_units[position]) == kRyCharClassBlank)
+        position++;
+    if (!m_tag_mode && m_units[position] < 256)
+    {
+        switch (RyTokenClass next = ClassOf(m_units[position]))
+        {
+        case kRyCharClassEnd:
+        case kRyCharClassLineEnd:
+        case kRyCharClassSemicolon:
+            return kRyCharClassUnclassified;
+        case kRyCharClassNumber:
+        case kRyCharClassOpenParenthesis:
+        case kRyCharClassCloseParenthesis:
+        case kRyCharClassOpenBracket:
+        case kRyCharClassCloseBracket:
+        case kRyCharClassComma:
+        case kRyCharClassIdentifier:
+        case kRyCharClassOpenBrace:
+        case kRyCharClassCloseBrace:
+            return next;
+        default:
+            break;
+        }
+    }
+    Mark mark = GetMark();
+    RyTokenClass next;
+    RyErrorLock++;
+    if (Next(next) != kRyParseStatusNormal) next = kRyCharClassUnclassified;
+    RyErrorLock--;
+    ReturnTo(mark);
+    return next;
+}
+
 // Cursor primitives.
-
-uint32_t RyTokenScanner::CodepointAt(uint32_t position, uint8_t &r_width) const
-{
-    char16_t unit = m_units[position];
-    if (IsHighSurrogate(unit) && position + 1 < m_length && IsLowSurrogate(m_units[position + 1]))
-    {
-        r_width = 2;
-        return 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (m_units[position + 1] - 0xDC00);
-    }
-    r_width = 1;
-    return unit;
-}
-
-void RyTokenScanner::Reload()
-{
-    m_char = CodepointAt(m_cursor, m_width);
-}
-
-void RyTokenScanner::Advance(uint32_t n)
-{
-    for (; n > 0 && m_cursor < m_length; n--)
-    {
-        m_cursor += m_width;
-        Reload();
-    }
-}
 
 uint32_t RyTokenScanner::PeekAt(uint32_t n) const
 {

@@ -4,6 +4,7 @@
 // looks tokens up in the keyword tables and among the built-in constants.
 #pragma once
 
+#include "foundation/strings/utf16.h"
 #include "foundation/values/name.h"
 #include "script/keyword_tables.h"
 #include "script/scanner_char_classes.h"
@@ -11,6 +12,8 @@
 class RyObject;
 class RyObjectHandlerList;
 class RyObjectHandler;
+class RyExpression;
+class RyVariableRef;
 
 // The answer of the scanner and of every parse operation built on it.
 enum RyParseStatus : uint32_t
@@ -40,11 +43,13 @@ class RyTokenScanner
 
     // An object's script: data that already holds UTF-16 units ending with a NUL unit. Answers
     // false, with an error pending, for data of any other shape. Line 1, column 1.
-    bool InitWithScript(RyObject *object, RyObjectHandlerList *handler_list, RyDataRef data);
+    [[nodiscard]] bool InitWithScript(RyObject *object, RyObjectHandlerList *handler_list,
+                                      RyDataRef data);
     // A copy of a string as the text; line 1, column 1.
-    bool InitWithObject(RyObject *object, RyObjectHandlerList *handler_list, RyStringRef string);
+    [[nodiscard]] bool InitWithObject(RyObject *object, RyObjectHandlerList *handler_list,
+                                      RyStringRef string);
     // A copy of a string with no scope; line 0, column 0.
-    bool InitWithString(RyStringRef string);
+    [[nodiscard]] bool InitWithString(RyStringRef string);
     // Shares the other's text and takes its positions, line, column and flags, with no token.
     void Clone(const RyTokenScanner &other);
     // Takes another scanner's text, positions, token, line, column and last class, keeping its
@@ -86,6 +91,49 @@ class RyTokenScanner
     // infinity, and the string constants whose value is their name.
     bool IsSelfNamedConstant() const;
 
+    // Where the scanner stands, to return to after reading ahead. Cheaper than a clone: it
+    // shares nothing and holds no reference.
+    struct Mark
+    {
+        uint32_t cursor, token_start, previous_token_start, token_text, token_length, column_mark;
+        uint16_t line, column;
+        RyTokenClass last_class;
+        bool in_script;
+    };
+    Mark GetMark() const;
+    // Returns to the mark; the token read there is current again, its name made anew.
+    void ReturnTo(const Mark &mark);
+    // The class of the token after the current one, or 0 when there is none; nothing moves
+    // and nothing is recorded.
+    RyTokenClass PeekClass();
+
+    // Parses one expression from the next token and stores its root, which the caller owns
+    // whatever the answer (1, or 0 with the parse errors recorded). With `single_factor` the
+    // parse stops after the first complete operand outside parentheses; with `commas_join` a
+    // "," between operands joins them, otherwise it ends the expression. The expression ends
+    // before the first token that cannot continue it.
+    RyParseStatus ParseExpression(bool single_factor, bool commas_join, RyExpression *&r_root);
+    // Places a binary operator at the current node by precedence; "^" groups to the right.
+    // With no current node the operator is deleted and 115 recorded.
+    RyParseStatus InsertOperator(RyExpression *operation, RyExpression *&x_root,
+                                 RyExpression *&x_current);
+    // How deeply expressions may nest through function parameters and chunk sources: far
+    // beyond real scripts, well within the stack.
+    static constexpr uint32_t kMaxExpressionDepth = 400;
+
+    // The token as a constant: a new literal node, owned by the caller; 1, or 4 for a quoted
+    // literal and any other word, or 0 when the value cannot be made (the error is pending).
+    RyParseStatus LookupConstant(RyExpression *&r_literal) const;
+    // A variable of that name in the scope being parsed. Answers false when none is found,
+    // and always while no handler or handler list is being parsed.
+    bool FindVariable(RyNameRef name, RyVariableRef *&r_reference) const;
+    // FindVariable, else a new local (or script local) with the initial value; false when
+    // there is no scope to declare it in.
+    bool FindOrCreateVariable(RyNameRef name, RyValueRef initial,
+                              RyVariableRef *&r_reference) const;
+    // The same, the new variable standing for its own name until it is assigned.
+    bool FindOrCreateLiteralVariable(RyNameRef name, RyVariableRef *&r_reference) const;
+
     // Where an error or a syntax node made now is reported: the line, and the column of the
     // token before the current one (1 when that lies on an earlier line).
     void GetPosition(uint16_t &r_line, uint16_t &r_column) const;
@@ -103,10 +151,21 @@ class RyTokenScanner
     RyObjectHandler *GetHandler() const { return m_handler; }
 
     // Cursor primitives, shared with the token chunk iterator. Positions are unit indices.
-    static RyScannerCharClass ClassOf(uint32_t codepoint);
+    static RyScannerCharClass ClassOf(uint32_t codepoint)
+    {
+        return codepoint < 256 ? RyScannerCharClass(kRyScannerLatin1Classes[codepoint])
+                               : ClassOfWide(codepoint);
+    }
     static bool IsIdentifierChar(uint32_t codepoint, bool at_start);
     // Moves past n code points, never past the terminating NUL.
-    void Advance(uint32_t n);
+    void Advance(uint32_t n)
+    {
+        for (; n > 0 && m_cursor < m_length; n--)
+        {
+            m_cursor += m_width;
+            Reload();
+        }
+    }
     // The code point at the cursor, a surrogate pair combined; 0 at the end.
     uint32_t GetCurrentChar() const { return m_char; }
     uint32_t PeekNext() const { return PeekAt(1); }
@@ -121,9 +180,16 @@ class RyTokenScanner
     // Takes data of UTF-16 units ending with a NUL unit as the text, and starts at its
     // beginning with every flag off.
     void Start(RyDataRef data, uint16_t line, uint16_t column);
-    bool CopyString(RyStringRef string, RyDataRef &r_data);
-    void Reload();
-    uint32_t CodepointAt(uint32_t position, uint8_t &r_width) const;
+    [[nodiscard]] bool CopyString(RyStringRef string, RyDataRef &r_data);
+    static RyScannerCharClass ClassOfWide(uint32_t codepoint);
+    void Reload() { m_char = CodepointAt(m_cursor, m_width); }
+    uint32_t CodepointAt(uint32_t position, uint8_t &r_width) const
+    {
+        uint32_t next = position;
+        uint32_t codepoint = RyUtf16Decode(m_units, m_length, next);
+        r_width = uint8_t(next - position);
+        return codepoint;
+    }
     bool IsAt(const char16_t *text) const;
     bool IsTagEnd() const;
     // The units of the opening tag of a script section at the cursor; 0 when there is none.
@@ -174,4 +240,6 @@ class RyTokenScanner
     bool m_tag_mode = false;
     bool m_in_script = false;
     bool m_saved_in_script = false;
+    // The expression parses under way, counting those nested through operand nodes.
+    uint32_t m_expression_depth = 0;
 };

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/collections/array.h"
 #include "foundation/values/name.h"
+#include "testing/bench_main.h"
 
 namespace
 {
@@ -40,8 +40,9 @@ const Keys &TheKeys()
                 c = char(std::tolower(static_cast<unsigned char>(c)));
             RyNameRef stored;
             RyNameRef fetched;
-            RyNameCreateWithNativeChars(text.data(), uint32_t(text.size()), stored);
-            RyNameCreateWithNativeChars(shouted.data(), uint32_t(shouted.size()), fetched);
+            RyBenchRequire(RyNameCreateWithNativeChars(text.data(), uint32_t(text.size()), stored));
+            RyBenchRequire(
+                RyNameCreateWithNativeChars(shouted.data(), uint32_t(shouted.size()), fetched));
             made.stored.push_back(stored);
             made.fetched.push_back(fetched);
             made.folded.push_back(folded);
@@ -54,9 +55,9 @@ const Keys &TheKeys()
 RyArrayRef FilledArray(const Keys &keys)
 {
     RyArrayRef array;
-    RyArrayCreateMutable(array);
+    RyBenchRequire(RyArrayCreateMutable(array));
     for (RyNameRef key : keys.stored)
-        RyArrayStoreValue(array, false, key, kRyTrue);
+        RyBenchRequire(RyArrayStoreValue(array, false, key, kRyTrue));
     return array;
 }
 

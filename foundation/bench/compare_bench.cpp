@@ -1,8 +1,10 @@
 // Caseless comparison and hashing of a million short strings, native and UTF-16, against ICU's
-// caseless comparison of the same UTF-16 texts.
+// caseless comparison of the same UTF-16 texts, and against its caseless comparison under
+// canonical equivalence for the options that also normalise.
 #include <benchmark/benchmark.h>
 
 #include <unicode/uchar.h>
+#include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
 #include <cstdio>
@@ -10,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/value_internal.h"
+#include "testing/bench_main.h"
 
 namespace
 {
@@ -62,7 +64,7 @@ struct Corpus
     static RyStringRef Unicode(const std::u16string &text)
     {
         RyStringRef string = nullptr;
-        RyStringCreateUnicodeWithChars(text.data(), uint32_t(text.size()), string);
+        RyBenchRequire(RyStringCreateUnicodeWithChars(text.data(), uint32_t(text.size()), string));
         return string;
     }
 
@@ -70,7 +72,7 @@ struct Corpus
     static RyStringRef Native(const std::u16string &text)
     {
         RyStringRef string = nullptr;
-        RyStringCreateWithChars(text.data(), uint32_t(text.size()), string);
+        RyBenchRequire(RyStringCreateWithChars(text.data(), uint32_t(text.size()), string));
         return string;
     }
 };
@@ -108,6 +110,27 @@ void IcuCaselessCompare(benchmark::State &state)
     SetLabel(state);
 }
 BENCHMARK(IcuCaselessCompare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void IcuNormalisedCaselessCompare(benchmark::State &state)
+{
+    Corpus &corpus = Pick(state);
+    for (auto _ : state)
+    {
+        int32_t sum = 0;
+        for (size_t i = 0; i < kCount; i++)
+        {
+            const std::u16string &left = corpus.left_text[i];
+            const std::u16string &right = corpus.right_text[i];
+            UErrorCode status = U_ZERO_ERROR;
+            sum += unorm_compare(reinterpret_cast<const UChar *>(left.data()), int32_t(left.size()),
+                                 reinterpret_cast<const UChar *>(right.data()),
+                                 int32_t(right.size()), U_COMPARE_IGNORE_CASE, &status);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    SetLabel(state);
+}
+BENCHMARK(IcuNormalisedCaselessCompare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 template <RyStringOptions kOptions>
 void Equal(benchmark::State &state, const std::vector<RyStringRef> &left,

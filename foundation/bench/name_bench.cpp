@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/values/name.h"
+#include "testing/bench_main.h"
 
 namespace
 {
@@ -37,7 +37,8 @@ std::vector<RyStringRef> MakeStrings(size_t count)
     for (size_t i = 0; i < count; i++)
     {
         std::string text = NameText(i);
-        RyStringCreateWithNativeChars(text.data(), uint32_t(text.size()), strings[i]);
+        RyBenchRequire(
+            RyStringCreateWithNativeChars(text.data(), uint32_t(text.size()), strings[i]));
     }
     return strings;
 }
@@ -66,7 +67,7 @@ void NameInternDistinct(benchmark::State &state)
     for (auto _ : state)
     {
         for (size_t i = 0; i < count; i++)
-            RyNameCreate(strings[i], names[i]);
+            RyBenchRequire(RyNameCreate(strings[i], names[i]));
         state.PauseTiming();
         for (RyNameRef name : names)
             RyValueRelease(name);
@@ -102,7 +103,7 @@ void NameLookupExisting(benchmark::State &state)
     std::vector<RyStringRef> strings = MakeStrings(count);
     std::vector<RyNameRef> names(count);
     for (size_t i = 0; i < count; i++)
-        RyNameCreate(strings[i], names[i]);
+        RyBenchRequire(RyNameCreate(strings[i], names[i]));
     std::vector<RyStringRef> probes = MakeStrings(count);
     for (auto _ : state)
     {
@@ -124,14 +125,14 @@ void NameCreateExisting(benchmark::State &state)
     std::vector<RyStringRef> strings = MakeStrings(count);
     std::vector<RyNameRef> names(count);
     for (size_t i = 0; i < count; i++)
-        RyNameCreate(strings[i], names[i]);
+        RyBenchRequire(RyNameCreate(strings[i], names[i]));
     std::vector<RyStringRef> probes = MakeStrings(count);
     for (auto _ : state)
     {
         for (size_t i = 0; i < count; i++)
         {
             RyNameRef name;
-            RyNameCreate(probes[i], name);
+            RyBenchRequire(RyNameCreate(probes[i], name));
             RyValueRelease(name);
         }
     }

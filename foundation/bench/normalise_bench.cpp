@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/text/unicode.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/value.h"
+#include "testing/bench_main.h"
 
 namespace
 {
@@ -54,7 +54,7 @@ void FoundationNFC(benchmark::State &state)
     {
         char16_t *units;
         uint32_t count;
-        RyUnicodeNormaliseNFC(text.data(), uint32_t(text.size()), units, count);
+        RyBenchRequire(RyUnicodeNormaliseNFC(text.data(), uint32_t(text.size()), units, count));
         benchmark::DoNotOptimize(units);
         RyMemoryDeallocate(units);
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/bench/bench_main.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/text/text_chunk.h"
 
@@ -25,7 +26,7 @@ RyStringRef MakeText(size_t units, bool unicode)
     }
     text.resize(units);
     RyStringRef string;
-    RyStringCreateWithChars(text.data(), uint32_t(text.size()), string);
+    RyBenchRequire(RyStringCreateWithChars(text.data(), uint32_t(text.size()), string));
     return string;
 }
 
@@ -69,15 +70,15 @@ void AppendShortStrings(benchmark::State &state)
     const size_t count = size_t(state.range(0));
     RyStringRef piece;
     if (state.range(1) != 0)
-        RyStringCreateWithChars(u"short\u4E00", 6, piece);
+        RyBenchRequire(RyStringCreateWithChars(u"short\u4E00", 6, piece));
     else
-        RyStringCreateWithNativeChars("short!", 6, piece);
+        RyBenchRequire(RyStringCreateWithNativeChars("short!", 6, piece));
     for (auto _ : state)
     {
         RyStringRef string;
-        RyStringCreateMutable(0, string);
+        RyBenchRequire(RyStringCreateMutable(0, string));
         for (size_t i = 0; i < count; i++)
-            RyStringAppend(string, piece);
+            RyBenchRequire(RyStringAppend(string, piece));
         benchmark::DoNotOptimize(RyStringGetLength(string));
         RyValueRelease(string);
     }

@@ -6,9 +6,9 @@
 
 #include <unicode/ustring.h>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/memory.h"
+#include "testing/bench_main.h"
 
 namespace
 {

@@ -1,12 +1,14 @@
 // Costs of the value core: reference counting, short-lived strings and interning.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/strings/format.h"
-#include "foundation/strings/strings.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/value_internal.h"
+#include "testing/bench_main.h"
 
 namespace
 {
@@ -14,7 +16,7 @@ namespace
 void RetainRelease(benchmark::State &state)
 {
     RyStringRef string;
-    RyStringCreateWithCString("held", string);
+    RyBenchRequire(RyStringCreateWithCString("held", string));
     for (auto _ : state)
     {
         RyValueRetain(string);
@@ -31,7 +33,7 @@ void CreateAndReleaseShortString(benchmark::State &state)
     for (auto _ : state)
     {
         RyStringRef string;
-        RyStringCreateWithChars(text, 10, string);
+        RyBenchRequire(RyStringCreateWithChars(text, 10, string));
         benchmark::DoNotOptimize(string);
         RyValueRelease(string);
     }
@@ -43,14 +45,16 @@ void CreateAndReleaseShortNativeString(benchmark::State &state)
     for (auto _ : state)
     {
         RyStringRef string;
-        RyStringCreateWithNativeChars("short text", 10, string);
+        RyBenchRequire(RyStringCreateWithNativeChars("short text", 10, string));
         benchmark::DoNotOptimize(string);
         RyValueRelease(string);
     }
 }
 BENCHMARK(CreateAndReleaseShortNativeString);
 
-// Interns a million distinct strings into the uniquing table, which grows as it fills.
+// Interns distinct strings into the uniquing table, which grows as it fills. The table never
+// shrinks, so a second run of a size would find it grown already: each size runs once, and is
+// best run in a process of its own (filter one size) for the growth to start from the bottom.
 void InternDistinctStrings(benchmark::State &state)
 {
     const size_t count = size_t(state.range(0));
@@ -60,10 +64,10 @@ void InternDistinctStrings(benchmark::State &state)
     {
         state.PauseTiming();
         for (size_t i = 0; i < count; i++)
-            RyStringFormat(sources[i], "distinct string %zu", i);
+            RyBenchRequire(RyStringFormat(sources[i], "distinct string %zu", i));
         state.ResumeTiming();
         for (size_t i = 0; i < count; i++)
-            RyValueInterAndRelease(sources[i], interned[i]);
+            RyBenchRequire(RyValueInterAndRelease(sources[i], interned[i]));
         state.PauseTiming();
         for (RyValueRef value : interned)
             RyValueRelease(value);
@@ -71,7 +75,37 @@ void InternDistinctStrings(benchmark::State &state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
 }
-BENCHMARK(InternDistinctStrings)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(InternDistinctStrings)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The same texts into a standard hash set that grows from empty, as a measure of what the
+// machine's caches make of ten times the entries.
+void BaselineInternDistinctStrings(benchmark::State &state)
+{
+    const size_t count = size_t(state.range(0));
+    std::vector<std::string> sources(count);
+    for (size_t i = 0; i < count; i++)
+        sources[i] = "distinct string " + std::to_string(i);
+    for (auto _ : state)
+    {
+        std::unordered_set<std::string> table;
+        for (size_t i = 0; i < count; i++)
+            table.insert(std::move(sources[i]));
+        benchmark::DoNotOptimize(table);
+        state.PauseTiming();
+        table.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
+}
+BENCHMARK(BaselineInternDistinctStrings)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

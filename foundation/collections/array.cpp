@@ -1,6 +1,6 @@
 // Arrays as open-addressed tables of {name, value} slots. Keys that differ only in case share a
 // probe sequence because every probe starts from the name's caseless hash.
-#include "foundation/collections/array.h"
+#include "foundation/collections/array_internal.h"
 
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
@@ -8,7 +8,8 @@
 #include "foundation/values/error.h"
 #include "foundation/values/hash_capacities.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/name.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/owned.h"
 
 RyArrayRef kRyEmptyArray = nullptr;
 
@@ -223,22 +224,12 @@ bool StoreOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, u
             if (!Rehash(array, RyHashTableCapacityIndexFor(array->count + 1))) return false;
             probe = ProbeFor(array, keys[0], case_sensitive);
         }
-        RyValueRef stored = value;
-        if (count > 1)
-        {
-            RyArrayRef nested;
-            if (!RyArrayCreateMutable(nested)) return false;
-            if (!StoreOnPath(nested, case_sensitive, keys + 1, count - 1, value))
-            {
-                RyValueRelease(nested);
-                return false;
-            }
-            stored = nested;
-        }
-        else
-            RyValueRetain(stored);
+        RyOwned<RyArray> nested;
+        if (count > 1 && (!RyArrayCreateMutable(nested.out()) ||
+                          !StoreOnPath(nested, case_sensitive, keys + 1, count - 1, value)))
+            return false;
         probe.insertion->key = RyValueRetain(keys[0]);
-        probe.insertion->value = stored;
+        probe.insertion->value = count > 1 ? nested.take() : RyValueRetain(value);
         array->count += 1;
         return true;
     }
@@ -253,15 +244,12 @@ bool StoreOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, u
     }
     if (!IsArray(slot.value))
     {
-        RyArrayRef nested;
-        if (!RyArrayCreateMutable(nested)) return false;
-        if (!StoreOnPath(nested, case_sensitive, keys + 1, count - 1, value))
-        {
-            RyValueRelease(nested);
+        RyOwned<RyArray> nested;
+        if (!RyArrayCreateMutable(nested.out()) ||
+            !StoreOnPath(nested, case_sensitive, keys + 1, count - 1, value))
             return false;
-        }
         RyValueRelease(slot.value);
-        slot.value = nested;
+        slot.value = nested.take();
         return true;
     }
     RyArrayRef nested;
@@ -308,21 +296,12 @@ bool RyArrayCreate(bool case_sensitive, const RyNameRef *keys, const RyValueRef 
         r_array = RyValueRetain(kRyEmptyArray);
         return true;
     }
-    RyArrayRef array;
-    if (!RyArrayCreateMutable(array)) return false;
+    RyOwned<RyArray> array;
+    if (!RyArrayCreateMutable(array.out())) return false;
     for (uint32_t i = 0; i < count; i++)
-    {
-        if (!RyArrayStoreValue(array, case_sensitive, keys[i], values[i]))
-        {
-            RyValueRelease(array);
-            return false;
-        }
-    }
-    if (!RyArrayCopyAndRelease(array, r_array))
-    {
-        RyValueRelease(array);
-        return false;
-    }
+        if (!RyArrayStoreValue(array, case_sensitive, keys[i], values[i])) return false;
+    if (!RyArrayCopyAndRelease(array, r_array)) return false;
+    array.forget();
     return true;
 }
 
@@ -444,11 +423,8 @@ bool RyArrayFetchValueAtIndex(RyArrayRef array, int32_t index, RyValueRef &r_val
 
 bool RyArrayStoreValueAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
 {
-    RyNameRef key;
-    if (!RyNameCreateWithIndex(index, key)) return false;
-    bool stored = RyArrayStoreValue(array, true, key, value);
-    RyValueRelease(key);
-    return stored;
+    RyOwned<RyName> key;
+    return RyNameCreateWithIndex(index, key.out()) && RyArrayStoreValue(array, true, key, value);
 }
 
 bool RyArrayRemoveValueAtIndex(RyArrayRef array, int32_t index)
@@ -586,8 +562,8 @@ bool RyArrayIsEqualToValue(RyArrayRef left, RyArrayRef right)
 bool RyArrayDescribe(RyArrayRef array, RyStringRef &r_description)
 {
     if (RyArrayIsEmpty(array)) return RyStringCopy(RySTR("{}"), r_description);
-    RyStringRef entries;
-    if (!RyStringCreateMutable(0, entries)) return false;
+    RyOwned<RyString> entries;
+    if (!RyStringCreateMutable(0, entries.out())) return false;
     uint64_t cursor = 0;
     RyNameRef key;
     RyValueRef value;
@@ -595,19 +571,12 @@ bool RyArrayDescribe(RyArrayRef array, RyStringRef &r_description)
     bool first = true;
     while (ok && RyArrayIterate(array, cursor, key, value))
     {
-        RyStringRef description;
-        if (!RyValueCopyDescription(value, description))
-        {
-            ok = false;
-            break;
-        }
-        ok = RyStringAppendFormat(entries, first ? "%@: %@" : ", %@: %@", key, description);
-        RyValueRelease(description);
+        RyOwned<RyString> description;
+        ok = RyValueCopyDescription(value, description.out()) &&
+             RyStringAppendFormat(entries, first ? "%@: %@" : ", %@: %@", key, description.get());
         first = false;
     }
-    ok = ok && RyStringFormat(r_description, "{%@}", entries);
-    RyValueRelease(entries);
-    return ok;
+    return ok && RyStringFormat(r_description, "{%@}", entries.get());
 }
 
 void RyArrayDestroy(RyArrayRef array)

@@ -4,70 +4,47 @@
 
 #include "foundation/values/value.h"
 
-struct RyArraySlot
-{
-    RyNameRef key;
-    RyValueRef value;
-};
-
-constexpr uint32_t kRyArrayFlagCapacityMask = 0x3F;
-constexpr uint32_t kRyArrayFlagMutable = 0x40;
-constexpr uint32_t kRyArrayFlagShared = 0x80;
-
-struct RyArray : RyValue
-{
-    union
-    {
-        RyArraySlot *slots;
-        RyArray *shared;
-    };
-    uint32_t count;
-};
-
 RY_API RyArrayRef kRyEmptyArray;
 
-RY_API bool RyArrayCreate(bool case_sensitive, const RyNameRef *keys, const RyValueRef *values,
-                          uint32_t count, RyArrayRef &r_array);
-RY_API bool RyArrayCreateMutable(RyArrayRef &r_array);
-RY_API bool RyArrayCopy(RyArrayRef array, RyArrayRef &r_copy);
-RY_API bool RyArrayCopyAndRelease(RyArrayRef array, RyArrayRef &r_copy);
-RY_API bool RyArrayMutableCopy(RyArrayRef array, RyArrayRef &r_copy);
-RY_API bool RyArrayMutableCopyAndRelease(RyArrayRef array, RyArrayRef &r_copy);
-RY_API bool RyArrayIsMutable(RyArrayRef array);
+RY_API [[nodiscard]] bool RyArrayCreate(bool case_sensitive, const RyNameRef *keys,
+                                        const RyValueRef *values, uint32_t count,
+                                        RyArrayRef &r_array);
+RY_API [[nodiscard]] bool RyArrayCreateMutable(RyArrayRef &r_array);
+RY_API [[nodiscard]] bool RyArrayCopy(RyArrayRef array, RyArrayRef &r_copy);
+RY_API [[nodiscard]] bool RyArrayCopyAndRelease(RyArrayRef array, RyArrayRef &r_copy);
+RY_API [[nodiscard]] bool RyArrayMutableCopy(RyArrayRef array, RyArrayRef &r_copy);
+RY_API [[nodiscard]] bool RyArrayMutableCopyAndRelease(RyArrayRef array, RyArrayRef &r_copy);
+RY_API [[nodiscard]] bool RyArrayIsMutable(RyArrayRef array);
 RY_API uint32_t RyArrayGetCount(RyArrayRef array);
-RY_API bool RyArrayIsEmpty(RyArrayRef array);
-RY_API bool RyArrayFetchValue(RyArrayRef array, bool case_sensitive, RyNameRef key,
-                              RyValueRef &r_value);
-RY_API bool RyArrayStoreValue(RyArrayRef array, bool case_sensitive, RyNameRef key,
-                              RyValueRef value);
-RY_API bool RyArrayRemoveValue(RyArrayRef array, bool case_sensitive, RyNameRef key);
-RY_API bool RyArrayFetchValueAtIndex(RyArrayRef array, int32_t index, RyValueRef &r_value);
-RY_API bool RyArrayStoreValueAtIndex(RyArrayRef array, int32_t index, RyValueRef value);
-RY_API bool RyArrayRemoveValueAtIndex(RyArrayRef array, int32_t index);
-RY_API bool RyArrayFetchValueOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys,
-                                    uint32_t key_count, RyValueRef &r_value);
-RY_API bool RyArrayStoreValueOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys,
-                                    uint32_t key_count, RyValueRef value);
-RY_API bool RyArrayRemoveValueOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys,
-                                     uint32_t key_count);
-RY_API bool RyArrayFetchValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan keys,
-                                        RyValueRef &r_value);
-RY_API bool RyArrayStoreValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan keys,
-                                        RyValueRef value);
-RY_API bool RyArrayRemoveValueOnPathSpan(RyArrayRef array, bool case_sensitive, RySpan keys);
-RY_API bool RyArrayApply(RyArrayRef array,
-                         bool (*callback)(void *context, RyArrayRef array, RyNameRef key,
-                                          RyValueRef value),
-                         void *context);
-RY_API bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key,
-                           RyValueRef &r_value);
-RY_API bool RyArrayConvertToProperList(RyArrayRef array, RyProperListRef &r_list);
-
-// The capacity of the table an array reads.
-uint32_t RyArrayGetCapacity(RyArrayRef array);
-
-bool RyArrayInitialize(void);
-void RyArrayFinalize(void);
-void RyArrayDestroy(RyArrayRef array);
-bool RyArrayIsEqualToValue(RyArrayRef left, RyArrayRef right);
-bool RyArrayDescribe(RyArrayRef array, RyStringRef &r_description);
+RY_API [[nodiscard]] bool RyArrayIsEmpty(RyArrayRef array);
+RY_API [[nodiscard]] bool RyArrayFetchValue(RyArrayRef array, bool case_sensitive, RyNameRef key,
+                                            RyValueRef &r_value);
+RY_API [[nodiscard]] bool RyArrayStoreValue(RyArrayRef array, bool case_sensitive, RyNameRef key,
+                                            RyValueRef value);
+RY_API [[nodiscard]] bool RyArrayRemoveValue(RyArrayRef array, bool case_sensitive, RyNameRef key);
+RY_API [[nodiscard]] bool RyArrayFetchValueAtIndex(RyArrayRef array, int32_t index,
+                                                   RyValueRef &r_value);
+RY_API [[nodiscard]] bool RyArrayStoreValueAtIndex(RyArrayRef array, int32_t index,
+                                                   RyValueRef value);
+RY_API [[nodiscard]] bool RyArrayRemoveValueAtIndex(RyArrayRef array, int32_t index);
+RY_API [[nodiscard]] bool RyArrayFetchValueOnPath(RyArrayRef array, bool case_sensitive,
+                                                  const RyNameRef *keys, uint32_t key_count,
+                                                  RyValueRef &r_value);
+RY_API [[nodiscard]] bool RyArrayStoreValueOnPath(RyArrayRef array, bool case_sensitive,
+                                                  const RyNameRef *keys, uint32_t key_count,
+                                                  RyValueRef value);
+RY_API [[nodiscard]] bool RyArrayRemoveValueOnPath(RyArrayRef array, bool case_sensitive,
+                                                   const RyNameRef *keys, uint32_t key_count);
+RY_API [[nodiscard]] bool RyArrayFetchValueOnPathSpan(RyArrayRef array, bool case_sensitive,
+                                                      RySpan keys, RyValueRef &r_value);
+RY_API [[nodiscard]] bool RyArrayStoreValueOnPathSpan(RyArrayRef array, bool case_sensitive,
+                                                      RySpan keys, RyValueRef value);
+RY_API [[nodiscard]] bool RyArrayRemoveValueOnPathSpan(RyArrayRef array, bool case_sensitive,
+                                                       RySpan keys);
+RY_API [[nodiscard]] bool RyArrayApply(RyArrayRef array,
+                                       bool (*callback)(void *context, RyArrayRef array,
+                                                        RyNameRef key, RyValueRef value),
+                                       void *context);
+RY_API [[nodiscard]] bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key,
+                                         RyValueRef &r_value);
+RY_API [[nodiscard]] bool RyArrayConvertToProperList(RyArrayRef array, RyProperListRef &r_list);

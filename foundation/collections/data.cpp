@@ -1,6 +1,6 @@
 // Data values as byte buffers. A mutable buffer grows in 64-byte steps; an immutable one holds
 // exactly its bytes and is shared by the mutable values copied from it until they are written.
-#include "foundation/collections/data.h"
+#include "foundation/collections/data_internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 
 RyDataRef kRyEmptyData = nullptr;
 
@@ -268,26 +269,20 @@ bool RyDataCreateWithData(RyDataRef first, RyDataRef second, RyDataRef &r_data)
 
 bool RyDataConvertStringToData(RyStringRef string, RyDataRef &r_data)
 {
-    RyStringRef native;
-    if (!RyStringNativeCopy(string, native)) return false;
+    RyOwned<RyString> native;
+    if (!RyStringNativeCopy(string, native.out())) return false;
     uint32_t length = RyStringGetLength(native);
     // A native copy that nobody else holds gives up its buffer instead of being copied.
     if (length != 0 && !RyStringIsIndirect(native) && !RyStringIsMutable(native) &&
         native->references == 1 && (native->flags & kRyValueFlagUniqued) == 0)
     {
         if (!CreateDirect(reinterpret_cast<uint8_t *>(native->native), length, r_data))
-        {
-            RyValueRelease(native);
             return false;
-        }
         native->buffer = nullptr;
         native->owned.length = 0;
-        RyValueRelease(native);
         return true;
     }
-    bool created = RyDataCreateWithBytes(RyStringGetNativeCharPtr(native), length, r_data);
-    RyValueRelease(native);
-    return created;
+    return RyDataCreateWithBytes(RyStringGetNativeCharPtr(native), length, r_data);
 }
 
 bool RyDataCreateMutable(uint32_t initial_count, RyDataRef &r_data)

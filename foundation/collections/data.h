@@ -4,78 +4,54 @@
 
 #include "foundation/values/value.h"
 
-enum RyDataFlags : uint32_t
-{
-    kRyDataFlagMutable = 0x01,
-    kRyDataFlagShared = 0x02,
-};
-
-struct RyData : RyValue
-{
-    struct Direct
-    {
-        uint32_t count;
-        // 0 for an immutable value, whose buffer holds exactly the bytes.
-        uint32_t capacity;
-    };
-    // A shared value keeps the value whose bytes it reads where a direct one keeps its extent.
-    union
-    {
-        Direct direct;
-        RyData *shared;
-    };
-    uint8_t *buffer;
-};
-
-static_assert(sizeof(RyData) == 24);
-
 RY_API RyDataRef kRyEmptyData;
 
 // Creation and copies.
-RY_API bool RyDataCreateWithBytes(const void *bytes, uint32_t count, RyDataRef &r_data);
-RY_API bool RyDataCreateWithBytesAndRelease(void *buffer, uint32_t count, RyDataRef &r_data);
-RY_API bool RyDataCreateWithData(RyDataRef first, RyDataRef second, RyDataRef &r_data);
-RY_API bool RyDataConvertStringToData(RyStringRef string, RyDataRef &r_data);
-RY_API bool RyDataCreateMutable(uint32_t initial_count, RyDataRef &r_data);
-RY_API bool RyDataCopy(RyDataRef data, RyDataRef &r_copy);
-RY_API bool RyDataCopyAndRelease(RyDataRef data, RyDataRef &r_copy);
-RY_API bool RyDataMutableCopy(RyDataRef data, RyDataRef &r_copy);
-RY_API bool RyDataMutableCopyAndRelease(RyDataRef data, RyDataRef &r_copy);
-RY_API bool RyDataCopyRange(RyDataRef data, RyRange range, RyDataRef &r_copy);
-RY_API bool RyDataCopyRangeAndRelease(RyDataRef data, RyRange range, RyDataRef &r_copy);
+RY_API [[nodiscard]] bool RyDataCreateWithBytes(const void *bytes, uint32_t count,
+                                                RyDataRef &r_data);
+RY_API [[nodiscard]] bool RyDataCreateWithBytesAndRelease(void *buffer, uint32_t count,
+                                                          RyDataRef &r_data);
+RY_API [[nodiscard]] bool RyDataCreateWithData(RyDataRef first, RyDataRef second,
+                                               RyDataRef &r_data);
+RY_API [[nodiscard]] bool RyDataConvertStringToData(RyStringRef string, RyDataRef &r_data);
+RY_API [[nodiscard]] bool RyDataCreateMutable(uint32_t initial_count, RyDataRef &r_data);
+RY_API [[nodiscard]] bool RyDataCopy(RyDataRef data, RyDataRef &r_copy);
+RY_API [[nodiscard]] bool RyDataCopyAndRelease(RyDataRef data, RyDataRef &r_copy);
+RY_API [[nodiscard]] bool RyDataMutableCopy(RyDataRef data, RyDataRef &r_copy);
+RY_API [[nodiscard]] bool RyDataMutableCopyAndRelease(RyDataRef data, RyDataRef &r_copy);
+RY_API [[nodiscard]] bool RyDataCopyRange(RyDataRef data, RyRange range, RyDataRef &r_copy);
+RY_API [[nodiscard]] bool RyDataCopyRangeAndRelease(RyDataRef data, RyRange range,
+                                                    RyDataRef &r_copy);
 
 // Queries.
-RY_API bool RyDataIsEmpty(RyDataRef data);
+RY_API [[nodiscard]] bool RyDataIsEmpty(RyDataRef data);
 RY_API uint32_t RyDataGetLength(RyDataRef data);
 RY_API const uint8_t *RyDataGetBytePtr(RyDataRef data);
 RY_API uint8_t RyDataGetByteAtIndex(RyDataRef data, uint32_t index);
-RY_API bool RyDataIsMutable(RyDataRef data);
-RY_API bool RyDataIsEqualTo(RyDataRef left, RyDataRef right);
+RY_API [[nodiscard]] bool RyDataIsMutable(RyDataRef data);
+RY_API [[nodiscard]] bool RyDataIsEqualTo(RyDataRef left, RyDataRef right);
 RY_API int32_t RyDataCompareTo(RyDataRef left, RyDataRef right);
-RY_API bool RyDataContains(RyDataRef data, RyDataRef needle);
-RY_API bool RyDataBeginsWith(RyDataRef data, RyDataRef needle);
-RY_API bool RyDataEndsWith(RyDataRef data, RyDataRef needle);
-RY_API bool RyDataFirstIndexOf(RyDataRef data, RyDataRef needle, RyRange range, uint32_t &r_offset);
-RY_API bool RyDataLastIndexOf(RyDataRef data, RyDataRef needle, RyRange range, uint32_t &r_offset);
+RY_API [[nodiscard]] bool RyDataContains(RyDataRef data, RyDataRef needle);
+RY_API [[nodiscard]] bool RyDataBeginsWith(RyDataRef data, RyDataRef needle);
+RY_API [[nodiscard]] bool RyDataEndsWith(RyDataRef data, RyDataRef needle);
+RY_API [[nodiscard]] bool RyDataFirstIndexOf(RyDataRef data, RyDataRef needle, RyRange range,
+                                             uint32_t &r_offset);
+RY_API [[nodiscard]] bool RyDataLastIndexOf(RyDataRef data, RyDataRef needle, RyRange range,
+                                            uint32_t &r_offset);
 
 // Changes; the data value must be mutable.
-RY_API bool RyDataAppend(RyDataRef data, RyDataRef other);
-RY_API bool RyDataAppendBytes(RyDataRef data, const void *bytes, uint32_t count);
-RY_API bool RyDataAppendByte(RyDataRef data, uint8_t byte);
-RY_API bool RyDataPrepend(RyDataRef data, RyDataRef other);
-RY_API bool RyDataPrependBytes(RyDataRef data, const void *bytes, uint32_t count);
-RY_API bool RyDataPrependByte(RyDataRef data, uint8_t byte);
-RY_API bool RyDataInsert(RyDataRef data, uint32_t index, RyDataRef other);
-RY_API bool RyDataInsertBytes(RyDataRef data, uint32_t index, const void *bytes, uint32_t count);
-RY_API bool RyDataRemove(RyDataRef data, RyRange range);
-RY_API bool RyDataReplace(RyDataRef data, RyRange range, RyDataRef other);
-RY_API bool RyDataReplaceBytes(RyDataRef data, RyRange range, const void *bytes, uint32_t count);
-RY_API bool RyDataReverse(RyDataRef data);
-RY_API bool RyDataPad(RyDataRef data, uint8_t byte, uint32_t count);
-
-// Module lifecycle and value-core hooks.
-bool RyDataInitialize(void);
-void RyDataFinalize(void);
-void RyDataDestroy(RyDataRef data);
-uint32_t RyDataHashValue(RyDataRef data);
-bool RyDataDescribe(RyDataRef data, RyStringRef &r_description);
+RY_API [[nodiscard]] bool RyDataAppend(RyDataRef data, RyDataRef other);
+RY_API [[nodiscard]] bool RyDataAppendBytes(RyDataRef data, const void *bytes, uint32_t count);
+RY_API [[nodiscard]] bool RyDataAppendByte(RyDataRef data, uint8_t byte);
+RY_API [[nodiscard]] bool RyDataPrepend(RyDataRef data, RyDataRef other);
+RY_API [[nodiscard]] bool RyDataPrependBytes(RyDataRef data, const void *bytes, uint32_t count);
+RY_API [[nodiscard]] bool RyDataPrependByte(RyDataRef data, uint8_t byte);
+RY_API [[nodiscard]] bool RyDataInsert(RyDataRef data, uint32_t index, RyDataRef other);
+RY_API [[nodiscard]] bool RyDataInsertBytes(RyDataRef data, uint32_t index, const void *bytes,
+                                            uint32_t count);
+RY_API [[nodiscard]] bool RyDataRemove(RyDataRef data, RyRange range);
+RY_API [[nodiscard]] bool RyDataReplace(RyDataRef data, RyRange range, RyDataRef other);
+RY_API [[nodiscard]] bool RyDataReplaceBytes(RyDataRef data, RyRange range, const void *bytes,
+                                             uint32_t count);
+RY_API [[nodiscard]] bool RyDataReverse(RyDataRef data);
+RY_API [[nodiscard]] bool RyDataPad(RyDataRef data, uint8_t byte, uint32_t count);

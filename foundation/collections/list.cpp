@@ -1,9 +1,11 @@
 // Lists keep their text in one mutable string and write each element's text straight into it.
-#include "foundation/collections/list.h"
+#include "foundation/collections/list_internal.h"
 
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
-#include "foundation/values/name.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/owned.h"
 
 RyListRef kRyEmptyList = nullptr;
 
@@ -14,27 +16,21 @@ bool CreateList(uint32_t flags, RyStringRef delimiter, RyListRef &r_list)
 {
     // The list keeps an immutable copy, so a delimiter changed later cannot change the lists
     // made with it.
-    RyStringRef held;
-    if (!RyStringCopy(delimiter, held)) return false;
+    RyOwned<RyString> held;
     RyListRef list;
-    if (!RyValueAllocate(kRyValueTypeCodeList, list))
-    {
-        RyValueRelease(held);
+    if (!RyStringCopy(delimiter, held.out()) || !RyValueAllocate(kRyValueTypeCodeList, list))
         return false;
-    }
     list->flags |= flags;
-    list->delimiter = held;
+    list->delimiter = held.take();
     r_list = list;
     return true;
 }
 
 bool CreateWithDelimiterChar(uint32_t flags, char delimiter, RyListRef &r_list)
 {
-    RyStringRef string;
-    if (!RyStringCreateWithNativeChars(&delimiter, 1, string)) return false;
-    bool created = CreateList(flags, string, r_list);
-    RyValueRelease(string);
-    return created;
+    RyOwned<RyString> string;
+    return RyStringCreateWithNativeChars(&delimiter, 1, string.out()) &&
+           CreateList(flags, string, r_list);
 }
 
 // What has been appended, the empty string while nothing has.
@@ -57,11 +53,8 @@ bool AppendString(RyListRef list, RyStringRef element)
 
 bool AppendFormattedV(RyListRef list, const char *format, va_list arguments)
 {
-    RyStringRef element;
-    if (!RyStringFormatV(element, format, arguments)) return false;
-    bool appended = AppendString(list, element);
-    RyValueRelease(element);
-    return appended;
+    RyOwned<RyString> element;
+    return RyStringFormatV(element.out(), format, arguments) && AppendString(list, element);
 }
 
 bool AppendFormatted(RyListRef list, const char *format, ...)
@@ -100,11 +93,8 @@ bool RyListAppend(RyListRef list, RyValueRef value)
         auto other = static_cast<RyListRef>(value);
         if (other != list) return AppendString(list, TextOf(other));
         // A list appended to itself adds its text as it was before the delimiter went in.
-        RyStringRef text;
-        if (!RyListCopyAsString(list, text)) return false;
-        bool appended = AppendString(list, text);
-        RyValueRelease(text);
-        return appended;
+        RyOwned<RyString> text;
+        return RyListCopyAsString(list, text.out()) && AppendString(list, text);
     }
     default:
         return AppendFormatted(list, "%@", value);
@@ -137,14 +127,11 @@ bool RyListCopy(RyListRef list, RyListRef &r_copy)
         r_copy = RyValueRetain(list);
         return true;
     }
-    RyListRef copy;
-    if (!CreateList(0, list->delimiter, copy)) return false;
-    if (list->text != nullptr && !RyStringCopy(list->text, copy->text))
-    {
-        RyValueRelease(copy);
+    RyOwned<RyList> copy;
+    if (!CreateList(0, list->delimiter, copy.out()) ||
+        (list->text != nullptr && !RyStringCopy(list->text, copy->text)))
         return false;
-    }
-    r_copy = copy;
+    r_copy = copy.take();
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Proper lists as exact-length arrays of retained references. Copies of a mutable list move its
 // elements into an immutable list that both then read until the next write.
-#include "foundation/collections/proper_list.h"
+#include "foundation/collections/proper_list_internal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,8 +9,10 @@
 #include "foundation/collections/array.h"
 #include "foundation/collections/list.h"
 #include "foundation/strings/format.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 
 RyProperListRef kRyEmptyProperList = nullptr;
 
@@ -132,11 +134,8 @@ bool InsertList(RyProperListRef list, RyProperListRef other, uint32_t index)
     // target's elements move.
     if (other == list)
     {
-        RyProperListRef copy;
-        if (!RyProperListCopy(list, copy)) return false;
-        bool inserted = InsertList(list, copy, index);
-        RyValueRelease(copy);
-        return inserted;
+        RyOwned<RyProperList> copy;
+        return RyProperListCopy(list, copy.out()) && InsertList(list, copy, index);
     }
     if (!MakeDirect(list)) return false;
     const RyProperList *source = RyProperListStorage(other);
@@ -321,21 +320,12 @@ bool RyProperListConvertToArray(RyProperListRef list, RyArrayRef &r_array)
         r_array = RyValueRetain(kRyEmptyArray);
         return true;
     }
-    RyArrayRef array;
-    if (!RyArrayCreateMutable(array)) return false;
+    RyOwned<RyArray> array;
+    if (!RyArrayCreateMutable(array.out())) return false;
     for (uint32_t i = 0; i < storage->length; i++)
-    {
-        if (!RyArrayStoreValueAtIndex(array, int32_t(i + 1), storage->elements[i]))
-        {
-            RyValueRelease(array);
-            return false;
-        }
-    }
-    if (!RyArrayCopyAndRelease(array, r_array))
-    {
-        RyValueRelease(array);
-        return false;
-    }
+        if (!RyArrayStoreValueAtIndex(array, int32_t(i + 1), storage->elements[i])) return false;
+    if (!RyArrayCopyAndRelease(array, r_array)) return false;
+    array.forget();
     return true;
 }
 
@@ -526,26 +516,18 @@ bool RyProperListDescribe(RyProperListRef list, RyStringRef &r_description)
 {
     const RyProperList *storage = RyProperListStorage(list);
     if (storage->length == 0) return RyStringCopy(RySTR("[]"), r_description);
-    RyListRef descriptions;
-    if (!RyListCreateMutableWithDelimiter(RySTR(", "), descriptions)) return false;
-    bool ok = true;
-    for (uint32_t i = 0; ok && i < storage->length; i++)
+    RyOwned<RyList> descriptions;
+    if (!RyListCreateMutableWithDelimiter(RySTR(", "), descriptions.out())) return false;
+    for (uint32_t i = 0; i < storage->length; i++)
     {
-        RyStringRef description;
-        ok = RyValueCopyDescription(storage->elements[i], description);
-        if (ok)
-        {
-            ok = RyListAppend(descriptions, description);
-            RyValueRelease(description);
-        }
+        RyOwned<RyString> description;
+        if (!RyValueCopyDescription(storage->elements[i], description.out()) ||
+            !RyListAppend(descriptions, description))
+            return false;
     }
-    RyStringRef text;
-    ok = ok && RyListCopyAsString(descriptions, text);
-    RyValueRelease(descriptions);
-    if (!ok) return false;
-    ok = RyStringFormat(r_description, "[%@]", text);
-    RyValueRelease(text);
-    return ok;
+    RyOwned<RyString> text;
+    return RyListCopyAsString(descriptions, text.out()) &&
+           RyStringFormat(r_description, "[%@]", text.get());
 }
 
 void RyProperListDestroy(RyProperListRef list)

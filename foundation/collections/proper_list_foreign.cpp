@@ -2,9 +2,10 @@
 #include <cstring>
 
 #include "foundation/collections/proper_list.h"
-#include "foundation/types/foreign.h"
+#include "foundation/types/foreign_internal.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -45,30 +46,19 @@ bool RyProperListCreateWithForeignValues(RyTypeInfoRef type, const void *values,
                                          RyProperListRef &r_list)
 {
     const RyForeignTypeDescriptor &descriptor = *RyForeignTypeInfoGetDescriptor(type);
-    RyProperListRef list;
-    if (!RyProperListCreateMutable(list)) return false;
+    RyOwned<RyProperList> list;
+    if (!RyProperListCreateMutable(list.out())) return false;
     const auto *contents = static_cast<const uint8_t *>(values);
     for (uint32_t i = 0; i < count; i++)
     {
-        RyValueRef element;
-        if (!ImportElement(type, descriptor, contents + size_t(i) * descriptor.size, element))
-        {
-            RyValueRelease(list);
+        RyOwned<RyValue> element;
+        if (!ImportElement(type, descriptor, contents + size_t(i) * descriptor.size,
+                           element.out()) ||
+            !RyProperListPushElementOntoBack(list, element))
             return false;
-        }
-        bool pushed = RyProperListPushElementOntoBack(list, element);
-        RyValueRelease(element);
-        if (!pushed)
-        {
-            RyValueRelease(list);
-            return false;
-        }
     }
-    if (!RyProperListCopyAndRelease(list, r_list))
-    {
-        RyValueRelease(list);
-        return false;
-    }
+    if (!RyProperListCopyAndRelease(list, r_list)) return false;
+    list.forget();
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Searching and comparing proper lists: elements compare with the generic value equality, and
 // ranges are clamped against the length.
-#include "foundation/collections/proper_list.h"
+#include "foundation/collections/proper_list_internal.h"
 
 #include "foundation/strings/strings.h"
 

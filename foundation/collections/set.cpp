@@ -1,4 +1,4 @@
-#include "foundation/collections/set.h"
+#include "foundation/collections/set_internal.h"
 
 #include <cstring>
 
@@ -6,6 +6,7 @@
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 
 RySetRef kRyEmptySet = nullptr;
 
@@ -28,19 +29,15 @@ bool CreateSet(uint32_t flags, RySetRef &r_set)
 
 bool CopyLimbs(RySetRef set, uint32_t flags, RySetRef &r_copy)
 {
-    RySetRef copy;
-    if (!CreateSet(flags, copy)) return false;
+    RyOwned<RySet> copy;
+    if (!CreateSet(flags, copy.out())) return false;
     if (set->limb_count != 0)
     {
-        if (!RyMemoryNewArray(set->limb_count, copy->limbs))
-        {
-            RyValueRelease(copy);
-            return false;
-        }
+        if (!RyMemoryNewArray(set->limb_count, copy->limbs)) return false;
         std::memcpy(copy->limbs, set->limbs, set->limb_count * sizeof(uint32_t));
         copy->limb_count = set->limb_count;
     }
-    r_copy = copy;
+    r_copy = copy.take();
     return true;
 }
 
@@ -68,18 +65,12 @@ bool RySetCreateWithIndices(const uint32_t *indices, uint32_t count, RySetRef &r
         r_set = RyValueRetain(kRyEmptySet);
         return true;
     }
-    RySetRef set;
-    if (!RySetCreateMutable(set)) return false;
+    RyOwned<RySet> set;
+    if (!RySetCreateMutable(set.out())) return false;
     for (uint32_t i = 0; i < count; i++)
-    {
-        if (!RySetIncludeIndex(set, indices[i]))
-        {
-            RyValueRelease(set);
-            return false;
-        }
-    }
+        if (!RySetIncludeIndex(set, indices[i])) return false;
     set->flags &= ~kRySetFlagMutable;
-    r_set = set;
+    r_set = set.take();
     return true;
 }
 
@@ -250,8 +241,8 @@ uint32_t RySetHashValue(RySetRef set)
 
 bool RySetDescribe(RySetRef set, RyStringRef &r_description)
 {
-    RyStringRef text;
-    if (!RyStringCreateMutable(0, text)) return false;
+    RyOwned<RyString> text;
+    if (!RyStringCreateMutable(0, text.out())) return false;
     bool ok = RyStringAppendNativeChar(text, '{');
     uint32_t cursor = 0;
     uint32_t index;
@@ -261,9 +252,10 @@ bool RySetDescribe(RySetRef set, RyStringRef &r_description)
         ok = RyStringAppendFormat(text, "%s%d", prefix, int(index));
         prefix = ",";
     }
-    ok = ok && RyStringAppendNativeChar(text, '}') && RyStringCopyAndRelease(text, r_description);
-    if (!ok) RyValueRelease(text);
-    return ok;
+    if (!ok || !RyStringAppendNativeChar(text, '}') || !RyStringCopyAndRelease(text, r_description))
+        return false;
+    text.forget();
+    return true;
 }
 
 void RySetDestroy(RySetRef set)

@@ -4,8 +4,6 @@
 // one of the five error types below.
 #pragma once
 
-#include <cstdio>
-
 #include "foundation/io/stream.h"
 
 RY_API RyTypeInfoRef kRySFileIOErrorTypeInfo;
@@ -32,32 +30,25 @@ enum RySFileStreamMode : uint32_t
 };
 
 // Paths.
-RY_API bool RySFilePathToNative(RyStringRef path, RyStringRef &r_native);
-RY_API bool RySFilePathFromNative(RyStringRef native, RyStringRef &r_path);
-RY_API bool RySFileIsReservedName(RyStringRef native);
-RY_API bool RySFilePathIsAbsolute(RyStringRef path);
-RY_API bool RySFileGetCurrentDirectory(RyStringRef &r_path);
+RY_API [[nodiscard]] bool RySFilePathToNative(RyStringRef path, RyStringRef &r_native);
+RY_API [[nodiscard]] bool RySFilePathFromNative(RyStringRef native, RyStringRef &r_path);
+RY_API [[nodiscard]] bool RySFileIsReservedName(RyStringRef native);
+RY_API [[nodiscard]] bool RySFilePathIsAbsolute(RyStringRef path);
+RY_API [[nodiscard]] bool RySFileGetCurrentDirectory(RyStringRef &r_path);
 
 // Whole files and folders.
-RY_API bool RySFileGetContents(RyStringRef path, RyDataRef &r_data);
+RY_API [[nodiscard]] bool RySFileGetContents(RyStringRef path, RyDataRef &r_data);
 // Replaces the file in one step: a failure leaves the old contents whole.
-RY_API bool RySFileSetContents(RyStringRef path, RyDataRef data);
-RY_API bool RySFileDelete(RyStringRef path);
-RY_API bool RySFileCreateDirectory(RyStringRef path);
-RY_API bool RySFileDeleteDirectory(RyStringRef path);
-RY_API bool RySFileGetDirectoryEntries(RyStringRef path, RyProperListRef &r_entries);
-RY_API bool RySFileGetType(RyStringRef path, bool follow_links, RySFileType &r_type);
+RY_API [[nodiscard]] bool RySFileSetContents(RyStringRef path, RyDataRef data);
+RY_API [[nodiscard]] bool RySFileDelete(RyStringRef path);
+RY_API [[nodiscard]] bool RySFileCreateDirectory(RyStringRef path);
+RY_API [[nodiscard]] bool RySFileDeleteDirectory(RyStringRef path);
+RY_API [[nodiscard]] bool RySFileGetDirectoryEntries(RyStringRef path, RyProperListRef &r_entries);
+RY_API [[nodiscard]] bool RySFileGetType(RyStringRef path, bool follow_links, RySFileType &r_type);
 
 // Streams.
-RY_API bool RySFileCreateStream(RyStringRef path, uint32_t mode, RyStreamRef &r_stream);
-// A stream that owns the FILE; when no stream can be made the FILE is closed.
-RY_API bool RySFileStreamCreate(FILE *file, RyStreamRef &r_stream);
-RY_API bool RySStreamGetStandardInput(RyStreamRef &r_stream);
-RY_API bool RySStreamGetStandardOutput(RyStreamRef &r_stream);
-RY_API bool RySStreamGetStandardError(RyStreamRef &r_stream);
-
-// Parts of the system layer's start-up and shut-down.
-bool RySFileInitialize(void);
-void RySFileFinalize(void);
-bool RySStreamInitialize(void);
-void RySStreamFinalize(void);
+RY_API [[nodiscard]] bool RySFileCreateStream(RyStringRef path, uint32_t mode,
+                                              RyStreamRef &r_stream);
+RY_API [[nodiscard]] bool RySStreamGetStandardInput(RyStreamRef &r_stream);
+RY_API [[nodiscard]] bool RySStreamGetStandardOutput(RyStreamRef &r_stream);
+RY_API [[nodiscard]] bool RySStreamGetStandardError(RyStreamRef &r_stream);

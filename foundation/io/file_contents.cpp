@@ -2,6 +2,7 @@
 // temporary file beside the target, reach the disk, and only then take the target's place in
 // one rename, so that a replace that fails or is cut short leaves the old file whole.
 #include "foundation/io/file_internal.h"
+#include "foundation/values/owned.h"
 
 #include <cstdlib>
 
@@ -13,13 +14,10 @@
 namespace
 {
 
-// Reads are asked for in pieces no larger than this.
-constexpr uint64_t kLargestRead = uint64_t(1) << 30;
-
-bool ReadWhole(int descriptor, RyStringRef path, RyDataRef &r_data)
+bool ReadWhole(HostFile *file, RyStringRef path, RyDataRef &r_data)
 {
     uint64_t size;
-    if (!HostFileGetSize(descriptor, size))
+    if (!HostFileGetSize(file, size))
         return RySFileThrowLastError(
             "Failed to read from '%{path}'; GetFileSizeEx() failed: %{description}", path);
     if (size > UINT32_MAX)
@@ -27,20 +25,13 @@ bool ReadWhole(int descriptor, RyStringRef path, RyDataRef &r_data)
                                    nullptr, 0);
     uint8_t *bytes;
     if (!RyMemoryAllocateUnits(size, bytes)) return false;
-    uint64_t received = 0;
-    while (received < size)
+    // A file that shrank since its size was taken ends early.
+    size_t received;
+    if (!HostFileRead(file, bytes, size, received))
     {
-        uint64_t piece = size - received < kLargestRead ? size - received : kLargestRead;
-        size_t got;
-        if (!HostFileRead(descriptor, bytes + received, piece, got))
-        {
-            RySFileThrowLastError("Failed to read from file '%{path}': %{description}", path);
-            RyMemoryDeallocate(bytes);
-            return false;
-        }
-        // A file that shrank since its size was taken ends early.
-        if (got == 0) break;
-        received += got;
+        RySFileThrowLastError("Failed to read from file '%{path}': %{description}", path);
+        RyMemoryDeallocate(bytes);
+        return false;
     }
     if (!RyDataCreateWithBytesAndRelease(bytes, uint32_t(received), r_data))
     {
@@ -51,22 +42,14 @@ bool ReadWhole(int descriptor, RyStringRef path, RyDataRef &r_data)
 }
 
 // Writes the data through a stream over the temporary file and waits until it is on the disk.
-bool WriteTemporary(int descriptor, RyStringRef temp_path, RyDataRef data)
+// The stream closes the file, whatever the outcome.
+bool WriteTemporary(HostFile *file, RyDataRef data)
 {
-    FILE *file = HostFileStreamOpen(descriptor, "wb");
-    if (file == nullptr)
-    {
-        RySFileThrowLastError("Failed to open file '%{path}': %{description}", temp_path);
-        HostFileClose(descriptor);
-        return false;
-    }
-    RyStreamRef stream;
-    if (!RySFileStreamCreate(file, stream)) return false;
-    bool ok = RyStreamWrite(stream, RyDataGetBytePtr(data), RyDataGetLength(data));
-    if (ok && !HostFileStreamSync(file))
-        ok = RySStreamThrowLastError("Failed to write to stream: %{description}");
-    RyValueRelease(stream);
-    return ok;
+    RyOwned<RyCustomValue> stream;
+    if (!RySFileStreamCreate(file, stream.out())) return false;
+    if (!RyStreamWrite(stream, RyDataGetBytePtr(data), RyDataGetLength(data))) return false;
+    return HostFileSync(file) ||
+           RySStreamThrowLastError("Failed to write to stream: %{description}");
 }
 
 } // namespace
@@ -75,13 +58,13 @@ bool RySFileGetContents(RyStringRef path, RyDataRef &r_data)
 {
     char *host_path;
     if (!RySFileConvertToHostPath(path, host_path)) return false;
-    int descriptor = HostFileOpen(host_path, kHostFileAccessRead, kHostFileOpenExisting, false);
-    if (descriptor < 0)
+    HostFile *file = HostFileOpen(host_path, kHostFileAccessRead, kHostFileOpenExisting, false);
+    if (file == nullptr)
         RySFileThrowLastError("Failed to open file '%{path}': %{description}", path);
     RyMemoryDeallocate(host_path);
-    if (descriptor < 0) return false;
-    bool ok = ReadWhole(descriptor, path, r_data);
-    HostFileClose(descriptor);
+    if (file == nullptr) return false;
+    bool ok = ReadWhole(file, path, r_data);
+    (void)HostFileClose(file); // nothing was written, so closing loses nothing
     return ok;
 }
 
@@ -90,8 +73,8 @@ bool RySFileSetContents(RyStringRef path, RyDataRef data)
     char *host_path;
     if (!RySFileConvertToHostPath(path, host_path)) return false;
     char *temp_host_path;
-    int descriptor;
-    if (!HostFileCreateTemporary(host_path, temp_host_path, descriptor))
+    HostFile *file;
+    if (!HostFileCreateTemporary(host_path, temp_host_path, file))
     {
         RySThrowSystemError(kRySFileIOErrorTypeInfo,
                             "Failed to create temporary file; GetTempFileNameW() failed: "
@@ -100,20 +83,18 @@ bool RySFileSetContents(RyStringRef path, RyDataRef data)
         RyMemoryDeallocate(host_path);
         return false;
     }
-    RyStringRef temp_path = nullptr;
-    bool ok = RySStringCreateWithHostText(temp_host_path, temp_path);
-    // Writing closes the descriptor, whatever its outcome.
+    RyOwned<RyString> temp_path;
+    bool ok = RySStringCreateWithHostText(temp_host_path, temp_path.out());
     if (!ok)
-        HostFileClose(descriptor);
+        (void)HostFileClose(file); // the pending error is the one to report
     else
-        ok = WriteTemporary(descriptor, temp_path, data);
+        ok = WriteTemporary(file, data);
     if (ok && !HostFileRename(temp_host_path, host_path))
         ok =
             RySThrowSystemError(kRySFileIOErrorTypeInfo,
                                 "Failed to rename file '%{temp_path}' to '%{path}': %{description}",
                                 path, temp_path, HostErrorGetLast());
-    if (!ok) HostFileDelete(temp_host_path);
-    RyValueRelease(temp_path);
+    if (!ok) (void)HostFileDelete(temp_host_path); // the pending error is the one to report
     std::free(temp_host_path);
     RyMemoryDeallocate(host_path);
     return ok;

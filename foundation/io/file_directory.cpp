@@ -1,11 +1,12 @@
 // Folders and file kinds: deleting files, making and removing folders, listing a folder, the
 // kind of a file and the current folder.
 #include "foundation/io/file_internal.h"
+#include "foundation/values/owned.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "foundation/collections/proper_list.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/memory.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
@@ -34,11 +35,9 @@ struct Listing
 bool AppendEntry(void *context, const char *name)
 {
     auto *listing = static_cast<Listing *>(context);
-    RyStringRef entry;
-    listing->failed = !RySStringCreateWithHostText(name, entry);
-    if (listing->failed) return false;
-    listing->failed = !RyProperListPushElementOntoBack(listing->list, entry);
-    RyValueRelease(entry);
+    RyOwned<RyString> entry;
+    listing->failed = !RySStringCreateWithHostText(name, entry.out()) ||
+                      !RyProperListPushElementOntoBack(listing->list, RyValueOf(entry.get()));
     return !listing->failed;
 }
 
@@ -74,7 +73,7 @@ bool RySFileGetDirectoryEntries(RyStringRef path, RyProperListRef &r_entries)
     bool ok = HostDirectoryList(host_path, AppendEntry, &listing);
     if (!ok && !listing.failed)
     {
-        if (HostErrorGetLast() == ENOTDIR)
+        if (HostErrorGetLastKind() == kHostErrorNotDirectory)
             RySFileThrowLastError(
                 "Failed to get entries of directory %{path}: %{path} is not a directory", path);
         else
@@ -128,11 +127,8 @@ bool RySFileGetCurrentDirectory(RyStringRef &r_path)
         return RySThrowSystemError(kRySFileIOErrorTypeInfo,
                                    "Failed to get current working directory: %{description}",
                                    kRyEmptyString, nullptr, HostErrorGetLast());
-    RyStringRef native;
-    bool ok = RySStringCreateWithHostText(host_path, native);
+    RyOwned<RyString> native;
+    bool ok = RySStringCreateWithHostText(host_path, native.out());
     std::free(host_path);
-    if (!ok) return false;
-    ok = RySFilePathFromNative(native, r_path);
-    RyValueRelease(native);
-    return ok;
+    return ok && RySFilePathFromNative(native, r_path);
 }

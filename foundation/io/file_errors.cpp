@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "foundation/strings/string_encoding.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
-#include "foundation/values/number.h"
+#include "foundation/values/number_internal.h"
+#include "foundation/values/owned.h"
 #include "platform/host/host_errors.h"
 
 RyTypeInfoRef kRySFileIOErrorTypeInfo = nullptr;
@@ -46,17 +48,14 @@ const ErrorTypeRow kStreamErrorTypes[] = {
 
 bool CreateErrorType(const ErrorTypeRow &row)
 {
-    RyNameRef name = nullptr;
-    RyNameRef domain = nullptr;
-    RyStringRef message = nullptr;
-    bool ok = RyNameCreateWithNativeChars(row.name, uint32_t(std::strlen(row.name)), name) &&
-              RyNameCreateWithNativeChars(row.domain, uint32_t(std::strlen(row.domain)), domain) &&
-              RyStringCreateWithCString(row.message, message) &&
-              RyNamedErrorTypeInfoCreate(name, domain, message, *row.constant);
-    RyValueRelease(name);
-    RyValueRelease(domain);
-    RyValueRelease(message);
-    return ok;
+    RyOwned<RyName> name;
+    RyOwned<RyName> domain;
+    RyOwned<RyString> message;
+    return RyNameCreateWithNativeChars(row.name, uint32_t(std::strlen(row.name)), name.out()) &&
+           RyNameCreateWithNativeChars(row.domain, uint32_t(std::strlen(row.domain)),
+                                       domain.out()) &&
+           RyStringCreateWithCString(row.message, message.out()) &&
+           RyNamedErrorTypeInfoCreate(name, domain, message, *row.constant);
 }
 
 template <size_t N> bool CreateErrorTypes(const ErrorTypeRow (&rows)[N])
@@ -109,19 +108,18 @@ void RySStreamErrorTypesFinalize(void)
 bool RySThrowSystemError(RyTypeInfoRef type, const char *message_template, RyStringRef path,
                          RyStringRef temp_path, uint32_t code)
 {
-    RyStringRef message = nullptr;
-    RyStringRef description = nullptr;
-    RyNumberRef error_code = nullptr;
-    if (RyStringCreateWithCString(message_template, message) &&
-        CreateDescription(code, description) && RyNumberCreateWithUnsignedInteger(code, error_code))
-        RyErrorCreateAndThrowWithMessage(
-            type, message, "path", static_cast<RyValueRef>(path), "temp_path",
-            static_cast<RyValueRef>(temp_path), "description", static_cast<RyValueRef>(description),
-            "error_code", static_cast<RyValueRef>(error_code), nullptr);
-    RyValueRelease(message);
-    RyValueRelease(description);
-    RyValueRelease(error_code);
-    return false;
+    RyOwned<RyString> message;
+    RyOwned<RyString> description;
+    RyOwned<RyNumber> error_code;
+    if (!RyStringCreateWithCString(message_template, message.out()) ||
+        !CreateDescription(code, description.out()) ||
+        !RyNumberCreateWithUnsignedInteger(code, error_code.out()))
+        return false;
+    return RyErrorCreateAndThrowWithMessage(
+        type, message, "path", static_cast<RyValueRef>(path), "temp_path",
+        static_cast<RyValueRef>(temp_path), "description",
+        static_cast<RyValueRef>(description.get()), "error_code",
+        static_cast<RyValueRef>(error_code.get()), nullptr);
 }
 
 bool RySFileThrowLastError(const char *message_template, RyStringRef path)
@@ -144,11 +142,9 @@ bool RySFileThrowInvalidPath(RyStringRef path)
 
 bool RySFileConvertToHostPath(RyStringRef path, char *&r_host_path)
 {
-    RyStringRef native;
-    if (!RySFilePathToNative(path, native)) return false;
-    bool converted = RyStringConvertToUTF8String(native, r_host_path);
-    RyValueRelease(native);
-    return converted;
+    RyOwned<RyString> native;
+    return RySFilePathToNative(path, native.out()) &&
+           RyStringConvertToUTF8String(native, r_host_path);
 }
 
 bool RySStringCreateWithHostText(const char *text, RyStringRef &r_string)

@@ -6,6 +6,7 @@
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -35,21 +36,16 @@ bool RySFileIsReservedName(RyStringRef native)
     while (end < length && RyStringGetCharAtIndex(native, end) != '.')
         end++;
     if (end == start) return false;
-    RyStringRef component;
-    if (!RyStringCopySubstring(native, RyRange{start, end - start}, component)) return false;
-    bool reserved = false;
+    RyOwned<RyString> component;
+    if (!RyStringCopySubstring(native, RyRange{start, end - start}, component.out())) return false;
     for (const char *name : kReservedNames)
     {
         RyStringRef reserved_name = RySTR(name);
         if (reserved_name != nullptr &&
             RyStringIsEqualTo(component, reserved_name, kRyStringOptionFolded))
-        {
-            reserved = true;
-            break;
-        }
+            return true;
     }
-    RyValueRelease(component);
-    return reserved;
+    return false;
 }
 
 bool RySFilePathToNative(RyStringRef path, RyStringRef &r_native)
@@ -77,17 +73,12 @@ bool RySFilePathFromNative(RyStringRef native, RyStringRef &r_path)
         if (units[length] == '\\') units[length] = '/';
         length++;
     }
-    RyStringRef path;
-    bool ok = RyStringCreateWithChars(units, length, path);
+    RyOwned<RyString> path;
+    bool ok = RyStringCreateWithChars(units, length, path.out());
     RyMemoryDeallocate(units);
     if (!ok) return false;
-    if (RySFileIsReservedName(path))
-    {
-        RySFileThrowInvalidPath(native);
-        RyValueRelease(path);
-        return false;
-    }
-    r_path = path;
+    if (RySFileIsReservedName(path)) return RySFileThrowInvalidPath(native);
+    r_path = path.take();
     return true;
 }
 

@@ -63,9 +63,11 @@ struct RyPickleVariantInfo
 
 // Reads every field into the record, which the caller supplies zero-filled. On failure the
 // record is emptied again before the answer.
-RY_API bool RyPickleRead(RyStreamRef stream, const RyPickleInfo *info, void *x_record);
+RY_API [[nodiscard]] bool RyPickleRead(RyStreamRef stream, const RyPickleInfo *info,
+                                       void *x_record);
 // Stops at the first field that cannot be written, leaving what was written on the stream.
-RY_API bool RyPickleWrite(RyStreamRef stream, const RyPickleInfo *info, const void *record);
+RY_API [[nodiscard]] bool RyPickleWrite(RyStreamRef stream, const RyPickleInfo *info,
+                                        const void *record);
 // Releases every reference and frees every block that reading stored, clearing their slots;
 // safe on a record that was only partly read.
 RY_API void RyPickleRelease(const RyPickleInfo *info, void *x_record);

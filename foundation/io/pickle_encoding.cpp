@@ -6,6 +6,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -54,15 +55,22 @@ bool RyPickleElementsBegin(RyStreamRef stream, uint32_t count, size_t element_si
 {
     size_t room;
     uint64_t available;
-    if (least_bytes != 0 && RyStreamGetAvailableForRead(stream, available))
+    if (RyStreamGetAvailableForRead(stream, available))
     {
         // The elements cannot all be there: reading them would fail, so nothing is allocated.
-        if (available / least_bytes < count) return false;
+        // Every element counts as at least one byte, even a record that writes none, so a
+        // count beyond what the stream holds fails at once instead of looping without reading.
+        if (available / std::max<uint64_t>(1, least_bytes) < count) return false;
         room = count;
     }
     else
+    {
         room = std::min<size_t>(
             count, std::max<size_t>(1, kUnboundedFirstBytes / std::max<size_t>(1, element_size)));
+        // Elements that take no bytes never run the stream out, so nothing in the input bounds
+        // their count: no more are taken than the first block holds.
+        if (least_bytes == 0 && room < count) return false;
+    }
     void *block;
     if (!RyMemoryNewArrayWithCount(room, element_size, block, room)) return false;
     r_elements = {block, room, element_size, count};
@@ -117,13 +125,10 @@ bool RyPickleReadString(RyStreamRef stream, RyStringRef &r_string)
 
 bool RyPickleReadName(RyStreamRef stream, RyNameRef &r_name)
 {
-    RyStringRef string;
-    if (!RyPickleReadString(stream, string)) return false;
-    if (!RyNameCreateAndRelease(string, r_name))
-    {
-        RyValueRelease(string);
+    RyOwned<RyString> string;
+    if (!RyPickleReadString(stream, string.out()) || !RyNameCreateAndRelease(string, r_name))
         return false;
-    }
+    string.forget();
     return true;
 }
 

@@ -1,15 +1,18 @@
 // The pickle encodings of values and type informations: one tag byte and a body. Type
 // information tags double as value tags, so a value may be a type information.
+#include <cmath>
 #include <cstdint>
 
-#include "foundation/collections/array.h"
-#include "foundation/collections/data.h"
-#include "foundation/collections/proper_list.h"
+#include "foundation/collections/array_internal.h"
+#include "foundation/collections/data_internal.h"
+#include "foundation/collections/proper_list_internal.h"
 #include "foundation/io/pickle_internal.h"
-#include "foundation/types/typeinfo.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/types/typeinfo_internal.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/name.h"
-#include "foundation/values/number.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/number_internal.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -131,29 +134,20 @@ bool ReadTypeInfoWithTag(RyStreamRef stream, uint8_t tag, RyTypeInfoRef &r_type)
     {
     case kTagAlias:
     {
-        RyNameRef name;
-        if (!RyPickleReadName(stream, name)) return false;
-        RyTypeInfoRef target = nullptr;
-        bool ok =
-            ReadPresentTypeInfo(stream, target) && RyAliasTypeInfoCreate(name, target, r_type);
-        RyValueRelease(target);
-        RyValueRelease(name);
-        return ok;
+        RyOwned<RyName> name;
+        RyOwned<RyTypeInfo> target;
+        return RyPickleReadName(stream, name.out()) && ReadPresentTypeInfo(stream, target.out()) &&
+               RyAliasTypeInfoCreate(name, target, r_type);
     }
     case kTagNamed:
     {
-        RyNameRef name;
-        if (!RyPickleReadName(stream, name)) return false;
-        bool ok = RyNamedTypeInfoCreate(name, r_type);
-        RyValueRelease(name);
-        return ok;
+        RyOwned<RyName> name;
+        return RyPickleReadName(stream, name.out()) && RyNamedTypeInfoCreate(name, r_type);
     }
     case kTagOptional:
     {
-        RyTypeInfoRef base = nullptr;
-        bool ok = ReadPresentTypeInfo(stream, base) && RyOptionalTypeInfoCreate(base, r_type);
-        RyValueRelease(base);
-        return ok;
+        RyOwned<RyTypeInfo> base;
+        return ReadPresentTypeInfo(stream, base.out()) && RyOptionalTypeInfoCreate(base, r_type);
     }
     case kTagRecord:
     case kTagError:
@@ -167,23 +161,35 @@ bool ReadTypeInfoWithTag(RyStreamRef stream, uint8_t tag, RyTypeInfoRef &r_type)
     }
 }
 
+bool ReadReal(double real, RyValueRef &r_value)
+{
+    RyNumberRef number;
+    if (!RyNumberCreateWithReal(real, number)) return false;
+    r_value = number;
+    return true;
+}
+
 bool ReadNumber(RyStreamRef stream, uint8_t tag, RyValueRef &r_value)
 {
     RyNumberRef number;
     switch (tag)
     {
     case kTagZero:
-    case kTagRealZero:
         number = RyValueRetain(kRyZero);
         break;
     case kTagOne:
-    case kTagRealOne:
         number = RyValueRetain(kRyOne);
         break;
     case kTagMinusOne:
-    case kTagRealMinusOne:
         number = RyValueRetain(kRyMinusOne);
         break;
+    // The real tags stand for reals: a value read back keeps the kind it was written with.
+    case kTagRealZero:
+        return ReadReal(0.0, r_value);
+    case kTagRealOne:
+        return ReadReal(1.0, r_value);
+    case kTagRealMinusOne:
+        return ReadReal(-1.0, r_value);
     case kTagPositive:
     {
         // A varint beyond the 32-bit signed range becomes a real rather than wrapping.
@@ -233,49 +239,34 @@ bool ReadData(RyStreamRef stream, RyValueRef &r_value)
 bool ReadArray(RyStreamRef stream, RyValueRef &r_value)
 {
     uint32_t count;
-    RyArrayRef array;
-    if (!RyPickleReadVarint(stream, count) || !RyArrayCreateMutable(array)) return false;
+    RyOwned<RyArray> array;
+    if (!RyPickleReadVarint(stream, count) || !RyArrayCreateMutable(array.out())) return false;
     // The array grows entry by entry, so a count larger than the input costs nothing.
     for (uint32_t i = 0; i < count; i++)
     {
-        RyNameRef key;
-        if (!RyPickleReadName(stream, key))
-        {
-            RyValueRelease(array);
+        RyOwned<RyName> key;
+        RyOwned<RyValue> value;
+        if (!RyPickleReadName(stream, key.out()) || !ReadPresentValue(stream, value.out()) ||
+            !RyArrayStoreValue(array, true, key, value))
             return false;
-        }
-        RyValueRef value = nullptr;
-        bool ok = ReadPresentValue(stream, value) && RyArrayStoreValue(array, true, key, value);
-        RyValueRelease(value);
-        RyValueRelease(key);
-        if (!ok)
-        {
-            RyValueRelease(array);
-            return false;
-        }
     }
-    r_value = array;
+    r_value = array.take();
     return true;
 }
 
 bool ReadProperList(RyStreamRef stream, RyValueRef &r_value)
 {
     uint32_t count;
-    RyProperListRef list;
-    if (!RyPickleReadVarint(stream, count) || !RyProperListCreateMutable(list)) return false;
+    RyOwned<RyProperList> list;
+    if (!RyPickleReadVarint(stream, count) || !RyProperListCreateMutable(list.out())) return false;
     for (uint32_t i = 0; i < count; i++)
     {
-        RyValueRef element = nullptr;
-        bool ok =
-            ReadPresentValue(stream, element) && RyProperListPushElementOntoBack(list, element);
-        RyValueRelease(element);
-        if (!ok)
-        {
-            RyValueRelease(list);
+        RyOwned<RyValue> element;
+        if (!ReadPresentValue(stream, element.out()) ||
+            !RyProperListPushElementOntoBack(list, element))
             return false;
-        }
     }
-    r_value = list;
+    r_value = list.take();
     return true;
 }
 
@@ -298,7 +289,8 @@ bool WriteNumber(RyStreamRef stream, RyNumberRef number)
                RyPickleWriteVarint(stream, uint32_t(-int64_t(value)));
     }
     double real = RyNumberFetchAsReal(number);
-    if (real == 0.0) return WriteTag(stream, kTagRealZero);
+    // The tag of 0.0 carries no sign, so -0.0 goes under the general tag with its bits.
+    if (real == 0.0 && !std::signbit(real)) return WriteTag(stream, kTagRealZero);
     if (real == 1.0) return WriteTag(stream, kTagRealOne);
     if (real == -1.0) return WriteTag(stream, kTagRealMinusOne);
     return WriteTag(stream, kTagReal) && RyStreamWriteDouble(stream, real);

@@ -3,9 +3,11 @@
 #include "foundation/io/stream.h"
 
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/custom_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/name.h"
+#include "foundation/values/owned.h"
 
 RyTypeInfoRef kRyStreamTypeInfo = nullptr;
 
@@ -62,12 +64,10 @@ const RyValueCustomCallbacks kStreamCustomCallbacks = {
 bool RyStreamInitialize(void)
 {
     const char kName[] = "vantrel.lang.Stream";
-    RyNameRef name;
-    if (!RyNameCreateWithNativeChars(kName, sizeof kName - 1, name)) return false;
-    bool created = RyNamedCustomTypeInfoCreate(name, kRyNullTypeInfo, &kStreamCustomCallbacks,
-                                               kRyStreamTypeInfo);
-    RyValueRelease(name);
-    return created;
+    RyOwned<RyName> name;
+    return RyNameCreateWithNativeChars(kName, sizeof kName - 1, name.out()) &&
+           RyNamedCustomTypeInfoCreate(name, kRyNullTypeInfo, &kStreamCustomCallbacks,
+                                       kRyStreamTypeInfo);
 }
 
 void RyStreamFinalize(void)

@@ -3,11 +3,13 @@
 #include "foundation/io/stream.h"
 
 #include "foundation/collections/array.h"
-#include "foundation/collections/set.h"
+#include "foundation/collections/set_internal.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/name.h"
-#include "foundation/values/number.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/number_internal.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -114,13 +116,10 @@ bool RyStreamReadString(RyStreamRef stream, RyStringRef &r_string)
 
 bool RyStreamReadName(RyStreamRef stream, RyNameRef &r_name)
 {
-    RyStringRef string;
-    if (!RyStreamReadString(stream, string)) return false;
-    if (!RyNameCreateAndRelease(string, r_name))
-    {
-        RyValueRelease(string);
+    RyOwned<RyString> string;
+    if (!RyStreamReadString(stream, string.out()) || !RyNameCreateAndRelease(string, r_name))
         return false;
-    }
+    string.forget();
     return true;
 }
 
@@ -133,37 +132,20 @@ bool RyStreamReadArray(RyStreamRef stream, RyArrayRef &r_array)
         r_array = RyValueRetain(kRyEmptyArray);
         return true;
     }
-    RyArrayRef array;
-    if (!RyArrayCreateMutable(array)) return false;
+    RyOwned<RyArray> array;
+    if (!RyArrayCreateMutable(array.out())) return false;
     // The array grows entry by entry, so a count larger than the stream holds costs nothing
     // before the reads run out.
     for (uint32_t i = 0; i < count; i++)
     {
-        RyNameRef key;
-        if (!RyStreamReadName(stream, key))
-        {
-            RyValueRelease(array);
+        RyOwned<RyName> key;
+        RyOwned<RyValue> value;
+        if (!RyStreamReadName(stream, key.out()) || !RyStreamReadValue(stream, value.out()) ||
+            !RyArrayStoreValue(array, true, key, value))
             return false;
-        }
-        RyValueRef value;
-        bool ok = RyStreamReadValue(stream, value);
-        if (ok)
-        {
-            ok = RyArrayStoreValue(array, true, key, value);
-            RyValueRelease(value);
-        }
-        RyValueRelease(key);
-        if (!ok)
-        {
-            RyValueRelease(array);
-            return false;
-        }
     }
-    if (!RyArrayCopyAndRelease(array, r_array))
-    {
-        RyValueRelease(array);
-        return false;
-    }
+    if (!RyArrayCopyAndRelease(array, r_array)) return false;
+    array.forget();
     return true;
 }
 

@@ -5,10 +5,14 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "foundation/strings/mutable_strings.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -110,7 +114,8 @@ bool ParseDirective(const char *&x_cursor, Directive &r_directive)
     default:
         break;
     }
-    if (*p == 0 || std::strchr("%diouxXceEfFgGaAsp@", *p) == nullptr) return false;
+    if (*p == 0 || std::strchr("%diouxXceEfFgGaAsp@", *p) == nullptr)
+        return RyErrorThrowGeneric(RySTR("the format has an unknown directive"));
     r_directive.conversion = *p++;
     x_cursor = p;
     return true;
@@ -155,7 +160,7 @@ template <typename T> bool Emit(RyStringRef string, const std::string &format, S
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #pragma GCC diagnostic ignored "-Wformat-security"
     int needed = print(small, sizeof small);
-    if (needed < 0) return false;
+    if (needed < 0) return RyErrorThrowGeneric(RySTR("the C library could not print a directive"));
     if (size_t(needed) < sizeof small)
         return RyStringAppendNativeChars(string, small, uint32_t(needed));
     char *large;
@@ -178,17 +183,15 @@ bool EmitInteger(RyStringRef string, const Directive &directive, const std::stri
 
 bool AppendValue(RyStringRef string, const RyRange *range, RyValueRef value)
 {
-    RyStringRef text;
+    RyOwned<RyString> text;
     if (value == nullptr)
-        text = RyValueRetain(RySTR("(null)"));
+        text.reset(RyValueRetain(RySTR("(null)")));
     else if (RyValueGetTypeCode(value) == kRyValueTypeCodeString)
-        text = RyValueRetain(static_cast<RyStringRef>(value));
-    else if (!RyValueCopyDescription(value, text))
+        text.reset(RyValueRetain(static_cast<RyStringRef>(value)));
+    else if (!RyValueCopyDescription(value, text.out()))
         return false;
-    bool appended = range != nullptr ? RyStringAppendSubstring(string, text, *range)
-                                     : RyStringAppend(string, text);
-    RyValueRelease(text);
-    return appended;
+    return range != nullptr ? RyStringAppendSubstring(string, text, *range)
+                            : RyStringAppend(string, text);
 }
 
 bool FormatDirective(RyStringRef string, const Directive &directive, va_list &arguments)
@@ -248,25 +251,39 @@ bool FormatDirective(RyStringRef string, const Directive &directive, va_list &ar
     }
 }
 
+bool FormatWalk(RyStringRef string, const char *format, va_list &walk)
+{
+    const char *cursor = format;
+    while (*cursor != 0)
+    {
+        const char *percent = std::strchr(cursor, '%');
+        if (percent == nullptr)
+            return RyStringAppendNativeChars(string, cursor, uint32_t(std::strlen(cursor)));
+        if (percent != cursor &&
+            !RyStringAppendNativeChars(string, cursor, uint32_t(percent - cursor)))
+            return false;
+        cursor = percent + 1;
+        Directive directive;
+        if (!ParseDirective(cursor, directive) || !FormatDirective(string, directive, walk))
+            return false;
+    }
+    return true;
+}
+
 bool FormatInto(RyStringRef string, const char *format, va_list arguments)
 {
     va_list walk;
     va_copy(walk, arguments);
-    bool ok = true;
-    const char *cursor = format;
-    while (ok && *cursor != 0)
+    bool ok;
+    // A directive's pieces are short strings that fit in place, but a very long one is
+    // allocated, and that must not throw past the caller.
+    try
     {
-        const char *percent = std::strchr(cursor, '%');
-        if (percent == nullptr)
-        {
-            ok = RyStringAppendNativeChars(string, cursor, uint32_t(std::strlen(cursor)));
-            break;
-        }
-        if (percent != cursor)
-            ok = RyStringAppendNativeChars(string, cursor, uint32_t(percent - cursor));
-        cursor = percent + 1;
-        Directive directive;
-        ok = ok && ParseDirective(cursor, directive) && FormatDirective(string, directive, walk);
+        ok = FormatWalk(string, format, walk);
+    }
+    catch (const std::bad_alloc &)
+    {
+        ok = RyErrorThrowOutOfMemory();
     }
     va_end(walk);
     return ok;
@@ -276,13 +293,11 @@ bool FormatInto(RyStringRef string, const char *format, va_list arguments)
 
 bool RyStringFormatV(RyStringRef &r_string, const char *format, va_list arguments)
 {
-    RyStringRef string;
-    if (!RyStringCreateMutable(63, string)) return false;
-    if (!FormatInto(string, format, arguments) || !RyStringCopyAndRelease(string, r_string))
-    {
-        RyValueRelease(string);
+    RyOwned<RyString> string;
+    if (!RyStringCreateMutable(63, string.out()) || !FormatInto(string, format, arguments) ||
+        !RyStringCopyAndRelease(string, r_string))
         return false;
-    }
+    string.forget();
     return true;
 }
 
@@ -297,11 +312,8 @@ bool RyStringFormat(RyStringRef &r_string, const char *format, ...)
 
 bool RyStringAppendFormatV(RyStringRef string, const char *format, va_list arguments)
 {
-    RyStringRef formatted;
-    if (!RyStringFormatV(formatted, format, arguments)) return false;
-    bool appended = RyStringAppend(string, formatted);
-    RyValueRelease(formatted);
-    return appended;
+    RyOwned<RyString> formatted;
+    return RyStringFormatV(formatted.out(), format, arguments) && RyStringAppend(string, formatted);
 }
 
 bool RyStringAppendFormat(RyStringRef string, const char *format, ...)

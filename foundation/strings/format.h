@@ -6,9 +6,11 @@
 
 #include "foundation/strings/strings.h"
 
-RY_API bool RyStringFormat(RyStringRef &r_string, const char *format, ...);
-RY_API bool RyStringFormatV(RyStringRef &r_string, const char *format, va_list arguments);
-RY_API bool RyStringAppendFormat(RyStringRef string, const char *format, ...);
-RY_API bool RyStringAppendFormatV(RyStringRef string, const char *format, va_list arguments);
-RY_API bool RyNativeCharsFormatV(char *&r_buffer, uint32_t &r_length, const char *format,
-                                 va_list arguments);
+RY_API [[nodiscard]] bool RyStringFormat(RyStringRef &r_string, const char *format, ...);
+RY_API [[nodiscard]] bool RyStringFormatV(RyStringRef &r_string, const char *format,
+                                          va_list arguments);
+RY_API [[nodiscard]] bool RyStringAppendFormat(RyStringRef string, const char *format, ...);
+RY_API [[nodiscard]] bool RyStringAppendFormatV(RyStringRef string, const char *format,
+                                                va_list arguments);
+RY_API [[nodiscard]] bool RyNativeCharsFormatV(char *&r_buffer, uint32_t &r_length,
+                                               const char *format, va_list arguments);

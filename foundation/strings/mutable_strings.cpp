@@ -8,6 +8,7 @@
 #include "foundation/strings/string_index.h"
 #include "foundation/strings/string_internal.h"
 #include "foundation/values/error.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -63,11 +64,9 @@ bool RyStringInsertSubstring(RyStringRef string, uint32_t index, RyStringRef ins
     // resolving the target may take over the buffer the source reads.
     if (insertion == string || RyStringStorage(insertion) == string)
     {
-        RyStringRef copy;
-        if (!RyStringCopySubstring(insertion, range, copy)) return false;
-        bool inserted = RyStringInsertSubstring(string, index, copy, {0, 0xFFFFFFFF});
-        RyValueRelease(copy);
-        return inserted;
+        RyOwned<RyString> copy;
+        return RyStringCopySubstring(insertion, range, copy.out()) &&
+               RyStringInsertSubstring(string, index, copy, {0, 0xFFFFFFFF});
     }
     const RyString *source = RyStringStorage(insertion);
     RyRange clamped = RyRangeClamp(range, source->owned.length);

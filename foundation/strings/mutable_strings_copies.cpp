@@ -6,6 +6,7 @@
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/strings/string_internal.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -65,13 +66,8 @@ bool RyStringCopyReversed(RyStringRef string, RyStringRef &r_reversed)
 {
     uint32_t length = RyStringGetLength(string);
     if (length < 2) return RyStringCopy(string, r_reversed);
-    RyStringRef copy;
-    if (!RyStringMutableCopy(string, copy)) return false;
-    if (!RyStringResolveForWrite(copy))
-    {
-        RyValueRelease(copy);
-        return false;
-    }
+    RyOwned<RyString> copy;
+    if (!RyStringMutableCopy(string, copy.out()) || !RyStringResolveForWrite(copy)) return false;
     if (RyStringIsNative(copy))
         std::reverse(copy->native, copy->native + length);
     else
@@ -83,11 +79,8 @@ bool RyStringCopyReversed(RyStringRef string, RyStringRef &r_reversed)
         // Reversed neighbours are new pairs: a mark that began the text now follows a letter.
         copy->flags &= ~kDerivedFlags;
     }
-    if (!RyStringCopyAndRelease(copy, r_reversed))
-    {
-        RyValueRelease(copy);
-        return false;
-    }
+    if (!RyStringCopyAndRelease(copy, r_reversed)) return false;
+    copy.forget();
     return true;
 }
 
@@ -95,13 +88,11 @@ bool RyStringNormalizeLineEndings(RyStringRef string, RyLineEndingKind kind, uin
                                   RyStringRef &r_normalized, RyLineEndingKind *r_detected)
 {
     RyLineEndingKind detected = DetectLineEnding(string);
-    RyStringRef copy;
-    if (!RyStringMutableCopy(string, copy)) return false;
+    RyOwned<RyString> copy;
+    if (!RyStringMutableCopy(string, copy.out())) return false;
     if (!NormalizeInPlace(copy, kind, options) || !RyStringCopyAndRelease(copy, r_normalized))
-    {
-        RyValueRelease(copy);
         return false;
-    }
+    copy.forget();
     if (r_detected != nullptr) *r_detected = detected;
     return true;
 }

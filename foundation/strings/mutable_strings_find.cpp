@@ -8,6 +8,7 @@
 #include "foundation/strings/string_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -184,12 +185,10 @@ bool RyStringFindAndReplace(RyStringRef string, RyStringRef pattern, RyStringRef
         return FindAndReplace(string, pattern, replacement, options);
     // The string's own text as pattern or replacement is read from a copy that the
     // rebuilding leaves alone.
-    RyStringRef copy;
-    if (!RyStringCopy(string, copy)) return false;
-    bool replaced = FindAndReplace(string, pattern == string ? copy : pattern,
-                                   replacement == string ? copy : replacement, options);
-    RyValueRelease(copy);
-    return replaced;
+    RyOwned<RyString> copy;
+    return RyStringCopy(string, copy.out()) &&
+           FindAndReplace(string, pattern == string ? copy.get() : pattern,
+                          replacement == string ? copy.get() : replacement, options);
 }
 
 bool RyStringFindAndReplaceChar(RyStringRef string, uint32_t from, uint32_t to,
@@ -199,13 +198,11 @@ bool RyStringFindAndReplaceChar(RyStringRef string, uint32_t from, uint32_t to,
         return RyErrorThrowGeneric(RySTR("the code point lies outside Unicode"));
     if (from > 0xFFFF || to > 0xFFFF || options != kRyStringOptionExact)
     {
-        RyStringRef pattern = nullptr, replacement = nullptr;
-        bool replaced = MakeCodepointString(from, pattern) &&
-                        MakeCodepointString(to, replacement) &&
-                        RyStringFindAndReplace(string, pattern, replacement, options);
-        RyValueRelease(pattern);
-        RyValueRelease(replacement);
-        return replaced;
+        RyOwned<RyString> pattern;
+        RyOwned<RyString> replacement;
+        return MakeCodepointString(from, pattern.out()) &&
+               MakeCodepointString(to, replacement.out()) &&
+               RyStringFindAndReplace(string, pattern, replacement, options);
     }
     if (!RyStringResolveForWrite(string)) return false;
     char native_to;

@@ -7,6 +7,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
 #include "foundation/values/error.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -43,11 +44,8 @@ bool Resize(RyStringRef string, RyRange range, uint32_t count)
 template <typename Edit> bool WithSource(RyStringRef string, RyStringRef source, Edit edit)
 {
     if (source != string) return edit(RyStringStorage(source));
-    RyStringRef copy;
-    if (!RyStringCopy(source, copy)) return false;
-    bool edited = edit(RyStringStorage(copy));
-    RyValueRelease(copy);
-    return edited;
+    RyOwned<RyString> copy;
+    return RyStringCopy(source, copy.out()) && edit(RyStringStorage(copy));
 }
 
 // Writes count copies of a run of native characters or UTF-16 units into the gap at index.
@@ -83,7 +81,8 @@ bool PadWithUnits(RyStringRef string, uint32_t index, uint32_t count, const char
         {
             if (!RyStringEnsureRoom(string, index, total)) return false;
             uint32_t mapped;
-            RyUnicodeCharsToNative(units, length, string->native + index, mapped, '?');
+            // Every unit was checked to have a native byte, so all of them map.
+            (void)RyUnicodeCharsToNative(units, length, string->native + index, mapped, '?');
             for (uint32_t i = 1; i < count; i++)
                 std::memcpy(string->native + index + i * length, string->native + index, length);
             RyStringNoteChange(string, true);
@@ -138,7 +137,9 @@ bool RyStringReplaceChars(RyStringRef string, RyRange range, const char16_t *uni
         {
             if (!Resize(string, clamped, count)) return false;
             uint32_t mapped;
-            RyUnicodeCharsToNative(units, count, string->native + clamped.offset, mapped, '?');
+            // Every unit was checked to have a native byte, so all of them map.
+            (void)RyUnicodeCharsToNative(units, count, string->native + clamped.offset, mapped,
+                                         '?');
             RyStringNoteChange(string, true);
             return true;
         }

@@ -5,22 +5,8 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/strings/string_internal.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/text/unicode.h"
-
-namespace
-{
-
-bool IsHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-} // namespace
 
 uint32_t RyStringGetLength(RyStringRef string)
 {
@@ -64,7 +50,7 @@ void RyStringScanProperties(RyStringRef string)
     {
         char16_t unit = units[i];
         char16_t next = units[i + 1];
-        if (IsHighSurrogate(unit) && IsLowSurrogate(next))
+        if (RyUtf16IsHighSurrogate(unit) && RyUtf16IsLowSurrogate(next))
         {
             storage->flags &= ~kProperties;
             break;
@@ -115,11 +101,7 @@ uint32_t RyStringGetCodepointAtIndex(RyStringRef string, uint32_t index)
     const RyString *storage = RyStringStorage(string);
     if ((storage->flags & kRyStringFlagUnicode) == 0)
         return RyNativeCharMapToUnicode(storage->native[index]);
-    char16_t unit = storage->units[index];
-    if (IsHighSurrogate(unit) && index + 1 < storage->owned.length &&
-        IsLowSurrogate(storage->units[index + 1]))
-        return RyStringSurrogatesToCodepoint(unit, storage->units[index + 1]);
-    return unit;
+    return RyUtf16Decode(storage->units, storage->owned.length, index);
 }
 
 uint32_t RyStringGetChars(RyStringRef string, RyRange range, char16_t *r_units)
@@ -144,7 +126,8 @@ uint32_t RyStringGetNativeChars(RyStringRef string, RyRange range, char *r_chars
     if ((storage->flags & kRyStringFlagUnicode) != 0)
     {
         uint32_t converted;
-        RyUnicodeCharsToNative(storage->units + range.offset, count, r_chars, converted, '?');
+        // A unit without a native byte reads as "?": whether all mapped is not asked here.
+        (void)RyUnicodeCharsToNative(storage->units + range.offset, count, r_chars, converted, '?');
     }
     else
         std::memcpy(r_chars, storage->native + range.offset, count);

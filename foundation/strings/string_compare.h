@@ -47,8 +47,8 @@ inline bool RyNativeCharIsCased(char native)
 }
 
 // Byte loops over native runs.
-RY_API bool RyNativeIsEqual(const char *left, uint32_t left_length, const char *right,
-                            uint32_t right_length, RyStringOptions options);
+RY_API [[nodiscard]] bool RyNativeIsEqual(const char *left, uint32_t left_length, const char *right,
+                                          uint32_t right_length, RyStringOptions options);
 RY_API int32_t RyNativeCompare(const char *left, uint32_t left_length, const char *right,
                                uint32_t right_length, RyStringOptions options);
 RY_API uint32_t RyNativeHash(const char *chars, uint32_t length, RyStringOptions options);
@@ -69,69 +69,82 @@ RY_API uint32_t RyNativeFindLast(const char *text, uint32_t text_length, const c
                                  uint32_t &r_offset);
 
 // Equality and ordering.
-RY_API bool RyStringIsEqualTo(RyStringRef left, RyStringRef right, RyStringOptions options);
-RY_API bool RyStringIsEqualToNativeChars(RyStringRef string, const char *chars, uint32_t count,
-                                         RyStringOptions options);
-RY_API bool RyStringIsEqualToCString(RyStringRef string, const char *cstring,
-                                     RyStringOptions options);
-RY_API bool RyStringSubstringIsEqualTo(RyStringRef string, RyRange range, RyStringRef other,
-                                       RyStringOptions options);
-RY_API bool RyStringSubstringIsEqualToSubstring(RyStringRef string, RyRange range,
-                                                RyStringRef other, RyRange other_range,
-                                                RyStringOptions options);
-RY_API bool RyStringSubstringIsEqualToNativeChars(RyStringRef string, RyRange range,
-                                                  const char *chars, uint32_t count,
-                                                  RyStringOptions options);
-RY_API bool RyStringSubstringIsEqualToCString(RyStringRef string, RyRange range,
-                                              const char *cstring, RyStringOptions options);
+RY_API [[nodiscard]] bool RyStringIsEqualTo(RyStringRef left, RyStringRef right,
+                                            RyStringOptions options);
+RY_API [[nodiscard]] bool RyStringIsEqualToNativeChars(RyStringRef string, const char *chars,
+                                                       uint32_t count, RyStringOptions options);
+RY_API [[nodiscard]] bool RyStringIsEqualToCString(RyStringRef string, const char *cstring,
+                                                   RyStringOptions options);
+RY_API [[nodiscard]] bool RyStringSubstringIsEqualTo(RyStringRef string, RyRange range,
+                                                     RyStringRef other, RyStringOptions options);
+RY_API [[nodiscard]] bool RyStringSubstringIsEqualToSubstring(RyStringRef string, RyRange range,
+                                                              RyStringRef other,
+                                                              RyRange other_range,
+                                                              RyStringOptions options);
+RY_API [[nodiscard]] bool RyStringSubstringIsEqualToNativeChars(RyStringRef string, RyRange range,
+                                                                const char *chars, uint32_t count,
+                                                                RyStringOptions options);
+RY_API [[nodiscard]] bool RyStringSubstringIsEqualToCString(RyStringRef string, RyRange range,
+                                                            const char *cstring,
+                                                            RyStringOptions options);
 // Only the sign has meaning.
 RY_API int32_t RyStringCompareTo(RyStringRef left, RyStringRef right, RyStringOptions options);
 // Equal strings under the options hash equal, whatever their storage forms.
 RY_API uint32_t RyStringHash(RyStringRef string, RyStringOptions options);
 // True when a UTF-16 string provably never equals native text under the options.
-RY_API bool RyStringCantBeEqualToNative(RyStringRef string, RyStringOptions options);
+RY_API [[nodiscard]] bool RyStringCantBeEqualToNative(RyStringRef string, RyStringOptions options);
 
 // Prefixes and suffixes. The lengths reported are subject units.
-RY_API bool RyStringBeginsWith(RyStringRef string, RyStringRef prefix, RyStringOptions options,
-                               uint32_t *r_length);
-RY_API bool RyStringBeginsWithCString(RyStringRef string, const char *prefix,
-                                      RyStringOptions options);
-RY_API bool RyStringEndsWith(RyStringRef string, RyStringRef suffix, RyStringOptions options,
-                             uint32_t *r_length);
-RY_API bool RyStringEndsWithCString(RyStringRef string, const char *suffix,
-                                    RyStringOptions options);
+RY_API [[nodiscard]] bool RyStringBeginsWith(RyStringRef string, RyStringRef prefix,
+                                             RyStringOptions options, uint32_t *r_length);
+RY_API [[nodiscard]] bool RyStringBeginsWithCString(RyStringRef string, const char *prefix,
+                                                    RyStringOptions options);
+RY_API [[nodiscard]] bool RyStringEndsWith(RyStringRef string, RyStringRef suffix,
+                                           RyStringOptions options, uint32_t *r_length);
+RY_API [[nodiscard]] bool RyStringEndsWithCString(RyStringRef string, const char *suffix,
+                                                  RyStringOptions options);
 // r_length receives the subject units at the start (end) of the range that match a beginning
 // (an end) of the other string; the answer is whether all of it matched.
-RY_API bool RyStringSharedPrefix(RyStringRef string, RyRange range, RyStringRef prefix,
-                                 RyStringOptions options, uint32_t &r_length);
-RY_API bool RyStringSharedSuffix(RyStringRef string, RyRange range, RyStringRef suffix,
-                                 RyStringOptions options, uint32_t &r_length);
+RY_API [[nodiscard]] bool RyStringSharedPrefix(RyStringRef string, RyRange range,
+                                               RyStringRef prefix, RyStringOptions options,
+                                               uint32_t &r_length);
+RY_API [[nodiscard]] bool RyStringSharedSuffix(RyStringRef string, RyRange range,
+                                               RyStringRef suffix, RyStringOptions options,
+                                               uint32_t &r_length);
 
 // Containment and search. An empty pattern is never found; out-parameters are untouched when
 // nothing is found. Indices are relative to the whole string.
-RY_API bool RyStringContains(RyStringRef string, RyStringRef pattern, RyStringOptions options);
-RY_API bool RyStringSubstringContains(RyStringRef string, RyRange range, RyStringRef pattern,
-                                      RyStringOptions options);
-RY_API bool RyStringFirstIndexOf(RyStringRef string, RyStringRef pattern, uint32_t after,
-                                 RyStringOptions options, uint32_t &r_index);
-RY_API bool RyStringFirstIndexOfStringInRange(RyStringRef string, RyStringRef pattern,
-                                              RyRange range, RyStringOptions options,
+RY_API [[nodiscard]] bool RyStringContains(RyStringRef string, RyStringRef pattern,
+                                           RyStringOptions options);
+RY_API [[nodiscard]] bool RyStringSubstringContains(RyStringRef string, RyRange range,
+                                                    RyStringRef pattern, RyStringOptions options);
+RY_API [[nodiscard]] bool RyStringFirstIndexOf(RyStringRef string, RyStringRef pattern,
+                                               uint32_t after, RyStringOptions options,
+                                               uint32_t &r_index);
+RY_API [[nodiscard]] bool RyStringFirstIndexOfStringInRange(RyStringRef string, RyStringRef pattern,
+                                                            RyRange range, RyStringOptions options,
+                                                            uint32_t &r_index);
+RY_API [[nodiscard]] bool RyStringLastIndexOf(RyStringRef string, RyStringRef pattern,
+                                              uint32_t before, RyStringOptions options,
                                               uint32_t &r_index);
-RY_API bool RyStringLastIndexOf(RyStringRef string, RyStringRef pattern, uint32_t before,
-                                RyStringOptions options, uint32_t &r_index);
-RY_API bool RyStringLastIndexOfStringInRange(RyStringRef string, RyStringRef pattern, RyRange range,
-                                             RyStringOptions options, uint32_t &r_index);
-RY_API bool RyStringFirstIndexOfChar(RyStringRef string, uint32_t codepoint, uint32_t after,
-                                     RyStringOptions options, uint32_t &r_index);
-RY_API bool RyStringFirstIndexOfCharInRange(RyStringRef string, uint32_t codepoint, RyRange range,
-                                            RyStringOptions options, uint32_t &r_index);
-RY_API bool RyStringLastIndexOfChar(RyStringRef string, uint32_t codepoint, uint32_t before,
-                                    RyStringOptions options, uint32_t &r_index);
+RY_API [[nodiscard]] bool RyStringLastIndexOfStringInRange(RyStringRef string, RyStringRef pattern,
+                                                           RyRange range, RyStringOptions options,
+                                                           uint32_t &r_index);
+RY_API [[nodiscard]] bool RyStringFirstIndexOfChar(RyStringRef string, uint32_t codepoint,
+                                                   uint32_t after, RyStringOptions options,
+                                                   uint32_t &r_index);
+RY_API [[nodiscard]] bool RyStringFirstIndexOfCharInRange(RyStringRef string, uint32_t codepoint,
+                                                          RyRange range, RyStringOptions options,
+                                                          uint32_t &r_index);
+RY_API [[nodiscard]] bool RyStringLastIndexOfChar(RyStringRef string, uint32_t codepoint,
+                                                  uint32_t before, RyStringOptions options,
+                                                  uint32_t &r_index);
 // The first occurrence inside the range, as the range of subject units it covers.
-RY_API bool RyStringFind(RyStringRef string, RyRange range, RyStringRef pattern,
-                         RyStringOptions options, RyRange &r_found);
-RY_API bool RyStringFindInRange(RyStringRef string, RyRange range, RyStringRef pattern,
-                                RyStringOptions options, RyRange &r_found);
+RY_API [[nodiscard]] bool RyStringFind(RyStringRef string, RyRange range, RyStringRef pattern,
+                                       RyStringOptions options, RyRange &r_found);
+RY_API [[nodiscard]] bool RyStringFindInRange(RyStringRef string, RyRange range,
+                                              RyStringRef pattern, RyStringOptions options,
+                                              RyRange &r_found);
 // Non-overlapping occurrences inside the range.
 RY_API uint32_t RyStringCount(RyStringRef string, RyRange range, RyStringRef pattern,
                               RyStringOptions options);
@@ -139,14 +152,14 @@ RY_API uint32_t RyStringCountChar(RyStringRef string, RyRange range, uint32_t co
                                   RyStringOptions options);
 // "*" any run, "?" one code point, "[...]" one code point of a set ("!" first negates it,
 // "a-b" an inclusive range); anything else matches itself.
-RY_API bool RyStringWildcardMatch(RyStringRef string, RyRange range, RyStringRef pattern,
-                                  RyStringOptions options);
+RY_API [[nodiscard]] bool RyStringWildcardMatch(RyStringRef string, RyRange range,
+                                                RyStringRef pattern, RyStringOptions options);
 
 // Case mapping of a mutable string in place, and normalised copies.
-RY_API bool RyStringFold(RyStringRef string, RyStringOptions options);
-RY_API bool RyStringLowercase(RyStringRef string, RyLocaleRef locale);
-RY_API bool RyStringUppercase(RyStringRef string, RyLocaleRef locale);
-RY_API bool RyStringNormalizedCopyNFC(RyStringRef string, RyStringRef &r_copy);
-RY_API bool RyStringNormalizedCopyNFD(RyStringRef string, RyStringRef &r_copy);
-RY_API bool RyStringNormalizedCopyNFKC(RyStringRef string, RyStringRef &r_copy);
-RY_API bool RyStringNormalizedCopyNFKD(RyStringRef string, RyStringRef &r_copy);
+RY_API [[nodiscard]] bool RyStringFold(RyStringRef string, RyStringOptions options);
+RY_API [[nodiscard]] bool RyStringLowercase(RyStringRef string, RyLocaleRef locale);
+RY_API [[nodiscard]] bool RyStringUppercase(RyStringRef string, RyLocaleRef locale);
+RY_API [[nodiscard]] bool RyStringNormalizedCopyNFC(RyStringRef string, RyStringRef &r_copy);
+RY_API [[nodiscard]] bool RyStringNormalizedCopyNFD(RyStringRef string, RyStringRef &r_copy);
+RY_API [[nodiscard]] bool RyStringNormalizedCopyNFKC(RyStringRef string, RyStringRef &r_copy);
+RY_API [[nodiscard]] bool RyStringNormalizedCopyNFKD(RyStringRef string, RyStringRef &r_copy);

@@ -33,17 +33,23 @@ bool RyStringConvertToSysString(RyStringRef string, char *&r_bytes, uint32_t &r_
     const char *codeset = HostConsoleOutputCodeSet();
     uint32_t needed;
     char *bytes = nullptr;
+    // The second conversion can still fail (the converter is opened anew), and then the buffer
+    // holds no text: that is a failure, not a success with garbage.
     bool converted = HostWideCharToMultiByte(codeset, units, count, nullptr, 0, needed) &&
-                     RyMemoryAllocateUnits(size_t(needed) + 1, bytes);
+                     RyMemoryAllocateUnits(size_t(needed) + 1, bytes) &&
+                     HostWideCharToMultiByte(codeset, units, count, bytes, needed, needed);
     if (converted)
     {
-        HostWideCharToMultiByte(codeset, units, count, bytes, needed, needed);
         bytes[needed] = 0;
         r_bytes = bytes;
         r_byte_count = needed;
     }
-    else if (!RyErrorIsPending())
-        RyErrorThrowGeneric(RySTR("the console's code set has no converter"));
+    else
+    {
+        RyMemoryDeallocate(bytes);
+        if (!RyErrorIsPending())
+            RyErrorThrowGeneric(RySTR("the console's code set has no converter"));
+    }
     RyMemoryDeallocate(units);
     return converted;
 }

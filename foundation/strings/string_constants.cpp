@@ -1,9 +1,12 @@
 // The constant strings, the uniqued literals of RySTR and the string's place among the values.
+#include <new>
 #include <unordered_set>
 
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_internal.h"
+#include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 
 RyStringRef kRyTrueString = nullptr;
 RyStringRef kRyFalseString = nullptr;
@@ -52,8 +55,8 @@ bool RyStringInitialize(void)
     for (const Constant &constant : kConstants)
         if (!RyStringCreateWithNativeChars(constant.chars, constant.length, *constant.variable))
             return false;
-    s_literals = new std::unordered_set<RyStringRef>;
-    return true;
+    s_literals = new (std::nothrow) std::unordered_set<RyStringRef>;
+    return s_literals != nullptr || RyErrorThrowOutOfMemory();
 }
 
 void RyStringFinalize(void)
@@ -76,16 +79,25 @@ void RyStringFinalize(void)
 
 RyStringRef RySTR(const char *literal)
 {
-    RyStringRef string;
-    if (!RyStringCreateWithCString(literal, string)) return nullptr;
+    RyOwned<RyString> string;
     RyValueRef unique;
-    if (!RyValueInterAndRelease(string, unique))
+    if (!RyStringCreateWithCString(literal, string.out()) ||
+        !RyValueInterAndRelease(string, unique))
+        return nullptr;
+    string.forget();
+    auto *interned = static_cast<RyStringRef>(unique);
+    bool inserted;
+    try
     {
-        RyValueRelease(string);
+        inserted = s_literals->insert(interned).second;
+    }
+    catch (const std::bad_alloc &)
+    {
+        RyValueRelease(interned);
+        RyErrorThrowOutOfMemory();
         return nullptr;
     }
-    auto *interned = static_cast<RyStringRef>(unique);
-    if (!s_literals->insert(interned).second) RyValueRelease(interned);
+    if (!inserted) RyValueRelease(interned);
     return interned;
 }
 

@@ -1,9 +1,11 @@
 // In-place conversion of a string's storage between native characters and UTF-16.
+#include <new>
 #include <unordered_map>
 
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
-#include "foundation/text/unicode.h"
+#include "foundation/text/unicode_internal.h"
+#include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 
 namespace
@@ -121,7 +123,15 @@ bool RyStringMakeNative(RyStringRef string)
         InstallNative(string, chars, native_length);
         return true;
     }
-    s_shadows[string] = {chars, native_length};
+    try
+    {
+        s_shadows[string] = {chars, native_length};
+    }
+    catch (const std::bad_alloc &)
+    {
+        RyMemoryDeallocate(chars);
+        return RyErrorThrowOutOfMemory();
+    }
     string->flags |= kRyStringFlagNativeShadow;
     return true;
 }
@@ -129,7 +139,7 @@ bool RyStringMakeNative(RyStringRef string)
 const char *RyStringGetNativeShadow(const RyString *string, uint32_t &r_length)
 {
     if ((string->flags & kRyStringFlagNativeShadow) == 0) return nullptr;
-    const NativeShadow &shadow = s_shadows.at(string);
+    const NativeShadow &shadow = s_shadows.find(string)->second;
     r_length = shadow.length;
     return shadow.chars;
 }

@@ -6,6 +6,8 @@
 
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/strings/utf16.h"
+#include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 
 namespace
@@ -44,6 +46,27 @@ bool IsAscii(const char *bytes, uint32_t count)
     for (uint32_t i = 0; i < count; i++)
         if (static_cast<uint8_t>(bytes[i]) >= 0x80) return false;
     return true;
+}
+
+// ASCII holds seven bits: a byte with its top bit set stands for no ASCII character, so it
+// decodes to "?", as such a character encodes to "?".
+void ReplaceNonAscii(char *x_chars, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; i++)
+        if (static_cast<uint8_t>(x_chars[i]) >= 0x80) x_chars[i] = '?';
+}
+
+bool DecodeAscii(const char *bytes, uint32_t byte_count, RyStringRef &r_string)
+{
+    if (IsAscii(bytes, byte_count))
+        return RyStringCreateWithNativeChars(bytes, byte_count, r_string);
+    void *copy;
+    if (!RyMemoryAllocateCopy(bytes, byte_count, copy)) return false;
+    char *chars = static_cast<char *>(copy);
+    ReplaceNonAscii(chars, byte_count);
+    if (RyStringCreateWithNativeCharsAndRelease(chars, byte_count, r_string)) return true;
+    RyMemoryDeallocate(chars);
+    return false;
 }
 
 // ASCII is native text as it stands. Anything else is decoded in one pass into room for as
@@ -96,15 +119,7 @@ bool DecodeUTF32(const uint8_t *bytes, uint32_t byte_count, bool swap, RyStringR
     for (uint32_t i = 0; i < values; i++)
     {
         uint32_t value = ReadUTF32(bytes + 4 * i, swap);
-        if (value <= 0xFFFF)
-            units[written++] = char16_t(value);
-        else if (value <= 0x10FFFF)
-        {
-            units[written++] = char16_t(0xD7C0 + (value >> 10));
-            units[written++] = char16_t(0xDC00 | (value & 0x3FF));
-        }
-        else
-            units[written++] = 0xFFFD;
+        written += RyUtf16Encode(value <= 0x10FFFF ? value : 0xFFFD, units + written);
     }
     return CreateWithTemporaryUnits(units, count, r_string);
 }
@@ -119,6 +134,7 @@ bool RyStringCreateWithBytes(const void *bytes, uint32_t byte_count, RyStringEnc
     switch (encoding)
     {
     case kRyStringEncodingASCII:
+        return DecodeAscii(static_cast<const char *>(bytes), byte_count, r_string);
     case kRyStringEncodingNative:
         return RyStringCreateWithNativeChars(static_cast<const char *>(bytes), byte_count,
                                              r_string);
@@ -137,15 +153,18 @@ bool RyStringCreateWithBytes(const void *bytes, uint32_t byte_count, RyStringEnc
     case kRyStringEncodingUTF32:
         return DecodeUTF32(input, byte_count, false, r_string);
     default:
-        return false;
+        return RyErrorThrowGeneric(RySTR("the text encoding is not supported"));
     }
 }
 
 bool RyStringCreateWithBytesAndRelease(void *bytes, uint32_t byte_count, RyStringEncoding encoding,
                                        bool is_external, RyStringRef &r_string)
 {
-    if (encoding == kRyStringEncodingASCII || encoding == kRyStringEncodingNative ||
-        byte_count == 0)
+    // Bytes that are not all ASCII are decoded from a copy, so a failure leaves them as they were.
+    bool native = encoding == kRyStringEncodingNative ||
+                  (encoding == kRyStringEncodingASCII &&
+                   IsAscii(static_cast<const char *>(bytes), byte_count));
+    if (native || byte_count == 0)
         return RyStringCreateWithNativeCharsAndRelease(static_cast<char *>(bytes), byte_count,
                                                        r_string);
     if (!RyStringCreateWithBytes(bytes, byte_count, encoding, is_external, r_string)) return false;

@@ -5,6 +5,7 @@
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_internal.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/strings/utf8_codec.h"
 #include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
@@ -16,22 +17,13 @@ namespace
 
 constexpr bool kHostIsLittleEndian = std::endian::native == std::endian::little;
 
-bool IsHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // Native bytes of UTF-16 units, "?" for a unit without one, with a zero byte after them.
 bool UnitsToNative(const char16_t *units, uint32_t count, char *&r_chars, uint32_t &r_count)
 {
     char *chars;
     if (!RyMemoryAllocateUnits(size_t(count) + 1, chars)) return false;
-    RyUnicodeCharsToNative(units, count, chars, r_count, '?');
+    // Units without a native byte become "?" by design: whether all mapped is not asked.
+    (void)RyUnicodeCharsToNative(units, count, chars, r_count, '?');
     chars[count] = 0;
     r_chars = chars;
     return true;
@@ -46,10 +38,10 @@ bool UnitsToUTF32(const char16_t *units, uint32_t count, uint32_t *r_values, uin
     for (uint32_t i = 0; i < count; i++)
     {
         uint32_t value = units[i];
-        if (IsHighSurrogate(units[i]) && i + 1 < count)
+        if (RyUtf16IsHighSurrogate(units[i]) && i + 1 < count)
         {
-            if (!IsLowSurrogate(units[i + 1])) return false;
-            value = (value << 10) + units[++i] - 0x35FDC00;
+            if (!RyUtf16IsLowSurrogate(units[i + 1])) return false;
+            value = RyUtf16PairToCodepoint(value, units[++i]);
         }
         if (r_values != nullptr) r_values[written] = value;
         written++;
@@ -157,7 +149,8 @@ bool RyStringConvertToUTF32(RyStringRef string, uint32_t *&r_codepoints, uint32_
         return true;
     }
     uint32_t count;
-    if (!UnitsToUTF32(storage->units, length, nullptr, count)) return false;
+    if (!UnitsToUTF32(storage->units, length, nullptr, count))
+        return RyErrorThrowGeneric(RySTR("the text has a high surrogate without its low one"));
     if (!RyMemoryAllocateUnits(size_t(count) + 1, values)) return false;
     UnitsToUTF32(storage->units, length, values, count);
     values[count] = 0;
@@ -209,7 +202,7 @@ bool RyStringConvertToBytes(RyStringRef string, RyStringEncoding encoding, bool,
         return true;
     }
     default:
-        return false;
+        return RyErrorThrowGeneric(RySTR("the text encoding is not supported"));
     }
 }
 

@@ -20,47 +20,58 @@ enum RyStringEncoding : uint32_t
 
 // Unit and run converters over caller buffers.
 RY_API char16_t RyNativeCharMapToUnicode(char native);
-RY_API bool RyUnicodeCharMapToNative(char16_t unit, char &r_native);
+RY_API [[nodiscard]] bool RyUnicodeCharMapToNative(char16_t unit, char &r_native);
 RY_API char RyUnicodeCharToNativeOrQuestion(char16_t unit);
 RY_API void RyNativeCharsToUnicode(const char *chars, uint32_t count, char16_t *r_units);
-RY_API bool RyUnicodeCharsToNative(const char16_t *units, uint32_t count, char *r_chars,
-                                   uint32_t &r_count, char replacement);
+RY_API [[nodiscard]] bool RyUnicodeCharsToNative(const char16_t *units, uint32_t count,
+                                                 char *r_chars, uint32_t &r_count,
+                                                 char replacement);
 RY_API uint32_t RyUTF8ToUnicodeChars(const char *bytes, uint32_t byte_count, char16_t *r_units,
                                      uint32_t unit_capacity);
 RY_API uint32_t RyUnicodeCharsToUTF8(const char16_t *units, uint32_t unit_count, char *r_bytes,
                                      uint32_t byte_capacity);
 
 // Decoding into strings.
-RY_API bool RyStringCreateWithBytes(const void *bytes, uint32_t byte_count,
-                                    RyStringEncoding encoding, bool is_external,
-                                    RyStringRef &r_string);
-RY_API bool RyStringCreateWithBytesAndRelease(void *bytes, uint32_t byte_count,
-                                              RyStringEncoding encoding, bool is_external,
-                                              RyStringRef &r_string);
-RY_API bool RyStringDecode(RyDataRef data, RyStringEncoding encoding, bool is_external,
-                           RyStringRef &r_string);
-RY_API bool RyStringDecodeAndRelease(RyDataRef data, RyStringEncoding encoding, bool is_external,
-                                     RyStringRef &r_string);
-RY_API bool RyStringCreateWithPascalString(const uint8_t *pascal_string, RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringCreateWithBytes(const void *bytes, uint32_t byte_count,
+                                                  RyStringEncoding encoding, bool is_external,
+                                                  RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringCreateWithBytesAndRelease(void *bytes, uint32_t byte_count,
+                                                            RyStringEncoding encoding,
+                                                            bool is_external,
+                                                            RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringDecode(RyDataRef data, RyStringEncoding encoding,
+                                         bool is_external, RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringDecodeAndRelease(RyDataRef data, RyStringEncoding encoding,
+                                                   bool is_external, RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringCreateWithPascalString(const uint8_t *pascal_string,
+                                                         RyStringRef &r_string);
 
 // Encoding out of strings: every buffer is new, zero-filled and owned by the caller, who frees
 // it with RyMemoryDeallocate.
-RY_API bool RyStringConvertToBytes(RyStringRef string, RyStringEncoding encoding, bool is_external,
-                                   void *&r_bytes, uint32_t &r_byte_count);
-RY_API bool RyStringEncode(RyStringRef string, RyStringEncoding encoding, bool is_external,
-                           RyDataRef &r_data);
-RY_API bool RyStringEncodeAndRelease(RyStringRef string, RyStringEncoding encoding,
-                                     bool is_external, RyDataRef &r_data);
-RY_API bool RyStringConvertToAscii(RyStringRef string, char *&r_chars, uint32_t &r_count);
-RY_API bool RyStringConvertToNative(RyStringRef string, char *&r_chars, uint32_t &r_count);
-RY_API bool RyStringConvertToUnicode(RyStringRef string, char16_t *&r_units, uint32_t &r_count);
-RY_API bool RyStringConvertToUTF8(RyStringRef string, char *&r_bytes, uint32_t &r_byte_count);
-RY_API bool RyStringConvertToUTF32(RyStringRef string, uint32_t *&r_codepoints, uint32_t &r_count);
-RY_API bool RyStringConvertToCString(RyStringRef string, char *&r_cstring);
-RY_API bool RyStringConvertToWString(RyStringRef string, char16_t *&r_wstring);
-RY_API bool RyStringConvertToUTF8String(RyStringRef string, char *&r_cstring);
-RY_API bool RyStringConvertToBSTR(RyStringRef string, char16_t *&r_bstr);
-RY_API bool RyStringConvertToSysString(RyStringRef string, char *&r_bytes, uint32_t &r_byte_count);
-RY_API bool RyStringNormalizeAndConvertToNative(RyStringRef string, char *&r_chars,
-                                                uint32_t &r_count);
-RY_API bool RyStringNormalizeAndConvertToCString(RyStringRef string, char *&r_cstring);
+RY_API [[nodiscard]] bool RyStringConvertToBytes(RyStringRef string, RyStringEncoding encoding,
+                                                 bool is_external, void *&r_bytes,
+                                                 uint32_t &r_byte_count);
+RY_API [[nodiscard]] bool RyStringEncode(RyStringRef string, RyStringEncoding encoding,
+                                         bool is_external, RyDataRef &r_data);
+RY_API [[nodiscard]] bool RyStringEncodeAndRelease(RyStringRef string, RyStringEncoding encoding,
+                                                   bool is_external, RyDataRef &r_data);
+RY_API [[nodiscard]] bool RyStringConvertToAscii(RyStringRef string, char *&r_chars,
+                                                 uint32_t &r_count);
+RY_API [[nodiscard]] bool RyStringConvertToNative(RyStringRef string, char *&r_chars,
+                                                  uint32_t &r_count);
+RY_API [[nodiscard]] bool RyStringConvertToUnicode(RyStringRef string, char16_t *&r_units,
+                                                   uint32_t &r_count);
+RY_API [[nodiscard]] bool RyStringConvertToUTF8(RyStringRef string, char *&r_bytes,
+                                                uint32_t &r_byte_count);
+RY_API [[nodiscard]] bool RyStringConvertToUTF32(RyStringRef string, uint32_t *&r_codepoints,
+                                                 uint32_t &r_count);
+RY_API [[nodiscard]] bool RyStringConvertToCString(RyStringRef string, char *&r_cstring);
+RY_API [[nodiscard]] bool RyStringConvertToWString(RyStringRef string, char16_t *&r_wstring);
+RY_API [[nodiscard]] bool RyStringConvertToUTF8String(RyStringRef string, char *&r_cstring);
+RY_API [[nodiscard]] bool RyStringConvertToBSTR(RyStringRef string, char16_t *&r_bstr);
+RY_API [[nodiscard]] bool RyStringConvertToSysString(RyStringRef string, char *&r_bytes,
+                                                     uint32_t &r_byte_count);
+RY_API [[nodiscard]] bool RyStringNormalizeAndConvertToNative(RyStringRef string, char *&r_chars,
+                                                              uint32_t &r_count);
+RY_API [[nodiscard]] bool RyStringNormalizeAndConvertToCString(RyStringRef string,
+                                                               char *&r_cstring);

@@ -4,21 +4,12 @@
 #include "foundation/strings/string_index.h"
 
 #include "foundation/strings/string_internal.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/text/bidi.h"
 #include "foundation/text/unicode.h"
 
 namespace
 {
-
-bool IsHigh(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLow(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 // The UTF-16 units of a string whose storage is UTF-16.
 struct Units
@@ -31,10 +22,7 @@ struct Units
     {
     }
 
-    bool PairAt(uint32_t index) const
-    {
-        return index + 1 < length && IsHigh(units[index]) && IsLow(units[index + 1]);
-    }
+    bool PairAt(uint32_t index) const { return RyUtf16IsPairAt(units, length, index); }
 
     // The width of the code point that starts at the index.
     uint32_t WidthAt(uint32_t index) const { return PairAt(index) ? 2 : 1; }
@@ -242,19 +230,12 @@ bool RyStringIsValidSurrogatePair(RyStringRef string, uint32_t index)
 
 uint32_t RyStringSurrogatesToCodepoint(char16_t high, char16_t low)
 {
-    return 0x10000 + ((uint32_t(high) & 0x3FF) << 10) + (uint32_t(low) & 0x3FF);
+    return RyUtf16PairToCodepoint(high, low);
 }
 
 uint32_t RyStringCodepointToSurrogates(uint32_t codepoint, char16_t *r_units)
 {
-    if (codepoint < 0x10000)
-    {
-        r_units[0] = char16_t(codepoint);
-        return 1;
-    }
-    r_units[0] = char16_t(0xD7C0 + (codepoint >> 10));
-    r_units[1] = char16_t(0xDC00 | (codepoint & 0x3FF));
-    return 2;
+    return RyUtf16Encode(codepoint, r_units);
 }
 
 bool RyStringNextCodepoint(RyStringRef string, uint32_t &x_cursor, uint32_t &r_codepoint)

@@ -1,7 +1,41 @@
-// Storage details shared by the string operations.
+// The layout of strings and the storage details shared by the string operations.
 #pragma once
 
 #include "foundation/strings/strings.h"
+#include "foundation/values/value_internal.h"
+
+constexpr uint32_t kRyStringFlagIndirect = 0x01;
+constexpr uint32_t kRyStringFlagMutable = 0x02;
+constexpr uint32_t kRyStringFlagUnicode = 0x04;
+constexpr uint32_t kRyStringFlagBasic = 0x08;
+constexpr uint32_t kRyStringFlagScanned = 0x10;
+constexpr uint32_t kRyStringFlagTrivial = 0x20;
+constexpr uint32_t kRyStringFlagNumberCached = 0x40;
+constexpr uint32_t kRyStringFlagNativeCapable = 0x80;
+
+struct RyString : RyValue
+{
+    struct Owned
+    {
+        uint32_t length;
+        uint32_t capacity;
+    };
+    // An indirect string keeps its base where a string with a buffer keeps its extent.
+    union
+    {
+        Owned owned;
+        RyString *base;
+    };
+    union
+    {
+        char *native;
+        char16_t *units;
+        void *buffer;
+    };
+    double number;
+};
+
+static_assert(sizeof(RyString) == 32);
 
 // A private native rendering of a string whose lossy conversion must not change text that
 // others share; it lives until the string changes or dies.
@@ -51,3 +85,21 @@ void RyStringNoteChange(RyStringRef string, bool added_native_only);
 // The private native rendering of a string, if one was made.
 const char *RyStringGetNativeShadow(const RyString *string, uint32_t &r_length);
 void RyStringDropNativeShadow(RyStringRef string);
+
+// Storage primitives shared by the string operations.
+RY_API void RyStringScanProperties(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringMakeUnicode(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringMakeNative(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringResolveForWrite(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringEnsureRoom(RyStringRef string, uint32_t index, uint32_t count);
+RY_API void RyStringDeleteUnits(RyStringRef string, uint32_t index, uint32_t count);
+RY_API [[nodiscard]] bool RyStringCompact(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringFreeze(RyStringRef string, RyStringRef &r_frozen);
+
+// Module lifecycle and value-core hooks.
+bool RyStringInitialize(void);
+void RyStringFinalize(void);
+void RyStringDestroy(RyStringRef string);
+uint32_t RyStringHashValue(RyStringRef string);
+bool RyStringIsEqualToValue(RyStringRef left, RyStringRef right);
+bool RyStringDescribe(RyStringRef string, RyStringRef &r_description);

@@ -6,6 +6,7 @@
 #include "foundation/strings/string_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 
 RyStringRef kRyEmptyString = nullptr;
 
@@ -169,23 +170,19 @@ bool RyStringCreateWithNativeCharBufferAndRelease(char *buffer, uint32_t length,
     }
     if (length > kRyStringMaximumLength) return RyErrorThrowOutOfMemory();
     // The record comes first, so that a failure leaves the caller's buffer where it was.
-    RyStringRef string;
-    if (!RyStringCreateWithBuffer(0, nullptr, length, 0, string)) return false;
+    RyOwned<RyString> string;
+    if (!RyStringCreateWithBuffer(0, nullptr, length, 0, string.out())) return false;
     char *storage = buffer;
     uint32_t size = buffer_size;
     if (size < length + 1)
     {
-        if (!RyMemoryReallocateUnits(buffer, size_t(length) + 1, storage))
-        {
-            RyValueRelease(string);
-            return false;
-        }
+        if (!RyMemoryReallocateUnits(buffer, size_t(length) + 1, storage)) return false;
         size = length + 1;
     }
     storage[length] = 0;
     string->native = storage;
     string->owned.capacity = size - 1;
-    r_string = string;
+    r_string = string.take();
     return true;
 }
 
@@ -456,15 +453,13 @@ namespace
 bool ConvertStorageCopy(RyStringRef string, bool to_native, RyStringRef &r_copy)
 {
     if (RyStringIsNative(string) == to_native) return RyStringCopy(string, r_copy);
-    RyStringRef mutable_copy;
-    if (!RyStringMutableCopy(string, mutable_copy)) return false;
+    RyOwned<RyString> mutable_copy;
+    if (!RyStringMutableCopy(string, mutable_copy.out())) return false;
     // The copy is private, so even a lossy conversion changes nobody else's text.
     if (!(to_native ? RyStringMakeNative(mutable_copy) : RyStringMakeUnicode(mutable_copy)) ||
         !RyStringCopyAndRelease(mutable_copy, r_copy))
-    {
-        RyValueRelease(mutable_copy);
         return false;
-    }
+    mutable_copy.forget();
     return true;
 }
 

@@ -5,41 +5,8 @@
 
 #include "foundation/values/value.h"
 
-constexpr uint32_t kRyStringFlagIndirect = 0x01;
-constexpr uint32_t kRyStringFlagMutable = 0x02;
-constexpr uint32_t kRyStringFlagUnicode = 0x04;
-constexpr uint32_t kRyStringFlagBasic = 0x08;
-constexpr uint32_t kRyStringFlagScanned = 0x10;
-constexpr uint32_t kRyStringFlagTrivial = 0x20;
-constexpr uint32_t kRyStringFlagNumberCached = 0x40;
-constexpr uint32_t kRyStringFlagNativeCapable = 0x80;
-
 // The longest a string may grow, in code units.
 constexpr uint32_t kRyStringMaximumLength = 0x7FFFFFFE;
-
-struct RyString : RyValue
-{
-    struct Owned
-    {
-        uint32_t length;
-        uint32_t capacity;
-    };
-    // An indirect string keeps its base where a string with a buffer keeps its extent.
-    union
-    {
-        Owned owned;
-        RyString *base;
-    };
-    union
-    {
-        char *native;
-        char16_t *units;
-        void *buffer;
-    };
-    double number;
-};
-
-static_assert(sizeof(RyString) == 32);
 
 RY_API RyStringRef kRyEmptyString;
 RY_API RyStringRef kRyTrueString;
@@ -51,51 +18,60 @@ RY_API RyStringRef kRyTabString;
 RY_API RyStringRef kRyNulString;
 
 // Creation.
-RY_API bool RyStringCreateWithNativeChars(const char *chars, uint32_t length,
-                                          RyStringRef &r_string);
-RY_API bool RyStringCreateWithCString(const char *cstring, RyStringRef &r_string);
-RY_API bool RyStringCreateWithCStringAndRelease(char *cstring, RyStringRef &r_string);
-RY_API bool RyStringCreateWithNativeCharsAndRelease(char *chars, uint32_t length,
-                                                    RyStringRef &r_string);
-RY_API bool RyStringCreateWithNativeCharBufferAndRelease(char *buffer, uint32_t length,
-                                                         uint32_t buffer_size,
+RY_API [[nodiscard]] bool RyStringCreateWithNativeChars(const char *chars, uint32_t length,
+                                                        RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringCreateWithCString(const char *cstring, RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringCreateWithCStringAndRelease(char *cstring, RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringCreateWithNativeCharsAndRelease(char *chars, uint32_t length,
+                                                                  RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringCreateWithNativeCharBufferAndRelease(char *buffer,
+                                                                       uint32_t length,
+                                                                       uint32_t buffer_size,
+                                                                       RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringCreateWithChars(const char16_t *units, uint32_t count,
+                                                  RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringCreateWithCharsAndRelease(char16_t *units, uint32_t count,
+                                                            RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringCreateUnicodeWithChars(const char16_t *units, uint32_t count,
                                                          RyStringRef &r_string);
-RY_API bool RyStringCreateWithChars(const char16_t *units, uint32_t count, RyStringRef &r_string);
-RY_API bool RyStringCreateWithCharsAndRelease(char16_t *units, uint32_t count,
-                                              RyStringRef &r_string);
-RY_API bool RyStringCreateUnicodeWithChars(const char16_t *units, uint32_t count,
-                                           RyStringRef &r_string);
-RY_API bool RyStringCreateWithWString(const char16_t *wstring, RyStringRef &r_string);
-RY_API bool RyStringCreateWithWStringAndRelease(char16_t *wstring, RyStringRef &r_string);
-RY_API bool RyStringCreateWithBSTR(const char16_t *bstr, RyStringRef &r_string);
-RY_API bool RyStringCreateWithDataAsLatin1(RyDataRef data, RyStringRef &r_string);
-RY_API bool RyStringCreateWithStrings(RyStringRef &r_string, RyStringRef first, RyStringRef second);
-RY_API bool RyStringCreateWithStringsAndSeparator(RyStringRef &r_string, char16_t separator,
-                                                  RyStringRef first, RyStringRef second);
-RY_API bool RyStringCreateMutable(uint32_t initial_capacity, RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringCreateWithWString(const char16_t *wstring, RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringCreateWithWStringAndRelease(char16_t *wstring,
+                                                              RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringCreateWithBSTR(const char16_t *bstr, RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringCreateWithDataAsLatin1(RyDataRef data, RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyStringCreateWithStrings(RyStringRef &r_string, RyStringRef first,
+                                                    RyStringRef second);
+RY_API [[nodiscard]] bool RyStringCreateWithStringsAndSeparator(RyStringRef &r_string,
+                                                                char16_t separator,
+                                                                RyStringRef first,
+                                                                RyStringRef second);
+RY_API [[nodiscard]] bool RyStringCreateMutable(uint32_t initial_capacity, RyStringRef &r_string);
 RY_API RyStringRef RySTR(const char *literal);
 
 // Copies.
-RY_API bool RyStringCopy(RyStringRef string, RyStringRef &r_copy);
-RY_API bool RyStringCopyAndRelease(RyStringRef string, RyStringRef &r_copy);
-RY_API bool RyStringMutableCopy(RyStringRef string, RyStringRef &r_copy);
-RY_API bool RyStringMutableCopyAndRelease(RyStringRef string, RyStringRef &r_copy);
-RY_API bool RyStringCopySubstring(RyStringRef string, RyRange range, RyStringRef &r_copy);
-RY_API bool RyStringCopySubstringAndRelease(RyStringRef string, RyRange range, RyStringRef &r_copy);
-RY_API bool RyStringMutableCopySubstring(RyStringRef string, RyRange range, RyStringRef &r_copy);
-RY_API bool RyStringMutableCopySubstringAndRelease(RyStringRef string, RyRange range,
-                                                   RyStringRef &r_copy);
-RY_API bool RyStringNativeCopy(RyStringRef string, RyStringRef &r_copy);
-RY_API bool RyStringUnicodeCopy(RyStringRef string, RyStringRef &r_copy);
+RY_API [[nodiscard]] bool RyStringCopy(RyStringRef string, RyStringRef &r_copy);
+RY_API [[nodiscard]] bool RyStringCopyAndRelease(RyStringRef string, RyStringRef &r_copy);
+RY_API [[nodiscard]] bool RyStringMutableCopy(RyStringRef string, RyStringRef &r_copy);
+RY_API [[nodiscard]] bool RyStringMutableCopyAndRelease(RyStringRef string, RyStringRef &r_copy);
+RY_API [[nodiscard]] bool RyStringCopySubstring(RyStringRef string, RyRange range,
+                                                RyStringRef &r_copy);
+RY_API [[nodiscard]] bool RyStringCopySubstringAndRelease(RyStringRef string, RyRange range,
+                                                          RyStringRef &r_copy);
+RY_API [[nodiscard]] bool RyStringMutableCopySubstring(RyStringRef string, RyRange range,
+                                                       RyStringRef &r_copy);
+RY_API [[nodiscard]] bool RyStringMutableCopySubstringAndRelease(RyStringRef string, RyRange range,
+                                                                 RyStringRef &r_copy);
+RY_API [[nodiscard]] bool RyStringNativeCopy(RyStringRef string, RyStringRef &r_copy);
+RY_API [[nodiscard]] bool RyStringUnicodeCopy(RyStringRef string, RyStringRef &r_copy);
 
 // Accessors and queries.
 RY_API uint32_t RyStringGetLength(RyStringRef string);
-RY_API bool RyStringIsEmpty(RyStringRef string);
-RY_API bool RyStringIsMutable(RyStringRef string);
-RY_API bool RyStringIsNative(RyStringRef string);
-RY_API bool RyStringCanBeNative(RyStringRef string);
-RY_API bool RyStringIsBasic(RyStringRef string);
-RY_API bool RyStringIsTrivial(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringIsEmpty(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringIsMutable(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringIsNative(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringCanBeNative(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringIsBasic(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringIsTrivial(RyStringRef string);
 RY_API char16_t RyStringGetCharAtIndex(RyStringRef string, uint32_t index);
 RY_API char RyStringGetNativeCharAtIndex(RyStringRef string, uint32_t index);
 RY_API uint32_t RyStringGetCodepointAtIndex(RyStringRef string, uint32_t index);
@@ -104,29 +80,11 @@ RY_API uint32_t RyStringGetNativeChars(RyStringRef string, RyRange range, char *
 RY_API const char16_t *RyStringGetCharPtr(RyStringRef string);
 RY_API const char *RyStringGetNativeCharPtr(RyStringRef string);
 RY_API const char *RyStringGetNativeCharPtrAndLength(RyStringRef string, uint32_t &r_length);
-RY_API bool RyStringNativize(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringNativize(RyStringRef string);
 RY_API const char *RyStringGetCString(RyStringRef string);
-RY_API bool RyStringIsInteger(RyStringRef string);
-RY_API bool RyStringSetNumericValue(RyStringRef string, double value);
-RY_API bool RyStringGetNumericValue(RyStringRef string, double &r_value);
+RY_API [[nodiscard]] bool RyStringIsInteger(RyStringRef string);
+RY_API [[nodiscard]] bool RyStringSetNumericValue(RyStringRef string, double value);
+RY_API [[nodiscard]] bool RyStringGetNumericValue(RyStringRef string, double &r_value);
 
 // Clamps a range against a length: a length of 0xFFFFFFFF reaches the end.
 RY_API RyRange RyRangeClamp(RyRange range, uint32_t length);
-
-// Storage primitives shared by the string operations.
-RY_API void RyStringScanProperties(RyStringRef string);
-RY_API bool RyStringMakeUnicode(RyStringRef string);
-RY_API bool RyStringMakeNative(RyStringRef string);
-RY_API bool RyStringResolveForWrite(RyStringRef string);
-RY_API bool RyStringEnsureRoom(RyStringRef string, uint32_t index, uint32_t count);
-RY_API void RyStringDeleteUnits(RyStringRef string, uint32_t index, uint32_t count);
-RY_API bool RyStringCompact(RyStringRef string);
-RY_API bool RyStringFreeze(RyStringRef string, RyStringRef &r_frozen);
-
-// Module lifecycle and value-core hooks.
-bool RyStringInitialize(void);
-void RyStringFinalize(void);
-void RyStringDestroy(RyStringRef string);
-uint32_t RyStringHashValue(RyStringRef string);
-bool RyStringIsEqualToValue(RyStringRef left, RyStringRef right);
-bool RyStringDescribe(RyStringRef string, RyStringRef &r_description);

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "foundation/strings/string_encoding.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/strings/utf8_codec.h"
 
 namespace
@@ -49,16 +50,6 @@ inline bool IsContinuation(uint8_t byte)
     return (byte & 0xC0) == 0x80;
 }
 
-inline bool IsHighSurrogate(uint32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-inline bool IsLowSurrogate(uint32_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // Decodes one complete multi-byte sequence, or answers 0 for a lead byte that starts none so
 // that the caller drops it. The value, or U+FFFD for an unsafe one, goes into r_value.
 inline uint32_t DecodeSequence(const uint8_t *bytes, uint32_t available, uint32_t &r_value)
@@ -76,7 +67,7 @@ inline uint32_t DecodeSequence(const uint8_t *bytes, uint32_t available, uint32_
         if (available < 3 || !IsContinuation(bytes[1]) || !IsContinuation(bytes[2])) return 0;
         uint32_t value =
             (uint32_t(lead & 0x0F) << 12) | (uint32_t(bytes[1] & 0x3F) << 6) | (bytes[2] & 0x3F);
-        r_value = value < 0x800 || (value & 0xF800) == 0xD800 ? kReplacementCharacter : value;
+        r_value = value < 0x800 || RyUtf16IsSurrogate(value) ? kReplacementCharacter : value;
         return 3;
     }
     if (lead >= 0xF8 || available < 4 || !IsContinuation(bytes[1]) || !IsContinuation(bytes[2]) ||
@@ -134,18 +125,9 @@ uint32_t Decode(const uint8_t *bytes, uint32_t count, char16_t *units, uint32_t 
             i++;
             continue;
         }
-        uint32_t needed = value > 0xFFFF ? 2 : 1;
+        uint32_t needed = RyUtf16NeedsPair(value) ? 2 : 1;
         if (kChecked && capacity - produced < needed) break;
-        if constexpr (kWrite)
-        {
-            if (needed == 2)
-            {
-                units[produced] = char16_t(0xD7C0 + (value >> 10));
-                units[produced + 1] = char16_t(0xDC00 | (value & 0x3FF));
-            }
-            else
-                units[produced] = char16_t(value);
-        }
+        if constexpr (kWrite) RyUtf16Encode(value, units + produced);
         produced += needed;
         i += length;
     }
@@ -184,7 +166,8 @@ uint32_t EncodedCount(const char16_t *units, uint32_t count)
     {
         uint32_t unit = units[i];
         total += 1 + (unit >= 0x80) + (unit >= 0x800);
-        pairs += uint32_t((unit & 0xFC00) == 0xD800) & uint32_t((units[i + 1] & 0xFC00) == 0xDC00);
+        pairs +=
+            uint32_t(RyUtf16IsHighSurrogate(unit)) & uint32_t(RyUtf16IsLowSurrogate(units[i + 1]));
     }
     uint32_t last = units[count - 1];
     total += 1 + (last >= 0x80) + (last >= 0x800);
@@ -224,10 +207,10 @@ uint32_t Encode(const char16_t *units, uint32_t count, uint8_t *bytes, uint32_t 
             i++;
             continue;
         }
-        if (IsHighSurrogate(codepoint) && i + 1 < count && IsLowSurrogate(units[i + 1]))
+        if (RyUtf16IsPairAt(units, count, i))
         {
             if (capacity - produced < 4) break;
-            WriteFour((codepoint << 10) + units[i + 1] - 0x35FDC00, bytes + produced);
+            WriteFour(RyUtf16PairToCodepoint(codepoint, units[i + 1]), bytes + produced);
             produced += 4;
             i += 2;
             continue;

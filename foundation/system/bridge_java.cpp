@@ -1,14 +1,16 @@
 // The Java bridge on a platform without a Java virtual machine: the object type, the error
 // types, and the machine's operations, which fail.
-#include "foundation/system/bridge_java.h"
+#include "foundation/system/bridge_java_internal.h"
 
 #include <cstring>
 
 #include "foundation/strings/format.h"
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/custom_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/name.h"
+#include "foundation/values/owned.h"
 
 RyTypeInfoRef kRyJavaObjectTypeInfo = nullptr;
 
@@ -47,17 +49,11 @@ bool CreateName(const char *text, RyNameRef &r_name)
 
 bool CreateErrorType(RyNameRef domain, const ErrorType &row, RyTypeInfoRef &r_type)
 {
-    RyNameRef name;
-    if (!CreateName(row.name, name)) return false;
-    RyStringRef message;
-    bool created = RyStringCreateWithCString(row.message, message);
-    if (created)
-    {
-        created = RyNamedErrorTypeInfoCreate(name, domain, message, r_type);
-        RyValueRelease(message);
-    }
-    RyValueRelease(name);
-    return created;
+    RyOwned<RyName> name;
+    RyOwned<RyString> message;
+    return CreateName(row.name, name.out()) &&
+           RyStringCreateWithCString(row.message, message.out()) &&
+           RyNamedErrorTypeInfoCreate(name, domain, message, r_type);
 }
 
 // A platform start that starts nothing: there is no machine to start here.
@@ -114,13 +110,11 @@ bool RyJavaThrow(RyJavaError error)
 
 bool RyJavaInitialize(void)
 {
-    RyNameRef domain;
-    if (!CreateName("java", domain)) return false;
-    bool created = true;
-    for (size_t i = 0; created && i < kErrorTypeCount; i++)
-        created = CreateErrorType(domain, kErrorTypes[i], s_error_types[i]);
-    RyValueRelease(domain);
-    return created;
+    RyOwned<RyName> domain;
+    if (!CreateName("java", domain.out())) return false;
+    for (size_t i = 0; i < kErrorTypeCount; i++)
+        if (!CreateErrorType(domain, kErrorTypes[i], s_error_types[i])) return false;
+    return true;
 }
 
 void RyJavaFinalize(void)
@@ -147,13 +141,13 @@ void RyJavaVMFinalize(void) {}
 
 bool RyJavaCreateJavaObjectTypeInfo(void)
 {
-    RyNameRef name;
-    if (!CreateName("com.vantrel.java.JavaObject", name)) return false;
+    RyOwned<RyName> name;
     RyTypeInfoRef type;
-    bool created = RyNamedCustomTypeInfoCreate(name, kRyNullTypeInfo, &kObjectCallbacks, type);
-    RyValueRelease(name);
-    if (created) kRyJavaObjectTypeInfo = type;
-    return created;
+    if (!CreateName("com.vantrel.java.JavaObject", name.out()) ||
+        !RyNamedCustomTypeInfoCreate(name, kRyNullTypeInfo, &kObjectCallbacks, type))
+        return false;
+    kRyJavaObjectTypeInfo = type;
+    return true;
 }
 
 RyTypeInfoRef RyJavaGetObjectTypeInfo(void)

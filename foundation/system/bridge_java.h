@@ -24,47 +24,35 @@ enum RyJavaCallType : int32_t
 // Null until RyJavaCreateJavaObjectTypeInfo makes it.
 RY_API RyTypeInfoRef kRyJavaObjectTypeInfo;
 
-RY_API bool RyJavaVMInitialize(void);
+RY_API [[nodiscard]] bool RyJavaVMInitialize(void);
 RY_API void RyJavaVMFinalize(void);
-RY_API bool RyJavaCreateJavaObjectTypeInfo(void);
+RY_API [[nodiscard]] bool RyJavaCreateJavaObjectTypeInfo(void);
 RY_API RyTypeInfoRef RyJavaGetObjectTypeInfo(void);
 
-RY_API bool RyJavaObjectCreate(void *object, RyJavaObjectRef &r_value);
+RY_API [[nodiscard]] bool RyJavaObjectCreate(void *object, RyJavaObjectRef &r_value);
 RY_API void *RyJavaObjectGetObject(RyJavaObjectRef value);
 
 // Whether a handler signature matches a binding's JNI parameter and return signatures; a
 // mismatch leaves the binding-signature error pending.
-RY_API bool RyJavaCheckSignature(RyTypeInfoRef signature, RyStringRef parameters,
-                                 RyStringRef return_signature, RyJavaCallType call_type);
+RY_API [[nodiscard]] bool RyJavaCheckSignature(RyTypeInfoRef signature, RyStringRef parameters,
+                                               RyStringRef return_signature,
+                                               RyJavaCallType call_type);
 
 // These need the machine. Before RyJavaVMInitialize they fail with the "not supported" error,
 // afterwards without an error of their own.
 RY_API void *RyJavaGetMethodId(RyNameRef class_name, RyStringRef method_name,
                                RyStringRef parameters, RyStringRef return_signature,
                                RyJavaCallType call_type);
-RY_API bool RyJavaCallJNIMethod(RyNameRef class_name, void *method_id, RyJavaCallType call_type,
-                                RyTypeInfoRef signature, void *r_result, void **arguments,
-                                uint32_t argument_count);
-RY_API bool RyJavaGetJObjectClassName(RyJavaObjectRef object, RyStringRef &r_name);
-RY_API bool RyJavaConvertJStringToStringRef(RyJavaObjectRef object, RyStringRef &r_string);
-RY_API bool RyJavaConvertStringRefToJString(RyStringRef string, RyJavaObjectRef &r_object);
-RY_API bool RyJavaConvertJByteArrayToDataRef(RyJavaObjectRef object, RyDataRef &r_data);
-RY_API bool RyJavaConvertDataRefToJByteArray(RyDataRef data, RyJavaObjectRef &r_object);
-
-// The bridge's error types, in the order they are made.
-enum RyJavaError
-{
-    kRyJavaErrorNativeMethodId,
-    kRyJavaErrorNativeMethodCall,
-    kRyJavaErrorBindingStringSignature,
-    kRyJavaErrorCouldNotInitialiseJRE,
-    kRyJavaErrorJRENotSupported,
-    kRyJavaErrorInterfaceCallbackSignature,
-};
-
-// Makes an error of that type pending, with no info; answers false.
-bool RyJavaThrow(RyJavaError error);
-
-// Module lifecycle, run by the foundation's start-up and shut-down.
-bool RyJavaInitialize(void);
-void RyJavaFinalize(void);
+RY_API [[nodiscard]] bool RyJavaCallJNIMethod(RyNameRef class_name, void *method_id,
+                                              RyJavaCallType call_type, RyTypeInfoRef signature,
+                                              void *r_result, void **arguments,
+                                              uint32_t argument_count);
+RY_API [[nodiscard]] bool RyJavaGetJObjectClassName(RyJavaObjectRef object, RyStringRef &r_name);
+RY_API [[nodiscard]] bool RyJavaConvertJStringToStringRef(RyJavaObjectRef object,
+                                                          RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyJavaConvertStringRefToJString(RyStringRef string,
+                                                          RyJavaObjectRef &r_object);
+RY_API [[nodiscard]] bool RyJavaConvertJByteArrayToDataRef(RyJavaObjectRef object,
+                                                           RyDataRef &r_data);
+RY_API [[nodiscard]] bool RyJavaConvertDataRefToJByteArray(RyDataRef data,
+                                                           RyJavaObjectRef &r_object);

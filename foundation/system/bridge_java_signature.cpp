@@ -1,6 +1,6 @@
 // The check of a Java binding's JNI signature against the handler signature it is bound to.
 #include "foundation/strings/strings.h"
-#include "foundation/system/bridge_java.h"
+#include "foundation/system/bridge_java_internal.h"
 #include "foundation/types/foreign.h"
 #include "foundation/types/typeinfo.h"
 

@@ -7,8 +7,10 @@
 #include "foundation/strings/format.h"
 #include "foundation/types/foreign.h"
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/custom_internal.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/name.h"
+#include "foundation/values/owned.h"
 
 RyTypeInfoRef kRyObjcObjectTypeInfo = nullptr;
 RyTypeInfoRef kRyObjcIdTypeInfo = nullptr;
@@ -147,21 +149,17 @@ const uint8_t kIdLayout[] = {kRyForeignLayoutPointer};
 bool CreateNamedCustomType(const char *text, const RyValueCustomCallbacks *callbacks,
                            RyTypeInfoRef &r_type)
 {
-    RyNameRef name;
-    if (!RyNameCreateWithNativeChars(text, uint32_t(std::strlen(text)), name)) return false;
-    bool created = RyNamedCustomTypeInfoCreate(name, kRyNullTypeInfo, callbacks, r_type);
-    RyValueRelease(name);
-    return created;
+    RyOwned<RyName> name;
+    return RyNameCreateWithNativeChars(text, uint32_t(std::strlen(text)), name.out()) &&
+           RyNamedCustomTypeInfoCreate(name, kRyNullTypeInfo, callbacks, r_type);
 }
 
 bool CreateNamedForeignType(const char *text, const RyForeignTypeDescriptor *descriptor,
                             RyTypeInfoRef &r_type)
 {
-    RyNameRef name;
-    if (!RyNameCreateWithNativeChars(text, uint32_t(std::strlen(text)), name)) return false;
-    bool created = RyNamedForeignTypeInfoCreate(name, descriptor, r_type);
-    RyValueRelease(name);
-    return created;
+    RyOwned<RyName> name;
+    return RyNameCreateWithNativeChars(text, uint32_t(std::strlen(text)), name.out()) &&
+           RyNamedForeignTypeInfoCreate(name, descriptor, r_type);
 }
 
 } // namespace

@@ -18,28 +18,28 @@ RY_API RyTypeInfoRef RyObjcRetainedIdTypeInfo(void);
 RY_API RyTypeInfoRef RyObjcAutoreleasedIdTypeInfo(void);
 
 // The object pointer is not kept: the new value holds a null pointer.
-RY_API bool RyObjcObjectCreateWithId(void *object, RyObjcObjectRef &r_object);
-RY_API bool RyObjcObjectCreateWithRetainedId(void *object, RyObjcObjectRef &r_object);
-RY_API bool RyObjcObjectCreateWithAutoreleasedId(void *object, RyObjcObjectRef &r_object);
+RY_API [[nodiscard]] bool RyObjcObjectCreateWithId(void *object, RyObjcObjectRef &r_object);
+RY_API [[nodiscard]] bool RyObjcObjectCreateWithRetainedId(void *object, RyObjcObjectRef &r_object);
+RY_API [[nodiscard]] bool RyObjcObjectCreateWithAutoreleasedId(void *object,
+                                                               RyObjcObjectRef &r_object);
 RY_API void *RyObjcObjectGetId(RyObjcObjectRef object);
 RY_API void *RyObjcObjectGetRetainedId(RyObjcObjectRef object);
 RY_API void *RyObjcObjectGetAutoreleasedId(RyObjcObjectRef object);
 
 // Delegates need the runtime: each answers false with no error pending.
-RY_API bool RyObjcCreateDelegate(RyStringRef protocol, RyArrayRef handlers,
-                                 RyObjcObjectRef &r_delegate);
-RY_API bool RyObjcCreateDelegateWithContext(RyStringRef protocol, RyArrayRef handlers,
-                                            RyValueRef context, RyObjcObjectRef &r_delegate);
-RY_API bool RyObjcCreateInformalDelegate(RyProperListRef protocol, RyArrayRef handlers,
-                                         RyObjcObjectRef &r_delegate);
-RY_API bool RyObjcCreateInformalDelegateWithContext(RyProperListRef protocol, RyArrayRef handlers,
-                                                    RyValueRef context,
-                                                    RyObjcObjectRef &r_delegate);
+RY_API [[nodiscard]] bool RyObjcCreateDelegate(RyStringRef protocol, RyArrayRef handlers,
+                                               RyObjcObjectRef &r_delegate);
+RY_API [[nodiscard]] bool RyObjcCreateDelegateWithContext(RyStringRef protocol, RyArrayRef handlers,
+                                                          RyValueRef context,
+                                                          RyObjcObjectRef &r_delegate);
+RY_API [[nodiscard]] bool RyObjcCreateInformalDelegate(RyProperListRef protocol,
+                                                       RyArrayRef handlers,
+                                                       RyObjcObjectRef &r_delegate);
+RY_API [[nodiscard]] bool RyObjcCreateInformalDelegateWithContext(RyProperListRef protocol,
+                                                                  RyArrayRef handlers,
+                                                                  RyValueRef context,
+                                                                  RyObjcObjectRef &r_delegate);
 
 // An object value holding a null pointer, or null when memory runs out.
 RY_API RyObjcObjectRef RyObjcObjectCreateActionProxy(RyHandlerRef handler, RyValueRef context);
 RY_API void *RyObjcObjectGetActionProxySelector(RyObjcObjectRef proxy);
-
-// Module lifecycle, run by the foundation's start-up and shut-down.
-bool RyObjcInitialize(void);
-void RyObjcFinalize(void);

@@ -1,5 +1,5 @@
 // The system layer's start-up and shut-down, the architecture and the system's last error.
-#include "foundation/system/system.h"
+#include "foundation/system/system_internal.h"
 
 #include "foundation/io/file_internal.h"
 #include "foundation/strings/strings.h"

@@ -4,7 +4,9 @@
 
 #include "foundation/collections/proper_list.h"
 #include "foundation/io/file_internal.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/owned.h"
 #include "platform/host/host_process.h"
 
 namespace
@@ -47,36 +49,22 @@ void RySCommandLineClear(void)
 
 bool RySCommandLineCapture(int argc, const char *const *argv)
 {
-    RyStringRef name;
-    if (!RySStringCreateWithHostText(argc > 0 ? argv[0] : "", name)) return false;
-    Replace(s_name, name);
-    RyValueRelease(name);
-    RyProperListRef arguments;
-    if (!RyProperListCreateMutable(arguments)) return false;
+    RyOwned<RyString> name;
+    if (!RySStringCreateWithHostText(argc > 0 ? argv[0] : "", name.out())) return false;
+    Replace(s_name, name.get());
+    RyOwned<RyProperList> arguments;
+    if (!RyProperListCreateMutable(arguments.out())) return false;
     for (int i = 1; i < argc; i++)
     {
-        RyStringRef argument;
-        if (!RySStringCreateWithHostText(argv[i], argument))
-        {
-            RyValueRelease(arguments);
+        RyOwned<RyString> argument;
+        if (!RySStringCreateWithHostText(argv[i], argument.out()) ||
+            !RyProperListPushElementOntoBack(arguments, argument))
             return false;
-        }
-        bool pushed = RyProperListPushElementOntoBack(arguments, argument);
-        RyValueRelease(argument);
-        if (!pushed)
-        {
-            RyValueRelease(arguments);
-            return false;
-        }
     }
-    RyProperListRef frozen;
-    if (!RyProperListCopyAndRelease(arguments, frozen))
-    {
-        RyValueRelease(arguments);
-        return false;
-    }
-    Replace(s_arguments, frozen);
-    RyValueRelease(frozen);
+    RyOwned<RyProperList> frozen;
+    if (!RyProperListCopyAndRelease(arguments, frozen.out())) return false;
+    arguments.forget();
+    Replace(s_arguments, frozen.get());
     return true;
 }
 

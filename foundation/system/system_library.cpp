@@ -7,9 +7,11 @@
 #include "foundation/io/file_internal.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/types/typeinfo.h"
+#include "foundation/values/custom_internal.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
+#include "foundation/values/owned.h"
 #include "platform/host/host_library.h"
 
 RyTypeInfoRef kRySLibraryTypeInfo = nullptr;
@@ -72,12 +74,10 @@ bool CreateWithHandle(void *handle, RySLibraryRef &r_library)
 bool RySLibraryInitialize(void)
 {
     const char kName[] = "vantrel.system.Library";
-    RyNameRef name;
-    if (!RyNameCreateWithNativeChars(kName, sizeof kName - 1, name)) return false;
-    bool created = RyNamedCustomTypeInfoCreate(name, kRyNullTypeInfo, &kLibraryCustomCallbacks,
-                                               kRySLibraryTypeInfo);
-    RyValueRelease(name);
-    return created;
+    RyOwned<RyName> name;
+    return RyNameCreateWithNativeChars(kName, sizeof kName - 1, name.out()) &&
+           RyNamedCustomTypeInfoCreate(name, kRyNullTypeInfo, &kLibraryCustomCallbacks,
+                                       kRySLibraryTypeInfo);
 }
 
 void RySLibraryFinalize(void)
@@ -111,11 +111,8 @@ bool RySLibraryCopyNativePath(RySLibraryRef library, RyStringRef &r_path)
 
 bool RySLibraryCopyPath(RySLibraryRef library, RyStringRef &r_path)
 {
-    RyStringRef native;
-    if (!RySLibraryCopyNativePath(library, native)) return false;
-    bool converted = RySFilePathFromNative(native, r_path);
-    RyValueRelease(native);
-    return converted;
+    RyOwned<RyString> native;
+    return RySLibraryCopyNativePath(library, native.out()) && RySFilePathFromNative(native, r_path);
 }
 
 void *RySLibraryLookupSymbol(RySLibraryRef library, RyStringRef name)

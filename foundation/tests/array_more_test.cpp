@@ -2,8 +2,9 @@
 
 #include "foundation/collections/array.h"
 #include "foundation/collections/proper_list.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/name.h"
-#include "foundation/values/number.h"
+#include "foundation/values/number_internal.h"
 #include "test_support.h"
 
 namespace

@@ -1,7 +1,7 @@
-#include "foundation/collections/array.h"
+#include "foundation/collections/array_internal.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/name.h"
-#include "foundation/values/number.h"
-#include "foundation/values/value_internal.h"
+#include "foundation/values/number_internal.h"
 #include "test_support.h"
 
 namespace

@@ -22,6 +22,7 @@
 
 #include <unicode/uchar.h>
 
+#include "foundation/strings/utf16.h"
 #include "foundation/text/bidi.h"
 #include "foundation/text/bidi_internal.h"
 #include "foundation/text/unicode.h"
@@ -352,13 +353,8 @@ TEST(BidiTest, ConformsToBidiCharacterTestTxt)
             codepoints.push_back(codepoint);
             classes.push_back(bidi_class);
             first_units.push_back(text.size());
-            if (codepoint > 0xFFFF)
-            {
-                text += char16_t(0xD7C0 + (codepoint >> 10));
-                text += char16_t(0xDC00 | (codepoint & 0x3FF));
-            }
-            else
-                text += char16_t(codepoint);
+            char16_t units[2];
+            text.append(units, RyUtf16Encode(codepoint, units));
         }
         bool brackets = HasBracketPair(codepoints);
         bool deep = MayPassTheDeepestLevel(classes);

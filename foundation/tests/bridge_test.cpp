@@ -7,9 +7,10 @@
 #include "foundation/collections/proper_list.h"
 #include "foundation/system/bridge_java.h"
 #include "foundation/system/bridge_objc.h"
-#include "foundation/types/foreign.h"
+#include "foundation/types/foreign_internal.h"
 #include "foundation/types/typeinfo.h"
-#include "foundation/values/error.h"
+#include "foundation/values/custom_internal.h"
+#include "foundation/values/error_internal.h"
 #include "foundation/values/name.h"
 #include "test_support.h"
 

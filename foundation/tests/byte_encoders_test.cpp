@@ -3,13 +3,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "foundation/collections/data.h"
 #include "foundation/io/encoding.h"
 #include "foundation/values/error.h"
 #include "test_support.h"
+#include "testing/temporary_folder.h"
 
 namespace
 {
@@ -33,31 +33,6 @@ Bytes BytesOf(RyDataRef data)
     const uint8_t *bytes = RyDataGetBytePtr(data);
     return Bytes(bytes, bytes + RyDataGetLength(data));
 }
-
-std::string NativeTextOf(RyStringRef string)
-{
-    std::string text;
-    for (uint32_t i = 0; i < RyStringGetLength(string); i++)
-        text += RyStringGetNativeCharAtIndex(string, i);
-    return text;
-}
-
-// A fresh temporary folder, removed with everything in it at the end of the scope.
-class TemporaryFolder
-{
-  public:
-    TemporaryFolder()
-    {
-        char pattern[] = "/tmp/ry_encoders_XXXXXX";
-        EXPECT_NE(mkdtemp(pattern), nullptr);
-        m_path = pattern;
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(m_path); }
-    std::string File(const std::string &name) const { return m_path + "/" + name; }
-
-  private:
-    std::string m_path;
-};
 
 void WriteFile(const std::string &path, const Bytes &bytes)
 {
@@ -185,17 +160,17 @@ TEST(EncodingGzip, EmptyInputMakesTheSmallestMember)
 
 TEST(EncodingGzip, OurMembersPassTheRealGzip)
 {
-    TemporaryFolder folder;
+    RyTemporaryFolder folder("ry_encoders");
     for (size_t size : {size_t(1), size_t(1000), size_t(300000)})
     {
         Bytes bytes = Sample(size);
         RyOwned<RyData> compressed = Compress(bytes);
         EXPECT_TRUE(RyEncodingIsGzip(compressed));
-        std::string path = folder.File("ours.gz");
+        std::string path = folder.PathOf("ours.gz");
         WriteFile(path, BytesOf(compressed));
         EXPECT_EQ(RunShell("gzip -t " + path), 0) << size;
-        ASSERT_EQ(RunShell("gzip -dc " + path + " > " + folder.File("ours")), 0);
-        EXPECT_EQ(ReadFile(folder.File("ours")), bytes);
+        ASSERT_EQ(RunShell("gzip -dc " + path + " > " + folder.PathOf("ours")), 0);
+        EXPECT_EQ(ReadFile(folder.PathOf("ours")), bytes);
         RyOwned<RyData> decompressed;
         ASSERT_TRUE(RyEncodingGzipDecompress(compressed, decompressed.out()));
         EXPECT_EQ(BytesOf(decompressed), bytes);
@@ -204,15 +179,15 @@ TEST(EncodingGzip, OurMembersPassTheRealGzip)
 
 TEST(EncodingGzip, DecompressesMembersMadeByTheRealGzip)
 {
-    TemporaryFolder folder;
+    RyTemporaryFolder folder("ry_encoders");
     Bytes first = Sample(5000);
     Bytes second(70000, 'z');
-    WriteFile(folder.File("first.txt"), first);
-    WriteFile(folder.File("second.txt"), second);
+    WriteFile(folder.PathOf("first.txt"), first);
+    WriteFile(folder.PathOf("second.txt"), second);
     // Compressing a file stores its name in the header.
-    ASSERT_EQ(RunShell("gzip -k -N " + folder.File("first.txt")), 0);
-    ASSERT_EQ(RunShell("gzip -k -N " + folder.File("second.txt")), 0);
-    Bytes named = ReadFile(folder.File("first.txt.gz"));
+    ASSERT_EQ(RunShell("gzip -k -N " + folder.PathOf("first.txt")), 0);
+    ASSERT_EQ(RunShell("gzip -k -N " + folder.PathOf("second.txt")), 0);
+    Bytes named = ReadFile(folder.PathOf("first.txt.gz"));
     ASSERT_GT(named.size(), 10u);
     EXPECT_NE(named[3] & 0x08, 0) << "the member carries a file name";
 
@@ -223,7 +198,7 @@ TEST(EncodingGzip, DecompressesMembersMadeByTheRealGzip)
 
     // Concatenated members make one file whose contents are theirs, one after the other.
     Bytes both = named;
-    Bytes tail = ReadFile(folder.File("second.txt.gz"));
+    Bytes tail = ReadFile(folder.PathOf("second.txt.gz"));
     both.insert(both.end(), tail.begin(), tail.end());
     ASSERT_TRUE(RyEncodingGzipDecompress(MakeData(both), decompressed.out()));
     Bytes expected = first;

@@ -6,6 +6,7 @@
 #include "foundation/collections/data.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/string_index.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/text/text_chunk.h"
 #include "foundation/values/error.h"
 #include "test_support.h"

@@ -1,9 +1,8 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/collections/data.h"
+#include "foundation/collections/data_internal.h"
 #include "foundation/values/error.h"
-#include "foundation/values/value_internal.h"
 #include "test_support.h"
 
 namespace

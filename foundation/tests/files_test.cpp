@@ -15,11 +15,14 @@
 #include "foundation/collections/data.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/io/file.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/system/system.h"
-#include "foundation/values/error.h"
+#include "foundation/values/error_internal.h"
 #include "foundation/values/name.h"
-#include "foundation/values/number.h"
+#include "foundation/values/number_internal.h"
+#include "platform/host/tests/fault_sweep.h"
 #include "test_support.h"
+#include "testing/temporary_folder.h"
 
 namespace
 {
@@ -32,38 +35,23 @@ class Files : public testing::Test
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(RySInitialize()); }
     static void TearDownTestSuite() { RySFinalize(); }
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/ry_files_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-    }
     void TearDown() override
     {
-        fs::remove_all(m_folder);
         EXPECT_FALSE(RyErrorIsPending());
         RyErrorReset();
     }
-    std::string PathOf(const std::string &name) const { return (m_folder / name).string(); }
+    std::string PathOf(const std::string &name) const { return m_temporary.PathOf(name); }
     RyOwned<RyString> Path(const std::string &name) const { return MakeNative(PathOf(name)); }
     std::set<std::string> FolderContents() const
     {
         std::set<std::string> names;
-        for (const auto &entry : fs::directory_iterator(m_folder))
+        for (const auto &entry : fs::directory_iterator(m_temporary.Path()))
             names.insert(entry.path().filename().string());
         return names;
     }
 
-    fs::path m_folder;
+    RyTemporaryFolder m_temporary{"ry_files"};
 };
-
-std::string NativeTextOf(RyStringRef string)
-{
-    std::string text;
-    for (uint32_t i = 0; i < RyStringGetLength(string); i++)
-        text += RyStringGetNativeCharAtIndex(string, i);
-    return text;
-}
 
 RyOwned<RyData> MakeData(const std::string &text)
 {
@@ -273,7 +261,8 @@ TEST_F(Files, AFailedReplaceLeavesTheOldFileAndNoTemporary)
     EXPECT_FALSE(RySFileSetContents(Path("taken"), MakeData("new")));
     CaughtError error = Catch();
     EXPECT_EQ(error.type, kRySFileIOErrorTypeInfo);
-    EXPECT_EQ(error.message.rfind("Failed to rename file '" + m_folder.string() + "/.taken.", 0),
+    EXPECT_EQ(error.message.rfind(
+                  "Failed to rename file '" + m_temporary.Path().string() + "/.taken.", 0),
               0u)
         << error.message;
     EXPECT_EQ(error.path, PathOf("taken"));
@@ -303,6 +292,112 @@ TEST_F(Files, AFailedReplaceLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(
         error.message,
         "Failed to create temporary file; GetTempFileNameW() failed: No such file or directory");
+}
+
+TEST_F(Files, AReplaceCutShortAtAnyHostCallLeavesThePreviousStateWhole)
+{
+    // Text larger than the host's buffer is written at once, smaller text when it is synced.
+    const std::string large(100000, 'n');
+    const struct
+    {
+        const char *name;
+        bool existing;
+        std::string text;
+        HostErrorKind kind;
+        const char *description;
+        int code;
+    } rows[] = {
+        {"over a file, disk full", true, large, kHostErrorNoSpace, "No space left on device",
+         ENOSPC},
+        {"over a file, disk failing", true, "new", kHostErrorInputOutput, "Input/output error",
+         EIO},
+        {"where no file was, access denied", false, large, kHostErrorAccessDenied,
+         "Permission denied", EACCES},
+    };
+    const std::string old_text = "old contents";
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::string target = PathOf("notes.txt");
+        std::set<std::string> before;
+        if (row.existing) before.insert("notes.txt");
+        auto prepare = [&]
+        {
+            fs::remove(target);
+            if (row.existing) WriteFile(target, old_text);
+        };
+        auto replace = [&] { return RySFileSetContents(Path("notes.txt"), MakeData(row.text)); };
+        auto check = [&](const HostFaultCase &fault, bool completed)
+        {
+            if (completed)
+            {
+                EXPECT_FALSE(RyErrorIsPending());
+                EXPECT_EQ(ReadFile(target), row.text);
+                EXPECT_EQ(FolderContents(), std::set<std::string>{"notes.txt"});
+                return;
+            }
+            EXPECT_EQ(FolderContents(), before);
+            if (row.existing)
+            {
+                EXPECT_EQ(ReadFile(target), old_text);
+            }
+            CaughtError error = Catch();
+            EXPECT_EQ(error.description, row.description);
+            EXPECT_EQ(error.error_code, row.code);
+            std::string ending = ": " + std::string(row.description);
+            switch (fault.family)
+            {
+            case kHostFaultOpen:
+                EXPECT_EQ(error.message, "Failed to create temporary file; "
+                                         "GetTempFileNameW() failed" +
+                                             ending);
+                break;
+            case kHostFaultWrite:
+            case kHostFaultSync:
+                EXPECT_EQ(error.type, kRySStreamIOErrorTypeInfo);
+                EXPECT_EQ(error.message, "Failed to write to stream" + ending);
+                break;
+            case kHostFaultRename:
+                EXPECT_EQ(error.path, target);
+                EXPECT_EQ(error.message.rfind("Failed to rename file '" +
+                                                  m_temporary.Path().string() + "/.notes.txt.",
+                                              0),
+                          0u)
+                    << error.message;
+                EXPECT_TRUE(error.message.ends_with("' to '" + target + "'" + ending))
+                    << error.message;
+                break;
+            default:
+                ADD_FAILURE() << "an unexpected failure: " << error.message;
+            }
+        };
+        HostFaultCalls calls = SweepHostFaults(row.kind, prepare, replace, check);
+        // Every step of the replace was cut short once.
+        for (HostFaultFamily family :
+             {kHostFaultOpen, kHostFaultWrite, kHostFaultSync, kHostFaultRename})
+            EXPECT_GE(calls.counts[family], 1u) << HostFaultFamilyName(family);
+    }
+}
+
+TEST_F(Files, AReadCutShortAtAnyHostCallNamesTheFile)
+{
+    WriteFile(PathOf("notes.txt"), "contents");
+    auto read = [&]
+    {
+        RyOwned<RyData> data;
+        return RySFileGetContents(Path("notes.txt"), data.out()) && TextOfData(data) == "contents";
+    };
+    auto check = [&](const HostFaultCase &fault, bool completed)
+    {
+        if (completed) return;
+        CaughtError error = Catch();
+        const char *verb = fault.family == kHostFaultOpen ? "open" : "read from";
+        EXPECT_EQ(error.message, "Failed to " + std::string(verb) + " file '" +
+                                     PathOf("notes.txt") + "': Input/output error");
+    };
+    HostFaultCalls calls = SweepHostFaults(
+        kHostErrorInputOutput, [] {}, read, check);
+    EXPECT_GE(calls.counts[kHostFaultRead], 1u);
 }
 
 TEST_F(Files, ListsFoldersAndTellsKinds)

@@ -1,8 +1,11 @@
 #include <ffi.h>
 
 #include "foreign_test_support.h"
-#include "foundation/collections/proper_list.h"
-#include "foundation/types/typeinfo.h"
+#include "foundation/collections/proper_list_internal.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/types/foreign_internal.h"
+#include "foundation/types/typeinfo_internal.h"
+#include "foundation/values/number_internal.h"
 
 namespace
 {

@@ -1,8 +1,9 @@
 #include "foundation/collections/proper_list.h"
-#include "foundation/types/foreign.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/types/foreign_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/number.h"
+#include "foundation/values/number_internal.h"
 #include "test_support.h"
 
 TEST(ForeignList, CValuesBecomeElementsAndBack)

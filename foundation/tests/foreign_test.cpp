@@ -5,8 +5,10 @@
 
 #include "foreign_test_support.h"
 #include "foundation/strings/format.h"
-#include "foundation/types/typeinfo.h"
+#include "foundation/types/foreign_internal.h"
+#include "foundation/types/typeinfo_internal.h"
 #include "foundation/values/hash.h"
+#include "foundation/values/number_internal.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/values/error.h"
+#include "foundation/values/error_internal.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "test_support.h"

@@ -16,7 +16,9 @@ std::u16string Formatted(bool expect_success, const char *format, ...)
     bool formatted = RyStringFormatV(string.out(), format, arguments);
     va_end(arguments);
     EXPECT_EQ(formatted, expect_success) << format;
-    EXPECT_FALSE(RyErrorIsPending()) << format;
+    // A failure leaves its error, a success none.
+    EXPECT_EQ(RyErrorIsPending(), !formatted) << format;
+    RyErrorReset();
     return formatted ? TextOf(string) : u"<failed>";
 }
 
@@ -64,6 +66,13 @@ TEST(StringFormat, MalformedDirectivesFail)
 {
     for (const char *format : {"%q", "ab%", "%5", "%n", "%ll"})
         EXPECT_EQ(Formatted(false, format, 1), u"<failed>") << format;
+}
+
+// A directive the C library refuses to print, a wide character that no multibyte form holds,
+// fails with an error like any other.
+TEST(StringFormat, DirectivesTheCLibraryRefusesFail)
+{
+    EXPECT_EQ(Formatted(false, "%lc", 0xD800), u"<failed>");
 }
 
 TEST(StringFormat, AppendsToMutableStrings)

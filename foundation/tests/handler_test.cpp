@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "foreign_test_support.h"
-#include "foundation/collections/proper_list.h"
+#include "foundation/collections/proper_list_internal.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/strings/strings.h"
-#include "foundation/types/foreign.h"
-#include "foundation/types/handler.h"
+#include "foundation/types/foreign_internal.h"
+#include "foundation/types/handler_internal.h"
 #include "foundation/values/hash.h"
+#include "foundation/values/number_internal.h"
 
 namespace
 {

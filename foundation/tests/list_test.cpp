@@ -2,10 +2,14 @@
 #include <vector>
 
 #include "foundation/collections/data.h"
-#include "foundation/collections/list.h"
+#include "foundation/collections/data_internal.h"
+#include "foundation/collections/list_internal.h"
 #include "foundation/collections/proper_list.h"
+#include "foundation/collections/proper_list_internal.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/name.h"
-#include "foundation/values/number.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/number_internal.h"
 #include "test_support.h"
 
 namespace

@@ -6,7 +6,7 @@
 
 #include <unicode/locid.h>
 
-#include "foundation/text/locale.h"
+#include "foundation/text/locale_internal.h"
 #include "test_support.h"
 
 namespace

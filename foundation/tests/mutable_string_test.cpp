@@ -2,7 +2,7 @@
 
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/string_index.h"
-#include "foundation/values/error.h"
+#include "foundation/values/error_internal.h"
 #include "test_support.h"
 
 namespace

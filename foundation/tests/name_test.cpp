@@ -1,7 +1,7 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/values/name.h"
+#include "foundation/values/name_internal.h"
 #include "test_support.h"
 
 namespace

@@ -3,17 +3,18 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/collections/array.h"
-#include "foundation/collections/data.h"
-#include "foundation/collections/list.h"
-#include "foundation/collections/proper_list.h"
-#include "foundation/collections/set.h"
+#include "foundation/collections/array_internal.h"
+#include "foundation/collections/data_internal.h"
+#include "foundation/collections/list_internal.h"
+#include "foundation/collections/proper_list_internal.h"
+#include "foundation/collections/set_internal.h"
 #include "foundation/io/pickle.h"
-#include "foundation/types/typeinfo.h"
-#include "foundation/values/error.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/types/typeinfo_internal.h"
+#include "foundation/values/error_internal.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/name.h"
-#include "foundation/values/number.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/number_internal.h"
 #include "stream_test_support.h"
 #include "test_support.h"
 
@@ -386,7 +387,7 @@ TEST_F(PickleTest, ValuesHaveTheirByteForms)
         {Integer(-2), {0x07, 0x02}},
         {Integer(INT32_MIN), {0x07, 0x80, 0x80, 0x80, 0x80, 0x08}},
         {Real(0.0), {0x08}},
-        {Real(-0.0), {0x08}},
+        {Real(-0.0), {0x0B, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
         {Real(1.0), {0x09}},
         {Real(-1.0), {0x0A}},
         {Real(0.5), {0x0B, 0x3F, 0xE0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
@@ -418,14 +419,42 @@ TEST_F(PickleTest, NumbersReadBackAsTheSharedConstantsAndExactReals)
         Bytes bytes;
         RyValueRef constant;
     } kConstants[] = {
-        {{0x03}, kRyZero}, {{0x08}, kRyZero},     {{0x04}, kRyOne},
-        {{0x09}, kRyOne},  {{0x05}, kRyMinusOne}, {{0x0A}, kRyMinusOne},
+        {{0x03}, kRyZero},
+        {{0x04}, kRyOne},
+        {{0x05}, kRyMinusOne},
     };
     for (const auto &c : kConstants)
     {
         ValueRecord read = {};
         ASSERT_TRUE(Read(c.bytes, kValueInfo, &read));
         EXPECT_EQ(read.value, c.constant);
+        RyPickleRelease(&kValueInfo, &read);
+    }
+
+    // A real comes back a real with the very bits it had, whichever tag it went under, and is
+    // written again the same way.
+    const struct
+    {
+        const char *name;
+        double real;
+    } kReals[] = {
+        {"zero", 0.0},       {"negative zero", -0.0}, {"one", 1.0},
+        {"minus one", -1.0}, {"a half", 0.5},         {"not a number", std::nan("")},
+    };
+    for (const auto &c : kReals)
+    {
+        ValueRecord written = {Real(c.real)};
+        Bytes bytes;
+        ASSERT_TRUE(Write(kValueInfo, &written, bytes)) << c.name;
+        ValueRecord read = {};
+        ASSERT_TRUE(Read(bytes, kValueInfo, &read)) << c.name;
+        auto number = static_cast<RyNumberRef>(read.value);
+        EXPECT_TRUE(RyNumberIsReal(number)) << c.name;
+        double back = RyNumberFetchAsReal(number);
+        EXPECT_EQ(std::memcmp(&back, &c.real, sizeof back), 0) << c.name;
+        Bytes again;
+        ASSERT_TRUE(Write(kValueInfo, &read, again)) << c.name;
+        EXPECT_EQ(again, bytes) << c.name;
         RyPickleRelease(&kValueInfo, &read);
     }
 
@@ -447,16 +476,6 @@ TEST_F(PickleTest, NumbersReadBackAsTheSharedConstantsAndExactReals)
         EXPECT_EQ(RyNumberFetchAsReal(number), c.real);
         RyPickleRelease(&kValueInfo, &read);
     }
-
-    ValueRecord nan = {Real(std::nan(""))};
-    Bytes bytes;
-    ASSERT_TRUE(Write(kValueInfo, &nan, bytes));
-    ASSERT_EQ(bytes.size(), 9u);
-    EXPECT_EQ(bytes[0], 0x0B);
-    ValueRecord read = {};
-    ASSERT_TRUE(Read(bytes, kValueInfo, &read));
-    EXPECT_TRUE(std::isnan(RyNumberFetchAsReal(static_cast<RyNumberRef>(read.value))));
-    RyPickleRelease(&kValueInfo, &read);
 }
 
 TEST_F(PickleTest, ContainersRoundTripAndReadBackMutable)
@@ -821,6 +840,8 @@ TEST_F(PickleTest, CountsBeyondWhatTheStreamHoldsAllocateNothing)
         const void *nested;
     } kKinds[] = {
         {kRyPickleKindRecordArray, &kHugeInfo},
+        // Records that write no bytes: the count alone must not run the reader for ever.
+        {kRyPickleKindRecordArray, &kNothingInfo},
         {kRyPickleKindBytes, nullptr},
         {kRyPickleKindUIntArray, nullptr},
         {kRyPickleKindValueArray, nullptr},

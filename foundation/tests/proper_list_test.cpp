@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "foundation/collections/array.h"
-#include "foundation/collections/proper_list.h"
+#include "foundation/collections/proper_list_internal.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
-#include "foundation/values/number.h"
-#include "foundation/values/value_internal.h"
+#include "foundation/values/number_internal.h"
 #include "test_support.h"
 
 namespace

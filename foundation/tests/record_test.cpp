@@ -1,11 +1,12 @@
 #include <cstring>
 
 #include "foundation/collections/array.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
-#include "foundation/values/number.h"
-#include "foundation/values/record.h"
+#include "foundation/values/number_internal.h"
+#include "foundation/values/record_internal.h"
 #include "test_support.h"
 
 namespace

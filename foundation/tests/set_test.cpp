@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "foundation/collections/set.h"
+#include "foundation/collections/set_internal.h"
 #include "test_support.h"
 
 namespace

@@ -3,9 +3,11 @@
 
 #include "foundation/collections/array.h"
 #include "foundation/io/stream.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/values/custom_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
-#include "foundation/values/number.h"
+#include "foundation/values/number_internal.h"
 #include "stream_test_support.h"
 #include "test_support.h"
 

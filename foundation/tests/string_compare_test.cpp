@@ -5,6 +5,7 @@
 
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/tests/test_support.h"
 #include "foundation/text/locale.h"
 #include "foundation/text/unicode.h"
@@ -142,7 +143,9 @@ TEST(StringCompare, EveryNativeByteMatchesUnicode)
         {
             char expected = native;
             uint32_t target = RyUnicodeGetCodepointProperty(codepoint, mapping.property);
-            if (target <= 0xFFFF) RyUnicodeCharMapToNative(char16_t(target), expected);
+            // A byte whose mapped character has no native byte stays unchanged.
+            if (target > 0xFFFF || !RyUnicodeCharMapToNative(char16_t(target), expected))
+                expected = native;
             ASSERT_EQ(mapping.mapped, expected) << "byte " << byte;
             cased |= expected != native;
         }
@@ -318,10 +321,14 @@ TEST(StringCompare, IndexSearches)
     for (Row &row : rows)
     {
         uint32_t index = kNone;
-        RyStringFirstIndexOf(row.subject, row.pattern, row.after, row.options, index);
+        EXPECT_EQ(RyStringFirstIndexOf(row.subject, row.pattern, row.after, row.options, index),
+                  row.first != kNone)
+            << row.what;
         EXPECT_EQ(index, row.first) << row.what;
         index = kNone;
-        RyStringLastIndexOf(row.subject, row.pattern, row.before, row.options, index);
+        EXPECT_EQ(RyStringLastIndexOf(row.subject, row.pattern, row.before, row.options, index),
+                  row.last != kNone)
+            << row.what;
         EXPECT_EQ(index, row.last) << row.what;
         if (row.after == 0)
         {
@@ -379,10 +386,14 @@ TEST(StringCompare, CodepointSearches)
     for (Row &row : rows)
     {
         uint32_t index = kNone;
-        RyStringFirstIndexOfChar(row.subject, row.codepoint, 0, row.options, index);
+        EXPECT_EQ(RyStringFirstIndexOfChar(row.subject, row.codepoint, 0, row.options, index),
+                  row.first != kNone)
+            << row.what;
         EXPECT_EQ(index, row.first) << row.what;
         index = kNone;
-        RyStringLastIndexOfChar(row.subject, row.codepoint, 100, row.options, index);
+        EXPECT_EQ(RyStringLastIndexOfChar(row.subject, row.codepoint, 100, row.options, index),
+                  row.last != kNone)
+            << row.what;
         EXPECT_EQ(index, row.last) << row.what;
         EXPECT_EQ(RyStringCountChar(row.subject, {0, 0xFFFFFFFF}, row.codepoint, row.options),
                   row.count)

@@ -11,6 +11,8 @@
 
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "platform/host/host_ole.h"
@@ -214,14 +216,9 @@ TEST(Utf8Codec, AgreesWithIcuOnEveryScalarValue)
     std::u16string units;
     for (uint32_t codepoint = 0; codepoint <= 0x10FFFF; codepoint++)
     {
-        if (codepoint >= 0xD800 && codepoint <= 0xDFFF) continue;
-        if (codepoint > 0xFFFF)
-        {
-            units += char16_t(0xD7C0 + (codepoint >> 10));
-            units += char16_t(0xDC00 | (codepoint & 0x3FF));
-        }
-        else
-            units += char16_t(codepoint);
+        if (RyUtf16IsSurrogate(codepoint)) continue;
+        char16_t pair[2];
+        units.append(pair, RyUtf16Encode(codepoint, pair));
     }
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;
@@ -250,7 +247,7 @@ TEST(StringEncodingDecode, DecodesEveryEncodingIntoTheFittingStorage)
          {0x81, 0x8D, 0x8F, 0x90, 0x9D},
          u"\u0081\u008D\u008F\u0090\u009D",
          true},
-        {kRyStringEncodingASCII, {0x63, 0xE9}, u"c\u00E9", true},
+        {kRyStringEncodingASCII, {0x63, 0xE9}, u"c?", true},
         {kRyStringEncodingUTF8, {0xC3, 0xA9}, u"\u00E9", true},
         {kRyStringEncodingUTF8, {0xE2, 0x82, 0xAC}, u"\u20AC", true},
         {kRyStringEncodingUTF8, {0xE4, 0xB8, 0x80}, u"\u4E00", false},
@@ -285,7 +282,35 @@ TEST(StringEncodingDecode, DecodesEveryEncodingIntoTheFittingStorage)
     }
 }
 
-TEST(StringEncodingDecode, UnsupportedEncodingsFailQuietlyUnlessTheInputIsEmpty)
+TEST(StringEncodingDecode, AsciiDecodingAgreesWithAsciiEncoding)
+{
+    // Every byte, decoded as ASCII by either form, gives the text that the native character
+    // of that byte encodes to: itself below 0x80, "?" from there on.
+    for (uint32_t byte = 0; byte < 256; byte++)
+    {
+        char native = char(byte);
+        RyOwned<RyString> character;
+        ASSERT_TRUE(RyStringCreateWithNativeChars(&native, 1, character.out()));
+        bool converted;
+        Bytes encoded = BytesOf(character, kRyStringEncodingASCII, converted);
+        ASSERT_TRUE(converted);
+        ASSERT_EQ(encoded.size(), 1u);
+        EXPECT_EQ(encoded[0], byte < 0x80 ? byte : uint8_t('?')) << byte;
+
+        RyOwned<RyString> decoded;
+        ASSERT_TRUE(
+            RyStringCreateWithBytes(&native, 1, kRyStringEncodingASCII, false, decoded.out()));
+        EXPECT_EQ(TextOf(decoded), std::u16string(1, char16_t(encoded[0]))) << byte;
+        void *buffer;
+        ASSERT_TRUE(RyMemoryAllocateCopy(&native, 1, buffer));
+        RyOwned<RyString> released;
+        ASSERT_TRUE(RyStringCreateWithBytesAndRelease(buffer, 1, kRyStringEncodingASCII, false,
+                                                      released.out()));
+        EXPECT_EQ(TextOf(released), TextOf(decoded)) << byte;
+    }
+}
+
+TEST(StringEncodingDecode, UnsupportedEncodingsFailWithAnErrorUnlessTheInputIsEmpty)
 {
     const uint8_t bytes[] = {0x61};
     for (uint32_t code : {2u, 3u, 11u, 0xFFFFFFFFu})
@@ -293,7 +318,8 @@ TEST(StringEncodingDecode, UnsupportedEncodingsFailQuietlyUnlessTheInputIsEmpty)
         auto encoding = RyStringEncoding(code);
         RyStringRef string = nullptr;
         EXPECT_FALSE(RyStringCreateWithBytes(bytes, 1, encoding, false, string)) << code;
-        EXPECT_FALSE(RyErrorIsPending());
+        EXPECT_TRUE(RyErrorIsPending());
+        RyErrorReset();
         ASSERT_TRUE(RyStringCreateWithBytes(bytes, 0, encoding, false, string));
         EXPECT_EQ(string, kRyEmptyString);
         RyValueRelease(string);
@@ -301,7 +327,8 @@ TEST(StringEncodingDecode, UnsupportedEncodingsFailQuietlyUnlessTheInputIsEmpty)
         void *buffer = nullptr;
         uint32_t count = 0;
         EXPECT_FALSE(RyStringConvertToBytes(kRyTrueString, encoding, false, buffer, count));
-        EXPECT_FALSE(RyErrorIsPending());
+        EXPECT_TRUE(RyErrorIsPending());
+        RyErrorReset();
         EXPECT_EQ(buffer, nullptr);
     }
 }
@@ -335,6 +362,8 @@ TEST(StringEncodingDecode, ReleasingFormsTakeTheBufferOnlyOnSuccess)
     RyStringRef string = nullptr;
     EXPECT_FALSE(
         RyStringCreateWithBytesAndRelease(buffer, 1, kRyStringEncodingISO8859_1, false, string));
+    EXPECT_TRUE(RyErrorIsPending());
+    RyErrorReset();
     RyMemoryDeallocate(buffer);
 }
 
@@ -408,11 +437,14 @@ TEST(StringEncodingEncode, Utf32FailsOnAHighSurrogateWithoutItsPartner)
     {
         BytesOf(string, encoding, converted);
         EXPECT_FALSE(converted);
+        EXPECT_TRUE(RyErrorIsPending());
+        RyErrorReset();
     }
     uint32_t *values = nullptr;
     uint32_t count;
     EXPECT_FALSE(RyStringConvertToUTF32(string, values, count));
-    EXPECT_FALSE(RyErrorIsPending());
+    EXPECT_TRUE(RyErrorIsPending());
+    RyErrorReset();
     EXPECT_EQ(values, nullptr);
 }
 

@@ -2,8 +2,8 @@
 
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/value_internal.h"
 #include "test_support.h"
 
 TEST(StringStorage, NativeWhenEveryUnitHasAByte)

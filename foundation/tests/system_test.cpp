@@ -2,20 +2,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <zlib.h>
 
-#include "foundation/collections/data.h"
+#include "foundation/collections/data_internal.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/io/file.h"
 #include "foundation/io/stream.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/system/system.h"
 #include "foundation/types/typeinfo.h"
-#include "foundation/values/error.h"
+#include "foundation/values/custom_internal.h"
+#include "foundation/values/error_internal.h"
 #include "foundation/values/name.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_process.h"
 #include "test_support.h"
+#include "testing/temporary_folder.h"
 
 namespace
 {
@@ -27,14 +29,6 @@ class SystemLayer : public testing::Test
     static void TearDownTestSuite() { RySFinalize(); }
     void TearDown() override { EXPECT_FALSE(RyErrorIsPending()); }
 };
-
-std::string NativeTextOf(RyStringRef string)
-{
-    std::string text;
-    for (uint32_t i = 0; i < RyStringGetLength(string); i++)
-        text += RyStringGetNativeCharAtIndex(string, i);
-    return text;
-}
 
 std::u16string NameOf(RyTypeInfoRef type)
 {
@@ -278,9 +272,8 @@ TEST_F(SystemLayer, TheExecutableIsALibraryOfItsOwnExports)
 
 TEST_F(SystemLayer, LoadingSearchesNeitherTheCurrentFolderNorAcceptsBadPaths)
 {
-    char pattern[] = "/tmp/ry_library_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::filesystem::path folder = pattern;
+    RyTemporaryFolder temporary("ry_library");
+    const std::filesystem::path &folder = temporary.Path();
     std::filesystem::copy_file("/usr/lib/x86_64-linux-gnu/libz.so.1", folder / "libryprobe.so");
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
@@ -289,7 +282,6 @@ TEST_F(SystemLayer, LoadingSearchesNeitherTheCurrentFolderNorAcceptsBadPaths)
     bool loaded_full =
         RySLibraryCreateWithPath(MakeNative((folder / "libryprobe.so").string()), library.out());
     std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
     EXPECT_FALSE(loaded_bare);
     EXPECT_TRUE(loaded_full);
 

@@ -1,4 +1,4 @@
-// Small helpers for the foundation tests: strings made from test text and read back.
+// Small helpers for the foundation tests: strings made from test text and read back natively.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"
+#include "testing/test_text.h"
 
 inline RyOwned<RyString> MakeString(const std::u16string &text)
 {
@@ -31,11 +32,11 @@ inline RyOwned<RyString> MakeMutable(const std::u16string &text)
     return string;
 }
 
-// The UTF-16 text of a string, read unit by unit without changing its storage.
-inline std::u16string TextOf(RyStringRef string)
+// The native text of a string, read character by character.
+inline std::string NativeTextOf(RyStringRef string)
 {
-    std::u16string text;
+    std::string text;
     for (uint32_t i = 0; i < RyStringGetLength(string); i++)
-        text += RyStringGetCharAtIndex(string, i);
+        text += RyStringGetNativeCharAtIndex(string, i);
     return text;
 }

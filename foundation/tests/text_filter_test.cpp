@@ -9,6 +9,8 @@
 #include "foundation/tests/test_support.h"
 #include "foundation/tests/unicode_test_data.h"
 #include "foundation/text/text_filter.h"
+#include "foundation/text/unicode.h"
+#include "foundation/values/memory.h"
 
 namespace
 {
@@ -201,6 +203,18 @@ TEST(TextFilter, CompareAndAffixes)
         {Sample::Unicode(u"e\u0301"), Sample::Native("\xE9"), kRyStringOptionNormalized, 0},
         {Sample::Unicode(u"e\u0301"), Sample::Native("\xE9"), kRyStringOptionCaseless, 'e' - 0xE9},
         {Sample::Unicode(u"\u212A"), Sample::Native("K"), kRyStringOptionFolded, 0},
+        // U+0345 folds to U+03B9, so it is folded only once decomposed.
+        {Sample::Unicode(u"\u1FA9"), Sample::Unicode(u"\u03A9\u0314\u0345"), kRyStringOptionFolded,
+         0},
+        {Sample::Unicode(u"\u1FA9"), Sample::Unicode(u"\u1F61\u03B9"), kRyStringOptionFolded, 0},
+        {Sample::Unicode(u"E\u0301"), Sample::Native("\xE9"), kRyStringOptionFolded, 0},
+        // Units that differ may still compose with what follows them.
+        {Sample::Unicode(u"xa\u0301"), Sample::Unicode(u"xb"), kRyStringOptionFolded, 0xE1 - 'b'},
+        {Sample::Unicode(u"xe"), Sample::Unicode(u"xe\u0301"), kRyStringOptionNormalized,
+         'e' - 0xE9},
+        {Sample::Unicode(u"xe"), Sample::Unicode(u"xef"), kRyStringOptionNormalized, -1},
+        {Sample::Unicode(u"x\xD801\xDC00"), Sample::Unicode(u"X\xD801\xDC28"),
+         kRyStringOptionCaseless, 0},
     };
     for (const Row &row : rows)
         EXPECT_EQ(RyUnicodeCompare(row.left.chars(), row.left.length(), row.left.native,
@@ -307,6 +321,19 @@ TEST(TextFilter, SearchReportsSubjectUnits)
                                           kRyStringOptionCaseless, index));
     EXPECT_EQ(index, 5u);
 
+    // A code point that normalisation turns into something else is found as that.
+    Sample omegas = Sample::Unicode(u"x\u03C9\u0314\u0345y\u1FA1z");
+    ASSERT_TRUE(RyUnicodeFirstIndexOfChar(omegas.chars(), omegas.length(), false, 0x1FA9,
+                                          kRyStringOptionFolded, index));
+    EXPECT_EQ(index, 1u);
+    ASSERT_TRUE(RyUnicodeLastIndexOfChar(omegas.chars(), omegas.length(), false, 0x1FA9,
+                                         kRyStringOptionFolded, index));
+    EXPECT_EQ(index, 5u);
+    Sample angstrom = Sample::Unicode(u"1 \u00C5");
+    ASSERT_TRUE(RyUnicodeFirstIndexOfChar(angstrom.chars(), angstrom.length(), false, 0x212B,
+                                          kRyStringOptionNormalized, index));
+    EXPECT_EQ(index, 2u);
+
     uint64_t found = 0;
     Sample list = Sample::Native("a, b");
     Sample delimiter = Sample::Unicode(u", ");
@@ -403,6 +430,77 @@ TEST(TextFilter, CaselessMatchesCaseFolding)
         ASSERT_EQ(RyUnicodeHash(code.data(), uint32_t(code.size()), kRyStringOptionFolded),
                   RyUnicodeHash(folded.data(), uint32_t(folded.size()), kRyStringOptionFolded))
             << line;
+        rows++;
+    }
+    EXPECT_GT(rows, 1000u);
+}
+
+std::u16string Decomposed(const std::u16string &text)
+{
+    char16_t *units;
+    uint32_t count;
+    EXPECT_TRUE(RyUnicodeNormaliseNFD(text.data(), uint32_t(text.size()), units, count));
+    std::u16string decomposed(units, count);
+    RyMemoryDeallocate(units);
+    return decomposed;
+}
+
+int32_t CompareFolded(const std::u16string &left, const std::u16string &right)
+{
+    return RyUnicodeCompare(left.data(), uint32_t(left.size()), false, right.data(),
+                            uint32_t(right.size()), false, kRyStringOptionFolded);
+}
+
+uint32_t HashFolded(const std::u16string &text)
+{
+    return RyUnicodeHash(text.data(), uint32_t(text.size()), kRyStringOptionFolded);
+}
+
+// Unicode's CaseFolding.txt against canonical decomposition: under the caseless normalised
+// option a character, its simple folding and its decomposition are one text, alone, between
+// other letters and before a combining mark, read forwards and backwards.
+TEST(TextFilter, CaselessNormalisedMatchesCaseFoldingOfDecomposedText)
+{
+    size_t rows = 0;
+    for (const std::string &line : ReadUnicodeDataLines(UnicodeDataPath("CaseFolding.txt")))
+    {
+        std::vector<std::string> fields = SplitUnicodeFields(line, ';');
+        ASSERT_GE(fields.size(), 3u) << line;
+        if (fields[1].find_first_of("CS") == std::string::npos) continue;
+        std::u16string code = ParseUnits(fields[0]);
+        std::u16string folded = ParseUnits(fields[2]);
+        // The first two are canonically equivalent, and so are the last two; the folding is
+        // one text with the character only where no mark around it may reorder with it.
+        const std::u16string forms[] = {code, Decomposed(code), folded, Decomposed(folded)};
+        const struct
+        {
+            std::u16string before;
+            std::u16string after;
+            bool marks_around;
+        } contexts[] = {
+            {u"", u"", false},
+            {u"Ab", u"cD", false},
+            {u"x", u"\u0345y", false},
+            {u"\u00C5", u"\u0301", true},
+        };
+        for (const auto &context : contexts)
+        {
+            for (size_t i = 0; i < std::size(forms); i++)
+            {
+                if (context.marks_around && i >= 2) continue;
+                std::u16string first = context.before + forms[i & 2] + context.after;
+                std::u16string other = context.before + forms[i] + context.after;
+                ASSERT_EQ(CompareFolded(forms[0], forms[i]), 0) << line;
+                ASSERT_EQ(CompareFolded(first, other), 0) << line;
+                ASSERT_EQ(HashFolded(first), HashFolded(other)) << line;
+                if (context.marks_around) continue;
+                std::u16string ending = forms[i] + context.after;
+                ASSERT_TRUE(RyUnicodeEndsWith(first.data(), uint32_t(first.size()), false,
+                                              ending.data(), uint32_t(ending.size()), false,
+                                              kRyStringOptionFolded, nullptr))
+                    << line;
+            }
+        }
         rows++;
     }
     EXPECT_GT(rows, 1000u);

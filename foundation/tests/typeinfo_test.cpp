@@ -1,14 +1,15 @@
 #include <cstring>
 
-#include "foundation/collections/array.h"
-#include "foundation/collections/data.h"
-#include "foundation/collections/list.h"
-#include "foundation/collections/proper_list.h"
-#include "foundation/collections/set.h"
+#include "foundation/collections/array_internal.h"
+#include "foundation/collections/data_internal.h"
+#include "foundation/collections/list_internal.h"
+#include "foundation/collections/proper_list_internal.h"
+#include "foundation/collections/set_internal.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
-#include "foundation/values/name.h"
-#include "foundation/values/number.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/number_internal.h"
 #include "test_support.h"
 
 namespace

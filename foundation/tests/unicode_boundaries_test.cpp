@@ -3,7 +3,7 @@
 #include <unicode/uchar.h>
 
 #include "foundation/tests/unicode_test_data.h"
-#include "foundation/text/unicode.h"
+#include "foundation/text/unicode_internal.h"
 
 namespace
 {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/strings/utf16.h"
 #include "foundation/tests/unicode_test_data.h"
 #include "foundation/text/unicode.h"
 #include "foundation/values/memory.h"
@@ -92,15 +93,9 @@ TEST(UnicodeNormalise, MatchesNormalizationTest)
     size_t length = 0;
     for (uint32_t codepoint = 0; codepoint < listed.size(); codepoint++)
     {
-        if ((codepoint >= 0xD800 && codepoint <= 0xDFFF) || listed[codepoint]) continue;
+        if (RyUtf16IsSurrogate(codepoint) || listed[codepoint]) continue;
         length++;
-        if (codepoint < 0x10000)
-            unlisted[length++] = char16_t(codepoint);
-        else
-        {
-            unlisted[length++] = char16_t(0xD7C0 + (codepoint >> 10));
-            unlisted[length++] = char16_t(0xDC00 | (codepoint & 0x3FF));
-        }
+        length += RyUtf16Encode(codepoint, &unlisted[length]);
     }
     unlisted.resize(length);
     for (const Form &form : kForms)

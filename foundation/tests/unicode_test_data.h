@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/strings/utf16.h"
+
 // The file's lines without their comments, empty lines and "@" directives left out.
 inline std::vector<std::string> ReadUnicodeDataLines(const std::string &path)
 {
@@ -61,13 +63,8 @@ inline std::vector<uint32_t> ParseCodepoints(const std::string &text)
 
 inline void AppendCodepoint(std::u16string &x_text, uint32_t codepoint)
 {
-    if (codepoint < 0x10000)
-        x_text += char16_t(codepoint);
-    else
-    {
-        x_text += char16_t(0xD7C0 + (codepoint >> 10));
-        x_text += char16_t(0xDC00 | (codepoint & 0x3FF));
-    }
+    char16_t units[2];
+    x_text.append(units, RyUtf16Encode(codepoint, units));
 }
 
 inline std::u16string ParseUnits(const std::string &text)

@@ -1,17 +1,18 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "foundation/collections/array.h"
+#include "foundation/collections/array_internal.h"
 #include "foundation/strings/format.h"
-#include "foundation/types/typeinfo.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/types/typeinfo_internal.h"
 #include "foundation/values/custom.h"
-#include "foundation/values/error.h"
+#include "foundation/values/error_internal.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/hash_capacities.h"
-#include "foundation/values/name.h"
-#include "foundation/values/number.h"
-#include "foundation/values/value_internal.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/number_internal.h"
 #include "test_support.h"
 
 namespace
@@ -61,6 +62,23 @@ RyOwned<RyCustomValue> Custom(RyTypeInfoRef type, uint32_t payload)
     EXPECT_TRUE(RyValueCreateCustom(type, sizeof payload, value.out()));
     std::memcpy(RyCustomValueGetPayload(value), &payload, sizeof payload);
     return value;
+}
+
+uint32_t CapacityStep(uint32_t capacity)
+{
+    uint32_t step = 0;
+    while (kRyHashTableCapacities[step] != capacity)
+        step++;
+    return step;
+}
+
+RyValueRef InternFormatted(const char *format, int i)
+{
+    RyStringRef text;
+    EXPECT_TRUE(RyStringFormat(text, format, i));
+    RyValueRef unique = nullptr;
+    EXPECT_TRUE(RyValueInterAndRelease(text, unique));
+    return unique;
 }
 
 } // namespace
@@ -283,45 +301,47 @@ TEST(Value, InterningGivesOneValuePerText)
 
 TEST(Value, UniquingTableGrowsThroughTheCapacitySteps)
 {
-    // The table fills every slot before it grows, then takes the smallest capacity whose limit
-    // holds one more value.
+    // The live count never passes three quarters of the capacity, and growing moves one
+    // capacity step up at a time.
     std::vector<RyValueRef> interned;
     int growths = 0;
     for (int i = 0; i < 300; i++)
     {
         uint32_t capacity = RyUniqueTableGetCapacity();
         uint32_t count = RyUniqueTableGetCount();
-        RyStringRef text;
-        ASSERT_TRUE(RyStringFormat(text, "growth %d", i));
-        RyValueRef unique;
-        ASSERT_TRUE(RyValueInterAndRelease(text, unique));
-        interned.push_back(unique);
+        interned.push_back(InternFormatted("growth %d", i));
         ASSERT_EQ(RyUniqueTableGetCount(), count + 1);
+        EXPECT_LE(uint64_t(RyUniqueTableGetCount()) * 4, uint64_t(RyUniqueTableGetCapacity()) * 3);
         if (RyUniqueTableGetCapacity() != capacity)
         {
             growths++;
-            EXPECT_EQ(count, capacity);
-            EXPECT_EQ(RyUniqueTableGetCapacity(),
-                      kRyHashTableCapacities[RyHashTableCapacityIndexFor(count + 1)]);
+            EXPECT_EQ(CapacityStep(RyUniqueTableGetCapacity()), CapacityStep(capacity) + 1);
         }
     }
     EXPECT_GE(growths, 1);
-
-    // Destroying members leaves deleted slots that later members reuse: the table does not grow
-    // again while it has them.
-    uint32_t capacity = RyUniqueTableGetCapacity();
-    for (size_t i = 0; i < 50; i++)
-        RyValueRelease(interned[i]);
-    for (int i = 0; i < 50; i++)
-    {
-        RyStringRef text;
-        ASSERT_TRUE(RyStringFormat(text, "refill %d", i));
-        RyValueRef unique;
-        ASSERT_TRUE(RyValueInterAndRelease(text, unique));
-        interned[size_t(i)] = unique;
-    }
-    EXPECT_EQ(RyUniqueTableGetCapacity(), capacity);
     for (RyValueRef value : interned)
+        RyValueRelease(value);
+}
+
+TEST(Value, UniquingTableKeepsItsMembersThroughChurn)
+{
+    // Members that come and go leave deleted slots, which fill the table as live ones do until
+    // it is rebuilt without them: the table stays within a few times the size its live members
+    // need, and every member that stayed is still found.
+    std::vector<RyValueRef> kept;
+    for (int i = 0; i < 100; i++)
+        kept.push_back(InternFormatted("kept %d", i));
+    uint32_t capacity = RyUniqueTableGetCapacity();
+    for (int i = 0; i < 20000; i++)
+        RyValueRelease(InternFormatted("passing %d", i));
+    EXPECT_LE(RyUniqueTableGetCapacity(), std::max(capacity, 5 * (RyUniqueTableGetCount() + 1)));
+    for (int i = 0; i < 100; i++)
+    {
+        RyValueRef again = InternFormatted("kept %d", i);
+        EXPECT_EQ(again, kept[size_t(i)]) << i;
+        RyValueRelease(again);
+    }
+    for (RyValueRef value : kept)
         RyValueRelease(value);
 }
 

@@ -2,9 +2,8 @@
 // and the resolved embedding levels of a paragraph, one per UTF-16 unit.
 #include "foundation/text/bidi.h"
 
-#include <vector>
-
 #include "foundation/strings/strings.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/text/bidi_internal.h"
 #include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
@@ -199,9 +198,8 @@ void ResolveExplicit(uint8_t *classes, uint8_t *levels, uint32_t count, uint8_t 
 
 // Rules W1 to W7, N1, N2, I1 and I2 over one level run, skipping BN units. The types are the
 // classes of the run's units that are not BN, in order.
-void ResolveSequence(std::vector<uint8_t> &types, uint8_t level, uint8_t sos, uint8_t eos)
+void ResolveSequence(uint8_t *types, size_t n, uint8_t level, uint8_t sos, uint8_t eos)
 {
-    size_t n = types.size();
     // W1.
     for (size_t k = 0; k < n; k++)
         if (types[k] == kRyBidiNSM)
@@ -296,25 +294,32 @@ bool RyBidiResolveClasses(uint8_t *classes, uint32_t count, uint8_t paragraph, u
     ResolveExplicit(classes, levels, count, paragraph);
     // The units that are not BN, in order, with their explicit levels (which the I rules below
     // change in the levels array as each run is resolved).
-    std::vector<uint32_t> units;
+    uint32_t *units;
+    if (!RyMemoryNewArray(count, units)) return false;
+    // The explicit levels, and after them room for the types of the run being resolved.
+    uint8_t *explicit_levels;
+    if (!RyMemoryNewArray(size_t(count) * 2, explicit_levels))
+    {
+        RyMemoryDeleteArray(units);
+        return false;
+    }
+    uint8_t *types = explicit_levels + count;
+    uint32_t unit_count = 0;
     for (uint32_t i = 0; i < count; i++)
-        if (classes[i] != kRyBidiBN) units.push_back(i);
-    std::vector<uint8_t> explicit_levels(units.size());
-    for (size_t k = 0; k < units.size(); k++)
+        if (classes[i] != kRyBidiBN) units[unit_count++] = i;
+    for (uint32_t k = 0; k < unit_count; k++)
         explicit_levels[k] = levels[units[k]];
 
     // Level runs. Every rule skips BN units, and so does the forming of the runs: a BN unit
     // (an embedding character among them, whose level is that of the embedding it opens or
     // closes) does not end a run, just as UAX #9 removes such units in rule X9 before it forms
     // the runs in X10. The BN units keep the levels the explicit phase gave them.
-    std::vector<uint8_t> types;
-    for (size_t first = 0; first < units.size();)
+    for (uint32_t first = 0; first < unit_count;)
     {
         uint8_t level = explicit_levels[first];
-        size_t end = first + 1;
-        while (end < units.size() && explicit_levels[end] == level)
+        uint32_t end = first + 1;
+        while (end < unit_count && explicit_levels[end] == level)
             end++;
-        types.assign(end - first, 0);
         for (size_t k = first; k < end; k++)
             types[k - first] = classes[units[k]];
 
@@ -322,14 +327,14 @@ bool RyBidiResolveClasses(uint8_t *classes, uint32_t count, uint8_t paragraph, u
         // before (after) the run, the paragraph level where there is none; after an isolate
         // initiator that ends the run, the paragraph level.
         uint8_t before = first > 0 ? explicit_levels[first - 1] : paragraph;
-        uint8_t after = end < units.size() && !IsIsolateInitiator(types.back())
+        uint8_t after = end < unit_count && !IsIsolateInitiator(types[end - first - 1])
                             ? explicit_levels[end]
                             : paragraph;
         uint8_t sos = DirectionOfLevel(level > before ? level : before);
         uint8_t eos = DirectionOfLevel(level > after ? level : after);
-        ResolveSequence(types, level, sos, eos);
+        ResolveSequence(types, end - first, level, sos, eos);
         // I1 and I2.
-        for (size_t k = first; k < end; k++)
+        for (uint32_t k = first; k < end; k++)
         {
             uint8_t t = types[k - first];
             uint32_t i = units[k];
@@ -346,6 +351,8 @@ bool RyBidiResolveClasses(uint8_t *classes, uint32_t count, uint8_t paragraph, u
         }
         first = end;
     }
+    RyMemoryDeleteArray(explicit_levels);
+    RyMemoryDeleteArray(units);
     return true;
 }
 
@@ -356,7 +363,7 @@ bool RyBidiFirstStrongIsRightToLeft(RyStringRef string, uint32_t start_index)
     for (uint32_t i = start_index; i < length;)
     {
         uint32_t codepoint = RyStringGetCodepointAtIndex(string, i);
-        i += codepoint > 0xFFFF ? 2 : 1;
+        i += RyUtf16NeedsPair(codepoint) ? 2 : 1;
         switch (RyUnicodeGetIntegerProperty(codepoint, kRyUnicodePropertyBidiClass))
         {
         case kRyBidiLRI:
@@ -401,15 +408,20 @@ bool RyBidiComputeLevels(RyStringRef string, int32_t paragraph_level, uint8_t *&
         return false;
     }
     // Every bidirectional class fits a byte, so the property read cannot fail.
-    RyUnicodeGetProperties(units, length, kRyUnicodePropertyBidiClass, 1, classes);
+    (void)RyUnicodeGetProperties(units, length, kRyUnicodePropertyBidiClass, 1, classes);
     RyMemoryDeleteArray(units);
     uint8_t paragraph;
     if (paragraph_level < 0)
         paragraph = FirstStrongIsRightToLeft(classes, length, 0) ? 1 : 0;
     else
         paragraph = paragraph_level != 0 ? 1 : 0;
-    RyBidiResolveClasses(classes, length, paragraph, levels);
+    bool resolved = RyBidiResolveClasses(classes, length, paragraph, levels);
     RyMemoryDeleteArray(classes);
+    if (!resolved)
+    {
+        RyMemoryDeleteArray(levels);
+        return false;
+    }
     r_levels = levels;
     r_count = length;
     return true;

@@ -34,9 +34,9 @@ enum RyBidiClass : uint8_t
 };
 
 // Whether the first strong character from the index on, outside isolates, is R or AL.
-RY_API bool RyBidiFirstStrongIsRightToLeft(RyStringRef string, uint32_t start_index);
+RY_API [[nodiscard]] bool RyBidiFirstStrongIsRightToLeft(RyStringRef string, uint32_t start_index);
 
 // One resolved level per UTF-16 unit, in a new array the caller frees with RyMemoryDeallocate.
 // The paragraph level is 0, 1, or -1 for the first strong character's direction.
-RY_API bool RyBidiComputeLevels(RyStringRef string, int32_t paragraph_level, uint8_t *&r_levels,
-                                uint32_t &r_count);
+RY_API [[nodiscard]] bool RyBidiComputeLevels(RyStringRef string, int32_t paragraph_level,
+                                              uint8_t *&r_levels, uint32_t &r_count);

@@ -1,5 +1,5 @@
 // Locales over ICU and the break iterators they share.
-#include "foundation/text/locale.h"
+#include "foundation/text/locale_internal.h"
 
 #include <unicode/locid.h>
 #include <unicode/ubrk.h>
@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include <cstring>
+#include <new>
 
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/string_index.h"
@@ -54,13 +55,15 @@ bool CreateWithICUName(const char *name, RyLocaleRef &r_locale)
 {
     RyLocaleRef locale;
     if (!RyMemoryNew(locale)) return false;
-    // ICU's objects allocate through ICU's allocator, which answers null instead of throwing.
-    locale->icu = new icu::Locale(name);
-    if (locale->icu == nullptr)
+    // The ICU locale lives in a block of our own, so that running short of memory is the
+    // foundation's error rather than an exception; ICU's constructors never throw.
+    void *block;
+    if (!RyMemoryAllocate(sizeof(icu::Locale), block))
     {
         RyMemoryDelete(locale);
-        return RyErrorThrowOutOfMemory();
+        return false;
     }
+    locale->icu = new (block) icu::Locale(name);
     locale->references = 1;
     locale->name = RyValueRetain(kRyEmptyString);
     locale->language = RyValueRetain(kRyEmptyString);
@@ -179,7 +182,8 @@ void RyLocaleRelease(RyLocaleRef locale)
     RyValueRelease(locale->language);
     RyValueRelease(locale->country);
     RyValueRelease(locale->script);
-    delete locale->icu;
+    locale->icu->~Locale();
+    RyMemoryDeallocate(locale->icu);
     RyMemoryDelete(locale);
 }
 

@@ -7,12 +7,6 @@
 
 #include "foundation/api.h"
 
-#include <unicode/utypes.h>
-
-U_NAMESPACE_BEGIN
-class Locale;
-U_NAMESPACE_END
-
 struct RyLocale;
 typedef RyLocale *RyLocaleRef;
 
@@ -41,11 +35,11 @@ enum RyLocaleOrientation : uint32_t
 // The foundation's "en_US" locale, made at start-up.
 RY_API RyLocaleRef kRyDefaultLocale;
 
-RY_API bool RyLocaleCreateWithName(RyStringRef name, RyLocaleRef &r_locale);
-RY_API bool RyLocaleCreateWithLCID(uint32_t lcid, RyLocaleRef &r_locale);
+RY_API [[nodiscard]] bool RyLocaleCreateWithName(RyStringRef name, RyLocaleRef &r_locale);
+RY_API [[nodiscard]] bool RyLocaleCreateWithLCID(uint32_t lcid, RyLocaleRef &r_locale);
 // The user's locale. Windows names it by a locale identifier; here the process's environment
 // names it, and ICU makes its canonical name as it would an identifier's.
-RY_API bool RyLocaleCreateForUser(RyLocaleRef &r_locale);
+RY_API [[nodiscard]] bool RyLocaleCreateForUser(RyLocaleRef &r_locale);
 RY_API RyLocaleRef RyLocaleRetain(RyLocaleRef locale);
 RY_API void RyLocaleRelease(RyLocaleRef locale);
 
@@ -56,40 +50,34 @@ RY_API RyStringRef RyLocaleGetCountry(RyLocaleRef locale);
 RY_API RyStringRef RyLocaleGetScript(RyLocaleRef locale);
 
 // New strings for the caller, written in the display locale's language.
-RY_API bool RyLocaleCopyDisplayName(RyLocaleRef locale, RyLocaleRef display_locale,
-                                    RyStringRef &r_string);
-RY_API bool RyLocaleCopyDisplayLanguage(RyLocaleRef locale, RyLocaleRef display_locale,
-                                        RyStringRef &r_string);
-RY_API bool RyLocaleCopyDisplayCountry(RyLocaleRef locale, RyLocaleRef display_locale,
-                                       RyStringRef &r_string);
-RY_API bool RyLocaleCopyDisplayScript(RyLocaleRef locale, RyLocaleRef display_locale,
-                                      RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyLocaleCopyDisplayName(RyLocaleRef locale, RyLocaleRef display_locale,
+                                                  RyStringRef &r_string);
+RY_API [[nodiscard]] bool
+RyLocaleCopyDisplayLanguage(RyLocaleRef locale, RyLocaleRef display_locale, RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyLocaleCopyDisplayCountry(RyLocaleRef locale, RyLocaleRef display_locale,
+                                                     RyStringRef &r_string);
+RY_API [[nodiscard]] bool RyLocaleCopyDisplayScript(RyLocaleRef locale, RyLocaleRef display_locale,
+                                                    RyStringRef &r_string);
 
 RY_API uint32_t RyLocaleGetLineOrientation(RyLocaleRef locale);
 RY_API uint32_t RyLocaleGetCharacterOrientation(RyLocaleRef locale);
 
-// The wrapped ICU locale and its ICU name, for the Unicode services. A null locale stands for
-// the default locale.
-const icu::Locale &RyLocaleGetICULocale(RyLocaleRef locale);
-const char *RyLocaleGetICUName(RyLocaleRef locale);
-
 // False when ICU cannot make the locale's iterator of the kind; a kind outside 0 to 4 gives a
 // handle without an iterator, which finds no boundaries.
-RY_API bool RyLocaleBreakIteratorCreate(RyLocaleRef locale, uint32_t kind,
-                                        RyLocaleBreakIteratorRef &r_iterator);
-RY_API bool RyLocaleBreakIteratorSetText(RyLocaleBreakIteratorRef iterator, RyStringRef string);
+RY_API [[nodiscard]] bool RyLocaleBreakIteratorCreate(RyLocaleRef locale, uint32_t kind,
+                                                      RyLocaleBreakIteratorRef &r_iterator);
+RY_API [[nodiscard]] bool RyLocaleBreakIteratorSetText(RyLocaleBreakIteratorRef iterator,
+                                                       RyStringRef string);
 // Boundaries answer -1 when there is none.
 RY_API int32_t RyLocaleBreakIteratorNext(RyLocaleBreakIteratorRef iterator);
 RY_API int32_t RyLocaleBreakIteratorAdvance(RyLocaleBreakIteratorRef iterator, int32_t count);
-RY_API bool RyLocaleBreakIteratorIsBreak(RyLocaleBreakIteratorRef iterator, uint32_t offset);
+RY_API [[nodiscard]] bool RyLocaleBreakIteratorIsBreak(RyLocaleBreakIteratorRef iterator,
+                                                       uint32_t offset);
 RY_API int32_t RyLocaleBreakIteratorPreceding(RyLocaleBreakIteratorRef iterator, uint32_t offset);
 RY_API int32_t RyLocaleBreakIteratorFollowing(RyLocaleBreakIteratorRef iterator, uint32_t offset);
 // From a word iterator whose current boundary is the end of the range: the next segment that
 // holds a word part becomes the range.
-RY_API bool RyLocaleBreakIteratorNextWord(RyStringRef string, RyLocaleBreakIteratorRef iterator,
-                                          RyRange &x_range);
+RY_API [[nodiscard]] bool RyLocaleBreakIteratorNextWord(RyStringRef string,
+                                                        RyLocaleBreakIteratorRef iterator,
+                                                        RyRange &x_range);
 RY_API void RyLocaleBreakIteratorRelease(RyLocaleBreakIteratorRef iterator);
-
-// Module lifecycle, run by the foundation's start-up and shut-down.
-bool RyLocaleInitialize(void);
-void RyLocaleFinalize(void);

@@ -12,13 +12,15 @@ typedef uint32_t (*RyExtentsCountCallback)(void *context, const RyRange *sub_ran
 // Resolution answers false only when a strict check fails, without an error. The lenient forms
 // do not clamp against the total: the resolved range can lie past the end, and whoever reads
 // the value at it clamps it (as every range-taking function of the foundation does).
-RY_API bool RyExtentsResolveRange(bool strict, bool allow_before_first, bool allow_past_end,
-                                  int32_t first, int32_t last, RyExtentsCountCallback count,
-                                  void *context, const RyRange *sub_range, uint32_t &r_start,
-                                  uint32_t &r_count);
-RY_API bool RyExtentsResolveIndex(bool strict, bool allow_before_first, bool allow_past_end,
-                                  int32_t index, RyExtentsCountCallback count, void *context,
-                                  uint32_t &r_start, uint32_t &r_count);
+RY_API [[nodiscard]] bool RyExtentsResolveRange(bool strict, bool allow_before_first,
+                                                bool allow_past_end, int32_t first, int32_t last,
+                                                RyExtentsCountCallback count, void *context,
+                                                const RyRange *sub_range, uint32_t &r_start,
+                                                uint32_t &r_count);
+RY_API [[nodiscard]] bool RyExtentsResolveIndex(bool strict, bool allow_before_first,
+                                                bool allow_past_end, int32_t index,
+                                                RyExtentsCountCallback count, void *context,
+                                                uint32_t &r_start, uint32_t &r_count);
 
 // Count callbacks; the context is a data value, a string or a proper list.
 RY_API uint32_t RyExtentsCountBytes(void *data, const RyRange *sub_range);
@@ -26,33 +28,38 @@ RY_API uint32_t RyExtentsCountCodeunits(void *string, const RyRange *sub_range);
 RY_API uint32_t RyExtentsCountGraphemes(void *string, const RyRange *sub_range);
 RY_API uint32_t RyExtentsCountElements(void *list, const RyRange *sub_range);
 
-RY_API bool RyExtentsResolveByteRange(RyDataRef data, const RyRange *sub_range, int32_t first,
-                                      int32_t last, bool strict, bool allow_before_first,
-                                      bool allow_past_end, uint32_t &r_start, uint32_t &r_count);
-RY_API bool RyExtentsResolveByteIndex(RyDataRef data, int32_t index, bool strict,
-                                      bool allow_before_first, bool allow_past_end,
-                                      uint32_t &r_start, uint32_t &r_count);
-RY_API bool RyExtentsResolveCodeunitRange(RyStringRef string, const RyRange *sub_range,
-                                          int32_t first, int32_t last, bool strict,
-                                          bool allow_before_first, bool allow_past_end,
-                                          uint32_t &r_start, uint32_t &r_count);
-RY_API bool RyExtentsResolveCodeunitIndex(RyStringRef string, int32_t index, bool strict,
-                                          bool allow_before_first, bool allow_past_end,
-                                          uint32_t &r_start, uint32_t &r_count);
-RY_API bool RyExtentsResolveGraphemeRange(RyStringRef string, const RyRange *sub_range,
-                                          int32_t first, int32_t last, bool strict,
-                                          bool allow_before_first, bool allow_past_end,
-                                          uint32_t &r_start, uint32_t &r_count);
-RY_API bool RyExtentsResolveGraphemeIndex(RyStringRef string, int32_t index, bool strict,
-                                          bool allow_before_first, bool allow_past_end,
-                                          uint32_t &r_start, uint32_t &r_count);
-RY_API bool RyExtentsResolveElementRange(RyProperListRef list, const RyRange *sub_range,
-                                         int32_t first, int32_t last, bool strict,
-                                         bool allow_before_first, bool allow_past_end,
-                                         uint32_t &r_start, uint32_t &r_count);
-RY_API bool RyExtentsResolveElementIndex(RyProperListRef list, int32_t index, bool strict,
-                                         bool allow_before_first, bool allow_past_end,
-                                         uint32_t &r_start, uint32_t &r_count);
+RY_API [[nodiscard]] bool RyExtentsResolveByteRange(RyDataRef data, const RyRange *sub_range,
+                                                    int32_t first, int32_t last, bool strict,
+                                                    bool allow_before_first, bool allow_past_end,
+                                                    uint32_t &r_start, uint32_t &r_count);
+RY_API [[nodiscard]] bool RyExtentsResolveByteIndex(RyDataRef data, int32_t index, bool strict,
+                                                    bool allow_before_first, bool allow_past_end,
+                                                    uint32_t &r_start, uint32_t &r_count);
+RY_API [[nodiscard]] bool
+RyExtentsResolveCodeunitRange(RyStringRef string, const RyRange *sub_range, int32_t first,
+                              int32_t last, bool strict, bool allow_before_first,
+                              bool allow_past_end, uint32_t &r_start, uint32_t &r_count);
+RY_API [[nodiscard]] bool RyExtentsResolveCodeunitIndex(RyStringRef string, int32_t index,
+                                                        bool strict, bool allow_before_first,
+                                                        bool allow_past_end, uint32_t &r_start,
+                                                        uint32_t &r_count);
+RY_API [[nodiscard]] bool
+RyExtentsResolveGraphemeRange(RyStringRef string, const RyRange *sub_range, int32_t first,
+                              int32_t last, bool strict, bool allow_before_first,
+                              bool allow_past_end, uint32_t &r_start, uint32_t &r_count);
+RY_API [[nodiscard]] bool RyExtentsResolveGraphemeIndex(RyStringRef string, int32_t index,
+                                                        bool strict, bool allow_before_first,
+                                                        bool allow_past_end, uint32_t &r_start,
+                                                        uint32_t &r_count);
+RY_API [[nodiscard]] bool RyExtentsResolveElementRange(RyProperListRef list,
+                                                       const RyRange *sub_range, int32_t first,
+                                                       int32_t last, bool strict,
+                                                       bool allow_before_first, bool allow_past_end,
+                                                       uint32_t &r_start, uint32_t &r_count);
+RY_API [[nodiscard]] bool RyExtentsResolveElementIndex(RyProperListRef list, int32_t index,
+                                                       bool strict, bool allow_before_first,
+                                                       bool allow_past_end, uint32_t &r_start,
+                                                       uint32_t &r_count);
 
 enum RyTextChunkUnit : uint32_t
 {
@@ -129,12 +136,14 @@ RY_API RyTextChunkUnit RyTextChunkUnitForString(RyStringRef text, RyTextChunkUni
 RY_API RyTextChunkUnit RyTextChunkUnitFromStringUnit(uint32_t kind);
 
 // Finds the needle in the range; with whole set, only where it fills a whole delimited chunk.
-RY_API bool RyStringFindDelimitedMatch(RyStringRef text, RyStringRef needle, RyStringRef delimiter,
-                                       bool whole, RyStringOptions options, RyRange range,
-                                       uint32_t &r_offset);
+RY_API [[nodiscard]] bool RyStringFindDelimitedMatch(RyStringRef text, RyStringRef needle,
+                                                     RyStringRef delimiter, bool whole,
+                                                     RyStringOptions options, RyRange range,
+                                                     uint32_t &r_offset);
 // Whether the needle is a whole delimited chunk of the text inside the range.
-RY_API bool RyStringHasDelimitedChunk(RyStringRef needle, RyStringRef text, RyStringRef delimiter,
-                                      RyStringOptions options, RyRange range);
+RY_API [[nodiscard]] bool RyStringHasDelimitedChunk(RyStringRef needle, RyStringRef text,
+                                                    RyStringRef delimiter, RyStringOptions options,
+                                                    RyRange range);
 // Moves the index past the word that starts there: a run of non-space units, or a quoted word
 // up to its closing quote or, when the line ends first, through the line delimiter. With
 // skip_trailing_space set, the white space after the word is passed too.

@@ -97,7 +97,7 @@ uint32_t RyExtentsCountGraphemes(void *string, const RyRange *sub_range)
 {
     RyRange range = sub_range != nullptr ? *sub_range : RyRange{0, 0xFFFFFFFF};
     RyRange graphemes;
-    RyStringUnmapGraphemeIndices(static_cast<RyStringRef>(string), range, graphemes);
+    if (!RyStringUnmapGraphemeIndices(static_cast<RyStringRef>(string), range, graphemes)) return 0;
     return graphemes.length;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -95,10 +96,10 @@ bool RyBreakChunkIterator::Add(RyRange range)
 bool RyBreakChunkIterator::Collect(const RyRange *sub_range)
 {
     // A sub-range is walked as a text of its own; its chunks are moved back to its offset.
-    RyStringRef source;
+    RyOwned<RyString> source;
     if (sub_range == nullptr)
-        source = RyValueRetain(m_text);
-    else if (!RyStringCopySubstring(m_text, {m_start, m_end - m_start}, source))
+        source.reset(RyValueRetain(m_text));
+    else if (!RyStringCopySubstring(m_text, {m_start, m_end - m_start}, source.out()))
         return false;
     uint32_t offset = sub_range != nullptr ? m_start : 0;
     bool sentences = m_unit == kRyTextChunkUnitSentence;
@@ -106,7 +107,6 @@ bool RyBreakChunkIterator::Collect(const RyRange *sub_range)
     if (!RyLocaleBreakIteratorCreate(
             kRyDefaultLocale, sentences ? kRyLocaleBreakSentence : kRyLocaleBreakWord, iterator))
     {
-        RyValueRelease(source);
         if (!RyErrorIsPending()) RyErrorThrowGeneric(RySTR("the locale has no break iterator"));
         return false;
     }
@@ -128,7 +128,6 @@ bool RyBreakChunkIterator::Collect(const RyRange *sub_range)
             collected = Add({word.offset + offset, word.length});
     }
     RyLocaleBreakIteratorRelease(iterator);
-    RyValueRelease(source);
     m_exhausted = m_count == 0;
     return collected;
 }

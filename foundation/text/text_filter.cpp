@@ -8,6 +8,8 @@
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/strings/string_internal.h"
+#include "foundation/strings/utf16.h"
+#include "foundation/text/text_filter_internal.h"
 #include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
@@ -15,25 +17,10 @@
 namespace
 {
 
-bool IsHighSurrogate(uint32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(uint32_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 uint32_t UnitsOf(uint32_t codepoint)
 {
-    return codepoint > 0xFFFF ? 2 : 1;
+    return RyUtf16NeedsPair(codepoint) ? 2 : 1;
 }
-
-// Property numbers of the Unicode services.
-constexpr uint32_t kCanonicalCombiningClass = 59;
-constexpr uint32_t kNfcQuickCheck = 71;
-constexpr int32_t kNfcQuickCheckYes = 1;
 
 } // namespace
 
@@ -84,8 +71,8 @@ uint32_t RyUnicodeSourceFilter::Current()
     if (!m_backwards)
     {
         uint32_t unit = m_units[m_position];
-        if (IsHighSurrogate(unit) && m_position + 1 < m_count &&
-            IsLowSurrogate(m_units[m_position + 1]))
+        if (RyUtf16IsHighSurrogate(unit) && m_position + 1 < m_count &&
+            RyUtf16IsLowSurrogate(m_units[m_position + 1]))
         {
             m_pair = true;
             return RyStringSurrogatesToCodepoint(unit, m_units[m_position + 1]);
@@ -94,7 +81,7 @@ uint32_t RyUnicodeSourceFilter::Current()
     }
     uint32_t index = m_count - m_position - 1;
     uint32_t unit = m_units[index];
-    if (IsLowSurrogate(unit) && index > 0 && IsHighSurrogate(m_units[index - 1]))
+    if (RyUtf16IsLowSurrogate(unit) && index > 0 && RyUtf16IsHighSurrogate(m_units[index - 1]))
     {
         m_pair = true;
         return RyStringSurrogatesToCodepoint(m_units[index - 1], unit);
@@ -133,17 +120,18 @@ bool RyNativeSourceFilter::ReadFrom(RyTextFilter *)
 uint32_t RyCaseFoldFilter::Current()
 {
     uint32_t codepoint = m_source->Current();
-    if (codepoint < 0x80)
-        return codepoint >= 'A' && codepoint <= 'Z' ? codepoint + 0x20 : codepoint;
+    if (codepoint <= 0xFFFF)
+    {
+        uint32_t found = RyTextUnitGetClass(char16_t(codepoint));
+        if ((found & kRyTextUnitFoldsToOneUnit) != 0) return found & kRyTextUnitFoldMask;
+    }
     return RyUnicodeGetCodepointProperty(codepoint, kRyUnicodePropertySimpleCaseFolding);
 }
 
-bool RyNormalisingFilter::StartsSegment(uint32_t codepoint)
+bool RyNormalisingFilter::StartsSegment(uint32_t codepoint) const
 {
-    // Everything below the combining marks is such a starter.
-    return codepoint < 0x300 ||
-           (RyUnicodeGetIntegerProperty(codepoint, kCanonicalCombiningClass) == 0 &&
-            RyUnicodeGetIntegerProperty(codepoint, kNfcQuickCheck) == kNfcQuickCheckYes);
+    return m_caseless ? RyTextCodepointStartsCaselessSegment(codepoint)
+                      : RyTextCodepointStartsSegment(codepoint);
 }
 
 uint32_t RyNormalisingFilter::Current()
@@ -154,7 +142,8 @@ uint32_t RyNormalisingFilter::Current()
     if (!m_backwards)
     {
         uint32_t unit = m_buffer[m_index];
-        if (IsHighSurrogate(unit) && m_index + 1 < m_count && IsLowSurrogate(m_buffer[m_index + 1]))
+        if (RyUtf16IsHighSurrogate(unit) && m_index + 1 < m_count &&
+            RyUtf16IsLowSurrogate(m_buffer[m_index + 1]))
         {
             m_pair = true;
             return RyStringSurrogatesToCodepoint(unit, m_buffer[m_index + 1]);
@@ -163,7 +152,7 @@ uint32_t RyNormalisingFilter::Current()
     }
     uint32_t index = m_count - m_index - 1;
     uint32_t unit = m_buffer[index];
-    if (IsLowSurrogate(unit) && index > 0 && IsHighSurrogate(m_buffer[index - 1]))
+    if (RyUtf16IsLowSurrogate(unit) && index > 0 && RyUtf16IsHighSurrogate(m_buffer[index - 1]))
     {
         m_pair = true;
         return RyStringSurrogatesToCodepoint(m_buffer[index - 1], unit);
@@ -239,6 +228,28 @@ void RyNormalisingFilter::FillBackwards()
 void RyNormalisingFilter::Normalise(uint32_t count)
 {
     m_count = count;
+    if (m_caseless)
+    {
+        if (count == 1)
+        {
+            uint32_t found = RyTextUnitGetClass(m_buffer[0]);
+            if ((found & kRyTextUnitPlainWhenFolded) != 0)
+            {
+                m_buffer[0] = char16_t(found & kRyTextUnitFoldMask);
+                return;
+            }
+        }
+        char16_t normalised[kBufferUnits];
+        uint32_t normalised_count;
+        if (RyTextFoldAndNormalise(m_buffer, count, normalised, kBufferUnits, normalised_count))
+        {
+            std::memcpy(m_buffer, normalised, normalised_count * sizeof(char16_t));
+            m_count = normalised_count;
+            return;
+        }
+        // A segment too long to decompose in place is folded as it stands and then composed.
+        FoldInPlace(count);
+    }
     // A lone code point below the combining marks is its own normal form.
     if ((count == 1 && m_buffer[0] < 0x300) || RyUnicodeIsNormalisedNFC(m_buffer, count)) return;
     char16_t *normalised;
@@ -253,20 +264,31 @@ void RyNormalisingFilter::Normalise(uint32_t count)
     RyMemoryDeallocate(normalised);
 }
 
+void RyNormalisingFilter::FoldInPlace(uint32_t count)
+{
+    for (uint32_t i = 0; i < count; i++)
+    {
+        uint32_t found = RyTextUnitGetClass(m_buffer[i]);
+        if ((found & kRyTextUnitFoldsToOneUnit) != 0)
+            m_buffer[i] = char16_t(found & kRyTextUnitFoldMask);
+    }
+}
+
 RyTextFilterChain::RyTextFilterChain(const void *chars, uint32_t length, bool native,
                                      RyStringOptions options, bool backwards)
     : m_unicode(native ? nullptr : static_cast<const char16_t *>(chars), native ? 0 : length,
                 backwards),
       m_native(native ? static_cast<const char *>(chars) : nullptr, native ? length : 0, backwards),
-      m_normaliser(backwards)
+      m_normaliser(backwards, RyStringOptionsAreCaseless(options))
 {
     m_last = native ? static_cast<RyTextFilter *>(&m_native) : &m_unicode;
-    if (RyStringOptionsAreCaseless(options))
+    bool normalises = !native && RyStringOptionsAreNormalized(options);
+    if (RyStringOptionsAreCaseless(options) && !normalises)
     {
         m_last->FeedInto(&m_fold);
         m_last = &m_fold;
     }
-    if (!native && RyStringOptionsAreNormalized(options))
+    if (normalises)
     {
         m_last->FeedInto(&m_normaliser);
         m_last = &m_normaliser;
@@ -297,7 +319,9 @@ bool RyTextFilterCreate(const void *chars, uint32_t length, RyStringEncoding kin
         last = new (std::nothrow)
             RyUnicodeSourceFilter(static_cast<const char16_t *>(chars), length, backwards);
     if (last == nullptr) return RyErrorThrowOutOfMemory();
-    if (RyStringOptionsAreCaseless(option))
+    bool normalises = !native && RyStringOptionsAreNormalized(option);
+    bool caseless = RyStringOptionsAreCaseless(option);
+    if (caseless && !normalises)
     {
         RyTextFilter *fold = new (std::nothrow) RyCaseFoldFilter;
         if (fold == nullptr)
@@ -308,9 +332,9 @@ bool RyTextFilterCreate(const void *chars, uint32_t length, RyStringEncoding kin
         last->FeedInto(fold);
         last = fold;
     }
-    if (!native && RyStringOptionsAreNormalized(option))
+    if (normalises)
     {
-        RyTextFilter *normaliser = new (std::nothrow) RyNormalisingFilter(backwards);
+        RyTextFilter *normaliser = new (std::nothrow) RyNormalisingFilter(backwards, caseless);
         if (normaliser == nullptr)
         {
             delete last;

@@ -1,8 +1,9 @@
 // Text filters: chains of small readers that turn native bytes or UTF-16 units into code points,
-// case-folded and NFC-normalised on the fly, without copying the text. Caseless and normalised
-// comparison, search, hashing and wildcard matching walk two such chains side by side. Every
-// filter can report how many source units lie before a marked code point, so results come back
-// in units of the text as stored.
+// case-folded and NFC-normalised on the fly, without copying the text. Under caseless
+// normalisation the normaliser folds the text itself, between decomposing and composing it.
+// Caseless and normalised comparison, search, hashing and wildcard matching walk two such chains
+// side by side. Every filter can report how many source units lie before a marked code point, so
+// results come back in units of the text as stored.
 #pragma once
 
 #include "foundation/strings/string_compare.h"
@@ -100,22 +101,24 @@ class RyCaseFoldFilter final : public RyTextFilter
 };
 
 // NFC, one segment at a time: a code point and everything after it up to the next starter that
-// never combines with what precedes it. Marked lengths are exact at segment boundaries and
+// never combines with what precedes it. A caseless normaliser reads unfolded code points and
+// gives NFC of the folded NFD of each segment, which equals NFC of the whole text treated so,
+// as its segments start only where decomposing, folding and decomposing again leave a starter
+// that composes with nothing before it. Marked lengths are exact at segment boundaries and
 // inside segments whose length normalisation keeps.
 class RyNormalisingFilter final : public RyTextFilter
 {
   public:
-    explicit RyNormalisingFilter(bool backwards) : m_backwards(backwards) {}
+    RyNormalisingFilter(bool backwards, bool caseless)
+        : m_backwards(backwards), m_caseless(caseless)
+    {
+    }
 
     uint32_t Current() override;
     bool Advance() override;
     bool HasMore() override { return m_index < m_count || m_source->HasMore(); }
     void Mark() override;
     uint32_t MarkedLength() override { return m_marked; }
-
-    // Whether NFC can treat the text before a code point apart from the text from it on: a
-    // starter that is its own normal form and never combines with what precedes it.
-    static bool StartsSegment(uint32_t codepoint);
 
   private:
     // A segment holds at most this many source units; NFC grows a text at most threefold.
@@ -126,6 +129,8 @@ class RyNormalisingFilter final : public RyTextFilter
     void FillForwards();
     void FillBackwards();
     void Normalise(uint32_t count);
+    void FoldInPlace(uint32_t count);
+    bool StartsSegment(uint32_t codepoint) const;
 
     uint32_t m_count = 0;
     uint32_t m_index = 0;
@@ -136,6 +141,7 @@ class RyNormalisingFilter final : public RyTextFilter
     uint32_t m_segment_units = 0;
     bool m_pair = false;
     bool m_backwards;
+    bool m_caseless;
     // Left uninitialised: only the first m_count units are ever read.
     char16_t m_buffer[kBufferUnits];
 };
@@ -161,15 +167,18 @@ class RyTextFilterChain
     RyTextFilter *m_last;
 };
 
-// A new chain, source then case fold then normaliser, each stage as the option needs; kind
+// A new chain, source then case fold or normaliser or both, each stage as the option needs
+// (a caseless normaliser folds by itself, so no case fold comes before it); kind
 // kRyStringEncodingUTF16 reads UTF-16 units, any other kind native bytes (native text is never
 // normalised). The caller destroys the chain through the filter it gets.
-RY_API bool RyTextFilterCreate(const void *chars, uint32_t length, RyStringEncoding kind,
-                               RyStringOptions option, bool backwards, RyTextFilter *&r_filter);
-RY_API bool RyTextFilterCreateForString(RyStringRef string, RyStringOptions option,
-                                        RyTextFilter *&r_filter);
-RY_API bool RyTextFilterCreateForData(RyDataRef data, RyStringEncoding kind, RyStringOptions option,
-                                      RyTextFilter *&r_filter);
+RY_API [[nodiscard]] bool RyTextFilterCreate(const void *chars, uint32_t length,
+                                             RyStringEncoding kind, RyStringOptions option,
+                                             bool backwards, RyTextFilter *&r_filter);
+RY_API [[nodiscard]] bool RyTextFilterCreateForString(RyStringRef string, RyStringOptions option,
+                                                      RyTextFilter *&r_filter);
+RY_API [[nodiscard]] bool RyTextFilterCreateForData(RyDataRef data, RyStringEncoding kind,
+                                                    RyStringOptions option,
+                                                    RyTextFilter *&r_filter);
 
 // Filtered comparison and search. Texts are (characters, length in units, native flag) triples;
 // positions and lengths are in units of the text they refer to.
@@ -184,34 +193,40 @@ RY_API void RyUnicodeSharedSuffix(const void *subject, uint32_t subject_length, 
                                   const void *pattern, uint32_t pattern_length, bool pattern_native,
                                   RyStringOptions option, uint32_t &r_subject_length,
                                   uint32_t &r_pattern_length);
-RY_API bool RyUnicodeBeginsWith(const void *subject, uint32_t subject_length, bool subject_native,
-                                const void *pattern, uint32_t pattern_length, bool pattern_native,
-                                RyStringOptions option, uint32_t *r_length);
-RY_API bool RyUnicodeEndsWith(const void *subject, uint32_t subject_length, bool subject_native,
-                              const void *pattern, uint32_t pattern_length, bool pattern_native,
-                              RyStringOptions option, uint32_t *r_length);
-RY_API bool RyUnicodeFirstIndexOf(const void *subject, uint32_t subject_length, bool subject_native,
-                                  const void *pattern, uint32_t pattern_length, bool pattern_native,
-                                  RyStringOptions option, uint32_t &r_index);
-RY_API bool RyUnicodeLastIndexOf(const void *subject, uint32_t subject_length, bool subject_native,
-                                 const void *pattern, uint32_t pattern_length, bool pattern_native,
-                                 RyStringOptions option, uint32_t &r_index);
-RY_API bool RyUnicodeContains(const void *subject, uint32_t subject_length, bool subject_native,
-                              const void *pattern, uint32_t pattern_length, bool pattern_native,
-                              RyStringOptions option);
-RY_API bool RyUnicodeFirstIndexOfChar(const void *subject, uint32_t subject_length,
-                                      bool subject_native, uint32_t codepoint,
-                                      RyStringOptions option, uint32_t &r_index);
-RY_API bool RyUnicodeLastIndexOfChar(const void *subject, uint32_t subject_length,
-                                     bool subject_native, uint32_t codepoint,
-                                     RyStringOptions option, uint32_t &r_index);
+RY_API [[nodiscard]] bool RyUnicodeBeginsWith(const void *subject, uint32_t subject_length,
+                                              bool subject_native, const void *pattern,
+                                              uint32_t pattern_length, bool pattern_native,
+                                              RyStringOptions option, uint32_t *r_length);
+RY_API [[nodiscard]] bool RyUnicodeEndsWith(const void *subject, uint32_t subject_length,
+                                            bool subject_native, const void *pattern,
+                                            uint32_t pattern_length, bool pattern_native,
+                                            RyStringOptions option, uint32_t *r_length);
+RY_API [[nodiscard]] bool RyUnicodeFirstIndexOf(const void *subject, uint32_t subject_length,
+                                                bool subject_native, const void *pattern,
+                                                uint32_t pattern_length, bool pattern_native,
+                                                RyStringOptions option, uint32_t &r_index);
+RY_API [[nodiscard]] bool RyUnicodeLastIndexOf(const void *subject, uint32_t subject_length,
+                                               bool subject_native, const void *pattern,
+                                               uint32_t pattern_length, bool pattern_native,
+                                               RyStringOptions option, uint32_t &r_index);
+RY_API [[nodiscard]] bool RyUnicodeContains(const void *subject, uint32_t subject_length,
+                                            bool subject_native, const void *pattern,
+                                            uint32_t pattern_length, bool pattern_native,
+                                            RyStringOptions option);
+RY_API [[nodiscard]] bool RyUnicodeFirstIndexOfChar(const void *subject, uint32_t subject_length,
+                                                    bool subject_native, uint32_t codepoint,
+                                                    RyStringOptions option, uint32_t &r_index);
+RY_API [[nodiscard]] bool RyUnicodeLastIndexOfChar(const void *subject, uint32_t subject_length,
+                                                   bool subject_native, uint32_t codepoint,
+                                                   RyStringOptions option, uint32_t &r_index);
 // The first start at which the whole delimiter matches, packed as the number of subject units
 // the match covers times 2^32 plus the start.
-RY_API bool RyUnicodeFind(const void *subject, uint32_t subject_length, bool subject_native,
-                          const void *delimiter, uint32_t delimiter_length, bool delimiter_native,
-                          RyStringOptions option, uint64_t &r_found);
+RY_API [[nodiscard]] bool RyUnicodeFind(const void *subject, uint32_t subject_length,
+                                        bool subject_native, const void *delimiter,
+                                        uint32_t delimiter_length, bool delimiter_native,
+                                        RyStringOptions option, uint64_t &r_found);
 RY_API uint32_t RyUnicodeHash(const char16_t *units, uint32_t count, RyStringOptions option);
-RY_API bool RyUnicodeWildcardMatch(const void *subject, uint32_t subject_length,
-                                   bool subject_native, const void *pattern,
-                                   uint32_t pattern_length, bool pattern_native,
-                                   RyStringOptions option);
+RY_API [[nodiscard]] bool RyUnicodeWildcardMatch(const void *subject, uint32_t subject_length,
+                                                 bool subject_native, const void *pattern,
+                                                 uint32_t pattern_length, bool pattern_native,
+                                                 RyStringOptions option);

@@ -1,9 +1,12 @@
 // Comparison, search, hashing and wildcard matching over two text filter chains walked side by
 // side.
 #include <optional>
+#include <type_traits>
 
 #include "foundation/strings/string_index.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/text/text_filter.h"
+#include "foundation/text/text_filter_internal.h"
 #include "foundation/text/unicode.h"
 
 namespace
@@ -57,74 +60,60 @@ uint32_t HashUnit(uint32_t hash, uint32_t unit)
 
 uint32_t HashCodepoint(uint32_t hash, uint32_t codepoint)
 {
-    if (codepoint <= 0xFFFF) return HashUnit(hash, codepoint);
-    hash = HashUnit(hash, 0xD7C0 + (codepoint >> 10));
-    return HashUnit(hash, 0xDC00 | (codepoint & 0x3FF));
+    if (!RyUtf16NeedsPair(codepoint)) return HashUnit(hash, codepoint);
+    hash = HashUnit(hash, RyUtf16HighSurrogateOf(codepoint));
+    return HashUnit(hash, RyUtf16LowSurrogateOf(codepoint));
 }
 
-// The chain's source and case fold stages read directly, without virtual calls.
-class Cursor
+// What a unit of a text gives when no filter is needed to read it: the code point the chain
+// would give for it, as long as the text can be cut before it (and, under normalisation, before
+// the unit after it too, which the walks below see to). kNeedsChain when a chain must read it.
+constexpr uint32_t kNeedsChain = 0xFFFFFFFF;
+
+// The class bit that lets a unit be read on its own. Every unit but a surrogate folds to one
+// unit, so that bit also tells whole code points for the options that do not fold. Native
+// text is never normalised.
+uint32_t RequiredClass(bool native, RyStringOptions option)
 {
+    if (native || !RyStringOptionsAreNormalized(option)) return kRyTextUnitFoldsToOneUnit;
+    return RyStringOptionsAreCaseless(option) ? kRyTextUnitPlainWhenFolded
+                                              : kRyTextUnitStartsSegment;
+}
+
+template <bool kNative> class UnitReader
+{
+    using Unit = std::conditional_t<kNative, uint8_t, char16_t>;
+
   public:
-    Cursor(const Text &text, uint32_t end, bool caseless)
-        : m_text(text), m_end(end), m_caseless(caseless)
+    UnitReader(const Text &text, RyStringOptions option)
+        : m_units(static_cast<const Unit *>(text.chars)),
+          m_required(RequiredClass(kNative, option)), m_folds(RyStringOptionsAreCaseless(option))
     {
     }
 
-    bool More() const { return m_index < m_end; }
-    uint32_t Index() const { return m_index; }
-    bool AtEnd() const { return m_index == m_text.length; }
+    bool Normalises() const { return m_required != kRyTextUnitFoldsToOneUnit; }
 
-    uint32_t Next()
+    uint32_t UnitAt(uint32_t index) const
     {
-        uint32_t codepoint = m_text.UnitAt(m_index++);
-        if (m_text.native)
-        {
-            if (codepoint >= 0x80 && codepoint <= 0x9F)
-                codepoint = RyUnicodeMapFromWindows1252(uint8_t(codepoint));
-        }
-        else if (codepoint >= 0xD800 && codepoint <= 0xDBFF && m_index < m_text.length)
-        {
-            uint32_t low = m_text.UnitAt(m_index);
-            if (low >= 0xDC00 && low <= 0xDFFF)
-            {
-                codepoint = RyStringSurrogatesToCodepoint(char16_t(codepoint), char16_t(low));
-                m_index++;
-            }
-        }
-        if (!m_caseless) return codepoint;
-        if (codepoint < 0x80)
-            return codepoint >= 'A' && codepoint <= 'Z' ? codepoint + 0x20 : codepoint;
-        return RyUnicodeGetCodepointProperty(codepoint, kRyUnicodePropertySimpleCaseFolding);
+        uint32_t unit = m_units[index];
+        if (kNative && unit >= 0x80 && unit <= 0x9F)
+            unit = RyUnicodeMapFromWindows1252(uint8_t(unit));
+        return unit;
+    }
+
+    // The code point the unit gives, or kNeedsChain.
+    uint32_t Read(uint32_t unit) const
+    {
+        uint32_t found = RyTextUnitGetClass(char16_t(unit));
+        if ((found & m_required) == 0) return kNeedsChain;
+        return m_folds ? found & kRyTextUnitFoldMask : unit;
     }
 
   private:
-    const Text &m_text;
-    uint32_t m_end;
-    uint32_t m_index = 0;
-    bool m_caseless;
+    const Unit *m_units;
+    uint32_t m_required;
+    bool m_folds;
 };
-
-// Whether the chain's normaliser answers a unit unchanged as long as the unit after it is such a
-// unit too: a code point (after folding, when the chain folds) that is its own normal form and
-// never combines with what precedes it.
-bool IsPlainUnit(uint32_t unit, RyStringOptions option)
-{
-    if (unit < 0x300) return true;
-    if (unit >= 0xD800 && unit <= 0xDFFF) return false;
-    return RyNormalisingFilter::StartsSegment(FoldCodepoint(unit, option));
-}
-
-// How many units from the start need no normalising: up to the unit before the first one that is
-// not plain, which might compose with it.
-uint32_t PlainLength(const Text &text, RyStringOptions option)
-{
-    if (text.native || !RyStringOptionsAreNormalized(option)) return text.length;
-    const char16_t *units = static_cast<const char16_t *>(text.chars);
-    for (uint32_t i = 0; i < text.length; i++)
-        if (!IsPlainUnit(units[i], option)) return i > 0 ? i - 1 : 0;
-    return text.length;
-}
 
 int32_t CompareChains(const Text &left, const Text &right, RyStringOptions option)
 {
@@ -177,6 +166,15 @@ bool IsSingleCodepoint(const Text &pattern, RyStringOptions option)
     if (pattern.length != 1) return false;
     uint32_t limit = pattern.native ? 0x80 : RyStringOptionsAreNormalized(option) ? 0x300 : 0xD800;
     return pattern.UnitAt(0) < limit;
+}
+
+// Whether normalising UTF-16 text may turn the code point into something else (U+212B into
+// U+00C5, U+1FA9 folded into U+1F61 U+03B9), so that it is found only as a text of its own.
+bool NormalisesApart(const Text &subject, uint32_t codepoint, RyStringOptions option)
+{
+    if (subject.native || !RyStringOptionsAreNormalized(option)) return false;
+    if (codepoint > 0xFFFF) return true;
+    return UnitReader<false>(subject, option).Read(codepoint) == kNeedsChain;
 }
 
 bool FirstIndexOfChar(const Text &subject, uint32_t codepoint, RyStringOptions option,
@@ -380,6 +378,52 @@ bool WildcardMatch(const Text &subject, const Text &pattern, RyStringOptions opt
     return true;
 }
 
+// Units read on their own up to the first one that needs a chain. Under normalisation a unit
+// may still compose with the one after it, so the chains then start one unit back, where both
+// texts can be cut.
+template <bool kLeftNative, bool kRightNative>
+int32_t CompareUnits(const Text &a, const Text &b, RyStringOptions option)
+{
+    UnitReader<kLeftNative> x(a, option);
+    UnitReader<kRightNative> y(b, option);
+    bool normalises = x.Normalises() || y.Normalises();
+    bool alike = x.Normalises() == y.Normalises();
+    uint32_t count = a.length < b.length ? a.length : b.length;
+    uint32_t restart;
+    uint32_t i = 0;
+    for (;; i++)
+    {
+        if (i == count)
+        {
+            if (a.length == b.length) return 0;
+            // The longer text goes on with a code point that composes with nothing before it.
+            bool composes = a.length > b.length
+                                ? x.Normalises() && x.Read(x.UnitAt(count)) == kNeedsChain
+                                : y.Normalises() && y.Read(y.UnitAt(count)) == kNeedsChain;
+            if (!composes) return a.length > b.length ? 1 : -1;
+            restart = i > 0 ? i - 1 : 0;
+            break;
+        }
+        uint32_t left = x.UnitAt(i);
+        uint32_t right = y.UnitAt(i);
+        uint32_t p = x.Read(left);
+        uint32_t q = left == right && alike ? p : y.Read(right);
+        if (p == kNeedsChain || q == kNeedsChain)
+        {
+            restart = normalises && i > 0 ? i - 1 : i;
+            break;
+        }
+        if (p != q)
+        {
+            if (!normalises) return int32_t(p) - int32_t(q);
+            // Both texts can be cut before two units that each read on their own.
+            restart = i;
+            break;
+        }
+    }
+    return CompareChains(a.From(restart), b.From(restart), option);
+}
+
 } // namespace
 
 int32_t RyUnicodeCompare(const void *left, uint32_t left_length, bool left_native,
@@ -388,22 +432,11 @@ int32_t RyUnicodeCompare(const void *left, uint32_t left_length, bool left_nativ
 {
     Text a{left, left_length, left_native};
     Text b{right, right_length, right_native};
-    bool caseless = RyStringOptionsAreCaseless(option);
-    Cursor x(a, PlainLength(a, option), caseless);
-    Cursor y(b, PlainLength(b, option), caseless);
-    while (x.More() && y.More())
-    {
-        uint32_t p = x.Next();
-        uint32_t q = y.Next();
-        if (p != q) return int32_t(p) - int32_t(q);
-    }
-    if (x.AtEnd() || y.AtEnd())
-    {
-        // A text left over is never normalised away to nothing.
-        if (!x.AtEnd()) return 1;
-        return y.AtEnd() ? 0 : -1;
-    }
-    return CompareChains(a.From(x.Index()), b.From(y.Index()), option);
+    if (left_native)
+        return right_native ? CompareUnits<true, true>(a, b, option)
+                            : CompareUnits<true, false>(a, b, option);
+    return right_native ? CompareUnits<false, true>(a, b, option)
+                        : CompareUnits<false, false>(a, b, option);
 }
 
 void RyUnicodeSharedPrefix(const void *subject, uint32_t subject_length, bool subject_native,
@@ -476,13 +509,23 @@ bool RyUnicodeContains(const void *subject, uint32_t subject_length, bool subjec
 bool RyUnicodeFirstIndexOfChar(const void *subject, uint32_t subject_length, bool subject_native,
                                uint32_t codepoint, RyStringOptions option, uint32_t &r_index)
 {
-    return FirstIndexOfChar({subject, subject_length, subject_native}, codepoint, option, r_index);
+    Text text{subject, subject_length, subject_native};
+    char16_t units[2];
+    if (NormalisesApart(text, codepoint, option))
+        return FirstIndexOf(text, {units, RyStringCodepointToSurrogates(codepoint, units), false},
+                            option, r_index);
+    return FirstIndexOfChar(text, codepoint, option, r_index);
 }
 
 bool RyUnicodeLastIndexOfChar(const void *subject, uint32_t subject_length, bool subject_native,
                               uint32_t codepoint, RyStringOptions option, uint32_t &r_index)
 {
-    return LastIndexOfChar({subject, subject_length, subject_native}, codepoint, option, r_index);
+    Text text{subject, subject_length, subject_native};
+    char16_t units[2];
+    if (NormalisesApart(text, codepoint, option))
+        return LastIndexOf(text, {units, RyStringCodepointToSurrogates(codepoint, units), false},
+                           option, r_index);
+    return LastIndexOfChar(text, codepoint, option, r_index);
 }
 
 bool RyUnicodeFind(const void *subject, uint32_t subject_length, bool subject_native,
@@ -508,12 +551,25 @@ bool RyUnicodeFind(const void *subject, uint32_t subject_length, bool subject_na
 uint32_t RyUnicodeHash(const char16_t *units, uint32_t count, RyStringOptions option)
 {
     Text text{units, count, false};
+    UnitReader<false> reader(text, option);
     uint32_t hash = kFnvOffset;
-    Cursor plain(text, PlainLength(text, option), RyStringOptionsAreCaseless(option));
-    while (plain.More())
-        hash = HashCodepoint(hash, plain.Next());
-    if (plain.AtEnd()) return hash;
-    for (Chain rest(text.From(plain.Index()), option, false); rest->HasMore(); rest->Advance())
+    // The hash before the last unit read, for a chain that starts one unit back.
+    uint32_t before = hash;
+    uint32_t i = 0;
+    for (; i < count; i++)
+    {
+        uint32_t codepoint = reader.Read(units[i]);
+        if (codepoint == kNeedsChain) break;
+        before = hash;
+        hash = HashUnit(hash, codepoint);
+    }
+    if (i == count) return hash;
+    if (reader.Normalises() && i > 0)
+    {
+        i--;
+        hash = before;
+    }
+    for (Chain rest(text.From(i), option, false); rest->HasMore(); rest->Advance())
         hash = HashCodepoint(hash, rest->Current());
     return hash;
 }

@@ -25,8 +25,9 @@ RY_API int32_t RyTypeConvertStringSpanToInteger(RyCharSpan span, char stop, bool
 // advanced past what was read.
 RY_API double RyTypeConvertStringSpanToReal(RyCharSpan &x_span, bool octals, bool &r_success);
 
-RY_API bool RyTypeConvertStringToLongInteger(RyStringRef string, int32_t &r_value);
-RY_API bool RyTypeConvertStringToReal(RyStringRef string, bool octals, double &r_value);
-RY_API bool RyTypeConvertDataToReal(RyDataRef data, bool octals, double &r_value);
+RY_API [[nodiscard]] bool RyTypeConvertStringToLongInteger(RyStringRef string, int32_t &r_value);
+RY_API [[nodiscard]] bool RyTypeConvertStringToReal(RyStringRef string, bool octals,
+                                                    double &r_value);
+RY_API [[nodiscard]] bool RyTypeConvertDataToReal(RyDataRef data, bool octals, double &r_value);
 // "true" or "false" in any letter case.
-RY_API bool RyTypeConvertStringToBool(RyStringRef string, bool &r_value);
+RY_API [[nodiscard]] bool RyTypeConvertStringToBool(RyStringRef string, bool &r_value);

@@ -78,7 +78,7 @@ enum : uint32_t
 };
 
 // Properties of one code point. Numbers outside a getter's kind answer its neutral value.
-RY_API bool RyUnicodeGetBinaryProperty(uint32_t codepoint, uint32_t property);
+RY_API [[nodiscard]] bool RyUnicodeGetBinaryProperty(uint32_t codepoint, uint32_t property);
 RY_API int32_t RyUnicodeGetIntegerProperty(uint32_t codepoint, uint32_t property);
 RY_API double RyUnicodeGetFloatProperty(uint32_t codepoint, uint32_t property);
 RY_API uint32_t RyUnicodeGetCodepointProperty(uint32_t codepoint, uint32_t property);
@@ -87,79 +87,79 @@ RY_API uint32_t RyUnicodeGetCodepointProperty(uint32_t codepoint, uint32_t prope
 RY_API const char16_t *RyUnicodeGetStringProperty(uint32_t codepoint, uint32_t property);
 RY_API const char *RyUnicodeGetPropertyValueName(uint32_t property, int32_t value);
 
-RY_API bool RyUnicodeIsAlphabetic(uint32_t codepoint);
-RY_API bool RyUnicodeIsLowercase(uint32_t codepoint);
-RY_API bool RyUnicodeIsUppercase(uint32_t codepoint);
-RY_API bool RyUnicodeIsTitlecase(uint32_t codepoint);
-RY_API bool RyUnicodeIsWhitespace(uint32_t codepoint);
-RY_API bool RyUnicodeIsPunctuation(uint32_t codepoint);
-RY_API bool RyUnicodeIsDigit(uint32_t codepoint);
-RY_API bool RyUnicodeIsHexDigit(uint32_t codepoint);
-RY_API bool RyUnicodeIsAlphanumeric(uint32_t codepoint);
-RY_API bool RyUnicodeIsBlank(uint32_t codepoint);
-RY_API bool RyUnicodeIsControl(uint32_t codepoint);
-RY_API bool RyUnicodeIsGraphic(uint32_t codepoint);
-RY_API bool RyUnicodeIsPrinting(uint32_t codepoint);
-RY_API bool RyUnicodeIsIdentifierInitial(uint32_t codepoint);
-RY_API bool RyUnicodeIsIdentifierContinue(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsAlphabetic(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsLowercase(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsUppercase(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsTitlecase(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsWhitespace(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsPunctuation(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsDigit(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsHexDigit(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsAlphanumeric(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsBlank(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsControl(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsGraphic(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsPrinting(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsIdentifierInitial(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsIdentifierContinue(uint32_t codepoint);
 
 // One element per code unit: both units of a surrogate pair get the pair's property. String
 // elements stay valid until the next call of this function or of RyUnicodeGetStringProperty.
-RY_API bool RyUnicodeGetProperties(const char16_t *units, uint32_t count, uint32_t property,
-                                   uint32_t output_type, void *r_elements);
+RY_API [[nodiscard]] bool RyUnicodeGetProperties(const char16_t *units, uint32_t count,
+                                                 uint32_t property, uint32_t output_type,
+                                                 void *r_elements);
 
 // Normalisation forms; the results carry no terminator.
-RY_API bool RyUnicodeNormaliseNFC(const char16_t *units, uint32_t count, char16_t *&r_units,
-                                  uint32_t &r_count);
-RY_API bool RyUnicodeNormaliseNFD(const char16_t *units, uint32_t count, char16_t *&r_units,
-                                  uint32_t &r_count);
-RY_API bool RyUnicodeNormaliseNFKC(const char16_t *units, uint32_t count, char16_t *&r_units,
-                                   uint32_t &r_count);
-RY_API bool RyUnicodeNormaliseNFKD(const char16_t *units, uint32_t count, char16_t *&r_units,
-                                   uint32_t &r_count);
-RY_API bool RyUnicodeIsNormalisedNFC(const char16_t *units, uint32_t count);
-RY_API bool RyUnicodeIsNormalisedNFD(const char16_t *units, uint32_t count);
-RY_API bool RyUnicodeIsNormalisedNFKC(const char16_t *units, uint32_t count);
-RY_API bool RyUnicodeIsNormalisedNFKD(const char16_t *units, uint32_t count);
+RY_API [[nodiscard]] bool RyUnicodeNormaliseNFC(const char16_t *units, uint32_t count,
+                                                char16_t *&r_units, uint32_t &r_count);
+RY_API [[nodiscard]] bool RyUnicodeNormaliseNFD(const char16_t *units, uint32_t count,
+                                                char16_t *&r_units, uint32_t &r_count);
+RY_API [[nodiscard]] bool RyUnicodeNormaliseNFKC(const char16_t *units, uint32_t count,
+                                                 char16_t *&r_units, uint32_t &r_count);
+RY_API [[nodiscard]] bool RyUnicodeNormaliseNFKD(const char16_t *units, uint32_t count,
+                                                 char16_t *&r_units, uint32_t &r_count);
+RY_API [[nodiscard]] bool RyUnicodeIsNormalisedNFC(const char16_t *units, uint32_t count);
+RY_API [[nodiscard]] bool RyUnicodeIsNormalisedNFD(const char16_t *units, uint32_t count);
+RY_API [[nodiscard]] bool RyUnicodeIsNormalisedNFKC(const char16_t *units, uint32_t count);
+RY_API [[nodiscard]] bool RyUnicodeIsNormalisedNFKD(const char16_t *units, uint32_t count);
 
 // Case mapping; the results end with a NUL unit that the count leaves out.
-RY_API bool RyUnicodeLowercase(RyLocaleRef locale, const char16_t *units, uint32_t count,
-                               char16_t *&r_units, uint32_t &r_count);
-RY_API bool RyUnicodeUppercase(RyLocaleRef locale, const char16_t *units, uint32_t count,
-                               char16_t *&r_units, uint32_t &r_count);
-RY_API bool RyUnicodeTitlecase(RyLocaleRef locale, const char16_t *units, uint32_t count,
-                               char16_t *&r_units, uint32_t &r_count);
+RY_API [[nodiscard]] bool RyUnicodeLowercase(RyLocaleRef locale, const char16_t *units,
+                                             uint32_t count, char16_t *&r_units, uint32_t &r_count);
+RY_API [[nodiscard]] bool RyUnicodeUppercase(RyLocaleRef locale, const char16_t *units,
+                                             uint32_t count, char16_t *&r_units, uint32_t &r_count);
+RY_API [[nodiscard]] bool RyUnicodeTitlecase(RyLocaleRef locale, const char16_t *units,
+                                             uint32_t count, char16_t *&r_units, uint32_t &r_count);
 // Every code point replaced by its simple lowercase mapping.
-RY_API bool RyUnicodeFold(const char16_t *units, uint32_t count, char16_t *&r_units,
-                          uint32_t &r_count);
+RY_API [[nodiscard]] bool RyUnicodeFold(const char16_t *units, uint32_t count, char16_t *&r_units,
+                                        uint32_t &r_count);
 
 // Boundary rules and line-breaking tables.
-RY_API bool RyUnicodeIsGraphemeBoundary(uint32_t first, uint32_t second);
-RY_API bool RyUnicodeIsWordBoundary(uint32_t before_first, uint32_t first, uint32_t second,
-                                    uint32_t after_second);
+RY_API [[nodiscard]] bool RyUnicodeIsGraphemeBoundary(uint32_t first, uint32_t second);
+RY_API [[nodiscard]] bool RyUnicodeIsWordBoundary(uint32_t before_first, uint32_t first,
+                                                  uint32_t second, uint32_t after_second);
 // 0 other, 1 Katakana, 2 ALetter, 3 MidLetter, 4 MidNum, 5 MidNumLet, 6 Numeric, 7 ExtendNumLet.
 RY_API uint32_t RyUnicodeGetWordBreakClass(uint32_t codepoint);
 // Bit 0: no break before the character; bit 1: no break after it.
 RY_API uint32_t RyUnicodeGetLineBreakGroup(uint32_t codepoint);
-RY_API bool RyUnicodeAllowsBreakAnywhere(uint32_t codepoint);
-RY_API bool RyUnicodeIsCombiningMark(uint32_t codepoint);
-
-// The end of the grapheme cluster that starts at a unit index of a UTF-16 run.
-uint32_t RyUnicodeNextGraphemeBoundary(const char16_t *units, uint32_t count, uint32_t index);
+RY_API [[nodiscard]] bool RyUnicodeAllowsBreakAnywhere(uint32_t codepoint);
+RY_API [[nodiscard]] bool RyUnicodeIsCombiningMark(uint32_t codepoint);
 
 // Single-byte code pages.
 RY_API uint32_t RyUnicodeMapFromWindows1252(uint8_t byte);
-RY_API bool RyUnicodeMapToWindows1252(uint32_t codepoint, uint8_t &r_byte);
-RY_API bool RyUnicodeComposeToWindows1252(uint32_t base, uint32_t mark, uint8_t &r_byte);
+RY_API [[nodiscard]] bool RyUnicodeMapToWindows1252(uint32_t codepoint, uint8_t &r_byte);
+RY_API [[nodiscard]] bool RyUnicodeComposeToWindows1252(uint32_t base, uint32_t mark,
+                                                        uint8_t &r_byte);
 RY_API uint32_t RyUnicodeMapFromMacRoman(uint8_t byte);
-RY_API bool RyUnicodeMapToMacRoman(uint32_t codepoint, uint8_t &r_byte);
-RY_API bool RyUnicodeComposeToMacRoman(uint32_t base, uint32_t mark, uint8_t &r_byte);
-RY_API bool RyUnicodeMapToISO885915(uint32_t codepoint, uint8_t &r_byte);
-RY_API bool RyUnicodeComposeToISO885915(uint32_t base, uint32_t mark, uint8_t &r_byte);
+RY_API [[nodiscard]] bool RyUnicodeMapToMacRoman(uint32_t codepoint, uint8_t &r_byte);
+RY_API [[nodiscard]] bool RyUnicodeComposeToMacRoman(uint32_t base, uint32_t mark, uint8_t &r_byte);
+RY_API [[nodiscard]] bool RyUnicodeMapToISO885915(uint32_t codepoint, uint8_t &r_byte);
+RY_API [[nodiscard]] bool RyUnicodeComposeToISO885915(uint32_t base, uint32_t mark,
+                                                      uint8_t &r_byte);
 
 // Collation.
-RY_API bool RyUnicodeCreateCollator(RyLocaleRef locale, uint32_t flags,
-                                    RyUnicodeCollatorRef &r_collator);
+RY_API [[nodiscard]] bool RyUnicodeCreateCollator(RyLocaleRef locale, uint32_t flags,
+                                                  RyUnicodeCollatorRef &r_collator);
 RY_API void RyUnicodeDestroyCollator(RyUnicodeCollatorRef collator);
 RY_API uint32_t RyUnicodeCollatorFlagsForOptions(uint32_t options);
 RY_API int32_t RyUnicodeCollate(RyLocaleRef locale, uint32_t flags, const char16_t *left,
@@ -167,11 +167,9 @@ RY_API int32_t RyUnicodeCollate(RyLocaleRef locale, uint32_t flags, const char16
 RY_API int32_t RyUnicodeCollateWithCollator(RyUnicodeCollatorRef collator, const char16_t *left,
                                             uint32_t left_count, const char16_t *right,
                                             uint32_t right_count);
-RY_API bool RyUnicodeCreateSortKey(RyLocaleRef locale, uint32_t flags, const char16_t *units,
-                                   uint32_t count, uint8_t *&r_bytes, uint32_t &r_length);
-RY_API bool RyUnicodeCollatorCreateSortKey(RyUnicodeCollatorRef collator, const char16_t *units,
-                                           uint32_t count, uint8_t *&r_bytes, uint32_t &r_length);
-
-// Module lifecycle, run by the foundation's start-up and shut-down.
-bool RyUnicodeInitialize(void);
-void RyUnicodeFinalize(void);
+RY_API [[nodiscard]] bool RyUnicodeCreateSortKey(RyLocaleRef locale, uint32_t flags,
+                                                 const char16_t *units, uint32_t count,
+                                                 uint8_t *&r_bytes, uint32_t &r_length);
+RY_API [[nodiscard]] bool RyUnicodeCollatorCreateSortKey(RyUnicodeCollatorRef collator,
+                                                         const char16_t *units, uint32_t count,
+                                                         uint8_t *&r_bytes, uint32_t &r_length);

@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "foundation/strings/utf16.h"
 #include "foundation/text/unicode_internal.h"
 #include "unicode_tables.h"
 
@@ -154,11 +155,11 @@ bool RyUnicodeIsGraphemeBoundary(uint32_t first, uint32_t second)
 
 uint32_t RyUnicodeNextGraphemeBoundary(const char16_t *units, uint32_t count, uint32_t index)
 {
-    uint32_t previous = RyUnicodeReadCodepoint(units, count, index);
+    uint32_t previous = RyUtf16Decode(units, count, index);
     while (index < count)
     {
         uint32_t next_index = index;
-        uint32_t next = RyUnicodeReadCodepoint(units, count, next_index);
+        uint32_t next = RyUtf16Decode(units, count, next_index);
         if (RyUnicodeIsGraphemeBoundary(previous, next)) break;
         previous = next;
         index = next_index;

@@ -2,7 +2,8 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
-#include "foundation/text/locale.h"
+#include "foundation/strings/utf16.h"
+#include "foundation/text/locale_internal.h"
 #include "foundation/text/unicode_internal.h"
 #include "foundation/values/memory.h"
 
@@ -96,13 +97,13 @@ bool RyUnicodeFold(const char16_t *units, uint32_t count, char16_t *&r_units, ui
     // A simple mapping is one code point for one, but not always of the same width in units.
     size_t length = 0;
     for (uint32_t index = 0; index < count;)
-        length += U16_LENGTH(u_tolower(UChar32(RyUnicodeReadCodepoint(units, count, index))));
+        length += U16_LENGTH(u_tolower(UChar32(RyUtf16Decode(units, count, index))));
     char16_t *output;
     if (!RyMemoryAllocateUnits(length + 1, output)) return false;
     size_t written = 0;
     for (uint32_t index = 0; index < count;)
     {
-        UChar32 lower = u_tolower(UChar32(RyUnicodeReadCodepoint(units, count, index)));
+        UChar32 lower = u_tolower(UChar32(RyUtf16Decode(units, count, index)));
         if (U_IS_BMP(lower))
             output[written++] = char16_t(lower);
         else

@@ -2,7 +2,7 @@
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
 
-#include "foundation/text/locale.h"
+#include "foundation/text/locale_internal.h"
 #include "foundation/text/unicode_internal.h"
 #include "foundation/values/memory.h"
 

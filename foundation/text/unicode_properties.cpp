@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 
+#include "foundation/strings/utf16.h"
 #include "foundation/text/unicode_internal.h"
 #include "foundation/values/memory.h"
 
@@ -327,7 +328,7 @@ bool RyUnicodeGetProperties(const char16_t *units, uint32_t count, uint32_t prop
     while (index < count)
     {
         uint32_t first = index;
-        uint32_t codepoint = RyUnicodeReadCodepoint(units, count, index);
+        uint32_t codepoint = RyUtf16Decode(units, count, index);
         const char16_t *text = nullptr;
         if (strings)
         {

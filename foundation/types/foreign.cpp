@@ -1,6 +1,6 @@
 // Foreign values: a foreign type and C data kept inline, made, compared, hashed, described and
 // destroyed through the type's descriptor.
-#include "foundation/types/foreign.h"
+#include "foundation/types/foreign_internal.h"
 
 #include <cstring>
 
@@ -8,6 +8,7 @@
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -107,12 +108,9 @@ bool RyForeignWriteValue(RyTypeInfoRef type, RyValueRef value, void *contents)
     auto *foreign = static_cast<RyForeignValueRef>(value);
     const RyForeignTypeDescriptor *source = DescriptorOf(foreign);
     if (source->bridge != descriptor->bridge || source->import_value == nullptr) return false;
-    RyValueRef bridged;
-    if (!source->import_value(source, RyForeignValueContents(foreign), false, bridged))
-        return false;
-    bool exported = descriptor->export_value(descriptor, bridged, false, contents);
-    RyValueRelease(bridged);
-    return exported;
+    RyOwned<RyValue> bridged;
+    return source->import_value(source, RyForeignValueContents(foreign), false, bridged.out()) &&
+           descriptor->export_value(descriptor, bridged, false, contents);
 }
 
 void RyForeignValueDestroy(RyForeignValueRef value)

@@ -58,22 +58,17 @@ struct RyForeignTypeDescriptor
     void (*promote)(void *contents);
 };
 
-struct RyForeignValue : RyValue
-{
-    RyTypeInfoRef type;
-    // The contents follow, 16 bytes into the value and so aligned to 8 bytes.
-};
-
-RY_API bool RyForeignValueCreate(RyTypeInfoRef type, const void *contents,
-                                 RyForeignValueRef &r_value);
+RY_API [[nodiscard]] bool RyForeignValueCreate(RyTypeInfoRef type, const void *contents,
+                                               RyForeignValueRef &r_value);
 // The C data's ownership passes to the new value.
-RY_API bool RyForeignValueCreateAndRelease(RyTypeInfoRef type, void *contents,
-                                           RyForeignValueRef &r_value);
-RY_API bool RyForeignValueExport(RyTypeInfoRef type, RyValueRef value, RyForeignValueRef &r_value);
+RY_API [[nodiscard]] bool RyForeignValueCreateAndRelease(RyTypeInfoRef type, void *contents,
+                                                         RyForeignValueRef &r_value);
+RY_API [[nodiscard]] bool RyForeignValueExport(RyTypeInfoRef type, RyValueRef value,
+                                               RyForeignValueRef &r_value);
 RY_API void *RyForeignValueGetContentsPtr(RyForeignValueRef value);
 
 // A new unnamed structure type whose fields the characters of the layout string give.
-RY_API bool RyAggregateTypeInfo(RyStringRef layout, RyTypeInfoRef &r_type);
+RY_API [[nodiscard]] bool RyAggregateTypeInfo(RyStringRef layout, RyTypeInfoRef &r_type);
 
 // The built-in C types, named "__builtin__." and their short names.
 RY_API RyTypeInfoRef kRyBoolTypeInfo;
@@ -147,26 +142,3 @@ RY_API RyTypeInfoRef RyForeignPointerTypeInfo(void);
 RY_API RyTypeInfoRef kRyForeignImportErrorTypeInfo;
 RY_API RyTypeInfoRef kRyForeignExportErrorTypeInfo;
 RY_API RyTypeInfoRef kRyForeignAggregateExportErrorTypeInfo;
-
-// The contents of a foreign value, right after its type.
-inline void *RyForeignValueContents(RyForeignValueRef value)
-{
-    return value + 1;
-}
-
-// Writes a value into contents of a foreign type: a foreign value of exactly that type is
-// copied, null zeroes the contents of a type without bridge, a value of the bridge type is
-// exported, and a foreign value of another type with the same bridge goes through that
-// bridge. Answers false, with or without a pending error, when none of these applies or a
-// conversion fails.
-bool RyForeignWriteValue(RyTypeInfoRef type, RyValueRef value, void *contents);
-
-// Module lifecycle, run by the foundation's start-up and shut-down.
-bool RyForeignInitialize(void);
-void RyForeignFinalize(void);
-
-// Value-core hooks.
-void RyForeignValueDestroy(RyForeignValueRef value);
-uint32_t RyForeignValueHash(RyForeignValueRef value);
-bool RyForeignValueIsEqualTo(RyForeignValueRef left, RyForeignValueRef right);
-bool RyForeignValueDescribe(RyForeignValueRef value, RyStringRef &r_description);

@@ -2,13 +2,16 @@
 // converted to and from proper lists of their fields' values.
 #include <cstring>
 
-#include "foundation/collections/proper_list.h"
+#include "foundation/collections/proper_list_internal.h"
 #include "foundation/strings/format.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/types/foreign_internal.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/number.h"
+#include "foundation/values/number_internal.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -158,35 +161,24 @@ bool ImportField(RyTypeInfoRef type, void *field, RyValueRef &r_value)
 
 bool Import(const RyForeignTypeDescriptor *descriptor, void *contents, bool, RyValueRef &r_value)
 {
-    RyProperListRef list;
-    if (!RyProperListCreateMutable(list)) return false;
+    RyOwned<RyProperList> list;
+    if (!RyProperListCreateMutable(list.out())) return false;
     size_t offset = 0;
     for (size_t i = 0; i < descriptor->layout_size; i++)
     {
         uint8_t code = descriptor->layout[i];
         size_t size = FieldSize(code);
         offset = Align(offset, size);
-        RyValueRef element;
-        if (!ImportField(FieldType(code), static_cast<uint8_t *>(contents) + offset, element))
-        {
-            RyValueRelease(list);
+        RyOwned<RyValue> element;
+        if (!ImportField(FieldType(code), static_cast<uint8_t *>(contents) + offset,
+                         element.out()) ||
+            !RyProperListPushElementOntoBack(list, element))
             return false;
-        }
-        bool pushed = RyProperListPushElementOntoBack(list, element);
-        RyValueRelease(element);
-        if (!pushed)
-        {
-            RyValueRelease(list);
-            return false;
-        }
         offset += size;
     }
     RyProperListRef frozen;
-    if (!RyProperListCopyAndRelease(list, frozen))
-    {
-        RyValueRelease(list);
-        return false;
-    }
+    if (!RyProperListCopyAndRelease(list, frozen)) return false;
+    list.forget();
     r_value = frozen;
     return true;
 }
@@ -196,18 +188,12 @@ bool ThrowFieldError(uint32_t field)
     RyErrorRef cause = nullptr;
     RyStringRef reason = RySTR("type mismatch");
     if (RyErrorCatch(cause)) reason = RyErrorGetMessage(cause);
-    RyNumberRef number;
-    if (!RyNumberCreateWithUnsignedInteger(field, number))
-    {
-        RyValueRelease(cause);
-        return false;
-    }
-    RyErrorCreateAndThrow(kRyForeignAggregateExportErrorTypeInfo, "field",
-                          static_cast<RyValueRef>(number), "reason",
-                          static_cast<RyValueRef>(reason), nullptr);
-    RyValueRelease(number);
-    RyValueRelease(cause);
-    return false;
+    RyOwned<RyError> held(cause);
+    RyOwned<RyNumber> number;
+    if (!RyNumberCreateWithUnsignedInteger(field, number.out())) return false;
+    return RyErrorCreateAndThrow(kRyForeignAggregateExportErrorTypeInfo, "field",
+                                 static_cast<RyValueRef>(number.get()), "reason",
+                                 static_cast<RyValueRef>(reason), nullptr);
 }
 
 bool Export(const RyForeignTypeDescriptor *descriptor, RyValueRef value, bool, void *contents)

@@ -8,11 +8,13 @@
 #include <utility>
 
 #include "foundation/strings/format.h"
-#include "foundation/types/typeinfo.h"
+#include "foundation/strings/string_internal.h"
+#include "foundation/types/typeinfo_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/name.h"
-#include "foundation/values/number.h"
+#include "foundation/values/number_internal.h"
+#include "foundation/values/owned.h"
 
 RyTypeInfoRef kRyBoolTypeInfo = nullptr;
 RyTypeInfoRef kRyCBoolTypeInfo = nullptr;
@@ -414,18 +416,13 @@ template <size_t I> bool CreateRow()
     }
     if constexpr (kPromotes<C>) descriptor.promote = Promote<C>;
 
-    RyStringRef name_text;
-    if (!RyStringFormat(name_text, "__builtin__.%s", kRows[I].short_name)) return false;
-    RyNameRef name;
-    bool created = RyNameCreateAndRelease(name_text, name);
-    if (!created)
-    {
-        RyValueRelease(name_text);
+    RyOwned<RyString> name_text;
+    RyOwned<RyName> name;
+    if (!RyStringFormat(name_text.out(), "__builtin__.%s", kRows[I].short_name) ||
+        !RyNameCreateAndRelease(name_text, name.out()))
         return false;
-    }
-    created = RyNamedForeignTypeInfoCreate(name, &descriptor, *kRows[I].constant);
-    RyValueRelease(name);
-    return created;
+    name_text.forget();
+    return RyNamedForeignTypeInfoCreate(name, &descriptor, *kRows[I].constant);
 }
 
 template <size_t... I> bool CreateRows(std::index_sequence<I...>)
@@ -451,23 +448,16 @@ const ErrorRow kErrorRows[] = {
 
 bool CreateErrorTypes()
 {
-    RyNameRef runtime;
-    if (!RyNameCreateWithNativeChars("runtime", 7, runtime)) return false;
-    bool created = true;
+    RyOwned<RyName> runtime;
+    if (!RyNameCreateWithNativeChars("runtime", 7, runtime.out())) return false;
     for (const ErrorRow &row : kErrorRows)
     {
-        RyNameRef name;
-        if (!RyNameCreateWithNativeChars(row.name, uint32_t(std::strlen(row.name)), name))
-        {
-            created = false;
-            break;
-        }
-        created = RyNamedErrorTypeInfoCreate(name, runtime, RySTR(row.message), *row.constant);
-        RyValueRelease(name);
-        if (!created) break;
+        RyOwned<RyName> name;
+        if (!RyNameCreateWithNativeChars(row.name, uint32_t(std::strlen(row.name)), name.out()) ||
+            !RyNamedErrorTypeInfoCreate(name, runtime, RySTR(row.message), *row.constant))
+            return false;
     }
-    RyValueRelease(runtime);
-    return created;
+    return true;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "foundation/types/typeinfo_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -83,15 +84,11 @@ const RyTypeInfo *Foreign(RyTypeInfoRef type)
 
 bool RyForeignTypeInfoCreate(const RyForeignTypeDescriptor *descriptor, RyTypeInfoRef &r_type)
 {
-    RyTypeInfoRef type;
-    if (!RyTypeInfoAllocate(kRyTypeInfoKindForeign, type)) return false;
+    RyOwned<RyTypeInfo> type;
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindForeign, type.out())) return false;
     void *layout;
     size_t layout_size;
-    if (!RyMemoryNewArrayWithCount(descriptor->layout_size, 1, layout, layout_size))
-    {
-        RyValueRelease(type);
-        return false;
-    }
+    if (!RyMemoryNewArrayWithCount(descriptor->layout_size, 1, layout, layout_size)) return false;
     if (layout_size != 0) std::memcpy(layout, descriptor->layout, layout_size);
     RyForeignTypeDescriptor &copy = type->foreign.descriptor;
     copy = *descriptor;
@@ -99,12 +96,8 @@ bool RyForeignTypeInfoCreate(const RyForeignTypeDescriptor *descriptor, RyTypeIn
     copy.base = RyValueRetain(descriptor->base);
     copy.bridge = RyValueRetain(descriptor->bridge);
     copy.promoted_type = RyValueRetain(descriptor->promoted_type);
-    if (!BuildLayoutType(copy.layout, layout_size, type->foreign.layout_type))
-    {
-        RyValueRelease(type);
-        return false;
-    }
-    return RyTypeInfoUnique(type, r_type);
+    if (!BuildLayoutType(copy.layout, layout_size, type->foreign.layout_type)) return false;
+    return RyTypeInfoUnique(type.take(), r_type);
 }
 
 bool RyNamedForeignTypeInfoCreate(RyNameRef name, const RyForeignTypeDescriptor *descriptor,

@@ -1,6 +1,6 @@
 // Handler values: creation, invocation with argument arrays and proper lists, and what the
 // value core needs to describe and destroy them.
-#include "foundation/types/handler.h"
+#include "foundation/types/handler_internal.h"
 
 #include <cstring>
 
@@ -21,7 +21,7 @@ RyErrorRef InvokeWithList(RyHandlerRef handler, RyProperListRef &x_arguments, Ry
     if (!RyMemoryNewArrayWithCount(length, sizeof(RyValueRef), block, count))
     {
         RyErrorRef error = nullptr;
-        RyErrorCatch(error);
+        (void)RyErrorCatch(error); // null when no error was pending, as the contract allows
         return error;
     }
     auto *arguments = static_cast<RyValueRef *>(block);
@@ -47,7 +47,7 @@ RyErrorRef InvokeWithList(RyHandlerRef handler, RyProperListRef &x_arguments, Ry
         RyValueRelease(result);
     }
     RyErrorRef error = nullptr;
-    RyErrorCatch(error);
+    (void)RyErrorCatch(error); // null when no error was pending, as the contract allows
     for (uint32_t i = 0; i < length; i++)
         RyValueRelease(arguments[i]);
     RyMemoryDeleteArray(arguments);

@@ -3,8 +3,6 @@
 // through a function pointer.
 #pragma once
 
-#include <ffi.h>
-
 #include "foundation/types/typeinfo.h"
 
 // Supplied by a handler value's creator; the table must outlive every value made with it.
@@ -21,41 +19,20 @@ struct RyHandlerCallbacks
     bool (*query)(void *context, int32_t kind, void *&r_pointer);
 };
 
-struct RyHandler : RyValue
-{
-    RyTypeInfoRef type;
-    const RyHandlerCallbacks *callbacks;
-    // Made at the first request for a C function pointer.
-    ffi_closure *closure;
-    void *function;
-    // The context block follows, a bytewise copy of the creator's.
-};
-
 // Calling conventions as compiled modules number them: 1 is the C calling convention and 2
 // its variant that differs only in the size of long double. Both mean this platform's one C
 // calling convention.
 constexpr int32_t kRyHandlerAbiDefault = 1;
 constexpr int32_t kRyHandlerAbiLongDouble = 2;
 
-// One prepared call interface of a handler type, kept in the type's list.
-struct RyHandlerCallInterface
-{
-    RyHandlerCallInterface *next;
-    int32_t abi;
-    ffi_cif cif;
-};
-
-// C functions called through a handler's function pointer take at most this many arguments.
-constexpr uint32_t kRyHandlerClosureParameterLimit = 16;
-
-RY_API bool RyHandlerCreate(RyTypeInfoRef type, const RyHandlerCallbacks *callbacks,
-                            const void *context, RyHandlerRef &r_handler);
+RY_API [[nodiscard]] bool RyHandlerCreate(RyTypeInfoRef type, const RyHandlerCallbacks *callbacks,
+                                          const void *context, RyHandlerRef &r_handler);
 RY_API void *RyHandlerGetContext(RyHandlerRef handler);
 RY_API const RyHandlerCallbacks *RyHandlerGetCallbacks(RyHandlerRef handler);
-RY_API bool RyHandlerInvoke(RyHandlerRef handler, RyValueRef *arguments, uint32_t count,
-                            RyValueRef &r_result);
-RY_API bool RyHandlerExternalInvoke(RyHandlerRef handler, RyValueRef *arguments, uint32_t count,
-                                    RyValueRef &r_result);
+RY_API [[nodiscard]] bool RyHandlerInvoke(RyHandlerRef handler, RyValueRef *arguments,
+                                          uint32_t count, RyValueRef &r_result);
+RY_API [[nodiscard]] bool RyHandlerExternalInvoke(RyHandlerRef handler, RyValueRef *arguments,
+                                                  uint32_t count, RyValueRef &r_result);
 // Null on success, with out and in-out arguments back in the list; else the error that was
 // pending, handed to the caller, or null when none was, with the list unchanged.
 RY_API RyErrorRef RyHandlerTryToInvokeWithList(RyHandlerRef handler, RyProperListRef &x_arguments,
@@ -65,22 +42,6 @@ RY_API RyErrorRef RyHandlerTryToExternalInvokeWithList(RyHandlerRef handler,
                                                        RyValueRef &r_result);
 // The function pointer keeps the handler value alive until the foundation shuts down, since
 // C code may call it at any time.
-RY_API bool RyHandlerGetFunctionPtr(RyHandlerRef handler, void *&r_function);
-RY_API bool RyHandlerGetFunctionPtrWithAbi(RyHandlerRef handler, int32_t abi, void *&r_function);
-// The call interface of a signature for a calling convention, owned by the type.
-RY_API bool RyHandlerTypeInfoGetLayoutType(RyTypeInfoRef type, int32_t abi, ffi_cif *&r_interface);
-
-inline void *RyHandlerContext(RyHandlerRef handler)
-{
-    return handler + 1;
-}
-
-// Resolves a type of a signature; a type that is not bound raises the unbound-type error.
-bool RyHandlerResolveSignatureType(RyTypeInfoRef type, RyResolvedTypeInfo &r_resolved);
-
-// Module lifecycle: releases the handler values that function pointers keep alive.
-void RyHandlerFinalize(void);
-
-// Value-core hooks.
-void RyHandlerDestroy(RyHandlerRef handler);
-bool RyHandlerDescribe(RyHandlerRef handler, RyStringRef &r_description);
+RY_API [[nodiscard]] bool RyHandlerGetFunctionPtr(RyHandlerRef handler, void *&r_function);
+RY_API [[nodiscard]] bool RyHandlerGetFunctionPtrWithAbi(RyHandlerRef handler, int32_t abi,
+                                                         void *&r_function);

@@ -2,8 +2,10 @@
 // C arguments to values, invokes the handler and hands its result back to C.
 #include <cstring>
 
+#include "foundation/strings/string_internal.h"
 #include "foundation/strings/strings.h"
-#include "foundation/types/handler.h"
+#include "foundation/types/foreign_internal.h"
+#include "foundation/types/handler_internal.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"

@@ -1,7 +1,7 @@
 // The call interfaces of handler types: the libffi types of a signature, built once, and one
 // prepared call interface per calling convention asked for.
 #include "foundation/strings/strings.h"
-#include "foundation/types/handler.h"
+#include "foundation/types/handler_internal.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"

@@ -7,7 +7,8 @@
 #include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/name.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/owned.h"
 
 RyTypeInfoRef kRyNullTypeInfo = nullptr;
 RyTypeInfoRef kRyBooleanTypeInfo = nullptr;
@@ -71,32 +72,21 @@ bool RyTypeInfoAllocate(RyTypeInfoKind kind, RyTypeInfoRef &r_type)
 
 bool RyTypeInfoUnique(RyTypeInfoRef type, RyTypeInfoRef &r_type)
 {
+    RyOwned<RyTypeInfo> held(type);
     RyValueRef unique;
-    if (!RyValueInterAndRelease(type, unique))
-    {
-        RyValueRelease(type);
-        return false;
-    }
+    if (!RyValueInterAndRelease(held, unique)) return false;
+    held.forget();
     r_type = static_cast<RyTypeInfoRef>(unique);
     return true;
 }
 
 bool RyTypeInfoBindNamed(RyNameRef name, RyTypeInfoRef unnamed, RyTypeInfoRef &r_type)
 {
-    RyTypeInfoRef named;
-    if (!RyNamedTypeInfoCreate(name, named))
-    {
-        RyValueRelease(unnamed);
+    RyOwned<RyTypeInfo> held(unnamed);
+    RyOwned<RyTypeInfo> named;
+    if (!RyNamedTypeInfoCreate(name, named.out()) || !RyNamedTypeInfoBind(named, held))
         return false;
-    }
-    bool bound = RyNamedTypeInfoBind(named, unnamed);
-    RyValueRelease(unnamed);
-    if (!bound)
-    {
-        RyValueRelease(named);
-        return false;
-    }
-    r_type = named;
+    r_type = named.take();
     return true;
 }
 
@@ -195,20 +185,17 @@ bool RyRecordTypeInfoCreate(const RyRecordTypeInfoField *fields, int32_t count,
     else
         while (fields[field_count].name != nullptr)
             field_count++;
-    RyTypeInfoRef type;
-    if (!RyTypeInfoAllocate(kRyTypeInfoKindRecord, type)) return false;
-    if (!RyMemoryNewArray(field_count, type->record.fields))
-    {
-        RyValueRelease(type);
+    RyOwned<RyTypeInfo> type;
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindRecord, type.out()) ||
+        !RyMemoryNewArray(field_count, type->record.fields))
         return false;
-    }
     for (uint32_t i = 0; i < field_count; i++)
     {
         type->record.fields[i].name = RyValueRetain(fields[i].name);
         type->record.fields[i].type = RyValueRetain(fields[i].type);
         type->record.count = i + 1;
     }
-    return RyTypeInfoUnique(type, r_type);
+    return RyTypeInfoUnique(type.take(), r_type);
 }
 
 namespace
@@ -233,23 +220,19 @@ bool CreateHandlerType(const RyHandlerTypeInfoField *parameters, int32_t count,
                 RySTR("Variadic parameter cannot be first, and must be last"));
         stored = i;
     }
-    RyTypeInfoRef type;
-    if (!RyTypeInfoAllocate(kRyTypeInfoKindHandler, type)) return false;
+    RyOwned<RyTypeInfo> type;
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindHandler, type.out())) return false;
     if (foreign) type->flags |= kRyTypeInfoFlagForeignHandler;
     if (stored != entries) type->flags |= kRyTypeInfoFlagVariadic;
     type->handler.return_type = RyValueRetain(return_type);
-    if (!RyMemoryNewArray(stored, type->handler.parameters))
-    {
-        RyValueRelease(type);
-        return false;
-    }
+    if (!RyMemoryNewArray(stored, type->handler.parameters)) return false;
     for (uint32_t i = 0; i < stored; i++)
     {
         type->handler.parameters[i].type = RyValueRetain(parameters[i].type);
         type->handler.parameters[i].mode = parameters[i].mode;
         type->handler.count = i + 1;
     }
-    return RyTypeInfoUnique(type, r_type);
+    return RyTypeInfoUnique(type.take(), r_type);
 }
 
 } // namespace
@@ -268,17 +251,11 @@ bool RyForeignHandlerTypeInfoCreate(const RyHandlerTypeInfoField *parameters, in
 
 bool RyErrorTypeInfoCreate(RyNameRef domain, RyStringRef message_template, RyTypeInfoRef &r_type)
 {
-    RyTypeInfoRef type;
-    if (!RyTypeInfoAllocate(kRyTypeInfoKindError, type)) return false;
+    RyOwned<RyTypeInfo> type;
+    if (!RyTypeInfoAllocate(kRyTypeInfoKindError, type.out())) return false;
     type->error.domain = RyValueRetain(domain);
-    RyStringRef message;
-    if (!RyStringCopy(message_template, message))
-    {
-        RyValueRelease(type);
-        return false;
-    }
-    type->error.message = message;
-    return RyTypeInfoUnique(type, r_type);
+    if (!RyStringCopy(message_template, type->error.message)) return false;
+    return RyTypeInfoUnique(type.take(), r_type);
 }
 
 bool RyNamedErrorTypeInfoCreate(RyNameRef name, RyNameRef domain, RyStringRef message_template,
@@ -513,11 +490,9 @@ bool RyTypeInfoDescribe(RyTypeInfoRef type, RyStringRef &r_description)
     if (RyTypeInfoKindOf(type) == kRyTypeInfoKindNamed)
         return RyStringFormat(r_description, "<type: %@%@>", prefix,
                               RyNameGetString(type->named.name));
-    RyStringRef unnamed;
-    if (!RyStringFormat(unnamed, "unnamed[%p]", static_cast<void *>(type))) return false;
-    bool described = RyStringFormat(r_description, "<type: %@%@>", prefix, unnamed);
-    RyValueRelease(unnamed);
-    return described;
+    RyOwned<RyString> unnamed;
+    return RyStringFormat(unnamed.out(), "unnamed[%p]", static_cast<void *>(type)) &&
+           RyStringFormat(r_description, "<type: %@%@>", prefix, unnamed.get());
 }
 
 void RyTypeInfoDestroy(RyTypeInfoRef type)
@@ -569,17 +544,12 @@ bool RyTypeInfoInitialize(void)
 {
     for (const BuiltinRow &row : kBuiltins)
     {
-        RyTypeInfoRef builtin;
-        RyNameRef name;
-        if (!RyBuiltinTypeInfoCreate(row.kind, builtin)) return false;
-        if (!RyNameCreateWithNativeChars(row.name, uint32_t(std::strlen(row.name)), name))
-        {
-            RyValueRelease(builtin);
+        RyOwned<RyTypeInfo> builtin;
+        RyOwned<RyName> name;
+        if (!RyBuiltinTypeInfoCreate(row.kind, builtin.out()) ||
+            !RyNameCreateWithNativeChars(row.name, uint32_t(std::strlen(row.name)), name.out()) ||
+            !RyTypeInfoBindNamed(name, builtin.take(), *row.constant))
             return false;
-        }
-        bool created = RyTypeInfoBindNamed(name, builtin, *row.constant);
-        RyValueRelease(name);
-        if (!created) return false;
     }
     return true;
 }

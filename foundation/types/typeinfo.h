@@ -5,11 +5,6 @@
 #include "foundation/types/foreign.h"
 #include "foundation/values/custom.h"
 
-// libffi's descriptions of C types and the handler types' cache of call interfaces stay out of
-// this header; the foreign and handler modules include libffi themselves.
-typedef struct _ffi_type ffi_type;
-struct RyHandlerCallInterface;
-
 enum RyTypeInfoKind : uint8_t
 {
     kRyTypeInfoKindUndefined = 0,
@@ -54,9 +49,6 @@ struct RyHandlerTypeInfoField
     RyHandlerTypeFieldMode mode;
 };
 
-constexpr uint32_t kRyTypeInfoFlagForeignHandler = 0x100;
-constexpr uint32_t kRyTypeInfoFlagVariadic = 0x200;
-
 // What resolution through aliases, names and optionals arrives at.
 struct RyResolvedTypeInfo
 {
@@ -64,62 +56,6 @@ struct RyResolvedTypeInfo
     RyTypeInfoRef named_type;
     RyTypeInfoRef type;
 };
-
-struct RyTypeInfo : RyValue
-{
-    union
-    {
-        struct
-        {
-            RyValueCustomCallbacks callbacks;
-            RyTypeInfoRef base;
-        } custom;
-        struct
-        {
-            RyNameRef name;
-            RyTypeInfoRef bound;
-        } named;
-        struct
-        {
-            RyNameRef domain;
-            RyStringRef message;
-        } error;
-        struct
-        {
-            RyTypeInfoRef base;
-        } optional;
-        struct
-        {
-            RyNameRef name;
-            RyTypeInfoRef target;
-        } alias;
-        struct
-        {
-            RyRecordTypeInfoField *fields;
-            uint32_t count;
-        } record;
-        struct
-        {
-            RyHandlerTypeInfoField *parameters;
-            uint32_t count;
-            RyTypeInfoRef return_type;
-            // The return type's libffi type, then the parameters' (built on first use), and
-            // one call interface per calling convention asked for, newest first.
-            ffi_type **layout_types;
-            RyHandlerCallInterface *call_interfaces;
-        } handler;
-        struct
-        {
-            // Holds its own copy of the layout codes and references to the types it names.
-            RyForeignTypeDescriptor descriptor;
-            ffi_type *layout_type;
-        } foreign;
-    };
-};
-
-// The size of a type information cell, whatever the kind.
-constexpr size_t kRyTypeInfoCellSize = 152;
-static_assert(sizeof(RyTypeInfo) <= kRyTypeInfoCellSize);
 
 RY_API RyTypeInfoRef kRyNullTypeInfo;
 RY_API RyTypeInfoRef kRyBooleanTypeInfo;
@@ -146,47 +82,53 @@ RY_API RyTypeInfoRef RySetTypeInfo(void);
 RY_API RyTypeInfoRef RyProperListTypeInfo(void);
 RY_API RyTypeInfoRef RyAnyTypeInfo(void);
 
-RY_API bool RyTypeInfoIsAlias(RyTypeInfoRef type);
-RY_API bool RyTypeInfoIsNamed(RyTypeInfoRef type);
-RY_API bool RyTypeInfoIsOptional(RyTypeInfoRef type);
-RY_API bool RyTypeInfoIsRecord(RyTypeInfoRef type);
-RY_API bool RyTypeInfoIsHandler(RyTypeInfoRef type);
-RY_API bool RyTypeInfoIsError(RyTypeInfoRef type);
-RY_API bool RyTypeInfoIsForeign(RyTypeInfoRef type);
-RY_API bool RyTypeInfoIsCustom(RyTypeInfoRef type);
+RY_API [[nodiscard]] bool RyTypeInfoIsAlias(RyTypeInfoRef type);
+RY_API [[nodiscard]] bool RyTypeInfoIsNamed(RyTypeInfoRef type);
+RY_API [[nodiscard]] bool RyTypeInfoIsOptional(RyTypeInfoRef type);
+RY_API [[nodiscard]] bool RyTypeInfoIsRecord(RyTypeInfoRef type);
+RY_API [[nodiscard]] bool RyTypeInfoIsHandler(RyTypeInfoRef type);
+RY_API [[nodiscard]] bool RyTypeInfoIsError(RyTypeInfoRef type);
+RY_API [[nodiscard]] bool RyTypeInfoIsForeign(RyTypeInfoRef type);
+RY_API [[nodiscard]] bool RyTypeInfoIsCustom(RyTypeInfoRef type);
 
-RY_API bool RyBuiltinTypeInfoCreate(RyTypeInfoKind kind, RyTypeInfoRef &r_type);
-RY_API bool RyAliasTypeInfoCreate(RyNameRef name, RyTypeInfoRef target, RyTypeInfoRef &r_type);
-RY_API bool RyNamedTypeInfoCreate(RyNameRef name, RyTypeInfoRef &r_type);
-RY_API bool RyOptionalTypeInfoCreate(RyTypeInfoRef base, RyTypeInfoRef &r_type);
-RY_API bool RyCustomTypeInfoCreate(RyTypeInfoRef base, const RyValueCustomCallbacks *callbacks,
-                                   RyTypeInfoRef &r_type);
+RY_API [[nodiscard]] bool RyBuiltinTypeInfoCreate(RyTypeInfoKind kind, RyTypeInfoRef &r_type);
+RY_API [[nodiscard]] bool RyAliasTypeInfoCreate(RyNameRef name, RyTypeInfoRef target,
+                                                RyTypeInfoRef &r_type);
+RY_API [[nodiscard]] bool RyNamedTypeInfoCreate(RyNameRef name, RyTypeInfoRef &r_type);
+RY_API [[nodiscard]] bool RyOptionalTypeInfoCreate(RyTypeInfoRef base, RyTypeInfoRef &r_type);
+RY_API [[nodiscard]] bool RyCustomTypeInfoCreate(RyTypeInfoRef base,
+                                                 const RyValueCustomCallbacks *callbacks,
+                                                 RyTypeInfoRef &r_type);
 // A negative count means the entries end at the first one with a null name (or type).
-RY_API bool RyRecordTypeInfoCreate(const RyRecordTypeInfoField *fields, int32_t count,
-                                   RyTypeInfoRef &r_type);
-RY_API bool RyHandlerTypeInfoCreate(const RyHandlerTypeInfoField *parameters, int32_t count,
-                                    RyTypeInfoRef return_type, RyTypeInfoRef &r_type);
-RY_API bool RyForeignHandlerTypeInfoCreate(const RyHandlerTypeInfoField *parameters, int32_t count,
-                                           RyTypeInfoRef return_type, RyTypeInfoRef &r_type);
-RY_API bool RyErrorTypeInfoCreate(RyNameRef domain, RyStringRef message_template,
-                                  RyTypeInfoRef &r_type);
-RY_API bool RyNamedErrorTypeInfoCreate(RyNameRef name, RyNameRef domain,
-                                       RyStringRef message_template, RyTypeInfoRef &r_type);
-RY_API bool RyNamedCustomTypeInfoCreate(RyNameRef name, RyTypeInfoRef base,
-                                        const RyValueCustomCallbacks *callbacks,
-                                        RyTypeInfoRef &r_type);
+RY_API [[nodiscard]] bool RyRecordTypeInfoCreate(const RyRecordTypeInfoField *fields, int32_t count,
+                                                 RyTypeInfoRef &r_type);
+RY_API [[nodiscard]] bool RyHandlerTypeInfoCreate(const RyHandlerTypeInfoField *parameters,
+                                                  int32_t count, RyTypeInfoRef return_type,
+                                                  RyTypeInfoRef &r_type);
+RY_API [[nodiscard]] bool RyForeignHandlerTypeInfoCreate(const RyHandlerTypeInfoField *parameters,
+                                                         int32_t count, RyTypeInfoRef return_type,
+                                                         RyTypeInfoRef &r_type);
+RY_API [[nodiscard]] bool RyErrorTypeInfoCreate(RyNameRef domain, RyStringRef message_template,
+                                                RyTypeInfoRef &r_type);
+RY_API [[nodiscard]] bool RyNamedErrorTypeInfoCreate(RyNameRef name, RyNameRef domain,
+                                                     RyStringRef message_template,
+                                                     RyTypeInfoRef &r_type);
+RY_API [[nodiscard]] bool RyNamedCustomTypeInfoCreate(RyNameRef name, RyTypeInfoRef base,
+                                                      const RyValueCustomCallbacks *callbacks,
+                                                      RyTypeInfoRef &r_type);
 // Every foreign type created is distinct; its libffi layout type is built once, here.
-RY_API bool RyForeignTypeInfoCreate(const RyForeignTypeDescriptor *descriptor,
-                                    RyTypeInfoRef &r_type);
-RY_API bool RyNamedForeignTypeInfoCreate(RyNameRef name, const RyForeignTypeDescriptor *descriptor,
-                                         RyTypeInfoRef &r_type);
+RY_API [[nodiscard]] bool RyForeignTypeInfoCreate(const RyForeignTypeDescriptor *descriptor,
+                                                  RyTypeInfoRef &r_type);
+RY_API [[nodiscard]] bool RyNamedForeignTypeInfoCreate(RyNameRef name,
+                                                       const RyForeignTypeDescriptor *descriptor,
+                                                       RyTypeInfoRef &r_type);
 
 RY_API RyNameRef RyNamedTypeInfoGetName(RyTypeInfoRef type);
-RY_API bool RyNamedTypeInfoIsBound(RyTypeInfoRef type);
+RY_API [[nodiscard]] bool RyNamedTypeInfoIsBound(RyTypeInfoRef type);
 RY_API RyTypeInfoRef RyNamedTypeInfoGetBoundTypeInfo(RyTypeInfoRef type);
-RY_API bool RyNamedTypeInfoBind(RyTypeInfoRef type, RyTypeInfoRef target);
-RY_API bool RyNamedTypeInfoUnbind(RyTypeInfoRef type);
-RY_API bool RyNamedTypeInfoResolve(RyTypeInfoRef type, RyTypeInfoRef &r_bound);
+RY_API [[nodiscard]] bool RyNamedTypeInfoBind(RyTypeInfoRef type, RyTypeInfoRef target);
+RY_API [[nodiscard]] bool RyNamedTypeInfoUnbind(RyTypeInfoRef type);
+RY_API [[nodiscard]] bool RyNamedTypeInfoResolve(RyTypeInfoRef type, RyTypeInfoRef &r_bound);
 
 RY_API RyNameRef RyAliasTypeInfoGetName(RyTypeInfoRef type);
 RY_API RyTypeInfoRef RyAliasTypeInfoGetTarget(RyTypeInfoRef type);
@@ -194,8 +136,8 @@ RY_API RyTypeInfoRef RyOptionalTypeInfoGetBaseTypeInfo(RyTypeInfoRef type);
 RY_API uint32_t RyRecordTypeInfoGetFieldCount(RyTypeInfoRef type);
 RY_API RyNameRef RyRecordTypeInfoGetFieldName(RyTypeInfoRef type, uint32_t index);
 RY_API RyTypeInfoRef RyRecordTypeInfoGetFieldType(RyTypeInfoRef type, uint32_t index);
-RY_API bool RyHandlerTypeInfoIsForeign(RyTypeInfoRef type);
-RY_API bool RyHandlerTypeInfoIsVariadic(RyTypeInfoRef type);
+RY_API [[nodiscard]] bool RyHandlerTypeInfoIsForeign(RyTypeInfoRef type);
+RY_API [[nodiscard]] bool RyHandlerTypeInfoIsVariadic(RyTypeInfoRef type);
 RY_API RyTypeInfoRef RyHandlerTypeInfoGetReturnType(RyTypeInfoRef type);
 RY_API uint32_t RyHandlerTypeInfoGetParameterCount(RyTypeInfoRef type);
 RY_API RyHandlerTypeFieldMode RyHandlerTypeInfoGetParameterMode(RyTypeInfoRef type, uint32_t index);
@@ -204,22 +146,12 @@ RY_API const RyValueCustomCallbacks *RyCustomTypeInfoGetCallbacks(RyTypeInfoRef 
 RY_API RyNameRef RyErrorTypeInfoGetDomain(RyTypeInfoRef type);
 RY_API RyStringRef RyErrorTypeInfoGetMessage(RyTypeInfoRef type);
 RY_API const RyForeignTypeDescriptor *RyForeignTypeInfoGetDescriptor(RyTypeInfoRef type);
-RY_API ffi_type *RyForeignTypeInfoGetLayoutType(RyTypeInfoRef type);
 
-RY_API bool RyTypeInfoResolve(RyTypeInfoRef type, RyResolvedTypeInfo &r_resolved);
-RY_API bool RyTypeInfoConforms(RyTypeInfoRef source, RyTypeInfoRef target);
-RY_API bool RyResolvedTypeInfoConforms(const RyResolvedTypeInfo &source,
-                                       const RyResolvedTypeInfo &target);
+RY_API [[nodiscard]] bool RyTypeInfoResolve(RyTypeInfoRef type, RyResolvedTypeInfo &r_resolved);
+RY_API [[nodiscard]] bool RyTypeInfoConforms(RyTypeInfoRef source, RyTypeInfoRef target);
+RY_API [[nodiscard]] bool RyResolvedTypeInfoConforms(const RyResolvedTypeInfo &source,
+                                                     const RyResolvedTypeInfo &target);
 RY_API RyValueRef RyTypeInfoGetDefault(RyTypeInfoRef type);
 
 // The bound type of a named type, any other type itself.
 RY_API RyTypeInfoRef RyTypeInfoFollowNamed(RyTypeInfoRef type);
-
-bool RyTypeInfoInitialize(void);
-void RyTypeInfoFinalize(void);
-void RyTypeInfoDestroy(RyTypeInfoRef type);
-void RyForeignTypeInfoDestroy(RyTypeInfoRef type);
-void RyHandlerTypeInfoDestroyCallInterfaces(RyTypeInfoRef type);
-uint32_t RyTypeInfoHash(RyTypeInfoRef type);
-bool RyTypeInfoIsEqualTo(RyTypeInfoRef left, RyTypeInfoRef right);
-bool RyTypeInfoDescribe(RyTypeInfoRef type, RyStringRef &r_description);

@@ -1,4 +1,4 @@
-#include "foundation/values/custom.h"
+#include "foundation/values/custom_internal.h"
 
 #include "foundation/strings/format.h"
 #include "foundation/types/typeinfo.h"

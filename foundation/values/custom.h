@@ -19,24 +19,11 @@ struct RyValueCustomCallbacks
 
 constexpr uintptr_t kRyCustomTypeFlagUnique = 0x1;
 
-struct RyCustomValue : RyValue
-{
-    RyTypeInfoRef type;
-    // The payload follows.
-};
+// The bytes of a custom value before its payload: the value header and the type.
+constexpr size_t kRyCustomValueHeaderSize = 16;
 
 // The payload of a custom value, right after its type.
 inline void *RyCustomValueGetPayload(RyCustomValueRef value)
 {
-    return value + 1;
+    return reinterpret_cast<char *>(value) + kRyCustomValueHeaderSize;
 }
-
-// Value-core hooks.
-void RyCustomValueDestroy(RyCustomValueRef value);
-bool RyCustomValueIsUniqueByNature(RyCustomValueRef value);
-bool RyCustomValueIsMutable(RyCustomValueRef value);
-bool RyCustomValueCopy(RyCustomValueRef value, bool release, RyValueRef &r_copy);
-bool RyCustomValueMutableCopy(RyCustomValueRef value, bool release, RyValueRef &r_copy);
-bool RyCustomValueIsEqualTo(RyCustomValueRef left, RyCustomValueRef right);
-uint32_t RyCustomValueHash(RyCustomValueRef value);
-bool RyCustomValueDescribe(RyCustomValueRef value, RyStringRef &r_description);

@@ -1,5 +1,5 @@
 // Error values, message expansion and the pending-error slot.
-#include "foundation/values/error.h"
+#include "foundation/values/error_internal.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,9 +7,11 @@
 #include "foundation/collections/array.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/name.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/owned.h"
 
 RyTypeInfoRef kRyOutOfMemoryErrorTypeInfo = nullptr;
 RyTypeInfoRef kRyGenericErrorTypeInfo = nullptr;
@@ -41,40 +43,29 @@ const CoreErrorType kCoreErrorTypes[] = {
 // value are left out.
 bool CreateInfo(va_list pairs, RyArrayRef &r_info)
 {
-    RyArrayRef info;
-    if (!RyArrayCreateMutable(info)) return false;
+    RyOwned<RyArray> info;
+    if (!RyArrayCreateMutable(info.out())) return false;
     for (;;)
     {
         const char *key = va_arg(pairs, const char *);
         if (key == nullptr) break;
         RyValueRef value = va_arg(pairs, RyValueRef);
         if (value == nullptr) continue;
-        RyNameRef name;
-        if (!RyNameCreateWithNativeChars(key, uint32_t(std::strlen(key)), name))
-        {
-            RyValueRelease(info);
+        RyOwned<RyName> name;
+        if (!RyNameCreateWithNativeChars(key, uint32_t(std::strlen(key)), name.out()) ||
+            !RyArrayStoreValue(info, true, name, value))
             return false;
-        }
-        bool stored = RyArrayStoreValue(info, true, name, value);
-        RyValueRelease(name);
-        if (!stored)
-        {
-            RyValueRelease(info);
-            return false;
-        }
     }
-    r_info = info;
+    r_info = info.take();
     return true;
 }
 
 bool CreateWithPairs(RyErrorRef &r_error, RyTypeInfoRef type, RyStringRef message_template,
                      va_list pairs)
 {
-    RyArrayRef info;
-    if (!CreateInfo(pairs, info)) return false;
-    bool created = RyErrorCreateWithMessage(type, message_template, info, r_error);
-    RyValueRelease(info);
-    return created;
+    RyOwned<RyArray> info;
+    return CreateInfo(pairs, info.out()) &&
+           RyErrorCreateWithMessage(type, message_template, info, r_error);
 }
 
 bool ThrowCreated(bool created, RyErrorRef error)
@@ -95,12 +86,11 @@ uint32_t FindUnit(const char16_t *units, uint32_t from, uint32_t length, char16_
 bool AppendInfoValue(RyStringRef message, RyArrayRef info, const char16_t *key, uint32_t count)
 {
     if (info == nullptr) return true;
-    RyNameRef name;
-    if (!RyNameCreateWithChars(key, count, name)) return false;
+    RyOwned<RyName> name;
+    if (!RyNameCreateWithChars(key, count, name.out())) return false;
     RyValueRef value;
-    bool found = RyArrayFetchValue(info, false, name, value);
-    RyValueRelease(name);
-    return !found || RyStringAppendFormat(message, "%@", value);
+    return !RyArrayFetchValue(info, false, name, value) ||
+           RyStringAppendFormat(message, "%@", value);
 }
 
 } // namespace
@@ -110,8 +100,8 @@ bool RyErrorExpandMessage(RyStringRef message_template, RyArrayRef info, RyStrin
     const char16_t *units = RyStringGetCharPtr(message_template);
     if (units == nullptr) return false;
     uint32_t length = RyStringGetLength(message_template);
-    RyStringRef message;
-    if (!RyStringCreateMutable(length, message)) return false;
+    RyOwned<RyString> message;
+    if (!RyStringCreateMutable(length, message.out())) return false;
     bool ok = true;
     uint32_t i = 0;
     while (ok && i < length)
@@ -144,11 +134,8 @@ bool RyErrorExpandMessage(RyStringRef message_template, RyArrayRef info, RyStrin
             i += 1;
         }
     }
-    if (!ok || !RyStringCopyAndRelease(message, r_message))
-    {
-        RyValueRelease(message);
-        return false;
-    }
+    if (!ok || !RyStringCopyAndRelease(message, r_message)) return false;
+    message.forget();
     return true;
 }
 
@@ -377,31 +364,18 @@ void RyErrorDestroy(RyErrorRef error)
 
 bool RyErrorInitialize(void)
 {
-    RyNameRef runtime;
-    if (!RyNameCreateWithNativeChars("runtime", 7, runtime)) return false;
-    bool ok = true;
+    RyOwned<RyName> runtime;
+    if (!RyNameCreateWithNativeChars("runtime", 7, runtime.out())) return false;
     for (const CoreErrorType &row : kCoreErrorTypes)
     {
-        RyNameRef name;
-        RyStringRef message;
-        if (!RyNameCreateWithNativeChars(row.name, uint32_t(std::strlen(row.name)), name))
-        {
-            ok = false;
-            break;
-        }
-        if (!RyStringCreateWithCString(row.message, message))
-        {
-            RyValueRelease(name);
-            ok = false;
-            break;
-        }
-        ok = RyNamedErrorTypeInfoCreate(name, runtime, message, *row.constant);
-        RyValueRelease(name);
-        RyValueRelease(message);
-        if (!ok) break;
+        RyOwned<RyName> name;
+        RyOwned<RyString> message;
+        if (!RyNameCreateWithNativeChars(row.name, uint32_t(std::strlen(row.name)), name.out()) ||
+            !RyStringCreateWithCString(row.message, message.out()) ||
+            !RyNamedErrorTypeInfoCreate(name, runtime, message, *row.constant))
+            return false;
     }
-    RyValueRelease(runtime);
-    return ok && RyErrorCreate(kRyOutOfMemoryErrorTypeInfo, nullptr, s_out_of_memory);
+    return RyErrorCreate(kRyOutOfMemoryErrorTypeInfo, nullptr, s_out_of_memory);
 }
 
 void RyErrorFinalize(void)

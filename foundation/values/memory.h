@@ -3,24 +3,24 @@
 
 #include "foundation/api.h"
 
-RY_API bool RyMemoryAllocate(size_t size, void *&r_block);
-RY_API bool RyMemoryAllocateCopy(const void *source, size_t size, void *&r_block);
-RY_API bool RyMemoryReallocate(void *block, size_t new_size, void *&r_block);
+RY_API [[nodiscard]] bool RyMemoryAllocate(size_t size, void *&r_block);
+RY_API [[nodiscard]] bool RyMemoryAllocateCopy(const void *source, size_t size, void *&r_block);
+RY_API [[nodiscard]] bool RyMemoryReallocate(void *block, size_t new_size, void *&r_block);
 RY_API void RyMemoryDeallocate(void *block);
-RY_API bool RyMemoryNew(size_t size, void *&r_block);
+RY_API [[nodiscard]] bool RyMemoryNew(size_t size, void *&r_block);
 RY_API void RyMemoryDelete(void *block);
 RY_API void RyMemoryClearSecure(void *block, size_t size);
-RY_API bool RyMemoryNewArray(size_t count, size_t element_size, void *&r_block);
-RY_API bool RyMemoryNewArrayWithCount(size_t count, size_t element_size, void *&r_block,
-                                      size_t &r_count);
-RY_API bool RyMemoryResizeArray(size_t new_count, size_t element_size, void *&x_block,
-                                size_t &x_count);
+RY_API [[nodiscard]] bool RyMemoryNewArray(size_t count, size_t element_size, void *&r_block);
+RY_API [[nodiscard]] bool RyMemoryNewArrayWithCount(size_t count, size_t element_size,
+                                                    void *&r_block, size_t &r_count);
+RY_API [[nodiscard]] bool RyMemoryResizeArray(size_t new_count, size_t element_size, void *&x_block,
+                                              size_t &x_count);
 RY_API void RyMemoryDeleteArray(void *block);
-RY_API bool RyMemoryNewUInt32Array(size_t count, uint32_t *&r_block);
-RY_API bool RyMemoryReallocateTo(void *block, size_t new_size, void *&r_block);
+RY_API [[nodiscard]] bool RyMemoryNewUInt32Array(size_t count, uint32_t *&r_block);
+RY_API [[nodiscard]] bool RyMemoryReallocateTo(void *block, size_t new_size, void *&r_block);
 
 // Typed conveniences for the foundation's own C++ code.
-template <typename T> inline bool RyMemoryNew(T *&r_block)
+template <typename T> [[nodiscard]] inline bool RyMemoryNew(T *&r_block)
 {
     void *t_block;
     if (!RyMemoryNew(sizeof(T), t_block)) return false;
@@ -28,7 +28,7 @@ template <typename T> inline bool RyMemoryNew(T *&r_block)
     return true;
 }
 
-template <typename T> inline bool RyMemoryNewArray(size_t count, T *&r_block)
+template <typename T> [[nodiscard]] inline bool RyMemoryNewArray(size_t count, T *&r_block)
 {
     void *t_block;
     if (!RyMemoryNewArray(count, sizeof(T), t_block)) return false;
@@ -36,7 +36,7 @@ template <typename T> inline bool RyMemoryNewArray(size_t count, T *&r_block)
     return true;
 }
 
-template <typename T> inline bool RyMemoryAllocateUnits(size_t count, T *&r_block)
+template <typename T> [[nodiscard]] inline bool RyMemoryAllocateUnits(size_t count, T *&r_block)
 {
     if (count > SIZE_MAX / sizeof(T))
         count = SIZE_MAX;
@@ -48,7 +48,8 @@ template <typename T> inline bool RyMemoryAllocateUnits(size_t count, T *&r_bloc
     return true;
 }
 
-template <typename T> inline bool RyMemoryReallocateUnits(T *block, size_t count, T *&r_block)
+template <typename T>
+[[nodiscard]] inline bool RyMemoryReallocateUnits(T *block, size_t count, T *&r_block)
 {
     if (count > SIZE_MAX / sizeof(T))
         count = SIZE_MAX;

@@ -1,7 +1,7 @@
 // The name table: buckets of chains in which the members of a caseless group follow their
 // group's first name. The hash is kept in spare bits of the record, so a name cell stays at
 // 32 bytes.
-#include "foundation/values/name.h"
+#include "foundation/values/name_internal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +9,7 @@
 
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 
 RyNameRef kRyEmptyName = nullptr;
 RyNameRef kRyTrueName = nullptr;
@@ -265,20 +266,15 @@ bool RyNameCreateAndRelease(RyStringRef string, RyNameRef &r_name)
 
 bool RyNameCreateWithChars(const char16_t *units, uint32_t count, RyNameRef &r_name)
 {
-    RyStringRef string;
-    if (!RyStringCreateWithChars(units, count, string)) return false;
-    bool created = RyNameCreate(string, r_name);
-    RyValueRelease(string);
-    return created;
+    RyOwned<RyString> string;
+    return RyStringCreateWithChars(units, count, string.out()) && RyNameCreate(string, r_name);
 }
 
 bool RyNameCreateWithNativeChars(const char *chars, uint32_t count, RyNameRef &r_name)
 {
-    RyStringRef string;
-    if (!RyStringCreateWithNativeChars(chars, count, string)) return false;
-    bool created = RyNameCreate(string, r_name);
-    RyValueRelease(string);
-    return created;
+    RyOwned<RyString> string;
+    return RyStringCreateWithNativeChars(chars, count, string.out()) &&
+           RyNameCreate(string, r_name);
 }
 
 bool RyNameCreateWithIndex(int32_t index, RyNameRef &r_name)
@@ -291,12 +287,11 @@ bool RyNameCreateWithIndex(int32_t index, RyNameRef &r_name)
         r_name = RyValueRetain(found);
         return true;
     }
-    RyStringRef string;
-    if (!RyStringCreateWithNativeChars(chars, count, string)) return false;
+    RyOwned<RyString> string;
     RyNameRef name;
-    bool allocated = AllocateName(string, hash, name);
-    RyValueRelease(string);
-    if (!allocated) return false;
+    if (!RyStringCreateWithNativeChars(chars, count, string.out()) ||
+        !AllocateName(string, hash, name))
+        return false;
     r_name = LinkIntoNewGroup(name, hash);
     return true;
 }

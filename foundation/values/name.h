@@ -4,39 +4,22 @@
 
 #include "foundation/strings/string_compare.h"
 
-struct RyName : RyValue
-{
-    // The two low bits of each link carry two bits of the name's hash.
-    uintptr_t next;
-    uintptr_t key;
-    RyStringRef string;
-};
-
-static_assert(sizeof(RyName) == 32);
-
 RY_API RyNameRef kRyEmptyName;
 RY_API RyNameRef kRyTrueName;
 RY_API RyNameRef kRyFalseName;
 
-RY_API bool RyNameCreate(RyStringRef string, RyNameRef &r_name);
-RY_API bool RyNameCreateAndRelease(RyStringRef string, RyNameRef &r_name);
-RY_API bool RyNameCreateWithChars(const char16_t *units, uint32_t count, RyNameRef &r_name);
-RY_API bool RyNameCreateWithNativeChars(const char *chars, uint32_t count, RyNameRef &r_name);
-RY_API bool RyNameCreateWithIndex(int32_t index, RyNameRef &r_name);
+RY_API [[nodiscard]] bool RyNameCreate(RyStringRef string, RyNameRef &r_name);
+RY_API [[nodiscard]] bool RyNameCreateAndRelease(RyStringRef string, RyNameRef &r_name);
+RY_API [[nodiscard]] bool RyNameCreateWithChars(const char16_t *units, uint32_t count,
+                                                RyNameRef &r_name);
+RY_API [[nodiscard]] bool RyNameCreateWithNativeChars(const char *chars, uint32_t count,
+                                                      RyNameRef &r_name);
+RY_API [[nodiscard]] bool RyNameCreateWithIndex(int32_t index, RyNameRef &r_name);
 RY_API RyNameRef RyNAME(const char *cstring);
 RY_API RyNameRef RyNameLookupCaseless(RyStringRef string);
 RY_API RyNameRef RyNameLookupIndex(int32_t index);
 RY_API RyStringRef RyNameGetString(RyNameRef name);
 RY_API const void *RyNameGetCaselessSearchKey(RyNameRef name);
-RY_API bool RyNameIsEmpty(RyNameRef name);
-RY_API bool RyNameIsEqualTo(RyNameRef left, RyNameRef right, RyStringOptions options);
-RY_API bool RyNameIsEqualToCaseless(RyNameRef left, RyNameRef right);
-
-// The number of buckets of the name table, and of counted caseless groups.
-uint32_t RyNameTableGetBucketCount(void);
-uint32_t RyNameTableGetGroupCount(void);
-
-bool RyNameInitialize(void);
-void RyNameFinalize(void);
-void RyNameDestroy(RyNameRef name);
-uint32_t RyNameHashValue(RyNameRef name);
+RY_API [[nodiscard]] bool RyNameIsEmpty(RyNameRef name);
+RY_API [[nodiscard]] bool RyNameIsEqualTo(RyNameRef left, RyNameRef right, RyStringOptions options);
+RY_API [[nodiscard]] bool RyNameIsEqualToCaseless(RyNameRef left, RyNameRef right);

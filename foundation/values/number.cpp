@@ -1,4 +1,4 @@
-#include "foundation/values/number.h"
+#include "foundation/values/number_internal.h"
 
 #include <cmath>
 #include <initializer_list>

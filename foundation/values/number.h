@@ -3,49 +3,34 @@
 
 #include "foundation/values/value.h"
 
-constexpr uint32_t kRyNumberFlagReal = 0x1;
-
-struct RyNumber : RyValue
-{
-    union
-    {
-        int32_t integer;
-        double real;
-    };
-};
-
 RY_API RyNumberRef kRyZero;
 RY_API RyNumberRef kRyOne;
 RY_API RyNumberRef kRyMinusOne;
 
-RY_API bool RyNumberCreateWithInteger(int32_t value, RyNumberRef &r_number);
-RY_API bool RyNumberCreateWithUnsignedInteger(uint32_t value, RyNumberRef &r_number);
-RY_API bool RyNumberCreateWithReal(double value, RyNumberRef &r_number);
-RY_API bool RyNumberIsInteger(RyNumberRef number);
-RY_API bool RyNumberIsReal(RyNumberRef number);
+RY_API [[nodiscard]] bool RyNumberCreateWithInteger(int32_t value, RyNumberRef &r_number);
+RY_API [[nodiscard]] bool RyNumberCreateWithUnsignedInteger(uint32_t value, RyNumberRef &r_number);
+RY_API [[nodiscard]] bool RyNumberCreateWithReal(double value, RyNumberRef &r_number);
+RY_API [[nodiscard]] bool RyNumberIsInteger(RyNumberRef number);
+RY_API [[nodiscard]] bool RyNumberIsReal(RyNumberRef number);
 RY_API int32_t RyNumberFetchAsInteger(RyNumberRef number);
 RY_API uint32_t RyNumberFetchAsUnsignedInteger(RyNumberRef number);
 RY_API double RyNumberFetchAsReal(RyNumberRef number);
-RY_API bool RyNumberStrictFetchAsIndex(RyNumberRef number, int32_t &r_index);
+RY_API [[nodiscard]] bool RyNumberStrictFetchAsIndex(RyNumberRef number, int32_t &r_index);
 RY_API int32_t RyNumberCompareTo(RyNumberRef left, RyNumberRef right);
 
 // Reading a number from text with the C library's conversions: a decimal or "0x" hexadecimal
 // integer that fits in 32 bits becomes an integer number, other decimal text a real. Text that
 // is not a number answers false with no error pending.
-RY_API bool RyNumberParse(RyStringRef string, RyNumberRef &r_number);
-RY_API bool RyNumberParseInteger(RyStringRef string, RyNumberRef &r_number);
-RY_API bool RyNumberParseOffset(RyStringRef string, uint32_t start, uint32_t length,
-                                RyNumberRef &r_number);
-RY_API bool RyNumberParseOffsetPartial(RyStringRef string, uint32_t start, uint32_t &r_consumed,
-                                       RyNumberRef &r_number);
-RY_API bool RyNumberParseUnicodeChars(const char16_t *units, uint32_t count, RyNumberRef &r_number);
+RY_API [[nodiscard]] bool RyNumberParse(RyStringRef string, RyNumberRef &r_number);
+RY_API [[nodiscard]] bool RyNumberParseInteger(RyStringRef string, RyNumberRef &r_number);
+RY_API [[nodiscard]] bool RyNumberParseOffset(RyStringRef string, uint32_t start, uint32_t length,
+                                              RyNumberRef &r_number);
+RY_API [[nodiscard]] bool RyNumberParseOffsetPartial(RyStringRef string, uint32_t start,
+                                                     uint32_t &r_consumed, RyNumberRef &r_number);
+RY_API [[nodiscard]] bool RyNumberParseUnicodeChars(const char16_t *units, uint32_t count,
+                                                    RyNumberRef &r_number);
 // The parser behind the others: the whole characters, or (whole clear) the longest number at
 // their start, of which the consumed count tells the length.
-RY_API bool RyNumberParseNativeChars(const char *chars, uint32_t count, bool whole,
-                                     bool integer_only, uint32_t &r_consumed,
-                                     RyNumberRef &r_number);
-
-bool RyNumberInitialize(void);
-void RyNumberFinalize(void);
-uint32_t RyNumberHashValue(RyNumberRef number);
-bool RyNumberDescribe(RyNumberRef number, RyStringRef &r_description);
+RY_API [[nodiscard]] bool RyNumberParseNativeChars(const char *chars, uint32_t count, bool whole,
+                                                   bool integer_only, uint32_t &r_consumed,
+                                                   RyNumberRef &r_number);

@@ -38,6 +38,9 @@ template <typename T> class RyOwned
         m_value = nullptr;
         return value;
     }
+    // Lets go of the reference without releasing it, once a function that takes references over
+    // on success (the …AndRelease ones) has taken it.
+    void forget() { m_value = nullptr; }
     // Releases what is held and takes over `value`'s reference.
     void reset(T *value = nullptr)
     {

@@ -1,11 +1,12 @@
-#include "foundation/values/record.h"
+#include "foundation/values/record_internal.h"
 
 #include "foundation/collections/array.h"
-#include "foundation/types/typeinfo.h"
+#include "foundation/types/typeinfo_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/name.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -168,30 +169,22 @@ bool RyRecordIterate(RyRecordRef record, uint32_t &x_cursor, RyNameRef &r_field,
 
 bool RyRecordEncodeAsArray(RyRecordRef record, RyArrayRef &r_array)
 {
-    RyArrayRef array;
-    if (!RyArrayCreateMutable(array)) return false;
+    RyOwned<RyArray> array;
+    if (!RyArrayCreateMutable(array.out())) return false;
     uint32_t count = FieldCount(record);
     for (uint32_t i = 0; i < count; i++)
-    {
         if (!RyArrayStoreValue(array, false, RyRecordTypeInfoGetFieldName(record->type, i),
                                record->values[i]))
-        {
-            RyValueRelease(array);
             return false;
-        }
-    }
-    if (!RyArrayCopyAndRelease(array, r_array))
-    {
-        RyValueRelease(array);
-        return false;
-    }
+    if (!RyArrayCopyAndRelease(array, r_array)) return false;
+    array.forget();
     return true;
 }
 
 bool RyRecordDecodeFromArray(RyArrayRef array, RyTypeInfoRef type, RyRecordRef &r_record)
 {
-    RyRecordRef record;
-    if (!RyRecordCreateMutable(type, record)) return false;
+    RyOwned<RyRecord> record;
+    if (!RyRecordCreateMutable(type, record.out())) return false;
     uint32_t count = FieldCount(record);
     for (uint32_t i = 0; i < count; i++)
     {
@@ -199,13 +192,10 @@ bool RyRecordDecodeFromArray(RyArrayRef array, RyTypeInfoRef type, RyRecordRef &
         RyValueRef value;
         if (!RyArrayFetchValue(array, false, name, value) ||
             !RyRecordStoreValue(record, name, value))
-        {
-            RyValueRelease(record);
             return false;
-        }
     }
     record->flags &= ~kRyRecordFlagMutable;
-    r_record = record;
+    r_record = record.take();
     return true;
 }
 

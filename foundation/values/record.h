@@ -4,31 +4,19 @@
 
 #include "foundation/values/value.h"
 
-constexpr uint32_t kRyRecordFlagMutable = 0x1;
-
-struct RyRecord : RyValue
-{
-    RyTypeInfoRef type;
-    RyValueRef *values;
-};
-
-RY_API bool RyRecordCreate(RyTypeInfoRef type, const RyValueRef *values, uint32_t count,
-                           RyRecordRef &r_record);
-RY_API bool RyRecordCreateMutable(RyTypeInfoRef type, RyRecordRef &r_record);
-RY_API bool RyRecordCopy(RyRecordRef record, RyRecordRef &r_copy);
-RY_API bool RyRecordCopyAndRelease(RyRecordRef record, RyRecordRef &r_copy);
-RY_API bool RyRecordMutableCopy(RyRecordRef record, RyRecordRef &r_copy);
-RY_API bool RyRecordMutableCopyAndRelease(RyRecordRef record, RyRecordRef &r_copy);
-RY_API bool RyRecordIsMutable(RyRecordRef record);
-RY_API bool RyRecordFetchValue(RyRecordRef record, RyNameRef field, RyValueRef &r_value);
-RY_API bool RyRecordStoreValue(RyRecordRef record, RyNameRef field, RyValueRef value);
-RY_API bool RyRecordIterate(RyRecordRef record, uint32_t &x_cursor, RyNameRef &r_field,
-                            RyValueRef &r_value);
-RY_API bool RyRecordEncodeAsArray(RyRecordRef record, RyArrayRef &r_array);
-RY_API bool RyRecordDecodeFromArray(RyArrayRef array, RyTypeInfoRef type, RyRecordRef &r_record);
-
-bool RyRecordInitialize(void);
-void RyRecordFinalize(void);
-void RyRecordDestroy(RyRecordRef record);
-bool RyRecordIsEqualToValue(RyRecordRef left, RyRecordRef right);
-uint32_t RyRecordHashValue(RyRecordRef record);
+RY_API [[nodiscard]] bool RyRecordCreate(RyTypeInfoRef type, const RyValueRef *values,
+                                         uint32_t count, RyRecordRef &r_record);
+RY_API [[nodiscard]] bool RyRecordCreateMutable(RyTypeInfoRef type, RyRecordRef &r_record);
+RY_API [[nodiscard]] bool RyRecordCopy(RyRecordRef record, RyRecordRef &r_copy);
+RY_API [[nodiscard]] bool RyRecordCopyAndRelease(RyRecordRef record, RyRecordRef &r_copy);
+RY_API [[nodiscard]] bool RyRecordMutableCopy(RyRecordRef record, RyRecordRef &r_copy);
+RY_API [[nodiscard]] bool RyRecordMutableCopyAndRelease(RyRecordRef record, RyRecordRef &r_copy);
+RY_API [[nodiscard]] bool RyRecordIsMutable(RyRecordRef record);
+RY_API [[nodiscard]] bool RyRecordFetchValue(RyRecordRef record, RyNameRef field,
+                                             RyValueRef &r_value);
+RY_API [[nodiscard]] bool RyRecordStoreValue(RyRecordRef record, RyNameRef field, RyValueRef value);
+RY_API [[nodiscard]] bool RyRecordIterate(RyRecordRef record, uint32_t &x_cursor,
+                                          RyNameRef &r_field, RyValueRef &r_value);
+RY_API [[nodiscard]] bool RyRecordEncodeAsArray(RyRecordRef record, RyArrayRef &r_array);
+RY_API [[nodiscard]] bool RyRecordDecodeFromArray(RyArrayRef array, RyTypeInfoRef type,
+                                                  RyRecordRef &r_record);

@@ -3,24 +3,24 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "foundation/collections/array.h"
-#include "foundation/collections/data.h"
-#include "foundation/collections/list.h"
-#include "foundation/collections/proper_list.h"
-#include "foundation/collections/set.h"
+#include "foundation/collections/array_internal.h"
+#include "foundation/collections/data_internal.h"
+#include "foundation/collections/list_internal.h"
+#include "foundation/collections/proper_list_internal.h"
+#include "foundation/collections/set_internal.h"
 #include "foundation/strings/format.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/strings/strings.h"
-#include "foundation/types/foreign.h"
-#include "foundation/types/handler.h"
+#include "foundation/types/foreign_internal.h"
+#include "foundation/types/handler_internal.h"
 #include "foundation/types/typeinfo.h"
 #include "foundation/values/custom.h"
-#include "foundation/values/error.h"
+#include "foundation/values/error_internal.h"
 #include "foundation/values/hash.h"
 #include "foundation/values/memory.h"
-#include "foundation/values/name.h"
-#include "foundation/values/number.h"
-#include "foundation/values/record.h"
-#include "foundation/values/value_internal.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/number_internal.h"
+#include "foundation/values/record_internal.h"
 
 RyValueRef kRyNull = nullptr;
 RyBooleanRef kRyTrue = nullptr;

@@ -1,7 +1,39 @@
-// What the value core shares with the kind implementations and the start-up sequence.
+// What the value core shares with the kind implementations and the start-up sequence: the
+// layout of the value header, allocation, and the uniquing table.
 #pragma once
 
 #include "foundation/values/value.h"
+
+// Every value begins with these two words. The top four bits of the flags hold the type code,
+// bit 27 marks a member of the uniquing table (except for names, which keep hash bits there),
+// and the low bits belong to the kind.
+struct RyValue
+{
+    uint32_t references;
+    uint32_t flags;
+};
+
+constexpr uint32_t kRyValueTypeCodeShift = 28;
+constexpr uint32_t kRyValueFlagUniqued = 0x08000000;
+constexpr uint32_t kRyValueKindFlagsMask = 0x07FFFFFF;
+
+inline uint32_t RyValueTypeCodeOf(const RyValue *value)
+{
+    return value->flags >> kRyValueTypeCodeShift;
+}
+
+// Operations of the kind implementations.
+RY_API [[nodiscard]] bool RyValueAllocate(RyValueTypeCode code, size_t size, RyValueRef &r_value);
+RY_API void RyValueDestroy(RyValueRef value);
+
+// Allocation that yields the kind's record.
+template <typename T> [[nodiscard]] inline bool RyValueAllocate(RyValueTypeCode code, T *&r_value)
+{
+    RyValueRef t_value;
+    if (!RyValueAllocate(code, sizeof(T), t_value)) return false;
+    r_value = static_cast<T *>(t_value);
+    return true;
+}
 
 // The uniquing table behind RyValueInter.
 bool RyUniqueTableGrow(uint32_t extra);

@@ -228,7 +228,7 @@ TEST_F(GraphicsContext, RegionClipsFollowTheTransform)
 {
     RyGRegionRef region;
     ASSERT_TRUE(RyGRegionCreate(region));
-    RyGRegionSetRect(region, {2, 2, 4, 4});
+    EXPECT_TRUE(RyGRegionSetRect(region, {2, 2, 4, 4}));
     struct Case
     {
         float scale;
@@ -256,7 +256,7 @@ TEST_F(GraphicsContext, RegionClipsFollowTheTransform)
     RyGContextRestore(m_context);
     EXPECT_EQ(Pixel(5, 5), kBlack);
     EXPECT_EQ(Pixel(7, 7), kTransparent);
-    RyGRegionSetEmpty(region);
+    EXPECT_TRUE(RyGRegionSetEmpty(region));
     RyGContextSetClipToDeviceRegion(m_context, region);
     FillRect({0, 0, 40, 40});
     EXPECT_EQ(Pixel(20, 20), kTransparent);

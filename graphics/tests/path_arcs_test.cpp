@@ -60,6 +60,72 @@ TEST(GraphicsPathArcs, AnEndlessSweepEnds)
     EXPECT_TRUE(RyGPathIsValid(path));
 }
 
+TEST(GraphicsPathArcs, SweepsBeyondATurnDrawTheWholeEllipseOnce)
+{
+    struct Case
+    {
+        const char *name;
+        void (*build)(RyGPathRef path);
+    };
+    const Case cases[] = {
+        {"radian sweep of 2.5e7",
+         [](RyGPathRef path) {
+             RyGPathAddEllipticArc(path, 1, {0, 0}, {10, 5}, 0, 2.5e7f, 0);
+         }},
+        {"negative radian sweep",
+         [](RyGPathRef path) {
+             RyGPathAddEllipticArc(path, 1, {0, 0}, {10, 5}, 0, -2.5e7f, 0);
+         }},
+        {"endless sweep",
+         [](RyGPathRef path) {
+             RyGPathAddEllipticArc(path, 1, {0, 0}, {10, 5}, 0, INFINITY, 0);
+         }},
+        {"rotated arc to 1.9e9 degrees",
+         [](RyGPathRef path) {
+             RyGPathAddArc(path, {0, 0}, {10, 5}, 1, 0, 1.9e9f);
+         }},
+        {"rotated arc back to -1.9e9 degrees",
+         [](RyGPathRef path) {
+             RyGPathAddArc(path, {0, 0}, {10, 5}, 1, 0, -1.9e9f);
+         }},
+        {"rotated sector",
+         [](RyGPathRef path) {
+             RyGPathAddSector(path, {0, 0}, {10, 5}, 1, 0, 1.9e9f);
+         }},
+        {"rotated segment",
+         [](RyGPathRef path) {
+             RyGPathAddSegment(path, {0, 0}, {10, 5}, 1, 0, 1.9e9f);
+         }},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PathHolder path;
+        c.build(path);
+        ASSERT_TRUE(RyGPathIsValid(path));
+        EXPECT_EQ(CountOf(path, kRyGPathCommandCubicTo), 4u);
+        // The last piece ends where the first began: one turn, not a part of one.
+        std::vector<RecordedCommand> commands = RecordPath(path);
+        RyGPoint first{}, last{};
+        bool started = false;
+        for (const RecordedCommand &command : commands)
+        {
+            if (command.command == kRyGPathCommandCubicTo)
+            {
+                last = command.points.back();
+                started = true;
+            }
+            else if (!started && !command.points.empty())
+                first = command.points.back();
+        }
+        EXPECT_NEAR(last.x, first.x, 1e-3);
+        EXPECT_NEAR(last.y, first.y, 1e-3);
+        RyGRectangle bounds;
+        ASSERT_TRUE(RyGPathGetBounds(path, bounds));
+        EXPECT_NEAR(bounds.width, 20, 0.5);
+    }
+}
+
 TEST(GraphicsPathArcs, QuarterCircleControlPoints)
 {
     PathHolder path;

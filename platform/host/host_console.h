@@ -11,5 +11,6 @@ const char *HostConsoleOutputCodeSet(void);
 // set cannot hold and for every unpaired surrogate. Writes at most the capacity into the bytes
 // (none when they are null) and gives the size of the whole conversion; false when the code set
 // is unknown.
-bool HostWideCharToMultiByte(const char *codeset, const char16_t *units, uint32_t count,
-                             char *r_bytes, uint32_t capacity, uint32_t &r_needed);
+[[nodiscard]] bool HostWideCharToMultiByte(const char *codeset, const char16_t *units,
+                                           uint32_t count, char *r_bytes, uint32_t capacity,
+                                           uint32_t &r_needed);

@@ -1,17 +1,51 @@
+// Open files over descriptors, with a buffer of their own. The system may stop a read or a write
+// part-way, or interrupt it before it starts; both are taken up again here until the whole
+// request is done, the file ends or a real error comes. The C library's streams are not used:
+// when a write of theirs is interrupted while emptying their buffer, the rest of the buffer is
+// lost.
 #include "platform/host/host_files.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/host/host_faults.h"
+#include "platform/host/host_random.h"
+
+enum HostFileBuffered : uint8_t
+{
+    kHostFileBufferedNothing,
+    // The buffer holds bytes read ahead, from start to end; the descriptor's position is past
+    // them.
+    kHostFileBufferedReadAhead,
+    // The buffer holds bytes not yet written, up to end.
+    kHostFileBufferedPending,
+};
+
+struct HostFile
+{
+    int descriptor;
+    // The standard streams belong to the process, and are not buffered.
+    bool standard;
+    bool at_end;
+    HostFileBuffered buffered;
+    uint8_t *buffer;
+    size_t start;
+    size_t end;
+};
+
 namespace
 {
+
+constexpr size_t kBufferSize = 64 * 1024;
+
+HostFile s_standard[3] = {};
 
 int CreationFlags(HostFileCreation creation)
 {
@@ -43,10 +77,9 @@ int AccessFlags(HostFileAccess access)
     return O_RDONLY;
 }
 
-} // namespace
-
-int HostFileOpen(const char *path, HostFileAccess access, HostFileCreation creation, bool append)
+int OpenDescriptor(const char *path, HostFileAccess access, HostFileCreation creation, bool append)
 {
+    if (HostFaultHit(kHostFaultOpen)) return -1;
     int flags = AccessFlags(access) | CreationFlags(creation) | O_CLOEXEC;
     if (append) flags |= O_APPEND;
     int descriptor;
@@ -56,33 +89,246 @@ int HostFileOpen(const char *path, HostFileAccess access, HostFileCreation creat
     return descriptor;
 }
 
-bool HostFileClose(int descriptor)
+// A handle that takes over the descriptor, or null with the descriptor closed.
+HostFile *Adopt(int descriptor)
 {
-    // The descriptor is gone even when close reports an interruption; retrying could close
-    // another file that took its number.
-    return close(descriptor) == 0 || errno == EINTR;
+    auto *file = new (std::nothrow)
+        HostFile{descriptor, false, false, kHostFileBufferedNothing, nullptr, 0, 0};
+    if (file == nullptr)
+    {
+        close(descriptor);
+        errno = ENOMEM;
+    }
+    return file;
 }
 
-bool HostFileGetSize(int descriptor, uint64_t &r_size)
+// Reads once, retrying only an interruption; 0 bytes at the end of the file.
+bool ReadOnce(int descriptor, void *r_bytes, size_t count, size_t &r_read)
 {
-    struct stat status;
-    if (fstat(descriptor, &status) != 0) return false;
-    r_size = uint64_t(status.st_size);
-    return true;
-}
-
-bool HostFileRead(int descriptor, void *r_buffer, size_t count, size_t &r_read)
-{
+    if (HostFaultHit(kHostFaultRead)) return false;
     ssize_t got;
     do
-        got = read(descriptor, r_buffer, count);
+        got = read(descriptor, r_bytes, count);
     while (got < 0 && errno == EINTR);
     if (got < 0) return false;
     r_read = size_t(got);
     return true;
 }
 
-bool HostFileCreateTemporary(const char *path, char *&r_temporary_path, int &r_descriptor)
+// Writes every byte, whatever the system takes at a time; answers how many went out.
+bool WriteAll(int descriptor, const uint8_t *bytes, size_t count, size_t &r_written)
+{
+    r_written = 0;
+    while (r_written < count)
+    {
+        if (HostFaultHit(kHostFaultWrite)) return false;
+        ssize_t put;
+        do
+            put = write(descriptor, bytes + r_written, count - r_written);
+        while (put < 0 && errno == EINTR);
+        if (put < 0) return false;
+        if (put == 0)
+        {
+            errno = EIO;
+            return false;
+        }
+        r_written += size_t(put);
+    }
+    return true;
+}
+
+// Writes out pending bytes; what a failure leaves unwritten stays pending.
+bool Flush(HostFile *file)
+{
+    if (file->buffered != kHostFileBufferedPending) return true;
+    size_t written;
+    bool ok = WriteAll(file->descriptor, file->buffer, file->end, written);
+    std::memmove(file->buffer, file->buffer + written, file->end - written);
+    file->end -= written;
+    if (file->end == 0) file->buffered = kHostFileBufferedNothing;
+    return ok;
+}
+
+// Gives back the bytes read ahead, so that the descriptor's position is the file's own.
+bool DropReadAhead(HostFile *file)
+{
+    if (file->buffered != kHostFileBufferedReadAhead) return true;
+    off_t ahead = off_t(file->end - file->start);
+    if (ahead != 0 && lseek(file->descriptor, -ahead, SEEK_CUR) < 0) return false;
+    file->buffered = kHostFileBufferedNothing;
+    file->start = file->end = 0;
+    return true;
+}
+
+// The buffer is made on first use; without one, reads and writes go straight to the system.
+bool HasBuffer(HostFile *file)
+{
+    if (file->standard) return false;
+    if (file->buffer == nullptr && !HostFaultHit(kHostFaultAllocate))
+        file->buffer = static_cast<uint8_t *>(std::malloc(kBufferSize));
+    return file->buffer != nullptr;
+}
+
+} // namespace
+
+HostFile *HostFileOpen(const char *path, HostFileAccess access, HostFileCreation creation,
+                       bool append)
+{
+    int descriptor = OpenDescriptor(path, access, creation, append);
+    if (descriptor < 0) return nullptr;
+    return Adopt(descriptor);
+}
+
+bool HostFileClose(HostFile *file)
+{
+    if (file->standard) return true;
+    bool ok = Flush(file);
+    int code = errno;
+    // The descriptor is gone even when closing reports an interruption; retrying could close
+    // another file that took its number.
+    if (close(file->descriptor) != 0 && errno != EINTR && ok)
+    {
+        ok = false;
+        code = errno;
+    }
+    std::free(file->buffer);
+    delete file;
+    errno = code;
+    return ok;
+}
+
+bool HostFileGetSize(HostFile *file, uint64_t &r_size)
+{
+    struct stat status;
+    if (!Flush(file) || fstat(file->descriptor, &status) != 0) return false;
+    r_size = uint64_t(status.st_size);
+    return true;
+}
+
+bool HostFileRead(HostFile *file, void *r_buffer, size_t count, size_t &r_read)
+{
+    r_read = 0;
+    if (count == 0) return true;
+    if (!Flush(file)) return false;
+    auto *bytes = static_cast<uint8_t *>(r_buffer);
+    size_t received = 0;
+    if (file->buffered == kHostFileBufferedReadAhead)
+    {
+        received = std::min(count, file->end - file->start);
+        std::memcpy(bytes, file->buffer + file->start, received);
+        file->start += received;
+        if (file->start == file->end) file->buffered = kHostFileBufferedNothing;
+    }
+    while (received < count)
+    {
+        size_t got;
+        // Large requests go straight to the caller's buffer, small ones through the file's.
+        if (count - received >= kBufferSize || !HasBuffer(file))
+        {
+            if (!ReadOnce(file->descriptor, bytes + received, count - received, got)) return false;
+            received += got;
+        }
+        else
+        {
+            if (!ReadOnce(file->descriptor, file->buffer, kBufferSize, got)) return false;
+            size_t used = std::min(got, count - received);
+            std::memcpy(bytes + received, file->buffer, used);
+            received += used;
+            if (used < got)
+            {
+                file->buffered = kHostFileBufferedReadAhead;
+                file->start = used;
+                file->end = got;
+            }
+        }
+        if (got == 0)
+        {
+            file->at_end = true;
+            break;
+        }
+    }
+    r_read = received;
+    return true;
+}
+
+bool HostFileWrite(HostFile *file, const void *buffer, size_t count)
+{
+    if (count == 0) return true;
+    if (!DropReadAhead(file)) return false;
+    auto *bytes = static_cast<const uint8_t *>(buffer);
+    // Small writes gather in the file's buffer, large ones go straight out.
+    if (count < kBufferSize && HasBuffer(file))
+    {
+        if (file->buffered == kHostFileBufferedPending && file->end + count > kBufferSize &&
+            !Flush(file))
+            return false;
+        size_t pending = file->buffered == kHostFileBufferedPending ? file->end : 0;
+        std::memcpy(file->buffer + pending, bytes, count);
+        file->end = pending + count;
+        file->buffered = kHostFileBufferedPending;
+        return true;
+    }
+    size_t written;
+    return Flush(file) && WriteAll(file->descriptor, bytes, count, written);
+}
+
+bool HostFileIsAtEnd(HostFile *file)
+{
+    return file->at_end;
+}
+
+bool HostFileSync(HostFile *file)
+{
+    if (!Flush(file) || HostFaultHit(kHostFaultSync)) return false;
+    int result;
+    do
+        result = fsync(file->descriptor);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool HostFileTell(HostFile *file, uint64_t &r_position)
+{
+    if (!Flush(file)) return false;
+    off_t position = lseek(file->descriptor, 0, SEEK_CUR);
+    if (position < 0) return false;
+    if (file->buffered == kHostFileBufferedReadAhead) position -= off_t(file->end - file->start);
+    r_position = uint64_t(position);
+    return true;
+}
+
+bool HostFileSeek(HostFile *file, uint64_t position)
+{
+    if (position > uint64_t(INT64_MAX))
+    {
+        errno = EINVAL;
+        return false;
+    }
+    if (!Flush(file) || lseek(file->descriptor, off_t(position), SEEK_SET) < 0) return false;
+    file->buffered = kHostFileBufferedNothing;
+    file->start = file->end = 0;
+    file->at_end = false;
+    return true;
+}
+
+HostFile *HostFileGetStandard(HostStandardStream stream)
+{
+    HostFile &file = s_standard[stream];
+    if (!file.standard)
+    {
+        // What the C library holds for the stream goes out first, and what it is given later
+        // goes out at once, so that both kinds of output keep their order.
+        FILE *c_stream = stream == kHostStandardInput    ? stdin
+                         : stream == kHostStandardOutput ? stdout
+                                                         : stderr;
+        if (stream != kHostStandardInput) std::fflush(c_stream);
+        std::setvbuf(c_stream, nullptr, _IONBF, 0);
+        file = {fileno(c_stream), true, false, kHostFileBufferedNothing, nullptr, 0, 0};
+    }
+    return &file;
+}
+
+bool HostFileCreateTemporary(const char *path, char *&r_temporary_path, HostFile *&r_file)
 {
     const char *slash = std::strrchr(path, '/');
     size_t folder_length = slash == nullptr ? 0 : size_t(slash - path) + 1;
@@ -101,15 +347,23 @@ bool HostFileCreateTemporary(const char *path, char *&r_temporary_path, int &r_d
     for (int attempt = 0; attempt < 100; attempt++)
     {
         uint64_t unique;
-        if (getrandom(&unique, sizeof unique, 0) != ssize_t(sizeof unique)) break;
+        if (!HostRandomFill(&unique, sizeof unique)) break;
         std::memcpy(temporary, path, folder_length);
         std::snprintf(temporary + folder_length, size - folder_length, ".%.*s.%016llx",
                       int(base_length), base, static_cast<unsigned long long>(unique));
-        int descriptor = HostFileOpen(temporary, kHostFileAccessWrite, kHostFileCreateNew, false);
+        int descriptor = OpenDescriptor(temporary, kHostFileAccessWrite, kHostFileCreateNew, false);
         if (descriptor >= 0)
         {
+            HostFile *file = Adopt(descriptor);
+            if (file == nullptr)
+            {
+                int code = errno;
+                unlink(temporary);
+                errno = code;
+                break;
+            }
             r_temporary_path = temporary;
-            r_descriptor = descriptor;
+            r_file = file;
             return true;
         }
         if (errno != EEXIST) break;
@@ -118,116 +372,4 @@ bool HostFileCreateTemporary(const char *path, char *&r_temporary_path, int &r_d
     std::free(temporary);
     errno = code;
     return false;
-}
-
-bool HostFileRename(const char *from, const char *to)
-{
-    return rename(from, to) == 0;
-}
-
-bool HostFileDelete(const char *path)
-{
-    return unlink(path) == 0;
-}
-
-FILE *HostFileStreamOpen(int descriptor, const char *mode)
-{
-    return fdopen(descriptor, mode);
-}
-
-bool HostFileStreamSync(FILE *file)
-{
-    if (std::fflush(file) != 0) return false;
-    int result;
-    do
-        result = fsync(fileno(file));
-    while (result != 0 && errno == EINTR);
-    return result == 0;
-}
-
-bool HostFileStreamTell(FILE *file, uint64_t &r_position)
-{
-    off_t position = ftello(file);
-    if (position < 0) return false;
-    r_position = uint64_t(position);
-    return true;
-}
-
-bool HostFileStreamSeek(FILE *file, uint64_t position)
-{
-    if (position > uint64_t(INT64_MAX))
-    {
-        errno = EINVAL;
-        return false;
-    }
-    return fseeko(file, off_t(position), SEEK_SET) == 0;
-}
-
-bool HostDirectoryCreate(const char *path)
-{
-    return mkdir(path, 0777) == 0;
-}
-
-bool HostDirectoryDelete(const char *path)
-{
-    return rmdir(path) == 0;
-}
-
-bool HostDirectoryList(const char *path, bool (*visit)(void *context, const char *name),
-                       void *context)
-{
-    DIR *directory = opendir(path);
-    if (directory == nullptr) return false;
-    bool ok = true;
-    for (;;)
-    {
-        errno = 0;
-        dirent *entry = readdir(directory);
-        if (entry == nullptr)
-        {
-            ok = errno == 0;
-            break;
-        }
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        if (!visit(context, entry->d_name))
-        {
-            ok = false;
-            break;
-        }
-    }
-    int code = errno;
-    closedir(directory);
-    errno = code;
-    return ok;
-}
-
-bool HostFileGetKind(const char *path, bool follow_links, HostFileKind &r_kind)
-{
-    struct stat status;
-    if ((follow_links ? stat(path, &status) : lstat(path, &status)) != 0) return false;
-    if (S_ISLNK(status.st_mode))
-        r_kind = kHostFileKindLink;
-    else if (S_ISDIR(status.st_mode))
-        r_kind = kHostFileKindDirectory;
-    else
-        r_kind = kHostFileKindFile;
-    return true;
-}
-
-char *HostGetCurrentDirectory(void)
-{
-    for (size_t capacity = 256;; capacity *= 2)
-    {
-        auto *path = static_cast<char *>(std::malloc(capacity));
-        if (path == nullptr)
-        {
-            errno = ENOMEM;
-            return nullptr;
-        }
-        if (getcwd(path, capacity) != nullptr) return path;
-        int code = errno;
-        std::free(path);
-        errno = code;
-        if (code != ERANGE) return nullptr;
-    }
 }

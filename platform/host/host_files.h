@@ -1,11 +1,15 @@
-// Files and folders over descriptors and C-library streams. Paths are UTF-8 with "/" between
-// components. Every function that answers false (or -1, or null) leaves the system's code in the
-// last error (host_errors.h).
+// Files and folders. Paths are UTF-8 with "/" between components. An open file is an opaque
+// handle; retrying interrupted calls, finishing short reads and writes, and what switching
+// between reading and writing requires are all done here. Every function that answers false (or
+// null) leaves the system's code in the last error (host_errors.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+
+// An open file: one opened by path, a temporary file, or one of the process's standard streams.
+// It reads and writes at its position, through a buffer.
+struct HostFile;
 
 enum HostFileAccess : uint32_t
 {
@@ -33,36 +37,48 @@ enum HostFileKind : uint32_t
     kHostFileKindLink,
 };
 
-// A descriptor, or -1. With append every write goes to the end of the file.
-int HostFileOpen(const char *path, HostFileAccess access, HostFileCreation creation, bool append);
-bool HostFileClose(int descriptor);
-bool HostFileGetSize(int descriptor, uint64_t &r_size);
-// Reads what is there, up to count bytes; 0 bytes read means the end of the file.
-bool HostFileRead(int descriptor, void *r_buffer, size_t count, size_t &r_read);
+enum HostStandardStream : uint32_t
+{
+    kHostStandardInput,
+    kHostStandardOutput,
+    kHostStandardError,
+};
+
+// Null on failure. With append every write goes to the end of the file.
+HostFile *HostFileOpen(const char *path, HostFileAccess access, HostFileCreation creation,
+                       bool append);
+// Writes out what is buffered and lets the file go, which is gone whatever the answer. The file
+// of a standard stream is never let go: closing it does nothing.
+[[nodiscard]] bool HostFileClose(HostFile *file);
+[[nodiscard]] bool HostFileGetSize(HostFile *file, uint64_t &r_size);
+// Reads count bytes; fewer only at the end of the file.
+[[nodiscard]] bool HostFileRead(HostFile *file, void *r_buffer, size_t count, size_t &r_read);
+[[nodiscard]] bool HostFileWrite(HostFile *file, const void *buffer, size_t count);
+// Whether a read has met the end of the file since the last seek.
+[[nodiscard]] bool HostFileIsAtEnd(HostFile *file);
+// Writes out what is buffered and waits until the system has it on the disk.
+[[nodiscard]] bool HostFileSync(HostFile *file);
+[[nodiscard]] bool HostFileTell(HostFile *file, uint64_t &r_position);
+[[nodiscard]] bool HostFileSeek(HostFile *file, uint64_t position);
+// The process's standard stream, unbuffered. The same handle serves every call.
+HostFile *HostFileGetStandard(HostStandardStream stream);
 
 // Creates a new empty file with a unique name in the folder of the path, for writing, so that it
 // can later be renamed over the path within one file system. The name is a block freed with
 // std::free.
-bool HostFileCreateTemporary(const char *path, char *&r_temporary_path, int &r_descriptor);
+[[nodiscard]] bool HostFileCreateTemporary(const char *path, char *&r_temporary_path,
+                                           HostFile *&r_file);
 // Replaces the target, if it exists, in one step.
-bool HostFileRename(const char *from, const char *to);
-bool HostFileDelete(const char *path);
+[[nodiscard]] bool HostFileRename(const char *from, const char *to);
+[[nodiscard]] bool HostFileDelete(const char *path);
 
-// A C-library stream that takes over the descriptor, or null (the descriptor is then still the
-// caller's).
-FILE *HostFileStreamOpen(int descriptor, const char *mode);
-// Writes out what the stream holds and waits until the system has it on the disk.
-bool HostFileStreamSync(FILE *file);
-bool HostFileStreamTell(FILE *file, uint64_t &r_position);
-bool HostFileStreamSeek(FILE *file, uint64_t position);
-
-bool HostDirectoryCreate(const char *path);
-bool HostDirectoryDelete(const char *path);
+[[nodiscard]] bool HostDirectoryCreate(const char *path);
+[[nodiscard]] bool HostDirectoryDelete(const char *path);
 // Calls the visitor with the name of every entry but "." and ".."; stops, answering false with
 // the last error untouched, as soon as the visitor answers false.
-bool HostDirectoryList(const char *path, bool (*visit)(void *context, const char *name),
-                       void *context);
+[[nodiscard]] bool HostDirectoryList(const char *path,
+                                     bool (*visit)(void *context, const char *name), void *context);
 // With follow_links false, a symbolic link is reported as a link rather than what it names.
-bool HostFileGetKind(const char *path, bool follow_links, HostFileKind &r_kind);
+[[nodiscard]] bool HostFileGetKind(const char *path, bool follow_links, HostFileKind &r_kind);
 // The current folder, in a block freed with std::free; null on failure.
 char *HostGetCurrentDirectory(void);

@@ -6,4 +6,4 @@
 void HostSetCommandLine(int argc, const char *const *argv);
 
 // The arguments given to HostSetCommandLine; false when none were given.
-bool HostGetCommandLine(int &r_argc, const char *const *&r_argv);
+[[nodiscard]] bool HostGetCommandLine(int &r_argc, const char *const *&r_argv);

@@ -4,4 +4,4 @@
 #include <cstddef>
 
 // Fills the buffer; false, with the last error set, when the system cannot deliver them.
-bool HostRandomFill(void *r_buffer, size_t count);
+[[nodiscard]] bool HostRandomFill(void *r_buffer, size_t count);

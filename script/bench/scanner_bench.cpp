@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/strings/strings.h"
 #include "script/diagnostic_list.h"
 #include "script/token_scanner.h"
+#include "testing/bench_main.h"
 
 namespace
 {
@@ -51,12 +51,12 @@ void ScanScript(benchmark::State &state)
 {
     std::u16string text = Script(size_t(state.range(0)));
     RyStringRef string;
-    RyStringCreateWithChars(text.data(), uint32_t(text.size()), string);
+    RyBenchRequire(RyStringCreateWithChars(text.data(), uint32_t(text.size()), string));
     int64_t tokens = 0;
     for (auto _ : state)
     {
         RyTokenScanner scanner;
-        scanner.InitWithString(string);
+        RyBenchRequire(scanner.InitWithString(string));
         RyTokenClass token_class;
         RyParseStatus status;
         while ((status = scanner.NextAcrossLines(token_class)) == kRyParseStatusNormal)
@@ -75,12 +75,12 @@ void LookupFactors(benchmark::State &state)
 {
     std::u16string text = Script(size_t(1) << 20);
     RyStringRef string;
-    RyStringCreateWithChars(text.data(), uint32_t(text.size()), string);
+    RyBenchRequire(RyStringCreateWithChars(text.data(), uint32_t(text.size()), string));
     int64_t lookups = 0;
     for (auto _ : state)
     {
         RyTokenScanner scanner;
-        scanner.InitWithString(string);
+        RyBenchRequire(scanner.InitWithString(string));
         RyTokenClass token_class;
         while (scanner.NextAcrossLines(token_class) == kRyParseStatusNormal)
         {

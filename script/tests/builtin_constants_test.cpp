@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/values/number.h"
+#include "script/builtin_constants.h"
 #include "script_test_support.h"
 
 namespace
@@ -53,14 +54,14 @@ TEST(ScannerConstants, ConstantsGiveTheirValues)
         ASSERT_EQ(RyValueGetTypeCode(value), entry.type) << Utf8(entry.word);
         if (entry.type == kRyValueTypeCodeNumber)
         {
-            RyNumberRef number = static_cast<RyNumberRef>(value.get());
+            RyNumberRef number = RyValueAs<RyNumber>(value.get());
             EXPECT_TRUE(RyNumberIsInteger(number));
             EXPECT_EQ(std::to_string(RyNumberFetchAsInteger(number)), Utf8(entry.value));
             continue;
         }
         RyStringRef text = entry.type == kRyValueTypeCodeName
-                               ? RyNameGetString(static_cast<RyNameRef>(value.get()))
-                               : static_cast<RyStringRef>(value.get());
+                               ? RyNameGetString(RyValueAs<RyName>(value.get()))
+                               : RyValueAs<RyString>(value.get());
         EXPECT_EQ(TextOf(text), entry.value) << Utf8(entry.word);
     }
 }
@@ -94,7 +95,7 @@ TEST(ScannerConstants, BooleansPiAndInfinity)
         RyOwned<RyValue> value;
         ASSERT_EQ(scanner.LookupBuiltinConstant(value.out()), kRyParseStatusNormal);
         ASSERT_EQ(RyValueGetTypeCode(value), kRyValueTypeCodeNumber);
-        EXPECT_EQ(RyNumberFetchAsReal(static_cast<RyNumberRef>(value.get())), entry.number);
+        EXPECT_EQ(RyNumberFetchAsReal(RyValueAs<RyNumber>(value.get())), entry.number);
     }
 }
 
@@ -127,6 +128,27 @@ TEST(ScannerConstants, SelfNamedConstantsMatchInExactCase)
         RyTokenScanner scanner;
         ScanFirst(scanner, entry.word);
         EXPECT_EQ(scanner.IsSelfNamedConstant(), entry.self_named) << Utf8(entry.word);
+    }
+}
+
+// The hashed lookup finds every constant in any case of its letters, and nothing for a word
+// one letter longer or shorter.
+TEST(ScannerConstants, LookupFindsEveryConstantCaselessly)
+{
+    for (const RyBuiltinConstant &constant : kRyBuiltinConstants)
+    {
+        std::string name = constant.name;
+        std::string upper = name;
+        for (char &c : upper)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        EXPECT_EQ(RyBuiltinConstantLookup(name.data(), uint32_t(name.size())), &constant) << name;
+        EXPECT_EQ(RyBuiltinConstantLookup(upper.data(), uint32_t(upper.size())), &constant) << name;
+        std::string longer = name + "x";
+        const RyBuiltinConstant *found =
+            RyBuiltinConstantLookup(longer.data(), uint32_t(longer.size()));
+        EXPECT_TRUE(found == nullptr || found->name == longer) << name;
+        found = RyBuiltinConstantLookup(name.data(), uint32_t(name.size()) - 1);
+        EXPECT_TRUE(found == nullptr || found->name == name.substr(0, name.size() - 1)) << name;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "script/keyword_index.h"
 #include "script/keyword_tables.h"
 #include "script_test_support.h"
 
@@ -222,6 +223,35 @@ TEST(KeywordTables, TheTableSourceIsAscii)
     ASSERT_FALSE(bytes.empty());
     for (char c : bytes)
         ASSERT_LT(static_cast<unsigned char>(c), 0x80);
+}
+
+} // namespace
+
+namespace
+{
+
+// The hashed index the scanner uses finds what the sorted tables give, in any case of the
+// letters, and nothing for a word that is only a prefix or an extension of a row.
+TEST(KeywordTables, IndexFindsWhatTheSearchFinds)
+{
+    for (uint32_t table = 0; table < kRyKeywordTableCount; table++)
+    {
+        RyKeywordTableIndex index = RyKeywordTableIndex(table);
+        const RyKeywordTable &rows = kRyKeywordTables[table];
+        for (uint16_t i = 0; i < rows.count; i++)
+        {
+            const char *name = rows.rows[i].name;
+            for (const std::string &word : {std::string(name), Upper(name), Mixed(name)})
+                EXPECT_EQ(RyKeywordIndexLookup(index, word.data(), uint32_t(word.size())),
+                          &rows.rows[i])
+                    << table << " " << word;
+            std::string longer = std::string(name) + "q";
+            EXPECT_EQ(RyKeywordIndexLookup(index, longer.data(), uint32_t(longer.size())),
+                      RyKeywordTableLookup(index, longer.data(), uint32_t(longer.size())));
+            EXPECT_EQ(RyKeywordIndexLookup(index, name, uint32_t(std::strlen(name)) - 1),
+                      RyKeywordTableLookup(index, name, uint32_t(std::strlen(name)) - 1));
+        }
+    }
 }
 
 } // namespace

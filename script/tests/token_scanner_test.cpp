@@ -424,3 +424,37 @@ TEST_F(ScannerLookup, TokenNameIsTheTokenTextAsAName)
 }
 
 } // namespace
+
+namespace
+{
+
+// Peeking gives the class the next read gives (0 where it gives none) and moves nothing.
+TEST(ScannerPeek, PeekClassIsWhatNextReads)
+{
+    const char16_t *texts[] = {
+        u"x (1)",    u"x   [k]", u"x\t,",     u"x 12",      u"x )",
+        u"x",        u"x\ny",    u"x ; y",    u"x -- c\n(", u"x /* c */ (",
+        u"x \\\n (", u"x \"a\"", u"x \"open", u"x - 1",     u"x \u00e9t\u00e9",
+        u"x \u4e2d", u"x ?",     u"x {",      u"x $#",
+    };
+    for (const char16_t *text : texts)
+    {
+        RyTokenScanner scanner;
+        StartScanner(scanner, text);
+        RyTokenClass token_class;
+        ASSERT_EQ(scanner.Next(token_class), kRyParseStatusNormal);
+        uint32_t cursor = scanner.GetCursor();
+        RyErrorLock++;
+        RyTokenClass peeked = scanner.PeekClass();
+        RyErrorLock--;
+        EXPECT_EQ(scanner.GetCursor(), cursor) << Utf8(text);
+        EXPECT_EQ(TokenText(scanner), "x") << Utf8(text);
+        RyTokenClass next = kRyCharClassUnclassified;
+        RyErrorLock++;
+        if (scanner.Next(next) != kRyParseStatusNormal) next = kRyCharClassUnclassified;
+        RyErrorLock--;
+        EXPECT_EQ(peeked, next) << Utf8(text);
+    }
+}
+
+} // namespace

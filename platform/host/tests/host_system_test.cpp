@@ -28,8 +28,48 @@ TEST(HostErrors, DescribesKnownCodesOnly)
     EXPECT_STREQ(text, "No such file or directory");
     EXPECT_FALSE(HostErrorDescribe(123456, text, sizeof text));
     char tiny[4];
-    HostErrorDescribe(ENOENT, tiny, sizeof tiny);
+    EXPECT_TRUE(HostErrorDescribe(ENOENT, tiny, sizeof tiny));
     EXPECT_EQ(std::strlen(tiny), 3u);
+    HostErrorSetLast(0);
+}
+
+TEST(HostErrors, ClassesCodesIntoKinds)
+{
+    const struct
+    {
+        const char *name;
+        uint32_t code;
+        HostErrorKind kind;
+    } rows[] = {
+        {"none", 0, kHostErrorNone},
+        {"missing", ENOENT, kHostErrorNotFound},
+        {"taken", EEXIST, kHostErrorExists},
+        {"not a folder", ENOTDIR, kHostErrorNotDirectory},
+        {"a folder", EISDIR, kHostErrorIsDirectory},
+        {"not empty", ENOTEMPTY, kHostErrorNotEmpty},
+        {"no permission", EACCES, kHostErrorAccessDenied},
+        {"not allowed", EPERM, kHostErrorAccessDenied},
+        {"read-only", EROFS, kHostErrorAccessDenied},
+        {"disk full", ENOSPC, kHostErrorNoSpace},
+        {"quota", EDQUOT, kHostErrorNoSpace},
+        {"file too large", EFBIG, kHostErrorTooLarge},
+        {"no memory", ENOMEM, kHostErrorOutOfMemory},
+        {"bad argument", EINVAL, kHostErrorInvalid},
+        {"busy", EBUSY, kHostErrorBusy},
+        {"disk failing", EIO, kHostErrorInputOutput},
+        {"anything else", EPIPE, kHostErrorOther},
+        {"no code at all", 123456, kHostErrorOther},
+    };
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(HostErrorClassify(row.code), row.kind) << row.name;
+        // The code a failure of the kind is made with is of that kind.
+        EXPECT_EQ(HostErrorClassify(HostErrorCodeOfKind(row.kind)),
+                  row.kind == kHostErrorOther ? kHostErrorInputOutput : row.kind)
+            << row.name;
+    }
+    HostErrorSetLast(ENOTDIR);
+    EXPECT_EQ(HostErrorGetLastKind(), kHostErrorNotDirectory);
     HostErrorSetLast(0);
 }
 

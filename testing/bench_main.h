@@ -6,8 +6,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "foundation/values/value.h"
+
+// A step of a benchmark that must succeed: figures measured after a failed step would mean
+// nothing, so the program stops there.
+inline void RyBenchRequire(bool succeeded)
+{
+    if (succeeded) return;
+    std::fputs("a benchmark step failed\n", stderr);
+    std::abort();
+}
 
 inline int RyBenchmarkMain(int argc, char **argv, void (*before)() = nullptr,
                            void (*after)() = nullptr)

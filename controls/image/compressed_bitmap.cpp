@@ -1,0 +1,139 @@
+// The legacy compressed record: its life, and the layouts of its planes and masks (1 bit per
+// pixel, most significant first, rows padded to a multiple of 4 bytes).
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "controls/image/compressed_bitmap.h"
+
+namespace
+{
+
+bool CopyBytes(const void *bytes, size_t size, uint8_t *&r_copy)
+{
+    if (bytes == nullptr || size == 0)
+    {
+        r_copy = nullptr;
+        return true;
+    }
+    r_copy = static_cast<uint8_t *>(std::malloc(size));
+    if (r_copy == nullptr) return false;
+    std::memcpy(r_copy, bytes, size);
+    return true;
+}
+
+} // namespace
+
+bool RyCompressedBitmapCreate(uint32_t compression, RyCompressedBitmap *&r_record)
+{
+    auto *record = static_cast<RyCompressedBitmap *>(std::calloc(1, sizeof(RyCompressedBitmap)));
+    if (record == nullptr) return false;
+    record->compression = compression;
+    r_record = record;
+    return true;
+}
+
+bool RyCompressedBitmapCopy(const RyCompressedBitmap *record, RyCompressedBitmap *&r_copy)
+{
+    RyCompressedBitmap *copy;
+    if (!RyCompressedBitmapCreate(record->compression, copy)) return false;
+    copy->width = record->width;
+    copy->height = record->height;
+    copy->depth = record->depth;
+    copy->color_count = record->color_count;
+    copy->data_size = record->data_size;
+    copy->mask_size = record->mask_size;
+    bool ok = CopyBytes(record->data, record->data_size, copy->data) &&
+              CopyBytes(record->mask, record->mask_size, copy->mask);
+    if (ok && record->colors != nullptr && record->colors_length != 0)
+    {
+        uint8_t *colors;
+        ok = CopyBytes(record->colors, size_t{record->colors_length} * sizeof(RyColor), colors);
+        if (ok)
+        {
+            copy->colors = reinterpret_cast<RyColor *>(colors);
+            copy->colors_length = record->colors_length;
+        }
+    }
+    uint32_t planes = record->color_count >= 1 && record->color_count <= 8 && record->planes
+                          ? record->color_count
+                          : 0;
+    if (ok && planes != 0)
+    {
+        copy->planes = static_cast<uint8_t **>(std::calloc(planes, sizeof(uint8_t *)));
+        copy->plane_sizes = static_cast<uint32_t *>(std::calloc(planes, sizeof(uint32_t)));
+        ok = copy->planes != nullptr && copy->plane_sizes != nullptr;
+        for (uint32_t i = 0; ok && i < planes; i++)
+        {
+            ok = CopyBytes(record->planes[i], record->plane_sizes[i], copy->planes[i]);
+            if (ok) copy->plane_sizes[i] = copy->planes[i] ? record->plane_sizes[i] : 0;
+        }
+    }
+    if (!ok)
+    {
+        RyCompressedBitmapDestroy(copy);
+        return false;
+    }
+    r_copy = copy;
+    return true;
+}
+
+void RyCompressedBitmapDestroy(RyCompressedBitmap *record)
+{
+    if (record == nullptr) return;
+    std::free(record->data);
+    if (record->planes != nullptr && record->color_count <= 8)
+        for (uint32_t i = 0; i < record->color_count; i++)
+            std::free(record->planes[i]);
+    std::free(record->planes);
+    std::free(record->plane_sizes);
+    std::free(record->colors);
+    std::free(record->mask);
+    std::free(record);
+}
+
+bool RyIndexedBitmapGetPlanes(const RyIndexedBitmap *indexed, uint32_t first, uint32_t count,
+                              uint8_t *&r_planes, uint32_t &r_row_stride)
+{
+    if (!RyImageSizeIsAllowed(indexed->width, indexed->height, 1)) return false;
+    uint32_t stride = RyMaskRowStride(indexed->width);
+    size_t plane_bytes = size_t{stride} * indexed->height;
+    auto *planes = static_cast<uint8_t *>(std::calloc(plane_bytes * count + 1, 1));
+    if (planes == nullptr) return false;
+    for (uint32_t y = 0; y < indexed->height; y++)
+    {
+        const uint8_t *row = indexed->indices + size_t{y} * indexed->stride;
+        for (uint32_t x = 0; x < indexed->width; x++)
+        {
+            uint32_t index = row[x];
+            if (index < first || index - first >= count) continue;
+            planes[plane_bytes * (index - first) + size_t{y} * stride + (x >> 3)] |=
+                uint8_t(0x80 >> (x & 7));
+        }
+    }
+    r_planes = planes;
+    r_row_stride = stride;
+    return true;
+}
+
+void RyBitmapFillPlane(RyBitmap *bitmap, const uint8_t *plane, uint32_t plane_stride,
+                       uint32_t pixel)
+{
+    for (uint32_t y = 0; y < bitmap->height; y++)
+    {
+        uint32_t *row = RyBitmapRow(bitmap, y);
+        const uint8_t *bits = plane + size_t{y} * plane_stride;
+        for (uint32_t x = 0; x < bitmap->width; x += 8)
+        {
+            uint8_t byte = bits[x >> 3];
+            // Whole bytes of clear or set bits are the common case of a plane.
+            if (byte == 0) continue;
+            uint32_t end = std::min(x + 8, bitmap->width);
+            if (byte == 0xFF)
+                std::fill(row + x, row + end, pixel);
+            else
+                for (uint32_t i = x; i < end; i++)
+                    if ((byte >> (7 - (i - x))) & 1) row[i] = pixel;
+        }
+    }
+}

@@ -1,0 +1,355 @@
+// Encoding bitmaps into the legacy run-length record and decoding it. A picture of at most
+// 256 colours without partial alpha is stored as palette indices (more than 8 colours) or as
+// one bit plane per colour; any other as 32-bit pixels. In every indexed record plane i and
+// index i mean colour i, and the transparent entry lies just beyond the counted colours.
+//
+// A record comes from a stack file, so the decoder checks it against itself before it
+// allocates anything; pixels no stream covers never show old heap bytes.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "controls/image/compressed_bitmap.h"
+
+namespace
+{
+
+struct Owned
+{
+    uint8_t *bytes = nullptr;
+    ~Owned() { std::free(bytes); }
+};
+
+struct RecordHolder
+{
+    RyCompressedBitmap *record = nullptr;
+    ~RecordHolder() { RyCompressedBitmapDestroy(record); }
+    RyCompressedBitmap *take() { return std::exchange(record, nullptr); }
+};
+
+struct BitmapHolder
+{
+    RyBitmap *bitmap = nullptr;
+    ~BitmapHolder() { RyBitmapDestroy(bitmap); }
+    RyBitmap *take() { return std::exchange(bitmap, nullptr); }
+};
+
+bool AllocatePlaneSlots(RyCompressedBitmap *record, uint32_t count)
+{
+    record->planes = static_cast<uint8_t **>(std::calloc(count, sizeof(uint8_t *)));
+    record->plane_sizes = static_cast<uint32_t *>(std::calloc(count, sizeof(uint32_t)));
+    return record->planes != nullptr && record->plane_sizes != nullptr;
+}
+
+uint32_t PixelOf(RyColor color)
+{
+    return 0xFF000000u | uint32_t(color.red >> 8) << 16 | uint32_t(color.green >> 8) << 8 |
+           uint32_t(color.blue >> 8);
+}
+
+// The index layout: one byte per pixel above 16 colours, else two pixels per byte with the
+// even pixel in the low nibble.
+uint32_t IndexRowBytes(uint32_t width, uint32_t colors)
+{
+    return colors > 16 ? width : (width + 1) >> 1;
+}
+
+bool EncodeIndices(const RyIndexedBitmap *indexed, uint32_t n, bool t, uint32_t f,
+                   RyCompressedBitmap *record)
+{
+    uint32_t row_bytes = IndexRowBytes(indexed->width, n);
+    Owned layout;
+    layout.bytes = static_cast<uint8_t *>(std::calloc(size_t{row_bytes} * indexed->height + 1, 1));
+    if (layout.bytes == nullptr) return false;
+    for (uint32_t y = 0; y < indexed->height; y++)
+    {
+        const uint8_t *from = indexed->indices + size_t{y} * indexed->stride;
+        uint8_t *to = layout.bytes + size_t{y} * row_bytes;
+        for (uint32_t x = 0; x < indexed->width; x++)
+        {
+            uint32_t index = from[x];
+            // The last entry takes the transparent entry's slot in the colours.
+            if (t && index == n) index = f == n ? 0 : f;
+            if (n > 16)
+                to[x] = uint8_t(index);
+            else
+                to[x >> 1] |= uint8_t(x & 1 ? index << 4 : index);
+        }
+    }
+    if (!RyRunLengthEncodeBytes(layout.bytes, size_t{row_bytes} * indexed->height, record->data,
+                                record->data_size))
+        return false;
+    if (!t) return true;
+    Owned plane;
+    uint32_t stride;
+    if (!RyIndexedBitmapGetPlanes(indexed, f, 1, plane.bytes, stride)) return false;
+    size_t bytes = size_t{stride} * indexed->height;
+    for (size_t i = 0; i < bytes; i++)
+        plane.bytes[i] = uint8_t(~plane.bytes[i]);
+    return RyRunLengthEncodeRows(plane.bytes, stride, indexed->height, record->mask,
+                                 record->mask_size);
+}
+
+bool EncodePlanes(const RyIndexedBitmap *indexed, uint32_t c, uint32_t n, bool t, uint32_t f,
+                  RyCompressedBitmap *record)
+{
+    Owned planes;
+    uint32_t stride;
+    if (!RyIndexedBitmapGetPlanes(indexed, 0, c, planes.bytes, stride)) return false;
+    size_t plane_bytes = size_t{stride} * indexed->height;
+    if (t)
+        for (size_t i = 0; i < plane_bytes; i++)
+            planes.bytes[plane_bytes * f + i] = uint8_t(~planes.bytes[plane_bytes * f + i]);
+    // Encoded streams of all c planes; the transparent one becomes the mask.
+    uint8_t *streams[kRyPaletteMaxColors] = {};
+    uint32_t sizes[kRyPaletteMaxColors] = {};
+    bool ok = true;
+    for (uint32_t i = 0; ok && i < c; i++)
+        ok = RyRunLengthEncodeRows(planes.bytes + plane_bytes * i, stride, indexed->height,
+                                   streams[i], sizes[i]);
+    if (ok) ok = AllocatePlaneSlots(record, n);
+    if (!ok)
+    {
+        for (uint32_t i = 0; i < c; i++)
+            std::free(streams[i]);
+        return false;
+    }
+    if (t)
+    {
+        record->mask = std::exchange(streams[f], nullptr);
+        record->mask_size = sizes[f];
+        if (f != n)
+        {
+            streams[f] = std::exchange(streams[n], nullptr);
+            sizes[f] = sizes[n];
+        }
+    }
+    for (uint32_t i = 0; i < n; i++)
+    {
+        record->planes[i] = streams[i];
+        record->plane_sizes[i] = sizes[i];
+    }
+    return true;
+}
+
+// Checks what a record says about itself before anything is allocated for it.
+bool RecordIsSound(const RyCompressedBitmap *record)
+{
+    if (record->compression != 0) return false;
+    if (!RyImageSizeIsAllowed(record->width, record->height, 1)) return false;
+    uint32_t c = record->color_count;
+    if (c > kRyPaletteMaxColors) return false;
+    if (c != 0 && (record->colors == nullptr || record->colors_length < c)) return false;
+    if (c >= 1 && c <= 8)
+    {
+        if (record->planes == nullptr || record->plane_sizes == nullptr) return false;
+        for (uint32_t i = 0; i < c; i++)
+            if (record->planes[i] == nullptr && record->plane_sizes[i] != 0) return false;
+    }
+    if (record->data == nullptr && record->data_size != 0) return false;
+    if (record->mask == nullptr && record->mask_size != 0) return false;
+    return true;
+}
+
+// Every pixel is written: indices past the colour count give `outside`.
+bool DecodeIndices(const RyCompressedBitmap *record, RyBitmap *bitmap, uint32_t outside)
+{
+    uint32_t c = record->color_count;
+    uint32_t row_bytes = IndexRowBytes(record->width, c);
+    Owned buffer;
+    buffer.bytes =
+        static_cast<uint8_t *>(std::calloc(size_t{record->width} * record->height + 1, 1));
+    if (buffer.bytes == nullptr) return false;
+    if (!RyRunLengthDecodeBytes(record->data, record->data_size, buffer.bytes,
+                                size_t{row_bytes} * record->height))
+        return false;
+    if (c <= 16)
+        // From the last row upwards and right to left, so no byte is read after it is written.
+        for (uint32_t y = record->height; y-- > 0;)
+        {
+            const uint8_t *packed = buffer.bytes + size_t{y} * row_bytes;
+            uint8_t *row = buffer.bytes + size_t{y} * record->width;
+            for (uint32_t x = record->width; x-- > 0;)
+                row[x] = uint8_t(x & 1 ? packed[x >> 1] >> 4 : packed[x >> 1] & 0x0F);
+        }
+    uint32_t pixels[kRyPaletteMaxColors];
+    for (uint32_t i = 0; i < kRyPaletteMaxColors; i++)
+        pixels[i] = i < c ? PixelOf(record->colors[i]) : outside;
+    for (uint32_t y = 0; y < record->height; y++)
+    {
+        uint32_t *row = RyBitmapRow(bitmap, y);
+        const uint8_t *from = buffer.bytes + size_t{y} * record->width;
+        for (uint32_t x = 0; x < record->width; x++)
+            row[x] = pixels[from[x]];
+    }
+    return true;
+}
+
+bool DecodePlanes(const RyCompressedBitmap *record, RyBitmap *bitmap)
+{
+    uint32_t stride = RyMaskRowStride(record->width);
+    size_t plane_bytes = size_t{stride} * record->height;
+    Owned plane;
+    plane.bytes = static_cast<uint8_t *>(std::malloc(plane_bytes + 1));
+    if (plane.bytes == nullptr) return false;
+    for (uint32_t i = 0; i < record->color_count; i++)
+    {
+        // Cleared for each plane, so a short stream sets no bit left over from the one before.
+        std::memset(plane.bytes, 0, plane_bytes);
+        if (!RyRunLengthDecodeRows(record->planes[i], record->plane_sizes[i], stride,
+                                   record->height, plane.bytes, plane_bytes))
+            return false;
+        RyBitmapFillPlane(bitmap, plane.bytes, stride, PixelOf(record->colors[i]));
+    }
+    return true;
+}
+
+bool ApplyMask(const RyCompressedBitmap *record, RyBitmap *bitmap)
+{
+    uint32_t stride = RyMaskRowStride(record->width);
+    size_t mask_bytes = size_t{stride} * record->height;
+    Owned mask;
+    mask.bytes = static_cast<uint8_t *>(std::calloc(mask_bytes + 1, 1));
+    if (mask.bytes == nullptr) return false;
+    if (!RyRunLengthDecodeRows(record->mask, record->mask_size, stride, record->height, mask.bytes,
+                               mask_bytes))
+        return false;
+    RyMaskToAlpha(bitmap->pixels, bitmap->stride, mask.bytes, stride, 0, bitmap->width,
+                  bitmap->height);
+    RyBitmapCheckTransparency(bitmap);
+    return true;
+}
+
+} // namespace
+
+bool RyIndexedBitmapCompressLegacy(const RyIndexedBitmap *indexed, RyCompressedBitmap *&r_record)
+{
+    uint32_t c = indexed->color_count;
+    uint32_t f = indexed->transparent_index;
+    bool t = f < c;
+    uint32_t n = t ? c - 1 : c;
+    RecordHolder holder;
+    if (!RyCompressedBitmapCreate(0, holder.record)) return false;
+    RyCompressedBitmap *record = holder.record;
+    record->depth = 8;
+    record->width = indexed->width;
+    record->height = indexed->height;
+    if (t && n == 0)
+    {
+        // Every pixel transparent: an all-clear mask, and one plane holding the same stream.
+        uint32_t stride = RyMaskRowStride(indexed->width);
+        Owned zero;
+        zero.bytes = static_cast<uint8_t *>(std::calloc(size_t{stride} * indexed->height + 1, 1));
+        if (zero.bytes == nullptr ||
+            !RyRunLengthEncodeRows(zero.bytes, stride, indexed->height, record->mask,
+                                   record->mask_size) ||
+            !AllocatePlaneSlots(record, 1))
+            return false;
+        record->color_count = 1;
+        if (record->mask_size != 0)
+        {
+            record->planes[0] = static_cast<uint8_t *>(std::malloc(record->mask_size));
+            if (record->planes[0] == nullptr) return false;
+            std::memcpy(record->planes[0], record->mask, record->mask_size);
+            record->plane_sizes[0] = record->mask_size;
+        }
+        n = 1;
+    }
+    else if (n > 8)
+    {
+        if (!EncodeIndices(indexed, n, t, f, record)) return false;
+    }
+    else if (n >= 1)
+    {
+        if (!EncodePlanes(indexed, c, n, t, f, record)) return false;
+    }
+    if (c != 0)
+    {
+        record->colors = static_cast<RyColor *>(std::malloc(size_t{c} * sizeof(RyColor)));
+        if (record->colors == nullptr) return false;
+        std::memcpy(record->colors, indexed->palette, size_t{c} * sizeof(RyColor));
+        record->colors_length = c;
+        if (t && f != n) std::swap(record->colors[f], record->colors[c - 1]);
+    }
+    record->color_count = n;
+    r_record = holder.take();
+    return true;
+}
+
+bool RyBitmapCompressLegacy(const RyBitmap *bitmap, RyCompressedBitmap *&r_record)
+{
+    if (bitmap == nullptr) return false;
+    RyIndexedBitmap *indexed;
+    if (RyIndexedBitmapCreateExact(bitmap, indexed))
+    {
+        bool ok = RyIndexedBitmapCompressLegacy(indexed, r_record);
+        RyIndexedBitmapDestroy(indexed);
+        return ok;
+    }
+    RecordHolder holder;
+    if (!RyCompressedBitmapCreate(0, holder.record)) return false;
+    RyCompressedBitmap *record = holder.record;
+    record->depth = 32;
+    record->width = bitmap->width;
+    record->height = bitmap->height;
+    if (!RyRunLengthEncodePixels(bitmap->pixels, size_t{bitmap->stride} * bitmap->height,
+                                 record->data, record->data_size))
+        return false;
+    if (bitmap->has_transparency)
+    {
+        uint32_t stride = RyMaskRowStride(bitmap->width);
+        Owned mask;
+        mask.bytes = static_cast<uint8_t *>(std::calloc(size_t{stride} * bitmap->height + 1, 1));
+        if (mask.bytes == nullptr) return false;
+        RyBitmapExtractMask(bitmap, mask.bytes, stride, 0);
+        if (!RyRunLengthEncodeRows(mask.bytes, stride, bitmap->height, record->mask,
+                                   record->mask_size))
+            return false;
+    }
+    r_record = holder.take();
+    return true;
+}
+
+bool RyCompressedBitmapDecodeLegacy(const RyCompressedBitmap *record, RyBitmap *&r_bitmap)
+{
+    if (record == nullptr || !RecordIsSound(record)) return false;
+    BitmapHolder holder;
+    if (!RyBitmapCreate(record->width, record->height, holder.bitmap)) return false;
+    RyBitmap *bitmap = holder.bitmap;
+    // Without a mask every pixel is opaque, so the decoders set alpha as they write, and what
+    // no stream covers is opaque black; with one, the mask decides and uncovered pixels are 0.
+    bool masked = record->mask != nullptr;
+    uint32_t base = masked ? 0 : 0xFF000000;
+    uint32_t c = record->color_count;
+    size_t pixel_count = size_t{bitmap->width} * bitmap->height;
+    auto *words = reinterpret_cast<uint32_t *>(bitmap->pixels);
+    if (c == 0)
+    {
+        size_t written;
+        if (!RyRunLengthDecodePixelWords(record->data, record->data_size, words, pixel_count, base,
+                                         written))
+            return false;
+        std::fill(words + written, words + pixel_count, base);
+    }
+    else if (c > 8)
+    {
+        if (!DecodeIndices(record, bitmap, base)) return false;
+    }
+    else
+    {
+        std::fill(words, words + pixel_count, base);
+        if (!DecodePlanes(record, bitmap)) return false;
+    }
+    if (masked)
+    {
+        if (!ApplyMask(record, bitmap)) return false;
+    }
+    else
+    {
+        bitmap->has_transparency = false;
+        bitmap->has_alpha = false;
+    }
+    r_bitmap = holder.take();
+    return true;
+}

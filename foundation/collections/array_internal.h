@@ -1,0 +1,34 @@
+// The layout of arrays, their table's capacity and the array module's hooks.
+#pragma once
+
+#include "foundation/collections/array.h"
+#include "foundation/values/value_internal.h"
+
+struct RyArraySlot
+{
+    RyNameRef key;
+    RyValueRef value;
+};
+
+constexpr uint32_t kRyArrayFlagCapacityMask = 0x3F;
+constexpr uint32_t kRyArrayFlagMutable = 0x40;
+constexpr uint32_t kRyArrayFlagShared = 0x80;
+
+struct RyArray : RyValue
+{
+    union
+    {
+        RyArraySlot *slots;
+        RyArray *shared;
+    };
+    uint32_t count;
+};
+
+// The capacity of the table an array reads.
+uint32_t RyArrayGetCapacity(RyArrayRef array);
+
+bool RyArrayInitialize(void);
+void RyArrayFinalize(void);
+void RyArrayDestroy(RyArrayRef array);
+bool RyArrayIsEqualToValue(RyArrayRef left, RyArrayRef right);
+bool RyArrayDescribe(RyArrayRef array, RyStringRef &r_description);

@@ -1,0 +1,24 @@
+// The layout of names, the name table's counts and the name module's hooks.
+#pragma once
+
+#include "foundation/values/name.h"
+#include "foundation/values/value_internal.h"
+
+struct RyName : RyValue
+{
+    // The two low bits of each link carry two bits of the name's hash.
+    uintptr_t next;
+    uintptr_t key;
+    RyStringRef string;
+};
+
+static_assert(sizeof(RyName) == 32);
+
+// The number of buckets of the name table, and of counted caseless groups.
+uint32_t RyNameTableGetBucketCount(void);
+uint32_t RyNameTableGetGroupCount(void);
+
+bool RyNameInitialize(void);
+void RyNameFinalize(void);
+void RyNameDestroy(RyNameRef name);
+uint32_t RyNameHashValue(RyNameRef name);

@@ -1,0 +1,112 @@
+// Measuring and drawing a line of text in a platform font. Glyphs follow one pen along the
+// location's baseline whatever the runs and lines of the layout: left to right from the
+// location, or for right-to-left text right to left from the location plus the width. Each
+// run goes to the back end as one call, at the positions single glyphs would have.
+#include <new>
+
+#include "graphics/context_internal.h"
+#include "graphics/text_internal.h"
+
+namespace
+{
+
+bool LayOut(const char16_t *text, uint32_t byte_length, const RyGFont &font,
+            RyGTextLayout &r_layout)
+{
+    RyGTextFormat format;
+    if (text == nullptr && byte_length != 0) return false;
+    return RyGTextFormatCreate(font, format) &&
+           RyGTextLayoutCreate(text, (byte_length / 2) & 0x7FFFFFFF, format, r_layout);
+}
+
+struct GlyphDraw
+{
+    const RyGTextLayout *layout;
+    RyGPoint location;
+    bool right_to_left;
+    bool subpixel;
+    float size;
+};
+
+void DrawGlyphs(cairo_t *cr, void *data)
+{
+    const GlyphDraw &d = *static_cast<const GlyphDraw *>(data);
+    const RyGTextLayout &layout = *d.layout;
+    cairo_font_options_t *options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options,
+                                     d.subpixel ? CAIRO_ANTIALIAS_SUBPIXEL : CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_RGB);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+
+    const size_t runs = layout.runs.size();
+    float pen = d.right_to_left ? layout.width : 0;
+    std::vector<cairo_glyph_t> glyphs;
+    for (size_t r = 0; r < runs; r++)
+    {
+        const RyGGlyphRun &run = layout.runs[d.right_to_left ? runs - 1 - r : r];
+        glyphs.resize(run.count);
+        for (size_t k = 0; k < run.count; k++)
+        {
+            size_t g = run.first + (d.right_to_left ? run.count - 1 - k : k);
+            if (d.right_to_left) pen -= layout.advances[g];
+            glyphs[k].index = layout.glyphs[g];
+            glyphs[k].x = double(d.location.x) + pen + layout.x_offsets[g];
+            glyphs[k].y = double(d.location.y) - layout.y_offsets[g];
+            if (!d.right_to_left) pen += layout.advances[g];
+        }
+        cairo_set_font_face(cr, run.face->cairo_face);
+        cairo_set_font_size(cr, d.size);
+        cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+    }
+}
+
+} // namespace
+
+float RyGMeasurePlatformText(const char16_t *text, uint32_t byte_length, const RyGFont &font)
+{
+    try
+    {
+        RyGTextLayout layout;
+        return LayOut(text, byte_length, font, layout) ? layout.width_with_trailing : 0;
+    }
+    catch (const std::bad_alloc &)
+    {
+        return 0;
+    }
+}
+
+bool RyGMeasurePlatformTextBounds(const char16_t *text, uint32_t byte_length, const RyGFont &font,
+                                  RyGRectangle &r_bounds)
+{
+    try
+    {
+        RyGTextLayout layout;
+        if (!LayOut(text, byte_length, font, layout) || layout.line_count != 1) return false;
+        r_bounds = RyGRectangle{0, -layout.baseline, layout.width, layout.height};
+        return true;
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+}
+
+void RyGContextDrawPlatformText(RyGContextRef context, const char16_t *text, uint32_t byte_length,
+                                RyGPoint location, const RyGFont &font, bool right_to_left)
+{
+    if (!RyGContextIsValid(context)) return;
+    try
+    {
+        RyGTextLayout layout;
+        if (!LayOut(text, byte_length, font, layout) || !RyGContextSyncTransform(context)) return;
+        GlyphDraw draw{&layout, location, right_to_left, RyGContextIsOpaque(context),
+                       float(font.size)};
+        RyGContextDrawWithFill(context, DrawGlyphs, &draw);
+    }
+    catch (const std::bad_alloc &)
+    {
+    }
+}

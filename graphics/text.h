@@ -1,0 +1,52 @@
+// Text: the font files the engine loads for the running program, and the measuring and
+// drawing of one line of UTF-16 text in a platform font. Lengths are in bytes (two per code
+// unit). A missing font set-up or any failure of the font machinery ends an operation quietly:
+// drawing draws nothing, measuring answers 0 or false.
+#pragma once
+
+#include "foundation/collections/proper_list.h"
+#include "graphics/context.h"
+#include "platform/host/host_fonts.h"
+
+// The description callers pass with every measure and draw. Only the handle and the size pick
+// the face; the rest matters to the width cache alone.
+struct RyGFont
+{
+    HostFontRef handle;
+    // The em size in pixels; 14 bits are used.
+    uint16_t size;
+    // Non-zero for a font whose characters all advance alike.
+    uint16_t fixed_advance;
+    float ascent;
+    float descent;
+    float leading;
+    uint8_t printer;
+};
+
+// Makes a font file available to text, ahead of the system's fonts of the same family. Adding
+// a path again changes nothing; a file that cannot be read as fonts fails and changes nothing.
+RY_API bool RyGFontAddFile(RyStringRef path);
+RY_API bool RyGFontRemoveFile(RyStringRef path);
+// The system's family names, then those of the added files (a family may so appear twice).
+RY_API bool RyGFontListFamilies(RyProperListRef &r_families);
+
+// The advance width of the text, trailing white space included; the widest line's when the
+// text holds line breaks. Results are cached by text, font and the four components a, b, c, d
+// of the transform, which does not change the result itself.
+RY_API float RyGMeasureText(RyGContextRef context, const char16_t *text, uint32_t byte_length,
+                            const RyGFont &font, RyGAffineTransform transform);
+// The same, never cached.
+RY_API float RyGMeasurePlatformText(const char16_t *text, uint32_t byte_length,
+                                    const RyGFont &font);
+// The ink-free bounds of one line: x and width without trailing white space, y the negated
+// baseline, height the line's. False for a text with a line break.
+RY_API bool RyGMeasurePlatformTextBounds(const char16_t *text, uint32_t byte_length,
+                                         const RyGFont &font, RyGRectangle &r_bounds);
+// Draws the text on one baseline from the location; right-to-left text ends at the location
+// plus its width.
+RY_API void RyGContextDrawPlatformText(RyGContextRef context, const char16_t *text,
+                                       uint32_t byte_length, RyGPoint location, const RyGFont &font,
+                                       bool right_to_left);
+
+// Forgets every cached text width.
+RY_API void RyGFlushCaches(void);

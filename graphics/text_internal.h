@@ -1,0 +1,101 @@
+// The font machinery behind text: faces opened once and kept for the life of the set-up,
+// text formats that resolve a platform font to a face (the added font files first, then the
+// system's), fallback faces for characters the face lacks, and the one-line layout.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <hb.h>
+
+#include "graphics/cairo_backend.h"
+#include "graphics/text.h"
+
+// One face of a font file: shaped by HarfBuzz in font units, drawn through the back end.
+struct RyGFace
+{
+    RyGFace() = default;
+    RyGFace(const RyGFace &) = delete;
+    RyGFace &operator=(const RyGFace &) = delete;
+    ~RyGFace();
+
+    std::string path;
+    uint32_t index = 0;
+    std::string family;
+    hb_face_t *hb_face = nullptr;
+    hb_font_t *hb_font = nullptr;
+    cairo_font_face_t *cairo_face = nullptr;
+    uint32_t units_per_em = 0;
+    // Font units, descent positive downwards.
+    int32_t ascent = 0;
+    int32_t descent = 0;
+    int32_t line_gap = 0;
+    // One bit per character of the Basic Multilingual Plane that the face maps to a glyph,
+    // read once from its character map so that itemizing a text costs no lookups.
+    std::vector<uint64_t> coverage;
+
+    bool Covers(uint32_t codepoint) const;
+};
+
+enum RyGFontSlant : int32_t
+{
+    kRyGFontSlantNormal = 0,
+    kRyGFontSlantOblique = 1,
+    kRyGFontSlantItalic = 2,
+};
+
+struct RyGTextFormat
+{
+    RyGFace *face = nullptr;
+    float size = 0;
+    int32_t weight = 400;
+    RyGFontSlant slant = kRyGFontSlantNormal;
+};
+
+// Whether the font set-up exists (it is made at library start-up).
+bool RyGTextIsReady(void);
+void RyGTextInitialize(void);
+void RyGTextFinalize(void);
+
+// The text-width cache of the library's start-up; measuring answers 0 before it.
+void RyGTextCacheInitialize(void);
+void RyGTextCacheFinalize(void);
+struct RyGTextMeasureCache *RyGTextCacheGet(void);
+
+// Resolves the platform font; false (nothing pending) when no face can be found or opened.
+bool RyGTextFormatCreate(const RyGFont &font, RyGTextFormat &r_format);
+// A face that has the character, for a text format whose face lacks it; none when no face has
+// it.
+RyGFace *RyGTextFormatFallback(const RyGTextFormat &format, uint32_t codepoint);
+
+// A run of glyphs in one face and one direction; glyphs are kept in visual order.
+struct RyGGlyphRun
+{
+    RyGFace *face;
+    bool right_to_left;
+    size_t first;
+    size_t count;
+};
+
+struct RyGTextLayout
+{
+    std::vector<hb_codepoint_t> glyphs;
+    // Pixels.
+    std::vector<float> advances;
+    std::vector<float> x_offsets;
+    std::vector<float> y_offsets;
+    std::vector<RyGGlyphRun> runs;
+    uint32_t line_count = 0;
+    // The widest line, with and without its trailing white space.
+    float width_with_trailing = 0;
+    float width = 0;
+    // The first line's baseline below its top, and its height.
+    float baseline = 0;
+    float height = 0;
+};
+
+// Lays the text out as lines of unlimited width, one per hard line break; throws only
+// std::bad_alloc.
+bool RyGTextLayoutCreate(const char16_t *text, uint32_t units, const RyGTextFormat &format,
+                         RyGTextLayout &r_layout);

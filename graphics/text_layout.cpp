@@ -1,0 +1,230 @@
+// One-line layout: each hard line break starts a line of unlimited width. A line is split by
+// the bidirectional algorithm into runs in visual order, each run by script and by face (a
+// character the face lacks goes to a fallback face, a combining mark stays with its base), and
+// each piece is shaped by HarfBuzz in font units and scaled to the em size, so that widths are
+// the unhinted ones whatever the size.
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utf16.h>
+
+#include "graphics/text_internal.h"
+
+namespace
+{
+
+struct Piece
+{
+    int32_t start;
+    int32_t length;
+    RyGFace *face;
+    UScriptCode script;
+};
+
+bool IsLineBreak(char16_t c)
+{
+    return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 ||
+           c == 0x2029;
+}
+
+bool StaysWithBase(UChar32 c)
+{
+    int8_t type = u_charType(c);
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK ||
+           type == U_COMBINING_SPACING_MARK ||
+           u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+RyGFace *FaceFor(const RyGTextFormat &format, RyGFace *current, UChar32 c)
+{
+    if (format.face->Covers(uint32_t(c))) return format.face;
+    if (current != nullptr && StaysWithBase(c)) return current;
+    if (current != nullptr && current != format.face && current->Covers(uint32_t(c)))
+        return current;
+    RyGFace *fallback = RyGTextFormatFallback(format, uint32_t(c));
+    return fallback != nullptr ? fallback : format.face;
+}
+
+UScriptCode ScriptOf(UChar32 c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? USCRIPT_LATIN : USCRIPT_COMMON;
+    UErrorCode error = U_ZERO_ERROR;
+    return uscript_getScript(c, &error);
+}
+
+// Splits text[start, start + length) into pieces of one script and one face.
+void Itemize(const char16_t *text, int32_t start, int32_t length, const RyGTextFormat &format,
+             std::vector<Piece> &r_pieces)
+{
+    r_pieces.clear();
+    const int32_t end = start + length;
+    for (int32_t i = start; i < end;)
+    {
+        int32_t at = i;
+        UChar32 c;
+        U16_NEXT(text, i, end, c);
+        UScriptCode script = ScriptOf(c);
+        bool neutral = script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
+        Piece *last = r_pieces.empty() ? nullptr : &r_pieces.back();
+        RyGFace *face = FaceFor(format, last != nullptr ? last->face : nullptr, c);
+        if (last != nullptr && last->face == face &&
+            (neutral || last->script == script || last->script == USCRIPT_COMMON))
+        {
+            if (!neutral) last->script = script;
+            last->length = i - last->start;
+            continue;
+        }
+        r_pieces.push_back({at, i - at, face, neutral ? USCRIPT_COMMON : script});
+    }
+}
+
+hb_buffer_t *Buffer()
+{
+    // Kept for the life of the process: shaping is main-thread only and runs very often.
+    static hb_buffer_t *buffer = hb_buffer_create();
+    return buffer;
+}
+
+struct LineMetrics
+{
+    float width = 0;
+    float trailing = 0;
+    float ascent = 0;
+    float descent = 0;
+    float gap = 0;
+};
+
+void NoteFace(LineMetrics &m, const RyGFace *face, float size)
+{
+    float scale = size / float(face->units_per_em);
+    m.ascent = std::max(m.ascent, face->ascent * scale);
+    m.descent = std::max(m.descent, face->descent * scale);
+    m.gap = std::max(m.gap, face->line_gap * scale);
+}
+
+void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, bool rtl,
+                int32_t trailing_start, const RyGTextFormat &format, RyGTextLayout &x_layout,
+                LineMetrics &x_metrics)
+{
+    hb_buffer_t *buffer = Buffer();
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(line), line_length,
+                        unsigned(piece.start), piece.length);
+    hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer,
+                         piece.script == USCRIPT_COMMON
+                             ? HB_SCRIPT_COMMON
+                             : hb_script_from_string(uscript_getShortName(piece.script), -1));
+    static const hb_language_t english = hb_language_from_string("en", -1);
+    hb_buffer_set_language(buffer, english);
+    hb_shape(piece.face->hb_font, buffer, nullptr, 0);
+
+    unsigned count = 0;
+    const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t *position = hb_buffer_get_glyph_positions(buffer, &count);
+    const float scale = format.size / float(piece.face->units_per_em);
+    const size_t first = x_layout.glyphs.size();
+    for (unsigned g = 0; g < count; g++)
+    {
+        float advance = position[g].x_advance * scale;
+        x_layout.glyphs.push_back(info[g].codepoint);
+        x_layout.advances.push_back(advance);
+        x_layout.x_offsets.push_back(position[g].x_offset * scale);
+        x_layout.y_offsets.push_back(position[g].y_offset * scale);
+        x_metrics.width += advance;
+        if (int32_t(info[g].cluster) >= trailing_start) x_metrics.trailing += advance;
+    }
+    NoteFace(x_metrics, piece.face, format.size);
+    if (count > 0) x_layout.runs.push_back({piece.face, rtl, first, count});
+}
+
+// Whether the bidirectional algorithm can give the line anything but one left-to-right run:
+// only right-to-left letters, Arabic digits and the explicit controls can raise a level in a
+// left-to-right paragraph.
+bool MayHoldRightToLeft(const char16_t *line, int32_t length)
+{
+    for (int32_t i = 0; i < length; i++)
+    {
+        char16_t c = line[i];
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+            (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x200F && c <= 0x202E) ||
+            (c >= 0x2066 && c <= 0x2069) || (c >= 0xD800 && c <= 0xDFFF))
+            return true;
+    }
+    return false;
+}
+
+bool LayOutLine(const char16_t *line, int32_t length, const RyGTextFormat &format,
+                RyGTextLayout &x_layout, LineMetrics &r_metrics)
+{
+    LineMetrics metrics;
+    NoteFace(metrics, format.face, format.size);
+    int32_t trailing_start = length;
+    while (trailing_start > 0 && u_isUWhiteSpace(line[trailing_start - 1]))
+        trailing_start--;
+
+    std::vector<Piece> pieces;
+    if (!MayHoldRightToLeft(line, length))
+    {
+        Itemize(line, 0, length, format, pieces);
+        for (const Piece &piece : pieces)
+            ShapePiece(line, length, piece, false, trailing_start, format, x_layout, metrics);
+        r_metrics = metrics;
+        return true;
+    }
+    UErrorCode error = U_ZERO_ERROR;
+    UBiDi *bidi = ubidi_openSized(length, 0, &error);
+    ubidi_setPara(bidi, reinterpret_cast<const UChar *>(line), length, UBIDI_LTR, nullptr, &error);
+    int32_t runs = ubidi_countRuns(bidi, &error);
+    if (U_FAILURE(error))
+    {
+        ubidi_close(bidi);
+        return false;
+    }
+    for (int32_t r = 0; r < runs; r++)
+    {
+        int32_t start = 0, run_length = 0;
+        bool rtl = ubidi_getVisualRun(bidi, r, &start, &run_length) == UBIDI_RTL;
+        Itemize(line, start, run_length, format, pieces);
+        for (size_t p = 0; p < pieces.size(); p++)
+            ShapePiece(line, length, pieces[rtl ? pieces.size() - 1 - p : p], rtl, trailing_start,
+                       format, x_layout, metrics);
+    }
+    ubidi_close(bidi);
+    r_metrics = metrics;
+    return true;
+}
+
+} // namespace
+
+bool RyGTextLayoutCreate(const char16_t *text, uint32_t units, const RyGTextFormat &format,
+                         RyGTextLayout &r_layout)
+{
+    RyGTextLayout layout;
+    if (units > INT32_MAX) return false;
+    const int32_t length = int32_t(units);
+    layout.glyphs.reserve(units);
+    layout.advances.reserve(units);
+    layout.x_offsets.reserve(units);
+    layout.y_offsets.reserve(units);
+    for (int32_t start = 0;;)
+    {
+        int32_t end = start;
+        while (end < length && !IsLineBreak(text[end]))
+            end++;
+        LineMetrics m;
+        if (!LayOutLine(text + start, end - start, format, layout, m)) return false;
+        if (layout.line_count++ == 0)
+        {
+            layout.baseline = m.ascent;
+            layout.height = m.ascent + m.descent + m.gap;
+        }
+        layout.width_with_trailing = std::max(layout.width_with_trailing, m.width);
+        layout.width = std::max(layout.width, m.width - m.trailing);
+        if (end == length) break;
+        start = end + (text[end] == 0x0D && end + 1 < length && text[end + 1] == 0x0A ? 2 : 1);
+    }
+    r_layout = std::move(layout);
+    return true;
+}

@@ -1,0 +1,92 @@
+// The text-width measure that every field, button and menu lays out with, through a cache of
+// earlier widths keyed by the text, the font and the transform. The key holds the font
+// handle's serial number rather than its address, which a later font may reuse.
+#include <cstring>
+#include <ctime>
+
+#include "foundation/values/memory.h"
+#include "graphics/text_internal.h"
+#include "graphics/text_measure_cache.h"
+
+namespace
+{
+
+constexpr uint32_t kSlots = 65535;
+constexpr uint32_t kEntries = 32767;
+constexpr uint32_t kBytes = 0xFFFF00;
+constexpr uint32_t kKeyExtra = 30;
+
+bool s_started = false;
+RyGTextMeasureCache *s_cache = nullptr;
+
+template <typename T> void Put(uint8_t *&x_at, T value)
+{
+    std::memcpy(x_at, &value, sizeof value);
+    x_at += sizeof value;
+}
+
+uint16_t StyleWord(const RyGFont &font)
+{
+    return uint16_t((font.size & 0x3FFF) | (font.fixed_advance != 0 ? 0x4000 : 0) |
+                    (font.printer != 0 ? 0x8000 : 0));
+}
+
+} // namespace
+
+void RyGTextCacheInitialize(void)
+{
+    s_cache = nullptr;
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (!RyGTextMeasureCacheCreate(kSlots, kEntries, kBytes, s_cache)) s_cache = nullptr;
+    s_started = true;
+}
+
+void RyGTextCacheFinalize(void)
+{
+    RyGTextMeasureCacheDestroy(s_cache);
+    s_cache = nullptr;
+    s_started = false;
+}
+
+void RyGFlushCaches(void)
+{
+    RyGTextMeasureCacheClear(s_cache);
+}
+
+RyGTextMeasureCache *RyGTextCacheGet(void)
+{
+    return s_cache;
+}
+
+float RyGMeasureText(RyGContextRef, const char16_t *text, uint32_t byte_length, const RyGFont &font,
+                     RyGAffineTransform transform)
+{
+    if (byte_length == 0 || text == nullptr || !s_started) return 0;
+    if (byte_length >= 65536 || s_cache == nullptr)
+        return RyGMeasurePlatformText(text, byte_length, font);
+    // Without room for the key the width is still measured, only not kept.
+    uint8_t *key;
+    if (!RyMemoryAllocateUnits(byte_length + kKeyExtra, key))
+        return RyGMeasurePlatformText(text, byte_length, font);
+    uint8_t *at = key;
+    std::memcpy(at, text, byte_length);
+    at += byte_length;
+    Put(at, byte_length);
+    Put(at, font.handle != nullptr ? HostFontGetSerial(font.handle) : uint64_t{0});
+    Put(at, StyleWord(font));
+    Put(at, transform.a);
+    Put(at, transform.b);
+    Put(at, transform.c);
+    Put(at, transform.d);
+    const void *stored = RyGTextMeasureCacheFetch(s_cache, key, byte_length + kKeyExtra);
+    if (stored != nullptr)
+    {
+        RyMemoryDeallocate(key);
+        float width;
+        std::memcpy(&width, stored, sizeof width);
+        return width;
+    }
+    float width = RyGMeasurePlatformText(text, byte_length, font);
+    RyGTextMeasureCacheStore(s_cache, key, byte_length + kKeyExtra, &width, sizeof width);
+    return width;
+}

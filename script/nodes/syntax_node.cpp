@@ -1,0 +1,184 @@
+// The behaviour every syntax node starts from: positions, the iterative freeing of operand
+// trees and statement chains, literals and the comma node.
+#include "script/nodes/syntax_node.h"
+
+#include <cstdio>
+
+#include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "script/diagnostic_list.h"
+#include "script/exec_context.h"
+#include "script/nodes/chunk.h"
+
+namespace
+{
+
+constexpr uint16_t kExecErrorCommaLeft = 118;
+constexpr uint16_t kExecErrorCommaRight = 119;
+
+// The text of an evaluated operand, borrowed from the slot; null when it holds no text.
+RyStringRef TextOf(const RyExecValue &value)
+{
+    if (!RyExecValueIsValueRef(value.type) || value.value == nullptr) return nullptr;
+    switch (RyValueGetTypeCode(value.value))
+    {
+    case kRyValueTypeCodeString:
+        return reinterpret_cast<RyStringRef>(value.value);
+    case kRyValueTypeCodeName:
+        return RyNameGetString(reinterpret_cast<RyNameRef>(value.value));
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+RyExpression::~RyExpression()
+{
+    // The parent links are not needed once a tree is complete, so they serve as the stack of
+    // nodes still to free: each node is emptied of its operands before it is deleted, and no
+    // destructor ever descends into another.
+    RyExpression *pending = nullptr;
+    auto push = [&pending](RyExpression *node)
+    {
+        if (node == nullptr) return;
+        node->m_parent = pending;
+        pending = node;
+    };
+    push(TakeRight());
+    push(TakeLeft());
+    while (pending != nullptr)
+    {
+        RyExpression *node = pending;
+        pending = node->m_parent;
+        push(node->TakeRight());
+        push(node->TakeLeft());
+        delete node;
+    }
+}
+
+RyExpression *RyExpression::TakeLeft()
+{
+    RyExpression *left = m_left;
+    m_left = nullptr;
+    return left;
+}
+
+RyExpression *RyExpression::TakeRight()
+{
+    RyExpression *right = m_right;
+    m_right = nullptr;
+    return right;
+}
+
+RyParseStatus RyExpression::Parse(RyTokenScanner &scanner, bool)
+{
+    InitPosition(scanner);
+    return kRyParseStatusNormal;
+}
+
+void RyExpression::Eval(RyExecContext &context, RyExecValue &)
+{
+    std::fputs("ERROR: eval method for expression not implemented properly\n", stderr);
+    context.SetStatus(kRyExecStatusError);
+}
+
+bool RyExpression::EvalContainer(RyExecContext &, RyContainer &)
+{
+    return false;
+}
+
+RyVariableRef *RyExpression::GetRootVariable()
+{
+    return nullptr;
+}
+
+void RyExpression::InitPosition(const RyTokenScanner &scanner)
+{
+    scanner.GetPosition(m_line, m_column);
+}
+
+RyParseStatus RyStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    return kRyParseStatusNormal;
+}
+
+void RyStatement::Exec(RyExecContext &)
+{
+    std::fputs("ERROR: exec method for statement not implemented properly\n", stderr);
+}
+
+void RyStatement::InitPosition(const RyTokenScanner &scanner)
+{
+    scanner.GetPosition(m_line, m_column);
+}
+
+void RyStatement::DeleteList(RyStatement *first)
+{
+    while (first != nullptr)
+    {
+        RyStatement *next = first->m_next;
+        delete first;
+        first = next;
+    }
+}
+
+void RyStatement::DeleteChunkChain(RyChunk *&x_slot)
+{
+    RyChunk *chunk = x_slot;
+    x_slot = nullptr;
+    while (chunk != nullptr)
+    {
+        RyChunk *next = chunk->GetNext();
+        delete chunk;
+        chunk = next;
+    }
+}
+
+RyLiteral::~RyLiteral()
+{
+    RyValueRelease(m_value);
+}
+
+void RyLiteral::Eval(RyExecContext &, RyExecValue &r_value)
+{
+    r_value.value = RyValueRetain(m_value);
+    r_value.type = kRyExecValueTypeValueRef;
+}
+
+void RyCommaOperator::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    // Each side is evaluated as text; the side that fails records its own code.
+    RyExecValue sides[2] = {{{nullptr}, kRyExecValueTypeNone}, {{nullptr}, kRyExecValueTypeNone}};
+    RyExpression *operands[2] = {GetLeft(), GetRight()};
+    const uint16_t codes[2] = {kExecErrorCommaLeft, kExecErrorCommaRight};
+    RyStringRef texts[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; i++)
+    {
+        if (operands[i] != nullptr) operands[i]->Eval(context, sides[i]);
+        texts[i] = operands[i] != nullptr && context.Succeeded() ? TextOf(sides[i]) : nullptr;
+        if (texts[i] == nullptr)
+        {
+            if (RyExecErrors != nullptr) RyExecErrors->Add(codes[i], GetLine(), GetColumn());
+            context.SetStatus(kRyExecStatusError);
+            RyExecValueRelease(sides[0]);
+            RyExecValueRelease(sides[1]);
+            return;
+        }
+    }
+    RyStringRef joined;
+    if (RyStringCreateWithStringsAndSeparator(joined, u',', texts[0], texts[1]))
+    {
+        r_value.value = RyValueOf(joined);
+        r_value.type = kRyExecValueTypeStringRef;
+    }
+    else
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
+    RyExecValueRelease(sides[0]);
+    RyExecValueRelease(sides[1]);
+}
