@@ -6,7 +6,8 @@
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
 #include "foundation/system/bridge_java.h"
-#include "foundation/types/handler.h"
+// The prepared libffi call interface of a handler type, which no public header may name.
+#include "foundation/types/handler_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"

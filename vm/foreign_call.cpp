@@ -9,6 +9,8 @@
 
 #include "foundation/strings/strings.h"
 #include "foundation/types/handler.h"
+// The libffi layout types of foreign types, which no public header may name.
+#include "foundation/types/typeinfo_internal.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
@@ -118,18 +120,16 @@ bool Convert(const RyResolvedTypeInfo &parameter, RyValueRef value, Argument &x_
             ok = descriptor->initialize == nullptr || descriptor->initialize(x_argument.storage);
         else if (RyValueGetTypeCode(value) == kRyValueTypeCodeForeignValue)
         {
-            auto *foreign = static_cast<RyForeignValueRef>(value);
-            RyTypeInfoRef own = RyTypeInfoFollowNamed(foreign->type);
+            void *contents = RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value));
+            RyTypeInfoRef own = RyTypeInfoFollowNamed(RyValueGetTypeInfo(value));
             if (own == parameter.type)
-                ok = descriptor->copy(descriptor, RyForeignValueContents(foreign),
-                                      x_argument.storage);
+                ok = descriptor->copy(descriptor, contents, x_argument.storage);
             else
             {
                 RyOwned<RyValue> plain;
                 const RyForeignTypeDescriptor *source = RyForeignTypeInfoGetDescriptor(own);
                 ok = source->import_value != nullptr &&
-                     source->import_value(source, RyForeignValueContents(foreign), false,
-                                          plain.out()) &&
+                     source->import_value(source, contents, false, plain.out()) &&
                      descriptor->export_value != nullptr &&
                      descriptor->export_value(descriptor, plain, false, x_argument.storage);
             }
@@ -147,7 +147,7 @@ bool Convert(const RyResolvedTypeInfo &parameter, RyValueRef value, Argument &x_
     {
         void *function = nullptr;
         if (value != nullptr && value != kRyNull &&
-            !RyHandlerGetFunctionPtr(static_cast<RyHandlerRef>(value), function))
+            !RyHandlerGetFunctionPtr(RyValueAs<RyHandler>(value), function))
             return false;
         *static_cast<void **>(x_argument.storage) = function;
         return true;
@@ -155,13 +155,14 @@ bool Convert(const RyResolvedTypeInfo &parameter, RyValueRef value, Argument &x_
     RyValueRef plain = value == nullptr ? kRyNull : value;
     if (RyValueGetTypeCode(plain) == kRyValueTypeCodeForeignValue)
     {
-        auto *foreign = static_cast<RyForeignValueRef>(plain);
         const RyForeignTypeDescriptor *source =
-            RyForeignTypeInfoGetDescriptor(RyTypeInfoFollowNamed(foreign->type));
+            RyForeignTypeInfoGetDescriptor(RyTypeInfoFollowNamed(RyValueGetTypeInfo(plain)));
         if (source->bridge != kRyNullTypeInfo && source->import_value != nullptr)
         {
             RyValueRef imported;
-            if (!source->import_value(source, RyForeignValueContents(foreign), false, imported))
+            if (!source->import_value(
+                    source, RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(plain)), false,
+                    imported))
                 return RyErrorIsPending() || ForeignFail("value cannot be passed to foreign code");
             *static_cast<RyValueRef *>(x_argument.storage) = imported;
             x_argument.cleanup = Cleanup::Value;
@@ -188,7 +189,7 @@ bool ConvertBack(const RyResolvedTypeInfo &resolved, Argument &x_argument, RyVal
         if (!RyForeignValueCreateAndRelease(Identity(resolved), x_argument.storage, value))
             return RyErrorIsPending() || ForeignFail("foreign result cannot be kept");
         Invocation::Disown(x_argument);
-        r_value = value;
+        r_value = RyValueOf(value);
         return true;
     }
     if (RyTypeInfoIsHandler(resolved.type) && RyHandlerTypeInfoIsForeign(resolved.type))
@@ -303,12 +304,11 @@ class Call
         RyValueRef current = frame->slots[reg];
         if (current == nullptr || !RyTypeInfoIsForeign(resolved.type) ||
             RyValueGetTypeCode(current) != kRyValueTypeCodeForeignValue ||
-            current->references != 1 || (current->flags & kRyValueFlagUniqued) != 0)
+            RyValueGetRetainCount(current) != 1 || RyValueIsUnique(current))
             return Reuse::NotPossible;
-        auto *foreign = static_cast<RyForeignValueRef>(current);
+        RyTypeInfoRef own = RyValueGetTypeInfo(current);
         RyTypeInfoRef slot_type = RyScriptRegisterType(frame->module, frame->handler, reg);
-        if (foreign->type != Identity(resolved) ||
-            (slot_type != nullptr && slot_type != foreign->type))
+        if (own != Identity(resolved) || (slot_type != nullptr && slot_type != own))
             return Reuse::NotPossible;
         const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(resolved.type);
         alignas(16) uint8_t moved[64];
@@ -321,7 +321,7 @@ class Call
             return Reuse::Failed;
         }
         Invocation::Disown(x_argument);
-        void *contents = RyForeignValueContents(foreign);
+        void *contents = RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(current));
         if (descriptor->finalize != nullptr) descriptor->finalize(contents);
         std::memcpy(contents, moved, descriptor->size);
         return Reuse::Done;
@@ -412,8 +412,7 @@ class Call
             *static_cast<RyValueRef *>(storage) = RyValueRetain(value);
             return true;
         }
-        auto *foreign = static_cast<RyForeignValueRef>(value);
-        RyTypeInfoRef own = RyTypeInfoFollowNamed(foreign->type);
+        RyTypeInfoRef own = RyTypeInfoFollowNamed(RyValueGetTypeInfo(value));
         const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(own);
         RyTypeInfoRef stored = own;
         bool promotes = descriptor->promoted_type != nullptr &&
@@ -426,7 +425,9 @@ class Call
             !m_invocation.Add(argument))
             return false;
         *argument = {storage, storage, Cleanup::None, descriptor, nullptr};
-        if (!descriptor->copy(descriptor, RyForeignValueContents(foreign), storage))
+        if (!descriptor->copy(descriptor,
+                              RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value)),
+                              storage))
             return RyErrorIsPending() || ForeignFail("value cannot be passed to foreign code");
         argument->cleanup = Cleanup::Foreign;
         if (promotes)

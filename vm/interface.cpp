@@ -89,10 +89,12 @@ bool TypeText(RyScriptModule *module, uint32_t type, RyStringRef &r_text)
     }
 }
 
-bool WriteFormatted(RyStreamRef stream, const char *format, RyValueRef a, RyValueRef b = nullptr)
+template <typename A, typename B = RyValue>
+bool WriteFormatted(RyStreamRef stream, const char *format, A *a, B *b = nullptr)
 {
     RyOwned<RyString> text;
-    return RyStringFormat(text.out(), format, a, b) && WriteLine(stream, text);
+    return RyStringFormat(text.out(), format, RyValueOf(a), RyValueOf(b)) &&
+           WriteLine(stream, text);
 }
 
 bool WriteTypeExport(RyStreamRef stream, RyScriptModule *module, RyNameRef name,

@@ -131,7 +131,8 @@ bool Unwind(RyScriptExecution &x_execution)
         if (position != nullptr)
         {
             // A backtrace entry that cannot be added leaves the error as it is.
-            if (!RyErrorUnwind(caught, frame->module->record.source_files[position->file],
+            if (!RyErrorUnwind(caught,
+                               RyValueOf(frame->module->record.source_files[position->file]),
                                position->line, 1))
                 RyErrorReset();
         }

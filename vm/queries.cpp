@@ -100,7 +100,7 @@ bool ListExports(RyScriptModule *module, int32_t kind, RyProperListRef &r_list)
     RyScriptModuleRecord &record = module->record;
     for (uint32_t i = 0; i < record.exported_definition_count; i++)
         if (record.definitions[record.exported_definitions[i].index]->kind == kind &&
-            !RyProperListPushElementOntoBack(list, record.exported_definitions[i].name))
+            !RyProperListPushElementOntoBack(list, RyValueOf(record.exported_definitions[i].name)))
             return false;
     return RyProperListCopyAndRelease(list.take(), r_list);
 }
@@ -206,8 +206,9 @@ bool RyScriptListHandlerParametersOfModule(RyScriptModuleRef module, RyNameRef n
     RyOwned<RyProperList> list;
     if (!RyProperListCreateMutable(list.out())) return false;
     for (uint32_t i = 0; i < type->parameter_count; i++)
-        if (!RyProperListPushElementOntoBack(
-                list, i < type->parameter_name_count ? type->parameter_names[i] : kRyEmptyName))
+        if (!RyProperListPushElementOntoBack(list, RyValueOf(i < type->parameter_name_count
+                                                                 ? type->parameter_names[i]
+                                                                 : kRyEmptyName)))
             return false;
     return RyProperListCopyAndRelease(list.take(), r_list);
 }
@@ -237,7 +238,7 @@ bool RyScriptListDependenciesOfModule(RyScriptModuleRef module, RyProperListRef 
     RyOwned<RyProperList> list;
     if (!RyProperListCreateMutable(list.out())) return false;
     for (uint32_t i = 0; i < module->record.dependency_count; i++)
-        if (!RyProperListPushElementOntoBack(list, module->record.dependencies[i].name))
+        if (!RyProperListPushElementOntoBack(list, RyValueOf(module->record.dependencies[i].name)))
             return false;
     return RyProperListCopyAndRelease(list.take(), r_list);
 }

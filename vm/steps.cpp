@@ -50,12 +50,12 @@ bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
     }
     if (RyValueGetTypeCode(value) == kRyValueTypeCodeForeignValue)
     {
-        RyTypeInfoRef type = RyTypeInfoFollowNamed(static_cast<RyForeignValueRef>(value)->type);
+        RyTypeInfoRef type = RyTypeInfoFollowNamed(RyValueGetTypeInfo(value));
         if (type == RyTypeInfoFollowNamed(kRyBoolTypeInfo) ||
             type == RyTypeInfoFollowNamed(kRyCBoolTypeInfo))
         {
             uint8_t byte = *static_cast<uint8_t *>(
-                RyForeignValueContents(static_cast<RyForeignValueRef>(value)));
+                RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value)));
             if (byte <= 1)
             {
                 r_true = byte == 1;
@@ -177,7 +177,7 @@ void Fetch(RyScriptExecution &x_execution)
             Fail(x_execution);
             return;
         }
-        RyScriptStoreRegister(x_execution, target, value);
+        RyScriptStoreRegister(x_execution, target, RyValueOf(value));
         return;
     }
     default:
@@ -244,7 +244,7 @@ void AssignList(RyScriptExecution &x_execution)
         Fail(x_execution);
         return;
     }
-    RyScriptStoreRegister(x_execution, x_execution.operands[0], frozen);
+    RyScriptStoreRegister(x_execution, x_execution.operands[0], RyValueOf(frozen.get()));
 }
 
 void AssignArray(RyScriptExecution &x_execution)
@@ -270,7 +270,7 @@ void AssignArray(RyScriptExecution &x_execution)
         }
         RyOwned<RyName> name;
         RyOwned<RyValue> boxed;
-        if (!RyNameCreate(static_cast<RyStringRef>(key), name.out()) ||
+        if (!RyNameCreate(RyValueAs<RyString>(key), name.out()) ||
             !RyScriptBox(value, boxed.out()) || !RyArrayStoreValue(array, false, name, boxed))
         {
             Fail(x_execution);
@@ -283,7 +283,7 @@ void AssignArray(RyScriptExecution &x_execution)
         Fail(x_execution);
         return;
     }
-    RyScriptStoreRegister(x_execution, x_execution.operands[0], frozen);
+    RyScriptStoreRegister(x_execution, x_execution.operands[0], RyValueOf(frozen.get()));
 }
 
 void Reset(RyScriptExecution &x_execution)
@@ -434,7 +434,7 @@ void InvokeIndirect(RyScriptExecution &x_execution)
         Fail(x_execution);
         return;
     }
-    auto *handler = static_cast<RyHandlerRef>(value);
+    auto *handler = RyValueAs<RyHandler>(value);
     const uint32_t *arguments = x_execution.operands + 2;
     uint32_t count = x_execution.count - 2;
     RyScriptInstance *instance;
@@ -468,7 +468,7 @@ void InvokeIndirect(RyScriptExecution &x_execution)
     bool ok = RyHandlerInvoke(handler, values, count, result);
     if (ok)
     {
-        RyTypeInfoRef type = handler->type;
+        RyTypeInfoRef type = RyValueGetTypeInfo(value);
         uint32_t parameters = RyHandlerTypeInfoGetParameterCount(type);
         for (uint32_t i = 0; ok && i < count && i < parameters; i++)
             if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn)

@@ -15,7 +15,7 @@ bool IsForeignValue(RyValueRef value)
 
 RyTypeInfoRef ForeignTypeOf(RyValueRef value)
 {
-    return RyTypeInfoFollowNamed(static_cast<RyForeignValueRef>(value)->type);
+    return RyTypeInfoFollowNamed(RyValueGetTypeInfo(value));
 }
 
 bool Import(RyValueRef value, RyValueRef &r_value)
@@ -25,7 +25,7 @@ bool Import(RyValueRef value, RyValueRef &r_value)
     if (descriptor->import_value == nullptr)
         return RyErrorThrowGeneric(RySTR("foreign value has no plain form"));
     if (descriptor->import_value(descriptor,
-                                 RyForeignValueContents(static_cast<RyForeignValueRef>(value)),
+                                 RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value)),
                                  false, r_value))
         return true;
     if (!RyErrorIsPending()) RyErrorThrowGeneric(RySTR("foreign value has no plain form"));
@@ -37,7 +37,7 @@ bool Export(RyTypeInfoRef type, RyValueRef value, RyValueRef &r_value)
     RyForeignValueRef exported;
     if (RyForeignValueExport(type, value, exported))
     {
-        r_value = exported;
+        r_value = RyValueOf(exported);
         return true;
     }
     if (!RyErrorIsPending()) RyErrorThrowGeneric(RySTR("value has no foreign form"));

@@ -393,7 +393,7 @@ class Parser
                 {"list", &kRyProperListTypeInfo}};
             auto found = kTypes.find(NameToken());
             if (found == kTypes.end()) Throw("no such builtin type");
-            return RyValueRetain(*found->second);
+            return RyValueOf(RyValueRetain(*found->second));
         }
         Throw("expected a value, not " + token.text);
     }

@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "foundation/collections/data.h"
+#include "foundation/fuzz/fuzz_support.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/system/system.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "vm/builtins/builtin_shims.h"
-#include "vm/fuzz/module_load.h"
 #include "vm/module.h"
 
 namespace
@@ -41,12 +41,6 @@ bool IsTypeFunction(RyStringRef name, RyScriptSymbolUse use)
     default:
         return false;
     }
-}
-
-bool Started()
-{
-    static bool started = RyFoundationStartup() && RySInitialize() && RyScriptInitialize();
-    return started;
 }
 
 void CallExports(RyScriptModuleRef module)
@@ -82,7 +76,14 @@ void CallExports(RyScriptModuleRef module)
 
 } // namespace
 
-int RyFuzzModuleLoad(const uint8_t *data, size_t size)
+// The foundation, the system layer and the VM stay up for the whole run.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    RY_FUZZ_CHECK(RyFoundationStartup() && RySInitialize() && RyScriptInitialize());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     RyScriptSetForeignPolicy(false, IsTypeFunction);
     RyOwned<RyData> bytes;
@@ -98,10 +99,4 @@ int RyFuzzModuleLoad(const uint8_t *data, size_t size)
     RyScriptReleaseModuleArray(modules);
     RyScriptSetForeignPolicy(true, nullptr);
     return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    if (!Started()) return 0;
-    return RyFuzzModuleLoad(data, size);
 }

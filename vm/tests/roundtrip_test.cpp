@@ -79,7 +79,6 @@ TEST(RoundTripTest, KeepsEveryValueKind)
 TEST(RoundTripTest, KeepsRealsThatLookLikeSmallIntegers)
 {
     // Reals 0.0, 1.0 and -1.0 have tags of their own and must read back as reals.
-    GTEST_SKIP() << "the pickle reader still turns these reals into integers";
     for (const char *literal : {"0.0", "1.0", "-1.0"})
     {
         std::vector<uint8_t> image = Assemble(std::string("module m\nvalue = ") + literal + "\n");

@@ -64,7 +64,7 @@ CaughtError TakeError()
     if (!RyErrorCatch(error)) return caught;
     RyOwned<RyError> owned(error);
     caught.message = Utf8(RyErrorGetMessage(error));
-    RyTypeInfoRef type = error->type;
+    RyTypeInfoRef type = RyValueGetTypeInfo(RyValueOf(error));
     if (type != nullptr && RyTypeInfoIsNamed(type))
         caught.type = Utf8(RyNameGetString(RyNamedTypeInfoGetName(type)));
     for (uint32_t i = 0; i < RyErrorGetDepth(error); i++)
