@@ -224,8 +224,8 @@ bool Bind(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler, boo
         if (module->shim_table[index] == nullptr)
             return try_only || RyErrorCreateAndThrow(
                                    RyScriptErrorType(kRyScriptErrorForeignHandlerBinding), "module",
-                                   RyScriptValue(module->record.name), "handler",
-                                   RyScriptValue(RyScriptDefinitionName(
+                                   RyValueOf(module->record.name), "handler",
+                                   RyValueOf(RyScriptDefinitionName(
                                        module, reinterpret_cast<RyScriptDefinition *>(handler))),
                                    nullptr);
         handler->function = reinterpret_cast<void *>(module->shim_table[index]);
@@ -262,8 +262,8 @@ bool Bind(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler, boo
         {
             ok = try_only || RyErrorCreateAndThrow(
                                  RyScriptErrorType(kRyScriptErrorForeignHandlerBinding), "module",
-                                 RyScriptValue(module->record.name), "handler",
-                                 RyScriptValue(RyScriptDefinitionName(
+                                 RyValueOf(module->record.name), "handler",
+                                 RyValueOf(RyScriptDefinitionName(
                                      module, reinterpret_cast<RyScriptDefinition *>(handler))),
                                  nullptr);
             break;
@@ -309,8 +309,8 @@ bool Bind(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler, boo
         RyErrorReset();
         ok = try_only ||
              RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorForeignHandlerBinding), "module",
-                                   RyScriptValue(module->record.name), "handler",
-                                   RyScriptValue(RyScriptDefinitionName(
+                                   RyValueOf(module->record.name), "handler",
+                                   RyValueOf(RyScriptDefinitionName(
                                        module, reinterpret_cast<RyScriptDefinition *>(handler))),
                                    nullptr);
         break;

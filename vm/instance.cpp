@@ -73,9 +73,8 @@ namespace
 
 bool ThrowPropertyError(RyScriptErrorKind kind, RyScriptModule *module, RyNameRef property)
 {
-    return RyErrorCreateAndThrow(RyScriptErrorType(kind), "module",
-                                 RyScriptValue(module->record.name), "property",
-                                 RyScriptValue(property), nullptr);
+    return RyErrorCreateAndThrow(RyScriptErrorType(kind), "module", RyValueOf(module->record.name),
+                                 "property", RyValueOf(property), nullptr);
 }
 
 RyScriptPropertyDefinition *FindProperty(RyScriptInstance *instance, RyNameRef name)
@@ -162,9 +161,9 @@ bool RyScriptSetPropertyOfInstance(RyScriptInstanceRef instance, RyNameRef name,
         RyNameRef property_name = RyScriptDefinitionName(
             instance->module, reinterpret_cast<RyScriptDefinition *>(property));
         return RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorPropertyValueType), "module",
-                                     RyScriptValue(instance->module->record.name), "property",
-                                     RyScriptValue(property_name), "type", RyScriptValue(expected),
-                                     "value", value, nullptr);
+                                     RyValueOf(instance->module->record.name), "property",
+                                     RyValueOf(property_name), "type", RyValueOf(expected), "value",
+                                     value, nullptr);
     }
     if (setter.definition->kind == kRyScriptDefinitionKindVariable)
     {
@@ -188,8 +187,8 @@ bool RyScriptCallHandlerOfInstance(RyScriptInstanceRef instance, RyNameRef name,
         RyScriptFindExport(instance->module, name, kRyScriptDefinitionKindHandler);
     if (handler == nullptr)
         return RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorHandlerNotFound), "module",
-                                     RyScriptValue(instance->module->record.name), "handler",
-                                     RyScriptValue(name), nullptr);
+                                     RyValueOf(instance->module->record.name), "handler",
+                                     RyValueOf(name), nullptr);
     return RyScriptCallHandlerInternal(instance, handler, x_arguments, count, r_result);
 }
 

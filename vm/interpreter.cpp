@@ -36,10 +36,9 @@ bool Fail(RyScriptExecution &x_execution)
 bool ThrowTyped(RyScriptErrorKind kind, RyScriptModule *module, RyScriptDefinition *handler,
                 const char *key, RyValueRef name, RyTypeInfoRef type, RyValueRef value)
 {
-    return RyErrorCreateAndThrow(RyScriptErrorType(kind), "module",
-                                 RyScriptValue(module->record.name), "handler",
-                                 RyScriptValue(RyScriptDefinitionName(module, handler)), key, name,
-                                 "type", RyScriptValue(type), "value", value, nullptr);
+    return RyErrorCreateAndThrow(RyScriptErrorType(kind), "module", RyValueOf(module->record.name),
+                                 "handler", RyValueOf(RyScriptDefinitionName(module, handler)), key,
+                                 name, "type", RyValueOf(type), "value", value, nullptr);
 }
 
 // Makes a frame for a handler; arguments are transferred by the caller.
@@ -117,8 +116,7 @@ bool Unwind(RyScriptExecution &x_execution)
     if (!RyErrorCatch(caught))
     {
         RyErrorCreateAndThrow(kRyGenericErrorTypeInfo, "reason",
-                              RyScriptValue(RySTR("error propagated without error object")),
-                              nullptr);
+                              RyValueOf(RySTR("error propagated without error object")), nullptr);
         if (!RyErrorCatch(caught)) return false;
     }
     bool innermost = true;
@@ -158,14 +156,14 @@ bool RyScriptThrowArgumentType(RyScriptModule *module, RyScriptDefinition *handl
                                RyNameRef parameter, RyTypeInfoRef type, RyValueRef value)
 {
     return ThrowTyped(kRyScriptErrorArgumentValueType, module, handler, "parameter",
-                      RyScriptValue(parameter), type, value);
+                      RyValueOf(parameter), type, value);
 }
 
 bool RyScriptThrowWrongArgumentCount(RyScriptModule *module, RyScriptDefinition *handler)
 {
     return RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorWrongNumberOfArguments), "module",
-                                 RyScriptValue(module->record.name), "handler",
-                                 RyScriptValue(RyScriptDefinitionName(module, handler)), nullptr);
+                                 RyValueOf(module->record.name), "handler",
+                                 RyValueOf(RyScriptDefinitionName(module, handler)), nullptr);
 }
 
 bool RyScriptThrowUnassigned(RyScriptExecution &x_execution, uint32_t index)
@@ -173,11 +171,10 @@ bool RyScriptThrowUnassigned(RyScriptExecution &x_execution, uint32_t index)
     RyScriptFrame *frame = x_execution.frame;
     RyErrorCreateAndThrow(
         RyScriptErrorType(kRyScriptErrorVariableUsedBeforeAssigned), "module",
-        RyScriptValue(frame->module->record.name), "handler",
-        RyScriptValue(RyScriptDefinitionName(
-            frame->module, reinterpret_cast<RyScriptDefinition *>(frame->handler))),
-        "variable", RyScriptValue(RyScriptRegisterName(frame->module, frame->handler, index)),
-        nullptr);
+        RyValueOf(frame->module->record.name), "handler",
+        RyValueOf(RyScriptDefinitionName(frame->module,
+                                         reinterpret_cast<RyScriptDefinition *>(frame->handler))),
+        "variable", RyValueOf(RyScriptRegisterName(frame->module, frame->handler, index)), nullptr);
     return Fail(x_execution);
 }
 
@@ -202,7 +199,7 @@ bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyVal
     case kRyScriptTransferMismatch:
         ThrowTyped(kRyScriptErrorVariableValueType, frame->module,
                    reinterpret_cast<RyScriptDefinition *>(frame->handler), "variable",
-                   RyScriptValue(RyScriptRegisterName(frame->module, frame->handler, index)), type,
+                   RyValueOf(RyScriptRegisterName(frame->module, frame->handler, index)), type,
                    value);
         return Fail(x_execution);
     default:
@@ -284,10 +281,10 @@ void RyScriptReturn(RyScriptExecution &x_execution)
     case kRyScriptTransferMismatch:
         RyErrorCreateAndThrow(
             RyScriptErrorType(kRyScriptErrorReturnValueType), "module",
-            RyScriptValue(frame->module->record.name), "handler",
-            RyScriptValue(RyScriptDefinitionName(
+            RyValueOf(frame->module->record.name), "handler",
+            RyValueOf(RyScriptDefinitionName(
                 frame->module, reinterpret_cast<RyScriptDefinition *>(frame->handler))),
-            "type", RyScriptValue(return_type), "value", value, nullptr);
+            "type", RyValueOf(return_type), "value", value, nullptr);
         Fail(x_execution);
         return;
     default:

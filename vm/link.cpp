@@ -17,8 +17,8 @@ bool Fail(RyScriptModule *module, const char *message_template, const char *key,
           RyValueRef value3 = nullptr, const char *key4 = nullptr, RyValueRef value4 = nullptr)
 {
     return RyErrorThrowGenericWithMessage(RySTR(message_template), "name",
-                                          RyScriptValue(module->record.name), key, value, key2,
-                                          value2, key3, value3, key4, value4, nullptr);
+                                          RyValueOf(module->record.name), key, value, key2, value2,
+                                          key3, value3, key4, value4, nullptr);
 }
 
 void ReleaseLinkState(RyScriptModule *module)
@@ -72,8 +72,8 @@ bool BindImports(RyScriptModule *module, uint32_t dependency_index, RyScriptModu
         RyScriptDefinition *definition;
         if (!FindExport(dependency, import.name, definition))
             return Fail(module, "%{name} not usable - %{dependency}.%{definition} not found",
-                        "dependency", RyScriptValue(dependency_name), "definition",
-                        RyScriptValue(import.name));
+                        "dependency", RyValueOf(dependency_name), "definition",
+                        RyValueOf(import.name));
         RyScriptModule *holder = dependency;
         RyScriptResolveDefinition(holder, definition);
         bool matches = uint32_t(definition->kind) == import.kind ||
@@ -90,9 +90,9 @@ bool BindImports(RyScriptModule *module, uint32_t dependency_index, RyScriptModu
             return Fail(module,
                         "%{name} not usable - %{dependency}.%{definition} expected to be "
                         "%{expected}, but is %{actual}",
-                        "dependency", RyScriptValue(dependency_name), "definition",
-                        RyScriptValue(import.name), "expected", RyScriptValue(expected.get()),
-                        "actual", RyScriptValue(actual.get()));
+                        "dependency", RyValueOf(dependency_name), "definition",
+                        RyValueOf(import.name), "expected", RyValueOf(expected.get()), "actual",
+                        RyValueOf(actual.get()));
         }
         import.resolved_module = holder;
         import.resolved_definition = definition;
@@ -118,10 +118,10 @@ bool PrepareDependencies(RyScriptModule *module)
         RyScriptModuleRef dependency;
         if (!RyScriptLookupModule(entry.name, dependency))
             return Fail(module, "%{name} not usable - dependent module not found %{dependency}",
-                        "dependency", RyScriptValue(entry.name));
+                        "dependency", RyValueOf(entry.name));
         if (RyScriptIsWidgetModule(dependency))
             return Fail(module, "%{name} not usable - depends on widget module %{dependency}",
-                        "dependency", RyScriptValue(entry.name));
+                        "dependency", RyValueOf(entry.name));
         if (!RyScriptEnsureModuleIsUsable(dependency) || !BindImports(module, i, dependency) ||
             !RyScriptCreateInstanceOfModule(dependency, entry.instance))
             return false;
@@ -153,7 +153,7 @@ bool ResolveForeignType(RyScriptModule *module, RyStringRef binding, RyTypeInfoR
             shim(&type, nullptr);
             if (type == nullptr)
                 return Fail(module, "%{name} not usable - unable to resolve foreign type '%{type}'",
-                            "type", RyScriptValue(binding));
+                            "type", RyValueOf(binding));
             r_type = RyValueRetain(type);
             return true;
         }
@@ -171,11 +171,11 @@ bool ResolveForeignType(RyScriptModule *module, RyStringRef binding, RyTypeInfoR
         void *symbol = RyScriptLookupTrustedSymbol(binding, kRyScriptSymbolUseTypeFunction);
         if (symbol == nullptr)
             return Fail(module, "%{name} not usable - unable to resolve foreign type '%{type}'",
-                        "type", RyScriptValue(binding));
+                        "type", RyValueOf(binding));
         RyTypeInfoRef type = reinterpret_cast<RyTypeInfoRef (*)(void)>(symbol)();
         if (type == nullptr)
             return Fail(module, "%{name} not usable - unable to resolve foreign type '%{type}'",
-                        "type", RyScriptValue(binding));
+                        "type", RyValueOf(binding));
         r_type = RyValueRetain(type);
         return true;
     }
@@ -187,18 +187,18 @@ bool ResolveForeignType(RyScriptModule *module, RyStringRef binding, RyTypeInfoR
     if (symbol == nullptr)
         return Fail(module,
                     "%{name} not usable - unable to resolve foreign type constructor '%{type}'",
-                    "type", RyScriptValue(name.get()));
+                    "type", RyValueOf(name.get()));
     RyTypeInfoRef type = nullptr;
     if (!reinterpret_cast<bool (*)(RyStringRef, RyTypeInfoRef &)>(symbol)(rest, type))
     {
         if (!RyErrorIsPending())
             return Fail(module, "%{name} not usable - unable to resolve foreign type '%{type}'",
-                        "type", RyScriptValue(binding));
+                        "type", RyValueOf(binding));
         return false;
     }
     if (type == nullptr)
         return Fail(module, "%{name} not usable - unable to resolve foreign type '%{type}'", "type",
-                    RyScriptValue(binding));
+                    RyValueOf(binding));
     r_type = type;
     return true;
 }
@@ -214,9 +214,9 @@ bool BuildDefinedType(RyScriptModule *module, RyScriptDefinedType *entry, RyType
             holder->record.types[RyScriptDefinitionAs<RyScriptTypeDefinition>(definition)->type]
                 ->built;
     if (target == nullptr)
-        return Fail(module, "%{name} not usable - %{definition} is not a type", "definition",
-                    RyScriptValue(
-                        RyScriptDefinitionName(module, module->record.definitions[entry->index])));
+        return Fail(
+            module, "%{name} not usable - %{definition} is not a type", "definition",
+            RyValueOf(RyScriptDefinitionName(module, module->record.definitions[entry->index])));
     if (holder != module)
     {
         r_type = RyValueRetain(target);

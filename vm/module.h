@@ -370,9 +370,3 @@ enum RyScriptErrorKind : uint32_t
 };
 
 RyTypeInfoRef RyScriptErrorType(RyScriptErrorKind kind);
-
-// Any foundation reference as a value, for the variadic error and format functions.
-inline RyValueRef RyScriptValue(const void *value)
-{
-    return static_cast<RyValueRef>(const_cast<void *>(value));
-}

@@ -10,7 +10,7 @@ void RyScriptDestroyModule(RyScriptModule *module)
     RyScriptUnlinkLoadedModule(module);
     for (uint32_t i = 0; i < module->library_count; i++)
     {
-        RyValueRelease(RyScriptValue(module->libraries[i].name));
+        RyValueRelease(RyValueOf(module->libraries[i].name));
         RyValueRelease(module->libraries[i].library);
     }
     RyMemoryDeleteArray(module->libraries);

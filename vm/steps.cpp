@@ -144,8 +144,8 @@ void Fetch(RyScriptExecution &x_execution)
         {
             RyErrorCreateAndThrow(
                 RyScriptErrorType(kRyScriptErrorVariableUsedBeforeAssigned), "module",
-                RyScriptValue(source.module->record.name), "variable",
-                RyScriptValue(RyScriptDefinitionName(source.module, source.definition)), nullptr);
+                RyValueOf(source.module->record.name), "variable",
+                RyValueOf(RyScriptDefinitionName(source.module, source.definition)), nullptr);
             Fail(x_execution);
             return;
         }
@@ -207,11 +207,10 @@ void Store(RyScriptExecution &x_execution)
         target.instance->slots[variable->slot] = transferred;
         return;
     case kRyScriptTransferMismatch:
-        RyErrorCreateAndThrow(
-            RyScriptErrorType(kRyScriptErrorVariableValueType), "module",
-            RyScriptValue(target.module->record.name), "variable",
-            RyScriptValue(RyScriptDefinitionName(target.module, target.definition)), "type",
-            RyScriptValue(type), "value", value, nullptr);
+        RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorVariableValueType), "module",
+                              RyValueOf(target.module->record.name), "variable",
+                              RyValueOf(RyScriptDefinitionName(target.module, target.definition)),
+                              "type", RyValueOf(type), "value", value, nullptr);
         Fail(x_execution);
         return;
     default:
@@ -346,15 +345,14 @@ bool ThrowNoMatch(RyScriptExecution &x_execution, RyScriptGroupDefinition *group
     {
         RyValueRef value = x_execution.frame->slots[arguments[i]];
         RyOwned<RyString> text;
-        if (!Describe(value != nullptr ? RyScriptValue(RyValueGetTypeInfo(value))
-                                       : RyScriptValue(kRyNullTypeInfo),
+        if (!Describe(value != nullptr ? RyValueOf(RyValueGetTypeInfo(value))
+                                       : RyValueOf(kRyNullTypeInfo),
                       text.out()) ||
             !RyStringAppendFormat(types, "%s%@", i == 0 ? "" : ",", text.get()))
             return Fail(x_execution);
     }
     RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorNoMatchingHandler), "handlers",
-                          RyScriptValue(handlers.get()), "types", RyScriptValue(types.get()),
-                          nullptr);
+                          RyValueOf(handlers.get()), "types", RyValueOf(types.get()), nullptr);
     return Fail(x_execution);
 }
 

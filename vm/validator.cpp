@@ -211,7 +211,7 @@ bool RyScriptValidateModule(RyScriptModuleRef module)
             if (!valid)
                 return RyErrorThrowGenericWithMessage(
                     RySTR("%{name} is not valid - malformed bytecode"), "name",
-                    RyScriptValue(record.name), nullptr);
+                    RyValueOf(record.name), nullptr);
         }
     }
     module->variable_count = variables;

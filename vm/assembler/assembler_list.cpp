@@ -62,7 +62,7 @@ std::string Literal(RyValueRef value)
         return value == kRyTrue ? "true" : "false";
     case kRyValueTypeCodeNumber:
     {
-        auto *number = reinterpret_cast<RyNumberRef>(value);
+        auto *number = RyValueAs<RyNumber>(value);
         if (RyNumberIsInteger(number)) return std::to_string(RyNumberFetchAsInteger(number));
         double real = RyNumberFetchAsReal(number);
         if (!std::isfinite(real)) Throw("a real that is not finite");
@@ -73,12 +73,12 @@ std::string Literal(RyValueRef value)
         return written;
     }
     case kRyValueTypeCodeName:
-        return "name " + Name(reinterpret_cast<RyNameRef>(value));
+        return "name " + Name(RyValueAs<RyName>(value));
     case kRyValueTypeCodeString:
-        return RyAsmQuote(Utf8(reinterpret_cast<RyStringRef>(value)));
+        return RyAsmQuote(Utf8(RyValueAs<RyString>(value)));
     case kRyValueTypeCodeData:
     {
-        auto *data = reinterpret_cast<RyDataRef>(value);
+        auto *data = RyValueAs<RyData>(value);
         static const char kHex[] = "0123456789abcdef";
         std::string hex;
         for (uint32_t i = 0; i < RyDataGetLength(data); i++)
@@ -90,7 +90,7 @@ std::string Literal(RyValueRef value)
     }
     case kRyValueTypeCodeProperList:
     {
-        auto *list = reinterpret_cast<RyProperListRef>(value);
+        auto *list = RyValueAs<RyProperList>(value);
         std::string text = "[";
         for (uint32_t i = 0; i < RyProperListGetLength(list); i++)
             text += (i == 0 ? "" : ", ") + Literal(RyProperListFetchElementAtIndex(list, i));
@@ -98,7 +98,7 @@ std::string Literal(RyValueRef value)
     }
     case kRyValueTypeCodeArray:
     {
-        auto *array = reinterpret_cast<RyArrayRef>(value);
+        auto *array = RyValueAs<RyArray>(value);
         std::string text = "{";
         uint64_t cursor = 0;
         RyNameRef key;
@@ -123,7 +123,7 @@ std::string Literal(RyValueRef value)
                       {&kRyDataTypeInfo, "data"},       {&kRyArrayTypeInfo, "array"},
                       {&kRyProperListTypeInfo, "list"}};
         for (const auto &row : kTypes)
-            if (value == RyScriptValue(*row.type)) return std::string("typeinfo ") + row.word;
+            if (value == RyValueOf(*row.type)) return std::string("typeinfo ") + row.word;
         Throw("a type information value without a literal form");
     }
     default:

@@ -301,7 +301,7 @@ class Parser
         RyStringRef string = nullptr;
         bool ok = RyStringCreateWithBytes(text.data(), uint32_t(text.size()), kRyStringEncodingUTF8,
                                           false, string);
-        return Check(ok, RyScriptValue(string));
+        return Check(ok, RyValueOf(string));
     }
 
     RyValueRef Literal()
@@ -316,19 +316,19 @@ class Parser
             {
                 RyNumberRef number = nullptr;
                 bool ok = RyNumberCreateWithReal(std::strtod(token.text.c_str(), nullptr), number);
-                return Check(ok, RyScriptValue(number));
+                return Check(ok, RyValueOf(number));
             }
             long long value = std::strtoll(token.text.c_str(), nullptr, 0);
             if (value < INT32_MIN || value > INT32_MAX) Throw("integer out of range");
             RyNumberRef number = nullptr;
             bool ok = RyNumberCreateWithInteger(int32_t(value), number);
-            return Check(ok, RyScriptValue(number));
+            return Check(ok, RyValueOf(number));
         }
         if (token.kind == RyAsmTokenKind::Punct && token.text == "[")
         {
             RyProperListRef list = nullptr;
             bool made = RyProperListCreateMutable(list);
-            Check(made, RyScriptValue(list));
+            Check(made, RyValueOf(list));
             RyOwned<RyProperList> owned(list);
             while (!Accept("]"))
             {
@@ -338,13 +338,13 @@ class Parser
             }
             RyProperListRef frozen = nullptr;
             bool frozen_made = RyProperListCopyAndRelease(owned.take(), frozen);
-            return Check(frozen_made, RyScriptValue(frozen));
+            return Check(frozen_made, RyValueOf(frozen));
         }
         if (token.kind == RyAsmTokenKind::Punct && token.text == "{")
         {
             RyArrayRef array = nullptr;
             bool made = RyArrayCreateMutable(array);
-            Check(made, RyScriptValue(array));
+            Check(made, RyValueOf(array));
             RyOwned<RyArray> owned(array);
             while (!Accept("}"))
             {
@@ -353,14 +353,14 @@ class Parser
                 RyOwned<RyValue> element(Literal());
                 RyNameRef name;
                 RyOwned<RyValue> key_value(StringValue(key));
-                Check(RyNameCreate(reinterpret_cast<RyStringRef>(key_value.get()), name), nullptr);
+                Check(RyNameCreate(RyValueAs<RyString>(key_value.get()), name), nullptr);
                 RyOwned<RyName> owned_name(name);
                 Check(RyArrayStoreValue(array, false, name, element), nullptr);
                 Accept(",");
             }
             RyArrayRef frozen = nullptr;
             bool frozen_made = RyArrayCopyAndRelease(owned.take(), frozen);
-            return Check(frozen_made, RyScriptValue(frozen));
+            return Check(frozen_made, RyValueOf(frozen));
         }
         if (token.kind != RyAsmTokenKind::Word) Throw("expected a value");
         if (token.text == "null") return RyValueRetain(kRyNull);
@@ -370,8 +370,8 @@ class Parser
         {
             RyOwned<RyValue> string(StringValue(NameToken()));
             RyNameRef name = nullptr;
-            bool made = RyNameCreate(reinterpret_cast<RyStringRef>(string.get()), name);
-            return Check(made, RyScriptValue(name));
+            bool made = RyNameCreate(RyValueAs<RyString>(string.get()), name);
+            return Check(made, RyValueOf(name));
         }
         if (token.text == "data")
         {
@@ -381,7 +381,7 @@ class Parser
                 bytes.push_back(uint8_t(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
             RyDataRef data = nullptr;
             bool made = RyDataCreateWithBytes(bytes.data(), uint32_t(bytes.size()), data);
-            return Check(made, RyScriptValue(data));
+            return Check(made, RyValueOf(data));
         }
         if (token.text == "typeinfo")
         {

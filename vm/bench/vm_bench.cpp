@@ -111,7 +111,7 @@ void CallVm(benchmark::State &state, const char *handler, int argument)
     {
         RyNumberRef number = nullptr;
         if (!RyNumberCreateWithInteger(argument, number)) break;
-        RyValueRef arguments[1] = {reinterpret_cast<RyValueRef>(number)};
+        RyValueRef arguments[1] = {RyValueOf(number)};
         RyValueRef result = nullptr;
         if (!RyScriptCallHandlerOfInstance(s_instance, name, arguments, 1, &result))
         {
@@ -121,7 +121,7 @@ void CallVm(benchmark::State &state, const char *handler, int argument)
         RyValueRelease(result);
         RyValueRelease(arguments[0]);
     }
-    RyValueRelease(reinterpret_cast<RyValueRef>(name));
+    RyValueRelease(name);
 }
 
 void RunLua(benchmark::State &state, const char *code)
@@ -220,7 +220,7 @@ void Before()
         !RyScriptCreateModuleFromData(data, s_module) || !RyScriptEnsureModuleIsUsable(s_module) ||
         !RyScriptCreateInstanceOfModule(s_module, s_instance))
         std::fprintf(stderr, "bench module failed: %s\n", error.c_str());
-    RyValueRelease(reinterpret_cast<RyValueRef>(data));
+    RyValueRelease(data);
     s_lua = luaL_newstate();
     luaL_openlibs(s_lua);
     Py_Initialize();

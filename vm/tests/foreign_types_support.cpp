@@ -60,14 +60,14 @@ bool TextImport(const RyForeignTypeDescriptor *, void *contents, bool, RyValueRe
     RyStringRef string = nullptr;
     if (!RyStringCreateWithCString(Text(contents) != nullptr ? Text(contents) : "", string))
         return false;
-    r_value = reinterpret_cast<RyValueRef>(string);
+    r_value = RyValueOf(string);
     return true;
 }
 
 bool TextExport(const RyForeignTypeDescriptor *, RyValueRef value, bool, void *contents)
 {
     char *text = nullptr;
-    if (!RyStringConvertToUTF8String(reinterpret_cast<RyStringRef>(value), text)) return false;
+    if (!RyStringConvertToUTF8String(RyValueAs<RyString>(value), text)) return false;
     Text(contents) = text;
     return true;
 }
@@ -105,13 +105,13 @@ bool CountedImport(const RyForeignTypeDescriptor *, void *contents, bool, RyValu
 {
     RyNumberRef number = nullptr;
     if (!RyNumberCreateWithInteger(Count(contents) / 2, number)) return false;
-    r_value = reinterpret_cast<RyValueRef>(number);
+    r_value = RyValueOf(number);
     return true;
 }
 
 bool CountedExport(const RyForeignTypeDescriptor *, RyValueRef value, bool, void *contents)
 {
-    Count(contents) = RyNumberFetchAsInteger(reinterpret_cast<RyNumberRef>(value)) * 2;
+    Count(contents) = RyNumberFetchAsInteger(RyValueAs<RyNumber>(value)) * 2;
     return true;
 }
 

@@ -150,7 +150,7 @@ TEST_F(InterpreterTest, AnArrayKeepsTheLaterOfTwoCaselesslyEqualKeys)
     RyOwned<RyValue> result;
     ASSERT_TRUE(Call(module, "SameKeyTwice", {}, result)) << TakeErrorMessage();
     ASSERT_EQ(RyValueGetTypeCode(result), kRyValueTypeCodeArray);
-    auto *array = reinterpret_cast<RyArrayRef>(result.get());
+    auto *array = RyValueAs<RyArray>(result.get());
     EXPECT_EQ(RyArrayGetCount(array), 1u);
     RyValueRef value = nullptr;
     ASSERT_TRUE(RyArrayFetchValue(array, false, Name("key"), value));

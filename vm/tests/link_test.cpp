@@ -132,11 +132,11 @@ std::vector<std::string> Names(RyProperListRef list)
     for (uint32_t i = 0; i < RyProperListGetLength(list); i++)
     {
         char *text = nullptr;
-        auto *name = reinterpret_cast<RyNameRef>(RyProperListFetchElementAtIndex(list, i));
+        auto *name = RyValueAs<RyName>(RyProperListFetchElementAtIndex(list, i));
         if (RyStringConvertToUTF8String(RyNameGetString(name), text)) names.push_back(text);
         std::free(text);
     }
-    RyValueRelease(reinterpret_cast<RyValueRef>(list));
+    RyValueRelease(list);
     return names;
 }
 

@@ -159,21 +159,21 @@ RyOwned<RyValue> Integer(int32_t value)
 {
     RyNumberRef number = nullptr;
     EXPECT_TRUE(RyNumberCreateWithInteger(value, number));
-    return RyOwned<RyValue>(reinterpret_cast<RyValueRef>(number));
+    return RyOwned<RyValue>(RyValueOf(number));
 }
 
 RyOwned<RyValue> Real(double value)
 {
     RyNumberRef number = nullptr;
     EXPECT_TRUE(RyNumberCreateWithReal(value, number));
-    return RyOwned<RyValue>(reinterpret_cast<RyValueRef>(number));
+    return RyOwned<RyValue>(RyValueOf(number));
 }
 
 RyOwned<RyValue> String(const char *text)
 {
     RyStringRef string = nullptr;
     EXPECT_TRUE(RyStringCreateWithCString(text, string));
-    return RyOwned<RyValue>(reinterpret_cast<RyValueRef>(string));
+    return RyOwned<RyValue>(RyValueOf(string));
 }
 
 RyOwned<RyName> Name(const char *text)
@@ -187,12 +187,11 @@ int64_t IntegerOf(RyValueRef value)
 {
     if (value == nullptr) return INT64_MIN;
     if (RyValueGetTypeCode(value) == kRyValueTypeCodeNumber)
-        return RyNumberFetchAsInteger(reinterpret_cast<RyNumberRef>(value));
+        return RyNumberFetchAsInteger(RyValueAs<RyNumber>(value));
     if (RyValueGetTypeCode(value) == kRyValueTypeCodeForeignValue)
     {
         int32_t contents;
-        std::memcpy(&contents,
-                    RyForeignValueGetContentsPtr(reinterpret_cast<RyForeignValueRef>(value)),
+        std::memcpy(&contents, RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value)),
                     sizeof contents);
         return contents;
     }
@@ -202,12 +201,11 @@ int64_t IntegerOf(RyValueRef value)
 double RealOf(RyValueRef value)
 {
     if (value != nullptr && RyValueGetTypeCode(value) == kRyValueTypeCodeNumber)
-        return RyNumberFetchAsReal(reinterpret_cast<RyNumberRef>(value));
+        return RyNumberFetchAsReal(RyValueAs<RyNumber>(value));
     if (value != nullptr && RyValueGetTypeCode(value) == kRyValueTypeCodeForeignValue)
     {
         double contents;
-        std::memcpy(&contents,
-                    RyForeignValueGetContentsPtr(reinterpret_cast<RyForeignValueRef>(value)),
+        std::memcpy(&contents, RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value)),
                     sizeof contents);
         return contents;
     }
@@ -217,5 +215,5 @@ double RealOf(RyValueRef value)
 std::string StringOf(RyValueRef value)
 {
     if (value == nullptr || RyValueGetTypeCode(value) != kRyValueTypeCodeString) return "<none>";
-    return Utf8(reinterpret_cast<RyStringRef>(value));
+    return Utf8(RyValueAs<RyString>(value));
 }
