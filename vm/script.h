@@ -36,20 +36,22 @@ typedef void (*RyScriptWidgetAfterHook)(RyScriptInstanceRef instance, void *host
 
 // Start-up and the process-wide state.
 RY_API void RyScriptRegisterBuiltinModule(RyBuiltinModule *descriptor);
-RY_API bool RyScriptInitialize(void);
+RY_API [[nodiscard]] bool RyScriptInitialize(void);
 RY_API void RyScriptFinalize(void);
-RY_API bool RyScriptForEachBuiltinModule(bool (*callback)(void *context, RyScriptModuleRef module),
-                                         void *context);
+RY_API [[nodiscard]] bool RyScriptForEachBuiltinModule(bool (*callback)(void *context,
+                                                                        RyScriptModuleRef module),
+                                                       void *context);
 RY_API void RyScriptSetLoadLibraryCallback(RyScriptLoadLibraryCallback callback);
 RY_API RySLibraryRef RyScriptGetExecutableLibrary(void);
-RY_API bool RyScriptLoadForeignLibrary(RyScriptModuleRef module, RyStringRef name,
-                                       RySLibraryRef &r_library);
+RY_API [[nodiscard]] bool RyScriptLoadForeignLibrary(RyScriptModuleRef module, RyStringRef name,
+                                                     RySLibraryRef &r_library);
 RY_API void RyScriptSetWidgetHooks(RyScriptWidgetBeforeHook before, RyScriptWidgetAfterHook after);
 RY_API RyScriptModuleRef RyScriptGetCurrentModule(void);
 RY_API RyScriptModuleRef RyScriptSetCurrentModule(RyScriptModuleRef module);
 
 // Script objects.
-RY_API bool RyScriptCreateObject(uint32_t kind, size_t size, RyScriptObjectRef &r_object);
+RY_API [[nodiscard]] bool RyScriptCreateObject(uint32_t kind, size_t size,
+                                               RyScriptObjectRef &r_object);
 RY_API RyScriptObjectRef RyScriptRetainObject(RyScriptObjectRef object);
 RY_API void RyScriptReleaseObject(RyScriptObjectRef object);
 RY_API void RyScriptReleaseObjectArray(RyScriptObjectRef *objects, uint32_t count);
@@ -60,8 +62,9 @@ RY_API RyScriptInstanceRef RyScriptRetainInstance(RyScriptInstanceRef instance);
 RY_API void RyScriptReleaseInstance(RyScriptInstanceRef instance);
 
 // Reading images. Every module read joins the loaded list until its last reference goes.
-RY_API bool RyScriptCreateModuleFromStream(RyStreamRef stream, RyScriptModuleRef &r_module);
-RY_API bool RyScriptCreateModuleFromData(RyDataRef data, RyScriptModuleRef &r_module);
+RY_API [[nodiscard]] bool RyScriptCreateModuleFromStream(RyStreamRef stream,
+                                                         RyScriptModuleRef &r_module);
+RY_API [[nodiscard]] bool RyScriptCreateModuleFromData(RyDataRef data, RyScriptModuleRef &r_module);
 // The modules read before a failure stay in the array, which the caller frees with
 // RyScriptReleaseModuleArray whatever the answer.
 struct RyScriptModuleArray
@@ -69,63 +72,75 @@ struct RyScriptModuleArray
     RyScriptModuleRef *modules;
     uint32_t count;
 };
-RY_API bool RyScriptCreateModulesFromStream(RyStreamRef stream, RyScriptModuleArray &r_array);
-RY_API bool RyScriptCreateModulesFromData(RyDataRef data, RyScriptModuleArray &r_array);
+RY_API [[nodiscard]] bool RyScriptCreateModulesFromStream(RyStreamRef stream,
+                                                          RyScriptModuleArray &r_array);
+RY_API [[nodiscard]] bool RyScriptCreateModulesFromData(RyDataRef data,
+                                                        RyScriptModuleArray &r_array);
 RY_API void RyScriptReleaseModuleArray(RyScriptModuleArray &x_array);
 
 // Linking, validation and queries.
-RY_API bool RyScriptEnsureModuleIsUsable(RyScriptModuleRef module);
-RY_API bool RyScriptValidateModule(RyScriptModuleRef module);
-RY_API bool RyScriptLookupModule(RyNameRef name, RyScriptModuleRef &r_module);
+RY_API [[nodiscard]] bool RyScriptEnsureModuleIsUsable(RyScriptModuleRef module);
+RY_API [[nodiscard]] bool RyScriptValidateModule(RyScriptModuleRef module);
+RY_API [[nodiscard]] bool RyScriptLookupModule(RyNameRef name, RyScriptModuleRef &r_module);
 RY_API RyNameRef RyScriptGetNameOfModule(RyScriptModuleRef module);
-RY_API bool RyScriptIsLibraryModule(RyScriptModuleRef module);
-RY_API bool RyScriptIsWidgetModule(RyScriptModuleRef module);
-RY_API bool RyScriptQueryConstantOfModule(RyScriptModuleRef module, RyNameRef name,
-                                          RyValueRef &r_value);
-RY_API bool RyScriptQueryPropertyOfModule(RyScriptModuleRef module, RyNameRef name,
-                                          RyTypeInfoRef &r_getter, RyTypeInfoRef &r_setter);
-RY_API bool RyScriptQueryEventOfModule(RyScriptModuleRef module, RyNameRef name,
-                                       RyTypeInfoRef &r_signature);
-RY_API bool RyScriptQueryHandlerSignatureOfModule(RyScriptModuleRef module, RyNameRef name,
-                                                  RyTypeInfoRef &r_signature);
-RY_API bool RyScriptListHandlerParametersOfModule(RyScriptModuleRef module, RyNameRef name,
-                                                  RyProperListRef &r_list);
-RY_API bool RyScriptListConstantNamesOfModule(RyScriptModuleRef module, RyProperListRef &r_list);
-RY_API bool RyScriptListPropertyNamesOfModule(RyScriptModuleRef module, RyProperListRef &r_list);
-RY_API bool RyScriptListEventNamesOfModule(RyScriptModuleRef module, RyProperListRef &r_list);
-RY_API bool RyScriptListHandlersOfModule(RyScriptModuleRef module, RyProperListRef &r_list);
-RY_API bool RyScriptListDependenciesOfModule(RyScriptModuleRef module, RyProperListRef &r_list);
-RY_API bool RyScriptWriteInterfaceOfModule(RyStreamRef stream, RyScriptModuleRef module);
+RY_API [[nodiscard]] bool RyScriptIsLibraryModule(RyScriptModuleRef module);
+RY_API [[nodiscard]] bool RyScriptIsWidgetModule(RyScriptModuleRef module);
+RY_API [[nodiscard]] bool RyScriptQueryConstantOfModule(RyScriptModuleRef module, RyNameRef name,
+                                                        RyValueRef &r_value);
+RY_API [[nodiscard]] bool RyScriptQueryPropertyOfModule(RyScriptModuleRef module, RyNameRef name,
+                                                        RyTypeInfoRef &r_getter,
+                                                        RyTypeInfoRef &r_setter);
+RY_API [[nodiscard]] bool RyScriptQueryEventOfModule(RyScriptModuleRef module, RyNameRef name,
+                                                     RyTypeInfoRef &r_signature);
+RY_API [[nodiscard]] bool RyScriptQueryHandlerSignatureOfModule(RyScriptModuleRef module,
+                                                                RyNameRef name,
+                                                                RyTypeInfoRef &r_signature);
+RY_API [[nodiscard]] bool RyScriptListHandlerParametersOfModule(RyScriptModuleRef module,
+                                                                RyNameRef name,
+                                                                RyProperListRef &r_list);
+RY_API [[nodiscard]] bool RyScriptListConstantNamesOfModule(RyScriptModuleRef module,
+                                                            RyProperListRef &r_list);
+RY_API [[nodiscard]] bool RyScriptListPropertyNamesOfModule(RyScriptModuleRef module,
+                                                            RyProperListRef &r_list);
+RY_API [[nodiscard]] bool RyScriptListEventNamesOfModule(RyScriptModuleRef module,
+                                                         RyProperListRef &r_list);
+RY_API [[nodiscard]] bool RyScriptListHandlersOfModule(RyScriptModuleRef module,
+                                                       RyProperListRef &r_list);
+RY_API [[nodiscard]] bool RyScriptListDependenciesOfModule(RyScriptModuleRef module,
+                                                           RyProperListRef &r_list);
+RY_API [[nodiscard]] bool RyScriptWriteInterfaceOfModule(RyStreamRef stream,
+                                                         RyScriptModuleRef module);
 RY_API const char *RyScriptDescribeDefinitionKind(int32_t kind);
 
 // Instances and calls.
-RY_API bool RyScriptCreateInstanceOfModule(RyScriptModuleRef module,
-                                           RyScriptInstanceRef &r_instance);
+RY_API [[nodiscard]] bool RyScriptCreateInstanceOfModule(RyScriptModuleRef module,
+                                                         RyScriptInstanceRef &r_instance);
 RY_API RyScriptModuleRef RyScriptGetModuleOfInstance(RyScriptInstanceRef instance);
 RY_API void RyScriptSetInstanceHostPtr(RyScriptInstanceRef instance, void *host);
 RY_API void *RyScriptGetInstanceHostPtr(RyScriptInstanceRef instance);
-RY_API bool RyScriptGetPropertyOfInstance(RyScriptInstanceRef instance, RyNameRef name,
-                                          RyValueRef &r_value);
-RY_API bool RyScriptSetPropertyOfInstance(RyScriptInstanceRef instance, RyNameRef name,
-                                          RyValueRef value);
+RY_API [[nodiscard]] bool RyScriptGetPropertyOfInstance(RyScriptInstanceRef instance,
+                                                        RyNameRef name, RyValueRef &r_value);
+RY_API [[nodiscard]] bool RyScriptSetPropertyOfInstance(RyScriptInstanceRef instance,
+                                                        RyNameRef name, RyValueRef value);
 // Out and in-out parameters replace their entries of the argument array; r_result may be null.
-RY_API bool RyScriptCallHandlerOfInstance(RyScriptInstanceRef instance, RyNameRef name,
-                                          RyValueRef *x_arguments, uint32_t count,
-                                          RyValueRef *r_result);
-RY_API bool RyScriptCallHandlerOfInstanceIfFound(RyScriptInstanceRef instance, RyNameRef name,
-                                                 RyValueRef *x_arguments, uint32_t count,
-                                                 RyValueRef *r_result);
-RY_API bool RyScriptCallHandlerOfInstanceDirect(RyScriptInstanceRef instance,
-                                                RyScriptDefinition *definition,
-                                                RyValueRef *x_arguments, uint32_t count,
-                                                RyValueRef *r_result);
+RY_API [[nodiscard]] bool RyScriptCallHandlerOfInstance(RyScriptInstanceRef instance,
+                                                        RyNameRef name, RyValueRef *x_arguments,
+                                                        uint32_t count, RyValueRef *r_result);
+RY_API [[nodiscard]] bool
+RyScriptCallHandlerOfInstanceIfFound(RyScriptInstanceRef instance, RyNameRef name,
+                                     RyValueRef *x_arguments, uint32_t count, RyValueRef *r_result);
+RY_API [[nodiscard]] bool RyScriptCallHandlerOfInstanceDirect(RyScriptInstanceRef instance,
+                                                              RyScriptDefinition *definition,
+                                                              RyValueRef *x_arguments,
+                                                              uint32_t count, RyValueRef *r_result);
 // Borrowed: the instance keeps it while the instance lives.
-RY_API bool RyScriptGetHandlerValueOfInstance(RyScriptInstanceRef instance,
-                                              RyScriptDefinition *definition,
-                                              RyHandlerRef &r_value);
-RY_API bool RyScriptHandlerIsInternal(RyHandlerRef value);
-RY_API bool RyScriptHandlerGetInfo(RyHandlerRef value, RyScriptInstanceRef &r_instance,
-                                   RyScriptDefinition *&r_definition);
+RY_API [[nodiscard]] bool RyScriptGetHandlerValueOfInstance(RyScriptInstanceRef instance,
+                                                            RyScriptDefinition *definition,
+                                                            RyHandlerRef &r_value);
+RY_API [[nodiscard]] bool RyScriptHandlerIsInternal(RyHandlerRef value);
+RY_API [[nodiscard]] bool RyScriptHandlerGetInfo(RyHandlerRef value,
+                                                 RyScriptInstanceRef &r_instance,
+                                                 RyScriptDefinition *&r_definition);
 
 // Foreign binding strings.
 struct RyScriptForeignBinding
@@ -142,14 +157,15 @@ struct RyScriptForeignBinding
     RyStringRef arguments;
     RyStringRef returns;
 };
-RY_API bool RyScriptParseBindingString(RyStringRef binding, RyScriptForeignBinding &r_binding);
+RY_API [[nodiscard]] bool RyScriptParseBindingString(RyStringRef binding,
+                                                     RyScriptForeignBinding &r_binding);
 RY_API void RyScriptForeignBindingRelease(RyScriptForeignBinding &x_binding);
 
 // The loops' and errors' helpers of the builtin module.
-RY_API bool RyScriptBuiltinRepeatCounted(uint32_t &x_count);
-RY_API bool RyScriptBuiltinRepeatUpToCondition(double counter, double limit);
+RY_API [[nodiscard]] bool RyScriptBuiltinRepeatCounted(uint32_t &x_count);
+RY_API [[nodiscard]] bool RyScriptBuiltinRepeatUpToCondition(double counter, double limit);
 RY_API double RyScriptBuiltinRepeatUpToIterate(double counter, double step);
-RY_API bool RyScriptBuiltinRepeatDownToCondition(double counter, double limit);
+RY_API [[nodiscard]] bool RyScriptBuiltinRepeatDownToCondition(double counter, double limit);
 RY_API double RyScriptBuiltinRepeatDownToIterate(double counter, double step);
 RY_API bool RyScriptBuiltinThrow(RyStringRef reason);
 

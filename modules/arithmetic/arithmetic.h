@@ -5,6 +5,9 @@
 
 #include "foundation/api.h"
 
-RY_API bool RyArithmeticEvalIntegerPlusInteger(int32_t left, int32_t right, int32_t &r_output);
-RY_API bool RyArithmeticEvalIntegerMinusInteger(int32_t left, int32_t right, int32_t &r_output);
-RY_API bool RyArithmeticEvalIntegerIsLessThanInteger(int32_t left, int32_t right, bool &r_output);
+RY_API [[nodiscard]] bool RyArithmeticEvalIntegerPlusInteger(int32_t left, int32_t right,
+                                                             int32_t &r_output);
+RY_API [[nodiscard]] bool RyArithmeticEvalIntegerMinusInteger(int32_t left, int32_t right,
+                                                              int32_t &r_output);
+RY_API [[nodiscard]] bool RyArithmeticEvalIntegerIsLessThanInteger(int32_t left, int32_t right,
+                                                                   bool &r_output);

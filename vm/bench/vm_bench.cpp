@@ -10,12 +10,12 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/collections/data.h"
 #include "foundation/system/system.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
+#include "testing/bench_main.h"
 #include "vm/assembler/assembler.h"
 #include "vm/script.h"
 
