@@ -118,6 +118,8 @@ TEST(Value, KindsAndTheirTypeInformation)
 TEST(Value, RetainReleaseAndAssign)
 {
     RyValueRelease(nullptr);
+    EXPECT_EQ(RyValueRetain(nullptr), nullptr);
+    EXPECT_EQ(RyValueRetain(static_cast<RyNumberRef>(nullptr)), nullptr);
 
     RyNumberRef number;
     ASSERT_TRUE(RyNumberCreateWithInteger(5, number));

@@ -562,3 +562,58 @@ void RyTypeInfoFinalize(void)
         *row.constant = nullptr;
     }
 }
+
+RyTypeInfoRef RyNullTypeInfo(void)
+{
+    return kRyNullTypeInfo;
+}
+
+RyTypeInfoRef RyBooleanTypeInfo(void)
+{
+    return kRyBooleanTypeInfo;
+}
+
+RyTypeInfoRef RyNumberTypeInfo(void)
+{
+    return kRyNumberTypeInfo;
+}
+
+RyTypeInfoRef RyStringTypeInfo(void)
+{
+    return kRyStringTypeInfo;
+}
+
+RyTypeInfoRef RyNameTypeInfo(void)
+{
+    return kRyNameTypeInfo;
+}
+
+RyTypeInfoRef RyDataTypeInfo(void)
+{
+    return kRyDataTypeInfo;
+}
+
+RyTypeInfoRef RyArrayTypeInfo(void)
+{
+    return kRyArrayTypeInfo;
+}
+
+RyTypeInfoRef RyListTypeInfo(void)
+{
+    return kRyListTypeInfo;
+}
+
+RyTypeInfoRef RySetTypeInfo(void)
+{
+    return kRySetTypeInfo;
+}
+
+RyTypeInfoRef RyProperListTypeInfo(void)
+{
+    return kRyProperListTypeInfo;
+}
+
+RyTypeInfoRef RyAnyTypeInfo(void)
+{
+    return kRyAnyTypeInfo;
+}

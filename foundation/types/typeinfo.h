@@ -69,6 +69,19 @@ RY_API RyTypeInfoRef kRySetTypeInfo;
 RY_API RyTypeInfoRef kRyProperListTypeInfo;
 RY_API RyTypeInfoRef kRyAnyTypeInfo;
 
+// The same built-in named types as functions, for code that binds to them by name.
+RY_API RyTypeInfoRef RyNullTypeInfo(void);
+RY_API RyTypeInfoRef RyBooleanTypeInfo(void);
+RY_API RyTypeInfoRef RyNumberTypeInfo(void);
+RY_API RyTypeInfoRef RyStringTypeInfo(void);
+RY_API RyTypeInfoRef RyNameTypeInfo(void);
+RY_API RyTypeInfoRef RyDataTypeInfo(void);
+RY_API RyTypeInfoRef RyArrayTypeInfo(void);
+RY_API RyTypeInfoRef RyListTypeInfo(void);
+RY_API RyTypeInfoRef RySetTypeInfo(void);
+RY_API RyTypeInfoRef RyProperListTypeInfo(void);
+RY_API RyTypeInfoRef RyAnyTypeInfo(void);
+
 RY_API [[nodiscard]] bool RyTypeInfoIsAlias(RyTypeInfoRef type);
 RY_API [[nodiscard]] bool RyTypeInfoIsNamed(RyTypeInfoRef type);
 RY_API [[nodiscard]] bool RyTypeInfoIsOptional(RyTypeInfoRef type);

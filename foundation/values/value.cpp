@@ -157,6 +157,8 @@ void RyValueDestroy(RyValueRef value)
 
 RyValueRef RyValueRetain(RyValueRef value)
 {
+    // Like release, retain lets an empty slot through, so holders need no test of their own.
+    if (value == nullptr) return nullptr;
     value->references += 1;
     return value;
 }

@@ -1,0 +1,383 @@
+// The interpreter: one execution per call from outside the VM, a chain of frames for the
+// calls between handlers within it, and one loop that decodes and runs instructions until the
+// outermost frame returns or an error stops it. Frames, nested executions and the instruction
+// count are bounded, so that no image can exhaust the C stack or run forever under a budget.
+#include <new>
+
+#include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/name.h"
+#include "vm/interpreter.h"
+
+namespace
+{
+
+RyTypeInfoRef HandlerType(RyScriptModule *module, RyScriptHandlerDefinition *handler)
+{
+    return module->record.types[handler->type]->built;
+}
+
+void FreeFrame(RyScriptFrame *frame)
+{
+    for (uint32_t i = 0; i < frame->slot_count; i++)
+        RyValueRelease(frame->slots[i]);
+    RyMemoryDeleteArray(frame->by_reference);
+    RyScriptReleaseInstance(frame->instance);
+    RyMemoryDelete(frame);
+}
+
+bool Fail(RyScriptExecution &x_execution)
+{
+    x_execution.error = true;
+    return false;
+}
+
+bool ThrowTyped(RyScriptErrorKind kind, RyScriptModule *module, RyScriptDefinition *handler,
+                const char *key, RyValueRef name, RyTypeInfoRef type, RyValueRef value)
+{
+    return RyErrorCreateAndThrow(RyScriptErrorType(kind), "module", RyValueOf(module->record.name),
+                                 "handler", RyValueOf(RyScriptDefinitionName(module, handler)), key,
+                                 name, "type", RyValueOf(type), "value", value, nullptr);
+}
+
+// Makes a frame for a handler; arguments are transferred by the caller.
+bool NewFrame(RyScriptExecution &x_execution, RyScriptInstance *instance, RyScriptModule *module,
+              RyScriptHandlerDefinition *handler, RyScriptFrame *&r_frame)
+{
+    if (x_execution.depth >= kRyScriptFrameDepthLimit)
+        return RyErrorThrowGeneric(RySTR("handler calls nested too deeply"));
+    // The slots follow the frame in the same block: one allocation per call.
+    void *block;
+    if (!RyMemoryNew(sizeof(RyScriptFrame) + sizeof(RyValueRef) * size_t(handler->register_count),
+                     block))
+        return false;
+    auto *frame = static_cast<RyScriptFrame *>(block);
+    auto *slots = reinterpret_cast<RyValueRef *>(frame + 1);
+    frame->instance = RyScriptRetainInstance(instance);
+    frame->module = module;
+    frame->handler = handler;
+    frame->slots = slots;
+    frame->slot_count = handler->register_count;
+    r_frame = frame;
+    return true;
+}
+
+void PushFrame(RyScriptExecution &x_execution, RyScriptFrame *frame)
+{
+    frame->caller = x_execution.frame;
+    x_execution.frame = frame;
+    x_execution.depth++;
+    x_execution.next = frame->handler->start_address;
+}
+
+RyScriptFrame *PopFrame(RyScriptExecution &x_execution)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    x_execution.frame = frame->caller;
+    x_execution.depth--;
+    return frame;
+}
+
+// Transfers a value into a parameter register of a new frame.
+bool TransferArgument(RyScriptFrame *frame, uint32_t index, RyValueRef value)
+{
+    RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
+    RyValueRef transferred;
+    switch (RyScriptTransfer(type, value, transferred))
+    {
+    case kRyScriptTransferDone:
+        RyValueAssign(frame->slots[index], nullptr);
+        frame->slots[index] = transferred;
+        return true;
+    case kRyScriptTransferMismatch:
+        return RyScriptThrowArgumentType(
+            frame->module, reinterpret_cast<RyScriptDefinition *>(frame->handler),
+            RyScriptRegisterName(frame->module, frame->handler, index), type, value);
+    default:
+        return false;
+    }
+}
+
+// The position entry for an address: the last one below it, else the first.
+const RyScriptPosition *FindPosition(RyScriptModule *module, uint32_t address)
+{
+    RyScriptModuleRecord &record = module->record;
+    if (record.position_count == 0) return nullptr;
+    const RyScriptPosition *found = &record.positions[0];
+    for (uint32_t i = 0; i < record.position_count; i++)
+        if (record.positions[i].address < address) found = &record.positions[i];
+    return found;
+}
+
+bool Unwind(RyScriptExecution &x_execution)
+{
+    RyErrorRef caught = nullptr;
+    if (!RyErrorCatch(caught))
+    {
+        RyErrorCreateAndThrow(kRyGenericErrorTypeInfo, "reason",
+                              RyValueOf(RySTR("error propagated without error object")), nullptr);
+        if (!RyErrorCatch(caught)) return false;
+    }
+    bool innermost = true;
+    while (x_execution.frame != nullptr)
+    {
+        RyScriptFrame *frame = PopFrame(x_execution);
+        uint32_t address = innermost ? x_execution.next : frame->address;
+        innermost = false;
+        const RyScriptPosition *position = FindPosition(frame->module, address);
+        if (position != nullptr)
+        {
+            // A backtrace entry that cannot be added leaves the error as it is.
+            if (!RyErrorUnwind(caught,
+                               RyValueOf(frame->module->record.source_files[position->file]),
+                               position->line, 1))
+                RyErrorReset();
+        }
+        FreeFrame(frame);
+    }
+    RyErrorThrow(caught);
+    RyValueRelease(caught);
+    return false;
+}
+
+class Nesting
+{
+  public:
+    Nesting() { g_ry_script.execution_depth++; }
+    ~Nesting() { g_ry_script.execution_depth--; }
+    Nesting(const Nesting &) = delete;
+    Nesting &operator=(const Nesting &) = delete;
+};
+
+} // namespace
+
+bool RyScriptThrowArgumentType(RyScriptModule *module, RyScriptDefinition *handler,
+                               RyNameRef parameter, RyTypeInfoRef type, RyValueRef value)
+{
+    return ThrowTyped(kRyScriptErrorArgumentValueType, module, handler, "parameter",
+                      RyValueOf(parameter), type, value);
+}
+
+bool RyScriptThrowWrongArgumentCount(RyScriptModule *module, RyScriptDefinition *handler)
+{
+    return RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorWrongNumberOfArguments), "module",
+                                 RyValueOf(module->record.name), "handler",
+                                 RyValueOf(RyScriptDefinitionName(module, handler)), nullptr);
+}
+
+bool RyScriptThrowUnassigned(RyScriptExecution &x_execution, uint32_t index)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    RyErrorCreateAndThrow(
+        RyScriptErrorType(kRyScriptErrorVariableUsedBeforeAssigned), "module",
+        RyValueOf(frame->module->record.name), "handler",
+        RyValueOf(RyScriptDefinitionName(frame->module,
+                                         reinterpret_cast<RyScriptDefinition *>(frame->handler))),
+        "variable", RyValueOf(RyScriptRegisterName(frame->module, frame->handler, index)), nullptr);
+    return Fail(x_execution);
+}
+
+RyValueRef RyScriptFetchRegister(RyScriptExecution &x_execution, uint32_t index)
+{
+    RyValueRef value = x_execution.frame->slots[index];
+    if (value == nullptr) RyScriptThrowUnassigned(x_execution, index);
+    return value;
+}
+
+bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyValueRef value)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
+    RyValueRef transferred;
+    switch (RyScriptTransfer(type, value, transferred))
+    {
+    case kRyScriptTransferDone:
+        RyValueRelease(frame->slots[index]);
+        frame->slots[index] = transferred;
+        return true;
+    case kRyScriptTransferMismatch:
+        ThrowTyped(kRyScriptErrorVariableValueType, frame->module,
+                   reinterpret_cast<RyScriptDefinition *>(frame->handler), "variable",
+                   RyValueOf(RyScriptRegisterName(frame->module, frame->handler, index)), type,
+                   value);
+        return Fail(x_execution);
+    default:
+        return Fail(x_execution);
+    }
+}
+
+// Pushes a frame for a handler invoked from the current frame with argument registers.
+bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *instance,
+                             RyScriptModule *module, RyScriptHandlerDefinition *handler,
+                             uint32_t result_register, const uint32_t *arguments, uint32_t count)
+{
+    RyTypeInfoRef type = HandlerType(module, handler);
+    uint32_t parameters = RyHandlerTypeInfoGetParameterCount(type);
+    if (count != parameters)
+    {
+        RyScriptThrowWrongArgumentCount(module, reinterpret_cast<RyScriptDefinition *>(handler));
+        return Fail(x_execution);
+    }
+    RyScriptFrame *frame;
+    if (!NewFrame(x_execution, instance, module, handler, frame)) return Fail(x_execution);
+    bool by_reference = false;
+    for (uint32_t i = 0; i < parameters; i++)
+    {
+        RyHandlerTypeFieldMode mode = RyHandlerTypeInfoGetParameterMode(type, i);
+        if (mode != kRyHandlerTypeFieldModeIn) by_reference = true;
+        if (mode == kRyHandlerTypeFieldModeOut) continue;
+        RyValueRef value = RyScriptFetchRegister(x_execution, arguments[i]);
+        if (value == nullptr || !TransferArgument(frame, i, value))
+        {
+            FreeFrame(frame);
+            return Fail(x_execution);
+        }
+    }
+    if (by_reference)
+    {
+        void *map;
+        if (!RyMemoryNewArray(parameters, sizeof(uint32_t), map))
+        {
+            FreeFrame(frame);
+            return Fail(x_execution);
+        }
+        frame->by_reference = static_cast<uint32_t *>(map);
+        for (uint32_t i = 0; i < parameters; i++)
+            frame->by_reference[i] = arguments[i];
+    }
+    frame->result_register = result_register;
+    frame->return_address = x_execution.next;
+    x_execution.frame->address = x_execution.next;
+    PushFrame(x_execution, frame);
+    return true;
+}
+
+// The return instruction: checks the frame's outputs and hands them to the caller.
+void RyScriptReturn(RyScriptExecution &x_execution)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    RyValueRef value = kRyNull;
+    if (x_execution.count == 1)
+    {
+        value = RyScriptFetchRegister(x_execution, x_execution.operands[0]);
+        if (value == nullptr) return;
+    }
+    RyTypeInfoRef type = HandlerType(frame->module, frame->handler);
+    uint32_t parameters = RyHandlerTypeInfoGetParameterCount(type);
+    for (uint32_t i = 0; i < parameters; i++)
+        if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn &&
+            frame->slots[i] == nullptr)
+        {
+            RyScriptThrowUnassigned(x_execution, i);
+            return;
+        }
+    RyTypeInfoRef return_type = RyHandlerTypeInfoGetReturnType(type);
+    RyValueRef transferred;
+    switch (RyScriptTransfer(return_type, value, transferred))
+    {
+    case kRyScriptTransferDone:
+        break;
+    case kRyScriptTransferMismatch:
+        RyErrorCreateAndThrow(
+            RyScriptErrorType(kRyScriptErrorReturnValueType), "module",
+            RyValueOf(frame->module->record.name), "handler",
+            RyValueOf(RyScriptDefinitionName(
+                frame->module, reinterpret_cast<RyScriptDefinition *>(frame->handler))),
+            "type", RyValueOf(return_type), "value", value, nullptr);
+        Fail(x_execution);
+        return;
+    default:
+        Fail(x_execution);
+        return;
+    }
+    PopFrame(x_execution);
+    if (x_execution.frame != nullptr)
+    {
+        x_execution.next = frame->return_address;
+        bool ok = RyScriptStoreRegister(x_execution, frame->result_register, transferred);
+        RyValueRelease(transferred);
+        for (uint32_t i = 0; ok && frame->by_reference != nullptr && i < parameters; i++)
+            if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn)
+                ok = RyScriptStoreRegister(x_execution, frame->by_reference[i], frame->slots[i]);
+        FreeFrame(frame);
+        return;
+    }
+    RyValueRelease(transferred);
+    if (x_execution.result != nullptr) *x_execution.result = RyValueRetain(value);
+    for (uint32_t i = 0; i < parameters && i < x_execution.argument_count; i++)
+        if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn)
+        {
+            RyValueRelease(x_execution.arguments[i]);
+            x_execution.arguments[i] = RyValueRetain(frame->slots[i]);
+        }
+    FreeFrame(frame);
+}
+
+bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition *definition,
+                                 RyValueRef *x_arguments, uint32_t count, RyValueRef *r_result)
+{
+    if (definition->kind != kRyScriptDefinitionKindHandler)
+        return RyErrorThrowGeneric(RySTR("not a handler"));
+    if (g_ry_script.execution_depth >= kRyScriptNestingLimit)
+        return RyErrorThrowGeneric(RySTR("handler calls nested too deeply"));
+    Nesting nesting;
+    RyScriptModule *module = instance->module;
+    auto *handler = RyScriptDefinitionAs<RyScriptHandlerDefinition>(definition);
+    RyScriptExecution *execution = new (std::nothrow) RyScriptExecution();
+    if (execution == nullptr) return RyErrorThrowOutOfMemory();
+    execution->arguments = x_arguments;
+    execution->argument_count = count;
+    execution->result = r_result;
+
+    bool widget = RyScriptIsWidgetModule(module);
+    void *cookie = nullptr;
+    if (widget && g_ry_script.before_hook != nullptr)
+        cookie = g_ry_script.before_hook(instance, instance->host, x_arguments, count);
+    RyScriptModule *saved = RyScriptSetCurrentModule(module);
+
+    RyTypeInfoRef type = HandlerType(module, handler);
+    RyScriptFrame *frame = nullptr;
+    if (count != RyHandlerTypeInfoGetParameterCount(type))
+        execution->error = !RyScriptThrowWrongArgumentCount(module, definition);
+    else if (!NewFrame(*execution, instance, module, handler, frame))
+        execution->error = true;
+    else
+    {
+        for (uint32_t i = 0; i < count && !execution->error; i++)
+            // An empty entry passed for an in or in-out parameter is taken as the null value.
+            if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeOut &&
+                !TransferArgument(frame, i, x_arguments[i] != nullptr ? x_arguments[i] : kRyNull))
+                execution->error = true;
+        if (execution->error)
+            FreeFrame(frame);
+        else
+            PushFrame(*execution, frame);
+    }
+
+    uint64_t budget = g_ry_script.instruction_budget;
+    while (!execution->error && execution->frame != nullptr)
+    {
+        if (budget != 0 && --g_ry_script.instruction_budget == 0)
+        {
+            g_ry_script.instruction_budget = 1;
+            RyErrorThrowGeneric(RySTR("instruction budget exhausted"));
+            execution->error = true;
+            break;
+        }
+        const uint8_t *code = execution->frame->module->record.bytecode;
+        execution->current = execution->next;
+        execution->next =
+            uint32_t(RyScriptDecodeInstruction(code + execution->current, execution->opcode,
+                                               execution->operands, execution->count) -
+                     code);
+        RyScriptStep(*execution);
+    }
+
+    if (widget && g_ry_script.after_hook != nullptr)
+        g_ry_script.after_hook(instance, instance->host, cookie);
+    RyScriptSetCurrentModule(saved);
+    bool ok = !execution->error || Unwind(*execution);
+    delete execution;
+    return ok;
+}

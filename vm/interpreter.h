@@ -1,0 +1,84 @@
+// The interpreter's frames and executions, shared by the instruction steps, the foreign call
+// path and the handler values.
+#pragma once
+
+#include "vm/bytecode.h"
+#include "vm/vm_state.h"
+
+struct RyScriptFrame
+{
+    RyScriptFrame *caller;
+    // Retained for the frame's life, so that a call cannot outlive its instance.
+    RyScriptInstance *instance;
+    RyScriptModule *module;
+    RyScriptHandlerDefinition *handler;
+    // In the caller's bytecode: where execution resumes after this frame returns.
+    uint32_t return_address;
+    // Where this frame stands: the instruction after the one running.
+    uint32_t address;
+    RyValueRef *slots;
+    uint32_t slot_count;
+    uint32_t result_register;
+    // Null, or the caller's register for each parameter.
+    uint32_t *by_reference;
+};
+
+struct RyScriptExecution
+{
+    bool error;
+    RyScriptFrame *frame;
+    uint32_t depth;
+    uint32_t current;
+    uint32_t next;
+    uint8_t opcode;
+    uint32_t count;
+    uint32_t operands[kRyScriptOperandLimit];
+    RyValueRef *arguments;
+    uint32_t argument_count;
+    RyValueRef *result;
+};
+
+// Runs one handler definition on an instance: the entry from outside the VM.
+bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition *definition,
+                                 RyValueRef *x_arguments, uint32_t count, RyValueRef *r_result);
+
+// Runs one decoded instruction.
+void RyScriptStep(RyScriptExecution &x_execution);
+// Pushes a frame for a handler invoked from the current frame with argument registers.
+bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *instance,
+                             RyScriptModule *module, RyScriptHandlerDefinition *handler,
+                             uint32_t result_register, const uint32_t *arguments, uint32_t count);
+// The return instruction.
+void RyScriptReturn(RyScriptExecution &x_execution);
+
+// How a value goes into a typed place.
+enum RyScriptTransferResult
+{
+    kRyScriptTransferDone,
+    // The value does not conform; no error is pending and the caller raises its own.
+    kRyScriptTransferMismatch,
+    // A conversion failed with its error pending.
+    kRyScriptTransferFailed,
+};
+RyScriptTransferResult RyScriptTransfer(RyTypeInfoRef type, RyValueRef value, RyValueRef &r_value);
+// A value as an element of a list or an array: foreign values with an import become plain.
+bool RyScriptBox(RyValueRef value, RyValueRef &r_value);
+
+// Register access within the current frame; failures set the execution's error flag.
+RyValueRef RyScriptFetchRegister(RyScriptExecution &x_execution, uint32_t index);
+bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyValueRef value);
+bool RyScriptThrowUnassigned(RyScriptExecution &x_execution, uint32_t index);
+bool RyScriptThrowArgumentType(RyScriptModule *module, RyScriptDefinition *handler,
+                               RyNameRef parameter, RyTypeInfoRef type, RyValueRef value);
+bool RyScriptThrowWrongArgumentCount(RyScriptModule *module, RyScriptDefinition *handler);
+
+// Foreign handlers.
+bool RyScriptBindForeignHandler(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler);
+bool RyScriptTryToBindForeignHandler(RyScriptModule *module,
+                                     RyScriptForeignHandlerDefinition *handler, bool &r_bound);
+bool RyScriptCallForeignHandler(RyScriptExecution &x_execution, RyScriptModule *module,
+                                RyScriptForeignHandlerDefinition *handler, uint32_t result_register,
+                                const uint32_t *argument_registers, uint32_t argument_count);
+
+// Handler values cached per instance; a dying instance marks its values dead.
+void RyScriptForgetHandlerValues(RyScriptInstance *instance);

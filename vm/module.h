@@ -1,0 +1,372 @@
+// The in-memory form of a compiled module: the record that the module schema reads field by
+// field from an image, and what linking, validation and binding add beside it. Everything here
+// is internal to the VM; other libraries use script.h.
+#pragma once
+
+#include "foundation/system/system.h"
+#include "foundation/types/typeinfo.h"
+#include "vm/script.h"
+
+enum RyScriptDefinitionKind : int32_t
+{
+    kRyScriptDefinitionKindUnknown = 0,
+    kRyScriptDefinitionKindExternal = 1,
+    kRyScriptDefinitionKindType = 2,
+    kRyScriptDefinitionKindConstant = 3,
+    kRyScriptDefinitionKindVariable = 4,
+    kRyScriptDefinitionKindHandler = 5,
+    kRyScriptDefinitionKindForeignHandler = 6,
+    kRyScriptDefinitionKindProperty = 7,
+    kRyScriptDefinitionKindEvent = 8,
+    kRyScriptDefinitionKindSyntax = 9,
+    kRyScriptDefinitionKindGroup = 10,
+};
+
+enum RyScriptTypeTag : int32_t
+{
+    kRyScriptTypeTagDefined = 0,
+    kRyScriptTypeTagForeign = 1,
+    kRyScriptTypeTagOptional = 2,
+    kRyScriptTypeTagHandler = 3,
+    kRyScriptTypeTagRecord = 4,
+    kRyScriptTypeTagForeignHandler = 5,
+};
+
+enum RyScriptModuleKind : uint32_t
+{
+    kRyScriptModuleKindPlain = 0,
+    kRyScriptModuleKindLibrary = 2,
+    kRyScriptModuleKindWidget = 3,
+};
+
+struct RyScriptModule;
+struct RyScriptInstance;
+
+struct RyScriptDependency
+{
+    RyNameRef name;
+    uint32_t version;
+    // Held once the module is usable.
+    RyScriptInstance *instance;
+};
+
+struct RyScriptExport
+{
+    RyNameRef name;
+    uint32_t index;
+};
+
+struct RyScriptDefinition;
+
+struct RyScriptImport
+{
+    uint32_t module;
+    uint32_t kind;
+    RyNameRef name;
+    // Never an external: linking follows re-exports to where the definition lives.
+    RyScriptModule *resolved_module;
+    RyScriptDefinition *resolved_definition;
+};
+
+struct RyScriptPosition
+{
+    uint32_t address;
+    uint32_t file;
+    uint32_t line;
+};
+
+// Every type entry starts with its tag and the type information built from it.
+struct RyScriptType
+{
+    int32_t tag;
+    RyTypeInfoRef built;
+};
+
+struct RyScriptDefinedType
+{
+    RyScriptType base;
+    uint32_t index;
+};
+
+struct RyScriptForeignType
+{
+    RyScriptType base;
+    RyStringRef binding;
+};
+
+struct RyScriptOptionalType
+{
+    RyScriptType base;
+    uint32_t type;
+};
+
+struct RyScriptHandlerTypeParameter
+{
+    uint32_t mode;
+    uint32_t type;
+};
+
+struct RyScriptHandlerType
+{
+    RyScriptType base;
+    RyScriptHandlerTypeParameter *parameters;
+    uint32_t parameter_count;
+    uint32_t return_type;
+    RyNameRef *parameter_names;
+    uint32_t parameter_name_count;
+};
+
+struct RyScriptRecordTypeField
+{
+    RyNameRef name;
+    uint32_t type;
+};
+
+struct RyScriptRecordType
+{
+    RyScriptType base;
+    RyScriptRecordTypeField *fields;
+    uint32_t field_count;
+};
+
+// Every definition starts with its kind.
+struct RyScriptDefinition
+{
+    int32_t kind;
+};
+
+struct RyScriptExternalDefinition
+{
+    RyScriptDefinition base;
+    uint32_t index;
+};
+
+struct RyScriptTypeDefinition
+{
+    RyScriptDefinition base;
+    uint32_t type;
+};
+
+struct RyScriptConstantDefinition
+{
+    RyScriptDefinition base;
+    uint32_t value;
+};
+
+struct RyScriptVariableDefinition
+{
+    RyScriptDefinition base;
+    uint32_t type;
+    // Numbered by the validator.
+    uint32_t slot;
+};
+
+constexpr uint32_t kRyScriptHandlerAttributeUnsafe = 1;
+
+struct RyScriptHandlerDefinition
+{
+    RyScriptDefinition base;
+    uint32_t type;
+    uint32_t *local_types;
+    uint32_t local_type_count;
+    RyNameRef *local_names;
+    uint32_t local_name_count;
+    uint32_t start_address;
+    uint32_t finish_address;
+    uint32_t attributes;
+    // Fixed by the validator.
+    uint32_t register_count;
+    // The built types of the parameters and locals, borrowed from the module's type table;
+    // made when the module becomes usable.
+    RyTypeInfoRef *register_types;
+    uint32_t typed_register_count;
+};
+
+enum RyScriptBindingKind : uint32_t
+{
+    kRyScriptBindingKindUnbound = 0,
+    kRyScriptBindingKindC = 1,
+    kRyScriptBindingKindBuiltinShim = 2,
+    kRyScriptBindingKindObjC = 3,
+    kRyScriptBindingKindJava = 4,
+};
+
+struct RyScriptForeignHandlerDefinition
+{
+    RyScriptDefinition base;
+    uint32_t type;
+    RyStringRef binding;
+    RyScriptBindingKind binding_kind;
+    bool ui_thread;
+    void *function;
+    // The libffi call interface, owned by the handler type that the module's built types keep
+    // alive; null for variadic types, whose interface is prepared per call.
+    void *call_interface;
+    // The resolved parameter types, then the return type, made at the first call.
+    RyResolvedTypeInfo *resolved_types;
+};
+
+struct RyScriptPropertyDefinition
+{
+    RyScriptDefinition base;
+    uint32_t getter;
+    uint32_t setter;
+};
+
+struct RyScriptEventDefinition
+{
+    RyScriptDefinition base;
+    uint32_t type;
+};
+
+struct RyScriptSyntaxMethod
+{
+    uint32_t handler;
+    uint32_t *arguments;
+    uint32_t argument_count;
+};
+
+struct RyScriptSyntaxDefinition
+{
+    RyScriptDefinition base;
+    uint32_t variable_count;
+    RyScriptSyntaxMethod *methods;
+    uint32_t method_count;
+};
+
+struct RyScriptGroupDefinition
+{
+    RyScriptDefinition base;
+    uint32_t *handlers;
+    uint32_t handler_count;
+};
+
+// The fields an image holds, in stored order.
+struct RyScriptModuleRecord
+{
+    uint32_t module_kind;
+    RyNameRef name;
+    RyScriptDependency *dependencies;
+    uint32_t dependency_count;
+    RyValueRef *values;
+    uint32_t value_count;
+    RyScriptType **types;
+    uint32_t type_count;
+    RyScriptExport *exported_definitions;
+    uint32_t exported_definition_count;
+    RyScriptImport *imported_definitions;
+    uint32_t imported_definition_count;
+    RyScriptDefinition **definitions;
+    uint32_t definition_count;
+    uint8_t *bytecode;
+    uint32_t bytecode_size;
+    RyNameRef *definition_names;
+    uint32_t definition_name_count;
+    RyNameRef *source_files;
+    uint32_t source_file_count;
+    RyScriptPosition *positions;
+    uint32_t position_count;
+};
+
+// Script objects: modules and instances share this header.
+enum RyScriptObjectKind : uint32_t
+{
+    kRyScriptObjectKindModule = 2,
+    kRyScriptObjectKindInstance = 3,
+};
+
+struct RyScriptObject
+{
+    uint32_t references;
+    uint32_t kind;
+};
+
+struct RyScriptLibraryCacheEntry
+{
+    RyStringRef name;
+    RySLibraryRef library;
+};
+
+// A constant as it was last transferred into a typed register, kept for the next time.
+struct RyScriptConstantCacheEntry
+{
+    RyTypeInfoRef type;
+    RyValueRef value;
+};
+
+struct RyScriptModule
+{
+    RyScriptObject header;
+    RyScriptModuleRecord record;
+    bool usable;
+    bool check_in_progress;
+    uint32_t variable_count;
+    RyScriptInstance *shared_instance;
+    RyScriptModule *next_loaded;
+    bool (*initializer)(void);
+    void (*finalizer)(RyScriptModule *module);
+    const RyBuiltinShim *shim_table;
+    RyScriptLibraryCacheEntry *libraries;
+    uint32_t library_count;
+    // One entry per value, made at the first constant assigned into a typed register.
+    RyScriptConstantCacheEntry *constants;
+};
+
+struct RyScriptHandlerValueCacheEntry
+{
+    RyScriptDefinition *definition;
+    RyHandlerRef value;
+};
+
+struct RyScriptInstance
+{
+    RyScriptObject header;
+    RyScriptModule *module;
+    RyValueRef *slots;
+    uint32_t slot_count;
+    RyScriptHandlerValueCacheEntry *handler_values;
+    uint32_t handler_value_count;
+    void *host;
+};
+
+// The module schema that reads and writes RyScriptModuleRecord.
+extern const RyPickleInfo kRyScriptModuleRecordPickleInfo;
+
+// Typed views of a definition.
+template <typename T> T *RyScriptDefinitionAs(RyScriptDefinition *definition)
+{
+    return reinterpret_cast<T *>(definition);
+}
+
+// The index of a definition within its module (the definition must belong to it).
+uint32_t RyScriptDefinitionIndex(RyScriptModule *module, RyScriptDefinition *definition);
+
+// The handler type entry and built type of a handler, foreign handler or event definition.
+RyTypeInfoRef RyScriptTypeOfDefinition(RyScriptModule *module, RyScriptDefinition *definition);
+
+// An external followed to the definition and module that hold it; others stand as they are.
+void RyScriptResolveDefinition(RyScriptModule *&x_module, RyScriptDefinition *&x_definition);
+
+// The VM's error types, made at start-up in the table's order.
+enum RyScriptErrorKind : uint32_t
+{
+    kRyScriptErrorVariableUsedBeforeAssigned,
+    kRyScriptErrorReturnValueType,
+    kRyScriptErrorVariableValueType,
+    kRyScriptErrorArgumentValueType,
+    kRyScriptErrorNotABooleanValue,
+    kRyScriptErrorNotAStringValue,
+    kRyScriptErrorWrongNumberOfArguments,
+    kRyScriptErrorForeignHandlerBinding,
+    kRyScriptErrorPolymorphicHandlerBinding,
+    kRyScriptErrorNoMatchingHandler,
+    kRyScriptErrorCannotSetReadOnlyProperty,
+    kRyScriptErrorPropertyUsedBeforeAssigned,
+    kRyScriptErrorPropertyValueType,
+    kRyScriptErrorNotAHandlerValue,
+    kRyScriptErrorHandlerNotFound,
+    kRyScriptErrorPropertyNotFound,
+    kRyScriptErrorCount,
+};
+
+RyTypeInfoRef RyScriptErrorType(RyScriptErrorKind kind);

@@ -1,0 +1,535 @@
+// The thirteen instructions. Each runs on the current frame of an execution and, on failure,
+// leaves one error pending and sets the execution's error flag.
+#include "foundation/collections/array.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/strings/format.h"
+#include "foundation/strings/strings.h"
+#include "foundation/types/handler.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/name.h"
+#include "foundation/values/owned.h"
+#include "vm/interpreter.h"
+
+namespace
+{
+
+bool Fail(RyScriptExecution &x_execution)
+{
+    x_execution.error = true;
+    return false;
+}
+
+// A definition of the current module followed through externals, with its instance.
+struct Target
+{
+    RyScriptModule *module;
+    RyScriptInstance *instance;
+    RyScriptDefinition *definition;
+};
+
+Target Resolve(RyScriptExecution &x_execution, uint32_t index)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    RyScriptModule *module = frame->module;
+    RyScriptDefinition *definition = module->record.definitions[index];
+    RyScriptResolveDefinition(module, definition);
+    RyScriptInstance *instance =
+        module == frame->module ? frame->instance : module->shared_instance;
+    return {module, instance, definition};
+}
+
+bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
+{
+    RyValueRef value = RyScriptFetchRegister(x_execution, index);
+    if (value == nullptr) return false;
+    if (RyValueGetTypeCode(value) == kRyValueTypeCodeBoolean)
+    {
+        r_true = value == kRyTrue;
+        return true;
+    }
+    if (RyValueGetTypeCode(value) == kRyValueTypeCodeForeignValue)
+    {
+        RyTypeInfoRef type = RyTypeInfoFollowNamed(RyValueGetTypeInfo(value));
+        if (type == RyTypeInfoFollowNamed(kRyBoolTypeInfo) ||
+            type == RyTypeInfoFollowNamed(kRyCBoolTypeInfo))
+        {
+            uint8_t byte = *static_cast<uint8_t *>(
+                RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value)));
+            if (byte <= 1)
+            {
+                r_true = byte == 1;
+                return true;
+            }
+        }
+    }
+    RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorNotABooleanValue), "value", value,
+                          nullptr);
+    return Fail(x_execution);
+}
+
+// Constants are immutable, so the converted form of one (a number made a foreign integer, say)
+// is kept per module and used again; the cache's reference also keeps registers from changing
+// the value in place.
+void AssignConstant(RyScriptExecution &x_execution)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    RyScriptModule *module = frame->module;
+    uint32_t target = x_execution.operands[0];
+    uint32_t index = x_execution.operands[1];
+    RyValueRef value = module->record.values[index];
+    RyTypeInfoRef type = RyScriptRegisterType(module, frame->handler, target);
+    if (type == nullptr || RyValueGetTypeInfo(value) == type)
+    {
+        RyScriptStoreRegister(x_execution, target, value);
+        return;
+    }
+    if (module->constants == nullptr)
+    {
+        void *block;
+        if (!RyMemoryNewArray(module->record.value_count, sizeof(RyScriptConstantCacheEntry),
+                              block))
+        {
+            Fail(x_execution);
+            return;
+        }
+        module->constants = static_cast<RyScriptConstantCacheEntry *>(block);
+    }
+    RyScriptConstantCacheEntry &entry = module->constants[index];
+    if (entry.type != type)
+    {
+        RyValueRef converted;
+        if (RyScriptTransfer(type, value, converted) != kRyScriptTransferDone)
+        {
+            RyErrorReset();
+            RyScriptStoreRegister(x_execution, target, value);
+            return;
+        }
+        RyValueRelease(entry.value);
+        entry = {type, converted};
+    }
+    RyScriptStoreRegister(x_execution, target, entry.value);
+}
+
+void Jump(RyScriptExecution &x_execution, uint32_t operand)
+{
+    x_execution.next = uint32_t(int64_t(x_execution.current) + RyScriptJumpOffset(operand));
+}
+
+void ConditionalJump(RyScriptExecution &x_execution, bool when)
+{
+    bool value;
+    if (IsTrue(x_execution, x_execution.operands[0], value) && value == when)
+        Jump(x_execution, x_execution.operands[1]);
+}
+
+void Fetch(RyScriptExecution &x_execution)
+{
+    uint32_t target = x_execution.operands[0];
+    Target source = Resolve(x_execution, x_execution.operands[1]);
+    switch (source.definition->kind)
+    {
+    case kRyScriptDefinitionKindConstant:
+        RyScriptStoreRegister(
+            x_execution, target,
+            source.module->record.values
+                [RyScriptDefinitionAs<RyScriptConstantDefinition>(source.definition)->value]);
+        return;
+    case kRyScriptDefinitionKindVariable:
+    {
+        RyValueRef value =
+            source.instance
+                ->slots[RyScriptDefinitionAs<RyScriptVariableDefinition>(source.definition)->slot];
+        if (value == nullptr)
+        {
+            RyErrorCreateAndThrow(
+                RyScriptErrorType(kRyScriptErrorVariableUsedBeforeAssigned), "module",
+                RyValueOf(source.module->record.name), "variable",
+                RyValueOf(RyScriptDefinitionName(source.module, source.definition)), nullptr);
+            Fail(x_execution);
+            return;
+        }
+        RyScriptStoreRegister(x_execution, target, value);
+        return;
+    }
+    case kRyScriptDefinitionKindForeignHandler:
+    {
+        bool bound = false;
+        if (!RyScriptTryToBindForeignHandler(
+                source.module,
+                RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(source.definition), bound))
+        {
+            Fail(x_execution);
+            return;
+        }
+        if (!bound)
+        {
+            RyScriptStoreRegister(x_execution, target, kRyNull);
+            return;
+        }
+        [[fallthrough]];
+    }
+    case kRyScriptDefinitionKindHandler:
+    {
+        RyHandlerRef value;
+        if (!RyScriptGetHandlerValueOfInstance(source.instance, source.definition, value))
+        {
+            Fail(x_execution);
+            return;
+        }
+        RyScriptStoreRegister(x_execution, target, RyValueOf(value));
+        return;
+    }
+    default:
+        RyErrorThrowGeneric(RySTR("definition cannot be fetched"));
+        Fail(x_execution);
+    }
+}
+
+void Store(RyScriptExecution &x_execution)
+{
+    RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.operands[0]);
+    if (value == nullptr) return;
+    Target target = Resolve(x_execution, x_execution.operands[1]);
+    if (target.definition->kind != kRyScriptDefinitionKindVariable)
+    {
+        RyErrorThrowGeneric(RySTR("definition cannot be stored"));
+        Fail(x_execution);
+        return;
+    }
+    auto *variable = RyScriptDefinitionAs<RyScriptVariableDefinition>(target.definition);
+    RyTypeInfoRef type = target.module->record.types[variable->type]->built;
+    RyValueRef transferred;
+    switch (RyScriptTransfer(type, value, transferred))
+    {
+    case kRyScriptTransferDone:
+        RyValueRelease(target.instance->slots[variable->slot]);
+        target.instance->slots[variable->slot] = transferred;
+        return;
+    case kRyScriptTransferMismatch:
+        RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorVariableValueType), "module",
+                              RyValueOf(target.module->record.name), "variable",
+                              RyValueOf(RyScriptDefinitionName(target.module, target.definition)),
+                              "type", RyValueOf(type), "value", value, nullptr);
+        Fail(x_execution);
+        return;
+    default:
+        Fail(x_execution);
+    }
+}
+
+void AssignList(RyScriptExecution &x_execution)
+{
+    RyOwned<RyProperList> list;
+    if (!RyProperListCreateMutable(list.out()))
+    {
+        Fail(x_execution);
+        return;
+    }
+    for (uint32_t i = 1; i < x_execution.count; i++)
+    {
+        RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.operands[i]);
+        if (value == nullptr) return;
+        RyOwned<RyValue> boxed;
+        if (!RyScriptBox(value, boxed.out()) || !RyProperListPushElementOntoBack(list, boxed))
+        {
+            Fail(x_execution);
+            return;
+        }
+    }
+    RyOwned<RyProperList> frozen;
+    if (!RyProperListCopyAndRelease(list.take(), frozen.out()))
+    {
+        Fail(x_execution);
+        return;
+    }
+    RyScriptStoreRegister(x_execution, x_execution.operands[0], RyValueOf(frozen.get()));
+}
+
+void AssignArray(RyScriptExecution &x_execution)
+{
+    RyOwned<RyArray> array;
+    if (!RyArrayCreateMutable(array.out()))
+    {
+        Fail(x_execution);
+        return;
+    }
+    for (uint32_t i = 1; i + 1 < x_execution.count; i += 2)
+    {
+        RyValueRef key = RyScriptFetchRegister(x_execution, x_execution.operands[i]);
+        if (key == nullptr) return;
+        RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.operands[i + 1]);
+        if (value == nullptr) return;
+        if (RyValueGetTypeCode(key) != kRyValueTypeCodeString)
+        {
+            RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorNotAStringValue), "value", key,
+                                  nullptr);
+            Fail(x_execution);
+            return;
+        }
+        RyOwned<RyName> name;
+        RyOwned<RyValue> boxed;
+        if (!RyNameCreate(RyValueAs<RyString>(key), name.out()) ||
+            !RyScriptBox(value, boxed.out()) || !RyArrayStoreValue(array, false, name, boxed))
+        {
+            Fail(x_execution);
+            return;
+        }
+    }
+    RyOwned<RyArray> frozen;
+    if (!RyArrayCopyAndRelease(array.take(), frozen.out()))
+    {
+        Fail(x_execution);
+        return;
+    }
+    RyScriptStoreRegister(x_execution, x_execution.operands[0], RyValueOf(frozen.get()));
+}
+
+void Reset(RyScriptExecution &x_execution)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    for (uint32_t i = 0; i < x_execution.count; i++)
+    {
+        uint32_t index = x_execution.operands[i];
+        RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
+        RyValueRef initial = type != nullptr ? RyTypeInfoGetDefault(type) : nullptr;
+        RyValueRelease(frame->slots[index]);
+        frame->slots[index] = initial != nullptr ? RyValueRetain(initial) : nullptr;
+    }
+}
+
+// Calls a handler or foreign handler definition with the argument registers.
+void CallDefinition(RyScriptExecution &x_execution, const Target &target, uint32_t result,
+                    const uint32_t *arguments, uint32_t count)
+{
+    if (target.definition->kind == kRyScriptDefinitionKindHandler)
+    {
+        RyScriptModule *saved = RyScriptSetCurrentModule(target.module);
+        RyScriptPushHandlerCall(x_execution, target.instance, target.module,
+                                RyScriptDefinitionAs<RyScriptHandlerDefinition>(target.definition),
+                                result, arguments, count);
+        RyScriptSetCurrentModule(saved);
+        return;
+    }
+    if (target.definition->kind == kRyScriptDefinitionKindForeignHandler)
+    {
+        RyScriptCallForeignHandler(
+            x_execution, target.module,
+            RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition), result,
+            arguments, count);
+        return;
+    }
+    RyErrorThrowGeneric(RySTR("definition cannot be invoked"));
+    Fail(x_execution);
+}
+
+bool Describe(RyValueRef value, RyStringRef &r_text)
+{
+    return RyValueCopyDescription(value, r_text);
+}
+
+bool ThrowNoMatch(RyScriptExecution &x_execution, RyScriptGroupDefinition *group,
+                  const uint32_t *arguments, uint32_t count)
+{
+    RyOwned<RyString> handlers, types;
+    if (!RyStringCreateMutable(0, handlers.out()) || !RyStringCreateMutable(0, types.out()))
+        return Fail(x_execution);
+    for (uint32_t i = 0; i < group->handler_count; i++)
+    {
+        Target member = Resolve(x_execution, group->handlers[i]);
+        if (!RyStringAppendFormat(handlers, "%s%@", i == 0 ? "" : ",",
+                                  RyScriptDefinitionName(member.module, member.definition)))
+            return Fail(x_execution);
+    }
+    for (uint32_t i = 0; i < count; i++)
+    {
+        RyValueRef value = x_execution.frame->slots[arguments[i]];
+        RyOwned<RyString> text;
+        if (!Describe(value != nullptr ? RyValueOf(RyValueGetTypeInfo(value))
+                                       : RyValueOf(kRyNullTypeInfo),
+                      text.out()) ||
+            !RyStringAppendFormat(types, "%s%@", i == 0 ? "" : ",", text.get()))
+            return Fail(x_execution);
+    }
+    RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorNoMatchingHandler), "handlers",
+                          RyValueOf(handlers.get()), "types", RyValueOf(types.get()), nullptr);
+    return Fail(x_execution);
+}
+
+// Narrows a group to the member whose parameters fit the arguments most closely.
+bool ChooseMember(RyScriptExecution &x_execution, RyScriptGroupDefinition *group,
+                  const uint32_t *arguments, uint32_t count, Target &r_member)
+{
+    bool found = false;
+    bool ambiguous = false;
+    uint32_t best = 0;
+    for (uint32_t m = 0; m < group->handler_count; m++)
+    {
+        Target member = Resolve(x_execution, group->handlers[m]);
+        if (member.definition->kind != kRyScriptDefinitionKindHandler &&
+            member.definition->kind != kRyScriptDefinitionKindForeignHandler)
+            continue;
+        RyTypeInfoRef type = RyScriptTypeOfDefinition(member.module, member.definition);
+        if (RyHandlerTypeInfoGetParameterCount(type) != count) continue;
+        uint32_t score = 0;
+        bool fits = true;
+        for (uint32_t i = 0; i < count && fits; i++)
+        {
+            if (RyHandlerTypeInfoGetParameterMode(type, i) == kRyHandlerTypeFieldModeOut) continue;
+            RyValueRef value = RyScriptFetchRegister(x_execution, arguments[i]);
+            if (value == nullptr) return false;
+            RyTypeInfoRef parameter = RyHandlerTypeInfoGetParameterType(type, i);
+            RyTypeInfoRef own = RyValueGetTypeInfo(value);
+            if (own == parameter) continue;
+            if (!RyTypeInfoConforms(own, parameter))
+            {
+                RyErrorReset();
+                fits = false;
+            }
+            else
+                score++;
+        }
+        if (!fits) continue;
+        if (!found || score < best)
+        {
+            found = true;
+            ambiguous = false;
+            best = score;
+            r_member = member;
+        }
+        else if (score == best)
+            ambiguous = true;
+    }
+    if (found && !ambiguous) return true;
+    return ThrowNoMatch(x_execution, group, arguments, count);
+}
+
+void Invoke(RyScriptExecution &x_execution)
+{
+    Target target = Resolve(x_execution, x_execution.operands[0]);
+    const uint32_t *arguments = x_execution.operands + 2;
+    uint32_t count = x_execution.count - 2;
+    if (target.definition->kind == kRyScriptDefinitionKindGroup)
+    {
+        Target member;
+        if (!ChooseMember(x_execution,
+                          RyScriptDefinitionAs<RyScriptGroupDefinition>(target.definition),
+                          arguments, count, member))
+            return;
+        target = member;
+    }
+    CallDefinition(x_execution, target, x_execution.operands[1], arguments, count);
+}
+
+void InvokeIndirect(RyScriptExecution &x_execution)
+{
+    RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.operands[0]);
+    if (value == nullptr) return;
+    if (RyValueGetTypeCode(value) != kRyValueTypeCodeHandler)
+    {
+        RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorNotAHandlerValue), "value", value,
+                              nullptr);
+        Fail(x_execution);
+        return;
+    }
+    auto *handler = RyValueAs<RyHandler>(value);
+    const uint32_t *arguments = x_execution.operands + 2;
+    uint32_t count = x_execution.count - 2;
+    RyScriptInstance *instance;
+    RyScriptDefinition *definition;
+    if (RyScriptHandlerGetInfo(handler, instance, definition))
+    {
+        CallDefinition(x_execution, {instance->module, instance, definition},
+                       x_execution.operands[1], arguments, count);
+        return;
+    }
+    if (RyScriptHandlerIsInternal(handler))
+    {
+        RyErrorThrowGeneric(RySTR("handler's module instance no longer exists"));
+        Fail(x_execution);
+        return;
+    }
+    RyValueRef values[kRyScriptOperandLimit];
+    for (uint32_t i = 0; i < count; i++)
+    {
+        values[i] = RyScriptFetchRegister(x_execution, arguments[i]);
+        if (values[i] == nullptr)
+        {
+            for (uint32_t j = 0; j < i; j++)
+                RyValueRelease(values[j]);
+            return;
+        }
+        RyValueRetain(values[i]);
+    }
+    RyOwned<RyHandler> keep(RyValueRetain(handler));
+    RyValueRef result = nullptr;
+    bool ok = RyHandlerInvoke(handler, values, count, result);
+    if (ok)
+    {
+        RyTypeInfoRef type = RyValueGetTypeInfo(value);
+        uint32_t parameters = RyHandlerTypeInfoGetParameterCount(type);
+        for (uint32_t i = 0; ok && i < count && i < parameters; i++)
+            if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn)
+                ok = RyScriptStoreRegister(x_execution, arguments[i], values[i]);
+        if (ok)
+            RyScriptStoreRegister(x_execution, x_execution.operands[1],
+                                  result != nullptr ? result : kRyNull);
+    }
+    else
+        Fail(x_execution);
+    RyValueRelease(result);
+    for (uint32_t i = 0; i < count; i++)
+        RyValueRelease(values[i]);
+}
+
+} // namespace
+
+void RyScriptStep(RyScriptExecution &x_execution)
+{
+    const uint32_t *operands = x_execution.operands;
+    switch (x_execution.opcode)
+    {
+    case kRyScriptOpcodeJump:
+        Jump(x_execution, operands[0]);
+        return;
+    case kRyScriptOpcodeJumpIfFalse:
+        ConditionalJump(x_execution, false);
+        return;
+    case kRyScriptOpcodeJumpIfTrue:
+        ConditionalJump(x_execution, true);
+        return;
+    case kRyScriptOpcodeAssignConstant:
+        AssignConstant(x_execution);
+        return;
+    case kRyScriptOpcodeAssign:
+    {
+        RyValueRef value = RyScriptFetchRegister(x_execution, operands[1]);
+        if (value != nullptr) RyScriptStoreRegister(x_execution, operands[0], value);
+        return;
+    }
+    case kRyScriptOpcodeReturn:
+        RyScriptReturn(x_execution);
+        return;
+    case kRyScriptOpcodeInvoke:
+        Invoke(x_execution);
+        return;
+    case kRyScriptOpcodeInvokeIndirect:
+        InvokeIndirect(x_execution);
+        return;
+    case kRyScriptOpcodeFetch:
+        Fetch(x_execution);
+        return;
+    case kRyScriptOpcodeStore:
+        Store(x_execution);
+        return;
+    case kRyScriptOpcodeAssignList:
+        AssignList(x_execution);
+        return;
+    case kRyScriptOpcodeAssignArray:
+        AssignArray(x_execution);
+        return;
+    default:
+        Reset(x_execution);
+        return;
+    }
+}

@@ -1,0 +1,181 @@
+// Running handlers: repeat loops through the builtin helpers, recursion through the arithmetic
+// module, polymorphic groups, errors from deep frames with their backtraces, in-out parameters
+// across frames and the bounds on nesting.
+#include <vector>
+
+#include "foundation/collections/array.h"
+#include "foundation/values/error.h"
+#include "vm/tests/vm_test_support.h"
+
+namespace
+{
+
+int s_ticks = 0;
+std::vector<double> s_records;
+
+} // namespace
+
+// Called by the fixtures through bindings that name no library.
+RY_API void VmTestTick(void)
+{
+    s_ticks++;
+}
+
+RY_API void VmTestRecord(double value)
+{
+    s_records.push_back(value);
+}
+
+namespace
+{
+
+class InterpreterTest : public ModuleTest
+{
+  protected:
+    void SetUp() override
+    {
+        s_ticks = 0;
+        s_records.clear();
+    }
+};
+
+TEST_F(InterpreterTest, RepeatCountedCallsTheBodyTenTimes)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("loops.vma"));
+    RyOwned<RyValue> result;
+    ASSERT_TRUE(Call(module, "CountTen", {}, result)) << TakeErrorMessage();
+    EXPECT_EQ(s_ticks, 10);
+}
+
+TEST_F(InterpreterTest, AForeignResultNeverChangesAValueSomethingElseHolds)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("loops.vma"));
+    RyOwned<RyValue> result;
+    ASSERT_TRUE(Call(module, "KeepsCopy", {}, result)) << TakeErrorMessage();
+    EXPECT_EQ(IntegerOf(result), 3);
+}
+
+struct RangeRow
+{
+    const char *name;
+    const char *handler;
+    double from, limit, step;
+    std::vector<double> expected;
+};
+
+TEST_F(InterpreterTest, RangedLoopsStepUpAndDown)
+{
+    const RangeRow rows[] = {
+        {"up to", "UpTo", 1, 3, 1, {1, 2, 3}},
+        {"up to, not reached", "UpTo", 4, 3, 1, {}},
+        {"down to by two", "DownTo", 5, 1, -2, {5, 3, 1}},
+    };
+    RyScriptModuleRef module = LoadUsable(FixtureText("loops.vma"));
+    for (const RangeRow &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        s_records.clear();
+        RyOwned<RyValue> from = Real(row.from), limit = Real(row.limit), step = Real(row.step);
+        RyOwned<RyValue> result;
+        ASSERT_TRUE(Call(module, row.handler, {from, limit, step}, result)) << TakeErrorMessage();
+        EXPECT_EQ(s_records, row.expected);
+    }
+}
+
+TEST_F(InterpreterTest, RecursesThroughTheArithmeticModule)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("fib.vma"));
+    RyOwned<RyValue> n = Integer(20);
+    RyOwned<RyValue> result;
+    ASSERT_TRUE(Call(module, "Fib", {n}, result)) << TakeErrorMessage();
+    EXPECT_EQ(IntegerOf(result), 6765);
+}
+
+TEST_F(InterpreterTest, GroupsChooseTheMemberThatFitsTheArguments)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("calls.vma"));
+    RyOwned<RyValue> text = String("x"), number = Integer(3);
+    RyOwned<RyValue> result;
+    ASSERT_TRUE(Call(module, "PickFor", {text}, result)) << TakeErrorMessage();
+    EXPECT_EQ(StringOf(result), "string");
+    ASSERT_TRUE(Call(module, "PickFor", {number}, result)) << TakeErrorMessage();
+    EXPECT_EQ(StringOf(result), "number");
+
+    EXPECT_FALSE(Call(module, "ClashFor", {text}, result));
+    CaughtError error = TakeError();
+    EXPECT_EQ(error.type, "vantrel.lang.NoMatchingHandlerError");
+    EXPECT_EQ(error.message.rfind("No matching handler for arguments with types (", 0), 0u)
+        << error.message;
+    EXPECT_NE(error.message.find("- possible handlers (OfString,AlsoOfString)"), std::string::npos)
+        << error.message;
+}
+
+TEST_F(InterpreterTest, AnErrorThreeFramesDeepCarriesThreeBacktraceEntries)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("calls.vma"));
+    RyOwned<RyValue> result;
+    EXPECT_FALSE(Call(module, "Outer", {}, result));
+    CaughtError error = TakeError();
+    EXPECT_EQ(error.message, "deep trouble");
+    // The lines of the invokes in Inner, Middle and Outer in calls.vma, innermost first.
+    EXPECT_EQ(error.rows, (std::vector<uint32_t>{40, 44, 48}));
+}
+
+TEST_F(InterpreterTest, InOutParametersReachBackThroughEveryFrame)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("calls.vma"));
+    RyScriptInstanceRef instance = Instance(module);
+    RyValueRef arguments[1] = {Integer(5).take()};
+    RyValueRef result = nullptr;
+    ASSERT_TRUE(RyScriptCallHandlerOfInstance(instance, Name("BumpTwice"), arguments, 1, &result))
+        << TakeErrorMessage();
+    EXPECT_EQ(IntegerOf(arguments[0]), 7);
+    RyValueRelease(arguments[0]);
+    RyValueRelease(result);
+}
+
+TEST_F(InterpreterTest, ABareReturnAnswersNull)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("calls.vma"));
+    RyOwned<RyValue> result;
+    ASSERT_TRUE(Call(module, "Nothing", {}, result)) << TakeErrorMessage();
+    EXPECT_EQ(result.get(), kRyNull);
+    EXPECT_FALSE(Call(module, "NothingForANumber", {}, result));
+    EXPECT_EQ(TakeError().type, "vantrel.lang.ReturnValueTypeError");
+}
+
+TEST_F(InterpreterTest, AnArrayKeepsTheLaterOfTwoCaselesslyEqualKeys)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("calls.vma"));
+    RyOwned<RyValue> result;
+    ASSERT_TRUE(Call(module, "SameKeyTwice", {}, result)) << TakeErrorMessage();
+    ASSERT_EQ(RyValueGetTypeCode(result), kRyValueTypeCodeArray);
+    auto *array = RyValueAs<RyArray>(result.get());
+    EXPECT_EQ(RyArrayGetCount(array), 1u);
+    RyValueRef value = nullptr;
+    ASSERT_TRUE(RyArrayFetchValue(array, false, Name("key"), value));
+    EXPECT_EQ(IntegerOf(value), 2);
+}
+
+TEST_F(InterpreterTest, EndlessRecursionStopsWithAnError)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("calls.vma"));
+    RyOwned<RyValue> result;
+    EXPECT_FALSE(Call(module, "Forever", {}, result));
+    EXPECT_EQ(TakeErrorMessage(), "handler calls nested too deeply");
+}
+
+TEST_F(InterpreterTest, WrongArgumentCountsAndTypesAreRefused)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("fib.vma"));
+    RyOwned<RyValue> result;
+    EXPECT_FALSE(Call(module, "Fib", {}, result));
+    CaughtError count = TakeError();
+    EXPECT_EQ(count.type, "vantrel.lang.WrongNumberOfArgumentsError");
+    EXPECT_EQ(count.message, "Wrong number of arguments passed to handler test.fib.Fib");
+    RyOwned<RyValue> text = String("twenty");
+    EXPECT_FALSE(Call(module, "Fib", {text}, result));
+    EXPECT_EQ(TakeError().type, "vantrel.lang.ArgumentValueTypeError");
+}
+
+} // namespace

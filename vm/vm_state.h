@@ -1,0 +1,56 @@
+// The VM's process-wide state: one set of variables on the main thread, without locks.
+#pragma once
+
+#include "vm/module.h"
+
+struct RyScriptState
+{
+    RyBuiltinModule *builtins;
+    RyScriptModule *loaded;
+    RyScriptModule *current;
+    RySLibraryRef executable;
+    RyScriptLoadLibraryCallback load_library;
+    RyScriptWidgetBeforeHook before_hook;
+    RyScriptWidgetAfterHook after_hook;
+    RyTypeInfoRef error_types[kRyScriptErrorCount];
+    // How deep the VM is inside itself: nested executions and dependency checks.
+    uint32_t execution_depth;
+    uint32_t dependency_depth;
+    uint64_t instruction_budget;
+};
+
+extern RyScriptState g_ry_script;
+
+// Joins and leaves the loaded list.
+void RyScriptLinkLoadedModule(RyScriptModule *module);
+void RyScriptUnlinkLoadedModule(RyScriptModule *module);
+
+// Kind-specific destruction, run when an object's last reference goes.
+void RyScriptDestroyModule(RyScriptModule *module);
+void RyScriptDestroyInstance(RyScriptInstance *instance);
+
+// Checks every index of a freshly read record; false means the image is malformed.
+bool RyScriptCheckModuleRecord(const RyScriptModuleRecord &record);
+
+// A type's parameters and a record's fields are built on the stack; images with more fail.
+constexpr uint32_t kRyScriptTypeParameterLimit = 256;
+// Shim indices run from 0 to 821.
+constexpr uint32_t kRyScriptShimCount = 822;
+
+// Plain decimal digits naming an index below the shim count.
+bool RyScriptParseShimIndex(RyStringRef binding, uint32_t &r_index);
+// A symbol of the executable, unless the foreign policy refuses it.
+void *RyScriptLookupTrustedSymbol(RyStringRef name, RyScriptSymbolUse use);
+void RyScriptReleaseLinkState(RyScriptModule *module);
+
+// Name and type lookups for error reports.
+RyNameRef RyScriptDefinitionName(RyScriptModule *module, RyScriptDefinition *definition);
+RyNameRef RyScriptRegisterName(RyScriptModule *module, RyScriptHandlerDefinition *handler,
+                               uint32_t index);
+RyTypeInfoRef RyScriptRegisterType(RyScriptModule *module, RyScriptHandlerDefinition *handler,
+                                   uint32_t index);
+// The export of a kind (kRyScriptDefinitionKindUnknown: any kind) with a name, caselessly.
+RyScriptDefinition *RyScriptFindExport(RyScriptModule *module, RyNameRef name, int32_t kind);
+// A foreign handler's parameter name by position, or the empty name.
+RyNameRef RyScriptHandlerParameterName(RyScriptModule *module,
+                                       RyScriptForeignHandlerDefinition *handler, uint32_t index);
