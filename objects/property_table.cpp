@@ -29,3 +29,14 @@ bool RyPropertyTableLookup(const RyPropertyTable *table, uint32_t property_id, b
         }
     return false;
 }
+
+bool RyPropertyTableLookupForObject(const RyPropertyTable *table,
+                                    const RyPropertyTable *extra_table, uint32_t property_id,
+                                    RyNameRef key, bool effective, const RyPropertyInfo *&r_row)
+{
+    bool keyed = key != nullptr && !RyNameIsEmpty(key);
+    return RyPropertyTableLookup(table, property_id, effective, keyed, kRyPropertyModeObject,
+                                 r_row) ||
+           RyPropertyTableLookup(extra_table, property_id, effective, keyed, kRyPropertyModeObject,
+                                 r_row);
+}

@@ -213,3 +213,12 @@ constexpr RyPropertyTable RyPropertyTableMake(const RyPropertyTable *parent,
 RY_API [[nodiscard]] bool RyPropertyTableLookup(const RyPropertyTable *table, uint32_t property_id,
                                                 bool effective, bool array, RyPropertyMode mode,
                                                 const RyPropertyInfo *&r_row);
+
+// The row a get or a set of an object's built-in property reaches: the keyed row when a key
+// other than the empty name is given, of the whole-object mode, from the class's table chain
+// and, when that has none, from its extra table (null for classes without one).
+RY_API [[nodiscard]] bool RyPropertyTableLookupForObject(const RyPropertyTable *table,
+                                                         const RyPropertyTable *extra_table,
+                                                         uint32_t property_id, RyNameRef key,
+                                                         bool effective,
+                                                         const RyPropertyInfo *&r_row);

@@ -168,6 +168,47 @@ TEST(PropertyLookup, TheIndexKeepsTheFirstMatchOfTheWholeChain)
             }
 }
 
+// A stack's extra table is consulted only for what its own chain lacks.
+constexpr RyPropertyInfo kExtraRows[] = {
+    Row(221, kRyPropertyTypeBool),
+    Row(4000, kRyPropertyTypeBool),
+};
+constexpr RyPropertyIndex kExtraIndex = RyPropertyIndexMake(kExtraRows);
+constexpr RyPropertyTable kExtraTable = RyPropertyTableMake(nullptr, kExtraRows, kExtraIndex);
+
+TEST(PropertyLookup, AnObjectsRowIsKeyedByANonEmptyKeyAndFallsBackToTheExtraTable)
+{
+    RyNameRef key;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("size", 4, key));
+    const RyPropertyInfo *keyed = Lookup(kObjectTable, 651, false, true);
+    const RyPropertyInfo *unkeyed = Lookup(kObjectTable, 651, false, false);
+    struct Case
+    {
+        const char *label;
+        const RyPropertyTable *extra;
+        uint32_t id;
+        RyNameRef key;
+        const RyPropertyInfo *row;
+    } cases[] = {
+        {"no key", nullptr, 651, nullptr, unkeyed},
+        {"the empty name is no key", nullptr, 651, kRyEmptyName, unkeyed},
+        {"a key", nullptr, 651, key, keyed},
+        {"the chain wins over the extra table", &kExtraTable, 221, nullptr, &kObjectRows[0]},
+        {"what the chain lacks comes from the extra table", &kExtraTable, 4000, nullptr,
+         &kExtraRows[1]},
+        {"neither has it", &kExtraTable, 4001, nullptr, nullptr},
+    };
+    for (const Case &c : cases)
+    {
+        const RyPropertyInfo *row = nullptr;
+        bool found =
+            RyPropertyTableLookupForObject(&kObjectTable, c.extra, c.id, c.key, false, row);
+        EXPECT_EQ(found, c.row != nullptr) << c.label;
+        EXPECT_EQ(row, c.row) << c.label;
+    }
+    RyValueRelease(key);
+}
+
 TEST(PropertyLookup, ReadOnlyRowsHaveNoSetter)
 {
     struct Case
