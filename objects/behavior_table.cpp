@@ -13,7 +13,7 @@
 RyBehaviorRef **RyBehaviorTable::s_buckets = nullptr;
 uint32_t RyBehaviorTable::s_capacity = 0;
 uint32_t RyBehaviorTable::s_count = 0;
-RyBehaviorTableHooks RyBehaviorTable::s_hooks = {nullptr, nullptr};
+RyBehaviorTableHooks RyBehaviorTable::s_hooks = {nullptr, nullptr, nullptr};
 
 uint32_t RyBehaviorHashBytes(const uint8_t *bytes, size_t count)
 {
@@ -191,6 +191,18 @@ void RyBehaviorTable::UnbindObject(RyObject *object)
     }
 }
 
+void RyBehaviorTable::UnbindStack(RyObject *stack)
+{
+    if (s_hooks.get_stack == nullptr) return;
+    for (uint32_t bucket = 0; bucket < s_capacity; bucket++)
+        for (RyBehaviorRef *key = s_buckets[bucket]; key != nullptr; key = key->m_next_in_bucket)
+            if (key->m_object != nullptr && s_hooks.get_stack(key->m_object) == stack)
+            {
+                key->m_object = nullptr;
+                key->m_resolved = false;
+            }
+}
+
 void RyBehaviorTable::Finalize()
 {
     RyMemoryDeleteArray(s_buckets);
@@ -288,6 +300,11 @@ bool RyBehaviorTableFindByObject(RyObject *object, RyBehaviorRef *&r_key)
 void RyBehaviorTableUnbindObject(RyObject *object)
 {
     RyBehaviorTable::UnbindObject(object);
+}
+
+void RyBehaviorTableUnbindStack(RyObject *stack)
+{
+    RyBehaviorTable::UnbindStack(stack);
 }
 
 void RyBehaviorTableFinalize()

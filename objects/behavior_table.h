@@ -89,6 +89,8 @@ struct RyBehaviorTableHooks
     void (*set_is_behavior_target)(RyObject *object, bool is_target);
     // The object's own behaviour use, or null.
     RyBehaviorUse *(*get_behavior)(RyObject *object);
+    // The stack the object belongs to (a stack belongs to itself).
+    RyObject *(*get_stack)(RyObject *object);
 };
 
 void RyBehaviorTableSetHooks(const RyBehaviorTableHooks &hooks);
@@ -102,5 +104,8 @@ RY_API [[nodiscard]] bool RyBehaviorTableFindByObject(RyObject *object, RyBehavi
 // The key resolved to the object becomes unresolved (the object is going away or its script
 // is being replaced); the next use resolves it again.
 RY_API void RyBehaviorTableUnbindObject(RyObject *object);
+// Every key resolved to an object of the stack becomes unresolved (the stack is being
+// deleted).
+RY_API void RyBehaviorTableUnbindStack(RyObject *stack);
 // Frees the bucket array at shut-down, after every object is gone.
 RY_API void RyBehaviorTableFinalize();

@@ -21,6 +21,7 @@ class RyBehaviorTable
     static void RemoveKey(RyBehaviorRef *key);
     static RyBehaviorRef *FindByObject(RyObject *object);
     static void UnbindObject(RyObject *object);
+    static void UnbindStack(RyObject *stack);
     static void Finalize();
     static const RyBehaviorTableHooks &GetHooks() { return s_hooks; }
     static void SetHooks(const RyBehaviorTableHooks &hooks) { s_hooks = hooks; }

@@ -22,6 +22,23 @@ RyObject *Object(int index)
 std::map<RyObject *, bool> s_is_target;
 std::map<RyObject *, RyBehaviorUse *> s_behaviors;
 
+void SetIsTarget(RyObject *object, bool is_target)
+{
+    s_is_target[object] = is_target;
+}
+
+RyBehaviorUse *GetBehavior(RyObject *object)
+{
+    auto found = s_behaviors.find(object);
+    return found == s_behaviors.end() ? nullptr : found->second;
+}
+
+// Objects 0 to 3 belong to stack 0, the others to stack 4.
+RyObject *GetStack(RyObject *object)
+{
+    return object < Object(4) ? Object(0) : Object(4);
+}
+
 class BehaviorTable : public testing::Test
 {
   protected:
@@ -29,13 +46,7 @@ class BehaviorTable : public testing::Test
     {
         s_is_target.clear();
         s_behaviors.clear();
-        RyBehaviorTableSetHooks({[](RyObject *object, bool is_target)
-                                 { s_is_target[object] = is_target; },
-                                 [](RyObject *object) -> RyBehaviorUse *
-                                 {
-                                     auto found = s_behaviors.find(object);
-                                     return found == s_behaviors.end() ? nullptr : found->second;
-                                 }});
+        RyBehaviorTableSetHooks({SetIsTarget, GetBehavior, GetStack});
     }
     void TearDown() override
     {
@@ -43,7 +54,7 @@ class BehaviorTable : public testing::Test
             use->Release();
         EXPECT_EQ(RyBehaviorTable::GetCount(), 0u);
         RyBehaviorTableFinalize();
-        RyBehaviorTableSetHooks({nullptr, nullptr});
+        RyBehaviorTableSetHooks({nullptr, nullptr, nullptr});
         for (RyNameRef name : m_names)
             RyValueRelease(name);
     }
@@ -178,6 +189,20 @@ TEST_F(BehaviorTable, BindingClearsTheResolvedFlagAndUnbindingForgetsTheObject)
     EXPECT_FALSE(key->IsResolved());
     RyBehaviorRef *found = nullptr;
     EXPECT_FALSE(RyBehaviorTableFindByObject(Object(5), found));
+}
+
+TEST_F(BehaviorTable, DeletingAStackUnbindsTheKeysResolvedToItsObjects)
+{
+    RyBehaviorRef *stack_itself = Acquire(Object(5), 0, "Home")->GetKey();
+    RyBehaviorRef *button = Acquire(Object(5), 2, "Home")->GetKey();
+    RyBehaviorRef *elsewhere = Acquire(Object(5), 6, "Other")->GetKey();
+    stack_itself->Bind(Object(0));
+    button->Bind(Object(2));
+    elsewhere->Bind(Object(6));
+    RyBehaviorTableUnbindStack(Object(0));
+    EXPECT_EQ(stack_itself->GetObject(), nullptr);
+    EXPECT_EQ(button->GetObject(), nullptr);
+    EXPECT_EQ(elsewhere->GetObject(), Object(6));
 }
 
 // Object 0 uses button 1 as its behaviour, whose own behaviour is button 2.
