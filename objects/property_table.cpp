@@ -6,13 +6,13 @@
 namespace
 {
 
-const RyPropertyIndexEntry *Find(const RyPropertyTable &table, uint64_t key)
+const RyPropertyIndexEntry *Find(const RyPropertyTable &table, uint32_t key)
 {
-    const RyPropertyIndexEntry *end = table.index + table.index_count;
-    const RyPropertyIndexEntry *found = std::lower_bound(
-        table.index, end, key,
-        [](const RyPropertyIndexEntry &entry, uint64_t wanted) { return entry.key < wanted; });
-    return found != end && found->key == key ? found : nullptr;
+    uint32_t mask = UINT32_MAX >> table.index_shift;
+    for (uint32_t slot = RyPropertyIndexSlot(key, table.index_shift);
+         table.index[slot].key != kRyPropertyIndexEmpty; slot = (slot + 1) & mask)
+        if (table.index[slot].key == key) return &table.index[slot];
+    return nullptr;
 }
 
 } // namespace
@@ -20,7 +20,8 @@ const RyPropertyIndexEntry *Find(const RyPropertyTable &table, uint64_t key)
 bool RyPropertyTableLookup(const RyPropertyTable *table, uint32_t property_id, bool effective,
                            bool array, RyPropertyMode mode, const RyPropertyInfo *&r_row)
 {
-    uint64_t key = RyPropertyIndexKey(property_id, effective, array, mode);
+    if (property_id >= kRyPropertyIdLimit || mode > kRyPropertyModeParagraphs) return false;
+    uint32_t key = RyPropertyIndexKey(property_id, effective, array, mode);
     for (; table != nullptr; table = table->parent)
         if (const RyPropertyIndexEntry *entry = Find(*table, key))
         {

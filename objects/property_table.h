@@ -4,10 +4,10 @@
 // key further up. Lookups happen on every property read and write a script makes, so each
 // table carries an index of its rows built while compiling: one entry per request a row
 // answers (id, effective, keyed, mode), pointing at the first row in table order that answers
-// it, so the index keeps the first-match rule without scanning rows at run time.
+// it, so the index keeps the first-match rule without scanning rows at run time. The index is
+// a small hash, since a request usually passes through two or three tables before it is met.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -149,7 +149,7 @@ struct RyPropertyInfo
 
 struct RyPropertyIndexEntry
 {
-    uint64_t key;
+    uint32_t key;
     uint32_t row;
 };
 
@@ -158,45 +158,67 @@ struct RyPropertyTable
     const RyPropertyTable *parent;
     size_t count;
     const RyPropertyInfo *rows;
+    // An open-addressed hash of the requests the rows answer: a power of two of slots, at most
+    // half of them in use, probed from the slot the key's hash names.
     const RyPropertyIndexEntry *index;
-    size_t index_count;
+    uint32_t index_shift;
 };
 
-constexpr uint64_t RyPropertyIndexKey(uint32_t property_id, bool effective, bool array,
+// Ids of property words are below this; a request for a larger id finds nothing.
+constexpr uint32_t kRyPropertyIdLimit = uint32_t(1) << 27;
+constexpr uint32_t kRyPropertyIndexEmpty = UINT32_MAX;
+
+constexpr uint32_t RyPropertyIndexKey(uint32_t property_id, bool effective, bool array,
                                       RyPropertyMode mode)
 {
-    return uint64_t(property_id) << 8 | uint64_t(mode) << 2 | uint64_t(array) << 1 |
-           uint64_t(effective);
+    return property_id << 5 | uint32_t(mode) << 2 | uint32_t(array) << 1 | uint32_t(effective);
 }
 
-// The index of a table of N rows: at most two entries a row, sorted by key.
+// Fibonacci hashing: the top bits of the key times the golden ratio name the first slot.
+constexpr uint32_t RyPropertyIndexSlot(uint32_t key, uint32_t shift)
+{
+    return (key * 0x9E3779B1u) >> shift;
+}
+
+// A table of N rows answers at most 2N requests; four slots a row keep the index half empty.
+constexpr uint32_t RyPropertyIndexBits(size_t rows)
+{
+    uint32_t bits = 2;
+    while ((size_t(1) << bits) < rows * 4)
+        bits++;
+    return bits;
+}
+
 template <size_t N> struct RyPropertyIndex
 {
-    RyPropertyIndexEntry entries[2 * N];
-    size_t count;
+    RyPropertyIndexEntry entries[size_t(1) << RyPropertyIndexBits(N)];
 };
 
+// Rows are entered in table order and a request already entered keeps its row, so each
+// request reaches the first row that answers it.
 template <size_t N>
 constexpr RyPropertyIndex<N> RyPropertyIndexMake(const RyPropertyInfo (&rows)[N])
 {
+    constexpr uint32_t bits = RyPropertyIndexBits(N);
+    constexpr uint32_t mask = (uint32_t(1) << bits) - 1;
     RyPropertyIndex<N> index{};
+    for (RyPropertyIndexEntry &entry : index.entries)
+        entry = {kRyPropertyIndexEmpty, 0};
     for (uint32_t row = 0; row < N; row++)
+    {
+        if (rows[row].property_id >= kRyPropertyIdLimit) throw "a property id beyond the limit";
         for (bool effective : {false, true})
-            if (!rows[row].has_effective || rows[row].effective == effective)
-                index.entries[index.count++] = {RyPropertyIndexKey(rows[row].property_id, effective,
-                                                                   rows[row].array, rows[row].mode),
-                                                row};
-    // Among the rows that answer one request, the earliest sorts first and is kept.
-    std::sort(index.entries, index.entries + index.count,
-              [](const RyPropertyIndexEntry &left, const RyPropertyIndexEntry &right)
-              { return left.key != right.key ? left.key < right.key : left.row < right.row; });
-    size_t kept = 0;
-    for (size_t i = 0; i < index.count; i++)
-        if (kept == 0 || index.entries[kept - 1].key != index.entries[i].key)
-            index.entries[kept++] = index.entries[i];
-    for (size_t i = kept; i < index.count; i++)
-        index.entries[i] = {};
-    index.count = kept;
+        {
+            if (rows[row].has_effective && rows[row].effective != effective) continue;
+            uint32_t key = RyPropertyIndexKey(rows[row].property_id, effective, rows[row].array,
+                                              rows[row].mode);
+            uint32_t slot = RyPropertyIndexSlot(key, 32 - bits);
+            while (index.entries[slot].key != kRyPropertyIndexEmpty &&
+                   index.entries[slot].key != key)
+                slot = (slot + 1) & mask;
+            if (index.entries[slot].key == kRyPropertyIndexEmpty) index.entries[slot] = {key, row};
+        }
+    }
     return index;
 }
 
@@ -205,7 +227,7 @@ constexpr RyPropertyTable RyPropertyTableMake(const RyPropertyTable *parent,
                                               const RyPropertyInfo (&rows)[N],
                                               const RyPropertyIndex<N> &index)
 {
-    return {parent, N, rows, index.entries, index.count};
+    return {parent, N, rows, index.entries, 32 - RyPropertyIndexBits(N)};
 }
 
 // The row of the table or, failing that, of its parents in turn that answers the request;
