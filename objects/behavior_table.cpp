@@ -4,8 +4,6 @@
 // loaded and after they are closed; it never drops below its first size.
 #include "objects/behavior_table_internal.h"
 
-#include <new>
-
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
@@ -14,31 +12,46 @@ RyBehaviorRef **RyBehaviorTable::s_buckets = nullptr;
 uint32_t RyBehaviorTable::s_capacity = 0;
 uint32_t RyBehaviorTable::s_count = 0;
 RyBehaviorTableHooks RyBehaviorTable::s_hooks = {nullptr, nullptr, nullptr};
+RyBehaviorSpares<RyBehaviorRef> RyBehaviorTable::s_spare_keys;
+RyBehaviorSpares<RyBehaviorUse> RyBehaviorTable::s_spare_uses;
+
+namespace
+{
+
+inline uint32_t HashStep(uint32_t hash, uint8_t byte)
+{
+    hash += uint32_t(int32_t(int8_t(byte)));
+    hash += hash << 10;
+    return hash ^ (hash >> 6);
+}
+
+inline uint32_t HashFinish(uint32_t hash)
+{
+    hash += hash << 3;
+    hash ^= hash >> 11;
+    return hash + (hash << 15);
+}
+
+} // namespace
 
 uint32_t RyBehaviorHashBytes(const uint8_t *bytes, size_t count)
 {
     uint32_t hash = 0;
     for (size_t i = 0; i < count; i++)
-    {
-        hash += uint32_t(int32_t(int8_t(bytes[i])));
-        hash += hash << 10;
-        hash ^= hash >> 6;
-    }
-    hash += hash << 3;
-    hash ^= hash >> 11;
-    hash += hash << 15;
-    return hash;
+        hash = HashStep(hash, bytes[i]);
+    return HashFinish(hash);
 }
 
+// The twelve steps written out, since every acquire pays for them.
 uint32_t RyBehaviorHashKey(uint32_t id, RyNameRef stack_name)
 {
-    uint8_t bytes[12];
     uint64_t search_key = uint64_t(uintptr_t(RyNameGetCaselessSearchKey(stack_name)));
+    uint32_t hash = 0;
     for (int i = 0; i < 4; i++)
-        bytes[i] = uint8_t(id >> (8 * i));
+        hash = HashStep(hash, uint8_t(id >> (8 * i)));
     for (int i = 0; i < 8; i++)
-        bytes[4 + i] = uint8_t(search_key >> (8 * i));
-    return RyBehaviorHashBytes(bytes, sizeof bytes);
+        hash = HashStep(hash, uint8_t(search_key >> (8 * i)));
+    return HashFinish(hash);
 }
 
 bool RyBehaviorTable::Create()
@@ -114,7 +127,7 @@ void RyBehaviorTable::Link(RyBehaviorRef *key)
 
 bool RyBehaviorTable::NewUse(RyBehaviorRef *key, RyObject *object, RyBehaviorUse *&r_use)
 {
-    RyBehaviorUse *use = new (std::nothrow) RyBehaviorUse;
+    RyBehaviorUse *use = s_spare_uses.Take();
     if (use == nullptr) return RyErrorThrowOutOfMemory();
     use->m_key = key;
     use->m_object = object;
@@ -142,7 +155,7 @@ bool RyBehaviorTable::Acquire(RyObject *object, uint32_t id, RyNameRef stack_nam
     bool is_new = key == nullptr;
     if (is_new)
     {
-        key = new (std::nothrow) RyBehaviorRef;
+        key = s_spare_keys.Take();
         if (key == nullptr) return RyErrorThrowOutOfMemory();
         key->m_hash = hash;
         key->m_id = id;
@@ -153,7 +166,7 @@ bool RyBehaviorTable::Acquire(RyObject *object, uint32_t id, RyNameRef stack_nam
         if (is_new)
         {
             RyValueRelease(key->m_stack_name);
-            delete key;
+            s_spare_keys.Give(key);
         }
         return false;
     }
@@ -171,7 +184,7 @@ void RyBehaviorTable::RemoveKey(RyBehaviorRef *key)
     if (key->m_object != nullptr && s_hooks.set_is_behavior_target != nullptr)
         s_hooks.set_is_behavior_target(key->m_object, false);
     RyValueRelease(key->m_stack_name);
-    delete key;
+    s_spare_keys.Give(key);
 }
 
 RyBehaviorRef *RyBehaviorTable::FindByObject(RyObject *object)
@@ -205,6 +218,8 @@ void RyBehaviorTable::UnbindStack(RyObject *stack)
 
 void RyBehaviorTable::Finalize()
 {
+    s_spare_keys.Clear();
+    s_spare_uses.Clear();
     RyMemoryDeleteArray(s_buckets);
     s_buckets = nullptr;
     s_capacity = s_count = 0;
@@ -233,7 +248,7 @@ void RyBehaviorUse::Release()
     (m_next != nullptr ? m_next->m_previous : key->m_uses_tail) = m_previous;
     if (key->m_uses_head == nullptr) RyBehaviorTable::RemoveKey(key);
     if (m_parent != nullptr) m_parent->Release();
-    delete this;
+    RyBehaviorTable::s_spare_uses.Give(this);
 }
 
 bool RyBehaviorUse::Clone(RyObject *object, RyBehaviorUse *&r_use) const

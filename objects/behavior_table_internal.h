@@ -4,11 +4,45 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "objects/behavior_table.h"
 
 // The capacity the table starts with and never drops below.
 constexpr uint32_t kRyBehaviorTableMinimumCapacity = 1024;
+
+// Nodes given back are kept, up to a few dozen, and handed out again, so that an object taking
+// and dropping a behaviour over and over allocates nothing once the first have been made.
+template <typename Node> class RyBehaviorSpares
+{
+  public:
+    static constexpr uint32_t kLimit = 64;
+
+    // A node in its first state, or null when memory runs out.
+    Node *Take()
+    {
+        if (m_count == 0) return new (std::nothrow) Node;
+        Node *node = m_nodes[--m_count];
+        *node = Node();
+        return node;
+    }
+    void Give(Node *node)
+    {
+        if (m_count < kLimit)
+            m_nodes[m_count++] = node;
+        else
+            delete node;
+    }
+    void Clear()
+    {
+        while (m_count > 0)
+            delete m_nodes[--m_count];
+    }
+
+  private:
+    Node *m_nodes[kLimit];
+    uint32_t m_count = 0;
+};
 
 class RyBehaviorTable
 {
@@ -37,6 +71,8 @@ class RyBehaviorTable
     static uint32_t s_capacity;
     static uint32_t s_count;
     static RyBehaviorTableHooks s_hooks;
+    static RyBehaviorSpares<RyBehaviorRef> s_spare_keys;
+    static RyBehaviorSpares<RyBehaviorUse> s_spare_uses;
 
     friend class RyBehaviorUse;
 };

@@ -99,6 +99,24 @@ TEST(BehaviorHash, OneAtATimeOverSignedBytes)
             << c.label;
 }
 
+// A key hashes its id, least significant byte first, then its name's caseless search key.
+TEST(BehaviorHash, AKeyHashesItsIdThenItsNamesSearchKey)
+{
+    RyNameRef name;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("Library", 7, name));
+    uint64_t search_key = uint64_t(uintptr_t(RyNameGetCaselessSearchKey(name)));
+    for (uint32_t id : {0u, 1004u, 0x80FF7F01u})
+    {
+        uint8_t bytes[12];
+        for (int i = 0; i < 4; i++)
+            bytes[i] = uint8_t(id >> (8 * i));
+        for (int i = 0; i < 8; i++)
+            bytes[4 + i] = uint8_t(search_key >> (8 * i));
+        EXPECT_EQ(RyBehaviorHashKey(id, name), RyBehaviorHashBytes(bytes, sizeof bytes)) << id;
+    }
+    RyValueRelease(name);
+}
+
 TEST_F(BehaviorTable, KeysAreSharedByIdAndCaselessStackName)
 {
     RyBehaviorUse *first = Acquire(Object(0), 1004, "Library");
