@@ -6,8 +6,9 @@
 // "names" checks the row count of every section, that every stem is a unique identifier and
 // that a text repeating an earlier one says so, then writes the name variables and the table
 // that fills them. "properties" checks the row and id counts, that every keyword names its id
-// in the keyword tables, that each form is complete and that no row can never be found, then
-// writes the rows as one macro call each, for the file that binds their accessors.
+// in the keyword tables, that each form is complete and names a declared descriptor of the
+// kind its value type needs, and that no row can never be found, then writes the rows as one
+// macro call each, for the file that binds their accessors.
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -225,6 +226,14 @@ bool NeedsDescriptor(unsigned long type)
     return type == 22 || type == 23 || type == 24 || type == 35 || (type >= 59 && type <= 61);
 }
 
+// The kind of descriptor a value type needs.
+std::string DescriptorKind(unsigned long type)
+{
+    if (type == 22) return "set";
+    if (type == 24 || type == 59) return "custom";
+    return "enumeration";
+}
+
 bool IsValueType(unsigned long type)
 {
     return type <= 66 && type != 6 && type != 7 && type != 19 && type != 40 && type != 45;
@@ -310,7 +319,8 @@ bool CheckForms(const Source &source, const std::vector<PropertyRow> &forms)
     return true;
 }
 
-bool ReadProperties(const char *path, const FactorWords &words, std::vector<PropertyRow> &r_rows)
+bool ReadProperties(const char *path, const FactorWords &words, std::vector<PropertyRow> &r_rows,
+                    std::map<std::string, std::string> &r_descriptors)
 {
     Source source(path);
     if (!source.IsOpen()) return source.Fail("cannot be read");
@@ -321,6 +331,17 @@ bool ReadProperties(const char *path, const FactorWords &words, std::vector<Prop
     while (source.Next(line))
     {
         std::vector<std::string> fields = Fields(line);
+        if (fields[0] == "descriptor")
+        {
+            unsigned long size = 0;
+            bool custom = fields.size() == 4 && fields[1] == "custom" && Number(fields[3], size);
+            bool other = fields.size() == 3 && (fields[1] == "set" || fields[1] == "enumeration");
+            if (has_table || (!custom && !other) || fields[2].find('.') == std::string::npos)
+                return source.Fail("expected \"descriptor KIND NAME [SIZE]\" before the table");
+            if (!r_descriptors.emplace(fields[2], fields[1]).second)
+                return source.Fail("descriptor " + fields[2] + " is declared twice");
+            continue;
+        }
         if (fields[0] == "table")
         {
             if (has_table) return source.Fail("one table per file");
@@ -347,6 +368,17 @@ bool ReadProperties(const char *path, const FactorWords &words, std::vector<Prop
             PropertyRow row;
             if (!ReadForm(source, id, form, row)) return false;
             forms.push_back(row);
+        }
+        for (const PropertyRow &row : forms)
+        {
+            if (row.descriptor.empty()) continue;
+            auto declared = r_descriptors.find(row.descriptor);
+            if (declared == r_descriptors.end())
+                return source.Fail("descriptor " + row.descriptor + " is not declared");
+            if (declared->second != DescriptorKind(row.type))
+                return source.Fail("type " + std::to_string(row.type) +
+                                   " needs a descriptor of kind " + DescriptorKind(row.type) +
+                                   ", not " + row.descriptor + " of kind " + declared->second);
         }
         if (!CheckForms(source, forms)) return false;
         r_rows.insert(r_rows.end(), forms.begin(), forms.end());
@@ -399,7 +431,9 @@ int main(int argc, char **argv)
     {
         FactorWords words;
         std::vector<PropertyRow> rows;
-        return ReadFactorWords(argv[3], words) && ReadProperties(argv[2], words, rows) &&
+        std::map<std::string, std::string> descriptors;
+        return ReadFactorWords(argv[3], words) &&
+                       ReadProperties(argv[2], words, rows, descriptors) &&
                        WriteProperties(argv[2], argv[4], rows)
                    ? 0
                    : 1;
