@@ -1,6 +1,6 @@
-// A lookup asks each table of the chain's index in turn; the index already holds the first
-// row that answers each request, so a class's own row wins over its parents' by coming first
-// in the chain, and the first of two rows in one table by coming first in the table.
+// A lookup is one probe of the table's index, which already holds the first row of the chain
+// that answers each request: a class's own row wins over its parents' by being entered first,
+// and the first of two rows in one table likewise.
 #include "objects/property_table.h"
 
 namespace
@@ -22,13 +22,10 @@ bool RyPropertyTableLookup(const RyPropertyTable *table, uint32_t property_id, b
 {
     if (property_id >= kRyPropertyIdLimit || mode > kRyPropertyModeParagraphs) return false;
     uint32_t key = RyPropertyIndexKey(property_id, effective, array, mode);
-    for (; table != nullptr; table = table->parent)
-        if (const RyPropertyIndexEntry *entry = Find(*table, key))
-        {
-            r_row = &table->rows[entry->row];
-            return true;
-        }
-    return false;
+    const RyPropertyIndexEntry *entry = table == nullptr ? nullptr : Find(*table, key);
+    if (entry == nullptr) return false;
+    r_row = entry->row;
+    return true;
 }
 
 bool RyPropertyTableLookupForObject(const RyPropertyTable *table,

@@ -3,9 +3,9 @@
 // A class's table chains to its parent's, and a row in a class shadows the row with the same
 // key further up. Lookups happen on every property read and write a script makes, so each
 // table carries an index of its rows built while compiling: one entry per request a row
-// answers (id, effective, keyed, mode), pointing at the first row in table order that answers
-// it, so the index keeps the first-match rule without scanning rows at run time. The index is
-// a small hash, since a request usually passes through two or three tables before it is met.
+// answers (id, effective, keyed, mode), its parents' included, pointing at the first row that
+// answers it in the chain's order. So the index keeps the first-match rule, and a lookup is one
+// probe of a small hash however deep the class: no rows are scanned at run time.
 #pragma once
 
 #include <cstddef>
@@ -150,7 +150,7 @@ struct RyPropertyInfo
 struct RyPropertyIndexEntry
 {
     uint32_t key;
-    uint32_t row;
+    const RyPropertyInfo *row;
 };
 
 struct RyPropertyTable
@@ -158,10 +158,12 @@ struct RyPropertyTable
     const RyPropertyTable *parent;
     size_t count;
     const RyPropertyInfo *rows;
-    // An open-addressed hash of the requests the rows answer: a power of two of slots, at most
+    // An open-addressed hash of every request the table's chain answers, its own rows and its
+    // parents' together, each with the row that serves it: a power of two of slots, at most
     // half of them in use, probed from the slot the key's hash names.
     const RyPropertyIndexEntry *index;
     uint32_t index_shift;
+    size_t index_count;
 };
 
 // Ids of property words are below this; a request for a larger id finds nothing.
@@ -180,58 +182,80 @@ constexpr uint32_t RyPropertyIndexSlot(uint32_t key, uint32_t shift)
     return (key * 0x9E3779B1u) >> shift;
 }
 
-// A table of N rows answers at most 2N requests; four slots a row keep the index half empty.
-constexpr uint32_t RyPropertyIndexBits(size_t rows)
+// Twice as many slots as requests, at least four.
+constexpr uint32_t RyPropertyIndexBits(size_t requests)
 {
     uint32_t bits = 2;
-    while ((size_t(1) << bits) < rows * 4)
+    while ((size_t(1) << bits) < requests * 2)
         bits++;
     return bits;
 }
 
-template <size_t N> struct RyPropertyIndex
+// The index of a table of N rows below a parent whose index holds Inherited requests: its own
+// rows answer at most 2N more.
+template <size_t N, size_t Inherited> struct RyPropertyIndex
 {
-    RyPropertyIndexEntry entries[size_t(1) << RyPropertyIndexBits(N)];
+    static constexpr uint32_t kBits = RyPropertyIndexBits(2 * N + Inherited);
+    const RyPropertyTable *parent;
+    RyPropertyIndexEntry entries[size_t(1) << kBits];
+    size_t count;
+
+    constexpr void Enter(uint32_t key, const RyPropertyInfo *row)
+    {
+        uint32_t mask = (uint32_t(1) << kBits) - 1;
+        uint32_t slot = RyPropertyIndexSlot(key, 32 - kBits);
+        while (entries[slot].key != kRyPropertyIndexEmpty && entries[slot].key != key)
+            slot = (slot + 1) & mask;
+        if (entries[slot].key != kRyPropertyIndexEmpty) return;
+        entries[slot] = {key, row};
+        count++;
+    }
 };
 
-// Rows are entered in table order and a request already entered keeps its row, so each
-// request reaches the first row that answers it.
-template <size_t N>
-constexpr RyPropertyIndex<N> RyPropertyIndexMake(const RyPropertyInfo (&rows)[N])
+// The table's own rows are entered first, in table order, then every request of the parent's
+// index; a request already entered keeps its row. So each request reaches the first row of
+// the first table in the chain that answers it. Inherited is the parent's index count (0 for
+// a table without a parent).
+template <size_t Inherited, size_t N>
+constexpr RyPropertyIndex<N, Inherited> RyPropertyIndexMake(const RyPropertyInfo (&rows)[N],
+                                                            const RyPropertyTable *parent = nullptr)
 {
-    constexpr uint32_t bits = RyPropertyIndexBits(N);
-    constexpr uint32_t mask = (uint32_t(1) << bits) - 1;
-    RyPropertyIndex<N> index{};
+    if ((parent == nullptr ? 0 : parent->index_count) != Inherited)
+        throw "the inherited count is not the parent's index count";
+    RyPropertyIndex<N, Inherited> index{};
+    index.parent = parent;
     for (RyPropertyIndexEntry &entry : index.entries)
-        entry = {kRyPropertyIndexEmpty, 0};
-    for (uint32_t row = 0; row < N; row++)
+        entry = {kRyPropertyIndexEmpty, nullptr};
+    for (const RyPropertyInfo &row : rows)
     {
-        if (rows[row].property_id >= kRyPropertyIdLimit) throw "a property id beyond the limit";
+        if (row.property_id >= kRyPropertyIdLimit) throw "a property id beyond the limit";
         for (bool effective : {false, true})
-        {
-            if (rows[row].has_effective && rows[row].effective != effective) continue;
-            uint32_t key = RyPropertyIndexKey(rows[row].property_id, effective, rows[row].array,
-                                              rows[row].mode);
-            uint32_t slot = RyPropertyIndexSlot(key, 32 - bits);
-            while (index.entries[slot].key != kRyPropertyIndexEmpty &&
-                   index.entries[slot].key != key)
-                slot = (slot + 1) & mask;
-            if (index.entries[slot].key == kRyPropertyIndexEmpty) index.entries[slot] = {key, row};
-        }
+            if (!row.has_effective || row.effective == effective)
+                index.Enter(RyPropertyIndexKey(row.property_id, effective, row.array, row.mode),
+                            &row);
     }
+    if (parent != nullptr)
+        for (size_t slot = 0; slot < (size_t(1) << (32 - parent->index_shift)); slot++)
+            if (parent->index[slot].key != kRyPropertyIndexEmpty)
+                index.Enter(parent->index[slot].key, parent->index[slot].row);
     return index;
 }
 
 template <size_t N>
-constexpr RyPropertyTable RyPropertyTableMake(const RyPropertyTable *parent,
-                                              const RyPropertyInfo (&rows)[N],
-                                              const RyPropertyIndex<N> &index)
+constexpr RyPropertyIndex<N, 0> RyPropertyIndexMake(const RyPropertyInfo (&rows)[N])
 {
-    return {parent, N, rows, index.entries, 32 - RyPropertyIndexBits(N)};
+    return RyPropertyIndexMake<0>(rows);
+}
+
+template <size_t N, size_t Inherited>
+constexpr RyPropertyTable RyPropertyTableMake(const RyPropertyInfo (&rows)[N],
+                                              const RyPropertyIndex<N, Inherited> &index)
+{
+    return {index.parent, N, rows, index.entries, 32 - index.kBits, index.count};
 }
 
 // The row of the table or, failing that, of its parents in turn that answers the request;
-// false when none does.
+// false when none does. The table's index already holds its parents' rows.
 RY_API [[nodiscard]] bool RyPropertyTableLookup(const RyPropertyTable *table, uint32_t property_id,
                                                 bool effective, bool array, RyPropertyMode mode,
                                                 const RyPropertyInfo *&r_row);

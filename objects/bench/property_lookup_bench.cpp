@@ -33,8 +33,8 @@ constexpr RyPropertyInfo kObjectRows[] = {
 #include "objects/object_property_rows.inc"
 };
 #undef RY_PROPERTY_ROW
-constexpr RyPropertyIndex kObjectIndex = RyPropertyIndexMake(kObjectRows);
-constexpr RyPropertyTable kObjectTable = RyPropertyTableMake(nullptr, kObjectRows, kObjectIndex);
+constexpr auto kObjectIndex = RyPropertyIndexMake(kObjectRows);
+constexpr RyPropertyTable kObjectTable = RyPropertyTableMake(kObjectRows, kObjectIndex);
 
 // Classes below the object with a few rows of their own, none of them the id.
 constexpr RyPropertyInfo Row(uint32_t id)
@@ -43,13 +43,13 @@ constexpr RyPropertyInfo Row(uint32_t id)
             false, false, kRyPropertyModeObject};
 }
 constexpr RyPropertyInfo kControlRows[] = {Row(500), Row(501), Row(502), Row(503)};
-constexpr RyPropertyIndex kControlIndex = RyPropertyIndexMake(kControlRows);
-constexpr RyPropertyTable kControlTable =
-    RyPropertyTableMake(&kObjectTable, kControlRows, kControlIndex);
+constexpr auto kControlIndex =
+    RyPropertyIndexMake<kObjectTable.index_count>(kControlRows, &kObjectTable);
+constexpr RyPropertyTable kControlTable = RyPropertyTableMake(kControlRows, kControlIndex);
 constexpr RyPropertyInfo kButtonRows[] = {Row(600), Row(601), Row(602), Row(603), Row(604)};
-constexpr RyPropertyIndex kButtonIndex = RyPropertyIndexMake(kButtonRows);
-constexpr RyPropertyTable kButtonTable =
-    RyPropertyTableMake(&kControlTable, kButtonRows, kButtonIndex);
+constexpr auto kButtonIndex =
+    RyPropertyIndexMake<kControlTable.index_count>(kButtonRows, &kControlTable);
+constexpr RyPropertyTable kButtonTable = RyPropertyTableMake(kButtonRows, kButtonIndex);
 
 constexpr uint32_t kIdProperty = 221;
 

@@ -27,8 +27,8 @@ constexpr RyPropertyInfo kObjectRows[] = {
 #include "objects/object_property_rows.inc"
 };
 #undef RY_PROPERTY_ROW
-constexpr RyPropertyIndex kObjectIndex = RyPropertyIndexMake(kObjectRows);
-constexpr RyPropertyTable kObjectTable = RyPropertyTableMake(nullptr, kObjectRows, kObjectIndex);
+constexpr auto kObjectIndex = RyPropertyIndexMake(kObjectRows);
+constexpr RyPropertyTable kObjectTable = RyPropertyTableMake(kObjectRows, kObjectIndex);
 
 constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type, bool has_effective = false,
                              bool effective = false, bool array = false,
@@ -42,15 +42,15 @@ constexpr RyPropertyInfo kControlRows[] = {
     Row(221, kRyPropertyTypeString),
     Row(300, kRyPropertyTypeUInt16, false, false, false, kRyPropertyModeCharacters),
 };
-constexpr RyPropertyIndex kControlIndex = RyPropertyIndexMake(kControlRows);
-constexpr RyPropertyTable kControlTable =
-    RyPropertyTableMake(&kObjectTable, kControlRows, kControlIndex);
+constexpr auto kControlIndex =
+    RyPropertyIndexMake<kObjectTable.index_count>(kControlRows, &kObjectTable);
+constexpr RyPropertyTable kControlTable = RyPropertyTableMake(kControlRows, kControlIndex);
 constexpr RyPropertyInfo kButtonRows[] = {
     Row(273, kRyPropertyTypeString, true, true),
 };
-constexpr RyPropertyIndex kButtonIndex = RyPropertyIndexMake(kButtonRows);
-constexpr RyPropertyTable kButtonTable =
-    RyPropertyTableMake(&kControlTable, kButtonRows, kButtonIndex);
+constexpr auto kButtonIndex =
+    RyPropertyIndexMake<kControlTable.index_count>(kButtonRows, &kControlTable);
+constexpr RyPropertyTable kButtonTable = RyPropertyTableMake(kButtonRows, kButtonIndex);
 
 // Rows that overlap: for property 9 the single row comes first and serves both forms, so the
 // plain and effective rows after it are never reached; for property 8 the effective row comes
@@ -64,9 +64,9 @@ constexpr RyPropertyInfo kOverlappingRows[] = {
     Row(8, kRyPropertyTypeDouble, false, false, true),
     Row(8, kRyPropertyTypeChar, false, false, true),
 };
-constexpr RyPropertyIndex kOverlappingIndex = RyPropertyIndexMake(kOverlappingRows);
+constexpr auto kOverlappingIndex = RyPropertyIndexMake(kOverlappingRows);
 constexpr RyPropertyTable kOverlappingTable =
-    RyPropertyTableMake(nullptr, kOverlappingRows, kOverlappingIndex);
+    RyPropertyTableMake(kOverlappingRows, kOverlappingIndex);
 
 const RyPropertyInfo *Lookup(const RyPropertyTable &table, uint32_t id, bool effective,
                              bool array = false, RyPropertyMode mode = kRyPropertyModeObject)
@@ -177,8 +177,8 @@ constexpr RyPropertyInfo kExtraRows[] = {
     Row(221, kRyPropertyTypeBool),
     Row(4000, kRyPropertyTypeBool),
 };
-constexpr RyPropertyIndex kExtraIndex = RyPropertyIndexMake(kExtraRows);
-constexpr RyPropertyTable kExtraTable = RyPropertyTableMake(nullptr, kExtraRows, kExtraIndex);
+constexpr auto kExtraIndex = RyPropertyIndexMake(kExtraRows);
+constexpr RyPropertyTable kExtraTable = RyPropertyTableMake(kExtraRows, kExtraIndex);
 
 TEST(PropertyLookup, AnObjectsRowIsKeyedByANonEmptyKeyAndFallsBackToTheExtraTable)
 {
