@@ -1,6 +1,6 @@
-// A script reads "the id of" a button: the lookup walks the button's, the control's and the
-// object's tables and calls the row's getter. Measured against a standard hash map from id to
-// getter, found and called, which is what a single flat table would cost.
+// A script reads "the id of" a button: the row comes from the object table, two classes up
+// from the button's, and its getter is called. Measured against a standard hash map from id
+// to getter, found and called.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
