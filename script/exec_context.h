@@ -169,6 +169,111 @@ class RyExecContext
     [[nodiscard]] bool FormatUnsignedInteger(uint32_t integer, RyStringRef &r_string);
     [[nodiscard]] bool FormatColor(const RyColor &color, RyStringRef &r_string);
 
+    // Typed evaluation: evaluate the node, convert its result, and on failure (status 0, 10
+    // or 11) record `code` at the context's position, leave status 0 and answer false.
+    // Value results carry one reference for the caller.
+    [[nodiscard]] bool EvalExprToExecValue(RyExpression *expression, uint16_t code,
+                                           RyExecValue &r_value);
+    [[nodiscard]] bool EvalExprAsValue(RyExpression *expression, uint16_t code,
+                                       RyValueRef &r_value);
+    [[nodiscard]] bool EvalExprAsBooleanRef(RyExpression *expression, uint16_t code,
+                                            RyBooleanRef &r_value);
+    [[nodiscard]] bool EvalExprAsString(RyExpression *expression, uint16_t code,
+                                        RyStringRef &r_value);
+    [[nodiscard]] bool EvalExprAsMutableString(RyExpression *expression, uint16_t code,
+                                               RyStringRef &r_value);
+    [[nodiscard]] bool EvalExprAsName(RyExpression *expression, uint16_t code, RyNameRef &r_value);
+    [[nodiscard]] bool EvalExprAsData(RyExpression *expression, uint16_t code, RyDataRef &r_value);
+    [[nodiscard]] bool EvalExprAsArray(RyExpression *expression, uint16_t code,
+                                       RyArrayRef &r_value);
+    [[nodiscard]] bool EvalExprAsNumber(RyExpression *expression, uint16_t code,
+                                        RyNumberRef &r_value);
+    [[nodiscard]] bool EvalExprAsUInt(RyExpression *expression, uint16_t code, uint32_t &r_value);
+    [[nodiscard]] bool EvalExprAsInt(RyExpression *expression, uint16_t code, int32_t &r_value);
+    [[nodiscard]] bool EvalExprAsBool(RyExpression *expression, uint16_t code, bool &r_value);
+    [[nodiscard]] bool EvalExprAsDouble(RyExpression *expression, uint16_t code, double &r_value);
+    [[nodiscard]] bool EvalExprAsChar(RyExpression *expression, uint16_t code, char &r_value);
+    [[nodiscard]] bool EvalExprAsPoint(RyExpression *expression, uint16_t code, RyPoint &r_value);
+    [[nodiscard]] bool EvalExprAsColor(RyExpression *expression, uint16_t code, RyColor &r_value);
+    [[nodiscard]] bool EvalExprAsRectangle(RyExpression *expression, uint16_t code,
+                                           RyRectangle &r_value);
+    // As the Int and UInt forms, but a result with no value, or an empty value, is an error.
+    [[nodiscard]] bool EvalExprAsStrictInt(RyExpression *expression, uint16_t code,
+                                           int32_t &r_value);
+    [[nodiscard]] bool EvalExprAsStrictUInt(RyExpression *expression, uint16_t code,
+                                            uint32_t &r_value);
+    // True only for the text "true" in any case; only a failed evaluation records the code.
+    [[nodiscard]] bool EvalExprAsLooseBool(RyExpression *expression, uint16_t code, bool &r_value);
+    // The empty array, status back to 1, when the operand is no array.
+    void EvalExprAsArrayOrEmpty(RyExpression *expression, RyArrayRef &r_value);
+
+    // Optional operands: a null expression gives the default (a value default retained) and
+    // evaluates nothing.
+    [[nodiscard]] bool EvalOptionalExprAsValue(RyExpression *expression, RyValueRef fallback,
+                                               uint16_t code, RyValueRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsString(RyExpression *expression, RyStringRef fallback,
+                                                uint16_t code, RyStringRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsNullableString(RyExpression *expression, uint16_t code,
+                                                        RyStringRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsBool(RyExpression *expression, bool fallback,
+                                              uint16_t code, bool &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsInt(RyExpression *expression, int32_t fallback,
+                                             uint16_t code, int32_t &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsUInt(RyExpression *expression, uint32_t fallback,
+                                              uint16_t code, uint32_t &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsDouble(RyExpression *expression, double fallback,
+                                                uint16_t code, double &r_value);
+    // A failed evaluation gives null with status 1; a null expression the default.
+    void EvalOptionalExprAsNullableColor(RyExpression *expression, const RyColor *fallback,
+                                         uint16_t code, RyColor &r_storage,
+                                         const RyColor *&r_color);
+
+    // Steps of the control statements, retried while the debugger takes their failure; a
+    // failure not taken records `code` at the context's position.
+    [[nodiscard]] bool TryToEvaluateExpression(RyExpression *expression, uint16_t line,
+                                               uint16_t column, uint16_t code, RyValueRef &r_value);
+    [[nodiscard]] bool TryToEvaluateExpressionAsDouble(RyExpression *expression, uint16_t line,
+                                                       uint16_t column, uint16_t code,
+                                                       double &r_value);
+    [[nodiscard]] bool TryToEvaluateExpressionAsLooseBool(RyExpression *expression, uint16_t line,
+                                                          uint16_t column, uint16_t code,
+                                                          bool &r_value);
+    [[nodiscard]] bool TryToEvaluateParameter(RyParameter *parameter, uint16_t line,
+                                              uint16_t column, uint16_t code, RyExecValue &r_value);
+    [[nodiscard]] bool TryToSetVariable(RyVariableRef *variable, uint16_t line, uint16_t column,
+                                        uint16_t code, const RyExecValue &value);
+
+    // Script text run as statements in a copy of the context, errors recorded at the given
+    // position; and one expression evaluated in this context with code 831.
+    void DoScript(RyStringRef text, uint16_t line, uint16_t column);
+    [[nodiscard]] bool EvalExpressionText(RyStringRef text, RyValueRef &r_value);
+    [[nodiscard]] bool EvalExpressionTextToExecValue(RyStringRef text, RyExecValue &r_value);
+
+    // "it" of the running handler; null, and the setters do nothing, when no handler runs.
+    RyVariableRef *GetItVariable() const;
+    void SetItToEmpty();
+    void SetItToValue(RyValueRef value);
+    // Takes over the exec value.
+    void SetItToExecValue(RyExecValue &x_value);
+
+    // "the result", engine-wide; each sets the result kind to 0 but the last.
+    void SetTheResultToEmpty();
+    void SetTheResultToValue(RyValueRef value);
+    void SetTheResultToStaticCString(const char *text);
+    void SetTheResultToCString(const char *text);
+    // Frees the text, allocated with new[], after copying it.
+    void SetTheResultToCStringAndFree(char *text);
+    void SetTheResultToNumber(double number);
+    void SetTheResultToBool(bool flag);
+    void SetTheResultToValueWithKind(RyValueRef value, uint32_t kind);
+
+    // The running handler's lookup, else the handler list's; false when there is neither or
+    // the name is not found. The reference is the caller's.
+    [[nodiscard]] bool FindVariable(RyNameRef name, RyVariableRef *&r_reference);
+    // Sends "msgchanged" to the running object; when nothing handles it, the engine shows the
+    // text itself.
+    void ShowInMessageBox(RyStringRef text);
+
   private:
     bool ConvertNumberValueToString(RyNumberRef number, RyStringRef &r_string);
     bool ConvertTextToNumber(RyStringRef string, RyNumberRef &r_number);
