@@ -81,27 +81,31 @@ bool RyObjectHandler::HasName(RyNameRef name) const
 
 RyParseStatus RyObjectHandler::AddParameter(RyTokenScanner &scanner)
 {
-    bool by_reference = scanner.IsToken("@");
-    RyTokenClass token_class = scanner.GetLastClass();
-    if (by_reference && scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorBadParameter);
     RyValueRef constant = nullptr;
-    if (token_class != kRyCharClassIdentifier || IsReservedName(scanner) ||
+    if (scanner.GetLastClass() != kRyCharClassIdentifier || IsReservedName(scanner) ||
         scanner.LookupBuiltinConstant(constant) == kRyParseStatusNormal)
     {
         RyValueRelease(constant);
         return Fail(scanner, kParseErrorBadParameter);
     }
-    RyNameRef name = scanner.GetTokenName();
+    // "@" is a word character: a leading one marks the parameter by reference.
+    const char16_t *chars = scanner.GetTokenChars();
+    uint32_t length = scanner.GetTokenLength();
+    bool by_reference = length > 0 && chars[0] == u'@';
+    if (by_reference && length == 1) return Fail(scanner, kParseErrorBadParameter);
+    RyOwned<RyName> name;
+    if (by_reference ? !RyNameCreateWithChars(chars + 1, length - 1, name.out())
+                     : (name.reset(RyValueRetain(scanner.GetTokenName())), false))
+    {
+        RyErrorReset();
+        return Fail(scanner, kParseErrorBadParameter);
+    }
     if (HasName(name)) return Fail(scanner, kParseErrorParameterTwice);
     if (m_parameters.GetCount() >= kRyMaxDeclarations)
         return Fail(scanner, kParseErrorBadParameter);
-    ParameterDeclaration parameter = {RyValueRetain(name), by_reference};
-    if (!m_parameters.Append(parameter))
-    {
-        RyValueRelease(parameter.name);
-        return Fail(scanner, kParseErrorBadParameter);
-    }
+    ParameterDeclaration parameter = {name.get(), by_reference};
+    if (!m_parameters.Append(parameter)) return Fail(scanner, kParseErrorBadParameter);
+    (void)name.take();
     return kRyParseStatusNormal;
 }
 
