@@ -92,18 +92,23 @@ bool RyFormatReal(double real, uint16_t width, uint16_t trailing, uint16_t force
 {
     if (real < 0 && real >= kTinyNegative) real = 0;
     bool finite = std::isfinite(real);
-    int length = finite ? snprintf(nullptr, 0, "%0*.*f", int(width), int(trailing), real)
-                        : snprintf(nullptr, 0, "%f", real);
+    // Ordinary formats fit the buffer on the stack; a wide one is measured and allocated.
+    char small[384];
+    std::unique_ptr<char[]> large;
+    char *text = small;
+    int length = finite ? snprintf(small, sizeof small, "%0*.*f", int(width), int(trailing), real)
+                        : snprintf(small, sizeof small, "%f", real);
     if (length < 0) return RyErrorThrowOutOfMemory();
-    std::unique_ptr<char[]> text(new (std::nothrow) char[size_t(length) + 1]);
-    if (text == nullptr) return RyErrorThrowOutOfMemory();
-    if (finite)
-        snprintf(text.get(), size_t(length) + 1, "%0*.*f", int(width), int(trailing), real);
-    else
-        snprintf(text.get(), size_t(length) + 1, "%f", real);
+    if (size_t(length) >= sizeof small)
+    {
+        large.reset(new (std::nothrow) char[size_t(length) + 1]);
+        if (large == nullptr) return RyErrorThrowOutOfMemory();
+        text = large.get();
+        snprintf(text, size_t(length) + 1, "%0*.*f", int(width), int(trailing), real);
+    }
     uint32_t used = uint32_t(length);
-    if (finite && trailing != 0) used = CutTrailingZeros(text.get(), used, forced);
-    const char *start = text.get();
+    if (finite && trailing != 0) used = CutTrailingZeros(text, used, forced);
+    const char *start = text;
     if (IsNegativeZero(start, used))
     {
         start++;
