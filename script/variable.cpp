@@ -13,6 +13,8 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "objects/system_environment.h"
+#include "objects/watched_variables.h"
+#include "script/handler_list.h"
 
 namespace
 {
@@ -386,18 +388,52 @@ void RyVariable::Remove(RyExecContext &context, RyKeyPath path)
 
 void RyVariable::Changed(RyExecContext &context)
 {
-    if (!m_environment && !m_message_box) return;
-    RyValueRef value = GetValueRef();
-    RyOwned<RyString> text;
-    if (value == nullptr || !context.ConvertToString(value, text.out())) return;
-    if (m_environment)
+    if (m_environment || m_message_box)
     {
-        RyOwned<RyString> key;
-        if (WritesBack(m_name) && EnvironmentNameOf(m_name, key.out()))
-            (void)RySystemSetEnv(key, text);
+        RyValueRef value = GetValueRef();
+        RyOwned<RyString> text;
+        if (value != nullptr && context.ConvertToString(value, text.out()))
+        {
+            RyOwned<RyString> key;
+            if (!m_environment)
+                context.ShowInMessageBox(text);
+            else if (WritesBack(m_name) && EnvironmentNameOf(m_name, key.out()))
+                (void)RySystemSetEnv(key, text);
+        }
     }
-    else
-        context.ShowInMessageBox(text);
+    CheckWatches(context);
+}
+
+void RyVariable::CheckWatches(RyExecContext &context)
+{
+    for (uint16_t i = 0; i < RyWatchedVariableCount; i++)
+    {
+        const RyWatchedVariable &entry = RyWatchedVariables[i];
+        RyObject *object = RyObjectHandle::Get(entry.object);
+        if (object != nullptr && object != context.GetObject()) continue;
+        RyObjectHandler *handler = context.GetHandler();
+        if (entry.handler != nullptr &&
+            (handler == nullptr || !RyNameIsEqualToCaseless(handler->GetName(), entry.handler)))
+            continue;
+        if (!RyNameIsEqualToCaseless(entry.variable, m_name)) continue;
+        if (entry.object == nullptr && entry.handler == nullptr && !m_global) continue;
+        // The first entry that applies decides, whatever its condition gives.
+        bool tell = true;
+        if (entry.condition != nullptr && !RyStringIsEmpty(entry.condition))
+        {
+            RyOwned<RyValue> result;
+            RyExecContext check(context);
+            bool flag = false;
+            tell = check.EvalExpressionText(entry.condition, result.out()) &&
+                   check.ConvertToBool(result, flag) && flag;
+        }
+        if (tell && RyDebugWatchVariable != nullptr)
+        {
+            RyValueRef value = GetValueRef();
+            if (value != nullptr) RyDebugWatchVariable(context, value, m_name);
+        }
+        return;
+    }
 }
 
 bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable)

@@ -77,7 +77,8 @@ class RyVariable
                         RyStoreMode mode);
     // Empties the value (the environment variable too) or removes the element at the path.
     void Remove(RyExecContext &context, RyKeyPath path);
-    // Writes an environment or message-box variable through to where it shows.
+    // Writes an environment or message-box variable through to where it shows, then tells the
+    // debugger when a watch applies.
     void Changed(RyExecContext &context);
 
   private:
@@ -85,6 +86,7 @@ class RyVariable
     // Appends or prepends, as bytes or as text.
     bool Combine(RyExecContext &context, RyValueRef value, RyKeyPath path, RyStoreMode mode);
     bool BoxValue();
+    void CheckWatches(RyExecContext &context);
     friend bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable);
 
     RyNameRef m_name = nullptr;

@@ -7,6 +7,7 @@
 #include "foundation/collections/array.h"
 #include "foundation/values/name.h"
 #include "objects/engine_state.h"
+#include "objects/watched_variables.h"
 
 namespace
 {
@@ -257,6 +258,62 @@ TEST_F(HandlersTest, TooManyArgumentsAreRefused)
     RyObjectHandler *handler = Find(kRyHandlerKindCommand, "many");
     EXPECT_EQ(RyObject::ExecHandler(&object, handler, chain.GetFirst()), kRyExecStatusError);
     EXPECT_EQ(ExecErrorText().substr(0, 4), "242,");
+}
+
+} // namespace
+
+namespace
+{
+
+struct WatchLog
+{
+    static inline std::vector<std::string> told;
+    static void Hook(RyExecContext &, RyValueRef, RyNameRef name)
+    {
+        told.push_back(Utf8(RyNameGetString(name)));
+    }
+};
+
+RyNameRef WatchName(const char *text)
+{
+    RyNameRef name;
+    EXPECT_TRUE(RyNameCreateWithNativeChars(text, uint32_t(strlen(text)), name));
+    return name;
+}
+
+TEST_F(HandlersTest, WatchesTheFirstEntryThatAppliesDecides)
+{
+    ASSERT_EQ(Compile("global gWatched\n"
+                      "on watchedHere\nput 1 into tLocal\nput 2 into gWatched\nend watchedHere\n"
+                      "on elsewhere\nput 3 into tLocal\nend elsewhere"),
+              "");
+    RyOwned<RyName> here(WatchName("watchedHere")), local(WatchName("tLocal")),
+        global(WatchName("gWatched"));
+    RyOwned<RyString> never = TestString("\"FALSE\"");
+    RyWatchedVariable entries[] = {
+        {nullptr, here, local, nullptr},
+        // Applies to the global first, and its condition is never true.
+        {nullptr, nullptr, global, never},
+        {nullptr, nullptr, global, nullptr},
+    };
+    RyWatchedVariables = entries;
+    RyWatchedVariableCount = 3;
+    RyDebugWatchVariable = WatchLog::Hook;
+    WatchLog::told.clear();
+    EXPECT_EQ(Send("watchedHere"), kRyExecStatusNormal);
+    EXPECT_EQ(Send("elsewhere"), kRyExecStatusNormal);
+    RyWatchedVariables = nullptr;
+    RyWatchedVariableCount = 0;
+    RyDebugWatchVariable = nullptr;
+    EXPECT_EQ(WatchLog::told, std::vector<std::string>{"tLocal"});
+}
+
+TEST_F(HandlersTest, ItOutsideAHandlerChangesNothing)
+{
+    RyExecContext context;
+    EXPECT_EQ(context.GetItVariable(), nullptr);
+    context.SetItToValue(RyValueOf(TestString("x").get()));
+    EXPECT_EQ(context.GetStatus(), kRyExecStatusNormal);
 }
 
 } // namespace
