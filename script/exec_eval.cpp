@@ -24,6 +24,8 @@ bool EvalToTag(RyExecContext &context, RyExpression *expression, RyExecValueType
     expression->Eval(context, value);
     if (!context.HasError()) context.ConvertExecValue(value.type, value, tag, r_value);
     if (!context.HasError()) return true;
+    // Whatever a node left in the slot of a failed step is dropped.
+    RyExecValueRelease(value);
     context.Throw(code);
     return false;
 }
@@ -188,16 +190,17 @@ bool RyExecContext::EvalExprAsLooseBool(RyExpression *expression, uint16_t code,
 
 void RyExecContext::EvalExprAsArrayOrEmpty(RyExpression *expression, RyArrayRef &r_value)
 {
-    RyExecValue value = RyExecValueEmpty();
+    RyExecValue value = RyExecValueEmpty(), array = RyExecValueEmpty();
     expression->Eval(*this, value);
-    if (!HasError()) ConvertExecValue(value.type, value, kRyExecValueTypeArrayRef, value);
+    if (!HasError()) ConvertExecValue(value.type, value, kRyExecValueTypeArrayRef, array);
     if (HasError())
     {
+        RyExecValueRelease(value);
         m_status = kRyExecStatusNormal;
         r_value = RyValueRetain(kRyEmptyArray);
         return;
     }
-    r_value = RyValueAs<RyArray>(value.value);
+    r_value = RyValueAs<RyArray>(array.value);
 }
 
 bool RyExecContext::EvalOptionalExprAsValue(RyExpression *expression, RyValueRef fallback,
@@ -288,7 +291,9 @@ bool EvalQuietly(RyExecContext &context, RyExpression *expression, RyExecValueTy
     RyExecValue value = RyExecValueEmpty();
     expression->Eval(context, value);
     if (!context.HasError()) context.ConvertExecValue(value.type, value, tag, r_value);
-    return !context.HasError();
+    if (!context.HasError()) return true;
+    RyExecValueRelease(value);
+    return false;
 }
 
 } // namespace

@@ -120,6 +120,7 @@ TEST_F(TypedEvalTest, DebuggerRetryOnlyOutsideTry)
     RyExecErrors->Clear();
     asked = 0;
     RyTryDepth = 1;
+    context.SetStatus(kRyExecStatusNormal);
     EXPECT_FALSE(context.TryToEvaluateExpressionAsDouble(word.get(), 1, 1, 12, real));
     EXPECT_EQ(asked, 0);
     RyTryDepth = 0;
