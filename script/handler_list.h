@@ -180,6 +180,8 @@ class RyObjectHandlerList
     RyVariable *GetGlobal(uint32_t index) const { return m_globals[index]; }
     uint32_t GetScriptLocalCount() const { return m_script_local_count; }
     RyVariable *GetScriptLocal(uint32_t index) const;
+    // The value the declaration gave, or null.
+    RyValueRef GetScriptLocalInitialValue(uint32_t index) const { return m_initial_values[index]; }
 
     // One line per handler, "%s%s %@ %d %d": "P" when private, the kind letter, the name, the
     // first and last lines; the first line ends with the object's long name when asked.

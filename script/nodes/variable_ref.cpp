@@ -5,6 +5,7 @@
 #include "foundation/collections/array.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
+#include "objects/behaviour_use.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
 
@@ -56,8 +57,11 @@ RyParseStatus RyVariableRef::ParseArrayIndexes(RyTokenScanner &scanner)
     }
 }
 
-RyVariable *RyVariableRef::GetVariable(RyExecContext &) const
+RyVariable *RyVariableRef::GetVariable(RyExecContext &context) const
 {
+    // A behaviour's script local resolves to the running object's own copy.
+    if (m_script_local && context.GetBehaviour() != nullptr)
+        return context.GetBehaviour()->GetScriptLocal(m_index);
     if (m_scope == nullptr) return m_variable;
     if (m_scope->GetDepth() == 0) return nullptr;
     if (m_parameter) return m_scope->GetParameterContainer(m_index)->variable;

@@ -6,6 +6,7 @@
 #include "exec_script_support.h"
 #include "foundation/collections/array.h"
 #include "foundation/values/name.h"
+#include "objects/behaviour_use.h"
 #include "objects/engine_state.h"
 #include "objects/watched_variables.h"
 
@@ -314,6 +315,37 @@ TEST_F(HandlersTest, ItOutsideAHandlerChangesNothing)
     EXPECT_EQ(context.GetItVariable(), nullptr);
     context.SetItToValue(RyValueOf(TestString("x").get()));
     EXPECT_EQ(context.GetStatus(), kRyExecStatusNormal);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(HandlersTest, BehaviourScriptLocalsAreCopiedPerObject)
+{
+    ASSERT_EQ(Compile("local sShared = 5\non bump\nput sShared + 1 into sShared\nend bump"), "");
+    RyObjectHandler *bump = Find(kRyHandlerKindCommand, "bump");
+    RyBehaviourUse first(object.GetHandlerList()), second(object.GetHandlerList());
+    for (int i = 0; i < 2; i++)
+    {
+        RyExecContext context(&object, object.GetHandlerList(), bump);
+        context.SetBehaviour(&first);
+        EXPECT_EQ(bump->Exec(context, nullptr), kRyExecStatusNormal);
+    }
+    RyExecContext context(&object, object.GetHandlerList(), bump);
+    context.SetBehaviour(&second);
+    EXPECT_EQ(bump->Exec(context, nullptr), kRyExecStatusNormal);
+    RyExecContext reader;
+    double value;
+    ASSERT_TRUE(reader.ConvertToReal(first.GetScriptLocal(0)->GetValueRef(), value));
+    EXPECT_EQ(value, 7);
+    ASSERT_TRUE(reader.ConvertToReal(second.GetScriptLocal(0)->GetValueRef(), value));
+    EXPECT_EQ(value, 6);
+    // The script's own variable is untouched.
+    ASSERT_TRUE(
+        reader.ConvertToReal(object.GetHandlerList()->GetScriptLocal(0)->GetValueRef(), value));
+    EXPECT_EQ(value, 5);
 }
 
 } // namespace
