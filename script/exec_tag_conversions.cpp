@@ -325,7 +325,10 @@ bool RyExecContext::ForceToNumberOrArray(RyExecValue &x_slot)
     {
         double real;
         RyArrayRef array;
-        if (ConvertToReal(x_slot.value, real))
+        // Numbers, the most common operands, need no conversion.
+        bool is_number = RyValueGetTypeCode(x_slot.value) == kRyValueTypeCodeNumber;
+        if (is_number) real = RyNumberFetchAsReal(RyValueAs<RyNumber>(x_slot.value));
+        if (is_number || ConvertToReal(x_slot.value, real))
         {
             RyExecValueRelease(x_slot);
             x_slot.number = real;

@@ -19,26 +19,11 @@ enum : uint16_t
     kExecErrorParametersNotBound = 242,
 };
 
-void DestroySlots(RyContainer **slots, bool *owned, uint32_t count)
+// Frees the variables of the slots this call made; the containers go with their storage.
+void DestroySlots(RyContainer **slots, RyContainer *storage, uint32_t count)
 {
     for (uint32_t i = 0; i < count; i++)
-        if (owned[i] && slots[i] != nullptr)
-        {
-            delete slots[i]->variable;
-            delete slots[i];
-        }
-}
-
-// A fresh variable in a container of its own.
-RyContainer *NewSlot(RyNameRef name)
-{
-    std::unique_ptr<RyContainer> slot(new (std::nothrow) RyContainer);
-    if (slot == nullptr || !RyVariable::CreateWithName(name, slot->variable))
-    {
-        RyErrorReset();
-        return nullptr;
-    }
-    return slot.release();
+        if (slots[i] == &storage[i]) delete storage[i].variable;
 }
 
 bool LeavesLoop(RyExecStatus status)
@@ -50,7 +35,7 @@ bool LeavesLoop(RyExecStatus status)
 } // namespace
 
 bool RyObjectHandler::BindParameters(RyExecContext &context, RyParameter *argument,
-                                     RyContainer **slots, bool *owned, uint32_t slot_count)
+                                     RyContainer **slots, RyContainer *storage, uint32_t slot_count)
 {
     for (uint32_t i = 0; i < slot_count; i++)
     {
@@ -65,9 +50,9 @@ bool RyObjectHandler::BindParameters(RyExecContext &context, RyParameter *argume
             slots[i] = here->GetContainer();
             continue;
         }
-        slots[i] = NewSlot(name);
-        if (slots[i] == nullptr) return false;
-        owned[i] = true;
+        // A fresh variable in a container of this call's own.
+        if (!RyVariable::CreateWithName(name, storage[i].variable)) return false;
+        slots[i] = &storage[i];
         if (here == nullptr) continue;
         RyExecValue value = RyExecValueEmpty();
         here->EvalExec(context, value);
@@ -96,12 +81,12 @@ RyExecStatus RyObjectHandler::Exec(RyExecContext &context, RyParameter *first_ar
     std::unique_ptr<RyContainer *[]> slots(argument_count <= kRyMaxDeclarations
                                                ? new (std::nothrow) RyContainer *[slot_count + 1]()
                                                : nullptr);
-    std::unique_ptr<bool[]> owned(slots != nullptr ? new (std::nothrow) bool[slot_count + 1]()
-                                                   : nullptr);
+    std::unique_ptr<RyContainer[]> storage(
+        slots != nullptr ? new (std::nothrow) RyContainer[slot_count + 1] : nullptr);
     std::unique_ptr<RyVariable *[]> locals(
-        owned != nullptr ? new (std::nothrow) RyVariable *[local_count + 1]() : nullptr);
-    bool bound =
-        locals != nullptr && BindParameters(context, binding, slots.get(), owned.get(), slot_count);
+        storage != nullptr ? new (std::nothrow) RyVariable *[local_count + 1]() : nullptr);
+    bool bound = locals != nullptr &&
+                 BindParameters(context, binding, slots.get(), storage.get(), slot_count);
     for (uint32_t i = 0; bound && i < local_count; i++)
     {
         bound = RyVariable::CreateWithName(m_locals[i].name, locals[i]);
@@ -114,8 +99,8 @@ RyExecStatus RyObjectHandler::Exec(RyExecContext &context, RyParameter *first_ar
     if (!bound)
     {
         RyErrorReset();
-        if (slots != nullptr && owned != nullptr)
-            DestroySlots(slots.get(), owned.get(), slot_count);
+        if (slots != nullptr && storage != nullptr)
+            DestroySlots(slots.get(), storage.get(), slot_count);
         for (uint32_t i = 0; locals != nullptr && i < local_count; i++)
             delete locals[i];
         if (RyExecErrors != nullptr)
@@ -128,11 +113,11 @@ RyExecStatus RyObjectHandler::Exec(RyExecContext &context, RyParameter *first_ar
     // Set the interrupted call's arrays aside and install this call's.
     RyVariable **saved_locals = m_running_locals;
     RyContainer **saved_parameters = m_running_parameters;
-    bool *saved_owned = m_owned_slots;
+    RyContainer *saved_storage = m_slot_storage;
     uint16_t saved_arguments = m_argument_count, saved_slots = m_slot_count;
     m_running_locals = locals.release();
     m_running_parameters = slots.release();
-    m_owned_slots = owned.release();
+    m_slot_storage = storage.release();
     m_argument_count = uint16_t(argument_count);
     m_slot_count = uint16_t(slot_count);
     m_depth++;
@@ -141,7 +126,7 @@ RyExecStatus RyObjectHandler::Exec(RyExecContext &context, RyParameter *first_ar
     RyExecStatus status = RunStatements(context);
 
     m_depth--;
-    DestroySlots(m_running_parameters, m_owned_slots, m_slot_count);
+    DestroySlots(m_running_parameters, m_slot_storage, m_slot_count);
     for (uint32_t i = 0; i < m_locals.GetCount(); i++)
         delete m_running_locals[i];
     // Locals declared by text the call evaluated are forgotten with it.
@@ -153,10 +138,10 @@ RyExecStatus RyObjectHandler::Exec(RyExecContext &context, RyParameter *first_ar
     m_locals.RemoveFrom(local_count);
     delete[] m_running_locals;
     delete[] m_running_parameters;
-    delete[] m_owned_slots;
+    delete[] m_slot_storage;
     m_running_locals = saved_locals;
     m_running_parameters = saved_parameters;
-    m_owned_slots = saved_owned;
+    m_slot_storage = saved_storage;
     m_argument_count = saved_arguments;
     m_slot_count = saved_slots;
     if (status == kRyExecStatusPass) RyMessagePassed = true;

@@ -117,7 +117,7 @@ class RyObjectHandler
     };
     RyParseStatus ParseStatements(RyTokenScanner &scanner);
     bool BindParameters(RyExecContext &context, RyParameter *argument, RyContainer **slots,
-                        bool *owned, uint32_t slot_count);
+                        RyContainer *storage, uint32_t slot_count);
     RyExecStatus RunStatements(RyExecContext &context);
     // Runs one statement again and again while the debugger takes its failure; true when it
     // finally succeeded.
@@ -128,8 +128,8 @@ class RyObjectHandler
     RyStatementChain m_statements;
     RyVariable **m_running_locals = nullptr;
     RyContainer **m_running_parameters = nullptr;
-    // Which running parameter slots this call made (the others are the callers' containers).
-    bool *m_owned_slots = nullptr;
+    // The containers of the slots this call made; a slot pointing elsewhere is a caller's.
+    RyContainer *m_slot_storage = nullptr;
     RyRecordArray<RyVariable *> m_globals;
     RyRecordArray<RyDeclaration> m_locals;
     RyRecordArray<ParameterDeclaration> m_parameters;
