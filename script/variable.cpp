@@ -238,7 +238,8 @@ void RyVariable::ClearUnquotedLiteral()
         Clear();
 }
 
-bool RyVariable::Combine(RyExecContext &context, RyValueRef value, RyKeyPath path, RyStoreMode mode)
+bool RyVariable::Combine(RyExecContext &context, RyValueRef value, RyKeyPath path, RyStoreMode mode,
+                         RyRange range)
 {
     bool case_sensitive = context.IsCaseSensitive();
     RyValueRef target = path.count == 0 ? GetValueRef() : FetchOnPath(path, case_sensitive);
@@ -246,76 +247,86 @@ bool RyVariable::Combine(RyExecContext &context, RyValueRef value, RyKeyPath pat
     // Bytes meet bytes unless the target holds text that native bytes cannot carry.
     bool bytes = RyValueGetTypeCode(value) == kRyValueTypeCodeData &&
                  (!IsTextKind(target) || RyStringIsNative(TextOf(target)));
-    if (path.count == 0 && bytes)
-    {
-        bool in_place = m_value.type == kRyExecValueTypeDataRef &&
-                        RyDataIsMutable(RyValueAs<RyData>(m_value.value));
-        if (!in_place)
-        {
-            RyOwned<RyData> current, grown;
-            if (!context.ConvertToData(target, current.out()) ||
-                !RyDataMutableCopy(current, grown.out()))
-            {
-                // What cannot become bytes is dropped for an empty start.
-                if (!RyDataCreateMutable(0, grown.out())) return false;
-                context.SetStatus(kRyExecStatusNormal);
-            }
-            RyExecValueRelease(m_value);
-            m_value.value = RyValueOf(grown.take());
-            m_value.type = kRyExecValueTypeDataRef;
-        }
-        RyDataRef data = RyValueAs<RyData>(m_value.value);
-        RyDataRef incoming = RyValueAs<RyData>(value);
-        return mode == kRyStoreAppend ? RyDataAppend(data, incoming)
-                                      : RyDataPrepend(data, incoming);
-    }
-    RyOwned<RyString> text;
-    if (!context.ConvertToString(value, text.out())) return false;
-    if (path.count == 0)
-    {
-        bool in_place = m_value.type == kRyExecValueTypeStringRef &&
-                        RyStringIsMutable(RyValueAs<RyString>(m_value.value));
-        if (!in_place)
-        {
-            RyOwned<RyString> current, grown;
-            if (!context.ConvertToString(target, current.out()) ||
-                !RyStringMutableCopy(current, grown.out()))
-            {
-                if (!RyStringCreateMutable(0, grown.out())) return false;
-                context.SetStatus(kRyExecStatusNormal);
-            }
-            RyExecValueRelease(m_value);
-            m_value.value = RyValueOf(grown.take());
-            m_value.type = kRyExecValueTypeStringRef;
-        }
-        RyStringRef string = RyValueAs<RyString>(m_value.value);
-        return mode == kRyStoreAppend ? RyStringAppend(string, text)
-                                      : RyStringPrepend(string, text);
-    }
-    // An element is changed as a copy and stored back.
-    RyOwned<RyValue> combined;
-    if (bytes)
+    // The whole value is changed in place once it is mutable; an element is changed as a copy
+    // and stored back.
+    bool in_place = path.count == 0 && !m_unquoted_literal &&
+                    (bytes ? m_value.type == kRyExecValueTypeDataRef &&
+                                 RyDataIsMutable(RyValueAs<RyData>(m_value.value))
+                           : m_value.type == kRyExecValueTypeStringRef &&
+                                 RyStringIsMutable(RyValueAs<RyString>(m_value.value)));
+    RyOwned<RyValue> changed;
+    if (in_place)
+        changed.reset(RyValueRetain(m_value.value));
+    else if (bytes)
     {
         RyOwned<RyData> current;
-        RyDataRef incoming = RyValueAs<RyData>(value);
-        if (!context.ConvertToData(target, current.out())) return false;
-        RyDataRef joined;
-        if (!(mode == kRyStoreAppend ? RyDataCreateWithData(current, incoming, joined)
-                                     : RyDataCreateWithData(incoming, current, joined)))
-            return false;
-        combined.reset(RyValueOf(joined));
+        RyDataRef grown;
+        if (!context.ConvertToData(target, current.out()) || !RyDataMutableCopy(current, grown))
+        {
+            // What cannot become bytes is dropped for an empty start.
+            RyErrorReset();
+            if (!RyDataCreateMutable(0, grown)) return false;
+            context.SetStatus(kRyExecStatusNormal);
+        }
+        changed.reset(RyValueOf(grown));
     }
     else
     {
         RyOwned<RyString> current;
-        if (!context.ConvertToString(target, current.out())) return false;
-        RyStringRef joined;
-        if (!(mode == kRyStoreAppend ? RyStringCreateWithStrings(joined, current, text)
-                                     : RyStringCreateWithStrings(joined, text, current)))
-            return false;
-        combined.reset(RyValueOf(joined));
+        RyStringRef grown;
+        if (!context.ConvertToString(target, current.out()) || !RyStringMutableCopy(current, grown))
+        {
+            RyErrorReset();
+            if (!RyStringCreateMutable(0, grown)) return false;
+            context.SetStatus(kRyExecStatusNormal);
+        }
+        changed.reset(RyValueOf(grown));
     }
-    return StoreOnPath(path, case_sensitive, combined);
+    bool applied;
+    if (bytes)
+    {
+        RyDataRef data = RyValueAs<RyData>(changed.get());
+        RyDataRef incoming = RyValueAs<RyData>(value);
+        applied = mode == kRyStoreAppend    ? RyDataAppend(data, incoming)
+                  : mode == kRyStorePrepend ? RyDataPrepend(data, incoming)
+                                            : RyDataReplace(data, range, incoming);
+    }
+    else
+    {
+        RyOwned<RyString> text;
+        if (!context.ConvertToString(value, text.out())) return false;
+        RyStringRef string = RyValueAs<RyString>(changed.get());
+        applied = mode == kRyStoreAppend    ? RyStringAppend(string, text)
+                  : mode == kRyStorePrepend ? RyStringPrepend(string, text)
+                                            : RyStringReplace(string, range, text);
+    }
+    if (!applied) return false;
+    if (in_place) return true;
+    if (path.count > 0) return StoreOnPath(path, case_sensitive, changed);
+    RyExecValueRelease(m_value);
+    RyExecValueSetWithValueRef(m_value, changed.take());
+    return true;
+}
+
+void RyVariable::ReplaceRange(RyExecContext &context, RyValueRef value, RyRange range,
+                              RyKeyPath path)
+{
+    ClearUnquotedLiteral();
+    if (!Combine(context, value, path, kRyStoreReplace, range))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    Changed(context);
+}
+
+void RyVariable::DeleteRange(RyExecContext &context, RyRange range, RyKeyPath path)
+{
+    RyValueRef target =
+        path.count == 0 ? GetValueRef() : FetchOnPath(path, context.IsCaseSensitive());
+    bool bytes = target != nullptr && RyValueGetTypeCode(target) == kRyValueTypeCodeData;
+    ReplaceRange(context, bytes ? RyValueOf(kRyEmptyData) : RyValueOf(kRyEmptyString), range, path);
 }
 
 void RyVariable::Set(RyExecContext &context, RyValueRef value, RyStoreMode mode)
@@ -327,7 +338,7 @@ void RyVariable::Store(RyExecContext &context, RyValueRef value, RyKeyPath path,
 {
     ClearUnquotedLiteral();
     bool stored = mode == kRyStoreReplace ? StoreOnPath(path, context.IsCaseSensitive(), value)
-                                          : Combine(context, value, path, mode);
+                                          : Combine(context, value, path, mode, RyRange{0, 0});
     if (!stored)
     {
         RyErrorReset();

@@ -75,6 +75,10 @@ class RyVariable
     void SetExecValue(RyExecContext &context, RyExecValue &x_value, RyStoreMode mode);
     void StoreExecValue(RyExecContext &context, RyExecValue &x_value, RyKeyPath path,
                         RyStoreMode mode);
+    // Replaces a range of the text or bytes at the path (code units or bytes); deleting puts
+    // nothing in its place.
+    void ReplaceRange(RyExecContext &context, RyValueRef value, RyRange range, RyKeyPath path);
+    void DeleteRange(RyExecContext &context, RyRange range, RyKeyPath path);
     // Empties the value (the environment variable too) or removes the element at the path.
     void Remove(RyExecContext &context, RyKeyPath path);
     // Writes an environment or message-box variable through to where it shows, then tells the
@@ -83,8 +87,9 @@ class RyVariable
 
   private:
     RyVariable() = default;
-    // Appends or prepends, as bytes or as text.
-    bool Combine(RyExecContext &context, RyValueRef value, RyKeyPath path, RyStoreMode mode);
+    // Appends, prepends or (replace mode) replaces the range, as bytes or as text.
+    bool Combine(RyExecContext &context, RyValueRef value, RyKeyPath path, RyStoreMode mode,
+                 RyRange range);
     bool BoxValue();
     void CheckWatches(RyExecContext &context);
     friend bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable);
@@ -123,6 +128,14 @@ struct RyContainer
     void Set(RyExecContext &context, RyValueRef value, RyStoreMode mode);
     void SetExecValue(RyExecContext &context, RyExecValue &x_value, RyStoreMode mode);
     void Remove(RyExecContext &context);
+    void ReplaceRange(RyExecContext &context, RyValueRef value, RyRange range)
+    {
+        variable->ReplaceRange(context, value, range, GetPath());
+    }
+    void DeleteRange(RyExecContext &context, RyRange range)
+    {
+        variable->DeleteRange(context, range, GetPath());
+    }
     // No notification; stores caselessly, standing no more for the variable's own name.
     [[nodiscard]] bool SetValue(RyValueRef value);
     RyValueRef GetValueRef();

@@ -448,3 +448,33 @@ TEST_F(EvaluationTest, DoScript)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(EvaluationTest, RangesOfTextAndBytes)
+{
+    RyExecContext context;
+    RyVariable *variable;
+    ASSERT_TRUE(RyVariable::Create(variable));
+    std::unique_ptr<RyVariable> owner(variable);
+    variable->Set(context, RyValueOf(TestString("abcdef").get()), kRyStoreReplace);
+    variable->ReplaceRange(context, RyValueOf(TestString("XY").get()), RyRange{1, 2}, {nullptr, 0});
+    EXPECT_EQ(Utf8(RyValueAs<RyString>(variable->GetValueRef())), "aXYdef");
+    variable->DeleteRange(context, RyRange{0, 3}, {nullptr, 0});
+    EXPECT_EQ(Utf8(RyValueAs<RyString>(variable->GetValueRef())), "def");
+
+    // An element is changed as a copy and stored back; data stays data.
+    RyOwned<RyData> bytes;
+    ASSERT_TRUE(RyDataCreateWithBytes("\x01\x02\x03", 3, bytes.out()));
+    RyNameRef key = kRyTrueName;
+    variable->Store(context, RyValueOf(bytes.get()), {&key, 1}, kRyStoreReplace);
+    variable->DeleteRange(context, RyRange{1, 1}, {&key, 1});
+    RyValueRef element = variable->FetchOnPath({&key, 1}, false);
+    ASSERT_EQ(RyValueGetTypeCode(element), kRyValueTypeCodeData);
+    EXPECT_EQ(RyDataGetLength(RyValueAs<RyData>(element)), 2u);
+    EXPECT_EQ(RyDataGetLength(bytes), 3u);
+    EXPECT_TRUE(context.Succeeded());
+}
+
+} // namespace
