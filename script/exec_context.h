@@ -163,6 +163,29 @@ class RyExecContext
     bool TryToConvertToRectangle(RyValueRef value, bool &r_converted, RyRectangle &r_rectangle);
     bool TryToConvertToColor(RyValueRef value, bool &r_converted, RyColor &r_color);
 
+    // Elements of option arrays: the plain forms fail when the key is missing or the element
+    // does not convert; the optional forms give their default for a missing key.
+    [[nodiscard]] bool CopyElementAsBoolean(RyArrayRef array, RyNameRef key, bool case_sensitive,
+                                            RyBooleanRef &r_value);
+    [[nodiscard]] bool CopyOptionalElementAsBoolean(RyArrayRef array, RyNameRef key,
+                                                    bool case_sensitive, RyBooleanRef &r_value);
+    [[nodiscard]] bool CopyElementAsString(RyArrayRef array, RyNameRef key, bool case_sensitive,
+                                           RyStringRef &r_value);
+    [[nodiscard]] bool CopyOptionalElementAsString(RyArrayRef array, RyNameRef key,
+                                                   bool case_sensitive, RyStringRef &r_value);
+    [[nodiscard]] bool CopyElementAsNumber(RyArrayRef array, RyNameRef key, bool case_sensitive,
+                                           RyNumberRef &r_value);
+    [[nodiscard]] bool CopyElementAsInteger(RyArrayRef array, RyNameRef key, bool case_sensitive,
+                                            int32_t &r_value);
+    [[nodiscard]] bool CopyElementAsUnsignedInteger(RyArrayRef array, RyNameRef key,
+                                                    bool case_sensitive, uint32_t &r_value);
+    [[nodiscard]] bool CopyElementAsReal(RyArrayRef array, RyNameRef key, bool case_sensitive,
+                                         double &r_value);
+    [[nodiscard]] bool CopyElementAsArray(RyArrayRef array, RyNameRef key, bool case_sensitive,
+                                          RyArrayRef &r_value);
+    [[nodiscard]] bool CopyOptionalElementAsArray(RyArrayRef array, RyNameRef key,
+                                                  bool case_sensitive, RyArrayRef &r_value);
+
     // Text forms under the context's settings.
     [[nodiscard]] bool FormatReal(double real, RyStringRef &r_string);
     [[nodiscard]] bool FormatInteger(int32_t integer, RyStringRef &r_string);

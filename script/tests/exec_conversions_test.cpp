@@ -6,6 +6,7 @@
 #include "foundation/collections/array.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/collections/set.h"
+#include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "objects/number_text.h"
 
@@ -270,6 +271,37 @@ TEST_F(ExecConversionsTest, ForceToNumberOrArray)
     flag.flag = true;
     flag.type = kRyExecValueTypeBool;
     EXPECT_FALSE(context.ForceToNumberOrArray(flag));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ExecConversionsTest, OptionElements)
+{
+    RyExecContext context;
+    RyOwned<RyArray> options;
+    ASSERT_TRUE(RyArrayCreateMutable(options.out()));
+    RyOwned<RyName> flag, count, missing;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("Flag", 4, flag.out()));
+    ASSERT_TRUE(RyNameCreateWithNativeChars("count", 5, count.out()));
+    ASSERT_TRUE(RyNameCreateWithNativeChars("missing", 7, missing.out()));
+    ASSERT_TRUE(RyArrayStoreValue(options, false, flag, RyValueOf(TestString("true").get())));
+    ASSERT_TRUE(RyArrayStoreValue(options, false, count, RyValueOf(TestString("2.6").get())));
+    RyOwned<RyValue> boolean;
+    ASSERT_TRUE(context.CopyElementAsBoolean(options, flag, false, boolean.out()));
+    EXPECT_EQ(boolean.get(), kRyTrue);
+    EXPECT_FALSE(context.CopyElementAsBoolean(options, missing, false, boolean.out()));
+    ASSERT_TRUE(context.CopyOptionalElementAsBoolean(options, missing, false, boolean.out()));
+    EXPECT_EQ(boolean.get(), kRyFalse);
+    int32_t integer;
+    ASSERT_TRUE(context.CopyElementAsInteger(options, count, false, integer));
+    EXPECT_EQ(integer, 3);
+    EXPECT_FALSE(context.CopyElementAsInteger(options, flag, false, integer));
+    RyOwned<RyString> text;
+    ASSERT_TRUE(context.CopyOptionalElementAsString(options, missing, false, text.out()));
+    EXPECT_EQ(Utf8(text), "");
 }
 
 } // namespace
