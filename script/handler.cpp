@@ -2,8 +2,6 @@
 // lookups that bind the statements' variables to the handler's slots.
 #include <new>
 
-#include "foundation/strings/format.h"
-#include "foundation/strings/mutable_strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "script/diagnostic_list.h"
@@ -329,40 +327,4 @@ bool RyObjectHandler::GetParam(RyExecContext &context, int32_t index, RyValueRef
     RyContainer *slot = m_running_parameters[index - 1];
     slot->Eval(context, r_value);
     return !context.HasError();
-}
-
-namespace
-{
-
-template <typename T, typename NameOf>
-bool JoinNames(RyRecordArray<T> &items, NameOf name_of, RyStringRef &r_names)
-{
-    RyOwned<RyString> names;
-    if (!RyStringCreateMutable(0, names.out())) return false;
-    for (uint32_t i = 0; i < items.GetCount(); i++)
-        if (!RyStringAppendFormat(names, i == 0 ? "%@" : ",%@", name_of(items[i]))) return false;
-    return RyStringCopy(names, r_names);
-}
-
-} // namespace
-
-bool RyObjectHandler::GetParamNames(RyStringRef &r_names) const
-{
-    auto &items = const_cast<RyRecordArray<ParameterDeclaration> &>(m_parameters);
-    return JoinNames(
-        items, [](const ParameterDeclaration &p) { return p.name; }, r_names);
-}
-
-bool RyObjectHandler::GetLocalNames(RyStringRef &r_names) const
-{
-    auto &items = const_cast<RyRecordArray<RyDeclaration> &>(m_locals);
-    return JoinNames(
-        items, [](const RyDeclaration &d) { return d.name; }, r_names);
-}
-
-bool RyObjectHandler::GetGlobalNames(RyStringRef &r_names) const
-{
-    auto &items = const_cast<RyRecordArray<RyVariable *> &>(m_globals);
-    return JoinNames(
-        items, [](RyVariable *v) { return v->GetName(); }, r_names);
 }

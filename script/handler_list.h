@@ -97,7 +97,11 @@ class RyObjectHandler
     // Comma lists of names.
     [[nodiscard]] bool GetParamNames(RyStringRef &r_names) const;
     [[nodiscard]] bool GetLocalNames(RyStringRef &r_names) const;
+    // The handler's globals, then the script's that it has not listed.
     [[nodiscard]] bool GetGlobalNames(RyStringRef &r_names) const;
+    // Lines joined by LF: the parameters, the locals, the script locals and, when asked, the
+    // globals visible in the handler; each line a comma list.
+    [[nodiscard]] bool GetVariableNames(bool with_globals, RyStringRef &r_names) const;
 
     RyNameRef GetName() const { return m_name; }
     RyHandlerKind GetKind() const { return m_kind; }
@@ -182,6 +186,11 @@ class RyObjectHandlerList
     RyVariable *GetScriptLocal(uint32_t index) const;
     // The value the declaration gave, or null.
     RyValueRef GetScriptLocalInitialValue(uint32_t index) const { return m_initial_values[index]; }
+
+    // Comma lists of the script-level declarations.
+    [[nodiscard]] bool GetScriptLocalNames(RyStringRef &r_names) const;
+    [[nodiscard]] bool GetGlobalNames(RyStringRef &r_names) const;
+    [[nodiscard]] bool GetConstantNames(RyStringRef &r_names) const;
 
     // One line per handler, "%s%s %@ %d %d": "P" when private, the kind letter, the name, the
     // first and last lines; the first line ends with the object's long name when asked.

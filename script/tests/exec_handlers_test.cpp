@@ -349,3 +349,25 @@ TEST_F(HandlersTest, BehaviourScriptLocalsAreCopiedPerObject)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(HandlersTest, NameListings)
+{
+    ASSERT_EQ(Compile("global gScriptA, gScriptB\nlocal sOne\nconstant kLimit = 3\n"
+                      "on names p1, p2\nglobal gScriptB, gOwn\nlocal tLocal\nend names"),
+              "");
+    RyObjectHandler *handler = Find(kRyHandlerKindCommand, "names");
+    RyOwned<RyString> names;
+    ASSERT_TRUE(handler->GetVariableNames(true, names.out()));
+    EXPECT_EQ(Utf8(names), "p1,p2\nit,tLocal\nsOne\ngScriptB,gOwn,gScriptA");
+    ASSERT_TRUE(handler->GetVariableNames(false, names.out()));
+    EXPECT_EQ(Utf8(names), "p1,p2\nit,tLocal\nsOne");
+    ASSERT_TRUE(object.GetHandlerList()->GetConstantNames(names.out()));
+    EXPECT_EQ(Utf8(names), "kLimit");
+    ASSERT_TRUE(object.GetHandlerList()->GetGlobalNames(names.out()));
+    EXPECT_EQ(Utf8(names), "gScriptA,gScriptB");
+}
+
+} // namespace
