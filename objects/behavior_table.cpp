@@ -248,6 +248,7 @@ void RyBehaviorUse::Release()
     (m_next != nullptr ? m_next->m_previous : key->m_uses_tail) = m_previous;
     if (key->m_uses_head == nullptr) RyBehaviorTable::RemoveKey(key);
     if (m_parent != nullptr) m_parent->Release();
+    ResetScriptLocals();
     RyBehaviorTable::s_spare_uses.Give(this);
 }
 

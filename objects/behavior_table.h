@@ -17,6 +17,7 @@
 
 class RyObject;
 class RyBehaviorUse;
+class RyVariable;
 
 // One shared key. It is in the table exactly while some object uses it.
 class RyBehaviorRef
@@ -69,9 +70,20 @@ class RyBehaviorUse
     // of that key for the same referring object with its own chain rebuilt in turn.
     [[nodiscard]] bool RebuildParentChain();
 
+    // The behaviour script's locals have a copy for every object that uses it, made on first
+    // use from the script's declarations, so that objects sharing a behaviour never share
+    // script-local values. The copy of the local at the index; null while the key is not
+    // bound, when the script has no such local, or when memory runs out.
+    RyVariable *GetScriptLocal(uint32_t index);
+    // Drops every copy; the next use makes them anew.
+    void ResetScriptLocals();
+
   private:
     friend class RyBehaviorTable;
     friend class RyBehaviorRef;
+
+    RyVariable **m_script_locals = nullptr;
+    uint32_t m_script_local_count = 0;
 
     RyBehaviorUse *m_next = nullptr;
     RyBehaviorUse *m_previous = nullptr;

@@ -146,6 +146,18 @@ class RyTokenScanner
     // A page of literal text with embedded script sections; nothing in the engine turns it on.
     void SetTagMode(bool tag_mode) { m_tag_mode = tag_mode; }
 
+    // The handler whose statements are being parsed, so that their names resolve in it; null
+    // between handlers.
+    void SetHandler(RyObjectHandler *handler) { m_handler = handler; }
+    // Script text run in a context: the context's object, handler list and handler as scope.
+    [[nodiscard]] bool InitWithContext(RyObject *object, RyObjectHandlerList *handler_list,
+                                       RyObjectHandler *handler, RyStringRef string)
+    {
+        if (!InitWithObject(object, handler_list, string)) return false;
+        m_handler = handler;
+        return true;
+    }
+
     RyObject *GetObject() const { return m_object; }
     RyObjectHandlerList *GetHandlerList() const { return m_handler_list; }
     RyObjectHandler *GetHandler() const { return m_handler; }

@@ -27,6 +27,9 @@ class RyScreenContext
     {
         return ParseColorWithName(text, r_color, nullptr);
     }
+    // Whether Ctrl+C or Ctrl+. was pressed while interrupts are allowed; no key reaches the
+    // engine yet, so never.
+    static bool AbortKeyPressed();
 };
 
 // The screen the engine draws on; until a platform screen opens, a base that answers without

@@ -1,7 +1,14 @@
-// The engine's integer rectangle and 16-bit colour, spoken by the screen and by every control.
+// The engine's integer point, rectangle and 16-bit colour, spoken by the screen, the script
+// language and every control.
 #pragma once
 
 #include <cstdint>
+
+struct RyPoint
+{
+    int16_t x;
+    int16_t y;
+};
 
 // The geometry of objects and of redraw requests.
 struct RyRectangle

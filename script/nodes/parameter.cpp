@@ -1,7 +1,9 @@
 // Reading one parameter, and freeing parameter chains record by record.
 #include "script/nodes/parameter.h"
 
+#include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
+#include "script/variable.h"
 
 namespace
 {
@@ -29,6 +31,26 @@ void RyParameter::SetExecValue(const RyExecValue &value)
 {
     RyExecValueRelease(m_value);
     m_value = value;
+}
+
+void RyParameter::EvalExec(RyExecContext &context, RyExecValue &r_value)
+{
+    if (m_container != nullptr)
+    {
+        m_container->EvalExec(context, r_value);
+        return;
+    }
+    if (m_value.type == kRyExecValueTypeNone)
+    {
+        r_value.value = RyValueRetain(RyValueOf(kRyEmptyString));
+        r_value.type = kRyExecValueTypeStringRef;
+        return;
+    }
+    if (!RyExecValueCopy(m_value, r_value))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
 }
 
 void RyParameter::DeleteChain(RyParameter *&x_first)

@@ -30,6 +30,9 @@ class RyParameter
     RyContainer *GetContainer() const { return m_container; }
     void SetContainer(RyContainer *container) { m_container = container; }
 
+    // The bound container's value, else the parameter's own value, else the empty string.
+    void EvalExec(RyExecContext &context, RyExecValue &r_value);
+
     // Frees every record of a chain and leaves the slot empty.
     static void DeleteChain(RyParameter *&x_first);
 
@@ -39,5 +42,5 @@ class RyParameter
     RyExpression *m_expression = nullptr;
     RyParameter *m_next = nullptr;
     RyContainer *m_container = nullptr;
-    RyExecValue m_value = {{nullptr}, kRyExecValueTypeNone};
+    RyExecValue m_value = RyExecValueEmpty();
 };

@@ -1,25 +1,59 @@
 // The variable reference node: a variable named in a script, with optional "[" key "]"
-// subscripts. The expression parser makes one for every word that names a variable found
-// through the handler being parsed; binding to a scope, reading the keys and resolving the
-// container come with the variables themselves. Until then its parse fails without an error.
+// subscripts. It is bound when parsed to where its variable lives: a fixed variable (a global
+// or a script local), or a slot of a handler's running locals or parameters, found by index
+// in the call that runs when it is evaluated. Evaluating the keys turns it into a container.
 #pragma once
 
 #include "script/nodes/node_parts.h"
+#include "script/variable.h"
 
-class RyVariable;
+class RyObjectHandler;
 
 class RyVariableRef : public RyExpression
 {
   public:
-    // The variable is not owned.
+    // The most subscripts one reference holds.
+    static constexpr uint32_t kMaxKeys = 255;
+
+    // A fixed variable, not owned; a script local also gives its index in its script.
     explicit RyVariableRef(RyVariable *variable) : m_variable(variable) {}
+    RyVariableRef(RyVariable *variable, uint16_t script_local_index)
+        : m_variable(variable), m_index(script_local_index), m_script_local(true)
+    {
+    }
+    // A running local or parameter of the handler.
+    RyVariableRef(RyObjectHandler *scope, uint16_t index, bool parameter)
+        : m_scope(scope), m_index(index), m_parameter(parameter)
+    {
+    }
+
     RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+    bool EvalContainer(RyExecContext &context, RyContainer &r_container) override;
     RyVariableRef *GetRootVariable() override { return this; }
-    // Reads the bracketed keys that follow the name; 1 or 0.
+    // Records the position and reads the bracketed keys that follow the name; 1 or 0.
     RyParseStatus ParseArrayIndexes(RyTokenScanner &scanner);
-    RyVariable *GetVariable() const { return m_variable; }
+
+    // The designated variable in the running call; null for a running slot when no call runs.
+    RyVariable *GetVariable(RyExecContext &context) const;
+    RyVariable *GetFixedVariable() const { return m_variable; }
+    bool IsParameter() const { return m_parameter; }
+    uint16_t GetIndex() const { return m_index; }
+    RyObjectHandler *GetScope() const { return m_scope; }
+
+    // Assignments through the container, with notification.
+    void Set(RyExecContext &context, RyValueRef value, RyStoreMode mode);
+    void SetExecValue(RyExecContext &context, RyExecValue &x_value, RyStoreMode mode);
+    void Remove(RyExecContext &context);
+    void ClearUnquotedLiteral(RyExecContext &context);
 
   private:
-    RyVariable *m_variable;
+    bool AppendKey(RyExecContext &context, RyValueRef key, RyContainer &r_container);
+
+    RyVariable *m_variable = nullptr;
+    RyObjectHandler *m_scope = nullptr;
     RyExpressionArray m_keys;
+    uint16_t m_index = 0;
+    bool m_parameter = false;
+    bool m_script_local = false;
 };

@@ -1,8 +1,9 @@
 // Every script test runs between one start-up and one shut-down of the foundation, with the two
-// error lists the engine's start-up would make.
+// error lists and the engine variables the engine's start-up would make.
 #include <gtest/gtest.h>
 
 #include "foundation/values/value.h"
+#include "objects/engine_globals.h"
 #include "script/diagnostic_list.h"
 
 namespace
@@ -16,9 +17,11 @@ class ScriptEnvironment : public testing::Environment
         ASSERT_TRUE(RyFoundationStartup());
         RyParseErrors = new RyDiagnosticList;
         RyExecErrors = new RyDiagnosticList;
+        ASSERT_TRUE(RyEngineGlobalsInitialize());
     }
     void TearDown() override
     {
+        RyEngineGlobalsFinalize();
         delete RyParseErrors;
         delete RyExecErrors;
         RyParseErrors = RyExecErrors = nullptr;

@@ -1,0 +1,132 @@
+// The execution context's services that reach into the engine: "it" of the running handler,
+// the engine-wide "the result", variable lookup and the message box.
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
+#include "objects/engine_globals.h"
+#include "objects/object.h"
+#include "script/handler_list.h"
+#include "script/nodes/variable_ref.h"
+
+RyVariableRef *RyExecContext::GetItVariable() const
+{
+    return m_handler != nullptr ? m_handler->GetItVariable() : nullptr;
+}
+
+void RyExecContext::SetItToEmpty()
+{
+    SetItToValue(RyValueOf(kRyEmptyString));
+}
+
+void RyExecContext::SetItToValue(RyValueRef value)
+{
+    RyVariableRef *it = GetItVariable();
+    if (it != nullptr) it->Set(*this, value, kRyStoreReplace);
+}
+
+void RyExecContext::SetItToExecValue(RyExecValue &x_value)
+{
+    RyVariableRef *it = GetItVariable();
+    if (it != nullptr)
+        it->SetExecValue(*this, x_value, kRyStoreReplace);
+    else
+        RyExecValueRelease(x_value);
+}
+
+void RyExecContext::SetTheResultToEmpty()
+{
+    if (RyTheResult != nullptr) RyTheResult->Clear();
+    RyTheResultKind = 0;
+}
+
+void RyExecContext::SetTheResultToValueWithKind(RyValueRef value, uint32_t kind)
+{
+    if (RyTheResult == nullptr) return;
+    if (!RyTheResult->SetValue(value))
+    {
+        RyErrorReset();
+        RyTheResult->Clear();
+    }
+    RyTheResultKind = kind;
+}
+
+void RyExecContext::SetTheResultToValue(RyValueRef value)
+{
+    SetTheResultToValueWithKind(value, 0);
+}
+
+void RyExecContext::SetTheResultToStaticCString(const char *text)
+{
+    SetTheResultToCString(text);
+}
+
+void RyExecContext::SetTheResultToCString(const char *text)
+{
+    RyTheResultKind = 0;
+    if (RyTheResult != nullptr && !RyTheResult->SetNativeChars(text))
+    {
+        RyErrorReset();
+        RyTheResult->Clear();
+    }
+}
+
+void RyExecContext::SetTheResultToCStringAndFree(char *text)
+{
+    SetTheResultToCString(text);
+    delete[] text;
+}
+
+void RyExecContext::SetTheResultToNumber(double number)
+{
+    RyTheResultKind = 0;
+    if (RyTheResult != nullptr) RyTheResult->SetNumber(number);
+}
+
+void RyExecContext::SetTheResultToBool(bool flag)
+{
+    SetTheResultToValue(flag ? kRyTrue : kRyFalse);
+}
+
+bool RyExecContext::FindVariable(RyNameRef name, RyVariableRef *&r_reference)
+{
+    if (m_handler != nullptr)
+        return m_handler->FindVariable(name, r_reference) == kRyParseStatusNormal;
+    if (m_handler_list != nullptr)
+        return m_handler_list->FindVariable(name, false, r_reference) == kRyParseStatusNormal;
+    return false;
+}
+
+void RyExecContext::ShowInMessageBox(RyStringRef text)
+{
+    RyExecStatus status = kRyExecStatusNotHandled;
+    if (m_object != nullptr)
+    {
+        // The running handler's name and the line, as the message's two parameters.
+        RyParameter name, line;
+        name.SetNext(&line);
+        RyExecValue value = RyExecValueEmpty();
+        value.value =
+            RyValueRetain(RyValueOf(m_handler != nullptr ? m_handler->GetName() : kRyEmptyName));
+        value.type = kRyExecValueTypeNameRef;
+        name.SetExecValue(value);
+        value = RyExecValueEmpty();
+        value.int_value = m_line;
+        value.type = kRyExecValueTypeInt;
+        line.SetExecValue(value);
+        RyOwned<RyName> message;
+        if (RyNameCreateWithNativeChars("msgchanged", 10, message.out()))
+            status = m_object->Message(kRyHandlerKindCommand, message, &name);
+        else
+            RyErrorReset();
+        name.SetNext(nullptr);
+    }
+    if (status == kRyExecStatusNotHandled || status == kRyExecStatusNotHandledAgain ||
+        status == kRyExecStatusPass)
+    {
+        const char *chars = RyStringGetCString(text);
+        if (chars != nullptr) printf("%s\n", chars);
+    }
+}

@@ -1,0 +1,37 @@
+// Engine-wide state the script language reads while it runs handlers: the debugger's switches,
+// the try depth, the exit-to-top and message-passed flags, pending engine actions and the
+// "preservevariables" setting. Plain bytes and words of the main thread.
+#pragma once
+
+#include <cstdint>
+
+class RyExecContext;
+
+extern bool RyDebugTracing;
+extern uint32_t RyDebugBreakpointCount;
+extern uint32_t RyTryDepth;
+extern bool RyLockErrorDialogs;
+// Set by exit to top and by quitting; while set, messages are not sent.
+extern bool RyExitToTop;
+extern bool RyMessagePassed;
+extern uint32_t RyPendingActions;
+// Recompiling a script keeps the values of script locals declared again without a value.
+extern bool RyPreserveVariables;
+
+// Runs the pending engine actions the mask selects.
+void RyEngineDoPendingActions(uint32_t mask);
+
+// The debugger's hooks. With no debugger attached, tracing does nothing and an error is never
+// taken for a retry.
+void RyDebugTraceLine(RyExecContext &context, uint16_t line, uint16_t column);
+[[nodiscard]] bool RyDebugTraceError(RyExecContext &context, uint16_t line, uint16_t column,
+                                     uint16_t code);
+// Whether tracing or a breakpoint asks for the trace hooks.
+inline bool RyDebugIsActive()
+{
+    return RyDebugTracing || RyDebugBreakpointCount > 0;
+}
+
+// A test's stand-in for the attached debugger: answers RyDebugTraceError, null for none.
+extern bool (*RyDebugTraceErrorHook)(RyExecContext &context, uint16_t line, uint16_t column,
+                                     uint16_t code);

@@ -1,0 +1,145 @@
+// Number formatting and the point and rectangle parsers. The format's width and precision are
+// script settings of up to 65535 digits, so the printed text is measured before it is made
+// rather than written into a fixed buffer.
+#include "objects/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "foundation/strings/format.h"
+#include "foundation/text/text_number.h"
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+
+namespace
+{
+
+// Negatives this close to zero are rounding noise of earlier arithmetic and print as 0.
+constexpr double kTinyNegative = -10 * 2.220446049250313e-16;
+
+// Cuts trailing zeros after the point down to `forced` decimals, and the point when nothing
+// follows it any more.
+uint32_t CutTrailingZeros(const char *text, uint32_t length, uint16_t forced)
+{
+    const char *point = static_cast<const char *>(memchr(text, '.', length));
+    if (point == nullptr) return length;
+    uint32_t decimals_start = uint32_t(point - text) + 1;
+    while (length > decimals_start + forced && text[length - 1] == '0')
+        length--;
+    if (length == decimals_start) length--;
+    return length;
+}
+
+// A "-" followed only by zeros and points, up to the end or an exponent, is a negative zero.
+bool IsNegativeZero(const char *text, uint32_t length)
+{
+    if (length == 0 || text[0] != '-') return false;
+    for (uint32_t i = 1; i < length && text[i] != 'e'; i++)
+        if (text[i] != '0' && text[i] != '.') return false;
+    return true;
+}
+
+// Reads one rounded integer ending at `stop`; the rest follows in x_span.
+bool ReadInteger(RyCharSpan &x_span, char stop, int32_t &r_value)
+{
+    bool done;
+    RyCharSpan rest;
+    int32_t value = RyTypeConvertStringSpanToInteger(x_span, stop, true, false, done, rest);
+    if (!done) return false;
+    r_value = value;
+    x_span = rest;
+    return true;
+}
+
+// Reads `count` comma-separated integers that make up the whole text.
+bool ReadIntegers(RyStringRef string, int32_t *r_values, uint32_t count)
+{
+    uint32_t length;
+    const char *chars = RyStringGetNativeCharPtrAndLength(string, length);
+    std::unique_ptr<char[]> copy;
+    if (chars == nullptr)
+    {
+        length = RyStringGetLength(string);
+        copy.reset(new (std::nothrow) char[length + 1]);
+        if (copy == nullptr) return false;
+        (void)RyStringGetNativeChars(string, RyRange{0, length}, copy.get());
+        chars = copy.get();
+    }
+    const char *nul = static_cast<const char *>(memchr(chars, 0, length));
+    if (nul != nullptr) length = uint32_t(nul - chars);
+    RyCharSpan span = {chars, length};
+    for (uint32_t i = 0; i < count; i++)
+    {
+        if (!ReadInteger(span, ',', r_values[i])) return false;
+        bool last = i + 1 == count;
+        if (last != (span.length == 0)) return false;
+    }
+    return true;
+}
+
+int16_t ToInt16(int32_t value)
+{
+    return int16_t(value);
+}
+
+} // namespace
+
+bool RyFormatReal(double real, uint16_t width, uint16_t trailing, uint16_t forced,
+                  RyStringRef &r_string)
+{
+    if (real < 0 && real >= kTinyNegative) real = 0;
+    bool finite = std::isfinite(real);
+    // Ordinary formats fit the buffer on the stack; a wide one is measured and allocated.
+    char small[384];
+    std::unique_ptr<char[]> large;
+    char *text = small;
+    int length = finite ? snprintf(small, sizeof small, "%0*.*f", int(width), int(trailing), real)
+                        : snprintf(small, sizeof small, "%f", real);
+    if (length < 0) return RyErrorThrowOutOfMemory();
+    if (size_t(length) >= sizeof small)
+    {
+        large.reset(new (std::nothrow) char[size_t(length) + 1]);
+        if (large == nullptr) return RyErrorThrowOutOfMemory();
+        text = large.get();
+        snprintf(text, size_t(length) + 1, "%0*.*f", int(width), int(trailing), real);
+    }
+    uint32_t used = uint32_t(length);
+    if (finite && trailing != 0) used = CutTrailingZeros(text, used, forced);
+    const char *start = text;
+    if (IsNegativeZero(start, used))
+    {
+        start++;
+        used--;
+    }
+    RyOwned<RyString> string;
+    if (!RyStringCreateWithNativeChars(start, used, string.out())) return false;
+    if (!RyStringSetNumericValue(string, real)) return false;
+    r_string = string.take();
+    return true;
+}
+
+bool RyParsePoint(RyStringRef string, int16_t &r_x, int16_t &r_y)
+{
+    int32_t values[2];
+    if (!ReadIntegers(string, values, 2)) return false;
+    r_x = ToInt16(values[0]);
+    r_y = ToInt16(values[1]);
+    return true;
+}
+
+bool RyParseRectangle(RyStringRef string, int16_t (&r_values)[4])
+{
+    int32_t values[4];
+    if (!ReadIntegers(string, values, 4)) return false;
+    for (int i = 0; i < 4; i++)
+        r_values[i] = ToInt16(values[i]);
+    return true;
+}
+
+bool RyParseRectangle32(RyStringRef string, int32_t (&r_values)[4])
+{
+    return ReadIntegers(string, r_values, 4);
+}

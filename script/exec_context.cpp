@@ -1,0 +1,142 @@
+// Making, copying and discarding contexts, recording execution errors and the permission
+// wrappers. The error lists live for the whole run; a context without them (a test, a tool)
+// still keeps its status right.
+#include "script/exec_context.h"
+
+#include "exec/secure_mode.h"
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+#include "objects/value_helpers.h"
+#include "script/diagnostic_list.h"
+
+RyExecContext::RyExecContext(RyObject *object, RyObjectHandlerList *handler_list,
+                             RyObjectHandler *handler)
+    : m_object(object), m_handler_list(handler_list), m_handler(handler),
+      m_item_delimiter(RyValueRetain(kRyCommaString)),
+      m_column_delimiter(RyValueRetain(kRyTabString)),
+      m_line_delimiter(RyValueRetain(kRyLineEndString)),
+      m_row_delimiter(RyValueRetain(kRyLineEndString))
+{
+}
+
+RyExecContext::RyExecContext(const RyExecContext &other)
+    : m_status(other.m_status), m_object(other.m_object), m_part_id(other.m_part_id),
+      m_behaviour(other.m_behaviour), m_handler_list(other.m_handler_list),
+      m_handler(other.m_handler), m_item_delimiter(RyValueRetain(other.m_item_delimiter)),
+      m_column_delimiter(RyValueRetain(other.m_column_delimiter)),
+      m_line_delimiter(RyValueRetain(other.m_line_delimiter)),
+      m_row_delimiter(RyValueRetain(other.m_row_delimiter)), m_number_width(other.m_number_width),
+      m_number_trailing(other.m_number_trailing), m_number_forced(other.m_number_forced),
+      m_century_cutoff(other.m_century_cutoff), m_line(other.m_line), m_column(other.m_column),
+      m_compare_options(other.m_compare_options), m_flags(other.m_flags)
+{
+}
+
+RyExecContext::~RyExecContext()
+{
+    RyValueRelease(m_item_delimiter);
+    RyValueRelease(m_column_delimiter);
+    RyValueRelease(m_line_delimiter);
+    RyValueRelease(m_row_delimiter);
+}
+
+namespace
+{
+
+void Replace(RyStringRef &x_slot, RyStringRef delimiter)
+{
+    RyStringRef old = x_slot;
+    x_slot = RyValueRetain(delimiter);
+    RyValueRelease(old);
+}
+
+} // namespace
+
+void RyExecContext::SetItemDelimiter(RyStringRef delimiter)
+{
+    Replace(m_item_delimiter, delimiter);
+}
+
+void RyExecContext::SetColumnDelimiter(RyStringRef delimiter)
+{
+    Replace(m_column_delimiter, delimiter);
+}
+
+void RyExecContext::SetLineDelimiter(RyStringRef delimiter)
+{
+    Replace(m_line_delimiter, delimiter);
+}
+
+void RyExecContext::SetRowDelimiter(RyStringRef delimiter)
+{
+    Replace(m_row_delimiter, delimiter);
+}
+
+void RyExecContext::SetNumberFormat(uint16_t width, uint16_t trailing, uint16_t forced)
+{
+    m_number_width = width;
+    m_number_trailing = trailing;
+    m_number_forced = forced;
+}
+
+void RyExecContext::Throw(uint16_t code, RyValueRef hint)
+{
+    m_status = kRyExecStatusError;
+    if (RyExecErrors == nullptr) return;
+    RyOwned<RyString> text;
+    // A value with no text form gives an empty hint.
+    if (hint != nullptr && !RyValueCopyAsText(hint, text.out()))
+    {
+        RyErrorReset();
+        text.reset(RyValueRetain(kRyEmptyString));
+    }
+    RyExecErrors->AddLine(code, m_line, m_column, text);
+}
+
+void RyExecContext::ThrowWithNumber(uint16_t code, uint32_t number)
+{
+    m_status = kRyExecStatusError;
+    if (RyExecErrors != nullptr) RyExecErrors->AddWithNumber(code, m_line, m_column, number);
+}
+
+void RyExecContext::ThrowText(RyStringRef text)
+{
+    m_status = kRyExecStatusError;
+    if (RyExecErrors != nullptr) RyExecErrors->SetText(text, true);
+}
+
+namespace
+{
+
+bool Ensure(RyExecContext &context, bool permitted)
+{
+    if (!permitted) context.SetStatus(kRyExecStatusError);
+    return permitted;
+}
+
+} // namespace
+
+bool RyExecContext::EnsureDiskAccessIsAllowed()
+{
+    return Ensure(*this, RySecureModeCheckDisk());
+}
+
+bool RyExecContext::EnsureNetworkAccessIsAllowed()
+{
+    return Ensure(*this, RySecureModeCheckNetwork());
+}
+
+bool RyExecContext::EnsureProcessIsAllowed()
+{
+    return Ensure(*this, RySecureModeCheckProcess());
+}
+
+bool RyExecContext::EnsurePrintingIsAllowed()
+{
+    return Ensure(*this, RySecureModeCheckPrinting());
+}
+
+bool RyExecContext::EnsurePrivacyIsAllowed()
+{
+    return Ensure(*this, RySecureModeCheckPrivacy());
+}

@@ -1,0 +1,376 @@
+// Typed evaluation of operands: every statement and function evaluates its operands here, so
+// the execution-error list reads as a chain from the innermost failure out to the operand
+// that carried it. The debugger forms repeat their step while an attached debugger takes the
+// failure.
+#include "foundation/collections/array.h"
+#include "foundation/strings/mutable_strings.h"
+#include "foundation/strings/string_compare.h"
+#include "foundation/values/error.h"
+#include "objects/engine_state.h"
+#include "objects/value_helpers.h"
+#include "script/exec_context.h"
+#include "script/nodes/parameter.h"
+#include "script/nodes/syntax_node.h"
+#include "script/nodes/variable_ref.h"
+
+namespace
+{
+
+// The node's result converted to the tag; false, with the code recorded, on failure.
+bool EvalToTag(RyExecContext &context, RyExpression *expression, RyExecValueType tag, uint16_t code,
+               RyExecValue &r_value)
+{
+    RyExecValue value = RyExecValueEmpty();
+    expression->Eval(context, value);
+    if (!context.HasError()) context.ConvertExecValue(value.type, value, tag, r_value);
+    if (!context.HasError()) return true;
+    // Whatever a node left in the slot of a failed step is dropped.
+    RyExecValueRelease(value);
+    context.Throw(code);
+    return false;
+}
+
+template <typename T>
+bool EvalRef(RyExecContext &context, RyExpression *expression, RyExecValueType tag, uint16_t code,
+             T *&r_value)
+{
+    RyExecValue value;
+    if (!EvalToTag(context, expression, tag, code, value)) return false;
+    r_value = RyValueAs<T>(value.value);
+    return true;
+}
+
+} // namespace
+
+bool RyExecContext::EvalExprToExecValue(RyExpression *expression, uint16_t code,
+                                        RyExecValue &r_value)
+{
+    RyExecValue value = RyExecValueEmpty();
+    expression->Eval(*this, value);
+    if (HasError())
+    {
+        RyExecValueRelease(value);
+        Throw(code);
+        return false;
+    }
+    r_value = value;
+    return true;
+}
+
+bool RyExecContext::EvalExprAsValue(RyExpression *expression, uint16_t code, RyValueRef &r_value)
+{
+    return EvalRef(*this, expression, kRyExecValueTypeValueRef, code, r_value);
+}
+
+bool RyExecContext::EvalExprAsBooleanRef(RyExpression *expression, uint16_t code,
+                                         RyBooleanRef &r_value)
+{
+    return EvalRef(*this, expression, kRyExecValueTypeBooleanRef, code, r_value);
+}
+
+bool RyExecContext::EvalExprAsString(RyExpression *expression, uint16_t code, RyStringRef &r_value)
+{
+    return EvalRef(*this, expression, kRyExecValueTypeStringRef, code, r_value);
+}
+
+bool RyExecContext::EvalExprAsMutableString(RyExpression *expression, uint16_t code,
+                                            RyStringRef &r_value)
+{
+    RyStringRef text;
+    if (!EvalExprAsString(expression, code, text)) return false;
+    if (RyStringMutableCopyAndRelease(text, r_value)) return true;
+    RyErrorReset();
+    RyValueRelease(text);
+    Throw(code);
+    return false;
+}
+
+bool RyExecContext::EvalExprAsName(RyExpression *expression, uint16_t code, RyNameRef &r_value)
+{
+    return EvalRef(*this, expression, kRyExecValueTypeNameRef, code, r_value);
+}
+
+bool RyExecContext::EvalExprAsData(RyExpression *expression, uint16_t code, RyDataRef &r_value)
+{
+    return EvalRef(*this, expression, kRyExecValueTypeDataRef, code, r_value);
+}
+
+bool RyExecContext::EvalExprAsArray(RyExpression *expression, uint16_t code, RyArrayRef &r_value)
+{
+    return EvalRef(*this, expression, kRyExecValueTypeArrayRef, code, r_value);
+}
+
+bool RyExecContext::EvalExprAsNumber(RyExpression *expression, uint16_t code, RyNumberRef &r_value)
+{
+    return EvalRef(*this, expression, kRyExecValueTypeNumberRef, code, r_value);
+}
+
+#define RY_EVAL_INLINE(Form, Type, tag, member)                                                    \
+    bool RyExecContext::EvalExprAs##Form(RyExpression *expression, uint16_t code, Type &r_value)   \
+    {                                                                                              \
+        RyExecValue value;                                                                         \
+        if (!EvalToTag(*this, expression, tag, code, value)) return false;                         \
+        r_value = value.member;                                                                    \
+        return true;                                                                               \
+    }
+
+RY_EVAL_INLINE(UInt, uint32_t, kRyExecValueTypeUInt, uint_value)
+RY_EVAL_INLINE(Int, int32_t, kRyExecValueTypeInt, int_value)
+RY_EVAL_INLINE(Bool, bool, kRyExecValueTypeBool, flag)
+RY_EVAL_INLINE(Double, double, kRyExecValueTypeDouble, number)
+RY_EVAL_INLINE(Char, char, kRyExecValueTypeChar, character)
+RY_EVAL_INLINE(Point, RyPoint, kRyExecValueTypePoint, point)
+RY_EVAL_INLINE(Color, RyColor, kRyExecValueTypeColor, color)
+RY_EVAL_INLINE(Rectangle, RyRectangle, kRyExecValueTypeRectangle, rectangle)
+
+#undef RY_EVAL_INLINE
+
+namespace
+{
+
+// Whether a result stands for no number at all: no value, or an empty one.
+bool IsNothing(const RyExecValue &value)
+{
+    if (value.type == kRyExecValueTypeNone) return true;
+    return RyExecValueIsValueRef(value.type) && RyValueIsEmpty(value.value);
+}
+
+} // namespace
+
+bool RyExecContext::EvalExprAsStrictInt(RyExpression *expression, uint16_t code, int32_t &r_value)
+{
+    RyExecValue value;
+    if (!EvalExprToExecValue(expression, code, value)) return false;
+    if (IsNothing(value))
+    {
+        RyExecValueRelease(value);
+        Throw(code);
+        return false;
+    }
+    RyExecValue number;
+    ConvertExecValue(value.type, value, kRyExecValueTypeInt, number);
+    if (HasError())
+    {
+        Throw(code);
+        return false;
+    }
+    r_value = number.int_value;
+    return true;
+}
+
+bool RyExecContext::EvalExprAsStrictUInt(RyExpression *expression, uint16_t code, uint32_t &r_value)
+{
+    RyExecValue value;
+    if (!EvalExprToExecValue(expression, code, value)) return false;
+    if (IsNothing(value))
+    {
+        RyExecValueRelease(value);
+        Throw(code);
+        return false;
+    }
+    RyExecValue number;
+    ConvertExecValue(value.type, value, kRyExecValueTypeUInt, number);
+    if (HasError())
+    {
+        Throw(code);
+        return false;
+    }
+    r_value = number.uint_value;
+    return true;
+}
+
+bool RyExecContext::EvalExprAsLooseBool(RyExpression *expression, uint16_t code, bool &r_value)
+{
+    RyStringRef text;
+    if (!EvalExprAsString(expression, code, text)) return false;
+    r_value = RyStringIsEqualTo(text, kRyTrueString, kRyStringOptionCaseless);
+    RyValueRelease(text);
+    return true;
+}
+
+void RyExecContext::EvalExprAsArrayOrEmpty(RyExpression *expression, RyArrayRef &r_value)
+{
+    RyExecValue value = RyExecValueEmpty(), array = RyExecValueEmpty();
+    expression->Eval(*this, value);
+    if (!HasError()) ConvertExecValue(value.type, value, kRyExecValueTypeArrayRef, array);
+    if (HasError())
+    {
+        RyExecValueRelease(value);
+        m_status = kRyExecStatusNormal;
+        r_value = RyValueRetain(kRyEmptyArray);
+        return;
+    }
+    r_value = RyValueAs<RyArray>(array.value);
+}
+
+bool RyExecContext::EvalOptionalExprAsValue(RyExpression *expression, RyValueRef fallback,
+                                            uint16_t code, RyValueRef &r_value)
+{
+    if (expression != nullptr) return EvalExprAsValue(expression, code, r_value);
+    r_value = RyValueRetain(fallback);
+    return true;
+}
+
+bool RyExecContext::EvalOptionalExprAsString(RyExpression *expression, RyStringRef fallback,
+                                             uint16_t code, RyStringRef &r_value)
+{
+    if (expression != nullptr) return EvalExprAsString(expression, code, r_value);
+    r_value = RyValueRetain(fallback);
+    return true;
+}
+
+bool RyExecContext::EvalOptionalExprAsNullableString(RyExpression *expression, uint16_t code,
+                                                     RyStringRef &r_value)
+{
+    if (expression != nullptr) return EvalExprAsString(expression, code, r_value);
+    r_value = nullptr;
+    return true;
+}
+
+#define RY_EVAL_OPTIONAL(Form, Type)                                                               \
+    bool RyExecContext::EvalOptionalExprAs##Form(RyExpression *expression, Type fallback,          \
+                                                 uint16_t code, Type &r_value)                     \
+    {                                                                                              \
+        if (expression != nullptr) return EvalExprAs##Form(expression, code, r_value);             \
+        r_value = fallback;                                                                        \
+        return true;                                                                               \
+    }
+
+RY_EVAL_OPTIONAL(Bool, bool)
+RY_EVAL_OPTIONAL(Int, int32_t)
+RY_EVAL_OPTIONAL(UInt, uint32_t)
+RY_EVAL_OPTIONAL(Double, double)
+
+#undef RY_EVAL_OPTIONAL
+
+void RyExecContext::EvalOptionalExprAsNullableColor(RyExpression *expression,
+                                                    const RyColor *fallback, uint16_t code,
+                                                    RyColor &r_storage, const RyColor *&r_color)
+{
+    if (expression == nullptr)
+    {
+        r_color = fallback;
+        return;
+    }
+    if (EvalExprAsColor(expression, code, r_storage))
+    {
+        r_color = &r_storage;
+        return;
+    }
+    m_status = kRyExecStatusNormal;
+    r_color = nullptr;
+}
+
+namespace
+{
+
+// Runs the step; while it fails and an attached debugger takes the failure, runs it again.
+// A failure not taken records the code.
+template <typename Step>
+bool RetryUnderDebugger(RyExecContext &context, uint16_t line, uint16_t column, uint16_t code,
+                        Step step)
+{
+    for (;;)
+    {
+        if (step() && !context.HasError()) return true;
+        if (RyDebugIsActive() && RyTryDepth == 0 && !RyLockErrorDialogs &&
+            RyDebugTraceError(context, line, column, code))
+        {
+            context.SetStatus(kRyExecStatusNormal);
+            continue;
+        }
+        context.Throw(code);
+        return false;
+    }
+}
+
+// Evaluation with no code of its own: the caller's retry loop records one.
+bool EvalQuietly(RyExecContext &context, RyExpression *expression, RyExecValueType tag,
+                 RyExecValue &r_value)
+{
+    RyExecValue value = RyExecValueEmpty();
+    expression->Eval(context, value);
+    if (!context.HasError()) context.ConvertExecValue(value.type, value, tag, r_value);
+    if (!context.HasError()) return true;
+    RyExecValueRelease(value);
+    return false;
+}
+
+} // namespace
+
+bool RyExecContext::TryToEvaluateExpression(RyExpression *expression, uint16_t line,
+                                            uint16_t column, uint16_t code, RyValueRef &r_value)
+{
+    return RetryUnderDebugger(
+        *this, line, column, code,
+        [&]
+        {
+            RyExecValue value;
+            if (!EvalQuietly(*this, expression, kRyExecValueTypeValueRef, value)) return false;
+            r_value = value.value;
+            return true;
+        });
+}
+
+bool RyExecContext::TryToEvaluateExpressionAsDouble(RyExpression *expression, uint16_t line,
+                                                    uint16_t column, uint16_t code, double &r_value)
+{
+    return RetryUnderDebugger(
+        *this, line, column, code,
+        [&]
+        {
+            RyExecValue value;
+            if (!EvalQuietly(*this, expression, kRyExecValueTypeDouble, value)) return false;
+            r_value = value.number;
+            return true;
+        });
+}
+
+bool RyExecContext::TryToEvaluateExpressionAsLooseBool(RyExpression *expression, uint16_t line,
+                                                       uint16_t column, uint16_t code,
+                                                       bool &r_value)
+{
+    return RetryUnderDebugger(
+        *this, line, column, code,
+        [&]
+        {
+            RyExecValue value;
+            if (!EvalQuietly(*this, expression, kRyExecValueTypeStringRef, value)) return false;
+            r_value = RyStringIsEqualTo(RyValueAs<RyString>(value.value), kRyTrueString,
+                                        kRyStringOptionCaseless);
+            RyExecValueRelease(value);
+            return true;
+        });
+}
+
+bool RyExecContext::TryToEvaluateParameter(RyParameter *parameter, uint16_t line, uint16_t column,
+                                           uint16_t code, RyExecValue &r_value)
+{
+    return RetryUnderDebugger(*this, line, column, code,
+                              [&]
+                              {
+                                  RyExecValue value = RyExecValueEmpty();
+                                  parameter->EvalExec(*this, value);
+                                  if (HasError()) return false;
+                                  r_value = value;
+                                  return true;
+                              });
+}
+
+bool RyExecContext::TryToSetVariable(RyVariableRef *variable, uint16_t line, uint16_t column,
+                                     uint16_t code, const RyExecValue &value)
+{
+    return RetryUnderDebugger(*this, line, column, code,
+                              [&]
+                              {
+                                  RyExecValue copy;
+                                  if (!RyExecValueCopy(value, copy))
+                                  {
+                                      RyErrorReset();
+                                      m_status = kRyExecStatusError;
+                                      return false;
+                                  }
+                                  variable->SetExecValue(*this, copy, kRyStoreReplace);
+                                  return !HasError();
+                              });
+}

@@ -1,0 +1,388 @@
+// Compiling a script into its handler tables and script-level declarations, finding handlers
+// by kind and caseless name, and the script-level name lookups. The tables are sorted by the
+// names' caseless search keys, which identify a caseless name, so a lookup is a binary search
+// comparing pointers.
+#include "script/handler_list.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "foundation/collections/array.h"
+#include "foundation/strings/format.h"
+#include "foundation/strings/string_compare.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "objects/engine_state.h"
+#include "objects/object.h"
+#include "script/diagnostic_list.h"
+#include "script/nodes/syntax_node_factories.h"
+#include "script/nodes/variable_ref.h"
+
+namespace
+{
+
+enum : uint16_t
+{
+    kParseErrorBetweenHandlers = 163,
+    kParseErrorLineEnd = 164,
+    kParseErrorBadHandler = 165,
+    kParseErrorBadDeclaration = 172,
+};
+
+constexpr uint16_t kPrivateWord = 7;
+
+const void *KeyOf(const RyObjectHandler *handler)
+{
+    return RyNameGetCaselessSearchKey(handler->GetName());
+}
+
+bool KeyLess(const void *left, const void *right)
+{
+    return std::less<const void *>()(left, right);
+}
+
+} // namespace
+
+RyObjectHandlerList::~RyObjectHandlerList()
+{
+    Clear();
+    for (RyVariable *variable : m_preserved)
+        delete variable;
+}
+
+void RyObjectHandlerList::Clear()
+{
+    for (Table &table : m_tables)
+    {
+        for (RyObjectHandler *handler : table.handlers)
+            delete handler;
+        table.handlers.Clear();
+    }
+    while (m_script_locals != nullptr)
+    {
+        RyVariable *next = m_script_locals->GetNext();
+        delete m_script_locals;
+        m_script_locals = next;
+    }
+    m_last_script_local = nullptr;
+    m_script_local_count = 0;
+    m_globals.Clear();
+    for (RyDeclaration &constant : m_constants)
+    {
+        RyValueRelease(constant.name);
+        RyValueRelease(constant.value);
+    }
+    m_constants.Clear();
+    for (RyValueRef value : m_initial_values)
+        RyValueRelease(value);
+    m_initial_values.Clear();
+}
+
+void RyObjectHandlerList::SortTables()
+{
+    for (Table &table : m_tables)
+        std::stable_sort(table.handlers.begin(), table.handlers.end(),
+                         [](const RyObjectHandler *left, const RyObjectHandler *right)
+                         { return KeyLess(KeyOf(left), KeyOf(right)); });
+}
+
+bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script)
+{
+    if (!RyParseErrors->IsEmpty()) RyParseErrors->Clear();
+    RyTokenScanner scanner;
+    if (!scanner.InitWithObject(object, this, script))
+    {
+        RyErrorReset();
+        return false;
+    }
+    // Script locals taken out of the list survive the recompile when declared again.
+    for (RyVariable *variable : m_preserved)
+        delete variable;
+    m_preserved.Clear();
+    if (RyPreserveVariables)
+        while (m_script_locals != nullptr)
+        {
+            RyVariable *next = m_script_locals->GetNext();
+            m_script_locals->SetNext(nullptr);
+            if (!m_preserved.Append(m_script_locals)) delete m_script_locals;
+            m_script_locals = next;
+        }
+    Clear();
+    m_object = object;
+    bool parsed = true;
+    while (parsed)
+    {
+        RyTokenClass token_class;
+        RyParseStatus status = scanner.Next(token_class);
+        if (status == kRyParseStatusEndOfScript) break;
+        if (status == kRyParseStatusEndOfLine)
+        {
+            if (scanner.SkipEndOfLine() == kRyParseStatusEndOfScript)
+            {
+                RyParseErrors->AddFromScanner(kParseErrorLineEnd, scanner);
+                parsed = false;
+            }
+            continue;
+        }
+        if (status == kRyParseStatusError)
+        {
+            RyParseErrors->AddFromScanner(kParseErrorBetweenHandlers, scanner);
+            parsed = false;
+            continue;
+        }
+        const RyKeywordRow *row;
+        if (scanner.LookupKeyword(kRyKeywordTableHandlerStarts, row) != kRyParseStatusNormal)
+        {
+            // Text between handlers is ignored.
+            (void)scanner.SkipEndOfLine();
+            continue;
+        }
+        if (row->type == kRyKeywordTypeDeclaration)
+        {
+            std::unique_ptr<RyStatement> declaration(RyNewStatement(row->id));
+            scanner.SetHandler(nullptr);
+            if (declaration == nullptr || declaration->Parse(scanner) != kRyParseStatusNormal)
+            {
+                RyParseErrors->AddFromScanner(kParseErrorBadDeclaration, scanner);
+                parsed = false;
+            }
+            continue;
+        }
+        bool is_private = row->id == kPrivateWord;
+        if (is_private)
+        {
+            if (scanner.Next(token_class) != kRyParseStatusNormal ||
+                scanner.LookupKeyword(kRyKeywordTableHandlerStarts, row) != kRyParseStatusNormal ||
+                row->type != kRyKeywordTypeHandler ||
+                (row->id != kRyHandlerKindCommand && row->id != kRyHandlerKindFunction))
+            {
+                RyParseErrors->AddFromScanner(kParseErrorBadHandler, scanner);
+                parsed = false;
+                continue;
+            }
+        }
+        RyHandlerKind kind = RyHandlerKind(row->id);
+        std::unique_ptr<RyObjectHandler> handler(new (std::nothrow)
+                                                     RyObjectHandler(kind, is_private));
+        bool property = kind == kRyHandlerKindGetProp || kind == kRyHandlerKindSetProp;
+        if (handler == nullptr || handler->Parse(scanner, property) != kRyParseStatusNormal)
+        {
+            scanner.SetHandler(nullptr);
+            RyParseErrors->AddFromScanner(kParseErrorBadHandler, scanner);
+            parsed = false;
+            continue;
+        }
+        scanner.SetHandler(nullptr);
+        // The first definition of a name wins.
+        if (Find(kind, handler->GetName()) != nullptr) continue;
+        if (!m_tables[kind - 1].handlers.Append(handler.get()))
+        {
+            RyParseErrors->AddFromScanner(kParseErrorBadHandler, scanner);
+            parsed = false;
+            continue;
+        }
+        (void)handler.release();
+    }
+    for (RyVariable *variable : m_preserved)
+        delete variable;
+    m_preserved.Clear();
+    // Kept even after a failure, so that a lookup finds every handler that was kept.
+    SortTables();
+    return parsed;
+}
+
+RyObjectHandler *RyObjectHandlerList::Find(RyHandlerKind kind, RyNameRef name) const
+{
+    const void *key = RyNameGetCaselessSearchKey(name);
+    const Table &table = m_tables[kind - 1];
+    uint32_t low = 0, high = table.handlers.GetCount();
+    while (low < high)
+    {
+        uint32_t middle = (low + high) / 2;
+        const void *here = KeyOf(table.handlers[middle]);
+        if (here == key) return table.handlers[middle];
+        if (KeyLess(here, key))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    // A table is unsorted only while it is being parsed.
+    for (RyObjectHandler *handler : const_cast<Table &>(table).handlers)
+        if (KeyOf(handler) == key) return handler;
+    return nullptr;
+}
+
+RyExecStatus RyObjectHandlerList::FindHandler(RyHandlerKind kind, RyNameRef name,
+                                              RyObjectHandler *&r_handler) const
+{
+    RyObjectHandler *handler = Find(kind, name);
+    if (handler == nullptr) return kRyExecStatusNotHandledAgain;
+    r_handler = handler;
+    return kRyExecStatusNormal;
+}
+
+bool RyObjectHandlerList::HasHandler(RyHandlerKind kind, RyNameRef name) const
+{
+    return Find(kind, name) != nullptr;
+}
+
+bool RyObjectHandlerList::AddHandler(RyHandlerKind kind, RyObjectHandler *handler)
+{
+    if (!m_tables[kind - 1].handlers.Append(handler)) return RyErrorThrowOutOfMemory();
+    handler->m_handler_list = this;
+    SortTables();
+    return true;
+}
+
+RyVariable *RyObjectHandlerList::GetScriptLocal(uint32_t index) const
+{
+    RyVariable *variable = m_script_locals;
+    for (; variable != nullptr && index > 0; index--)
+        variable = variable->GetNext();
+    return variable;
+}
+
+RyParseStatus RyObjectHandlerList::FindVariable(RyNameRef name, bool skip_implicit,
+                                                RyVariableRef *&r_reference)
+{
+    uint16_t index = 0;
+    RyVariable *found = nullptr;
+    bool script_local = false;
+    for (RyVariable *variable = m_script_locals; variable != nullptr;
+         variable = variable->GetNext(), index++)
+        if (RyNameIsEqualToCaseless(variable->GetName(), name) &&
+            !(skip_implicit && variable->IsUnquotedLiteral()))
+        {
+            found = variable;
+            script_local = true;
+            break;
+        }
+    for (uint32_t i = 0; found == nullptr && i < m_globals.GetCount(); i++)
+        if (RyNameIsEqualToCaseless(m_globals[i]->GetName(), name)) found = m_globals[i];
+    if (found == nullptr)
+    {
+        RyStringRef text = RyNameGetString(name);
+        bool engine_global =
+            RyStringIsEqualToCString(text, "msg", kRyStringOptionCaseless) ||
+            RyStringIsEqualToCString(text, "each", kRyStringOptionCaseless) ||
+            (RyStringGetLength(text) > 0 && RyStringGetCharAtIndex(text, 0) == u'$');
+        if (engine_global && !RyVariableEnsureGlobal(name, found))
+        {
+            RyErrorReset();
+            return kRyParseStatusNoMatch;
+        }
+    }
+    if (found == nullptr) return kRyParseStatusNoMatch;
+    RyVariableRef *reference = script_local ? new (std::nothrow) RyVariableRef(found, index)
+                                            : new (std::nothrow) RyVariableRef(found);
+    if (reference == nullptr) return kRyParseStatusNoMatch;
+    r_reference = reference;
+    return kRyParseStatusNormal;
+}
+
+RyParseStatus RyObjectHandlerList::NewScriptLocal(RyNameRef name, RyValueRef initial,
+                                                  RyVariableRef *&r_reference, bool set_value)
+{
+    if (m_script_local_count >= kRyMaxDeclarations) return kRyParseStatusError;
+    RyVariable *variable = nullptr;
+    if (!set_value)
+        for (RyVariable *&kept : m_preserved)
+            if (kept != nullptr && RyNameIsEqualToCaseless(kept->GetName(), name))
+            {
+                variable = kept;
+                kept = nullptr;
+                break;
+            }
+    if (variable == nullptr && !RyVariable::CreateWithName(name, variable))
+    {
+        RyErrorReset();
+        return kRyParseStatusError;
+    }
+    RyValueRef kept_initial = initial != nullptr ? RyValueRetain(initial) : nullptr;
+    RyVariableRef *reference = new (std::nothrow) RyVariableRef(variable, m_script_local_count);
+    if (reference == nullptr || !m_initial_values.Append(kept_initial))
+    {
+        delete reference;
+        delete variable;
+        RyValueRelease(kept_initial);
+        return kRyParseStatusError;
+    }
+    if (set_value)
+    {
+        if (initial == nullptr)
+            variable->SetUnquotedLiteral();
+        else if (!variable->SetValue(initial))
+            RyErrorReset();
+    }
+    if (m_last_script_local == nullptr)
+        m_script_locals = variable;
+    else
+        m_last_script_local->SetNext(variable);
+    m_last_script_local = variable;
+    m_script_local_count++;
+    r_reference = reference;
+    return kRyParseStatusNormal;
+}
+
+RyParseStatus RyObjectHandlerList::FindConstant(RyNameRef name, RyExpression *&r_literal)
+{
+    for (RyDeclaration &constant : m_constants)
+        if (RyNameIsEqualToCaseless(constant.name, name))
+        {
+            RyLiteral *literal = new (std::nothrow) RyLiteral(RyValueRetain(constant.value));
+            if (literal == nullptr)
+            {
+                RyValueRelease(constant.value);
+                return kRyParseStatusError;
+            }
+            r_literal = literal;
+            return kRyParseStatusNormal;
+        }
+    return kRyParseStatusNoMatch;
+}
+
+bool RyObjectHandlerList::NewConstant(RyNameRef name, RyValueRef value)
+{
+    if (m_constants.GetCount() >= kRyMaxDeclarations) return false;
+    RyDeclaration constant = {RyValueRetain(name), RyValueRetain(value)};
+    if (m_constants.Append(constant)) return true;
+    RyValueRelease(constant.name);
+    RyValueRelease(constant.value);
+    return false;
+}
+
+bool RyObjectHandlerList::NewGlobal(RyNameRef name)
+{
+    RyVariable *global;
+    if (!RyVariableEnsureGlobal(name, global))
+    {
+        RyErrorReset();
+        return false;
+    }
+    for (RyVariable *declared : m_globals)
+        if (declared == global) return true;
+    return m_globals.GetCount() < kRyMaxDeclarations && m_globals.Append(global);
+}
+
+bool RyObjectHandlerList::ListHandlers(bool include_private, bool with_object, RyArrayRef &r_lines)
+{
+    static const char kLetters[] = "MFGSBA";
+    RyOwned<RyArray> lines;
+    if (!RyArrayCreateMutable(lines.out())) return false;
+    int32_t index = 1;
+    for (uint32_t t = 0; t < 6; t++)
+        for (RyObjectHandler *handler : m_tables[t].handlers)
+        {
+            if (handler->IsPrivate() && !include_private) continue;
+            RyOwned<RyString> line;
+            if (!RyStringFormat(line.out(), "%s%c %@ %d %d", handler->IsPrivate() ? "P" : "",
+                                kLetters[t], handler->GetName(), handler->GetFirstLine(),
+                                handler->GetLastLine()))
+                return false;
+            if (index == 1 && with_object && m_object != nullptr &&
+                !RyStringAppendFormat(line, " %@", m_object->GetLongName()))
+                return false;
+            if (!RyArrayStoreValueAtIndex(lines, index++, RyValueOf(line.get()))) return false;
+        }
+    return RyArrayCopy(lines, r_lines);
+}

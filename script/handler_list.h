@@ -1,0 +1,234 @@
+// Compiled object scripts. A `RyObjectHandlerList` is one object's script: six tables of
+// handlers by kind, each sorted by the caseless key of the handler names so a lookup compares
+// keys only, plus the script-level locals, globals and constants. A `RyObjectHandler` is one
+// handler: its name, parameters, declarations and statements, and while it runs the variables
+// of the running call. The same records answer the parsers' name lookups.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/values/owned.h"
+#include "script/exec_context.h"
+#include "script/nodes/node_parts.h"
+#include "script/variable.h"
+
+enum RyHandlerKind : uint8_t
+{
+    kRyHandlerKindCommand = 1,
+    kRyHandlerKindFunction = 2,
+    kRyHandlerKindGetProp = 3,
+    kRyHandlerKindSetProp = 4,
+    kRyHandlerKindBefore = 5,
+    kRyHandlerKindAfter = 6,
+};
+
+// Declarations of one scope are counted in 16 bits; one more than this fails its parse.
+constexpr uint32_t kRyMaxDeclarations = 65535;
+
+// A name with a value or null, owned.
+struct RyDeclaration
+{
+    RyNameRef name = nullptr;
+    RyValueRef value = nullptr;
+};
+
+// A growable array of plain records that never throws: Append answers false when it cannot
+// grow.
+template <typename T> class RyRecordArray
+{
+  public:
+    RyRecordArray() = default;
+    RyRecordArray(const RyRecordArray &) = delete;
+    RyRecordArray &operator=(const RyRecordArray &) = delete;
+    ~RyRecordArray() { delete[] m_items; }
+
+    [[nodiscard]] bool Append(const T &item);
+    void RemoveFrom(uint32_t count) { m_count = count < m_count ? count : m_count; }
+    void Clear()
+    {
+        delete[] m_items;
+        m_items = nullptr;
+        m_count = m_capacity = 0;
+    }
+    uint32_t GetCount() const { return m_count; }
+    T &operator[](uint32_t index) { return m_items[index]; }
+    const T &operator[](uint32_t index) const { return m_items[index]; }
+    T *begin() { return m_items; }
+    T *end() { return m_items + m_count; }
+
+  private:
+    T *m_items = nullptr;
+    uint32_t m_count = 0;
+    uint32_t m_capacity = 0;
+};
+
+class RyObjectHandlerList;
+
+class RyObjectHandler
+{
+  public:
+    RyObjectHandler(RyHandlerKind kind, bool is_private);
+    ~RyObjectHandler();
+    RyObjectHandler(const RyObjectHandler &) = delete;
+    RyObjectHandler &operator=(const RyObjectHandler &) = delete;
+
+    // The scanner stands after the handler word; 1, or 0 with the parse errors recorded.
+    RyParseStatus Parse(RyTokenScanner &scanner, bool property_handler);
+    // Runs the handler with the arguments (a chain the caller owns) and answers its final status.
+    RyExecStatus Exec(RyExecContext &context, RyParameter *first_argument);
+
+    // Name lookups of the parsers. Each answers 1 and a new reference, or 4.
+    RyParseStatus FindVariable(RyNameRef name, RyVariableRef *&r_reference);
+    RyParseStatus NewLocal(RyNameRef name, RyValueRef initial, RyVariableRef *&r_reference);
+    RyParseStatus FindConstant(RyNameRef name, RyExpression *&r_literal);
+    [[nodiscard]] bool NewConstant(RyNameRef name, RyValueRef value);
+    [[nodiscard]] bool NewGlobal(RyNameRef name);
+    RyParseStatus AddParameter(RyTokenScanner &scanner);
+
+    // For running code.
+    RyVariable *GetLocalVariable(uint32_t index) const { return m_running_locals[index]; }
+    RyContainer *GetParameterContainer(uint32_t index) const { return m_running_parameters[index]; }
+    RyVariableRef *GetItVariable() const { return m_it.get(); }
+    uint32_t GetArgumentCount() const { return m_argument_count; }
+    // 0 the name, 1 to the slot count the slot's value, beyond that the empty string; one
+    // reference for the caller.
+    [[nodiscard]] bool GetParam(RyExecContext &context, int32_t index, RyValueRef &r_value);
+
+    // Comma lists of names.
+    [[nodiscard]] bool GetParamNames(RyStringRef &r_names) const;
+    [[nodiscard]] bool GetLocalNames(RyStringRef &r_names) const;
+    // The handler's globals, then the script's that it has not listed.
+    [[nodiscard]] bool GetGlobalNames(RyStringRef &r_names) const;
+    // Lines joined by LF: the parameters, the locals, the script locals and, when asked, the
+    // globals visible in the handler; each line a comma list.
+    [[nodiscard]] bool GetVariableNames(bool with_globals, RyStringRef &r_names) const;
+
+    RyNameRef GetName() const { return m_name; }
+    RyHandlerKind GetKind() const { return m_kind; }
+    bool IsPrivate() const { return m_private; }
+    uint16_t GetFirstLine() const { return m_first_line; }
+    uint16_t GetLastLine() const { return m_last_line; }
+    uint32_t GetParameterCount() const { return m_parameters.GetCount(); }
+    uint32_t GetLocalCount() const { return m_locals.GetCount(); }
+    RyObjectHandlerList *GetHandlerList() const { return m_handler_list; }
+    uint16_t GetDepth() const { return m_depth; }
+
+  private:
+    struct ParameterDeclaration
+    {
+        RyNameRef name;
+        bool by_reference;
+    };
+    RyParseStatus ParseStatements(RyTokenScanner &scanner);
+    bool BindParameters(RyExecContext &context, RyParameter *argument, RyContainer **slots,
+                        RyContainer *storage, uint32_t slot_count);
+    RyExecStatus RunStatements(RyExecContext &context);
+    // Runs one statement again and again while the debugger takes its failure; true when it
+    // finally succeeded.
+    bool RetryUnderDebugger(RyExecContext &context, RyStatement *statement);
+    bool HasName(RyNameRef name) const;
+
+    RyObjectHandlerList *m_handler_list = nullptr;
+    RyStatementChain m_statements;
+    RyVariable **m_running_locals = nullptr;
+    RyContainer **m_running_parameters = nullptr;
+    // The containers of the slots this call made; a slot pointing elsewhere is a caller's.
+    RyContainer *m_slot_storage = nullptr;
+    RyRecordArray<RyVariable *> m_globals;
+    RyRecordArray<RyDeclaration> m_locals;
+    RyRecordArray<ParameterDeclaration> m_parameters;
+    RyRecordArray<RyDeclaration> m_constants;
+    uint16_t m_argument_count = 0;
+    uint16_t m_slot_count = 0;
+    uint16_t m_depth = 0;
+    uint16_t m_first_line = 0;
+    uint16_t m_last_line = 0;
+    RyNameRef m_name = nullptr;
+    bool m_property_handler = false;
+    bool m_has_key_parameter = false;
+    bool m_private;
+    RyHandlerKind m_kind;
+    std::unique_ptr<RyVariableRef> m_it;
+
+    friend class RyObjectHandlerList;
+};
+
+class RyObjectHandlerList
+{
+  public:
+    RyObjectHandlerList() = default;
+    ~RyObjectHandlerList();
+    RyObjectHandlerList(const RyObjectHandlerList &) = delete;
+    RyObjectHandlerList &operator=(const RyObjectHandlerList &) = delete;
+
+    void Clear();
+    // Compiles a script. On false the parse-error list holds the reasons and the list keeps,
+    // sorted, what was parsed before the failure.
+    [[nodiscard]] bool ParseString(RyObject *object, RyStringRef script);
+
+    // 1 and the handler, or 11 (not found). Private handlers are found too.
+    RyExecStatus FindHandler(RyHandlerKind kind, RyNameRef name, RyObjectHandler *&r_handler) const;
+    bool HasHandler(RyHandlerKind kind, RyNameRef name) const;
+    // Appends a handler the list then owns and keeps the table sorted; false when out of memory.
+    [[nodiscard]] bool AddHandler(RyHandlerKind kind, RyObjectHandler *handler);
+
+    RyParseStatus FindVariable(RyNameRef name, bool skip_implicit, RyVariableRef *&r_reference);
+    RyParseStatus NewScriptLocal(RyNameRef name, RyValueRef initial, RyVariableRef *&r_reference,
+                                 bool set_value);
+    RyParseStatus FindConstant(RyNameRef name, RyExpression *&r_literal);
+    [[nodiscard]] bool NewConstant(RyNameRef name, RyValueRef value);
+    [[nodiscard]] bool NewGlobal(RyNameRef name);
+
+    RyObject *GetObject() const { return m_object; }
+    uint32_t GetGlobalCount() const { return m_globals.GetCount(); }
+    RyVariable *GetGlobal(uint32_t index) const { return m_globals[index]; }
+    uint32_t GetScriptLocalCount() const { return m_script_local_count; }
+    RyVariable *GetScriptLocal(uint32_t index) const;
+    // The value the declaration gave, or null.
+    RyValueRef GetScriptLocalInitialValue(uint32_t index) const { return m_initial_values[index]; }
+
+    // Comma lists of the script-level declarations.
+    [[nodiscard]] bool GetScriptLocalNames(RyStringRef &r_names) const;
+    [[nodiscard]] bool GetGlobalNames(RyStringRef &r_names) const;
+    [[nodiscard]] bool GetConstantNames(RyStringRef &r_names) const;
+
+    // One line per handler, "%s%s %@ %d %d": "P" when private, the kind letter, the name, the
+    // first and last lines; the first line ends with the object's long name when asked.
+    [[nodiscard]] bool ListHandlers(bool include_private, bool with_object, RyArrayRef &r_lines);
+
+  private:
+    struct Table
+    {
+        RyRecordArray<RyObjectHandler *> handlers;
+    };
+    RyObjectHandler *Find(RyHandlerKind kind, RyNameRef name) const;
+    void SortTables();
+
+    Table m_tables[6];
+    RyObject *m_object = nullptr;
+    RyVariable *m_script_locals = nullptr;
+    RyVariable *m_last_script_local = nullptr;
+    RyRecordArray<RyVariable *> m_globals;
+    RyRecordArray<RyDeclaration> m_constants;
+    RyRecordArray<RyValueRef> m_initial_values;
+    uint16_t m_script_local_count = 0;
+    // Script locals kept over a recompile while "preservevariables" is on.
+    RyRecordArray<RyVariable *> m_preserved;
+};
+
+template <typename T> bool RyRecordArray<T>::Append(const T &item)
+{
+    if (m_count == m_capacity)
+    {
+        uint32_t capacity = m_capacity == 0 ? 4 : m_capacity * 2;
+        T *items = new (std::nothrow) T[capacity];
+        if (items == nullptr) return false;
+        for (uint32_t i = 0; i < m_count; i++)
+            items[i] = m_items[i];
+        delete[] m_items;
+        m_items = items;
+        m_capacity = capacity;
+    }
+    m_items[m_count++] = item;
+    return true;
+}

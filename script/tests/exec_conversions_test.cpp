@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "exec_test_support.h"
+#include "foundation/collections/array.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/collections/set.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
+#include "objects/number_text.h"
+
+namespace
+{
+
+using ExecConversionsTest = ExecTest;
+
+RyExecValue Held(RyValueRef value)
+{
+    RyExecValue slot;
+    RyExecValueSetWithValueRef(slot, RyValueRetain(value));
+    return slot;
+}
+
+TEST_F(ExecConversionsTest, TextToIntegerTags)
+{
+    struct Row
+    {
+        const char *text;
+        bool octals;
+        bool converts;
+        int32_t integer;
+    };
+    const Row rows[] = {
+        {"", false, true, 0},
+        {"abc", false, false, 0},
+        {"010", false, true, 10},
+        {"010", true, true, 8},
+        {"1.7", false, true, 2},
+        {"-1.5", false, true, -2},
+        {"1e20", false, true, INT32_MAX},
+        {"-1e20", false, true, INT32_MIN},
+    };
+    for (const Row &row : rows)
+    {
+        RyExecContext context;
+        context.SetFlag(kRyExecFlagConvertOctals, row.octals);
+        RyExecValue from = Held(RyValueOf(TestString(row.text).get()));
+        RyExecValue to = RyExecValueEmpty();
+        context.ConvertExecValue(from.type, from, kRyExecValueTypeInt, to);
+        EXPECT_EQ(context.Succeeded(), row.converts) << row.text;
+        if (row.converts)
+        {
+            EXPECT_EQ(to.int_value, row.integer) << row.text;
+        }
+    }
+}
+
+TEST_F(ExecConversionsTest, OctalReadingIsNotCached)
+{
+    RyOwned<RyString> text = TestString("010");
+    RyExecContext octal;
+    octal.SetFlag(kRyExecFlagConvertOctals, true);
+    RyOwned<RyNumber> number;
+    ASSERT_TRUE(octal.ConvertToNumber(RyValueOf(text.get()), number.out()));
+    EXPECT_EQ(RyNumberFetchAsReal(number), 8);
+    double cached;
+    EXPECT_FALSE(RyStringGetNumericValue(text, cached));
+    RyExecContext plain;
+    ASSERT_TRUE(plain.ConvertToNumber(RyValueOf(text.get()), number.out()));
+    EXPECT_EQ(RyNumberFetchAsReal(number), 10);
+    ASSERT_TRUE(RyStringGetNumericValue(text, cached));
+    EXPECT_EQ(cached, 10);
+}
+
+TEST_F(ExecConversionsTest, RoundedTagsLeaveTheStringsDoubleAlone)
+{
+    struct Row
+    {
+        const char *text;
+        int32_t integer;
+        uint32_t unsigned_integer;
+        double real;
+    };
+    const Row rows[] = {{"1.7", 2, 2, 1.7}, {"-1.5", -2, 0, -1.5}};
+    for (const Row &row : rows)
+    {
+        RyOwned<RyString> text = TestString(row.text);
+        RyExecContext context;
+        RyExecValue to = RyExecValueEmpty();
+        context.ConvertStringToNumberTag(text, kRyExecValueTypeInt, to);
+        EXPECT_EQ(to.int_value, row.integer) << row.text;
+        context.ConvertStringToNumberTag(text, kRyExecValueTypeUInt, to);
+        EXPECT_EQ(to.uint_value, row.unsigned_integer) << row.text;
+        context.ConvertStringToNumberTag(text, kRyExecValueTypeDouble, to);
+        EXPECT_EQ(to.number, row.real) << row.text;
+        EXPECT_TRUE(context.Succeeded());
+    }
+}
+
+TEST_F(ExecConversionsTest, DoublesSaturateIntoIntegerTagsAndNaNFails)
+{
+    struct Row
+    {
+        const char *name;
+        double real;
+        RyExecValueType to;
+        bool converts;
+        uint32_t bits;
+    };
+    const Row rows[] = {
+        {"huge to int", 1e300, kRyExecValueTypeInt, true, uint32_t(INT32_MAX)},
+        {"tiny to int", -1e300, kRyExecValueTypeInt, true, uint32_t(INT32_MIN)},
+        {"huge to unsigned", 1e300, kRyExecValueTypeUInt, true, UINT32_MAX},
+        {"negative to unsigned", -3, kRyExecValueTypeUInt, true, 0},
+        {"nan to int", NAN, kRyExecValueTypeInt, false, 0},
+        {"nan to unsigned", NAN, kRyExecValueTypeUInt, false, 0},
+    };
+    for (const Row &row : rows)
+    {
+        RyExecContext context;
+        RyExecValue from = RyExecValueEmpty();
+        from.number = row.real;
+        from.type = kRyExecValueTypeDouble;
+        RyExecValue to = RyExecValueEmpty();
+        context.ConvertExecValue(from.type, from, row.to, to);
+        EXPECT_EQ(context.Succeeded(), row.converts) << row.name;
+        if (row.converts)
+        {
+            EXPECT_EQ(to.uint_value, row.bits) << row.name;
+        }
+    }
+}
+
+TEST_F(ExecConversionsTest, FormatRealUnderTheNumberFormat)
+{
+    struct Row
+    {
+        double real;
+        uint16_t width, trailing, forced;
+        const char *text;
+    };
+    const Row rows[] = {
+        {3.5, 8, 6, 0, "3.5"},
+        {2.0, 8, 6, 0, "2"},
+        {1.0 / 3, 8, 6, 0, "0.333333"},
+        {1e-7, 8, 6, 0, "0"},
+        {1e20, 8, 6, 0, "100000000000000000000"},
+        {-0.0000001, 8, 6, 0, "0"},
+        {-1e-16, 8, 6, 0, "0"},
+        {2, 8, 6, 2, "2.00"},
+        {2.5, 8, 0, 0, "00000002"},
+        {INFINITY, 8, 6, 0, "inf"},
+    };
+    for (const Row &row : rows)
+    {
+        RyOwned<RyString> text;
+        ASSERT_TRUE(RyFormatReal(row.real, row.width, row.trailing, row.forced, text.out()));
+        EXPECT_EQ(Utf8(text), row.text) << row.real;
+        double cached;
+        ASSERT_TRUE(RyStringGetNumericValue(text, cached));
+    }
+}
+
+TEST_F(ExecConversionsTest, FormatRealSizesItsOutputForTheWidestFormat)
+{
+    RyOwned<RyString> text;
+    ASSERT_TRUE(RyFormatReal(-1.25, 65535, 65535, 65535, text.out()));
+    std::string printed = Utf8(text);
+    // "-1." and every forced decimal.
+    EXPECT_EQ(printed.size(), 3 + 65535u);
+    EXPECT_EQ(printed.substr(0, 6), "-1.250");
+    ASSERT_TRUE(RyFormatReal(1.5, 65535, 0, 0, text.out()));
+    EXPECT_EQ(Utf8(text).size(), 65535u);
+}
+
+TEST_F(ExecConversionsTest, OnlyTrueAndFalseAreBooleans)
+{
+    struct Row
+    {
+        RyValueRef value;
+        bool converts;
+        bool flag;
+    };
+    RyOwned<RyString> upper = TestString("TRUE"), lower = TestString("false"),
+                      yes = TestString("yes"), one = TestString("1");
+    const Row rows[] = {
+        {RyValueOf(upper.get()), true, true},
+        {RyValueOf(lower.get()), true, false},
+        {RyValueOf(yes.get()), false, false},
+        {RyValueOf(one.get()), false, false},
+        {RyValueOf(kRyEmptyString), false, false},
+        {RyValueOf(kRyOne), false, false},
+        {kRyTrue, true, true},
+    };
+    for (const Row &row : rows)
+    {
+        RyExecContext context;
+        bool flag = false;
+        EXPECT_EQ(context.ConvertToBool(row.value, flag), row.converts);
+        if (row.converts)
+        {
+            EXPECT_EQ(flag, row.flag);
+        }
+    }
+    RyExecContext context;
+    RyOwned<RyNumber> number;
+    EXPECT_FALSE(context.ConvertToNumber(kRyTrue, number.out()));
+}
+
+TEST_F(ExecConversionsTest, GeometryFromAndToText)
+{
+    RyExecContext context;
+    RyRectangle rectangle;
+    ASSERT_TRUE(context.ConvertToRectangle(RyValueOf(TestString("10,20,5,5").get()), rectangle));
+    EXPECT_EQ(rectangle.x, 10);
+    EXPECT_EQ(rectangle.y, 20);
+    EXPECT_EQ(rectangle.width, 1);
+    EXPECT_EQ(rectangle.height, 1);
+    RyPoint point;
+    EXPECT_TRUE(context.ConvertToPoint(RyValueOf(TestString(" 3 , -4 ").get()), point));
+    EXPECT_EQ(point.x, 3);
+    EXPECT_EQ(point.y, -4);
+    EXPECT_FALSE(context.ConvertToPoint(RyValueOf(TestString("3,4,5").get()), point));
+    EXPECT_FALSE(context.ConvertToPoint(RyValueOf(TestString("3").get()), point));
+
+    RyExecValue color = RyExecValueEmpty();
+    color.color = {65535, 32768, 0};
+    color.type = kRyExecValueTypeColor;
+    RyOwned<RyValue> text;
+    context.ConvertExecValueToValue(color.type, color, text.out());
+    EXPECT_EQ(Utf8(RyValueAs<RyString>(text.get())), "255,128,0");
+    RyColor parsed;
+    ASSERT_TRUE(context.ConvertToColor(text, parsed));
+    EXPECT_EQ(parsed.red >> 8, 255);
+    EXPECT_EQ(parsed.green >> 8, 128);
+    ASSERT_TRUE(context.ConvertToColor(RyValueOf(TestString("#FF8000").get()), parsed));
+    EXPECT_EQ(parsed.green >> 8, 128);
+    // Components are not clamped: each is taken times 257 in 16 bits.
+    ASSERT_TRUE(context.ConvertToColor(RyValueOf(TestString("256,0,0").get()), parsed));
+    EXPECT_EQ(parsed.red, 256);
+    ASSERT_TRUE(context.ConvertToColor(RyValueOf(TestString("navy").get()), parsed));
+    EXPECT_EQ(parsed.blue, 128 * 257);
+    EXPECT_FALSE(context.ConvertToColor(RyValueOf(TestString("1,2").get()), parsed));
+}
+
+TEST_F(ExecConversionsTest, ArraysFromOtherValues)
+{
+    RyExecContext context;
+    RyOwned<RyArray> array;
+    ASSERT_TRUE(context.ConvertToArray(RyValueOf(TestString("abc").get()), array.out(), false));
+    EXPECT_TRUE(RyArrayIsEmpty(array));
+    EXPECT_FALSE(context.ConvertToArray(RyValueOf(TestString("abc").get()), array.out(), true));
+    ASSERT_TRUE(context.ConvertToArray(RyValueOf(kRyEmptyString), array.out(), true));
+    EXPECT_FALSE(context.ConvertToArray(RyValueOf(kRyEmptySet), array.out(), false));
+    RyOwned<RyProperList> list;
+    ASSERT_TRUE(RyProperListCreateMutable(list.out()));
+    ASSERT_TRUE(RyProperListPushElementOntoBack(list, kRyTrue));
+    EXPECT_FALSE(context.ConvertToArray(RyValueOf(list.get()), array.out(), false));
+}
+
+TEST_F(ExecConversionsTest, ForceToNumberOrArray)
+{
+    RyExecContext context;
+    RyExecValue text = Held(RyValueOf(TestString(" 12 ").get()));
+    ASSERT_TRUE(context.ForceToNumberOrArray(text));
+    EXPECT_EQ(text.type, kRyExecValueTypeDouble);
+    EXPECT_EQ(text.number, 12);
+    RyExecValue none = RyExecValueEmpty();
+    ASSERT_TRUE(context.ForceToNumberOrArray(none));
+    EXPECT_EQ(none.number, 0);
+    RyExecValue word = Held(RyValueOf(TestString("x").get()));
+    EXPECT_FALSE(context.ForceToNumberOrArray(word));
+    RyExecValueRelease(word);
+    RyExecValue flag = RyExecValueEmpty();
+    flag.flag = true;
+    flag.type = kRyExecValueTypeBool;
+    EXPECT_FALSE(context.ForceToNumberOrArray(flag));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ExecConversionsTest, OptionElements)
+{
+    RyExecContext context;
+    RyOwned<RyArray> options;
+    ASSERT_TRUE(RyArrayCreateMutable(options.out()));
+    RyOwned<RyName> flag, count, missing;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("Flag", 4, flag.out()));
+    ASSERT_TRUE(RyNameCreateWithNativeChars("count", 5, count.out()));
+    ASSERT_TRUE(RyNameCreateWithNativeChars("missing", 7, missing.out()));
+    ASSERT_TRUE(RyArrayStoreValue(options, false, flag, RyValueOf(TestString("true").get())));
+    ASSERT_TRUE(RyArrayStoreValue(options, false, count, RyValueOf(TestString("2.6").get())));
+    RyOwned<RyValue> boolean;
+    ASSERT_TRUE(context.CopyElementAsBoolean(options, flag, false, boolean.out()));
+    EXPECT_EQ(boolean.get(), kRyTrue);
+    EXPECT_FALSE(context.CopyElementAsBoolean(options, missing, false, boolean.out()));
+    ASSERT_TRUE(context.CopyOptionalElementAsBoolean(options, missing, false, boolean.out()));
+    EXPECT_EQ(boolean.get(), kRyFalse);
+    int32_t integer;
+    ASSERT_TRUE(context.CopyElementAsInteger(options, count, false, integer));
+    EXPECT_EQ(integer, 3);
+    EXPECT_FALSE(context.CopyElementAsInteger(options, flag, false, integer));
+    RyOwned<RyString> text;
+    ASSERT_TRUE(context.CopyOptionalElementAsString(options, missing, false, text.out()));
+    EXPECT_EQ(Utf8(text), "");
+}
+
+} // namespace

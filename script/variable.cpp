@@ -1,0 +1,582 @@
+// Variables: reading with boxing on demand, stores with and without notification, appends
+// that keep a growing text or byte string mutable in place, and the global list.
+#include "script/variable.h"
+
+#include <cstring>
+#include <new>
+
+#include "foundation/collections/array.h"
+#include "foundation/collections/data.h"
+#include "foundation/strings/mutable_strings.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
+#include "foundation/values/owned.h"
+#include "objects/system_environment.h"
+#include "objects/watched_variables.h"
+#include "script/handler_list.h"
+
+namespace
+{
+
+RyVariable *s_globals = nullptr;
+
+RyKeyPath NoPath()
+{
+    return {nullptr, 0};
+}
+
+bool IsTextKind(RyValueRef value)
+{
+    RyValueTypeCode code = RyValueGetTypeCode(value);
+    return code == kRyValueTypeCodeString || code == kRyValueTypeCodeName;
+}
+
+RyStringRef TextOf(RyValueRef value)
+{
+    return RyValueGetTypeCode(value) == kRyValueTypeCodeName
+               ? RyNameGetString(RyValueAs<RyName>(value))
+               : RyValueAs<RyString>(value);
+}
+
+// The environment variable's name behind a "$" global: what follows the "$", when it can name
+// one. Null for any other name.
+bool EnvironmentNameOf(RyNameRef name, RyStringRef &r_key)
+{
+    RyStringRef text = RyNameGetString(name);
+    uint32_t length = RyStringGetLength(text);
+    if (length < 2 || RyStringGetCharAtIndex(text, 0) != u'$') return false;
+    for (uint32_t i = 1; i < length; i++)
+    {
+        char16_t unit = RyStringGetCharAtIndex(text, i);
+        if (unit == u'=' || unit == 0) return false;
+    }
+    if (!RyStringCopySubstring(text, RyRange{1, length - 1}, r_key))
+    {
+        RyErrorReset();
+        return false;
+    }
+    return true;
+}
+
+// "$1" ... and "$#" are the command line's arguments: never written back.
+bool WritesBack(RyNameRef name)
+{
+    char16_t second = RyStringGetCharAtIndex(RyNameGetString(name), 1);
+    return !(second == u'#' || (second >= u'0' && second <= u'9'));
+}
+
+} // namespace
+
+RyVariable::~RyVariable()
+{
+    RyValueRelease(m_name);
+    RyExecValueRelease(m_value);
+}
+
+bool RyVariable::Create(RyVariable *&r_variable)
+{
+    return CreateWithName(kRyEmptyName, r_variable);
+}
+
+bool RyVariable::CreateWithName(RyNameRef name, RyVariable *&r_variable)
+{
+    RyVariable *variable = new (std::nothrow) RyVariable;
+    if (variable == nullptr) return RyErrorThrowOutOfMemory();
+    variable->m_name = RyValueRetain(name);
+    r_variable = variable;
+    return true;
+}
+
+bool RyVariable::BoxValue()
+{
+    RyExecContext context;
+    RyValueRef value;
+    context.ConvertExecValueToValue(m_value.type, m_value, value);
+    if (context.HasError()) return false;
+    RyExecValueSetWithValueRef(m_value, value);
+    return true;
+}
+
+RyValueRef RyVariable::GetValueRef()
+{
+    if (m_unquoted_literal) return RyValueOf(m_name);
+    if (m_value.type == kRyExecValueTypeNone) return kRyNull;
+    if (!RyExecValueIsValueRef(m_value.type) && !BoxValue()) return nullptr;
+    return m_value.value;
+}
+
+bool RyVariable::CopyValue(RyExecContext &context, RyValueRef &r_value)
+{
+    RyValueRef value = GetValueRef();
+    if (value == nullptr || !RyValueCopy(value, r_value))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    }
+    return true;
+}
+
+RyValueRef RyVariable::FetchOnPath(RyKeyPath path, bool case_sensitive)
+{
+    RyValueRef value = GetValueRef();
+    if (path.count == 0) return value != nullptr ? value : RyValueOf(kRyEmptyString);
+    RyValueRef element;
+    if (value == nullptr || RyValueGetTypeCode(value) != kRyValueTypeCodeArray ||
+        !RyArrayFetchValueOnPath(RyValueAs<RyArray>(value), case_sensitive, path.keys, path.count,
+                                 element))
+        return RyValueOf(kRyEmptyString);
+    return element;
+}
+
+void RyVariable::EvalExecOnPath(RyExecContext &context, RyKeyPath path, RyExecValue &r_value)
+{
+    // A typed value is handed on unboxed.
+    if (path.count == 0 && !m_unquoted_literal && !RyExecValueIsValueRef(m_value.type) &&
+        m_value.type != kRyExecValueTypeNone)
+    {
+        r_value = m_value;
+        return;
+    }
+    RyValueRef value = FetchOnPath(path, context.IsCaseSensitive());
+    RyValueRef copy;
+    if (value == nullptr || !RyValueCopy(value, copy))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    RyExecValueSetWithValueRef(r_value, copy);
+}
+
+bool RyVariable::IsEmpty()
+{
+    if (m_unquoted_literal) return RyNameIsEmpty(m_name);
+    if (m_value.type == kRyExecValueTypeNone) return true;
+    if (!RyExecValueIsValueRef(m_value.type)) return false;
+    RyValueTypeCode code = RyValueGetTypeCode(m_value.value);
+    if (code == kRyValueTypeCodeName) return RyNameIsEmpty(RyValueAs<RyName>(m_value.value));
+    return code == kRyValueTypeCodeString && RyStringIsEmpty(RyValueAs<RyString>(m_value.value));
+}
+
+bool RyVariable::SetValue(RyValueRef value)
+{
+    RyValueRef copy;
+    if (!RyValueCopy(value, copy)) return false;
+    RyExecValueRelease(m_value);
+    RyExecValueSetWithValueRef(m_value, copy);
+    return true;
+}
+
+bool RyVariable::StoreOnPath(RyKeyPath path, bool case_sensitive, RyValueRef value)
+{
+    if (path.count == 0) return SetValue(value);
+    RyOwned<RyArray> array;
+    RyValueRef current = GetValueRef();
+    if (current != nullptr && RyValueGetTypeCode(current) == kRyValueTypeCodeArray &&
+        !m_unquoted_literal)
+    {
+        if (!RyArrayMutableCopy(RyValueAs<RyArray>(current), array.out())) return false;
+    }
+    else if (!RyArrayCreateMutable(array.out()))
+        return false;
+    RyOwned<RyValue> copy;
+    if (!RyValueCopy(value, copy.out()) ||
+        !RyArrayStoreValueOnPath(array, case_sensitive, path.keys, path.count, copy))
+        return false;
+    RyExecValueRelease(m_value);
+    m_value.value = RyValueOf(array.take());
+    m_value.type = kRyExecValueTypeArrayRef;
+    m_unquoted_literal = false;
+    return true;
+}
+
+void RyVariable::Clear()
+{
+    RyExecValueRelease(m_value);
+}
+
+void RyVariable::SetNumber(double number)
+{
+    RyExecValueRelease(m_value);
+    m_value.number = number;
+    m_value.type = kRyExecValueTypeDouble;
+}
+
+void RyVariable::SetExecValueRaw(RyExecValue &x_value)
+{
+    RyExecValueRelease(m_value);
+    m_value = x_value;
+    x_value = RyExecValueEmpty();
+}
+
+bool RyVariable::SetNativeChars(const char *chars)
+{
+    RyStringRef string;
+    if (!RyStringCreateWithCString(chars, string)) return false;
+    RyExecValueRelease(m_value);
+    m_value.value = RyValueOf(string);
+    m_value.type = kRyExecValueTypeStringRef;
+    return true;
+}
+
+void RyVariable::SetUnquotedLiteral()
+{
+    Clear();
+    m_value.value = RyValueRetain(RyValueOf(m_name));
+    m_value.type = kRyExecValueTypeNameRef;
+    m_unquoted_literal = true;
+}
+
+void RyVariable::ClearUnquotedLiteral()
+{
+    if (!m_unquoted_literal) return;
+    m_unquoted_literal = false;
+    if (m_value.type == kRyExecValueTypeNameRef &&
+        RyNameIsEqualToCaseless(RyValueAs<RyName>(m_value.value), m_name))
+        Clear();
+}
+
+bool RyVariable::Combine(RyExecContext &context, RyValueRef value, RyKeyPath path, RyStoreMode mode,
+                         RyRange range)
+{
+    bool case_sensitive = context.IsCaseSensitive();
+    RyValueRef target = path.count == 0 ? GetValueRef() : FetchOnPath(path, case_sensitive);
+    if (target == nullptr) return false;
+    // Bytes meet bytes unless the target holds text that native bytes cannot carry.
+    bool bytes = RyValueGetTypeCode(value) == kRyValueTypeCodeData &&
+                 (!IsTextKind(target) || RyStringIsNative(TextOf(target)));
+    // The whole value is changed in place once it is mutable; an element is changed as a copy
+    // and stored back.
+    bool in_place = path.count == 0 && !m_unquoted_literal &&
+                    (bytes ? m_value.type == kRyExecValueTypeDataRef &&
+                                 RyDataIsMutable(RyValueAs<RyData>(m_value.value))
+                           : m_value.type == kRyExecValueTypeStringRef &&
+                                 RyStringIsMutable(RyValueAs<RyString>(m_value.value)));
+    RyOwned<RyValue> changed;
+    if (in_place)
+        changed.reset(RyValueRetain(m_value.value));
+    else if (bytes)
+    {
+        RyOwned<RyData> current;
+        RyDataRef grown;
+        if (!context.ConvertToData(target, current.out()) || !RyDataMutableCopy(current, grown))
+        {
+            // What cannot become bytes is dropped for an empty start.
+            RyErrorReset();
+            if (!RyDataCreateMutable(0, grown)) return false;
+            context.SetStatus(kRyExecStatusNormal);
+        }
+        changed.reset(RyValueOf(grown));
+    }
+    else
+    {
+        RyOwned<RyString> current;
+        RyStringRef grown;
+        if (!context.ConvertToString(target, current.out()) || !RyStringMutableCopy(current, grown))
+        {
+            RyErrorReset();
+            if (!RyStringCreateMutable(0, grown)) return false;
+            context.SetStatus(kRyExecStatusNormal);
+        }
+        changed.reset(RyValueOf(grown));
+    }
+    bool applied;
+    if (bytes)
+    {
+        RyDataRef data = RyValueAs<RyData>(changed.get());
+        RyDataRef incoming = RyValueAs<RyData>(value);
+        applied = mode == kRyStoreAppend    ? RyDataAppend(data, incoming)
+                  : mode == kRyStorePrepend ? RyDataPrepend(data, incoming)
+                                            : RyDataReplace(data, range, incoming);
+    }
+    else
+    {
+        RyOwned<RyString> text;
+        if (!context.ConvertToString(value, text.out())) return false;
+        RyStringRef string = RyValueAs<RyString>(changed.get());
+        applied = mode == kRyStoreAppend    ? RyStringAppend(string, text)
+                  : mode == kRyStorePrepend ? RyStringPrepend(string, text)
+                                            : RyStringReplace(string, range, text);
+    }
+    if (!applied) return false;
+    if (in_place) return true;
+    if (path.count > 0) return StoreOnPath(path, case_sensitive, changed);
+    RyExecValueRelease(m_value);
+    RyExecValueSetWithValueRef(m_value, changed.take());
+    return true;
+}
+
+void RyVariable::ReplaceRange(RyExecContext &context, RyValueRef value, RyRange range,
+                              RyKeyPath path)
+{
+    ClearUnquotedLiteral();
+    if (!Combine(context, value, path, kRyStoreReplace, range))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    Changed(context);
+}
+
+void RyVariable::DeleteRange(RyExecContext &context, RyRange range, RyKeyPath path)
+{
+    RyValueRef target =
+        path.count == 0 ? GetValueRef() : FetchOnPath(path, context.IsCaseSensitive());
+    bool bytes = target != nullptr && RyValueGetTypeCode(target) == kRyValueTypeCodeData;
+    ReplaceRange(context, bytes ? RyValueOf(kRyEmptyData) : RyValueOf(kRyEmptyString), range, path);
+}
+
+void RyVariable::Set(RyExecContext &context, RyValueRef value, RyStoreMode mode)
+{
+    Store(context, value, NoPath(), mode);
+}
+
+void RyVariable::Store(RyExecContext &context, RyValueRef value, RyKeyPath path, RyStoreMode mode)
+{
+    ClearUnquotedLiteral();
+    bool stored = mode == kRyStoreReplace ? StoreOnPath(path, context.IsCaseSensitive(), value)
+                                          : Combine(context, value, path, mode, RyRange{0, 0});
+    if (!stored)
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    Changed(context);
+}
+
+void RyVariable::SetExecValue(RyExecContext &context, RyExecValue &x_value, RyStoreMode mode)
+{
+    StoreExecValue(context, x_value, NoPath(), mode);
+}
+
+void RyVariable::StoreExecValue(RyExecContext &context, RyExecValue &x_value, RyKeyPath path,
+                                RyStoreMode mode)
+{
+    if (path.count == 0 && mode == kRyStoreReplace && !RyExecValueIsValueRef(x_value.type) &&
+        x_value.type != kRyExecValueTypeNone)
+    {
+        ClearUnquotedLiteral();
+        SetExecValueRaw(x_value);
+        Changed(context);
+        return;
+    }
+    RyValueRef value;
+    context.ConvertExecValueToValue(x_value.type, x_value, value);
+    if (context.HasError()) return;
+    RyOwned<RyValue> held(value);
+    Store(context, held, path, mode);
+}
+
+void RyVariable::Remove(RyExecContext &context, RyKeyPath path)
+{
+    if (path.count == 0)
+    {
+        Clear();
+        m_unquoted_literal = false;
+        RyOwned<RyString> key;
+        if (m_environment && WritesBack(m_name) && EnvironmentNameOf(m_name, key.out()))
+            (void)RySystemUnsetEnv(key);
+        return;
+    }
+    RyValueRef value = GetValueRef();
+    if (value == nullptr || RyValueGetTypeCode(value) != kRyValueTypeCodeArray) return;
+    RyOwned<RyArray> array;
+    if (!RyArrayMutableCopy(RyValueAs<RyArray>(value), array.out()) ||
+        !RyArrayRemoveValueOnPath(array, context.IsCaseSensitive(), path.keys, path.count))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    RyExecValueRelease(m_value);
+    m_value.value = RyValueOf(array.take());
+    m_value.type = kRyExecValueTypeArrayRef;
+}
+
+void RyVariable::Changed(RyExecContext &context)
+{
+    if (m_environment || m_message_box)
+    {
+        RyValueRef value = GetValueRef();
+        RyOwned<RyString> text;
+        if (value != nullptr && context.ConvertToString(value, text.out()))
+        {
+            RyOwned<RyString> key;
+            if (!m_environment)
+                context.ShowInMessageBox(text);
+            else if (WritesBack(m_name) && EnvironmentNameOf(m_name, key.out()))
+                (void)RySystemSetEnv(key, text);
+        }
+    }
+    CheckWatches(context);
+}
+
+void RyVariable::CheckWatches(RyExecContext &context)
+{
+    for (uint16_t i = 0; i < RyWatchedVariableCount; i++)
+    {
+        const RyWatchedVariable &entry = RyWatchedVariables[i];
+        RyObject *object = RyObjectHandle::Get(entry.object);
+        if (object != nullptr && object != context.GetObject()) continue;
+        RyObjectHandler *handler = context.GetHandler();
+        if (entry.handler != nullptr &&
+            (handler == nullptr || !RyNameIsEqualToCaseless(handler->GetName(), entry.handler)))
+            continue;
+        if (!RyNameIsEqualToCaseless(entry.variable, m_name)) continue;
+        if (entry.object == nullptr && entry.handler == nullptr && !m_global) continue;
+        // The first entry that applies decides, whatever its condition gives.
+        bool tell = true;
+        if (entry.condition != nullptr && !RyStringIsEmpty(entry.condition))
+        {
+            RyOwned<RyValue> result;
+            RyExecContext check(context);
+            bool flag = false;
+            tell = check.EvalExpressionText(entry.condition, result.out()) &&
+                   check.ConvertToBool(result, flag) && flag;
+        }
+        if (tell && RyDebugWatchVariable != nullptr)
+        {
+            RyValueRef value = GetValueRef();
+            if (value != nullptr) RyDebugWatchVariable(context, value, m_name);
+        }
+        return;
+    }
+}
+
+bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable)
+{
+    RyVariable *found = RyVariableFindGlobal(name);
+    if (found != nullptr)
+    {
+        r_variable = found;
+        return true;
+    }
+    RyVariable *variable;
+    if (!RyVariable::CreateWithName(name, variable)) return false;
+    RyOwned<RyString> key, value;
+    if (EnvironmentNameOf(name, key.out()))
+    {
+        variable->m_environment = true;
+        if (RySystemGetEnv(key, value.out()))
+        {
+            variable->m_value.value = RyValueOf(value.take());
+            variable->m_value.type = kRyExecValueTypeStringRef;
+        }
+    }
+    variable->m_global = true;
+    variable->m_next = s_globals;
+    s_globals = variable;
+    r_variable = variable;
+    return true;
+}
+
+RyVariable *RyVariableFindGlobal(RyNameRef name)
+{
+    for (RyVariable *variable = s_globals; variable != nullptr; variable = variable->GetNext())
+        if (RyNameIsEqualToCaseless(variable->GetName(), name)) return variable;
+    return nullptr;
+}
+
+RyVariable *RyVariableFindGlobalWithCString(const char *name)
+{
+    RyOwned<RyName> key;
+    if (!RyNameCreateWithNativeChars(name, uint32_t(strlen(name)), key.out()))
+    {
+        RyErrorReset();
+        return nullptr;
+    }
+    return RyVariableFindGlobal(key);
+}
+
+void RyVariableDestroyGlobals()
+{
+    while (s_globals != nullptr)
+    {
+        RyVariable *next = s_globals->GetNext();
+        delete s_globals;
+        s_globals = next;
+    }
+}
+
+RyContainer::~RyContainer()
+{
+    ClearKeys();
+}
+
+bool RyContainer::AppendKey(RyNameRef key)
+{
+    if (m_count < kInlineKeys)
+    {
+        m_inline[m_count++] = RyValueRetain(key);
+        return true;
+    }
+    if (m_heap == nullptr || m_count == m_capacity)
+    {
+        uint32_t capacity = m_heap == nullptr ? kInlineKeys + 8 : m_capacity + 8;
+        RyNameRef *keys = new (std::nothrow) RyNameRef[capacity];
+        if (keys == nullptr) return RyErrorThrowOutOfMemory();
+        const RyNameRef *old = Keys();
+        for (uint32_t i = 0; i < m_count; i++)
+            keys[i] = old[i];
+        delete[] m_heap;
+        m_heap = keys;
+        m_capacity = capacity;
+    }
+    m_heap[m_count++] = RyValueRetain(key);
+    return true;
+}
+
+void RyContainer::ClearKeys()
+{
+    RyNameRef *keys = const_cast<RyNameRef *>(Keys());
+    for (uint32_t i = 0; i < m_count; i++)
+        RyValueRelease(keys[i]);
+    delete[] m_heap;
+    m_heap = nullptr;
+    m_count = m_capacity = 0;
+}
+
+void RyContainer::Eval(RyExecContext &context, RyValueRef &r_value)
+{
+    RyValueRef value = variable->FetchOnPath(GetPath(), context.IsCaseSensitive());
+    if (value == nullptr || !RyValueCopy(value, r_value))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
+}
+
+void RyContainer::EvalExec(RyExecContext &context, RyExecValue &r_value)
+{
+    variable->EvalExecOnPath(context, GetPath(), r_value);
+}
+
+void RyContainer::Set(RyExecContext &context, RyValueRef value, RyStoreMode mode)
+{
+    variable->Store(context, value, GetPath(), mode);
+}
+
+void RyContainer::SetExecValue(RyExecContext &context, RyExecValue &x_value, RyStoreMode mode)
+{
+    variable->StoreExecValue(context, x_value, GetPath(), mode);
+}
+
+void RyContainer::Remove(RyExecContext &context)
+{
+    variable->Remove(context, GetPath());
+}
+
+bool RyContainer::SetValue(RyValueRef value)
+{
+    variable->ClearUnquotedLiteral();
+    return variable->StoreOnPath(GetPath(), false, value);
+}
+
+RyValueRef RyContainer::GetValueRef()
+{
+    return variable->FetchOnPath(GetPath(), false);
+}

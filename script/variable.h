@@ -1,0 +1,153 @@
+// Script variables. A `RyVariable` holds one value: a foundation value, or a typed scalar kept
+// unboxed until something needs it as a value. A `RyContainer` is a variable and an array key
+// path, what every assignment writes to. The global list holds every global, newest first; the
+// "$" globals mirror environment variables and the message-box global "msg" shows what is put
+// into it.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/strings/strings.h"
+#include "script/exec_context.h"
+
+// A key path into a variable's array; empty for the whole value.
+struct RyKeyPath
+{
+    const RyNameRef *keys;
+    uint32_t count;
+};
+
+enum RyStoreMode : uint32_t
+{
+    kRyStoreReplace = 0,
+    kRyStoreAppend = 1,
+    kRyStorePrepend = 2,
+};
+
+class RyVariable
+{
+  public:
+    RyVariable(const RyVariable &) = delete;
+    RyVariable &operator=(const RyVariable &) = delete;
+    ~RyVariable();
+
+    // New variables outside the global list; false, with an error pending, when out of memory.
+    [[nodiscard]] static bool Create(RyVariable *&r_variable);
+    [[nodiscard]] static bool CreateWithName(RyNameRef name, RyVariable *&r_variable);
+
+    RyNameRef GetName() const { return m_name; }
+    RyVariable *GetNext() const { return m_next; }
+    void SetNext(RyVariable *next) { m_next = next; }
+    bool IsGlobal() const { return m_global; }
+    bool IsEnvironment() const { return m_environment; }
+    bool IsMessageBox() const { return m_message_box; }
+    void SetMessageBox() { m_message_box = true; }
+
+    // Reading. The borrowed value: the name while the variable stands for its own name, else
+    // the value, a typed value boxed in place first. Null only when boxing failed.
+    RyValueRef GetValueRef();
+    [[nodiscard]] bool CopyValue(RyExecContext &context, RyValueRef &r_value);
+    // Borrowed; the empty string when nothing is stored there.
+    RyValueRef FetchOnPath(RyKeyPath path, bool case_sensitive);
+    // A copy of what the path designates into the slot; a failure sets the status to error.
+    void EvalExecOnPath(RyExecContext &context, RyKeyPath path, RyExecValue &r_value);
+    bool IsUnset() const { return m_value.type == kRyExecValueTypeNone; }
+    bool IsEmpty();
+    bool IsUnquotedLiteral() const { return m_unquoted_literal; }
+
+    // Writing without notification. The value forms store a copy.
+    [[nodiscard]] bool SetValue(RyValueRef value);
+    [[nodiscard]] bool StoreOnPath(RyKeyPath path, bool case_sensitive, RyValueRef value);
+    void Clear();
+    void SetNumber(double number);
+    // Takes over an exec value.
+    void SetExecValueRaw(RyExecValue &x_value);
+    [[nodiscard]] bool SetNativeChars(const char *chars);
+    // The variable stands for its own name until something is stored.
+    void SetUnquotedLiteral();
+    void ClearUnquotedLiteral();
+
+    // Writing with notification; a failure sets the context's status to error and leaves the
+    // value as it was.
+    void Set(RyExecContext &context, RyValueRef value, RyStoreMode mode);
+    void Store(RyExecContext &context, RyValueRef value, RyKeyPath path, RyStoreMode mode);
+    // Takes over the exec value.
+    void SetExecValue(RyExecContext &context, RyExecValue &x_value, RyStoreMode mode);
+    void StoreExecValue(RyExecContext &context, RyExecValue &x_value, RyKeyPath path,
+                        RyStoreMode mode);
+    // Replaces a range of the text or bytes at the path (code units or bytes); deleting puts
+    // nothing in its place.
+    void ReplaceRange(RyExecContext &context, RyValueRef value, RyRange range, RyKeyPath path);
+    void DeleteRange(RyExecContext &context, RyRange range, RyKeyPath path);
+    // Empties the value (the environment variable too) or removes the element at the path.
+    void Remove(RyExecContext &context, RyKeyPath path);
+    // Writes an environment or message-box variable through to where it shows, then tells the
+    // debugger when a watch applies.
+    void Changed(RyExecContext &context);
+
+  private:
+    RyVariable() = default;
+    // Appends, prepends or (replace mode) replaces the range, as bytes or as text.
+    bool Combine(RyExecContext &context, RyValueRef value, RyKeyPath path, RyStoreMode mode,
+                 RyRange range);
+    bool BoxValue();
+    void CheckWatches(RyExecContext &context);
+    friend bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable);
+
+    RyNameRef m_name = nullptr;
+    RyExecValue m_value = RyExecValueEmpty();
+    RyVariable *m_next = nullptr;
+    bool m_message_box = false;
+    bool m_environment = false;
+    bool m_global = false;
+    bool m_unquoted_literal = false;
+};
+
+// The global of that caseless name, made when missing: a "$" name that can name an environment
+// variable takes its value from it. It keeps the spelling that created it.
+[[nodiscard]] bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable);
+RyVariable *RyVariableFindGlobal(RyNameRef name);
+RyVariable *RyVariableFindGlobalWithCString(const char *name);
+// Shut-down: destroys every global.
+void RyVariableDestroyGlobals();
+
+struct RyContainer
+{
+    RyContainer() = default;
+    RyContainer(const RyContainer &) = delete;
+    RyContainer &operator=(const RyContainer &) = delete;
+    ~RyContainer();
+
+    // Appends a key the container then holds a reference to; false when out of memory.
+    [[nodiscard]] bool AppendKey(RyNameRef key);
+    void ClearKeys();
+    RyKeyPath GetPath() const { return {Keys(), m_count}; }
+
+    void Eval(RyExecContext &context, RyValueRef &r_value);
+    void EvalExec(RyExecContext &context, RyExecValue &r_value);
+    void Set(RyExecContext &context, RyValueRef value, RyStoreMode mode);
+    void SetExecValue(RyExecContext &context, RyExecValue &x_value, RyStoreMode mode);
+    void Remove(RyExecContext &context);
+    void ReplaceRange(RyExecContext &context, RyValueRef value, RyRange range)
+    {
+        variable->ReplaceRange(context, value, range, GetPath());
+    }
+    void DeleteRange(RyExecContext &context, RyRange range)
+    {
+        variable->DeleteRange(context, range, GetPath());
+    }
+    // No notification; stores caselessly, standing no more for the variable's own name.
+    [[nodiscard]] bool SetValue(RyValueRef value);
+    RyValueRef GetValueRef();
+
+    RyVariable *variable = nullptr;
+
+  private:
+    static constexpr uint32_t kInlineKeys = 6;
+    const RyNameRef *Keys() const { return m_count > kInlineKeys ? m_heap : m_inline; }
+
+    uint32_t m_count = 0;
+    uint32_t m_capacity = 0;
+    RyNameRef m_inline[kInlineKeys] = {};
+    RyNameRef *m_heap = nullptr;
+};
