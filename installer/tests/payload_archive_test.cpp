@@ -108,7 +108,7 @@ TEST(PayloadArchive, ZipArchivesListDescribeAndExtract)
                 EXPECT_EQ(piece.offset, offset);
                 EXPECT_EQ(piece.total, kFiles.at(name).size());
                 // A stored item comes in one piece whatever its size.
-                if (row.over_pieces > 1) EXPECT_LE(piece.count, 65536u);
+                EXPECT_TRUE(row.over_pieces == 1 || piece.count <= 65536u);
                 offset += piece.count;
             }
             // A stored empty item is one delivery of nothing, a deflated one none at all.
