@@ -217,6 +217,11 @@ bool RyCapsuleReaderProcess(RyCapsuleReader *reader)
     bool stop = false;
     while (!stop)
         if (!ProcessOne(reader, stop)) return false;
+    // Bytes after the end of the deflate stream are the zero tail, however many of them the
+    // reader has taken yet; dropping the rest keeps the answer the same however the input was
+    // split. Only a length that is not a whole number of units still counts as unused input.
+    if (reader->final && reader->inflate_done && reader->queued % 4 == 0)
+        RyCapsuleFreeQueue(reader);
     if (reader->final && (reader->section_used > 0 || reader->queued > 0))
         return RyErrorThrowGeneric(RySTR("capsule cut short or followed by unused bytes"));
     return true;
