@@ -26,17 +26,22 @@ struct RyPayloadEntry
     uint32_t local_header_offset;
 };
 
+struct libdeflate_decompressor;
+
 struct RyPayloadArchive
 {
     const uint8_t *bytes;
     uint32_t size;
     uint32_t count;
     RyPayloadEntry *entries;
+    // Made on the first small deflated item and kept for the others.
+    libdeflate_decompressor *small_items;
 };
 
 // Where an item's stored bytes lie, once its local header has been checked.
 struct RyPayloadItemData
 {
+    RyPayloadArchive *archive;
     const RyPayloadEntry *entry;
     const uint8_t *bytes;
 };

@@ -2,8 +2,11 @@
 // archive before anything is read or allocated: its local header and data must lie inside, a
 // stored item's two sizes must agree, and a deflated one may deliver exactly its stated size,
 // never a byte more, so a hostile archive can make no read outside its bytes and no write
-// past what the caller was told to expect.
+// past what the caller was told to expect. An item that fits one piece is decoded in one call
+// of libdeflate, which is faster than zlib's inflate by about half; larger ones stream through
+// zlib. libdeflate's CRC-32 serves both.
 #include <cstring>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "foundation/values/error.h"
@@ -38,7 +41,7 @@ bool CheckCrc(const RyPayloadEntry &entry, uint32_t crc)
 bool ExtractStored(const RyPayloadItemData &item, RyPayloadExtractCallback callback, void *context)
 {
     const RyPayloadEntry &entry = *item.entry;
-    uint32_t crc = uint32_t(crc32_z(0, item.bytes, entry.uncompressed_size));
+    uint32_t crc = libdeflate_crc32(0, item.bytes, entry.uncompressed_size);
     if (!callback(context, item.bytes, entry.uncompressed_size, 0, entry.uncompressed_size))
         return Stopped();
     return CheckCrc(entry, crc);
@@ -56,6 +59,29 @@ struct Inflater
     }
 };
 
+// The whole item in one piece: libdeflate refuses a stream that would produce more than the
+// room it is given, and the count it reports shows one that ends short.
+bool ExtractSmall(const RyPayloadItemData &item, uint8_t *r_piece,
+                  RyPayloadExtractCallback callback, void *context)
+{
+    const RyPayloadEntry &entry = *item.entry;
+    RyPayloadArchive *archive = item.archive;
+    if (archive->small_items == nullptr)
+    {
+        archive->small_items = libdeflate_alloc_decompressor();
+        if (archive->small_items == nullptr) return RyErrorThrowOutOfMemory();
+    }
+    size_t produced = 0;
+    if (libdeflate_deflate_decompress(archive->small_items, item.bytes, entry.compressed_size,
+                                      r_piece, entry.uncompressed_size,
+                                      &produced) != LIBDEFLATE_SUCCESS ||
+        produced != entry.uncompressed_size)
+        return Damaged();
+    if (produced > 0 && !callback(context, r_piece, uint32_t(produced), 0, entry.uncompressed_size))
+        return Stopped();
+    return CheckCrc(entry, libdeflate_crc32(0, r_piece, produced));
+}
+
 bool ExtractDeflated(const RyPayloadItemData &item, RyPayloadExtractCallback callback,
                      void *context)
 {
@@ -64,6 +90,8 @@ bool ExtractDeflated(const RyPayloadItemData &item, RyPayloadExtractCallback cal
     void *piece;
     if (!RyMemoryAllocate(kPieceSize, piece)) return false;
     inflater.piece = static_cast<uint8_t *>(piece);
+    if (entry.uncompressed_size <= kPieceSize)
+        return ExtractSmall(item, inflater.piece, callback, context);
     if (inflateInit2(&inflater.stream, -MAX_WBITS) != Z_OK) return RyErrorThrowOutOfMemory();
     inflater.started = true;
     z_stream &stream = inflater.stream;
@@ -94,7 +122,7 @@ bool ExtractDeflated(const RyPayloadItemData &item, RyPayloadExtractCallback cal
         {
             if (!callback(context, inflater.piece, produced, delivered, entry.uncompressed_size))
                 return Stopped();
-            crc = uint32_t(crc32_z(crc, inflater.piece, produced));
+            crc = libdeflate_crc32(crc, inflater.piece, produced);
             delivered += produced;
         }
         if (result == Z_STREAM_END)
@@ -144,7 +172,7 @@ bool RyPayloadLocateItem(RyPayloadArchive *archive, RyStringRef name, RyPayloadI
     default:
         return RyErrorThrowGeneric(RySTR("payload item compression method unsupported"));
     }
-    r_item = {entry, archive->bytes + start};
+    r_item = {archive, entry, archive->bytes + start};
     return true;
 }
 

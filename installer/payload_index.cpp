@@ -2,6 +2,7 @@
 // candidate counts only when the directory it describes fits below it; every header is checked
 // to lie within the directory before its fields are read, all in 64-bit arithmetic so that no
 // sum of 32-bit fields can wrap.
+#include <libdeflate.h>
 #include <new>
 
 #include "foundation/strings/string_compare.h"
@@ -52,6 +53,7 @@ void Release(RyPayloadArchive *archive)
     for (uint32_t i = 0; i < archive->count; i++)
         RyValueRelease(archive->entries[i].name);
     RyMemoryDeallocate(archive->entries);
+    if (archive->small_items != nullptr) libdeflate_free_decompressor(archive->small_items);
     delete archive;
 }
 
@@ -99,8 +101,8 @@ bool Index(RyPayloadArchive *archive)
 
 bool RyPayloadArchiveOpen(const void *bytes, uint32_t size, RyPayloadArchive *&r_archive)
 {
-    auto *archive =
-        new (std::nothrow) RyPayloadArchive{static_cast<const uint8_t *>(bytes), size, 0, nullptr};
+    auto *archive = new (std::nothrow)
+        RyPayloadArchive{static_cast<const uint8_t *>(bytes), size, 0, nullptr, nullptr};
     if (archive == nullptr) return RyErrorThrowOutOfMemory();
     if (!Index(archive))
     {
