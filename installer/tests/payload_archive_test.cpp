@@ -217,3 +217,35 @@ TEST(PayloadArchive, CommentRunningPastTheDataDisqualifiesTheEndRecord)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(PayloadArchive, NamesAreDecodedAsTheirWritersMeantThem)
+{
+    RyTemporaryFolder folder("ry_payload");
+    // python3 sets the UTF-8 flag; the Unicode path field names an entry whose header name is
+    // plain ASCII; \x01 stands for a byte that is edited to 0xE9 afterwards, which is no UTF-8
+    // and so a native character.
+    RunPython(folder, "import struct\n"
+                      "with zipfile.ZipFile(out, 'w') as z:\n"
+                      "    z.writestr('flag-\\u00e9', 'flag')\n"
+                      "    info = zipfile.ZipInfo('field')\n"
+                      "    path = 'field-\\u00e9'.encode()\n"
+                      "    info.extra = struct.pack('<HHBI', 0x7075, 5 + len(path), 1,\n"
+                      "                             zlib.crc32(b'field')) + path\n"
+                      "    z.writestr(info, 'unicode path')\n"
+                      "    z.writestr('native-\\x01', 'native')\n");
+    std::string bytes = ReadFileBytes(folder.PathOf("made.zip"));
+    for (size_t at = bytes.find("native-\x01"); at != std::string::npos;
+         at = bytes.find("native-\x01", at))
+        bytes[at + 7] = char(0xe9);
+    OpenedArchive archive(bytes);
+    ASSERT_TRUE(archive.IsOpen());
+    std::vector<std::string> names;
+    ASSERT_TRUE(RyPayloadArchiveList(archive.get(), CollectName, &names));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"flag-\xc3\xa9", "field-\xc3\xa9", "native-\xc3\xa9"}));
+}
+
+} // namespace
