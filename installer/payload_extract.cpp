@@ -2,9 +2,9 @@
 // archive before anything is read or allocated: its local header and data must lie inside, a
 // stored item's two sizes must agree, and a deflated one may deliver exactly its stated size,
 // never a byte more, so a hostile archive can make no read outside its bytes and no write
-// past what the caller was told to expect. An item that fits one piece is decoded in one call
-// of libdeflate, which is faster than zlib's inflate by about half; larger ones stream through
-// zlib. libdeflate's CRC-32 serves both.
+// past what the caller was told to expect. An item of up to 1 MiB is decoded in one call of
+// libdeflate, about twice as fast as zlib's inflate; larger ones stream through zlib, so that
+// memory stays bounded whatever the item's size. libdeflate's CRC-32 serves both.
 #include <cstring>
 #include <libdeflate.h>
 #include <zlib.h>
@@ -19,6 +19,7 @@ namespace
 constexpr uint32_t kLocalSignature = 0x04034b50;
 constexpr uint64_t kLocalSize = 30;
 constexpr uint32_t kPieceSize = 65536;
+constexpr uint32_t kWholeItemLimit = 1 << 20;
 
 bool Damaged(void)
 {
@@ -59,10 +60,10 @@ struct Inflater
     }
 };
 
-// The whole item in one piece: libdeflate refuses a stream that would produce more than the
-// room it is given, and the count it reports shows one that ends short.
-bool ExtractSmall(const RyPayloadItemData &item, uint8_t *r_piece,
-                  RyPayloadExtractCallback callback, void *context)
+// An item of at most 1 MiB is decoded whole and then delivered in pieces: libdeflate refuses
+// a stream that would produce more than the room it is given, and the count it reports shows
+// one that ends short. Nothing is delivered from a damaged item.
+bool ExtractWhole(const RyPayloadItemData &item, RyPayloadExtractCallback callback, void *context)
 {
     const RyPayloadEntry &entry = *item.entry;
     RyPayloadArchive *archive = item.archive;
@@ -71,27 +72,36 @@ bool ExtractSmall(const RyPayloadItemData &item, uint8_t *r_piece,
         archive->small_items = libdeflate_alloc_decompressor();
         if (archive->small_items == nullptr) return RyErrorThrowOutOfMemory();
     }
+    Inflater holder;
+    void *block;
+    if (!RyMemoryAllocate(entry.uncompressed_size == 0 ? 1 : entry.uncompressed_size, block))
+        return false;
+    holder.piece = static_cast<uint8_t *>(block);
     size_t produced = 0;
     if (libdeflate_deflate_decompress(archive->small_items, item.bytes, entry.compressed_size,
-                                      r_piece, entry.uncompressed_size,
+                                      holder.piece, entry.uncompressed_size,
                                       &produced) != LIBDEFLATE_SUCCESS ||
         produced != entry.uncompressed_size)
         return Damaged();
-    if (produced > 0 && !callback(context, r_piece, uint32_t(produced), 0, entry.uncompressed_size))
-        return Stopped();
-    return CheckCrc(entry, libdeflate_crc32(0, r_piece, produced));
+    for (uint32_t at = 0; at < entry.uncompressed_size; at += kPieceSize)
+    {
+        uint32_t count = entry.uncompressed_size - at;
+        if (count > kPieceSize) count = kPieceSize;
+        if (!callback(context, holder.piece + at, count, at, entry.uncompressed_size))
+            return Stopped();
+    }
+    return CheckCrc(entry, libdeflate_crc32(0, holder.piece, produced));
 }
 
 bool ExtractDeflated(const RyPayloadItemData &item, RyPayloadExtractCallback callback,
                      void *context)
 {
     const RyPayloadEntry &entry = *item.entry;
+    if (entry.uncompressed_size <= kWholeItemLimit) return ExtractWhole(item, callback, context);
     Inflater inflater;
     void *piece;
     if (!RyMemoryAllocate(kPieceSize, piece)) return false;
     inflater.piece = static_cast<uint8_t *>(piece);
-    if (entry.uncompressed_size <= kPieceSize)
-        return ExtractSmall(item, inflater.piece, callback, context);
     if (inflateInit2(&inflater.stream, -MAX_WBITS) != Z_OK) return RyErrorThrowOutOfMemory();
     inflater.started = true;
     z_stream &stream = inflater.stream;

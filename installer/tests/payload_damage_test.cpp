@@ -186,3 +186,34 @@ TEST(PayloadDamage, ChecksumIsKnownOnlyAfterEveryByteWasDelivered)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(PayloadDamage, LargeItemDeliversWhatCameBeforeTheDamage)
+{
+    RyTemporaryFolder folder("ry_payload");
+    WriteFileBytes(folder.PathOf("large.in"), PatternBytes(3 << 20, 13));
+    std::string script = folder.PathOf("make.py");
+    WriteFileBytes(script, "import zipfile, sys\n"
+                           "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                           "    z.writestr('large', open(sys.argv[2], 'rb').read())\n");
+    RunCommand("python3 " + script + " " + folder.PathOf("made.zip") + " " +
+               folder.PathOf("large.in"));
+    std::string bytes = ReadFileBytes(folder.PathOf("made.zip"));
+    size_t data = LocalOf(bytes, "large") + 30 + 5;
+    size_t compressed = Get32(bytes, CentralOf(bytes, "large") + 20);
+    for (size_t i = compressed * 3 / 4; i < compressed * 3 / 4 + 64; i++)
+        bytes[data + i] = char(0xff);
+    OpenedArchive archive(bytes);
+    ASSERT_TRUE(archive.IsOpen());
+    Collected collected;
+    EXPECT_FALSE(RyPayloadArchiveExtract(archive.get(), Name("large"), CollectPiece, &collected));
+    RyErrorReset();
+    // What was decoded well before the damage arrived as it was; the damaged stretch itself
+    // may decode to anything before the decoder sees that it is wrong.
+    ASSERT_GT(collected.bytes.size(), size_t(1) << 20);
+    EXPECT_TRUE(collected.bytes.compare(0, 1 << 20, PatternBytes(1 << 20, 13)) == 0);
+}
+
+} // namespace
