@@ -11,6 +11,7 @@
 #include "installer/capsule_reader.h"
 #include "installer/tests/payload_fixtures.h"
 #include "installer/tools/capsule_writer.h"
+#include "platform/host/host_mapping.h"
 
 namespace
 {
@@ -393,6 +394,43 @@ TEST(CapsuleReader, SectionLengthMustFitItsSection)
         EXPECT_EQ(file, row.in_file);
         EXPECT_EQ(size, row.in_file ? 0u : 13u);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// The capsule as an executable carries it: a section that objcopy added, found by name, its
+// length checked, and its bytes read in place.
+TEST(CapsuleReader, CapsuleInASectionObjcopyAddedIsReadInPlace)
+{
+    std::vector<Seen> expected;
+    std::vector<uint8_t> section =
+        RyCapsuleWriter::MakeSection(TypicalCapsule(expected).Compress());
+    RyTemporaryFolder folder("ry_capsule");
+    WriteFileBytes(folder.PathOf("capsule.bin"), std::string(section.begin(), section.end()));
+    RunCommand("objcopy --add-section .project=" + folder.PathOf("capsule.bin") +
+               " --set-section-flags .project=noload,readonly /bin/true " +
+               folder.PathOf("installer"));
+    HostMapping *mapping = nullptr;
+    const uint8_t *bytes = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(HostMappingOpenSection(folder.PathOf("installer").c_str(), ".project", mapping,
+                                       bytes, size));
+    bool in_file = true;
+    const uint8_t *input = nullptr;
+    uint32_t input_size = 0;
+    ASSERT_TRUE(RyCapsuleSectionGetInput(bytes, size, in_file, input, input_size));
+    EXPECT_FALSE(in_file);
+    Reader seen;
+    RyCapsuleReader *reader;
+    ASSERT_TRUE(RyCapsuleReaderCreate(Record, &seen, reader));
+    EXPECT_TRUE(RyCapsuleReaderAddBytes(reader, input, input_size, true));
+    EXPECT_TRUE(RyCapsuleReaderProcess(reader));
+    RyCapsuleReaderDestroy(reader);
+    HostMappingClose(mapping);
+    ExpectSeen(seen.seen, expected);
 }
 
 } // namespace
