@@ -13,11 +13,15 @@ enum RyPayloadMethod : uint16_t
     kRyPayloadMethodDeflated = 8,
 };
 
+// The high byte of an entry's "version made by" for entries made on Unix, whose external
+// attributes then hold the file's mode in their upper half.
+constexpr uint8_t kRyPayloadMadeOnUnix = 3;
+
 struct RyPayloadEntry
 {
     RyStringRef name;
     uint16_t method;
-    // The high byte of "version made by": 3 for Unix.
+    // The high byte of "version made by".
     uint8_t made_by;
     uint32_t crc;
     uint32_t compressed_size;

@@ -14,7 +14,6 @@ namespace
 
 constexpr uint16_t kFlagUtf8 = 1 << 11;
 constexpr uint16_t kUnicodePathField = 0x7075;
-constexpr uint8_t kMadeOnUnix = 3;
 constexpr uint32_t kUnixTypeMask = 0170000;
 constexpr uint32_t kUnixLink = 0120000;
 
@@ -141,6 +140,6 @@ bool RyPayloadMakeName(const uint8_t *name, uint32_t name_length, const uint8_t 
 
 bool RyPayloadEntryIsLink(const RyPayloadEntry &entry)
 {
-    return entry.made_by == kMadeOnUnix &&
+    return entry.made_by == kRyPayloadMadeOnUnix &&
            ((entry.external_attributes >> 16) & kUnixTypeMask) == kUnixLink;
 }

@@ -14,7 +14,6 @@ namespace
 
 constexpr uint32_t kDefaultMode = 0666;
 constexpr uint32_t kPermissionBits = 0777;
-constexpr uint8_t kMadeOnUnix = 3;
 
 bool Fail(RyPayloadTarget &x_target)
 {
@@ -96,6 +95,6 @@ bool RyPayloadArchiveExtractToFile(RyPayloadArchive *archive, RyStringRef name, 
     // Tools that write entries from memory may leave a Unix entry's bits all clear, which
     // would make the file unreadable; such an entry carries no mode.
     uint32_t unix_mode = (item.entry->external_attributes >> 16) & kPermissionBits;
-    bool has_mode = item.entry->made_by == kMadeOnUnix && unix_mode != 0;
+    bool has_mode = item.entry->made_by == kRyPayloadMadeOnUnix && unix_mode != 0;
     return RyPayloadTargetCommit(target, has_mode ? &unix_mode : nullptr);
 }
