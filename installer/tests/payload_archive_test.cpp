@@ -145,6 +145,13 @@ TEST(PayloadArchive, LookupIsCaselessAndTheFirstOfTwoWins)
     ASSERT_TRUE(RyPayloadArchiveExtract(archive.get(), Name("\xc3\xa9t\xc3\xa9.TXT"), CollectPiece,
                                         &summer));
     EXPECT_EQ(summer.bytes, "summer");
+    // A listing the callback stops answers false and leaves no error.
+    std::vector<std::string> first;
+    EXPECT_FALSE(RyPayloadArchiveList(
+        archive.get(), [](void *context, RyStringRef name) { return !CollectName(context, name); },
+        &first));
+    EXPECT_EQ(first, std::vector<std::string>{"Manifest.txt"});
+    EXPECT_FALSE(RyErrorIsPending());
     RyPayloadItemDescription description;
     EXPECT_FALSE(RyPayloadArchiveDescribe(archive.get(), Name("absent.txt"), description));
     EXPECT_FALSE(RyErrorIsPending());
