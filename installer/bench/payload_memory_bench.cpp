@@ -1,0 +1,130 @@
+// Resident memory while a 1 GiB item extracts: the item (a sparse file of zeros, so that making
+// it costs no disk) is zipped by `zip -6` when the benchmark starts, and the anonymous resident
+// memory (RssAnon, which leaves out the mapped archive's pages) is sampled during the
+// extraction and reported as its growth, beside the time of zlib's raw inflate of the same
+// member into a 64 KiB buffer.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+#include "foundation/strings/strings.h"
+#include "foundation/values/owned.h"
+#include "installer/payload_archive.h"
+#include "testing/bench_main.h"
+#include "testing/temporary_folder.h"
+
+namespace
+{
+
+struct Large
+{
+    RyTemporaryFolder folder{"ry_payload_memory"};
+    std::string bytes;
+    RyPayloadArchive *archive = nullptr;
+};
+
+Large *s_large = nullptr;
+
+uint64_t ResidentAnonymousKiB()
+{
+    FILE *status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    unsigned long kib = 0;
+    while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "RssAnon: %lu kB", &kib) == 1) break;
+    if (status != nullptr) std::fclose(status);
+    return kib;
+}
+
+void Build()
+{
+    auto *large = new Large;
+    std::string item = large->folder.PathOf("large.bin");
+    std::string command = "truncate -s 1G " + item + " && cd " + large->folder.Path().string() +
+                          " && zip -q -6 large.zip large.bin && rm large.bin";
+    RyBenchRequire(std::system(command.c_str()) == 0);
+    std::ifstream in(large->folder.PathOf("large.zip"), std::ios::binary);
+    large->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    RyBenchRequire(
+        RyPayloadArchiveOpen(large->bytes.data(), uint32_t(large->bytes.size()), large->archive));
+    s_large = large;
+}
+
+void Release()
+{
+    if (s_large == nullptr) return;
+    RyPayloadArchiveClose(s_large->archive);
+    delete s_large;
+    s_large = nullptr;
+}
+
+struct Sampler
+{
+    uint64_t start;
+    uint64_t highest;
+    uint32_t pieces;
+};
+
+bool Sample(void *context, const void *, uint32_t, uint32_t, uint32_t)
+{
+    auto *sampler = static_cast<Sampler *>(context);
+    if (sampler->pieces++ % 256 == 0)
+    {
+        uint64_t now = ResidentAnonymousKiB();
+        if (now > sampler->highest) sampler->highest = now;
+    }
+    return true;
+}
+
+void BM_PayloadExtractLargeItem(benchmark::State &state)
+{
+    RyOwned<RyString> name;
+    RyBenchRequire(RyStringCreateWithCString("large.bin", name.out()));
+    uint64_t growth = 0;
+    for (auto _ : state)
+    {
+        Sampler sampler = {ResidentAnonymousKiB(), 0, 0};
+        sampler.highest = sampler.start;
+        RyBenchRequire(RyPayloadArchiveExtract(s_large->archive, name, Sample, &sampler));
+        if (sampler.highest - sampler.start > growth) growth = sampler.highest - sampler.start;
+    }
+    state.counters["rss_anon_growth_kib"] = double(growth);
+    state.SetBytesProcessed(int64_t(state.iterations()) << 30);
+}
+BENCHMARK(BM_PayloadExtractLargeItem)->Unit(benchmark::kMillisecond);
+
+void BM_ZlibRawInflateLargeItem(benchmark::State &state)
+{
+    const std::string &bytes = s_large->bytes;
+    size_t data = 30 + uint8_t(bytes[26]) + (uint8_t(bytes[27]) << 8) + uint8_t(bytes[28]) +
+                  (uint8_t(bytes[29]) << 8);
+    std::vector<uint8_t> buffer(65536);
+    for (auto _ : state)
+    {
+        z_stream stream = {};
+        RyBenchRequire(inflateInit2(&stream, -MAX_WBITS) == Z_OK);
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data() + data));
+        stream.avail_in = uInt(bytes.size() - data);
+        int result;
+        do
+        {
+            stream.next_out = buffer.data();
+            stream.avail_out = uInt(buffer.size());
+            result = inflate(&stream, Z_SYNC_FLUSH);
+        } while (result == Z_OK);
+        RyBenchRequire(result == Z_STREAM_END);
+        inflateEnd(&stream);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) << 30);
+}
+BENCHMARK(BM_ZlibRawInflateLargeItem)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RyBenchmarkMain(argc, argv, Build, Release);
+}

@@ -1,0 +1,56 @@
+// The payload: the ZIP archive of the files the installer installs, read where it lies (the
+// executable's section or a mapped file). The archive is an index of its central directory;
+// items are the entries' names, compared caselessly, and extraction hands an item's bytes to a
+// callback in pieces of at most 64 KiB, so that a large file never has to be held whole.
+#pragma once
+
+#include "foundation/api.h"
+
+struct RyPayloadArchive;
+
+struct RyPayloadItemDescription
+{
+    uint32_t crc;
+    uint32_t compressed_size;
+    uint32_t uncompressed_size;
+    // Always 0.
+    uint32_t reserved;
+};
+
+// Answers false to stop the listing.
+typedef bool (*RyPayloadListCallback)(void *context, RyStringRef name);
+// `offset` counts the bytes delivered before this piece, `total` is the item's size; answers
+// false to stop the extraction, leaving an error pending.
+typedef bool (*RyPayloadExtractCallback)(void *context, const void *bytes, uint32_t count,
+                                         uint32_t offset, uint32_t total);
+
+// Indexes the archive in the bytes, which must stay where they are until the archive is
+// closed. An archive naming an item outside the folder it is installed to (an absolute path,
+// a drive, a ".." component) or holding a link is refused whole.
+RY_API [[nodiscard]] bool RyPayloadArchiveOpen(const void *bytes, uint32_t size,
+                                               RyPayloadArchive *&r_archive);
+// A null archive is ignored.
+RY_API void RyPayloadArchiveClose(RyPayloadArchive *archive);
+RY_API uint32_t RyPayloadArchiveGetCount(RyPayloadArchive *archive);
+// Calls back with each item's name in the archive's order; false, with no error, when the
+// callback stopped it.
+RY_API [[nodiscard]] bool RyPayloadArchiveList(RyPayloadArchive *archive,
+                                               RyPayloadListCallback callback, void *context);
+// Finds nothing (false, no error) when the archive has no such item.
+RY_API [[nodiscard]] bool RyPayloadArchiveDescribe(RyPayloadArchive *archive, RyStringRef name,
+                                                   RyPayloadItemDescription &r_description);
+// Delivers the item's bytes; a damaged item fails after the pieces decoded before the damage,
+// and a wrong checksum after all of them.
+RY_API [[nodiscard]] bool RyPayloadArchiveExtract(RyPayloadArchive *archive, RyStringRef name,
+                                                  RyPayloadExtractCallback callback, void *context);
+// The whole item in a new block (freed with RyMemoryDeallocate), allocated only once the
+// item's sizes have been checked against the archive.
+RY_API [[nodiscard]] bool RyPayloadArchiveReadItem(RyPayloadArchive *archive, RyStringRef name,
+                                                   void *&r_bytes, uint32_t &r_size);
+// Writes the item to the file at the UTF-8 path: into a new file beside it, which replaces the
+// target only once the whole item has arrived and its checksum matched, so that a failure
+// leaves the previous target whole. The new file has the permission bits the archive gives
+// when the item was made on Unix, else those of the file it replaces, else 0666, never set-id
+// or sticky bits, and always limited by the file-creation mask.
+RY_API [[nodiscard]] bool RyPayloadArchiveExtractToFile(RyPayloadArchive *archive, RyStringRef name,
+                                                        const char *path);

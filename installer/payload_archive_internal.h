@@ -1,0 +1,77 @@
+// The archive's index and the pieces its files share: the entries as the central directory
+// gives them, the name rules and the locating of an item's data.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/strings/strings.h"
+#include "installer/payload_archive.h"
+
+enum RyPayloadMethod : uint16_t
+{
+    kRyPayloadMethodStored = 0,
+    kRyPayloadMethodDeflated = 8,
+};
+
+// The high byte of an entry's "version made by" for entries made on Unix, whose external
+// attributes then hold the file's mode in their upper half.
+constexpr uint8_t kRyPayloadMadeOnUnix = 3;
+
+struct RyPayloadEntry
+{
+    RyStringRef name;
+    uint16_t method;
+    // The high byte of "version made by".
+    uint8_t made_by;
+    uint32_t crc;
+    uint32_t compressed_size;
+    uint32_t uncompressed_size;
+    uint32_t external_attributes;
+    uint32_t local_header_offset;
+};
+
+struct libdeflate_decompressor;
+
+struct RyPayloadArchive
+{
+    const uint8_t *bytes;
+    uint32_t size;
+    uint32_t count;
+    RyPayloadEntry *entries;
+    // Made on the first small deflated item and kept for the others.
+    libdeflate_decompressor *small_items;
+};
+
+// Where an item's stored bytes lie, once its local header has been checked.
+struct RyPayloadItemData
+{
+    RyPayloadArchive *archive;
+    const RyPayloadEntry *entry;
+    const uint8_t *bytes;
+};
+
+inline uint16_t RyPayloadRead16(const uint8_t *bytes)
+{
+    return uint16_t(bytes[0] | bytes[1] << 8);
+}
+
+inline uint32_t RyPayloadRead32(const uint8_t *bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+           uint32_t(bytes[3]) << 24;
+}
+
+// The name as a string: UTF-8 where the entry says so (its flag or its Unicode path field) or
+// where its bytes are valid UTF-8, which is what tools here write; native characters otherwise.
+// Names that would leave the folder they are installed to are refused.
+bool RyPayloadMakeName(const uint8_t *name, uint32_t name_length, const uint8_t *extra,
+                       uint32_t extra_length, uint16_t flags, RyStringRef &r_name);
+// A link, as the attributes of an entry made on Unix mark it.
+bool RyPayloadEntryIsLink(const RyPayloadEntry &entry);
+// The first entry with the name, caselessly; null when none.
+const RyPayloadEntry *RyPayloadFindEntry(RyPayloadArchive *archive, RyStringRef name);
+// Finds the item and checks its local header and its sizes against the archive.
+bool RyPayloadLocateItem(RyPayloadArchive *archive, RyStringRef name, RyPayloadItemData &r_item);
+// Delivers a located item's bytes.
+bool RyPayloadExtractItem(const RyPayloadItemData &item, RyPayloadExtractCallback callback,
+                          void *context);

@@ -1,0 +1,222 @@
+// Extraction. An item's sizes come from the central directory and are checked against the
+// archive before anything is read or allocated: its local header and data must lie inside, a
+// stored item's two sizes must agree, and a deflated one may deliver exactly its stated size,
+// never a byte more, so a hostile archive can make no read outside its bytes and no write
+// past what the caller was told to expect. An item of up to 1 MiB is decoded in one call of
+// libdeflate, about twice as fast as zlib's inflate; larger ones stream through zlib, so that
+// memory stays bounded whatever the item's size. libdeflate's CRC-32 serves both.
+#include <cstring>
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
+#include "installer/payload_archive_internal.h"
+
+namespace
+{
+
+constexpr uint32_t kLocalSignature = 0x04034b50;
+constexpr uint64_t kLocalSize = 30;
+constexpr uint32_t kPieceSize = 65536;
+constexpr uint32_t kWholeItemLimit = 1 << 20;
+
+bool Damaged(void)
+{
+    return RyErrorThrowGeneric(RySTR("payload item damaged"));
+}
+
+// A callback that answers false may have said why; otherwise the stop is the reason.
+bool Stopped(void)
+{
+    if (RyErrorIsPending()) return false;
+    return RyErrorThrowGeneric(RySTR("payload extraction stopped"));
+}
+
+bool CheckCrc(const RyPayloadEntry &entry, uint32_t crc)
+{
+    if (crc != entry.crc) return RyErrorThrowGeneric(RySTR("payload item checksum mismatch"));
+    return true;
+}
+
+bool ExtractStored(const RyPayloadItemData &item, RyPayloadExtractCallback callback, void *context)
+{
+    const RyPayloadEntry &entry = *item.entry;
+    uint32_t crc = libdeflate_crc32(0, item.bytes, entry.uncompressed_size);
+    if (!callback(context, item.bytes, entry.uncompressed_size, 0, entry.uncompressed_size))
+        return Stopped();
+    return CheckCrc(entry, crc);
+}
+
+struct Inflater
+{
+    z_stream stream = {};
+    bool started = false;
+    uint8_t *piece = nullptr;
+    ~Inflater()
+    {
+        if (started) inflateEnd(&stream);
+        RyMemoryDeallocate(piece);
+    }
+};
+
+// An item of at most 1 MiB is decoded whole and then delivered in pieces: libdeflate refuses
+// a stream that would produce more than the room it is given, and the count it reports shows
+// one that ends short. Nothing is delivered from a damaged item.
+bool ExtractWhole(const RyPayloadItemData &item, RyPayloadExtractCallback callback, void *context)
+{
+    const RyPayloadEntry &entry = *item.entry;
+    RyPayloadArchive *archive = item.archive;
+    if (archive->small_items == nullptr)
+    {
+        archive->small_items = libdeflate_alloc_decompressor();
+        if (archive->small_items == nullptr) return RyErrorThrowOutOfMemory();
+    }
+    Inflater holder;
+    void *block;
+    if (!RyMemoryAllocate(entry.uncompressed_size == 0 ? 1 : entry.uncompressed_size, block))
+        return false;
+    holder.piece = static_cast<uint8_t *>(block);
+    size_t produced = 0;
+    if (libdeflate_deflate_decompress(archive->small_items, item.bytes, entry.compressed_size,
+                                      holder.piece, entry.uncompressed_size,
+                                      &produced) != LIBDEFLATE_SUCCESS ||
+        produced != entry.uncompressed_size)
+        return Damaged();
+    for (uint32_t at = 0; at < entry.uncompressed_size; at += kPieceSize)
+    {
+        uint32_t count = entry.uncompressed_size - at;
+        if (count > kPieceSize) count = kPieceSize;
+        if (!callback(context, holder.piece + at, count, at, entry.uncompressed_size))
+            return Stopped();
+    }
+    return CheckCrc(entry, libdeflate_crc32(0, holder.piece, produced));
+}
+
+bool ExtractDeflated(const RyPayloadItemData &item, RyPayloadExtractCallback callback,
+                     void *context)
+{
+    const RyPayloadEntry &entry = *item.entry;
+    if (entry.uncompressed_size <= kWholeItemLimit) return ExtractWhole(item, callback, context);
+    Inflater inflater;
+    void *piece;
+    if (!RyMemoryAllocate(kPieceSize, piece)) return false;
+    inflater.piece = static_cast<uint8_t *>(piece);
+    if (inflateInit2(&inflater.stream, -MAX_WBITS) != Z_OK) return RyErrorThrowOutOfMemory();
+    inflater.started = true;
+    z_stream &stream = inflater.stream;
+    stream.next_in = const_cast<Bytef *>(item.bytes);
+    stream.avail_in = entry.compressed_size;
+    uint32_t delivered = 0;
+    uint32_t crc = 0;
+    for (;;)
+    {
+        uint32_t room = entry.uncompressed_size - delivered;
+        if (room == 0)
+        {
+            // The stated size is reached: the stream must end here, with no byte more.
+            uint8_t probe;
+            stream.next_out = &probe;
+            stream.avail_out = 1;
+            int result = inflate(&stream, Z_SYNC_FLUSH);
+            if (result != Z_STREAM_END || stream.avail_out == 0) return Damaged();
+            return CheckCrc(entry, crc);
+        }
+        stream.next_out = inflater.piece;
+        stream.avail_out = room < kPieceSize ? room : kPieceSize;
+        uint32_t asked = stream.avail_out;
+        int result = inflate(&stream, Z_SYNC_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END) return Damaged();
+        uint32_t produced = asked - stream.avail_out;
+        if (produced > 0)
+        {
+            if (!callback(context, inflater.piece, produced, delivered, entry.uncompressed_size))
+                return Stopped();
+            crc = libdeflate_crc32(crc, inflater.piece, produced);
+            delivered += produced;
+        }
+        if (result == Z_STREAM_END)
+        {
+            if (delivered != entry.uncompressed_size) return Damaged();
+            return CheckCrc(entry, crc);
+        }
+    }
+}
+
+struct ReadTarget
+{
+    uint8_t *bytes;
+    uint32_t size;
+};
+
+bool CopyPiece(void *context, const void *bytes, uint32_t count, uint32_t offset, uint32_t)
+{
+    auto *target = static_cast<ReadTarget *>(context);
+    // Extraction never delivers past the size the block was allocated at; a piece that would
+    // is refused rather than trusted.
+    if (offset > target->size || count > target->size - offset) return Damaged();
+    if (count > 0) std::memcpy(target->bytes + offset, bytes, count);
+    return true;
+}
+
+} // namespace
+
+bool RyPayloadLocateItem(RyPayloadArchive *archive, RyStringRef name, RyPayloadItemData &r_item)
+{
+    const RyPayloadEntry *entry = RyPayloadFindEntry(archive, name);
+    if (entry == nullptr) return RyErrorThrowGeneric(RySTR("payload item not found"));
+    uint64_t local = entry->local_header_offset;
+    if (local + kLocalSize > archive->size) return Damaged();
+    const uint8_t *header = archive->bytes + local;
+    if (RyPayloadRead32(header) != kLocalSignature) return Damaged();
+    uint64_t start =
+        local + kLocalSize + RyPayloadRead16(header + 26) + RyPayloadRead16(header + 28);
+    if (start > archive->size || entry->compressed_size > archive->size - start) return Damaged();
+    switch (entry->method)
+    {
+    case kRyPayloadMethodStored:
+        if (entry->compressed_size != entry->uncompressed_size) return Damaged();
+        break;
+    case kRyPayloadMethodDeflated:
+        break;
+    default:
+        return RyErrorThrowGeneric(RySTR("payload item compression method unsupported"));
+    }
+    r_item = {archive, entry, archive->bytes + start};
+    return true;
+}
+
+bool RyPayloadExtractItem(const RyPayloadItemData &item, RyPayloadExtractCallback callback,
+                          void *context)
+{
+    if (item.entry->method == kRyPayloadMethodStored) return ExtractStored(item, callback, context);
+    return ExtractDeflated(item, callback, context);
+}
+
+bool RyPayloadArchiveExtract(RyPayloadArchive *archive, RyStringRef name,
+                             RyPayloadExtractCallback callback, void *context)
+{
+    RyPayloadItemData item;
+    if (!RyPayloadLocateItem(archive, name, item)) return false;
+    return RyPayloadExtractItem(item, callback, context);
+}
+
+bool RyPayloadArchiveReadItem(RyPayloadArchive *archive, RyStringRef name, void *&r_bytes,
+                              uint32_t &r_size)
+{
+    RyPayloadItemData item;
+    if (!RyPayloadLocateItem(archive, name, item)) return false;
+    uint32_t size = item.entry->uncompressed_size;
+    void *bytes;
+    // A block of at least one byte, so that an empty item still has one to hand over.
+    if (!RyMemoryAllocate(size == 0 ? 1 : size, bytes)) return false;
+    ReadTarget target = {static_cast<uint8_t *>(bytes), size};
+    if (!RyPayloadExtractItem(item, CopyPiece, &target))
+    {
+        RyMemoryDeallocate(bytes);
+        return false;
+    }
+    r_bytes = bytes;
+    r_size = size;
+    return true;
+}

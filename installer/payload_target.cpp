@@ -1,0 +1,100 @@
+// Writing payload files through a temporary beside the target, and the extraction that feeds
+// one. No sync is asked for before the rename: the installer replaces hundreds of files, and a
+// crash part-way leaves each either old or new, which is what the rename guarantees.
+#include <cstdlib>
+
+#include "foundation/values/error.h"
+#include "installer/payload_archive_internal.h"
+#include "installer/payload_target_internal.h"
+#include "platform/host/host_files.h"
+#include "platform/host/host_modes.h"
+
+namespace
+{
+
+constexpr uint32_t kDefaultMode = 0666;
+constexpr uint32_t kPermissionBits = 0777;
+
+bool Fail(RyPayloadTarget &x_target)
+{
+    RyPayloadTargetAbandon(x_target);
+    return RyErrorThrowGeneric(RySTR("could not write payload file"));
+}
+
+uint32_t ModeFor(const char *path, const uint32_t *unix_mode)
+{
+    uint32_t mode = kDefaultMode;
+    HostFileKind kind;
+    uint32_t existing;
+    if (unix_mode != nullptr)
+        mode = *unix_mode;
+    else if (HostFileGetKind(path, false, kind) && kind == kHostFileKindFile &&
+             HostFileGetMode(path, existing))
+        mode = existing;
+    return mode & kPermissionBits & ~HostGetUmask();
+}
+
+bool WritePiece(void *context, const void *bytes, uint32_t count, uint32_t, uint32_t)
+{
+    return RyPayloadTargetWrite(*static_cast<RyPayloadTarget *>(context), bytes, count);
+}
+
+} // namespace
+
+bool RyPayloadTargetBegin(const char *path, RyPayloadTarget &r_target)
+{
+    char *temporary;
+    HostFile *file;
+    if (!HostFileCreateTemporary(path, temporary, file))
+        return RyErrorThrowGeneric(RySTR("could not create payload file"));
+    r_target = {path, temporary, file};
+    return true;
+}
+
+bool RyPayloadTargetWrite(RyPayloadTarget &x_target, const void *bytes, size_t count)
+{
+    if (count == 0 || HostFileWrite(x_target.file, bytes, count)) return true;
+    return Fail(x_target);
+}
+
+bool RyPayloadTargetCommit(RyPayloadTarget &x_target, const uint32_t *unix_mode)
+{
+    HostFile *file = x_target.file;
+    x_target.file = nullptr;
+    if (!HostFileClose(file)) return Fail(x_target);
+    if (!HostFileSetMode(x_target.temporary, ModeFor(x_target.path, unix_mode)) ||
+        !HostFileRename(x_target.temporary, x_target.path))
+        return Fail(x_target);
+    std::free(x_target.temporary);
+    x_target.temporary = nullptr;
+    return true;
+}
+
+void RyPayloadTargetAbandon(RyPayloadTarget &x_target)
+{
+    // The new file is the only thing to undo; a failure to close or remove it changes nothing
+    // for the target, so it is not reported over the failure that led here.
+    if (x_target.file != nullptr) static_cast<void>(HostFileClose(x_target.file));
+    x_target.file = nullptr;
+    if (x_target.temporary != nullptr) static_cast<void>(HostFileDelete(x_target.temporary));
+    std::free(x_target.temporary);
+    x_target.temporary = nullptr;
+}
+
+bool RyPayloadArchiveExtractToFile(RyPayloadArchive *archive, RyStringRef name, const char *path)
+{
+    RyPayloadItemData item;
+    if (!RyPayloadLocateItem(archive, name, item)) return false;
+    RyPayloadTarget target;
+    if (!RyPayloadTargetBegin(path, target)) return false;
+    if (!RyPayloadExtractItem(item, WritePiece, &target))
+    {
+        RyPayloadTargetAbandon(target);
+        return false;
+    }
+    // Tools that write entries from memory may leave a Unix entry's bits all clear, which
+    // would make the file unreadable; such an entry carries no mode.
+    uint32_t unix_mode = (item.entry->external_attributes >> 16) & kPermissionBits;
+    bool has_mode = item.entry->made_by == kRyPayloadMadeOnUnix && unix_mode != 0;
+    return RyPayloadTargetCommit(target, has_mode ? &unix_mode : nullptr);
+}

@@ -1,0 +1,26 @@
+// A file that the installer writes in one piece: its bytes go to a new file beside the target
+// (created exclusively, so no link is followed and nothing existing is touched), which is
+// renamed over the target only once all of them are there. Until then the previous target
+// stays whole; on failure the new file is removed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct HostFile;
+
+struct RyPayloadTarget
+{
+    const char *path;
+    char *temporary;
+    HostFile *file;
+};
+
+bool RyPayloadTargetBegin(const char *path, RyPayloadTarget &r_target);
+bool RyPayloadTargetWrite(RyPayloadTarget &x_target, const void *bytes, size_t count);
+// Gives the new file its permission bits and puts it in the target's place. `unix_mode` holds
+// the bits an archive made on Unix gives, or null for none; then the replaced file's bits
+// serve, or 0666. The file-creation mask always applies.
+bool RyPayloadTargetCommit(RyPayloadTarget &x_target, const uint32_t *unix_mode);
+// Removes the new file; the target is left as it was.
+void RyPayloadTargetAbandon(RyPayloadTarget &x_target);
