@@ -53,13 +53,17 @@ function(ry_add_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/benchmarks)
 endfunction()
 
-# ry_add_fuzz(name SOURCES ... [DEPS ...])
-# A libFuzzer target whose seed corpus lies in <folder>/fuzz/corpus/<name>. The fuzz build
+# ry_add_fuzz(name SOURCES ... [DEPS ...] [CORPUS folder])
+# A libFuzzer target whose seed corpus lies in <folder>/fuzz/corpus/<name>, or in CORPUS for a
+# library whose families keep their own fuzz folders. The fuzz build
 # links it with the fuzzer into build/fuzz/fuzzers/<name>; the test build links the same
 # sources with a replay driver instead and runs every corpus file through them as one test.
 function(ry_add_fuzz name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name})
+  if(ARG_CORPUS)
+    set(corpus ${ARG_CORPUS})
+  endif()
   if(RY_FUZZ)
     add_executable(fuzz_${name} ${ARG_SOURCES})
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})

@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <utility>
 
+#include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "graphics/geometry_internal.h"
 #include "graphics/region_internal.h"
@@ -26,13 +26,6 @@ void UnionBox(pixman_region32_t *region, const pixman_box32_t &box)
                                static_cast<unsigned>(box.y2 - box.y1));
 }
 
-bool AddMappedRect(void *context, const RyGIntegerRectangle &rect)
-{
-    auto *mapping = static_cast<std::pair<RyGRegionRef, RyGAffineTransform> *>(context);
-    return RyGRegionAddRect(mapping->first,
-                            RyGIntegerRectangleApplyAffineTransform(rect, mapping->second));
-}
-
 // The rectangle of a box; a side longer than the 32-bit range is cut to the longest there is.
 RyGIntegerRectangle RectangleOf(const pixman_box32_t &box)
 {
@@ -49,6 +42,33 @@ pixman_box32_t KeptByMove(int32_t dx, int32_t dy)
     auto high = [](int32_t delta)
     { return static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{INT32_MAX} - delta)); };
     return pixman_box32_t{low(dx), low(dy), high(dx), high(dy)};
+}
+
+// The source under a transform without rotation or skew: every box mapped on its own, then
+// joined in one pass, since a union per box would cost the size of the result each time.
+bool SetMapped(RyGRegionRef target, RyGRegionRef source, RyGAffineTransform transform)
+{
+    int count;
+    const pixman_box32_t *boxes = pixman_region32_rectangles(&source->region, &count);
+    void *block;
+    if (!RyMemoryNewArray(std::max(count, 1), sizeof(pixman_box32_t), block)) return false;
+    auto *mapped = static_cast<pixman_box32_t *>(block);
+    int kept = 0;
+    for (int i = 0; i < count; i++)
+        if (ToBox(RyGIntegerRectangleApplyAffineTransform(RectangleOf(boxes[i]), transform),
+                  mapped[kept]))
+            kept++;
+    pixman_region32_t joined;
+    bool done = pixman_region32_init_rects(&joined, mapped, kept);
+    RyMemoryDeleteArray(mapped);
+    if (!done)
+    {
+        pixman_region32_fini(&joined);
+        return RyErrorThrowOutOfMemory();
+    }
+    pixman_region32_fini(&target->region);
+    target->region = joined;
+    return true;
 }
 
 } // namespace
@@ -190,10 +210,7 @@ bool RyGRegionCopyWithTransform(RyGRegionRef region, RyGAffineTransform transfor
     if (!RyGRegionCreate(copy)) return false;
     bool done;
     if (transform.b == 0 && transform.c == 0)
-    {
-        std::pair<RyGRegionRef, RyGAffineTransform> mapping{copy, transform};
-        done = RyGRegionIterate(region, AddMappedRect, &mapping);
-    }
+        done = SetMapped(copy, region, transform);
     else
         done = RyGRegionSetTransformed(copy, region, transform);
     if (!done)

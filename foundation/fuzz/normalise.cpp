@@ -99,14 +99,6 @@ void CheckForms(const std::u16string &x)
     RY_FUZZ_CHECK(Hash(x, kRyStringOptionCaseless) == Hash(Fold(x), kRyStringOptionCaseless));
 }
 
-// Whether folding before decomposing gives what folding between two decompositions gives.
-// Where it does not (U+0345, which folds to a letter that no longer combines), the caseless
-// normalised filter folds before composing and answers wrongly, so those texts are left out.
-bool FoldCommutes(const std::u16string &x)
-{
-    return NFD(Fold(x)) == NFD(Fold(NFD(x)));
-}
-
 int Sign(int32_t value)
 {
     return (value > 0) - (value < 0);
@@ -119,7 +111,8 @@ void CheckPair(const std::u16string &x, const std::u16string &y)
     RY_FUZZ_CHECK((Compare(x, y, kRyStringOptionExact) == 0) == (x == y));
     for (auto option : {kRyStringOptionExact, kRyStringOptionNormalized, kRyStringOptionCaseless})
         RY_FUZZ_CHECK(Sign(Compare(x, y, option)) == -Sign(Compare(y, x, option)));
-    if (!FoldCommutes(x) || !FoldCommutes(y)) return;
+    // Even where folding breaks a composition (U+0345 folds to a letter that no longer
+    // combines), caseless comparison under normalisation is canonical caseless matching.
     bool equal = NFD(Fold(NFD(x))) == NFD(Fold(NFD(y)));
     RY_FUZZ_CHECK((Compare(x, y, kRyStringOptionFolded) == 0) == equal);
     RY_FUZZ_CHECK(Sign(Compare(x, y, kRyStringOptionFolded)) ==

@@ -1,7 +1,8 @@
 // Pickle reading and writing back, over a table that uses every field kind. Whatever the reader
-// accepts, the writer must write, and reading that again must give the same record; a stream
-// that cannot tell its length (which grows arrays instead of sizing them at once) must accept
-// exactly what a memory stream accepts, and read the same record from it.
+// accepts, the writer must write, and reading that again must give the same record, numbers
+// keeping their kind and their bits; a stream that cannot tell its length (which grows arrays
+// instead of sizing them at once) must accept what a memory stream accepts, and read the same
+// record from it.
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,15 @@ const RyPickleInfo kCallInfo = {sizeof(Call), kCallFields};
 const RyPickleVariantCase kStepCases[] = {{1, &kJumpInfo}, {7, &kCallInfo}, {-1, nullptr}};
 const RyPickleVariantInfo kStepInfo = {0, kStepCases};
 
+// Records with no fields write no bytes, so only the reader's bound stands between their count
+// and a loop that reads nothing; they come last, where what the stream still holds is known.
+struct Nothing
+{
+    uint8_t unused;
+};
+const RyPickleField kNothingFields[] = {{}};
+const RyPickleInfo kNothingInfo = {sizeof(Nothing), kNothingFields};
+
 struct Module
 {
     uint8_t version;
@@ -73,6 +83,8 @@ struct Module
     uint32_t point_count;
     void **steps;
     uint32_t step_count;
+    Nothing *nothings;
+    uint32_t nothing_count;
 };
 
 #define FIELD(kind, member)                                                                        \
@@ -83,8 +95,6 @@ struct Module
     {                                                                                              \
         kind, #member, offsetof(Module, member), offsetof(Module, count), nested                   \
     }
-// Arrays of records without fields are left out: a hostile count of them runs without reading
-// input until the count is refused at once.
 const RyPickleField kModuleFields[] = {
     FIELD(kRyPickleKindByte, version),
     FIELD(kRyPickleKindUInt, flags),
@@ -100,6 +110,7 @@ const RyPickleField kModuleFields[] = {
     ARRAY(kRyPickleKindTypeInfoArray, types, type_count, nullptr),
     ARRAY(kRyPickleKindRecordArray, points, point_count, &kPointInfo),
     ARRAY(kRyPickleKindVariantArray, steps, step_count, &kStepInfo),
+    ARRAY(kRyPickleKindRecordArray, nothings, nothing_count, &kNothingInfo),
     {}};
 #undef FIELD
 #undef ARRAY
@@ -124,7 +135,9 @@ bool TrickleRead(RyStreamRef stream, void *r_buffer, uint64_t count)
 
 const RyStreamCallbacks kTrickleCallbacks = {.read = TrickleRead};
 
-bool Read(const uint8_t *bytes, size_t size, bool trickle, Module &r_module)
+// Reads a record from a memory stream, or from a stream that cannot tell its length; r_left is
+// what the read left unread.
+bool Read(const uint8_t *bytes, size_t size, bool trickle, Module &r_module, uint64_t &r_left)
 {
     std::memset(&r_module, 0, sizeof r_module);
     RyOwned<RyCustomValue> stream;
@@ -137,6 +150,12 @@ bool Read(const uint8_t *bytes, size_t size, bool trickle, Module &r_module)
         RY_FUZZ_CHECK(RyMemoryInputStreamCreate(bytes, size, stream.out()));
     bool read = RyPickleRead(stream, &kModuleInfo, &r_module);
     RyFuzzDropError();
+    r_left = 0;
+    if (trickle)
+    {
+        const auto *state = static_cast<const Trickle *>(RyStreamGetExtraBytesPtr(stream));
+        r_left = state->length - state->position;
+    }
     return read;
 }
 
@@ -173,8 +192,6 @@ bool SameNumber(RyValueRef left, RyValueRef right)
     auto b = RyValueAs<RyNumber>(right);
     double x = RyNumberFetchAsReal(a);
     double y = RyNumberFetchAsReal(b);
-    // Reals 0, 1, -1 and -0 come back as integers from their own tags: only their value holds.
-    if (RyNumberIsReal(a) && (x == 0 || x == 1 || x == -1)) return x == y;
     if (RyNumberIsReal(a) != RyNumberIsReal(b)) return false;
     if (RyNumberIsInteger(a)) return RyNumberFetchAsInteger(a) == RyNumberFetchAsInteger(b);
     return std::memcmp(&x, &y, sizeof x) == 0;
@@ -341,16 +358,34 @@ bool SameRecord(const RyPickleInfo *info, const void *left, const void *right)
     return true;
 }
 
+// A memory stream counts each record that writes nothing as one byte of what it still holds;
+// the other stream cannot know that and takes them all. Since those records come last, the
+// memory stream must accept exactly what the other accepts with no more of them than bytes left.
+void CheckMemoryRead(const uint8_t *bytes, size_t size, bool trickled,
+                     const Module &trickled_module, uint64_t left)
+{
+    Module module;
+    uint64_t unused;
+    bool read = Read(bytes, size, false, module, unused);
+    RY_FUZZ_CHECK(read == (trickled && trickled_module.nothing_count <= left));
+    if (!read) return;
+    RY_FUZZ_CHECK(SameRecord(&kModuleInfo, &module, &trickled_module));
+    RyPickleRelease(&kModuleInfo, &module);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // The stream that cannot tell its length takes records that write nothing up to a first
+    // block of 64 KiB; below that size the memory stream's bound is always the tighter one.
+    if (size > 65536) return 0;
     RyFuzzStartFoundation();
-    Module first, trickled;
-    bool read = Read(data, size, false, first);
-    RY_FUZZ_CHECK(read == Read(data, size, true, trickled));
+    Module first;
+    uint64_t left;
+    bool read = Read(data, size, true, first, left);
+    CheckMemoryRead(data, size, read, first, left);
     if (!read) return 0;
-    RY_FUZZ_CHECK(SameRecord(&kModuleInfo, &first, &trickled));
 
     void *bytes;
     size_t length;
@@ -359,12 +394,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!written)
     {
         RyPickleRelease(&kModuleInfo, &first);
-        RyPickleRelease(&kModuleInfo, &trickled);
         return 0;
     }
     Module second;
-    RY_FUZZ_CHECK(Read(static_cast<uint8_t *>(bytes), length, false, second));
-    RY_FUZZ_CHECK(SameRecord(&kModuleInfo, &first, &second));
+    RY_FUZZ_CHECK(Read(static_cast<uint8_t *>(bytes), length, true, second, left));
+    RY_FUZZ_CHECK(left == 0 && SameRecord(&kModuleInfo, &first, &second));
+    CheckMemoryRead(static_cast<uint8_t *>(bytes), length, true, second, left);
     // Arrays are written in hash order, which a re-read may change, so only the length of a
     // second writing is sure to be the same.
     void *again;
@@ -375,7 +410,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::free(bytes);
     std::free(again);
     RyPickleRelease(&kModuleInfo, &first);
-    RyPickleRelease(&kModuleInfo, &trickled);
     RyPickleRelease(&kModuleInfo, &second);
     return 0;
 }

@@ -1,8 +1,9 @@
 // Every text decoder and encoder. The first byte chooses the encoding; the rest is decoded
 // with it and also read as UTF-16 units of a string to encode. Checks: decoding what the
 // encoder wrote gives the string back wherever the encoding can hold it, bytes come back from
-// decoding where the encoding is one-to-one, valid UTF-8 decodes as ICU decodes it, and the
-// native character set maps each byte to one character and back.
+// decoding where the encoding is one-to-one, ASCII decoding and encoding agree on bytes above
+// 0x7F, valid UTF-8 decodes as ICU decodes it, and the native character set maps each byte to
+// one character and back.
 #include <cstring>
 #include <string>
 #include <unicode/ustring.h>
@@ -115,11 +116,14 @@ void CheckBytes(const std::string &bytes, RyStringEncoding encoding)
         }
         break;
     case kRyStringEncodingASCII:
-        RY_FUZZ_CHECK(encodes && encoded.size() == bytes.size());
+        // A byte above 0x7F stands for no ASCII character: it decodes to "?", as such a
+        // character encodes, so decoding and encoding agree on every byte.
+        RY_FUZZ_CHECK(encodes && units.size() == bytes.size() && encoded.size() == bytes.size());
         for (size_t i = 0; i < bytes.size(); i++)
-            // Bytes above 0x7F decode as native characters but encode as "?": only the others
-            // must come back.
-            if (uint8_t(bytes[i]) < 0x80) RY_FUZZ_CHECK(encoded[i] == bytes[i]);
+        {
+            char expected = uint8_t(bytes[i]) < 0x80 ? bytes[i] : '?';
+            RY_FUZZ_CHECK(units[i] == char16_t(uint8_t(expected)) && encoded[i] == expected);
+        }
         break;
     case kRyStringEncodingUTF8:
         CheckValidUtf8(bytes, decoded);
@@ -161,8 +165,13 @@ void CheckString(const std::u16string &units, RyStringEncoding encoding)
         ((encoding == kRyStringEncodingUTF8 || IsUtf32(encoding)) && IsWellFormed(units));
     if (lossless) RY_FUZZ_CHECK(RyFuzzUnits(decoded) == units);
     if (encoding == kRyStringEncodingASCII)
+    {
+        // What ASCII encoding writes decodes as it stands: seven-bit bytes only.
         for (char c : encoded)
             RY_FUZZ_CHECK(uint8_t(c) < 0x80);
+        std::u16string widened(encoded.begin(), encoded.end());
+        RY_FUZZ_CHECK(RyFuzzUnits(decoded) == widened);
+    }
 }
 
 } // namespace

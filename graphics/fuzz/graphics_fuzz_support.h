@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <sanitizer/lsan_interface.h>
 
 #include "foundation/fuzz/fuzz_support.h"
 #include "graphics/library.h"
@@ -12,7 +13,12 @@ inline void RyFuzzStartGraphics()
 {
     static const bool started = []
     {
-        if (!RyFoundationStartup() || !RyGInitialize()) return false;
+        // The font configuration read at start-up holds its blocks in a form the leak checker
+        // cannot follow, so they would count as leaks of the first input; shut-down releases them.
+        __lsan_disable();
+        bool up = RyFoundationStartup() && RyGInitialize();
+        __lsan_enable();
+        if (!up) return false;
         std::atexit(
             []
             {

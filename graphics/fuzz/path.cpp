@@ -1,8 +1,10 @@
 // Path commands and arcs. The input is a program of path operations with small coordinates
-// (sixteenths in ±2048) and angles within a turn and a half, so every run stays short. Checks: the
-// walk gives well-formed commands (each drawing command after a start, the right number of points),
-// a path rebuilt from its own walk walks the same, a copy equals the path, scaling by a power of
-// two scales every point exactly, and the bounds hold every point that lies on the path.
+// (sixteenths in ±2048, so that the points, their bounds and their scaled copies stay finite)
+// and angles of any size, since an arc of any sweep must end after a bounded number of pieces;
+// the program's length bounds the run. Checks: the walk gives well-formed commands (each drawing
+// command after a start, the right number of points), a path rebuilt from its own walk walks
+// the same, a copy equals the path, scaling by a power of two scales every point exactly, and
+// the bounds hold every point that lies on the path.
 #include <cmath>
 #include <vector>
 
@@ -14,7 +16,6 @@
 namespace
 {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr uint32_t kLongestProgram = 64;
 
 struct Command
@@ -32,9 +33,15 @@ class Program
     RyGPoint Point() { return {Coordinate(), Coordinate()}; }
     RyGSize Size() { return {Coordinate(), Coordinate()}; }
     RyGRectangle Rectangle() { return {Coordinate(), Coordinate(), Coordinate(), Coordinate()}; }
-    // Degrees in sixty-fourths, less than a turn and a half either way.
-    float Degrees() { return float(int16_t(m_input.UInt16())) / 64.0f; }
-    float Radians() { return Degrees() * kPi / 180.0f; }
+    // Any angle whose sums and conversions stay finite, so that sweeps of every size are
+    // tried; an infinite or undefined angle would only make points that are not numbers.
+    float Angle()
+    {
+        float angle = m_input.Float();
+        return std::fabs(angle) <= 1e18f ? angle : 0;
+    }
+    float Degrees() { return Angle(); }
+    float Radians() { return Angle(); }
     uint32_t Choice(uint32_t count) { return m_input.Below(count); }
     bool Flag() { return m_input.Flag(); }
     bool More() const { return m_input.RestSize() > 0; }

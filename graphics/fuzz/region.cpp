@@ -1,8 +1,8 @@
 // Region operations against a set of pixels. The input is a program over three regions with
 // small rectangles, offsets and exact quarter-turn copies, so every region stays a few thousand
-// pixels and far from the coordinate limits. After every step each region's rectangles must be
-// well-formed, disjoint and in band order, cover exactly the pixels of its model, and its bounds
-// must be the model's bounds.
+// pixels that the model can hold, far from the coordinate limits (region_limits goes there).
+// After every step each region's rectangles must be well-formed, disjoint and in band order,
+// cover exactly the pixels of its model, and its bounds must be the model's bounds.
 #include <algorithm>
 #include <climits>
 #include <iterator>

@@ -156,6 +156,45 @@ TEST_F(GraphicsRegion, ScaledCopyDoublesEveryRectangle)
     RyGRegionDestroy(copy);
 }
 
+TEST_F(GraphicsRegion, RectilinearCopyIsTheUnionOfItsMappedRectangles)
+{
+    // A staircase of bands of several runs, some of which meet or overlap once rounded.
+    for (int32_t row = 0; row < 300; row++)
+    {
+        EXPECT_TRUE(RyGRegionAddRect(m_region, {row % 17, row, 3 + row % 5, 1}));
+        EXPECT_TRUE(RyGRegionAddRect(m_region, {20 + row % 7, row, 2, 1 + row % 2}));
+    }
+    const struct
+    {
+        const char *name;
+        RyGAffineTransform transform;
+    } kTransforms[] = {
+        {"translation", {1, 0, 0, 1, 5, -3}},
+        {"mirror", {-1, 0, 0, 1, 0, 0}},
+        {"upside down", {1, 0, 0, -1, 0, 0}},
+        {"doubled", {2, 0, 0, 2, 1, 1}},
+        {"shrunk to a third", {1.0f / 3, 0, 0, 1.0f / 3, 0.5f, 0.25f}},
+        {"flattened", {0, 0, 0, 1, 0, 0}},
+    };
+    for (const auto &c : kTransforms)
+    {
+        SCOPED_TRACE(c.name);
+        RyGRegionRef expected;
+        ASSERT_TRUE(RyGRegionCreate(expected));
+        for (const RyGIntegerRectangle &rect : Rectangles(m_region))
+            EXPECT_TRUE(RyGRegionAddRect(
+                expected, RyGIntegerRectangleApplyAffineTransform(rect, c.transform)));
+        RyGRegionRef copy;
+        ASSERT_TRUE(RyGRegionCopyWithTransform(m_region, c.transform, copy));
+        std::vector<RyGIntegerRectangle> got = Rectangles(copy), want = Rectangles(expected);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); i++)
+            ExpectRect(got[i], want[i].x, want[i].y, want[i].width, want[i].height);
+        RyGRegionDestroy(copy);
+        RyGRegionDestroy(expected);
+    }
+}
+
 TEST_F(GraphicsRegion, RotatedCopyCoversTheRotatedOutline)
 {
     EXPECT_TRUE(RyGRegionSetRect(m_region, {0, 0, 10, 10}));

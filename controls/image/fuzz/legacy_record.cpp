@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "controls/image/compressed_bitmap.h"
-#include "controls/image/fuzz/fuzz_targets.h"
+#include "foundation/fuzz/fuzz_support.h"
 
 namespace
 {
@@ -51,7 +51,7 @@ std::vector<uint32_t> PixelsOf(const RyBitmap *bitmap)
 
 } // namespace
 
-int RyFuzzLegacyRecord(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Reader reader(data, size);
     RyCompressedBitmap *record;
@@ -85,19 +85,12 @@ int RyFuzzLegacyRecord(const uint8_t *data, size_t size)
     {
         RyCompressedBitmap *again;
         RyBitmap *round_trip;
-        if (!RyBitmapCompressLegacy(bitmap, again)) std::abort();
-        if (!RyCompressedBitmapDecodeLegacy(again, round_trip)) std::abort();
-        if (PixelsOf(round_trip) != PixelsOf(bitmap)) std::abort();
+        RY_FUZZ_CHECK(RyBitmapCompressLegacy(bitmap, again));
+        RY_FUZZ_CHECK(RyCompressedBitmapDecodeLegacy(again, round_trip));
+        RY_FUZZ_CHECK(PixelsOf(round_trip) == PixelsOf(bitmap));
         RyBitmapDestroy(round_trip);
         RyCompressedBitmapDestroy(again);
     }
     RyBitmapDestroy(bitmap);
     return 0;
 }
-
-#ifndef RY_FUZZ_REPLAY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    return RyFuzzLegacyRecord(data, size);
-}
-#endif

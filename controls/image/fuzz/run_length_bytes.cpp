@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "controls/image/compressed_bitmap.h"
-#include "controls/image/fuzz/fuzz_targets.h"
+#include "foundation/fuzz/fuzz_support.h"
 
-int RyFuzzRunLengthBytes(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0) return 0;
     size_t length = size_t{data[0]} * 8;
@@ -14,17 +14,10 @@ int RyFuzzRunLengthBytes(const uint8_t *data, size_t size)
     if (!RyRunLengthDecodeBytes(data + 1, size - 1, output.data(), length)) return 0;
     uint8_t *stream;
     uint32_t stream_size;
-    if (!RyRunLengthEncodeBytes(output.data(), length, stream, stream_size)) std::abort();
+    RY_FUZZ_CHECK(RyRunLengthEncodeBytes(output.data(), length, stream, stream_size));
     std::vector<uint8_t> again(length + 1, 0);
-    if (!RyRunLengthDecodeBytes(stream, stream_size, again.data(), length)) std::abort();
+    RY_FUZZ_CHECK(RyRunLengthDecodeBytes(stream, stream_size, again.data(), length));
     std::free(stream);
-    if (again != output) std::abort();
+    RY_FUZZ_CHECK(again == output);
     return 0;
 }
-
-#ifndef RY_FUZZ_REPLAY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    return RyFuzzRunLengthBytes(data, size);
-}
-#endif

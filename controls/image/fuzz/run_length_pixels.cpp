@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "controls/image/compressed_bitmap.h"
-#include "controls/image/fuzz/fuzz_targets.h"
+#include "foundation/fuzz/fuzz_support.h"
 
-int RyFuzzRunLengthPixels(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0) return 0;
     size_t words = size_t{data[0]} * 4;
@@ -14,17 +14,10 @@ int RyFuzzRunLengthPixels(const uint8_t *data, size_t size)
     if (!RyRunLengthDecodePixels(data + 1, size - 1, output.data(), words * 4)) return 0;
     uint8_t *stream;
     uint32_t stream_size;
-    if (!RyRunLengthEncodePixels(output.data(), words * 4, stream, stream_size)) std::abort();
+    RY_FUZZ_CHECK(RyRunLengthEncodePixels(output.data(), words * 4, stream, stream_size));
     std::vector<uint32_t> again(words + 1, 0);
-    if (!RyRunLengthDecodePixels(stream, stream_size, again.data(), words * 4)) std::abort();
+    RY_FUZZ_CHECK(RyRunLengthDecodePixels(stream, stream_size, again.data(), words * 4));
     std::free(stream);
-    if (again != output) std::abort();
+    RY_FUZZ_CHECK(again == output);
     return 0;
 }
-
-#ifndef RY_FUZZ_REPLAY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    return RyFuzzRunLengthPixels(data, size);
-}
-#endif

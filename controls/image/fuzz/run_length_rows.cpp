@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "controls/image/compressed_bitmap.h"
-#include "controls/image/fuzz/fuzz_targets.h"
+#include "foundation/fuzz/fuzz_support.h"
 
-int RyFuzzRunLengthRows(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 3) return 0;
     uint32_t row_bytes = data[0], rows = data[1];
@@ -17,10 +17,3 @@ int RyFuzzRunLengthRows(const uint8_t *data, size_t size)
         return 0;
     return 0;
 }
-
-#ifndef RY_FUZZ_REPLAY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    return RyFuzzRunLengthRows(data, size);
-}
-#endif
