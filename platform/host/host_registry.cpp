@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/host/host_faults.h"
+#include "platform/host/host_utf8_internal.h"
 
 enum HostRegistryStatement : uint32_t
 {
@@ -145,33 +146,13 @@ bool Fold(const char *name, size_t length, std::string &r_folded)
     auto *bytes = reinterpret_cast<const uint8_t *>(name);
     for (size_t at = 0; at < length;)
     {
-        uint8_t lead = bytes[at];
-        size_t extra;
-        if (lead < 0x80)
-            extra = 0;
-        else if (lead >= 0xc2 && lead < 0xe0)
-            extra = 1;
-        else if (lead >= 0xe0 && lead < 0xf0)
-            extra = 2;
-        else if (lead >= 0xf0 && lead < 0xf5)
-            extra = 3;
-        else
-            return false;
-        uint32_t point = extra == 0 ? lead : lead & (0x3f >> extra);
-        for (size_t i = 1; i <= extra; i++)
-        {
-            if (at + i >= length || (bytes[at + i] & 0xc0) != 0x80) return false;
-            point = (point << 6) | (bytes[at + i] & 0x3f);
-        }
-        const uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (point < smallest[extra] || point > 0x10ffff || (point >= 0xd800 && point < 0xe000))
-            return false;
+        uint32_t point;
+        if (!HostUtf8Next(bytes, length, at, point)) return false;
         if (locale != locale_t(0))
             point = uint32_t(towupper_l(wint_t(point), locale));
         else if (point >= 'a' && point <= 'z')
             point -= 'a' - 'A';
         Encode(point, r_folded);
-        at += extra + 1;
     }
     return true;
 }
