@@ -10,6 +10,7 @@
 
 #include "platform/host/host_errors.h"
 #include "platform/host/host_registry.h"
+#include "platform/host/tests/fault_sweep.h"
 
 namespace
 {
@@ -250,4 +251,29 @@ TEST(HostRegistryPath, FollowsTheConfigurationFolder)
         setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(HostRegistryStore, AChangeCutShortLeavesTheOldValue)
+{
+    const char *key = "HKEY_CURRENT_USER\\Software\\Swept";
+    const uint8_t old_value[] = {1, 2, 3};
+    const uint8_t new_value[] = {9, 9};
+    SweepHostFaults(
+        kHostErrorNoSpace,
+        [&] {
+            ASSERT_TRUE(HostRegistrySetValue(m_registry, key, "v", 3, old_value, sizeof old_value));
+        },
+        [&] { return HostRegistrySetValue(m_registry, key, "v", 4, new_value, sizeof new_value); },
+        [&](const HostFaultCase &fault, bool completed)
+        {
+            HostErrorKind kind = HostErrorGetLastKind();
+            auto found = Query(key, "v");
+            if (completed)
+                EXPECT_EQ(found, std::make_pair(4u, std::string("\11\11")));
+            else
+            {
+                EXPECT_EQ(found, std::make_pair(3u, std::string("\1\2\3")));
+                EXPECT_EQ(kind, fault.kind);
+            }
+        });
 }
