@@ -27,7 +27,8 @@ struct HostChild;
 
 enum HostChildPipes : uint32_t
 {
-    // The child reads end of input at once and its output goes nowhere (a write to it breaks).
+    // The child's standard streams are the null device: it reads end of input at once, and its
+    // output is dropped.
     kHostChildPipesNone = 0,
     // The engine writes the child's standard input.
     kHostChildPipesInput = 1,

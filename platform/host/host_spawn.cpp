@@ -163,9 +163,17 @@ bool Spawn(const std::string &path, const char *const *arguments, const int (&in
     if (code == 0) code = posix_spawnattr_setsigmask(&attributes, &none);
     if (code == 0) code = posix_spawnattr_setsigdefault(&attributes, &all);
     if (code == 0) code = posix_spawnattr_setflags(&attributes, flags);
-    if (code == 0) code = posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-    if (code == 0) code = posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    if (code == 0) code = posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    // A stream the engine does not take part in is the null device: the child reads end of
+    // input, and what it writes is dropped rather than killing it through a broken pipe.
+    if (code == 0)
+        code = input[0] >= 0 ? posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO)
+                             : posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null",
+                                                                O_RDONLY, 0);
+    if (code == 0)
+        code = output[1] >= 0 ? posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO)
+                              : posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+                                                                 "/dev/null", O_WRONLY, 0);
+    if (code == 0) code = posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     if (code == 0)
         code = posix_spawn(&r_id, path.c_str(), &actions, &attributes,
                            const_cast<char *const *>(arguments), environ);
@@ -211,12 +219,13 @@ HostChild *HostChildStart(const char *const *arguments, HostChildPipes pipes)
     }
     int input[2] = {-1, -1};
     int output[2] = {-1, -1};
-    bool ok =
-        MakePipe(input) && MakePipe(output) && Spawn(path, arguments, input, output, child->id);
-    // The child's ends belong to the child alone now; the engine's ends not asked for go at once.
+    bool ok = ((pipes & kHostChildPipesInput) == 0 || MakePipe(input)) &&
+              ((pipes & kHostChildPipesOutput) == 0 || MakePipe(output)) &&
+              Spawn(path, arguments, input, output, child->id);
+    // The child's ends belong to the child alone now.
     CloseKeepingError(input[0]);
     CloseKeepingError(output[1]);
-    if (ok && (fcntl(output[0], F_SETFL, O_NONBLOCK) != 0))
+    if (ok && output[0] >= 0 && fcntl(output[0], F_SETFL, O_NONBLOCK) != 0)
     {
         // The child runs already: it is given up on, killed and reaped later.
         int code = errno;
@@ -236,8 +245,6 @@ HostChild *HostChildStart(const char *const *arguments, HostChildPipes pipes)
     }
     child->input = input[1];
     child->output = output[0];
-    if ((pipes & kHostChildPipesInput) == 0) CloseKeepingError(child->input);
-    if ((pipes & kHostChildPipesOutput) == 0) CloseKeepingError(child->output);
     child->exit_watch = OpenExitWatch(child->id);
     return child;
 }

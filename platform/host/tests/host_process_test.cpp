@@ -217,6 +217,30 @@ TEST(HostChild, EchoesWhatIsWrittenToIt)
     EXPECT_EQ(finished.exit_code, 0);
 }
 
+TEST(HostChild, AStreamNotTakenPartInIsTheNullDevice)
+{
+    // A launched program that writes output nobody reads goes on; it is not ended by a broken
+    // pipe.
+    const char *const arguments[] = {"/bin/sh", "-c",
+                                     "read line; echo \"[$line]\"; echo more >&2; exit 5", nullptr};
+    HostChild *child = HostChildStart(arguments, kHostChildPipesNone);
+    ASSERT_NE(child, nullptr);
+    size_t got = 0;
+    bool at_end = false;
+    char buffer[8];
+    EXPECT_FALSE(HostChildRead(child, buffer, sizeof buffer, got, at_end));
+    EXPECT_FALSE(HostChildWrite(child, "x\n", 2));
+    int exit_code = -1;
+    bool ended = false;
+    while (HostChildCheck(child, ended, exit_code) && !ended)
+    {
+        bool ready = false;
+        ASSERT_TRUE(HostChildWait(child, 5000, ready));
+    }
+    EXPECT_EQ(exit_code, 5);
+    HostChildRelease(child);
+}
+
 TEST(HostChild, WritingToAChildThatStoppedReadingFailsWithoutASignal)
 {
     const char *const arguments[] = {"true", nullptr};
