@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -286,4 +288,39 @@ TEST_F(HostRelaunch, APeerOfAnotherUserIsRefused)
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     HostInstanceUnregister(instance);
+}
+
+TEST_F(HostRelaunch, ProcessIdFilesOfOtherMakingAreNeverFollowedOrTrusted)
+{
+    std::string outside = m_folder + "/../" + fs::path(m_folder).filename().string() + "-outside";
+    std::ofstream(outside) << "precious";
+    const struct
+    {
+        const char *name;
+        std::function<void(const std::string &path)> make;
+        bool removed;
+    } rows[] = {
+        {"link to a file elsewhere",
+         [&](const std::string &path) { fs::create_symlink(outside, path); }, false},
+        {"folder", [](const std::string &path) { fs::create_directory(path); }, false},
+        {"garbage nobody holds", [](const std::string &path) { std::ofstream(path) << "junk"; },
+         true},
+        {"record past the largest",
+         [](const std::string &path)
+         { std::ofstream(path) << std::string(kHostRelaunchLargestRecord + 10, 'r'); },
+         true},
+    };
+    for (const auto &row : rows)
+    {
+        std::string path = m_folder + "/odd.pid";
+        row.make(path);
+        EXPECT_TRUE(List("").empty()) << row.name;
+        EXPECT_EQ(!fs::exists(fs::symlink_status(path)), row.removed) << row.name;
+        fs::remove_all(path);
+    }
+    std::ifstream kept(outside);
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "precious");
+    fs::remove(outside);
 }
