@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
+#include "testing/bench_main.h"
 #include "graphics/library.h"
 #include "graphics/text.h"
 
