@@ -45,12 +45,39 @@ RyGFace *FaceFor(const RyGTextFormat &format, RyGFace *current, UChar32 c)
     return fallback != nullptr ? fallback : format.face;
 }
 
+UScriptCode LookUpScript(UChar32 c)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    return uscript_getScript(c, &error);
+}
+
 UScriptCode ScriptOf(UChar32 c)
 {
     if (c < 0x80)
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? USCRIPT_LATIN : USCRIPT_COMMON;
-    UErrorCode error = U_ZERO_ERROR;
-    return uscript_getScript(c, &error);
+    if (c >= 0x10000) return LookUpScript(c);
+    // The scripts of the Basic Multilingual Plane are kept as they are first asked for: text
+    // keeps to a few blocks, and the property lookup is the larger part of itemizing.
+    static uint8_t known[0x10000] = {};
+    uint8_t &entry = known[c];
+    if (entry == 0)
+    {
+        UScriptCode script = LookUpScript(c);
+        if (script < 0 || script >= 255) return script;
+        entry = uint8_t(script + 1);
+    }
+    return UScriptCode(entry - 1);
+}
+
+// HarfBuzz's tag for a script, by ICU's code, found once per script through its short name.
+hb_script_t HarfBuzzScript(UScriptCode script)
+{
+    if (script == USCRIPT_COMMON) return HB_SCRIPT_COMMON;
+    if (script < 0 || script >= 256) return hb_script_from_string(uscript_getShortName(script), -1);
+    static hb_script_t known[256] = {};
+    hb_script_t &entry = known[script];
+    if (entry == HB_SCRIPT_INVALID) entry = hb_script_from_string(uscript_getShortName(script), -1);
+    return entry;
 }
 
 // Splits text[start, start + length) into pieces of one script and one face.
@@ -79,11 +106,25 @@ void Itemize(const char16_t *text, int32_t start, int32_t length, const RyGTextF
     }
 }
 
+// The shaping buffer, the bidirectional state and the list of pieces are kept for the life of
+// the process and reused, each growing to the longest line seen: laying out is main-thread
+// only and runs very often.
 hb_buffer_t *Buffer()
 {
-    // Kept for the life of the process: shaping is main-thread only and runs very often.
     static hb_buffer_t *buffer = hb_buffer_create();
     return buffer;
+}
+
+UBiDi *Bidi()
+{
+    static UBiDi *bidi = ubidi_open();
+    return bidi;
+}
+
+std::vector<Piece> &Pieces()
+{
+    static std::vector<Piece> pieces;
+    return pieces;
 }
 
 struct LineMetrics
@@ -112,10 +153,7 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(line), line_length,
                         unsigned(piece.start), piece.length);
     hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_script(buffer,
-                         piece.script == USCRIPT_COMMON
-                             ? HB_SCRIPT_COMMON
-                             : hb_script_from_string(uscript_getShortName(piece.script), -1));
+    hb_buffer_set_script(buffer, HarfBuzzScript(piece.script));
     static const hb_language_t english = hb_language_from_string("en", -1);
     hb_buffer_set_language(buffer, english);
     hb_shape(piece.face->hb_font, buffer, nullptr, 0);
@@ -139,20 +177,57 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
     if (count > 0) x_layout.runs.push_back({piece.face, rtl, first, count});
 }
 
-// Whether the bidirectional algorithm can give the line anything but one left-to-right run:
-// only right-to-left letters, Arabic digits and the explicit controls can raise a level in a
-// left-to-right paragraph.
-bool MayHoldRightToLeft(const char16_t *line, int32_t length)
+enum class LineDirection
 {
+    kLeftToRight,
+    kRightToLeft,
+    kMixed,
+};
+
+// Hebrew letters and the Arabic letters short of the tatweel: all strongly right to left.
+bool IsRightToLeftLetter(char16_t c)
+{
+    return (c >= 0x05D0 && c <= 0x05EA) || (c >= 0x0620 && c <= 0x063F) ||
+           (c >= 0x0641 && c <= 0x064A);
+}
+
+// Only right-to-left letters, Arabic digits and the explicit controls can raise a level in a
+// left-to-right paragraph: a line without them is one left-to-right run. Right-to-left letters
+// and the spaces between them are one right-to-left run, since spaces between two such letters
+// take their direction; the line must begin and end with a letter, as edge spaces keep the
+// paragraph's. Anything else goes to the full algorithm.
+LineDirection DirectionOf(const char16_t *line, int32_t length)
+{
+    bool raises = false;
+    bool letters_and_spaces =
+        length > 0 && IsRightToLeftLetter(line[0]) && IsRightToLeftLetter(line[length - 1]);
     for (int32_t i = 0; i < length; i++)
     {
         char16_t c = line[i];
         if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
             (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x200F && c <= 0x202E) ||
             (c >= 0x2066 && c <= 0x2069) || (c >= 0xD800 && c <= 0xDFFF))
-            return true;
+        {
+            raises = true;
+            letters_and_spaces = letters_and_spaces && IsRightToLeftLetter(c);
+        }
+        else if (c != u' ')
+            letters_and_spaces = false;
     }
-    return false;
+    if (!raises) return LineDirection::kLeftToRight;
+    return letters_and_spaces ? LineDirection::kRightToLeft : LineDirection::kMixed;
+}
+
+// Shapes text[start, start + length) as one run of the direction, its pieces in visual order.
+void ShapeRun(const char16_t *line, int32_t length, int32_t start, int32_t run_length, bool rtl,
+              int32_t trailing_start, const RyGTextFormat &format, RyGTextLayout &x_layout,
+              LineMetrics &x_metrics)
+{
+    std::vector<Piece> &pieces = Pieces();
+    Itemize(line, start, run_length, format, pieces);
+    for (size_t p = 0; p < pieces.size(); p++)
+        ShapePiece(line, length, pieces[rtl ? pieces.size() - 1 - p : p], rtl, trailing_start,
+                   format, x_layout, x_metrics);
 }
 
 bool LayOutLine(const char16_t *line, int32_t length, const RyGTextFormat &format,
@@ -164,34 +239,25 @@ bool LayOutLine(const char16_t *line, int32_t length, const RyGTextFormat &forma
     while (trailing_start > 0 && u_isUWhiteSpace(line[trailing_start - 1]))
         trailing_start--;
 
-    std::vector<Piece> pieces;
-    if (!MayHoldRightToLeft(line, length))
+    const LineDirection direction = DirectionOf(line, length);
+    if (direction != LineDirection::kMixed)
     {
-        Itemize(line, 0, length, format, pieces);
-        for (const Piece &piece : pieces)
-            ShapePiece(line, length, piece, false, trailing_start, format, x_layout, metrics);
+        ShapeRun(line, length, 0, length, direction == LineDirection::kRightToLeft, trailing_start,
+                 format, x_layout, metrics);
         r_metrics = metrics;
         return true;
     }
     UErrorCode error = U_ZERO_ERROR;
-    UBiDi *bidi = ubidi_openSized(length, 0, &error);
+    UBiDi *bidi = Bidi();
     ubidi_setPara(bidi, reinterpret_cast<const UChar *>(line), length, UBIDI_LTR, nullptr, &error);
     int32_t runs = ubidi_countRuns(bidi, &error);
-    if (U_FAILURE(error))
-    {
-        ubidi_close(bidi);
-        return false;
-    }
+    if (U_FAILURE(error)) return false;
     for (int32_t r = 0; r < runs; r++)
     {
         int32_t start = 0, run_length = 0;
         bool rtl = ubidi_getVisualRun(bidi, r, &start, &run_length) == UBIDI_RTL;
-        Itemize(line, start, run_length, format, pieces);
-        for (size_t p = 0; p < pieces.size(); p++)
-            ShapePiece(line, length, pieces[rtl ? pieces.size() - 1 - p : p], rtl, trailing_start,
-                       format, x_layout, metrics);
+        ShapeRun(line, length, start, run_length, rtl, trailing_start, format, x_layout, metrics);
     }
-    ubidi_close(bidi);
     r_metrics = metrics;
     return true;
 }
