@@ -23,8 +23,8 @@ struct Piece
 
 bool IsLineBreak(char16_t c)
 {
-    return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 ||
-           c == 0x2029;
+    if (c <= 0x0D) return c >= 0x0A;
+    return c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
 bool StaysWithBase(UChar32 c)
@@ -35,12 +35,18 @@ bool StaysWithBase(UChar32 c)
            u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
+// The face's own answer, with the common case read straight from its bitmap.
+bool Covers(const RyGFace *face, UChar32 c)
+{
+    if (c < 0x10000) return (face->coverage[size_t(c) / 64] >> (c % 64) & 1) != 0;
+    return face->Covers(uint32_t(c));
+}
+
 RyGFace *FaceFor(const RyGTextFormat &format, RyGFace *current, UChar32 c)
 {
-    if (format.face->Covers(uint32_t(c))) return format.face;
+    if (Covers(format.face, c)) return format.face;
     if (current != nullptr && StaysWithBase(c)) return current;
-    if (current != nullptr && current != format.face && current->Covers(uint32_t(c)))
-        return current;
+    if (current != nullptr && current != format.face && Covers(current, c)) return current;
     RyGFace *fallback = RyGTextFormatFallback(format, uint32_t(c));
     return fallback != nullptr ? fallback : format.face;
 }
@@ -80,12 +86,34 @@ hb_script_t HarfBuzzScript(UScriptCode script)
     return entry;
 }
 
+// Where a piece in the format's own face of the script ends, from i on: the plain case of
+// itemizing, where each character is in the Basic Multilingual Plane, the face has it and its
+// script is the piece's or neutral. A piece of neutral script takes the first script it meets.
+int32_t ExtendInFace(const char16_t *text, int32_t i, int32_t end, const RyGFace &face,
+                     UScriptCode &x_script)
+{
+    const uint64_t *coverage = face.coverage.data();
+    for (; i < end; i++)
+    {
+        const char16_t c = text[i];
+        if (U16_IS_SURROGATE(c) || (coverage[c / 64] >> (c % 64) & 1) == 0) break;
+        const UScriptCode script = ScriptOf(c);
+        if (script == USCRIPT_COMMON || script == USCRIPT_INHERITED || script == x_script) continue;
+        if (x_script != USCRIPT_COMMON) break;
+        x_script = script;
+    }
+    return i;
+}
+
 // Splits text[start, start + length) into pieces of one script and one face.
 void Itemize(const char16_t *text, int32_t start, int32_t length, const RyGTextFormat &format,
              std::vector<Piece> &r_pieces)
 {
     r_pieces.clear();
     const int32_t end = start + length;
+    // The piece being grown is kept here and listed once it ends.
+    Piece piece{start, 0, nullptr, USCRIPT_COMMON};
+    bool open = false;
     for (int32_t i = start; i < end;)
     {
         int32_t at = i;
@@ -93,17 +121,22 @@ void Itemize(const char16_t *text, int32_t start, int32_t length, const RyGTextF
         U16_NEXT(text, i, end, c);
         UScriptCode script = ScriptOf(c);
         bool neutral = script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
-        Piece *last = r_pieces.empty() ? nullptr : &r_pieces.back();
-        RyGFace *face = FaceFor(format, last != nullptr ? last->face : nullptr, c);
-        if (last != nullptr && last->face == face &&
-            (neutral || last->script == script || last->script == USCRIPT_COMMON))
+        RyGFace *face = FaceFor(format, open ? piece.face : nullptr, c);
+        if (open && piece.face == face &&
+            (neutral || piece.script == script || piece.script == USCRIPT_COMMON))
         {
-            if (!neutral) last->script = script;
-            last->length = i - last->start;
-            continue;
+            if (!neutral) piece.script = script;
         }
-        r_pieces.push_back({at, i - at, face, neutral ? USCRIPT_COMMON : script});
+        else
+        {
+            if (open) r_pieces.push_back(piece);
+            piece = {at, 0, face, neutral ? USCRIPT_COMMON : script};
+            open = true;
+        }
+        if (face == format.face) i = ExtendInFace(text, i, end, *face, piece.script);
+        piece.length = i - piece.start;
     }
+    if (open) r_pieces.push_back(piece);
 }
 
 // The shaping buffer, the bidirectional state and the list of pieces are kept for the life of
@@ -163,16 +196,27 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
     const hb_glyph_position_t *position = hb_buffer_get_glyph_positions(buffer, &count);
     const float scale = format.size / float(piece.face->units_per_em);
     const size_t first = x_layout.glyphs.size();
+    x_layout.glyphs.resize(first + count);
+    x_layout.advances.resize(first + count);
+    x_layout.x_offsets.resize(first + count);
+    x_layout.y_offsets.resize(first + count);
+    hb_codepoint_t *glyphs = x_layout.glyphs.data() + first;
+    float *advances = x_layout.advances.data() + first;
+    float *x_offsets = x_layout.x_offsets.data() + first;
+    float *y_offsets = x_layout.y_offsets.data() + first;
+    float width = x_metrics.width, trailing = x_metrics.trailing;
     for (unsigned g = 0; g < count; g++)
     {
         float advance = position[g].x_advance * scale;
-        x_layout.glyphs.push_back(info[g].codepoint);
-        x_layout.advances.push_back(advance);
-        x_layout.x_offsets.push_back(position[g].x_offset * scale);
-        x_layout.y_offsets.push_back(position[g].y_offset * scale);
-        x_metrics.width += advance;
-        if (int32_t(info[g].cluster) >= trailing_start) x_metrics.trailing += advance;
+        glyphs[g] = info[g].codepoint;
+        advances[g] = advance;
+        x_offsets[g] = position[g].x_offset * scale;
+        y_offsets[g] = position[g].y_offset * scale;
+        width += advance;
+        if (int32_t(info[g].cluster) >= trailing_start) trailing += advance;
     }
+    x_metrics.width = width;
+    x_metrics.trailing = trailing;
     NoteFace(x_metrics, piece.face, format.size);
     if (count > 0) x_layout.runs.push_back({piece.face, rtl, first, count});
 }
@@ -192,30 +236,29 @@ bool IsRightToLeftLetter(char16_t c)
 }
 
 // Only right-to-left letters, Arabic digits and the explicit controls can raise a level in a
-// left-to-right paragraph: a line without them is one left-to-right run. Right-to-left letters
-// and the spaces between them are one right-to-left run, since spaces between two such letters
-// take their direction; the line must begin and end with a letter, as edge spaces keep the
-// paragraph's. Anything else goes to the full algorithm.
+// left-to-right paragraph.
+bool MayRaiseALevel(char16_t c)
+{
+    return c >= 0x0590 && ((c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+                           (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x200F && c <= 0x202E) ||
+                           (c >= 0x2066 && c <= 0x2069) || (c >= 0xD800 && c <= 0xDFFF));
+}
+
+// A line without any character that may raise a level is one left-to-right run. Right-to-left
+// letters and the spaces between them are one right-to-left run, since spaces between two such
+// letters take their direction; the line must begin and end with a letter, as edge spaces keep
+// the paragraph's. Anything else goes to the full algorithm.
 LineDirection DirectionOf(const char16_t *line, int32_t length)
 {
-    bool raises = false;
-    bool letters_and_spaces =
-        length > 0 && IsRightToLeftLetter(line[0]) && IsRightToLeftLetter(line[length - 1]);
-    for (int32_t i = 0; i < length; i++)
-    {
-        char16_t c = line[i];
-        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
-            (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x200F && c <= 0x202E) ||
-            (c >= 0x2066 && c <= 0x2069) || (c >= 0xD800 && c <= 0xDFFF))
-        {
-            raises = true;
-            letters_and_spaces = letters_and_spaces && IsRightToLeftLetter(c);
-        }
-        else if (c != u' ')
-            letters_and_spaces = false;
-    }
-    if (!raises) return LineDirection::kLeftToRight;
-    return letters_and_spaces ? LineDirection::kRightToLeft : LineDirection::kMixed;
+    int32_t i = 0;
+    while (i < length && !MayRaiseALevel(line[i]))
+        i++;
+    if (i == length) return LineDirection::kLeftToRight;
+    if (!IsRightToLeftLetter(line[0]) || !IsRightToLeftLetter(line[length - 1]))
+        return LineDirection::kMixed;
+    for (i = 1; i < length - 1; i++)
+        if (line[i] != u' ' && !IsRightToLeftLetter(line[i])) return LineDirection::kMixed;
+    return LineDirection::kRightToLeft;
 }
 
 // Shapes text[start, start + length) as one run of the direction, its pieces in visual order.
