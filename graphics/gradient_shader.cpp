@@ -94,6 +94,21 @@ int32_t Triangle(uint32_t x)
     return static_cast<int32_t>((x & 0x10000) != 0 ? 65535 - (x & 0xFFFF) : x & 0xFFFF);
 }
 
+inline int32_t Repeat(int32_t p, uint32_t repeats, bool mirror, bool wrap)
+{
+    const uint32_t scaled = static_cast<uint32_t>(p) * repeats;
+    if (mirror && wrap) return Triangle(repeats > 1 ? scaled : static_cast<uint32_t>(p));
+    if (mirror)
+    {
+        if (p > 65534) return repeats % 2 == 1 ? p : Wrap(-int64_t{p});
+        if (repeats < 2 || p < 1) return p;
+        return Triangle(scaled);
+    }
+    int32_t q = wrap ? (p & 0xFFFF) : p;
+    if (repeats > 1 && q > 0 && q < 65535) return static_cast<int32_t>(scaled & 0xFFFF);
+    return q;
+}
+
 bool BuildTable(const RyGGradientRamp &ramp, RyGGradientShading &r_shading)
 {
     if (ramp.count == 0 || !RyMemoryNewArray(ramp.count, r_shading.table)) return false;
@@ -153,7 +168,7 @@ uint32_t Premultiply(uint32_t colour)
 uint32_t Sample(RyGGradientShading &s, int32_t u, int32_t v)
 {
     int32_t p = RyGGradientPosition(s.kind, u, v, s.wrap);
-    return RampColour(s, RyGGradientRepeat(p, s.repeats, s.mirror, s.wrap));
+    return RampColour(s, Repeat(p, s.repeats, s.mirror, s.wrap));
 }
 
 // Whether every colour of the ramp is opaque: then so is every blend of them, and premultiplying
@@ -176,7 +191,7 @@ void ShadeRow(RyGGradientShading &s, int32_t u, int32_t v, bool opaque, uint32_t
     for (uint32_t i = 0; i < count; i++)
     {
         const uint32_t colour =
-            RampColour(s, RyGGradientRepeat(Position<kKind>(u, v, wrap), repeats, mirror, wrap));
+            RampColour(s, Repeat(Position<kKind>(u, v, wrap), repeats, mirror, wrap));
         pixels[i] = opaque ? colour : Premultiply(colour);
         u = Add(u, s.du_dx);
         v = Add(v, s.dv_dx);
@@ -255,17 +270,7 @@ int32_t RyGGradientPosition(RyGGradientFunction kind, int32_t u, int32_t v, bool
 
 int32_t RyGGradientRepeat(int32_t p, uint32_t repeats, bool mirror, bool wrap)
 {
-    const uint32_t scaled = static_cast<uint32_t>(p) * repeats;
-    if (mirror && wrap) return Triangle(repeats > 1 ? scaled : static_cast<uint32_t>(p));
-    if (mirror)
-    {
-        if (p > 65534) return repeats % 2 == 1 ? p : Wrap(-int64_t{p});
-        if (repeats < 2 || p < 1) return p;
-        return Triangle(scaled);
-    }
-    int32_t q = wrap ? (p & 0xFFFF) : p;
-    if (repeats > 1 && q > 0 && q < 65535) return static_cast<int32_t>(scaled & 0xFFFF);
-    return q;
+    return Repeat(p, repeats, mirror, wrap);
 }
 
 void RyGGradientShadingStart(const RyGGeneralizedGradientPaint &paint, RyGAffineTransform device,
