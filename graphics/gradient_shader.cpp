@@ -34,9 +34,13 @@ int32_t Multiply(int32_t a, int64_t b)
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
+// Rounds half to even as std::nearbyint does in the default mode, without its library call:
+// after adding 1.5 × 2^52 no fraction bits are left for any |value| below 2^51, which holds for
+// every length and angle taken here.
 int32_t Nearest(double value)
 {
-    double r = std::nearbyint(value);
+    constexpr double kShift = 6755399441055744.0;
+    double r = (value + kShift) - kShift;
     if (r >= 2147483647.0) return INT32_MAX;
     return static_cast<int32_t>(r);
 }
@@ -52,9 +56,57 @@ uint64_t SquaredLength(int32_t u, int32_t v)
     return uint64_t(int64_t{u} * u) + uint64_t(int64_t{v} * v);
 }
 
+// The raw position by the kind, chosen when compiling so that a row's loop has no switch.
+template <RyGGradientFunction kKind> int32_t Position(int32_t u, int32_t v, bool wrap)
+{
+    if constexpr (kKind == kRyGGradientFunctionLinear) return u;
+    if constexpr (kKind == kRyGGradientFunctionRadial)
+    {
+        uint64_t squared = SquaredLength(u, v);
+        if (!wrap && squared > uint64_t{65535} * 65535) return 65536;
+        return Nearest(std::sqrt(double(squared)));
+    }
+    if constexpr (kKind == kRyGGradientFunctionConical)
+    {
+        int32_t k = Angle(u, v);
+        if (k < 0) k += 1608;
+        return (k * 10433) >> 8;
+    }
+    if constexpr (kKind == kRyGGradientFunctionDiamond)
+        return Wrap(std::max(std::llabs(u), std::llabs(v)));
+    if constexpr (kKind == kRyGGradientFunctionSpiral)
+    {
+        int32_t k = Angle(u, v);
+        int32_t turned = k < 1 ? k : k - 1608;
+        int64_t p =
+            int64_t{Nearest(std::sqrt(double(SquaredLength(u, v))))} - ((turned * 10433) >> 8);
+        return static_cast<int32_t>(p % 65535);
+    }
+    if constexpr (kKind == kRyGGradientFunctionXY)
+        return Wrap(int64_t(uint64_t(std::llabs(u)) * uint64_t(std::llabs(v)) / 65535));
+    if constexpr (kKind == kRyGGradientFunctionSqrtXY)
+        return Nearest(std::sqrt(double(std::llabs(u)) * double(std::llabs(v))));
+    return 0;
+}
+
 int32_t Triangle(uint32_t x)
 {
     return static_cast<int32_t>((x & 0x10000) != 0 ? 65535 - (x & 0xFFFF) : x & 0xFFFF);
+}
+
+inline int32_t Repeat(int32_t p, uint32_t repeats, bool mirror, bool wrap)
+{
+    const uint32_t scaled = static_cast<uint32_t>(p) * repeats;
+    if (mirror && wrap) return Triangle(repeats > 1 ? scaled : static_cast<uint32_t>(p));
+    if (mirror)
+    {
+        if (p > 65534) return repeats % 2 == 1 ? p : Wrap(-int64_t{p});
+        if (repeats < 2 || p < 1) return p;
+        return Triangle(scaled);
+    }
+    int32_t q = wrap ? (p & 0xFFFF) : p;
+    if (repeats > 1 && q > 0 && q < 65535) return static_cast<int32_t>(scaled & 0xFFFF);
+    return q;
 }
 
 bool BuildTable(const RyGGradientRamp &ramp, RyGGradientShading &r_shading)
@@ -79,7 +131,7 @@ bool BuildTable(const RyGGradientRamp &ramp, RyGGradientShading &r_shading)
 }
 
 // The unpremultiplied colour of ramp position h.
-uint32_t RampColour(RyGGradientShading &s, int32_t h)
+inline uint32_t RampColour(RyGGradientShading &s, int32_t h)
 {
     const RyGGradientStop *t = s.table;
     const uint32_t last = s.count - 1;
@@ -116,7 +168,34 @@ uint32_t Premultiply(uint32_t colour)
 uint32_t Sample(RyGGradientShading &s, int32_t u, int32_t v)
 {
     int32_t p = RyGGradientPosition(s.kind, u, v, s.wrap);
-    return RampColour(s, RyGGradientRepeat(p, s.repeats, s.mirror, s.wrap));
+    return RampColour(s, Repeat(p, s.repeats, s.mirror, s.wrap));
+}
+
+// Whether every colour of the ramp is opaque: then so is every blend of them, and premultiplying
+// leaves the words as they are.
+bool IsOpaque(const RyGGradientShading &s)
+{
+    for (uint32_t i = 0; i < s.count; i++)
+        if (s.table[i].colour >> 24 != 0xFF) return false;
+    return true;
+}
+
+// One row of single samples; the positions step by whole additions in wrapping arithmetic,
+// the same as multiplying out each pixel's offset from x = 0.
+template <RyGGradientFunction kKind>
+void ShadeRow(RyGGradientShading &s, int32_t u, int32_t v, bool opaque, uint32_t count,
+              uint32_t *pixels)
+{
+    const uint32_t repeats = s.repeats;
+    const bool mirror = s.mirror, wrap = s.wrap;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        const uint32_t colour =
+            RampColour(s, Repeat(Position<kKind>(u, v, wrap), repeats, mirror, wrap));
+        pixels[i] = opaque ? colour : Premultiply(colour);
+        u = Add(u, s.du_dx);
+        v = Add(v, s.dv_dx);
+    }
 }
 
 // Four sub-samples per pixel, two rows of two, averaged per channel.
@@ -172,50 +251,26 @@ int32_t RyGGradientPosition(RyGGradientFunction kind, int32_t u, int32_t v, bool
     switch (kind)
     {
     case kRyGGradientFunctionLinear:
-        return u;
+        return Position<kRyGGradientFunctionLinear>(u, v, wrap);
     case kRyGGradientFunctionRadial:
-    {
-        uint64_t squared = SquaredLength(u, v);
-        if (!wrap && squared > uint64_t{65535} * 65535) return 65536;
-        return Nearest(std::sqrt(double(squared)));
-    }
+        return Position<kRyGGradientFunctionRadial>(u, v, wrap);
     case kRyGGradientFunctionConical:
-    {
-        int32_t k = Angle(u, v);
-        if (k < 0) k += 1608;
-        return (k * 10433) >> 8;
-    }
+        return Position<kRyGGradientFunctionConical>(u, v, wrap);
     case kRyGGradientFunctionDiamond:
-        return Wrap(std::max(std::llabs(u), std::llabs(v)));
+        return Position<kRyGGradientFunctionDiamond>(u, v, wrap);
     case kRyGGradientFunctionSpiral:
-    {
-        int32_t k = Angle(u, v);
-        int32_t turned = k < 1 ? k : k - 1608;
-        int64_t p =
-            int64_t{Nearest(std::sqrt(double(SquaredLength(u, v))))} - ((turned * 10433) >> 8);
-        return static_cast<int32_t>(p % 65535);
-    }
+        return Position<kRyGGradientFunctionSpiral>(u, v, wrap);
     case kRyGGradientFunctionXY:
-        return Wrap(int64_t(uint64_t(std::llabs(u)) * uint64_t(std::llabs(v)) / 65535));
+        return Position<kRyGGradientFunctionXY>(u, v, wrap);
     case kRyGGradientFunctionSqrtXY:
-        return Nearest(std::sqrt(double(std::llabs(u)) * double(std::llabs(v))));
+        return Position<kRyGGradientFunctionSqrtXY>(u, v, wrap);
     }
     return 0;
 }
 
 int32_t RyGGradientRepeat(int32_t p, uint32_t repeats, bool mirror, bool wrap)
 {
-    const uint32_t scaled = static_cast<uint32_t>(p) * repeats;
-    if (mirror && wrap) return Triangle(repeats > 1 ? scaled : static_cast<uint32_t>(p));
-    if (mirror)
-    {
-        if (p > 65534) return repeats % 2 == 1 ? p : Wrap(-int64_t{p});
-        if (repeats < 2 || p < 1) return p;
-        return Triangle(scaled);
-    }
-    int32_t q = wrap ? (p & 0xFFFF) : p;
-    if (repeats > 1 && q > 0 && q < 65535) return static_cast<int32_t>(scaled & 0xFFFF);
-    return q;
+    return Repeat(p, repeats, mirror, wrap);
 }
 
 void RyGGradientShadingStart(const RyGGeneralizedGradientPaint &paint, RyGAffineTransform device,
@@ -256,17 +311,30 @@ void RyGGradientShadeSpan(RyGGradientShading &s, int32_t x, int32_t y, uint32_t 
     s.u0 = Add(s.u0, Multiply(s.du_dy, int64_t{y} - s.row));
     s.v0 = Add(s.v0, Multiply(s.dv_dy, int64_t{y} - s.row));
     s.row = y;
-    std::memset(pixels, 0, size_t{count} * sizeof *pixels);
     if (s.supersample)
     {
+        std::memset(pixels, 0, size_t{count} * sizeof *pixels);
         ShadeSupersampled(s, x, count, pixels);
         return;
     }
-    for (uint32_t i = 0; i < count; i++)
+    const int32_t u = Add(s.u0, Multiply(s.du_dx, x)), v = Add(s.v0, Multiply(s.dv_dx, x));
+    const bool opaque = IsOpaque(s);
+    switch (s.kind)
     {
-        int64_t at = int64_t{x} + i;
-        pixels[i] = Premultiply(
-            Sample(s, Add(s.u0, Multiply(s.du_dx, at)), Add(s.v0, Multiply(s.dv_dx, at))));
+    case kRyGGradientFunctionLinear:
+        return ShadeRow<kRyGGradientFunctionLinear>(s, u, v, opaque, count, pixels);
+    case kRyGGradientFunctionRadial:
+        return ShadeRow<kRyGGradientFunctionRadial>(s, u, v, opaque, count, pixels);
+    case kRyGGradientFunctionConical:
+        return ShadeRow<kRyGGradientFunctionConical>(s, u, v, opaque, count, pixels);
+    case kRyGGradientFunctionDiamond:
+        return ShadeRow<kRyGGradientFunctionDiamond>(s, u, v, opaque, count, pixels);
+    case kRyGGradientFunctionSpiral:
+        return ShadeRow<kRyGGradientFunctionSpiral>(s, u, v, opaque, count, pixels);
+    case kRyGGradientFunctionXY:
+        return ShadeRow<kRyGGradientFunctionXY>(s, u, v, opaque, count, pixels);
+    case kRyGGradientFunctionSqrtXY:
+        return ShadeRow<kRyGGradientFunctionSqrtXY>(s, u, v, opaque, count, pixels);
     }
 }
 
@@ -282,7 +350,10 @@ bool RyGGeneralizedGradientPaint::Apply(cairo_t *cr, RyGPaintSource &r_source)
     // row: one row is shaded and repeated.
     const bool one_row = kind == kRyGGradientFunctionLinear && shading.du_dy == 0;
     if (one_row) height = 1;
-    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    // Opaque pixels in a format without alpha let the back end copy rather than blend them.
+    const cairo_format_t format =
+        shading.count > 0 && IsOpaque(shading) ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+    cairo_surface_t *surface = cairo_image_surface_create(format, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
     {
         cairo_surface_destroy(surface);

@@ -23,8 +23,8 @@ struct Piece
 
 bool IsLineBreak(char16_t c)
 {
-    return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 ||
-           c == 0x2029;
+    if (c <= 0x0D) return c >= 0x0A;
+    return c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
 bool StaysWithBase(UChar32 c)
@@ -35,22 +35,74 @@ bool StaysWithBase(UChar32 c)
            u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
+// The face's own answer, with the common case read straight from its bitmap.
+bool Covers(const RyGFace *face, UChar32 c)
+{
+    if (c < 0x10000) return (face->coverage[size_t(c) / 64] >> (c % 64) & 1) != 0;
+    return face->Covers(uint32_t(c));
+}
+
 RyGFace *FaceFor(const RyGTextFormat &format, RyGFace *current, UChar32 c)
 {
-    if (format.face->Covers(uint32_t(c))) return format.face;
+    if (Covers(format.face, c)) return format.face;
     if (current != nullptr && StaysWithBase(c)) return current;
-    if (current != nullptr && current != format.face && current->Covers(uint32_t(c)))
-        return current;
+    if (current != nullptr && current != format.face && Covers(current, c)) return current;
     RyGFace *fallback = RyGTextFormatFallback(format, uint32_t(c));
     return fallback != nullptr ? fallback : format.face;
+}
+
+UScriptCode LookUpScript(UChar32 c)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    return uscript_getScript(c, &error);
 }
 
 UScriptCode ScriptOf(UChar32 c)
 {
     if (c < 0x80)
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? USCRIPT_LATIN : USCRIPT_COMMON;
-    UErrorCode error = U_ZERO_ERROR;
-    return uscript_getScript(c, &error);
+    if (c >= 0x10000) return LookUpScript(c);
+    // The scripts of the Basic Multilingual Plane are kept as they are first asked for: text
+    // keeps to a few blocks, and the property lookup is the larger part of itemizing.
+    static uint8_t known[0x10000] = {};
+    uint8_t &entry = known[c];
+    if (entry == 0)
+    {
+        UScriptCode script = LookUpScript(c);
+        if (script < 0 || script >= 255) return script;
+        entry = uint8_t(script + 1);
+    }
+    return UScriptCode(entry - 1);
+}
+
+// HarfBuzz's tag for a script, by ICU's code, found once per script through its short name.
+hb_script_t HarfBuzzScript(UScriptCode script)
+{
+    if (script == USCRIPT_COMMON) return HB_SCRIPT_COMMON;
+    if (script < 0 || script >= 256) return hb_script_from_string(uscript_getShortName(script), -1);
+    static hb_script_t known[256] = {};
+    hb_script_t &entry = known[script];
+    if (entry == HB_SCRIPT_INVALID) entry = hb_script_from_string(uscript_getShortName(script), -1);
+    return entry;
+}
+
+// Where a piece in the format's own face of the script ends, from i on: the plain case of
+// itemizing, where each character is in the Basic Multilingual Plane, the face has it and its
+// script is the piece's or neutral. A piece of neutral script takes the first script it meets.
+int32_t ExtendInFace(const char16_t *text, int32_t i, int32_t end, const RyGFace &face,
+                     UScriptCode &x_script)
+{
+    const uint64_t *coverage = face.coverage.data();
+    for (; i < end; i++)
+    {
+        const char16_t c = text[i];
+        if (U16_IS_SURROGATE(c) || (coverage[c / 64] >> (c % 64) & 1) == 0) break;
+        const UScriptCode script = ScriptOf(c);
+        if (script == USCRIPT_COMMON || script == USCRIPT_INHERITED || script == x_script) continue;
+        if (x_script != USCRIPT_COMMON) break;
+        x_script = script;
+    }
+    return i;
 }
 
 // Splits text[start, start + length) into pieces of one script and one face.
@@ -59,6 +111,9 @@ void Itemize(const char16_t *text, int32_t start, int32_t length, const RyGTextF
 {
     r_pieces.clear();
     const int32_t end = start + length;
+    // The piece being grown is kept here and listed once it ends.
+    Piece piece{start, 0, nullptr, USCRIPT_COMMON};
+    bool open = false;
     for (int32_t i = start; i < end;)
     {
         int32_t at = i;
@@ -66,24 +121,43 @@ void Itemize(const char16_t *text, int32_t start, int32_t length, const RyGTextF
         U16_NEXT(text, i, end, c);
         UScriptCode script = ScriptOf(c);
         bool neutral = script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
-        Piece *last = r_pieces.empty() ? nullptr : &r_pieces.back();
-        RyGFace *face = FaceFor(format, last != nullptr ? last->face : nullptr, c);
-        if (last != nullptr && last->face == face &&
-            (neutral || last->script == script || last->script == USCRIPT_COMMON))
+        RyGFace *face = FaceFor(format, open ? piece.face : nullptr, c);
+        if (open && piece.face == face &&
+            (neutral || piece.script == script || piece.script == USCRIPT_COMMON))
         {
-            if (!neutral) last->script = script;
-            last->length = i - last->start;
-            continue;
+            if (!neutral) piece.script = script;
         }
-        r_pieces.push_back({at, i - at, face, neutral ? USCRIPT_COMMON : script});
+        else
+        {
+            if (open) r_pieces.push_back(piece);
+            piece = {at, 0, face, neutral ? USCRIPT_COMMON : script};
+            open = true;
+        }
+        if (face == format.face) i = ExtendInFace(text, i, end, *face, piece.script);
+        piece.length = i - piece.start;
     }
+    if (open) r_pieces.push_back(piece);
 }
 
+// The shaping buffer, the bidirectional state and the list of pieces are kept for the life of
+// the process and reused, each growing to the longest line seen: laying out is main-thread
+// only and runs very often.
 hb_buffer_t *Buffer()
 {
-    // Kept for the life of the process: shaping is main-thread only and runs very often.
     static hb_buffer_t *buffer = hb_buffer_create();
     return buffer;
+}
+
+UBiDi *Bidi()
+{
+    static UBiDi *bidi = ubidi_open();
+    return bidi;
+}
+
+std::vector<Piece> &Pieces()
+{
+    static std::vector<Piece> pieces;
+    return pieces;
 }
 
 struct LineMetrics
@@ -112,10 +186,7 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(line), line_length,
                         unsigned(piece.start), piece.length);
     hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_script(buffer,
-                         piece.script == USCRIPT_COMMON
-                             ? HB_SCRIPT_COMMON
-                             : hb_script_from_string(uscript_getShortName(piece.script), -1));
+    hb_buffer_set_script(buffer, HarfBuzzScript(piece.script));
     static const hb_language_t english = hb_language_from_string("en", -1);
     hb_buffer_set_language(buffer, english);
     hb_shape(piece.face->hb_font, buffer, nullptr, 0);
@@ -125,34 +196,81 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
     const hb_glyph_position_t *position = hb_buffer_get_glyph_positions(buffer, &count);
     const float scale = format.size / float(piece.face->units_per_em);
     const size_t first = x_layout.glyphs.size();
+    x_layout.glyphs.resize(first + count);
+    x_layout.advances.resize(first + count);
+    x_layout.x_offsets.resize(first + count);
+    x_layout.y_offsets.resize(first + count);
+    hb_codepoint_t *glyphs = x_layout.glyphs.data() + first;
+    float *advances = x_layout.advances.data() + first;
+    float *x_offsets = x_layout.x_offsets.data() + first;
+    float *y_offsets = x_layout.y_offsets.data() + first;
+    float width = x_metrics.width, trailing = x_metrics.trailing;
     for (unsigned g = 0; g < count; g++)
     {
         float advance = position[g].x_advance * scale;
-        x_layout.glyphs.push_back(info[g].codepoint);
-        x_layout.advances.push_back(advance);
-        x_layout.x_offsets.push_back(position[g].x_offset * scale);
-        x_layout.y_offsets.push_back(position[g].y_offset * scale);
-        x_metrics.width += advance;
-        if (int32_t(info[g].cluster) >= trailing_start) x_metrics.trailing += advance;
+        glyphs[g] = info[g].codepoint;
+        advances[g] = advance;
+        x_offsets[g] = position[g].x_offset * scale;
+        y_offsets[g] = position[g].y_offset * scale;
+        width += advance;
+        if (int32_t(info[g].cluster) >= trailing_start) trailing += advance;
     }
+    x_metrics.width = width;
+    x_metrics.trailing = trailing;
     NoteFace(x_metrics, piece.face, format.size);
     if (count > 0) x_layout.runs.push_back({piece.face, rtl, first, count});
 }
 
-// Whether the bidirectional algorithm can give the line anything but one left-to-right run:
-// only right-to-left letters, Arabic digits and the explicit controls can raise a level in a
-// left-to-right paragraph.
-bool MayHoldRightToLeft(const char16_t *line, int32_t length)
+enum class LineDirection
 {
-    for (int32_t i = 0; i < length; i++)
-    {
-        char16_t c = line[i];
-        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
-            (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x200F && c <= 0x202E) ||
-            (c >= 0x2066 && c <= 0x2069) || (c >= 0xD800 && c <= 0xDFFF))
-            return true;
-    }
-    return false;
+    kLeftToRight,
+    kRightToLeft,
+    kMixed,
+};
+
+// Hebrew letters and the Arabic letters short of the tatweel: all strongly right to left.
+bool IsRightToLeftLetter(char16_t c)
+{
+    return (c >= 0x05D0 && c <= 0x05EA) || (c >= 0x0620 && c <= 0x063F) ||
+           (c >= 0x0641 && c <= 0x064A);
+}
+
+// Only right-to-left letters, Arabic digits and the explicit controls can raise a level in a
+// left-to-right paragraph.
+bool MayRaiseALevel(char16_t c)
+{
+    return c >= 0x0590 && ((c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+                           (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x200F && c <= 0x202E) ||
+                           (c >= 0x2066 && c <= 0x2069) || (c >= 0xD800 && c <= 0xDFFF));
+}
+
+// A line without any character that may raise a level is one left-to-right run. Right-to-left
+// letters and the spaces between them are one right-to-left run, since spaces between two such
+// letters take their direction; the line must begin and end with a letter, as edge spaces keep
+// the paragraph's. Anything else goes to the full algorithm.
+LineDirection DirectionOf(const char16_t *line, int32_t length)
+{
+    int32_t i = 0;
+    while (i < length && !MayRaiseALevel(line[i]))
+        i++;
+    if (i == length) return LineDirection::kLeftToRight;
+    if (!IsRightToLeftLetter(line[0]) || !IsRightToLeftLetter(line[length - 1]))
+        return LineDirection::kMixed;
+    for (i = 1; i < length - 1; i++)
+        if (line[i] != u' ' && !IsRightToLeftLetter(line[i])) return LineDirection::kMixed;
+    return LineDirection::kRightToLeft;
+}
+
+// Shapes text[start, start + length) as one run of the direction, its pieces in visual order.
+void ShapeRun(const char16_t *line, int32_t length, int32_t start, int32_t run_length, bool rtl,
+              int32_t trailing_start, const RyGTextFormat &format, RyGTextLayout &x_layout,
+              LineMetrics &x_metrics)
+{
+    std::vector<Piece> &pieces = Pieces();
+    Itemize(line, start, run_length, format, pieces);
+    for (size_t p = 0; p < pieces.size(); p++)
+        ShapePiece(line, length, pieces[rtl ? pieces.size() - 1 - p : p], rtl, trailing_start,
+                   format, x_layout, x_metrics);
 }
 
 bool LayOutLine(const char16_t *line, int32_t length, const RyGTextFormat &format,
@@ -164,34 +282,25 @@ bool LayOutLine(const char16_t *line, int32_t length, const RyGTextFormat &forma
     while (trailing_start > 0 && u_isUWhiteSpace(line[trailing_start - 1]))
         trailing_start--;
 
-    std::vector<Piece> pieces;
-    if (!MayHoldRightToLeft(line, length))
+    const LineDirection direction = DirectionOf(line, length);
+    if (direction != LineDirection::kMixed)
     {
-        Itemize(line, 0, length, format, pieces);
-        for (const Piece &piece : pieces)
-            ShapePiece(line, length, piece, false, trailing_start, format, x_layout, metrics);
+        ShapeRun(line, length, 0, length, direction == LineDirection::kRightToLeft, trailing_start,
+                 format, x_layout, metrics);
         r_metrics = metrics;
         return true;
     }
     UErrorCode error = U_ZERO_ERROR;
-    UBiDi *bidi = ubidi_openSized(length, 0, &error);
+    UBiDi *bidi = Bidi();
     ubidi_setPara(bidi, reinterpret_cast<const UChar *>(line), length, UBIDI_LTR, nullptr, &error);
     int32_t runs = ubidi_countRuns(bidi, &error);
-    if (U_FAILURE(error))
-    {
-        ubidi_close(bidi);
-        return false;
-    }
+    if (U_FAILURE(error)) return false;
     for (int32_t r = 0; r < runs; r++)
     {
         int32_t start = 0, run_length = 0;
         bool rtl = ubidi_getVisualRun(bidi, r, &start, &run_length) == UBIDI_RTL;
-        Itemize(line, start, run_length, format, pieces);
-        for (size_t p = 0; p < pieces.size(); p++)
-            ShapePiece(line, length, pieces[rtl ? pieces.size() - 1 - p : p], rtl, trailing_start,
-                       format, x_layout, metrics);
+        ShapeRun(line, length, start, run_length, rtl, trailing_start, format, x_layout, metrics);
     }
-    ubidi_close(bidi);
     r_metrics = metrics;
     return true;
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
 #include "graphics/library.h"
 #include "graphics/text.h"
+#include "testing/bench_main.h"
 
 inline int RyGraphicsBenchmarkMain(int argc, char **argv)
 {

@@ -174,6 +174,44 @@ TEST(GraphicsGradientShader, PositionsByKind)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(RyGGradientPosition(row.kind, row.u, row.v, false), row.expected);
     }
+    // √(2 × 2^62) is beyond 32 bits.
+    EXPECT_EQ(RyGGradientPosition(kRyGGradientFunctionRadial, INT32_MIN, INT32_MIN, true),
+              INT32_MAX);
+}
+
+TEST(GraphicsGradientShader, ASpanIsTheSameAsItsPixelsShadedOneByOne)
+{
+    // One gradient unit per pixel: u passes 2^32 near x = 65537, within the span.
+    const RyGAffineTransform unit = {1, 0, 0, 1, 0, 0};
+    struct Row
+    {
+        const char *name;
+        RyGGradientFunction kind;
+        bool mirror, wrap;
+        std::vector<uint32_t> colours;
+    };
+    const Row rows[] = {
+        {"linear, wrapped", kRyGGradientFunctionLinear, false, true, {kRed, kBlue}},
+        {"linear, mirrored and wrapped", kRyGGradientFunctionLinear, true, true, {kRed, kBlue}},
+        {"radial, wrapped", kRyGGradientFunctionRadial, false, true, {kRed, kBlue}},
+        {"conical", kRyGGradientFunctionConical, false, false, {kRed, kBlue}},
+        {"diamond, translucent", kRyGGradientFunctionDiamond, false, true, {0x40FF0000, kBlue}},
+        {"spiral", kRyGGradientFunctionSpiral, false, false, {kRed, kBlue}},
+        {"xy", kRyGGradientFunctionXY, false, true, {kRed, kBlue}},
+        {"sqrtxy", kRyGGradientFunctionSqrtXY, false, true, {kRed, kBlue}},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Gradient g;
+        g.kind = row.kind, g.mirror = row.mirror, g.wrap = row.wrap, g.colours = row.colours;
+        g.transform = unit;
+        Shader shader(g);
+        const int32_t first = 65530, y = 3;
+        const std::vector<uint32_t> span = shader.Row(y, 16, first);
+        for (int32_t i = 0; i < 16; i++)
+            EXPECT_EQ(span[size_t(i)], shader.At(first + i, y)) << i;
+    }
 }
 
 TEST(GraphicsGradientShader, DiamondPixelsThroughAContext)
@@ -199,6 +237,29 @@ TEST(GraphicsGradientShader, DiamondPixelsThroughAContext)
     EXPECT_EQ(pixels[10 * 20 + 10], shader.At(10, 10));
     EXPECT_EQ(pixels[0], shader.At(0, 0));
     EXPECT_EQ(pixels[0], 0xFF0D00F2u);
+    RyGContextRelease(context);
+}
+
+TEST(GraphicsGradientShader, ATranslucentRampIsBlendedThroughAContext)
+{
+    RyGContextRef context;
+    ASSERT_TRUE(RyGContextCreate(8, 2, true, context));
+    const float offsets[2] = {0, 1};
+    const uint32_t colours[2] = {0x80FF0000, 0x80FF0000};
+    RyGGradientRampRef ramp;
+    ASSERT_TRUE(RyGGradientRampCreate(offsets, colours, 2, ramp));
+    RyGPaintRef paint;
+    ASSERT_TRUE(RyGGeneralizedGradientPaintCreate(kRyGGradientFunctionLinear, ramp, false, false, 1,
+                                                  {8, 0, 0, 8, 0, 0}, kRyGImageFilterNone, paint));
+    RyGGradientRampRelease(ramp);
+    RyGContextSetFillPaint(context, paint);
+    RyGPaintRelease(paint);
+    RyGContextAddRectangle(context, {0, 0, 8, 2});
+    RyGContextFill(context);
+    ASSERT_TRUE(RyGContextIsValid(context));
+    const auto *pixels = static_cast<const uint32_t *>(RyGContextGetPixels(context));
+    EXPECT_EQ(std::vector<uint32_t>(pixels, pixels + 16), std::vector<uint32_t>(16, 0x80800000u))
+        << "the alpha of the ramp survives into the bitmap";
     RyGContextRelease(context);
 }
 

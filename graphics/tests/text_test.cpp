@@ -157,6 +157,45 @@ TEST_F(GraphicsText, ACharacterTheFaceLacksFallsBack)
     EXPECT_EQ(layout.runs[2].face, layout.runs[0].face);
 }
 
+TEST_F(GraphicsText, RunsOfRightToLeftLinesFollowTheBidirectionalLevels)
+{
+    RyGTextFormat format;
+    ASSERT_TRUE(RyGTextFormatCreate(m_font, format));
+    struct Row
+    {
+        const char *name;
+        std::u16string text;
+        // Per run in visual order: whether it is right to left, and its glyph count.
+        std::vector<std::pair<bool, size_t>> runs;
+    };
+    const Row rows[] = {
+        {"Hebrew words", u"שלום עולם", {{true, 9}}},
+        // Lam and alef join into one glyph.
+        {"Arabic words", u"كتاب سلام", {{true, 8}}},
+        {"a leading space stays left to right", u" שלום", {{false, 1}, {true, 4}}},
+        {"a trailing space stays left to right", u"שלום ", {{true, 4}, {false, 1}}},
+        {"digits after Hebrew", u"שלום 12", {{false, 2}, {true, 5}}},
+        {"a Latin word among Hebrew", u"שלום ab עולם", {{true, 4}, {false, 4}, {true, 4}}},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyGTextLayout layout;
+        ASSERT_TRUE(
+            RyGTextLayoutCreate(row.text.data(), uint32_t(row.text.size()), format, layout));
+        std::vector<std::pair<bool, size_t>> runs;
+        for (const RyGGlyphRun &run : layout.runs)
+            runs.emplace_back(run.right_to_left, run.count);
+        EXPECT_EQ(runs, row.runs);
+    }
+    // Visual order: the first glyph of a right-to-left line is its last letter's.
+    RyGTextLayout word, letter;
+    const std::u16string text = u"שלום", last = u"ם";
+    ASSERT_TRUE(RyGTextLayoutCreate(text.data(), uint32_t(text.size()), format, word));
+    ASSERT_TRUE(RyGTextLayoutCreate(last.data(), 1, format, letter));
+    EXPECT_EQ(word.glyphs.front(), letter.glyphs.front());
+}
+
 // A white context that text is drawn on in black.
 class TextPicture
 {
