@@ -21,6 +21,8 @@ struct RyScriptFrame
     uint32_t result_register;
     // Null, or the caller's register for each parameter.
     uint32_t *by_reference;
+    // The spare list the frame's block returns to, or kRyScriptSpareFrameClasses for none.
+    uint32_t size_class;
 };
 
 struct RyScriptExecution
@@ -79,6 +81,20 @@ bool RyScriptTryToBindForeignHandler(RyScriptModule *module,
 bool RyScriptCallForeignHandler(RyScriptExecution &x_execution, RyScriptModule *module,
                                 RyScriptForeignHandlerDefinition *handler, uint32_t result_register,
                                 const uint32_t *argument_registers, uint32_t argument_count);
+
+// Builtin shims over plain C scalars, called without the general conversions. Not possible
+// means nothing happened and the general path must run.
+enum RyScriptDirectResult
+{
+    kRyScriptDirectDone,
+    kRyScriptDirectFailed,
+    kRyScriptDirectNotPossible,
+};
+void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler);
+RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
+                                            RyScriptForeignHandlerDefinition *handler,
+                                            uint32_t result_register, const uint32_t *registers,
+                                            uint32_t count);
 
 // Handler values cached per instance; a dying instance marks its values dead.
 void RyScriptForgetHandlerValues(RyScriptInstance *instance);

@@ -155,6 +155,7 @@ void RyScriptFinalize(void)
         descriptor->module = nullptr;
     }
     ReleaseErrorTypes();
+    RyScriptReleaseSpareFrames();
     RyValueRelease(g_ry_script.executable);
     g_ry_script.executable = nullptr;
 }

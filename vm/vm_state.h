@@ -3,6 +3,13 @@
 
 #include "vm/module.h"
 
+struct RyScriptFrame;
+
+// Frames of finished calls are kept for the next ones, per size class (room for 8, 16, … 256
+// registers), so that calls in a steady state allocate no frame.
+constexpr uint32_t kRyScriptSpareFrameClasses = 6;
+constexpr uint32_t kRyScriptSpareFrameLimit = 64;
+
 struct RyScriptState
 {
     RyBuiltinModule *builtins;
@@ -17,6 +24,8 @@ struct RyScriptState
     uint32_t execution_depth;
     uint32_t dependency_depth;
     uint64_t instruction_budget;
+    RyScriptFrame *spare_frames[kRyScriptSpareFrameClasses];
+    uint32_t spare_frame_counts[kRyScriptSpareFrameClasses];
 };
 
 extern RyScriptState g_ry_script;
@@ -24,6 +33,9 @@ extern RyScriptState g_ry_script;
 // Joins and leaves the loaded list.
 void RyScriptLinkLoadedModule(RyScriptModule *module);
 void RyScriptUnlinkLoadedModule(RyScriptModule *module);
+
+// Frees the frames kept for reuse.
+void RyScriptReleaseSpareFrames(void);
 
 // Kind-specific destruction, run when an object's last reference goes.
 void RyScriptDestroyModule(RyScriptModule *module);
