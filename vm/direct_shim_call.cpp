@@ -64,7 +64,8 @@ bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &direct, u
         RyValueGetTypeInfo(current) == identity)
     {
         RyTypeInfoRef slot_type = RyScriptRegisterType(frame->module, frame->handler, reg);
-        if (slot_type == nullptr || slot_type == identity)
+        if (slot_type == nullptr || slot_type == identity ||
+            RyScriptRegisterIdentity(frame->handler, reg, 0) == identity)
         {
             CopyScalar(RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(current)), storage,
                        direct.sizes[index]);

@@ -125,7 +125,9 @@ bool TransferArgument(RyScriptFrame *frame, uint32_t index, RyValueRef value)
 {
     RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
     RyValueRef transferred;
-    switch (RyScriptTransfer(type, value, transferred))
+    switch (RyScriptTransferWithIdentity(type, RyScriptRegisterIdentity(frame->handler, index, 0),
+                                         RyScriptRegisterIdentity(frame->handler, index, 1), value,
+                                         transferred))
     {
     case kRyScriptTransferDone:
         RyValueAssign(frame->slots[index], nullptr);
@@ -245,7 +247,9 @@ bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyVal
     RyScriptFrame *frame = x_execution.frame;
     RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
     RyValueRef transferred;
-    switch (RyScriptTransfer(type, value, transferred))
+    switch (RyScriptTransferWithIdentity(type, RyScriptRegisterIdentity(frame->handler, index, 0),
+                                         RyScriptRegisterIdentity(frame->handler, index, 1), value,
+                                         transferred))
     {
     case kRyScriptTransferDone:
         RyValueRelease(frame->slots[index]);
@@ -329,7 +333,8 @@ void RyScriptReturn(RyScriptExecution &x_execution)
         }
     RyTypeInfoRef return_type = RyHandlerTypeInfoGetReturnType(type);
     RyValueRef transferred;
-    switch (RyScriptTransfer(return_type, value, transferred))
+    switch (RyScriptTransferWithIdentity(return_type, frame->handler->return_identities[0],
+                                         frame->handler->return_identities[1], value, transferred))
     {
     case kRyScriptTransferDone:
         break;

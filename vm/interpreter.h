@@ -62,7 +62,37 @@ enum RyScriptTransferResult
     // A conversion failed with its error pending.
     kRyScriptTransferFailed,
 };
-RyScriptTransferResult RyScriptTransfer(RyTypeInfoRef type, RyValueRef value, RyValueRef &r_value);
+// The general case of a transfer, for values not of exactly the place's type.
+RyScriptTransferResult RyScriptTransferConverting(RyTypeInfoRef type, RyValueRef value,
+                                                  RyValueRef &r_value);
+// A value of exactly the place's type, the usual case, needs no resolution.
+inline RyScriptTransferResult RyScriptTransfer(RyTypeInfoRef type, RyValueRef value,
+                                               RyValueRef &r_value)
+{
+    if (type == nullptr || RyValueGetTypeInfo(value) == type)
+    {
+        r_value = RyValueRetain(value);
+        return kRyScriptTransferDone;
+    }
+    return RyScriptTransferConverting(type, value, r_value);
+}
+// The same into a place whose type resolves to a named foreign type, given the named and the
+// concrete type that go in as they are (either may be null).
+inline RyScriptTransferResult RyScriptTransferWithIdentity(RyTypeInfoRef type, RyTypeInfoRef named,
+                                                           RyTypeInfoRef concrete, RyValueRef value,
+                                                           RyValueRef &r_value)
+{
+    RyTypeInfoRef own = RyValueGetTypeInfo(value);
+    if (type == nullptr || own == type ||
+        (own != nullptr && (own == named || own == concrete) &&
+         RyValueGetTypeCode(value) == kRyValueTypeCodeForeignValue))
+    {
+        r_value = RyValueRetain(value);
+        return kRyScriptTransferDone;
+    }
+    return RyScriptTransferConverting(type, value, r_value);
+}
+
 // A value as an element of a list or an array: foreign values with an import become plain.
 bool RyScriptBox(RyValueRef value, RyValueRef &r_value);
 

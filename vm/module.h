@@ -202,6 +202,11 @@ struct RyScriptHandlerDefinition
     // made when the module becomes usable.
     RyTypeInfoRef *register_types;
     uint32_t typed_register_count;
+    // Beside each register type (in the same block), and for the return type: the named and the
+    // concrete foreign type that a foreign value may carry to go in without a conversion (null:
+    // none such). Identities hold the named ones for all registers, then the concrete ones.
+    RyTypeInfoRef *register_identities;
+    RyTypeInfoRef return_identities[2];
 };
 
 enum RyScriptBindingKind : uint32_t
