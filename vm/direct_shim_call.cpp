@@ -54,10 +54,17 @@ void CopyScalar(void *target, const void *source, uint8_t size)
 bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &direct, uint32_t index,
              uint32_t reg, void *storage)
 {
-    if (direct.sizes[index] == 0) return RyScriptStoreRegister(x_execution, reg, kRyNull);
+    RyScriptFrame *frame = x_execution.frame;
+    if (direct.sizes[index] == 0)
+    {
+        // An untyped register that holds the null value already would only get it again.
+        if (frame->slots[reg] == kRyNull &&
+            RyScriptRegisterType(frame->module, frame->handler, reg) == nullptr)
+            return true;
+        return RyScriptStoreRegister(x_execution, reg, kRyNull);
+    }
     RyTypeInfoRef identity =
         direct.named[index] != nullptr ? direct.named[index] : direct.concrete[index];
-    RyScriptFrame *frame = x_execution.frame;
     RyValueRef current = frame->slots[reg];
     if (current != nullptr && RyValueGetTypeCode(current) == kRyValueTypeCodeForeignValue &&
         RyValueGetRetainCount(current) == 1 && !RyValueIsUnique(current) &&
