@@ -2,6 +2,7 @@
 // calls between handlers within it, and one loop that decodes and runs instructions until the
 // outermost frame returns or an error stops it. Frames, nested executions and the instruction
 // count are bounded, so that no image can exhaust the C stack or run forever under a budget.
+#include <cstring>
 #include <new>
 
 #include "foundation/strings/strings.h"
@@ -18,13 +19,56 @@ RyTypeInfoRef HandlerType(RyScriptModule *module, RyScriptHandlerDefinition *han
     return module->record.types[handler->type]->built;
 }
 
+// The smallest spare class with room for a number of registers.
+uint32_t SizeClass(uint32_t registers)
+{
+    uint32_t size_class = 0;
+    while (size_class < kRyScriptSpareFrameClasses && (8u << size_class) < registers)
+        size_class++;
+    return size_class;
+}
+
 void FreeFrame(RyScriptFrame *frame)
 {
     for (uint32_t i = 0; i < frame->slot_count; i++)
         RyValueRelease(frame->slots[i]);
     RyMemoryDeleteArray(frame->by_reference);
     RyScriptReleaseInstance(frame->instance);
+    uint32_t size_class = frame->size_class;
+    if (size_class < kRyScriptSpareFrameClasses &&
+        g_ry_script.spare_frame_counts[size_class] < kRyScriptSpareFrameLimit)
+    {
+        frame->caller = g_ry_script.spare_frames[size_class];
+        g_ry_script.spare_frames[size_class] = frame;
+        g_ry_script.spare_frame_counts[size_class]++;
+        return;
+    }
     RyMemoryDelete(frame);
+}
+
+// A frame block with room for the registers: a spare one cleared, else a new one.
+bool TakeFrameBlock(uint32_t registers, RyScriptFrame *&r_frame)
+{
+    uint32_t size_class = SizeClass(registers);
+    RyScriptFrame *frame =
+        size_class < kRyScriptSpareFrameClasses ? g_ry_script.spare_frames[size_class] : nullptr;
+    if (frame != nullptr)
+    {
+        g_ry_script.spare_frames[size_class] = frame->caller;
+        g_ry_script.spare_frame_counts[size_class]--;
+        std::memset(static_cast<void *>(frame), 0,
+                    sizeof(RyScriptFrame) + sizeof(RyValueRef) * size_t(registers));
+    }
+    else
+    {
+        size_t room = size_class < kRyScriptSpareFrameClasses ? 8u << size_class : registers;
+        void *block;
+        if (!RyMemoryNew(sizeof(RyScriptFrame) + sizeof(RyValueRef) * room, block)) return false;
+        frame = static_cast<RyScriptFrame *>(block);
+    }
+    frame->size_class = size_class;
+    r_frame = frame;
+    return true;
 }
 
 bool Fail(RyScriptExecution &x_execution)
@@ -47,12 +91,9 @@ bool NewFrame(RyScriptExecution &x_execution, RyScriptInstance *instance, RyScri
 {
     if (x_execution.depth >= kRyScriptFrameDepthLimit)
         return RyErrorThrowGeneric(RySTR("handler calls nested too deeply"));
-    // The slots follow the frame in the same block: one allocation per call.
-    void *block;
-    if (!RyMemoryNew(sizeof(RyScriptFrame) + sizeof(RyValueRef) * size_t(handler->register_count),
-                     block))
-        return false;
-    auto *frame = static_cast<RyScriptFrame *>(block);
+    // The slots follow the frame in the same block.
+    RyScriptFrame *frame;
+    if (!TakeFrameBlock(handler->register_count, frame)) return false;
     auto *slots = reinterpret_cast<RyValueRef *>(frame + 1);
     frame->instance = RyScriptRetainInstance(instance);
     frame->module = module;
@@ -84,7 +125,9 @@ bool TransferArgument(RyScriptFrame *frame, uint32_t index, RyValueRef value)
 {
     RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
     RyValueRef transferred;
-    switch (RyScriptTransfer(type, value, transferred))
+    switch (RyScriptTransferWithIdentity(type, RyScriptRegisterIdentity(frame->handler, index, 0),
+                                         RyScriptRegisterIdentity(frame->handler, index, 1), value,
+                                         transferred))
     {
     case kRyScriptTransferDone:
         RyValueAssign(frame->slots[index], nullptr);
@@ -152,6 +195,20 @@ class Nesting
 
 } // namespace
 
+void RyScriptReleaseSpareFrames(void)
+{
+    for (uint32_t i = 0; i < kRyScriptSpareFrameClasses; i++)
+    {
+        while (g_ry_script.spare_frames[i] != nullptr)
+        {
+            RyScriptFrame *frame = g_ry_script.spare_frames[i];
+            g_ry_script.spare_frames[i] = frame->caller;
+            RyMemoryDelete(frame);
+        }
+        g_ry_script.spare_frame_counts[i] = 0;
+    }
+}
+
 bool RyScriptThrowArgumentType(RyScriptModule *module, RyScriptDefinition *handler,
                                RyNameRef parameter, RyTypeInfoRef type, RyValueRef value)
 {
@@ -190,7 +247,9 @@ bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyVal
     RyScriptFrame *frame = x_execution.frame;
     RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
     RyValueRef transferred;
-    switch (RyScriptTransfer(type, value, transferred))
+    switch (RyScriptTransferWithIdentity(type, RyScriptRegisterIdentity(frame->handler, index, 0),
+                                         RyScriptRegisterIdentity(frame->handler, index, 1), value,
+                                         transferred))
     {
     case kRyScriptTransferDone:
         RyValueRelease(frame->slots[index]);
@@ -274,7 +333,8 @@ void RyScriptReturn(RyScriptExecution &x_execution)
         }
     RyTypeInfoRef return_type = RyHandlerTypeInfoGetReturnType(type);
     RyValueRef transferred;
-    switch (RyScriptTransfer(return_type, value, transferred))
+    switch (RyScriptTransferWithIdentity(return_type, frame->handler->return_identities[0],
+                                         frame->handler->return_identities[1], value, transferred))
     {
     case kRyScriptTransferDone:
         break;

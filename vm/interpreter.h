@@ -21,6 +21,8 @@ struct RyScriptFrame
     uint32_t result_register;
     // Null, or the caller's register for each parameter.
     uint32_t *by_reference;
+    // The spare list the frame's block returns to, or kRyScriptSpareFrameClasses for none.
+    uint32_t size_class;
 };
 
 struct RyScriptExecution
@@ -60,7 +62,37 @@ enum RyScriptTransferResult
     // A conversion failed with its error pending.
     kRyScriptTransferFailed,
 };
-RyScriptTransferResult RyScriptTransfer(RyTypeInfoRef type, RyValueRef value, RyValueRef &r_value);
+// The general case of a transfer, for values not of exactly the place's type.
+RyScriptTransferResult RyScriptTransferConverting(RyTypeInfoRef type, RyValueRef value,
+                                                  RyValueRef &r_value);
+// A value of exactly the place's type, the usual case, needs no resolution.
+inline RyScriptTransferResult RyScriptTransfer(RyTypeInfoRef type, RyValueRef value,
+                                               RyValueRef &r_value)
+{
+    if (type == nullptr || RyValueGetTypeInfo(value) == type)
+    {
+        r_value = RyValueRetain(value);
+        return kRyScriptTransferDone;
+    }
+    return RyScriptTransferConverting(type, value, r_value);
+}
+// The same into a place whose type resolves to a named foreign type, given the named and the
+// concrete type that go in as they are (either may be null).
+inline RyScriptTransferResult RyScriptTransferWithIdentity(RyTypeInfoRef type, RyTypeInfoRef named,
+                                                           RyTypeInfoRef concrete, RyValueRef value,
+                                                           RyValueRef &r_value)
+{
+    RyTypeInfoRef own = RyValueGetTypeInfo(value);
+    if (type == nullptr || own == type ||
+        (own != nullptr && (own == named || own == concrete) &&
+         RyValueGetTypeCode(value) == kRyValueTypeCodeForeignValue))
+    {
+        r_value = RyValueRetain(value);
+        return kRyScriptTransferDone;
+    }
+    return RyScriptTransferConverting(type, value, r_value);
+}
+
 // A value as an element of a list or an array: foreign values with an import become plain.
 bool RyScriptBox(RyValueRef value, RyValueRef &r_value);
 
@@ -79,6 +111,20 @@ bool RyScriptTryToBindForeignHandler(RyScriptModule *module,
 bool RyScriptCallForeignHandler(RyScriptExecution &x_execution, RyScriptModule *module,
                                 RyScriptForeignHandlerDefinition *handler, uint32_t result_register,
                                 const uint32_t *argument_registers, uint32_t argument_count);
+
+// Builtin shims over plain C scalars, called without the general conversions. Not possible
+// means nothing happened and the general path must run.
+enum RyScriptDirectResult
+{
+    kRyScriptDirectDone,
+    kRyScriptDirectFailed,
+    kRyScriptDirectNotPossible,
+};
+void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler);
+RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
+                                            RyScriptForeignHandlerDefinition *handler,
+                                            uint32_t result_register, const uint32_t *registers,
+                                            uint32_t count);
 
 // Handler values cached per instance; a dying instance marks its values dead.
 void RyScriptForgetHandlerValues(RyScriptInstance *instance);

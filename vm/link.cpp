@@ -3,6 +3,7 @@
 // A failed check releases what it built, so a retry starts from nothing.
 #include "foundation/strings/format.h"
 #include "foundation/strings/strings.h"
+#include "foundation/types/foreign.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
@@ -30,6 +31,8 @@ void ReleaseLinkState(RyScriptModule *module)
             auto *handler = RyScriptDefinitionAs<RyScriptHandlerDefinition>(record.definitions[i]);
             RyMemoryDeleteArray(handler->register_types);
             handler->register_types = nullptr;
+            handler->register_identities = nullptr;
+            handler->return_identities[0] = handler->return_identities[1] = nullptr;
             handler->typed_register_count = 0;
         }
     for (uint32_t i = 0; i < record.dependency_count; i++)
@@ -303,6 +306,24 @@ bool BuildTypes(RyScriptModule *module)
     return true;
 }
 
+// The types a foreign value may carry to go into a type that resolves to a named foreign type as
+// it is, though the type itself may be another name for it: the named type, and the concrete
+// foreign type when that bridges to a value type (which alone makes it conform by itself).
+void ForeignIdentities(RyTypeInfoRef type, RyTypeInfoRef &r_named, RyTypeInfoRef &r_concrete)
+{
+    r_named = r_concrete = nullptr;
+    RyResolvedTypeInfo resolved;
+    if (!RyTypeInfoResolve(type, resolved))
+    {
+        RyErrorReset();
+        return;
+    }
+    if (resolved.named_type == nullptr || !RyTypeInfoIsForeign(resolved.type)) return;
+    r_named = resolved.named_type;
+    if (RyForeignTypeInfoGetDescriptor(resolved.type)->bridge != kRyNullTypeInfo)
+        r_concrete = resolved.type;
+}
+
 // Each handler's parameter and local types, looked up on every register write.
 bool ListRegisterTypes(RyScriptModule *module)
 {
@@ -314,14 +335,20 @@ bool ListRegisterTypes(RyScriptModule *module)
         auto *type = reinterpret_cast<RyScriptHandlerType *>(record.types[handler->type]);
         uint32_t count = type->parameter_count + handler->local_type_count;
         void *block;
-        if (!RyMemoryNewArray(count, sizeof(RyTypeInfoRef), block)) return false;
+        if (!RyMemoryNewArray(size_t(count) * 3, sizeof(RyTypeInfoRef), block)) return false;
         handler->register_types = static_cast<RyTypeInfoRef *>(block);
+        handler->register_identities = handler->register_types + count;
         handler->typed_register_count = count;
         for (uint32_t p = 0; p < type->parameter_count; p++)
             handler->register_types[p] = record.types[type->parameters[p].type]->built;
         for (uint32_t l = 0; l < handler->local_type_count; l++)
             handler->register_types[type->parameter_count + l] =
                 record.types[handler->local_types[l]]->built;
+        for (uint32_t r = 0; r < count; r++)
+            ForeignIdentities(handler->register_types[r], handler->register_identities[r],
+                              handler->register_identities[count + r]);
+        ForeignIdentities(record.types[type->return_type]->built, handler->return_identities[0],
+                          handler->return_identities[1]);
     }
     return true;
 }

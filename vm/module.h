@@ -163,6 +163,28 @@ struct RyScriptVariableDefinition
 
 constexpr uint32_t kRyScriptHandlerAttributeUnsafe = 1;
 
+enum RyScriptDirectShimState : uint8_t
+{
+    kRyScriptDirectShimUndecided = 0,
+    kRyScriptDirectShimUsable = 1,
+    kRyScriptDirectShimRefused = 2,
+};
+
+// A shim this small in arity takes its scalars straight from the registers.
+constexpr uint32_t kRyScriptDirectShimArgumentLimit = 8;
+
+// What a direct shim call needs per parameter, then for the result (size 0: returns nothing).
+struct RyScriptDirectShim
+{
+    RyScriptDirectShimState state;
+    uint8_t count;
+    uint8_t modes[kRyScriptDirectShimArgumentLimit];
+    uint8_t sizes[kRyScriptDirectShimArgumentLimit + 1];
+    // The two type identities a register's value may carry to be copied byte for byte.
+    RyTypeInfoRef named[kRyScriptDirectShimArgumentLimit + 1];
+    RyTypeInfoRef concrete[kRyScriptDirectShimArgumentLimit + 1];
+};
+
 struct RyScriptHandlerDefinition
 {
     RyScriptDefinition base;
@@ -180,6 +202,11 @@ struct RyScriptHandlerDefinition
     // made when the module becomes usable.
     RyTypeInfoRef *register_types;
     uint32_t typed_register_count;
+    // Beside each register type (in the same block), and for the return type: the named and the
+    // concrete foreign type that a foreign value may carry to go in without a conversion (null:
+    // none such). Identities hold the named ones for all registers, then the concrete ones.
+    RyTypeInfoRef *register_identities;
+    RyTypeInfoRef return_identities[2];
 };
 
 enum RyScriptBindingKind : uint32_t
@@ -204,6 +231,9 @@ struct RyScriptForeignHandlerDefinition
     void *call_interface;
     // The resolved parameter types, then the return type, made at the first call.
     RyResolvedTypeInfo *resolved_types;
+    // Decided at the first call of a builtin shim: whether its parameters and result are all
+    // plain C scalars, which later calls then pass without the general conversions.
+    RyScriptDirectShim direct;
 };
 
 struct RyScriptPropertyDefinition

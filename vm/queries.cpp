@@ -143,12 +143,6 @@ RyNameRef RyScriptRegisterName(RyScriptModule *module, RyScriptHandlerDefinition
     return kRyEmptyName;
 }
 
-RyTypeInfoRef RyScriptRegisterType(RyScriptModule *, RyScriptHandlerDefinition *handler,
-                                   uint32_t index)
-{
-    return index < handler->typed_register_count ? handler->register_types[index] : nullptr;
-}
-
 bool RyScriptQueryConstantOfModule(RyScriptModuleRef module, RyNameRef name, RyValueRef &r_value)
 {
     if (!module->usable) return false;

@@ -7,6 +7,7 @@
 
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
+#include "foundation/types/foreign.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
@@ -138,6 +139,8 @@ bool RyScriptInitialize(void)
          descriptor = descriptor->next)
         if (!ReadBuiltin(descriptor)) return false;
     if (!CreateErrorTypes()) return false;
+    g_ry_script.bool_type = RyTypeInfoFollowNamed(kRyBoolTypeInfo);
+    g_ry_script.c_bool_type = RyTypeInfoFollowNamed(kRyCBoolTypeInfo);
     for (RyBuiltinModule *descriptor = g_ry_script.builtins; descriptor != nullptr;
          descriptor = descriptor->next)
         if (!RyScriptEnsureModuleIsUsable(descriptor->module))
@@ -155,6 +158,7 @@ void RyScriptFinalize(void)
         descriptor->module = nullptr;
     }
     ReleaseErrorTypes();
+    RyScriptReleaseSpareFrames();
     RyValueRelease(g_ry_script.executable);
     g_ry_script.executable = nullptr;
 }

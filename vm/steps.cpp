@@ -51,8 +51,7 @@ bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
     if (RyValueGetTypeCode(value) == kRyValueTypeCodeForeignValue)
     {
         RyTypeInfoRef type = RyTypeInfoFollowNamed(RyValueGetTypeInfo(value));
-        if (type == RyTypeInfoFollowNamed(kRyBoolTypeInfo) ||
-            type == RyTypeInfoFollowNamed(kRyCBoolTypeInfo))
+        if (type == g_ry_script.bool_type || type == g_ry_script.c_bool_type)
         {
             uint8_t byte = *static_cast<uint8_t *>(
                 RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value)));

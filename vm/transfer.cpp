@@ -46,14 +46,9 @@ bool Export(RyTypeInfoRef type, RyValueRef value, RyValueRef &r_value)
 
 } // namespace
 
-RyScriptTransferResult RyScriptTransfer(RyTypeInfoRef type, RyValueRef value, RyValueRef &r_value)
+RyScriptTransferResult RyScriptTransferConverting(RyTypeInfoRef type, RyValueRef value,
+                                                  RyValueRef &r_value)
 {
-    // A value of exactly the slot's type, the usual case, needs no resolution.
-    if (type == nullptr || RyValueGetTypeInfo(value) == type)
-    {
-        r_value = RyValueRetain(value);
-        return kRyScriptTransferDone;
-    }
     RyResolvedTypeInfo target;
     RyResolvedTypeInfo source;
     if (!RyTypeInfoResolve(type, target) || !RyTypeInfoResolve(RyValueGetTypeInfo(value), source))

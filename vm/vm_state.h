@@ -3,6 +3,13 @@
 
 #include "vm/module.h"
 
+struct RyScriptFrame;
+
+// Frames of finished calls are kept for the next ones, per size class (room for 8, 16, … 256
+// registers), so that calls in a steady state allocate no frame.
+constexpr uint32_t kRyScriptSpareFrameClasses = 6;
+constexpr uint32_t kRyScriptSpareFrameLimit = 64;
+
 struct RyScriptState
 {
     RyBuiltinModule *builtins;
@@ -17,6 +24,11 @@ struct RyScriptState
     uint32_t execution_depth;
     uint32_t dependency_depth;
     uint64_t instruction_budget;
+    // The foreign boolean types a condition accepts, followed once at start-up.
+    RyTypeInfoRef bool_type;
+    RyTypeInfoRef c_bool_type;
+    RyScriptFrame *spare_frames[kRyScriptSpareFrameClasses];
+    uint32_t spare_frame_counts[kRyScriptSpareFrameClasses];
 };
 
 extern RyScriptState g_ry_script;
@@ -24,6 +36,9 @@ extern RyScriptState g_ry_script;
 // Joins and leaves the loaded list.
 void RyScriptLinkLoadedModule(RyScriptModule *module);
 void RyScriptUnlinkLoadedModule(RyScriptModule *module);
+
+// Frees the frames kept for reuse.
+void RyScriptReleaseSpareFrames(void);
 
 // Kind-specific destruction, run when an object's last reference goes.
 void RyScriptDestroyModule(RyScriptModule *module);
@@ -47,8 +62,20 @@ void RyScriptReleaseLinkState(RyScriptModule *module);
 RyNameRef RyScriptDefinitionName(RyScriptModule *module, RyScriptDefinition *definition);
 RyNameRef RyScriptRegisterName(RyScriptModule *module, RyScriptHandlerDefinition *handler,
                                uint32_t index);
-RyTypeInfoRef RyScriptRegisterType(RyScriptModule *module, RyScriptHandlerDefinition *handler,
-                                   uint32_t index);
+// Asked for every register written, so it is inline.
+inline RyTypeInfoRef RyScriptRegisterType(RyScriptModule *, RyScriptHandlerDefinition *handler,
+                                          uint32_t index)
+{
+    return index < handler->typed_register_count ? handler->register_types[index] : nullptr;
+}
+// The named (which 0) or concrete (which 1) foreign type that goes into a register as it is.
+inline RyTypeInfoRef RyScriptRegisterIdentity(RyScriptHandlerDefinition *handler, uint32_t index,
+                                              uint32_t which)
+{
+    return index < handler->typed_register_count
+               ? handler->register_identities[which * handler->typed_register_count + index]
+               : nullptr;
+}
 // The export of a kind (kRyScriptDefinitionKindUnknown: any kind) with a name, caselessly.
 RyScriptDefinition *RyScriptFindExport(RyScriptModule *module, RyNameRef name, int32_t kind);
 // A foreign handler's parameter name by position, or the empty name.

@@ -179,3 +179,83 @@ TEST_F(InterpreterTest, WrongArgumentCountsAndTypesAreRefused)
 }
 
 } // namespace
+
+namespace
+{
+
+struct ScalarRow
+{
+    const char *name;
+    const char *handler;
+    std::vector<double> arguments;
+    // Without an error: the integer answered.
+    int64_t expected;
+    const char *error;
+};
+
+// Once a shim's first call has shown that it takes and answers only scalars, later calls take
+// their arguments straight from the registers; every case must still answer as before. The
+// rows run in order after a first call of the same shim.
+TEST_F(InterpreterTest, ScalarShimsAnswerAsTheGeneralCallDoes)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("scalars.vma"));
+    const ScalarRow rows[] = {
+        {"a sum", "Sum", {40, 2}, 42, nullptr},
+        {"the largest sum", "Sum", {2147483646, 1}, 2147483647, nullptr},
+        {"overflow upwards", "Sum", {2147483647, 1}, 0, "integer overflow"},
+        {"overflow downwards", "Sum", {-2147483647 - 1, -1}, 0, "integer overflow"},
+        {"a result register sharing its value", "Triple", {7}, 21, nullptr},
+        {"reals converted to integers", "SumOfReals", {1, 2}, 3, nullptr},
+        {"a register never assigned",
+         "SumWithUnset",
+         {1},
+         0,
+         "vantrel.lang.VariableUsedBeforeAssignedError"},
+    };
+    RyOwned<RyValue> warm;
+    ASSERT_TRUE(Call(module, "Sum", {Integer(1), Integer(2)}, warm)) << TakeErrorMessage();
+    for (const ScalarRow &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<RyOwned<RyValue>> held;
+        std::vector<RyValueRef> arguments;
+        for (double argument : row.arguments)
+        {
+            held.push_back(std::string(row.handler) == "SumOfReals" ? Real(argument)
+                                                                    : Integer(int32_t(argument)));
+            arguments.push_back(held.back());
+        }
+        RyOwned<RyValue> result;
+        bool ok = Call(module, row.handler, arguments, result);
+        if (row.error == nullptr)
+        {
+            ASSERT_TRUE(ok) << TakeErrorMessage();
+            EXPECT_EQ(IntegerOf(result), row.expected);
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        CaughtError caught = TakeError();
+        EXPECT_TRUE(caught.message == row.error || caught.type == row.error)
+            << caught.type << ": " << caught.message;
+    }
+}
+
+// Frames are kept for reuse, also after an error unwound a thousand of them: a reused frame's
+// locals start unassigned, and recursion still counts right.
+TEST_F(InterpreterTest, ReusedFramesStartEmpty)
+{
+    RyScriptModuleRef calls = LoadUsable(FixtureText("calls.vma"));
+    RyScriptModuleRef fib = LoadUsable(FixtureText("fib.vma"));
+    RyScriptModuleRef scalars = LoadUsable(FixtureText("scalars.vma"));
+    RyOwned<RyValue> result;
+    EXPECT_FALSE(Call(calls, "Forever", {}, result));
+    TakeError();
+    ASSERT_TRUE(Call(fib, "Fib", {Integer(15)}, result)) << TakeErrorMessage();
+    EXPECT_EQ(IntegerOf(result), 610);
+    EXPECT_FALSE(Call(scalars, "Unset", {}, result));
+    EXPECT_EQ(TakeError().type, "vantrel.lang.VariableUsedBeforeAssignedError");
+    ASSERT_TRUE(Call(fib, "Fib", {Integer(20)}, result)) << TakeErrorMessage();
+    EXPECT_EQ(IntegerOf(result), 6765);
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// Direct shim calls: a builtin shim whose parameters and result are all plain C scalars (the
+// integer, boolean and floating types, whose contents are their bytes) needs none of the
+// general foreign call's conversions. Its arguments are copied from the registers' foreign
+// values straight into a small array, and its results are written back into the registers'
+// values in place where the register alone holds one of the result's type. Whatever this path
+// cannot take as it stands (an unassigned register, a plain value, a value of another type) goes
+// to the general path before anything has happened, so both answer alike.
+#include <cstring>
+
+#include "foundation/strings/strings.h"
+#include "foundation/types/handler.h"
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+#include "vm/interpreter.h"
+
+namespace
+{
+
+// Contents that are only bytes: copied, moved and finalised as the builtin integers are.
+bool IsPlainScalar(const RyResolvedTypeInfo &resolved)
+{
+    if (!RyTypeInfoIsForeign(resolved.type)) return false;
+    const RyForeignTypeDescriptor *plain =
+        RyForeignTypeInfoGetDescriptor(RyTypeInfoFollowNamed(kRySIntTypeInfo));
+    const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(resolved.type);
+    return descriptor->size >= 1 && descriptor->size <= sizeof(uint64_t) &&
+           descriptor->initialize == nullptr && descriptor->defined == nullptr &&
+           descriptor->copy == plain->copy && descriptor->move == plain->move &&
+           descriptor->finalize == plain->finalize;
+}
+
+// The sizes are tiny and few; a fixed-size copy per size avoids a general copy's start-up cost.
+void CopyScalar(void *target, const void *source, uint8_t size)
+{
+    switch (size)
+    {
+    case 1:
+        std::memcpy(target, source, 1);
+        return;
+    case 2:
+        std::memcpy(target, source, 2);
+        return;
+    case 4:
+        std::memcpy(target, source, 4);
+        return;
+    case 8:
+        std::memcpy(target, source, 8);
+        return;
+    default:
+        std::memcpy(target, source, size);
+    }
+}
+
+bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &direct, uint32_t index,
+             uint32_t reg, void *storage)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    if (direct.sizes[index] == 0)
+    {
+        // An untyped register that holds the null value already would only get it again.
+        if (frame->slots[reg] == kRyNull &&
+            RyScriptRegisterType(frame->module, frame->handler, reg) == nullptr)
+            return true;
+        return RyScriptStoreRegister(x_execution, reg, kRyNull);
+    }
+    RyTypeInfoRef identity =
+        direct.named[index] != nullptr ? direct.named[index] : direct.concrete[index];
+    RyValueRef current = frame->slots[reg];
+    if (current != nullptr && RyValueGetTypeCode(current) == kRyValueTypeCodeForeignValue &&
+        RyValueGetRetainCount(current) == 1 && !RyValueIsUnique(current) &&
+        RyValueGetTypeInfo(current) == identity)
+    {
+        RyTypeInfoRef slot_type = RyScriptRegisterType(frame->module, frame->handler, reg);
+        if (slot_type == nullptr || slot_type == identity ||
+            RyScriptRegisterIdentity(frame->handler, reg, 0) == identity)
+        {
+            CopyScalar(RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(current)), storage,
+                       direct.sizes[index]);
+            return true;
+        }
+    }
+    RyForeignValueRef made;
+    if (!RyForeignValueCreateAndRelease(identity, storage, made))
+    {
+        if (!RyErrorIsPending()) RyErrorThrowGeneric(RySTR("foreign result cannot be kept"));
+        x_execution.error = true;
+        return false;
+    }
+    RyOwned<RyValue> value(RyValueOf(made));
+    return RyScriptStoreRegister(x_execution, reg, value);
+}
+
+} // namespace
+
+void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler)
+{
+    RyScriptDirectShim &direct = handler->direct;
+    direct.state = kRyScriptDirectShimRefused;
+    RyTypeInfoRef type = module->record.types[handler->type]->built;
+    uint32_t parameters = RyHandlerTypeInfoGetParameterCount(type);
+    if (handler->binding_kind != kRyScriptBindingKindBuiltinShim ||
+        handler->resolved_types == nullptr || RyHandlerTypeInfoIsVariadic(type) ||
+        parameters > kRyScriptDirectShimArgumentLimit)
+        return;
+    for (uint32_t i = 0; i <= parameters; i++)
+    {
+        const RyResolvedTypeInfo &resolved = handler->resolved_types[i];
+        direct.named[i] = resolved.named_type;
+        direct.concrete[i] = resolved.type;
+        if (i == parameters && resolved.named_type == kRyNullTypeInfo)
+        {
+            direct.sizes[i] = 0;
+            continue;
+        }
+        if (!IsPlainScalar(resolved)) return;
+        direct.sizes[i] = uint8_t(RyForeignTypeInfoGetDescriptor(resolved.type)->size);
+        if (i < parameters) direct.modes[i] = uint8_t(RyHandlerTypeInfoGetParameterMode(type, i));
+    }
+    direct.count = uint8_t(parameters);
+    direct.state = kRyScriptDirectShimUsable;
+}
+
+RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
+                                            RyScriptForeignHandlerDefinition *handler,
+                                            uint32_t result_register, const uint32_t *registers,
+                                            uint32_t count)
+{
+    const RyScriptDirectShim &direct = handler->direct;
+    if (handler->binding_kind != kRyScriptBindingKindBuiltinShim || count != direct.count)
+        return kRyScriptDirectNotPossible;
+    uint64_t storage[kRyScriptDirectShimArgumentLimit + 1] = {};
+    void *slots[kRyScriptDirectShimArgumentLimit];
+    void *pointers[kRyScriptDirectShimArgumentLimit];
+    RyValueRef *values = x_execution.frame->slots;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        pointers[i] = &storage[i];
+        if (direct.modes[i] != kRyHandlerTypeFieldModeOut)
+        {
+            RyValueRef value = values[registers[i]];
+            if (value == nullptr || RyValueGetTypeCode(value) != kRyValueTypeCodeForeignValue)
+                return kRyScriptDirectNotPossible;
+            RyTypeInfoRef own = RyValueGetTypeInfo(value);
+            if (own != direct.named[i] && own != direct.concrete[i])
+                return kRyScriptDirectNotPossible;
+            CopyScalar(&storage[i], RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value)),
+                       direct.sizes[i]);
+        }
+        if (direct.modes[i] != kRyHandlerTypeFieldModeIn)
+        {
+            slots[i] = &storage[i];
+            pointers[i] = &slots[i];
+        }
+    }
+    reinterpret_cast<RyBuiltinShim>(handler->function)(&storage[count], pointers);
+    if (RyErrorIsPending() ||
+        !Deliver(x_execution, direct, count, result_register, &storage[count]))
+        return kRyScriptDirectFailed;
+    for (uint32_t i = 0; i < count; i++)
+        if (direct.modes[i] != kRyHandlerTypeFieldModeIn &&
+            !Deliver(x_execution, direct, i, registers[i], &storage[i]))
+            return kRyScriptDirectFailed;
+    return kRyScriptDirectDone;
+}
