@@ -29,7 +29,7 @@ test: check configure-test
 	@cd $(BUILD_TEST) && ctest -j $(JOBS) --output-on-failure --timeout 600
 
 configure-bench: deps-bench
-	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRY_TESTS=OFF -DRY_BENCH=ON >/dev/null
+	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRY_WERROR=ON -DRY_TESTS=OFF -DRY_BENCH=ON >/dev/null
 
 bench: configure-bench
 	@cmake --build $(BUILD_BENCH) -j $(JOBS)

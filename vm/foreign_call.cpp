@@ -32,7 +32,7 @@ enum class Cleanup
 struct Argument
 {
     void *pointer;
-    void *storage;
+    void *storage = nullptr;
     Cleanup cleanup;
     const RyForeignTypeDescriptor *descriptor;
     ffi_type *layout;
@@ -365,8 +365,8 @@ class Call
         RyTypeInfoRef type = RyHandlerTypeInfoGetParameterType(m_type, index);
         RyHandlerTypeFieldMode mode = RyHandlerTypeInfoGetParameterMode(m_type, index);
         const RyResolvedTypeInfo &resolved = m_handler->resolved_types[index];
-        Argument *argument;
-        void *storage;
+        Argument *argument = nullptr;
+        void *storage = nullptr;
         if (!m_invocation.Reserve(StorageSize(resolved), storage) || !m_invocation.Add(argument))
             return false;
         argument->storage = storage;
@@ -390,7 +390,7 @@ class Call
         if (!Convert(resolved, value, *argument)) return false;
         if (mode != kRyHandlerTypeFieldModeIn)
         {
-            void *slot;
+            void *slot = nullptr;
             if (!m_invocation.Reserve(sizeof(void *), slot)) return false;
             *static_cast<void **>(slot) = storage;
             argument->pointer = slot;
@@ -402,10 +402,10 @@ class Call
     {
         RyValueRef value = RyScriptFetchRegister(m_execution, reg);
         if (value == nullptr) return false;
-        Argument *argument;
+        Argument *argument = nullptr;
         if (RyValueGetTypeCode(value) != kRyValueTypeCodeForeignValue)
         {
-            void *storage;
+            void *storage = nullptr;
             if (!m_invocation.Reserve(sizeof(void *), storage) || !m_invocation.Add(argument))
                 return false;
             *argument = {storage, storage, Cleanup::Value, nullptr, &ffi_type_pointer};
@@ -420,7 +420,7 @@ class Call
                         descriptor->promote != nullptr;
         if (promotes) stored = RyTypeInfoFollowNamed(descriptor->promoted_type);
         size_t size = std::max(descriptor->size, RyForeignTypeInfoGetDescriptor(stored)->size);
-        void *storage;
+        void *storage = nullptr;
         if (!m_invocation.Reserve(std::max<size_t>(1, size), storage) ||
             !m_invocation.Add(argument))
             return false;

@@ -23,9 +23,9 @@ bool Fail(RyScriptExecution &x_execution)
 // A definition of the current module followed through externals, with its instance.
 struct Target
 {
-    RyScriptModule *module;
-    RyScriptInstance *instance;
-    RyScriptDefinition *definition;
+    RyScriptModule *module = nullptr;
+    RyScriptInstance *instance = nullptr;
+    RyScriptDefinition *definition = nullptr;
 };
 
 Target Resolve(RyScriptExecution &x_execution, uint32_t index)

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/text/text_chunk.h"
+#include "testing/bench_main.h"
 
 namespace
 {

@@ -2,6 +2,7 @@
 // low length bits, an extended second word the rest of both.
 #include "installer/tools/capsule_writer.h"
 
+#include <algorithm>
 #include <new>
 #include <zlib.h>
 
@@ -65,10 +66,10 @@ std::vector<uint8_t> RyCapsuleWriter::Compress(int level, uint32_t tail) const
 
 std::vector<uint8_t> RyCapsuleWriter::MakeSection(const std::vector<uint8_t> &compressed)
 {
-    std::vector<uint8_t> section;
     auto length = uint32_t(compressed.size() + 4);
-    for (int shift = 0; shift < 32; shift += 8)
-        section.push_back(uint8_t(length >> shift));
-    section.insert(section.end(), compressed.begin(), compressed.end());
+    std::vector<uint8_t> section(length);
+    for (int byte = 0; byte < 4; byte++)
+        section[byte] = uint8_t(length >> (8 * byte));
+    std::copy(compressed.begin(), compressed.end(), section.begin() + 4);
     return section;
 }

@@ -298,12 +298,20 @@ std::string Instruction(uint8_t opcode, const std::vector<uint32_t> &operands)
         "jump",           "jumpiffalse", "jumpiftrue", "assignconst", "assign", "return", "invoke",
         "invokeindirect", "fetch",       "store",      "list",        "array",  "reset"};
     size_t n = operands.size();
-    auto reg = [&](size_t i) { return "%" + std::to_string(operands[i]); };
+    auto reg = [&](size_t i)
+    {
+        std::string text = "%";
+        text += std::to_string(operands[i]);
+        return text;
+    };
     auto join = [&](size_t from)
     {
         std::string text;
         for (size_t i = from; i < n; i++)
-            text += (i == from ? " " : ", ") + reg(i);
+        {
+            text += i == from ? " " : ", ";
+            text += reg(i);
+        }
         return text;
     };
     std::string name = opcode <= 12 ? kNames[opcode] : "";
@@ -337,9 +345,13 @@ std::string Instruction(uint8_t opcode, const std::vector<uint32_t> &operands)
     default:
         break;
     }
-    std::string text = "op " + std::to_string(opcode);
+    std::string text = "op ";
+    text += std::to_string(opcode);
     for (uint32_t operand : operands)
-        text += " " + std::to_string(operand);
+    {
+        text += ' ';
+        text += std::to_string(operand);
+    }
     return text;
 }
 

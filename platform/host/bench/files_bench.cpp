@@ -12,6 +12,14 @@
 namespace
 {
 
+// A benchmark whose host calls fail measures nothing: it stops the program.
+void Check(bool succeeded)
+{
+    if (succeeded) return;
+    std::fputs("files bench: a host call failed\n", stderr);
+    std::abort();
+}
+
 constexpr size_t kTotal = 4 * 1024 * 1024;
 
 std::string ScratchPath()
@@ -31,8 +39,8 @@ void HostSmallWrites(benchmark::State &state)
         HostFile *file =
             HostFileOpen(path.c_str(), kHostFileAccessWrite, kHostFileCreateAlways, false);
         for (size_t done = 0; done < kTotal; done += sizeof piece)
-            HostFileWrite(file, piece, sizeof piece);
-        HostFileClose(file);
+            Check(HostFileWrite(file, piece, sizeof piece));
+        Check(HostFileClose(file));
     }
     unlink(path.c_str());
     state.SetBytesProcessed(int64_t(state.iterations() * kTotal));
@@ -73,9 +81,9 @@ void HostSmallReads(benchmark::State &state)
             HostFileOpen(path.c_str(), kHostFileAccessRead, kHostFileOpenExisting, false);
         size_t got = 0;
         for (size_t done = 0; done < kTotal; done += sizeof piece)
-            HostFileRead(file, piece, sizeof piece, got);
+            Check(HostFileRead(file, piece, sizeof piece, got));
         benchmark::DoNotOptimize(piece);
-        HostFileClose(file);
+        Check(HostFileClose(file));
     }
     unlink(path.c_str());
     state.SetBytesProcessed(int64_t(state.iterations() * kTotal));
@@ -105,8 +113,8 @@ void HostWholeRead(benchmark::State &state)
         HostFile *file =
             HostFileOpen(path.c_str(), kHostFileAccessRead, kHostFileOpenExisting, false);
         size_t got = 0;
-        HostFileRead(file, block.data(), block.size(), got);
-        HostFileClose(file);
+        Check(HostFileRead(file, block.data(), block.size(), got));
+        Check(HostFileClose(file));
     }
     unlink(path.c_str());
     state.SetBytesProcessed(int64_t(state.iterations() * kTotal));
