@@ -1,0 +1,276 @@
+// Format detection, the loader's header-then-frames model and the import glue, over memory
+// streams and the pictures real tools wrote.
+#include <cstring>
+#include <limits>
+
+#include "controls/image/tests/codec_test_support.h"
+#include "objects/io_primitives.h"
+
+namespace
+{
+
+using namespace std::string_literals;
+
+struct DetectionRow
+{
+    const char *name;
+    std::string bytes;
+    bool detected;
+    RyImageFileFormat format;
+};
+
+TEST(ImageDetectFormat, SignaturesAndMisses)
+{
+    const DetectionRow rows[] = {
+        {"gif87a", "GIF87a\x01\x00"s, true, kRyImageFileFormatGIF},
+        {"gif89a", "GIF89a\x01\x00"s, true, kRyImageFileFormatGIF},
+        {"gif88a", "GIF88a\x01\x00"s, true, kRyImageFileFormatUnknown},
+        {"png", "\x89PNG\r\n\x1a\n"s, true, kRyImageFileFormatPNG},
+        {"jpeg", "\xFF\xD8\xFF\xE0...."s, true, kRyImageFileFormatJPEG},
+        {"bmp", "BM......"s, true, kRyImageFileFormatBMP},
+        {"xbm", "#define x"s, true, kRyImageFileFormatXBM},
+        {"xpm", "/* XPM */"s, true, kRyImageFileFormatXPM},
+        {"p1", "P1\n1 1\n1\n"s, true, kRyImageFileFormatNetPBM},
+        {"p6", "P6\n1 1 255"s, true, kRyImageFileFormatNetPBM},
+        {"p0", "P0\n1 1 1\n"s, true, kRyImageFileFormatUnknown},
+        {"p7", "P7\n1 1 1\n"s, true, kRyImageFileFormatUnknown},
+        {"eight unknown bytes", "abcdefgh"s, true, kRyImageFileFormatUnknown},
+        {"seven bytes", "GIF89a\x01"s, false, kRyImageFileFormatUnknown},
+    };
+    for (const DetectionRow &row : rows)
+    {
+        RyIOHandle *stream;
+        ASSERT_TRUE(RyIOHandleCreateWithData(row.bytes.data(), row.bytes.size(), stream));
+        RyImageFileFormat format = kRyImageFileFormatUnknown;
+        EXPECT_EQ(RyImageDetectFormat(stream, format), row.detected) << row.name;
+        if (row.detected)
+        {
+            EXPECT_EQ(format, row.format) << row.name;
+            EXPECT_EQ(RyIOHandleTell(stream), 0) << row.name;
+        }
+        RyIOHandleClose(stream);
+    }
+}
+
+TEST(ImageDetectFormat, KeepsTheStartingPosition)
+{
+    std::string bytes = "xx\x89PNG\r\n\x1a\n";
+    RyIOHandle *stream;
+    ASSERT_TRUE(RyIOHandleCreateWithData(bytes.data(), bytes.size(), stream));
+    ASSERT_EQ(RyIOHandleSeekSet(stream, 2), kRyIOStatusNormal);
+    RyImageFileFormat format;
+    ASSERT_TRUE(RyImageDetectFormat(stream, format));
+    EXPECT_EQ(format, kRyImageFileFormatPNG);
+    EXPECT_EQ(RyIOHandleTell(stream), 2);
+    RyIOHandleClose(stream);
+}
+
+std::string VectorHeader(float width, float height)
+{
+    std::string bytes("VND\0", 4);
+    bytes.append(reinterpret_cast<const char *>(&width), 4);
+    bytes.append(reinterpret_cast<const char *>(&height), 4);
+    return bytes;
+}
+
+TEST(ImageDetectFormat, VectorSizes)
+{
+    struct Row
+    {
+        const char *name;
+        float width, height;
+        bool valid;
+        uint32_t pixel_width, pixel_height;
+    } rows[] = {
+        {"rounded up", 10.2f, 3.0f, true, 11, 3},
+        {"below one", 0.5f, 0.25f, true, 1, 1},
+        {"negative", -1.0f, 3.0f, false, 0, 0},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), 3.0f, false, 0, 0},
+        {"beyond the largest side", 40000.0f, 3.0f, false, 0, 0},
+    };
+    for (const Row &row : rows)
+    {
+        std::string bytes = VectorHeader(row.width, row.height);
+        RyIOHandle *stream;
+        ASSERT_TRUE(RyIOHandleCreateWithData(bytes.data(), bytes.size(), stream));
+        uint32_t width = 0, height = 0;
+        EXPECT_EQ(RyImageReadVectorHeader(stream, width, height), row.valid) << row.name;
+        EXPECT_EQ(RyIOHandleTell(stream), 0) << row.name;
+        RyImageFileFormat format;
+        ASSERT_TRUE(RyImageDetectFormat(stream, format));
+        EXPECT_EQ(format == kRyImageFileFormatVector, row.valid) << row.name;
+        if (row.valid)
+        {
+            EXPECT_EQ(width, row.pixel_width) << row.name;
+            EXPECT_EQ(height, row.pixel_height) << row.name;
+            RyImageLoader *loader;
+            EXPECT_FALSE(RyImageLoaderCreateForFormat(stream, format, loader)) << row.name;
+        }
+        RyIOHandleClose(stream);
+    }
+}
+
+TEST(ImageLoaderFactory, RefusesFormatsWithoutALoader)
+{
+    RyIOHandle *stream;
+    ASSERT_TRUE(RyIOHandleCreateWithData("abcdefgh", 8, stream));
+    RyImageLoader *loader;
+    EXPECT_FALSE(RyImageLoaderCreateForFormat(stream, kRyImageFileFormatVector, loader));
+    EXPECT_FALSE(RyImageLoaderCreateForFormat(stream, RyImageFileFormat(10), loader));
+    RyIOHandleClose(stream);
+}
+
+TEST(ImageCompressionForFormat, CodesOfTheKeptFormats)
+{
+    struct Row
+    {
+        RyImageFileFormat format;
+        bool known;
+        RyImageCompression code;
+    } rows[] = {
+        {kRyImageFileFormatGIF, true, kRyImageCompressionGIF},
+        {kRyImageFileFormatPNG, true, kRyImageCompressionPNG},
+        {kRyImageFileFormatJPEG, true, kRyImageCompressionJPEG},
+        {kRyImageFileFormatVector, true, kRyImageCompressionVector},
+        {kRyImageFileFormatBMP, false, kRyImageCompressionNone},
+        {kRyImageFileFormatUnknown, false, kRyImageCompressionNone},
+    };
+    for (const Row &row : rows)
+    {
+        RyImageCompression code = kRyImageCompressionNone;
+        EXPECT_EQ(RyImageCompressionForFormat(row.format, code), row.known) << row.format;
+        EXPECT_EQ(code, row.code) << row.format;
+    }
+}
+
+TEST(ImportExportKeywords, CaselessLookup)
+{
+    uint32_t count;
+    const RyImportExportKeyword *keywords = RyImportExportKeywords(count);
+    EXPECT_EQ(count, 30u);
+    for (uint32_t i = 1; i < count; i++)
+        EXPECT_LT(std::strcmp(keywords[i - 1].keyword, keywords[i].keyword), 0);
+    RyImportExportFormat format;
+    ASSERT_TRUE(RyImportExportFormatLookup("PnG", format));
+    EXPECT_EQ(format, kRyImportExportFormatPNG);
+    ASSERT_TRUE(RyImportExportFormatLookup("Mask", format));
+    EXPECT_EQ(format, kRyImportExportFormatNetPBM);
+    EXPECT_FALSE(RyImportExportFormatLookup("tiff", format));
+}
+
+TEST(ImageLoader, FailedHeaderIsNeverReadAgain)
+{
+    std::string bytes = "\x89PNG\r\n\x1a\n and then nothing a PNG needs";
+    RyIOHandle *stream;
+    ASSERT_TRUE(RyIOHandleCreateWithData(bytes.data(), bytes.size(), stream));
+    RyImageLoader *loader;
+    ASSERT_TRUE(RyImageLoaderCreate(stream, loader));
+    uint32_t width, height;
+    EXPECT_FALSE(loader->GetGeometry(width, height));
+    ASSERT_EQ(RyIOHandleSeekSet(stream, 0), kRyIOStatusNormal);
+    EXPECT_FALSE(loader->GetGeometry(width, height));
+    EXPECT_EQ(RyIOHandleTell(stream), 0);
+    RyImageLoaderDestroy(loader);
+    RyIOHandleClose(stream);
+}
+
+TEST(ImageLoader, SecondTakeAnswersNoFrames)
+{
+    LoadedImage image(ReadFixture("png24.png"));
+    ASSERT_NE(image.loader(), nullptr);
+    RyBitmapFrame *frames;
+    uint32_t count;
+    ASSERT_TRUE(image.loader()->TakeFrames(frames, count));
+    EXPECT_EQ(count, 1u);
+    RyBitmapFramesFree(frames, count);
+    ASSERT_TRUE(image.loader()->TakeFrames(frames, count));
+    EXPECT_EQ(count, 0u);
+}
+
+TEST(ImageImportStream, KeptFormatsStayEncoded)
+{
+    for (const char *name : {"png24.png"})
+    {
+        std::vector<uint8_t> bytes = ReadFixture(name);
+        RyIOHandle *stream;
+        ASSERT_TRUE(RyIOHandleCreateWithData(bytes.data(), bytes.size(), stream));
+        int16_t hot_x = 1, hot_y = 1;
+        RyStringRef name_value = nullptr;
+        RyCompressedBitmap *record = nullptr;
+        RyBitmap *bitmap = nullptr;
+        ASSERT_TRUE(RyImageImportStream(stream, nullptr, hot_x, hot_y, name_value, record, bitmap))
+            << name;
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(bitmap, nullptr);
+        EXPECT_EQ(hot_x, 1);
+        EXPECT_EQ(hot_y, 1);
+        EXPECT_EQ(record->compression, kRyImageCompressionPNG);
+        ASSERT_EQ(record->data_size, bytes.size());
+        EXPECT_EQ(std::memcmp(record->data, bytes.data(), bytes.size()), 0);
+        RyCompressedBitmapDestroy(record);
+        RyIOHandleClose(stream);
+    }
+}
+
+TEST(ImageImportStream, VectorDataKeepsItsSize)
+{
+    std::string bytes = VectorHeader(10.2f, 3.0f) + "drawing";
+    RyIOHandle *stream;
+    ASSERT_TRUE(RyIOHandleCreateWithData(bytes.data(), bytes.size(), stream));
+    int16_t hot_x = 1, hot_y = 1;
+    RyStringRef name = nullptr;
+    RyCompressedBitmap *record = nullptr;
+    RyBitmap *bitmap = nullptr;
+    ASSERT_TRUE(RyImageImportStream(stream, nullptr, hot_x, hot_y, name, record, bitmap));
+    EXPECT_EQ(record->compression, kRyImageCompressionVector);
+    EXPECT_EQ(record->width, 11u);
+    EXPECT_EQ(record->height, 3u);
+    EXPECT_EQ(record->data_size, bytes.size());
+    RyCompressedBitmapDestroy(record);
+    RyIOHandleClose(stream);
+}
+
+TEST(BitmapApplyMaskImage, NonWhiteMaskPixelsClearAlpha)
+{
+    BitmapPtr image = MakeBitmap(2, 1, {0xFF102030, 0xFF405060});
+    BitmapPtr mask = MakeBitmap(2, 1, {0xFFFFFFFF, 0xFF000000});
+    ASSERT_TRUE(RyBitmapApplyMaskImage(image.get(), mask.get()));
+    EXPECT_EQ(PixelsOf(image.get()), (std::vector<uint32_t>{0xFF102030, 0x00405060}));
+    EXPECT_TRUE(image->has_transparency);
+    BitmapPtr other = MakeBitmap(1, 1, {0xFFFFFFFF});
+    EXPECT_FALSE(RyBitmapApplyMaskImage(image.get(), other.get()));
+}
+
+TEST(IOReadLine, KeepsLinesAndTheLastOneWithoutAFeed)
+{
+    std::string bytes = "\nfirst\nsecond";
+    RyIOHandle *stream;
+    ASSERT_TRUE(RyIOHandleCreateWithData(bytes.data(), bytes.size(), stream));
+    char line[32];
+    ASSERT_EQ(RyIOReadLine(line, sizeof line, stream), kRyIOStatusNormal);
+    EXPECT_STREQ(line, "\nfirst");
+    ASSERT_EQ(RyIOReadLine(line, sizeof line, stream), kRyIOStatusNormal);
+    EXPECT_STREQ(line, "second");
+    ASSERT_EQ(RyIOReadLine(line, sizeof line, stream), kRyIOStatusNormal);
+    EXPECT_STREQ(line, "");
+    RyIOHandleClose(stream);
+}
+
+TEST(IOPrimitives, SwapFlagOrdersIntegers)
+{
+    RyIOHandle *stream;
+    ASSERT_TRUE(RyIOHandleCreateMemory(stream));
+    bool was = RyIOByteOrderSwitch(true);
+    ASSERT_EQ(RyIOWriteUInt32(0x01020304, stream), kRyIOStatusNormal);
+    (void)RyIOByteOrderSwitch(false);
+    ASSERT_EQ(RyIOWriteUInt16(0x0506, stream), kRyIOStatusNormal);
+    (void)RyIOByteOrderSwitch(was);
+    void *bytes;
+    size_t size;
+    ASSERT_EQ(RyIOHandleCloseTakingBuffer(stream, bytes, size), kRyIOStatusNormal);
+    ASSERT_EQ(size, 6u);
+    EXPECT_EQ(std::memcmp(bytes, "\x01\x02\x03\x04\x06\x05", 6), 0);
+    std::free(bytes);
+}
+
+} // namespace
