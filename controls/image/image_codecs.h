@@ -5,9 +5,29 @@
 
 #include "controls/image/image_loader.h"
 
+struct jpeg_decompress_struct;
+
 // A bitmap that indexes exactly into 256 entries is written as a palette file.
 RY_API [[nodiscard]] bool RyBitmapWritePNG(const RyBitmap *bitmap, const RyImageMetadata *metadata,
                                            RyIOHandle *stream, uint32_t &r_byte_count);
 RY_API [[nodiscard]] bool RyIndexedBitmapWritePNG(const RyIndexedBitmap *indexed,
                                                   const RyImageMetadata *metadata,
                                                   RyIOHandle *stream, uint32_t &r_byte_count);
+
+// Baseline, at the global JPEG quality; alpha is dropped.
+RY_API [[nodiscard]] bool RyBitmapWriteJPEG(const RyBitmap *bitmap, const RyImageMetadata *metadata,
+                                            RyIOHandle *stream, uint32_t &r_byte_count);
+// Mirrors, flips and transposes as the EXIF orientation 1 to 8 asks; false only when the
+// transposed pixels cannot be allocated.
+RY_API [[nodiscard]] bool RyBitmapApplyExifOrientation(uint32_t orientation, RyBitmap *bitmap);
+// The orientation tag of the first APP1 segment, when that is EXIF.
+RY_API [[nodiscard]] bool RyJPEGReadExifOrientation(jpeg_decompress_struct *info,
+                                                    uint32_t &r_orientation);
+RY_API [[nodiscard]] bool RyJPEGParseExifOrientation(const uint8_t *data, size_t length,
+                                                     uint32_t &r_orientation);
+// The profile the APP2 segments carry, chunks in sequence order, in a malloc'ed block.
+RY_API [[nodiscard]] bool RyJPEGReadICCProfile(jpeg_decompress_struct *info, uint8_t *&r_bytes,
+                                               uint32_t &r_length);
+RY_API [[nodiscard]] bool RyJPEGAssembleICCProfile(const uint8_t *const *segments,
+                                                   const uint32_t *lengths, uint32_t segment_count,
+                                                   uint8_t *&r_bytes, uint32_t &r_length);

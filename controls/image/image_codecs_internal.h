@@ -5,6 +5,7 @@
 
 // Each answers none when it cannot be allocated.
 RyImageLoader *RyPNGImageLoaderCreate(RyIOHandle *stream);
+RyImageLoader *RyJPEGImageLoaderCreate(RyIOHandle *stream);
 
 // A zero-filled array of one frame with a new bitmap of the size; false when either
 // allocation fails or the size is beyond the image limit.

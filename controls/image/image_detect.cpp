@@ -116,6 +116,9 @@ bool RyImageLoaderCreateForFormat(RyIOHandle *stream, RyImageFileFormat format,
     case kRyImageFileFormatPNG:
         loader = RyPNGImageLoaderCreate(stream);
         break;
+    case kRyImageFileFormatJPEG:
+        loader = RyJPEGImageLoaderCreate(stream);
+        break;
     default:
         return false;
     }

@@ -97,6 +97,7 @@ class LoadedImage
 };
 
 // Counts the pixels that differ by more than the tolerance in any channel.
+// The first difference is reported as a test message.
 inline size_t CountDifferences(const std::vector<uint32_t> &ours,
                                const std::vector<uint32_t> &theirs, int tolerance = 0)
 {
@@ -108,6 +109,9 @@ inline size_t CountDifferences(const std::vector<uint32_t> &ours,
             int a = int(ours[i] >> shift & 0xFF), b = int(theirs[i] >> shift & 0xFF);
             if (std::abs(a - b) > tolerance)
             {
+                if (count == 0)
+                    ADD_FAILURE() << "pixel " << i << ": " << std::hex << ours[i] << " against "
+                                  << theirs[i] << std::dec;
                 count++;
                 break;
             }

@@ -107,11 +107,8 @@ for n, steps in turns.items():
         for step in steps:
             image = image.transpose(step)
         ref(name, image)
-shell("cp baseline.jpg xmp_first.jpg && exiftool -q -overwrite_original "
-      "-XMP-dc:Title=first xmp_first.jpg && exiftool -q -overwrite_original "
-      "-Orientation=6 -n xmp_first.jpg")
-shell("cjpeg -density 28 -units 2 rose.ppm > dpcm28.jpg 2>/dev/null "
-      "|| cjpeg rose.ppm > dpcm28.jpg")
+shell("cp orientation6.jpg xmp_first.jpg && exiftool -q -overwrite_original "
+      "-XMP-dc:Title=first xmp_first.jpg")
 run(convert, rose, "-colorspace", "CMYK", "-quality", "95", path("cmyk.jpg"))
 ref_pnm("cmyk.jpg", run("djpeg", "-pnm", path("cmyk.jpg")))
 
@@ -137,7 +134,15 @@ def jpeg_join(segments, rest):
 cmyk = open(path("cmyk.jpg"), "rb").read()
 segments, rest = jpeg_segments(cmyk)
 write("cmyk_noadobe.jpg", jpeg_join([s for s in segments if s[0] != 0xEE], rest))
-ref_pnm("cmyk_noadobe.jpg", run("djpeg", "-pnm", path("cmyk_noadobe.jpg")))
+# Without the Adobe segment the samples are taken as they stand: 0 is no ink. Pillow always
+# inverts CMYK samples as Adobe files store them, so its c is 255 minus the stored value.
+with Image.open(path("cmyk_noadobe.jpg")) as image:
+    samples = image.tobytes()
+rgb = bytearray()
+for i in range(0, len(samples), 4):
+    c, m, y, k = samples[i:i + 4]
+    rgb += bytes([c * k // 255, m * k // 255, y * k // 255])
+ref("cmyk_noadobe.jpg", Image.frombytes("RGB", image.size, bytes(rgb)))
 profile = open("/usr/share/color/icc/colord/sRGB.icc", "rb").read()
 third = (len(profile) + 2) // 3
 pieces = [profile[i * third:(i + 1) * third] for i in range(3)]
@@ -148,6 +153,15 @@ write("icc_shuffled.jpg", jpeg_join(base_segments[:1] + [icc[2], icc[0], icc[1]]
 write("icc_missing.jpg", jpeg_join(base_segments[:1] + [icc[0], icc[2]] + base_segments[1:],
                                    base_rest))
 write("icc.bin", profile)
+# exiftool puts EXIF first; the XMP segment goes before it here.
+segments, rest = jpeg_segments(open(path("xmp_first.jpg"), "rb").read())
+app1 = [s for s in segments if s[0] == 0xE1]
+others = [s for s in segments if s[0] != 0xE1]
+write("xmp_first.jpg", jpeg_join(others[:1] + app1[::-1] + others[1:], rest))
+# 28 dots per centimetre in the JFIF segment.
+segments, rest = jpeg_segments(open(path("baseline.jpg"), "rb").read())
+jfif = b"JFIF\0\x01\x01\x02" + struct.pack(">HH", 28, 28) + b"\0\0"
+write("dpcm28.jpg", jpeg_join([(0xE0, jfif)] + segments[1:], rest))
 
 # GIF.
 write("rose.gif", run(convert, rose, "gif:-"))
