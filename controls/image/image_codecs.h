@@ -31,3 +31,9 @@ RY_API [[nodiscard]] bool RyJPEGReadICCProfile(jpeg_decompress_struct *info, uin
 RY_API [[nodiscard]] bool RyJPEGAssembleICCProfile(const uint8_t *const *segments,
                                                    const uint32_t *lengths, uint32_t segment_count,
                                                    uint8_t *&r_bytes, uint32_t &r_length);
+
+// One image with a global colour map; the bitmap is quantised first.
+RY_API [[nodiscard]] bool RyBitmapWriteGIF(const RyBitmap *bitmap, RyIOHandle *stream, bool dither,
+                                           uint32_t &r_byte_count);
+RY_API [[nodiscard]] bool RyIndexedBitmapWriteGIF(const RyIndexedBitmap *indexed,
+                                                  RyIOHandle *stream, uint32_t &r_byte_count);

@@ -119,6 +119,9 @@ bool RyImageLoaderCreateForFormat(RyIOHandle *stream, RyImageFileFormat format,
     case kRyImageFileFormatJPEG:
         loader = RyJPEGImageLoaderCreate(stream);
         break;
+    case kRyImageFileFormatGIF:
+        loader = RyGIFImageLoaderCreate(stream);
+        break;
     default:
         return false;
     }

@@ -189,8 +189,16 @@ TEST(ImageLoader, SecondTakeAnswersNoFrames)
 
 TEST(ImageImportStream, KeptFormatsStayEncoded)
 {
-    for (const char *name : {"png24.png"})
+    struct Row
     {
+        const char *name;
+        RyImageCompression code;
+    } rows[] = {{"png24.png", kRyImageCompressionPNG},
+                {"baseline.jpg", kRyImageCompressionJPEG},
+                {"rose.gif", kRyImageCompressionGIF}};
+    for (const Row &row : rows)
+    {
+        const char *name = row.name;
         std::vector<uint8_t> bytes = ReadFixture(name);
         RyIOHandle *stream;
         ASSERT_TRUE(RyIOHandleCreateWithData(bytes.data(), bytes.size(), stream));
@@ -204,7 +212,7 @@ TEST(ImageImportStream, KeptFormatsStayEncoded)
         EXPECT_EQ(bitmap, nullptr);
         EXPECT_EQ(hot_x, 1);
         EXPECT_EQ(hot_y, 1);
-        EXPECT_EQ(record->compression, kRyImageCompressionPNG);
+        EXPECT_EQ(record->compression, row.code);
         ASSERT_EQ(record->data_size, bytes.size());
         EXPECT_EQ(std::memcmp(record->data, bytes.data(), bytes.size()), 0);
         RyCompressedBitmapDestroy(record);

@@ -169,12 +169,45 @@ ref_file("rose.gif")
 shell("%s -size 6x4 xc:white -fill red -draw 'point 1,1' -transparent white "
       "transparent.gif" % convert)
 ref_file("transparent.gif")
-shell("%s -delay 10 -size 8x8 xc:red -size 4x4 xc:blue -page +2+2 -dispose previous "
-      "xc:green -page +1+1 -loop 0 animated.gif" % convert)
+shell("%s -delay 10 -dispose none -size 8x8 xc:red -page +2+2 -size 4x4 xc:blue "
+      "-page +1+1 -size 2x2 xc:green -loop 0 animated.gif" % convert)
 coalesced = run(convert, path("animated.gif"), "-coalesce", "rgba:-")
 write("animated.coalesced", coalesced)
 write("interlaced.gif", run(convert, rose, "-interlace", "GIF", "gif:-"))
 ref_file("interlaced.gif")
+
+
+def gifbuild(name, images, width=4, height=4):
+    """A GIF from gifbuild's text: a 4-colour screen map (red, green, blue, white) and images
+    of (left, top, rows, graphics control or None), where graphics control is (disposal,
+    delay, transparent index)."""
+    text = ["screen width %d" % width, "screen height %d" % height, "screen colors 4",
+            "screen background 0", "pixel aspect byte 0", "", "screen map",
+            "\tsort flag off", "\trgb 255 000 000 is 0", "\trgb 000 255 000 is 1",
+            "\trgb 000 000 255 is 2", "\trgb 255 255 255 is 3", "end", ""]
+    for number, (left, top, rows, control) in enumerate(images, 1):
+        if control is not None:
+            disposal, delay, transparent = control
+            text += ["graphics control", "\tdisposal mode %d" % disposal,
+                     "\tuser input flag off", "\tdelay %d" % delay,
+                     "\ttransparent index %d" % transparent, "end", ""]
+        text += ["image # %d" % number, "image left %d" % left, "image top %d" % top,
+                 "image bits %d by %d" % (len(rows[0]), len(rows))] + rows + [""]
+    write(name + ".txt", "\n".join(text).encode())
+    shell("gifbuild %s.txt > %s" % (name, name))
+
+
+full = ["0000", "0110", "0110", "0000"]
+patch = ["23", "32"]
+gifbuild("delay.gif", [(0, 0, full, (0, 7, -1))])
+gifbuild("no_control.gif", [(0, 0, full, None)])
+gifbuild("keep.gif", [(0, 0, full, (1, 0, -1)), (1, 1, patch, (0, 0, 3))])
+gifbuild("background.gif", [(0, 0, full, (2, 0, -1)), (1, 1, patch, (0, 0, -1))])
+gifbuild("previous.gif", [(0, 0, full, (1, 0, -1)), (0, 0, ["22", "22"], (3, 0, -1)),
+                          (2, 2, patch, (0, 0, -1))])
+gifbuild("transparent_after_none.gif", [(0, 0, full, (0, 0, -1)), (1, 1, patch, (0, 0, 3))])
+gifbuild("outside.gif", [(0, 0, full, (1, 0, -1)), (3, 3, patch, (0, 0, -1))])
+gifbuild("interlaced_rows.gif", [(0, 0, full, None)])
 
 # BMP.
 for name, args in [
