@@ -37,3 +37,16 @@ RY_API [[nodiscard]] bool RyBitmapWriteGIF(const RyBitmap *bitmap, RyIOHandle *s
                                            uint32_t &r_byte_count);
 RY_API [[nodiscard]] bool RyIndexedBitmapWriteGIF(const RyIndexedBitmap *indexed,
                                                   RyIOHandle *stream, uint32_t &r_byte_count);
+
+// 1, 4 or 8 bits with a palette when the bitmap indexes exactly, else 24 bits; no alpha.
+RY_API [[nodiscard]] bool RyBitmapWriteBMP(const RyBitmap *bitmap, RyIOHandle *stream,
+                                           uint32_t &r_byte_count);
+// No header; format is one of the argb, abgr, rgba and bgra ids.
+RY_API [[nodiscard]] bool RyBitmapWriteRawPixels(const RyBitmap *bitmap, RyIOHandle *stream,
+                                                 uint32_t format, uint32_t &r_byte_count);
+// Indexes of 1, 2, 4 or 8 bits packed from the high bits, rows unpadded, no header.
+RY_API [[nodiscard]] bool RyBitmapWritePackedIndices(const RyBitmap *bitmap, RyIOHandle *stream,
+                                                     uint32_t &r_byte_count);
+RY_API [[nodiscard]] bool RyIndexedBitmapWritePackedIndices(const RyIndexedBitmap *indexed,
+                                                            RyIOHandle *stream,
+                                                            uint32_t &r_byte_count);

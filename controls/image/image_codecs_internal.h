@@ -7,6 +7,7 @@
 RyImageLoader *RyPNGImageLoaderCreate(RyIOHandle *stream);
 RyImageLoader *RyJPEGImageLoaderCreate(RyIOHandle *stream);
 RyImageLoader *RyGIFImageLoaderCreate(RyIOHandle *stream);
+RyImageLoader *RyBMPImageLoaderCreate(RyIOHandle *stream);
 
 // A zero-filled array of one frame with a new bitmap of the size; false when either
 // allocation fails or the size is beyond the image limit.

@@ -122,6 +122,9 @@ bool RyImageLoaderCreateForFormat(RyIOHandle *stream, RyImageFileFormat format,
     case kRyImageFileFormatGIF:
         loader = RyGIFImageLoaderCreate(stream);
         break;
+    case kRyImageFileFormatBMP:
+        loader = RyBMPImageLoaderCreate(stream);
+        break;
     default:
         return false;
     }

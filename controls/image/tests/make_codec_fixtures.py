@@ -245,16 +245,13 @@ def bgr_palette(colors):
 
 quad = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)]
 # RLE4 and RLE8 with a delta, as their tools seldom write them: bottom row first.
-rle4 = bytes([4, 0x01, 0, 2, 1, 0, 2, 0x23, 0, 0, 4, 0x12, 0, 1])
+R, G, B, W, K = [255, 0, 0, 255], [0, 255, 0, 255], [0, 0, 255, 255], [255] * 4, [0, 0, 0, 255]
+rle4 = bytes([2, 0x01, 0, 2, 1, 0, 1, 0x23, 0, 0, 0, 4, 0x12, 0x30, 0, 1])
 write("rle4_delta.bmp", bmp(4, 2, 4, rle4, bgr_palette(quad), compression=2))
-write("rle4_delta.ref", b"4 2\n" + bytes([
-    0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255] + [
-    0, 255, 0, 255, 0, 0, 255, 255, 0, 255, 0, 255, 0, 0, 255, 255]))
+write("rle4_delta.ref", b"4 2\n" + bytes(G + B + W + R + R + G + K + B))
 rle8 = bytes([2, 3, 0, 2, 1, 0, 1, 1, 0, 0, 0, 3, 1, 2, 0, 0, 0, 1])
 write("rle8_delta.bmp", bmp(3, 2, 8, rle8, bgr_palette(quad), compression=1))
-write("rle8_delta.ref", b"3 2\n" + bytes([
-    0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0] + [
-    255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255]))
+write("rle8_delta.ref", b"3 2\n" + bytes(G + B + R + W + W + K))
 argb = bytes([30, 20, 10, 80, 60, 50, 40, 255])
 write("alpha32.bmp", bmp(2, 1, 32, argb, compression=3, header=56,
                          masks=struct.pack("<IIII", 0xFF0000, 0xFF00, 0xFF, 0xFF000000)))
