@@ -50,3 +50,10 @@ RY_API [[nodiscard]] bool RyBitmapWritePackedIndices(const RyBitmap *bitmap, RyI
 RY_API [[nodiscard]] bool RyIndexedBitmapWritePackedIndices(const RyIndexedBitmap *indexed,
                                                             RyIOHandle *stream,
                                                             uint32_t &r_byte_count);
+
+// "P4" of the alpha: a set bit for every pixel that is not fully transparent.
+RY_API [[nodiscard]] bool RyBitmapWritePBM(const RyBitmap *bitmap, RyIOHandle *stream,
+                                           uint32_t &r_byte_count);
+// "P6" of the colours; alpha is dropped.
+RY_API [[nodiscard]] bool RyBitmapWritePPM(const RyBitmap *bitmap, RyIOHandle *stream,
+                                           uint32_t &r_byte_count);

@@ -125,6 +125,19 @@ bool RyImageLoaderCreateForFormat(RyIOHandle *stream, RyImageFileFormat format,
     case kRyImageFileFormatBMP:
         loader = RyBMPImageLoaderCreate(stream);
         break;
+    case kRyImageFileFormatXBM:
+        loader = RyXBMImageLoaderCreate(stream);
+        break;
+    case kRyImageFileFormatXPM:
+        loader = RyXPMImageLoaderCreate(stream);
+        break;
+    case kRyImageFileFormatNetPBM:
+        loader = RyNetPBMImageLoaderCreate(stream);
+        break;
+    case kRyImageFileFormatUnknown:
+    case kRyImageFileFormatXWD:
+        loader = RyXWDImageLoaderCreate(stream);
+        break;
     default:
         return false;
     }

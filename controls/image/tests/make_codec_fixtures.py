@@ -295,9 +295,11 @@ shell("pamdepth 1023 rose.ppm > max1023.ppm")
 for name in ["raw.pbm", "plain.pbm", "raw.pgm", "plain.pgm", "raw.ppm", "plain.ppm",
              "max1023.ppm"]:
     ref_pnm(name, open(path(name), "rb").read())
-write("comments.pgm", b"P2\r\n# a comment\r\n3 1\r\n255\r\n0 12#inside\r\n8 255\r\n")
-write("comments.ref", b"3 1\n" + bytes([0, 0, 0, 255, 128, 128, 128, 255, 255, 255, 255, 255]))
+# Two comment lines, CRLF line ends and a comment inside the number 1234.
+write("comments.pgm", b"P2\r\n# one\r\n# two\r\n3 1\r\n65535\r\n0 12#inside\n34 65535\r\n")
+write("comments.ref", b"3 1\n" + bytes([0, 0, 0, 255, 4, 4, 4, 255, 255, 255, 255, 255]))
 shell("pnmtoxwd rose.ppm > pnmtoxwd.xwd")
 run(convert, rose, path("convert.xwd"))
-for name in ["pnmtoxwd.xwd", "convert.xwd"]:
-    ref_pnm(name, run("xwdtopnm", path(name)))
+ref_pnm("pnmtoxwd.xwd", run("pamdepth", "255", stdin=run("xwdtopnm", path("pnmtoxwd.xwd"))))
+# xwdtopnm reads ImageMagick's 24-bit pixels as 4 bytes each; the dump holds the rose as it is.
+ref_pnm("convert.xwd", open(path("rose.ppm"), "rb").read())
