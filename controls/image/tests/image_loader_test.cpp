@@ -282,3 +282,40 @@ TEST(IOPrimitives, SwapFlagOrdersIntegers)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ResidentImageRep, DecodesThroughTheLoaders)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t compression;
+        uint32_t frames;
+        uint32_t width;
+    } rows[] = {
+        {"png24.png", kRyImageCompressionPNG, 1, 70},
+        {"previous.gif", kRyImageCompressionGIF, 3, 4},
+        {"bmp3.bmp", kRyImageCompressionNone, 1, 70},
+    };
+    for (const Row &row : rows)
+    {
+        std::vector<uint8_t> bytes = ReadFixture(row.name);
+        RyImageRep *rep;
+        ASSERT_TRUE(RyImageRepCreateResident(bytes.data(), uint32_t(bytes.size()), rep));
+        EXPECT_EQ(rep->GetType(), uint32_t(kRyImageRepTypeResident));
+        EXPECT_EQ(rep->GetCompression(), row.compression) << row.name;
+        EXPECT_EQ(rep->GetFrameCount(), row.frames) << row.name;
+        uint32_t width, height;
+        ASSERT_TRUE(rep->GetGeometry(width, height)) << row.name;
+        EXPECT_EQ(width, row.width) << row.name;
+        RyBitmap *bitmap;
+        ASSERT_TRUE(rep->LockBitmapFrame(row.frames - 1, 1, bitmap)) << row.name;
+        EXPECT_EQ(bitmap->width, row.width);
+        rep->UnlockBitmapFrame(row.frames - 1, bitmap);
+        rep->Release();
+    }
+}
+
+} // namespace
