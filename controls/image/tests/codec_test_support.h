@@ -143,7 +143,10 @@ template <typename Writer> std::vector<uint8_t> WriteToMemory(Writer &&write)
 // What a tool prints about a file written to a temporary path.
 inline std::string RunTool(const std::string &command, const std::vector<uint8_t> &bytes)
 {
-    std::string path = testing::TempDir() + "/codec_tool_input";
+    // Tests run side by side: each writes a file of its own name.
+    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string path =
+        testing::TempDir() + "/codec_tool_input_" + test->test_suite_name() + "_" + test->name();
     std::FILE *file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return "";
     std::fwrite(bytes.data(), 1, bytes.size(), file);
