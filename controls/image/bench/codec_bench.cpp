@@ -18,6 +18,7 @@
 
 #include "controls/image/image_codecs.h"
 #include "exec/interface_settings.h"
+#include "foundation/values/value.h"
 
 namespace
 {
@@ -291,4 +292,13 @@ BENCHMARK(BM_LibEncode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The loaders answer names as string values, so the foundation runs for the whole program.
+int main(int argc, char **argv)
+{
+    if (!RyFoundationStartup()) return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    RyFoundationShutdown();
+    return 0;
+}
