@@ -319,3 +319,44 @@ TEST(ResidentImageRep, DecodesThroughTheLoaders)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ImageDetectFormat, EveryFixtureIsFoundAsItsFormat)
+{
+    struct Row
+    {
+        const char *suffix;
+        RyImageFileFormat format;
+        std::vector<const char *> names;
+    } rows[] = {
+        {"png", kRyImageFileFormatPNG, {"png8.png", "png64.png", "interlaced.png", "gamma1.png"}},
+        {"jpeg", kRyImageFileFormatJPEG, {"baseline.jpg", "cmyk.jpg", "orientation6.jpg"}},
+        {"gif", kRyImageFileFormatGIF, {"rose.gif", "animated.gif", "keep.gif"}},
+        {"bmp", kRyImageFileFormatBMP, {"bmp2.bmp", "bmp4.bmp", "rle4_delta.bmp"}},
+        {"xbm", kRyImageFileFormatXBM, {"cntr_ptr.xbm", "woman.xbm"}},
+        {"xpm", kRyImageFileFormatXPM, {"convert.xpm", "ppmtoxpm.xpm"}},
+        {"netpbm", kRyImageFileFormatNetPBM, {"plain.pbm", "raw.pgm", "max1023.ppm"}},
+        {"xwd", kRyImageFileFormatUnknown, {"pnmtoxwd.xwd", "convert.xwd"}},
+    };
+    for (const Row &row : rows)
+        for (const char *name : row.names)
+        {
+            std::vector<uint8_t> bytes = ReadFixture(name);
+            RyIOHandle *stream;
+            ASSERT_TRUE(RyIOHandleCreateWithData(bytes.data(), bytes.size(), stream));
+            RyImageFileFormat format;
+            ASSERT_TRUE(RyImageDetectFormat(stream, format)) << name;
+            EXPECT_EQ(format, row.format) << name;
+            RyImageLoader *loader;
+            ASSERT_TRUE(RyImageLoaderCreate(stream, loader)) << name;
+            EXPECT_EQ(loader->GetFormat(),
+                      row.format == kRyImageFileFormatUnknown ? kRyImageFileFormatXWD : row.format)
+                << name;
+            RyImageLoaderDestroy(loader);
+            RyIOHandleClose(stream);
+        }
+}
+
+} // namespace
