@@ -26,6 +26,18 @@ TEST(JPEGLoader, DecodesAsDjpegDoes)
     }
 }
 
+TEST(JPEGLoader, WithinOneOfPillow)
+{
+    for (const char *name : {"baseline.jpg", "grey.jpg", "progressive.jpg"})
+    {
+        LoadedImage image(ReadFixture(name));
+        const RyBitmap *bitmap = image.Frame();
+        ASSERT_NE(bitmap, nullptr) << name;
+        Reference reference = ReadReference(std::string(name) + ".pil");
+        EXPECT_EQ(CountDifferences(PixelsOf(bitmap), reference.pixels, 1), 0u) << name;
+    }
+}
+
 TEST(JPEGLoader, EightOrientations)
 {
     for (int n = 1; n <= 8; n++)

@@ -92,6 +92,8 @@ shell("cjpeg -grayscale rose.ppm > grey.jpg")
 shell("cjpeg -progressive rose.ppm > progressive.jpg")
 for name in ["baseline.jpg", "grey.jpg", "progressive.jpg"]:
     ref_pnm(name, run("djpeg", "-pnm", path(name)))
+    with Image.open(path(name)) as image:
+        ref(name + ".pil", image)
 # Orientations: the stored picture is not square, so a turn shows in the size.
 turns = {
     1: [], 2: [Image.Transpose.FLIP_LEFT_RIGHT], 3: [Image.Transpose.ROTATE_180],
