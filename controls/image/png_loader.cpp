@@ -64,6 +64,11 @@ bool PNGImageLoader::ReadInfo(png_uint_32 &r_width, png_uint_32 &r_height,
     if (setjmp(*png_set_longjmp_fn(m_png, longjmp, sizeof(jmp_buf))) != 0) return false;
     png_set_user_limits(m_png, kRyImageMaxSide, kRyImageMaxSide);
     png_set_chunk_malloc_max(m_png, kChunkLimit);
+    // Chunks nobody reads are skipped unread: libpng would allocate a text chunk's whole
+    // announced length before reading it.
+    static const png_byte kUsed[] = "tRNS\0gAMA\0cHRM\0sRGB\0iCCP\0pHYs\0";
+    png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_AS_DEFAULT, kUsed, 6);
     png_set_read_fn(m_png, m_stream, ReadData);
     png_read_info(m_png, m_info);
     int interlace, compression, filter;

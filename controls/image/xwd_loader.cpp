@@ -164,7 +164,7 @@ bool XWDImageLoader::LoadFrames(RyBitmapFrame *&r_frames, uint32_t &r_count)
     }
     uint32_t height = m_fields[kHeight], line = m_fields[kBytesPerLine];
     int64_t left = RyIOHandleGetFileSize(m_stream) - RyIOHandleTell(m_stream);
-    if (left < 0 || uint64_t(left) < uint64_t{line} * height) return false;
+    if (left < 0 || uint64_t(left) < uint64_t{line} * height || uint64_t(left) < line) return false;
     auto *row = static_cast<uint8_t *>(std::malloc(size_t{line} + 1));
     if (row == nullptr) return false;
     RyBitmapFrame *frames;

@@ -1,17 +1,18 @@
 // Fuzzes decode, export and decode again: whatever a loader reads is written as PNG, BMP or
 // PPM (the first byte chooses, the rest is the file) and must read back as the same pixels,
-// up to what the format keeps: PNG keeps everything but the colour of fully transparent
-// pixels, BMP and PPM drop alpha.
+// up to what the format keeps: the colour of a fully transparent pixel is not kept (a palette
+// shares one entry among them), and BMP and PPM drop alpha.
 #include "controls/image/fuzz/codec_fuzz_support.h"
 #include "controls/image/image_export.h"
 
 namespace
 {
 
-uint32_t Kept(uint32_t pixel, uint32_t format)
+bool SameAsKept(uint32_t read, uint32_t original, uint32_t format)
 {
-    if (format != kRyImportExportFormatPNG) return pixel | 0xFF000000;
-    return pixel >> 24 == 0 ? 0 : pixel;
+    if (original >> 24 == 0) return format != kRyImportExportFormatPNG || read >> 24 == 0;
+    if (format != kRyImportExportFormatPNG) return read == (original | 0xFF000000);
+    return read == original;
 }
 
 } // namespace
@@ -47,8 +48,8 @@ int RyFuzzImageRoundTrip(const uint8_t *data, size_t size)
         RY_FUZZ_CHECK(read->width == bitmap->width && read->height == bitmap->height);
         for (uint32_t y = 0; y < bitmap->height; y++)
             for (uint32_t x = 0; x < bitmap->width; x++)
-                RY_FUZZ_CHECK(Kept(RyBitmapGetPixel(read, x, y), format) ==
-                              Kept(RyBitmapGetPixel(bitmap, x, y), format));
+                RY_FUZZ_CHECK(SameAsKept(RyBitmapGetPixel(read, x, y),
+                                         RyBitmapGetPixel(bitmap, x, y), format));
         RyBitmapFramesFree(again, again_count);
         RyIOHandleClose(input);
         std::free(bytes);
