@@ -71,20 +71,24 @@ bool ImportEncoded(RyIOHandle *stream, RyImageFileFormat format, RyCompressedBit
     return true;
 }
 
-bool ApplyMaskStream(RyIOHandle *mask_stream, RyBitmap *bitmap)
+} // namespace
+
+bool RyNetPBMDecodeStream(RyIOHandle *stream, RyBitmap *&r_bitmap)
 {
-    RyImageLoader *mask_loader;
-    if (!RyImageLoaderCreateForFormat(mask_stream, kRyImageFileFormatNetPBM, mask_loader))
-        return false;
+    RyImageLoader *loader;
+    if (!RyImageLoaderCreateForFormat(stream, kRyImageFileFormatNetPBM, loader)) return false;
     RyBitmapFrame *frames = nullptr;
     uint32_t count = 0;
-    bool applied = mask_loader->GetFrames(frames, count) && count != 0 &&
-                   RyBitmapApplyMaskImage(bitmap, frames[0].image);
-    RyImageLoaderDestroy(mask_loader);
-    return applied;
+    bool decoded = loader->TakeFrames(frames, count) && count != 0;
+    if (decoded)
+    {
+        r_bitmap = frames[0].image;
+        frames[0].image = nullptr;
+    }
+    RyBitmapFramesFree(frames, count);
+    RyImageLoaderDestroy(loader);
+    return decoded;
 }
-
-} // namespace
 
 bool RyImageImportStream(RyIOHandle *stream, RyIOHandle *mask_stream, int16_t &x_hot_x,
                          int16_t &x_hot_y, RyStringRef &r_name, RyCompressedBitmap *&r_record,
@@ -105,7 +109,12 @@ bool RyImageImportStream(RyIOHandle *stream, RyIOHandle *mask_stream, int16_t &x
     bool imported = loader->GetHotSpot(hot_x, hot_y) && loader->GetName(name) &&
                     loader->TakeFrames(frames, count) && count != 0;
     if (imported && mask_stream != nullptr && format == kRyImageFileFormatNetPBM)
-        imported = ApplyMaskStream(mask_stream, frames[0].image);
+    {
+        RyBitmap *mask = nullptr;
+        imported = RyNetPBMDecodeStream(mask_stream, mask) &&
+                   RyBitmapApplyMaskImage(frames[0].image, mask);
+        RyBitmapDestroy(mask);
+    }
     if (imported)
     {
         x_hot_x = int16_t(hot_x);

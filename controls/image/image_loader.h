@@ -135,6 +135,8 @@ RY_API [[nodiscard]] bool RyImageImportStream(RyIOHandle *stream, RyIOHandle *ma
                                               int16_t &x_hot_x, int16_t &x_hot_y,
                                               RyStringRef &r_name, RyCompressedBitmap *&r_record,
                                               RyBitmap *&r_bitmap);
+// The first frame of a NetPBM stream (no detection), as an import's mask.
+RY_API [[nodiscard]] bool RyNetPBMDecodeStream(RyIOHandle *stream, RyBitmap *&r_bitmap);
 // From the position to the end, in a malloc'ed block.
 RY_API [[nodiscard]] bool RyIOHandleReadToEnd(RyIOHandle *stream, uint8_t *&r_bytes,
                                               uint32_t &r_size);

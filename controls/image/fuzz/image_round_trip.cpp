@@ -30,7 +30,8 @@ int RyFuzzImageRoundTrip(const uint8_t *data, size_t size)
     bool decoded = RyImageDecodeStream(stream, frames, count);
     RyIOHandleClose(stream);
     if (!decoded) return 0;
-    if (count > 0)
+    // PNG cannot hold a picture without pixels.
+    if (count > 0 && frames[0].image->width != 0 && frames[0].image->height != 0)
     {
         const RyBitmap *bitmap = frames[0].image;
         RyIOHandle *output;

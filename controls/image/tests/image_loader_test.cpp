@@ -360,3 +360,75 @@ TEST(ImageDetectFormat, EveryFixtureIsFoundAsItsFormat)
 }
 
 } // namespace
+
+namespace
+{
+
+struct Imported
+{
+    bool ok = false;
+    int16_t hot_x = 1, hot_y = 1;
+    std::string name;
+    BitmapPtr bitmap;
+};
+
+Imported Import(const std::string &file, const std::string *mask)
+{
+    Imported result;
+    RyIOHandle *stream, *mask_stream = nullptr;
+    EXPECT_TRUE(RyIOHandleCreateWithData(file.data(), file.size(), stream));
+    if (mask != nullptr)
+    {
+        EXPECT_TRUE(RyIOHandleCreateWithData(mask->data(), mask->size(), mask_stream));
+    }
+    RyStringRef name = nullptr;
+    RyCompressedBitmap *record = nullptr;
+    RyBitmap *bitmap = nullptr;
+    result.ok =
+        RyImageImportStream(stream, mask_stream, result.hot_x, result.hot_y, name, record, bitmap);
+    EXPECT_EQ(record, nullptr);
+    result.bitmap.reset(bitmap);
+    if (name != nullptr)
+    {
+        char buffer[64] = {};
+        uint32_t length = RyStringGetLength(name);
+        for (uint32_t i = 0; i < length && i < 63; i++)
+            buffer[i] = char(RyStringGetCharAtIndex(name, i));
+        result.name = buffer;
+        RyValueRelease(name);
+    }
+    RyIOHandleClose(mask_stream);
+    RyIOHandleClose(stream);
+    return result;
+}
+
+TEST(ImageImportStream, NetPBMMaskAndDecodedFormats)
+{
+    const std::string picture = "P3 2 1 255 10 20 30 40 50 60";
+    const std::string same = "P1 2 1 0 1";
+    const std::string other = "P1 3 1 0 1 0";
+    Imported masked = Import(picture, &same);
+    ASSERT_TRUE(masked.ok);
+    // PBM 0 is white: the first pixel keeps its alpha, the black one loses it.
+    EXPECT_EQ(PixelsOf(masked.bitmap.get()), (std::vector<uint32_t>{0xFF0A141E, 0x0028323C}));
+    EXPECT_TRUE(masked.bitmap->has_transparency);
+    EXPECT_FALSE(Import(picture, &other).ok);
+    Imported unmasked = Import(picture, nullptr);
+    EXPECT_EQ(unmasked.name, "");
+
+    std::vector<uint8_t> xbm = ReadFixture("cntr_ptr.xbm");
+    Imported pointer = Import(std::string(xbm.begin(), xbm.end()), &same);
+    ASSERT_TRUE(pointer.ok);
+    EXPECT_EQ(pointer.name, "cntr_ptr");
+    EXPECT_EQ(pointer.hot_x, 7);
+    EXPECT_EQ(pointer.hot_y, 1);
+    EXPECT_FALSE(pointer.bitmap->has_transparency);
+
+    std::vector<uint8_t> bmp = ReadFixture("topdown.bmp");
+    Imported hot = Import(std::string(bmp.begin(), bmp.end()), nullptr);
+    ASSERT_TRUE(hot.ok);
+    EXPECT_EQ(hot.hot_x, 3);
+    EXPECT_EQ(hot.hot_y, 5);
+}
+
+} // namespace
