@@ -57,7 +57,7 @@ TEST(BMPLoader, HotSpotFromTheReservedFields)
 
 TEST(BMPLoader, BadHeadersAndShortDataFail)
 {
-    std::vector<uint8_t> good = ReadFixture("bmp3.bmp");
+    std::vector<uint8_t> good = ReadFixture("pal4.bmp");
     struct Row
     {
         const char *name;
@@ -68,6 +68,7 @@ TEST(BMPLoader, BadHeadersAndShortDataFail)
         {"two planes", 26, 2},
         {"compression 4", 30, 4},
         {"depth 7", 28, 7},
+        {"more colours than 4 bits index", 46, 17},
     };
     for (const Row &row : rows)
     {
@@ -76,8 +77,15 @@ TEST(BMPLoader, BadHeadersAndShortDataFail)
         LoadedImage image(bytes);
         EXPECT_EQ(image.Frame(), nullptr) << row.name;
     }
+    LoadedImage unchanged(good);
+    EXPECT_NE(unchanged.Frame(), nullptr);
+    // Run-length data that stops before its end-of-bitmap escape fails.
+    std::vector<uint8_t> rle = ReadFixture("rle8_delta.bmp");
+    rle.resize(rle.size() - 2);
+    LoadedImage cut(rle);
+    EXPECT_EQ(cut.Frame(), nullptr);
     // A huge height whose rows the file does not hold fails before any row is read.
-    std::vector<uint8_t> tall = good;
+    std::vector<uint8_t> tall = ReadFixture("bmp3.bmp");
     tall[22] = 0x00;
     tall[23] = 0x7F;
     LoadedImage image(tall);
