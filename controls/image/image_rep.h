@@ -189,6 +189,31 @@ class RyVectorImageRep : public RyLoadableImageRep
     uint32_t m_length;
 };
 
+class RyImageLoader;
+class RyIOHandle;
+
+// Frames decoded by an image loader from a stream the subclass opens anew for each load.
+class RyLoaderImageRep : public RyLoadableImageRep
+{
+  public:
+    ~RyLoaderImageRep() override;
+    uint32_t GetCompression() override;
+
+  protected:
+    [[nodiscard]] virtual bool OpenStream(RyIOHandle *&r_stream) = 0;
+    bool LoadHeader(uint32_t &r_width, uint32_t &r_height, uint32_t &r_count) override;
+    bool LoadFrames(RyBitmapFrame *&r_frames, uint32_t &r_count, bool &r_premultiplied) override;
+
+  private:
+    bool EnsureLoader();
+    void DropLoader();
+
+    bool m_compression_known = false;
+    uint32_t m_compression = kRyImageCompressionNone;
+    RyImageLoader *m_loader = nullptr;
+    RyIOHandle *m_stream = nullptr;
+};
+
 // Frame arrays own what they hold.
 RY_API void RyBitmapFramesFree(RyBitmapFrame *frames, uint32_t count);
 RY_API void RyGImageFramesFree(RyGImageFrame *frames, uint32_t count);
@@ -204,8 +229,10 @@ RY_API [[nodiscard]] bool RyImageRepCreateCompressed(const RyCompressedBitmap *r
 RY_API [[nodiscard]] bool RyImageRepCreateWithPixels(RyDataRef data, uint32_t width,
                                                      uint32_t height, uint32_t word_order,
                                                      bool premultiplied, RyImageRep *&r_rep);
-// Drawing data (beginning "VND") makes a vector representation. Encoded image files need the
-// image loaders and are refused until those exist.
+// Encoded image bytes (PNG, JPEG, GIF, BMP and the rest), copied.
+RY_API [[nodiscard]] bool RyImageRepCreateResident(const void *bytes, uint32_t length,
+                                                   RyImageRep *&r_rep);
+// Drawing data (beginning "VND") makes a vector representation, any other data a resident one.
 RY_API [[nodiscard]] bool RyImageRepCreateWithData(RyDataRef data, RyImageRep *&r_rep);
 
 RY_API RyImageRep *RyImageRepRetain(RyImageRep *rep);

@@ -202,5 +202,5 @@ bool RyImageRepCreateWithData(RyDataRef data, RyImageRep *&r_rep)
     const uint8_t *bytes = RyDataGetBytePtr(data);
     if (length > 2 && std::memcmp(bytes, "VND", 3) == 0)
         return RyImageRepCreateVector(bytes, length, r_rep);
-    return false;
+    return RyImageRepCreateResident(bytes, length, r_rep);
 }

@@ -6,6 +6,29 @@
 #include "foundation/strings/strings.h"
 #include "platform/windows/screen_types.h"
 
+// The colour space an image file declares, for a transform to the screen's.
+enum RyColorSpaceKind : uint32_t
+{
+    kRyColorSpaceCalibrated = 1,
+    kRyColorSpaceStandard = 2,
+    kRyColorSpaceICC = 3,
+};
+
+struct RyColorSpaceInfo
+{
+    RyColorSpaceKind kind;
+    // Calibrated: white point, red, green and blue chromaticities (x, y each), then gamma.
+    double white_x, white_y, red_x, red_y, green_x, green_y, blue_x, blue_y, gamma;
+    // Standard: the rendering intent.
+    uint32_t intent;
+    // ICC: the profile's bytes.
+    const void *profile;
+    uint32_t profile_length;
+};
+
+// Opaque to callers: what a screen with colour management makes.
+struct RyColorTransform;
+
 class RyScreenContext
 {
   public:
@@ -30,6 +53,16 @@ class RyScreenContext
     // Whether Ctrl+C or Ctrl+. was pressed while interrupts are allowed; no key reaches the
     // engine yet, so never.
     static bool AbortKeyPressed();
+
+    // Colour management of decoded pixels (0xAARRGGBB words). A screen without it, like this
+    // base, makes no transform, and images keep the colours their files hold.
+    virtual RyColorTransform *CreateColorTransform(const RyColorSpaceInfo &) { return nullptr; }
+    [[nodiscard]] virtual bool TransformImageColors(RyColorTransform *, void *, uint32_t, uint32_t,
+                                                    uint32_t)
+    {
+        return false;
+    }
+    virtual void DestroyColorTransform(RyColorTransform *) {}
 };
 
 // The screen the engine draws on; until a platform screen opens, a base that answers without

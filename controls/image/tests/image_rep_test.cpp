@@ -256,9 +256,11 @@ TEST_F(ImageRepTest, VectorDataIsDrawnNotDecoded)
     rep->Release();
     RyDataRef two = DataOf({'V', 'N'});
     rep = nullptr;
-    // Two bytes are not drawing data, and encoded files need the image loaders.
-    EXPECT_FALSE(RyImageRepCreateWithData(two, rep));
-    EXPECT_EQ(rep, nullptr);
+    // Two bytes are not drawing data: they are kept as an encoded file, which fails to load.
+    ASSERT_TRUE(RyImageRepCreateWithData(two, rep));
+    EXPECT_EQ(rep->GetType(), uint32_t(kRyImageRepTypeResident));
+    EXPECT_FALSE(rep->GetGeometry(width, height));
+    rep->Release();
     RyValueRelease(two);
 }
 
