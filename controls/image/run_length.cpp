@@ -2,6 +2,7 @@
 // followed by one item repeated or by count literal items, the items being 32-bit pixels
 // (alpha, red, green, blue, most significant first) or bytes. Encoders allocate their output
 // once at the worst case and shrink it; decoders never write past the output they are given.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +33,12 @@ uint8_t *PutPixel(uint8_t *out, uint32_t pixel)
     out[2] = uint8_t(pixel >> 8);
     out[3] = uint8_t(pixel);
     return out + 4;
+}
+
+// Four bytes, most significant first; compilers make this one load and a byte swap.
+uint32_t GetPixel(const uint8_t *in)
+{
+    return uint32_t(in[0]) << 24 | uint32_t(in[1]) << 16 | uint32_t(in[2]) << 8 | in[3];
 }
 
 } // namespace
@@ -117,6 +124,8 @@ bool RyRunLengthEncodeRows(const uint8_t *rows, uint32_t row_bytes, uint32_t row
     return ok;
 }
 
+// Runs fill and literals convert in loops of their own, so the per-pixel work is one load, one
+// byte swap and one store.
 bool RyRunLengthDecodePixelWords(const uint8_t *stream, size_t size, uint32_t *words, size_t room,
                                  uint32_t or_bits, size_t &r_written)
 {
@@ -126,17 +135,51 @@ bool RyRunLengthDecodePixelWords(const uint8_t *stream, size_t size, uint32_t *w
         uint8_t header = stream[p++];
         size_t count = header & 0x7F;
         if (count > room - at) return false;
-        size_t needed = header & 0x80 ? 4 : 4 * count;
-        if (needed > size - p) return false;
-        for (size_t i = 0; i < count; i++)
+        uint32_t *to = words + at;
+        if (header & 0x80)
         {
-            const uint8_t *item = stream + p + (header & 0x80 ? 0 : 4 * i);
-            uint32_t pixel = uint32_t(item[0]) << 24 | uint32_t(item[1]) << 16 |
-                             uint32_t(item[2]) << 8 | item[3];
-            std::memcpy(words + at + i, &pixel, 4);
-            words[at + i] |= or_bits;
+            if (4 > size - p) return false;
+            std::fill_n(to, count, GetPixel(stream + p) | or_bits);
+            p += 4;
         }
-        p += needed;
+        else
+        {
+            if (4 * count > size - p) return false;
+            const uint8_t *from = stream + p;
+            for (size_t i = 0; i < count; i++)
+                to[i] = GetPixel(from + 4 * i) | or_bits;
+            p += 4 * count;
+        }
+        at += count;
+    }
+    r_written = at;
+    return true;
+}
+
+bool RyRunLengthDecodeIndexedPixels(const uint8_t *stream, size_t size, const uint32_t *table,
+                                    uint32_t *words, size_t room, size_t &r_written)
+{
+    size_t at = 0, p = 0;
+    while (p < size)
+    {
+        uint8_t header = stream[p++];
+        size_t count = header & 0x7F;
+        if (count > room - at) return false;
+        uint32_t *to = words + at;
+        if (header & 0x80)
+        {
+            if (p == size) return false;
+            std::fill_n(to, count, table[stream[p]]);
+            p++;
+        }
+        else
+        {
+            if (count > size - p) return false;
+            const uint8_t *from = stream + p;
+            for (size_t i = 0; i < count; i++)
+                to[i] = table[from[i]];
+            p += count;
+        }
         at += count;
     }
     r_written = at;

@@ -283,7 +283,7 @@ TEST(LegacyRecord, RandomBinaryAlphaSurvives)
 {
     std::mt19937 random(36);
     for (uint32_t colours : {1u, 2u, 7u, 9u, 17u, 255u, 256u, 1000u})
-        for (uint32_t width : {1u, 3u, 9u, 31u, 33u})
+        for (uint32_t width : {1u, 3u, 9u, 31u, 33u, 65u, 129u})
         {
             uint32_t height = 1 + random() % 7;
             std::vector<uint32_t> pixels(size_t{width} * height);
@@ -306,7 +306,12 @@ TEST(LegacyDecode, ShortStreamsLeaveNoHeapBytes)
     for (uint32_t i = 0; i < 16; i++)
         colours[i] = 0xFF000000 | (i * 0x0F0F0F);
     BitmapPtr many = MakeBitmap(4, 4, colours);
-    for (RyBitmap *source : {bitmap.get(), many.get()})
+    // Past 16 colours the indices are bytes, decoded straight into the pixels.
+    colours.resize(20);
+    for (uint32_t i = 16; i < 20; i++)
+        colours[i] = 0xFF000000 | (i * 0x0A0B0C);
+    BitmapPtr bytes = MakeBitmap(5, 4, colours);
+    for (RyBitmap *source : {bitmap.get(), many.get(), bytes.get()})
     {
         RecordPtr record = Compress(source);
         // The first plane's or the index stream's bytes end before any pixel is covered.
