@@ -41,6 +41,55 @@ uint32_t GetPixel(const uint8_t *in)
     return uint32_t(in[0]) << 24 | uint32_t(in[1]) << 16 | uint32_t(in[2]) << 8 | in[3];
 }
 
+// Whole blocks of words while the output and the stream have room for the longest packet
+// rounded up to a block: the packets are short, and a loop that ends exactly on each would
+// cost more than the words. What a block writes past its packet the next packets write again,
+// so only the words past the last packet are left changed; an exact decode never does that.
+constexpr size_t kBlock = 8;
+constexpr size_t kBlockRoom = (kMaxPacket + kBlock) & ~(kBlock - 1);
+
+template <size_t kItemSize, bool kExact, typename Convert>
+bool DecodeWords(const uint8_t *stream, size_t size, uint32_t *words, size_t room, Convert convert,
+                 size_t &r_written)
+{
+    size_t at = 0, p = 0;
+    while (p < size)
+    {
+        uint8_t header = stream[p++];
+        size_t count = header & 0x7F;
+        if (count > room - at) return false;
+        uint32_t *to = words + at;
+        bool blocks = !kExact && room - at >= kBlockRoom && size - p >= kItemSize * kBlockRoom;
+        if (header & 0x80)
+        {
+            if (kItemSize > size - p) return false;
+            uint32_t word = convert(stream + p);
+            if (blocks)
+                for (size_t i = 0; i < count; i += kBlock)
+                    std::fill_n(to + i, kBlock, word);
+            else
+                std::fill_n(to, count, word);
+            p += kItemSize;
+        }
+        else
+        {
+            if (kItemSize * count > size - p) return false;
+            const uint8_t *from = stream + p;
+            if (blocks)
+                for (size_t i = 0; i < count; i += kBlock)
+                    for (size_t k = 0; k < kBlock; k++)
+                        to[i + k] = convert(from + kItemSize * (i + k));
+            else
+                for (size_t i = 0; i < count; i++)
+                    to[i] = convert(from + kItemSize * i);
+            p += kItemSize * count;
+        }
+        at += count;
+    }
+    r_written = at;
+    return true;
+}
+
 } // namespace
 
 // A literal that stops before the last word leaves that word to a packet of its own, so N
@@ -124,73 +173,26 @@ bool RyRunLengthEncodeRows(const uint8_t *rows, uint32_t row_bytes, uint32_t row
     return ok;
 }
 
-// Runs fill and literals convert in loops of their own, so the per-pixel work is one load, one
-// byte swap and one store.
 bool RyRunLengthDecodePixelWords(const uint8_t *stream, size_t size, uint32_t *words, size_t room,
                                  uint32_t or_bits, size_t &r_written)
 {
-    size_t at = 0, p = 0;
-    while (p < size)
-    {
-        uint8_t header = stream[p++];
-        size_t count = header & 0x7F;
-        if (count > room - at) return false;
-        uint32_t *to = words + at;
-        if (header & 0x80)
-        {
-            if (4 > size - p) return false;
-            std::fill_n(to, count, GetPixel(stream + p) | or_bits);
-            p += 4;
-        }
-        else
-        {
-            if (4 * count > size - p) return false;
-            const uint8_t *from = stream + p;
-            for (size_t i = 0; i < count; i++)
-                to[i] = GetPixel(from + 4 * i) | or_bits;
-            p += 4 * count;
-        }
-        at += count;
-    }
-    r_written = at;
-    return true;
+    return DecodeWords<4, false>(
+        stream, size, words, room, [or_bits](const uint8_t *in) { return GetPixel(in) | or_bits; },
+        r_written);
 }
 
 bool RyRunLengthDecodeIndexedPixels(const uint8_t *stream, size_t size, const uint32_t *table,
                                     uint32_t *words, size_t room, size_t &r_written)
 {
-    size_t at = 0, p = 0;
-    while (p < size)
-    {
-        uint8_t header = stream[p++];
-        size_t count = header & 0x7F;
-        if (count > room - at) return false;
-        uint32_t *to = words + at;
-        if (header & 0x80)
-        {
-            if (p == size) return false;
-            std::fill_n(to, count, table[stream[p]]);
-            p++;
-        }
-        else
-        {
-            if (count > size - p) return false;
-            const uint8_t *from = stream + p;
-            for (size_t i = 0; i < count; i++)
-                to[i] = table[from[i]];
-            p += count;
-        }
-        at += count;
-    }
-    r_written = at;
-    return true;
+    return DecodeWords<1, false>(
+        stream, size, words, room, [table](const uint8_t *in) { return table[*in]; }, r_written);
 }
 
 bool RyRunLengthDecodePixels(const uint8_t *stream, size_t size, void *words, size_t output_bytes)
 {
     size_t written;
-    return RyRunLengthDecodePixelWords(stream, size, static_cast<uint32_t *>(words),
-                                       output_bytes / 4, 0, written);
+    return DecodeWords<4, true>(stream, size, static_cast<uint32_t *>(words), output_bytes / 4,
+                                GetPixel, written);
 }
 
 bool RyRunLengthDecodeBytes(const uint8_t *stream, size_t size, uint8_t *bytes, size_t output_bytes)
