@@ -64,11 +64,11 @@ RY_API [[nodiscard]] bool RyRunLengthDecodeRows(const uint8_t *stream, size_t si
                                                 uint8_t *output, size_t output_bytes);
 
 // The pixel decoder over whole words, each or-ed with or_bits; r_written counts the words the
-// stream covered, and the words after them up to room may have been written too.
+// stream covered.
 [[nodiscard]] bool RyRunLengthDecodePixelWords(const uint8_t *stream, size_t size, uint32_t *words,
                                                size_t room, uint32_t or_bits, size_t &r_written);
 // The byte decoder over palette indices, each written as table[index] straight into the words;
-// like the one above it may write words past r_written.
+// the words after r_written up to room may have been written too.
 [[nodiscard]] bool RyRunLengthDecodeIndexedPixels(const uint8_t *stream, size_t size,
                                                   const uint32_t *table, uint32_t *words,
                                                   size_t room, size_t &r_written);

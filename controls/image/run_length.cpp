@@ -176,7 +176,8 @@ bool RyRunLengthEncodeRows(const uint8_t *rows, uint32_t row_bytes, uint32_t row
 bool RyRunLengthDecodePixelWords(const uint8_t *stream, size_t size, uint32_t *words, size_t room,
                                  uint32_t or_bits, size_t &r_written)
 {
-    return DecodeWords<4, false>(
+    // Photographs' literals are long enough that blocks past them cost more than they save.
+    return DecodeWords<4, true>(
         stream, size, words, room, [or_bits](const uint8_t *in) { return GetPixel(in) | or_bits; },
         r_written);
 }
