@@ -2,6 +2,7 @@
 // half-pixel offset; bilinear weights come from the fractional bytes and two channels share
 // each 32-bit multiply.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "controls/image/bitmap_scale.h"
@@ -33,32 +34,53 @@ uint32_t BlendPair(uint32_t w00, uint32_t p00, uint32_t w10, uint32_t p10, uint3
     return ((s + ((s >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
 }
 
-void ScaleBilinear(const RyBitmap *source, RyBitmap *target)
+// Where a destination column reads: its source column, the step to the right neighbour (0 at
+// the last column) and the fractional byte.
+struct BilinearColumn
 {
-    uint32_t sw = source->width, sh = source->height;
-    for (uint32_t y = 0; y < target->height; y++)
+    uint32_t column;
+    uint32_t right;
+    uint32_t ax;
+};
+
+// The columns' positions are worked out once, so a pixel costs the four reads and the
+// multiplies; nothing divides inside the rows.
+bool ScaleBilinear(const RyBitmap *source, RyBitmap *target)
+{
+    uint32_t sw = source->width, sh = source->height, dw = target->width, dh = target->height;
+    auto *columns = static_cast<BilinearColumn *>(std::malloc(dw * sizeof(BilinearColumn)));
+    if (columns == nullptr) return false;
+    for (uint32_t x = 0; x < dw; x++)
     {
-        uint32_t py = uint32_t(uint64_t{y} * sh * 256 / target->height);
+        uint32_t px = uint32_t(uint64_t{x} * sw * 256 / dw);
+        uint32_t column = px >> 8;
+        columns[x] = {column, column + 1 < sw ? 1u : 0u, px & 0xFF};
+    }
+    const uint32_t m = 0x00FF00FF;
+    for (uint32_t y = 0; y < dh; y++)
+    {
+        uint32_t py = uint32_t(uint64_t{y} * sh * 256 / dh);
         uint32_t row = py >> 8, ay = py & 0xFF;
         const uint32_t *top = RyBitmapRow(source, row);
         const uint32_t *below = RyBitmapRow(source, row + 1 < sh ? row + 1 : row);
         uint32_t *to = RyBitmapRow(target, y);
-        for (uint32_t x = 0; x < target->width; x++)
+        for (uint32_t x = 0; x < dw; x++)
         {
-            uint32_t px = uint32_t(uint64_t{x} * sw * 256 / target->width);
-            uint32_t column = px >> 8, ax = px & 0xFF;
-            uint32_t right = column + 1 < sw ? column + 1 : column;
+            BilinearColumn at = columns[x];
+            uint32_t ax = at.ax;
             uint32_t t = ax * ay + 128;
             uint32_t w11 = (t + (t >> 8)) >> 8;
             uint32_t w10 = ax - w11, w01 = ay - w11, w00 = 255 - ax - ay + w11;
-            uint32_t p00 = top[column], p10 = top[right], p01 = below[column], p11 = below[right];
-            const uint32_t m = 0x00FF00FF;
+            const uint32_t *a = top + at.column, *b = below + at.column;
+            uint32_t p00 = a[0], p10 = a[at.right], p01 = b[0], p11 = b[at.right];
             uint32_t rb = BlendPair(w00, p00 & m, w10, p10 & m, w01, p01 & m, w11, p11 & m);
             uint32_t ag = BlendPair(w00, (p00 >> 8) & m, w10, (p10 >> 8) & m, w01, (p01 >> 8) & m,
                                     w11, (p11 >> 8) & m);
             to[x] = rb | ag << 8;
         }
     }
+    std::free(columns);
+    return true;
 }
 
 } // namespace
@@ -67,9 +89,12 @@ bool RyBitmapScale(const RyBitmap *source, uint32_t width, uint32_t height, uint
                    RyBitmap *&r_bitmap)
 {
     if (source == nullptr) return false;
+    bool empty = width == 0 || height == 0 || source->width == 0 || source->height == 0;
+    // Every kernel writes every pixel, so only what runs no kernel needs its pixels cleared.
+    bool cleared = empty || quality > 3;
     RyBitmap *target;
-    if (!RyBitmapCreateCleared(width, height, target)) return false;
-    if (width == 0 || height == 0 || source->width == 0 || source->height == 0)
+    if (!(cleared ? RyBitmapCreateCleared : RyBitmapCreate)(width, height, target)) return false;
+    if (empty)
     {
         r_bitmap = target;
         return true;
@@ -84,7 +109,7 @@ bool RyBitmapScale(const RyBitmap *source, uint32_t width, uint32_t height, uint
         ScaleNearest(source, target);
         break;
     case kRyImageResizeQualityGood:
-        ScaleBilinear(source, target);
+        ok = ScaleBilinear(source, target);
         target->has_alpha = source->has_transparency;
         break;
     case kRyImageResizeQualityBest:

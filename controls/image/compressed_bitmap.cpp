@@ -116,24 +116,40 @@ bool RyIndexedBitmapGetPlanes(const RyIndexedBitmap *indexed, uint32_t first, ui
     return true;
 }
 
+void RyPlaneRowFill(uint32_t *row, uint32_t width, const uint8_t *bits, uint32_t pixel)
+{
+    uint32_t x = 0;
+    // Whole bytes of clear or set bits are the common case of a plane: eight bytes at a time
+    // while they are all one or the other.
+    for (; x + 64 <= width; x += 64)
+    {
+        uint64_t eight;
+        std::memcpy(&eight, bits + (x >> 3), 8);
+        if (eight == 0) continue;
+        if (eight == ~uint64_t{0})
+        {
+            std::fill_n(row + x, 64, pixel);
+            continue;
+        }
+        break;
+    }
+    for (; x < width; x += 8)
+    {
+        uint8_t byte = bits[x >> 3];
+        if (byte == 0) continue;
+        uint32_t end = std::min(x + 8, width);
+        if (byte == 0xFF)
+            std::fill(row + x, row + end, pixel);
+        else
+            for (uint32_t i = x; i < end; i++)
+                if ((byte >> (7 - (i - x))) & 1) row[i] = pixel;
+    }
+}
+
 void RyBitmapFillPlane(RyBitmap *bitmap, const uint8_t *plane, uint32_t plane_stride,
                        uint32_t pixel)
 {
     for (uint32_t y = 0; y < bitmap->height; y++)
-    {
-        uint32_t *row = RyBitmapRow(bitmap, y);
-        const uint8_t *bits = plane + size_t{y} * plane_stride;
-        for (uint32_t x = 0; x < bitmap->width; x += 8)
-        {
-            uint8_t byte = bits[x >> 3];
-            // Whole bytes of clear or set bits are the common case of a plane.
-            if (byte == 0) continue;
-            uint32_t end = std::min(x + 8, bitmap->width);
-            if (byte == 0xFF)
-                std::fill(row + x, row + end, pixel);
-            else
-                for (uint32_t i = x; i < end; i++)
-                    if ((byte >> (7 - (i - x))) & 1) row[i] = pixel;
-        }
-    }
+        RyPlaneRowFill(RyBitmapRow(bitmap, y), bitmap->width, plane + size_t{y} * plane_stride,
+                       pixel);
 }

@@ -42,6 +42,10 @@ RY_API [[nodiscard]] bool RyIndexedBitmapCompressLegacy(const RyIndexedBitmap *i
 // Checks the record against itself first: colour count, colours, planes and sizes.
 RY_API [[nodiscard]] bool RyCompressedBitmapDecodeLegacy(const RyCompressedBitmap *record,
                                                          RyBitmap *&r_bitmap);
+// The same into a bitmap of the record's size made by RyBitmapCreate, for a caller that keeps
+// one bitmap for many decodes; fails for a bitmap of another size.
+[[nodiscard]] bool RyCompressedBitmapDecodeLegacyInto(const RyCompressedBitmap *record,
+                                                      RyBitmap *bitmap);
 
 // The two run-length formats. Encoders hand back a malloc'ed buffer the caller frees.
 RY_API [[nodiscard]] bool RyRunLengthEncodePixels(const void *words, size_t byte_count,
@@ -63,6 +67,11 @@ RY_API [[nodiscard]] bool RyRunLengthDecodeRows(const uint8_t *stream, size_t si
 // stream covered.
 [[nodiscard]] bool RyRunLengthDecodePixelWords(const uint8_t *stream, size_t size, uint32_t *words,
                                                size_t room, uint32_t or_bits, size_t &r_written);
+// The byte decoder over palette indices, each written as table[index] straight into the words;
+// the words after r_written up to room may have been written too.
+[[nodiscard]] bool RyRunLengthDecodeIndexedPixels(const uint8_t *stream, size_t size,
+                                                  const uint32_t *table, uint32_t *words,
+                                                  size_t room, size_t &r_written);
 
 RY_API uint32_t RyMaskRowStride(uint32_t width);
 // Zero-filled planes for indices [first, first + count), back to back; free with std::free.
@@ -71,3 +80,5 @@ RY_API [[nodiscard]] bool RyIndexedBitmapGetPlanes(const RyIndexedBitmap *indexe
                                                    uint32_t &r_row_stride);
 RY_API void RyBitmapFillPlane(RyBitmap *bitmap, const uint8_t *plane, uint32_t plane_stride,
                               uint32_t pixel);
+// One row of it: pixels whose bit is set become pixel.
+void RyPlaneRowFill(uint32_t *row, uint32_t width, const uint8_t *bits, uint32_t pixel);

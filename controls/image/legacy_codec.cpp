@@ -152,55 +152,73 @@ bool RecordIsSound(const RyCompressedBitmap *record)
     return true;
 }
 
-// Every pixel is written: indices past the colour count give `outside`.
+// Every pixel is written: indices past the colour count give `outside`, and those no stream
+// covers index 0. Byte indices map straight from the stream into the pixels; nibbles go through
+// the packed rows once.
 bool DecodeIndices(const RyCompressedBitmap *record, RyBitmap *bitmap, uint32_t outside)
 {
     uint32_t c = record->color_count;
-    uint32_t row_bytes = IndexRowBytes(record->width, c);
-    Owned buffer;
-    buffer.bytes =
-        static_cast<uint8_t *>(std::calloc(size_t{record->width} * record->height + 1, 1));
-    if (buffer.bytes == nullptr) return false;
-    if (!RyRunLengthDecodeBytes(record->data, record->data_size, buffer.bytes,
-                                size_t{row_bytes} * record->height))
-        return false;
-    if (c <= 16)
-        // From the last row upwards and right to left, so no byte is read after it is written.
-        for (uint32_t y = record->height; y-- > 0;)
-        {
-            const uint8_t *packed = buffer.bytes + size_t{y} * row_bytes;
-            uint8_t *row = buffer.bytes + size_t{y} * record->width;
-            for (uint32_t x = record->width; x-- > 0;)
-                row[x] = uint8_t(x & 1 ? packed[x >> 1] >> 4 : packed[x >> 1] & 0x0F);
-        }
     uint32_t pixels[kRyPaletteMaxColors];
     for (uint32_t i = 0; i < kRyPaletteMaxColors; i++)
         pixels[i] = i < c ? PixelOf(record->colors[i]) : outside;
+    auto *words = reinterpret_cast<uint32_t *>(bitmap->pixels);
+    if (c > 16)
+    {
+        size_t pixel_count = size_t{record->width} * record->height, written;
+        if (!RyRunLengthDecodeIndexedPixels(record->data, record->data_size, pixels, words,
+                                            pixel_count, written))
+            return false;
+        std::fill(words + written, words + pixel_count, pixels[0]);
+        return true;
+    }
+    uint32_t row_bytes = IndexRowBytes(record->width, c);
+    Owned packed;
+    packed.bytes = static_cast<uint8_t *>(std::calloc(size_t{row_bytes} * record->height + 1, 1));
+    if (packed.bytes == nullptr) return false;
+    if (!RyRunLengthDecodeBytes(record->data, record->data_size, packed.bytes,
+                                size_t{row_bytes} * record->height))
+        return false;
     for (uint32_t y = 0; y < record->height; y++)
     {
         uint32_t *row = RyBitmapRow(bitmap, y);
-        const uint8_t *from = buffer.bytes + size_t{y} * record->width;
-        for (uint32_t x = 0; x < record->width; x++)
-            row[x] = pixels[from[x]];
+        const uint8_t *from = packed.bytes + size_t{y} * row_bytes;
+        uint32_t x = 0;
+        for (; x + 1 < record->width; x += 2)
+        {
+            row[x] = pixels[from[x >> 1] & 0x0F];
+            row[x + 1] = pixels[from[x >> 1] >> 4];
+        }
+        if (x < record->width) row[x] = pixels[from[x >> 1] & 0x0F];
     }
     return true;
 }
 
-bool DecodePlanes(const RyCompressedBitmap *record, RyBitmap *bitmap)
+// The planes are decoded first, then each row is set to `base` and painted plane by plane
+// while it is in the cache, so the bitmap is written to memory once.
+bool DecodePlanes(const RyCompressedBitmap *record, RyBitmap *bitmap, uint32_t base)
 {
+    uint32_t c = record->color_count;
     uint32_t stride = RyMaskRowStride(record->width);
     size_t plane_bytes = size_t{stride} * record->height;
-    Owned plane;
-    plane.bytes = static_cast<uint8_t *>(std::malloc(plane_bytes + 1));
-    if (plane.bytes == nullptr) return false;
-    for (uint32_t i = 0; i < record->color_count; i++)
+    // Cleared, so a short stream sets no bit.
+    Owned planes;
+    planes.bytes = static_cast<uint8_t *>(std::calloc(plane_bytes * c + 1, 1));
+    if (planes.bytes == nullptr) return false;
+    uint32_t colours[8];
+    for (uint32_t i = 0; i < c; i++)
     {
-        // Cleared for each plane, so a short stream sets no bit left over from the one before.
-        std::memset(plane.bytes, 0, plane_bytes);
         if (!RyRunLengthDecodeRows(record->planes[i], record->plane_sizes[i], stride,
-                                   record->height, plane.bytes, plane_bytes))
+                                   record->height, planes.bytes + plane_bytes * i, plane_bytes))
             return false;
-        RyBitmapFillPlane(bitmap, plane.bytes, stride, PixelOf(record->colors[i]));
+        colours[i] = PixelOf(record->colors[i]);
+    }
+    for (uint32_t y = 0; y < record->height; y++)
+    {
+        uint32_t *row = RyBitmapRow(bitmap, y);
+        std::fill_n(row, record->width, base);
+        for (uint32_t i = 0; i < c; i++)
+            RyPlaneRowFill(row, record->width, planes.bytes + plane_bytes * i + size_t{y} * stride,
+                           colours[i]);
     }
     return true;
 }
@@ -311,22 +329,21 @@ bool RyBitmapCompressLegacy(const RyBitmap *bitmap, RyCompressedBitmap *&r_recor
     return true;
 }
 
-bool RyCompressedBitmapDecodeLegacy(const RyCompressedBitmap *record, RyBitmap *&r_bitmap)
+bool RyCompressedBitmapDecodeLegacyInto(const RyCompressedBitmap *record, RyBitmap *bitmap)
 {
-    if (record == nullptr || !RecordIsSound(record)) return false;
-    BitmapHolder holder;
-    if (!RyBitmapCreate(record->width, record->height, holder.bitmap)) return false;
-    RyBitmap *bitmap = holder.bitmap;
+    if (record == nullptr || bitmap == nullptr || !RecordIsSound(record) ||
+        bitmap->width != record->width || bitmap->height != record->height ||
+        bitmap->stride != size_t{4} * bitmap->width)
+        return false;
     // Without a mask every pixel is opaque, so the decoders set alpha as they write, and what
     // no stream covers is opaque black; with one, the mask decides and uncovered pixels are 0.
     bool masked = record->mask != nullptr;
     uint32_t base = masked ? 0 : 0xFF000000;
     uint32_t c = record->color_count;
-    size_t pixel_count = size_t{bitmap->width} * bitmap->height;
-    auto *words = reinterpret_cast<uint32_t *>(bitmap->pixels);
     if (c == 0)
     {
-        size_t written;
+        size_t pixel_count = size_t{bitmap->width} * bitmap->height, written;
+        auto *words = reinterpret_cast<uint32_t *>(bitmap->pixels);
         if (!RyRunLengthDecodePixelWords(record->data, record->data_size, words, pixel_count, base,
                                          written))
             return false;
@@ -338,18 +355,22 @@ bool RyCompressedBitmapDecodeLegacy(const RyCompressedBitmap *record, RyBitmap *
     }
     else
     {
-        std::fill(words, words + pixel_count, base);
-        if (!DecodePlanes(record, bitmap)) return false;
+        if (!DecodePlanes(record, bitmap, base)) return false;
     }
-    if (masked)
-    {
-        if (!ApplyMask(record, bitmap)) return false;
-    }
-    else
-    {
-        bitmap->has_transparency = false;
-        bitmap->has_alpha = false;
-    }
+    if (masked) return ApplyMask(record, bitmap);
+    bitmap->has_transparency = false;
+    bitmap->has_alpha = false;
+    return true;
+}
+
+bool RyCompressedBitmapDecodeLegacy(const RyCompressedBitmap *record, RyBitmap *&r_bitmap)
+{
+    // Checked before the bitmap is allocated, and again by the decoder.
+    if (record == nullptr || !RecordIsSound(record)) return false;
+    BitmapHolder holder;
+    if (!RyBitmapCreate(record->width, record->height, holder.bitmap) ||
+        !RyCompressedBitmapDecodeLegacyInto(record, holder.bitmap))
+        return false;
     r_bitmap = holder.take();
     return true;
 }

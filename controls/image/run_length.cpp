@@ -2,6 +2,7 @@
 // followed by one item repeated or by count literal items, the items being 32-bit pixels
 // (alpha, red, green, blue, most significant first) or bytes. Encoders allocate their output
 // once at the worst case and shrink it; decoders never write past the output they are given.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +33,61 @@ uint8_t *PutPixel(uint8_t *out, uint32_t pixel)
     out[2] = uint8_t(pixel >> 8);
     out[3] = uint8_t(pixel);
     return out + 4;
+}
+
+// Four bytes, most significant first; compilers make this one load and a byte swap.
+uint32_t GetPixel(const uint8_t *in)
+{
+    return uint32_t(in[0]) << 24 | uint32_t(in[1]) << 16 | uint32_t(in[2]) << 8 | in[3];
+}
+
+// Whole blocks of words while the output and the stream have room for the longest packet
+// rounded up to a block: the packets are short, and a loop that ends exactly on each would
+// cost more than the words. What a block writes past its packet the next packets write again,
+// so only the words past the last packet are left changed; an exact decode never does that.
+constexpr size_t kBlock = 8;
+constexpr size_t kBlockRoom = (kMaxPacket + kBlock) & ~(kBlock - 1);
+
+template <size_t kItemSize, bool kExact, typename Convert>
+bool DecodeWords(const uint8_t *stream, size_t size, uint32_t *words, size_t room, Convert convert,
+                 size_t &r_written)
+{
+    size_t at = 0, p = 0;
+    while (p < size)
+    {
+        uint8_t header = stream[p++];
+        size_t count = header & 0x7F;
+        if (count > room - at) return false;
+        uint32_t *to = words + at;
+        bool blocks = !kExact && room - at >= kBlockRoom && size - p >= kItemSize * kBlockRoom;
+        if (header & 0x80)
+        {
+            if (kItemSize > size - p) return false;
+            uint32_t word = convert(stream + p);
+            if (blocks)
+                for (size_t i = 0; i < count; i += kBlock)
+                    std::fill_n(to + i, kBlock, word);
+            else
+                std::fill_n(to, count, word);
+            p += kItemSize;
+        }
+        else
+        {
+            if (kItemSize * count > size - p) return false;
+            const uint8_t *from = stream + p;
+            if (blocks)
+                for (size_t i = 0; i < count; i += kBlock)
+                    for (size_t k = 0; k < kBlock; k++)
+                        to[i + k] = convert(from + kItemSize * (i + k));
+            else
+                for (size_t i = 0; i < count; i++)
+                    to[i] = convert(from + kItemSize * i);
+            p += kItemSize * count;
+        }
+        at += count;
+    }
+    r_written = at;
+    return true;
 }
 
 } // namespace
@@ -120,34 +176,24 @@ bool RyRunLengthEncodeRows(const uint8_t *rows, uint32_t row_bytes, uint32_t row
 bool RyRunLengthDecodePixelWords(const uint8_t *stream, size_t size, uint32_t *words, size_t room,
                                  uint32_t or_bits, size_t &r_written)
 {
-    size_t at = 0, p = 0;
-    while (p < size)
-    {
-        uint8_t header = stream[p++];
-        size_t count = header & 0x7F;
-        if (count > room - at) return false;
-        size_t needed = header & 0x80 ? 4 : 4 * count;
-        if (needed > size - p) return false;
-        for (size_t i = 0; i < count; i++)
-        {
-            const uint8_t *item = stream + p + (header & 0x80 ? 0 : 4 * i);
-            uint32_t pixel = uint32_t(item[0]) << 24 | uint32_t(item[1]) << 16 |
-                             uint32_t(item[2]) << 8 | item[3];
-            std::memcpy(words + at + i, &pixel, 4);
-            words[at + i] |= or_bits;
-        }
-        p += needed;
-        at += count;
-    }
-    r_written = at;
-    return true;
+    // Photographs' literals are long enough that blocks past them cost more than they save.
+    return DecodeWords<4, true>(
+        stream, size, words, room, [or_bits](const uint8_t *in) { return GetPixel(in) | or_bits; },
+        r_written);
+}
+
+bool RyRunLengthDecodeIndexedPixels(const uint8_t *stream, size_t size, const uint32_t *table,
+                                    uint32_t *words, size_t room, size_t &r_written)
+{
+    return DecodeWords<1, false>(
+        stream, size, words, room, [table](const uint8_t *in) { return table[*in]; }, r_written);
 }
 
 bool RyRunLengthDecodePixels(const uint8_t *stream, size_t size, void *words, size_t output_bytes)
 {
     size_t written;
-    return RyRunLengthDecodePixelWords(stream, size, static_cast<uint32_t *>(words),
-                                       output_bytes / 4, 0, written);
+    return DecodeWords<4, true>(stream, size, static_cast<uint32_t *>(words), output_bytes / 4,
+                                GetPixel, written);
 }
 
 bool RyRunLengthDecodeBytes(const uint8_t *stream, size_t size, uint8_t *bytes, size_t output_bytes)

@@ -41,6 +41,25 @@ void BM_RunLengthEncode(benchmark::State &state)
     RyBitmapDestroy(bitmap);
 }
 
+void BM_ZlibCompress2Level1(benchmark::State &state)
+{
+    RyBitmap *bitmap = Picture(state);
+    uLong size = uLong(bitmap->stride) * bitmap->height;
+    std::vector<Bytef> out(compressBound(size));
+    for (auto _ : state)
+    {
+        uLongf written = out.size();
+        if (compress2(out.data(), &written, bitmap->pixels, size, 1) != Z_OK)
+            state.SkipWithError("compress2 failed");
+    }
+    Label(state, bitmap);
+    RyBitmapDestroy(bitmap);
+}
+
+// Decoding makes a fresh bitmap, whose pages the kernel faults in and clears on first touch;
+// from 16 Mpixel on that costs more than the decoding. So each decoder runs twice, both writing
+// a fresh buffer per decode and both writing one kept buffer, and a fresh bitmap's fill shows
+// what the first touch alone costs.
 void BM_RunLengthDecode(benchmark::State &state)
 {
     RyBitmap *bitmap = Picture(state);
@@ -57,33 +76,80 @@ void BM_RunLengthDecode(benchmark::State &state)
     RyBitmapDestroy(bitmap);
 }
 
-void BM_ZlibCompress2Level1(benchmark::State &state)
+void BM_RunLengthDecodeKept(benchmark::State &state)
 {
     RyBitmap *bitmap = Picture(state);
-    uLong size = uLong(bitmap->stride) * bitmap->height;
-    std::vector<Bytef> out(compressBound(size));
+    RyCompressedBitmap *record;
+    if (!RyBitmapCompressLegacy(bitmap, record)) state.SkipWithError("encode failed");
+    RyBitmap *decoded;
+    if (!RyBitmapCreate(bitmap->width, bitmap->height, decoded)) state.SkipWithError("no bitmap");
+    for (auto _ : state)
+        if (!RyCompressedBitmapDecodeLegacyInto(record, decoded))
+            state.SkipWithError("decode failed");
+    Label(state, bitmap);
+    RyBitmapDestroy(decoded);
+    RyCompressedBitmapDestroy(record);
+    RyBitmapDestroy(bitmap);
+}
+
+void BM_FreshBitmapFill(benchmark::State &state)
+{
+    RyBitmap *bitmap = Picture(state);
     for (auto _ : state)
     {
-        uLongf written = out.size();
-        if (compress2(out.data(), &written, bitmap->pixels, size, 1) != Z_OK)
-            state.SkipWithError("compress2 failed");
+        RyBitmap *fresh;
+        if (!RyBitmapCreate(bitmap->width, bitmap->height, fresh)) state.SkipWithError("no bitmap");
+        RyBitmapFill(fresh, 0xFF000000);
+        benchmark::DoNotOptimize(fresh->pixels);
+        RyBitmapDestroy(fresh);
     }
     Label(state, bitmap);
     RyBitmapDestroy(bitmap);
+}
+
+struct Packed
+{
+    std::vector<Bytef> bytes;
+    uLong size;
+};
+
+Packed Pack(benchmark::State &state, const RyBitmap *bitmap, uLong size)
+{
+    Packed packed = {std::vector<Bytef>(compressBound(size)), 0};
+    uLongf packed_size = packed.bytes.size();
+    if (compress2(packed.bytes.data(), &packed_size, bitmap->pixels, size, 1) != Z_OK)
+        state.SkipWithError("compress2 failed");
+    packed.size = packed_size;
+    return packed;
 }
 
 void BM_ZlibUncompress(benchmark::State &state)
 {
     RyBitmap *bitmap = Picture(state);
     uLong size = uLong(bitmap->stride) * bitmap->height;
-    std::vector<Bytef> packed(compressBound(size)), out(size);
-    uLongf packed_size = packed.size();
-    if (compress2(packed.data(), &packed_size, bitmap->pixels, size, 1) != Z_OK)
-        state.SkipWithError("compress2 failed");
+    Packed packed = Pack(state, bitmap, size);
+    for (auto _ : state)
+    {
+        auto *out = static_cast<Bytef *>(std::malloc(size));
+        uLongf written = size;
+        if (out == nullptr || uncompress(out, &written, packed.bytes.data(), packed.size) != Z_OK)
+            state.SkipWithError("uncompress failed");
+        std::free(out);
+    }
+    Label(state, bitmap);
+    RyBitmapDestroy(bitmap);
+}
+
+void BM_ZlibUncompressKept(benchmark::State &state)
+{
+    RyBitmap *bitmap = Picture(state);
+    uLong size = uLong(bitmap->stride) * bitmap->height;
+    Packed packed = Pack(state, bitmap, size);
+    std::vector<Bytef> out(size);
     for (auto _ : state)
     {
         uLongf written = size;
-        if (uncompress(out.data(), &written, packed.data(), packed_size) != Z_OK)
+        if (uncompress(out.data(), &written, packed.bytes.data(), packed.size) != Z_OK)
             state.SkipWithError("uncompress failed");
     }
     Label(state, bitmap);
@@ -102,6 +168,9 @@ BENCHMARK(BM_RunLengthEncode)->Apply(Sizes);
 BENCHMARK(BM_ZlibCompress2Level1)->Apply(Sizes);
 BENCHMARK(BM_RunLengthDecode)->Apply(Sizes);
 BENCHMARK(BM_ZlibUncompress)->Apply(Sizes);
+BENCHMARK(BM_RunLengthDecodeKept)->Apply(Sizes);
+BENCHMARK(BM_ZlibUncompressKept)->Apply(Sizes);
+BENCHMARK(BM_FreshBitmapFill)->Apply(Sizes);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 // Scaling and flipping: the kernels' arithmetic at the edges of their ranges, and that flat
 // and linear content survives every kernel.
+#include <random>
+
 #include "controls/image/bitmap_scale.h"
 #include "controls/image/tests/image_test_support.h"
 
@@ -80,6 +82,55 @@ TEST(BitmapScale, BilinearUsesTheLastColumnAsItsOwnNeighbour)
     // Positions 0, 0.5, 1 and 1.5 source pixels: the last blends column 1 with itself.
     EXPECT_EQ(PixelsOf(scaled.get()),
               (std::vector<uint32_t>{Grey(0), Grey(100), Grey(200), Grey(200)}));
+}
+
+// The bilinear pixel at (i, j) worked out channel by channel from the positions and weights,
+// without the shared multiplies or any precomputed column.
+uint32_t BilinearAt(const RyBitmap *source, uint32_t dw, uint32_t dh, uint32_t i, uint32_t j)
+{
+    uint32_t sw = source->width, sh = source->height;
+    uint32_t px = uint32_t(uint64_t{i} * sw * 256 / dw), py = uint32_t(uint64_t{j} * sh * 256 / dh);
+    uint32_t x = px >> 8, y = py >> 8, ax = px & 0xFF, ay = py & 0xFF;
+    uint32_t x1 = x + 1 < sw ? x + 1 : x, y1 = y + 1 < sh ? y + 1 : y;
+    uint32_t t = ax * ay + 128;
+    uint32_t w11 = (t + (t >> 8)) >> 8;
+    uint32_t w10 = ax - w11, w01 = ay - w11, w00 = 255 - ax - ay + w11;
+    uint32_t result = 0;
+    for (uint32_t shift = 0; shift < 32; shift += 8)
+    {
+        auto at = [&](uint32_t cx, uint32_t cy)
+        { return (RyBitmapGetPixel(source, cx, cy) >> shift) & 0xFF; };
+        uint32_t sum = w00 * at(x, y) + w10 * at(x1, y) + w01 * at(x, y1) + w11 * at(x1, y1) + 128;
+        result |= ((sum + (sum >> 8)) >> 8) << shift;
+    }
+    return result;
+}
+
+TEST(BitmapScale, BilinearMatchesItsPositionsAndWeightsAtOddSizes)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t sw, sh, dw, dh;
+    };
+    const Row rows[] = {
+        {"enlarged", 3, 5, 7, 11},  {"reduced", 13, 9, 5, 4}, {"one row", 9, 1, 4, 1},
+        {"one column", 1, 7, 1, 3}, {"mixed", 5, 17, 12, 6},  {"same size", 6, 3, 6, 3},
+    };
+    std::mt19937 random(115);
+    for (const Row &row : rows)
+    {
+        std::vector<uint32_t> pixels(size_t{row.sw} * row.sh);
+        for (uint32_t &pixel : pixels)
+            pixel = random();
+        BitmapPtr source = MakeBitmap(row.sw, row.sh, pixels);
+        BitmapPtr scaled = Scale(source.get(), row.dw, row.dh, kRyImageResizeQualityGood);
+        for (uint32_t j = 0; j < row.dh; j++)
+            for (uint32_t i = 0; i < row.dw; i++)
+                ASSERT_EQ(RyBitmapGetPixel(scaled.get(), i, j),
+                          BilinearAt(source.get(), row.dw, row.dh, i, j))
+                    << row.name << " at " << i << ", " << j;
+    }
 }
 
 TEST(BitmapScale, NearestTruncatesFromTheTopLeft)

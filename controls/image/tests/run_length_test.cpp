@@ -1,5 +1,6 @@
 // The legacy run-length form: the byte streams the encoders write, the records they build,
 // what the decoders refuse, and real pictures surviving encode and decode.
+#include <cstring>
 #include <random>
 
 #include "controls/image/compressed_bitmap.h"
@@ -283,7 +284,7 @@ TEST(LegacyRecord, RandomBinaryAlphaSurvives)
 {
     std::mt19937 random(36);
     for (uint32_t colours : {1u, 2u, 7u, 9u, 17u, 255u, 256u, 1000u})
-        for (uint32_t width : {1u, 3u, 9u, 31u, 33u})
+        for (uint32_t width : {1u, 3u, 9u, 31u, 33u, 65u, 129u})
         {
             uint32_t height = 1 + random() % 7;
             std::vector<uint32_t> pixels(size_t{width} * height);
@@ -306,7 +307,12 @@ TEST(LegacyDecode, ShortStreamsLeaveNoHeapBytes)
     for (uint32_t i = 0; i < 16; i++)
         colours[i] = 0xFF000000 | (i * 0x0F0F0F);
     BitmapPtr many = MakeBitmap(4, 4, colours);
-    for (RyBitmap *source : {bitmap.get(), many.get()})
+    // Past 16 colours the indices are bytes, decoded straight into the pixels.
+    colours.resize(20);
+    for (uint32_t i = 16; i < 20; i++)
+        colours[i] = 0xFF000000 | (i * 0x0A0B0C);
+    BitmapPtr bytes = MakeBitmap(5, 4, colours);
+    for (RyBitmap *source : {bitmap.get(), many.get(), bytes.get()})
     {
         RecordPtr record = Compress(source);
         // The first plane's or the index stream's bytes end before any pixel is covered.
@@ -315,6 +321,55 @@ TEST(LegacyDecode, ShortStreamsLeaveNoHeapBytes)
         BitmapPtr decoded = Decode(record.get());
         for (uint32_t pixel : PixelsOf(decoded.get()))
             EXPECT_TRUE(pixel == 0 || pixel == 0xFF000000) << std::hex << pixel;
+    }
+}
+
+// One covering packet followed by many that cover nothing: what the decoder writes ahead of
+// the covering packet must not survive into the pixels no packet covers.
+TEST(LegacyDecode, PixelsAfterTheLastPacketAreFilled)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t colours;
+        Bytes first, empty;
+    };
+    const Row rows[] = {
+        {"pixel stream", 1000, {0x01, 0x11, 0x22, 0x33, 0x44}, {0x80, 0x55, 0x66, 0x77, 0x88}},
+        {"byte indices", 20, {0x01, 0x05}, {0x80, 0x07}},
+    };
+    for (const Row &row : rows)
+    {
+        std::vector<uint32_t> pixels(400);
+        for (uint32_t i = 0; i < 400; i++)
+            pixels[i] = 0xFF000000 | (i % row.colours) * 0x010203;
+        BitmapPtr bitmap = MakeBitmap(400, 1, pixels);
+        RecordPtr record = Compress(bitmap.get());
+        Bytes stream = row.first;
+        for (int i = 0; i < 200; i++)
+            stream.insert(stream.end(), row.empty.begin(), row.empty.end());
+        std::free(record->data);
+        record->data = static_cast<uint8_t *>(std::malloc(stream.size()));
+        std::memcpy(record->data, stream.data(), stream.size());
+        record->data_size = uint32_t(stream.size());
+        // Uncovered pixels are opaque black, or index 0's colour.
+        uint32_t rest = 0xFF000000, first = 0xFF000000 | 0x11223344;
+        if (record->color_count != 0)
+        {
+            auto pixel = [&](uint32_t i)
+            {
+                const RyColor &c = record->colors[i];
+                return 0xFF000000 | uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 |
+                       uint32_t(c.blue >> 8);
+            };
+            rest = pixel(0);
+            first = pixel(5);
+        }
+        std::vector<uint32_t> decoded = PixelsOf(Decode(record.get()).get());
+        ASSERT_EQ(decoded.size(), 400u) << row.name;
+        EXPECT_EQ(decoded[0], first) << row.name;
+        for (uint32_t i = 1; i < 400; i++)
+            ASSERT_EQ(decoded[i], rest) << row.name << " at " << i;
     }
 }
 
