@@ -3,6 +3,7 @@
 // coordinate, colour component and length is the next argument. The data comes from stack
 // files, so every read is checked against what is left, and the first fault ends the drawing
 // with what was drawn before it.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -10,6 +11,7 @@
 
 #include "graphics/context_internal.h"
 #include "graphics/drawing.h"
+#include "graphics/paint_internal.h"
 
 namespace
 {
@@ -120,12 +122,35 @@ bool DashesAreUsable(const std::vector<float> &lengths)
     return lengths.empty() || (total > 0 && std::isfinite(total));
 }
 
-// A gradient the back end can draw: its transform must be invertible and its radii not
-// negative, or the paint would fail at every draw.
-bool GradientIsUsable(RyGAffineTransform transform, float focal_radius)
+// The back end draws a linear or radial gradient through the matrix from device pixels to the
+// gradient's own space, held in 16.16 fixed point; it moves whole pixels of the offset out of
+// the matrix, which can leave a remainder as large as the scale times the offset. One whose matrix
+// would not fit (one far smaller than a pixel or far beyond the origin in its own units, or a
+// transform all but singular) fails every draw and leaves the context unusable, so such a
+// gradient, or a transform that would make the current one so, is a fault.
+constexpr double kLargestGradientEntry = 32767;
+
+bool GradientFits(RyGAffineTransform gradient, RyGAffineTransform total)
 {
-    cairo_matrix_t matrix = RyGAffineTransformToCairoMatrix(transform);
-    return focal_radius >= 0 && cairo_matrix_invert(&matrix) == CAIRO_STATUS_SUCCESS;
+    cairo_matrix_t own = RyGAffineTransformToCairoMatrix(gradient);
+    cairo_matrix_t to_device = RyGAffineTransformToCairoMatrix(total);
+    cairo_matrix_multiply(&to_device, &own, &to_device);
+    if (cairo_matrix_invert(&to_device) != CAIRO_STATUS_SUCCESS) return false;
+    const cairo_matrix_t &m = to_device;
+    double scale = std::max({std::fabs(m.xx), std::fabs(m.yx), std::fabs(m.xy), std::fabs(m.yy)});
+    double offset = std::max(std::fabs(m.x0), std::fabs(m.y0));
+    return scale <= kLargestGradientEntry &&
+           (2 * scale + 1) * offset + 2 * scale <= kLargestGradientEntry;
+}
+
+// Paints of other kinds draw through matrices of their own.
+bool PaintFits(RyGPaintRef paint, RyGAffineTransform total)
+{
+    bool through_matrix = dynamic_cast<RyGLinearGradientPaint *>(paint) != nullptr ||
+                          dynamic_cast<RyGRadialGradientPaint *>(paint) != nullptr ||
+                          dynamic_cast<RyGTwoPointGradientPaint *>(paint) != nullptr;
+    return !through_matrix ||
+           GradientFits(static_cast<RyGGradientPaint *>(paint)->transform, total);
 }
 
 enum class Side
@@ -142,7 +167,7 @@ void SetPaint(RyGContextRef context, Side side, RyGPaintRef paint)
         RyGContextSetStrokePaint(context, paint);
 }
 
-bool ReadGradient(Reader &reader, uint8_t kind, RyGPaintRef &r_paint)
+bool ReadGradient(Reader &reader, RyGContextRef context, uint8_t kind, RyGPaintRef &r_paint)
 {
     uint8_t spread;
     RyGAffineTransform transform;
@@ -153,7 +178,9 @@ bool ReadGradient(Reader &reader, uint8_t kind, RyGPaintRef &r_paint)
         return false;
     float fx = 0, fy = 0, fr = 0;
     if (kind == 4 && !reader.Args(fx, fy, fr)) return false;
-    if (!GradientIsUsable(transform, fr)) return reader.Fail();
+    // Negative radii would make the paint fail at every draw.
+    if (fr < 0 || !GradientFits(transform, RyGContextGetTotalTransform(context)))
+        return reader.Fail();
     r_paint = nullptr;
     // A ramp without stops makes no paint that could draw.
     RyGGradientRampRef ramp;
@@ -191,12 +218,15 @@ bool ReadPaint(Reader &reader, RyGContextRef context, Side side, RyGPaintRef cur
         return true;
     }
     case 5:
+        if (current_colour != nullptr &&
+            !PaintFits(current_colour, RyGContextGetTotalTransform(context)))
+            return reader.Fail();
         SetPaint(context, side, current_colour);
         return true;
     default:
     {
         RyGPaintRef paint;
-        if (!ReadGradient(reader, kind, paint)) return false;
+        if (!ReadGradient(reader, context, kind, paint)) return false;
         // A ramp or paint that cannot be made leaves the paint as it was.
         if (paint != nullptr) SetPaint(context, side, paint);
         RyGPaintRelease(paint);
@@ -335,9 +365,16 @@ bool ReadOp(Reader &reader, RyGContextRef context, RyGPaintRef current_colour, b
     case 0:
         return true;
     case 1:
+    {
         if (!reader.Transform(transform)) return false;
+        RyGAffineTransform total =
+            RyGAffineTransformConcat(context->state->base_transform, transform);
+        if (!PaintFits(context->state->fill_paint, total) ||
+            !PaintFits(context->state->stroke_paint, total))
+            return reader.Fail();
         RyGContextSetTransform(context, transform);
         return true;
+    }
     case 2:
     case 5:
         return ReadPaint(reader, context, op == 2 ? Side::Fill : Side::Stroke, current_colour);

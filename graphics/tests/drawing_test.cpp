@@ -83,6 +83,24 @@ TEST_F(GraphicsDrawing, MalformedDataDrawsWhatCameBefore)
     open_path.Op({13}).Args({0, 0, 10, 10});
     open_path.Op({20, 1}).Args({20, 0}).Op({2}).Args({30, 10}).Op({2});
 
+    // Gradients whose matrix from device pixels the back end cannot hold, and a transform that
+    // makes the current gradient so: drawing with them would leave the context unusable.
+    auto gradient_then_square =
+        [](std::initializer_list<float> transform, std::initializer_list<float> square)
+    {
+        DrawingBytes d = RedFill();
+        d.Op({13}).Args({0, 0, 10, 10});
+        d.Op({2, 2, 0, 1}).Args(transform).Op({2}).Args({1, 0, 0, 1, 0, 0, 1, 1}).Args({0, 1});
+        d.Op({13}).Args(square).Op({0});
+        return d.Bytes();
+    };
+    DrawingBytes shrunk = RedFill();
+    shrunk.Op({13}).Args({0, 0, 10, 10});
+    shrunk.Op({2, 2, 0, 1}).Args({1, 0, 0, 1, 0, 0}).Op({2});
+    shrunk.Args({1, 0, 0, 1, 0, 0, 1, 1}).Args({0, 1});
+    shrunk.Op({1, 1}).Args({1e-5f, 0, 0, 1e-5f, 0, 0});
+    shrunk.Op({13}).Args({2e6f, 0, 1e6f, 1e6f}).Op({0});
+
     struct Row
     {
         const char *name;
@@ -90,6 +108,13 @@ TEST_F(GraphicsDrawing, MalformedDataDrawsWhatCameBefore)
         bool first_drawn;
     };
     const Row rows[] = {
+        {"a gradient far smaller than a pixel",
+         gradient_then_square({1e-5f, 0, 0, 1e-5f, 0, 0}, {20, 0, 10, 10}), true},
+        {"a gradient all but singular",
+         gradient_then_square({1, 1, 1, 1.0000001f, 0, 0}, {20, 0, 10, 10}), true},
+        {"a gradient far beyond the origin",
+         gradient_then_square({0.1f, 0, 0, 0.1f, 1e6f, 1e6f}, {20, 0, 10, 10}), true},
+        {"a transform that shrinks the gradient", shrunk.Bytes(), true},
         {"one byte beyond the opcodes", extra, false},
         {"no closing end", unclosed.Bytes(), true},
         {"an opcode above 20", bad_op.Bytes(), true},
@@ -190,6 +215,26 @@ TEST_F(GraphicsDrawing, CurrentColourIsTheCallersPaintOrNone)
     RyGContextSetBlendMode(m_context, kRyGBlendModeSourceOver);
     Draw(d.Bytes());
     EXPECT_EQ(Pixel(5, 5), kClear);
+}
+
+TEST_F(GraphicsDrawing, ACallersGradientTheDrawingShrinksIsAFault)
+{
+    const float offsets[] = {0, 1};
+    const float colours[] = {1, 0, 0, 1, 0, 0, 1, 1};
+    RyGGradientRampRef ramp;
+    ASSERT_TRUE(RyGGradientRampCreateWithComponents(offsets, colours, 2, ramp));
+    RyGPaintRef gradient;
+    ASSERT_TRUE(RyGLinearGradientPaintCreate({0, 0}, {1, 0}, ramp, kRyGGradientTileModeClamp,
+                                             RyGAffineTransformMakeIdentity(), gradient));
+    RyGGradientRampRelease(ramp);
+    DrawingBytes d = RedFill();
+    d.Op({13}).Args({0, 0, 10, 10});
+    d.Op({1, 1}).Args({1e-5f, 0, 0, 1e-5f, 0, 0});
+    d.Op({2, 5}).Op({13}).Args({2e6f, 0, 1e6f, 1e6f}).Op({0});
+    Draw(d.Bytes(), {0, 0, 40, 40}, {0, 0, 40, 40}, gradient);
+    RyGPaintRelease(gradient);
+    EXPECT_EQ(Pixel(5, 5), kRed);
+    EXPECT_EQ(Pixel(25, 5), kClear);
 }
 
 TEST_F(GraphicsDrawing, AGradientPaintIsMadeFromItsStops)
