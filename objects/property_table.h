@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "foundation/api.h"
 #include "foundation/values/name.h"
