@@ -55,6 +55,7 @@ RyObjectHandler::RyObjectHandler(RyHandlerKind kind, bool is_private)
 
 RyObjectHandler::~RyObjectHandler()
 {
+    ::operator delete(m_spare_frame);
     RyValueRelease(m_name);
     for (RyDeclaration &local : m_locals)
     {
@@ -259,7 +260,8 @@ RyParseStatus RyObjectHandler::NewLocal(RyNameRef name, RyValueRef initial,
             running->SetUnquotedLiteral();
         else if (!running->SetValue(initial))
             RyErrorReset();
-        delete[] m_running_locals;
+        // The first array of a call lives in its frame.
+        if (m_running_locals != m_frame_locals) delete[] m_running_locals;
         m_running_locals = grown;
     }
     RyDeclaration local = {RyValueRetain(name),

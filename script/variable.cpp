@@ -88,6 +88,13 @@ bool RyVariable::CreateWithName(RyNameRef name, RyVariable *&r_variable)
     return true;
 }
 
+RyVariable *RyVariable::CreateInPlace(void *storage, RyNameRef name)
+{
+    RyVariable *variable = new (storage) RyVariable;
+    variable->m_name = RyValueRetain(name);
+    return variable;
+}
+
 bool RyVariable::BoxValue()
 {
     RyExecContext context;
@@ -412,7 +419,7 @@ void RyVariable::Changed(RyExecContext &context)
                 (void)RySystemSetEnv(key, text);
         }
     }
-    CheckWatches(context);
+    if (RyWatchedVariableCount != 0) CheckWatches(context);
 }
 
 void RyVariable::CheckWatches(RyExecContext &context)
@@ -504,7 +511,8 @@ void RyVariableDestroyGlobals()
 
 RyContainer::~RyContainer()
 {
-    ClearKeys();
+    // Most containers are a call's slots and never held a key.
+    if (m_count != 0 || m_heap != nullptr) ClearKeys();
 }
 
 bool RyContainer::AppendKey(RyNameRef key)

@@ -34,6 +34,9 @@ class RyVariable
     // New variables outside the global list; false, with an error pending, when out of memory.
     [[nodiscard]] static bool Create(RyVariable *&r_variable);
     [[nodiscard]] static bool CreateWithName(RyNameRef name, RyVariable *&r_variable);
+    // Makes a variable in storage the caller owns (a handler call's frame), to be ended by its
+    // destructor alone; cannot fail.
+    static RyVariable *CreateInPlace(void *storage, RyNameRef name);
 
     RyNameRef GetName() const { return m_name; }
     RyVariable *GetNext() const { return m_next; }

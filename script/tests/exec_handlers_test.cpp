@@ -2,9 +2,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "exec_script_support.h"
 #include "foundation/collections/array.h"
+#include "foundation/collections/list.h"
+#include "foundation/collections/proper_list.h"
 #include "foundation/values/name.h"
 #include "objects/behavior_table.h"
 #include "objects/engine_state.h"
@@ -373,10 +376,108 @@ TEST_F(HandlersTest, NameListings)
     EXPECT_EQ(Utf8(names), "p1,p2\nit,tLocal\nsOne\ngScriptB,gOwn,gScriptA");
     ASSERT_TRUE(handler->GetVariableNames(false, names.out()));
     EXPECT_EQ(Utf8(names), "p1,p2\nit,tLocal\nsOne");
-    ASSERT_TRUE(object.GetHandlerList()->GetConstantNames(names.out()));
+    RyOwned<RyList> list;
+    ASSERT_TRUE(object.GetHandlerList()->GetConstantNames(list.out()));
+    ASSERT_TRUE(RyListCopyAsString(list, names.out()));
     EXPECT_EQ(Utf8(names), "kLimit");
-    ASSERT_TRUE(object.GetHandlerList()->GetGlobalNames(names.out()));
+    ASSERT_TRUE(object.GetHandlerList()->GetScriptLocalNames(list.out()));
+    ASSERT_TRUE(RyListCopyAsString(list, names.out()));
+    EXPECT_EQ(Utf8(names), "sOne");
+    ASSERT_TRUE(object.GetHandlerList()->GetGlobalNamesAsString(names.out()));
     EXPECT_EQ(Utf8(names), "gScriptA,gScriptB");
+}
+
+// The proper-list forms hold each name as an element, in the order of the comma lists.
+std::vector<std::string> Elements(RyProperListRef list)
+{
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < RyProperListGetLength(list); i++)
+    {
+        RyValueRef element = RyProperListFetchElementAtIndex(list, i);
+        EXPECT_EQ(RyValueGetTypeCode(element), kRyValueTypeCodeName);
+        names.push_back(Utf8(RyNameGetString(RyValueAs<RyName>(element))));
+    }
+    return names;
+}
+
+TEST_F(HandlersTest, NameProperLists)
+{
+    ASSERT_EQ(Compile("global gScriptA, gScriptB\n"
+                      "on names p1, p2\nglobal gScriptB, gOwn\nlocal tLocal\n"
+                      "constant kOwn = 1\nend names"),
+              "");
+    RyObjectHandler *handler = Find(kRyHandlerKindCommand, "names");
+    using Lister = bool (RyObjectHandler::*)(RyProperListRef &) const;
+    struct Row
+    {
+        const char *name;
+        Lister lister;
+        std::vector<std::string> names;
+    } rows[] = {
+        {"parameters", &RyObjectHandler::GetParamNameList, {"p1", "p2"}},
+        {"locals", &RyObjectHandler::GetLocalNameList, {"it", "tLocal"}},
+        {"globals own then script's",
+         &RyObjectHandler::GetGlobalNameList,
+         {"gScriptB", "gOwn", "gScriptA"}},
+        {"constants", &RyObjectHandler::GetConstantNameList, {"kOwn"}},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyOwned<RyProperList> list;
+        ASSERT_TRUE((handler->*row.lister)(list.out()));
+        EXPECT_EQ(Elements(list), row.names);
+    }
+}
+
+TEST_F(HandlersTest, WalksOfTheScriptStopAtTheFirstRefusal)
+{
+    ASSERT_EQ(Compile("global gOne, gTwo\nlocal sOne, sTwo\nconstant kOne = 1, kTwo = 2\n"
+                      "function f\nend f\non c\nend c\nafter c\nend c"),
+              "");
+    const RyObjectHandlerList *list = object.GetHandlerList();
+    std::vector<std::string> seen;
+    auto name = [](RyNameRef n) { return Utf8(RyNameGetString(n)); };
+    EXPECT_TRUE(list->ForEachHandler(
+        [&](RyHandlerKind kind, RyObjectHandler *handler)
+        {
+            seen.push_back(std::to_string(kind) + name(handler->GetName()));
+            return true;
+        }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"1c", "2f", "6c"}));
+    seen.clear();
+    EXPECT_FALSE(list->ForEachHandler(
+        [&](RyHandlerKind, RyObjectHandler *handler)
+        {
+            seen.push_back(name(handler->GetName()));
+            return false;
+        }));
+    EXPECT_EQ(seen.size(), 1u);
+
+    seen.clear();
+    EXPECT_FALSE(list->ForEachConstant(
+        [&](RyNameRef constant, RyValueRef)
+        {
+            seen.push_back(name(constant));
+            return seen.size() < 1;
+        }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"kOne"}));
+    seen.clear();
+    EXPECT_TRUE(list->ForEachScriptLocal(
+        [&](RyVariable *variable)
+        {
+            seen.push_back(name(variable->GetName()));
+            return true;
+        }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"sOne", "sTwo"}));
+    seen.clear();
+    EXPECT_FALSE(list->ForEachGlobal(
+        [&](RyVariable *variable)
+        {
+            seen.push_back(name(variable->GetName()));
+            return seen.size() < 2;
+        }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"gOne", "gTwo"}));
 }
 
 } // namespace
