@@ -110,6 +110,22 @@ TEST_F(HandlersTest, ExtraArgumentsGetSlotsOfTheirOwn)
     EXPECT_EQ(Global("gSecond"), "2");
 }
 
+// Each call has its own parameters and locals, a recursive one too, and a call that reuses
+// the storage of an ended one starts from the declarations again.
+TEST_F(HandlersTest, EveryCallStartsFromTheDeclarations)
+{
+    ASSERT_EQ(Compile("global gTrail\n"
+                      "on down n\nlocal tMine = \"s\"\nput tWord after gTrail\n"
+                      "put n into tWord\nput n after tMine\nif n then down false\n"
+                      "put tMine after gTrail\nput tWord after gTrail\nput \",\" after gTrail\n"
+                      "end down"),
+              "");
+    EXPECT_EQ(Send("down", {"true"}), kRyExecStatusNormal);
+    EXPECT_EQ(Global("gTrail"), "tWordtWordsfalsefalse,struetrue,");
+    EXPECT_EQ(Send("down", {"false"}), kRyExecStatusNormal);
+    EXPECT_EQ(Global("gTrail"), "tWordtWordsfalsefalse,struetrue,tWordsfalsefalse,");
+}
+
 TEST_F(HandlersTest, GetPropWithoutKeySeesTheFirstArgumentAfterTheKey)
 {
     ASSERT_EQ(Compile("global gProp, gPropCount\n"
