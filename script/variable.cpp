@@ -88,6 +88,20 @@ bool RyVariable::CreateWithName(RyNameRef name, RyVariable *&r_variable)
     return true;
 }
 
+bool RyVariable::CreateLike(RyVariable *original, RyVariable *&r_variable)
+{
+    RyVariable *variable;
+    if (!CreateWithName(original->m_name, variable)) return false;
+    if (!RyExecValueCopy(original->m_value, variable->m_value))
+    {
+        delete variable;
+        return false;
+    }
+    variable->m_unquoted_literal = original->m_unquoted_literal;
+    r_variable = variable;
+    return true;
+}
+
 RyVariable *RyVariable::CreateInPlace(void *storage, RyNameRef name)
 {
     RyVariable *variable = new (storage) RyVariable;

@@ -34,6 +34,9 @@ class RyVariable
     // New variables outside the global list; false, with an error pending, when out of memory.
     [[nodiscard]] static bool Create(RyVariable *&r_variable);
     [[nodiscard]] static bool CreateWithName(RyNameRef name, RyVariable *&r_variable);
+    // The same name and a copy of the value, standing for its name as the original does; not
+    // global, and showing nowhere.
+    [[nodiscard]] static bool CreateLike(RyVariable *original, RyVariable *&r_variable);
     // Makes a variable in storage the caller owns (a handler call's frame), to be ended by its
     // destructor alone; cannot fail.
     static RyVariable *CreateInPlace(void *storage, RyNameRef name);
@@ -69,6 +72,10 @@ class RyVariable
     // The variable stands for its own name until something is stored.
     void SetUnquotedLiteral();
     void ClearUnquotedLiteral();
+
+    // The value as tagged bytes and back; decoding bad bytes fails and changes nothing.
+    [[nodiscard]] bool EncodeValue(RyDataRef &r_bytes);
+    [[nodiscard]] bool DecodeValue(RyDataRef bytes);
 
     // Writing with notification; a failure sets the context's status to error and leaves the
     // value as it was.
