@@ -264,6 +264,18 @@ class RyObjectHandlerList
     uint16_t m_script_local_count = 0;
     // Script locals kept over a recompile while "preservevariables" is on.
     RyRecordArray<RyVariable *> m_preserved;
+
+    // A behaviour's objects each have copies of its script locals. Over a recompile that
+    // preserves variables the copies follow their variables to the new positions: before it,
+    // the values of every use's copies are saved (use by use, each in old order) and each
+    // preserved position maps to none; a declaration that takes a preserved variable over
+    // enters its new position. Any other recompile starts the copies anew.
+    void SaveBehaviourCopies(RyObject *object);
+    void RemapBehaviourCopies(RyObject *object, bool parsed);
+    void DropSavedCopies();
+    RyRecordArray<RyVariable *> m_saved_copies;
+    RyRecordArray<uint32_t> m_index_map;
+    bool m_remapping = false;
 };
 
 template <typename T> bool RyRecordArray<T>::Append(const T &item)

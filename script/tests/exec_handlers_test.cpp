@@ -381,6 +381,55 @@ TEST_F(HandlersTest, BehaviourScriptLocalsAreCopiedPerObject)
 namespace
 {
 
+// Over a recompile each object's copies follow their variables: with variables preserved a
+// local declared again keeps each object's value at its new position, one declared with a
+// value or new starts from the declaration; any other recompile starts every copy anew.
+TEST_F(HandlersTest, BehaviourCopiesFollowARecompile)
+{
+    const char *before = "local sKept\nlocal sFresh = 1\n"
+                         "on bump\nput 10 into sKept\nput 20 into sFresh\nend bump";
+    const char *after = "local sNew = 3\nlocal sFresh = 2\nlocal sKept\n"
+                        "on bump\nend bump";
+    ASSERT_EQ(Compile(before), "");
+    RyObjectHandler *bump = Find(kRyHandlerKindCommand, "bump");
+    RyOwned<RyName> stack;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("Library", 7, stack.out()));
+    RyBehaviorUse *use = nullptr, *idle = nullptr;
+    ASSERT_TRUE(RyBehaviorTableAcquire(nullptr, 1005, stack, use));
+    ASSERT_TRUE(RyBehaviorTableAcquire(nullptr, 1005, stack, idle));
+    use->GetKey()->Bind(&object);
+    RyExecContext context(&object, object.GetHandlerList(), bump);
+    context.SetBehaviour(use);
+    EXPECT_EQ(bump->Exec(context, nullptr), kRyExecStatusNormal);
+
+    auto text = [](RyBehaviorUse *of, uint32_t index)
+    {
+        RyVariable *copy = of->GetScriptLocal(index);
+        if (copy == nullptr) return std::string("(none)");
+        RyExecContext reader;
+        RyOwned<RyString> value;
+        EXPECT_TRUE(reader.ConvertToString(copy->GetValueRef(), value.out()));
+        return Utf8(value);
+    };
+    EXPECT_EQ(text(use, 0), "10");
+    RyPreserveVariables = true;
+    ASSERT_EQ(Compile(after), "");
+    EXPECT_EQ(text(use, 0), "3");
+    EXPECT_EQ(text(use, 1), "2");
+    EXPECT_EQ(text(use, 2), "10");
+    // An object that never ran the script keeps what its copy would have started with.
+    EXPECT_EQ(text(idle, 2), "sKept");
+
+    RyPreserveVariables = false;
+    ASSERT_EQ(Compile(before), "");
+    EXPECT_EQ(text(use, 0), "sKept");
+    EXPECT_EQ(text(use, 1), "1");
+    EXPECT_EQ(text(use, 2), "(none)");
+    use->Release();
+    idle->Release();
+    RyBehaviorTableFinalize();
+}
+
 TEST_F(HandlersTest, NameListings)
 {
     ASSERT_EQ(Compile("global gScriptA, gScriptB\nlocal sOne\nconstant kLimit = 3\n"
