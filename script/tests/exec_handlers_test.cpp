@@ -430,6 +430,31 @@ TEST_F(HandlersTest, BehaviourCopiesFollowARecompile)
     RyBehaviorTableFinalize();
 }
 
+// In a tag-mode script the page text between sections inside a handler is output where it
+// stands, through the message box.
+TEST_F(HandlersTest, TagTextIsPutIntoTheMessageBox)
+{
+    RyTokenScanner scanner;
+    ASSERT_TRUE(
+        scanner.InitWithObject(&object, object.GetHandlerList(),
+                               TestString("<?vn\non page\n?>Hello, page<?vn\nend page\n?>")));
+    scanner.SetTagMode(true);
+    RyTokenClass token_class;
+    RyParseStatus status;
+    while ((status = scanner.Next(token_class)) == kRyParseStatusEndOfLine)
+        ASSERT_EQ(scanner.SkipEndOfLine(), kRyParseStatusNormal);
+    ASSERT_EQ(status, kRyParseStatusNormal);
+    ASSERT_TRUE(scanner.IsToken("on"));
+    RyObjectHandler handler(kRyHandlerKindCommand, false);
+    ASSERT_EQ(handler.Parse(scanner, false), kRyParseStatusNormal);
+    RyVariable *message_box = RyVariableFindGlobalWithCString("msg");
+    ASSERT_NE(message_box, nullptr);
+    message_box->Clear();
+    RyExecContext context(&object, object.GetHandlerList(), &handler);
+    EXPECT_EQ(handler.Exec(context, nullptr), kRyExecStatusNormal);
+    EXPECT_EQ(Global("msg"), "Hello, page");
+}
+
 TEST_F(HandlersTest, NameListings)
 {
     ASSERT_EQ(Compile("global gScriptA, gScriptB\nlocal sOne\nconstant kLimit = 3\n"
