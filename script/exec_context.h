@@ -185,6 +185,11 @@ class RyExecContext
                                           RyArrayRef &r_value);
     [[nodiscard]] bool CopyOptionalElementAsArray(RyArrayRef array, RyNameRef key,
                                                   bool case_sensitive, RyArrayRef &r_value);
+    // The element's text split at each line feed, as an array indexed 1 to n.
+    [[nodiscard]] bool CopyElementAsLines(RyArrayRef array, RyNameRef key, bool case_sensitive,
+                                          RyArrayRef &r_value);
+    [[nodiscard]] bool CopyOptionalElementAsLines(RyArrayRef array, RyNameRef key,
+                                                  bool case_sensitive, RyArrayRef &r_value);
 
     // Text forms under the context's settings.
     [[nodiscard]] bool FormatReal(double real, RyStringRef &r_string);
