@@ -15,6 +15,7 @@
 #include "objects/system_environment.h"
 #include "objects/watched_variables.h"
 #include "script/handler_list.h"
+#include "script/nodes/variable_ref.h"
 
 namespace
 {
@@ -70,6 +71,7 @@ bool WritesBack(RyNameRef name)
 
 RyVariable::~RyVariable()
 {
+    delete m_deferred;
     RyValueRelease(m_name);
     RyExecValueRelease(m_value);
 }
@@ -86,6 +88,38 @@ bool RyVariable::CreateWithName(RyNameRef name, RyVariable *&r_variable)
     variable->m_name = RyValueRetain(name);
     r_variable = variable;
     return true;
+}
+
+bool RyVariable::CreateDeferred(RyNameRef name, RyDeferredVariableCallback callback,
+                                void *callback_context, RyVariable *&r_variable)
+{
+    RyVariable *variable;
+    if (!CreateWithName(name, variable)) return false;
+    variable->m_deferred = new (std::nothrow) Deferred{callback, callback_context};
+    if (variable->m_deferred == nullptr)
+    {
+        delete variable;
+        return RyErrorThrowOutOfMemory();
+    }
+    r_variable = variable;
+    return true;
+}
+
+void RyVariable::Resolve(RyExecContext &context)
+{
+    if (m_deferred == nullptr) return;
+    Deferred deferred = *m_deferred;
+    delete m_deferred;
+    m_deferred = nullptr;
+    if (!deferred.callback(deferred.context, this)) context.SetStatus(kRyExecStatusError);
+}
+
+RyVariableRef *RyVariable::CreateReference()
+{
+    RyVariableRef *reference = IsDeferred() ? new (std::nothrow) RyDeferredVariableRef(this)
+                                            : new (std::nothrow) RyVariableRef(this);
+    if (reference == nullptr) RyErrorThrowOutOfMemory();
+    return reference;
 }
 
 bool RyVariable::CreateLike(RyVariable *original, RyVariable *&r_variable)

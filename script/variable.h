@@ -24,6 +24,12 @@ enum RyStoreMode : uint32_t
     kRyStorePrepend = 2,
 };
 
+class RyVariable;
+class RyVariableRef;
+
+// Computes a deferred variable's value into it; false when that failed.
+using RyDeferredVariableCallback = bool (*)(void *context, RyVariable *variable);
+
 class RyVariable
 {
   public:
@@ -37,6 +43,15 @@ class RyVariable
     // The same name and a copy of the value, standing for its name as the original does; not
     // global, and showing nowhere.
     [[nodiscard]] static bool CreateLike(RyVariable *original, RyVariable *&r_variable);
+    // A variable whose value a callback computes when a reference first reads it.
+    [[nodiscard]] static bool CreateDeferred(RyNameRef name, RyDeferredVariableCallback callback,
+                                             void *callback_context, RyVariable *&r_variable);
+    bool IsDeferred() const { return m_deferred != nullptr; }
+    // Runs the callback once, the flag cleared first; a failure sets the status to error.
+    void Resolve(RyExecContext &context);
+    // A new reference to this variable, which resolves it first when it is deferred; null,
+    // with an error pending, when out of memory.
+    RyVariableRef *CreateReference();
     // Makes a variable in storage the caller owns (a handler call's frame), to be ended by its
     // destructor alone; cannot fail.
     static RyVariable *CreateInPlace(void *storage, RyNameRef name);
@@ -111,6 +126,13 @@ class RyVariable
     bool m_environment = false;
     bool m_global = false;
     bool m_unquoted_literal = false;
+    struct Deferred
+    {
+        RyDeferredVariableCallback callback;
+        void *context;
+    };
+    // Until resolved; owned.
+    Deferred *m_deferred = nullptr;
 };
 
 // The global of that caseless name, made when missing: a "$" name that can name an environment

@@ -1,5 +1,6 @@
 // Variables as tagged bytes: what survives the way out and back, the byte form itself, and
-// bad bytes refused without touching the variable. Copies made like another variable.
+// bad bytes refused without touching the variable. Copies made like another variable, and
+// deferred variables computed on the first read through a reference.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,12 +12,13 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
+#include "script/nodes/variable_ref.h"
 #include "script/variable.h"
 
 namespace
 {
 
-class VariableEncodingTest : public ExecTest
+class VariableKindsTest : public ExecTest
 {
   protected:
     std::unique_ptr<RyVariable> Make()
@@ -44,7 +46,7 @@ class VariableEncodingTest : public ExecTest
     }
 };
 
-TEST_F(VariableEncodingTest, TheByteForm)
+TEST_F(VariableKindsTest, TheByteForm)
 {
     auto variable = Make();
     RyOwned<RyData> bytes;
@@ -62,7 +64,7 @@ TEST_F(VariableEncodingTest, TheByteForm)
     EXPECT_EQ(Bytes(bytes), (std::vector<uint8_t>{4, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
 }
 
-TEST_F(VariableEncodingTest, AnArrayComesBackWhole)
+TEST_F(VariableKindsTest, AnArrayComesBackWhole)
 {
     RyOwned<RyArray> inner, outer;
     RyOwned<RyNumber> number;
@@ -97,7 +99,7 @@ TEST_F(VariableEncodingTest, AnArrayComesBackWhole)
     RyValueRelease(t[0]);
 }
 
-TEST_F(VariableEncodingTest, BadBytesChangeNothing)
+TEST_F(VariableKindsTest, BadBytesChangeNothing)
 {
     struct Row
     {
@@ -133,7 +135,7 @@ TEST_F(VariableEncodingTest, BadBytesChangeNothing)
     RyErrorReset();
 }
 
-TEST_F(VariableEncodingTest, CreateLikeCopiesNameAndValue)
+TEST_F(VariableKindsTest, CreateLikeCopiesNameAndValue)
 {
     RyVariable *global;
     ASSERT_TRUE(RyVariableEnsureGlobal(Name("gLikeSource"), global));
@@ -154,6 +156,66 @@ TEST_F(VariableEncodingTest, CreateLikeCopiesNameAndValue)
     ASSERT_TRUE(RyVariable::CreateLike(named.get(), like));
     std::unique_ptr<RyVariable> literal(like);
     EXPECT_TRUE(literal->IsUnquotedLiteral());
+}
+
+struct Computation
+{
+    int calls = 0;
+    bool succeeds = true;
+    static bool Compute(void *context, RyVariable *variable)
+    {
+        auto *computation = static_cast<Computation *>(context);
+        computation->calls++;
+        variable->SetNumber(42);
+        return computation->succeeds;
+    }
+};
+
+TEST_F(VariableKindsTest, DeferredVariablesAreComputedOnceOnFirstRead)
+{
+    struct Row
+    {
+        const char *name;
+        bool succeeds;
+        bool through_container;
+    } rows[] = {
+        {"read", true, false},
+        {"resolved as a container", true, true},
+        {"a failing computation", false, false},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Computation computation{0, row.succeeds};
+        RyVariable *made;
+        ASSERT_TRUE(
+            RyVariable::CreateDeferred(Name("tLater"), &Computation::Compute, &computation, made));
+        std::unique_ptr<RyVariable> variable(made);
+        EXPECT_TRUE(variable->IsDeferred());
+        std::unique_ptr<RyVariableRef> reference(variable->CreateReference());
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(computation.calls, 0);
+        for (int i = 0; i < 2; i++)
+        {
+            RyExecContext context;
+            RyExecValue value = RyExecValueEmpty();
+            RyContainer container;
+            if (row.through_container)
+                EXPECT_TRUE(reference->EvalContainer(context, container));
+            else
+                reference->Eval(context, value);
+            EXPECT_EQ(context.HasError(), !row.succeeds && i == 0);
+            RyExecValueRelease(value);
+        }
+        EXPECT_EQ(computation.calls, 1);
+        EXPECT_FALSE(variable->IsDeferred());
+        EXPECT_EQ(RyNumberFetchAsReal(RyValueAs<RyNumber>(variable->GetValueRef())), 42);
+    }
+    // A plain variable's reference reads it as it is.
+    auto plain = Make();
+    plain->SetNumber(1);
+    std::unique_ptr<RyVariableRef> reference(plain->CreateReference());
+    EXPECT_EQ(dynamic_cast<RyDeferredVariableRef *>(reference.get()), nullptr);
 }
 
 } // namespace
