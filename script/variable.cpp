@@ -452,7 +452,7 @@ void RyVariable::Remove(RyExecContext &context, RyKeyPath path)
     m_value.type = kRyExecValueTypeArrayRef;
 }
 
-void RyVariable::Changed(RyExecContext &context)
+void RyVariable::Propagate(RyExecContext &context)
 {
     if (m_environment || m_message_box)
     {

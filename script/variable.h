@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/strings/strings.h"
+#include "objects/watched_variables.h"
 #include "script/exec_context.h"
 
 // A key path into a variable's array; empty for the whole value.
@@ -107,8 +108,11 @@ class RyVariable
     // Empties the value (the environment variable too) or removes the element at the path.
     void Remove(RyExecContext &context, RyKeyPath path);
     // Writes an environment or message-box variable through to where it shows, then tells the
-    // debugger when a watch applies.
-    void Changed(RyExecContext &context);
+    // debugger when a watch applies. Most changes need neither, and cost only the test.
+    void Changed(RyExecContext &context)
+    {
+        if (m_environment || m_message_box || RyWatchedVariableCount != 0) Propagate(context);
+    }
 
   private:
     RyVariable() = default;
@@ -116,6 +120,7 @@ class RyVariable
     bool Combine(RyExecContext &context, RyValueRef value, RyKeyPath path, RyStoreMode mode,
                  RyRange range);
     bool BoxValue();
+    void Propagate(RyExecContext &context);
     void CheckWatches(RyExecContext &context);
     friend bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable);
 
