@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/bench/bench_main.h"
 #include "foundation/strings/strings.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/syntax_node.h"
 #include "script/token_scanner.h"
+#include "testing/bench_main.h"
 
 namespace
 {
