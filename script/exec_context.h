@@ -185,6 +185,11 @@ class RyExecContext
                                           RyArrayRef &r_value);
     [[nodiscard]] bool CopyOptionalElementAsArray(RyArrayRef array, RyNameRef key,
                                                   bool case_sensitive, RyArrayRef &r_value);
+    // The element's text split at each line feed, as an array indexed 1 to n.
+    [[nodiscard]] bool CopyElementAsLines(RyArrayRef array, RyNameRef key, bool case_sensitive,
+                                          RyArrayRef &r_value);
+    [[nodiscard]] bool CopyOptionalElementAsLines(RyArrayRef array, RyNameRef key,
+                                                  bool case_sensitive, RyArrayRef &r_value);
 
     // Text forms under the context's settings.
     [[nodiscard]] bool FormatReal(double real, RyStringRef &r_string);
@@ -246,6 +251,32 @@ class RyExecContext
                                               uint16_t code, uint32_t &r_value);
     [[nodiscard]] bool EvalOptionalExprAsDouble(RyExpression *expression, double fallback,
                                                 uint16_t code, double &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsChar(RyExpression *expression, char fallback,
+                                              uint16_t code, char &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsPoint(RyExpression *expression, const RyPoint &fallback,
+                                               uint16_t code, RyPoint &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsColor(RyExpression *expression, const RyColor &fallback,
+                                               uint16_t code, RyColor &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsRectangle(RyExpression *expression,
+                                                   const RyRectangle &fallback, uint16_t code,
+                                                   RyRectangle &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsBooleanRef(RyExpression *expression, RyBooleanRef fallback,
+                                                    uint16_t code, RyBooleanRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsName(RyExpression *expression, RyNameRef fallback,
+                                              uint16_t code, RyNameRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsData(RyExpression *expression, RyDataRef fallback,
+                                              uint16_t code, RyDataRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsArray(RyExpression *expression, RyArrayRef fallback,
+                                               uint16_t code, RyArrayRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsNumber(RyExpression *expression, RyNumberRef fallback,
+                                                uint16_t code, RyNumberRef &r_value);
+    // A null expression gives null.
+    [[nodiscard]] bool EvalOptionalExprAsNullableName(RyExpression *expression, uint16_t code,
+                                                      RyNameRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsNullableData(RyExpression *expression, uint16_t code,
+                                                      RyDataRef &r_value);
+    [[nodiscard]] bool EvalOptionalExprAsNullableArray(RyExpression *expression, uint16_t code,
+                                                       RyArrayRef &r_value);
     // A failed evaluation gives null with status 1; a null expression the default.
     void EvalOptionalExprAsNullableColor(RyExpression *expression, const RyColor *fallback,
                                          uint16_t code, RyColor &r_storage,

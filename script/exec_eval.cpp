@@ -240,6 +240,48 @@ RY_EVAL_OPTIONAL(Bool, bool)
 RY_EVAL_OPTIONAL(Int, int32_t)
 RY_EVAL_OPTIONAL(UInt, uint32_t)
 RY_EVAL_OPTIONAL(Double, double)
+RY_EVAL_OPTIONAL(Char, char)
+
+// The forms whose default is a record the caller keeps.
+#define RY_EVAL_OPTIONAL_RECORD(Form, Type)                                                        \
+    bool RyExecContext::EvalOptionalExprAs##Form(RyExpression *expression, const Type &fallback,   \
+                                                 uint16_t code, Type &r_value)                     \
+    {                                                                                              \
+        if (expression != nullptr) return EvalExprAs##Form(expression, code, r_value);             \
+        r_value = fallback;                                                                        \
+        return true;                                                                               \
+    }
+
+RY_EVAL_OPTIONAL_RECORD(Point, RyPoint)
+RY_EVAL_OPTIONAL_RECORD(Color, RyColor)
+RY_EVAL_OPTIONAL_RECORD(Rectangle, RyRectangle)
+
+// The value forms: the default is retained for the caller; the nullable ones deliver null.
+#define RY_EVAL_OPTIONAL_VALUE(Form, Type)                                                         \
+    bool RyExecContext::EvalOptionalExprAs##Form(RyExpression *expression, Type fallback,          \
+                                                 uint16_t code, Type &r_value)                     \
+    {                                                                                              \
+        if (expression != nullptr) return EvalExprAs##Form(expression, code, r_value);             \
+        r_value = RyValueRetain(fallback);                                                         \
+        return true;                                                                               \
+    }
+#define RY_EVAL_OPTIONAL_NULLABLE(Form, Type)                                                      \
+    bool RyExecContext::EvalOptionalExprAsNullable##Form(RyExpression *expression, uint16_t code,  \
+                                                         Type &r_value)                            \
+    {                                                                                              \
+        if (expression != nullptr) return EvalExprAs##Form(expression, code, r_value);             \
+        r_value = nullptr;                                                                         \
+        return true;                                                                               \
+    }
+
+RY_EVAL_OPTIONAL_VALUE(BooleanRef, RyBooleanRef)
+RY_EVAL_OPTIONAL_VALUE(Name, RyNameRef)
+RY_EVAL_OPTIONAL_VALUE(Data, RyDataRef)
+RY_EVAL_OPTIONAL_VALUE(Array, RyArrayRef)
+RY_EVAL_OPTIONAL_VALUE(Number, RyNumberRef)
+RY_EVAL_OPTIONAL_NULLABLE(Name, RyNameRef)
+RY_EVAL_OPTIONAL_NULLABLE(Data, RyDataRef)
+RY_EVAL_OPTIONAL_NULLABLE(Array, RyArrayRef)
 
 #undef RY_EVAL_OPTIONAL
 

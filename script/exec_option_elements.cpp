@@ -1,6 +1,7 @@
 // Reading the elements of option arrays, which routines take as their named settings: fetch
 // the element and convert it, or give the default when an optional key is missing.
 #include "foundation/collections/array.h"
+#include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
@@ -14,6 +15,25 @@ RyValueRef Element(RyArrayRef array, RyNameRef key, bool case_sensitive)
 {
     RyValueRef value;
     return RyArrayFetchValue(array, case_sensitive, key, value) ? value : nullptr;
+}
+
+// The text's lines, split at each line feed, as an array indexed 1 to n; no text, no lines.
+bool SplitLines(RyStringRef text, RyArrayRef &r_lines)
+{
+    RyOwned<RyArray> lines;
+    if (!RyArrayCreateMutable(lines.out())) return false;
+    uint32_t length = RyStringGetLength(text), start = 0;
+    int32_t index = 1;
+    for (uint32_t i = 0; length > 0 && i <= length; i++)
+    {
+        if (i < length && RyStringGetCharAtIndex(text, i) != '\n') continue;
+        RyOwned<RyString> line;
+        if (!RyStringCopySubstring(text, {start, i - start}, line.out()) ||
+            !RyArrayStoreValueAtIndex(lines, index++, RyValueOf(line.get())))
+            return false;
+        start = i + 1;
+    }
+    return RyArrayCopy(lines, r_lines);
 }
 
 } // namespace
@@ -90,6 +110,24 @@ bool RyExecContext::CopyOptionalElementAsArray(RyArrayRef array, RyNameRef key, 
 {
     RyValueRef element = Element(array, key, case_sensitive);
     if (element != nullptr) return ConvertToArray(element, r_value, false);
+    r_value = RyValueRetain(kRyEmptyArray);
+    return true;
+}
+
+bool RyExecContext::CopyElementAsLines(RyArrayRef array, RyNameRef key, bool case_sensitive,
+                                       RyArrayRef &r_value)
+{
+    RyOwned<RyString> text;
+    return CopyElementAsString(array, key, case_sensitive, text.out()) && SplitLines(text, r_value);
+}
+
+bool RyExecContext::CopyOptionalElementAsLines(RyArrayRef array, RyNameRef key, bool case_sensitive,
+                                               RyArrayRef &r_value)
+{
+    RyValueRef element = Element(array, key, case_sensitive);
+    RyOwned<RyString> text;
+    if (element != nullptr)
+        return ConvertToString(element, text.out()) && SplitLines(text, r_value);
     r_value = RyValueRetain(kRyEmptyArray);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
 #include "script/nodes/handler_call.h"
+#include "script/nodes/literal_text_statement.h"
 #include "script/nodes/syntax_node_factories.h"
 #include "script/nodes/variable_ref.h"
 
@@ -55,6 +56,7 @@ RyObjectHandler::RyObjectHandler(RyHandlerKind kind, bool is_private)
 
 RyObjectHandler::~RyObjectHandler()
 {
+    ::operator delete(m_spare_frame);
     RyValueRelease(m_name);
     for (RyDeclaration &local : m_locals)
     {
@@ -185,10 +187,13 @@ RyParseStatus RyObjectHandler::ParseStatements(RyTokenScanner &scanner)
             continue;
         }
         if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorNotTerminated);
-        if (token_class != kRyCharClassIdentifier) return Fail(scanner, kParseErrorNotTerminated);
         RyStatement *statement = nullptr;
         const RyKeywordRow *row;
-        if (scanner.LookupKeyword(kRyKeywordTableCommands, row) == kRyParseStatusNormal)
+        if (token_class == kRyCharClassTagText)
+            statement = new (std::nothrow) RyHtmlLiteralStatement;
+        else if (token_class != kRyCharClassIdentifier)
+            return Fail(scanner, kParseErrorNotTerminated);
+        else if (scanner.LookupKeyword(kRyKeywordTableCommands, row) == kRyParseStatusNormal)
         {
             if (row->type == kRyKeywordTypeEnd)
             {
@@ -259,7 +264,8 @@ RyParseStatus RyObjectHandler::NewLocal(RyNameRef name, RyValueRef initial,
             running->SetUnquotedLiteral();
         else if (!running->SetValue(initial))
             RyErrorReset();
-        delete[] m_running_locals;
+        // The first array of a call lives in its frame.
+        if (m_running_locals != m_frame_locals) delete[] m_running_locals;
         m_running_locals = grown;
     }
     RyDeclaration local = {RyValueRetain(name),

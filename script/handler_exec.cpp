@@ -1,6 +1,10 @@
 // Running a handler: binding the arguments to parameter slots, making the locals, stepping
-// through the statements and turning their statuses into the handler's outcome. A recursive
-// call sets the running arrays of the call it interrupts aside and puts them back at its end.
+// through the statements and turning their statuses into the handler's outcome. A call's slot
+// and local arrays, the containers of its slots and every variable it makes share one block,
+// and the block of the last call is kept for the next, so a call allocates nothing once its
+// handler has run. A recursive call sets the running arrays of the call it interrupts aside
+// and puts them back at its end.
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -19,11 +23,57 @@ enum : uint16_t
     kExecErrorParametersNotBound = 242,
 };
 
-// Frees the variables of the slots this call made; the containers go with their storage.
-void DestroySlots(RyContainer **slots, RyContainer *storage, uint32_t count)
+constexpr size_t AlignUp(size_t offset, size_t alignment)
+{
+    return (offset + alignment - 1) / alignment * alignment;
+}
+
+// Where each part of a call's block starts: the slot pointers at 0, then the containers, the
+// local pointers and the variables (the slots' first, then the locals').
+struct FrameLayout
+{
+    size_t storage;
+    size_t locals;
+    size_t variables;
+    size_t size;
+};
+
+FrameLayout LayOutFrame(uint32_t slot_count, uint32_t local_count)
+{
+    FrameLayout layout;
+    size_t offset = sizeof(RyContainer *) * (slot_count + 1);
+    layout.storage = offset = AlignUp(offset, alignof(RyContainer));
+    offset += sizeof(RyContainer) * slot_count;
+    layout.locals = offset = AlignUp(offset, alignof(RyVariable *));
+    offset += sizeof(RyVariable *) * (local_count + 1);
+    layout.variables = offset = AlignUp(offset, alignof(RyVariable));
+    offset += sizeof(RyVariable) * (size_t(slot_count) + local_count);
+    layout.size = offset;
+    return layout;
+}
+
+// Ends the slots this call made; a slot pointing elsewhere is a caller's container.
+void EndSlots(RyContainer **slots, RyContainer *storage, uint32_t count)
 {
     for (uint32_t i = 0; i < count; i++)
-        if (slots[i] == &storage[i]) delete storage[i].variable;
+        if (slots[i] == &storage[i])
+        {
+            storage[i].variable->~RyVariable();
+            storage[i].~RyContainer();
+        }
+}
+
+// Ends the locals: those the frame holds in place, and those declared while the call ran.
+void EndLocals(RyVariable **locals, uint32_t frame_locals, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; i++)
+        if (locals[i] != nullptr)
+        {
+            if (i < frame_locals)
+                locals[i]->~RyVariable();
+            else
+                delete locals[i];
+        }
 }
 
 bool LeavesLoop(RyExecStatus status)
@@ -34,8 +84,32 @@ bool LeavesLoop(RyExecStatus status)
 
 } // namespace
 
+unsigned char *RyObjectHandler::TakeFrame(size_t size)
+{
+    if (m_spare_frame != nullptr && m_spare_frame_size >= size)
+    {
+        unsigned char *frame = m_spare_frame;
+        m_spare_frame = nullptr;
+        return frame;
+    }
+    return static_cast<unsigned char *>(::operator new(size, std::nothrow));
+}
+
+void RyObjectHandler::GiveBackFrame(unsigned char *frame, size_t size)
+{
+    if (m_spare_frame == nullptr || m_spare_frame_size < size)
+    {
+        ::operator delete(m_spare_frame);
+        m_spare_frame = frame;
+        m_spare_frame_size = size;
+        return;
+    }
+    ::operator delete(frame);
+}
+
 bool RyObjectHandler::BindParameters(RyExecContext &context, RyParameter *argument,
-                                     RyContainer **slots, RyContainer *storage, uint32_t slot_count)
+                                     RyContainer **slots, RyContainer *storage,
+                                     RyVariable *variables, uint32_t slot_count)
 {
     for (uint32_t i = 0; i < slot_count; i++)
     {
@@ -51,16 +125,25 @@ bool RyObjectHandler::BindParameters(RyExecContext &context, RyParameter *argume
             continue;
         }
         // A fresh variable in a container of this call's own.
-        if (!RyVariable::CreateWithName(name, storage[i].variable)) return false;
-        slots[i] = &storage[i];
+        RyContainer *slot = new (&storage[i]) RyContainer;
+        slot->variable = RyVariable::CreateInPlace(&variables[i], name);
+        slots[i] = slot;
         if (here == nullptr) continue;
         RyExecValue value = RyExecValueEmpty();
         here->EvalExec(context, value);
         if (context.HasError()) return false;
-        slots[i]->variable->SetExecValue(context, value, kRyStoreReplace);
+        slot->variable->SetExecValue(context, value, kRyStoreReplace);
         if (context.HasError()) return false;
     }
     return true;
+}
+
+void RyObjectHandler::EndFrame(uint32_t frame_locals)
+{
+    EndSlots(m_running_parameters, m_slot_storage, m_slot_count);
+    EndLocals(m_running_locals, frame_locals, m_locals.GetCount());
+    if (m_running_locals != m_frame_locals) delete[] m_running_locals;
+    GiveBackFrame(m_frame, m_frame_size);
 }
 
 RyExecStatus RyObjectHandler::Exec(RyExecContext &context, RyParameter *first_argument)
@@ -77,32 +160,62 @@ RyExecStatus RyObjectHandler::Exec(RyExecContext &context, RyParameter *first_ar
         bound_arguments > m_parameters.GetCount() ? bound_arguments : m_parameters.GetCount();
     uint32_t local_count = m_locals.GetCount();
 
-    // The counts are 16-bit: a call with more arguments than that is refused, not wrapped.
-    std::unique_ptr<RyContainer *[]> slots(argument_count <= kRyMaxDeclarations
-                                               ? new (std::nothrow) RyContainer *[slot_count + 1]()
-                                               : nullptr);
-    std::unique_ptr<RyContainer[]> storage(
-        slots != nullptr ? new (std::nothrow) RyContainer[slot_count + 1] : nullptr);
-    std::unique_ptr<RyVariable *[]> locals(
-        storage != nullptr ? new (std::nothrow) RyVariable *[local_count + 1]() : nullptr);
-    bool bound = locals != nullptr &&
-                 BindParameters(context, binding, slots.get(), storage.get(), slot_count);
-    for (uint32_t i = 0; bound && i < local_count; i++)
+    // Set the interrupted call's arrays aside.
+    RyVariable **saved_locals = m_running_locals;
+    RyContainer **saved_parameters = m_running_parameters;
+    RyContainer *saved_storage = m_slot_storage;
+    unsigned char *saved_frame = m_frame;
+    size_t saved_frame_size = m_frame_size;
+    RyVariable **saved_frame_locals = m_frame_locals;
+    uint16_t saved_arguments = m_argument_count, saved_slots = m_slot_count;
+    auto restore = [&]
     {
-        bound = RyVariable::CreateWithName(m_locals[i].name, locals[i]);
-        if (!bound) break;
-        if (m_locals[i].value == nullptr)
-            locals[i]->SetUnquotedLiteral();
-        else if (!locals[i]->SetValue(m_locals[i].value))
-            bound = false;
+        m_running_locals = saved_locals;
+        m_running_parameters = saved_parameters;
+        m_slot_storage = saved_storage;
+        m_frame = saved_frame;
+        m_frame_size = saved_frame_size;
+        m_frame_locals = saved_frame_locals;
+        m_argument_count = saved_arguments;
+        m_slot_count = saved_slots;
+    };
+
+    // The counts are 16-bit: a call with more arguments than that is refused, not wrapped.
+    FrameLayout layout = LayOutFrame(slot_count, local_count);
+    unsigned char *frame = argument_count <= kRyMaxDeclarations ? TakeFrame(layout.size) : nullptr;
+    bool bound = frame != nullptr;
+    if (bound)
+    {
+        // The call's arrays are installed before binding so that a failure ends what was made
+        // the same way a finished call does.
+        m_frame = frame;
+        m_frame_size = layout.size;
+        m_running_parameters = reinterpret_cast<RyContainer **>(frame);
+        m_slot_storage = reinterpret_cast<RyContainer *>(frame + layout.storage);
+        m_running_locals = m_frame_locals = reinterpret_cast<RyVariable **>(frame + layout.locals);
+        m_slot_count = uint16_t(slot_count);
+        m_argument_count = uint16_t(argument_count);
+        memset(m_running_parameters, 0, sizeof(RyContainer *) * slot_count);
+        memset(m_running_locals, 0, sizeof(RyVariable *) * local_count);
+        auto *variables = reinterpret_cast<RyVariable *>(frame + layout.variables);
+        bound = BindParameters(context, binding, m_running_parameters, m_slot_storage, variables,
+                               slot_count);
+        for (uint32_t i = 0; bound && i < local_count; i++)
+        {
+            RyVariable *local =
+                RyVariable::CreateInPlace(&variables[slot_count + i], m_locals[i].name);
+            m_running_locals[i] = local;
+            if (m_locals[i].value == nullptr)
+                local->SetUnquotedLiteral();
+            else if (!local->SetValue(m_locals[i].value))
+                bound = false;
+        }
     }
     if (!bound)
     {
         RyErrorReset();
-        if (slots != nullptr && storage != nullptr)
-            DestroySlots(slots.get(), storage.get(), slot_count);
-        for (uint32_t i = 0; locals != nullptr && i < local_count; i++)
-            delete locals[i];
+        if (frame != nullptr) EndFrame(local_count);
+        restore();
         if (RyExecErrors != nullptr)
             RyExecErrors->AddLine(kExecErrorParametersNotBound, uint16_t(m_first_line - 1), 1,
                                   RyNameGetString(m_name));
@@ -110,25 +223,13 @@ RyExecStatus RyObjectHandler::Exec(RyExecContext &context, RyParameter *first_ar
         return kRyExecStatusError;
     }
 
-    // Set the interrupted call's arrays aside and install this call's.
-    RyVariable **saved_locals = m_running_locals;
-    RyContainer **saved_parameters = m_running_parameters;
-    RyContainer *saved_storage = m_slot_storage;
-    uint16_t saved_arguments = m_argument_count, saved_slots = m_slot_count;
-    m_running_locals = locals.release();
-    m_running_parameters = slots.release();
-    m_slot_storage = storage.release();
-    m_argument_count = uint16_t(argument_count);
-    m_slot_count = uint16_t(slot_count);
     m_depth++;
     context.SetTheResultToEmpty();
 
     RyExecStatus status = RunStatements(context);
 
     m_depth--;
-    DestroySlots(m_running_parameters, m_slot_storage, m_slot_count);
-    for (uint32_t i = 0; i < m_locals.GetCount(); i++)
-        delete m_running_locals[i];
+    EndFrame(local_count);
     // Locals declared by text the call evaluated are forgotten with it.
     for (uint32_t i = local_count; i < m_locals.GetCount(); i++)
     {
@@ -136,14 +237,7 @@ RyExecStatus RyObjectHandler::Exec(RyExecContext &context, RyParameter *first_ar
         RyValueRelease(m_locals[i].value);
     }
     m_locals.RemoveFrom(local_count);
-    delete[] m_running_locals;
-    delete[] m_running_parameters;
-    delete[] m_slot_storage;
-    m_running_locals = saved_locals;
-    m_running_parameters = saved_parameters;
-    m_slot_storage = saved_storage;
-    m_argument_count = saved_arguments;
-    m_slot_count = saved_slots;
+    restore();
     if (status == kRyExecStatusPass) RyMessagePassed = true;
     return status;
 }

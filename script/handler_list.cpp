@@ -46,6 +46,7 @@ bool KeyLess(const void *left, const void *right)
 RyObjectHandlerList::~RyObjectHandlerList()
 {
     Clear();
+    DropSavedCopies();
     for (RyVariable *variable : m_preserved)
         delete variable;
 }
@@ -99,12 +100,18 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script)
     for (RyVariable *variable : m_preserved)
         delete variable;
     m_preserved.Clear();
+    if (RyPreserveVariables) SaveBehaviourCopies(object);
     if (RyPreserveVariables)
         while (m_script_locals != nullptr)
         {
             RyVariable *next = m_script_locals->GetNext();
             m_script_locals->SetNext(nullptr);
-            if (!m_preserved.Append(m_script_locals)) delete m_script_locals;
+            if (!m_preserved.Append(m_script_locals))
+            {
+                // Positions no longer line up with the saved copies.
+                delete m_script_locals;
+                m_remapping = false;
+            }
             m_script_locals = next;
         }
     Clear();
@@ -188,6 +195,7 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script)
     m_preserved.Clear();
     // Kept even after a failure, so that a lookup finds every handler that was kept.
     SortTables();
+    RemapBehaviourCopies(object, parsed);
     return parsed;
 }
 
@@ -286,11 +294,13 @@ RyParseStatus RyObjectHandlerList::NewScriptLocal(RyNameRef name, RyValueRef ini
     if (m_script_local_count >= kRyMaxDeclarations) return kRyParseStatusError;
     RyVariable *variable = nullptr;
     if (!set_value)
-        for (RyVariable *&kept : m_preserved)
-            if (kept != nullptr && RyNameIsEqualToCaseless(kept->GetName(), name))
+        for (uint32_t i = 0; i < m_preserved.GetCount(); i++)
+            if (m_preserved[i] != nullptr &&
+                RyNameIsEqualToCaseless(m_preserved[i]->GetName(), name))
             {
-                variable = kept;
-                kept = nullptr;
+                variable = m_preserved[i];
+                m_preserved[i] = nullptr;
+                if (m_remapping) m_index_map[i] = m_script_local_count;
                 break;
             }
     if (variable == nullptr && !RyVariable::CreateWithName(name, variable))

@@ -102,6 +102,11 @@ class RyObjectHandler
     // Lines joined by LF: the parameters, the locals, the script locals and, when asked, the
     // globals visible in the handler; each line a comma list.
     [[nodiscard]] bool GetVariableNames(bool with_globals, RyStringRef &r_names) const;
+    // The same names as proper lists of names, and the handler's constants.
+    [[nodiscard]] bool GetParamNameList(RyProperListRef &r_names) const;
+    [[nodiscard]] bool GetLocalNameList(RyProperListRef &r_names) const;
+    [[nodiscard]] bool GetGlobalNameList(RyProperListRef &r_names) const;
+    [[nodiscard]] bool GetConstantNameList(RyProperListRef &r_names) const;
 
     RyNameRef GetName() const { return m_name; }
     RyHandlerKind GetKind() const { return m_kind; }
@@ -121,7 +126,13 @@ class RyObjectHandler
     };
     RyParseStatus ParseStatements(RyTokenScanner &scanner);
     bool BindParameters(RyExecContext &context, RyParameter *argument, RyContainer **slots,
-                        RyContainer *storage, uint32_t slot_count);
+                        RyContainer *storage, RyVariable *variables, uint32_t slot_count);
+    // The block of a call of that shape: the spare one when it is large enough, else a new
+    // one; null when out of memory.
+    unsigned char *TakeFrame(size_t size);
+    void GiveBackFrame(unsigned char *frame, size_t size);
+    // Ends the running call's variables and hands its block back.
+    void EndFrame(uint32_t frame_locals);
     RyExecStatus RunStatements(RyExecContext &context);
     // Runs one statement again and again while the debugger takes its failure; true when it
     // finally succeeded.
@@ -134,6 +145,14 @@ class RyObjectHandler
     RyContainer **m_running_parameters = nullptr;
     // The containers of the slots this call made; a slot pointing elsewhere is a caller's.
     RyContainer *m_slot_storage = nullptr;
+    // The running call's one block: slot and local arrays, containers and variables. Text
+    // evaluated in the call may move the locals elsewhere as it declares more.
+    unsigned char *m_frame = nullptr;
+    size_t m_frame_size = 0;
+    RyVariable **m_frame_locals = nullptr;
+    // The block of the last call that ended, kept for the next one.
+    unsigned char *m_spare_frame = nullptr;
+    size_t m_spare_frame_size = 0;
     RyRecordArray<RyVariable *> m_globals;
     RyRecordArray<RyDeclaration> m_locals;
     RyRecordArray<ParameterDeclaration> m_parameters;
@@ -187,10 +206,41 @@ class RyObjectHandlerList
     // The value the declaration gave, or null.
     RyValueRef GetScriptLocalInitialValue(uint32_t index) const { return m_initial_values[index]; }
 
-    // Comma lists of the script-level declarations.
-    [[nodiscard]] bool GetScriptLocalNames(RyStringRef &r_names) const;
-    [[nodiscard]] bool GetGlobalNames(RyStringRef &r_names) const;
-    [[nodiscard]] bool GetConstantNames(RyStringRef &r_names) const;
+    // Comma lists of the script-level declarations, and the globals' list as one string.
+    [[nodiscard]] bool GetScriptLocalNames(RyListRef &r_names) const;
+    [[nodiscard]] bool GetGlobalNames(RyListRef &r_names) const;
+    [[nodiscard]] bool GetConstantNames(RyListRef &r_names) const;
+    [[nodiscard]] bool GetGlobalNamesAsString(RyStringRef &r_names) const;
+
+    // Walks of the script for its description: each stops at the first callback that answers
+    // false and then answers false. Handlers come table by table in their stored order.
+    template <typename Callback> bool ForEachHandler(Callback callback) const
+    {
+        for (uint32_t table = 0; table < 6; table++)
+            for (uint32_t i = 0; i < m_tables[table].handlers.GetCount(); i++)
+                if (!callback(RyHandlerKind(table + 1), m_tables[table].handlers[i])) return false;
+        return true;
+    }
+    // The callback receives the name and the value.
+    template <typename Callback> bool ForEachConstant(Callback callback) const
+    {
+        for (uint32_t i = 0; i < m_constants.GetCount(); i++)
+            if (!callback(m_constants[i].name, m_constants[i].value)) return false;
+        return true;
+    }
+    template <typename Callback> bool ForEachScriptLocal(Callback callback) const
+    {
+        for (RyVariable *variable = m_script_locals; variable != nullptr;
+             variable = variable->GetNext())
+            if (!callback(variable)) return false;
+        return true;
+    }
+    template <typename Callback> bool ForEachGlobal(Callback callback) const
+    {
+        for (uint32_t i = 0; i < m_globals.GetCount(); i++)
+            if (!callback(m_globals[i])) return false;
+        return true;
+    }
 
     // One line per handler, "%s%s %@ %d %d": "P" when private, the kind letter, the name, the
     // first and last lines; the first line ends with the object's long name when asked.
@@ -214,6 +264,18 @@ class RyObjectHandlerList
     uint16_t m_script_local_count = 0;
     // Script locals kept over a recompile while "preservevariables" is on.
     RyRecordArray<RyVariable *> m_preserved;
+
+    // A behaviour's objects each have copies of its script locals. Over a recompile that
+    // preserves variables the copies follow their variables to the new positions: before it,
+    // the values of every use's copies are saved (use by use, each in old order) and each
+    // preserved position maps to none; a declaration that takes a preserved variable over
+    // enters its new position. Any other recompile starts the copies anew.
+    void SaveBehaviourCopies(RyObject *object);
+    void RemapBehaviourCopies(RyObject *object, bool parsed);
+    void DropSavedCopies();
+    RyRecordArray<RyVariable *> m_saved_copies;
+    RyRecordArray<uint32_t> m_index_map;
+    bool m_remapping = false;
 };
 
 template <typename T> bool RyRecordArray<T>::Append(const T &item)

@@ -15,6 +15,7 @@
 #include "objects/system_environment.h"
 #include "objects/watched_variables.h"
 #include "script/handler_list.h"
+#include "script/nodes/variable_ref.h"
 
 namespace
 {
@@ -70,6 +71,7 @@ bool WritesBack(RyNameRef name)
 
 RyVariable::~RyVariable()
 {
+    delete m_deferred;
     RyValueRelease(m_name);
     RyExecValueRelease(m_value);
 }
@@ -86,6 +88,59 @@ bool RyVariable::CreateWithName(RyNameRef name, RyVariable *&r_variable)
     variable->m_name = RyValueRetain(name);
     r_variable = variable;
     return true;
+}
+
+bool RyVariable::CreateDeferred(RyNameRef name, RyDeferredVariableCallback callback,
+                                void *callback_context, RyVariable *&r_variable)
+{
+    RyVariable *variable;
+    if (!CreateWithName(name, variable)) return false;
+    variable->m_deferred = new (std::nothrow) Deferred{callback, callback_context};
+    if (variable->m_deferred == nullptr)
+    {
+        delete variable;
+        return RyErrorThrowOutOfMemory();
+    }
+    r_variable = variable;
+    return true;
+}
+
+void RyVariable::Resolve(RyExecContext &context)
+{
+    if (m_deferred == nullptr) return;
+    Deferred deferred = *m_deferred;
+    delete m_deferred;
+    m_deferred = nullptr;
+    if (!deferred.callback(deferred.context, this)) context.SetStatus(kRyExecStatusError);
+}
+
+RyVariableRef *RyVariable::CreateReference()
+{
+    RyVariableRef *reference = IsDeferred() ? new (std::nothrow) RyDeferredVariableRef(this)
+                                            : new (std::nothrow) RyVariableRef(this);
+    if (reference == nullptr) RyErrorThrowOutOfMemory();
+    return reference;
+}
+
+bool RyVariable::CreateLike(RyVariable *original, RyVariable *&r_variable)
+{
+    RyVariable *variable;
+    if (!CreateWithName(original->m_name, variable)) return false;
+    if (!RyExecValueCopy(original->m_value, variable->m_value))
+    {
+        delete variable;
+        return false;
+    }
+    variable->m_unquoted_literal = original->m_unquoted_literal;
+    r_variable = variable;
+    return true;
+}
+
+RyVariable *RyVariable::CreateInPlace(void *storage, RyNameRef name)
+{
+    RyVariable *variable = new (storage) RyVariable;
+    variable->m_name = RyValueRetain(name);
+    return variable;
 }
 
 bool RyVariable::BoxValue()
@@ -397,7 +452,7 @@ void RyVariable::Remove(RyExecContext &context, RyKeyPath path)
     m_value.type = kRyExecValueTypeArrayRef;
 }
 
-void RyVariable::Changed(RyExecContext &context)
+void RyVariable::Propagate(RyExecContext &context)
 {
     if (m_environment || m_message_box)
     {
@@ -412,7 +467,7 @@ void RyVariable::Changed(RyExecContext &context)
                 (void)RySystemSetEnv(key, text);
         }
     }
-    CheckWatches(context);
+    if (RyWatchedVariableCount != 0) CheckWatches(context);
 }
 
 void RyVariable::CheckWatches(RyExecContext &context)
@@ -504,7 +559,8 @@ void RyVariableDestroyGlobals()
 
 RyContainer::~RyContainer()
 {
-    ClearKeys();
+    // Most containers are a call's slots and never held a key.
+    if (m_count != 0 || m_heap != nullptr) ClearKeys();
 }
 
 bool RyContainer::AppendKey(RyNameRef key)

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/strings/strings.h"
+#include "objects/watched_variables.h"
 #include "script/exec_context.h"
 
 // A key path into a variable's array; empty for the whole value.
@@ -24,6 +25,12 @@ enum RyStoreMode : uint32_t
     kRyStorePrepend = 2,
 };
 
+class RyVariable;
+class RyVariableRef;
+
+// Computes a deferred variable's value into it; false when that failed.
+using RyDeferredVariableCallback = bool (*)(void *context, RyVariable *variable);
+
 class RyVariable
 {
   public:
@@ -34,6 +41,21 @@ class RyVariable
     // New variables outside the global list; false, with an error pending, when out of memory.
     [[nodiscard]] static bool Create(RyVariable *&r_variable);
     [[nodiscard]] static bool CreateWithName(RyNameRef name, RyVariable *&r_variable);
+    // The same name and a copy of the value, standing for its name as the original does; not
+    // global, and showing nowhere.
+    [[nodiscard]] static bool CreateLike(RyVariable *original, RyVariable *&r_variable);
+    // A variable whose value a callback computes when a reference first reads it.
+    [[nodiscard]] static bool CreateDeferred(RyNameRef name, RyDeferredVariableCallback callback,
+                                             void *callback_context, RyVariable *&r_variable);
+    bool IsDeferred() const { return m_deferred != nullptr; }
+    // Runs the callback once, the flag cleared first; a failure sets the status to error.
+    void Resolve(RyExecContext &context);
+    // A new reference to this variable, which resolves it first when it is deferred; null,
+    // with an error pending, when out of memory.
+    RyVariableRef *CreateReference();
+    // Makes a variable in storage the caller owns (a handler call's frame), to be ended by its
+    // destructor alone; cannot fail.
+    static RyVariable *CreateInPlace(void *storage, RyNameRef name);
 
     RyNameRef GetName() const { return m_name; }
     RyVariable *GetNext() const { return m_next; }
@@ -67,6 +89,10 @@ class RyVariable
     void SetUnquotedLiteral();
     void ClearUnquotedLiteral();
 
+    // The value as tagged bytes and back; decoding bad bytes fails and changes nothing.
+    [[nodiscard]] bool EncodeValue(RyDataRef &r_bytes);
+    [[nodiscard]] bool DecodeValue(RyDataRef bytes);
+
     // Writing with notification; a failure sets the context's status to error and leaves the
     // value as it was.
     void Set(RyExecContext &context, RyValueRef value, RyStoreMode mode);
@@ -82,8 +108,11 @@ class RyVariable
     // Empties the value (the environment variable too) or removes the element at the path.
     void Remove(RyExecContext &context, RyKeyPath path);
     // Writes an environment or message-box variable through to where it shows, then tells the
-    // debugger when a watch applies.
-    void Changed(RyExecContext &context);
+    // debugger when a watch applies. Most changes need neither, and cost only the test.
+    void Changed(RyExecContext &context)
+    {
+        if (m_environment || m_message_box || RyWatchedVariableCount != 0) Propagate(context);
+    }
 
   private:
     RyVariable() = default;
@@ -91,6 +120,7 @@ class RyVariable
     bool Combine(RyExecContext &context, RyValueRef value, RyKeyPath path, RyStoreMode mode,
                  RyRange range);
     bool BoxValue();
+    void Propagate(RyExecContext &context);
     void CheckWatches(RyExecContext &context);
     friend bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable);
 
@@ -101,6 +131,13 @@ class RyVariable
     bool m_environment = false;
     bool m_global = false;
     bool m_unquoted_literal = false;
+    struct Deferred
+    {
+        RyDeferredVariableCallback callback;
+        void *context;
+    };
+    // Until resolved; owned.
+    Deferred *m_deferred = nullptr;
 };
 
 // The global of that caseless name, made when missing: a "$" name that can name an environment

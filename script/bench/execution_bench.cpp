@@ -1,8 +1,12 @@
 // Speed of running script code, each beside a baseline measured in the same run: reading a
 // bound variable and finding globals against a hash map find, finding a handler among 1000
 // against a map find, a three-parameter handler call against a map find plus a std::function
-// call, number formatting against snprintf, and one parsed expression evaluated again and
-// again against Tcl evaluating the same expression from a cached object.
+// call and against an embedded Python calling a three-parameter function, number formatting
+// against snprintf, and one parsed expression evaluated again and again against Tcl
+// evaluating the same expression from a cached object and Python evaluating it from a
+// compiled code object.
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
 #include <benchmark/benchmark.h>
 #include <tcl.h>
 
@@ -220,6 +224,64 @@ void TclEvaluateCachedExpression(benchmark::State &state)
 }
 BENCHMARK(TclEvaluateCachedExpression);
 
+// Python folds an expression of literals into one constant, so its operands are names bound
+// in the globals it evaluates in.
+PyObject *PythonGlobals()
+{
+    if (!Py_IsInitialized()) Py_InitializeEx(0);
+    PyObject *globals = PyDict_New();
+    PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins());
+    const char *names[] = {"a", "b", "c", "d", "e", "f", "g", "h"};
+    const long values[] = {17, 25, 3, 2, 100, 7, 2, 3};
+    for (int i = 0; i < 8; i++)
+    {
+        PyObject *value = PyLong_FromLong(values[i]);
+        PyDict_SetItemString(globals, names[i], value);
+        Py_DECREF(value);
+    }
+    return globals;
+}
+
+// Runs compiled code again and again in the globals that the set-up text made.
+void PythonEvaluate(benchmark::State &state, const char *setup, const char *expression)
+{
+    PyObject *globals = PythonGlobals();
+    PyObject *ran = PyRun_String(setup, Py_file_input, globals, globals);
+    PyObject *code = Py_CompileString(expression, "<bench>", Py_eval_input);
+    if (ran == nullptr || code == nullptr)
+    {
+        PyErr_Print();
+        state.SkipWithError("Python could not compile the benchmark");
+    }
+    else
+        for (auto _ : state)
+        {
+            PyObject *result = PyEval_EvalCode(code, globals, globals);
+            if (result == nullptr)
+            {
+                PyErr_Print();
+                state.SkipWithError("Python failed");
+                break;
+            }
+            Py_DECREF(result);
+        }
+    Py_XDECREF(code);
+    Py_XDECREF(ran);
+    Py_DECREF(globals);
+}
+
+void PythonEvaluateCompiledExpression(benchmark::State &state)
+{
+    PythonEvaluate(state, "", "(a + b) * c // d + e % f + g ** h");
+}
+BENCHMARK(PythonEvaluateCompiledExpression);
+
+void PythonFunctionCall(benchmark::State &state)
+{
+    PythonEvaluate(state, "def three(a, b, c):\n    pass\n", "three(0, 1, 2)");
+}
+BENCHMARK(PythonFunctionCall);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -234,6 +296,7 @@ int main(int argc, char **argv)
         },
         []
         {
+            if (Py_IsInitialized()) Py_FinalizeEx();
             RyEngineGlobalsFinalize();
             delete RyParseErrors;
             delete RyExecErrors;

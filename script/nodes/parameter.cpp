@@ -1,7 +1,9 @@
-// Reading one parameter, and freeing parameter chains record by record.
+// Reading one parameter, setting and evaluating its value, and freeing parameter chains
+// record by record.
 #include "script/nodes/parameter.h"
 
 #include "foundation/values/error.h"
+#include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
 #include "script/variable.h"
 
@@ -9,6 +11,7 @@ namespace
 {
 
 constexpr uint16_t kParseErrorBadParameter = 265;
+constexpr uint16_t kExecErrorBadArgument = 380;
 
 } // namespace
 
@@ -31,6 +34,109 @@ void RyParameter::SetExecValue(const RyExecValue &value)
 {
     RyExecValueRelease(m_value);
     m_value = value;
+}
+
+bool RyParameter::SetExecValueCopy(const RyExecValue &value)
+{
+    RyExecValue copy;
+    if (!RyExecValueCopy(value, copy)) return false;
+    SetExecValue(copy);
+    return true;
+}
+
+void RyParameter::SetValueRef(RyValueRef value)
+{
+    RyExecValueRelease(m_value);
+    RyExecValueSetWithValueRef(m_value, value);
+}
+
+bool RyParameter::SetValue(RyValueRef value)
+{
+    RyValueRef copy;
+    if (!RyValueCopy(value, copy)) return false;
+    SetValueRef(copy);
+    return true;
+}
+
+void RyParameter::SetNumber(double number)
+{
+    RyExecValueRelease(m_value);
+    m_value.number = number;
+    m_value.type = kRyExecValueTypeDouble;
+}
+
+void RyParameter::SetRectangle(const RyRectangle &rectangle)
+{
+    RyExecValueRelease(m_value);
+    m_value.rectangle = rectangle;
+    m_value.type = kRyExecValueTypeRectangle;
+}
+
+void RyParameter::Clear()
+{
+    RyExecValueRelease(m_value);
+    m_container = nullptr;
+}
+
+RyValueRef RyParameter::GetValueRef()
+{
+    if (m_value.type == kRyExecValueTypeNone) return RyValueOf(kRyEmptyString);
+    if (!RyExecValueIsValueRef(m_value.type))
+    {
+        RyExecContext context;
+        RyValueRef value;
+        context.ConvertExecValueToValue(m_value.type, m_value, value);
+        if (context.HasError()) return nullptr;
+        RyExecValueSetWithValueRef(m_value, value);
+    }
+    return m_value.value;
+}
+
+void RyParameter::Eval(RyExecContext &context, RyValueRef &r_value)
+{
+    RyExecValue value = RyExecValueEmpty();
+    EvalExec(context, value);
+    if (context.HasError())
+    {
+        RyExecValueRelease(value);
+        return;
+    }
+    context.ConvertExecValueToValue(value.type, value, r_value);
+}
+
+bool RyParameter::EvalContainer(RyExecContext &context, RyContainer &r_container)
+{
+    return m_expression != nullptr && m_expression->EvalContainer(context, r_container);
+}
+
+bool RyParameter::EvalArgument(RyExecContext &context, RyValueRef &r_value)
+{
+    if (m_expression == nullptr)
+    {
+        r_value = RyValueRetain(RyValueOf(kRyEmptyString));
+        return true;
+    }
+    return context.EvalExprAsValue(m_expression, kExecErrorBadArgument, r_value);
+}
+
+bool RyParameter::EvalAsString(RyExecContext &context, RyStringRef &r_value)
+{
+    if (m_expression == nullptr)
+    {
+        r_value = RyValueRetain(kRyEmptyString);
+        return true;
+    }
+    return context.EvalExprAsString(m_expression, kExecErrorBadArgument, r_value);
+}
+
+uint32_t RyParameterCountVariables(const RyParameter *first)
+{
+    uint32_t count = 0;
+    for (; first != nullptr; first = first->GetNext())
+        if (first->GetExpression() != nullptr &&
+            first->GetExpression()->GetRootVariable() != nullptr)
+            count++;
+    return count;
 }
 
 void RyParameter::EvalExec(RyExecContext &context, RyExecValue &r_value)

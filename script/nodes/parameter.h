@@ -26,12 +26,31 @@ class RyParameter
     // Takes over the value's reference or payload.
     void SetExecValue(const RyExecValue &value);
     const RyExecValue &GetExecValue() const { return m_value; }
+    // The setters of callers that build argument lists: each replaces the parameter's own
+    // value. The value forms answer false, with an error pending, when no copy can be made.
+    [[nodiscard]] bool SetExecValueCopy(const RyExecValue &value);
+    // Takes over the reference.
+    void SetValueRef(RyValueRef value);
+    [[nodiscard]] bool SetValue(RyValueRef value);
+    void SetNumber(double number);
+    void SetRectangle(const RyRectangle &rectangle);
+    // Back to no value and no container.
+    void Clear();
+    // The own value as a value, a typed one boxed in place first; null when it cannot be.
+    RyValueRef GetValueRef();
     // A bound container of a by-reference argument; not owned.
     RyContainer *GetContainer() const { return m_container; }
     void SetContainer(RyContainer *container) { m_container = container; }
 
     // The bound container's value, else the parameter's own value, else the empty string.
     void EvalExec(RyExecContext &context, RyExecValue &r_value);
+    // The same as one value the caller then owns; a failure sets the status to error.
+    void Eval(RyExecContext &context, RyValueRef &r_value);
+    // For callers that evaluate the arguments themselves: what the expression designates, and
+    // its value (failing with 380); without an expression the empty string.
+    bool EvalContainer(RyExecContext &context, RyContainer &r_container);
+    [[nodiscard]] bool EvalArgument(RyExecContext &context, RyValueRef &r_value);
+    [[nodiscard]] bool EvalAsString(RyExecContext &context, RyStringRef &r_value);
 
     // Frees every record of a chain and leaves the slot empty.
     static void DeleteChain(RyParameter *&x_first);
@@ -44,3 +63,6 @@ class RyParameter
     RyContainer *m_container = nullptr;
     RyExecValue m_value = RyExecValueEmpty();
 };
+
+// How many parameters of a chain have an expression that designates a variable.
+uint32_t RyParameterCountVariables(const RyParameter *first);

@@ -1,5 +1,5 @@
 // Reading subscripts, resolving a reference to its container in the running call, and the
-// assignments through it.
+// assignments through it; references to deferred variables resolve them first.
 #include "script/nodes/variable_ref.h"
 
 #include "foundation/collections/array.h"
@@ -179,4 +179,26 @@ void RyVariableRef::ClearUnquotedLiteral(RyExecContext &context)
 {
     RyVariable *variable = GetVariable(context);
     if (variable != nullptr) variable->ClearUnquotedLiteral();
+}
+
+void RyDeferredVariableRef::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyVariable *variable = GetFixedVariable();
+    if (variable->IsDeferred())
+    {
+        variable->Resolve(context);
+        if (context.HasError()) return;
+    }
+    RyVariableRef::Eval(context, r_value);
+}
+
+bool RyDeferredVariableRef::EvalContainer(RyExecContext &context, RyContainer &r_container)
+{
+    RyVariable *variable = GetFixedVariable();
+    if (variable->IsDeferred())
+    {
+        variable->Resolve(context);
+        if (context.HasError()) return false;
+    }
+    return RyVariableRef::EvalContainer(context, r_container);
 }

@@ -57,3 +57,13 @@ class RyVariableRef : public RyExpression
     bool m_parameter = false;
     bool m_script_local = false;
 };
+
+// A reference to a deferred variable: reading it, or resolving it as a container, first has
+// the variable compute its value.
+class RyDeferredVariableRef : public RyVariableRef
+{
+  public:
+    explicit RyDeferredVariableRef(RyVariable *variable) : RyVariableRef(variable) {}
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+    bool EvalContainer(RyExecContext &context, RyContainer &r_container) override;
+};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "exec_test_support.h"
 #include "foundation/collections/array.h"
@@ -307,6 +308,50 @@ TEST_F(ExecConversionsTest, OptionElements)
     RyOwned<RyString> text;
     ASSERT_TRUE(context.CopyOptionalElementAsString(options, missing, false, text.out()));
     EXPECT_EQ(Utf8(text), "");
+}
+
+// Lines split at each line feed, empty ones kept; no text and a missing optional key give no
+// lines.
+TEST_F(ExecConversionsTest, OptionElementsAsLines)
+{
+    RyExecContext context;
+    RyOwned<RyArray> options;
+    ASSERT_TRUE(RyArrayCreateMutable(options.out()));
+    struct Row
+    {
+        const char *name;
+        const char *text;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"one line", "a", {"a"}},
+        {"an empty line between", "a\n\nb", {"a", "", "b"}},
+        {"a last line feed", "a\n", {"a", ""}},
+        {"no text", "", {}},
+    };
+    RyOwned<RyName> key;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("lines", 5, key.out()));
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(RyArrayStoreValue(options, false, key, RyValueOf(TestString(row.text).get())));
+        RyOwned<RyArray> lines;
+        ASSERT_TRUE(context.CopyElementAsLines(options, key, false, lines.out()));
+        ASSERT_EQ(RyArrayGetCount(lines), row.lines.size());
+        for (size_t i = 0; i < row.lines.size(); i++)
+        {
+            RyValueRef line;
+            ASSERT_TRUE(RyArrayFetchValueAtIndex(lines, int32_t(i + 1), line));
+            RyOwned<RyString> text;
+            ASSERT_TRUE(context.ConvertToString(line, text.out()));
+            EXPECT_EQ(Utf8(text), row.lines[i]);
+        }
+    }
+    RyOwned<RyName> missing;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("missing", 7, missing.out()));
+    RyOwned<RyArray> lines;
+    EXPECT_FALSE(context.CopyElementAsLines(options, missing, false, lines.out()));
+    ASSERT_TRUE(context.CopyOptionalElementAsLines(options, missing, false, lines.out()));
+    EXPECT_EQ(RyArrayGetCount(lines), 0u);
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "exec_script_support.h"
 #include "foundation/collections/array.h"
+#include "foundation/collections/list.h"
+#include "foundation/collections/proper_list.h"
 #include "foundation/values/name.h"
 #include "objects/behavior_table.h"
 #include "objects/engine_state.h"
@@ -105,6 +108,22 @@ TEST_F(HandlersTest, ExtraArgumentsGetSlotsOfTheirOwn)
     EXPECT_EQ(Global("gFifth"), "5");
     EXPECT_EQ(Global("gName"), "three");
     EXPECT_EQ(Global("gSecond"), "2");
+}
+
+// Each call has its own parameters and locals, a recursive one too, and a call that reuses
+// the storage of an ended one starts from the declarations again.
+TEST_F(HandlersTest, EveryCallStartsFromTheDeclarations)
+{
+    ASSERT_EQ(Compile("global gTrail\n"
+                      "on down n\nlocal tMine = \"s\"\nput tWord after gTrail\n"
+                      "put n into tWord\nput n after tMine\nif n then down false\n"
+                      "put tMine after gTrail\nput tWord after gTrail\nput \",\" after gTrail\n"
+                      "end down"),
+              "");
+    EXPECT_EQ(Send("down", {"true"}), kRyExecStatusNormal);
+    EXPECT_EQ(Global("gTrail"), "tWordtWordsfalsefalse,struetrue,");
+    EXPECT_EQ(Send("down", {"false"}), kRyExecStatusNormal);
+    EXPECT_EQ(Global("gTrail"), "tWordtWordsfalsefalse,struetrue,tWordsfalsefalse,");
 }
 
 TEST_F(HandlersTest, GetPropWithoutKeySeesTheFirstArgumentAfterTheKey)
@@ -362,6 +381,80 @@ TEST_F(HandlersTest, BehaviourScriptLocalsAreCopiedPerObject)
 namespace
 {
 
+// Over a recompile each object's copies follow their variables: with variables preserved a
+// local declared again keeps each object's value at its new position, one declared with a
+// value or new starts from the declaration; any other recompile starts every copy anew.
+TEST_F(HandlersTest, BehaviourCopiesFollowARecompile)
+{
+    const char *before = "local sKept\nlocal sFresh = 1\n"
+                         "on bump\nput 10 into sKept\nput 20 into sFresh\nend bump";
+    const char *after = "local sNew = 3\nlocal sFresh = 2\nlocal sKept\n"
+                        "on bump\nend bump";
+    ASSERT_EQ(Compile(before), "");
+    RyObjectHandler *bump = Find(kRyHandlerKindCommand, "bump");
+    RyOwned<RyName> stack;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("Library", 7, stack.out()));
+    RyBehaviorUse *use = nullptr, *idle = nullptr;
+    ASSERT_TRUE(RyBehaviorTableAcquire(nullptr, 1005, stack, use));
+    ASSERT_TRUE(RyBehaviorTableAcquire(nullptr, 1005, stack, idle));
+    use->GetKey()->Bind(&object);
+    RyExecContext context(&object, object.GetHandlerList(), bump);
+    context.SetBehaviour(use);
+    EXPECT_EQ(bump->Exec(context, nullptr), kRyExecStatusNormal);
+
+    auto text = [](RyBehaviorUse *of, uint32_t index)
+    {
+        RyVariable *copy = of->GetScriptLocal(index);
+        if (copy == nullptr) return std::string("(none)");
+        RyExecContext reader;
+        RyOwned<RyString> value;
+        EXPECT_TRUE(reader.ConvertToString(copy->GetValueRef(), value.out()));
+        return Utf8(value);
+    };
+    EXPECT_EQ(text(use, 0), "10");
+    RyPreserveVariables = true;
+    ASSERT_EQ(Compile(after), "");
+    EXPECT_EQ(text(use, 0), "3");
+    EXPECT_EQ(text(use, 1), "2");
+    EXPECT_EQ(text(use, 2), "10");
+    // An object that never ran the script keeps what its copy would have started with.
+    EXPECT_EQ(text(idle, 2), "sKept");
+
+    RyPreserveVariables = false;
+    ASSERT_EQ(Compile(before), "");
+    EXPECT_EQ(text(use, 0), "sKept");
+    EXPECT_EQ(text(use, 1), "1");
+    EXPECT_EQ(text(use, 2), "(none)");
+    use->Release();
+    idle->Release();
+    RyBehaviorTableFinalize();
+}
+
+// In a tag-mode script the page text between sections inside a handler is output where it
+// stands, through the message box.
+TEST_F(HandlersTest, TagTextIsPutIntoTheMessageBox)
+{
+    RyTokenScanner scanner;
+    ASSERT_TRUE(
+        scanner.InitWithObject(&object, object.GetHandlerList(),
+                               TestString("<?vn\non page\n?>Hello, page<?vn\nend page\n?>")));
+    scanner.SetTagMode(true);
+    RyTokenClass token_class;
+    RyParseStatus status;
+    while ((status = scanner.Next(token_class)) == kRyParseStatusEndOfLine)
+        ASSERT_EQ(scanner.SkipEndOfLine(), kRyParseStatusNormal);
+    ASSERT_EQ(status, kRyParseStatusNormal);
+    ASSERT_TRUE(scanner.IsToken("on"));
+    RyObjectHandler handler(kRyHandlerKindCommand, false);
+    ASSERT_EQ(handler.Parse(scanner, false), kRyParseStatusNormal);
+    RyVariable *message_box = RyVariableFindGlobalWithCString("msg");
+    ASSERT_NE(message_box, nullptr);
+    message_box->Clear();
+    RyExecContext context(&object, object.GetHandlerList(), &handler);
+    EXPECT_EQ(handler.Exec(context, nullptr), kRyExecStatusNormal);
+    EXPECT_EQ(Global("msg"), "Hello, page");
+}
+
 TEST_F(HandlersTest, NameListings)
 {
     ASSERT_EQ(Compile("global gScriptA, gScriptB\nlocal sOne\nconstant kLimit = 3\n"
@@ -373,10 +466,108 @@ TEST_F(HandlersTest, NameListings)
     EXPECT_EQ(Utf8(names), "p1,p2\nit,tLocal\nsOne\ngScriptB,gOwn,gScriptA");
     ASSERT_TRUE(handler->GetVariableNames(false, names.out()));
     EXPECT_EQ(Utf8(names), "p1,p2\nit,tLocal\nsOne");
-    ASSERT_TRUE(object.GetHandlerList()->GetConstantNames(names.out()));
+    RyOwned<RyList> list;
+    ASSERT_TRUE(object.GetHandlerList()->GetConstantNames(list.out()));
+    ASSERT_TRUE(RyListCopyAsString(list, names.out()));
     EXPECT_EQ(Utf8(names), "kLimit");
-    ASSERT_TRUE(object.GetHandlerList()->GetGlobalNames(names.out()));
+    ASSERT_TRUE(object.GetHandlerList()->GetScriptLocalNames(list.out()));
+    ASSERT_TRUE(RyListCopyAsString(list, names.out()));
+    EXPECT_EQ(Utf8(names), "sOne");
+    ASSERT_TRUE(object.GetHandlerList()->GetGlobalNamesAsString(names.out()));
     EXPECT_EQ(Utf8(names), "gScriptA,gScriptB");
+}
+
+// The proper-list forms hold each name as an element, in the order of the comma lists.
+std::vector<std::string> Elements(RyProperListRef list)
+{
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < RyProperListGetLength(list); i++)
+    {
+        RyValueRef element = RyProperListFetchElementAtIndex(list, i);
+        EXPECT_EQ(RyValueGetTypeCode(element), kRyValueTypeCodeName);
+        names.push_back(Utf8(RyNameGetString(RyValueAs<RyName>(element))));
+    }
+    return names;
+}
+
+TEST_F(HandlersTest, NameProperLists)
+{
+    ASSERT_EQ(Compile("global gScriptA, gScriptB\n"
+                      "on names p1, p2\nglobal gScriptB, gOwn\nlocal tLocal\n"
+                      "constant kOwn = 1\nend names"),
+              "");
+    RyObjectHandler *handler = Find(kRyHandlerKindCommand, "names");
+    using Lister = bool (RyObjectHandler::*)(RyProperListRef &) const;
+    struct Row
+    {
+        const char *name;
+        Lister lister;
+        std::vector<std::string> names;
+    } rows[] = {
+        {"parameters", &RyObjectHandler::GetParamNameList, {"p1", "p2"}},
+        {"locals", &RyObjectHandler::GetLocalNameList, {"it", "tLocal"}},
+        {"globals own then script's",
+         &RyObjectHandler::GetGlobalNameList,
+         {"gScriptB", "gOwn", "gScriptA"}},
+        {"constants", &RyObjectHandler::GetConstantNameList, {"kOwn"}},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyOwned<RyProperList> list;
+        ASSERT_TRUE((handler->*row.lister)(list.out()));
+        EXPECT_EQ(Elements(list), row.names);
+    }
+}
+
+TEST_F(HandlersTest, WalksOfTheScriptStopAtTheFirstRefusal)
+{
+    ASSERT_EQ(Compile("global gOne, gTwo\nlocal sOne, sTwo\nconstant kOne = 1, kTwo = 2\n"
+                      "function f\nend f\non c\nend c\nafter c\nend c"),
+              "");
+    const RyObjectHandlerList *list = object.GetHandlerList();
+    std::vector<std::string> seen;
+    auto name = [](RyNameRef n) { return Utf8(RyNameGetString(n)); };
+    EXPECT_TRUE(list->ForEachHandler(
+        [&](RyHandlerKind kind, RyObjectHandler *handler)
+        {
+            seen.push_back(std::to_string(kind) + name(handler->GetName()));
+            return true;
+        }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"1c", "2f", "6c"}));
+    seen.clear();
+    EXPECT_FALSE(list->ForEachHandler(
+        [&](RyHandlerKind, RyObjectHandler *handler)
+        {
+            seen.push_back(name(handler->GetName()));
+            return false;
+        }));
+    EXPECT_EQ(seen.size(), 1u);
+
+    seen.clear();
+    EXPECT_FALSE(list->ForEachConstant(
+        [&](RyNameRef constant, RyValueRef)
+        {
+            seen.push_back(name(constant));
+            return seen.size() < 1;
+        }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"kOne"}));
+    seen.clear();
+    EXPECT_TRUE(list->ForEachScriptLocal(
+        [&](RyVariable *variable)
+        {
+            seen.push_back(name(variable->GetName()));
+            return true;
+        }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"sOne", "sTwo"}));
+    seen.clear();
+    EXPECT_FALSE(list->ForEachGlobal(
+        [&](RyVariable *variable)
+        {
+            seen.push_back(name(variable->GetName()));
+            return seen.size() < 2;
+        }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"gOne", "gTwo"}));
 }
 
 } // namespace

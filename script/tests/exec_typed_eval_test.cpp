@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "exec_test_support.h"
 #include "foundation/collections/array.h"
 #include "foundation/collections/set.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
 #include "objects/engine_state.h"
 #include "script/nodes/syntax_node.h"
 
@@ -100,6 +104,42 @@ TEST_F(TypedEvalTest, OptionalAndLenientForms)
     EXPECT_EQ(context.GetStatus(), kRyExecStatusNormal);
     context.EvalOptionalExprAsNullableColor(nullptr, &fallback, 9, storage, color);
     EXPECT_EQ(color, &fallback);
+}
+
+// Every optional form gives its default without evaluating, evaluates an operand that is
+// there, and records its code when that fails; the nullable ones give null.
+TEST_F(TypedEvalTest, OptionalFormsOfEveryKind)
+{
+    RyExecContext context;
+    std::unique_ptr<RyLiteral> rectangle_text(Literal("10,20,15,25")), word(Literal("abc"));
+    RyRectangle fallback = {1, 2, 3, 4}, rectangle;
+    ASSERT_TRUE(context.EvalOptionalExprAsRectangle(nullptr, fallback, 5, rectangle));
+    EXPECT_EQ(rectangle.x, 1);
+    EXPECT_EQ(rectangle.height, 4u);
+    ASSERT_TRUE(context.EvalOptionalExprAsRectangle(rectangle_text.get(), fallback, 5, rectangle));
+    EXPECT_EQ(rectangle.x, 10);
+    EXPECT_EQ(rectangle.width, 5u);
+
+    RyArrayRef array = nullptr;
+    ASSERT_TRUE(context.EvalOptionalExprAsArray(nullptr, kRyEmptyArray, 5, array));
+    EXPECT_EQ(array, kRyEmptyArray);
+    RyValueRelease(array);
+    ASSERT_TRUE(context.EvalOptionalExprAsNullableArray(nullptr, 5, array));
+    EXPECT_EQ(array, nullptr);
+    RyNameRef name = kRyEmptyName;
+    ASSERT_TRUE(context.EvalOptionalExprAsNullableName(nullptr, 5, name));
+    EXPECT_EQ(name, nullptr);
+    ASSERT_TRUE(context.EvalOptionalExprAsNullableName(word.get(), 5, name));
+    EXPECT_EQ(Utf8(RyNameGetString(name)), "abc");
+    RyValueRelease(name);
+
+    char character = 'x';
+    ASSERT_TRUE(context.EvalOptionalExprAsChar(nullptr, 'q', 5, character));
+    EXPECT_EQ(character, 'q');
+    RyNumberRef number;
+    EXPECT_FALSE(context.EvalOptionalExprAsNumber(word.get(), kRyZero, 12, number));
+    EXPECT_EQ(context.GetStatus(), kRyExecStatusError);
+    EXPECT_NE(ExecErrorText().find("12,0,0"), std::string::npos) << ExecErrorText();
 }
 
 TEST_F(TypedEvalTest, DebuggerRetryOnlyOutsideTry)
