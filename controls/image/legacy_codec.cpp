@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "controls/image/compressed_bitmap.h"
+#include "controls/image/image_codecs_internal.h"
 
 namespace
 {
@@ -170,8 +171,7 @@ bool DecodeIndices(const RyCompressedBitmap *record, RyBitmap *bitmap, uint32_t 
         {
             const uint8_t *packed = buffer.bytes + size_t{y} * row_bytes;
             uint8_t *row = buffer.bytes + size_t{y} * record->width;
-            for (uint32_t x = record->width; x-- > 0;)
-                row[x] = uint8_t(x & 1 ? packed[x >> 1] >> 4 : packed[x >> 1] & 0x0F);
+            RyUnpackBits(row, packed, record->width, 4, false);
         }
     uint32_t pixels[kRyPaletteMaxColors];
     for (uint32_t i = 0; i < kRyPaletteMaxColors; i++)
