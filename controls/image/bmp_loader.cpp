@@ -2,6 +2,7 @@
 // run-length forms and bit fields. Fields are read into byte buffers and taken apart here,
 // so the process-wide byte order of the stream primitives is never touched. Uncompressed
 // pixel data is checked against the bytes the stream has left before any row is allocated.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -174,7 +175,9 @@ bool BMPImageLoader::ReadUncompressed(RyBitmap *bitmap)
     // The rows must all be there before they are read.
     int64_t left = RyIOHandleGetFileSize(m_stream) - RyIOHandleTell(m_stream);
     if (left < 0 || uint64_t(left) < uint64_t{row_bytes} * bitmap->height) return false;
-    auto *row = static_cast<uint8_t *>(std::malloc(size_t{row_bytes} + 1));
+    // Rows of 1 to 4 bits are unpacked in place, one index a byte.
+    size_t capacity = bits < 8 ? std::max(size_t{row_bytes}, size_t{bitmap->width}) : row_bytes;
+    auto *row = static_cast<uint8_t *>(std::malloc(capacity + 1));
     if (row == nullptr) return false;
     Channel channels[4] = {ChannelOf(m_info.masks[0]), ChannelOf(m_info.masks[1]),
                            ChannelOf(m_info.masks[2]), ChannelOf(m_info.masks[3])};
@@ -210,11 +213,10 @@ bool BMPImageLoader::ReadUncompressed(RyBitmap *bitmap)
         }
         else
         {
-            uint32_t per_byte = 8 / bits, mask = (1u << bits) - 1;
+            if (bits < 8) RyUnpackBits(row, row, width, bits, true);
             for (uint32_t x = 0; x < width; x++)
             {
-                uint32_t shift = 8 - bits * (x % per_byte + 1);
-                uint32_t index = uint32_t(row[x / per_byte] >> shift) & mask;
+                uint32_t index = row[x];
                 out[x] = index < m_color_count ? m_colors[index] : 0;
             }
         }

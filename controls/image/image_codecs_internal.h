@@ -18,6 +18,11 @@ RyImageLoader *RyXWDImageLoaderCreate(RyIOHandle *stream);
 [[nodiscard]] bool RyBitmapFramesCreateWithSize(uint32_t width, uint32_t height,
                                                 RyBitmapFrame *&r_frames);
 
+// Expands count items of 1, 2 or 4 bits into one byte each, from the high bits of each byte
+// first when asked, else from the low bits. `out` may start where `packed` starts.
+void RyUnpackBits(uint8_t *out, const uint8_t *packed, uint32_t count, uint32_t bits,
+                  bool most_significant_first);
+
 // Draws one decoded GIF image of colour indices; nothing when it reaches outside the canvas.
 // With the overlay on, the transparent index leaves the canvas as it was; otherwise it, and
 // every index beyond the colours, writes transparent black.

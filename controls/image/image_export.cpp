@@ -4,6 +4,10 @@
 #include <cstdlib>
 
 #include "exec/interface_settings.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "foundation/values/owned.h"
+#include "script/exec_context.h"
 
 namespace
 {
@@ -101,6 +105,24 @@ bool WriteMask(const RyBitmap *bitmap, RyIOHandle *mask_stream)
 }
 
 } // namespace
+
+bool RyImageMetadataFromArray(RyExecContext &context, RyArrayRef array, RyImageMetadata &r_metadata)
+{
+    r_metadata = {};
+    RyOwned<RyName> key;
+    RyValueRef value;
+    double density;
+    if (RyNameCreateWithNativeChars("density", 7, key.out()) &&
+        RyArrayFetchValue(array, false, key, value) && context.ConvertToReal(value, density))
+    {
+        r_metadata.flags = kRyImageMetadataHasDensity;
+        r_metadata.density = density;
+        return true;
+    }
+    // A step that ran out of memory leaves its error behind; the answer is still none.
+    RyErrorReset();
+    return true;
+}
 
 bool RyImageExportFormatAcceptsPalette(uint32_t format)
 {

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "controls/image/image_codecs.h"
+#include "foundation/collections/array.h"
+
+class RyExecContext;
 
 enum RyExportPaletteKind : uint32_t
 {
@@ -36,5 +39,10 @@ RY_API [[nodiscard]] bool RyImageExportBitmap(const RyBitmap *bitmap, uint32_t f
 RY_API [[nodiscard]] bool RyImageExportIndexed(const RyIndexedBitmap *indexed, uint32_t format,
                                                const RyImageMetadata *metadata, RyIOHandle *stream,
                                                uint32_t &r_byte_count);
+// The export command's metadata array: a "density" key (caseless) whose value converts to a
+// number gives the density; anything else gives none. Always true: an array that says nothing
+// usable is no error.
+RY_API bool RyImageMetadataFromArray(RyExecContext &context, RyArrayRef array,
+                                     RyImageMetadata &r_metadata);
 // The raw formats, which take a palette option.
 RY_API bool RyImageExportFormatAcceptsPalette(uint32_t format);

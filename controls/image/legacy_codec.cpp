@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "controls/image/compressed_bitmap.h"
+#include "controls/image/image_codecs_internal.h"
 
 namespace
 {

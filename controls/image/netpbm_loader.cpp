@@ -2,6 +2,7 @@
 // where a comment runs from "#" to the line end and may even split a token; a plain bitmap
 // needs no separators, as each digit is a sample. Raw rasters are checked against the bytes
 // the stream has left before any pixel is allocated.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -208,7 +209,9 @@ bool NetPBMImageLoader::LoadFrames(RyBitmapFrame *&r_frames, uint32_t &r_count)
         // The single whitespace byte ending the header, then the whole raster.
         if (m_reader.Get() < 0) return false;
         if (m_reader.Left() < int64_t(row_bytes * m_height)) return false;
-        row = static_cast<uint8_t *>(std::malloc(size_t(row_bytes) + 1));
+        // P4 rows are unpacked in place, one sample a byte.
+        size_t capacity = m_form == 4 ? std::max(size_t(row_bytes), size_t{m_width}) : row_bytes;
+        row = static_cast<uint8_t *>(std::malloc(capacity + 1));
         if (row == nullptr) return false;
     }
     RyBitmapFrame *frames;
@@ -223,6 +226,7 @@ bool NetPBMImageLoader::LoadFrames(RyBitmapFrame *&r_frames, uint32_t &r_count)
     {
         uint32_t *out = RyBitmapRow(bitmap, y);
         if (raw && !(read = m_reader.Read(row, size_t(row_bytes)))) break;
+        if (m_form == 4) RyUnpackBits(row, row, m_width, 1, true);
         for (uint32_t x = 0; x < m_width && read; x++)
         {
             uint32_t value[3];
@@ -231,7 +235,7 @@ bool NetPBMImageLoader::LoadFrames(RyBitmapFrame *&r_frames, uint32_t &r_count)
                 if (!raw)
                     read = read && ReadPlainSample(value[s]);
                 else if (m_form == 4)
-                    value[s] = row[x / 8] >> (7 - x % 8) & 1;
+                    value[s] = row[x];
                 else if (sample_bytes == 2)
                 {
                     size_t at = (size_t{x} * samples + s) * 2;

@@ -1,6 +1,7 @@
 // The XBM loader: the "#define" lines give the size, the hot spot and the name, and the C
 // array after the "_bits[] = {" declaration holds the rows, least significant bit leftmost.
 // Values on the declaration's own line count like any other.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -211,8 +212,11 @@ bool XBMImageLoader::LoadFrames(RyBitmapFrame *&r_frames, uint32_t &r_count)
                 if (!read) break;
             }
             if (!read) break;
-            for (uint32_t bit = 0; bit < 8 && byte * 8 + bit < m_width; bit++)
-                row[byte * 8 + bit] = (value >> bit & 1) != 0 ? 0xFFFFFFFF : 0xFF000000;
+            uint8_t packed = uint8_t(value), pixels[8];
+            uint32_t count = std::min(8u, m_width - byte * 8);
+            RyUnpackBits(pixels, &packed, count, 1, false);
+            for (uint32_t bit = 0; bit < count; bit++)
+                row[byte * 8 + bit] = pixels[bit] != 0 ? 0xFFFFFFFF : 0xFF000000;
         }
     }
     if (!read)

@@ -2,6 +2,7 @@
 // and the BMP and headerless writers checked by bmptopnm and by reading back.
 #include <cstring>
 
+#include "controls/image/image_codecs_internal.h"
 #include "controls/image/tests/codec_test_support.h"
 #include "objects/io_primitives.h"
 
@@ -130,6 +131,38 @@ BitmapPtr Colors(uint32_t count)
         for (uint32_t i = 0; i < count; i++)
             RyBitmapSetPixel(bitmap.get(), i, y, 0xFF000000 | (i * 0x010203 + y * 0x40));
     return bitmap;
+}
+
+TEST(UnpackBits, ItemOrderAndInPlace)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t bits;
+        bool most_significant_first;
+        uint32_t count;
+        std::vector<uint8_t> expected;
+    };
+    // 0xB4 = 1011 0100, 0x1E = 0001 1110.
+    const Row rows[] = {
+        {"1 bit, high first", 1, true, 10, {1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
+        {"1 bit, low first", 1, false, 10, {0, 0, 1, 0, 1, 1, 0, 1, 0, 1}},
+        {"2 bits, high first", 2, true, 6, {2, 3, 1, 0, 0, 1}},
+        {"4 bits, high first", 4, true, 3, {0xB, 0x4, 0x1}},
+        {"4 bits, low first", 4, false, 4, {0x4, 0xB, 0xE, 0x1}},
+    };
+    for (const Row &row : rows)
+    {
+        const uint8_t packed[] = {0xB4, 0x1E};
+        std::vector<uint8_t> out(row.count, 0xAA);
+        RyUnpackBits(out.data(), packed, row.count, row.bits, row.most_significant_first);
+        EXPECT_EQ(out, row.expected) << row.name;
+        // The same in the packed bytes' own buffer.
+        std::vector<uint8_t> buffer(row.count, 0xAA);
+        std::memcpy(buffer.data(), packed, 2);
+        RyUnpackBits(buffer.data(), buffer.data(), row.count, row.bits, row.most_significant_first);
+        EXPECT_EQ(buffer, row.expected) << row.name << " in place";
+    }
 }
 
 TEST(BMPWriter, DepthFollowsTheColours)

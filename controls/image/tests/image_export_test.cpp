@@ -1,8 +1,15 @@
 // Export by format id and paint compression: every file written is checked by its format's
 // own tool and read back.
+#include <cstring>
+
 #include "controls/image/image_export.h"
 #include "controls/image/tests/codec_test_support.h"
 #include "exec/interface_settings.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "foundation/values/number.h"
+#include "foundation/values/owned.h"
+#include "script/exec_context.h"
 
 namespace
 {
@@ -134,6 +141,79 @@ TEST(ImageCompressBitmap, FormFollowsThePaintCompression)
         RyCompressedBitmapDestroy(record);
     }
     RyInterfaceSettingsReset();
+}
+
+TEST(ImageMetadataFromArray, DensityOnlyWhenItConvertsToANumber)
+{
+    enum class Kind
+    {
+        Missing,
+        Number,
+        Text,
+        Array,
+    };
+    struct Row
+    {
+        const char *name;
+        const char *key;
+        Kind kind;
+        const char *text;
+        bool has_density;
+        double density;
+    };
+    const Row rows[] = {
+        {"number", "density", Kind::Number, nullptr, true, 300},
+        {"key in capitals", "DENSITY", Kind::Number, nullptr, true, 300},
+        {"numeric text", "density", Kind::Text, "72.5", true, 72.5},
+        {"text that is no number", "density", Kind::Text, "high", false, 0},
+        {"array value", "density", Kind::Array, nullptr, false, 0},
+        {"other key only", "resolution", Kind::Number, nullptr, false, 0},
+        {"empty array", nullptr, Kind::Missing, nullptr, false, 0},
+    };
+    for (const Row &row : rows)
+    {
+        RyOwned<RyArray> array;
+        ASSERT_TRUE(RyArrayCreateMutable(array.out())) << row.name;
+        RyOwned<RyNumber> number;
+        RyOwned<RyString> text;
+        RyOwned<RyArray> inner;
+        RyValueRef value = nullptr;
+        switch (row.kind)
+        {
+        case Kind::Missing:
+            break;
+        case Kind::Number:
+            ASSERT_TRUE(RyNumberCreateWithReal(300, number.out())) << row.name;
+            value = RyValueOf(number.get());
+            break;
+        case Kind::Text:
+            ASSERT_TRUE(RyStringCreateWithCString(row.text, text.out())) << row.name;
+            value = RyValueOf(text.get());
+            break;
+        case Kind::Array:
+            ASSERT_TRUE(RyArrayCreateMutable(inner.out())) << row.name;
+            ASSERT_TRUE(RyArrayStoreValueAtIndex(inner, 1, kRyNull)) << row.name;
+            value = RyValueOf(inner.get());
+            break;
+        }
+        if (value != nullptr)
+        {
+            RyOwned<RyName> key;
+            ASSERT_TRUE(
+                RyNameCreateWithNativeChars(row.key, uint32_t(std::strlen(row.key)), key.out()))
+                << row.name;
+            ASSERT_TRUE(RyArrayStoreValue(array, true, key, value)) << row.name;
+        }
+        RyExecContext context;
+        RyImageMetadata metadata = {kRyImageMetadataHasDensity, 1};
+        EXPECT_TRUE(RyImageMetadataFromArray(context, array, metadata)) << row.name;
+        EXPECT_EQ((metadata.flags & kRyImageMetadataHasDensity) != 0, row.has_density) << row.name;
+        if (row.has_density)
+        {
+            EXPECT_EQ(metadata.density, row.density) << row.name;
+        }
+        EXPECT_FALSE(RyErrorIsPending()) << row.name;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "controls/image/tests/codec_test_support.h"
 #include "objects/io_primitives.h"
+#include "script/keyword_tables.h"
 
 namespace
 {
@@ -156,6 +157,32 @@ TEST(ImportExportKeywords, CaselessLookup)
     ASSERT_TRUE(RyImportExportFormatLookup("Mask", format));
     EXPECT_EQ(format, kRyImportExportFormatNetPBM);
     EXPECT_FALSE(RyImportExportFormatLookup("tiff", format));
+}
+
+// The import and export commands take their format word from the scanner's formats table: both
+// tables must name the same words with the same ids.
+TEST(ImportExportKeywords, EqualTheScannerFormatsTable)
+{
+    uint32_t count;
+    const RyImportExportKeyword *keywords = RyImportExportKeywords(count);
+    const RyKeywordTable &formats = kRyKeywordTables[kRyKeywordTableFormats];
+    EXPECT_EQ(count, formats.count);
+    for (uint32_t i = 0; i < count; i++)
+    {
+        const char *word = keywords[i].keyword;
+        const RyKeywordRow *row =
+            RyKeywordTableLookup(kRyKeywordTableFormats, word, uint32_t(std::strlen(word)));
+        ASSERT_NE(row, nullptr) << word;
+        EXPECT_EQ(row->type, kRyKeywordTypePlain) << word;
+        EXPECT_EQ(row->id, uint16_t(keywords[i].format)) << word;
+    }
+    for (uint16_t i = 0; i < formats.count; i++)
+    {
+        RyImportExportFormat format;
+        ASSERT_TRUE(RyImportExportFormatLookup(formats.rows[i].name, format))
+            << formats.rows[i].name;
+        EXPECT_EQ(uint16_t(format), formats.rows[i].id) << formats.rows[i].name;
+    }
 }
 
 TEST(ImageLoader, FailedHeaderIsNeverReadAgain)
