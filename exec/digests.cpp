@@ -1,6 +1,7 @@
 // Each table row runs its algorithm over a whole data value in one append and copies the digest
 // into a new data value.
 #include "exec/digests.h"
+#include "exec/exec_filters.h"
 
 #include <cstring>
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exec/digests.h"
+#include "exec/exec_filters.h"
 #include "exec/md5.h"
 #include "exec/sha1.h"
 #include "exec/sha2.h"
