@@ -48,4 +48,17 @@ struct RyExecFilters
     static void EvalBinaryDecode(RyExecContext &context, RyStringRef format, RyDataRef data,
                                  RyValueRef *r_slots, uint32_t variable_count,
                                  uint32_t &r_converted);
+
+    // Regular expressions, always case-sensitive unless the pattern says otherwise. A pattern
+    // that does not compile or a match that fails records 301 (501 for replaceText) with the
+    // layer's last-error text as hint. Output i of matchText takes group (i + 1) mod 50;
+    // matchChunk gives each group's first and last character positions, counted from 1. The
+    // outputs are made (count of them) only when the routine succeeds.
+    static void EvalMatchText(RyExecContext &context, RyStringRef text, RyStringRef pattern,
+                              RyStringRef *r_outputs, uint32_t count, bool &r_matched);
+    static void EvalMatchChunk(RyExecContext &context, RyStringRef text, RyStringRef pattern,
+                               RyStringRef *r_outputs, uint32_t count, bool &r_matched);
+    // The replacement goes in as it stands; empty matches are left and stepped over.
+    static void EvalReplaceText(RyExecContext &context, RyStringRef text, RyStringRef pattern,
+                                RyStringRef replacement, RyStringRef &r_result);
 };
