@@ -1,8 +1,11 @@
-// The normalised form of an encoding name and the search of the short table of names.
+// The normalised form of an encoding name, the search of the short table of names, and the
+// textEncode and textDecode functions over the foundation's codecs.
 #include "exec/text_encodings.h"
 
 #include <cstring>
 #include <string>
+
+#include "foundation/values/error.h"
 
 const RyExecStrings::EncodingName RyExecStrings::kTextEncodingNames[12] = {
     {"ascii", kRyStringEncodingASCII},       {"iso88591", kRyStringEncodingISO8859_1},
@@ -50,4 +53,41 @@ bool RyExecStrings::LookupTextEncoding(RyStringRef name, RyStringEncoding &r_enc
             return true;
         }
     return false;
+}
+
+namespace
+{
+
+enum : uint16_t
+{
+    kExecErrorTextDecodeEncoding = 833,
+    kExecErrorTextDecodeBytes = 834,
+    kExecErrorTextEncodeEncoding = 836,
+    kExecErrorTextEncodeText = 837,
+};
+
+} // namespace
+
+void RyExecStrings::EvalTextDecode(RyExecContext &context, RyStringRef encoding, RyDataRef data,
+                                   RyStringRef &r_text)
+{
+    RyStringEncoding code;
+    if (!LookupTextEncoding(encoding, code)) return context.Throw(kExecErrorTextDecodeEncoding);
+    if (!RyStringDecode(data, code, false, r_text))
+    {
+        RyErrorReset();
+        context.Throw(kExecErrorTextDecodeBytes);
+    }
+}
+
+void RyExecStrings::EvalTextEncode(RyExecContext &context, RyStringRef encoding, RyStringRef text,
+                                   RyDataRef &r_data)
+{
+    RyStringEncoding code;
+    if (!LookupTextEncoding(encoding, code)) return context.Throw(kExecErrorTextEncodeEncoding);
+    if (!RyStringEncode(text, code, false, r_data))
+    {
+        RyErrorReset();
+        context.Throw(kExecErrorTextEncodeText);
+    }
 }
