@@ -83,19 +83,18 @@ void RyMD5Init(RyMD5Context &r_context)
     r_context.state[3] = 0x10325476;
 }
 
-void RyMD5Append(RyMD5Context &x_context, const void *bytes, int32_t length)
+void RyMD5Append(RyMD5Context &x_context, const void *bytes, int64_t length)
 {
     if (length <= 0) return;
     const auto *input = static_cast<const uint8_t *>(bytes);
-    auto count = uint32_t(length);
+    auto count = uint64_t(length);
     uint32_t filled = (x_context.count_low >> 3) & 63;
-    uint64_t bits =
-        (uint64_t(x_context.count_high) << 32 | x_context.count_low) + (uint64_t(count) << 3);
+    uint64_t bits = (uint64_t(x_context.count_high) << 32 | x_context.count_low) + (count << 3);
     x_context.count_low = uint32_t(bits);
     x_context.count_high = uint32_t(bits >> 32);
     if (filled != 0)
     {
-        uint32_t take = 64 - filled;
+        uint64_t take = 64 - filled;
         if (count < take)
         {
             std::memcpy(x_context.buffer + filled, input, count);
@@ -123,7 +122,7 @@ void RyMD5Finish(RyMD5Context &x_context, uint8_t r_digest[16])
     static const uint8_t kPadding[64] = {0x80};
     uint32_t filled = (x_context.count_low >> 3) & 63;
     uint32_t pad = filled < 56 ? 56 - filled : 120 - filled;
-    RyMD5Append(x_context, kPadding, int32_t(pad));
+    RyMD5Append(x_context, kPadding, pad);
     RyMD5Append(x_context, length, 8);
     for (int i = 0; i < 4; i++)
         for (int k = 0; k < 4; k++)
@@ -136,7 +135,7 @@ void RyMD5FinishCopy(const RyMD5Context &context, uint8_t r_digest[16])
     RyMD5Finish(copy, r_digest);
 }
 
-void RyMD5Digest(const void *bytes, int32_t length, uint8_t r_digest[16])
+void RyMD5Digest(const void *bytes, int64_t length, uint8_t r_digest[16])
 {
     RyMD5Context context;
     RyMD5Init(context);

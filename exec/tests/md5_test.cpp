@@ -28,7 +28,7 @@ std::string Hex(const uint8_t digest[16])
 std::string DigestOf(const std::string &message)
 {
     uint8_t digest[16];
-    RyMD5Digest(message.data(), int32_t(message.size()), digest);
+    RyMD5Digest(message.data(), int64_t(message.size()), digest);
     return Hex(digest);
 }
 
@@ -84,7 +84,7 @@ TEST(MD5, PaddingEdgesAgreeWithMd5sum)
     {
         std::vector<uint8_t> bytes = Pattern(size);
         uint8_t digest[16];
-        RyMD5Digest(bytes.data(), int32_t(bytes.size()), digest);
+        RyMD5Digest(bytes.data(), int64_t(bytes.size()), digest);
         EXPECT_EQ(Hex(digest), Md5sumOf(folder, bytes)) << size << " bytes";
     }
 }
