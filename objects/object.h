@@ -1,21 +1,83 @@
-// The engine object as the script language sees it: its script, compiled on the first message
-// into a handler list, its long name for error hints and listings, and the two ways code runs
-// on it: a message sent to it, and one handler run in a fresh execution context. Messages look
-// only in the object's own script until the message path along owners arrives.
+// The base of every script-visible object. An object lives in exactly one ring (its owner's
+// children, a deletion pool's queue, or its own), hands out weak handles that outlive it, and
+// belongs to the deletion pool that was current when it was made. Its script is compiled on the
+// first message into a handler list; code runs on it as a message sent to it or as one handler
+// run in a fresh execution context. Messages look only in the object's own script until the
+// message path along owners arrives.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/values/owned.h"
+#include "objects/dlist_node.h"
+#include "objects/object_handle.h"
 #include "script/handler_list.h"
 
-class RyObject
+struct RyDeletionPool;
+class RyObjectVisitor;
+
+enum : uint32_t
+{
+    // Shows its border, opaque, drawn in 3-D, visible.
+    kRyObjectFlagsDefault = 0x960,
+    kRyObjectFlagVisible = 0x800,
+    kRyObjectFlagDisabled = 0x1000,
+    kRyObjectStateSelected = 8,
+    kRyObjectFileVersionLowest = 2400,
+};
+
+class RyObject : public RyDListNode
 {
   public:
-    RyObject() = default;
+    RyObject();
     RyObject(const RyObject &) = delete;
     RyObject &operator=(const RyObject &) = delete;
-    ~RyObject() = default;
+    ~RyObject() override;
+
+    virtual uint32_t GetType() const { return 0; }
+    virtual const char *GetTypeName() const { return "control"; }
+    // The children walk; the base class has none.
+    virtual bool VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &visitor);
+    // Calls this class's visitor hook.
+    virtual bool Accept(RyObjectVisitor &visitor);
+    // This object's hook and its children's, in the order the options ask.
+    virtual bool Visit(uint32_t options, uint32_t part, RyObjectVisitor &visitor);
+    // Counted: answers the new number of opens, or of the opens left.
+    virtual uint32_t Open();
+    virtual uint32_t Close();
+    // Queues the object for destruction unless kept.
+    virtual void ScheduleDeletion(bool keep);
+    // Whether the object may be deleted now; 347 with its long name when not.
+    [[nodiscard]] virtual bool CanDelete();
+    virtual uint32_t GetRequiredFileVersion() const { return kRyObjectFileVersionLowest; }
+
+    uint32_t GetId() const { return m_id; }
+    void SetId(uint32_t id) { m_id = id; }
+    RyObject *GetOwner() const { return RyObjectHandle::Get(m_owner); }
+    void SetOwner(RyObject *owner) { RyObjectHandle::AssignFromObject(m_owner, owner); }
+    RyNameRef GetName() const { return m_name != nullptr ? m_name.get() : kRyEmptyName; }
+    void SetName(RyNameRef name) { m_name.reset(RyValueRetain(name)); }
+    uint32_t GetFlags() const { return m_flags; }
+    void SetFlags(uint32_t flags) { m_flags = flags; }
+    uint32_t GetState() const { return m_state; }
+    void SetState(uint32_t state) { m_state = state; }
+    uint8_t GetBorderWidth() const { return m_border_width; }
+    int8_t GetShadowOffset() const { return m_shadow_offset; }
+    uint8_t GetInk() const { return m_ink; }
+    uint8_t GetOpacity() const { return m_opacity; }
+    uint32_t GetOpenCount() const { return m_open_count; }
+    // Null only when the block could not be made.
+    RyObjectHandle *GetHandle() const { return m_handle; }
+
+    // The deletion pool's bookkeeping.
+    RyDeletionPool *GetDeletionPool() const { return m_pool; }
+    void SetDeletionPool(RyDeletionPool *pool) { m_pool = pool; }
+    bool IsPoolEscaped() const { return (m_internal_flags & kPoolEscaped) != 0; }
+    void SetPoolEscaped(bool escaped)
+    {
+        m_internal_flags = escaped ? uint8_t(m_internal_flags | kPoolEscaped)
+                                   : uint8_t(m_internal_flags & ~kPoolEscaped);
+    }
 
     // Replaces the script; it is compiled on the next message.
     void SetScript(RyStringRef script);
@@ -34,17 +96,37 @@ class RyObject
     uint32_t GetRunningCount() const { return m_running; }
 
     // Runs one handler of this object with the arguments: 2 is recorded when the call nests
-    // beyond the recursion limit, 353 with the long name when the handler fails.
+    // beyond the recursion limit or the room left on the thread's stack, 353 with the long
+    // name when the handler fails.
     static RyExecStatus ExecHandler(RyObject *object, RyObjectHandler *handler,
                                     RyParameter *first_argument);
     // Finds the handler of that kind and name in the object's script and runs it; 10 when no
-    // handler answers, or while the engine exits to top.
+    // handler answers, or while the engine exits to top. The object is not destroyed while the
+    // message runs, even when one of its handlers deletes it.
     RyExecStatus Message(RyHandlerKind kind, RyNameRef message, RyParameter *first_argument);
 
   private:
+    enum : uint8_t
+    {
+        kPoolEscaped = 4,
+    };
+
+    uint32_t m_id = 0;
+    RyObjectHandle *m_owner = nullptr;
+    RyOwned<RyName> m_name;
+    uint32_t m_flags = kRyObjectFlagsDefault;
     RyOwned<RyString> m_script;
-    RyOwned<RyString> m_long_name;
     RyObjectHandlerList m_handlers;
+    uint32_t m_state = 0;
+    uint8_t m_border_width = 2;
+    int8_t m_shadow_offset = 4;
+    uint8_t m_ink = 3;
+    uint8_t m_opacity = 100;
+    uint8_t m_internal_flags = 0;
+    RyObjectHandle *m_handle = nullptr;
+    uint32_t m_open_count = 0;
+    RyDeletionPool *m_pool = nullptr;
+    RyOwned<RyString> m_long_name;
     bool m_compiled = false;
     bool m_behaviour = false;
     uint32_t m_running = 0;
@@ -53,5 +135,5 @@ class RyObject
 // Whether the stack check of ExecHandler is on, and its limit in bytes.
 extern bool RyRecursionCheck;
 extern uint32_t RyRecursionLimit;
-// The object of the last execution error.
-extern RyObject *RyErrorObject;
+// The object of the last execution error; a handle, since the object may go first.
+extern RyObjectHandle *RyErrorObject;
