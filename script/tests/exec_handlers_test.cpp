@@ -380,3 +380,30 @@ TEST_F(HandlersTest, NameListings)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(HandlersTest, RunawayRecursionEndsInErrorTwo)
+{
+    ASSERT_EQ(Compile("on dive\ndive\nend dive"), "");
+    struct Row
+    {
+        const char *name;
+        uint32_t limit;
+    };
+    // A limit beyond the thread's stack is held to the room the stack really has.
+    const Row rows[] = {{"the set limit", 400000}, {"beyond the real stack", UINT32_MAX}};
+    uint32_t kept = RyRecursionLimit;
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyExecErrors->Clear();
+        RyRecursionLimit = row.limit;
+        EXPECT_EQ(Send("dive"), kRyExecStatusError);
+        EXPECT_EQ(ExecErrorText().substr(0, 6), "2,0,0\n") << ExecErrorText().substr(0, 80);
+    }
+    RyRecursionLimit = kept;
+}
+
+} // namespace
