@@ -1,5 +1,4 @@
-// The object's life (handle, pool, opens, deletion) and running code on it: compiling its script
-// on demand, running its handlers under the recursion check and sending it messages.
+// The object's life: its handle, its pool, its opens and its deletion.
 #include "objects/object.h"
 
 #include <cstdint>
@@ -8,11 +7,8 @@
 #include "objects/deletion_pool.h"
 #include "objects/engine_state.h"
 #include "objects/object_visitor.h"
-#include "platform/host/host_stack.h"
 #include "script/diagnostic_list.h"
 
-bool RyRecursionCheck = true;
-uint32_t RyRecursionLimit = 400000;
 RyObjectHandle *RyErrorObject = nullptr;
 
 namespace
@@ -20,35 +16,8 @@ namespace
 
 enum : uint16_t
 {
-    kExecErrorRecursionLimit = 2,
     kExecErrorCannotDelete = 347,
-    kExecErrorHandlerFailed = 353,
 };
-
-// Room kept free below the deepest handler for what runs beneath it (the statements, the
-// foundation, the sanitizers' frames).
-constexpr uintptr_t kStackMargin = 256 * 1024;
-
-// Where the outermost running handler's frame lies; nested calls measure from it.
-uintptr_t s_stack_base = 0;
-uint32_t s_running_handlers = 0;
-
-void SetErrorObject(RyObject *object)
-{
-    RyObjectHandle::AssignFromObject(RyErrorObject, object);
-}
-
-// Whether a handler may start at this depth: within the limit from the outermost handler, and
-// never closer to the end of the thread's real stack than the margin.
-bool StackHasRoom(uintptr_t position)
-{
-    if (!RyRecursionCheck) return true;
-    uintptr_t distance = s_stack_base > position ? s_stack_base - position : 0;
-    if (distance > RyRecursionLimit) return false;
-    uintptr_t low, high;
-    if (!HostStackGetBounds(low, high)) return true;
-    return position > low && position - low > kStackMargin;
-}
 
 } // namespace
 
@@ -64,8 +33,9 @@ RyObject::~RyObject()
     while (m_open_count > 0)
         (void)Close();
     if (RyErrorObject != nullptr && RyObjectHandle::Get(RyErrorObject) == nullptr)
-        SetErrorObject(nullptr);
-    if (RyObjectHandle::Get(RyErrorObject) == this) SetErrorObject(nullptr);
+        RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
+    if (RyObjectHandle::Get(RyErrorObject) == this)
+        RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
     if (m_handle != nullptr)
     {
         m_handle->object = nullptr;
@@ -125,60 +95,4 @@ bool RyObject::CanDelete()
     if (GetOwner() != nullptr && m_running == 0) return true;
     if (RyExecErrors != nullptr) RyExecErrors->AddLine(kExecErrorCannotDelete, 0, 0, GetLongName());
     return false;
-}
-
-void RyObject::SetScript(RyStringRef script)
-{
-    m_script.reset(RyValueRetain(script));
-    m_compiled = false;
-}
-
-bool RyObject::ParseScript()
-{
-    if (m_compiled) return true;
-    m_compiled = true;
-    if (m_script == nullptr) return true;
-    return m_handlers.ParseString(this, m_script);
-}
-
-RyExecStatus RyObject::ExecHandler(RyObject *object, RyObjectHandler *handler,
-                                   RyParameter *first_argument)
-{
-    uintptr_t position = HostStackGetPosition();
-    if (s_running_handlers == 0) s_stack_base = position;
-    if (!StackHasRoom(position))
-    {
-        if (RyExecErrors != nullptr) RyExecErrors->Add(kExecErrorRecursionLimit, 0, 0);
-        SetErrorObject(object);
-        return kRyExecStatusError;
-    }
-    object->m_running++;
-    s_running_handlers++;
-    RyExecStatus status;
-    {
-        RyExecContext context(object, handler->GetHandlerList(), handler);
-        status = handler->Exec(context, first_argument);
-        if (status == kRyExecStatusError)
-        {
-            context.Throw(kExecErrorHandlerFailed, RyValueOf(object->GetLongName()));
-            SetErrorObject(object);
-        }
-    }
-    s_running_handlers--;
-    object->m_running--;
-    return status;
-}
-
-RyExecStatus RyObject::Message(RyHandlerKind kind, RyNameRef message, RyParameter *first_argument)
-{
-    if (RyExitToTop) return kRyExecStatusNotHandled;
-    RyDeletionPool *saved = RyDeletionPoolEscape(this);
-    // A script that failed to compile still answers with the handlers it kept.
-    (void)ParseScript();
-    RyObjectHandler *handler;
-    RyExecStatus status = kRyExecStatusNotHandled;
-    if (m_handlers.FindHandler(kind, message, handler) == kRyExecStatusNormal)
-        status = ExecHandler(this, handler, first_argument);
-    RyDeletionPoolRestore(this, saved);
-    return status;
 }

@@ -81,10 +81,14 @@ class RyObject : public RyDListNode
 
     // Replaces the script; it is compiled on the next message.
     void SetScript(RyStringRef script);
-    // Compiles the script when it has changed; false when the parse failed (the parse-error
-    // list tells why; the handlers kept before the failure are used all the same).
-    [[nodiscard]] bool ParseScript();
+    // Compiles the script when it has changed or when forced; false when the parse failed (no
+    // new attempt until the script changes or a forced parse). With report, a failure records
+    // parse error 1 with the long name and sends "scriptParsingError" with the errors' text.
+    // An object without a live owner has no compiled script and answers true.
+    [[nodiscard]] bool ParseScript(bool report = false, bool force = false);
     RyObjectHandlerList *GetHandlerList() { return &m_handlers; }
+    // The object's own handler of that kind and name, compiled on demand; null for none.
+    RyObjectHandler *FindHandler(RyHandlerKind kind, RyNameRef message);
 
     RyStringRef GetLongName() const
     {
@@ -95,15 +99,29 @@ class RyObject : public RyDListNode
     bool IsBehaviour() const { return m_behaviour; }
     uint32_t GetRunningCount() const { return m_running; }
 
+    // The stack the object is in: its owner's; a parentless object answers the default stack.
+    virtual RyObject *GetStack();
+    // One step of the message path: this object's own handlers, then, when passing from a
+    // child, its owners'. Makes the object the error object of a failure nobody claimed.
+    virtual RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message,
+                                       RyParameter *parameters, RyObject *pass_from);
+    // The object's own non-private handler; the target dying meanwhile counts as handled.
+    RyExecStatus HandleInOwnScript(RyHandlerKind kind, RyNameRef message, RyParameter *parameters);
     // Runs one handler of this object with the arguments: 2 is recorded when the call nests
     // beyond the recursion limit or the room left on the thread's stack, 353 with the long
     // name when the handler fails.
-    static RyExecStatus ExecHandler(RyObject *object, RyObjectHandler *handler,
-                                    RyParameter *first_argument);
-    // Finds the handler of that kind and name in the object's script and runs it; 10 when no
-    // handler answers, or while the engine exits to top. The object is not destroyed while the
-    // message runs, even when one of its handlers deletes it.
-    RyExecStatus Message(RyHandlerKind kind, RyNameRef message, RyParameter *first_argument);
+    RyExecStatus ExecuteHandler(RyObjectHandler *handler, RyParameter *parameters);
+
+    // Delivers a command along the message path: front scripts, then the object and its owners.
+    // Nothing is sent (10) while messages are locked or the engine exits to top, to an object
+    // that takes no messages or has no live owner, or to a disabled object unless sent or
+    // forced. The object is not destroyed while the message runs, even when a handler deletes
+    // it. Unless sent, "the result" is cleared on success.
+    RyExecStatus Message(RyNameRef message, RyParameter *parameters,
+                         bool change_default_stack = true, bool send = false, bool force = false);
+    // The path for a handler of any kind, without Message's checks: the object becomes the
+    // default stack's object and the target while it runs.
+    RyExecStatus DispatchHandler(RyHandlerKind kind, RyNameRef message, RyParameter *parameters);
 
   private:
     enum : uint8_t
@@ -127,6 +145,7 @@ class RyObject : public RyDListNode
     uint32_t m_open_count = 0;
     RyDeletionPool *m_pool = nullptr;
     RyOwned<RyString> m_long_name;
+    uint8_t m_script_flags = 0;
     bool m_compiled = false;
     bool m_behaviour = false;
     uint32_t m_running = 0;
@@ -137,3 +156,14 @@ extern bool RyRecursionCheck;
 extern uint32_t RyRecursionLimit;
 // The object of the last execution error; a handle, since the object may go first.
 extern RyObjectHandle *RyErrorObject;
+// The default stack and the target of the running message.
+extern RyObjectHandle *RyDefaultStack;
+extern RyObjectPartHandle RyTarget;
+// While set, no message is sent.
+extern bool RyLockMessages;
+
+enum : uint32_t
+{
+    // The object takes no messages (a control's own parts).
+    kRyObjectStateNoMessages = 1,
+};

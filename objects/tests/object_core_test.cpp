@@ -336,9 +336,7 @@ TEST(ObjectBase, OpensAreCounted)
 
 TEST(ObjectBase, AnObjectWithoutALiveOwnerCannotBeDeleted)
 {
-    RyDiagnosticList errors;
-    RyDiagnosticList *kept = RyExecErrors;
-    RyExecErrors = &errors;
+    RyExecErrors->Clear();
     RyObject object;
     {
         RyObject owner;
@@ -347,8 +345,8 @@ TEST(ObjectBase, AnObjectWithoutALiveOwnerCannotBeDeleted)
     }
     EXPECT_FALSE(object.CanDelete());
     RyOwned<RyString> text;
-    ASSERT_TRUE(errors.CopyText(text.out()));
-    RyExecErrors = kept;
+    ASSERT_TRUE(RyExecErrors->CopyText(text.out()));
+    RyExecErrors->Clear();
     ASSERT_GE(RyStringGetLength(text), 4u);
     EXPECT_EQ(RyStringGetCharAtIndex(text, 0), u'3');
     EXPECT_EQ(RyStringGetCharAtIndex(text, 2), u'7');

@@ -83,14 +83,21 @@ TEST_F(HandlersTest, FirstDefinitionWinsAndKeptHandlersAreFoundAfterAFailure)
     EXPECT_EQ(Send("mouseup"), kRyExecStatusNormal);
     EXPECT_EQ(Global("gFirstWins"), "1");
 
-    // Handlers kept before an error stay reachable, in whatever order they were written.
+    // Handlers kept before an error stay reachable in the list, in whatever order they were
+    // written.
     std::string script;
     for (const char *name : {"zeta", "alpha", "mid", "beta", "omega", "gamma"})
         script += std::string("on ") + name + "\nend " + name + "\n";
     script += "on broken\nend other\n";
-    EXPECT_NE(Compile(script.c_str()), "");
+    RyObjectHandlerList list;
+    EXPECT_FALSE(list.ParseString(&object, TestString(script.c_str())));
+    RyParseErrors->Clear();
     for (const char *name : {"zeta", "alpha", "mid", "beta", "omega", "gamma"})
-        EXPECT_NE(Find(kRyHandlerKindCommand, name), nullptr) << name;
+    {
+        RyOwned<RyName> key;
+        ASSERT_TRUE(RyNameCreateWithNativeChars(name, uint32_t(strlen(name)), key.out()));
+        EXPECT_TRUE(list.HasHandler(kRyHandlerKindCommand, key)) << name;
+    }
 }
 
 TEST_F(HandlersTest, ExtraArgumentsGetSlotsOfTheirOwn)
@@ -257,7 +264,7 @@ TEST_F(HandlersTest, TooManyArgumentsAreRefused)
         chain.Slot() = parameter;
     }
     RyObjectHandler *handler = Find(kRyHandlerKindCommand, "many");
-    EXPECT_EQ(RyObject::ExecHandler(&object, handler, chain.GetFirst()), kRyExecStatusError);
+    EXPECT_EQ(object.ExecuteHandler(handler, chain.GetFirst()), kRyExecStatusError);
     EXPECT_EQ(ExecErrorText().substr(0, 4), "242,");
 }
 

@@ -1,0 +1,161 @@
+// The message path end to end in script text: front scripts, the target, its owners, the
+// statuses they combine to, and the conditions under which nothing is sent.
+#include <gtest/gtest.h>
+
+#include "objects/engine_state.h"
+#include "objects/object.h"
+#include "objects/script_lists.h"
+#include "script/tests/exec_script_support.h"
+
+namespace
+{
+
+class MessagePathTest : public ScriptRunTest
+{
+  protected:
+    RyObject root;
+    RyObject front;
+    RyObject grandparent;
+
+    void SetUp() override
+    {
+        ScriptRunTest::SetUp();
+        // object → owner → grandparent → root; the front script is the root's too.
+        object.SetOwner(&owner);
+        owner.SetOwner(&grandparent);
+        grandparent.SetOwner(&root);
+        front.SetOwner(&root);
+    }
+    void TearDown() override
+    {
+        RyScriptListsClear();
+        RyLockMessages = false;
+        ScriptRunTest::TearDown();
+    }
+    static void Give(RyObject &target, const char *script) { target.SetScript(TestString(script)); }
+};
+
+TEST_F(MessagePathTest, StatusesAlongTheOwners)
+{
+    struct Row
+    {
+        const char *name;
+        const char *own;
+        const char *owner_script;
+        const char *grandparent_script;
+        RyExecStatus status;
+        const char *log;
+    };
+    const Row rows[] = {
+        {"handled by the target", "on m\nput \"t\" after gLog\nend m", "", "", kRyExecStatusNormal,
+         "t"},
+        {"passed to the owner", "on m\nput \"t\" after gLog\npass m\nend m",
+         "on m\nput \"o\" after gLog\nend m", "", kRyExecStatusNormal, "to"},
+        {"passed through everyone", "on m\npass m\nend m", "on m\npass m\nend m", "",
+         kRyExecStatusPass, ""},
+        {"nobody handles it", "", "", "", kRyExecStatusNotHandled, ""},
+        {"skips an owner without a handler", "", "", "on m\nput \"g\" after gLog\nend m",
+         kRyExecStatusNormal, "g"},
+        {"a private handler is not on the path", "private on m\nput \"t\" after gLog\nend m", "",
+         "", kRyExecStatusNotHandled, ""},
+        {"an error ends the walk", "on m\nthrow \"x\"\nend m", "on m\nput \"o\" after gLog\nend m",
+         "", kRyExecStatusError, ""},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(Compile((std::string("global gLog\n") + row.own).c_str()), "");
+        Give(owner, (std::string("global gLog\n") + row.owner_script).c_str());
+        Give(grandparent, (std::string("global gLog\n") + row.grandparent_script).c_str());
+        ASSERT_EQ(Compile("global gLog\non resetLog\nput \"\" into gLog\nend resetLog"), "");
+        ASSERT_EQ(Send("resetLog"), kRyExecStatusNormal);
+        ASSERT_EQ(Compile((std::string("global gLog\n") + row.own).c_str()), "");
+        EXPECT_EQ(Send("m"), row.status);
+        EXPECT_EQ(Global("gLog"), row.log);
+        RyExecErrors->Clear();
+    }
+}
+
+TEST_F(MessagePathTest, FrontScriptsComeFirst)
+{
+    ASSERT_EQ(Compile("global gLog\non m\nput \"t\" after gLog\nend m"), "");
+    ASSERT_TRUE(RyScriptListInsert(kRyScriptListFront, &front));
+    Give(front, "global gLog\non m\nput \"f\" after gLog\npass m\nend m");
+    EXPECT_EQ(Send("m"), kRyExecStatusNormal);
+    EXPECT_EQ(Global("gLog"), "ft");
+    // One that handles the message hides it from the target.
+    Give(front, "global gLog\non m\nput \"F\" after gLog\nend m");
+    EXPECT_EQ(Send("m"), kRyExecStatusNormal);
+    EXPECT_EQ(Global("gLog"), "ftF");
+    // Flagged as removed, it is skipped at once and purged later.
+    RyScriptListsFlagRemoved(&front);
+    EXPECT_EQ(Send("m"), kRyExecStatusNormal);
+    EXPECT_EQ(Global("gLog"), "ftFt");
+    RyScriptListsPurge();
+    EXPECT_EQ(RyScriptListCount(kRyScriptListFront), 0u);
+}
+
+TEST_F(MessagePathTest, WhenNothingIsSent)
+{
+    ASSERT_EQ(Compile("global gLog\non m\nput \"t\" after gLog\nend m"), "");
+    RyOwned<RyName> name;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("m", 1, name.out()));
+    struct Row
+    {
+        const char *name;
+        bool locked, disabled, no_messages, send, force;
+        RyExecStatus status;
+    };
+    const Row rows[] = {
+        {"messages locked", true, false, false, false, false, kRyExecStatusNotHandled},
+        {"takes no messages", false, false, true, false, false, kRyExecStatusNotHandled},
+        {"disabled", false, true, false, false, false, kRyExecStatusNotHandled},
+        {"disabled, but sent", false, true, false, true, false, kRyExecStatusNormal},
+        {"disabled, but forced", false, true, false, false, true, kRyExecStatusNormal},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyLockMessages = row.locked;
+        object.SetFlags(row.disabled ? kRyObjectFlagsDefault | kRyObjectFlagDisabled
+                                     : kRyObjectFlagsDefault);
+        object.SetState(row.no_messages ? uint32_t(kRyObjectStateNoMessages) : 0u);
+        EXPECT_EQ(object.Message(name, nullptr, true, row.send, row.force), row.status);
+    }
+    RyLockMessages = false;
+    object.SetFlags(kRyObjectFlagsDefault);
+    object.SetState(0);
+    // Without a live owner nothing is sent either.
+    {
+        RyObject orphan;
+        orphan.SetScript(TestString("on m\nend m"));
+        EXPECT_EQ(orphan.Message(name, nullptr), kRyExecStatusNotHandled);
+    }
+}
+
+TEST_F(MessagePathTest, ABrokenScriptReportsOnceToItsOwners)
+{
+    Give(owner, "global gParse, gCount\non scriptParsingError e\nput e into gParse\n"
+                "put gCount + 1 into gCount\nend scriptParsingError");
+    object.SetScript(TestString("on m\nend other"));
+    EXPECT_EQ(Send("m"), kRyExecStatusNotHandled);
+    EXPECT_EQ(Global("gCount"), "1");
+    EXPECT_NE(Global("gParse").find("\n1,0,0"), std::string::npos) << Global("gParse");
+    EXPECT_TRUE(RyParseErrors->IsEmpty());
+    // A second message does not try again.
+    EXPECT_EQ(Send("m"), kRyExecStatusNotHandled);
+    EXPECT_EQ(Global("gCount"), "1");
+}
+
+TEST_F(MessagePathTest, TheTargetAndDefaultStackAreRestored)
+{
+    ASSERT_EQ(Compile("on m\nend m"), "");
+    RyObjectHandle::AssignFromObject(RyDefaultStack, &front);
+    EXPECT_EQ(Send("m"), kRyExecStatusNormal);
+    EXPECT_EQ(RyObjectHandle::Get(RyDefaultStack), &front);
+    uint32_t part = 1;
+    EXPECT_EQ(RyTarget.Resolve(part), nullptr);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+}
+
+} // namespace
