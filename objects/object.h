@@ -1,9 +1,8 @@
 // The base of every script-visible object. An object lives in exactly one ring (its owner's
 // children, a deletion pool's queue, or its own), hands out weak handles that outlive it, and
 // belongs to the deletion pool that was current when it was made. Its script is compiled on the
-// first message into a handler list; code runs on it as a message sent to it or as one handler
-// run in a fresh execution context. Messages look only in the object's own script until the
-// message path along owners arrives.
+// first message into a handler list; a message walks the front scripts, then the object and its
+// owners, each running its own handlers in a fresh execution context.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include "foundation/values/owned.h"
 #include "objects/dlist_node.h"
 #include "objects/object_handle.h"
+#include "platform/windows/screen_types.h"
 #include "script/handler_list.h"
 
 struct RyDeletionPool;
@@ -24,6 +24,21 @@ enum : uint32_t
     kRyObjectFlagDisabled = 0x1000,
     kRyObjectStateSelected = 8,
     kRyObjectFileVersionLowest = 2400,
+};
+
+// The property ids of the name and id forms.
+enum : uint32_t
+{
+    kRyPropertyName = 217,
+    kRyPropertyShortName = 218,
+    kRyPropertyAbbreviatedName = 219,
+    kRyPropertyLongName = 220,
+    kRyPropertyId = 221,
+    kRyPropertyShortId = 222,
+    kRyPropertyAbbreviatedId = 223,
+    kRyPropertyLongId = 224,
+    // The long name the extension language is given.
+    kRyPropertyExtensionName = 743,
 };
 
 class RyObject : public RyDListNode
@@ -50,6 +65,26 @@ class RyObject : public RyDListNode
     // Whether the object may be deleted now; 347 with its long name when not.
     [[nodiscard]] virtual bool CanDelete();
     virtual uint32_t GetRequiredFileVersion() const { return kRyObjectFileVersionLowest; }
+    // What a stack answers for its naming: whether its controls are named after the card or
+    // background they sit on, and the file it was loaded from (null for none).
+    virtual bool UsesHyperCardAddressing() const { return false; }
+    virtual RyStringRef GetFileName() const { return nullptr; }
+
+    // The text of a name or id form; false, with nothing pending, for any other property id,
+    // and with the error pending when out of memory.
+    [[nodiscard]] bool FormatNameProperty(uint32_t property, uint32_t part, RyStringRef &r_out);
+    [[nodiscard]] bool GetNameString(uint32_t property, RyStringRef &r_out)
+    {
+        return FormatNameProperty(property, 0, r_out);
+    }
+    // Moves the rectangle against another, keeping its size: horizontal 1 to 5 (left outside,
+    // left edges, centred, right edges, right outside), vertical 6 to 10 (above, top edges,
+    // centred, bottom edges, below); other values leave that coordinate.
+    void Align(const RyRectangle &rect, uint32_t horizontal, uint32_t vertical);
+    const RyRectangle &GetRect() const { return m_rect; }
+    virtual void SetRect(const RyRectangle &rect) { m_rect = rect; }
+    // By its own flag, or with effective also through every enclosing group.
+    bool IsVisible(bool effective) const;
 
     uint32_t GetId() const { return m_id; }
     void SetId(uint32_t id) { m_id = id; }
@@ -124,6 +159,8 @@ class RyObject : public RyDListNode
     RyExecStatus DispatchHandler(RyHandlerKind kind, RyNameRef message, RyParameter *parameters);
 
   private:
+    void GetTypeText(char (&r_text)[32]) const;
+
     enum : uint8_t
     {
         kPoolEscaped = 4,
@@ -133,6 +170,7 @@ class RyObject : public RyDListNode
     RyObjectHandle *m_owner = nullptr;
     RyOwned<RyName> m_name;
     uint32_t m_flags = kRyObjectFlagsDefault;
+    RyRectangle m_rect = {0, 0, 0, 0};
     RyOwned<RyString> m_script;
     RyObjectHandlerList m_handlers;
     uint32_t m_state = 0;
