@@ -7,6 +7,8 @@
 #include "objects/deletion_pool.h"
 #include "objects/engine_state.h"
 #include "objects/object_visitor.h"
+#include "objects/script_lists.h"
+#include "platform/windows/screen_context.h"
 #include "script/diagnostic_list.h"
 
 RyObjectHandle *RyErrorObject = nullptr;
@@ -83,6 +85,16 @@ uint32_t RyObject::Close()
         }
     }
     return m_open_count;
+}
+
+void RyObject::RemoveReferences()
+{
+    if (m_handle == nullptr) return;
+    RyScreenContextGet().CancelMessages(m_handle, nullptr);
+    RyScriptListsFlagRemoved(this);
+    m_handle->object = nullptr;
+    RyObjectHandle::Release(m_handle);
+    m_handle = nullptr;
 }
 
 void RyObject::ScheduleDeletion(bool keep)

@@ -60,6 +60,9 @@ class RyObject : public RyDListNode
     // Counted: answers the new number of opens, or of the opens left.
     virtual uint32_t Open();
     virtual uint32_t Close();
+    // Before a deletion: nothing refers to the object any more. Its timed messages are
+    // cancelled, its front- and back-script entries flagged as removed, and its handle dies.
+    virtual void RemoveReferences();
     // Queues the object for destruction unless kept.
     virtual void ScheduleDeletion(bool keep);
     // Whether the object may be deleted now; 347 with its long name when not.

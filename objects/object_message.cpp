@@ -11,6 +11,7 @@
 #include "objects/object.h"
 #include "objects/script_lists.h"
 #include "platform/host/host_stack.h"
+#include "platform/windows/screen_context.h"
 #include "script/diagnostic_list.h"
 #include "script/variable.h"
 
@@ -265,8 +266,14 @@ RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
     {
         SavedFocus saved;
         if (change_default_stack) Focus(this, RyObjectHandle::Get(stack_handle));
-        status = RyFrontScriptsSend(kRyHandlerKindCommand, message, parameters);
-        if (Continues(status))
+        if (RyScreenContext::AbortKeyPressed())
+        {
+            SetErrorObject(this);
+            status = kRyExecStatusError;
+        }
+        else
+            status = RyFrontScriptsSend(kRyHandlerKindCommand, message, parameters);
+        if (status != kRyExecStatusError && Continues(status))
         {
             if (RyObjectHandle::IsValid(self))
                 status = Combine(status,

@@ -5,6 +5,7 @@
 #include "objects/engine_state.h"
 #include "objects/object.h"
 #include "objects/script_lists.h"
+#include "platform/windows/screen_context.h"
 #include "script/tests/exec_script_support.h"
 
 namespace
@@ -156,6 +157,41 @@ TEST_F(MessagePathTest, TheTargetAndDefaultStackAreRestored)
     uint32_t part = 1;
     EXPECT_EQ(RyTarget.Resolve(part), nullptr);
     RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MessagePathTest, TheAbortKeyStopsTheNextMessage)
+{
+    ASSERT_EQ(Compile("global gLog\non m\nput \"t\" after gLog\nend m"), "");
+    std::string before = Global("gLog");
+    RyScreenContext::SetAbortKeyPressed();
+    EXPECT_EQ(Send("m"), kRyExecStatusError);
+    EXPECT_EQ(Global("gLog"), before);
+    EXPECT_EQ(RyObjectHandle::Get(RyErrorObject), &object);
+    EXPECT_EQ(Send("m"), kRyExecStatusNormal);
+    EXPECT_EQ(Global("gLog"), before + "t");
+}
+
+TEST_F(MessagePathTest, RemovingReferencesCutsEveryTie)
+{
+    RyObject *doomed = new RyObject;
+    doomed->SetOwner(&owner);
+    RyObjectHandle *held = RyObjectHandle::Retain(doomed->GetHandle());
+    ASSERT_TRUE(RyScriptListInsert(kRyScriptListFront, doomed));
+    RyOwned<RyName> name;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("idle", 4, name.out()));
+    ASSERT_TRUE(RyScreenContextGet().PostMessageNow(held, name, nullptr));
+    uint32_t pending = RyScreenContextGet().PendingMessageCount();
+    doomed->RemoveReferences();
+    EXPECT_EQ(RyScreenContextGet().PendingMessageCount(), pending - 1);
+    EXPECT_EQ(RyScriptListCount(kRyScriptListFront), 0u);
+    EXPECT_FALSE(RyObjectHandle::IsValid(held));
+    delete doomed;
+    RyObjectHandle::Release(held);
 }
 
 } // namespace
