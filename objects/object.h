@@ -157,6 +157,14 @@ class RyObject : public RyDListNode
     // it. Unless sent, "the result" is cleared on success.
     RyExecStatus Message(RyNameRef message, RyParameter *parameters,
                          bool change_default_stack = true, bool send = false, bool force = false);
+    // Runs the text as the body of a handler of the object, the object being the target and
+    // error dialogs locked meanwhile. Its parse errors are not recorded: a text that does not
+    // parse answers 0. Any answer but 1 becomes 0, and clears the execution errors when asked.
+    RyExecStatus ExecuteScript(RyStringRef text, RyParameter *parameters,
+                               bool clear_errors_on_failure);
+    // The value of the expression text as the object would see it; "Error parsing
+    // expression\n", with the context's status at error, when it does not parse or run.
+    void EvaluateExpression(RyExecContext &context, RyStringRef expression, RyValueRef &r_value);
     // The path for a handler of any kind, without Message's checks: the object becomes the
     // default stack's object and the target while it runs.
     RyExecStatus DispatchHandler(RyHandlerKind kind, RyNameRef message, RyParameter *parameters);

@@ -195,3 +195,70 @@ TEST_F(MessagePathTest, RemovingReferencesCutsEveryTie)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(MessagePathTest, ScriptTextRunsAsTheObject)
+{
+    ASSERT_EQ(Compile("on m\nend m"), "");
+    struct Row
+    {
+        const char *name;
+        const char *text;
+        RyExecStatus status;
+        const char *ran;
+    };
+    const Row rows[] = {
+        {"runs", "global gRan\nput \"yes\" into gRan", kRyExecStatusNormal, "yes"},
+        {"does not parse", "global gRan\nput \"no\" into gRan\nend nothing", kRyExecStatusError,
+         ""},
+        {"fails", "global gRan\nput \"half\" into gRan\nthrow \"x\"", kRyExecStatusError, "half"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(
+            object.ExecuteScript(TestString("global gRan\nput \"\" into gRan"), nullptr, true),
+            kRyExecStatusNormal);
+        EXPECT_EQ(object.ExecuteScript(TestString(row.text), nullptr, true), row.status);
+        EXPECT_EQ(Global("gRan"), row.ran);
+        EXPECT_TRUE(RyParseErrors->IsEmpty());
+        EXPECT_TRUE(RyExecErrors->IsEmpty()) << ExecErrorText();
+        EXPECT_FALSE(RyLockErrorDialogs);
+    }
+}
+
+TEST_F(MessagePathTest, ExpressionsEvaluateAsTheObject)
+{
+    ASSERT_EQ(Compile("on m\nend m"), "");
+    struct Row
+    {
+        const char *name;
+        const char *expression;
+        const char *value;
+        bool failed;
+    };
+    const Row rows[] = {
+        {"a sum", "1 + 2", "3", false},
+        {"text", "\"ab\"", "ab", false},
+        {"does not parse", "1 +", "Error parsing expression\n", true},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyExecContext context(&object);
+        RyValueRef value = nullptr;
+        object.EvaluateExpression(context, TestString(row.expression), value);
+        ASSERT_NE(value, nullptr);
+        RyOwned<RyString> text;
+        RyExecContext converter(&object);
+        ASSERT_TRUE(converter.ConvertToString(value, text.out()));
+        RyValueRelease(value);
+        EXPECT_EQ(Utf8(text), row.value);
+        EXPECT_EQ(context.GetStatus() == kRyExecStatusError, row.failed);
+        EXPECT_TRUE(RyParseErrors->IsEmpty());
+    }
+}
+
+} // namespace
