@@ -157,6 +157,10 @@ class RyObject : public RyDListNode
     // it. Unless sent, "the result" is cleared on success.
     RyExecStatus Message(RyNameRef message, RyParameter *parameters,
                          bool change_default_stack = true, bool send = false, bool force = false);
+    // Reports the execution errors (and parse errors, when there are any) of a failure nobody
+    // caught: posts "errorDialog" with their texts, due now, to the error-dialog object or else
+    // the error object, and clears both lists and the error object.
+    void SendErrorDialog();
     // Runs the text as the body of a handler of the object, the object being the target and
     // error dialogs locked meanwhile. Its parse errors are not recorded: a text that does not
     // parse answers 0. Any answer but 1 becomes 0, and clears the execution errors when asked.
@@ -210,6 +214,10 @@ extern RyObjectHandle *RyDefaultStack;
 extern RyObjectPartHandle RyTarget;
 // While set, no message is sent.
 extern bool RyLockMessages;
+// Running without a user interface: uncaught errors go to standard error.
+extern bool RyNoUI;
+// Where error dialogs go while set (lockErrorDialogs), and alive.
+extern RyObjectHandle *RyErrorDialogObject;
 
 enum : uint32_t
 {

@@ -3,13 +3,16 @@
 // the recursion check. Message saves and restores the engine's default stack and target, so
 // handlers may send further messages, wait and delete objects, the target included.
 #include <cstdint>
+#include <cstdio>
 
+#include "foundation/collections/proper_list.h"
 #include "foundation/values/error.h"
 #include "objects/deletion_pool.h"
 #include "objects/engine_globals.h"
 #include "objects/engine_state.h"
 #include "objects/object.h"
 #include "objects/script_lists.h"
+#include "platform/host/host_process.h"
 #include "platform/host/host_stack.h"
 #include "platform/windows/screen_context.h"
 #include "script/diagnostic_list.h"
@@ -20,6 +23,8 @@ uint32_t RyRecursionLimit = 400000;
 RyObjectHandle *RyDefaultStack = nullptr;
 RyObjectPartHandle RyTarget;
 bool RyLockMessages = false;
+bool RyNoUI = false;
+RyObjectHandle *RyErrorDialogObject = nullptr;
 
 namespace
 {
@@ -103,6 +108,27 @@ void Focus(RyObject *object, RyObject *stack)
 bool IsAlive(RyObjectHandle *handle)
 {
     return RyObjectHandle::IsValid(handle);
+}
+
+// Without a user interface an uncaught error is one line on standard error: the program, the
+// position of the first error and the object's name.
+void ReportToStandardError(RyObject *object)
+{
+    uint16_t line = 0, column = 0;
+    if (RyExecErrors != nullptr) RyExecErrors->GetFirstPosition(line, column);
+    int argc = 0;
+    const char *const *argv = nullptr;
+    const char *program = HostGetCommandLine(argc, argv) && argc > 0 ? argv[0] : "";
+    RyStringRef name;
+    if (!object->GetNameString(kRyPropertyName, name))
+    {
+        RyErrorReset();
+        name = RyValueRetain(kRyEmptyString);
+    }
+    RyOwned<RyString> owned(name);
+    const char *chars = RyStringGetCString(name);
+    fprintf(stderr, "%s: Script execution error at line %d, column %d in %s\n", program, int(line),
+            int(column), chars != nullptr ? chars : "");
 }
 
 } // namespace
@@ -290,6 +316,44 @@ RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
     RyDeletionPoolRestore(this, pool);
     RyObjectHandle::Release(stack_handle);
     RyObjectHandle::Release(self);
-    if (status != kRyExecStatusError && !send && RyTheResult != nullptr) RyTheResult->Clear();
+    if (status == kRyExecStatusError && RyTryDepth == 0)
+    {
+        if (RyNoUI)
+            ReportToStandardError(this);
+        else if (!send)
+            SendErrorDialog();
+        return status;
+    }
+    if (!send && RyTheResult != nullptr) RyTheResult->Clear();
     return status;
+}
+
+void RyObject::SendErrorDialog()
+{
+    if (RyObjectHandle::Get(RyErrorObject) == nullptr) SetErrorObject(this);
+    RyObject *failed = RyObjectHandle::Get(RyErrorObject);
+    RyValueRef texts[2] = {nullptr, nullptr};
+    uint32_t count = 1;
+    if (RyParseErrors != nullptr && !RyParseErrors->IsEmpty())
+    {
+        RyParseErrors->AddLine(kParseErrorScript, 0, 0, failed->GetLongName());
+        RyStringRef text;
+        if (RyParseErrors->CopyText(text)) texts[count++] = RyValueOf(text);
+        RyParseErrors->Clear();
+    }
+    RyStringRef text = nullptr;
+    if (RyExecErrors != nullptr && RyExecErrors->CopyText(text)) texts[0] = RyValueOf(text);
+    RyObjectHandle *to =
+        RyObjectHandle::IsValid(RyErrorDialogObject) ? RyErrorDialogObject : RyErrorObject;
+    RyProperListRef parameters = nullptr;
+    RyOwned<RyName> name;
+    if (texts[0] == nullptr || !RyProperListCreate(texts, count, parameters) ||
+        !RyNameCreateWithNativeChars("errorDialog", 11, name.out()) ||
+        !RyScreenContextGet().PostMessageNow(to, name, RyValueOf(parameters)))
+        RyErrorReset();
+    if (parameters != nullptr) RyValueRelease(parameters);
+    for (RyValueRef made : texts)
+        if (made != nullptr) RyValueRelease(made);
+    if (RyExecErrors != nullptr) RyExecErrors->Clear();
+    SetErrorObject(nullptr);
 }

@@ -262,3 +262,55 @@ TEST_F(MessagePathTest, ExpressionsEvaluateAsTheObject)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(MessagePathTest, AnUncaughtErrorIsReportedOnce)
+{
+    ASSERT_EQ(Compile("on m\nthrow \"bad\"\nend m"), "");
+    RyOwned<RyName> name;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("m", 1, name.out()));
+    RyScreenContext &screen = RyScreenContextGet();
+    screen.ClearTimedMessages();
+
+    // Sent by a script: the caller sees the errors.
+    EXPECT_EQ(object.Message(name, nullptr, true, true), kRyExecStatusError);
+    EXPECT_EQ(ExecErrorText(), "bad");
+    EXPECT_EQ(screen.PendingMessageCount(), 0u);
+    RyExecErrors->Clear();
+
+    // An event: "errorDialog" waits for the next wait, with the errors' text.
+    EXPECT_EQ(object.Message(name, nullptr), kRyExecStatusError);
+    ASSERT_EQ(screen.PendingMessageCount(), 1u);
+    const RyTimedMessage &dialog = screen.GetTimedMessages()[0];
+    EXPECT_EQ(RyObjectHandle::Get(dialog.target), &object);
+    EXPECT_EQ(Utf8(RyNameGetString(dialog.message)), "errorDialog");
+    EXPECT_TRUE(RyExecErrors->IsEmpty());
+    EXPECT_EQ(RyObjectHandle::Get(RyErrorObject), nullptr);
+    screen.ClearTimedMessages();
+
+    // Inside a try nothing is reported.
+    RyTryDepth = 1;
+    EXPECT_EQ(object.Message(name, nullptr), kRyExecStatusError);
+    RyTryDepth = 0;
+    EXPECT_EQ(screen.PendingMessageCount(), 0u);
+    EXPECT_EQ(ExecErrorText(), "bad");
+    RyExecErrors->Clear();
+
+    // Without a user interface, one line on standard error.
+    RyNoUI = true;
+    RyOwned<RyName> go;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("Go", 2, go.out()));
+    object.SetName(go);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(object.Message(name, nullptr), kRyExecStatusError);
+    std::string printed = testing::internal::GetCapturedStderr();
+    RyNoUI = false;
+    EXPECT_NE(printed.find(": Script execution error at line "), std::string::npos) << printed;
+    EXPECT_NE(printed.find(" in control \"Go\"\n"), std::string::npos) << printed;
+    EXPECT_EQ(screen.PendingMessageCount(), 0u);
+    RyExecErrors->Clear();
+}
+
+} // namespace

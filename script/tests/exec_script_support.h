@@ -189,7 +189,8 @@ class ScriptRunTest : public ExecTest
         return errors;
     }
 
-    // Sends the message with text arguments and answers the status.
+    // Sends the message with text arguments, as the send command does (its errors are left to
+    // the caller), and answers the status.
     RyExecStatus Send(const char *message, std::initializer_list<const char *> arguments = {},
                       RyHandlerKind kind = kRyHandlerKindCommand)
     {
@@ -209,7 +210,8 @@ class ScriptRunTest : public ExecTest
         }
         RyOwned<RyName> name;
         EXPECT_TRUE(RyNameCreateWithNativeChars(message, uint32_t(strlen(message)), name.out()));
-        if (kind == kRyHandlerKindCommand) return object.Message(name, chain.GetFirst());
+        if (kind == kRyHandlerKindCommand)
+            return object.Message(name, chain.GetFirst(), true, true);
         return object.DispatchHandler(kind, name, chain.GetFirst());
     }
 
