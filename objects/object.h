@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/values/owned.h"
+#include "objects/custom_property_set.h"
 #include "objects/dlist_node.h"
 #include "objects/object_handle.h"
 #include "platform/windows/screen_types.h"
@@ -161,6 +162,22 @@ class RyObject : public RyDListNode
     // caught: posts "errorDialog" with their texts, due now, to the error-dialog object or else
     // the error object, and clears both lists and the error object.
     void SendErrorDialog();
+    // The getProp and setProp messages of a custom property: named after the set with the
+    // property as the key when a set is named, after the property otherwise. Not sent (10)
+    // while messages are locked, nor from a handler of this object of the same name, which
+    // so reaches the stored value. A handled getProp answers "the result".
+    RyExecStatus SendGetProp(RyExecContext &context, RyNameRef set, RyNameRef property,
+                             RyValueRef &r_value);
+    RyExecStatus SendSetProp(RyExecContext &context, RyNameRef set, RyNameRef property,
+                             RyValueRef value);
+    // A custom property through its handlers, else the stored value (the empty text when
+    // none); an empty set name is the unnamed set. Keyed forms are not served here. False
+    // when a handler failed, leaving the stored value alone.
+    [[nodiscard]] bool GetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRef property,
+                                         RyNameRef key, RyValueRef &r_value);
+    [[nodiscard]] bool SetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRef property,
+                                         RyNameRef key, RyValueRef value);
+    RyCustomPropertySetList &GetCustomPropertySets() { return m_property_sets; }
     // Runs the text as the body of a handler of the object, the object being the target and
     // error dialogs locked meanwhile. Its parse errors are not recorded: a text that does not
     // parse answers 0. Any answer but 1 becomes 0, and clears the execution errors when asked.
@@ -188,6 +205,7 @@ class RyObject : public RyDListNode
     RyRectangle m_rect = {0, 0, 0, 0};
     RyOwned<RyString> m_script;
     RyObjectHandlerList m_handlers;
+    RyCustomPropertySetList m_property_sets;
     uint32_t m_state = 0;
     uint8_t m_border_width = 2;
     int8_t m_shadow_offset = 4;

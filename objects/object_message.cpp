@@ -357,3 +357,135 @@ void RyObject::SendErrorDialog()
     if (RyExecErrors != nullptr) RyExecErrors->Clear();
     SetErrorObject(nullptr);
 }
+
+namespace
+{
+
+// The execution contexts of the getProp and setProp sends under way; a send that finds the
+// stack full runs without pushing, and so must not pop.
+constexpr uint16_t kContextStackSize = 100;
+RyExecContext *s_contexts[kContextStackSize];
+uint16_t s_context_count = 0;
+
+class ContextPush
+{
+  public:
+    explicit ContextPush(RyExecContext &context) : m_pushed(s_context_count < kContextStackSize)
+    {
+        if (m_pushed) s_contexts[s_context_count++] = &context;
+    }
+    ~ContextPush()
+    {
+        if (m_pushed) s_context_count--;
+    }
+    ContextPush(const ContextPush &) = delete;
+    ContextPush &operator=(const ContextPush &) = delete;
+
+  private:
+    bool m_pushed;
+};
+
+void SetNameArgument(RyParameter &parameter, RyNameRef name)
+{
+    RyExecValue value = RyExecValueEmpty();
+    value.value = RyValueRetain(RyValueOf(name));
+    value.type = kRyExecValueTypeNameRef;
+    parameter.SetExecValue(value);
+}
+
+} // namespace
+
+namespace
+{
+
+RyExecStatus SendPropertyMessage(RyObject *object, RyExecContext &context, RyHandlerKind kind,
+                                 RyNameRef set, RyNameRef property, RyValueRef value)
+{
+    bool unnamed = set == nullptr || RyNameIsEmpty(set);
+    RyNameRef message = unnamed ? property : set;
+    if (RyLockMessages) return kRyExecStatusNotHandled;
+    RyObjectHandler *running = context.GetHandler();
+    if (running != nullptr && context.GetObject() == object &&
+        RyNameIsEqualToCaseless(running->GetName(), message))
+        return kRyExecStatusNotHandled;
+    RyParameter key, stored;
+    SetNameArgument(key, unnamed ? kRyEmptyName : property);
+    if (value != nullptr)
+    {
+        RyExecValue exec_value = RyExecValueEmpty();
+        exec_value.value = RyValueRetain(value);
+        exec_value.type = kRyExecValueTypeValueRef;
+        stored.SetExecValue(exec_value);
+        key.SetNext(&stored);
+    }
+    RyObjectHandle *self = RyObjectHandle::Retain(object->GetHandle());
+    RyObject *stack = object->GetStack();
+    RyExecStatus status;
+    {
+        SavedFocus saved;
+        Focus(object, stack);
+        ContextPush push(context);
+        status = RyFrontScriptsSend(kind, message, &key);
+        if (Continues(status) && RyObjectHandle::IsValid(self))
+            status = Combine(status, object->HandleMessage(kind, message, &key, object));
+        RyObject *before = saved.GetStack();
+        if (before != nullptr && before != SavedFocus::DefaultStack())
+            RyObjectHandle::AssignFromObject(RyDefaultStack, before);
+    }
+    key.SetNext(nullptr);
+    RyObjectHandle::Release(self);
+    return status;
+}
+
+} // namespace
+
+RyExecStatus RyObject::SendGetProp(RyExecContext &context, RyNameRef set, RyNameRef property,
+                                   RyValueRef &r_value)
+{
+    RyExecStatus status =
+        SendPropertyMessage(this, context, kRyHandlerKindGetProp, set, property, nullptr);
+    if (status != kRyExecStatusNormal) return status;
+    if (RyTheResult == nullptr || !RyTheResult->CopyValue(context, r_value))
+        return kRyExecStatusError;
+    return status;
+}
+
+RyExecStatus RyObject::SendSetProp(RyExecContext &context, RyNameRef set, RyNameRef property,
+                                   RyValueRef value)
+{
+    return SendPropertyMessage(this, context, kRyHandlerKindSetProp, set, property, value);
+}
+
+bool RyObject::GetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRef property,
+                                 RyNameRef key, RyValueRef &r_value)
+{
+    if (key != nullptr) return false;
+    RyValueRef value;
+    RyExecStatus status = SendGetProp(context, set, property, value);
+    if (status == kRyExecStatusNormal)
+    {
+        r_value = value;
+        return true;
+    }
+    if (!Continues(status)) return false;
+    RyCustomPropertySet *found = m_property_sets.Find(set != nullptr ? set : kRyEmptyName, false);
+    if (found == nullptr || !found->FetchValue(context, property, r_value))
+        r_value = RyValueRetain(RyValueOf(kRyEmptyString));
+    return true;
+}
+
+bool RyObject::SetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRef property,
+                                 RyNameRef key, RyValueRef value)
+{
+    if (key != nullptr) return false;
+    RyExecStatus status = SendSetProp(context, set, property, value);
+    if (!Continues(status)) return status == kRyExecStatusNormal;
+    RyCustomPropertySet *target;
+    if (!m_property_sets.FindOrCreate(set != nullptr ? set : kRyEmptyName, false, target) ||
+        !target->StoreValue(context, property, value))
+    {
+        RyErrorReset();
+        return false;
+    }
+    return true;
+}
