@@ -87,6 +87,15 @@ class RyObject : public RyDListNode
     void Align(const RyRectangle &rect, uint32_t horizontal, uint32_t vertical);
     const RyRectangle &GetRect() const { return m_rect; }
     virtual void SetRect(const RyRectangle &rect) { m_rect = rect; }
+    // Which of the text font (1), style (2) and size (4) the object sets itself. Mask 0 clears
+    // all three; otherwise each attribute in the mask is set, or cleared by an empty name or
+    // a zero value.
+    void SetFontAttributes(uint32_t mask, RyNameRef name, uint16_t size, uint16_t style);
+    uint32_t GetFontFlags() const { return m_font_flags & kFontAttributeBits; }
+    // The attributes in effect: the object's own over its owners' (a parentless object asks the
+    // default stack), and "Helvetica" 14 plain for what nobody sets. Answers the bits set
+    // somewhere on the chain. The name is borrowed.
+    uint32_t GetEffectiveFontAttrs(RyNameRef &r_name, uint16_t &r_size, uint16_t &r_style);
     // By its own flag, or with effective also through every enclosing group.
     bool IsVisible(bool effective) const;
 
@@ -196,6 +205,7 @@ class RyObject : public RyDListNode
     enum : uint8_t
     {
         kPoolEscaped = 4,
+        kFontAttributeBits = 7,
     };
 
     uint32_t m_id = 0;
@@ -206,6 +216,10 @@ class RyObject : public RyDListNode
     RyOwned<RyString> m_script;
     RyObjectHandlerList m_handlers;
     RyCustomPropertySetList m_property_sets;
+    uint8_t m_font_flags = 0;
+    RyOwned<RyName> m_text_font;
+    uint16_t m_text_size = 0;
+    uint16_t m_text_style = 0;
     uint32_t m_state = 0;
     uint8_t m_border_width = 2;
     int8_t m_shadow_offset = 4;

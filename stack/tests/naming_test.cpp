@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/strings/strings.h"
+#include "objects/predefined_names.h"
 #include "stack/stack.h"
 #include "testing/test_text.h"
 
@@ -173,6 +174,52 @@ TEST(StackIds, TheFirstObjectGets1002)
     RyStack stack;
     EXPECT_EQ(stack.NextObjectId(), 1002u);
     EXPECT_EQ(stack.NextObjectId(), 1003u);
+}
+
+} // namespace
+
+namespace
+{
+
+class FontTest : public NamingTest
+{
+  protected:
+    void SetUp() override
+    {
+        NamingTest::SetUp();
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+    }
+    void TearDown() override { RyPredefinedNamesFinalize(); }
+    std::string Effective(RyObject &object, uint32_t &r_found)
+    {
+        RyNameRef name = nullptr;
+        uint16_t size = 0, style = 0;
+        r_found = object.GetEffectiveFontAttrs(name, size, style);
+        return Utf8(TextOf(RyNameGetString(name))) + " " + std::to_string(size) + " " +
+               std::to_string(style);
+    }
+};
+
+TEST_F(FontTest, OwnAttributesOverTheOwnersOverTheDefault)
+{
+    uint32_t found = 0;
+    EXPECT_EQ(Effective(in_group, found), "Helvetica 14 0");
+    EXPECT_EQ(found, 0u);
+    RyNameRef courier;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("Courier", 7, courier));
+    card.SetFontAttributes(1 | 4, courier, 12, 0);
+    group.SetFontAttributes(4, nullptr, 9, 0);
+    in_group.SetFontAttributes(2, nullptr, 0, 1);
+    EXPECT_EQ(Effective(in_group, found), "Courier 9 1");
+    EXPECT_EQ(found, 7u);
+    EXPECT_EQ(Effective(on_card, found), "Courier 12 0");
+    EXPECT_EQ(found, 5u);
+    // An empty name or a zero value clears that attribute; mask 0 clears them all.
+    card.SetFontAttributes(1, kRyEmptyName, 0, 0);
+    EXPECT_EQ(card.GetFontFlags(), 4u);
+    card.SetFontAttributes(0, nullptr, 0, 0);
+    EXPECT_EQ(Effective(on_card, found), "Helvetica 14 0");
+    RyValueRelease(courier);
 }
 
 } // namespace
