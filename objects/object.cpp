@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 
+#include "objects/behavior_table.h"
 #include "objects/deletion_pool.h"
 #include "objects/engine_state.h"
 #include "objects/object_visitor.h"
@@ -34,6 +35,7 @@ RyObject::~RyObject()
 {
     while (m_open_count > 0)
         (void)Close();
+    if (m_behavior != nullptr) m_behavior->Release();
     if (RyErrorObject != nullptr && RyObjectHandle::Get(RyErrorObject) == nullptr)
         RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
     if (RyObjectHandle::Get(RyErrorObject) == this)
@@ -85,6 +87,15 @@ uint32_t RyObject::Close()
         }
     }
     return m_open_count;
+}
+
+bool RyObject::SetBehaviorReference(uint32_t id, RyNameRef stack_name)
+{
+    RyBehaviorUse *use;
+    if (!RyBehaviorTableAcquire(this, id, stack_name, use)) return false;
+    if (m_behavior != nullptr) m_behavior->Release();
+    m_behavior = use;
+    return true;
 }
 
 void RyObject::RemoveReferences()

@@ -15,6 +15,7 @@
 #include "script/handler_list.h"
 
 struct RyDeletionPool;
+class RyBehaviorUse;
 class RyObjectVisitor;
 
 enum : uint32_t
@@ -153,7 +154,20 @@ class RyObject : public RyDListNode
     // child, its owners'. Makes the object the error object of a failure nobody claimed.
     virtual RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message,
                                        RyParameter *parameters, RyObject *pass_from);
-    // The object's own non-private handler; the target dying meanwhile counts as handled.
+    // The object's behaviour use, or null; the object owns it.
+    RyBehaviorUse *GetBehavior() const { return m_behavior; }
+    // Takes a use of the behaviour (id, stack name); false, with the error pending, when the
+    // table cannot make it. The old use is released.
+    [[nodiscard]] bool SetBehaviorReference(uint32_t id, RyNameRef stack_name);
+    // The behaviour chain's non-private handlers of that kind, in chain order, until one does
+    // not pass; the chain ends at a reference that does not resolve.
+    RyExecStatus HandleInBehaviors(RyHandlerKind kind, RyNameRef message, RyParameter *parameters);
+    // A behaviour's handler run for this object: "me" stays this object, the running count
+    // and the handler list are the behaviour object's.
+    RyExecStatus ExecuteBehaviorHandler(RyObjectHandler *handler, RyParameter *parameters,
+                                        RyBehaviorUse *use);
+    // The object's own non-private handler, with the before and after handlers of its
+    // behaviour chain around a command; the target dying meanwhile counts as handled.
     RyExecStatus HandleInOwnScript(RyHandlerKind kind, RyNameRef message, RyParameter *parameters);
     // Runs one handler of this object with the arguments: 2 is recorded when the call nests
     // beyond the recursion limit or the room left on the thread's stack, 353 with the long
@@ -216,6 +230,7 @@ class RyObject : public RyDListNode
     RyOwned<RyString> m_script;
     RyObjectHandlerList m_handlers;
     RyCustomPropertySetList m_property_sets;
+    RyBehaviorUse *m_behavior = nullptr;
     uint8_t m_font_flags = 0;
     RyOwned<RyName> m_text_font;
     uint16_t m_text_size = 0;

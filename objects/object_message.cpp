@@ -7,6 +7,7 @@
 
 #include "foundation/collections/proper_list.h"
 #include "foundation/values/error.h"
+#include "objects/behavior_table.h"
 #include "objects/deletion_pool.h"
 #include "objects/engine_globals.h"
 #include "objects/engine_state.h"
@@ -215,6 +216,52 @@ RyExecStatus RyObject::ExecuteHandler(RyObjectHandler *handler, RyParameter *par
     return status;
 }
 
+RyExecStatus RyObject::ExecuteBehaviorHandler(RyObjectHandler *handler, RyParameter *parameters,
+                                              RyBehaviorUse *use)
+{
+    RyObject *behavior = use->GetKey()->GetObject();
+    uintptr_t position = HostStackGetPosition();
+    if (s_running_handlers == 0) s_stack_base = position;
+    if (!StackHasRoom(position))
+    {
+        if (RyExecErrors != nullptr) RyExecErrors->Add(kExecErrorRecursionLimit, 0, 0);
+        SetErrorObject(this);
+        return kRyExecStatusError;
+    }
+    behavior->m_running++;
+    s_running_handlers++;
+    RyExecStatus status;
+    {
+        RyExecContext context(this, handler->GetHandlerList(), handler);
+        context.SetBehaviour(use);
+        status = handler->Exec(context, parameters);
+        if (status == kRyExecStatusError)
+            context.Throw(kExecErrorHandlerFailed, RyValueOf(behavior->GetLongName()));
+    }
+    s_running_handlers--;
+    behavior->m_running--;
+    return status;
+}
+
+RyExecStatus RyObject::HandleInBehaviors(RyHandlerKind kind, RyNameRef message,
+                                         RyParameter *parameters)
+{
+    RyExecStatus status = kRyExecStatusNotHandled;
+    for (RyBehaviorUse *use = m_behavior; use != nullptr; use = use->GetParent())
+    {
+        RyObject *behavior = use->GetKey()->GetObject();
+        if (behavior == nullptr) break;
+        (void)behavior->ParseScript(true, false);
+        RyObjectHandler *handler;
+        if (behavior->m_handlers.FindHandler(kind, message, handler) != kRyExecStatusNormal ||
+            handler->IsPrivate())
+            continue;
+        status = ExecuteBehaviorHandler(handler, parameters, use);
+        if (!Continues(status)) break;
+    }
+    return status;
+}
+
 RyExecStatus RyObject::HandleInOwnScript(RyHandlerKind kind, RyNameRef message,
                                          RyParameter *parameters)
 {
@@ -225,14 +272,45 @@ RyExecStatus RyObject::HandleInOwnScript(RyHandlerKind kind, RyNameRef message,
     RyObjectHandle *self = RyObjectHandle::Retain(m_handle);
     m_running++;
     (void)ParseScript(true, false);
+    bool around = kind == kRyHandlerKindCommand && m_behavior != nullptr;
+    // What the before and after handlers answered, when they did not pass.
+    RyExecStatus framing = kRyExecStatusNotHandled;
     RyExecStatus status = kRyExecStatusNotHandled;
-    RyObjectHandler *handler;
-    if (m_handlers.FindHandler(kind, message, handler) == kRyExecStatusNormal &&
-        !handler->IsPrivate())
-        status = ExecuteHandler(handler, parameters);
+    bool done = false;
+    if (around)
+    {
+        framing = HandleInBehaviors(kRyHandlerKindBefore, message, parameters);
+        if (framing == kRyExecStatusError || framing == kRyExecStatusExitToTop)
+        {
+            status = framing;
+            done = true;
+        }
+    }
+    if (!done)
+    {
+        RyObjectHandler *handler;
+        if (m_handlers.FindHandler(kind, message, handler) == kRyExecStatusNormal &&
+            !handler->IsPrivate())
+            status = ExecuteHandler(handler, parameters);
+        done = status == kRyExecStatusError;
+    }
+    if (!done && m_behavior != nullptr && Continues(status))
+    {
+        status = HandleInBehaviors(kind, message, parameters);
+        done = status == kRyExecStatusError;
+    }
+    if (!done && around)
+    {
+        framing = HandleInBehaviors(kRyHandlerKindAfter, message, parameters);
+        if (framing == kRyExecStatusError || framing == kRyExecStatusExitToTop)
+        {
+            status = framing;
+            done = true;
+        }
+    }
     m_running--;
     RyObjectHandle::Release(self);
-    if (status != kRyExecStatusError && Continues(status) && target_was_alive && !IsAlive(target))
+    if (!done && Continues(framing) && target_was_alive && !IsAlive(target))
         status = kRyExecStatusNormal;
     RyObjectHandle::Release(target);
     return status;

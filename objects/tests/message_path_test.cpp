@@ -2,6 +2,7 @@
 // statuses they combine to, and the conditions under which nothing is sent.
 #include <gtest/gtest.h>
 
+#include "objects/behavior_table.h"
 #include "objects/engine_state.h"
 #include "objects/object.h"
 #include "objects/script_lists.h"
@@ -311,6 +312,57 @@ TEST_F(MessagePathTest, AnUncaughtErrorIsReportedOnce)
     EXPECT_NE(printed.find(" in control \"Go\"\n"), std::string::npos) << printed;
     EXPECT_EQ(screen.PendingMessageCount(), 0u);
     RyExecErrors->Clear();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MessagePathTest, TheBehaviourChainAroundTheObject)
+{
+    RyObject behavior;
+    behavior.SetOwner(&root);
+    Give(behavior, "global gLog\n"
+                   "before m\nput \"<\" after gLog\nend m\n"
+                   "on m\nput \"b\" after gLog\nend m\n"
+                   "after m\nput \">\" after gLog\nend m\n"
+                   "on own\nput \"B\" after gLog\nend own\n"
+                   "on failing\nnext repeat\nend failing");
+    behavior.SetLongName(TestString("button \"behaviour\""));
+    RyOwned<RyName> stack_name;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("Library", 7, stack_name.out()));
+    ASSERT_TRUE(object.SetBehaviorReference(1002, stack_name));
+    object.GetBehavior()->GetKey()->Bind(&behavior);
+    struct Row
+    {
+        const char *name;
+        const char *script;
+        const char *message;
+        RyExecStatus status;
+        const char *log;
+    };
+    const Row rows[] = {
+        {"passed on to the behaviour", "on m\nput \"t\" after gLog\npass m\nend m", "m",
+         kRyExecStatusNormal, "<tb>"},
+        {"handled by the object", "on m\nput \"t\" after gLog\nend m", "m", kRyExecStatusNormal,
+         "<t>"},
+        {"only the behaviour has it", "", "own", kRyExecStatusNormal, "B"},
+        {"a behaviour's failure", "", "failing", kRyExecStatusError, ""},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(Compile("global gLog\non resetLog\nput \"\" into gLog\nend resetLog"), "");
+        ASSERT_EQ(Send("resetLog"), kRyExecStatusNormal);
+        ASSERT_EQ(Compile((std::string("global gLog\n") + row.script).c_str()), "");
+        EXPECT_EQ(Send(row.message), row.status);
+        EXPECT_EQ(Global("gLog"), row.log);
+    }
+    EXPECT_NE(ExecErrorText().find("353,15,1,button \"behaviour\""), std::string::npos)
+        << ExecErrorText();
+    RyExecErrors->Clear();
+    object.GetBehavior()->GetKey()->Bind(nullptr);
 }
 
 } // namespace
