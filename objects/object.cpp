@@ -40,6 +40,8 @@ RyObject::~RyObject()
         RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
     if (RyObjectHandle::Get(RyErrorObject) == this)
         RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
+    // No behaviour reference may go on resolving to a destroyed object.
+    if (IsBehaviour()) RyBehaviorTableUnbindObject(this);
     if (m_handle != nullptr)
     {
         m_handle->object = nullptr;
@@ -103,6 +105,11 @@ void RyObject::RemoveReferences()
     if (m_handle == nullptr) return;
     RyScreenContextGet().CancelMessages(m_handle, nullptr);
     RyScriptListsFlagRemoved(this);
+    if (IsBehaviour())
+    {
+        RyBehaviorTableUnbindObject(this);
+        SetIsBehaviorTarget(false);
+    }
     m_handle->object = nullptr;
     RyObjectHandle::Release(m_handle);
     m_handle = nullptr;

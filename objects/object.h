@@ -145,7 +145,14 @@ class RyObject : public RyDListNode
     }
     // Takes a reference of its own.
     void SetLongName(RyStringRef name) { m_long_name.reset(RyValueRetain(name)); }
-    bool IsBehaviour() const { return m_behaviour; }
+    // Whether some behaviour reference resolves to this object; the behaviour table's hook
+    // says so.
+    bool IsBehaviour() const { return (m_internal_flags & kBehaviorTarget) != 0; }
+    void SetIsBehaviorTarget(bool target)
+    {
+        m_internal_flags = target ? uint8_t(m_internal_flags | kBehaviorTarget)
+                                  : uint8_t(m_internal_flags & ~kBehaviorTarget);
+    }
     uint32_t GetRunningCount() const { return m_running; }
 
     // The stack the object is in: its owner's; a parentless object answers the default stack.
@@ -218,6 +225,7 @@ class RyObject : public RyDListNode
 
     enum : uint8_t
     {
+        kBehaviorTarget = 2,
         kPoolEscaped = 4,
         kFontAttributeBits = 7,
     };
@@ -247,11 +255,10 @@ class RyObject : public RyDListNode
     RyOwned<RyString> m_long_name;
     uint8_t m_script_flags = 0;
     bool m_compiled = false;
-    bool m_behaviour = false;
     uint32_t m_running = 0;
 };
 
-// Whether the stack check of ExecHandler is on, and its limit in bytes.
+// Whether the stack check of ExecuteHandler is on, and its limit in bytes.
 extern bool RyRecursionCheck;
 extern uint32_t RyRecursionLimit;
 // The object of the last execution error; a handle, since the object may go first.

@@ -363,6 +363,13 @@ TEST_F(MessagePathTest, TheBehaviourChainAroundTheObject)
         << ExecErrorText();
     RyExecErrors->Clear();
     object.GetBehavior()->GetKey()->Bind(nullptr);
+
+    // A destroyed behaviour object leaves the reference unresolved, never dangling.
+    RyObject *passing = new RyObject;
+    object.GetBehavior()->GetKey()->Bind(passing);
+    passing->SetIsBehaviorTarget(true);
+    delete passing;
+    EXPECT_EQ(object.GetBehavior()->GetKey()->GetObject(), nullptr);
 }
 
 } // namespace
