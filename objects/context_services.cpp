@@ -118,7 +118,7 @@ void RyExecContext::ShowInMessageBox(RyStringRef text)
         line.SetExecValue(value);
         RyOwned<RyName> message;
         if (RyNameCreateWithNativeChars("msgchanged", 10, message.out()))
-            status = m_object->Message(kRyHandlerKindCommand, message, &name);
+            status = m_object->Message(message, &name);
         else
             RyErrorReset();
         name.SetNext(nullptr);

@@ -1,82 +1,128 @@
-// Compiling an object's script on demand, running its handlers and sending it messages.
+// The object's life: its handle, its pool, its opens and its deletion.
 #include "objects/object.h"
 
 #include <cstdint>
+#include <new>
 
+#include "objects/behavior_table.h"
+#include "objects/deletion_pool.h"
 #include "objects/engine_state.h"
+#include "objects/object_visitor.h"
+#include "objects/script_lists.h"
+#include "platform/windows/screen_context.h"
 #include "script/diagnostic_list.h"
 
-bool RyRecursionCheck = true;
-uint32_t RyRecursionLimit = 400000;
-RyObject *RyErrorObject = nullptr;
+RyObjectHandle *RyErrorObject = nullptr;
 
 namespace
 {
 
 enum : uint16_t
 {
-    kExecErrorRecursionLimit = 2,
-    kExecErrorHandlerFailed = 353,
+    kExecErrorCannotDelete = 347,
 };
-
-// Where the outermost running handler's frame lies; nested calls measure from it.
-uintptr_t s_stack_base = 0;
-uint32_t s_running_handlers = 0;
 
 } // namespace
 
-void RyObject::SetScript(RyStringRef script)
+RyObject::RyObject()
 {
-    m_script.reset(RyValueRetain(script));
-    m_compiled = false;
+    m_handle = new (std::nothrow) RyObjectHandle;
+    if (m_handle != nullptr) m_handle->object = this;
+    RyDeletionPoolTake(this);
 }
 
-bool RyObject::ParseScript()
+RyObject::~RyObject()
 {
-    if (m_compiled) return true;
-    m_compiled = true;
-    if (m_script == nullptr) return true;
-    return m_handlers.ParseString(this, m_script);
-}
-
-RyExecStatus RyObject::ExecHandler(RyObject *object, RyObjectHandler *handler,
-                                   RyParameter *first_argument)
-{
-    char here;
-    uintptr_t position = reinterpret_cast<uintptr_t>(&here);
-    if (s_running_handlers == 0) s_stack_base = position;
-    uintptr_t distance =
-        s_stack_base > position ? s_stack_base - position : position - s_stack_base;
-    if (RyRecursionCheck && distance > RyRecursionLimit)
+    while (m_open_count > 0)
+        (void)Close();
+    if (m_behavior != nullptr) m_behavior->Release();
+    if (RyErrorObject != nullptr && RyObjectHandle::Get(RyErrorObject) == nullptr)
+        RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
+    if (RyObjectHandle::Get(RyErrorObject) == this)
+        RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
+    // No behaviour reference may go on resolving to a destroyed object.
+    if (IsBehaviour()) RyBehaviorTableUnbindObject(this);
+    if (m_handle != nullptr)
     {
-        if (RyExecErrors != nullptr) RyExecErrors->Add(kExecErrorRecursionLimit, 0, 0);
-        RyErrorObject = object;
-        return kRyExecStatusError;
+        m_handle->object = nullptr;
+        RyObjectHandle::Release(m_handle);
+        m_handle = nullptr;
     }
-    object->m_running++;
-    s_running_handlers++;
-    RyExecStatus status;
+    RyDeletionPoolRelease(this);
+    RyObjectHandle::Release(m_owner);
+}
+
+bool RyObject::VisitChildren(uint32_t, uint32_t, RyObjectVisitor &)
+{
+    return true;
+}
+
+bool RyObject::Accept(RyObjectVisitor &visitor)
+{
+    return visitor.OnObject(this);
+}
+
+bool RyObject::Visit(uint32_t options, uint32_t part, RyObjectVisitor &visitor)
+{
+    bool children_first = (options & kRyVisitChildrenFirst) != 0;
+    if (!children_first && !Accept(visitor)) return false;
+    if ((options & kRyVisitChildren) != 0 && !VisitChildren(options, part, visitor)) return false;
+    return !children_first || Accept(visitor);
+}
+
+uint32_t RyObject::Open()
+{
+    return ++m_open_count;
+}
+
+uint32_t RyObject::Close()
+{
+    if (m_open_count == 0) return 0;
+    if (--m_open_count == 0)
     {
-        RyExecContext context(object, handler->GetHandlerList(), handler);
-        status = handler->Exec(context, first_argument);
-        if (status == kRyExecStatusError)
+        m_state &= ~uint32_t(kRyObjectStateSelected);
+        // Compiled again on the next message, unless one of its handlers still runs.
+        if (m_running == 0)
         {
-            context.Throw(kExecErrorHandlerFailed, RyValueOf(object->GetLongName()));
-            RyErrorObject = object;
+            m_handlers.Clear();
+            m_compiled = false;
         }
     }
-    s_running_handlers--;
-    object->m_running--;
-    return status;
+    return m_open_count;
 }
 
-RyExecStatus RyObject::Message(RyHandlerKind kind, RyNameRef message, RyParameter *first_argument)
+bool RyObject::SetBehaviorReference(uint32_t id, RyNameRef stack_name)
 {
-    if (RyExitToTop) return kRyExecStatusNotHandled;
-    // A script that failed to compile still answers with the handlers it kept.
-    (void)ParseScript();
-    RyObjectHandler *handler;
-    if (m_handlers.FindHandler(kind, message, handler) != kRyExecStatusNormal)
-        return kRyExecStatusNotHandled;
-    return ExecHandler(this, handler, first_argument);
+    RyBehaviorUse *use;
+    if (!RyBehaviorTableAcquire(this, id, stack_name, use)) return false;
+    if (m_behavior != nullptr) m_behavior->Release();
+    m_behavior = use;
+    return true;
+}
+
+void RyObject::RemoveReferences()
+{
+    if (m_handle == nullptr) return;
+    RyScreenContextGet().CancelMessages(m_handle, nullptr);
+    RyScriptListsFlagRemoved(this);
+    if (IsBehaviour())
+    {
+        RyBehaviorTableUnbindObject(this);
+        SetIsBehaviorTarget(false);
+    }
+    m_handle->object = nullptr;
+    RyObjectHandle::Release(m_handle);
+    m_handle = nullptr;
+}
+
+void RyObject::ScheduleDeletion(bool keep)
+{
+    if (!keep) RyDeletionPoolMoveTo(this);
+}
+
+bool RyObject::CanDelete()
+{
+    if (GetOwner() != nullptr && m_running == 0) return true;
+    if (RyExecErrors != nullptr) RyExecErrors->AddLine(kExecErrorCannotDelete, 0, 0, GetLongName());
+    return false;
 }

@@ -6,24 +6,10 @@
 #include <cstdint>
 
 #include "foundation/strings/strings.h"
+#include "objects/object_handle.h"
 
 class RyObject;
 class RyExecContext;
-
-// A handle to an object that may have gone; the table's entries hold one.
-struct RyObjectHandle
-{
-    RyObject *object = nullptr;
-    bool valid = false;
-    static bool IsValid(const RyObjectHandle *handle)
-    {
-        return handle != nullptr && handle->valid && handle->object != nullptr;
-    }
-    static RyObject *Get(const RyObjectHandle *handle)
-    {
-        return IsValid(handle) ? handle->object : nullptr;
-    }
-};
 
 struct RyWatchedVariable
 {

@@ -1,7 +1,10 @@
-// Every object-model test runs between one start-up and one shut-down of the foundation.
+// Every object-model test runs between one start-up and one shut-down of the foundation, with
+// the two error lists and the engine variables the engine's start-up would make.
 #include <gtest/gtest.h>
 
 #include "foundation/values/value.h"
+#include "objects/engine_globals.h"
+#include "script/diagnostic_list.h"
 
 namespace
 {
@@ -9,8 +12,21 @@ namespace
 class ObjectsEnvironment : public testing::Environment
 {
   public:
-    void SetUp() override { ASSERT_TRUE(RyFoundationStartup()); }
-    void TearDown() override { RyFoundationShutdown(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(RyFoundationStartup());
+        RyParseErrors = new RyDiagnosticList;
+        RyExecErrors = new RyDiagnosticList;
+        ASSERT_TRUE(RyEngineGlobalsInitialize());
+    }
+    void TearDown() override
+    {
+        RyEngineGlobalsFinalize();
+        delete RyParseErrors;
+        delete RyExecErrors;
+        RyParseErrors = RyExecErrors = nullptr;
+        RyFoundationShutdown();
+    }
 };
 
 const testing::Environment *const kEnvironment =

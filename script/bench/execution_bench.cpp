@@ -95,9 +95,12 @@ BENCHMARK(EnsureGlobal)->Arg(10)->Arg(100)->Arg(1000);
 
 struct Script
 {
+    // Scripts compile only while their object has a live owner.
+    RyObject owner;
     RyObject object;
     explicit Script(const std::string &text)
     {
+        object.SetOwner(&owner);
         RyStringRef string = MakeString(text);
         object.SetScript(string);
         RyValueRelease(string);
@@ -147,7 +150,7 @@ void HandlerCall(benchmark::State &state)
         if (i > 0) parameters[i - 1].SetNext(&parameters[i]);
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(script.object.Message(kRyHandlerKindCommand, name, parameters));
+        benchmark::DoNotOptimize(script.object.Message(name, parameters));
     parameters[0].SetNext(nullptr);
     parameters[1].SetNext(nullptr);
     RyValueRelease(name);

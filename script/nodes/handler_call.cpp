@@ -54,7 +54,7 @@ RyExecStatus RyCallHandler(RyExecContext &context, uint8_t kind, RyNameRef name,
     }
     RyObject *object = context.GetObject();
     if (object == nullptr) return kRyExecStatusNotHandled;
-    return object->Message(RyHandlerKind(kind), name, first_argument);
+    return object->DispatchHandler(RyHandlerKind(kind), name, first_argument);
 }
 
 RyHandlerCallFunction::RyHandlerCallFunction(RyNameRef name) : m_name(RyValueRetain(name)) {}

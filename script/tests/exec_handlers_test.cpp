@@ -86,14 +86,21 @@ TEST_F(HandlersTest, FirstDefinitionWinsAndKeptHandlersAreFoundAfterAFailure)
     EXPECT_EQ(Send("mouseup"), kRyExecStatusNormal);
     EXPECT_EQ(Global("gFirstWins"), "1");
 
-    // Handlers kept before an error stay reachable, in whatever order they were written.
+    // Handlers kept before an error stay reachable in the list, in whatever order they were
+    // written.
     std::string script;
     for (const char *name : {"zeta", "alpha", "mid", "beta", "omega", "gamma"})
         script += std::string("on ") + name + "\nend " + name + "\n";
     script += "on broken\nend other\n";
-    EXPECT_NE(Compile(script.c_str()), "");
+    RyObjectHandlerList list;
+    EXPECT_FALSE(list.ParseString(&object, TestString(script.c_str())));
+    RyParseErrors->Clear();
     for (const char *name : {"zeta", "alpha", "mid", "beta", "omega", "gamma"})
-        EXPECT_NE(Find(kRyHandlerKindCommand, name), nullptr) << name;
+    {
+        RyOwned<RyName> key;
+        ASSERT_TRUE(RyNameCreateWithNativeChars(name, uint32_t(strlen(name)), key.out()));
+        EXPECT_TRUE(list.HasHandler(kRyHandlerKindCommand, key)) << name;
+    }
 }
 
 TEST_F(HandlersTest, ExtraArgumentsGetSlotsOfTheirOwn)
@@ -276,7 +283,7 @@ TEST_F(HandlersTest, TooManyArgumentsAreRefused)
         chain.Slot() = parameter;
     }
     RyObjectHandler *handler = Find(kRyHandlerKindCommand, "many");
-    EXPECT_EQ(RyObject::ExecHandler(&object, handler, chain.GetFirst()), kRyExecStatusError);
+    EXPECT_EQ(object.ExecuteHandler(handler, chain.GetFirst()), kRyExecStatusError);
     EXPECT_EQ(ExecErrorText().substr(0, 4), "242,");
 }
 
@@ -568,6 +575,33 @@ TEST_F(HandlersTest, WalksOfTheScriptStopAtTheFirstRefusal)
             return seen.size() < 2;
         }));
     EXPECT_EQ(seen, (std::vector<std::string>{"gOne", "gTwo"}));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(HandlersTest, RunawayRecursionEndsInErrorTwo)
+{
+    ASSERT_EQ(Compile("on dive\ndive\nend dive"), "");
+    struct Row
+    {
+        const char *name;
+        uint32_t limit;
+    };
+    // A limit beyond the thread's stack is held to the room the stack really has.
+    const Row rows[] = {{"the set limit", 400000}, {"beyond the real stack", UINT32_MAX}};
+    uint32_t kept = RyRecursionLimit;
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyExecErrors->Clear();
+        RyRecursionLimit = row.limit;
+        EXPECT_EQ(Send("dive"), kRyExecStatusError);
+        EXPECT_EQ(ExecErrorText().substr(0, 6), "2,0,0\n") << ExecErrorText().substr(0, 80);
+    }
+    RyRecursionLimit = kept;
 }
 
 } // namespace

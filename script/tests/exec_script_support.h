@@ -172,11 +172,14 @@ class ScriptRunTest : public ExecTest
         RyFunctionCreators, kParamId, &TestParamFunction::CreateParam};
     LentCreator<RyExpressionCreator, kRyFunctionCreatorCount> m_param_count{
         RyFunctionCreators, kParamCountId, &TestParamFunction::CreateCount};
+    // Scripts compile and messages arrive only while the object has a live owner.
+    RyObject owner;
     RyObject object;
 
     // Compiles the script; the parse-error list's text, empty when it parsed.
     std::string Compile(const char *script)
     {
+        object.SetOwner(&owner);
         object.SetScript(TestString(script));
         bool parsed = object.ParseScript();
         RyOwned<RyString> text;
@@ -186,7 +189,8 @@ class ScriptRunTest : public ExecTest
         return errors;
     }
 
-    // Sends the message with text arguments and answers the status.
+    // Sends the message with text arguments, as the send command does (its errors are left to
+    // the caller), and answers the status.
     RyExecStatus Send(const char *message, std::initializer_list<const char *> arguments = {},
                       RyHandlerKind kind = kRyHandlerKindCommand)
     {
@@ -206,7 +210,9 @@ class ScriptRunTest : public ExecTest
         }
         RyOwned<RyName> name;
         EXPECT_TRUE(RyNameCreateWithNativeChars(message, uint32_t(strlen(message)), name.out()));
-        return object.Message(kind, name, chain.GetFirst());
+        if (kind == kRyHandlerKindCommand)
+            return object.Message(name, chain.GetFirst(), true, true);
+        return object.DispatchHandler(kind, name, chain.GetFirst());
     }
 
     // The text of a global, "" when it does not exist.

@@ -1,0 +1,37 @@
+// The intrusive ring that objects and many engine lists are kept in: a node alone points to
+// itself, a list is a ring plus a head pointer its holder owns (null when empty), and every
+// operation is a few pointer moves. A "chain" is a node that may head a ring of several nodes,
+// spliced in whole.
+#pragma once
+
+class RyDListNode
+{
+  public:
+    RyDListNode() : m_next(this), m_prev(this) {}
+    RyDListNode(const RyDListNode &) = delete;
+    RyDListNode &operator=(const RyDListNode &) = delete;
+    // Leaves the ring whole without this node.
+    virtual ~RyDListNode() { Unlink(); }
+    // Told that an object this node refers to has gone; nothing to do here.
+    virtual void OnObjectGone() {}
+
+    RyDListNode *Next() const { return m_next; }
+    RyDListNode *Prev() const { return m_prev; }
+    bool IsAlone() const { return m_next == this; }
+
+    // Takes the node out of the list the head belongs to and answers it, alone.
+    static RyDListNode *RemoveFrom(RyDListNode *node, RyDListNode *&x_head);
+    // Splices the chain in at the tail; an empty list takes it as head.
+    static void AppendTo(RyDListNode *chain, RyDListNode *&x_head);
+    // Splices the chain in before the old head and makes it the head.
+    static void InsertAsHead(RyDListNode *chain, RyDListNode *&x_head);
+    static void MoveToHead(RyDListNode *node, RyDListNode *&x_head);
+    void InsertAfter(RyDListNode *chain);
+    void InsertBefore(RyDListNode *chain);
+
+  private:
+    void Unlink();
+
+    RyDListNode *m_next;
+    RyDListNode *m_prev;
+};

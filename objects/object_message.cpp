@@ -1,0 +1,569 @@
+// Sending messages along the path: the front scripts, then the target's own handlers, then
+// its owners', one step per object; compiling scripts on demand and running one handler under
+// the recursion check. Message saves and restores the engine's default stack and target, so
+// handlers may send further messages, wait and delete objects, the target included.
+#include <cstdint>
+#include <cstdio>
+
+#include "foundation/collections/proper_list.h"
+#include "foundation/values/error.h"
+#include "objects/behavior_table.h"
+#include "objects/deletion_pool.h"
+#include "objects/engine_globals.h"
+#include "objects/engine_state.h"
+#include "objects/object.h"
+#include "objects/script_lists.h"
+#include "platform/host/host_process.h"
+#include "platform/host/host_stack.h"
+#include "platform/windows/screen_context.h"
+#include "script/diagnostic_list.h"
+#include "script/variable.h"
+
+bool RyRecursionCheck = true;
+uint32_t RyRecursionLimit = 400000;
+RyObjectHandle *RyDefaultStack = nullptr;
+RyObjectPartHandle RyTarget;
+bool RyLockMessages = false;
+bool RyNoUI = false;
+RyObjectHandle *RyErrorDialogObject = nullptr;
+
+namespace
+{
+
+enum : uint16_t
+{
+    kExecErrorRecursionLimit = 2,
+    kExecErrorHandlerFailed = 353,
+    kParseErrorScript = 1,
+};
+
+enum : uint8_t
+{
+    kScriptParseFailed = 8,
+};
+
+// Room kept free below the deepest handler for what runs beneath it (the statements, the
+// foundation, the sanitizers' frames).
+constexpr uintptr_t kStackMargin = 256 * 1024;
+
+// Where the outermost running handler's frame lies; nested calls measure from it.
+uintptr_t s_stack_base = 0;
+uint32_t s_running_handlers = 0;
+
+bool Continues(RyExecStatus status)
+{
+    return status == kRyExecStatusPass || status == kRyExecStatusNotHandled;
+}
+
+// A later step's "not handled" does not undo an earlier "passed".
+RyExecStatus Combine(RyExecStatus earlier, RyExecStatus later)
+{
+    return earlier == kRyExecStatusPass && later == kRyExecStatusNotHandled ? earlier : later;
+}
+
+void SetErrorObject(RyObject *object)
+{
+    RyObjectHandle::AssignFromObject(RyErrorObject, object);
+}
+
+// Whether a handler may start at this depth: within the limit from the outermost handler, and
+// never closer to the end of the thread's real stack than the margin.
+bool StackHasRoom(uintptr_t position)
+{
+    if (!RyRecursionCheck) return true;
+    uintptr_t distance = s_stack_base > position ? s_stack_base - position : 0;
+    if (distance > RyRecursionLimit) return false;
+    uintptr_t low, high;
+    if (!HostStackGetBounds(low, high)) return true;
+    return position > low && position - low > kStackMargin;
+}
+
+// The default stack and the target, as a message found them.
+class SavedFocus
+{
+  public:
+    SavedFocus() : m_target(RyTarget) { RyObjectHandle::AssignFromObject(m_stack, DefaultStack()); }
+    ~SavedFocus()
+    {
+        RyTarget = m_target;
+        RyObjectHandle::Release(m_stack);
+    }
+    SavedFocus(const SavedFocus &) = delete;
+    SavedFocus &operator=(const SavedFocus &) = delete;
+
+    static RyObject *DefaultStack() { return RyObjectHandle::Get(RyDefaultStack); }
+    RyObject *GetStack() const { return RyObjectHandle::Get(m_stack); }
+
+  private:
+    RyObjectHandle *m_stack = nullptr;
+    RyObjectPartHandle m_target;
+};
+
+void Focus(RyObject *object, RyObject *stack)
+{
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    RyObjectPartHandle target(object, 0);
+    RyTarget.Swap(target);
+}
+
+bool IsAlive(RyObjectHandle *handle)
+{
+    return RyObjectHandle::IsValid(handle);
+}
+
+// Without a user interface an uncaught error is one line on standard error: the program, the
+// position of the first error and the object's name.
+void ReportToStandardError(RyObject *object)
+{
+    uint16_t line = 0, column = 0;
+    if (RyExecErrors != nullptr) RyExecErrors->GetFirstPosition(line, column);
+    int argc = 0;
+    const char *const *argv = nullptr;
+    const char *program = HostGetCommandLine(argc, argv) && argc > 0 ? argv[0] : "";
+    RyStringRef name;
+    if (!object->GetNameString(kRyPropertyName, name))
+    {
+        RyErrorReset();
+        name = RyValueRetain(kRyEmptyString);
+    }
+    RyOwned<RyString> owned(name);
+    const char *chars = RyStringGetCString(name);
+    fprintf(stderr, "%s: Script execution error at line %d, column %d in %s\n", program, int(line),
+            int(column), chars != nullptr ? chars : "");
+}
+
+} // namespace
+
+void RyObject::SetScript(RyStringRef script)
+{
+    m_script.reset(RyValueRetain(script));
+    m_compiled = false;
+    m_script_flags = 0;
+}
+
+bool RyObject::ParseScript(bool report, bool force)
+{
+    if (!force && (m_script_flags & kScriptParseFailed) != 0) return false;
+    if (m_script == nullptr || RyStringIsEmpty(m_script) || GetOwner() == nullptr)
+    {
+        m_script_flags = 0;
+        return true;
+    }
+    if (!force && m_compiled) return true;
+    m_script_flags = 0;
+    m_compiled = true;
+    // Parsing starts the list afresh, keeping the script locals' values when asked to.
+    if (m_handlers.ParseString(this, m_script)) return true;
+    m_script_flags |= kScriptParseFailed;
+    m_handlers.Clear();
+    if (report && RyParseErrors != nullptr)
+    {
+        RyParseErrors->AddLine(kParseErrorScript, 0, 0, GetLongName());
+        RyOwned<RyString> text;
+        RyOwned<RyName> name;
+        if (RyParseErrors->CopyText(text.out()) &&
+            RyNameCreateWithNativeChars("scriptParsingError", 18, name.out()))
+        {
+            RyParameter parameter;
+            RyExecValue value = RyExecValueEmpty();
+            value.value = RyValueOf(text.take());
+            value.type = kRyExecValueTypeValueRef;
+            parameter.SetExecValue(value);
+            (void)Message(name, &parameter);
+        }
+        else
+            RyErrorReset();
+        RyParseErrors->Clear();
+    }
+    return false;
+}
+
+RyObjectHandler *RyObject::FindHandler(RyHandlerKind kind, RyNameRef message)
+{
+    (void)ParseScript();
+    RyObjectHandler *handler;
+    if (m_handlers.FindHandler(kind, message, handler) != kRyExecStatusNormal) return nullptr;
+    return handler;
+}
+
+RyObject *RyObject::GetStack()
+{
+    RyObject *owner = GetOwner();
+    return owner != nullptr ? owner->GetStack() : SavedFocus::DefaultStack();
+}
+
+RyExecStatus RyObject::ExecuteHandler(RyObjectHandler *handler, RyParameter *parameters)
+{
+    uintptr_t position = HostStackGetPosition();
+    if (s_running_handlers == 0) s_stack_base = position;
+    if (!StackHasRoom(position))
+    {
+        if (RyExecErrors != nullptr) RyExecErrors->Add(kExecErrorRecursionLimit, 0, 0);
+        SetErrorObject(this);
+        return kRyExecStatusError;
+    }
+    m_running++;
+    s_running_handlers++;
+    RyExecStatus status;
+    {
+        RyExecContext context(this, handler->GetHandlerList(), handler);
+        status = handler->Exec(context, parameters);
+        if (status == kRyExecStatusError)
+            context.Throw(kExecErrorHandlerFailed, RyValueOf(GetLongName()));
+    }
+    s_running_handlers--;
+    m_running--;
+    return status;
+}
+
+RyExecStatus RyObject::ExecuteBehaviorHandler(RyObjectHandler *handler, RyParameter *parameters,
+                                              RyBehaviorUse *use)
+{
+    RyObject *behavior = use->GetKey()->GetObject();
+    uintptr_t position = HostStackGetPosition();
+    if (s_running_handlers == 0) s_stack_base = position;
+    if (!StackHasRoom(position))
+    {
+        if (RyExecErrors != nullptr) RyExecErrors->Add(kExecErrorRecursionLimit, 0, 0);
+        SetErrorObject(this);
+        return kRyExecStatusError;
+    }
+    behavior->m_running++;
+    s_running_handlers++;
+    RyExecStatus status;
+    {
+        RyExecContext context(this, handler->GetHandlerList(), handler);
+        context.SetBehaviour(use);
+        status = handler->Exec(context, parameters);
+        if (status == kRyExecStatusError)
+            context.Throw(kExecErrorHandlerFailed, RyValueOf(behavior->GetLongName()));
+    }
+    s_running_handlers--;
+    behavior->m_running--;
+    return status;
+}
+
+RyExecStatus RyObject::HandleInBehaviors(RyHandlerKind kind, RyNameRef message,
+                                         RyParameter *parameters)
+{
+    RyExecStatus status = kRyExecStatusNotHandled;
+    for (RyBehaviorUse *use = m_behavior; use != nullptr; use = use->GetParent())
+    {
+        RyObject *behavior = use->GetKey()->GetObject();
+        if (behavior == nullptr) break;
+        (void)behavior->ParseScript(true, false);
+        RyObjectHandler *handler;
+        if (behavior->m_handlers.FindHandler(kind, message, handler) != kRyExecStatusNormal ||
+            handler->IsPrivate())
+            continue;
+        status = ExecuteBehaviorHandler(handler, parameters, use);
+        if (!Continues(status)) break;
+    }
+    return status;
+}
+
+RyExecStatus RyObject::HandleInOwnScript(RyHandlerKind kind, RyNameRef message,
+                                         RyParameter *parameters)
+{
+    uint32_t part;
+    RyObjectHandle *target = nullptr;
+    RyObjectHandle::AssignFromObject(target, RyTarget.Resolve(part));
+    bool target_was_alive = IsAlive(target);
+    RyObjectHandle *self = RyObjectHandle::Retain(m_handle);
+    m_running++;
+    (void)ParseScript(true, false);
+    bool around = kind == kRyHandlerKindCommand && m_behavior != nullptr;
+    // What the before and after handlers answered, when they did not pass.
+    RyExecStatus framing = kRyExecStatusNotHandled;
+    RyExecStatus status = kRyExecStatusNotHandled;
+    bool done = false;
+    if (around)
+    {
+        framing = HandleInBehaviors(kRyHandlerKindBefore, message, parameters);
+        if (framing == kRyExecStatusError || framing == kRyExecStatusExitToTop)
+        {
+            status = framing;
+            done = true;
+        }
+    }
+    if (!done)
+    {
+        RyObjectHandler *handler;
+        if (m_handlers.FindHandler(kind, message, handler) == kRyExecStatusNormal &&
+            !handler->IsPrivate())
+            status = ExecuteHandler(handler, parameters);
+        done = status == kRyExecStatusError;
+    }
+    if (!done && m_behavior != nullptr && Continues(status))
+    {
+        status = HandleInBehaviors(kind, message, parameters);
+        done = status == kRyExecStatusError;
+    }
+    if (!done && around)
+    {
+        framing = HandleInBehaviors(kRyHandlerKindAfter, message, parameters);
+        if (framing == kRyExecStatusError || framing == kRyExecStatusExitToTop)
+        {
+            status = framing;
+            done = true;
+        }
+    }
+    m_running--;
+    RyObjectHandle::Release(self);
+    if (!done && Continues(framing) && target_was_alive && !IsAlive(target))
+        status = kRyExecStatusNormal;
+    RyObjectHandle::Release(target);
+    return status;
+}
+
+RyExecStatus RyObject::HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
+                                     RyObject *pass_from)
+{
+    RyObjectHandle *self = RyObjectHandle::Retain(m_handle);
+    RyExecStatus status = HandleInOwnScript(kind, message, parameters);
+    // This object may have gone with its own handler; its owner is asked only while it lives.
+    RyObject *owner = RyObjectHandle::IsValid(self) ? GetOwner() : nullptr;
+    if (pass_from != nullptr && owner != nullptr && Continues(status))
+        status = Combine(status, owner->HandleMessage(kind, message, parameters, this));
+    if (status == kRyExecStatusError && RyObjectHandle::Get(RyErrorObject) == nullptr &&
+        RyObjectHandle::IsValid(self))
+        SetErrorObject(this);
+    RyObjectHandle::Release(self);
+    return status;
+}
+
+RyExecStatus RyObject::DispatchHandler(RyHandlerKind kind, RyNameRef message,
+                                       RyParameter *parameters)
+{
+    RyObjectHandle *self = RyObjectHandle::Retain(m_handle);
+    RyObject *stack = GetStack();
+    RyObjectHandle *stack_handle = nullptr;
+    RyObjectHandle::AssignFromObject(stack_handle, stack);
+    RyExecStatus status;
+    {
+        SavedFocus saved;
+        Focus(this, stack);
+        status = RyFrontScriptsSend(kind, message, parameters);
+        if (Continues(status) && RyObjectHandle::IsValid(self))
+            status = Combine(status, HandleMessage(kind, message, parameters, this));
+        // A handler that chose another default stack keeps it.
+        if (SavedFocus::DefaultStack() == RyObjectHandle::Get(stack_handle))
+            RyObjectHandle::AssignFromObject(RyDefaultStack, saved.GetStack());
+    }
+    RyObjectHandle::Release(stack_handle);
+    RyObjectHandle::Release(self);
+    return status;
+}
+
+RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
+                               bool change_default_stack, bool send, bool force)
+{
+    if (RyLockMessages || RyExitToTop || (m_state & kRyObjectStateNoMessages) != 0 ||
+        GetOwner() == nullptr)
+        return kRyExecStatusNotHandled;
+    if ((m_flags & kRyObjectFlagDisabled) != 0 && !send && !force) return kRyExecStatusNotHandled;
+    RyObjectHandle *self = RyObjectHandle::Retain(m_handle);
+    RyObjectHandle *stack_handle = nullptr;
+    RyObjectHandle::AssignFromObject(stack_handle, GetStack());
+    RyDeletionPool *pool = RyDeletionPoolEscape(this);
+    RyExecStatus status;
+    {
+        SavedFocus saved;
+        if (change_default_stack) Focus(this, RyObjectHandle::Get(stack_handle));
+        if (RyScreenContext::AbortKeyPressed())
+        {
+            SetErrorObject(this);
+            status = kRyExecStatusError;
+        }
+        else
+            status = RyFrontScriptsSend(kRyHandlerKindCommand, message, parameters);
+        if (status != kRyExecStatusError && Continues(status))
+        {
+            if (RyObjectHandle::IsValid(self))
+                status = Combine(status,
+                                 HandleMessage(kRyHandlerKindCommand, message, parameters, this));
+            else
+                status = kRyExecStatusNormal;
+        }
+        RyObject *before = saved.GetStack();
+        bool handler_chose = send && change_default_stack &&
+                             SavedFocus::DefaultStack() != RyObjectHandle::Get(stack_handle);
+        if (before != nullptr && before != SavedFocus::DefaultStack() && !handler_chose)
+            RyObjectHandle::AssignFromObject(RyDefaultStack, before);
+    }
+    RyDeletionPoolRestore(this, pool);
+    RyObjectHandle::Release(stack_handle);
+    RyObjectHandle::Release(self);
+    if (status == kRyExecStatusError && RyTryDepth == 0)
+    {
+        if (RyNoUI)
+            ReportToStandardError(this);
+        else if (!send)
+            SendErrorDialog();
+        return status;
+    }
+    if (!send && RyTheResult != nullptr) RyTheResult->Clear();
+    return status;
+}
+
+void RyObject::SendErrorDialog()
+{
+    if (RyObjectHandle::Get(RyErrorObject) == nullptr) SetErrorObject(this);
+    RyObject *failed = RyObjectHandle::Get(RyErrorObject);
+    RyValueRef texts[2] = {nullptr, nullptr};
+    uint32_t count = 1;
+    if (RyParseErrors != nullptr && !RyParseErrors->IsEmpty())
+    {
+        RyParseErrors->AddLine(kParseErrorScript, 0, 0, failed->GetLongName());
+        RyStringRef text;
+        if (RyParseErrors->CopyText(text)) texts[count++] = RyValueOf(text);
+        RyParseErrors->Clear();
+    }
+    RyStringRef text = nullptr;
+    if (RyExecErrors != nullptr && RyExecErrors->CopyText(text)) texts[0] = RyValueOf(text);
+    RyObjectHandle *to =
+        RyObjectHandle::IsValid(RyErrorDialogObject) ? RyErrorDialogObject : RyErrorObject;
+    RyProperListRef parameters = nullptr;
+    RyOwned<RyName> name;
+    if (texts[0] == nullptr || !RyProperListCreate(texts, count, parameters) ||
+        !RyNameCreateWithNativeChars("errorDialog", 11, name.out()) ||
+        !RyScreenContextGet().PostMessageNow(to, name, RyValueOf(parameters)))
+        RyErrorReset();
+    if (parameters != nullptr) RyValueRelease(parameters);
+    for (RyValueRef made : texts)
+        if (made != nullptr) RyValueRelease(made);
+    if (RyExecErrors != nullptr) RyExecErrors->Clear();
+    SetErrorObject(nullptr);
+}
+
+namespace
+{
+
+// The execution contexts of the getProp and setProp sends under way; a send that finds the
+// stack full runs without pushing, and so must not pop.
+constexpr uint16_t kContextStackSize = 100;
+RyExecContext *s_contexts[kContextStackSize];
+uint16_t s_context_count = 0;
+
+class ContextPush
+{
+  public:
+    explicit ContextPush(RyExecContext &context) : m_pushed(s_context_count < kContextStackSize)
+    {
+        if (m_pushed) s_contexts[s_context_count++] = &context;
+    }
+    ~ContextPush()
+    {
+        if (m_pushed) s_context_count--;
+    }
+    ContextPush(const ContextPush &) = delete;
+    ContextPush &operator=(const ContextPush &) = delete;
+
+  private:
+    bool m_pushed;
+};
+
+void SetNameArgument(RyParameter &parameter, RyNameRef name)
+{
+    RyExecValue value = RyExecValueEmpty();
+    value.value = RyValueRetain(RyValueOf(name));
+    value.type = kRyExecValueTypeNameRef;
+    parameter.SetExecValue(value);
+}
+
+} // namespace
+
+namespace
+{
+
+RyExecStatus SendPropertyMessage(RyObject *object, RyExecContext &context, RyHandlerKind kind,
+                                 RyNameRef set, RyNameRef property, RyValueRef value)
+{
+    bool unnamed = set == nullptr || RyNameIsEmpty(set);
+    RyNameRef message = unnamed ? property : set;
+    if (RyLockMessages) return kRyExecStatusNotHandled;
+    RyObjectHandler *running = context.GetHandler();
+    if (running != nullptr && context.GetObject() == object &&
+        RyNameIsEqualToCaseless(running->GetName(), message))
+        return kRyExecStatusNotHandled;
+    RyParameter key, stored;
+    SetNameArgument(key, unnamed ? kRyEmptyName : property);
+    if (value != nullptr)
+    {
+        RyExecValue exec_value = RyExecValueEmpty();
+        exec_value.value = RyValueRetain(value);
+        exec_value.type = kRyExecValueTypeValueRef;
+        stored.SetExecValue(exec_value);
+        key.SetNext(&stored);
+    }
+    RyObjectHandle *self = RyObjectHandle::Retain(object->GetHandle());
+    RyObject *stack = object->GetStack();
+    RyExecStatus status;
+    {
+        SavedFocus saved;
+        Focus(object, stack);
+        ContextPush push(context);
+        status = RyFrontScriptsSend(kind, message, &key);
+        if (Continues(status) && RyObjectHandle::IsValid(self))
+            status = Combine(status, object->HandleMessage(kind, message, &key, object));
+        RyObject *before = saved.GetStack();
+        if (before != nullptr && before != SavedFocus::DefaultStack())
+            RyObjectHandle::AssignFromObject(RyDefaultStack, before);
+    }
+    key.SetNext(nullptr);
+    RyObjectHandle::Release(self);
+    return status;
+}
+
+} // namespace
+
+RyExecStatus RyObject::SendGetProp(RyExecContext &context, RyNameRef set, RyNameRef property,
+                                   RyValueRef &r_value)
+{
+    RyExecStatus status =
+        SendPropertyMessage(this, context, kRyHandlerKindGetProp, set, property, nullptr);
+    if (status != kRyExecStatusNormal) return status;
+    if (RyTheResult == nullptr || !RyTheResult->CopyValue(context, r_value))
+        return kRyExecStatusError;
+    return status;
+}
+
+RyExecStatus RyObject::SendSetProp(RyExecContext &context, RyNameRef set, RyNameRef property,
+                                   RyValueRef value)
+{
+    return SendPropertyMessage(this, context, kRyHandlerKindSetProp, set, property, value);
+}
+
+bool RyObject::GetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRef property,
+                                 RyNameRef key, RyValueRef &r_value)
+{
+    if (key != nullptr) return false;
+    RyValueRef value;
+    RyExecStatus status = SendGetProp(context, set, property, value);
+    if (status == kRyExecStatusNormal)
+    {
+        r_value = value;
+        return true;
+    }
+    if (!Continues(status)) return false;
+    RyCustomPropertySet *found = m_property_sets.Find(set != nullptr ? set : kRyEmptyName, false);
+    if (found == nullptr || !found->FetchValue(context, property, r_value))
+        r_value = RyValueRetain(RyValueOf(kRyEmptyString));
+    return true;
+}
+
+bool RyObject::SetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRef property,
+                                 RyNameRef key, RyValueRef value)
+{
+    if (key != nullptr) return false;
+    RyExecStatus status = SendSetProp(context, set, property, value);
+    if (!Continues(status)) return status == kRyExecStatusNormal;
+    RyCustomPropertySet *target;
+    if (!m_property_sets.FindOrCreate(set != nullptr ? set : kRyEmptyName, false, target) ||
+        !target->StoreValue(context, property, value))
+    {
+        RyErrorReset();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,30 @@
+// The front scripts, offered every message before its target, and the back scripts, offered it
+// after the whole path. An object deleted while listed is only flagged as removed, since a
+// message may be walking the list at that moment; the purge drops flagged entries later.
+#pragma once
+
+#include "objects/object_handle.h"
+#include "script/handler_list.h"
+
+class RyObject;
+
+enum RyScriptListKind : uint8_t
+{
+    kRyScriptListFront,
+    kRyScriptListBack,
+};
+
+// Appends the object; false, with the out-of-memory error pending, when it cannot.
+[[nodiscard]] bool RyScriptListInsert(RyScriptListKind list, RyObject *object);
+// Flags the object's entries in both lists as removed.
+void RyScriptListsFlagRemoved(RyObject *object);
+// Drops the entries flagged as removed or whose object has gone.
+void RyScriptListsPurge();
+// The live, unflagged entries of the list, in order.
+uint32_t RyScriptListCount(RyScriptListKind list);
+void RyScriptListsClear();
+
+// Offers the message to every front script in list order, each on its own (no owners): the
+// first status that is neither passed nor not handled, else passed when one passed, else not
+// handled.
+RyExecStatus RyFrontScriptsSend(RyHandlerKind kind, RyNameRef message, RyParameter *parameters);
