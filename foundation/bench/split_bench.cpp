@@ -18,7 +18,13 @@ std::string PairText()
 {
     std::string text;
     for (size_t i = 0; text.size() < 1024 * 1024; i++)
-        text += "k" + std::to_string(i) + "=v" + std::to_string(i % 97) + ",";
+    {
+        text += 'k';
+        text += std::to_string(i);
+        text += "=v";
+        text += std::to_string(i % 97);
+        text += ',';
+    }
     return text;
 }
 
