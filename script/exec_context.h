@@ -13,6 +13,8 @@
 #include "script/exec_value.h"
 
 struct RyEnumTable;
+struct RyPropertyInfo;
+struct RyPropertyTarget;
 class RyObject;
 class RyObjectHandlerList;
 class RyObjectHandler;
@@ -130,6 +132,13 @@ class RyExecContext
                           RyExecValue &r_to);
     void ConvertExecValueToValue(RyExecValueType type, RyExecValue &x_slot, RyValueRef &r_value);
     void ConvertValueToTag(RyValueRef value, RyExecValueType to, RyExecValue &r_slot);
+    // Reads a property through its row's getter into an exec value, and stores one through its
+    // setter after converting it to the row's form. Forms the bridge does not handle, and rows
+    // without the accessor asked for, leave the status at error with nothing recorded.
+    void FetchProperty(const RyPropertyInfo &row, const RyPropertyTarget &target,
+                       RyExecValue &r_value);
+    void StoreProperty(const RyPropertyInfo &row, const RyPropertyTarget &target,
+                       const RyExecValue &value);
     // Enumerations and sets of property rows, between their stored values and their tags. A
     // tag of another case names an enumeration element that may be set (else 855); set text is
     // cut at every comma and each piece must match a tag exactly, pieces matching none ignored.
