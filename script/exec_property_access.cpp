@@ -188,6 +188,24 @@ void RyExecContext::FetchProperty(const RyPropertyInfo &row, const RyPropertyTar
         TakeString(text, r_value);
         return;
     }
+    case kRyPropertyTypeLinesOfPoints:
+    case kRyPropertyTypePointList:
+    {
+        RyPropertyListSlot<RyPoint> slot = {0, nullptr};
+        row.getter(*this, target, &slot);
+        if (HasError()) return;
+        RyStringRef text = nullptr;
+        bool done = RyPropertyFormatPointList(slot.elements, slot.count, '\n', text);
+        RyMemoryDeleteArray(slot.elements);
+        if (!done)
+        {
+            RyErrorReset();
+            SetStatus(kRyExecStatusError);
+            return;
+        }
+        TakeString(text, r_value);
+        return;
+    }
     case kRyPropertyTypeRectangleAsEdges:
     {
         int32_t rect[4] = {0, 0, 0, 0};
@@ -332,6 +350,28 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
         }
         row.setter(*this, target, &slot);
         RyPropertyFreeStringList(slot.elements, slot.count);
+        return;
+    }
+    case kRyPropertyTypeLinesOfPoints:
+    case kRyPropertyTypePointList:
+    {
+        // The loose form takes a piece that is not a point as the separator point rather than
+        // whatever a failed parse left behind.
+        RyExecValue text;
+        if (!ConvertCopy(*this, value, kRyExecValueTypeStringRef, text)) return;
+        RyPropertyListSlot<RyPoint> slot = {0, nullptr};
+        bool done = RyPropertyParsePointList(RyValueAs<RyString>(text.value), '\n',
+                                             row.value_type == kRyPropertyTypePointList, slot.count,
+                                             slot.elements);
+        RyExecValueRelease(text);
+        if (!done)
+        {
+            RyErrorReset();
+            Throw(849);
+            return;
+        }
+        row.setter(*this, target, &slot);
+        RyMemoryDeleteArray(slot.elements);
         return;
     }
     case kRyPropertyTypeRectangleAsEdges:

@@ -10,6 +10,7 @@
 #include "objects/property_table.h"
 #include "script/enum_tables.h"
 #include "script/exec_context.h"
+#include "script/property_lists.h"
 #include "script/property_slots.h"
 #include "script/tests/exec_test_support.h"
 
@@ -238,6 +239,57 @@ TEST_F(ExecPropertyAccess, ListsOfStrings)
     RyExecValueRelease(value);
     bool failed;
     EXPECT_EQ(Fetched(items, failed), "x,,y");
+}
+
+void GetPoints(RyExecContext &, const RyPropertyTarget &, void *r_value)
+{
+    auto slot = static_cast<RyPropertyListSlot<RyPoint> *>(r_value);
+    slot->count = 2;
+    ASSERT_TRUE(RyMemoryNewArray(2, slot->elements));
+    slot->elements[0] = {1, 2};
+    slot->elements[1] = kRyPropertySeparatorPoint;
+}
+
+std::string s_points;
+
+void SetPoints(RyExecContext &, const RyPropertyTarget &, const void *value)
+{
+    s_store.setter_calls++;
+    auto slot = static_cast<const RyPropertyListSlot<RyPoint> *>(value);
+    s_points.clear();
+    for (uint32_t i = 0; i < slot->count; i++)
+        s_points +=
+            std::to_string(slot->elements[i].x) + "," + std::to_string(slot->elements[i].y) + ";";
+}
+
+TEST_F(ExecPropertyAccess, PointLists)
+{
+    struct Row
+    {
+        const char *what;
+        RyPropertyValueType type;
+        const char *text;
+        const char *points;
+    };
+    const Row rows[] = {
+        {"strict, a bad piece refuses the list", kRyPropertyTypeLinesOfPoints, "1,2\nx", ""},
+        {"loose, a bad piece is the separator", kRyPropertyTypePointList, "1,2\nx",
+         "1,2;-32768,-32768;"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        s_points.clear();
+        RyExecErrors->Clear();
+        RyExecContext context;
+        RyExecValue value = Text(row.text);
+        context.StoreProperty(MakeRow(row.type, GetPoints, SetPoints), RyPropertyTarget{}, value);
+        RyExecValueRelease(value);
+        EXPECT_EQ(s_points, row.points);
+        EXPECT_EQ(context.HasError(), *row.points == 0);
+    }
+    bool failed;
+    EXPECT_EQ(Fetched(MakeRow(kRyPropertyTypeLinesOfPoints, GetPoints, nullptr), failed), "1,2\n");
 }
 
 TEST_F(ExecPropertyAccess, Geometry)
