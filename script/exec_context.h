@@ -12,6 +12,9 @@
 #include "foundation/strings/strings.h"
 #include "script/exec_value.h"
 
+struct RyEnumTable;
+struct RyPropertyInfo;
+struct RyPropertyTarget;
 class RyObject;
 class RyObjectHandlerList;
 class RyObjectHandler;
@@ -129,6 +132,22 @@ class RyExecContext
                           RyExecValue &r_to);
     void ConvertExecValueToValue(RyExecValueType type, RyExecValue &x_slot, RyValueRef &r_value);
     void ConvertValueToTag(RyValueRef value, RyExecValueType to, RyExecValue &r_slot);
+    // Reads a property through its row's getter into an exec value, and stores one through its
+    // setter after converting it to the row's form. Forms the bridge does not handle, and rows
+    // without the accessor asked for, leave the status at error with nothing recorded.
+    void FetchProperty(const RyPropertyInfo &row, const RyPropertyTarget &target,
+                       RyExecValue &r_value);
+    void StoreProperty(const RyPropertyInfo &row, const RyPropertyTarget &target,
+                       const RyExecValue &value);
+    // Enumerations and sets of property rows, between their stored values and their tags. A
+    // tag of another case names an enumeration element that may be set (else 855); set text is
+    // cut at every comma and each piece must match a tag exactly, pieces matching none ignored.
+    [[nodiscard]] bool ParseEnumValue(const RyEnumTable &table, const RyExecValue &value,
+                                      uint32_t &r_value);
+    void FormatEnumValue(const RyEnumTable &table, uint32_t value, RyExecValue &r_value);
+    [[nodiscard]] bool ParseSetValue(const RyEnumTable &table, const RyExecValue &value,
+                                     uint32_t &r_bits);
+    void FormatSetValue(const RyEnumTable &table, uint32_t bits, RyExecValue &r_value);
     void ConvertNumberBetweenTags(RyExecValueType from, RyExecValue &x_from, RyExecValueType to,
                                   RyExecValue &r_to);
     void ConvertStringToNumberTag(RyStringRef string, RyExecValueType to, RyExecValue &r_to);
