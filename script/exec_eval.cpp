@@ -135,46 +135,38 @@ bool IsNothing(const RyExecValue &value)
     return RyExecValueIsValueRef(value.type) && RyValueIsEmpty(value.value);
 }
 
+// A number of the tag that no value or an empty one does not stand for.
+bool EvalStrict(RyExecContext &context, RyExpression *expression, RyExecValueType tag,
+                uint16_t code, RyExecValue &r_number)
+{
+    RyExecValue value;
+    if (!context.EvalExprToExecValue(expression, code, value)) return false;
+    if (IsNothing(value))
+    {
+        RyExecValueRelease(value);
+        context.Throw(code);
+        return false;
+    }
+    context.ConvertExecValue(value.type, value, tag, r_number);
+    if (!context.HasError()) return true;
+    context.Throw(code);
+    return false;
+}
+
 } // namespace
 
 bool RyExecContext::EvalExprAsStrictInt(RyExpression *expression, uint16_t code, int32_t &r_value)
 {
-    RyExecValue value;
-    if (!EvalExprToExecValue(expression, code, value)) return false;
-    if (IsNothing(value))
-    {
-        RyExecValueRelease(value);
-        Throw(code);
-        return false;
-    }
     RyExecValue number;
-    ConvertExecValue(value.type, value, kRyExecValueTypeInt, number);
-    if (HasError())
-    {
-        Throw(code);
-        return false;
-    }
+    if (!EvalStrict(*this, expression, kRyExecValueTypeInt, code, number)) return false;
     r_value = number.int_value;
     return true;
 }
 
 bool RyExecContext::EvalExprAsStrictUInt(RyExpression *expression, uint16_t code, uint32_t &r_value)
 {
-    RyExecValue value;
-    if (!EvalExprToExecValue(expression, code, value)) return false;
-    if (IsNothing(value))
-    {
-        RyExecValueRelease(value);
-        Throw(code);
-        return false;
-    }
     RyExecValue number;
-    ConvertExecValue(value.type, value, kRyExecValueTypeUInt, number);
-    if (HasError())
-    {
-        Throw(code);
-        return false;
-    }
+    if (!EvalStrict(*this, expression, kRyExecValueTypeUInt, code, number)) return false;
     r_value = number.uint_value;
     return true;
 }
@@ -203,66 +195,14 @@ void RyExecContext::EvalExprAsArrayOrEmpty(RyExpression *expression, RyArrayRef 
     r_value = RyValueAs<RyArray>(array.value);
 }
 
-bool RyExecContext::EvalOptionalExprAsValue(RyExpression *expression, RyValueRef fallback,
-                                            uint16_t code, RyValueRef &r_value)
-{
-    if (expression != nullptr) return EvalExprAsValue(expression, code, r_value);
-    r_value = RyValueRetain(fallback);
-    return true;
-}
-
-bool RyExecContext::EvalOptionalExprAsString(RyExpression *expression, RyStringRef fallback,
-                                             uint16_t code, RyStringRef &r_value)
-{
-    if (expression != nullptr) return EvalExprAsString(expression, code, r_value);
-    r_value = RyValueRetain(fallback);
-    return true;
-}
-
-bool RyExecContext::EvalOptionalExprAsNullableString(RyExpression *expression, uint16_t code,
-                                                     RyStringRef &r_value)
-{
-    if (expression != nullptr) return EvalExprAsString(expression, code, r_value);
-    r_value = nullptr;
-    return true;
-}
-
-#define RY_EVAL_OPTIONAL(Form, Type)                                                               \
-    bool RyExecContext::EvalOptionalExprAs##Form(RyExpression *expression, Type fallback,          \
+// One optional form: without an expression the default stands, made the caller's by `keep`
+// where it is a value the caller releases; the nullable forms deliver null instead.
+#define RY_EVAL_OPTIONAL(Form, Parameter, Type, keep)                                              \
+    bool RyExecContext::EvalOptionalExprAs##Form(RyExpression *expression, Parameter fallback,     \
                                                  uint16_t code, Type &r_value)                     \
     {                                                                                              \
         if (expression != nullptr) return EvalExprAs##Form(expression, code, r_value);             \
-        r_value = fallback;                                                                        \
-        return true;                                                                               \
-    }
-
-RY_EVAL_OPTIONAL(Bool, bool)
-RY_EVAL_OPTIONAL(Int, int32_t)
-RY_EVAL_OPTIONAL(UInt, uint32_t)
-RY_EVAL_OPTIONAL(Double, double)
-RY_EVAL_OPTIONAL(Char, char)
-
-// The forms whose default is a record the caller keeps.
-#define RY_EVAL_OPTIONAL_RECORD(Form, Type)                                                        \
-    bool RyExecContext::EvalOptionalExprAs##Form(RyExpression *expression, const Type &fallback,   \
-                                                 uint16_t code, Type &r_value)                     \
-    {                                                                                              \
-        if (expression != nullptr) return EvalExprAs##Form(expression, code, r_value);             \
-        r_value = fallback;                                                                        \
-        return true;                                                                               \
-    }
-
-RY_EVAL_OPTIONAL_RECORD(Point, RyPoint)
-RY_EVAL_OPTIONAL_RECORD(Color, RyColor)
-RY_EVAL_OPTIONAL_RECORD(Rectangle, RyRectangle)
-
-// The value forms: the default is retained for the caller; the nullable ones deliver null.
-#define RY_EVAL_OPTIONAL_VALUE(Form, Type)                                                         \
-    bool RyExecContext::EvalOptionalExprAs##Form(RyExpression *expression, Type fallback,          \
-                                                 uint16_t code, Type &r_value)                     \
-    {                                                                                              \
-        if (expression != nullptr) return EvalExprAs##Form(expression, code, r_value);             \
-        r_value = RyValueRetain(fallback);                                                         \
+        r_value = keep(fallback);                                                                  \
         return true;                                                                               \
     }
 #define RY_EVAL_OPTIONAL_NULLABLE(Form, Type)                                                      \
@@ -274,16 +214,28 @@ RY_EVAL_OPTIONAL_RECORD(Rectangle, RyRectangle)
         return true;                                                                               \
     }
 
-RY_EVAL_OPTIONAL_VALUE(BooleanRef, RyBooleanRef)
-RY_EVAL_OPTIONAL_VALUE(Name, RyNameRef)
-RY_EVAL_OPTIONAL_VALUE(Data, RyDataRef)
-RY_EVAL_OPTIONAL_VALUE(Array, RyArrayRef)
-RY_EVAL_OPTIONAL_VALUE(Number, RyNumberRef)
+RY_EVAL_OPTIONAL(Bool, bool, bool, )
+RY_EVAL_OPTIONAL(Int, int32_t, int32_t, )
+RY_EVAL_OPTIONAL(UInt, uint32_t, uint32_t, )
+RY_EVAL_OPTIONAL(Double, double, double, )
+RY_EVAL_OPTIONAL(Char, char, char, )
+RY_EVAL_OPTIONAL(Point, const RyPoint &, RyPoint, )
+RY_EVAL_OPTIONAL(Color, const RyColor &, RyColor, )
+RY_EVAL_OPTIONAL(Rectangle, const RyRectangle &, RyRectangle, )
+RY_EVAL_OPTIONAL(Value, RyValueRef, RyValueRef, RyValueRetain)
+RY_EVAL_OPTIONAL(String, RyStringRef, RyStringRef, RyValueRetain)
+RY_EVAL_OPTIONAL(BooleanRef, RyBooleanRef, RyBooleanRef, RyValueRetain)
+RY_EVAL_OPTIONAL(Name, RyNameRef, RyNameRef, RyValueRetain)
+RY_EVAL_OPTIONAL(Data, RyDataRef, RyDataRef, RyValueRetain)
+RY_EVAL_OPTIONAL(Array, RyArrayRef, RyArrayRef, RyValueRetain)
+RY_EVAL_OPTIONAL(Number, RyNumberRef, RyNumberRef, RyValueRetain)
+RY_EVAL_OPTIONAL_NULLABLE(String, RyStringRef)
 RY_EVAL_OPTIONAL_NULLABLE(Name, RyNameRef)
 RY_EVAL_OPTIONAL_NULLABLE(Data, RyDataRef)
 RY_EVAL_OPTIONAL_NULLABLE(Array, RyArrayRef)
 
 #undef RY_EVAL_OPTIONAL
+#undef RY_EVAL_OPTIONAL_NULLABLE
 
 void RyExecContext::EvalOptionalExprAsNullableColor(RyExpression *expression,
                                                     const RyColor *fallback, uint16_t code,

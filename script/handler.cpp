@@ -297,25 +297,12 @@ RyParseStatus RyObjectHandler::FindConstant(RyNameRef name, RyExpression *&r_lit
 
 bool RyObjectHandler::NewConstant(RyNameRef name, RyValueRef value)
 {
-    if (m_constants.GetCount() >= kRyMaxDeclarations) return false;
-    RyDeclaration constant = {RyValueRetain(name), RyValueRetain(value)};
-    if (m_constants.Append(constant)) return true;
-    RyValueRelease(constant.name);
-    RyValueRelease(constant.value);
-    return false;
+    return RyDeclarationsAddConstant(m_constants, name, value);
 }
 
 bool RyObjectHandler::NewGlobal(RyNameRef name)
 {
-    RyVariable *global;
-    if (!RyVariableEnsureGlobal(name, global))
-    {
-        RyErrorReset();
-        return false;
-    }
-    for (RyVariable *declared : m_globals)
-        if (declared == global) return true;
-    return m_globals.GetCount() < kRyMaxDeclarations && m_globals.Append(global);
+    return RyDeclarationsAddGlobal(m_globals, name);
 }
 
 bool RyObjectHandler::GetParam(RyExecContext &context, int32_t index, RyValueRef &r_value)

@@ -351,17 +351,18 @@ RyParseStatus RyObjectHandlerList::FindConstant(RyNameRef name, RyExpression *&r
     return kRyParseStatusNoMatch;
 }
 
-bool RyObjectHandlerList::NewConstant(RyNameRef name, RyValueRef value)
+bool RyDeclarationsAddConstant(RyRecordArray<RyDeclaration> &x_constants, RyNameRef name,
+                               RyValueRef value)
 {
-    if (m_constants.GetCount() >= kRyMaxDeclarations) return false;
+    if (x_constants.GetCount() >= kRyMaxDeclarations) return false;
     RyDeclaration constant = {RyValueRetain(name), RyValueRetain(value)};
-    if (m_constants.Append(constant)) return true;
+    if (x_constants.Append(constant)) return true;
     RyValueRelease(constant.name);
     RyValueRelease(constant.value);
     return false;
 }
 
-bool RyObjectHandlerList::NewGlobal(RyNameRef name)
+bool RyDeclarationsAddGlobal(RyRecordArray<RyVariable *> &x_globals, RyNameRef name)
 {
     RyVariable *global;
     if (!RyVariableEnsureGlobal(name, global))
@@ -369,9 +370,19 @@ bool RyObjectHandlerList::NewGlobal(RyNameRef name)
         RyErrorReset();
         return false;
     }
-    for (RyVariable *declared : m_globals)
+    for (RyVariable *declared : x_globals)
         if (declared == global) return true;
-    return m_globals.GetCount() < kRyMaxDeclarations && m_globals.Append(global);
+    return x_globals.GetCount() < kRyMaxDeclarations && x_globals.Append(global);
+}
+
+bool RyObjectHandlerList::NewConstant(RyNameRef name, RyValueRef value)
+{
+    return RyDeclarationsAddConstant(m_constants, name, value);
+}
+
+bool RyObjectHandlerList::NewGlobal(RyNameRef name)
+{
+    return RyDeclarationsAddGlobal(m_globals, name);
 }
 
 bool RyObjectHandlerList::ListHandlers(bool include_private, bool with_object, RyArrayRef &r_lines)

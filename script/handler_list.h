@@ -62,6 +62,12 @@ template <typename T> class RyRecordArray
     uint32_t m_capacity = 0;
 };
 
+// The declarations a handler and a script both keep: a constant (false when the scope is full
+// or memory runs out) and a global, listed once (false when it cannot be made or listed).
+[[nodiscard]] bool RyDeclarationsAddConstant(RyRecordArray<RyDeclaration> &x_constants,
+                                             RyNameRef name, RyValueRef value);
+[[nodiscard]] bool RyDeclarationsAddGlobal(RyRecordArray<RyVariable *> &x_globals, RyNameRef name);
+
 class RyObjectHandlerList;
 
 class RyObjectHandler

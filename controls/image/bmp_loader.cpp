@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "controls/image/image_codecs_internal.h"
 
@@ -330,21 +329,18 @@ bool BMPImageLoader::LoadFrames(RyBitmapFrame *&r_frames, uint32_t &r_count)
     bool read = m_info.compression == kRLE8 || m_info.compression == kRLE4
                     ? ReadRunLength(bitmap)
                     : ReadUncompressed(bitmap);
-    if (!read)
+    if (read)
     {
-        RyBitmapFramesFree(frames, 1);
-        return false;
+        bitmap->has_transparency = bitmap->has_alpha = false;
+        if (m_info.compression == kBitFields && m_info.masks[3] != 0)
+            RyBitmapCheckTransparency(bitmap);
     }
-    bitmap->has_transparency = bitmap->has_alpha = false;
-    if (m_info.compression == kBitFields && m_info.masks[3] != 0) RyBitmapCheckTransparency(bitmap);
-    r_frames = frames;
-    r_count = 1;
-    return true;
+    return RyBitmapFramesFinishSingle(frames, read, r_frames, r_count);
 }
 
 } // namespace
 
 RyImageLoader *RyBMPImageLoaderCreate(RyIOHandle *stream)
 {
-    return new (std::nothrow) BMPImageLoader(stream);
+    return RyImageLoaderNew<BMPImageLoader>(stream);
 }

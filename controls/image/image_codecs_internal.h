@@ -3,6 +3,8 @@
 
 #include "controls/image/image_loader.h"
 
+#include <new>
+
 // Each answers none when it cannot be allocated.
 RyImageLoader *RyPNGImageLoaderCreate(RyIOHandle *stream);
 RyImageLoader *RyJPEGImageLoaderCreate(RyIOHandle *stream);
@@ -17,6 +19,16 @@ RyImageLoader *RyXWDImageLoaderCreate(RyIOHandle *stream);
 // allocation fails or the size is beyond the image limit.
 [[nodiscard]] bool RyBitmapFramesCreateWithSize(uint32_t width, uint32_t height,
                                                 RyBitmapFrame *&r_frames);
+// Ends a one-frame load: hands the frames over when the pixels were read, else frees them.
+// Answers whether they were read.
+[[nodiscard]] bool RyBitmapFramesFinishSingle(RyBitmapFrame *frames, bool read,
+                                              RyBitmapFrame *&r_frames, uint32_t &r_count);
+
+// The factory of a loader built from its stream alone; none when it cannot be allocated.
+template <typename Loader> RyImageLoader *RyImageLoaderNew(RyIOHandle *stream)
+{
+    return new (std::nothrow) Loader(stream);
+}
 
 // Expands count items of 1, 2 or 4 bits into one byte each, from the high bits of each byte
 // first when asked, else from the low bits. `out` may start where `packed` starts.

@@ -118,3 +118,16 @@ bool RyBitmapFramesCreateWithSize(uint32_t width, uint32_t height, RyBitmapFrame
     }
     return true;
 }
+
+bool RyBitmapFramesFinishSingle(RyBitmapFrame *frames, bool read, RyBitmapFrame *&r_frames,
+                                uint32_t &r_count)
+{
+    if (!read)
+    {
+        RyBitmapFramesFree(frames, 1);
+        return false;
+    }
+    r_frames = frames;
+    r_count = 1;
+    return true;
+}

@@ -10,7 +10,6 @@
 
 #include <csetjmp>
 #include <cstdlib>
-#include <new>
 
 #include "controls/image/image_codecs.h"
 #include "controls/image/image_codecs_internal.h"
@@ -236,11 +235,7 @@ bool JPEGImageLoader::LoadFrames(RyBitmapFrame *&r_frames, uint32_t &r_count)
     uint8_t *row = nullptr;
     bool read = ReadPixels(bitmap, row);
     std::free(row);
-    if (!read)
-    {
-        RyBitmapFramesFree(frames, 1);
-        return false;
-    }
+    if (!read) return RyBitmapFramesFinishSingle(frames, false, r_frames, r_count);
     bool transformed = false;
     if (m_profile != nullptr)
     {
@@ -258,14 +253,12 @@ bool JPEGImageLoader::LoadFrames(RyBitmapFrame *&r_frames, uint32_t &r_count)
     }
     if (!transformed && m_info.out_color_space == JCS_CMYK) CMYKToRGB(bitmap);
     if (m_orientation != 0) (void)RyBitmapApplyExifOrientation(m_orientation, bitmap);
-    r_frames = frames;
-    r_count = 1;
-    return true;
+    return RyBitmapFramesFinishSingle(frames, true, r_frames, r_count);
 }
 
 } // namespace
 
 RyImageLoader *RyJPEGImageLoaderCreate(RyIOHandle *stream)
 {
-    return new (std::nothrow) JPEGImageLoader(stream);
+    return RyImageLoaderNew<JPEGImageLoader>(stream);
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "controls/image/image_codecs_internal.h"
 #include "controls/image/text_lines.h"
@@ -253,19 +252,12 @@ bool NetPBMImageLoader::LoadFrames(RyBitmapFrame *&r_frames, uint32_t &r_count)
         }
     }
     std::free(row);
-    if (!read)
-    {
-        RyBitmapFramesFree(frames, 1);
-        return false;
-    }
-    r_frames = frames;
-    r_count = 1;
-    return true;
+    return RyBitmapFramesFinishSingle(frames, read, r_frames, r_count);
 }
 
 } // namespace
 
 RyImageLoader *RyNetPBMImageLoaderCreate(RyIOHandle *stream)
 {
-    return new (std::nothrow) NetPBMImageLoader(stream);
+    return RyImageLoaderNew<NetPBMImageLoader>(stream);
 }

@@ -188,19 +188,12 @@ bool PNGImageLoader::LoadFrames(RyBitmapFrame *&r_frames, uint32_t &r_count)
                                               bitmap->height, bitmap->stride);
         screen.DestroyColorTransform(color.transform);
     }
-    if (!read)
-    {
-        RyBitmapFramesFree(frames, 1);
-        return false;
-    }
-    r_frames = frames;
-    r_count = 1;
-    return true;
+    return RyBitmapFramesFinishSingle(frames, read, r_frames, r_count);
 }
 
 } // namespace
 
 RyImageLoader *RyPNGImageLoaderCreate(RyIOHandle *stream)
 {
-    return new (std::nothrow) PNGImageLoader(stream);
+    return RyImageLoaderNew<PNGImageLoader>(stream);
 }

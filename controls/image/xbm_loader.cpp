@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <new>
 
 #include "controls/image/image_codecs_internal.h"
 #include "controls/image/text_lines.h"
@@ -219,19 +218,12 @@ bool XBMImageLoader::LoadFrames(RyBitmapFrame *&r_frames, uint32_t &r_count)
                 row[byte * 8 + bit] = pixels[bit] != 0 ? 0xFFFFFFFF : 0xFF000000;
         }
     }
-    if (!read)
-    {
-        RyBitmapFramesFree(frames, 1);
-        return false;
-    }
-    r_frames = frames;
-    r_count = 1;
-    return true;
+    return RyBitmapFramesFinishSingle(frames, read, r_frames, r_count);
 }
 
 } // namespace
 
 RyImageLoader *RyXBMImageLoaderCreate(RyIOHandle *stream)
 {
-    return new (std::nothrow) XBMImageLoader(stream);
+    return RyImageLoaderNew<XBMImageLoader>(stream);
 }

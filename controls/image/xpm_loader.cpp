@@ -3,7 +3,6 @@
 // of colours. Lines are read whole, so wide rows are never cut.
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "controls/image/image_codecs_internal.h"
 #include "controls/image/text_lines.h"
@@ -328,19 +327,12 @@ bool XPMImageLoader::LoadFrames(RyBitmapFrame *&r_frames, uint32_t &r_count)
             if (row[x] == 0) bitmap->has_transparency = true;
         }
     }
-    if (!read)
-    {
-        RyBitmapFramesFree(frames, 1);
-        return false;
-    }
-    r_frames = frames;
-    r_count = 1;
-    return true;
+    return RyBitmapFramesFinishSingle(frames, read, r_frames, r_count);
 }
 
 } // namespace
 
 RyImageLoader *RyXPMImageLoaderCreate(RyIOHandle *stream)
 {
-    return new (std::nothrow) XPMImageLoader(stream);
+    return RyImageLoaderNew<XPMImageLoader>(stream);
 }

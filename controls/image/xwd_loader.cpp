@@ -4,7 +4,6 @@
 // The raster is checked against the bytes the stream has left before it is read.
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "controls/image/image_codecs_internal.h"
 
@@ -180,19 +179,12 @@ bool XWDImageLoader::LoadFrames(RyBitmapFrame *&r_frames, uint32_t &r_count)
         if (read) DecodeRow(row, RyBitmapRow(frames[0].image, y));
     }
     std::free(row);
-    if (!read)
-    {
-        RyBitmapFramesFree(frames, 1);
-        return false;
-    }
-    r_frames = frames;
-    r_count = 1;
-    return true;
+    return RyBitmapFramesFinishSingle(frames, read, r_frames, r_count);
 }
 
 } // namespace
 
 RyImageLoader *RyXWDImageLoaderCreate(RyIOHandle *stream)
 {
-    return new (std::nothrow) XWDImageLoader(stream);
+    return RyImageLoaderNew<XWDImageLoader>(stream);
 }

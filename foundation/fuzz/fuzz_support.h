@@ -1,7 +1,7 @@
 // What every fuzz target shares: the foundation started once for the whole run, a reader that
 // takes an operation's parameters off the front of the input, and a check that ends the run
-// with a message. A wrong answer must count as a finding just as a crash does, so checks stay
-// on in every build and never go through assert().
+// with a message, and a stream that cannot tell its length. A wrong answer must count as a finding
+// just as a crash does, so checks stay on in every build and never go through assert().
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/io/stream.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
@@ -99,3 +100,23 @@ inline std::u16string RyFuzzUnits(RyStringRef string)
     RyStringGetChars(string, {0, uint32_t(units.size())}, units.data());
     return units;
 }
+
+// A stream over bytes that cannot tell how many it still holds, as a pipe could: its state
+// lies in the stream's extra bytes.
+struct RyFuzzTrickle
+{
+    const uint8_t *bytes;
+    uint64_t length;
+    uint64_t position;
+};
+
+inline bool RyFuzzTrickleRead(RyStreamRef stream, void *r_buffer, uint64_t count)
+{
+    auto *trickle = static_cast<RyFuzzTrickle *>(RyStreamGetExtraBytesPtr(stream));
+    if (trickle->length - trickle->position < count) return false;
+    if (count != 0) std::memcpy(r_buffer, trickle->bytes + trickle->position, count);
+    trickle->position += count;
+    return true;
+}
+
+inline const RyStreamCallbacks kRyFuzzTrickleCallbacks = {.read = RyFuzzTrickleRead};

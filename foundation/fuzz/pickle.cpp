@@ -116,25 +116,6 @@ const RyPickleField kModuleFields[] = {
 #undef ARRAY
 const RyPickleInfo kModuleInfo = {sizeof(Module), kModuleFields};
 
-// A stream over bytes that cannot tell how many it still holds, as a pipe could.
-struct Trickle
-{
-    const uint8_t *bytes;
-    uint64_t length;
-    uint64_t position;
-};
-
-bool TrickleRead(RyStreamRef stream, void *r_buffer, uint64_t count)
-{
-    auto *trickle = static_cast<Trickle *>(RyStreamGetExtraBytesPtr(stream));
-    if (trickle->length - trickle->position < count) return false;
-    if (count != 0) std::memcpy(r_buffer, trickle->bytes + trickle->position, count);
-    trickle->position += count;
-    return true;
-}
-
-const RyStreamCallbacks kTrickleCallbacks = {.read = TrickleRead};
-
 // Reads a record from a memory stream, or from a stream that cannot tell its length; r_left is
 // what the read left unread.
 bool Read(const uint8_t *bytes, size_t size, bool trickle, Module &r_module, uint64_t &r_left)
@@ -143,8 +124,9 @@ bool Read(const uint8_t *bytes, size_t size, bool trickle, Module &r_module, uin
     RyOwned<RyCustomValue> stream;
     if (trickle)
     {
-        RY_FUZZ_CHECK(RyStreamCreate(&kTrickleCallbacks, sizeof(Trickle), stream.out()));
-        *static_cast<Trickle *>(RyStreamGetExtraBytesPtr(stream)) = {bytes, size, 0};
+        RY_FUZZ_CHECK(
+            RyStreamCreate(&kRyFuzzTrickleCallbacks, sizeof(RyFuzzTrickle), stream.out()));
+        *static_cast<RyFuzzTrickle *>(RyStreamGetExtraBytesPtr(stream)) = {bytes, size, 0};
     }
     else
         RY_FUZZ_CHECK(RyMemoryInputStreamCreate(bytes, size, stream.out()));
@@ -153,7 +135,7 @@ bool Read(const uint8_t *bytes, size_t size, bool trickle, Module &r_module, uin
     r_left = 0;
     if (trickle)
     {
-        const auto *state = static_cast<const Trickle *>(RyStreamGetExtraBytesPtr(stream));
+        const auto *state = static_cast<const RyFuzzTrickle *>(RyStreamGetExtraBytesPtr(stream));
         r_left = state->length - state->position;
     }
     return read;

@@ -125,24 +125,6 @@ bool Read(RyStreamRef stream, Reader reader, RyValueRef &r_value)
     return false;
 }
 
-struct Trickle
-{
-    const uint8_t *bytes;
-    uint64_t length;
-    uint64_t position;
-};
-
-bool TrickleRead(RyStreamRef stream, void *r_buffer, uint64_t count)
-{
-    auto *trickle = static_cast<Trickle *>(RyStreamGetExtraBytesPtr(stream));
-    if (trickle->length - trickle->position < count) return false;
-    if (count != 0) std::memcpy(r_buffer, trickle->bytes + trickle->position, count);
-    trickle->position += count;
-    return true;
-}
-
-const RyStreamCallbacks kTrickleCallbacks = {.read = TrickleRead};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -162,8 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RY_FUZZ_CHECK(read == expected.has_value());
 
     RyOwned<RyCustomValue> trickle;
-    RY_FUZZ_CHECK(RyStreamCreate(&kTrickleCallbacks, sizeof(Trickle), trickle.out()));
-    *static_cast<Trickle *>(RyStreamGetExtraBytesPtr(trickle)) = {bytes, length, 0};
+    RY_FUZZ_CHECK(RyStreamCreate(&kRyFuzzTrickleCallbacks, sizeof(RyFuzzTrickle), trickle.out()));
+    *static_cast<RyFuzzTrickle *>(RyStreamGetExtraBytesPtr(trickle)) = {bytes, length, 0};
     RyOwned<RyValue> trickled;
     RY_FUZZ_CHECK(Read(trickle, reader, trickled.out()) == read);
     RyFuzzDropError();
@@ -171,7 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     uint64_t position;
     RY_FUZZ_CHECK(RyStreamTell(memory, position) && position == *expected);
-    RY_FUZZ_CHECK(static_cast<Trickle *>(RyStreamGetExtraBytesPtr(trickle))->position == position);
+    RY_FUZZ_CHECK(static_cast<RyFuzzTrickle *>(RyStreamGetExtraBytesPtr(trickle))->position ==
+                  position);
     RY_FUZZ_CHECK(RyValueIsEqualTo(value, trickled));
     if (reader == Reader::kNumber && bytes[0] == 0)
     {

@@ -69,34 +69,38 @@ uint8_t LeastEvenAbove(uint8_t level)
     return uint8_t((level & 1) != 0 ? level + 1 : level + 2);
 }
 
+// One class in the search for the first strong class outside isolates: true once it is found,
+// with its direction.
+bool FirstStrongStep(uint32_t bidi_class, uint32_t &x_depth, bool &r_right_to_left)
+{
+    switch (bidi_class)
+    {
+    case kRyBidiLRI:
+    case kRyBidiRLI:
+        x_depth++;
+        return false;
+    case kRyBidiPDI:
+        if (x_depth > 0) x_depth--;
+        return false;
+    case kRyBidiL:
+    case kRyBidiR:
+    case kRyBidiAL:
+        r_right_to_left = bidi_class != kRyBidiL;
+        return x_depth == 0;
+    default:
+        return false;
+    }
+}
+
 // Rules P2 and P3 over a run of classes, one per unit (the two units of a surrogate pair carry
 // the same class, so walking units finds the same first strong character as walking code
 // points).
 bool FirstStrongIsRightToLeft(const uint8_t *classes, uint32_t count, uint32_t start)
 {
     uint32_t depth = 0;
+    bool right_to_left;
     for (uint32_t i = start; i < count; i++)
-    {
-        switch (classes[i])
-        {
-        case kRyBidiLRI:
-        case kRyBidiRLI:
-            depth++;
-            break;
-        case kRyBidiPDI:
-            if (depth > 0) depth--;
-            break;
-        case kRyBidiL:
-            if (depth == 0) return false;
-            break;
-        case kRyBidiR:
-        case kRyBidiAL:
-            if (depth == 0) return true;
-            break;
-        default:
-            break;
-        }
-    }
+        if (FirstStrongStep(classes[i], depth, right_to_left)) return right_to_left;
     return false;
 }
 
@@ -360,29 +364,15 @@ bool RyBidiFirstStrongIsRightToLeft(RyStringRef string, uint32_t start_index)
 {
     uint32_t length = RyStringGetLength(string);
     uint32_t depth = 0;
+    bool right_to_left;
     for (uint32_t i = start_index; i < length;)
     {
         uint32_t codepoint = RyStringGetCodepointAtIndex(string, i);
         i += RyUtf16NeedsPair(codepoint) ? 2 : 1;
-        switch (RyUnicodeGetIntegerProperty(codepoint, kRyUnicodePropertyBidiClass))
-        {
-        case kRyBidiLRI:
-        case kRyBidiRLI:
-            depth++;
-            break;
-        case kRyBidiPDI:
-            if (depth > 0) depth--;
-            break;
-        case kRyBidiL:
-            if (depth == 0) return false;
-            break;
-        case kRyBidiR:
-        case kRyBidiAL:
-            if (depth == 0) return true;
-            break;
-        default:
-            break;
-        }
+        if (FirstStrongStep(
+                uint32_t(RyUnicodeGetIntegerProperty(codepoint, kRyUnicodePropertyBidiClass)),
+                depth, right_to_left))
+            return right_to_left;
     }
     return false;
 }

@@ -16,6 +16,7 @@
 #include "foundation/values/owned.h"
 #include "vm/assembler/assembler.h"
 #include "vm/assembler/assembler_lexer.h"
+#include "vm/assembler/assembler_model.h"
 #include "vm/bytecode.h"
 #include "vm/module.h"
 
@@ -417,12 +418,9 @@ bool RyListModule(const std::vector<uint8_t> &image, std::string &r_text, std::s
         r_error = "not a module image";
         return false;
     }
-    RyOwned<RyCustomValue> input;
     RyScriptModuleRecord record = {};
-    if (!RyMemoryInputStreamCreate(image.data() + 4, image.size() - 4, input.out()) ||
-        !RyPickleRead(input, &kRyScriptModuleRecordPickleInfo, &record))
+    if (!RyAsmReadModuleRecord(image, record))
     {
-        RyErrorReset();
         r_error = "the image does not read";
         return false;
     }

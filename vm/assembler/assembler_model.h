@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/values/owned.h"
+#include "vm/module.h"
 
 struct RyAsmParameter
 {
@@ -95,3 +96,8 @@ struct RyAsmModule
 // Writes the model as an image: header and module record through the module schema.
 bool RyAsmWriteImage(const RyAsmModule &module, std::vector<uint8_t> &r_image,
                      std::string &r_error);
+
+// The record of an image past its four signature bytes, read with the module schema; false,
+// with no error pending, when it does not read. The caller releases it with the schema.
+[[nodiscard]] bool RyAsmReadModuleRecord(const std::vector<uint8_t> &image,
+                                         RyScriptModuleRecord &r_record);

@@ -328,6 +328,16 @@ bool RyAsmWriteImage(const RyAsmModule &module, std::vector<uint8_t> &r_image, s
     return RyRoundTripModule(r_image, r_error);
 }
 
+bool RyAsmReadModuleRecord(const std::vector<uint8_t> &image, RyScriptModuleRecord &r_record)
+{
+    RyOwned<RyCustomValue> input;
+    if (RyMemoryInputStreamCreate(image.data() + 4, image.size() - 4, input.out()) &&
+        RyPickleRead(input, &kRyScriptModuleRecordPickleInfo, &r_record))
+        return true;
+    RyErrorReset();
+    return false;
+}
+
 bool RyRoundTripModule(const std::vector<uint8_t> &image, std::string &r_error)
 {
     if (image.size() < 4)
@@ -335,12 +345,9 @@ bool RyRoundTripModule(const std::vector<uint8_t> &image, std::string &r_error)
         r_error = "image too short";
         return false;
     }
-    RyOwned<RyCustomValue> input;
     RyScriptModuleRecord record = {};
-    if (!RyMemoryInputStreamCreate(image.data() + 4, image.size() - 4, input.out()) ||
-        !RyPickleRead(input, &kRyScriptModuleRecordPickleInfo, &record))
+    if (!RyAsmReadModuleRecord(image, record))
     {
-        RyErrorReset();
         r_error = "the image does not read back";
         return false;
     }
