@@ -63,6 +63,23 @@ void InternalFault(RyExecContext &context)
     context.SetStatus(kRyExecStatusError);
 }
 
+// A getter's integer: the 16-bit rows hand over their narrow form, the others the full width.
+template <typename Wide, typename Narrow>
+Wide GetInteger(RyExecContext &context, const RyPropertyInfo &row, const RyPropertyTarget &target,
+                bool narrow)
+{
+    Wide value = 0;
+    if (narrow)
+    {
+        Narrow small = 0;
+        row.getter(context, target, &small);
+        value = small;
+    }
+    else
+        row.getter(context, target, &value);
+    return value;
+}
+
 } // namespace
 
 void RyExecContext::FetchProperty(const RyPropertyInfo &row, const RyPropertyTarget &target,
@@ -79,15 +96,8 @@ void RyExecContext::FetchProperty(const RyPropertyInfo &row, const RyPropertyTar
     case kRyPropertyTypeInt16:
     case kRyPropertyTypeInt32:
     {
-        int32_t value = 0;
-        if (row.value_type == kRyPropertyTypeInt16)
-        {
-            int16_t narrow = 0;
-            row.getter(*this, target, &narrow);
-            value = narrow;
-        }
-        else
-            row.getter(*this, target, &value);
+        auto value = GetInteger<int32_t, int16_t>(*this, row, target,
+                                                  row.value_type == kRyPropertyTypeInt16);
         if (HasError()) return;
         RyExecValueRelease(r_value);
         r_value.int_value = value;
@@ -98,15 +108,8 @@ void RyExecContext::FetchProperty(const RyPropertyInfo &row, const RyPropertyTar
     case kRyPropertyTypeUInt32:
     case kRyPropertyTypeUInt:
     {
-        uint32_t value = 0;
-        if (row.value_type == kRyPropertyTypeUInt16)
-        {
-            uint16_t narrow = 0;
-            row.getter(*this, target, &narrow);
-            value = narrow;
-        }
-        else
-            row.getter(*this, target, &value);
+        auto value = GetInteger<uint32_t, uint16_t>(*this, row, target,
+                                                    row.value_type == kRyPropertyTypeUInt16);
         if (HasError()) return;
         RyExecValueRelease(r_value);
         r_value.uint_value = value;
