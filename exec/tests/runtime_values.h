@@ -76,3 +76,12 @@ inline std::string ElementText(RyExecContext &context, RyArrayRef array, const c
     EXPECT_TRUE(context.ConvertToString(element, text.out()));
     return Utf8(text);
 }
+
+// The text form of any value, "<null>" for none.
+inline std::string ElementTextOf(RyExecContext &context, RyValueRef value)
+{
+    if (value == nullptr) return "<null>";
+    RyOwned<RyString> text;
+    EXPECT_TRUE(context.ConvertToString(value, text.out()));
+    return Utf8(text);
+}
