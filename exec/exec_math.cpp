@@ -105,8 +105,10 @@ void RyExecMath::ArrayByNumber(RyExecContext &c, Scalar op, RyArrayRef a, double
         r = RyValueRetain(kRyEmptyArray);
         return;
     }
+    // A copy of the source already holds every key, so each result replaces an element in
+    // place instead of growing the table.
     RyOwned<RyArray> result;
-    if (!RyArrayCreateMutable(result.out()))
+    if (!RyArrayMutableCopy(a, result.out()))
     {
         RyErrorReset();
         c.SetStatus(kRyExecStatusError);
