@@ -154,26 +154,23 @@ void RyExecArrays::ExecSplit(RyExecContext &context, RyStringRef text,
 void RyExecArrays::ExecSplitAsSet(RyExecContext &context, RyStringRef text, RyStringRef delimiter,
                                   RyArrayRef &r_result)
 {
-    try
+    // The pieces are those of a plain split, each made a key.
+    RyOwned<RyArray> pieces, set;
+    if (!RyStringSplit(text, delimiter, nullptr, context.GetCompareOptions(), pieces.out()) ||
+        !RyArrayCreateMutable(set.out()))
+        return Fail(context);
+    bool case_sensitive = context.IsCaseSensitive();
+    uint64_t cursor = 0;
+    RyNameRef index;
+    RyValueRef piece;
+    while (RyArrayIterate(pieces, cursor, index, piece))
     {
-        RyOwned<RyArray> set;
-        if (!RyArrayCreateMutable(set.out())) return Fail(context);
-        bool case_sensitive = context.IsCaseSensitive();
-        for (RyRange piece : Pieces(context, text, delimiter))
-        {
-            RyOwned<RyString> string;
-            RyOwned<RyName> key;
-            if (!RyStringCopySubstring(text, piece, string.out()) ||
-                !RyNameCreate(string, key.out()) ||
-                !RyArrayStoreValue(set, case_sensitive, key, RyValueOf(kRyTrue)))
-                return Fail(context);
-        }
-        if (!RyArrayCopy(set, r_result)) Fail(context);
+        RyOwned<RyName> key;
+        if (!context.ConvertToName(piece, key.out()) ||
+            !RyArrayStoreValue(set, case_sensitive, key, RyValueOf(kRyTrue)))
+            return Fail(context);
     }
-    catch (const std::bad_alloc &)
-    {
-        Fail(context);
-    }
+    if (!RyArrayCopy(set, r_result)) Fail(context);
 }
 
 void RyExecArrays::ExecSplitByColumn(RyExecContext &context, RyStringRef text, RyArrayRef &r_result)

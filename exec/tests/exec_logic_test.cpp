@@ -127,6 +127,7 @@ TEST_F(ExecLogic, Within)
 
 TEST_F(ExecLogic, TypeTests)
 {
+    RyOwned<RyString> red = Text(u"red"), hex = Text(u"#FF0000"), nonsense = Text(u"nonsense");
     RyOwned<RyString> one_text = Text(u"1"), yes = Text(u"TRUE"), point = Text(u"10,20"),
                       rect = Text(u"1,2,3,4"), three = Text(u"1,2,3");
     RyOwned<RyNumber> one = Integer(1), half = Real(1.5);
@@ -158,6 +159,12 @@ TEST_F(ExecLogic, TypeTests)
          RyValueOf(point.get()), true},
         {"three numbers are no point", RyExecLogic::EvalIsAPoint, RyExecLogic::EvalIsNotAPoint,
          RyValueOf(three.get()), false},
+        {"a colour name", RyExecLogic::EvalIsAColor, RyExecLogic::EvalIsNotAColor,
+         RyValueOf(red.get()), true},
+        {"a hexadecimal colour", RyExecLogic::EvalIsAColor, RyExecLogic::EvalIsNotAColor,
+         RyValueOf(hex.get()), true},
+        {"no colour", RyExecLogic::EvalIsAColor, RyExecLogic::EvalIsNotAColor,
+         RyValueOf(nonsense.get()), false},
         {"four numbers are a rect", RyExecLogic::EvalIsARectangle, RyExecLogic::EvalIsNotARectangle,
          RyValueOf(rect.get()), true},
     };
@@ -174,6 +181,10 @@ TEST_F(ExecLogic, TypeTests)
     EXPECT_TRUE(number);
     RyExecLogic::EvalIsNumber(context, Text(u"1e"), number);
     EXPECT_FALSE(number);
+    // Octal forms are read as decimal whatever convertOctals says.
+    context.SetFlag(kRyExecFlagConvertOctals, true);
+    RyExecLogic::EvalIsNumber(context, Text(u"019"), number);
+    EXPECT_TRUE(number);
 }
 
 } // namespace
