@@ -152,6 +152,11 @@ TEST_F(ExecDataFilters, CompressedMembers)
     std::string member = Compressed("hello, hello, hello");
     EXPECT_EQ(Decompressed(member.substr(0, member.size() - 3), &errors), "<failed>");
     EXPECT_EQ(errors, "142,0,0");
+    // A trailer that claims no bytes does not pass for empty data: the member is inflated and
+    // its length checked like any other.
+    std::string zero_length = member.substr(0, member.size() - 4) + std::string(4, '\0');
+    EXPECT_EQ(Decompressed(zero_length, &errors), "<failed>");
+    EXPECT_EQ(errors, "142,0,0");
 }
 
 // Members written by gzip and by Python's gzip module, kept with the fuzz seeds.
