@@ -1,6 +1,7 @@
-// The routines behind the script's data filters: message digests and binary coding. Their
-// bodies live beside the code they drive (digests.cpp, binary_coding.cpp); a failure records its
-// execution error or sets the status to error, and leaves the output untouched.
+// The routines behind the script's data filters: Base64, gzip compression and URL coding,
+// message digests, binary coding and regular expressions. Their bodies live beside the code they
+// drive (exec_data_filters.cpp, digests.cpp, binary_coding.cpp, regex_functions.cpp); a failure
+// records its execution error or sets the status to error, and leaves the output untouched.
 #pragma once
 
 #include <vector>
@@ -12,6 +13,31 @@
 
 struct RyExecFilters
 {
+    // Base64 with a line feed after every 72nd character; gzip members of one raw deflate
+    // stream at the default level. compress fails with 115; decompress with 141 for data that
+    // is no gzip member and 142 for one that does not inflate or check.
+    static void EvalBase64Encode(RyExecContext &context, RyDataRef data, RyStringRef &r_text);
+    static void EvalBase64Decode(RyExecContext &context, RyStringRef text, RyDataRef &r_data);
+    static void EvalCompress(RyExecContext &context, RyDataRef data, RyDataRef &r_compressed);
+    static void EvalDecompress(RyExecContext &context, RyDataRef data, RyDataRef &r_decompressed);
+
+    // What each byte becomes in URL encoding: itself for the unreserved 65, "+" for the space,
+    // "%0D%0A" for the line feed and a "%" escape with upper-case digits for every other.
+    struct UrlEscapeTable
+    {
+        char entries[256][7];
+    };
+    static const UrlEscapeTable kUrlEscapes;
+    // The script functions take the text's bytes as native characters; the engine's URL
+    // utilities ask for UTF-8. False, with an error pending, when memory runs out.
+    [[nodiscard]] static bool UrlEncode(RyStringRef text, bool utf8, RyStringRef &r_encoded);
+    // "%" and two digits give a byte (a non-digit counts as 0), a decoded carriage return is
+    // dropped, "+" gives a space and a carriage return a line feed (a line feed after it is
+    // skipped). A "%" without two bytes after it stays as it is, with what follows.
+    [[nodiscard]] static bool UrlDecode(RyStringRef text, bool utf8, RyStringRef &r_decoded);
+    static void EvalUrlEncode(RyExecContext &context, RyStringRef text, RyStringRef &r_encoded);
+    static void EvalUrlDecode(RyExecContext &context, RyStringRef text, RyStringRef &r_decoded);
+
     // Each leaves the digest in r_digest, or sets the status to error and leaves it untouched.
     static void EvalMD5Digest(RyExecContext &context, RyDataRef data, RyDataRef &r_digest);
     static void EvalSHA1Digest(RyExecContext &context, RyDataRef data, RyDataRef &r_digest);

@@ -9,6 +9,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
+#include "objects/value_helpers.h"
 
 namespace
 {
@@ -20,6 +21,7 @@ enum : uint16_t
     kExecErrorDivArrays = 147,
     kExecErrorInfinite = 152,
     kExecErrorDivisionByZero = 153,
+    kExecErrorSubtractArrays = 311,
     kExecErrorMultiplyArrays = 332,
     kExecErrorDivideArrays = 374,
     kExecErrorModArrays = 593,
@@ -103,8 +105,10 @@ void RyExecMath::ArrayByNumber(RyExecContext &c, Scalar op, RyArrayRef a, double
         r = RyValueRetain(kRyEmptyArray);
         return;
     }
+    // A copy of the source already holds every key, so each result replaces an element in
+    // place instead of growing the table.
     RyOwned<RyArray> result;
-    if (!RyArrayCreateMutable(result.out()))
+    if (!RyArrayMutableCopy(a, result.out()))
     {
         RyErrorReset();
         c.SetStatus(kRyExecStatusError);
@@ -202,6 +206,7 @@ void RyExecMath::ArrayByArray(RyExecContext &c, Scalar op, uint16_t code, RyArra
     }
 
 RY_NUMBER_FORM(AddNumberToNumber, Add)
+RY_NUMBER_FORM(SubtractNumberFromNumber, Subtract)
 RY_NUMBER_FORM(MultiplyNumberByNumber, Multiply)
 RY_NUMBER_FORM(DivideNumberByNumber, Divide)
 RY_NUMBER_FORM(DivNumberByNumber, Div)
@@ -209,6 +214,7 @@ RY_NUMBER_FORM(ModNumberByNumber, Mod)
 RY_NUMBER_FORM(WrapNumberByNumber, Wrap)
 RY_NUMBER_FORM(EvalPower, Power)
 RY_ARRAY_FORMS(AddNumberToArray, AddArrayToArray, Add, kExecErrorAddArrays)
+RY_ARRAY_FORMS(SubtractNumberFromArray, SubtractArrayFromArray, Subtract, kExecErrorSubtractArrays)
 RY_ARRAY_FORMS(MultiplyArrayByNumber, MultiplyArrayByArray, Multiply, kExecErrorMultiplyArrays)
 RY_ARRAY_FORMS(DivideArrayByNumber, DivideArrayByArray, Divide, kExecErrorDivideArrays)
 RY_ARRAY_FORMS(DivArrayByNumber, DivArrayByArray, Div, kExecErrorDivArrays)
@@ -238,41 +244,38 @@ void RyExecMath::EvalBitNot(RyExecContext &, uint32_t a, uint32_t &r)
     r = ~a;
 }
 
-void RyExecMath::EvalAbs(RyExecContext &, double a, double &r)
+namespace
 {
-    r = std::fabs(a);
+
+bool IsNumber(RyExecContext &context, RyValueRef value, double &r_number)
+{
+    return !RyValueIsEmpty(value) && context.ConvertToReal(value, r_number);
 }
 
-void RyExecMath::EvalSum(RyExecContext &c, const double *numbers, uint32_t count, double &r)
+} // namespace
+
+void RyExecMath::EvalIsANumber(RyExecContext &c, RyValueRef value, bool &r)
 {
-    double sum = 0;
-    for (uint32_t i = 0; i < count; i++)
-        if (!Add(c, sum, numbers[i], sum)) return;
-    r = sum;
+    double number;
+    r = IsNumber(c, value, number);
 }
 
-void RyExecMath::EvalArithmeticMean(RyExecContext &c, const double *numbers, uint32_t count,
-                                    double &r)
+void RyExecMath::EvalIsNotANumber(RyExecContext &c, RyValueRef value, bool &r)
 {
-    double sum = 0;
-    EvalSum(c, numbers, count, sum);
-    if (c.HasError()) return;
-    // The mean of nothing is 0.
-    r = count == 0 ? 0 : sum / count;
+    bool is;
+    EvalIsANumber(c, value, is);
+    r = !is;
 }
 
-void RyExecMath::EvalMin(RyExecContext &, const double *numbers, uint32_t count, double &r)
+void RyExecMath::EvalIsAnInteger(RyExecContext &c, RyValueRef value, bool &r)
 {
-    double least = count == 0 ? 0 : numbers[0];
-    for (uint32_t i = 1; i < count; i++)
-        least = std::fmin(least, numbers[i]);
-    r = least;
+    double number;
+    r = IsNumber(c, value, number) && number == std::floor(number);
 }
 
-void RyExecMath::EvalMax(RyExecContext &, const double *numbers, uint32_t count, double &r)
+void RyExecMath::EvalIsNotAnInteger(RyExecContext &c, RyValueRef value, bool &r)
 {
-    double most = count == 0 ? 0 : numbers[0];
-    for (uint32_t i = 1; i < count; i++)
-        most = std::fmax(most, numbers[i]);
-    r = most;
+    bool is;
+    EvalIsAnInteger(c, value, is);
+    r = !is;
 }

@@ -1,0 +1,152 @@
+// The script's basic text functions and operators: case, characters and numbers, length,
+// concatenation, containment, membership in the chunks of a text, the ascii test, the offset
+// family, replace and the bidirectional direction. Every comparison honours the context's
+// compare options; positions are UTF-16 code units unless characters are named.
+#pragma once
+
+#include "script/exec_context.h"
+
+struct RyExecStrings
+{
+    // Chunk types as the script scanner numbers them.
+    enum ChunkType : uint32_t
+    {
+        kChunkLine = 61,
+        kChunkParagraph = 62,
+        kChunkSentence = 63,
+        kChunkItem = 64,
+        kChunkWord = 65,
+        kChunkTrueWord = 66,
+        kChunkToken = 67,
+        kChunkCharacter = 68,
+        kChunkCodepoint = 69,
+        kChunkCodeunit = 70,
+        kChunkByte = 71,
+    };
+
+    static void EvalToLower(RyExecContext &context, RyStringRef text, RyStringRef &r_result);
+    static void EvalToUpper(RyExecContext &context, RyStringRef text, RyStringRef &r_result);
+
+    // Without useunicode a native character of the low 8 bits; with it two bytes of data, the
+    // low 16 bits low byte first.
+    static void EvalNumToChar(RyExecContext &context, int32_t number, RyValueRef &r_result);
+    static void EvalNumToNativeChar(RyExecContext &context, uint32_t number, RyStringRef &r_result);
+    // Beyond U+10FFFF the replacement character.
+    static void EvalNumToCodepoint(RyExecContext &context, uint32_t number, RyStringRef &r_result);
+    // The value is taken as data: empty gives empty text, otherwise the first byte, or with
+    // useunicode the first two bytes little-endian (4294967295 when there are fewer).
+    static void EvalCharToNum(RyExecContext &context, RyValueRef value, RyValueRef &r_result);
+    static void EvalNativeCharToNum(RyExecContext &context, RyStringRef text, uint32_t &r_result);
+    static void EvalCodepointToNum(RyExecContext &context, RyStringRef text, uint32_t &r_result);
+    static void EvalNumToByte(RyExecContext &context, int32_t number, RyDataRef &r_result);
+    // 667 for a text longer than one code unit.
+    static void EvalByteToNum(RyExecContext &context, RyStringRef text, uint32_t &r_result);
+    // The number of characters (grapheme clusters).
+    static void EvalLength(RyExecContext &context, RyStringRef text, uint32_t &r_result);
+
+    // A concatenation that runs out of memory records 1.
+    static void EvalConcatenate(RyExecContext &context, RyStringRef left, RyStringRef right,
+                                RyStringRef &r_result);
+    static void EvalConcatenateBytes(RyExecContext &context, RyDataRef left, RyDataRef right,
+                                     RyDataRef &r_result);
+    static void EvalConcatenateWithSpace(RyExecContext &context, RyStringRef left,
+                                         RyStringRef right, RyStringRef &r_result);
+    static void EvalConcatenateWithComma(RyExecContext &context, RyStringRef left,
+                                         RyStringRef right, RyStringRef &r_result);
+
+    // A match counts only where it starts and ends on character boundaries.
+    static void EvalContains(RyExecContext &context, RyStringRef text, RyStringRef part,
+                             bool &r_result);
+    static void EvalDoesNotContain(RyExecContext &context, RyStringRef text, RyStringRef part,
+                                   bool &r_result);
+    static void EvalBeginsWith(RyExecContext &context, RyStringRef text, RyStringRef prefix,
+                               bool &r_result);
+    static void EvalEndsWith(RyExecContext &context, RyStringRef text, RyStringRef suffix,
+                             bool &r_result);
+
+    // Whether the value is one of the chunks of the text, as the chunk iterators decide.
+    static void EvalIsAmongTheLinesOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                      bool &r_result);
+    static void EvalIsAmongTheParagraphsOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                           bool &r_result);
+    static void EvalIsAmongTheSentencesOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                          bool &r_result);
+    static void EvalIsAmongTheItemsOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                      bool &r_result);
+    static void EvalIsAmongTheWordsOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                      bool &r_result);
+    static void EvalIsAmongTheTrueWordsOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                          bool &r_result);
+    static void EvalIsAmongTheTokensOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                       bool &r_result);
+    static void EvalIsAmongTheCharactersOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                           bool &r_result);
+    static void EvalIsAmongTheCodepointsOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                           bool &r_result);
+    static void EvalIsAmongTheCodeunitsOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                          bool &r_result);
+    static void EvalIsNotAmongTheLinesOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                         bool &r_result);
+    static void EvalIsNotAmongTheParagraphsOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                              bool &r_result);
+    static void EvalIsNotAmongTheSentencesOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                             bool &r_result);
+    static void EvalIsNotAmongTheItemsOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                         bool &r_result);
+    static void EvalIsNotAmongTheWordsOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                         bool &r_result);
+    static void EvalIsNotAmongTheTrueWordsOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                             bool &r_result);
+    static void EvalIsNotAmongTheTokensOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                          bool &r_result);
+    static void EvalIsNotAmongTheCharactersOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                              bool &r_result);
+    static void EvalIsNotAmongTheCodepointsOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                              bool &r_result);
+    static void EvalIsNotAmongTheCodeunitsOf(RyExecContext &c, RyStringRef value, RyStringRef text,
+                                             bool &r_result);
+    static void EvalIsAmongTheBytesOf(RyExecContext &c, RyDataRef value, RyDataRef data,
+                                      bool &r_result);
+    static void EvalIsNotAmongTheBytesOf(RyExecContext &c, RyDataRef value, RyDataRef data,
+                                         bool &r_result);
+
+    // True for a non-empty text of ASCII characters other than NUL; an array is never ascii.
+    static void EvalIsAscii(RyExecContext &context, RyValueRef value, bool &r_result);
+    static void EvalIsNotAscii(RyExecContext &context, RyValueRef value, bool &r_result);
+
+    // Offsets count from 1 after the skipped characters or chunks; 0 when nothing is found.
+    static void EvalOffset(RyExecContext &context, RyStringRef needle, RyStringRef text,
+                           uint32_t skip, uint32_t &r_result);
+    static void EvalLineOffset(RyExecContext &context, RyStringRef needle, RyStringRef text,
+                               uint32_t skip, uint32_t &r_result);
+    static void EvalItemOffset(RyExecContext &context, RyStringRef needle, RyStringRef text,
+                               uint32_t skip, uint32_t &r_result);
+    static void EvalParagraphOffset(RyExecContext &context, RyStringRef needle, RyStringRef text,
+                                    uint32_t skip, uint32_t &r_result);
+    static void EvalSentenceOffset(RyExecContext &context, RyStringRef needle, RyStringRef text,
+                                   uint32_t skip, uint32_t &r_result);
+    static void EvalWordOffset(RyExecContext &context, RyStringRef needle, RyStringRef text,
+                               uint32_t skip, uint32_t &r_result);
+    static void EvalTrueWordOffset(RyExecContext &context, RyStringRef needle, RyStringRef text,
+                                   uint32_t skip, uint32_t &r_result);
+    static void EvalTokenOffset(RyExecContext &context, RyStringRef needle, RyStringRef text,
+                                uint32_t skip, uint32_t &r_result);
+    // The code-unit forms answer the position counted from the start of the text.
+    static void EvalCodepointOffset(RyExecContext &context, RyStringRef needle, RyStringRef text,
+                                    uint32_t skip, uint32_t &r_result);
+    static void EvalCodeunitOffset(RyExecContext &context, RyStringRef needle, RyStringRef text,
+                                   uint32_t skip, uint32_t &r_result);
+    static void EvalByteOffset(RyExecContext &context, RyDataRef needle, RyDataRef data,
+                               uint32_t skip, uint32_t &r_result);
+    // The shared forms behind the offsets.
+    static void DelimitedOffset(RyExecContext &context, RyStringRef delimiter, RyStringRef needle,
+                                RyStringRef text, uint32_t skip, uint32_t &r_result);
+    static void ChunkOffset(RyExecContext &context, ChunkType chunk, RyStringRef needle,
+                            RyStringRef text, uint32_t skip, uint32_t &r_result);
+
+    // Replaces every occurrence in the mutable target.
+    static void ExecReplace(RyExecContext &context, RyStringRef pattern, RyStringRef replacement,
+                            RyStringRef x_target);
+    // "ltr" or "rtl", by the first strong character.
+    static void EvalBidiDirection(RyExecContext &context, RyStringRef text, RyStringRef &r_result);
+};
