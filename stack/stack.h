@@ -147,6 +147,9 @@ class RyStack : public RyObject
     RyStringRef GetTitle() const { return m_title.get(); }
     void SetTitle(RyStringRef title) { m_title.reset(RyValueRetain(title)); }
     uint8_t GetAppliedBlendLevel() const { return m_applied_blend; }
+    // A stack built from a button's menu.
+    bool IsMenu() const { return (m_stack_flags & 1) != 0; }
+    void SetMenu(bool menu) { m_stack_flags = uint8_t(menu ? m_stack_flags | 1 : m_stack_flags & ~1); }
     // A pending update of the window: the union of what was asked for.
     void DirtyRect(const RyRectangle &rect);
     const RyRectangle &GetPendingUpdate() const { return m_pending_update; }
