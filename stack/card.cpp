@@ -142,7 +142,10 @@ RyCardControlRef *RyCard::AddControlOnTop(RyControl *control)
     entry->SetControl(control);
     InsertEntry(entry, nullptr);
     LayerAdded(control, entry == m_controls ? nullptr : entry->GetPrev(), nullptr);
-    if (GetOpenCount() > 0) control->Open();
+    if (GetOpenCount() > 0)
+        control->Open();
+    else
+        entry->DropCache();
     return entry;
 }
 
@@ -158,6 +161,8 @@ void RyCard::AttachControl(RyControl *control, RyControl *before)
     InsertEntry(entry, before);
     LayerAdded(control, entry == m_controls ? nullptr : entry->GetPrev(),
                entry->GetNext() == m_controls ? nullptr : entry->GetNext());
+    // A closed card holds no control alive between operations.
+    EndLookup();
 }
 
 void RyCard::ClearPointersTo(const void *entry)
@@ -313,9 +318,13 @@ RyCardControlRef *RyCard::GetControlRef(const RyControl *control) const
 {
     RyCardControlRef *entry = m_controls;
     if (entry == nullptr || control == nullptr) return nullptr;
+    // Ids are unique within the stack; a cached handle must also name the control itself.
+    // Nothing is looked up, so a closed card stays without handles.
     do
     {
-        if (entry->GetId() == control->GetId() && entry->GetControl() == control) return entry;
+        if (entry->GetId() == control->GetId() &&
+            (!entry->HasCache() || entry->GetControl() == control))
+            return entry;
         entry = entry->GetNext();
     } while (entry != m_controls);
     return nullptr;
@@ -642,4 +651,23 @@ void RyCard::KeyFocusOut()
         m_focused = nullptr;
         focused->KeyFocusOut();
     }
+}
+
+bool RyCard::CheckInvariants() const
+{
+    bool focused_found = m_focused == nullptr, old_found = m_old_focused == nullptr,
+         mouse_found = m_mouse_entry == nullptr;
+    RyCardControlRef *entry = m_controls;
+    if (entry != nullptr) do
+        {
+            if (GetOpenCount() == 0 && entry->HasCache()) return false;
+            for (RyCardControlRef *other = entry->GetNext(); other != m_controls;
+                 other = other->GetNext())
+                if (other->GetId() == entry->GetId()) return false;
+            focused_found = focused_found || entry == m_focused;
+            old_found = old_found || entry == m_old_focused;
+            mouse_found = mouse_found || entry == m_mouse_entry;
+            entry = entry->GetNext();
+        } while (entry != m_controls);
+    return focused_found && old_found && mouse_found && (m_mouse_entry != nullptr || !m_mouse_held);
 }

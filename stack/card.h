@@ -132,6 +132,9 @@ class RyCard : public RyObject
     void HandOutCardData(bool other_stack);
 
     RyStack *GetCardStack() const;
+    // Whether the list keeps its rules: each control referenced once, the focus and mouse
+    // pointers only on entries of this list, no cached handle while the card is closed.
+    bool CheckInvariants() const;
     // The entry that held focus, for the entry it is replaced by.
     void HandOverRefPointers(const void *old_entry, RyCardControlRef *new_entry);
 

@@ -92,6 +92,7 @@ void RyCard::CollectCardData(RyCard &source)
                        RyDListNode::AppendTo(data, head);
                        m_card_data = static_cast<RyCardData *>(head);
                    });
+    source.EndLookup();
 }
 
 void RyCard::HandOutCardData(bool other_stack)
@@ -103,6 +104,7 @@ void RyCard::HandOutCardData(bool other_stack)
                        if (other_stack) control.CollapseCardData();
                    });
     RyCardData::DeleteRing(m_card_data);
+    EndLookup();
 }
 
 RyCard *RyCard::Clone(bool new_ids, bool copy_controls, RyStack *target)

@@ -149,7 +149,10 @@ class RyStack : public RyObject
     uint8_t GetAppliedBlendLevel() const { return m_applied_blend; }
     // A stack built from a button's menu.
     bool IsMenu() const { return (m_stack_flags & 1) != 0; }
-    void SetMenu(bool menu) { m_stack_flags = uint8_t(menu ? m_stack_flags | 1 : m_stack_flags & ~1); }
+    void SetMenu(bool menu)
+    {
+        m_stack_flags = uint8_t(menu ? m_stack_flags | 1 : m_stack_flags & ~1);
+    }
     // A pending update of the window: the union of what was asked for.
     void DirtyRect(const RyRectangle &rect);
     const RyRectangle &GetPendingUpdate() const { return m_pending_update; }

@@ -268,6 +268,8 @@ TEST_F(CardTest, PasteReKeysThePerCardData)
     button->SetId(5);
     button->SetHilite(77, true);
     pasted->AddControlOnTop(button);
+    // As the pickle reader leaves it: the entry holds the control that arrived with the card.
+    pasted->GetControls()->SetControl(button);
     pasted->Paste();
     EXPECT_EQ(pasted->GetOwner(), stack);
     EXPECT_EQ(stack->GetCurrentCard(), pasted);

@@ -1,7 +1,7 @@
 // The id cache: the capacity ladder it grows along, tombstones left by objects that went
 // without being removed, and their reuse.
-#include "stack_test_support.h"
 #include "stack/stack_id_cache.h"
+#include "stack_test_support.h"
 
 #include <memory>
 #include <vector>

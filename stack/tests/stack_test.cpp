@@ -48,11 +48,8 @@ TEST(Stack, UnnamedCopiesAreNamedAfterTheSecond)
         double seconds;
         const char *name;
     } rows[] = {
-        {5000.2, "Stack 5000"},
-        {5000.7, "Stack 5000.2"},
-        {5000.9, "Stack 5000.3"},
-        {5001.0, "Stack 5001"},
-        {5001.5, "Stack 5001.2"},
+        {5000.2, "Stack 5000"}, {5000.7, "Stack 5000.2"}, {5000.9, "Stack 5000.3"},
+        {5001.0, "Stack 5001"}, {5001.5, "Stack 5001.2"},
     };
     for (const auto &row : rows)
     {
@@ -92,7 +89,7 @@ TEST_F(StackTest, ACopyKeepsIdsAndNoSubstacks)
     EXPECT_NE(copied, first);
     EXPECT_TRUE(static_cast<TestControl *>(copied)->GetHilite(card->GetId()));
     EXPECT_NE(copy.FindControlById(kRyTypeField, second->GetId(), false), nullptr);
-    EXPECT_EQ(copy.GetCards()->FindControlByNumber(2, kRyTypeAnyControl, 0), 
+    EXPECT_EQ(copy.GetCards()->FindControlByNumber(2, kRyTypeAnyControl, 0),
               copy.FindControlById(kRyTypeField, second->GetId(), false));
     EXPECT_EQ(copy.GetSubstacks(), nullptr);
     EXPECT_FALSE(copy.IsMenu());
@@ -108,9 +105,8 @@ RyObject *s_found = nullptr;
 TEST_F(StackTest, APastedStackTakesAFreeName)
 {
     s_found = &root;
-    RyStackFindByName = [](RyNameRef name) -> RyObject * {
-        return s_taken.count(Utf8(TextOf(RyNameGetString(name)))) != 0 ? s_found : nullptr;
-    };
+    RyStackFindByName = [](RyNameRef name) -> RyObject *
+    { return s_taken.count(Utf8(TextOf(RyNameGetString(name)))) != 0 ? s_found : nullptr; };
     const struct
     {
         const char *name;
@@ -192,7 +188,8 @@ TEST_F(StackTest, DeletionRules)
         {"the first main stack", stack, false, false, false, "347,0,0,stack \"Home\""},
         {"another main stack", other, false, false, false, ""},
         {"the menu stack", other, true, false, false, "347,0,0,stack \"Other\" of stack \"Home\""},
-        {"cantDelete, checked", other, false, true, true, "347,0,0,stack \"Other\" of stack \"Home\""},
+        {"cantDelete, checked", other, false, true, true,
+         "347,0,0,stack \"Other\" of stack \"Home\""},
         {"cantDelete, not checked", other, false, true, false, ""},
     };
     for (const Row &row : rows)
