@@ -107,15 +107,34 @@ void RyCard::HandOutCardData(bool other_stack)
     EndLookup();
 }
 
+namespace
+{
+
+uint32_t CountEntries(RyCardControlRef *head)
+{
+    uint32_t count = 0;
+    ForEachControl(head, [&count](RyCardControlRef &, RyControl &) { count++; });
+    return count;
+}
+
+} // namespace
+
 RyCard *RyCard::Clone(bool new_ids, bool copy_controls, RyStack *target)
 {
     ResolveControls();
-    RyCard *copy = new (std::nothrow) RyCard(*this);
-    if (copy == nullptr) return nullptr;
     RyObject *default_stack = RyObjectHandle::Get(RyDefaultStack);
     RyStack *stack = target;
     if (stack == nullptr && default_stack != nullptr && default_stack->GetType() == kRyTypeStack)
         stack = static_cast<RyStack *>(default_stack);
+    // A stack whose ids have run out makes no card rather than one that repeats an id.
+    if (new_ids && stack != nullptr &&
+        !stack->HasIdsLeft(1 + (copy_controls ? CountEntries(m_controls) : 0)))
+    {
+        EndLookup();
+        return nullptr;
+    }
+    RyCard *copy = new (std::nothrow) RyCard(*this);
+    if (copy == nullptr) return nullptr;
     copy->SetOwner(stack);
     bool other_stack = GetCardStack() != default_stack;
     if (copy_controls && m_controls != nullptr)
@@ -158,7 +177,9 @@ void RyCard::Paste()
     RyStack *stack = static_cast<RyStack *>(default_stack);
     if (stack->CantModify()) return;
     RyStack *own = GetCardStack();
-    SetId((own != nullptr ? own : stack)->NextObjectId());
+    RyStack *giver = own != nullptr ? own : stack;
+    if (!giver->HasIdsLeft(1) || !stack->HasIdsLeft(CountEntries(m_controls) + 1)) return;
+    SetId(giver->NextObjectId());
     SetOwner(stack);
     RyCardControlRef *entry = m_controls;
     if (entry != nullptr) do

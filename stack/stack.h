@@ -98,6 +98,8 @@ class RyStack : public RyObject
     // The next id for an object made in the stack; 0 ("no id") once the counter is at the top,
     // and the caller makes nothing.
     uint32_t NextObjectId();
+    // Whether that many more ids can be handed out.
+    bool HasIdsLeft(uint32_t count) const { return GetId() <= 0xFFFFFFFFu - count; }
     // The tool in effect for the object: help stays help, every tool is browse outside an
     // editable top-level window.
     uint32_t GetEffectiveTool(RyObject *object) const;
@@ -119,7 +121,9 @@ class RyStack : public RyObject
     // Takes the card out; the current card moves on, and a stack left without cards gets a
     // fresh one.
     void RemoveCard(RyCard *card);
+    // The group being edited in place, null for none.
     RyObject *GetEditingGroup() const { return m_editing_group; }
+    void SetEditingGroup(RyObject *group) { m_editing_group = group; }
 
     // Controls and the id cache.
     RyControl *GetControls() const { return m_controls; }

@@ -221,6 +221,7 @@ TEST_F(CardTest, DeletionRefused)
         {"cantDelete, checked", true, true, true},
         {"cantDelete, not checked", true, false, false},
         {"no flag", false, true, false},
+        {"a group edited in place", false, false, true},
     };
     for (const Row &row : rows)
     {
@@ -228,11 +229,14 @@ TEST_F(CardTest, DeletionRefused)
         RyExecErrors->Clear();
         uint32_t flags = card->GetFlags();
         card->SetFlags(row.cant_delete ? flags | kRyCardFlagCantDelete : flags);
+        bool editing = row.refused && !row.cant_delete;
+        stack->SetEditingGroup(editing ? controls[0] : nullptr);
         EXPECT_EQ(card->CanDelete(row.check), !row.refused);
         RyOwned<RyString> errors;
         ASSERT_TRUE(RyExecErrors->CopyText(errors.out()));
         EXPECT_EQ(Text(errors), row.refused ? "347,0,0,card id 1002 of stack \"Home\"" : "");
         card->SetFlags(flags);
+        stack->SetEditingGroup(nullptr);
     }
 }
 
@@ -257,6 +261,19 @@ TEST_F(CardTest, ACopiedCardKeepsEachHilite)
     }
     EXPECT_EQ(hilites, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(copy->GetCardData(), nullptr);
+}
+
+TEST_F(CardTest, NoCopyOnceTheIdsRunOut)
+{
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    // One id is left: enough for a new card, not for a card with its four controls.
+    stack->SetId(0xFFFFFFFE);
+    EXPECT_EQ(card->Clone(true, true, stack), nullptr);
+    EXPECT_EQ(card->Next(), card);
+    RyCard *copy = card->Clone(true, false, stack);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetId(), 0xFFFFFFFFu);
+    EXPECT_EQ(card->Clone(true, false, stack), nullptr);
 }
 
 TEST_F(CardTest, PasteReKeysThePerCardData)
