@@ -315,7 +315,7 @@ void RyControl::MouseUnfocus()
         {
             MouseMove(m_mouse_x, m_mouse_y);
             ChangeState(false, kRyControlStatePressed | kRyControlStateGrabbed);
-            RyObjectSendWithText(*this, "mouseRelease", "1");
+            RyObjectSend(*this, "mouseRelease");
         }
         else
             ReleaseMouseControl();
@@ -550,18 +550,90 @@ RyColor RyControl::GetDrawingColor(RyObjectColor color, bool pressed) const
     }
 }
 
-void RyControl::DrawBox(RyContext &context, const RyRectangle &square, bool pressed)
+void RyControl::Draw3DBorder(RyContext &context, const RyRectangle &rect, bool sunken,
+                             uint16_t width)
 {
-    // A frame of width one in the look's colours: top and left light, bottom and right dark,
-    // exchanged when pressed.
-    int16_t right = int16_t(square.x + square.width - 1);
-    int16_t bottom = int16_t(square.y + square.height - 1);
-    const RyPoint light[3] = {{square.x, bottom}, {square.x, square.y}, {right, square.y}};
-    const RyPoint dark[3] = {{square.x, bottom}, {right, bottom}, {right, square.y}};
-    context.SetForeground(GetDrawingColor(kRyColorTop, pressed));
-    context.DrawLines(light, 3);
-    context.SetForeground(GetDrawingColor(kRyColorBottom, pressed));
-    context.DrawLines(dark, 3);
+    // Top and left in the top colour, bottom and right in the bottom colour; sunken exchanges
+    // them. Each ring of the width one pixel further in.
+    for (uint16_t ring = 0; ring < width && 2 * ring < rect.width && 2 * ring < rect.height; ring++)
+    {
+        int16_t left = int16_t(rect.x + ring), top = int16_t(rect.y + ring);
+        int16_t right = int16_t(rect.x + rect.width - 1 - ring);
+        int16_t bottom = int16_t(rect.y + rect.height - 1 - ring);
+        const RyPoint light[3] = {{left, bottom}, {left, top}, {right, top}};
+        const RyPoint dark[3] = {{left, bottom}, {right, bottom}, {right, top}};
+        context.SetForeground(GetDrawingColor(kRyColorTop, sunken));
+        context.DrawLines(light, 3);
+        context.SetForeground(GetDrawingColor(kRyColorBottom, sunken));
+        context.DrawLines(dark, 3);
+    }
+}
+
+void RyControl::DrawPlainBorder(RyContext &context, const RyRectangle &rect)
+{
+    int16_t right = int16_t(rect.x + rect.width - 1);
+    int16_t bottom = int16_t(rect.y + rect.height - 1);
+    const RyPoint frame[5] = {
+        {rect.x, rect.y}, {right, rect.y}, {right, bottom}, {rect.x, bottom}, {rect.x, rect.y}};
+    context.SetForeground(GetDrawingColor(kRyColorBorder, false));
+    context.DrawLines(frame, 5);
+}
+
+void RyControl::DrawMotifTriangle(RyContext &context, int16_t x, int16_t y, int32_t s,
+                                  RyArrowDirection direction, bool pressed)
+{
+    int32_t half = int32_t(uint16_t(s) >> 1);
+    RyPoint p[3];
+    switch (direction)
+    {
+    case kRyArrowUp:
+        p[0] = {int16_t(x + half), int16_t(y + 1)};
+        p[1] = {int16_t(x + s - 1), int16_t(y + s - 2)};
+        p[2] = {int16_t(x + 1), int16_t(y + s - 2)};
+        break;
+    case kRyArrowDown:
+        p[0] = {int16_t(x + half), int16_t(y + s - 1)};
+        p[1] = {int16_t(x + 1), int16_t(y + 1)};
+        p[2] = {int16_t(x + s - 1), int16_t(y + 1)};
+        break;
+    case kRyArrowLeft:
+        p[0] = {x, int16_t(y + half)};
+        p[1] = {int16_t(x + s - 2), int16_t(y + s - 1)};
+        p[2] = {int16_t(x + s - 2), int16_t(y + 1)};
+        break;
+    case kRyArrowRight:
+        p[0] = {int16_t(x + s - 1), int16_t(y + half)};
+        p[1] = {int16_t(x + 1), int16_t(y + 1)};
+        p[2] = {int16_t(x + 1), int16_t(y + s - 1)};
+        break;
+    }
+    context.SetForeground(GetDrawingColor(kRyColorBack, false));
+    context.FillPolygon(p, 3);
+    bool three_d = (GetFlags() & kRyObjectFlagThreeD) != 0;
+    bool polyline_first = direction == kRyArrowUp || direction == kRyArrowLeft;
+    int32_t centre_x = (p[0].x + p[1].x + p[2].x) / 3, centre_y = (p[0].y + p[1].y + p[2].y) / 3;
+    for (int pass = 0; pass < 2; pass++)
+    {
+        RyColor first = GetDrawingColor(three_d ? kRyColorBottom : kRyColorBorder, pressed);
+        RyColor second = GetDrawingColor(three_d ? kRyColorTop : kRyColorBorder, pressed);
+        const RyPoint polyline[3] = {p[0], p[1], p[2]};
+        const RyPoint line[2] = {p[0], p[2]};
+        context.SetForeground(first);
+        if (polyline_first)
+            context.DrawLines(polyline, 3);
+        else
+            context.DrawLines(line, 2);
+        context.SetForeground(second);
+        if (polyline_first)
+            context.DrawLines(line, 2);
+        else
+            context.DrawLines(polyline, 3);
+        for (RyPoint &point : p)
+        {
+            point.x = int16_t(point.x + (centre_x > point.x) - (centre_x < point.x));
+            point.y = int16_t(point.y + (centre_y > point.y) - (centre_y < point.y));
+        }
+    }
 }
 
 void RyControl::DrawArrow(RyContext &context, int16_t x, int16_t y, uint16_t size,
@@ -571,6 +643,7 @@ void RyControl::DrawArrow(RyContext &context, int16_t x, int16_t y, uint16_t siz
     bool mac = IsLook(look, kRyLookMacintosh);
     bool opaque = (GetFlags() & kRyObjectFlagOpaque) != 0;
     const RyRectangle square = {x, y, size, size};
+    if (look == kRyLookMotif) DrawMotifTriangle(context, x, y, size, direction, pressed);
     if (box)
     {
         bool hilite = opaque && pressed && mac;
@@ -611,7 +684,13 @@ void RyControl::DrawArrow(RyContext &context, int16_t x, int16_t y, uint16_t siz
         context.FillPolygon(points, 5);
         context.DrawLines(points, 5);
     }
-    if (box) DrawBox(context, square, pressed);
+    if (!box) return;
+    if (mac)
+        Draw3DBorder(context, square, pressed, 1);
+    else if (pressed)
+        DrawPlainBorder(context, square);
+    else
+        Draw3DBorder(context, square, false, 2);
 }
 
 void RyControl::Place(uint32_t, bool invisible)

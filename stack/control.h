@@ -177,7 +177,13 @@ class RyControl : public RyObject
   private:
     bool IsShown();
     uint32_t GetLook() const;
-    void DrawBox(RyContext &context, const RyRectangle &square, bool pressed);
+    // A raised border in the top and bottom colours (sunken exchanges them), and a plain one
+    // in the border colour.
+    void Draw3DBorder(RyContext &context, const RyRectangle &rect, bool sunken, uint16_t width);
+    void DrawPlainBorder(RyContext &context, const RyRectangle &rect);
+    // The filled and bevelled triangle the "Motif" look draws under the arrow.
+    void DrawMotifTriangle(RyContext &context, int16_t x, int16_t y, int32_t s,
+                           RyArrowDirection direction, bool pressed);
 
     int16_t m_mouse_x = 0;
     int16_t m_mouse_y = 0;

@@ -82,7 +82,7 @@ TEST_F(ControlTest, MouseEnterMoveAndLeave)
     EXPECT_TRUE(control->MouseMove(20, 20));
     control->ChangeState(true, kRyControlStatePressed);
     control->MouseUnfocus();
-    EXPECT_EQ(Take(), (Log{"mouseEnter", "mouseMove 20 20", "mouseMove 20 20", "mouseRelease 1"}));
+    EXPECT_EQ(Take(), (Log{"mouseEnter", "mouseMove 20 20", "mouseMove 20 20", "mouseRelease"}));
     EXPECT_FALSE(control->HasState(kRyControlStatePressed));
     EXPECT_EQ(control->GetLastMouseX(), 9);
     EXPECT_EQ(control->GetLastMouseY(), 9);
@@ -293,13 +293,38 @@ TEST_F(ControlTest, ArrowPointsByDirectionAndLook)
         RyLookAndFeel = row.look;
         RecordingContext context;
         control->DrawArrow(context, 0, 0, row.size, row.direction, false, row.pressed);
+        // The "Motif" look fills its triangle under the arrow first.
+        size_t under = row.look == kRyLookMotif ? 1 : 0;
         if (*row.points == '\0')
-            EXPECT_TRUE(context.polygons.empty());
+            EXPECT_EQ(context.polygons.size(), under);
         else
         {
-            ASSERT_EQ(context.polygons.size(), 1u);
-            EXPECT_EQ(Points(context.polygons[0]), row.points);
+            ASSERT_EQ(context.polygons.size(), under + 1);
+            EXPECT_EQ(Points(context.polygons.back()), row.points);
         }
+    }
+}
+
+TEST_F(ControlTest, MotifFillsATriangleUnderTheArrow)
+{
+    RyLookAndFeel = kRyLookMotif;
+    const struct
+    {
+        RyArrowDirection direction;
+        const char *triangle;
+    } rows[] = {
+        {kRyArrowUp, "(8,1)(15,14)(1,14)"},
+        {kRyArrowDown, "(8,15)(1,1)(15,1)"},
+        {kRyArrowLeft, "(0,8)(14,15)(14,1)"},
+        {kRyArrowRight, "(15,8)(1,1)(1,15)"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.triangle);
+        RecordingContext context;
+        control->DrawArrow(context, 0, 0, 16, row.direction, false, false);
+        ASSERT_EQ(context.polygons.size(), 2u);
+        EXPECT_EQ(Points(context.polygons[0]), row.triangle);
     }
 }
 
