@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "objects/object_visitor.h"
 #include "stack/card_data.h"
 #include "stack/control.h"
 #include "stack/engine_view.h"
@@ -670,4 +671,46 @@ bool RyCard::CheckInvariants() const
             entry = entry->GetNext();
         } while (entry != m_controls);
     return focused_found && old_found && mouse_found && (m_mouse_entry != nullptr || !m_mouse_held);
+}
+
+bool RyCard::Accept(RyObjectVisitor &visitor)
+{
+    return visitor.OnCard(this);
+}
+
+bool RyCard::Visit(uint32_t options, uint32_t part, RyObjectVisitor &visitor)
+{
+    if (part != 0 && part != GetId()) return true;
+    return RyObject::Visit(options, part, visitor);
+}
+
+bool RyCard::VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &visitor)
+{
+    RyCardControlRef *entry = m_controls;
+    if (entry == nullptr) return true;
+    bool answer = true;
+    do
+    {
+        RyCardControlRef *next = entry->GetNext();
+        RyControl *control = entry->GetControl();
+        if (control != nullptr && !control->Visit(options, part, visitor))
+        {
+            answer = false;
+            break;
+        }
+        entry = next;
+    } while (entry != m_controls);
+    EndLookup();
+    return answer;
+}
+
+RyCard *RyCard::MatchesName(uint32_t type, RyNameRef name)
+{
+    return type == kRyTypeCard && RyMatchObjectName(name, "card", GetName()) ? this : nullptr;
+}
+
+RyCard *RyCard::MatchesId(uint32_t type, uint32_t id, bool use_alt_id)
+{
+    if (type != kRyTypeCard) return nullptr;
+    return id == GetId() || (use_alt_id && id == m_alt_id) ? this : nullptr;
 }

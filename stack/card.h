@@ -11,6 +11,7 @@
 #include "objects/object.h"
 
 class RyControl;
+class RyObjectVisitor;
 class RyStack;
 struct RyCardData;
 
@@ -71,6 +72,11 @@ class RyCard : public RyObject
 
     uint32_t GetType() const override { return 46; }
     const char *GetTypeName() const override { return "card"; }
+    bool Accept(RyObjectVisitor &visitor) override;
+    // A walk for another card's id visits nothing and answers true.
+    bool Visit(uint32_t options, uint32_t part, RyObjectVisitor &visitor) override;
+    // Each control in layer order; an entry that does not resolve counts as visited.
+    bool VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &visitor) override;
     uint32_t Open() override;
     uint32_t Close() override;
     [[nodiscard]] bool CanDelete() override { return CanDelete(false); }
@@ -112,6 +118,11 @@ class RyCard : public RyObject
     RyControl *GetMouseControl();
     RyObject *GetControlAtPoint(int16_t x, int16_t y);
     bool PassesFilter(uint32_t control_id, bool marked_only) const;
+    // The card itself when asked for a card of that name or id (or alternate id), else null.
+    RyCard *MatchesName(uint32_t type, RyNameRef name);
+    RyCard *MatchesId(uint32_t type, uint32_t id, bool use_alt_id);
+    uint32_t GetAltId() const { return m_alt_id; }
+    void SetAltId(uint32_t id) { m_alt_id = id; }
     void SetMarked(bool marked);
 
     // Keyboard focus and the mouse.
@@ -157,6 +168,7 @@ class RyCard : public RyObject
     RyObject *m_default_button = nullptr;
     bool m_mouse_held = false;
     RyCardData *m_card_data = nullptr;
+    uint32_t m_alt_id = 0;
     uint32_t m_layers_added = 0;
     uint32_t m_layers_removed = 0;
 };

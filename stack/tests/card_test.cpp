@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/object_visitor.h"
 #include "stack_test_support.h"
 
 namespace
@@ -295,6 +296,52 @@ TEST_F(CardTest, PasteReKeysThePerCardData)
     EXPECT_NE(button->GetId(), 5u);
     EXPECT_EQ(stack->FindControlById(kRyTypeButton, button->GetId(), false), button);
     EXPECT_EQ(MessageLog(), (std::vector<std::string>{"root newCard"}));
+}
+
+} // namespace
+
+namespace
+{
+
+class CountingVisitor : public RyObjectVisitor
+{
+  public:
+    std::vector<RyObject *> seen;
+    size_t stop_after = 100;
+    bool OnObject(RyObject *object) override
+    {
+        seen.push_back(object);
+        return seen.size() < stop_after;
+    }
+};
+
+TEST_F(CardTest, VisitingTheControlsInLayerOrder)
+{
+    CountingVisitor visitor;
+    EXPECT_TRUE(card->Visit(kRyVisitChildren, 0, visitor));
+    EXPECT_EQ(visitor.seen,
+              (std::vector<RyObject *>{card, controls[0], controls[1], controls[2], controls[3]}));
+    // Another card's walk leaves this one out; a false answer ends the walk.
+    CountingVisitor other;
+    EXPECT_TRUE(card->Visit(kRyVisitChildren, card->GetId() + 1, other));
+    EXPECT_TRUE(other.seen.empty());
+    CountingVisitor stopping;
+    stopping.stop_after = 3;
+    EXPECT_FALSE(card->Visit(kRyVisitChildren, 0, stopping));
+    EXPECT_EQ(stopping.seen.size(), 3u);
+    EXPECT_TRUE(card->CheckInvariants());
+}
+
+TEST_F(CardTest, MatchingByNameAndId)
+{
+    card->SetName(MakeName("Start"));
+    card->SetAltId(9);
+    EXPECT_EQ(card->MatchesName(kRyTypeCard, MakeName("start")), card);
+    EXPECT_EQ(card->MatchesName(kRyTypeCard, MakeName("card \"Start\"")), card);
+    EXPECT_EQ(card->MatchesName(kRyTypeButton, MakeName("Start")), nullptr);
+    EXPECT_EQ(card->MatchesId(kRyTypeCard, card->GetId(), false), card);
+    EXPECT_EQ(card->MatchesId(kRyTypeCard, 9, false), nullptr);
+    EXPECT_EQ(card->MatchesId(kRyTypeCard, 9, true), card);
 }
 
 } // namespace
