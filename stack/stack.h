@@ -1,53 +1,197 @@
-// The least stack and card the object model needs: a stack is its own stack, hands out the ids
-// of the objects made in it, says whether its controls are named after the card or background
-// they sit on, and knows its file, its current card and the tool in use.
+// The stack: the object behind every window. It owns its cards, every control its cards place,
+// and, for a main stack, its substacks; it hands out the ids of everything made in it (its own
+// id field is that counter), keeps the window-level settings, answers the tool in effect for
+// its objects and finds its controls by id through a cache. Main stacks but the first are owned
+// by the first main stack and the first by the dispatcher; a substack is owned by its main stack
+// and sits in its substack list.
 #pragma once
 
 #include <cstdint>
 
 #include "objects/object.h"
-
-enum RyTool : uint8_t
-{
-    kRyToolBrowse = 1,
-    kRyToolPointer = 2,
-};
+#include "platform/windows/screen_types.h"
 
 class RyCard;
+class RyControl;
+class RyStackIdCache;
+
+// Persistent flag bits of a stack.
+enum : uint32_t
+{
+    kRyStackFlagCantDelete = 0x4000,
+    kRyStackFlagCantModify = 0x40000,
+    kRyStackFlagDecorationsSet = 0x200000,
+    kRyStackFlagHcAddressing = 0x400000,
+    kRyStackFlagResizable = 0x1000000,
+};
+
+// The window modes a stack opens in.
+enum RyStackWindowMode : uint32_t
+{
+    kRyStackModeClosed = 0,
+    kRyStackModeEditable = 1,
+    kRyStackModeTopLevel = 2,
+    kRyStackModeModeless = 3,
+    kRyStackModePalette = 4,
+    kRyStackModeModal = 5,
+    kRyStackModeSheet = 6,
+};
+
+// The link, hilited-link and visited-link colours of a stack's fields, each with the colour name
+// it was given (null for none).
+struct RyStackLinkAttributes
+{
+    struct Entry
+    {
+        RyColor color = {0, 0, 0};
+        RyOwned<RyString> name;
+    };
+    Entry entries[3];
+    uint8_t underline = 1;
+};
+
+enum : uint32_t
+{
+    kRyLinkColor = 0,
+    kRyLinkHiliteColor = 1,
+    kRyLinkVisitedColor = 2,
+};
 
 class RyStack : public RyObject
 {
   public:
+    RyStack();
+    // A copy keeps the source's ids and counter; it has no substacks and is no menu.
+    explicit RyStack(const RyStack &source);
+    ~RyStack() override;
+
     uint32_t GetType() const override { return 41; }
     const char *GetTypeName() const override { return "stack"; }
     RyObject *GetStack() override { return this; }
-    bool UsesHyperCardAddressing() const override { return m_hc_addressing; }
-    void SetHyperCardAddressing(bool on) { m_hc_addressing = on; }
+    bool UsesHyperCardAddressing() const override
+    {
+        return (GetFlags() & kRyStackFlagHcAddressing) != 0;
+    }
+    void SetHyperCardAddressing(bool on)
+    {
+        SetFlags(on ? GetFlags() | kRyStackFlagHcAddressing
+                    : GetFlags() & ~uint32_t(kRyStackFlagHcAddressing));
+    }
+    bool CantModify() const { return (GetFlags() & kRyStackFlagCantModify) != 0; }
     RyStringRef GetFileName() const override { return m_file_name.get(); }
     void SetFileName(RyStringRef name) { m_file_name.reset(RyValueRetain(name)); }
-    bool GetShowInvisibles() const { return m_show_invisibles; }
-    void SetShowInvisibles(bool on) { m_show_invisibles = on; }
-    // The tool in effect for the object; the stack's own, the same for every object.
-    RyTool GetEffectiveTool(RyObject *) const { return m_tool; }
-    void SetTool(RyTool tool) { m_tool = tool; }
-    // Counts one more id handed out and answers it.
+    // Setting 0 uses the engine default, 1 shows invisible objects, 2 hides them.
+    bool GetShowInvisibles() const;
+    void SetShowInvisibles(uint32_t setting) { m_show_invisibles = setting; }
+
+    // The message path: the stack's own handlers, its externals, then its owner; a main stack
+    // that passes skips the first main stack for the dispatcher.
+    RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
+                               RyObject *pass_from) override;
+    [[nodiscard]] bool CanDelete() override { return CanDelete(false); }
+    // 347 with the long name when the stack, one of its controls or substacks may not go.
+    [[nodiscard]] bool CanDelete(bool check_cant_delete);
+    // A pasted stack takes a free name ("Copy of …", "Copy (n) of …") and opens, centred on
+    // the default stack.
+    void AttachPasted();
+
+    // The next id for an object made in the stack; 0 ("no id") once the counter is at the top,
+    // and the caller makes nothing.
     uint32_t NextObjectId();
+    // Whether that many more ids can be handed out.
+    bool HasIdsLeft(uint32_t count) const { return GetId() <= 0xFFFFFFFFu - count; }
+    // The tool in effect for the object: help stays help, every tool is browse outside an
+    // editable top-level window.
+    uint32_t GetEffectiveTool(RyObject *object) const;
+
+    // The window: opening in a mode opens the stack and its current card, closing the reverse.
+    void OpenWindow(RyStackWindowMode mode);
+    void CloseWindow();
+    uint32_t GetMode() const { return m_mode; }
+    // A main stack with substacks stays open while it has them.
+    void HoldOpen();
+    void ReleaseHold();
+
+    // Cards.
+    RyCard *GetCards() const { return m_cards; }
     RyCard *GetCurrentCard() const { return m_current_card; }
     void SetCurrentCard(RyCard *card) { m_current_card = card; }
+    // Inserts the card after the current card, which it becomes, and sends it "newCard".
+    void AddCard(RyCard *card);
+    // Takes the card out; the current card moves on, and a stack left without cards gets a
+    // fresh one.
+    void RemoveCard(RyCard *card);
+    // The group being edited in place, null for none.
+    RyObject *GetEditingGroup() const { return m_editing_group; }
+    void SetEditingGroup(RyObject *group) { m_editing_group = group; }
+
+    // Controls and the id cache.
+    RyControl *GetControls() const { return m_controls; }
+    void AppendControl(RyControl *control);
+    void RemoveControl(RyControl *control);
+    RyControl *FindControlById(uint32_t type, uint32_t id, bool in_groups);
+    void IdCacheAdd(RyObject *object);
+    void IdCacheRemove(RyObject *object);
+    RyObject *IdCacheFind(uint32_t id);
+    void IdCacheDestroy();
+    const RyStackIdCache *GetIdCache() const { return m_id_cache; }
+
+    // Substacks of a main stack.
+    void AppendSubstack(RyStack *substack);
+    RyStack *GetSubstacks() const { return m_substacks; }
+    bool IsMainStack() const;
+
+    // A path relative to the stack's file (its main stack's for a substack); false when there
+    // is none or it holds no folder.
+    [[nodiscard]] bool ResolveRelativePath(RyStringRef path, RyStringRef &r_path) const;
+
+    const RyStackLinkAttributes *GetLinkAttributes() const { return m_link_colors; }
+    // The first write makes the stack's own record.
+    void SetLinkColor(uint32_t which, const RyColor &color, RyStringRef name);
+    RyStringRef GetTitle() const { return m_title.get(); }
+    void SetTitle(RyStringRef title) { m_title.reset(RyValueRetain(title)); }
+    uint8_t GetAppliedBlendLevel() const { return m_applied_blend; }
+    // A stack built from a button's menu.
+    bool IsMenu() const { return (m_stack_flags & 1) != 0; }
+    void SetMenu(bool menu)
+    {
+        m_stack_flags = uint8_t(menu ? m_stack_flags | 1 : m_stack_flags & ~1);
+    }
+    // A pending update of the window: the union of what was asked for.
+    void DirtyRect(const RyRectangle &rect);
+    const RyRectangle &GetPendingUpdate() const { return m_pending_update; }
 
   private:
-    RyOwned<RyString> m_file_name;
+    RyCard *m_cards = nullptr;
     RyCard *m_current_card = nullptr;
-    // The last id handed out; the first object made in a new stack gets 1002.
-    uint32_t m_last_id = 1001;
-    RyTool m_tool = kRyToolBrowse;
-    bool m_hc_addressing = false;
-    bool m_show_invisibles = false;
+    RyControl *m_controls = nullptr;
+    RyStack *m_substacks = nullptr;
+    RyObject *m_editing_group = nullptr;
+    uint32_t m_mode = 0;
+    RyOwned<RyString> m_title;
+    uint16_t m_min_width = 32, m_min_height = 32, m_max_width = 65535, m_max_height = 65535;
+    // Title, menu, minimize, maximize, close and live resizing.
+    uint16_t m_decorations = 543;
+    int16_t m_menu_item_offset = 0;
+    uint8_t m_applied_blend = 100;
+    RyStackLinkAttributes *m_link_colors = nullptr;
+    RyOwned<RyString> m_externals;
+    RyOwned<RyString> m_file_name;
+    RyOwned<RyName> m_menubar;
+    uint32_t m_flags2 = 0;
+    int32_t m_scroll = 0;
+    RyStackIdCache *m_id_cache = nullptr;
+    // Bit 0 a menu built from a button, bit 1 script-only.
+    uint8_t m_stack_flags = 0;
+    uint32_t m_show_invisibles = 0;
+    uint32_t m_window_shape_id = 0;
+    RyRectangle m_pending_update = {0, 0, 0, 0};
 };
 
-class RyCard : public RyObject
-{
-  public:
-    uint32_t GetType() const override { return 46; }
-    const char *GetTypeName() const override { return "card"; }
-};
+// The clock stacks are named by when they are copied unnamed: seconds of the system time.
+extern double (*RyStackClock)();
+// The dispatcher's lookup of a stack by name, for the names a pasted stack may not take; null
+// finds nothing.
+extern RyObject *(*RyStackFindByName)(RyNameRef name);
+// An index below the count, uniform; 0 for a count of 0.
+uint32_t RyRandomInteger(uint32_t count);

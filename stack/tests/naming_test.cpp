@@ -6,6 +6,7 @@
 
 #include "foundation/strings/strings.h"
 #include "objects/predefined_names.h"
+#include "stack/card.h"
 #include "stack/stack.h"
 #include "testing/test_text.h"
 

@@ -1,0 +1,136 @@
+// Finding a control of a stack by id, against a standard hash map of the same ids measured in the
+// same run: the first lookup of each id (a walk of the control list, then an insert into the
+// id cache) over a sample of ids, and the cached lookups of every id. The cache grows only when
+// full, so a miss in a full table probes every slot; the sample of misses shows that cost.
+// Then putting n controls on a card and counting them, which should grow linearly with n.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "stack/card.h"
+#include "stack/control.h"
+#include "stack/stack.h"
+#include "testing/bench_main.h"
+
+namespace
+{
+
+class PlainControl : public RyControl
+{
+  public:
+    uint32_t GetType() const override { return kRyTypeButton; }
+    const char *GetTypeName() const override { return "button"; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+};
+
+// A stack with n controls in its control list, ids 1002 on.
+RyStack *StackWith(uint32_t n)
+{
+    RyStack *stack = new RyStack;
+    for (uint32_t i = 0; i < n; i++)
+    {
+        RyControl *control = new PlainControl;
+        control->SetId(stack->NextObjectId());
+        stack->AppendControl(control);
+    }
+    return stack;
+}
+
+constexpr uint32_t kFirstSample = 200;
+
+void BM_FindControlByIdFirst(benchmark::State &state)
+{
+    uint32_t n = uint32_t(state.range(0));
+    RyStack *stack = StackWith(n);
+    for (auto _ : state)
+    {
+        stack->IdCacheDestroy();
+        for (uint32_t i = 0; i < kFirstSample; i++)
+            benchmark::DoNotOptimize(
+                stack->FindControlById(kRyTypeAnyControl, 1002 + (i * 7919u) % n, false));
+    }
+    state.SetItemsProcessed(state.iterations() * kFirstSample);
+    delete stack;
+}
+
+void BM_FindControlByIdCached(benchmark::State &state)
+{
+    uint32_t n = uint32_t(state.range(0));
+    RyStack *stack = StackWith(n);
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 0; i < n; i++)
+        ids.push_back(1002 + (i * 7919u) % n);
+    // Filled in list order, as a first lookup of each id would fill it.
+    RyControl *control = stack->GetControls();
+    do
+    {
+        stack->IdCacheAdd(control);
+        control = static_cast<RyControl *>(control->Next());
+    } while (control != stack->GetControls());
+    RyBenchRequire(stack->IdCacheFind(1002 + n - 1) != nullptr);
+    for (auto _ : state)
+        for (uint32_t id : ids)
+            benchmark::DoNotOptimize(stack->FindControlById(kRyTypeAnyControl, id, false));
+    state.SetItemsProcessed(state.iterations() * n);
+    delete stack;
+}
+
+void BM_UnorderedMapFind(benchmark::State &state)
+{
+    uint32_t n = uint32_t(state.range(0));
+    RyStack *stack = StackWith(n);
+    std::unordered_map<uint32_t, RyControl *> map;
+    RyControl *control = stack->GetControls();
+    do
+    {
+        map.emplace(control->GetId(), control);
+        control = static_cast<RyControl *>(control->Next());
+    } while (control != stack->GetControls());
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 0; i < n; i++)
+        ids.push_back(1002 + (i * 7919u) % n);
+    for (auto _ : state)
+        for (uint32_t id : ids)
+            benchmark::DoNotOptimize(map.find(id));
+    state.SetItemsProcessed(state.iterations() * n);
+    delete stack;
+}
+
+void BM_CardPutAndCount(benchmark::State &state)
+{
+    uint32_t n = uint32_t(state.range(0));
+    for (auto _ : state)
+    {
+        RyStack *stack = new RyStack;
+        RyCard *card = new RyCard;
+        card->SetId(stack->NextObjectId());
+        stack->AddCard(card);
+        stack->OpenWindow(kRyStackModeTopLevel);
+        for (uint32_t i = 0; i < n; i++)
+        {
+            RyControl *control = new PlainControl;
+            control->SetId(stack->NextObjectId());
+            stack->AppendControl(control);
+            card->AddControlOnTop(control);
+        }
+        uint16_t count;
+        card->CountControls(kRyTypeAnyControl, 0, nullptr, count, false);
+        benchmark::DoNotOptimize(count);
+        delete stack;
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+BENCHMARK(BM_FindControlByIdFirst)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_FindControlByIdCached)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_UnorderedMapFind)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_CardPutAndCount)->Arg(1000)->Arg(10000)->Arg(100000);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RyBenchmarkMain(argc, argv);
+}

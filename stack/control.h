@@ -1,0 +1,199 @@
+// The base of everything that sits on a card. A control remembers where the mouse last was,
+// keeps its margins and its layer attributes, speaks the browse-mode message protocol (focus,
+// mouse enter, move, leave, press, double click, idle), answers the hit tests and lookups that
+// cards make, and draws focus borders and scroll arrows. Concrete controls draw themselves and
+// copy themselves; this class is never made on its own.
+#pragma once
+
+#include <cstdint>
+
+#include "objects/object.h"
+#include "stack/context.h"
+
+class RyCard;
+class RyStack;
+struct RyCardData;
+
+// Run-time state bits of controls.
+enum : uint32_t
+{
+    kRyControlStateCreating = 0x4,
+    kRyControlStateSelected = 0x8,
+    kRyControlStateFocused = 0x10,
+    kRyControlStatePressed = 0x20,
+    kRyControlStateDraggingSelection = 0x80,
+    kRyControlStateResizing = 0xF00,
+    kRyControlStateReopening = 0x20000000,
+    kRyControlStateGrabbed = 0x40000000,
+    kRyObjectStateMenuMode = 0x80000000,
+};
+
+// Persistent flag bits controls read.
+enum : uint32_t
+{
+    kRyObjectFlagShowBorder = 0x20,
+    kRyObjectFlagOpaque = 0x40,
+    kRyObjectFlagThreeD = 0x100,
+    kRyObjectFlagTraversalOn = 0x2000,
+};
+
+// Object type codes of the controls and the parts a card is addressed through.
+enum : uint32_t
+{
+    kRyTypeStack = 41,
+    kRyTypeBackground = 45,
+    kRyTypeCard = 46,
+    kRyTypeGroup = 48,
+    kRyTypeAnyControl = 49,
+    kRyTypeButton = 50,
+    kRyTypeMenu = 51,
+    kRyTypeScrollbar = 52,
+    kRyTypePlayer = 53,
+    kRyTypeImage = 54,
+    kRyTypeGraphic = 55,
+    kRyTypeEps = 56,
+    kRyTypeMagnifier = 57,
+    kRyTypeColorPalette = 58,
+    kRyTypeWidget = 59,
+    kRyTypeField = 60,
+};
+
+// Where a scroll arrow points.
+enum RyArrowDirection : uint32_t
+{
+    kRyArrowUp = 0,
+    kRyArrowDown = 1,
+    kRyArrowLeft = 2,
+    kRyArrowRight = 3,
+};
+
+// Object colour numbers.
+enum RyObjectColor : uint32_t
+{
+    kRyColorFore = 0,
+    kRyColorBack = 1,
+    kRyColorHilite = 2,
+    kRyColorBorder = 3,
+    kRyColorTop = 4,
+    kRyColorBottom = 5,
+    kRyColorShadow = 6,
+    kRyColorFocus = 7,
+};
+
+class RyControl : public RyObject
+{
+  public:
+    RyControl();
+    ~RyControl() override;
+
+    uint32_t GetType() const override { return 0; }
+    const char *GetTypeName() const override { return "control"; }
+
+    uint32_t Open() override;
+    uint32_t Close() override;
+    [[nodiscard]] bool CanDelete() override { return RyObject::CanDelete(); }
+
+    // Browse-mode events. Each answers whether the control took it.
+    virtual void KeyFocusIn();
+    virtual void KeyFocusOut();
+    virtual bool KeyDown(const char *text, uint32_t key);
+    virtual bool MouseMove(int16_t x, int16_t y);
+    // The mouse has left the control.
+    virtual void MouseUnfocus();
+    virtual bool MouseDoubleDown(uint32_t button);
+    virtual bool MouseDoubleUp(uint32_t button);
+    // "idle" is the control's own; anything else goes to the object's delivery.
+    virtual void Timer(RyNameRef message, RyParameter *parameters);
+    // Unlinks the control from its owner after its delete message; false, with nothing sent
+    // and nothing unlinked, when it may not go or its owner cannot let it go.
+    virtual bool Delete(bool undoable);
+
+    // The mouse has entered the control: it becomes the mouse control.
+    void MouseEnter();
+    // Tells the current mouse control that the mouse has left it and forgets it.
+    static void ReleaseMouseControl();
+
+    // Control-only operations.
+    virtual void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) = 0;
+    // A copy of the control, placed when attach is set; null for the base.
+    virtual RyControl *Clone(bool attach, uint32_t placement, bool invisible);
+    // The counter'th control of the type (49 any), counting down; null with the counter
+    // unchanged when this one is not of the type.
+    virtual RyControl *FindByNumber(uint32_t type, uint16_t &x_counter);
+    virtual RyControl *FindByName(uint32_t type, RyNameRef name);
+    virtual RyControl *FindById(uint32_t type, uint32_t id, bool alternate);
+    // Counts the control when of the type; answers whether it is the stop object.
+    virtual bool CountUpTo(uint32_t type, const RyObject *stop, uint16_t &x_count);
+    virtual bool Intersects(const RyRectangle &rect);
+    virtual RyControl *FindAtPoint(int16_t x, int16_t y);
+    // Groups with backgroundbehavior on answer true.
+    virtual bool ActsAsBackground() const { return false; }
+    // The per-card data: a copy of the record for the card (fields and buttons), handing over
+    // the next record of the list re-keyed to the card, and pasting's re-key of the first.
+    virtual RyCardData *TakeCardData(uint32_t card_id, bool copy);
+    virtual void ReplaceCardData(RyCardData *&x_list, uint32_t card_id);
+    virtual void CollapseCardData() {}
+    virtual void RekeyFirstCardData(uint32_t card_id);
+    virtual uint16_t GetFocusOutset() const;
+    virtual RyRectangle GetEffectiveRect() const;
+
+    // Draws the control into the context when it is open and visible and meets the dirty area.
+    void DrawIfVisible(RyContext &context, const RyRectangle &dirty);
+    // The scroll-arrow glyph of scrollbars and button menus in the square at (x, y).
+    void DrawArrow(RyContext &context, int16_t x, int16_t y, uint16_t size,
+                   RyArrowDirection direction, bool box, bool pressed);
+    // Placing a new control on its card (unset positions recognised); selection.
+    void Place(uint32_t placement, bool invisible);
+    void Select();
+
+    int16_t GetLastMouseX() const { return m_mouse_x; }
+    int16_t GetLastMouseY() const { return m_mouse_y; }
+    uint32_t GetAltId() const { return m_alt_id; }
+    void SetAltId(uint32_t id) { m_alt_id = id; }
+    const int16_t (&GetMargins() const)[4] { return m_margins; }
+    // Set by the setters of the properties that decide the layer kind.
+    bool LayerAttributesDirty() const { return m_layer_dirty; }
+    void ResetLayerAttributes();
+    // The card the control sits on, through its owners; null when none.
+    RyCard *GetCard() const;
+    // The control's stack, or null.
+    RyStack *GetControlStack();
+    // The tool in effect for this control.
+    uint32_t GetEffectiveTool();
+    bool HasState(uint32_t bits) const { return (GetState() & bits) != 0; }
+    void ChangeState(bool on, uint32_t bits)
+    {
+        SetState(on ? GetState() | bits : GetState() & ~bits);
+    }
+    // The colour the object's colour number resolves to, with the pressed variant.
+    RyColor GetDrawingColor(RyObjectColor color, bool pressed) const;
+
+  protected:
+    // The copy a concrete class's clone starts from.
+    RyControl(const RyControl &source);
+    // Queues "idle" after the idle rate, replacing a pending one.
+    void QueueIdle();
+
+  private:
+    bool IsShown();
+    uint32_t GetLook() const;
+    // A raised border in the top and bottom colours (sunken exchanges them), and a plain one
+    // in the border colour.
+    void Draw3DBorder(RyContext &context, const RyRectangle &rect, bool sunken, uint16_t width);
+    void DrawPlainBorder(RyContext &context, const RyRectangle &rect);
+    // The filled and bevelled triangle the "Motif" look draws under the arrow.
+    void DrawMotifTriangle(RyContext &context, int16_t x, int16_t y, int32_t s,
+                           RyArrowDirection direction, bool pressed);
+
+    int16_t m_mouse_x = 0;
+    int16_t m_mouse_y = 0;
+    int16_t m_margins[4];
+    uint32_t m_alt_id = 0;
+    uint32_t m_layer_id = 0;
+    RyRectangle m_layer_clip = {0, 0, 0, 0};
+    bool m_layer_dirty = true;
+    bool m_has_layer_clip = false;
+    uint32_t m_layer_mode = 0;
+    int16_t m_grab_dx = 0;
+    int16_t m_grab_dy = 0;
+};

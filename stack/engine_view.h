@@ -1,0 +1,61 @@
+// The engine-wide values that stacks, cards and controls read and write: the tool in use, the
+// look, the control under the mouse, the drag handles, the stacks the engine remembers and the
+// few global properties the card and control code consult. Plain globals of the main thread,
+// set to their start values by RyStackGlobalsReset.
+#pragma once
+
+#include <cstdint>
+
+#include "objects/object_handle.h"
+
+// Tools by their place in the tool names.
+enum RyTool : uint32_t
+{
+    kRyToolUndefined = 0,
+    kRyToolBrowse = 1,
+    kRyToolBrush = 2,
+    kRyToolButton = 4,
+    kRyToolField = 8,
+    kRyToolGraphic = 9,
+    kRyToolHelp = 10,
+    kRyToolImage = 11,
+    kRyToolPencil = 15,
+    kRyToolPointer = 16,
+    kRyToolScrollbar = 21,
+    kRyToolPlayer = 22,
+    kRyToolText = 26,
+};
+
+// The "lookandfeel" numbers drawing code tests.
+enum RyLook : uint32_t
+{
+    kRyLookAppearanceManager = 1,
+    kRyLookMotif = 2,
+    kRyLookMacintosh = 4,
+    kRyLookWindows95 = 5,
+};
+
+extern uint32_t RyCurrentTool;
+extern uint32_t RyLookAndFeel;
+// The look a native theme emulates; 0 while no theme is active.
+extern uint32_t RyThemeEmulatedLook;
+extern uint16_t RyFocusBorderWidth;
+extern uint16_t RySizeUnit;
+extern uint16_t RyDefaultMargin;
+// Milliseconds between "idle" messages, at least 1.
+extern uint32_t RyIdleRate;
+extern bool RyRelayerGroupedControls;
+// The engine-wide "showinvisibles" default a stack answers when it sets nothing.
+extern bool RyShowInvisiblesDefault;
+// The control the mouse is in, and the ends of a drag and drop while one is in progress.
+extern RyObjectHandle *RyMouseControl;
+extern RyObjectHandle *RyDragDestination;
+extern RyObjectHandle *RyDragSource;
+extern RyObjectHandle *RyDropChunkField;
+extern bool RyDragging;
+// The home stack and the stack shown as a menu.
+extern RyObjectHandle *RyHomeStack;
+extern RyObjectHandle *RyMenuStack;
+
+// Back to the start values, every handle released.
+void RyStackGlobalsReset();

@@ -1,0 +1,225 @@
+// Card operations in any order on one card of one stack: each byte picks an operation (add,
+// attach, detach, move, remove, relayer, delete, open or close, focus) and the next bytes its
+// controls and layer. After every step the card must keep its rules: every control referenced
+// once, the focus and mouse pointers on its own entries, layers 1 to n in list order, and no
+// handle held while it is closed. A plain model of the order (a vector of ids) must agree.
+#include <algorithm>
+#include <vector>
+
+#include "foundation/fuzz/fuzz_support.h"
+#include "objects/deletion_pool.h"
+#include "stack/card.h"
+#include "stack/control.h"
+#include "stack/engine_view.h"
+#include "stack/stack.h"
+
+namespace
+{
+
+class PlainControl : public RyControl
+{
+  public:
+    uint32_t GetType() const override { return kRyTypeButton; }
+    const char *GetTypeName() const override { return "button"; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+};
+
+enum Operation : uint8_t
+{
+    kAdd,
+    kAttach,
+    kDetach,
+    kMove,
+    kRemove,
+    kRelayer,
+    kDelete,
+    kToggleOpen,
+    kFocus,
+    kOperations,
+};
+
+constexpr size_t kMostControls = 24;
+
+struct World
+{
+    RyStack *stack = new RyStack;
+    RyCard *card = new RyCard;
+    // The ids in layer order, bottom first, and the controls off the card.
+    std::vector<uint32_t> order;
+    std::vector<RyControl *> loose;
+
+    World()
+    {
+        card->SetId(stack->NextObjectId());
+        stack->AddCard(card);
+    }
+    ~World()
+    {
+        for (RyControl *control : loose)
+            delete control;
+        delete stack;
+    }
+    RyControl *OnCard(uint8_t pick)
+    {
+        if (order.empty()) return nullptr;
+        return card->FindControlById(order[pick % order.size()], kRyTypeAnyControl, 0);
+    }
+    RyControl *TakeLoose(RyFuzzInput &input)
+    {
+        if (!loose.empty() && input.Flag())
+        {
+            RyControl *control = loose.back();
+            loose.pop_back();
+            return control;
+        }
+        RyControl *control = new PlainControl;
+        control->SetId(stack->NextObjectId());
+        return control;
+    }
+    size_t Index(uint32_t id) const
+    {
+        return size_t(std::find(order.begin(), order.end(), id) - order.begin());
+    }
+    void Check()
+    {
+        RY_FUZZ_CHECK(card->CheckInvariants());
+        std::vector<uint32_t> listed;
+        if (RyCardControlRef *entry = card->GetControls()) do
+            {
+                listed.push_back(entry->GetId());
+                entry = entry->GetNext();
+            } while (entry != card->GetControls());
+        RY_FUZZ_CHECK(listed == order);
+        for (size_t layer = 1; layer <= order.size(); layer++)
+        {
+            RyControl *control = card->FindControlByLayer(uint32_t(layer));
+            RY_FUZZ_CHECK(control != nullptr && control->GetId() == order[layer - 1]);
+            uint16_t counted;
+            RY_FUZZ_CHECK(card->CountControls(kRyTypeAnyControl, 0, control, counted, false));
+            RY_FUZZ_CHECK(counted == layer);
+        }
+        RY_FUZZ_CHECK(card->CheckInvariants());
+    }
+};
+
+void Step(World &world, Operation operation, RyFuzzInput &input)
+{
+    RyCard *card = world.card;
+    std::vector<uint32_t> &order = world.order;
+    switch (operation)
+    {
+    case kAdd:
+    case kAttach:
+    {
+        if (order.size() >= kMostControls) return;
+        RyControl *before = operation == kAttach ? world.OnCard(input.Byte()) : nullptr;
+        size_t at = before != nullptr ? world.Index(before->GetId()) : order.size();
+        RyControl *control = world.TakeLoose(input);
+        if (operation == kAdd)
+        {
+            world.stack->AppendControl(control);
+            card->AddControlOnTop(control);
+        }
+        else
+            card->AttachControl(control, before);
+        order.insert(order.begin() + long(at), control->GetId());
+        return;
+    }
+    case kDetach:
+    case kRemove:
+    {
+        RyControl *control = world.OnCard(input.Byte());
+        if (control == nullptr) return;
+        if (operation == kDetach)
+            card->DetachControl(control);
+        else
+        {
+            // Without clearing, the pointers wait for a hand-over only relayering makes.
+            RY_FUZZ_CHECK(card->RemoveControl(control, true));
+            world.stack->RemoveControl(control);
+        }
+        world.stack->IdCacheRemove(control);
+        control->SetOwner(nullptr);
+        order.erase(order.begin() + long(world.Index(control->GetId())));
+        world.loose.push_back(control);
+        return;
+    }
+    case kMove:
+    {
+        RyControl *control = world.OnCard(input.Byte());
+        RyControl *before = input.Flag() ? world.OnCard(input.Byte()) : nullptr;
+        if (control == nullptr) return;
+        card->MoveControl(control, before);
+        if (control == before) return;
+        uint32_t id = control->GetId();
+        order.erase(order.begin() + long(world.Index(id)));
+        size_t at = before != nullptr ? world.Index(before->GetId()) : order.size();
+        order.insert(order.begin() + long(at), id);
+        return;
+    }
+    case kRelayer:
+    {
+        RyControl *control = world.OnCard(input.Byte());
+        uint16_t layer = uint16_t(input.Byte() % (kMostControls + 3));
+        if (control == nullptr) return;
+        bool moved = card->SetControlLayer(control, layer);
+        RY_FUZZ_CHECK(moved == (card->GetOpenCount() > 0));
+        if (!moved) return;
+        uint32_t id = control->GetId();
+        order.erase(order.begin() + long(world.Index(id)));
+        size_t at = layer <= 1 ? 0 : std::min<size_t>(layer - 1, order.size());
+        order.insert(order.begin() + long(at), id);
+        return;
+    }
+    case kDelete:
+    {
+        RyControl *control = world.OnCard(input.Byte());
+        if (control == nullptr) return;
+        uint32_t id = control->GetId();
+        RY_FUZZ_CHECK(control->Delete(false));
+        order.erase(order.begin() + long(world.Index(id)));
+        delete control;
+        return;
+    }
+    case kToggleOpen:
+        if (card->GetOpenCount() > 0)
+            world.stack->CloseWindow();
+        else
+            world.stack->OpenWindow(kRyStackModeTopLevel);
+        return;
+    case kFocus:
+    {
+        RyControl *control = world.OnCard(input.Byte());
+        if (input.Flag())
+            card->SetFocusedControl(control);
+        else
+            card->SetMouseControl(control, input.Flag());
+        return;
+    }
+    case kOperations:
+        return;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > 512) return 0;
+    RyFuzzStartFoundation();
+    RY_FUZZ_CHECK(RyDeletionPoolsInitialize());
+    RyStackGlobalsReset();
+    {
+        World world;
+        RyFuzzInput input(data, size);
+        while (input.RestSize() > 0)
+        {
+            Step(world, Operation(input.Byte() % kOperations), input);
+            world.Check();
+        }
+    }
+    RyDeletionPoolsFinalize();
+    RyStackGlobalsReset();
+    RyFuzzDropError();
+    return 0;
+}

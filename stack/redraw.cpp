@@ -1,0 +1,3 @@
+#include "stack/redraw.h"
+
+uint32_t RyLockScreenCount = 0;

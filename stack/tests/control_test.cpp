@@ -1,0 +1,343 @@
+// The control base: its defaults, the browse-mode message protocol (enter, move, leave, press,
+// keys, double clicks, idle), deletion by type and the scroll-arrow glyph.
+#include <string>
+#include <vector>
+
+#include "platform/windows/screen_context.h"
+#include "stack_test_support.h"
+
+namespace
+{
+
+class ControlTest : public StackFixture
+{
+  protected:
+    TestControl *control = nullptr;
+
+    void SetUp() override
+    {
+        StackFixture::SetUp();
+        control = Add();
+        control->SetRect({10, 10, 50, 20});
+    }
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> log = MessageLog();
+        MessageLog().clear();
+        return log;
+    }
+};
+
+using Log = std::vector<std::string>;
+
+TEST(Control, ANewControlIsUnplaced)
+{
+    RyStackGlobalsReset();
+    TestControl control;
+    EXPECT_EQ(control.GetRect().x, -1);
+    EXPECT_EQ(control.GetRect().y, -1);
+    EXPECT_EQ(control.GetRect().width, 128);
+    EXPECT_EQ(control.GetRect().height, 32);
+    for (int16_t margin : control.GetMargins())
+        EXPECT_EQ(margin, 4);
+    EXPECT_TRUE(control.LayerAttributesDirty());
+}
+
+TEST_F(ControlTest, FocusOutsetOnlyInMotif)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t look;
+        bool focused;
+        uint16_t outset;
+    };
+    const Row rows[] = {
+        {"motif, focused", kRyLookMotif, true, 2},
+        {"motif, not focused", kRyLookMotif, false, 0},
+        {"windows 95, focused", kRyLookWindows95, true, 0},
+        {"macintosh, focused", kRyLookMacintosh, true, 0},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyLookAndFeel = row.look;
+        control->ChangeState(row.focused, kRyControlStateFocused);
+        EXPECT_EQ(control->GetFocusOutset(), row.outset);
+        RyRectangle effective = control->GetEffectiveRect();
+        EXPECT_EQ(effective.x, 10 - row.outset);
+        EXPECT_EQ(effective.width, 50 + 2 * row.outset);
+    }
+}
+
+TEST_F(ControlTest, MouseEnterMoveAndLeave)
+{
+    control->MouseEnter();
+    EXPECT_TRUE(control->MouseMove(15, 16));
+    control->MouseUnfocus();
+    EXPECT_EQ(Take(), (Log{"mouseEnter", "mouseMove 15 16", "mouseLeave"}));
+    EXPECT_EQ(RyObjectHandle::Get(RyMouseControl), nullptr);
+    // Left while pressed: one more move where the mouse was, then the release.
+    control->MouseEnter();
+    EXPECT_TRUE(control->MouseMove(20, 20));
+    control->ChangeState(true, kRyControlStatePressed);
+    control->MouseUnfocus();
+    EXPECT_EQ(Take(), (Log{"mouseEnter", "mouseMove 20 20", "mouseMove 20 20", "mouseRelease"}));
+    EXPECT_FALSE(control->HasState(kRyControlStatePressed));
+    EXPECT_EQ(control->GetLastMouseX(), 9);
+    EXPECT_EQ(control->GetLastMouseY(), 9);
+}
+
+TEST_F(ControlTest, ALateIdleAfterLeavingSendsNoMouseWithin)
+{
+    control->SetScript(MakeString("on mouseWithin\nend mouseWithin"));
+    stack->OpenWindow(kRyStackModeTopLevel);
+    RyOwned<RyName> idle = MakeName("idle");
+    control->MouseEnter();
+    EXPECT_TRUE(control->MouseMove(12, 12));
+    control->Timer(idle, nullptr);
+    EXPECT_EQ(Take(), (Log{"mouseEnter", "mouseMove 12 12", "mouseWithin"}));
+    control->MouseUnfocus();
+    Take();
+    control->Timer(idle, nullptr);
+    EXPECT_EQ(Take(), Log{});
+    RyScreenContextGet().ClearTimedMessages();
+}
+
+TEST_F(ControlTest, ActivationKeysSendMouseUp)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t key;
+        bool handled;
+    };
+    const Row rows[] = {
+        {"space", 32, true},      {"return", 0xFF0D, true}, {"keypad enter", 0xFF8D, true},
+        {"a letter", 'a', false}, {"tab", 0xFF09, false},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(control->KeyDown("", row.key), row.handled);
+        EXPECT_EQ(Take(), row.handled ? Log{"mouseUp 1"} : Log{});
+    }
+}
+
+TEST_F(ControlTest, DoubleClicksByToolAndButton)
+{
+    stack->OpenWindow(kRyStackModeEditable);
+    struct Row
+    {
+        const char *name;
+        uint32_t tool;
+        uint32_t button;
+        bool handled;
+        const char *down;
+        const char *up;
+    };
+    const Row rows[] = {
+        {"browse", kRyToolBrowse, 1, true, "mouseDoubleDown 1", "mouseDoubleUp 1"},
+        {"pointer", kRyToolPointer, 1, true, "mouseDoubleDown 1", "mouseDoubleUp 1"},
+        {"button tool", kRyToolButton, 1, true, "mouseDoubleDown 1", "mouseDoubleUp 1"},
+        {"help", kRyToolHelp, 1, false, nullptr, nullptr},
+        {"pencil", kRyToolPencil, 1, false, nullptr, nullptr},
+        {"button 2 under help", kRyToolHelp, 2, true, "mouseDoubleDown 2", "mouseDoubleUp 2"},
+        {"button 3 under pencil", kRyToolPencil, 3, true, "mouseDoubleDown 3", "mouseDoubleUp 3"},
+        {"button 4", kRyToolBrowse, 4, true, nullptr, nullptr},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyCurrentTool = row.tool;
+        EXPECT_EQ(control->MouseDoubleDown(row.button), row.handled);
+        EXPECT_EQ(Take(), row.down != nullptr ? Log{row.down} : Log{});
+        EXPECT_EQ(control->MouseDoubleUp(row.button), row.handled);
+        EXPECT_EQ(Take(), row.up != nullptr ? Log{row.up} : Log{});
+    }
+}
+
+TEST_F(ControlTest, OutsideAnEditableWindowEveryToolIsBrowse)
+{
+    RyCurrentTool = kRyToolPencil;
+    stack->OpenWindow(kRyStackModeTopLevel);
+    EXPECT_EQ(control->GetEffectiveTool(), kRyToolBrowse);
+    RyCurrentTool = kRyToolHelp;
+    EXPECT_EQ(control->GetEffectiveTool(), kRyToolHelp);
+    stack->CloseWindow();
+    stack->OpenWindow(kRyStackModeEditable);
+    RyCurrentTool = kRyToolPencil;
+    EXPECT_EQ(control->GetEffectiveTool(), kRyToolPencil);
+}
+
+TEST_F(ControlTest, DeleteMessagesByType)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t type;
+        Log messages;
+    };
+    const Row rows[] = {
+        {"group", kRyTypeGroup, {"deleteGroup", "deleteBackground"}},
+        {"button", kRyTypeButton, {"deleteButton"}},
+        {"field", kRyTypeField, {"deleteField"}},
+        {"scrollbar", kRyTypeScrollbar, {"deleteScrollbar"}},
+        {"image", kRyTypeImage, {"deleteImage"}},
+        {"magnifier", kRyTypeMagnifier, {}},
+        {"colour palette", kRyTypeColorPalette, {}},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TestControl *doomed = Add(row.type);
+        Take();
+        ASSERT_TRUE(doomed->Delete(false));
+        EXPECT_EQ(Take(), row.messages);
+        EXPECT_FALSE(card->HasControlId(doomed->GetId()));
+        EXPECT_EQ(stack->FindControlById(kRyTypeAnyControl, doomed->GetId(), false), nullptr);
+        delete doomed;
+    }
+}
+
+TEST_F(ControlTest, AControlItsCardCannotLetGoIsNotDeleted)
+{
+    // Owned by a card that has no entry for it: nothing is sent and nothing unlinked.
+    RyCard *other = new RyCard;
+    other->SetId(stack->NextObjectId());
+    stack->AddCard(other);
+    Take();
+    TestControl stray;
+    stray.SetId(stack->NextObjectId());
+    stray.SetOwner(other);
+    RyObjectHandle::AssignFromObject(RyDragSource, &stray);
+    EXPECT_FALSE(stray.Delete(false));
+    EXPECT_EQ(Take(), Log{});
+    EXPECT_EQ(RyObjectHandle::Get(RyDragSource), &stray);
+    RyObjectHandle::AssignFromObject(RyDragSource, nullptr);
+}
+
+TEST_F(ControlTest, ADisabledControlUnderBrowseIsNeverHit)
+{
+    control->SetFlags(control->GetFlags() | kRyObjectFlagDisabled);
+    EXPECT_EQ(control->FindAtPoint(20, 20), nullptr);
+    EXPECT_FALSE(control->MouseMove(20, 20));
+    stack->OpenWindow(kRyStackModeEditable);
+    RyCurrentTool = kRyToolPointer;
+    EXPECT_EQ(control->FindAtPoint(20, 20), control);
+    control->SetFlags(control->GetFlags() & ~uint32_t(kRyObjectFlagDisabled));
+    RyCurrentTool = kRyToolBrowse;
+    EXPECT_EQ(card->GetControlAtPoint(20, 20), control);
+    EXPECT_EQ(card->GetControlAtPoint(200, 200), card);
+}
+
+// Keeps the polygons it is asked to fill.
+class RecordingContext : public RyContext
+{
+  public:
+    std::vector<std::vector<RyPoint>> polygons;
+    uint32_t saves = 0;
+    void Save() override { saves++; }
+    void Restore() override {}
+    void ClipToRect(const RyRectangle &) override {}
+    void SetOpacity(uint8_t) override {}
+    void SetInk(uint32_t) override {}
+    void SetForeground(const RyColor &) override {}
+    void FillRect(const RyRectangle &) override {}
+    void FillPolygon(const RyPoint *points, uint32_t count) override
+    {
+        polygons.emplace_back(points, points + count);
+    }
+    void DrawLines(const RyPoint *, uint32_t) override {}
+};
+
+std::string Points(const std::vector<RyPoint> &points)
+{
+    std::string text;
+    for (const RyPoint &point : points)
+        text += "(" + std::to_string(point.x) + "," + std::to_string(point.y) + ")";
+    return text;
+}
+
+TEST_F(ControlTest, ArrowPointsByDirectionAndLook)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t look;
+        uint16_t size;
+        RyArrowDirection direction;
+        bool pressed;
+        const char *points;
+    };
+    const Row rows[] = {
+        {"up", kRyLookWindows95, 16, kRyArrowUp, false, "(4,8)(10,8)(7,5)(7,5)(4,8)"},
+        {"down", kRyLookWindows95, 16, kRyArrowDown, false, "(4,5)(10,5)(7,8)(7,8)(4,5)"},
+        {"left", kRyLookWindows95, 16, kRyArrowLeft, false, "(8,4)(8,10)(5,7)(5,7)(8,4)"},
+        {"right", kRyLookWindows95, 16, kRyArrowRight, false, "(5,4)(5,10)(8,7)(8,7)(5,4)"},
+        {"pressed moves right and down", kRyLookWindows95, 16, kRyArrowUp, true,
+         "(5,9)(11,9)(8,6)(8,6)(5,9)"},
+        {"pressed in motif stays", kRyLookMotif, 16, kRyArrowUp, true,
+         "(4,8)(10,8)(7,5)(7,5)(4,8)"},
+        {"macintosh is larger", kRyLookMacintosh, 16, kRyArrowUp, false,
+         "(4,10)(12,10)(8,6)(8,6)(4,10)"},
+        {"odd width has a two-pixel tip", kRyLookWindows95, 14, kRyArrowUp, false,
+         "(3,7)(8,7)(6,5)(5,5)(3,7)"},
+        {"the smallest wedge", kRyLookWindows95, 6, kRyArrowUp, false, "(1,2)(2,2)(2,2)(1,2)(1,2)"},
+        {"no room", kRyLookWindows95, 4, kRyArrowUp, false, ""},
+        {"a negative size draws nothing", kRyLookWindows95, 2, kRyArrowDown, false, ""},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyLookAndFeel = row.look;
+        RecordingContext context;
+        control->DrawArrow(context, 0, 0, row.size, row.direction, false, row.pressed);
+        // The "Motif" look fills its triangle under the arrow first.
+        size_t under = row.look == kRyLookMotif ? 1 : 0;
+        if (*row.points == '\0')
+            EXPECT_EQ(context.polygons.size(), under);
+        else
+        {
+            ASSERT_EQ(context.polygons.size(), under + 1);
+            EXPECT_EQ(Points(context.polygons.back()), row.points);
+        }
+    }
+}
+
+TEST_F(ControlTest, MotifFillsATriangleUnderTheArrow)
+{
+    RyLookAndFeel = kRyLookMotif;
+    const struct
+    {
+        RyArrowDirection direction;
+        const char *triangle;
+    } rows[] = {
+        {kRyArrowUp, "(8,1)(15,14)(1,14)"},
+        {kRyArrowDown, "(8,15)(1,1)(15,1)"},
+        {kRyArrowLeft, "(0,8)(14,15)(14,1)"},
+        {kRyArrowRight, "(15,8)(1,1)(1,15)"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.triangle);
+        RecordingContext context;
+        control->DrawArrow(context, 0, 0, 16, row.direction, false, false);
+        ASSERT_EQ(context.polygons.size(), 2u);
+        EXPECT_EQ(Points(context.polygons[0]), row.triangle);
+    }
+}
+
+TEST_F(ControlTest, DrawsOnlyWhenOpenAndInTheDirtyArea)
+{
+    RecordingContext context;
+    control->DrawIfVisible(context, {0, 0, 100, 100});
+    EXPECT_EQ(context.saves, 0u);
+    stack->OpenWindow(kRyStackModeTopLevel);
+    control->DrawIfVisible(context, {200, 200, 10, 10});
+    EXPECT_EQ(context.saves, 0u);
+    control->DrawIfVisible(context, {0, 0, 100, 100});
+    EXPECT_EQ(context.saves, 1u);
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// The id cache: the capacity ladder it grows along, tombstones left by objects that went
+// without being removed, and their reuse.
+#include "stack/stack_id_cache.h"
+#include "stack_test_support.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+struct Numbered : RyObject
+{
+    explicit Numbered(uint32_t id) { SetId(id); }
+};
+
+std::vector<std::unique_ptr<Numbered>> Objects(uint32_t count, uint32_t first = 1)
+{
+    std::vector<std::unique_ptr<Numbered>> objects;
+    for (uint32_t i = 0; i < count; i++)
+        objects.push_back(std::make_unique<Numbered>(first + i));
+    return objects;
+}
+
+TEST(StackIdCache, GrowsOnlyWhenFull)
+{
+    const struct
+    {
+        uint32_t inserted;
+        uint32_t capacity;
+    } rows[] = {{1, 3}, {3, 3}, {4, 7}, {7, 7}, {8, 13}, {72, 127}, {127, 127}, {128, 251}};
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.inserted);
+        auto objects = Objects(row.inserted, 1002);
+        RyStackIdCache cache;
+        cache.Init();
+        ASSERT_TRUE(cache.Grow(1));
+        for (auto &object : objects)
+            ASSERT_TRUE(cache.Insert(object.get()));
+        EXPECT_EQ(cache.GetCapacity(), row.capacity);
+        EXPECT_EQ(cache.GetCount(), row.inserted);
+        for (auto &object : objects)
+            EXPECT_EQ(cache.Find(object->GetId()), object.get());
+    }
+}
+
+TEST(StackIdCache, AGoneHandleBecomesATombstoneAndIsReused)
+{
+    auto objects = Objects(3);
+    RyStackIdCache cache;
+    cache.Init();
+    ASSERT_TRUE(cache.Grow(1));
+    for (auto &object : objects)
+        ASSERT_TRUE(cache.Insert(object.get()));
+    objects[1].reset();
+    EXPECT_EQ(cache.GetCount(), 3u);
+    EXPECT_EQ(cache.Find(2), nullptr);
+    EXPECT_EQ(cache.GetCount(), 2u);
+    // The freed slot takes the next object; the table does not grow.
+    Numbered later(40);
+    ASSERT_TRUE(cache.Insert(&later));
+    EXPECT_EQ(cache.GetCapacity(), 3u);
+    EXPECT_EQ(cache.GetCount(), 3u);
+    cache.Remove(&later);
+    EXPECT_EQ(cache.Find(40), nullptr);
+    EXPECT_EQ(cache.GetCount(), 2u);
+    Numbered again(41);
+    ASSERT_TRUE(cache.Insert(&again));
+    EXPECT_EQ(cache.GetCapacity(), 3u);
+    // An object with an id already held takes that entry's place.
+    Numbered twin(41);
+    ASSERT_TRUE(cache.Insert(&twin));
+    EXPECT_EQ(cache.Find(41), &twin);
+    EXPECT_EQ(cache.GetCount(), 3u);
+}
+
+class StackLookupTest : public StackFixture
+{
+};
+
+TEST_F(StackLookupTest, ControlsByIdAreCachedOnTheFirstFind)
+{
+    TestControl *button = Add();
+    TestControl *field = Add(kRyTypeField);
+    EXPECT_EQ(stack->GetIdCache(), nullptr);
+    EXPECT_EQ(stack->FindControlById(kRyTypeField, field->GetId(), false), field);
+    ASSERT_NE(stack->GetIdCache(), nullptr);
+    EXPECT_EQ(stack->IdCacheFind(field->GetId()), field);
+    EXPECT_EQ(stack->FindControlById(kRyTypeButton, field->GetId(), false), nullptr);
+    EXPECT_EQ(stack->FindControlById(kRyTypeAnyControl, button->GetId(), false), button);
+    EXPECT_EQ(stack->FindControlById(kRyTypeAnyControl, 9999, false), nullptr);
+    stack->RemoveControl(field);
+    card->DetachControl(field);
+    stack->IdCacheRemove(field);
+    EXPECT_EQ(stack->FindControlById(kRyTypeField, field->GetId(), false), nullptr);
+    delete field;
+}
+
+} // namespace
