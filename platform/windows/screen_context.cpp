@@ -83,6 +83,11 @@ bool RyScreenContext::AbortKeyPressed()
     return pressed;
 }
 
+bool RyScreenContext::AbortKeyIsPending()
+{
+    return s_abort_key;
+}
+
 void RyScreenContext::SetAbortKeyPressed()
 {
     s_abort_key = true;

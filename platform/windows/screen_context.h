@@ -290,6 +290,8 @@ class RyScreenContext
     // lowers the flag, so one press stops one script.
     static bool AbortKeyPressed();
     static void SetAbortKeyPressed();
+    // Whether the flag is up, leaving it so.
+    static bool AbortKeyIsPending();
 
     // Timed messages, main thread only. The list retains the handle and the name and its own
     // reference to the parameters; a message goes after every entry of equal fire time.

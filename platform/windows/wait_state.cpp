@@ -6,6 +6,7 @@ bool RyQuitting = false;
 int32_t RyWaitDepth = 0;
 bool RyPendingInterrupt = false;
 bool RyAllowInterrupts = true;
+bool (*RyDefaultStackCantAbort)() = nullptr;
 uint32_t RyIdleRate = 200;
 uint16_t RySyncRate = 20;
 uint16_t RyMoveSpeed = 200;

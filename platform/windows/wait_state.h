@@ -15,6 +15,8 @@ extern int32_t RyWaitDepth;
 extern bool RyPendingInterrupt;
 // "allowinterrupts": whether the abort key stops a running script.
 extern bool RyAllowInterrupts;
+// Whether the default stack forbids aborting its scripts; null answers no.
+extern bool (*RyDefaultStackCantAbort)();
 // "idlerate", milliseconds between idle messages.
 extern uint32_t RyIdleRate;
 // "syncrate", milliseconds between two steps of the object motions.
