@@ -134,13 +134,15 @@ bool HostFiberCreate(size_t reserve, void (*procedure)(void *), void *argument, 
         return false;
     }
     size_t page = PageSize();
-    if (reserve == 0) reserve = HostFiberGetDefaultReserve();
+    // The test limit stands for a full address space, which the default reserve, set aside when
+    // the process started, does not depend on.
     size_t limit = s_reserve_limit.load(std::memory_order_relaxed);
     if (limit != 0 && reserve > limit)
     {
         HostErrorSetLast(ENOMEM);
         return false;
     }
+    if (reserve == 0) reserve = HostFiberGetDefaultReserve();
     size_t stack_size = (reserve + page - 1) / page * page;
     size_t mapping_size = stack_size + page;
     void *mapping = mmap(nullptr, mapping_size, PROT_READ | PROT_WRITE,

@@ -29,5 +29,6 @@ bool HostFiberGetCurrentBounds(uintptr_t &r_low, uintptr_t &r_high);
 
 // The stack size a reserve of 0 stands for: the soft stack limit, or 8 MiB when unlimited.
 size_t HostFiberGetDefaultReserve(void);
-// For tests: reservations above the limit fail as if the address space were full (0: none).
+// For tests: reservations asked above the limit fail as if the address space were full (0: no
+// limit); a reserve of 0 still gets the default.
 void HostFiberSetReserveLimit(size_t limit);
