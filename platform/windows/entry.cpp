@@ -1,8 +1,7 @@
 // Program entry. A command line that asks only for the elevated launch service runs that and
 // nothing else. Otherwise the foundation, the system layer and the extension VM start, the
 // arguments and the environment are captured, and the engine runs on fibers: one for start-up,
-// then main-loop fibers whose stack is the size scripts ask for through "stacklimit" (a new one
-// takes over after the iteration in which the size changed). A failed start-up is reported and
+// then main-loop fibers (RyEntryRunMainLoop). A failed start-up is reported and
 // ends the process with -1.
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +20,6 @@
 #include "platform/host/host_process.h"
 #include "platform/windows/elevated_slave.h"
 #include "platform/windows/program_entry.h"
-#include "platform/windows/wait_state.h"
 #include "script/exec_context.h"
 #include "script/variable.h"
 #include "vm/script.h"
@@ -43,15 +41,6 @@ void StartupFiber(void *argument)
     RyEngineStartupRecord engine = {record.arguments->argc, record.arguments->argv,
                                     record.arguments->envp, nullptr, nullptr};
     record.success = RyEngineStartup(engine);
-    HostFiberSwitchTo(s_main_fiber);
-}
-
-void MainLoopFiber(void *)
-{
-    // The test comes after each iteration, so an iteration always completes.
-    if (RyQuitFlag == 0) do
-            RyMainLoopIteration();
-        while (RyEffectiveStackSize == RyRequestedStackSize && RyQuitFlag == 0);
     HostFiberSwitchTo(s_main_fiber);
 }
 
@@ -109,13 +98,7 @@ int main(int argc, char **argv)
     HostFiberDelete(startup);
     if (!record.success) ReportStartupError();
 
-    while (RyQuitFlag == 0)
-    {
-        HostFiber *main_loop;
-        if (!RyEntryCreateMainLoopFiber(MainLoopFiber, nullptr, main_loop)) return -1;
-        HostFiberSwitchTo(main_loop);
-        HostFiberDelete(main_loop);
-    }
+    if (!RyEntryRunMainLoop(s_main_fiber)) return -1;
 
     int32_t code = RyEngineShutdown();
     RyEntryReleaseArguments(arguments);

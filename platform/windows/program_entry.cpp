@@ -10,8 +10,10 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/value.h"
+#include "objects/engine_startup.h"
 #include "objects/object.h"
 #include "platform/host/host_fiber.h"
+#include "platform/windows/wait_state.h"
 
 uint32_t RyRequestedStackSize = 8 * 1024 * 1024;
 uint32_t RyEffectiveStackSize = 8 * 1024 * 1024;
@@ -190,5 +192,33 @@ bool RyEntryCreateMainLoopFiber(void (*procedure)(void *), void *argument, HostF
     uint32_t room = reserve > kRecursionHeadroom ? uint32_t(reserve - kRecursionHeadroom) : 0;
     if (RyRecursionLimit > room) RyRecursionLimit = room;
     r_fiber = fiber;
+    return true;
+}
+
+namespace
+{
+
+void MainLoopFiber(void *main_fiber)
+{
+    // The test comes after each iteration, so an iteration always completes.
+    while (RyQuitFlag == 0)
+    {
+        RyMainLoopIteration();
+        if (RyEffectiveStackSize != RyRequestedStackSize) break;
+    }
+    HostFiberSwitchTo(static_cast<HostFiber *>(main_fiber));
+}
+
+} // namespace
+
+bool RyEntryRunMainLoop(HostFiber *main_fiber)
+{
+    while (RyQuitFlag == 0)
+    {
+        HostFiber *fiber;
+        if (!RyEntryCreateMainLoopFiber(MainLoopFiber, main_fiber, fiber)) return false;
+        HostFiberSwitchTo(fiber);
+        HostFiberDelete(fiber);
+    }
     return true;
 }

@@ -44,3 +44,9 @@ extern uint32_t RyEffectiveStackSize;
 // below the fiber's real stack. False when no fiber could be made.
 [[nodiscard]] bool RyEntryCreateMainLoopFiber(void (*procedure)(void *), void *argument,
                                               HostFiber *&r_fiber);
+
+// Runs main-loop fibers, switching to each from the calling fiber, until the quit flag is set.
+// Each repeats the main-loop iteration until quit, or until a script changed "stacklimit": then
+// a new fiber of the new size takes over once the iteration has completed. False when no fiber
+// could be made.
+[[nodiscard]] bool RyEntryRunMainLoop(HostFiber *main_fiber);

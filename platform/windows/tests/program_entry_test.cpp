@@ -9,9 +9,13 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "foundation/values/name.h"
+#include "foundation/values/owned.h"
 #include "objects/object.h"
 #include "platform/host/host_fiber.h"
 #include "platform/windows/program_entry.h"
+#include "platform/windows/screen_context.h"
+#include "platform/windows/wait_state.h"
 #include "testing/test_text.h"
 
 namespace
@@ -125,6 +129,51 @@ TEST(ProgramEntry, MainLoopFiberSizes)
         HostFiberDelete(fiber);
     }
     HostFiberSetReserveLimit(0);
+    RyRequestedStackSize = RyEffectiveStackSize = 8388608;
+    RyRecursionLimit = 400000;
+}
+
+// Sets "stacklimit" from a timed message, as a script would.
+class StackLimitSetter : public RyObject
+{
+  public:
+    uint32_t limit = 0;
+    std::vector<size_t> reserves;
+    RyExecStatus HandleMessage(RyHandlerKind, RyNameRef, RyParameter *, RyObject *) override
+    {
+        RyRequestedStackSize = limit;
+        return kRyExecStatusNormal;
+    }
+};
+
+TEST(ProgramEntry, ChangingTheStackLimitReplacesTheFiberAfterTheIteration)
+{
+    HostFiber *home;
+    ASSERT_TRUE(HostFiberConvertThread(home));
+    RyObject root;
+    StackLimitSetter setter;
+    setter.SetOwner(&root);
+    setter.limit = 100000;
+    RyOwned<RyName> name;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("m", 1, name.out()));
+    ASSERT_TRUE(RyScreenContextGet().PostMessageNow(setter.GetHandle(), name, nullptr));
+    // A run-loop action sees every pass from inside the fiber running it.
+    static std::vector<size_t> s_reserves;
+    s_reserves.clear();
+    RyRunloopAction *action;
+    ASSERT_TRUE(RyScreenContextGet().AddRunloopAction(
+        [](void *) { s_reserves.push_back(HostFiberGetReserve(HostFiberGetCurrent())); }, nullptr,
+        action));
+    ASSERT_TRUE(RyEntryRunMainLoop(home));
+    RyScreenContextGet().RemoveRunloopAction(action);
+    // The first iteration waited and fired the message on the 8 MiB fiber; the next, on a
+    // 100,000-byte fiber, found nothing left and quit.
+    ASSERT_EQ(s_reserves.size(), 1u);
+    EXPECT_GE(s_reserves[0], 8388608u);
+    EXPECT_EQ(RyEffectiveStackSize, 100000u);
+    EXPECT_EQ(RyRecursionLimit, 34464u);
+    EXPECT_EQ(RyQuitFlag, 1u);
+    RyQuitFlag = 0;
     RyRequestedStackSize = RyEffectiveStackSize = 8388608;
     RyRecursionLimit = 400000;
 }
