@@ -5,8 +5,8 @@
 // the run-loop actions, delivers timed messages and the event queue, and sleeps until the next
 // one is due. A platform screen derives from it and overrides what a window system answers.
 //
-// The base also keeps what is the same on every screen: the timed-message list (sorted by fire
-// time), the run-loop actions, the object motions, the colour operations and the abort flag.
+// The base also keeps what is the same on every screen: the timed messages (in the order they
+// fall due), the run-loop actions, the object motions, the colour operations and the abort flag.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +60,8 @@ struct RyPendingMessage
     double fire_time;
     // 0 for the engine's own messages; script messages are numbered from 1.
     uint32_t id;
+    // The order of adding, which decides between messages due at the same time.
+    uint64_t sequence;
 };
 using RyTimedMessage = RyPendingMessage;
 
@@ -324,7 +326,7 @@ class RyScreenContext
     // wait must wake up. True when a message was fired; now is then read again.
     bool HandlePendingMessages(double &x_now, double &x_next, bool dispatch);
     uint32_t PendingMessageCount() const { return uint32_t(m_timed.size()); }
-    // The pending messages, earliest first.
+    // The pending messages as a heap: the first is the one due next, the others in no order.
     const std::vector<RyPendingMessage> &GetTimedMessages() const { return m_timed; }
     void ClearTimedMessages();
 
@@ -356,11 +358,18 @@ class RyScreenContext
     uint32_t m_message_id = 0;
 
   private:
+    // Takes the entry out of the heap; its references stay with the caller.
     void RemoveMessageAt(size_t index);
+    // Removes, releasing them, the entries the predicate picks.
+    template <typename Picks> void RemoveMessagesIf(Picks picks);
+    size_t FindMessageToFire(double now, bool dispatch);
     RyObjectMotion *FindMotion(RyObjectHandle *target) const;
     void UnlinkMotion(RyObjectMotion *motion);
 
+    // A binary heap on (fire time, sequence), so that adding and taking the next due message
+    // stay logarithmic however many are pending; equal times still go in the order added.
     std::vector<RyPendingMessage> m_timed;
+    uint64_t m_sequence = 0;
     RyObjectMotion *m_motions = nullptr;
     bool m_motions_paused = false;
     double m_pause_start = 0;

@@ -1,7 +1,7 @@
-// The timed-message list: a growable array kept sorted by fire time, so a wait looks only at its
-// front, and a new entry goes after every entry of equal time, so messages due together keep the
-// order they were queued in. Entries of dead objects are dropped whenever a removal walks the
-// array and when they come due.
+// The timed messages: a binary heap on (fire time, order of adding), so a wait looks only at its
+// top, adding and firing cost a logarithm of the count, and messages due together keep the order
+// they were queued in. Removals walk the whole array and rebuild the heap; entries of dead
+// objects are dropped whenever a removal walks it and when they come due.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -24,6 +24,12 @@
 
 namespace
 {
+
+// The heap's order: the later entry sinks.
+bool DueLater(const RyPendingMessage &a, const RyPendingMessage &b)
+{
+    return a.fire_time != b.fire_time ? a.fire_time > b.fire_time : a.sequence > b.sequence;
+}
 
 // More pending script messages than this and a script's post is refused.
 constexpr uint32_t kMaxPendingMessages = 65534;
@@ -87,22 +93,33 @@ uint32_t RyScreenContext::NextMessageId()
 bool RyScreenContext::AddPendingMessage(RyObjectHandle *target, RyNameRef message, double fire_time,
                                         uint32_t id, RyValueRef parameters)
 {
-    RyPendingMessage entry = {target, message, parameters, fire_time, id};
-    auto place = std::upper_bound(m_timed.begin(), m_timed.end(), fire_time,
-                                  [](double time, const RyPendingMessage &other)
-                                  { return time < other.fire_time; });
     try
     {
-        m_timed.insert(place, entry);
+        m_timed.push_back({target, message, parameters, fire_time, id, m_sequence++});
     }
     catch (const std::bad_alloc &)
     {
         return RyErrorThrowOutOfMemory();
     }
+    std::push_heap(m_timed.begin(), m_timed.end(), DueLater);
     RyObjectHandle::Retain(target);
     (void)RyValueRetain(message);
     if (parameters != nullptr) (void)RyValueRetain(parameters);
     return true;
+}
+
+template <typename Picks> void RyScreenContext::RemoveMessagesIf(Picks picks)
+{
+    auto end = std::remove_if(m_timed.begin(), m_timed.end(),
+                              [&](RyPendingMessage &entry)
+                              {
+                                  if (!picks(entry)) return false;
+                                  ReleaseEntry(entry);
+                                  return true;
+                              });
+    if (end == m_timed.end()) return;
+    m_timed.erase(end, m_timed.end());
+    std::make_heap(m_timed.begin(), m_timed.end(), DueLater);
 }
 
 bool RyScreenContext::AddTimedMessage(RyObjectHandle *target, RyNameRef message, double fire_time,
@@ -147,14 +164,13 @@ bool RyScreenContext::PostScriptMessage(RyObjectHandle *target, RyNameRef messag
 
 bool RyScreenContext::DelayMessage(RyObjectHandle *target, RyNameRef message, double delay_ms)
 {
-    for (size_t i = m_timed.size(); i-- > 0;)
-    {
-        RyPendingMessage &entry = m_timed[i];
-        if (!RyObjectHandle::IsValid(entry.target) ||
-            (entry.target == target &&
-             (message == nullptr || RyNameIsEqualToCaseless(entry.message, message))))
-            RemoveMessageAt(i);
-    }
+    RemoveMessagesIf(
+        [&](const RyPendingMessage &entry)
+        {
+            return !RyObjectHandle::IsValid(entry.target) ||
+                   (entry.target == target &&
+                    (message == nullptr || RyNameIsEqualToCaseless(entry.message, message)));
+        });
     return AddPendingMessage(target, message, RyScreenGetCurrentTime() + delay_ms / 1000, 0,
                              nullptr);
 }
@@ -178,41 +194,55 @@ bool RyScreenContext::PostMessageNow(RyObjectHandle *target, RyNameRef message,
 
 void RyScreenContext::CancelMessages(RyObjectHandle *target, RyNameRef message, RyValueRef value)
 {
-    for (size_t i = m_timed.size(); i-- > 0;)
-    {
-        RyPendingMessage &entry = m_timed[i];
-        bool cancelled = !RyObjectHandle::IsValid(entry.target) ||
-                         (entry.target == target &&
-                          (message == nullptr || RyNameIsEqualToCaseless(entry.message, message)) &&
-                          (value == nullptr || FirstParameter(entry.parameters) == value));
-        if (cancelled) RemoveMessageAt(i);
-    }
+    RemoveMessagesIf(
+        [&](const RyPendingMessage &entry)
+        {
+            return !RyObjectHandle::IsValid(entry.target) ||
+                   (entry.target == target &&
+                    (message == nullptr || RyNameIsEqualToCaseless(entry.message, message)) &&
+                    (value == nullptr || FirstParameter(entry.parameters) == value));
+        });
 }
 
 void RyScreenContext::CancelMessageById(uint32_t id)
 {
-    for (size_t i = 0; i < m_timed.size(); i++)
-        if (m_timed[i].id == id)
+    // Ids other than 0 are given once, so the first with the id is the only one.
+    bool found = false;
+    RemoveMessagesIf(
+        [&](const RyPendingMessage &entry)
         {
-            RemoveMessageAt(i);
-            return;
-        }
+            if (found || entry.id != id) return false;
+            found = true;
+            return true;
+        });
 }
 
 bool RyScreenContext::ListPendingMessages(RyExecContext &context, RyStringRef &r_text)
 {
+    std::vector<const RyPendingMessage *> ordered;
+    try
+    {
+        for (const RyPendingMessage &entry : m_timed)
+            if (entry.id != 0 && RyObjectHandle::IsValid(entry.target)) ordered.push_back(&entry);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return RyErrorThrowOutOfMemory();
+    }
+    std::sort(ordered.begin(), ordered.end(),
+              [](const RyPendingMessage *a, const RyPendingMessage *b)
+              { return DueLater(*b, *a); });
     RyOwned<RyList> lines;
     if (!RyListCreateMutable('\n', lines.out())) return false;
-    for (const RyPendingMessage &entry : m_timed)
+    for (const RyPendingMessage *entry : ordered)
     {
-        RyObject *target = RyObjectHandle::Get(entry.target);
-        if (entry.id == 0 || target == nullptr) continue;
         RyOwned<RyNumber> time;
         RyOwned<RyString> time_text;
-        if (!RyNumberCreateWithReal(entry.fire_time, time.out()) ||
+        if (!RyNumberCreateWithReal(entry->fire_time, time.out()) ||
             !context.ConvertToString(RyValueOf(time.get()), time_text.out()) ||
-            !RyListAppendFormat(lines, "%u,%@,%@,%@", entry.id, time_text.get(),
-                                RyNameGetString(entry.message), target->GetLongName()))
+            !RyListAppendFormat(lines, "%u,%@,%@,%@", entry->id, time_text.get(),
+                                RyNameGetString(entry->message),
+                                RyObjectHandle::Get(entry->target)->GetLongName()))
             return false;
     }
     return RyListCopyAsString(lines, r_text);
@@ -220,50 +250,80 @@ bool RyScreenContext::ListPendingMessages(RyExecContext &context, RyStringRef &r
 
 void RyScreenContext::RemoveMessageAt(size_t index)
 {
-    ReleaseEntry(m_timed[index]);
-    m_timed.erase(m_timed.begin() + ptrdiff_t(index));
+    std::swap(m_timed[index], m_timed.back());
+    m_timed.pop_back();
+    std::make_heap(m_timed.begin(), m_timed.end(), DueLater);
 }
 
 void RyScreenContext::FireMessage(size_t index)
 {
     RyPendingMessage entry = m_timed[index];
-    m_timed.erase(m_timed.begin() + ptrdiff_t(index));
+    if (index == 0)
+    {
+        std::pop_heap(m_timed.begin(), m_timed.end(), DueLater);
+        m_timed.pop_back();
+    }
+    else
+        RemoveMessageAt(index);
     if (RyObject *target = RyObjectHandle::Get(entry.target))
         Deliver(target, entry.message, entry.parameters);
     ReleaseEntry(entry);
 }
 
+// The index of the message the walk fires: with dispatch the top when it is due; without, the
+// first due message of the engine's own in time order, putting off the due "idle" messages met
+// before it by the idle rate. SIZE_MAX when none.
+size_t RyScreenContext::FindMessageToFire(double now, bool dispatch)
+{
+    if (m_timed.empty() || m_timed.front().fire_time > now) return SIZE_MAX;
+    if (dispatch) return 0;
+    std::vector<size_t> due;
+    try
+    {
+        for (size_t i = 0; i < m_timed.size(); i++)
+            if (m_timed[i].fire_time <= now) due.push_back(i);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return SIZE_MAX;
+    }
+    std::sort(due.begin(), due.end(),
+              [&](size_t a, size_t b) { return DueLater(m_timed[b], m_timed[a]); });
+    size_t chosen = SIZE_MAX;
+    bool postponed = false;
+    for (size_t index : due)
+    {
+        RyPendingMessage &entry = m_timed[index];
+        if (entry.id != 0) continue;
+        if (!RyStringIsEqualToCString(RyNameGetString(entry.message), "idle",
+                                      kRyStringOptionCaseless))
+        {
+            chosen = index;
+            break;
+        }
+        // Goes after every entry of its new time, as if added again.
+        entry.fire_time = now + RyIdleRate / 1000.0;
+        entry.sequence = m_sequence++;
+        postponed = true;
+    }
+    if (!postponed) return chosen;
+    // Rebuilding the heap moves entries: find the chosen one again by its sequence.
+    uint64_t sequence = chosen != SIZE_MAX ? m_timed[chosen].sequence : 0;
+    std::make_heap(m_timed.begin(), m_timed.end(), DueLater);
+    if (chosen == SIZE_MAX) return SIZE_MAX;
+    for (size_t i = 0; i < m_timed.size(); i++)
+        if (m_timed[i].sequence == sequence) return i;
+    return SIZE_MAX;
+}
+
 bool RyScreenContext::HandlePendingMessages(double &x_now, double &x_next, bool dispatch)
 {
-    bool fired = false;
-    // Every due entry is looked at once: an idle message put off by an idle rate of 0 is due
-    // again at once and must not keep the walk going.
-    size_t looked_at = 0, due = m_timed.size();
-    for (size_t i = 0; i < m_timed.size() && looked_at < due; looked_at++)
+    size_t index = FindMessageToFire(x_now, dispatch);
+    bool fired = index != SIZE_MAX;
+    if (fired)
     {
-        RyPendingMessage &entry = m_timed[i];
-        if (entry.fire_time > x_now) break;
-        if (!dispatch && entry.id != 0)
-        {
-            i++;
-            continue;
-        }
-        if (!dispatch && RyStringIsEqualToCString(RyNameGetString(entry.message), "idle",
-                                                  kRyStringOptionCaseless))
-        {
-            RyPendingMessage idle = entry;
-            m_timed.erase(m_timed.begin() + ptrdiff_t(i));
-            // Lost only when the list cannot hold it again, which it just did.
-            if (!AddPendingMessage(idle.target, idle.message, x_now + RyIdleRate / 1000.0, 0,
-                                   idle.parameters))
-                RyErrorReset();
-            ReleaseEntry(idle);
-            continue;
-        }
-        FireMessage(i);
+        FireMessage(index);
         x_now = RyScreenGetCurrentTime();
-        fired = true;
-        break;
     }
     if (HasMoves()) HandleMoves(x_now, x_next);
     if (!m_timed.empty() && (dispatch || m_timed.front().id == 0))

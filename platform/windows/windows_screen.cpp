@@ -150,7 +150,7 @@ bool RyWindowsScreen::AddTimedMessage(RyObjectHandle *target, RyNameRef message,
     }
     try
     {
-        m_inbox.push_back({target, message, parameters, fire_time, id});
+        m_inbox.push_back({target, message, parameters, fire_time, id, 0});
     }
     catch (const std::bad_alloc &)
     {

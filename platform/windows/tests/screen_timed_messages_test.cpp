@@ -123,8 +123,12 @@ const Row kRows[] = {
          f.Pump(false);
          EXPECT_EQ(f.a.log, "engine");
          ASSERT_EQ(f.screen.PendingMessageCount(), 2u);
-         EXPECT_EQ(f.screen.GetTimedMessages()[0].id, 7u);
-         EXPECT_GE(f.screen.GetTimedMessages()[1].fire_time, RyScreenGetCurrentTime() + 0.4);
+         // The script message is still due; idle now waits its rate.
+         const RyPendingMessage &next = f.screen.GetTimedMessages()[0];
+         EXPECT_EQ(next.id, 7u);
+         const RyPendingMessage &idle = f.screen.GetTimedMessages()[1];
+         EXPECT_EQ(Utf8(RyNameGetString(idle.message)), "idle");
+         EXPECT_GE(idle.fire_time, RyScreenGetCurrentTime() + 0.4);
          RyIdleRate = 200;
      }},
     {"an idle rate of 0 does not keep the walk going",
