@@ -238,6 +238,23 @@ const Row kRows[] = {
          EXPECT_FALSE(f.screen.HasMoves());
          RyObjectHandle::Release(handle);
      }},
+    {"stopping a move can jump to its end, and says nothing",
+     [](Fixture &f)
+     {
+         f.a.SetLongName(RyValueAs<RyString>(RyOwned<RyValue>(Text("button \"a\"")).get()));
+         f.a.SetRect({0, 0, 10, 20});
+         const RyPoint path[] = {{5, 10}, {105, 10}, {105, 210}};
+         double duration = 10;
+         ASSERT_TRUE(f.screen.AddMove(f.A(), path, 3, duration, false));
+         RyOwned<RyString> moving;
+         ASSERT_TRUE(f.screen.ListMoves(moving.out()));
+         EXPECT_EQ(Utf8(moving.get()), "button \"a\"");
+         f.screen.StopMove(f.A(), true);
+         EXPECT_EQ(f.a.GetRect().x, 100);
+         EXPECT_EQ(f.a.GetRect().y, 200);
+         EXPECT_FALSE(f.screen.HasMoves());
+         EXPECT_EQ(f.a.log, "");
+     }},
     {"an action added twice runs until it is removed twice",
      [](Fixture &f)
      {
