@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include "platform/host/host_errors.h"
+#include "platform/host/host_fiber.h"
 
 namespace
 {
@@ -21,6 +22,8 @@ thread_local StackBounds s_bounds;
 
 bool HostStackGetBounds(uintptr_t &r_low, uintptr_t &r_high)
 {
+    // On a fiber, the stack is the fiber's own.
+    if (HostFiberGetCurrentBounds(r_low, r_high)) return true;
     if (s_bounds.high == 0)
     {
         pthread_attr_t attributes;

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// The lowest and the highest address of the calling thread's stack, asked of the system once
-// per thread; false, with the last error set, when the system cannot tell.
+// The lowest and the highest address of the calling thread's stack (of the running fiber's,
+// on a fiber), asked of the system once per thread; false, with the last error set, when the system
+// cannot tell.
 [[nodiscard]] bool HostStackGetBounds(uintptr_t &r_low, uintptr_t &r_high);
 
 // An address inside the caller's frame; the stack grows towards lower addresses.

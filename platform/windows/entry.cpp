@@ -1,28 +1,109 @@
-// Program entry: start the foundation, the system layer and the extension VM, run, shut down.
-// A failed start-up ends the process with exit code -1.
+// Program entry. A command line that asks only for the elevated launch service runs that and
+// nothing else. Otherwise the foundation, the system layer and the extension VM start, the
+// arguments and the environment are captured, and the engine runs on fibers: one for start-up,
+// then main-loop fibers (RyEntryRunMainLoop). A failed start-up is reported and
+// ends the process with -1.
 #include <cstdio>
+#include <cstdlib>
 
+#include "foundation/strings/string_encoding.h"
 #include "foundation/system/system.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 #include "foundation/values/value.h"
+#include "objects/engine_globals.h"
+#include "objects/engine_startup.h"
+#include "objects/object.h"
+#include "platform/host/host_environment_block.h"
+#include "platform/host/host_fiber.h"
+#include "platform/host/host_mapping.h"
 #include "platform/host/host_process.h"
+#include "platform/windows/elevated_slave.h"
+#include "platform/windows/program_entry.h"
+#include "script/exec_context.h"
+#include "script/variable.h"
 #include "vm/script.h"
+
+namespace
+{
+
+struct StartupRecord
+{
+    RyEntryArguments *arguments;
+    bool success;
+};
+
+HostFiber *s_main_fiber = nullptr;
+
+void StartupFiber(void *argument)
+{
+    StartupRecord &record = *static_cast<StartupRecord *>(argument);
+    RyEngineStartupRecord engine = {record.arguments->argc, record.arguments->argv,
+                                    record.arguments->envp, nullptr, nullptr};
+    record.success = RyEngineStartup(engine);
+    HostFiberSwitchTo(s_main_fiber);
+}
+
+// The title and the message of a failed start-up: the reason start-up left in "the result",
+// else that none is known.
+[[noreturn]] void ReportStartupError()
+{
+    RyOwned<RyString> message;
+    if (RyTheResult != nullptr)
+    {
+        RyExecContext context;
+        if (!context.ConvertToString(RyTheResult->GetValueRef(), message.out())) message.reset();
+    }
+    char *text = nullptr;
+    uint32_t length = 0;
+    if (message == nullptr || RyStringIsEmpty(message) ||
+        !RyStringConvertToNative(message, text, length))
+        text = nullptr;
+    // Without a screen to show a box, the report goes to standard error either way.
+    std::fprintf(stderr, "ERROR: %s: %s\n", "Initialization Error",
+                 text != nullptr ? text : "unknown reason");
+    RyMemoryDeallocate(text);
+    std::exit(-1);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     HostSetCommandLine(argc, argv);
-    if (!RyFoundationStartup())
+    char *tail = nullptr;
+    if (!RyEntryBuildTail(argc, argv, tail)) return -1;
+    bool elevated = RyEntryIsElevatedSlave(tail);
+    if (elevated)
     {
-        std::fputs("ERROR: foundation start-up failed\n", stderr);
-        return -1;
+        int code = RyElevatedSlaveMain(tail);
+        std::free(tail);
+        return code;
     }
-    if (!RySInitialize()) return -1;
-    if (!RyScriptInitialize())
-    {
-        std::fputs("ERROR: extension VM start-up failed\n", stderr);
-        return -1;
-    }
+    std::free(tail);
+    if (!RyFoundationStartup() || !RySInitialize() || !RyScriptInitialize()) return -1;
+
+    char *module_path = HostGetExecutablePath();
+    RyEntryArguments arguments;
+    bool captured =
+        RyEntryCaptureArguments(argc, argv, module_path != nullptr ? module_path : argv[0],
+                                HostEnvironmentGetBlock(), arguments);
+    std::free(module_path);
+    if (!captured || !HostFiberConvertThread(s_main_fiber)) return -1;
+
+    StartupRecord record = {&arguments, false};
+    HostFiber *startup;
+    if (!HostFiberCreate(RyEffectiveStackSize, StartupFiber, &record, startup)) return -1;
+    HostFiberSwitchTo(startup);
+    HostFiberDelete(startup);
+    if (!record.success) ReportStartupError();
+
+    if (!RyEntryRunMainLoop(s_main_fiber)) return -1;
+
+    int32_t code = RyEngineShutdown();
+    RyEntryReleaseArguments(arguments);
     RyScriptFinalize();
     RySFinalize();
     RyFoundationShutdown();
-    return 0;
+    return code;
 }

@@ -241,9 +241,3 @@ bool RyScreenContext::ParseColorWithName(RyStringRef text, RyColor &r_color,
     if (r_name != nullptr) *r_name = RyValueRetain(text);
     return true;
 }
-
-RyScreenContext &RyScreenContextGet()
-{
-    static RyScreenContext s_base;
-    return s_base;
-}

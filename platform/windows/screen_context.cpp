@@ -1,26 +1,80 @@
-// The screen's answers to the script language that need no window yet, and the timed-message
-// list, kept sorted by due time so that a wait looks only at its front.
+// The screen base's own data and fixed answers: the beep setting, the lists it answers empty,
+// the abort flag, and the screen the engine uses.
 #include "platform/windows/screen_context.h"
 
-#include <algorithm>
-#include <new>
-
-#include "foundation/values/error.h"
+#include "foundation/strings/strings.h"
 #include "foundation/values/value.h"
+#include "objects/notification_queue.h"
+#include "platform/host/host_time.h"
 
 namespace
 {
 
 bool s_abort_key = false;
-
-void Release(RyTimedMessage &entry)
-{
-    RyObjectHandle::Release(entry.target);
-    RyValueRelease(entry.message);
-    if (entry.parameters != nullptr) RyValueRelease(entry.parameters);
-}
+RyScreenContext *s_screen = nullptr;
 
 } // namespace
+
+uint16_t RyUserSignalCounts[2] = {0, 0};
+
+double RyScreenGetCurrentTime()
+{
+    return HostTimeGetMonotonicSeconds();
+}
+
+RyScreenContext::RyScreenContext()
+{
+    // The queue keeps working without its wake event only as far as posts go: waits then sleep
+    // their full time. Start-up checks the queue itself.
+    (void)RyNotificationQueueInitialize();
+}
+
+RyScreenContext::~RyScreenContext()
+{
+    RyNotificationQueueFinalize();
+    ClearTimedMessages();
+    while (m_motions != nullptr)
+    {
+        RyObjectMotion *motion = m_motions;
+        UnlinkMotion(motion);
+        RyObjectHandle::Release(motion->target);
+        delete motion;
+    }
+    while (RyRunloopAction *action = m_actions)
+    {
+        m_actions = action->next;
+        delete action;
+    }
+}
+
+bool RyScreenContext::SetBeepSound(RyStringRef name)
+{
+    if (RyStringIsEqualToCString(name, "internal", kRyStringOptionCaseless))
+        m_beep_sound = kRyBeepSoundInternal;
+    else if (RyStringIsEqualToCString(name, "system", kRyStringOptionCaseless))
+        m_beep_sound = kRyBeepSoundSystem;
+    else
+        return false;
+    return true;
+}
+
+bool RyScreenContext::GetBeepSound(RyStringRef &r_sound)
+{
+    const char *sound = m_beep_sound == kRyBeepSoundInternal ? "internal" : "system";
+    return RyStringCreateWithCString(sound, r_sound);
+}
+
+bool RyScreenContext::GetKeysDown(RyStringRef &r_list)
+{
+    r_list = RyValueRetain(kRyEmptyString);
+    return true;
+}
+
+bool RyScreenContext::ListPrinters(RyStringRef &r_list)
+{
+    r_list = RyValueRetain(kRyEmptyString);
+    return true;
+}
 
 bool RyScreenContext::AbortKeyPressed()
 {
@@ -29,53 +83,23 @@ bool RyScreenContext::AbortKeyPressed()
     return pressed;
 }
 
+bool RyScreenContext::AbortKeyIsPending()
+{
+    return s_abort_key;
+}
+
 void RyScreenContext::SetAbortKeyPressed()
 {
     s_abort_key = true;
 }
 
-bool RyScreenContext::DelayMessage(RyObjectHandle *target, RyNameRef message, RyValueRef parameters,
-                                   double delay, uint32_t &r_id)
+RyScreenContext &RyScreenContextGet()
 {
-    if (!RyObjectHandle::IsValid(target)) return true;
-    RyTimedMessage entry = {RyObjectHandle::Retain(target), message, parameters, delay,
-                            m_last_id + 1};
-    auto place =
-        std::upper_bound(m_timed.begin(), m_timed.end(), delay,
-                         [](double due, const RyTimedMessage &other) { return due < other.due; });
-    try
-    {
-        m_timed.insert(place, entry);
-    }
-    catch (const std::bad_alloc &)
-    {
-        RyObjectHandle::Release(entry.target);
-        return RyErrorThrowOutOfMemory();
-    }
-    (void)RyValueRetain(message);
-    if (parameters != nullptr) (void)RyValueRetain(parameters);
-    r_id = ++m_last_id;
-    return true;
+    static RyScreenContext s_base;
+    return s_screen != nullptr ? *s_screen : s_base;
 }
 
-void RyScreenContext::CancelMessages(RyObjectHandle *target, RyNameRef message)
+void RyScreenContextSet(RyScreenContext *screen)
 {
-    auto end = std::remove_if(m_timed.begin(), m_timed.end(),
-                              [&](RyTimedMessage &entry)
-                              {
-                                  bool cancelled =
-                                      entry.target == target &&
-                                      (message == nullptr ||
-                                       RyNameIsEqualToCaseless(entry.message, message));
-                                  if (cancelled) Release(entry);
-                                  return cancelled;
-                              });
-    m_timed.erase(end, m_timed.end());
-}
-
-void RyScreenContext::ClearTimedMessages()
-{
-    for (RyTimedMessage &entry : m_timed)
-        Release(entry);
-    m_timed.clear();
+    s_screen = screen;
 }

@@ -26,3 +26,21 @@ struct RyColor
     uint16_t green;
     uint16_t blue;
 };
+
+// How the screen and the stacks name a window: a window (kind 0) or an off-screen bitmap, with
+// the platform's handle of it.
+struct RyPlatformWindow
+{
+    uint32_t kind;
+    void *handle;
+};
+
+// One display in logical screen coordinates; index 0 is the main display. The working area is
+// the viewport less task bars.
+struct RyDisplayInfo
+{
+    uint32_t index;
+    RyRectangle viewport;
+    RyRectangle working_area;
+    float pixel_scale;
+};

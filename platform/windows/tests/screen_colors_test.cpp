@@ -8,16 +8,6 @@
 namespace
 {
 
-class ScreenEnvironment : public testing::Environment
-{
-  public:
-    void SetUp() override { ASSERT_TRUE(RyFoundationStartup()); }
-    void TearDown() override { RyFoundationShutdown(); }
-};
-
-const testing::Environment *const kEnvironment =
-    testing::AddGlobalTestEnvironment(new ScreenEnvironment);
-
 struct ColorRow
 {
     const char *name;

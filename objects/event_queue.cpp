@@ -1,0 +1,504 @@
+// A singly linked FIFO with head and tail. Records are all of one shape, so a record can be
+// reused for any event and purging needs no type switch beyond what a record holds.
+//
+// Input events that concern a stack window keep the engine's input state here (buttons, click
+// counting, modifiers, the last mouse position); handing them to the stack's own mouse and key
+// operations is the stack's part.
+#include "objects/event_queue.h"
+
+#include <cstring>
+#include <new>
+
+#include "foundation/values/error.h"
+#include "foundation/values/value.h"
+#include "objects/notification_queue.h"
+#include "objects/object.h"
+#include "objects/object_handle.h"
+#include "objects/predefined_names.h"
+#include "platform/windows/wait_state.h"
+#include "script/nodes/parameter.h"
+
+RyObject *(*RyEventQueueCurrentCardOfDefaultStack)() = nullptr;
+
+RyEngineInputState RyInputState = {nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 250, 4};
+
+namespace
+{
+
+RyEventQueueEvent *s_head = nullptr;
+RyEventQueueEvent *s_tail = nullptr;
+
+bool IsStackEvent(uint32_t type)
+{
+    return type >= kRyEventWindowReshape && type <= kRyEventImeCompose;
+}
+
+bool IsMouseEvent(uint32_t type)
+{
+    return type >= kRyEventMouseFocus && type <= kRyEventMousePosition;
+}
+
+RyEventQueueEvent *NewEvent(RyEventQueueEventType type)
+{
+    RyEventQueueEvent *event = new (std::nothrow) RyEventQueueEvent{};
+    if (event != nullptr) event->type = type;
+    return event;
+}
+
+RyEventQueueEvent *NewStackEvent(RyEventQueueEventType type, RyObject *stack)
+{
+    RyEventQueueEvent *event = NewEvent(type);
+    if (event != nullptr && stack != nullptr)
+        event->handle = RyObjectHandle::Retain(stack->GetHandle());
+    return event;
+}
+
+void Destroy(RyEventQueueEvent *event)
+{
+    delete[] event->composed;
+    RyObjectHandle::Release(event->handle);
+    if (event->text != nullptr) RyValueRelease(event->text);
+    delete event->custom;
+    delete event;
+}
+
+// Wakes a wait that sleeps, as every post does.
+bool Append(RyEventQueueEvent *event)
+{
+    if (event == nullptr) return false;
+    event->next = nullptr;
+    if (s_tail != nullptr)
+        s_tail->next = event;
+    else
+        s_head = event;
+    s_tail = event;
+    RyNotificationQueueWake();
+    return true;
+}
+
+void Unlink(RyEventQueueEvent *event, RyEventQueueEvent *previous)
+{
+    if (previous != nullptr)
+        previous->next = event->next;
+    else
+        s_head = event->next;
+    if (s_tail == event) s_tail = previous;
+}
+
+// Removes the record of the walk and answers the next one.
+RyEventQueueEvent *RemoveAt(RyEventQueueEvent *event, RyEventQueueEvent *previous)
+{
+    RyEventQueueEvent *next = event->next;
+    Unlink(event, previous);
+    Destroy(event);
+    return next;
+}
+
+RyObject *StackOf(const RyEventQueueEvent &event)
+{
+    return RyObjectHandle::Get(event.handle);
+}
+
+RyExecStatus SendToCurrentCard(RyNameRef message)
+{
+    RyObject *card = RyEventQueueCurrentCardOfDefaultStack != nullptr
+                         ? RyEventQueueCurrentCardOfDefaultStack()
+                         : nullptr;
+    return card != nullptr ? card->Message(message, nullptr) : kRyExecStatusNotHandled;
+}
+
+void SendWithValue(RyObject *object, RyNameRef message, RyValueRef value)
+{
+    RyParameter parameter;
+    if (!parameter.SetValue(value))
+    {
+        RyErrorReset();
+        return;
+    }
+    object->Message(message, &parameter);
+}
+
+void DispatchShutdownRequest()
+{
+    RyExecStatus status = SendToCurrentCard(kRyShutDownRequestName);
+    if (status != kRyExecStatusPass && status != kRyExecStatusNotHandled) return;
+    SendToCurrentCard(kRyShutDownName);
+    RyQuitFlag = 1;
+    RyQuitting = true;
+}
+
+void DispatchMousePress(const RyEventQueueEvent &event)
+{
+    if (event.handle != RyInputState.mouse_stack || !RyObjectHandle::IsValid(event.handle)) return;
+    uint16_t bit = uint16_t(1u << (event.button & 15));
+    if (event.state == kRyMousePressed)
+    {
+        RyInputState.buttons |= bit;
+        int dx = RyInputState.click_x - RyInputState.mouse_x;
+        int dy = RyInputState.click_y - RyInputState.mouse_y;
+        bool series = uint32_t(event.time - RyInputState.last_release_time) <
+                          RyInputState.double_click_interval &&
+                      (dx < 0 ? -dx : dx) < RyInputState.double_click_delta &&
+                      (dy < 0 ? -dy : dy) < RyInputState.double_click_delta;
+        RyInputState.click_count = series ? RyInputState.click_count + 1 : 0;
+        RyInputState.click_x = RyInputState.mouse_x;
+        RyInputState.click_y = RyInputState.mouse_y;
+        if (RyInputState.click_count == 2) RyInputState.triple_click = true;
+    }
+    else
+    {
+        RyInputState.buttons &= uint16_t(~bit);
+        RyInputState.last_release_time = event.time;
+        if (event.state == kRyMouseReleasedOutside)
+        {
+            RyInputState.triple_click = false;
+            RyInputState.click_count = 0;
+        }
+    }
+    RyInputState.last_event_time = event.time;
+    RyInputState.modifiers = uint16_t(event.modifiers);
+    RyObjectHandle::AssignFromObject(RyInputState.click_stack,
+                                     RyObjectHandle::Get(RyInputState.mouse_stack));
+}
+
+void DispatchEvent(RyEventQueueEvent &event)
+{
+    switch (event.type)
+    {
+    case kRyEventNotify:
+        event.callback(event.context, true);
+        break;
+    case kRyEventShutdownRequest:
+        DispatchShutdownRequest();
+        break;
+    case kRyEventSuspend:
+        SendToCurrentCard(kRySuspendName);
+        break;
+    case kRyEventResume:
+        SendToCurrentCard(kRyResumeName);
+        break;
+    case kRyEventMouseDownMessage:
+        if (RyObject *object = RyObjectHandle::Get(event.handle))
+            SendWithValue(object, kRyMouseDownName, RyValueOf(kRyEmptyString));
+        break;
+    case kRyEventMenuPick:
+        if (RyObject *object = RyObjectHandle::Get(event.handle))
+            SendWithValue(object, kRyMenuPickName, RyValueOf(event.text));
+        break;
+    case kRyEventMouseFocus:
+        if (StackOf(event) == nullptr) break;
+        if (event.flag)
+            RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, StackOf(event));
+        else if (event.handle == RyInputState.mouse_stack)
+            RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, nullptr);
+        break;
+    case kRyEventMousePress:
+        DispatchMousePress(event);
+        break;
+    case kRyEventMouseWheel:
+    case kRyEventMousePosition:
+        if (event.handle != RyInputState.mouse_stack || StackOf(event) == nullptr) break;
+        RyInputState.last_event_time = event.time;
+        RyInputState.modifiers = uint16_t(event.modifiers);
+        if (event.type == kRyEventMousePosition)
+        {
+            RyInputState.mouse_x = int16_t(event.x);
+            RyInputState.mouse_y = int16_t(event.y);
+        }
+        break;
+    case kRyEventKeyPress:
+        RyInputState.modifiers = uint16_t(event.modifiers);
+        break;
+    case kRyEventCustom:
+        event.custom->Dispatch();
+        break;
+    default:
+        break;
+    }
+}
+
+bool PostMessageEvent(RyEventQueueEventType type, RyObjectHandle *object, RyStringRef text)
+{
+    RyEventQueueEvent *event = NewEvent(type);
+    if (event == nullptr)
+    {
+        RyObjectHandle::Release(object);
+        return false;
+    }
+    event->handle = object;
+    if (text != nullptr) event->text = RyValueRetain(text);
+    return Append(event);
+}
+
+bool PostCustom(RyEventQueueCustomEvent *custom, bool first)
+{
+    RyEventQueueEvent *event = NewEvent(kRyEventCustom);
+    if (event == nullptr)
+    {
+        delete custom;
+        return false;
+    }
+    event->custom = custom;
+    if (!first || s_head == nullptr) return Append(event);
+    event->next = s_head;
+    s_head = event;
+    RyNotificationQueueWake();
+    return true;
+}
+
+} // namespace
+
+bool RyEventQueuePostWindowReshape(RyObject *stack, float scale)
+{
+    RyObjectHandle *handle = stack != nullptr ? stack->GetHandle() : nullptr;
+    for (RyEventQueueEvent *event = s_head, *previous = nullptr; event != nullptr;
+         previous = event, event = event->next)
+        if (event->type == kRyEventWindowReshape && event->handle == handle)
+        {
+            RemoveAt(event, previous);
+            break;
+        }
+    RyEventQueueEvent *event = NewStackEvent(kRyEventWindowReshape, stack);
+    if (event != nullptr) event->scale = scale;
+    return Append(event);
+}
+
+bool RyEventQueuePostMouseFocus(RyObject *stack, uint32_t time, bool entered)
+{
+    RyEventQueueEvent *event = NewStackEvent(kRyEventMouseFocus, stack);
+    if (event == nullptr) return false;
+    event->time = time;
+    event->flag = entered;
+    return Append(event);
+}
+
+bool RyEventQueuePostMousePress(RyObject *stack, uint32_t time, uint32_t modifiers,
+                                RyMousePressState state, int32_t button)
+{
+    RyEventQueueEvent *event = NewStackEvent(kRyEventMousePress, stack);
+    if (event == nullptr) return false;
+    event->time = time;
+    event->modifiers = modifiers;
+    event->state = state;
+    event->button = uint32_t(button);
+    return Append(event);
+}
+
+bool RyEventQueuePostMousePosition(RyObject *stack, uint32_t time, uint32_t modifiers, int32_t x,
+                                   int32_t y)
+{
+    // The newest mouse record of the stack is a move with no press, focus or wheel after it:
+    // the new move replaces it.
+    RyObjectHandle *handle = stack != nullptr ? stack->GetHandle() : nullptr;
+    RyEventQueueEvent *candidate = nullptr, *candidate_previous = nullptr;
+    for (RyEventQueueEvent *event = s_head, *previous = nullptr; event != nullptr;
+         previous = event, event = event->next)
+    {
+        if (!IsMouseEvent(event->type) || event->handle != handle) continue;
+        candidate = event->type == kRyEventMousePosition ? event : nullptr;
+        candidate_previous = previous;
+    }
+    if (candidate != nullptr) RemoveAt(candidate, candidate_previous);
+    RyEventQueueEvent *event = NewStackEvent(kRyEventMousePosition, stack);
+    if (event == nullptr) return false;
+    event->time = time;
+    event->modifiers = modifiers;
+    event->x = x;
+    event->y = y;
+    return Append(event);
+}
+
+bool RyEventQueuePostKeyFocus(RyObject *stack, bool gained)
+{
+    RyEventQueueEvent *event = NewStackEvent(kRyEventKeyFocus, stack);
+    if (event == nullptr) return false;
+    event->flag = gained;
+    return Append(event);
+}
+
+bool RyEventQueuePostKeyPress(RyObject *stack, uint32_t modifiers, uint32_t character,
+                              uint32_t key_code, RyKeyPressState state)
+{
+    RyEventQueueEvent *event = NewStackEvent(kRyEventKeyPress, stack);
+    if (event == nullptr) return false;
+    event->modifiers = modifiers;
+    event->character = character;
+    event->key_code = key_code;
+    event->state = state;
+    return Append(event);
+}
+
+bool RyEventQueuePostImeCompose(RyObject *stack, bool active, uint32_t caret, const char16_t *text,
+                                uint32_t length)
+{
+    if (text == nullptr && length != 0) return false;
+    RyEventQueueEvent *event = NewStackEvent(kRyEventImeCompose, stack);
+    if (event == nullptr) return false;
+    event->composed = new (std::nothrow) char16_t[length + 1];
+    if (event->composed == nullptr)
+    {
+        Destroy(event);
+        return false;
+    }
+    if (length != 0) std::memcpy(event->composed, text, length * sizeof(char16_t));
+    event->composed[length] = 0;
+    event->flag = active;
+    event->caret = caret;
+    event->length = length;
+    return Append(event);
+}
+
+bool RyEventQueuePostNotify(RyEventQueueNotifyCallback callback, void *context)
+{
+    if (callback == nullptr) return false;
+    RyEventQueueEvent *event = NewEvent(kRyEventNotify);
+    if (event == nullptr) return false;
+    event->callback = callback;
+    event->context = context;
+    return Append(event);
+}
+
+bool RyEventQueuePostShutdownRequest()
+{
+    return Append(NewEvent(kRyEventShutdownRequest));
+}
+
+bool RyEventQueuePostSuspend()
+{
+    return Append(NewEvent(kRyEventSuspend));
+}
+
+bool RyEventQueuePostResume()
+{
+    return Append(NewEvent(kRyEventResume));
+}
+
+bool RyEventQueuePostMouseDownMessage(RyObjectHandle *object)
+{
+    return PostMessageEvent(kRyEventMouseDownMessage, object, nullptr);
+}
+
+bool RyEventQueuePostMenuPick(RyObjectHandle *object, RyStringRef text)
+{
+    return PostMessageEvent(kRyEventMenuPick, object, text);
+}
+
+bool RyEventQueuePostMouseWheel(RyObject *stack, uint32_t time, uint32_t modifiers,
+                                int32_t horizontal, int32_t vertical)
+{
+    RyEventQueueEvent *event = NewStackEvent(kRyEventMouseWheel, stack);
+    if (event == nullptr) return false;
+    event->time = time;
+    event->modifiers = modifiers;
+    event->x = horizontal;
+    event->y = vertical;
+    return Append(event);
+}
+
+bool RyEventQueuePostCustom(RyEventQueueCustomEvent *event)
+{
+    return PostCustom(event, false);
+}
+
+bool RyEventQueuePostCustomFirst(RyEventQueueCustomEvent *event)
+{
+    return PostCustom(event, true);
+}
+
+void RyEventQueueInitialize()
+{
+    s_head = s_tail = nullptr;
+}
+
+void RyEventQueueFinalize()
+{
+    while (RyEventQueueEvent *event = s_head)
+    {
+        Unlink(event, nullptr);
+        if (event->type == kRyEventNotify) event->callback(event->context, false);
+        // Custom events are not told: their objects are only destroyed.
+        Destroy(event);
+    }
+}
+
+bool RyEventQueueDispatch()
+{
+    RyEventQueueEvent *event = s_head;
+    if (event == nullptr) return false;
+    Unlink(event, nullptr);
+    DispatchEvent(*event);
+    Destroy(event);
+    return true;
+}
+
+void RyEventQueueRemoveForObject(RyObject *object)
+{
+    RyObjectHandle *handle = object != nullptr ? object->GetHandle() : nullptr;
+    for (RyEventQueueEvent *event = s_head, *previous = nullptr; event != nullptr;)
+    {
+        if (IsStackEvent(event->type) &&
+            (!RyObjectHandle::IsValid(event->handle) || event->handle == handle))
+            event = RemoveAt(event, previous);
+        else
+            previous = event, event = event->next;
+    }
+}
+
+bool RyEventQueueGetMouseClick(uint32_t button)
+{
+    auto matches = [button](const RyEventQueueEvent &event, RyMousePressState state)
+    {
+        bool state_matches = state == kRyMousePressed ? event.state == kRyMousePressed
+                                                      : event.state != kRyMousePressed;
+        return event.type == kRyEventMousePress && state_matches &&
+               (button == 0 || event.button + 1 == button);
+    };
+    const RyEventQueueEvent *position = nullptr;
+    RyEventQueueEvent *release = nullptr;
+    for (RyEventQueueEvent *event = s_head; event != nullptr && release == nullptr;
+         event = event->next)
+    {
+        if (event->type == kRyEventMousePosition) position = event;
+        if (!matches(*event, kRyMousePressed)) continue;
+        for (RyEventQueueEvent *later = event->next; later != nullptr; later = later->next)
+            if (matches(*later, kRyMouseReleased))
+            {
+                release = later;
+                break;
+            }
+        if (release == nullptr) return false;
+    }
+    if (release == nullptr) return false;
+    RyInputState.modifiers = uint16_t(release->modifiers);
+    RyObjectHandle::AssignFromObject(RyInputState.click_stack,
+                                     RyObjectHandle::Get(RyInputState.mouse_stack));
+    RyInputState.click_x = position != nullptr ? int16_t(position->x) : RyInputState.mouse_x;
+    RyInputState.click_y = position != nullptr ? int16_t(position->y) : RyInputState.mouse_y;
+    for (RyEventQueueEvent *event = s_head, *previous = nullptr; event != nullptr;)
+    {
+        bool last = event == release;
+        if (IsMouseEvent(event->type))
+            event = RemoveAt(event, previous);
+        else
+            previous = event, event = event->next;
+        if (last) break;
+    }
+    return true;
+}
+
+void RyEventQueueFilter(bool (*predicate)(void *context, const RyEventQueueEvent &event),
+                        void *context)
+{
+    for (RyEventQueueEvent *event = s_head, *previous = nullptr; event != nullptr;)
+    {
+        if (!predicate(context, *event))
+            event = RemoveAt(event, previous);
+        else
+            previous = event, event = event->next;
+    }
+}
+
+const RyEventQueueEvent *RyEventQueueGetFirst()
+{
+    return s_head;
+}

@@ -1,0 +1,206 @@
+// The event queue: coalescing of reshapes and mouse moves, click lookahead, purging, the order of
+// custom events, click counting, shut-down requests and finalising with notify callbacks queued.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "objects/event_queue.h"
+#include "objects/object.h"
+#include "platform/windows/wait_state.h"
+
+namespace
+{
+
+class EventQueueTest : public testing::Test
+{
+  protected:
+    RyObject stack, other;
+    void SetUp() override { RyEventQueueInitialize(); }
+    void TearDown() override
+    {
+        RyEventQueueFinalize();
+        RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, nullptr);
+        RyObjectHandle::AssignFromObject(RyInputState.click_stack, nullptr);
+        RyInputState.click_count = 0;
+        RyInputState.triple_click = false;
+    }
+    // One letter per record: r reshape, f focus, p press, u release, w wheel, m move, k key.
+    static std::string Queue()
+    {
+        std::string text;
+        for (const RyEventQueueEvent *event = RyEventQueueGetFirst(); event != nullptr;
+             event = event->next)
+            switch (event->type)
+            {
+            case kRyEventWindowReshape:
+                text += 'r';
+                break;
+            case kRyEventMouseFocus:
+                text += 'f';
+                break;
+            case kRyEventMousePress:
+                text += event->state == kRyMousePressed ? 'p' : 'u';
+                break;
+            case kRyEventMouseWheel:
+                text += 'w';
+                break;
+            case kRyEventMousePosition:
+                text += std::to_string(event->x);
+                break;
+            case kRyEventKeyPress:
+                text += 'k';
+                break;
+            default:
+                text += '?';
+                break;
+            }
+        return text;
+    }
+};
+
+TEST_F(EventQueueTest, ReshapesKeepOnePerStack)
+{
+    ASSERT_TRUE(RyEventQueuePostWindowReshape(&stack, 1.0f));
+    ASSERT_TRUE(RyEventQueuePostWindowReshape(&other, 1.5f));
+    ASSERT_TRUE(RyEventQueuePostWindowReshape(&stack, 2.0f));
+    EXPECT_EQ(Queue(), "rr");
+    EXPECT_EQ(RyEventQueueGetFirst()->scale, 1.5f);
+    EXPECT_EQ(RyEventQueueGetFirst()->next->scale, 2.0f);
+}
+
+TEST_F(EventQueueTest, MouseMovesCollapseIntoTheNewest)
+{
+    struct Row
+    {
+        const char *name;
+        const char *between;
+        const char *queue;
+    };
+    const Row rows[] = {
+        {"two moves leave the second", "", "2"},
+        {"a press between keeps both", "p", "1p2"},
+        {"another stack's press does not", "o", "p2"},
+        {"a key press is not a mouse record", "k", "k2"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyEventQueueFinalize();
+        ASSERT_TRUE(RyEventQueuePostMousePosition(&stack, 0, 0, 1, 0));
+        for (const char *step = row.between; *step != 0; step++)
+        {
+            bool posted = *step == 'k' ? RyEventQueuePostKeyPress(&stack, 0, 'a', 'a', kRyKeyDown)
+                                       : RyEventQueuePostMousePress(*step == 'p' ? &stack : &other,
+                                                                    0, 0, kRyMousePressed, 0);
+            ASSERT_TRUE(posted);
+        }
+        ASSERT_TRUE(RyEventQueuePostMousePosition(&stack, 0, 0, 2, 0));
+        EXPECT_EQ(Queue(), row.queue);
+    }
+}
+
+TEST_F(EventQueueTest, TakingAClick)
+{
+    ASSERT_TRUE(RyEventQueuePostMousePosition(&stack, 0, 0, 7, 9));
+    ASSERT_TRUE(RyEventQueuePostMousePress(&stack, 0, 0, kRyMousePressed, 1));
+    ASSERT_TRUE(RyEventQueuePostKeyPress(&stack, 0, 'a', 'a', kRyKeyDown));
+    ASSERT_TRUE(RyEventQueuePostMousePress(&stack, 0, 5, kRyMouseReleased, 1));
+    ASSERT_TRUE(RyEventQueuePostMousePosition(&stack, 0, 0, 3, 0));
+    // Button 1 is the left button (0 in the record): no pair of it is queued.
+    EXPECT_FALSE(RyEventQueueGetMouseClick(1));
+    EXPECT_EQ(Queue(), "7pku3");
+    EXPECT_TRUE(RyEventQueueGetMouseClick(2));
+    EXPECT_EQ(Queue(), "k3");
+    EXPECT_EQ(RyInputState.modifiers, 5);
+    EXPECT_EQ(RyInputState.click_x, 7);
+    EXPECT_EQ(RyInputState.click_y, 9);
+    EXPECT_FALSE(RyEventQueueGetMouseClick(0));
+}
+
+TEST_F(EventQueueTest, PressesWithinTheIntervalCountAsADoubleClick)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t after_release;
+        uint32_t count;
+    };
+    const Row rows[] = {{"249 ms after", 249, 1}, {"250 ms after", 250, 0}};
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyInputState.last_release_time = 0;
+        RyInputState.click_count = 0;
+        ASSERT_TRUE(RyEventQueuePostMouseFocus(&stack, 0, true));
+        ASSERT_TRUE(RyEventQueuePostMousePress(&stack, 1000, 0, kRyMousePressed, 0));
+        ASSERT_TRUE(RyEventQueuePostMousePress(&stack, 1010, 0, kRyMouseReleased, 0));
+        ASSERT_TRUE(
+            RyEventQueuePostMousePress(&stack, 1010 + row.after_release, 0, kRyMousePressed, 0));
+        while (RyEventQueueDispatch())
+        {
+        }
+        EXPECT_EQ(RyInputState.click_count, row.count);
+        EXPECT_EQ(RyInputState.buttons, 1);
+        EXPECT_EQ(RyObjectHandle::Get(RyInputState.click_stack), &stack);
+        RyInputState.buttons = 0;
+    }
+}
+
+TEST_F(EventQueueTest, RemovingAnObjectsEvents)
+{
+    ASSERT_TRUE(RyEventQueuePostMouseFocus(&stack, 0, true));
+    ASSERT_TRUE(RyEventQueuePostKeyPress(&other, 0, 'a', 'a', kRyKeyDown));
+    ASSERT_TRUE(RyEventQueuePostWindowReshape(&stack, 1));
+    ASSERT_TRUE(RyEventQueuePostResume());
+    RyEventQueueRemoveForObject(&stack);
+    EXPECT_EQ(Queue(), "k?");
+    {
+        RyObject doomed;
+        ASSERT_TRUE(RyEventQueuePostKeyFocus(&doomed, true));
+    }
+    // A dead stack's events go with any purge.
+    RyEventQueueRemoveForObject(nullptr);
+    EXPECT_EQ(Queue(), "k?");
+}
+
+struct Probe : RyEventQueueCustomEvent
+{
+    std::string &log;
+    char letter;
+    Probe(std::string &into, char with) : log(into), letter(with) {}
+    ~Probe() override { log += '~'; }
+    void Dispatch() override { log += letter; }
+};
+
+TEST_F(EventQueueTest, CustomEventsAndNotifications)
+{
+    std::string log;
+    ASSERT_TRUE(RyEventQueuePostCustom(new Probe(log, 'a')));
+    ASSERT_TRUE(RyEventQueuePostCustomFirst(new Probe(log, 'b')));
+    ASSERT_TRUE(
+        RyEventQueuePostNotify([](void *context, bool delivered)
+                               { *static_cast<std::string *>(context) += delivered ? "D" : "N"; },
+                               &log));
+    ASSERT_TRUE(RyEventQueuePostCustom(new Probe(log, 'c')));
+    EXPECT_TRUE(RyEventQueueDispatch());
+    EXPECT_TRUE(RyEventQueueDispatch());
+    EXPECT_EQ(log, "b~a~");
+    // Finalising tells the notify callback once and only destroys the custom event.
+    RyEventQueueFinalize();
+    EXPECT_EQ(log, "b~a~N~");
+    EXPECT_FALSE(RyEventQueueDispatch());
+}
+
+TEST_F(EventQueueTest, AShutDownRequestNobodyRefusesQuits)
+{
+    // With no card to ask, nobody handles "shutDownRequest", so nobody refuses it.
+    RyEventQueueCurrentCardOfDefaultStack = [] { return static_cast<RyObject *>(nullptr); };
+    ASSERT_TRUE(RyEventQueuePostShutdownRequest());
+    EXPECT_TRUE(RyEventQueueDispatch());
+    EXPECT_EQ(RyQuitFlag, 1u);
+    RyQuitFlag = 0;
+    RyQuitting = false;
+    RyEventQueueCurrentCardOfDefaultStack = nullptr;
+}
+
+} // namespace

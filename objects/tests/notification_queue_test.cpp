@@ -1,0 +1,141 @@
+// The cross-thread queue: order, the safe queue, blocking posts from the main thread and from
+// workers, and shut-down with a poster still asleep.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "objects/notification_queue.h"
+#include "platform/host/host_sync.h"
+
+namespace
+{
+
+struct Log
+{
+    std::string text;
+};
+
+void Append(void *context)
+{
+    static_cast<Log *>(context)->text += "r";
+}
+
+void AppendFlag(void *context, bool cancelled)
+{
+    static_cast<Log *>(context)->text += cancelled ? "c" : "d";
+}
+
+class NotificationQueueTest : public testing::Test
+{
+  protected:
+    void SetUp() override { ASSERT_TRUE(RyNotificationQueueInitialize()); }
+    void TearDown() override { RyNotificationQueueFinalize(); }
+};
+
+TEST_F(NotificationQueueTest, RunsInOrderAndWakesTheWait)
+{
+    Log first, second;
+    ASSERT_TRUE(RyNotificationQueue::Post(Append, &first, false, false));
+    ASSERT_TRUE(RyNotificationQueue::Post(AppendFlag, &second, false, false));
+    EXPECT_TRUE(RyNotificationQueueHasPending());
+    EXPECT_TRUE(HostEventWait(RyNotificationQueueGetWakeEvent(), 0));
+    EXPECT_TRUE(RyNotificationQueueDispatch(false));
+    EXPECT_EQ(first.text + second.text, "rd");
+    EXPECT_FALSE(RyNotificationQueueHasPending());
+    EXPECT_FALSE(RyNotificationQueueDispatch(true));
+}
+
+TEST_F(NotificationQueueTest, SafeQueueRunsOnlyWhenAsked)
+{
+    Log log;
+    ASSERT_TRUE(RyNotificationQueue::Post(Append, &log, false, true));
+    EXPECT_FALSE(RyNotificationQueueDispatch(false));
+    EXPECT_EQ(log.text, "");
+    EXPECT_TRUE(RyNotificationQueueDispatch(true));
+    EXPECT_EQ(log.text, "r");
+}
+
+TEST_F(NotificationQueueTest, BlockingPostOnTheMainThread)
+{
+    Log log;
+    // A safe post would wait for a dispatch that only this thread can run.
+    EXPECT_FALSE(RyNotificationQueue::Post(Append, &log, true, true));
+    EXPECT_EQ(log.text, "");
+    EXPECT_TRUE(RyNotificationQueue::Post(AppendFlag, &log, true, false));
+    EXPECT_EQ(log.text, "d");
+    EXPECT_FALSE(RyNotificationQueueHasPending());
+}
+
+TEST_F(NotificationQueueTest, BlockingPostFromAWorkerWaitsForTheCallback)
+{
+    Log log;
+    for (int round = 0; round < 3; round++)
+    {
+        bool posted = false;
+        std::thread worker([&] { posted = RyNotificationQueue::Post(Append, &log, true, false); });
+        while (!RyNotificationQueueHasPending())
+            std::this_thread::yield();
+        // The worker is asleep until the callback has run here.
+        EXPECT_TRUE(RyNotificationQueueDispatch(false));
+        worker.join();
+        EXPECT_TRUE(posted);
+    }
+    EXPECT_EQ(log.text, "rrr");
+}
+
+TEST_F(NotificationQueueTest, ShutDownWakesABlockedPoster)
+{
+    struct Row
+    {
+        const char *name;
+        bool cancellable;
+        bool safe;
+        const char *heard;
+    };
+    const Row rows[] = {
+        {"plain callback is not called", false, false, ""},
+        {"cancellable callback hears cancelled", true, true, "c"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Log log;
+        bool posted = false;
+        std::thread worker(
+            [&]
+            {
+                posted = row.cancellable
+                             ? RyNotificationQueue::Post(AppendFlag, &log, true, row.safe)
+                             : RyNotificationQueue::Post(Append, &log, true, row.safe);
+            });
+        while (!RyNotificationQueueHasPending())
+            std::this_thread::yield();
+        RyNotificationQueueFinalize();
+        worker.join();
+        EXPECT_TRUE(posted);
+        EXPECT_EQ(log.text, row.heard);
+        EXPECT_FALSE(RyNotificationQueue::Post(Append, &log, false, false));
+        ASSERT_TRUE(RyNotificationQueueInitialize());
+    }
+}
+
+TEST_F(NotificationQueueTest, CancelledCallbackThatPostsAgainIsRefused)
+{
+    struct Reposter
+    {
+        bool reposted = true;
+        static void Run(void *context, bool cancelled)
+        {
+            if (cancelled)
+                static_cast<Reposter *>(context)->reposted =
+                    RyNotificationQueue::Post(Append, nullptr, false, false);
+        }
+    } reposter;
+    ASSERT_TRUE(RyNotificationQueue::Post(Reposter::Run, &reposter, false, false));
+    RyNotificationQueueFinalize();
+    EXPECT_FALSE(reposter.reposted);
+    ASSERT_TRUE(RyNotificationQueueInitialize());
+}
+
+} // namespace

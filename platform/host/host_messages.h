@@ -1,0 +1,91 @@
+// The main thread's queue of window messages, the vocabulary the platform layer speaks: the
+// message numbers and key codes of the Win32 interface it was written for, kept as our own. The
+// window system (and tests) post into it from any thread; the wait peeks at it, with or without
+// removing, over a range of message numbers, and sleeps on it beside a wake event and other
+// descriptors. The queue also keeps the asynchronous key state as the key and button messages
+// report it.
+#pragma once
+
+#include <cstdint>
+
+struct HostEvent;
+
+enum HostMessageNumber : uint32_t
+{
+    kHostMessageSetFocus = 0x0007,
+    kHostMessagePaint = 0x000F,
+    kHostMessageKeyDown = 0x0100,
+    kHostMessageKeyUp = 0x0101,
+    kHostMessageChar = 0x0102,
+    kHostMessageDeadChar = 0x0103,
+    kHostMessageSysKeyDown = 0x0104,
+    kHostMessageSysKeyUp = 0x0105,
+    kHostMessageSysChar = 0x0106,
+    kHostMessageSysDeadChar = 0x0107,
+    kHostMessageMouseMove = 0x0200,
+    kHostMessageLeftButtonDown = 0x0201,
+    kHostMessageLeftButtonUp = 0x0202,
+    kHostMessageLeftButtonDoubleClick = 0x0203,
+    kHostMessageRightButtonDown = 0x0204,
+    kHostMessageRightButtonUp = 0x0205,
+    kHostMessageRightButtonDoubleClick = 0x0206,
+    kHostMessageMiddleButtonDown = 0x0207,
+    kHostMessageMiddleButtonUp = 0x0208,
+    kHostMessageMiddleButtonDoubleClick = 0x0209,
+    kHostMessageMouseLast = 0x020E,
+    kHostMessageUser = 0x0400,
+    kHostMessageApp = 0x8000,
+};
+
+enum HostKeyCode : uint32_t
+{
+    kHostKeyLeftButton = 0x01,
+    kHostKeyRightButton = 0x02,
+    kHostKeyCancel = 0x03,
+    kHostKeyMiddleButton = 0x04,
+    kHostKeyShift = 0x10,
+    kHostKeyControl = 0x11,
+    kHostKeyAlt = 0x12,
+    kHostKeyCapsLock = 0x14,
+    kHostKeyPeriod = 0xBE,
+};
+
+struct HostMessage
+{
+    void *window;
+    uint32_t message;
+    uint64_t wparam;
+    int64_t lparam;
+    // Milliseconds of the tick clock (HostTimeGetTickCount).
+    uint32_t time;
+};
+
+// Appends a copy, stamped with the tick clock now; false when memory runs out.
+[[nodiscard]] bool HostMessagesPost(void *window, uint32_t message, uint64_t wparam,
+                                    int64_t lparam);
+// Appends a copy with the time it carries.
+[[nodiscard]] bool HostMessagesPostMessage(const HostMessage &message);
+// The first message whose number lies in [first, last] (any when both are 0), removed when
+// asked; false when there is none.
+bool HostMessagesPeek(HostMessage &r_message, uint32_t first, uint32_t last, bool remove);
+void HostMessagesClear(void);
+
+enum HostWaitResult : uint32_t
+{
+    kHostWaitTimedOut,
+    kHostWaitMessage,
+    kHostWaitEvent,
+    kHostWaitDescriptor,
+};
+// Sleeps until a message is queued, the event (null for none) is signalled, one of the
+// descriptors becomes readable, or the time-out in milliseconds passes (negative: no limit).
+// The event's signal is left for its owner to consume.
+HostWaitResult HostMessagesWait(int32_t timeout_ms, HostEvent *event, const int *descriptors,
+                                uint32_t count);
+
+// The asynchronous key state: whether the key (or mouse button) is down now, and whether a
+// toggle key is on.
+bool HostMessagesIsKeyDown(uint32_t key);
+bool HostMessagesIsKeyToggled(uint32_t key);
+// Sets a key's state as a key message would, for input that arrives without one.
+void HostMessagesSetKeyDown(uint32_t key, bool down);

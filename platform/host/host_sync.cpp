@@ -1,0 +1,126 @@
+// Mutexes over pthreads and events over eventfd: a counter that is readable while non-zero, so a
+// signal can be waited for with poll() together with any other descriptor.
+#include "platform/host/host_sync.h"
+
+#include <cerrno>
+#include <new>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include "platform/host/host_errors.h"
+
+struct HostMutex
+{
+    pthread_mutex_t mutex;
+};
+
+struct HostEvent
+{
+    int descriptor;
+};
+
+bool HostMutexCreate(HostMutex *&r_mutex)
+{
+    HostMutex *mutex = new (std::nothrow) HostMutex;
+    if (mutex == nullptr)
+    {
+        HostErrorSetLast(ENOMEM);
+        return false;
+    }
+    int failure = pthread_mutex_init(&mutex->mutex, nullptr);
+    if (failure != 0)
+    {
+        delete mutex;
+        HostErrorSetLast(uint32_t(failure));
+        return false;
+    }
+    r_mutex = mutex;
+    return true;
+}
+
+void HostMutexDestroy(HostMutex *mutex)
+{
+    if (mutex == nullptr) return;
+    pthread_mutex_destroy(&mutex->mutex);
+    delete mutex;
+}
+
+void HostMutexLock(HostMutex *mutex)
+{
+    pthread_mutex_lock(&mutex->mutex);
+}
+
+void HostMutexUnlock(HostMutex *mutex)
+{
+    pthread_mutex_unlock(&mutex->mutex);
+}
+
+bool HostEventCreate(HostEvent *&r_event)
+{
+    int descriptor = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (descriptor < 0)
+    {
+        HostErrorSetLast(uint32_t(errno));
+        return false;
+    }
+    HostEvent *event = new (std::nothrow) HostEvent{descriptor};
+    if (event == nullptr)
+    {
+        close(descriptor);
+        HostErrorSetLast(ENOMEM);
+        return false;
+    }
+    r_event = event;
+    return true;
+}
+
+void HostEventDestroy(HostEvent *event)
+{
+    if (event == nullptr) return;
+    close(event->descriptor);
+    delete event;
+}
+
+void HostEventSignal(HostEvent *event)
+{
+    uint64_t one = 1;
+    // A full counter (never reached in practice) is already signalled.
+    while (write(event->descriptor, &one, sizeof one) < 0 && errno == EINTR)
+    {
+    }
+}
+
+void HostEventReset(HostEvent *event)
+{
+    uint64_t count;
+    while (read(event->descriptor, &count, sizeof count) < 0 && errno == EINTR)
+    {
+    }
+}
+
+bool HostEventWait(HostEvent *event, int32_t timeout_ms)
+{
+    pollfd entry = {event->descriptor, POLLIN, 0};
+    for (;;)
+    {
+        int ready = poll(&entry, 1, timeout_ms < 0 ? -1 : timeout_ms);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        uint64_t count;
+        if (read(event->descriptor, &count, sizeof count) == sizeof count) return true;
+        // Another waiter took the signal between the poll and the read: keep waiting.
+        if (errno != EAGAIN && errno != EINTR) return false;
+    }
+}
+
+int HostEventGetDescriptor(const HostEvent *event)
+{
+    return event->descriptor;
+}
+
+uint64_t HostThreadGetCurrentId(void)
+{
+    return uint64_t(pthread_self());
+}

@@ -1,0 +1,32 @@
+// Locks and wake-up events for work handed between threads. An event is auto-reset: one wait
+// consumes one signal, and signals given while nobody waits are kept until the next wait. Its
+// descriptor can be polled beside others, so a thread sleeping on sockets or on window input
+// still wakes when another thread signals it.
+#pragma once
+
+#include <cstdint>
+
+struct HostMutex;
+struct HostEvent;
+
+// False, with the last error set, when the system cannot make one.
+[[nodiscard]] bool HostMutexCreate(HostMutex *&r_mutex);
+void HostMutexDestroy(HostMutex *mutex);
+void HostMutexLock(HostMutex *mutex);
+void HostMutexUnlock(HostMutex *mutex);
+
+// An unsignalled event; false, with the last error set, when the system cannot make one.
+[[nodiscard]] bool HostEventCreate(HostEvent *&r_event);
+void HostEventDestroy(HostEvent *event);
+void HostEventSignal(HostEvent *event);
+// Drops a signal given and not yet consumed.
+void HostEventReset(HostEvent *event);
+// Waits until the event is signalled, consuming the signal, or until the time-out in
+// milliseconds has passed (negative: no limit); true when it was signalled.
+bool HostEventWait(HostEvent *event, int32_t timeout_ms);
+// The descriptor that becomes readable while the event is signalled, for the host layer's own
+// multi-way waits.
+int HostEventGetDescriptor(const HostEvent *event);
+
+// An identifier of the calling thread, equal for equal threads.
+uint64_t HostThreadGetCurrentId(void);

@@ -1,0 +1,123 @@
+// The screen without a window system: its fixed answers, the beep setting, and a wait that still
+// delivers timed messages, wakes for another thread and ends on quit.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "foundation/values/owned.h"
+#include "foundation/values/value.h"
+#include "objects/notification_queue.h"
+#include "objects/object.h"
+#include "platform/windows/screen_context.h"
+#include "platform/windows/wait_state.h"
+#include "testing/test_text.h"
+
+namespace
+{
+
+TEST(ScreenBase, AnswersWithoutAWindow)
+{
+    RyScreenContext screen;
+    EXPECT_EQ(screen.GetWidth(), 1);
+    EXPECT_EQ(screen.GetHeight(), 1);
+    EXPECT_EQ(screen.GetDepth(), 0);
+    RyDisplayInfo *displays = nullptr;
+    uint32_t count = 0;
+    EXPECT_FALSE(screen.ListDisplays(false, displays, count));
+    EXPECT_EQ(count, 0u);
+    RyRectangle rect;
+    EXPECT_TRUE(screen.GetWindowGeometry({0, nullptr}, rect));
+    EXPECT_EQ(rect.width, 32);
+}
+
+TEST(ScreenBase, BeepSound)
+{
+    struct Row
+    {
+        const char *set;
+        bool accepted;
+        const char *reads;
+    };
+    const Row rows[] = {
+        {"Internal", true, "internal"},
+        {"bell", false, "internal"},
+        {"SYSTEM", true, "system"},
+        {"", false, "system"},
+    };
+    RyScreenContext screen;
+    RyOwned<RyString> sound;
+    ASSERT_TRUE(screen.GetBeepSound(sound.out()));
+    EXPECT_EQ(Utf8(sound.get()), "system");
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.set);
+        RyOwned<RyString> name;
+        ASSERT_TRUE(RyStringCreateWithCString(row.set, name.out()));
+        EXPECT_EQ(screen.SetBeepSound(name), row.accepted);
+        ASSERT_TRUE(screen.GetBeepSound(sound.out()));
+        EXPECT_EQ(Utf8(sound.get()), row.reads);
+    }
+}
+
+class Receiver : public RyObject
+{
+  public:
+    int received = 0;
+    RyExecStatus HandleMessage(RyHandlerKind, RyNameRef, RyParameter *, RyObject *) override
+    {
+        received++;
+        return kRyExecStatusNormal;
+    }
+};
+
+TEST(ScreenBase, WaitDeliversTimedMessagesAndSleepsOtherwise)
+{
+    RyScreenContext screen;
+    RyObject root;
+    Receiver target;
+    target.SetOwner(&root);
+    RyOwned<RyName> name;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("m", 1, name.out()));
+    uint32_t id;
+    ASSERT_TRUE(screen.AddTimedMessage(RyObjectHandle::Retain(target.GetHandle()),
+                                       RyValueRetain(name.get()), RyScreenGetCurrentTime() + 0.05,
+                                       nullptr, id));
+    double start = RyScreenGetCurrentTime();
+    EXPECT_FALSE(screen.Wait(0.2, true, false));
+    double waited = RyScreenGetCurrentTime() - start;
+    EXPECT_EQ(target.received, 1);
+    EXPECT_GE(waited, 0.2);
+    EXPECT_EQ(RyWaitDepth, 0);
+}
+
+TEST(ScreenBase, AnotherThreadWakesAnAnyEventWait)
+{
+    RyScreenContext screen;
+    int ran = 0;
+    std::thread worker(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_TRUE(RyNotificationQueue::Post(
+                [](void *context) { ++*static_cast<int *>(context); }, &ran, false, false));
+        });
+    double start = RyScreenGetCurrentTime();
+    EXPECT_FALSE(screen.Wait(30, true, true));
+    worker.join();
+    EXPECT_EQ(ran, 1);
+    EXPECT_LT(RyScreenGetCurrentTime() - start, 10);
+}
+
+TEST(ScreenBase, QuitEndsTheWait)
+{
+    RyScreenContext screen;
+    RyQuitFlag = 1;
+    EXPECT_TRUE(screen.Wait(30, true, false));
+    RyQuitFlag = 0;
+    // A negative duration is a single pass.
+    EXPECT_FALSE(screen.Wait(-5, false, false));
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+// The window procedure of engine windows: what the pump hands a window message to.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host/host_messages.h"
+
+class RyWindowsScreen;
+
+// While the pump does not dispatch, input is queued for replay (an abort key is reported
+// instead); a timed-message wake-up counts as a handled event.
+int64_t RyWindowProc(RyWindowsScreen &screen, void *window, uint32_t message, uint64_t wparam,
+                     int64_t lparam);
+
+// Until input is translated into engine events, dispatched input goes to this handler, with the
+// modifiers it was pressed with; it answers whether it handled it.
+extern bool (*RyWindowInputHandler)(const HostMessage &message, uint16_t modifiers);
+
+// Whether a key-down message is the abort key: Control+Break, or Control+period.
+bool RyIsAbortKey(uint32_t message, uint64_t wparam);
