@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/windows/screen_context.h"
+#include "platform/windows/wait_state.h"
 #include "stack/card.h"
 #include "stack/engine_view.h"
 #include "stack/object_copy.h"
@@ -260,11 +261,8 @@ bool RyControl::KeyDown(const char *, uint32_t key)
 void RyControl::QueueIdle()
 {
     RyOwned<RyName> idle;
-    uint32_t id;
     if (!RyNameCreateWithNativeChars("idle", 4, idle.out())) return RyErrorReset();
-    RyScreenContextGet().CancelMessages(GetHandle(), idle);
-    if (!RyScreenContextGet().DelayMessage(GetHandle(), idle, nullptr, RyIdleRate, id))
-        RyErrorReset();
+    if (!RyScreenContextGet().DelayMessage(GetHandle(), idle, RyIdleRate)) RyErrorReset();
 }
 
 void RyControl::MouseEnter()

@@ -9,7 +9,6 @@ uint32_t RyThemeEmulatedLook = 0;
 uint16_t RyFocusBorderWidth = 2;
 uint16_t RySizeUnit = 8;
 uint16_t RyDefaultMargin = 4;
-uint32_t RyIdleRate = 200;
 bool RyRelayerGroupedControls = false;
 bool RyShowInvisiblesDefault = false;
 RyObjectHandle *RyMouseControl = nullptr;
@@ -28,7 +27,6 @@ void RyStackGlobalsReset()
     RyFocusBorderWidth = 2;
     RySizeUnit = 8;
     RyDefaultMargin = 4;
-    RyIdleRate = 200;
     RyRelayerGroupedControls = false;
     RyShowInvisiblesDefault = false;
     RyDragging = false;

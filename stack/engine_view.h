@@ -42,8 +42,6 @@ extern uint32_t RyThemeEmulatedLook;
 extern uint16_t RyFocusBorderWidth;
 extern uint16_t RySizeUnit;
 extern uint16_t RyDefaultMargin;
-// Milliseconds between "idle" messages, at least 1.
-extern uint32_t RyIdleRate;
 extern bool RyRelayerGroupedControls;
 // The engine-wide "showinvisibles" default a stack answers when it sets nothing.
 extern bool RyShowInvisiblesDefault;
