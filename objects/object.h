@@ -15,6 +15,7 @@
 #include "script/handler_list.h"
 
 struct RyDeletionPool;
+struct RyPropertyTable;
 class RyBehaviorUse;
 class RyObjectVisitor;
 
@@ -24,8 +25,17 @@ enum : uint32_t
     kRyObjectFlagsDefault = 0x960,
     kRyObjectFlagVisible = 0x800,
     kRyObjectFlagDisabled = 0x1000,
+    // The object takes no messages (a control's own parts).
+    kRyObjectStateNoMessages = 1,
     kRyObjectStateSelected = 8,
+    kRyObjectStateFocused = 0x10,
     kRyObjectFileVersionLowest = 2400,
+    // Which text attributes the object sets itself.
+    kRyObjectFontName = 1,
+    kRyObjectFontStyle = 2,
+    kRyObjectFontSize = 4,
+    // Extra flags: the object cannot be selected with the pointer.
+    kRyObjectExtraCantSelect = 1,
 };
 
 // The property ids of the name and id forms.
@@ -110,6 +120,20 @@ class RyObject : public RyDListNode
     void SetFlags(uint32_t flags) { m_flags = flags; }
     uint32_t GetState() const { return m_state; }
     void SetState(uint32_t state) { m_state = state; }
+    // Set or clear the bits; the Change forms answer whether any bit changed.
+    bool ChangeFlag(bool set, uint32_t bits) { return ChangeBits(m_flags, set, bits); }
+    void SetFlag(bool set, uint32_t bits) { (void)ChangeFlag(set, bits); }
+    bool ChangeState(bool set, uint32_t bits) { return ChangeBits(m_state, set, bits); }
+    void SetState(bool set, uint32_t bits) { (void)ChangeState(set, bits); }
+    bool ChangeExtraFlag(bool set, uint8_t bits)
+    {
+        uint8_t before = m_extra_flags;
+        m_extra_flags = set ? uint8_t(m_extra_flags | bits) : uint8_t(m_extra_flags & ~bits);
+        return m_extra_flags != before;
+    }
+    void SetExtraFlag(bool set, uint8_t bits) { (void)ChangeExtraFlag(set, bits); }
+    uint8_t GetExtraFlags() const { return m_extra_flags; }
+    void SetReceivesMessages(bool on) { SetState(!on, kRyObjectStateNoMessages); }
     uint8_t GetBorderWidth() const { return m_border_width; }
     int8_t GetShadowOffset() const { return m_shadow_offset; }
     uint8_t GetInk() const { return m_ink; }
@@ -203,10 +227,64 @@ class RyObject : public RyDListNode
     // A custom property through its handlers, else the stored value (the empty text when
     // none); an empty set name is the unnamed set. Keyed forms are not served here. False
     // when a handler failed, leaving the stored value alone.
-    [[nodiscard]] bool GetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRef property,
-                                         RyNameRef key, RyValueRef &r_value);
-    [[nodiscard]] bool SetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRef property,
-                                         RyNameRef key, RyValueRef value);
+    [[nodiscard]] virtual bool GetCustomProperty(RyExecContext &context, RyNameRef set,
+                                                 RyNameRef property, RyNameRef key,
+                                                 RyValueRef &r_value);
+    [[nodiscard]] virtual bool SetCustomProperty(RyExecContext &context, RyNameRef set,
+                                                 RyNameRef property, RyNameRef key,
+                                                 RyValueRef value);
+
+    // The class's rows, searched first, and the rows searched when those have none (none for
+    // the base class).
+    virtual const RyPropertyTable *GetPropertyTable() const;
+    virtual const RyPropertyTable *GetExtraPropertyTable() const { return nullptr; }
+    // A built-in property through its row: keyed when a key other than the empty name is
+    // given, seen through the part. No readable row records 348, no writable row 361; either
+    // way, and when the accessor or the conversion fails, the answer is false and the status
+    // is at error. The value delivered is the caller's.
+    [[nodiscard]] virtual bool GetProperty(RyExecContext &context, uint32_t part, uint32_t property,
+                                           RyNameRef key, bool effective, RyExecValue &r_value);
+    [[nodiscard]] virtual bool SetProperty(RyExecContext &context, uint32_t part, uint32_t property,
+                                           RyNameRef key, bool effective, const RyExecValue &value);
+    // The engine's own reads of a property in the type it needs: the output changes only when
+    // the read and its conversion succeed. Values carry one reference for the caller.
+    [[nodiscard]] bool GetBoolProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                   bool effective, bool &r_value);
+    [[nodiscard]] bool GetIntProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                  bool effective, int32_t &r_value);
+    [[nodiscard]] bool GetUIntProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                   bool effective, uint32_t &r_value);
+    [[nodiscard]] bool GetDoubleProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                     bool effective, double &r_value);
+    [[nodiscard]] bool GetNumberProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                     bool effective, RyNumberRef &r_value);
+    [[nodiscard]] bool GetStringProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                     bool effective, RyStringRef &r_value);
+    [[nodiscard]] bool GetArrayProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                    bool effective, RyArrayRef &r_value);
+    [[nodiscard]] bool GetValueProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                    bool effective, RyValueRef &r_value);
+    [[nodiscard]] bool GetPointProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                    bool effective, RyPoint &r_value);
+    // And its writes: a failure leaves the context's status at error. The values stay the
+    // caller's.
+    void SetBoolProp(RyExecContext &context, uint32_t part, uint32_t property, bool effective,
+                     bool value);
+    void SetIntProp(RyExecContext &context, uint32_t part, uint32_t property, bool effective,
+                    int32_t value);
+    void SetUIntProp(RyExecContext &context, uint32_t part, uint32_t property, bool effective,
+                     uint32_t value);
+    void SetStringProp(RyExecContext &context, uint32_t part, uint32_t property, bool effective,
+                       RyStringRef value);
+    void SetValueProp(RyExecContext &context, uint32_t part, uint32_t property, bool effective,
+                      RyValueRef value);
+    void SetDataProp(RyExecContext &context, uint32_t part, uint32_t property, bool effective,
+                     RyDataRef value);
+    void SetPointProp(RyExecContext &context, uint32_t part, uint32_t property, bool effective,
+                      const RyPoint &value);
+    uint16_t GetAltId() const { return m_alt_id; }
+    void SetAltId(uint16_t alt_id) { m_alt_id = alt_id; }
+    RyStringRef GetScript() const { return m_script != nullptr ? m_script.get() : kRyEmptyString; }
     RyCustomPropertySetList &GetCustomPropertySets() { return m_property_sets; }
     // Runs the text as the body of a handler of the object, the object being the target and
     // error dialogs locked meanwhile. Its parse errors are not recorded: a text that does not
@@ -222,6 +300,12 @@ class RyObject : public RyDListNode
 
   private:
     void GetTypeText(char (&r_text)[32]) const;
+    static bool ChangeBits(uint32_t &x_word, bool set, uint32_t bits)
+    {
+        uint32_t before = x_word;
+        x_word = set ? x_word | bits : x_word & ~bits;
+        return x_word != before;
+    }
 
     enum : uint8_t
     {
@@ -244,10 +328,12 @@ class RyObject : public RyDListNode
     uint16_t m_text_size = 0;
     uint16_t m_text_style = 0;
     uint32_t m_state = 0;
+    uint16_t m_alt_id = 0;
     uint8_t m_border_width = 2;
     int8_t m_shadow_offset = 4;
     uint8_t m_ink = 3;
     uint8_t m_opacity = 100;
+    uint8_t m_extra_flags = 0;
     uint8_t m_internal_flags = 0;
     RyObjectHandle *m_handle = nullptr;
     uint32_t m_open_count = 0;
@@ -272,9 +358,3 @@ extern bool RyLockMessages;
 extern bool RyNoUI;
 // Where error dialogs go while set (lockErrorDialogs), and alive.
 extern RyObjectHandle *RyErrorDialogObject;
-
-enum : uint32_t
-{
-    // The object takes no messages (a control's own parts).
-    kRyObjectStateNoMessages = 1,
-};
