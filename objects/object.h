@@ -29,6 +29,8 @@ enum : uint32_t
     kRyObjectStateNoMessages = 1,
     kRyObjectStateSelected = 8,
     kRyObjectStateFocused = 0x10,
+    // The object owns the open menu.
+    kRyObjectStateMenuMode = 0x80000000,
     kRyObjectFileVersionLowest = 2400,
     // Which text attributes the object sets itself.
     kRyObjectFontName = 1,
@@ -57,7 +59,11 @@ class RyObject : public RyDListNode
 {
   public:
     RyObject();
-    RyObject(const RyObject &) = delete;
+    // The duplicate of an object or the instance of a template: the same appearance, script,
+    // custom properties and behaviour, but no id, no compiled script, never selected or open,
+    // and its own handle and pool. Its owner is the source's while that lives, else the
+    // default stack.
+    RyObject(const RyObject &source);
     RyObject &operator=(const RyObject &) = delete;
     ~RyObject() override;
 
@@ -80,6 +86,8 @@ class RyObject : public RyDListNode
     // Whether the object may be deleted now; 347 with its long name when not.
     [[nodiscard]] virtual bool CanDelete();
     virtual uint32_t GetRequiredFileVersion() const { return kRyObjectFileVersionLowest; }
+    // A stack hands out the ids of the objects made in it; any other object answers 0.
+    virtual uint32_t NextObjectId() { return 0; }
     // What a stack answers for its naming: whether its controls are named after the card or
     // background they sit on, and the file it was loaded from (null for none).
     virtual bool UsesHyperCardAddressing() const { return false; }
@@ -151,6 +159,36 @@ class RyObject : public RyDListNode
         m_internal_flags = escaped ? uint8_t(m_internal_flags | kPoolEscaped)
                                    : uint8_t(m_internal_flags & ~kPoolEscaped);
     }
+
+    // The colours (0 foreground to 7 focus) and patterns the object sets itself, kept packed
+    // in number order: the index of number n counts the set numbers below it. A colour keeps
+    // the name it was given by (null when given as numbers); a pattern is an image id.
+    [[nodiscard]] bool GetColorIndex(uint32_t n, uint32_t &r_index) const;
+    [[nodiscard]] bool GetPatternIndex(uint32_t n, uint32_t &r_index) const;
+    // Makes room for number n (nothing when it is set already) and answers its index; a new
+    // colour is black without a name, a new pattern has image id 0.
+    uint32_t AddColorSlot(uint32_t n);
+    uint32_t AddPatternSlot(uint32_t n);
+    void RemoveColor(uint32_t n, uint32_t index);
+    void RemovePattern(uint32_t n, uint32_t index);
+    // The colour or pattern of number n, when set; the name is borrowed.
+    [[nodiscard]] bool GetColor(uint32_t n, RyColor &r_color, RyStringRef &r_name) const;
+    [[nodiscard]] bool GetPatternId(uint32_t n, uint32_t &r_image_id) const;
+    // Sets the colour with its name (retained; null for none), or the pattern's image id.
+    void SetColor(uint32_t n, const RyColor &color, RyStringRef name);
+    void SetPatternId(uint32_t n, uint32_t image_id);
+    uint32_t GetColorPatternMask() const { return m_color_pattern_mask; }
+    uint16_t GetTextHeight() const { return m_text_height; }
+    void SetTextHeight(uint16_t height) { m_text_height = height; }
+    uint32_t GetTheme() const { return m_theme; }
+    void SetTheme(uint32_t theme) { m_theme = theme; }
+    uint32_t GetThemeClass() const { return m_theme_class; }
+    void SetThemeClass(uint32_t theme_class) { m_theme_class = theme_class; }
+    RyStringRef GetTooltip() const
+    {
+        return m_tooltip != nullptr ? m_tooltip.get() : kRyEmptyString;
+    }
+    void SetTooltip(RyStringRef tooltip) { m_tooltip.reset(RyValueRetain(tooltip)); }
 
     // Replaces the script; it is compiled on the next message.
     void SetScript(RyStringRef script);
@@ -309,6 +347,8 @@ class RyObject : public RyDListNode
 
     enum : uint8_t
     {
+        // A flag of the script property, copied with the object.
+        kScriptPropertyFlag = 1,
         kBehaviorTarget = 2,
         kPoolEscaped = 4,
         kFontAttributeBits = 7,
@@ -328,6 +368,16 @@ class RyObject : public RyDListNode
     uint16_t m_text_size = 0;
     uint16_t m_text_style = 0;
     uint32_t m_state = 0;
+    uint16_t m_text_height = 0;
+    uint16_t m_color_pattern_mask = 0;
+    uint16_t m_color_count = 0;
+    uint16_t m_pattern_count = 0;
+    RyColor m_colors[8] = {};
+    RyStringRef m_color_names[8] = {};
+    uint32_t m_pattern_ids[8] = {};
+    uint32_t m_theme = 0;
+    uint32_t m_theme_class = 0;
+    RyOwned<RyString> m_tooltip;
     uint16_t m_alt_id = 0;
     uint8_t m_border_width = 2;
     int8_t m_shadow_offset = 4;
@@ -358,3 +408,5 @@ extern bool RyLockMessages;
 extern bool RyNoUI;
 // Where error dialogs go while set (lockErrorDialogs), and alive.
 extern RyObjectHandle *RyErrorDialogObject;
+// The object that opened the menu on screen, while one is open.
+extern RyObjectHandle *RyMenuOwner;
