@@ -153,6 +153,7 @@ bool RyObject::SetBehaviorReference(uint32_t id, RyNameRef stack_name)
     if (!RyBehaviorTableAcquire(this, id, stack_name, use)) return false;
     if (m_behavior != nullptr) m_behavior->Release();
     m_behavior = use;
+    RyBehaviorsNeedResolving = true;
     return true;
 }
 

@@ -117,6 +117,57 @@ class RyObject : public RyDListNode
     uint32_t GetEffectiveFontAttrs(RyNameRef &r_name, uint16_t &r_size, uint16_t &r_style);
     // By its own flag, or with effective also through every enclosing group.
     bool IsVisible(bool effective) const;
+    // Whether the stack shows invisible objects; a stack answers its own setting, any other
+    // object its stack's (false without one).
+    virtual bool GetShowInvisibles() const;
+    // With own_only by the object's own cantSelect flag; otherwise false as soon as the
+    // object, an enclosing group or its card has that flag, true on reaching a stack, a clip
+    // or the end of the owners.
+    bool IsSelectable(bool own_only) const;
+    // Whether the object is this one or, this being a group, lies inside it.
+    bool IsOrContains(const RyObject *object) const;
+    // Finds the object the behaviour reference names, relative to this object's stack, and
+    // binds the reference to it. A reference that names nothing, or this object itself, is
+    // marked looked up and answers true; false only when the behaviour's own resolution
+    // fails or the chain loops.
+    virtual bool ResolveBehavior();
+    // Caseless.
+    bool HasName(RyNameRef name) const { return RyNameIsEqualToCaseless(GetName(), name); }
+    [[nodiscard]] bool SetNameFromCString(const char *text);
+    // Replaces the script text and nothing else: no compile, no flag changes.
+    void SetScriptText(RyStringRef script) { m_script.reset(RyValueRetain(script)); }
+    // Sets a built-in property from text in a fresh context of the object; false when that
+    // ends in error.
+    [[nodiscard]] bool SetPropertyToString(uint32_t property, RyStringRef text);
+
+    // Change tracking: while on, edits set the edited bit and the engine's edited flag.
+    void SetChangeTracking(bool on)
+    {
+        m_change_flags = on ? uint8_t(m_change_flags | kChangeTracking)
+                            : uint8_t(m_change_flags & ~kChangeTracking);
+    }
+    uint8_t GetChangeFlags() const { return m_change_flags; }
+    // Marks the object edited, unless the property only selects the current custom set.
+    void NoteEdited(uint32_t property);
+    // Adds change bits (the low six of bits).
+    void NoteChanged(uint32_t bits);
+
+    // Text attributes beyond the effective ones.
+    bool HasFontAttributes() const { return (m_font_flags & kFontAttributeBits) != 0; }
+    bool HasTextAttributes() const;
+    bool HasPartialTextAttributes() const
+    {
+        return HasTextAttributes() && (m_font_flags & kFontAttributeBits) != kFontAttributeBits;
+    }
+    // The object's own non-zero theme, else the nearest owner's, else 1.
+    uint32_t GetEffectiveTheme() const;
+    // The object draws with its owner's font: it sets no text attribute, its own theme is
+    // 0 and its effective theme 2.
+    bool UsesOwnerFont() const;
+    void ClearFontAttributes() { SetFontAttributes(0, nullptr, 0, 0); }
+    void CopyFontAttributes(const RyObject &from);
+    // The text height the object sets, else the effective text size times 4/3.
+    uint16_t GetEffectiveTextHeight();
 
     uint32_t GetId() const { return m_id; }
     void SetId(uint32_t id) { m_id = id; }
@@ -350,6 +401,9 @@ class RyObject : public RyDListNode
         // A flag of the script property, copied with the object.
         kScriptPropertyFlag = 1,
         kBehaviorTarget = 2,
+        kChangeTracking = 1,
+        kChangeEdited = 2,
+        kTextIsUnicode = 0x40,
         kPoolEscaped = 4,
         kFontAttributeBits = 7,
     };
@@ -384,6 +438,7 @@ class RyObject : public RyDListNode
     uint8_t m_ink = 3;
     uint8_t m_opacity = 100;
     uint8_t m_extra_flags = 0;
+    uint8_t m_change_flags = 0;
     uint8_t m_internal_flags = 0;
     RyObjectHandle *m_handle = nullptr;
     uint32_t m_open_count = 0;
@@ -410,3 +465,10 @@ extern bool RyNoUI;
 extern RyObjectHandle *RyErrorDialogObject;
 // The object that opened the menu on screen, while one is open.
 extern RyObjectHandle *RyMenuOwner;
+// Some object was edited while tracking changes.
+extern bool RySomethingEdited;
+// A behaviour reference was set since the last resolution pass.
+extern bool RyBehaviorsNeedResolving;
+
+// Tells the behaviour table how to reach objects; once at start-up.
+void RyObjectInstallBehaviorHooks();
