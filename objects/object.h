@@ -301,6 +301,37 @@ class RyObject : public RyDListNode
     // it. Unless sent, "the result" is cleared on success.
     RyExecStatus Message(RyNameRef message, RyParameter *parameters,
                          bool change_default_stack = true, bool send = false, bool force = false);
+    // Message with arguments: each value becomes one parameter, each integer one parameter
+    // holding that number.
+    RyExecStatus MessageWithValue(RyNameRef message, RyValueRef value);
+    RyExecStatus MessageWithTwoValues(RyNameRef message, RyValueRef first, RyValueRef second);
+    RyExecStatus MessageWithThreeValues(RyNameRef message, RyValueRef first, RyValueRef second,
+                                        RyValueRef third);
+    RyExecStatus MessageWithFourValues(RyNameRef message, RyValueRef first, RyValueRef second,
+                                       RyValueRef third, RyValueRef fourth);
+    RyExecStatus MessageWithInteger(RyNameRef message, int32_t n);
+    RyExecStatus MessageWithTwoIntegers(RyNameRef message, int32_t n1, int32_t n2);
+    RyExecStatus MessageWithThreeIntegers(RyNameRef message, int32_t n1, int32_t n2, int32_t n3);
+    RyExecStatus MessageWithFourIntegers(RyNameRef message, int32_t n1, int32_t n2, int32_t n3,
+                                         int32_t n4);
+    // Sends the message, without parameters, only when the object's script or one of its
+    // behaviours' handles it (the script flag says so, each script compiled on demand);
+    // answers 1 when none does.
+    RyExecStatus ConditionalMessage(uint8_t script_flag, RyNameRef message);
+    // Whether the object, or a script of its behaviour chain, has a non-private command
+    // handler, a before or an after handler of the name; each compiled on demand without
+    // reporting. HasOwnHandler asks the object's own script only.
+    bool HandlesMessage(RyNameRef message);
+    bool HasOwnHandler(RyNameRef message);
+    bool HasHandler(RyHandlerKind kind, RyNameRef message)
+    {
+        return FindHandler(kind, message) != nullptr;
+    }
+    // Sends "messageHandled" or "messageNotHandled" with the kind's name and the message
+    // name, "the result" kept, notices off meanwhile.
+    void SendMessageHandledNotice(RyHandlerKind kind, RyNameRef message, bool handled);
+    uint8_t GetScriptFlags() const { return m_script_flags; }
+
     // Reports the execution errors (and parse errors, when there are any) of a failure nobody
     // caught: posts "errorDialog" with their texts, due now, to the error-dialog object or else
     // the error object, and clears both lists and the error object.
@@ -389,6 +420,8 @@ class RyObject : public RyDListNode
 
   private:
     void GetTypeText(char (&r_text)[32]) const;
+    // The compiled script has a non-private command, a before or an after handler of the name.
+    bool CompiledScriptHandles(RyNameRef message);
     static bool ChangeBits(uint32_t &x_word, bool set, uint32_t bits)
     {
         uint32_t before = x_word;
@@ -448,6 +481,22 @@ class RyObject : public RyDListNode
     bool m_compiled = false;
     uint32_t m_running = 0;
 };
+
+// Which messages a compiled script handles, and whether it failed to parse.
+enum : uint8_t
+{
+    kRyScriptFlagIdle = 0x01,
+    kRyScriptFlagMouseWithin = 0x02,
+    kRyScriptFlagMouseStillDown = 0x04,
+    kRyScriptFlagParseFailed = 0x08,
+    kRyScriptFlagOpenControl = 0x10,
+    kRyScriptFlagPreOpenControl = 0x20,
+    kRyScriptFlagResizeControl = 0x40,
+    kRyScriptFlagCloseControl = 0x80,
+};
+
+// While set, every handler run is announced with "messageHandled" first.
+extern bool RyMessageHandledNotices;
 
 // Whether the stack check of ExecuteHandler is on, and its limit in bytes.
 extern bool RyRecursionCheck;
