@@ -29,6 +29,17 @@ RyPropertyTarget MakeTarget(RyObject *object, uint32_t part, RyNameRef key)
     return {object, part, keyed ? key : nullptr};
 }
 
+// The class's rows first; the extra table is asked only when they have none.
+bool FindRow(const RyObject *object, uint32_t property, RyNameRef key, bool effective,
+             const RyPropertyInfo *&r_row)
+{
+    bool keyed = key != nullptr && !RyNameIsEmpty(key);
+    return RyPropertyTableFind(object->GetPropertyTable(), property, effective, keyed,
+                               kRyPropertyModeObject, r_row) ||
+           RyPropertyTableFind(object->GetExtraPropertyTable(), property, effective, keyed,
+                               kRyPropertyModeObject, r_row);
+}
+
 // A slot that lends the caller's value; the set leaves it the caller's.
 RyExecValue Lent(RyValueRef value, RyExecValueType type)
 {
@@ -49,9 +60,7 @@ bool RyObject::GetProperty(RyExecContext &context, uint32_t part, uint32_t prope
                            bool effective, RyExecValue &r_value)
 {
     const RyPropertyInfo *row;
-    if (!RyPropertyTableLookupForObject(GetPropertyTable(), GetExtraPropertyTable(), property, key,
-                                        effective, row) ||
-        row->getter == nullptr)
+    if (!FindRow(this, property, key, effective, row) || row->getter == nullptr)
         return Missing(context, kExecErrorNoReadableProperty);
     context.FetchProperty(*row, MakeTarget(this, part, key), r_value);
     return context.Succeeded();
@@ -61,9 +70,7 @@ bool RyObject::SetProperty(RyExecContext &context, uint32_t part, uint32_t prope
                            bool effective, const RyExecValue &value)
 {
     const RyPropertyInfo *row;
-    if (!RyPropertyTableLookupForObject(GetPropertyTable(), GetExtraPropertyTable(), property, key,
-                                        effective, row) ||
-        row->setter == nullptr)
+    if (!FindRow(this, property, key, effective, row) || row->setter == nullptr)
         return Missing(context, kExecErrorNoWritableProperty);
     context.StoreProperty(*row, MakeTarget(this, part, key), value);
     return context.Succeeded();

@@ -271,6 +271,24 @@ constexpr RyPropertyTable RyPropertyTableMake(const RyPropertyInfo (&rows)[N],
     return {index.parent, N, rows, index.entries, 32 - index.kBits, index.count};
 }
 
+// One probe of the index, for the lookups below and for callers on a hot path.
+inline bool RyPropertyTableFind(const RyPropertyTable *table, uint32_t property_id, bool effective,
+                                bool array, RyPropertyMode mode, const RyPropertyInfo *&r_row)
+{
+    if (table == nullptr || property_id >= kRyPropertyIdLimit || mode > kRyPropertyModeParagraphs)
+        return false;
+    uint32_t key = RyPropertyIndexKey(property_id, effective, array, mode);
+    uint32_t mask = UINT32_MAX >> table->index_shift;
+    for (uint32_t slot = RyPropertyIndexSlot(key, table->index_shift);
+         table->index[slot].key != kRyPropertyIndexEmpty; slot = (slot + 1) & mask)
+        if (table->index[slot].key == key)
+        {
+            r_row = table->index[slot].row;
+            return true;
+        }
+    return false;
+}
+
 // The row of the table or, failing that, of its parents in turn that answers the request;
 // false when none does. The table's index already holds its parents' rows.
 RY_API [[nodiscard]] bool RyPropertyTableLookup(const RyPropertyTable *table, uint32_t property_id,
