@@ -197,6 +197,12 @@ class RyObject : public RyDListNode
     int8_t GetShadowOffset() const { return m_shadow_offset; }
     uint8_t GetInk() const { return m_ink; }
     uint8_t GetOpacity() const { return m_opacity; }
+    void SetBorderWidth(uint8_t width) { m_border_width = width; }
+    void SetShadowOffset(int8_t offset) { m_shadow_offset = offset; }
+    void SetInk(uint8_t ink) { m_ink = ink; }
+    void SetOpacity(uint8_t opacity) { m_opacity = opacity; }
+    // The object's text is stored as Unicode.
+    bool HasUnicodeText() const { return (m_font_flags & kTextIsUnicode) != 0; }
     uint32_t GetOpenCount() const { return m_open_count; }
     // Null only when the block could not be made.
     RyObjectHandle *GetHandle() const { return m_handle; }

@@ -199,3 +199,87 @@ void A::GetLocation(RyExecContext &, const RyPropertyTarget &target, void *r_val
     *static_cast<RyPoint *>(r_value) = {int16_t(rect.x + (rect.width >> 1)),
                                         int16_t(rect.y + (rect.height >> 1))};
 }
+
+void A::SetBlendLevel(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    uint16_t level = *static_cast<const uint16_t *>(value);
+    target.object->SetOpacity(level <= 100 ? uint8_t(100 - level) : 0);
+}
+
+void A::SetBorderWidth(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    target.object->SetBorderWidth(uint8_t(*static_cast<const uint16_t *>(value)));
+}
+
+void A::SetShadowOffset(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    target.object->SetShadowOffset(int8_t(*static_cast<const int16_t *>(value)));
+}
+
+void A::GetInk(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<uint32_t *>(r_value) = target.object->GetInk();
+}
+
+void A::SetInk(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    target.object->SetInk(uint8_t(*static_cast<const uint32_t *>(value)));
+}
+
+void A::GetTheme(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<uint32_t *>(r_value) = target.object->GetTheme();
+}
+
+void A::GetEffectiveTheme(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<uint32_t *>(r_value) = target.object->GetEffectiveTheme();
+}
+
+void A::SetTheme(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    target.object->SetTheme(*static_cast<const uint32_t *>(value));
+}
+
+void A::GetThemeClass(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<uint32_t *>(r_value) = target.object->GetThemeClass();
+}
+
+void A::SetThemeClass(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    target.object->SetThemeClass(*static_cast<const uint32_t *>(value));
+}
+
+void A::GetTextHeight(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    auto slot = static_cast<RyPropertyOptionalSlot<int16_t> *>(r_value);
+    if (target.object->GetTextHeight() == 0)
+        *slot = nullptr;
+    else
+        **slot = int16_t(target.object->GetTextHeight());
+}
+
+void A::GetEffectiveTextHeight(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    DeliverUInt16(target.object->GetEffectiveTextHeight(), r_value);
+}
+
+void A::SetTextHeight(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    auto height = static_cast<const uint16_t *>(value);
+    target.object->SetTextHeight(height != nullptr ? *height : 0);
+}
+
+// A size set anew drops an explicit text height, which was measured for the old size.
+void A::SetTextSize(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    auto size = static_cast<const uint16_t *>(value);
+    target.object->SetFontAttributes(kRyObjectFontSize, nullptr, size != nullptr ? *size : 0, 0);
+    target.object->SetTextHeight(0);
+}
+
+void A::GetEncoding(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<uint32_t *>(r_value) = target.object->HasUnicodeText() ? 1 : 0;
+}

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
+#include "objects/object_enum_tables.h"
 #include "objects/property_table.h"
-#include "script/enum_tables.h"
 
 // Adapters from a row's accessor shape to the object's own operations.
 struct RyObjectPropertyAccessors
@@ -52,6 +52,31 @@ struct RyObjectPropertyAccessors
                                 void *r_value);
     static void GetBlendLevel(RyExecContext &context, const RyPropertyTarget &target,
                               void *r_value);
+    static void SetBlendLevel(RyExecContext &context, const RyPropertyTarget &target,
+                              const void *value);
+    static void SetBorderWidth(RyExecContext &context, const RyPropertyTarget &target,
+                               const void *value);
+    static void SetShadowOffset(RyExecContext &context, const RyPropertyTarget &target,
+                                const void *value);
+    static void GetInk(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void SetInk(RyExecContext &context, const RyPropertyTarget &target, const void *value);
+    static void GetTheme(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void GetEffectiveTheme(RyExecContext &context, const RyPropertyTarget &target,
+                                  void *r_value);
+    static void SetTheme(RyExecContext &context, const RyPropertyTarget &target, const void *value);
+    static void GetThemeClass(RyExecContext &context, const RyPropertyTarget &target,
+                              void *r_value);
+    static void SetThemeClass(RyExecContext &context, const RyPropertyTarget &target,
+                              const void *value);
+    static void GetTextHeight(RyExecContext &context, const RyPropertyTarget &target,
+                              void *r_value);
+    static void GetEffectiveTextHeight(RyExecContext &context, const RyPropertyTarget &target,
+                                       void *r_value);
+    static void SetTextHeight(RyExecContext &context, const RyPropertyTarget &target,
+                              const void *value);
+    static void SetTextSize(RyExecContext &context, const RyPropertyTarget &target,
+                            const void *value);
+    static void GetEncoding(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
     static void GetTextFont(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
     static void GetEffectiveTextFont(RyExecContext &context, const RyPropertyTarget &target,
                                      void *r_value);
@@ -121,7 +146,20 @@ constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, b
     case 276:
         return A::GetSelected;
     case 275:
+    case 286:
+    case 151:
+    case 152:
         return A::GetBorderWidth;
+    case 292:
+        return A::GetInk;
+    case 740:
+        return effective ? A::GetEffectiveTheme : A::GetTheme;
+    case 741:
+        return A::GetThemeClass;
+    case 299:
+        return effective ? A::GetEffectiveTextHeight : A::GetTextHeight;
+    case 611:
+        return A::GetEncoding;
     case 267:
         return A::GetShadowOffset;
     case 520:
@@ -182,6 +220,25 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
         return A::SetFlag<0x1000, true>;
     case 261:
         return A::SetFlag<0x1000, false>;
+    case 275:
+    case 286:
+    case 151:
+    case 152:
+        return A::SetBorderWidth;
+    case 267:
+        return A::SetShadowOffset;
+    case 520:
+        return A::SetBlendLevel;
+    case 292:
+        return A::SetInk;
+    case 740:
+        return effective ? nullptr : A::SetTheme;
+    case 741:
+        return effective ? nullptr : A::SetThemeClass;
+    case 299:
+        return effective ? nullptr : A::SetTextHeight;
+    case 300:
+        return effective ? nullptr : A::SetTextSize;
     case 273:
         return effective ? nullptr : A::SetFlag<0x800, false>;
     case 272:
@@ -199,10 +256,10 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
 #define RY_OBJECT_DESCRIPTOR_InterfaceShadow nullptr
 #define RY_OBJECT_DESCRIPTOR_InterfaceTextStyle nullptr
 #define RY_OBJECT_DESCRIPTOR_InterfaceTextAlign (&kRyTextAlignEnum)
-#define RY_OBJECT_DESCRIPTOR_InterfaceInkNames nullptr
+#define RY_OBJECT_DESCRIPTOR_InterfaceInkNames (&kRyInkNamesEnum)
 #define RY_OBJECT_DESCRIPTOR_InterfaceEncoding (&kRyEncodingEnum)
-#define RY_OBJECT_DESCRIPTOR_InterfaceTheme nullptr
-#define RY_OBJECT_DESCRIPTOR_InterfaceControlType nullptr
+#define RY_OBJECT_DESCRIPTOR_InterfaceTheme (&kRyThemeEnum)
+#define RY_OBJECT_DESCRIPTOR_InterfaceControlType (&kRyControlTypeEnum)
 #define RY_OBJECT_DESCRIPTOR_InterfaceScriptStatus nullptr
 
 #define RY_PROPERTY_ROW(id, effective, type, descriptor, settable, has_effective, array, mode)     \

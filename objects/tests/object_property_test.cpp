@@ -183,6 +183,14 @@ TEST_F(ObjectPropertyTest, ReadsThroughTheObjectTable)
         {"top", 269, false, "20"},
         {"bottom", 228, false, "61"},
         {"the current custom property set", 363, false, ""},
+        {"ink", 292, false, "srcCopy"},
+        {"line size is the border width", 286, false, "2"},
+        {"theme", 740, false, ""},
+        {"the effective theme", 740, true, "native"},
+        {"theme class", 741, false, ""},
+        {"a text height nobody sets reads empty", 299, false, ""},
+        {"the effective text height", 299, true, "18"},
+        {"encoding", 611, false, "native"},
         {"script", 319, false, ""},
     };
     for (const Row &row : rows)
@@ -236,6 +244,47 @@ TEST_F(ObjectPropertyTest, WritesStoreOnlyWhatConverts)
     EXPECT_EQ(button.GetAltId(), 77);
     EXPECT_FALSE(Write(button, 225, "seven"));
     EXPECT_EQ(button.GetAltId(), 77);
+}
+
+TEST_F(ObjectPropertyTest, AppearanceWrites)
+{
+    struct Row
+    {
+        const char *label;
+        uint32_t property;
+        bool effective;
+        const char *value;
+        uint32_t read_property;
+        const char *read;
+    };
+    const Row rows[] = {
+        {"a blend level beyond 100 stores opacity 0", 520, false, "150", 520, "100"},
+        {"the border width keeps its low 8 bits", 275, false, "300", 275, "44"},
+        {"pen width is the border width", 151, false, "5", 275, "5"},
+        {"shadow offset", 267, false, "-3", 267, "-3"},
+        {"ink", 292, false, "blendxor", 292, "blendXor"},
+        {"theme", 740, false, "legacy", 740, "legacy"},
+
+        {"theme class", 741, false, "slider", 741, "slider"},
+        {"text size", 300, false, "12", 299, "16"},
+        {"text height", 299, false, "20", 299, "20"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        EXPECT_TRUE(Write(button, row.property, row.value, row.effective));
+        EXPECT_EQ(Read(button, row.read_property, row.property == 300), row.read);
+    }
+    // A new text size drops the explicit height.
+    EXPECT_TRUE(Write(button, 300, "24"));
+    EXPECT_EQ(Read(button, 299), "");
+    EXPECT_EQ(Read(button, 299, true), "32");
+    EXPECT_TRUE(Write(button, 300, ""));
+    EXPECT_EQ(Read(button, 300), "");
+    // The effective theme and an unknown ink cannot be written.
+    EXPECT_FALSE(Write(button, 740, "native", true));
+    EXPECT_FALSE(Write(button, 292, "paint"));
+    EXPECT_EQ(button.GetInk(), 37);
 }
 
 TEST_F(ObjectPropertyTest, FlagRows)
