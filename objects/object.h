@@ -249,6 +249,13 @@ class RyObject : public RyDListNode
 
     // Replaces the script; it is compiled on the next message.
     void SetScript(RyStringRef script);
+    // The script as a script sets it: refused (360) while a handler of the object runs;
+    // stored ending in a line feed; compiled at once when the object has an id, its parse
+    // errors then becoming the result (empty when it parsed).
+    void SetScript(RyExecContext &context, RyStringRef text);
+    // The name as a script sets it: line feeds become "_"; a new name, or the same in another
+    // case, is stored and announced with "nameChanged" and the old and new names.
+    virtual void SetNameProperty(RyExecContext &context, RyStringRef text);
     // Compiles the script when it has changed or when forced; false when the parse failed (no
     // new attempt until the script changes or a forced parse). With report, a failure records
     // parse error 1 with the long name and sends "scriptParsingError" with the errors' text.

@@ -283,3 +283,13 @@ void A::GetEncoding(RyExecContext &, const RyPropertyTarget &target, void *r_val
 {
     *static_cast<uint32_t *>(r_value) = target.object->HasUnicodeText() ? 1 : 0;
 }
+
+void A::SetScript(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    target.object->SetScript(context, *static_cast<const RyStringRef *>(value));
+}
+
+void A::SetName(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    target.object->SetNameProperty(context, *static_cast<const RyStringRef *>(value));
+}

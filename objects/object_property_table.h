@@ -28,6 +28,9 @@ struct RyObjectPropertyAccessors
     static void GetNameProperty(RyExecContext &context, const RyPropertyTarget &target,
                                 uint32_t property, void *r_value);
     static void GetScript(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void SetScript(RyExecContext &context, const RyPropertyTarget &target,
+                          const void *value);
+    static void SetName(RyExecContext &context, const RyPropertyTarget &target, const void *value);
     // Persistent flags shown as booleans; the inverted forms read and write the opposite.
     template <uint32_t Bit, bool Inverted>
     static void GetFlag(RyExecContext &, const RyPropertyTarget &target, void *r_value)
@@ -208,6 +211,10 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
     {
     case 225:
         return A::SetAltId;
+    case 217:
+        return A::SetName;
+    case 319:
+        return A::SetScript;
     case 227:
         return A::SetFlag<0x20, false>;
     case 263:

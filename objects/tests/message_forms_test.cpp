@@ -160,6 +160,20 @@ TEST_F(MessageFormsTest, AHandlerWithAHintNumberReportsIt)
     EXPECT_EQ(errors.find("353,"), std::string::npos) << errors;
 }
 
+TEST_F(MessageFormsTest, ARenamingIsAnnounced)
+{
+    ResetLog();
+    ASSERT_EQ(Compile("global gLog\non nameChanged pOld, pNew\nput pOld after gLog\n"
+                      "put \">\" after gLog\nput pNew after gLog\nput \";\" after gLog\n"
+                      "end nameChanged"),
+              "");
+    RyExecContext context(&object);
+    object.SetNameProperty(context, TestString("First"));
+    object.SetNameProperty(context, TestString("First"));
+    object.SetNameProperty(context, TestString("FIRST"));
+    EXPECT_EQ(Global("gLog"), ">First;First>FIRST;");
+}
+
 TEST_F(MessageFormsTest, EveryMessageStartsWithoutATraceLine)
 {
     ASSERT_EQ(Compile("on m\nend m"), "");

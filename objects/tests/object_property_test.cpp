@@ -5,10 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "objects/engine_globals.h"
 #include "objects/object.h"
 #include "objects/object_property_table.h"
 #include "objects/predefined_names.h"
+#include "objects/value_helpers.h"
 #include "script/diagnostic_list.h"
+#include "script/variable.h"
 #include "testing/test_text.h"
 
 namespace
@@ -285,6 +288,35 @@ TEST_F(ObjectPropertyTest, AppearanceWrites)
     EXPECT_FALSE(Write(button, 740, "native", true));
     EXPECT_FALSE(Write(button, 292, "paint"));
     EXPECT_EQ(button.GetInk(), 37);
+}
+
+TEST_F(ObjectPropertyTest, NameAndScriptWrites)
+{
+    EXPECT_TRUE(Write(button, 217, "two\nlines"));
+    EXPECT_EQ(Read(button, 218), "two_lines");
+    EXPECT_TRUE(Write(button, 217, "TWO_LINES"));
+    EXPECT_EQ(Read(button, 218), "TWO_LINES");
+
+    EXPECT_TRUE(Write(button, 319, "on m\nend m"));
+    EXPECT_EQ(Read(button, 319), "on m\nend m\n");
+    EXPECT_EQ(button.GetScriptFlags() & kRyScriptFlagParseFailed, 0);
+    RyValueRef result = nullptr;
+    ASSERT_TRUE(RyTheResult->CopyValue(context, result));
+    EXPECT_TRUE(RyValueIsEmpty(result));
+    RyValueRelease(result);
+
+    // A script that does not parse is kept, and its errors are the result.
+    EXPECT_TRUE(Write(button, 319, "on m\nend x\n"));
+    EXPECT_EQ(Read(button, 319), "on m\nend x\n");
+    EXPECT_NE(button.GetScriptFlags() & kRyScriptFlagParseFailed, 0);
+    ASSERT_TRUE(RyTheResult->CopyValue(context, result));
+    EXPECT_FALSE(RyValueIsEmpty(result));
+    RyValueRelease(result);
+    EXPECT_TRUE(RyParseErrors->IsEmpty());
+    EXPECT_TRUE(Write(button, 319, ""));
+    EXPECT_EQ(Read(button, 319), "");
+    EXPECT_EQ(button.GetScriptFlags(), 0);
+    RyTheResult->Clear();
 }
 
 TEST_F(ObjectPropertyTest, FlagRows)
