@@ -439,7 +439,7 @@ RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
     RyDeletionPoolRestore(this, pool);
     RyObjectHandle::Release(stack_handle);
     RyObjectHandle::Release(self);
-    if (status == kRyExecStatusError && RyTryDepth == 0)
+    if (status == kRyExecStatusError && RyTryDepth == 0 && RyErrorLock <= 0)
     {
         if (RyNoUI)
             ReportToStandardError(this);

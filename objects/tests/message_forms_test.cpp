@@ -160,6 +160,20 @@ TEST_F(MessageFormsTest, AHandlerWithAHintNumberReportsIt)
     EXPECT_EQ(errors.find("353,"), std::string::npos) << errors;
 }
 
+TEST_F(MessageFormsTest, UnderTheErrorLockAnErrorIsNotReported)
+{
+    ASSERT_EQ(Compile("on m\nnext repeat\nend m"), "");
+    RyOwned<RyName> m = Name("m");
+    RyScreenContext &screen = RyScreenContextGet();
+    screen.ClearTimedMessages();
+    RyErrorLock++;
+    EXPECT_EQ(object.Message(m, nullptr), kRyExecStatusError);
+    RyErrorLock--;
+    EXPECT_EQ(screen.PendingMessageCount(), 0u);
+    EXPECT_EQ(object.Message(m, nullptr), kRyExecStatusError);
+    EXPECT_EQ(screen.PendingMessageCount(), 1u);
+}
+
 TEST_F(MessageFormsTest, ARenamingIsAnnounced)
 {
     ResetLog();
