@@ -74,6 +74,26 @@ TEST(ObjectLookup, Selectability)
     }
 }
 
+TEST(ObjectLookup, ShowingInvisibleObjectsIsTheStacksSetting)
+{
+    struct ShowingStack : Stack
+    {
+        bool show = false;
+        bool GetShowInvisibles() const override { return show; }
+    };
+    ShowingStack stack;
+    Card card;
+    Button button, orphan;
+    card.SetOwner(&stack);
+    button.SetOwner(&card);
+    EXPECT_FALSE(button.GetShowInvisibles());
+    stack.show = true;
+    EXPECT_TRUE(button.GetShowInvisibles());
+    EXPECT_TRUE(card.GetShowInvisibles());
+    // Without a stack, nothing shows.
+    EXPECT_FALSE(orphan.GetShowInvisibles());
+}
+
 TEST(ObjectLookup, Containment)
 {
     Card card;
