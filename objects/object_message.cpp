@@ -22,6 +22,7 @@
 
 bool RyRecursionCheck = true;
 uint32_t RyRecursionLimit = 400000;
+uint32_t RyIdleRate = 200;
 RyObjectHandle *RyDefaultStack = nullptr;
 RyObjectPartHandle RyTarget;
 bool RyLockMessages = false;
@@ -167,6 +168,9 @@ bool RyObject::ParseScript(bool report, bool force)
         return true;
     }
     if (!force && m_compiled) return true;
+    // A new compile decides afresh whether the object idles.
+    if (m_handle != nullptr && kRyIdleName != nullptr)
+        RyScreenContextGet().CancelMessages(m_handle, kRyIdleName);
     m_script_flags = 0;
     m_compiled = true;
     // Parsing starts the list afresh, keeping the script locals' values when asked to.
@@ -188,6 +192,11 @@ bool RyObject::ParseScript(bool report, bool force)
         for (const auto &entry : entries)
             if (entry.name != nullptr && CompiledScriptHandles(entry.name))
                 m_script_flags |= entry.flag;
+        uint32_t id;
+        if ((m_script_flags & kRyScriptFlagIdle) != 0 && m_open_count > 0 &&
+            !RyScreenContextGet().DelayMessage(m_handle, kRyIdleName, nullptr, double(RyIdleRate),
+                                               id))
+            RyErrorReset();
         return true;
     }
     m_script_flags |= kRyScriptFlagParseFailed;

@@ -77,6 +77,26 @@ TEST_F(MessageFormsTest, ScriptFlagsSayWhichMessagesTheScriptTakes)
     EXPECT_EQ(object.GetScriptFlags(), kRyScriptFlagParseFailed);
 }
 
+TEST_F(MessageFormsTest, AnOpenObjectThatIdlesGetsAnIdleMessage)
+{
+    RyScreenContext &screen = RyScreenContextGet();
+    screen.ClearTimedMessages();
+    ASSERT_EQ(Compile("on idle\nend idle"), "");
+    EXPECT_EQ(screen.PendingMessageCount(), 0u); // not open
+    (void)object.Open();
+    ASSERT_TRUE(object.ParseScript(false, true));
+    ASSERT_TRUE(object.ParseScript(false, true));
+    // A new compile replaces the pending one.
+    ASSERT_EQ(screen.PendingMessageCount(), 1u);
+    EXPECT_EQ(RyObjectHandle::Get(screen.GetTimedMessages()[0].target), &object);
+    EXPECT_GE(screen.GetTimedMessages()[0].due, 200.0);
+    EXPECT_EQ(screen.GetTimedMessages()[0].message, kRyIdleName);
+    object.SetScript(TestString("on other\nend other"));
+    ASSERT_TRUE(object.ParseScript());
+    EXPECT_EQ(screen.PendingMessageCount(), 0u);
+    (void)object.Close();
+}
+
 TEST_F(MessageFormsTest, AConditionalMessageGoesOnlyWhereItIsHandled)
 {
     RyObject behavior;
