@@ -20,7 +20,28 @@ bool RyCustomPropertySet::StoreValue(RyExecContext &context, RyNameRef key, RyVa
     return RyArrayStoreValue(m_array, context.IsCaseSensitive(), key, value);
 }
 
+RyCustomPropertySet *RyCustomPropertySet::Copy() const
+{
+    auto *copy = new (std::nothrow) RyCustomPropertySet(m_name);
+    if (copy == nullptr)
+    {
+        (void)RyErrorThrowOutOfMemory();
+        return nullptr;
+    }
+    if (m_array != nullptr && !RyArrayMutableCopy(m_array, copy->m_array.out()))
+    {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
 RyCustomPropertySetList::~RyCustomPropertySetList()
+{
+    Clear();
+}
+
+void RyCustomPropertySetList::Clear()
 {
     while (m_first != nullptr)
     {
@@ -28,6 +49,27 @@ RyCustomPropertySetList::~RyCustomPropertySetList()
         delete m_first;
         m_first = next;
     }
+}
+
+bool RyCustomPropertySetList::CopyFrom(const RyCustomPropertySetList &other)
+{
+    Clear();
+    RyCustomPropertySet *last = nullptr;
+    for (const RyCustomPropertySet *set = other.m_first; set != nullptr; set = set->GetNext())
+    {
+        RyCustomPropertySet *copy = set->Copy();
+        if (copy == nullptr)
+        {
+            Clear();
+            return false;
+        }
+        if (last == nullptr)
+            m_first = copy;
+        else
+            last->SetNext(copy);
+        last = copy;
+    }
+    return true;
 }
 
 RyNameRef RyCustomPropertySetList::GetCurrentName() const

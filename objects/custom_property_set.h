@@ -26,6 +26,10 @@ class RyCustomPropertySet
     // the error pending, when out of memory.
     [[nodiscard]] bool StoreValue(RyExecContext &context, RyNameRef key, RyValueRef value);
 
+    // A set of the same name holding a copy of the same pairs; null, with the error pending,
+    // when out of memory.
+    RyCustomPropertySet *Copy() const;
+
   private:
     RyCustomPropertySet *m_next = nullptr;
     RyOwned<RyName> m_name;
@@ -51,6 +55,11 @@ class RyCustomPropertySetList
     // memory.
     [[nodiscard]] bool FindOrCreate(RyNameRef name, bool empty_means_current,
                                     RyCustomPropertySet *&r_set);
+
+    // Replaces the list with a copy of the other's sets, in the same order; when memory runs
+    // out the list stays empty and the answer is false with the error pending.
+    [[nodiscard]] bool CopyFrom(const RyCustomPropertySetList &other);
+    void Clear();
 
   private:
     RyCustomPropertySet *m_first = nullptr;

@@ -3,6 +3,7 @@
 
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
+#include "objects/object.h"
 #include "script/variable.h"
 
 RyVariable *RyTheResult = nullptr;
@@ -19,6 +20,7 @@ bool RyEngineGlobalsInitialize()
         return false;
     message_box->SetMessageBox();
     RyTheResultKind = 0;
+    RyObjectInstallBehaviorHooks();
     return true;
 }
 

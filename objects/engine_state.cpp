@@ -9,6 +9,9 @@ bool RyExitToTop = false;
 bool RyMessagePassed = false;
 uint32_t RyPendingActions = 0;
 bool RyPreserveVariables = false;
+uint16_t RyDebugCurrentTraceLine = kRyDebugNoTraceLine;
+RyObjectHandle *RyDebugTraceStack = nullptr;
+bool RyDebugTraceStackEnabled = true;
 
 bool (*RyDebugTraceErrorHook)(RyExecContext &, uint16_t, uint16_t, uint16_t) = nullptr;
 
@@ -18,6 +21,8 @@ void RyEngineDoPendingActions(uint32_t)
 }
 
 void RyDebugTraceLine(RyExecContext &, uint16_t, uint16_t) {}
+
+void RyDebugTraceDone(RyExecContext &) {}
 
 bool RyDebugTraceError(RyExecContext &context, uint16_t line, uint16_t column, uint16_t code)
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class RyExecContext;
+struct RyObjectHandle;
 
 extern bool RyDebugTracing;
 extern uint32_t RyDebugBreakpointCount;
@@ -31,6 +32,15 @@ inline bool RyDebugIsActive()
 {
     return RyDebugTracing || RyDebugBreakpointCount > 0;
 }
+
+// The line the debugging routines last traced; every message starts with none.
+constexpr uint16_t kRyDebugNoTraceLine = 65535;
+extern uint16_t RyDebugCurrentTraceLine;
+// The stack the debugger traces (a handle, null for none) and whether it does.
+extern RyObjectHandle *RyDebugTraceStack;
+extern bool RyDebugTraceStackEnabled;
+// A traced handler has finished; with no debugger attached nobody is told.
+void RyDebugTraceDone(RyExecContext &context);
 
 // A test's stand-in for the attached debugger: answers RyDebugTraceError, null for none.
 extern bool (*RyDebugTraceErrorHook)(RyExecContext &context, uint16_t line, uint16_t column,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 
+#include "foundation/values/error.h"
 #include "objects/behavior_table.h"
 #include "objects/deletion_pool.h"
 #include "objects/engine_state.h"
@@ -13,6 +14,7 @@
 #include "script/diagnostic_list.h"
 
 RyObjectHandle *RyErrorObject = nullptr;
+RyObjectHandle *RyMenuOwner = nullptr;
 
 namespace
 {
@@ -31,15 +33,63 @@ RyObject::RyObject()
     RyDeletionPoolTake(this);
 }
 
+RyObject::RyObject(const RyObject &source)
+    : RyDListNode(), m_name(RyValueRetain(source.m_name.get())), m_flags(source.m_flags),
+      m_rect(source.m_rect), m_script(RyValueRetain(source.m_script.get())),
+      m_font_flags(source.m_font_flags), m_text_font(RyValueRetain(source.m_text_font.get())),
+      m_text_size(source.m_text_size), m_text_style(source.m_text_style),
+      m_state(source.m_state & ~uint32_t(kRyObjectStateSelected)),
+      m_text_height(source.m_text_height), m_color_pattern_mask(source.m_color_pattern_mask),
+      m_color_count(source.m_color_count), m_pattern_count(source.m_pattern_count),
+      m_theme(source.m_theme), m_theme_class(source.m_theme_class),
+      m_tooltip(RyValueRetain(source.m_tooltip.get())), m_alt_id(source.m_alt_id),
+      m_border_width(source.m_border_width), m_shadow_offset(source.m_shadow_offset),
+      m_ink(source.m_ink), m_opacity(source.m_opacity), m_extra_flags(source.m_extra_flags),
+      m_internal_flags(uint8_t(source.m_internal_flags & kScriptPropertyFlag))
+{
+    for (uint32_t i = 0; i < 8; i++)
+    {
+        m_colors[i] = source.m_colors[i];
+        m_color_names[i] = source.m_color_names[i];
+        if (m_color_names[i] != nullptr) RyValueRetain(m_color_names[i]);
+        m_pattern_ids[i] = source.m_pattern_ids[i];
+    }
+    // A copy that cannot be given the custom properties or the behaviour goes without them
+    // rather than failing the duplicate as a whole.
+    if (!m_property_sets.CopyFrom(source.m_property_sets)) RyErrorReset();
+    if (source.m_behavior != nullptr && !source.m_behavior->Clone(this, m_behavior))
+    {
+        RyErrorReset();
+        m_behavior = nullptr;
+    }
+    RyObject *owner = source.GetOwner();
+    SetOwner(owner != nullptr ? owner : RyObjectHandle::Get(RyDefaultStack));
+    m_handle = new (std::nothrow) RyObjectHandle;
+    if (m_handle != nullptr) m_handle->object = this;
+    RyDeletionPoolTake(this);
+}
+
 RyObject::~RyObject()
 {
     while (m_open_count > 0)
         (void)Close();
+    m_text_font.reset();
+    m_font_flags &= uint8_t(~kFontAttributeBits);
     if (m_behavior != nullptr) m_behavior->Release();
     if (RyErrorObject != nullptr && RyObjectHandle::Get(RyErrorObject) == nullptr)
         RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
     if (RyObjectHandle::Get(RyErrorObject) == this)
         RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
+    m_handlers.Clear();
+    for (RyStringRef &name : m_color_names)
+        if (name != nullptr)
+        {
+            RyValueRelease(name);
+            name = nullptr;
+        }
+    m_script.reset();
+    m_property_sets.Clear();
+    m_tooltip.reset();
     // No behaviour reference may go on resolving to a destroyed object.
     if (IsBehaviour()) RyBehaviorTableUnbindObject(this);
     if (m_handle != nullptr)
@@ -72,7 +122,13 @@ bool RyObject::Visit(uint32_t options, uint32_t part, RyObjectVisitor &visitor)
 
 uint32_t RyObject::Open()
 {
-    return ++m_open_count;
+    if (++m_open_count == 1 && m_id == 0)
+    {
+        RyObject *owner = GetOwner();
+        RyObject *stack = owner != nullptr ? GetStack() : nullptr;
+        if (stack != nullptr) m_id = stack->NextObjectId();
+    }
+    return m_open_count;
 }
 
 uint32_t RyObject::Close()
@@ -97,6 +153,7 @@ bool RyObject::SetBehaviorReference(uint32_t id, RyNameRef stack_name)
     if (!RyBehaviorTableAcquire(this, id, stack_name, use)) return false;
     if (m_behavior != nullptr) m_behavior->Release();
     m_behavior = use;
+    RyBehaviorsNeedResolving = true;
     return true;
 }
 
@@ -122,7 +179,10 @@ void RyObject::ScheduleDeletion(bool keep)
 
 bool RyObject::CanDelete()
 {
-    if (GetOwner() != nullptr && m_running == 0) return true;
+    // The object that owns the open menu must close it first.
+    bool in_menu =
+        (m_state & kRyObjectStateMenuMode) != 0 || RyObjectHandle::Get(RyMenuOwner) == this;
+    if (GetOwner() != nullptr && m_running == 0 && !in_menu) return true;
     if (RyExecErrors != nullptr) RyExecErrors->AddLine(kExecErrorCannotDelete, 0, 0, GetLongName());
     return false;
 }

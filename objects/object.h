@@ -15,6 +15,7 @@
 #include "script/handler_list.h"
 
 struct RyDeletionPool;
+struct RyPropertyTable;
 class RyBehaviorUse;
 class RyObjectVisitor;
 
@@ -24,8 +25,19 @@ enum : uint32_t
     kRyObjectFlagsDefault = 0x960,
     kRyObjectFlagVisible = 0x800,
     kRyObjectFlagDisabled = 0x1000,
+    // The object takes no messages (a control's own parts).
+    kRyObjectStateNoMessages = 1,
     kRyObjectStateSelected = 8,
+    kRyObjectStateFocused = 0x10,
+    // The object owns the open menu.
+    kRyObjectStateMenuMode = 0x80000000,
     kRyObjectFileVersionLowest = 2400,
+    // Which text attributes the object sets itself.
+    kRyObjectFontName = 1,
+    kRyObjectFontStyle = 2,
+    kRyObjectFontSize = 4,
+    // Extra flags: the object cannot be selected with the pointer.
+    kRyObjectExtraCantSelect = 1,
 };
 
 // The property ids of the name and id forms.
@@ -47,7 +59,11 @@ class RyObject : public RyDListNode
 {
   public:
     RyObject();
-    RyObject(const RyObject &) = delete;
+    // The duplicate of an object or the instance of a template: the same appearance, script,
+    // custom properties and behaviour, but no id, no compiled script, never selected or open,
+    // and its own handle and pool. Its owner is the source's while that lives, else the
+    // default stack.
+    RyObject(const RyObject &source);
     RyObject &operator=(const RyObject &) = delete;
     ~RyObject() override;
 
@@ -70,6 +86,8 @@ class RyObject : public RyDListNode
     // Whether the object may be deleted now; 347 with its long name when not.
     [[nodiscard]] virtual bool CanDelete();
     virtual uint32_t GetRequiredFileVersion() const { return kRyObjectFileVersionLowest; }
+    // A stack hands out the ids of the objects made in it; any other object answers 0.
+    virtual uint32_t NextObjectId() { return 0; }
     // What a stack answers for its naming: whether its controls are named after the card or
     // background they sit on, and the file it was loaded from (null for none).
     virtual bool UsesHyperCardAddressing() const { return false; }
@@ -99,6 +117,57 @@ class RyObject : public RyDListNode
     uint32_t GetEffectiveFontAttrs(RyNameRef &r_name, uint16_t &r_size, uint16_t &r_style);
     // By its own flag, or with effective also through every enclosing group.
     bool IsVisible(bool effective) const;
+    // Whether the stack shows invisible objects; a stack answers its own setting, any other
+    // object its stack's (false without one).
+    virtual bool GetShowInvisibles() const;
+    // With own_only by the object's own cantSelect flag; otherwise false as soon as the
+    // object, an enclosing group or its card has that flag, true on reaching a stack, a clip
+    // or the end of the owners.
+    bool IsSelectable(bool own_only) const;
+    // Whether the object is this one or, this being a group, lies inside it.
+    bool IsOrContains(const RyObject *object) const;
+    // Finds the object the behaviour reference names, relative to this object's stack, and
+    // binds the reference to it. A reference that names nothing, or this object itself, is
+    // marked looked up and answers true; false only when the behaviour's own resolution
+    // fails or the chain loops.
+    virtual bool ResolveBehavior();
+    // Caseless.
+    bool HasName(RyNameRef name) const { return RyNameIsEqualToCaseless(GetName(), name); }
+    [[nodiscard]] bool SetNameFromCString(const char *text);
+    // Replaces the script text and nothing else: no compile, no flag changes.
+    void SetScriptText(RyStringRef script) { m_script.reset(RyValueRetain(script)); }
+    // Sets a built-in property from text in a fresh context of the object; false when that
+    // ends in error.
+    [[nodiscard]] bool SetPropertyToString(uint32_t property, RyStringRef text);
+
+    // Change tracking: while on, edits set the edited bit and the engine's edited flag.
+    void SetChangeTracking(bool on)
+    {
+        m_change_flags = on ? uint8_t(m_change_flags | kChangeTracking)
+                            : uint8_t(m_change_flags & ~kChangeTracking);
+    }
+    uint8_t GetChangeFlags() const { return m_change_flags; }
+    // Marks the object edited, unless the property only selects the current custom set.
+    void NoteEdited(uint32_t property);
+    // Adds change bits (the low six of bits).
+    void NoteChanged(uint32_t bits);
+
+    // Text attributes beyond the effective ones.
+    bool HasFontAttributes() const { return (m_font_flags & kFontAttributeBits) != 0; }
+    bool HasTextAttributes() const;
+    bool HasPartialTextAttributes() const
+    {
+        return HasTextAttributes() && (m_font_flags & kFontAttributeBits) != kFontAttributeBits;
+    }
+    // The object's own non-zero theme, else the nearest owner's, else 1.
+    uint32_t GetEffectiveTheme() const;
+    // The object draws with its owner's font: it sets no text attribute, its own theme is
+    // 0 and its effective theme 2.
+    bool UsesOwnerFont() const;
+    void ClearFontAttributes() { SetFontAttributes(0, nullptr, 0, 0); }
+    void CopyFontAttributes(const RyObject &from);
+    // The text height the object sets, else the effective text size times 4/3.
+    uint16_t GetEffectiveTextHeight();
 
     uint32_t GetId() const { return m_id; }
     void SetId(uint32_t id) { m_id = id; }
@@ -110,10 +179,30 @@ class RyObject : public RyDListNode
     void SetFlags(uint32_t flags) { m_flags = flags; }
     uint32_t GetState() const { return m_state; }
     void SetState(uint32_t state) { m_state = state; }
+    // Set or clear the bits; the Change forms answer whether any bit changed.
+    bool ChangeFlag(bool set, uint32_t bits) { return ChangeBits(m_flags, set, bits); }
+    void SetFlag(bool set, uint32_t bits) { (void)ChangeFlag(set, bits); }
+    bool ChangeState(bool set, uint32_t bits) { return ChangeBits(m_state, set, bits); }
+    void SetState(bool set, uint32_t bits) { (void)ChangeState(set, bits); }
+    bool ChangeExtraFlag(bool set, uint8_t bits)
+    {
+        uint8_t before = m_extra_flags;
+        m_extra_flags = set ? uint8_t(m_extra_flags | bits) : uint8_t(m_extra_flags & ~bits);
+        return m_extra_flags != before;
+    }
+    void SetExtraFlag(bool set, uint8_t bits) { (void)ChangeExtraFlag(set, bits); }
+    uint8_t GetExtraFlags() const { return m_extra_flags; }
+    void SetReceivesMessages(bool on) { SetState(!on, kRyObjectStateNoMessages); }
     uint8_t GetBorderWidth() const { return m_border_width; }
     int8_t GetShadowOffset() const { return m_shadow_offset; }
     uint8_t GetInk() const { return m_ink; }
     uint8_t GetOpacity() const { return m_opacity; }
+    void SetBorderWidth(uint8_t width) { m_border_width = width; }
+    void SetShadowOffset(int8_t offset) { m_shadow_offset = offset; }
+    void SetInk(uint8_t ink) { m_ink = ink; }
+    void SetOpacity(uint8_t opacity) { m_opacity = opacity; }
+    // The object's text is stored as Unicode.
+    bool HasUnicodeText() const { return (m_font_flags & kTextIsUnicode) != 0; }
     uint32_t GetOpenCount() const { return m_open_count; }
     // Null only when the block could not be made.
     RyObjectHandle *GetHandle() const { return m_handle; }
@@ -128,8 +217,45 @@ class RyObject : public RyDListNode
                                    : uint8_t(m_internal_flags & ~kPoolEscaped);
     }
 
+    // The colours (0 foreground to 7 focus) and patterns the object sets itself, kept packed
+    // in number order: the index of number n counts the set numbers below it. A colour keeps
+    // the name it was given by (null when given as numbers); a pattern is an image id.
+    [[nodiscard]] bool GetColorIndex(uint32_t n, uint32_t &r_index) const;
+    [[nodiscard]] bool GetPatternIndex(uint32_t n, uint32_t &r_index) const;
+    // Makes room for number n (nothing when it is set already) and answers its index; a new
+    // colour is black without a name, a new pattern has image id 0.
+    uint32_t AddColorSlot(uint32_t n);
+    uint32_t AddPatternSlot(uint32_t n);
+    void RemoveColor(uint32_t n, uint32_t index);
+    void RemovePattern(uint32_t n, uint32_t index);
+    // The colour or pattern of number n, when set; the name is borrowed.
+    [[nodiscard]] bool GetColor(uint32_t n, RyColor &r_color, RyStringRef &r_name) const;
+    [[nodiscard]] bool GetPatternId(uint32_t n, uint32_t &r_image_id) const;
+    // Sets the colour with its name (retained; null for none), or the pattern's image id.
+    void SetColor(uint32_t n, const RyColor &color, RyStringRef name);
+    void SetPatternId(uint32_t n, uint32_t image_id);
+    uint32_t GetColorPatternMask() const { return m_color_pattern_mask; }
+    uint16_t GetTextHeight() const { return m_text_height; }
+    void SetTextHeight(uint16_t height) { m_text_height = height; }
+    uint32_t GetTheme() const { return m_theme; }
+    void SetTheme(uint32_t theme) { m_theme = theme; }
+    uint32_t GetThemeClass() const { return m_theme_class; }
+    void SetThemeClass(uint32_t theme_class) { m_theme_class = theme_class; }
+    RyStringRef GetTooltip() const
+    {
+        return m_tooltip != nullptr ? m_tooltip.get() : kRyEmptyString;
+    }
+    void SetTooltip(RyStringRef tooltip) { m_tooltip.reset(RyValueRetain(tooltip)); }
+
     // Replaces the script; it is compiled on the next message.
     void SetScript(RyStringRef script);
+    // The script as a script sets it: refused (360) while a handler of the object runs;
+    // stored ending in a line feed; compiled at once when the object has an id, its parse
+    // errors then becoming the result (empty when it parsed).
+    void SetScript(RyExecContext &context, RyStringRef text);
+    // The name as a script sets it: line feeds become "_"; a new name, or the same in another
+    // case, is stored and announced with "nameChanged" and the old and new names.
+    virtual void SetNameProperty(RyExecContext &context, RyStringRef text);
     // Compiles the script when it has changed or when forced; false when the parse failed (no
     // new attempt until the script changes or a forced parse). With report, a failure records
     // parse error 1 with the long name and sends "scriptParsingError" with the errors' text.
@@ -188,6 +314,37 @@ class RyObject : public RyDListNode
     // it. Unless sent, "the result" is cleared on success.
     RyExecStatus Message(RyNameRef message, RyParameter *parameters,
                          bool change_default_stack = true, bool send = false, bool force = false);
+    // Message with arguments: each value becomes one parameter, each integer one parameter
+    // holding that number.
+    RyExecStatus MessageWithValue(RyNameRef message, RyValueRef value);
+    RyExecStatus MessageWithTwoValues(RyNameRef message, RyValueRef first, RyValueRef second);
+    RyExecStatus MessageWithThreeValues(RyNameRef message, RyValueRef first, RyValueRef second,
+                                        RyValueRef third);
+    RyExecStatus MessageWithFourValues(RyNameRef message, RyValueRef first, RyValueRef second,
+                                       RyValueRef third, RyValueRef fourth);
+    RyExecStatus MessageWithInteger(RyNameRef message, int32_t n);
+    RyExecStatus MessageWithTwoIntegers(RyNameRef message, int32_t n1, int32_t n2);
+    RyExecStatus MessageWithThreeIntegers(RyNameRef message, int32_t n1, int32_t n2, int32_t n3);
+    RyExecStatus MessageWithFourIntegers(RyNameRef message, int32_t n1, int32_t n2, int32_t n3,
+                                         int32_t n4);
+    // Sends the message, without parameters, only when the object's script or one of its
+    // behaviours' handles it (the script flag says so, each script compiled on demand);
+    // answers 1 when none does.
+    RyExecStatus ConditionalMessage(uint8_t script_flag, RyNameRef message);
+    // Whether the object, or a script of its behaviour chain, has a non-private command
+    // handler, a before or an after handler of the name; each compiled on demand without
+    // reporting. HasOwnHandler asks the object's own script only.
+    bool HandlesMessage(RyNameRef message);
+    bool HasOwnHandler(RyNameRef message);
+    bool HasHandler(RyHandlerKind kind, RyNameRef message)
+    {
+        return FindHandler(kind, message) != nullptr;
+    }
+    // Sends "messageHandled" or "messageNotHandled" with the kind's name and the message
+    // name, "the result" kept, notices off meanwhile.
+    void SendMessageHandledNotice(RyHandlerKind kind, RyNameRef message, bool handled);
+    uint8_t GetScriptFlags() const { return m_script_flags; }
+
     // Reports the execution errors (and parse errors, when there are any) of a failure nobody
     // caught: posts "errorDialog" with their texts, due now, to the error-dialog object or else
     // the error object, and clears both lists and the error object.
@@ -203,10 +360,64 @@ class RyObject : public RyDListNode
     // A custom property through its handlers, else the stored value (the empty text when
     // none); an empty set name is the unnamed set. Keyed forms are not served here. False
     // when a handler failed, leaving the stored value alone.
-    [[nodiscard]] bool GetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRef property,
-                                         RyNameRef key, RyValueRef &r_value);
-    [[nodiscard]] bool SetCustomProperty(RyExecContext &context, RyNameRef set, RyNameRef property,
-                                         RyNameRef key, RyValueRef value);
+    [[nodiscard]] virtual bool GetCustomProperty(RyExecContext &context, RyNameRef set,
+                                                 RyNameRef property, RyNameRef key,
+                                                 RyValueRef &r_value);
+    [[nodiscard]] virtual bool SetCustomProperty(RyExecContext &context, RyNameRef set,
+                                                 RyNameRef property, RyNameRef key,
+                                                 RyValueRef value);
+
+    // The class's rows, searched first, and the rows searched when those have none (none for
+    // the base class).
+    virtual const RyPropertyTable *GetPropertyTable() const;
+    virtual const RyPropertyTable *GetExtraPropertyTable() const { return nullptr; }
+    // A built-in property through its row: keyed when a key other than the empty name is
+    // given, seen through the part. No readable row records 348, no writable row 361; either
+    // way, and when the accessor or the conversion fails, the answer is false and the status
+    // is at error. The value delivered is the caller's.
+    [[nodiscard]] virtual bool GetProperty(RyExecContext &context, uint32_t part, uint32_t property,
+                                           RyNameRef key, bool effective, RyExecValue &r_value);
+    [[nodiscard]] virtual bool SetProperty(RyExecContext &context, uint32_t part, uint32_t property,
+                                           RyNameRef key, bool effective, const RyExecValue &value);
+    // The engine's own reads of a property in the type it needs: the output changes only when
+    // the read and its conversion succeed. Values carry one reference for the caller.
+    [[nodiscard]] bool GetBoolProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                   bool effective, bool &r_value);
+    [[nodiscard]] bool GetIntProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                  bool effective, int32_t &r_value);
+    [[nodiscard]] bool GetUIntProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                   bool effective, uint32_t &r_value);
+    [[nodiscard]] bool GetDoubleProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                     bool effective, double &r_value);
+    [[nodiscard]] bool GetNumberProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                     bool effective, RyNumberRef &r_value);
+    [[nodiscard]] bool GetStringProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                     bool effective, RyStringRef &r_value);
+    [[nodiscard]] bool GetArrayProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                    bool effective, RyArrayRef &r_value);
+    [[nodiscard]] bool GetValueProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                    bool effective, RyValueRef &r_value);
+    [[nodiscard]] bool GetPointProp(RyExecContext &context, uint32_t part, uint32_t property,
+                                    bool effective, RyPoint &r_value);
+    // And its writes: a failure leaves the context's status at error. The values stay the
+    // caller's.
+    void SetBoolProp(RyExecContext &context, uint32_t part, uint32_t property, bool effective,
+                     bool value);
+    void SetIntProp(RyExecContext &context, uint32_t part, uint32_t property, bool effective,
+                    int32_t value);
+    void SetUIntProp(RyExecContext &context, uint32_t part, uint32_t property, bool effective,
+                     uint32_t value);
+    void SetStringProp(RyExecContext &context, uint32_t part, uint32_t property, bool effective,
+                       RyStringRef value);
+    void SetValueProp(RyExecContext &context, uint32_t part, uint32_t property, bool effective,
+                      RyValueRef value);
+    void SetDataProp(RyExecContext &context, uint32_t part, uint32_t property, bool effective,
+                     RyDataRef value);
+    void SetPointProp(RyExecContext &context, uint32_t part, uint32_t property, bool effective,
+                      const RyPoint &value);
+    uint16_t GetAltId() const { return m_alt_id; }
+    void SetAltId(uint16_t alt_id) { m_alt_id = alt_id; }
+    RyStringRef GetScript() const { return m_script != nullptr ? m_script.get() : kRyEmptyString; }
     RyCustomPropertySetList &GetCustomPropertySets() { return m_property_sets; }
     // Runs the text as the body of a handler of the object, the object being the target and
     // error dialogs locked meanwhile. Its parse errors are not recorded: a text that does not
@@ -222,10 +433,23 @@ class RyObject : public RyDListNode
 
   private:
     void GetTypeText(char (&r_text)[32]) const;
+    // The compiled script has a non-private command, a before or an after handler of the name.
+    bool CompiledScriptHandles(RyNameRef message);
+    static bool ChangeBits(uint32_t &x_word, bool set, uint32_t bits)
+    {
+        uint32_t before = x_word;
+        x_word = set ? x_word | bits : x_word & ~bits;
+        return x_word != before;
+    }
 
     enum : uint8_t
     {
+        // A flag of the script property, copied with the object.
+        kScriptPropertyFlag = 1,
         kBehaviorTarget = 2,
+        kChangeTracking = 1,
+        kChangeEdited = 2,
+        kTextIsUnicode = 0x40,
         kPoolEscaped = 4,
         kFontAttributeBits = 7,
     };
@@ -244,10 +468,23 @@ class RyObject : public RyDListNode
     uint16_t m_text_size = 0;
     uint16_t m_text_style = 0;
     uint32_t m_state = 0;
+    uint16_t m_text_height = 0;
+    uint16_t m_color_pattern_mask = 0;
+    uint16_t m_color_count = 0;
+    uint16_t m_pattern_count = 0;
+    RyColor m_colors[8] = {};
+    RyStringRef m_color_names[8] = {};
+    uint32_t m_pattern_ids[8] = {};
+    uint32_t m_theme = 0;
+    uint32_t m_theme_class = 0;
+    RyOwned<RyString> m_tooltip;
+    uint16_t m_alt_id = 0;
     uint8_t m_border_width = 2;
     int8_t m_shadow_offset = 4;
     uint8_t m_ink = 3;
     uint8_t m_opacity = 100;
+    uint8_t m_extra_flags = 0;
+    uint8_t m_change_flags = 0;
     uint8_t m_internal_flags = 0;
     RyObjectHandle *m_handle = nullptr;
     uint32_t m_open_count = 0;
@@ -257,6 +494,25 @@ class RyObject : public RyDListNode
     bool m_compiled = false;
     uint32_t m_running = 0;
 };
+
+// Which messages a compiled script handles, and whether it failed to parse.
+enum : uint8_t
+{
+    kRyScriptFlagIdle = 0x01,
+    kRyScriptFlagMouseWithin = 0x02,
+    kRyScriptFlagMouseStillDown = 0x04,
+    kRyScriptFlagParseFailed = 0x08,
+    kRyScriptFlagOpenControl = 0x10,
+    kRyScriptFlagPreOpenControl = 0x20,
+    kRyScriptFlagResizeControl = 0x40,
+    kRyScriptFlagCloseControl = 0x80,
+};
+
+// While set, every handler run is announced with "messageHandled" first.
+extern bool RyMessageHandledNotices;
+
+// Milliseconds between the "idle" messages of an open object whose script handles them.
+extern uint32_t RyIdleRate;
 
 // Whether the stack check of ExecuteHandler is on, and its limit in bytes.
 extern bool RyRecursionCheck;
@@ -272,9 +528,12 @@ extern bool RyLockMessages;
 extern bool RyNoUI;
 // Where error dialogs go while set (lockErrorDialogs), and alive.
 extern RyObjectHandle *RyErrorDialogObject;
+// The object that opened the menu on screen, while one is open.
+extern RyObjectHandle *RyMenuOwner;
+// Some object was edited while tracking changes.
+extern bool RySomethingEdited;
+// A behaviour reference was set since the last resolution pass.
+extern bool RyBehaviorsNeedResolving;
 
-enum : uint32_t
-{
-    // The object takes no messages (a control's own parts).
-    kRyObjectStateNoMessages = 1,
-};
+// Tells the behaviour table how to reach objects; once at start-up.
+void RyObjectInstallBehaviorHooks();

@@ -12,6 +12,7 @@
 #include "objects/engine_globals.h"
 #include "objects/engine_state.h"
 #include "objects/object.h"
+#include "objects/predefined_names.h"
 #include "objects/script_lists.h"
 #include "platform/host/host_process.h"
 #include "platform/host/host_stack.h"
@@ -21,6 +22,7 @@
 
 bool RyRecursionCheck = true;
 uint32_t RyRecursionLimit = 400000;
+uint32_t RyIdleRate = 200;
 RyObjectHandle *RyDefaultStack = nullptr;
 RyObjectPartHandle RyTarget;
 bool RyLockMessages = false;
@@ -34,12 +36,8 @@ enum : uint16_t
 {
     kExecErrorRecursionLimit = 2,
     kExecErrorHandlerFailed = 353,
+    kExecErrorHandlerHint = 728,
     kParseErrorScript = 1,
-};
-
-enum : uint8_t
-{
-    kScriptParseFailed = 8,
 };
 
 // Room kept free below the deepest handler for what runs beneath it (the statements, the
@@ -76,6 +74,26 @@ bool StackHasRoom(uintptr_t position)
     uintptr_t low, high;
     if (!HostStackGetBounds(low, high)) return true;
     return position > low && position - low > kStackMargin;
+}
+
+// While the debugger traces a stack, the handlers of its objects run with tracing raised, and
+// the debugger hears when each has finished.
+RyExecStatus RunTraced(RyObject *object, RyExecContext &context, RyObjectHandler *handler,
+                       RyParameter *parameters)
+{
+    RyObject *trace_stack = RyObjectHandle::Get(RyDebugTraceStack);
+    if (trace_stack == nullptr || !RyDebugTraceStackEnabled)
+        return handler->Exec(context, parameters);
+    bool tracing = RyDebugTracing;
+    bool raised = !tracing && object->GetStack() == trace_stack;
+    if (raised) RyDebugTracing = true;
+    RyExecStatus status = handler->Exec(context, parameters);
+    if (raised)
+    {
+        RyDebugTraceDone(context);
+        RyDebugTracing = tracing;
+    }
+    return status;
 }
 
 // The default stack and the target, as a message found them.
@@ -143,18 +161,45 @@ void RyObject::SetScript(RyStringRef script)
 
 bool RyObject::ParseScript(bool report, bool force)
 {
-    if (!force && (m_script_flags & kScriptParseFailed) != 0) return false;
+    if (!force && (m_script_flags & kRyScriptFlagParseFailed) != 0) return false;
     if (m_script == nullptr || RyStringIsEmpty(m_script) || GetOwner() == nullptr)
     {
         m_script_flags = 0;
         return true;
     }
     if (!force && m_compiled) return true;
+    // A new compile decides afresh whether the object idles.
+    if (m_handle != nullptr && kRyIdleName != nullptr)
+        RyScreenContextGet().CancelMessages(m_handle, kRyIdleName);
     m_script_flags = 0;
     m_compiled = true;
     // Parsing starts the list afresh, keeping the script locals' values when asked to.
-    if (m_handlers.ParseString(this, m_script)) return true;
-    m_script_flags |= kScriptParseFailed;
+    if (m_handlers.ParseString(this, m_script))
+    {
+        const struct
+        {
+            RyNameRef name;
+            uint8_t flag;
+        } entries[] = {
+            {kRyIdleName, kRyScriptFlagIdle},
+            {kRyMouseWithinName, kRyScriptFlagMouseWithin},
+            {kRyMouseStillDownName, kRyScriptFlagMouseStillDown},
+            {kRyPreOpenControlName, kRyScriptFlagPreOpenControl},
+            {kRyOpenControlName, kRyScriptFlagOpenControl},
+            {kRyCloseControlName, kRyScriptFlagCloseControl},
+            {kRyResizeControlName, kRyScriptFlagResizeControl},
+        };
+        for (const auto &entry : entries)
+            if (entry.name != nullptr && CompiledScriptHandles(entry.name))
+                m_script_flags |= entry.flag;
+        uint32_t id;
+        if ((m_script_flags & kRyScriptFlagIdle) != 0 && m_open_count > 0 &&
+            !RyScreenContextGet().DelayMessage(m_handle, kRyIdleName, nullptr, double(RyIdleRate),
+                                               id))
+            RyErrorReset();
+        return true;
+    }
+    m_script_flags |= kRyScriptFlagParseFailed;
     m_handlers.Clear();
     if (report && RyParseErrors != nullptr)
     {
@@ -202,13 +247,17 @@ RyExecStatus RyObject::ExecuteHandler(RyObjectHandler *handler, RyParameter *par
         SetErrorObject(this);
         return kRyExecStatusError;
     }
+    if (RyMessageHandledNotices)
+        SendMessageHandledNotice(handler->GetKind(), handler->GetName(), true);
     m_running++;
     s_running_handlers++;
     RyExecStatus status;
     {
         RyExecContext context(this, handler->GetHandlerList(), handler);
-        status = handler->Exec(context, parameters);
-        if (status == kRyExecStatusError)
+        status = RunTraced(this, context, handler, parameters);
+        if (status == kRyExecStatusError && handler->GetHintNumber() != 0)
+            context.ThrowWithNumber(kExecErrorHandlerHint, handler->GetHintNumber());
+        else if (status == kRyExecStatusError)
             context.Throw(kExecErrorHandlerFailed, RyValueOf(GetLongName()));
     }
     s_running_handlers--;
@@ -228,13 +277,15 @@ RyExecStatus RyObject::ExecuteBehaviorHandler(RyObjectHandler *handler, RyParame
         SetErrorObject(this);
         return kRyExecStatusError;
     }
+    if (RyMessageHandledNotices)
+        SendMessageHandledNotice(handler->GetKind(), handler->GetName(), true);
     behavior->m_running++;
     s_running_handlers++;
     RyExecStatus status;
     {
         RyExecContext context(this, handler->GetHandlerList(), handler);
         context.SetBehaviour(use);
-        status = handler->Exec(context, parameters);
+        status = RunTraced(this, context, handler, parameters);
         if (status == kRyExecStatusError)
             context.Throw(kExecErrorHandlerFailed, RyValueOf(behavior->GetLongName()));
     }
@@ -376,7 +427,10 @@ RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
             status = kRyExecStatusError;
         }
         else
+        {
+            RyDebugCurrentTraceLine = kRyDebugNoTraceLine;
             status = RyFrontScriptsSend(kRyHandlerKindCommand, message, parameters);
+        }
         if (status != kRyExecStatusError && Continues(status))
         {
             if (RyObjectHandle::IsValid(self))
@@ -394,7 +448,7 @@ RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
     RyDeletionPoolRestore(this, pool);
     RyObjectHandle::Release(stack_handle);
     RyObjectHandle::Release(self);
-    if (status == kRyExecStatusError && RyTryDepth == 0)
+    if (status == kRyExecStatusError && RyTryDepth == 0 && RyErrorLock <= 0)
     {
         if (RyNoUI)
             ReportToStandardError(this);

@@ -16,8 +16,8 @@ namespace
 
 const char kEvaluationFailed[] = "Error parsing expression\n";
 
-// Wraps the text in a handler of that name and compiles it alone, keeping its parse errors
-// out of the engine's list; null when it does not parse.
+// Wraps the text in a handler of that name and compiles it alone, with recording locked so
+// that its parse errors stay out of the engine's list; null when it does not parse.
 RyObjectHandler *Compile(RyObject *object, RyObjectHandlerList &list, const char *format,
                          RyStringRef text, const char *name)
 {
@@ -28,11 +28,9 @@ RyObjectHandler *Compile(RyObject *object, RyObjectHandlerList &list, const char
         return nullptr;
     }
     RyOwned<RyString> owned(script);
-    RyDiagnosticList silent;
-    RyDiagnosticList *kept = RyParseErrors;
-    RyParseErrors = &silent;
+    RyErrorLock++;
     bool parsed = list.ParseString(object, script);
-    RyParseErrors = kept;
+    RyErrorLock--;
     if (!parsed) return nullptr;
     RyOwned<RyName> handler_name;
     if (!RyNameCreateWithNativeChars(name, uint32_t(std::string_view(name).size()),

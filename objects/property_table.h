@@ -218,13 +218,10 @@ template <size_t N, size_t Inherited> struct RyPropertyIndex
 // the first table in the chain that answers it. Inherited is the parent's index count (0 for
 // a table without a parent).
 template <size_t Inherited, size_t N>
-constexpr RyPropertyIndex<N, Inherited> RyPropertyIndexMake(const RyPropertyInfo (&rows)[N],
-                                                            const RyPropertyTable *parent = nullptr)
+constexpr RyPropertyIndex<N, Inherited> RyPropertyIndexMakeOwn(const RyPropertyInfo (&rows)[N])
 {
-    if ((parent == nullptr ? 0 : parent->index_count) != Inherited)
-        throw "the inherited count is not the parent's index count";
     RyPropertyIndex<N, Inherited> index{};
-    index.parent = parent;
+    index.parent = nullptr;
     for (RyPropertyIndexEntry &entry : index.entries)
         entry = {kRyPropertyIndexEmpty, nullptr};
     for (const RyPropertyInfo &row : rows)
@@ -235,17 +232,36 @@ constexpr RyPropertyIndex<N, Inherited> RyPropertyIndexMake(const RyPropertyInfo
                 index.Enter(RyPropertyIndexKey(row.property_id, effective, row.array, row.mode),
                             &row);
     }
-    if (parent != nullptr)
-        for (size_t slot = 0; slot < (size_t(1) << (32 - parent->index_shift)); slot++)
-            if (parent->index[slot].key != kRyPropertyIndexEmpty)
-                index.Enter(parent->index[slot].key, parent->index[slot].row);
     return index;
 }
 
 template <size_t N>
 constexpr RyPropertyIndex<N, 0> RyPropertyIndexMake(const RyPropertyInfo (&rows)[N])
 {
-    return RyPropertyIndexMake<0>(rows);
+    return RyPropertyIndexMakeOwn<0>(rows);
+}
+
+// The parent is taken by reference: a table defined in a header is an inline variable, whose
+// address the compiler will not compare with null while compiling.
+template <size_t Inherited, size_t N>
+constexpr RyPropertyIndex<N, Inherited> RyPropertyIndexMake(const RyPropertyInfo (&rows)[N],
+                                                            const RyPropertyTable &parent)
+{
+    if (parent.index_count != Inherited)
+        throw "the inherited count is not the parent's index count";
+    RyPropertyIndex<N, Inherited> index = RyPropertyIndexMakeOwn<Inherited>(rows);
+    index.parent = &parent;
+    for (size_t slot = 0; slot < (size_t(1) << (32 - parent.index_shift)); slot++)
+        if (parent.index[slot].key != kRyPropertyIndexEmpty)
+            index.Enter(parent.index[slot].key, parent.index[slot].row);
+    return index;
+}
+
+template <size_t Inherited, size_t N>
+constexpr RyPropertyIndex<N, Inherited> RyPropertyIndexMake(const RyPropertyInfo (&rows)[N],
+                                                            const RyPropertyTable *parent)
+{
+    return RyPropertyIndexMake<Inherited>(rows, *parent);
 }
 
 template <size_t N, size_t Inherited>
@@ -253,6 +269,24 @@ constexpr RyPropertyTable RyPropertyTableMake(const RyPropertyInfo (&rows)[N],
                                               const RyPropertyIndex<N, Inherited> &index)
 {
     return {index.parent, N, rows, index.entries, 32 - index.kBits, index.count};
+}
+
+// One probe of the index, for the lookups below and for callers on a hot path.
+inline bool RyPropertyTableFind(const RyPropertyTable *table, uint32_t property_id, bool effective,
+                                bool array, RyPropertyMode mode, const RyPropertyInfo *&r_row)
+{
+    if (table == nullptr || property_id >= kRyPropertyIdLimit || mode > kRyPropertyModeParagraphs)
+        return false;
+    uint32_t key = RyPropertyIndexKey(property_id, effective, array, mode);
+    uint32_t mask = UINT32_MAX >> table->index_shift;
+    for (uint32_t slot = RyPropertyIndexSlot(key, table->index_shift);
+         table->index[slot].key != kRyPropertyIndexEmpty; slot = (slot + 1) & mask)
+        if (table->index[slot].key == key)
+        {
+            r_row = table->index[slot].row;
+            return true;
+        }
+    return false;
 }
 
 // The row of the table or, failing that, of its parents in turn that answers the request;

@@ -27,6 +27,12 @@ template <typename Object, typename Context>
         RyExecValueRelease(value);
         return false;
     }
+    // Most rows already deliver the tag asked for.
+    if (value.type == type)
+    {
+        r_value = value;
+        return true;
+    }
     RyExecValue converted;
     converted.bits = 0;
     converted.type = kRyExecValueTypeNone;

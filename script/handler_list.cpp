@@ -201,8 +201,10 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script)
 
 RyObjectHandler *RyObjectHandlerList::Find(RyHandlerKind kind, RyNameRef name) const
 {
-    const void *key = RyNameGetCaselessSearchKey(name);
     const Table &table = m_tables[kind - 1];
+    // Most objects on a message's path have no handler of the kind at all.
+    if (table.handlers.GetCount() == 0) return nullptr;
+    const void *key = RyNameGetCaselessSearchKey(name);
     uint32_t low = 0, high = table.handlers.GetCount();
     while (low < high)
     {

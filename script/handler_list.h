@@ -123,6 +123,9 @@ class RyObjectHandler
     uint32_t GetLocalCount() const { return m_locals.GetCount(); }
     RyObjectHandlerList *GetHandlerList() const { return m_handler_list; }
     uint16_t GetDepth() const { return m_depth; }
+    // A number a failure of the handler reports instead of its object's long id (0 for none).
+    uint16_t GetHintNumber() const { return m_hint_number; }
+    void SetHintNumber(uint16_t number) { m_hint_number = number; }
 
   private:
     struct ParameterDeclaration
@@ -166,6 +169,7 @@ class RyObjectHandler
     uint16_t m_argument_count = 0;
     uint16_t m_slot_count = 0;
     uint16_t m_depth = 0;
+    uint16_t m_hint_number = 0;
     uint16_t m_first_line = 0;
     uint16_t m_last_line = 0;
     RyNameRef m_name = nullptr;

@@ -1,11 +1,12 @@
 // A script reads "the id of" a button: the row comes from the object table, two classes up
 // from the button's, and its getter is called. Measured against a standard hash map from id
-// to getter, found and called.
+// to getter, found and called; and the engine's typed read of the id through the object.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <unordered_map>
 
+#include "objects/object.h"
 #include "objects/property_table.h"
 #include "script/exec_context.h"
 #include "testing/bench_main.h"
@@ -90,6 +91,24 @@ void BM_UnorderedMapFindAndCall(benchmark::State &state)
     }
 }
 BENCHMARK(BM_UnorderedMapFindAndCall);
+
+// The whole read the engine's own code makes: the object's table, the bridge to an exec
+// value, and the conversion to the unsigned number asked for.
+void BM_GetUIntPropId(benchmark::State &state)
+{
+    RyObject object;
+    object.SetId(1004);
+    RyExecContext context(&object);
+    for (auto _ : state)
+    {
+        uint32_t id = kIdProperty;
+        benchmark::DoNotOptimize(id);
+        uint32_t value = 0;
+        RyBenchRequire(object.GetUIntProp(context, 0, id, false, value));
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(BM_GetUIntPropId);
 
 } // namespace
 
