@@ -511,9 +511,6 @@ enum : uint8_t
 // While set, every handler run is announced with "messageHandled" first.
 extern bool RyMessageHandledNotices;
 
-// Milliseconds between the "idle" messages of an open object whose script handles them.
-extern uint32_t RyIdleRate;
-
 // Whether the stack check of ExecuteHandler is on, and its limit in bytes.
 extern bool RyRecursionCheck;
 extern uint32_t RyRecursionLimit;

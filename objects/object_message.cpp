@@ -17,12 +17,12 @@
 #include "platform/host/host_process.h"
 #include "platform/host/host_stack.h"
 #include "platform/windows/screen_context.h"
+#include "platform/windows/wait_state.h"
 #include "script/diagnostic_list.h"
 #include "script/variable.h"
 
 bool RyRecursionCheck = true;
 uint32_t RyRecursionLimit = 400000;
-uint32_t RyIdleRate = 200;
 RyObjectHandle *RyDefaultStack = nullptr;
 RyObjectPartHandle RyTarget;
 bool RyLockMessages = false;
@@ -192,10 +192,8 @@ bool RyObject::ParseScript(bool report, bool force)
         for (const auto &entry : entries)
             if (entry.name != nullptr && CompiledScriptHandles(entry.name))
                 m_script_flags |= entry.flag;
-        uint32_t id;
         if ((m_script_flags & kRyScriptFlagIdle) != 0 && m_open_count > 0 &&
-            !RyScreenContextGet().DelayMessage(m_handle, kRyIdleName, nullptr, double(RyIdleRate),
-                                               id))
+            !RyScreenContextGet().DelayMessage(m_handle, kRyIdleName, RyIdleRate))
             RyErrorReset();
         return true;
     }

@@ -25,7 +25,6 @@ enum : uint32_t
     kRyControlStateResizing = 0xF00,
     kRyControlStateReopening = 0x20000000,
     kRyControlStateGrabbed = 0x40000000,
-    kRyObjectStateMenuMode = 0x80000000,
 };
 
 // Persistent flag bits controls read.

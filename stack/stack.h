@@ -81,7 +81,7 @@ class RyStack : public RyObject
     RyStringRef GetFileName() const override { return m_file_name.get(); }
     void SetFileName(RyStringRef name) { m_file_name.reset(RyValueRetain(name)); }
     // Setting 0 uses the engine default, 1 shows invisible objects, 2 hides them.
-    bool GetShowInvisibles() const;
+    bool GetShowInvisibles() const override;
     void SetShowInvisibles(uint32_t setting) { m_show_invisibles = setting; }
 
     // The message path: the stack's own handlers, its externals, then its owner; a main stack
@@ -97,7 +97,7 @@ class RyStack : public RyObject
 
     // The next id for an object made in the stack; 0 ("no id") once the counter is at the top,
     // and the caller makes nothing.
-    uint32_t NextObjectId();
+    uint32_t NextObjectId() override;
     // Whether that many more ids can be handed out.
     bool HasIdsLeft(uint32_t count) const { return GetId() <= 0xFFFFFFFFu - count; }
     // The tool in effect for the object: help stays help, every tool is browse outside an

@@ -83,13 +83,14 @@ TEST_F(MessageFormsTest, AnOpenObjectThatIdlesGetsAnIdleMessage)
     screen.ClearTimedMessages();
     ASSERT_EQ(Compile("on idle\nend idle"), "");
     EXPECT_EQ(screen.PendingMessageCount(), 0u); // not open
+    const double opened = RyScreenGetCurrentTime();
     (void)object.Open();
     ASSERT_TRUE(object.ParseScript(false, true));
     ASSERT_TRUE(object.ParseScript(false, true));
     // A new compile replaces the pending one.
     ASSERT_EQ(screen.PendingMessageCount(), 1u);
     EXPECT_EQ(RyObjectHandle::Get(screen.GetTimedMessages()[0].target), &object);
-    EXPECT_GE(screen.GetTimedMessages()[0].due, 200.0);
+    EXPECT_GE(screen.GetTimedMessages()[0].fire_time, opened + 0.2);
     EXPECT_EQ(screen.GetTimedMessages()[0].message, kRyIdleName);
     object.SetScript(TestString("on other\nend other"));
     ASSERT_TRUE(object.ParseScript());
