@@ -54,8 +54,8 @@ void ChunkN(benchmark::State &state, uint32_t type, bool utf16)
     RyStringRef text = MakeString(MakeText(delimiter), utf16);
     RyExecContext context;
     int32_t n = int32_t(Pieces() - 2);
-    RyStringRef delimiter_string = type == kRyChunkLine ? context.GetLineDelimiter()
-                                                        : context.GetItemDelimiter();
+    RyStringRef delimiter_string =
+        type == kRyChunkLine ? context.GetLineDelimiter() : context.GetItemDelimiter();
     for (auto _ : state)
     {
         RyChunkSpan span;
