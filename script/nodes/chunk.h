@@ -168,6 +168,11 @@ class RyChunk : public RyExpression
                                     RyExecValue &x_value, bool as_data);
     // The number of chunks of the type in what the chunk denotes.
     void CountChunks(RyExecContext &context, uint32_t type, uint32_t option, uint32_t &r_count);
+    // A custom property of the object the chunk denotes: with a second name the first is the
+    // property set, with one the property in the object's current set. Element levels give the
+    // key. False, with the error recorded at the chunk's position, when it denotes no object.
+    [[nodiscard]] bool SetOrGetCustomProperty(RyExecContext &context, RyNameRef first,
+                                              RyNameRef second, bool get, RyValueRef &x_value);
     // The object the chunk denotes, or none (without an error) when it names no object. A
     // source that may name an object is reparsed as a reference only when allowed.
     RyExecStatus EvalObjectReference(RyExecContext &context, RyObjectPart &r_object,

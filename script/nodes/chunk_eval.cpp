@@ -27,6 +27,7 @@ constexpr uint16_t kExecErrorReparse = 69;
 constexpr uint16_t kExecErrorRangeEnd = 70;
 constexpr uint16_t kExecErrorRangeStart = 71;
 constexpr uint16_t kExecErrorNoObject = 77;
+constexpr uint16_t kExecErrorCustomPropertyOfText = 90;
 constexpr uint16_t kExecErrorSourceValue = 79;
 constexpr uint16_t kExecErrorSourceExpression = 81;
 constexpr uint16_t kExecErrorNarrowing = 83;
@@ -432,4 +433,44 @@ void RyChunk::CountChunks(RyExecContext &context, uint32_t type, uint32_t, uint3
     }
     // Objects count their children once the stacks and groups can.
     r_count = 0;
+}
+
+bool RyChunk::SetOrGetCustomProperty(RyExecContext &context, RyNameRef first, RyNameRef second,
+                                     bool get, RyValueRef &x_value)
+{
+    // These errors belong to the chunk, so they carry its own position.
+    auto fail = [this, &context](uint16_t code)
+    {
+        RyExecErrors->Add(code, GetLine(), GetColumn());
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    };
+    RyObjectPart object;
+    EvalObjectReference(context, object, true);
+    if (context.HasError()) return false;
+    if (object.object == nullptr) return fail(kExecErrorNoObject);
+    if (IsTextChunk()) return fail(kExecErrorCustomPropertyOfText);
+    RyNameRef set =
+        second != nullptr ? first : object.object->GetCustomPropertySets().GetCurrentName();
+    RyNameRef property = second != nullptr ? second : first;
+    // The object keeps one key per custom property, so one element level names it.
+    RyOwned<RyName> key;
+    if (m_element != nullptr)
+    {
+        if (m_element->next != nullptr)
+        {
+            context.Throw(kExecErrorNoText);
+            return false;
+        }
+        if (!context.EvalExprAsName(m_element->start, kExecErrorCount, key.out())) return false;
+    }
+    if (get)
+    {
+        RyValueRef value = nullptr;
+        if (!object.object->GetCustomProperty(context, set, property, key, value)) return false;
+        RyValueRelease(x_value);
+        x_value = value;
+        return true;
+    }
+    return object.object->SetCustomProperty(context, set, property, key, x_value);
 }

@@ -131,3 +131,30 @@ TEST_F(ChunkObjectTest, AReparsedTextThatIsNoReferenceFails)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ChunkObjectTest, CustomPropertiesOfTheObject)
+{
+    auto me = ParseIn(m_button, "me", false);
+    RyOwned<RyName> property;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("uColour", 7, property.out()));
+    RyValueRef value = RyValueOf(TestString("red").take());
+    EXPECT_TRUE(me->SetOrGetCustomProperty(m_context, property, nullptr, false, value));
+    RyValueRelease(value);
+    value = nullptr;
+    EXPECT_TRUE(me->SetOrGetCustomProperty(m_context, property, nullptr, true, value));
+    RyOwned<RyString> text;
+    ASSERT_TRUE(m_context.ConvertToString(value, text.out()));
+    EXPECT_EQ(Utf8(text), "red");
+    RyValueRelease(value);
+
+    // A text chunk has no custom properties; the error carries the chunk's position.
+    auto character = ParseIn(m_button, "char 1 of me", false);
+    value = nullptr;
+    EXPECT_FALSE(character->SetOrGetCustomProperty(m_context, property, nullptr, true, value));
+    EXPECT_EQ(ExecErrorText(), "90,1,1");
+}
+
+} // namespace
