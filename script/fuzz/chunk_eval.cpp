@@ -26,7 +26,8 @@ bool Scan(RyTokenScanner &scanner, RyObjectHandlerList &list, RyStringRef text)
     return scanner.InitWithObject(nullptr, &list, text);
 }
 
-void FetchChunk(RyObjectHandlerList &list, RyStringRef expression, RyStringRef held)
+void FetchChunk(RyObjectHandlerList &list, RyStringRef expression, RyVariable *variable,
+                RyStringRef held)
 {
     RyTokenScanner scanner;
     if (!Scan(scanner, list, expression)) return;
@@ -39,10 +40,11 @@ void FetchChunk(RyObjectHandlerList &list, RyStringRef expression, RyStringRef h
     if (!context.EvalExprAsString(root, 1, value.out())) return;
     // A text chunk of v itself, without bytes, is a piece of v's text.
     auto *chunk = dynamic_cast<RyChunk *>(root);
-    if (chunk != nullptr && chunk->HasTextLevels() && !chunk->HasByteLevel() &&
-        chunk->GetSourceKind() == kRyChunkSourceExpression &&
-        dynamic_cast<RyVariableRef *>(chunk->GetSourceExpression()) != nullptr &&
-        RyStringGetLength(value) > 0)
+    if (chunk == nullptr || !chunk->HasTextLevels() || chunk->HasByteLevel() ||
+        chunk->GetSourceKind() != kRyChunkSourceExpression || RyStringGetLength(value) == 0)
+        return;
+    auto *source = dynamic_cast<RyVariableRef *>(chunk->GetSourceExpression());
+    if (source != nullptr && source->GetFixedVariable() == variable)
         RY_FUZZ_CHECK(RyStringContains(held, value, kRyStringOptionExact));
 }
 
@@ -91,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (variable->SetValue(RyValueOf(held.get())))
             {
                 variable->ClearUnquotedLiteral();
-                FetchChunk(list, expression, held);
+                FetchChunk(list, expression, variable, held);
                 if (variable->SetValue(RyValueOf(held.get())))
                     PutIntoChunk(list, expression, variable);
             }
