@@ -96,6 +96,8 @@ TEST_F(ChunkObjectTest, ReferencesWithoutAStartObjectAnswerNotFound)
     };
     const Row rows[] = {
         {"button 1", "91,0,0"},
+        // A url gives a stack only through a stack level by expression.
+        {"card 1 of url \"file:x\"", "91,0,0"},
         {"the target", "92,0,0"},
         // A text that names no object is not one.
         {"char 1 of \"plain\"", ""},

@@ -1,5 +1,7 @@
 // Chunks of text read and written through variables: ranges, ordinals, padding past the end,
 // delimiters taken along on deletion, and the context's delimiters.
+#include <vector>
+
 #include "chunk_support.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/string_encoding.h"
@@ -122,6 +124,42 @@ TEST_F(ChunkTest, PutFarPastTheEndFailsCleanly)
     EXPECT_FALSE(Put("line 2000000000 of v", "x"));
     EXPECT_EQ(Text(variable), "a");
     RyErrorReset();
+    // Padding of a long delimiter would pass 32 bits: the product is checked first.
+    m_context.SetItemDelimiter(TestString("abcd"));
+    Local("n", "2000000000");
+    EXPECT_FALSE(Put("item n of v", "x"));
+    EXPECT_EQ(Text(variable), "a");
+    RyErrorReset();
+}
+
+TEST_F(ChunkTest, SpansPastTheEndAreClamped)
+{
+    RyOwned<RyString> text = TestString("abc");
+    RyChunkSpan span;
+    span.Reset(RyValueRetain(RyValueOf(text.get())), 0xFFFFFFFF);
+    span.start = 10;
+    RyChunkNarrowByRange(m_context, kRyChunkCharacter, 1, 2, false, false, false, span);
+    EXPECT_EQ(span.start, 3u);
+    EXPECT_EQ(span.end, 3u);
+    EXPECT_EQ(m_context.CountChunksInRange(kRyChunkWord, text, {7, 2}), 0u);
+    EXPECT_EQ(m_context.CountChunksInRange(kRyChunkCharacter, text, {1, 0xFFFFFFFF}), 2u);
+}
+
+TEST_F(ChunkTest, TokensOfARange)
+{
+    RyOwned<RyString> text = TestString("skip this: put \"a b\" into x");
+    RyTextChunkIterator *tokens =
+        m_context.CreateChunkIteratorInRange(text, {11, 18}, kRyChunkToken);
+    ASSERT_NE(tokens, nullptr);
+    std::vector<std::string> seen;
+    while (m_context.AdvanceChunkIterator(*tokens))
+    {
+        RyOwned<RyString> token;
+        ASSERT_TRUE(RyStringCopySubstring(text, tokens->GetChunk(), token.out()));
+        seen.push_back(Utf8(token));
+    }
+    delete tokens;
+    EXPECT_EQ(seen, (std::vector<std::string>{"put", "a b", "into", "x"}));
 }
 
 // Deleting is a put of nothing with the delimiter taken along.
