@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "foundation/values/error.h"
 #include "objects/explicit_variables.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/chunk.h"
@@ -426,6 +427,8 @@ class RyChunkParser
         RyExpression *literal = nullptr;
         RyParseStatus status = m_scanner.LookupConstant(literal);
         delete literal;
+        // A constant whose value could not be made is still a constant.
+        if (status == kRyParseStatusError) RyErrorReset();
         return status != kRyParseStatusNoMatch;
     }
 
