@@ -177,6 +177,10 @@ class RyChunk : public RyExpression
     // source that may name an object is reparsed as a reference only when allowed.
     RyExecStatus EvalObjectReference(RyExecContext &context, RyObjectPart &r_object,
                                      bool allow_reparse);
+    // The object, reparsing allowed; without one the status goes to error, nothing recorded.
+    [[nodiscard]] bool GetObjectPtr(RyExecContext &context, RyObjectPart &r_object);
+    [[nodiscard]] bool GetObjectAndPart(RyExecContext &context, RyObject *&r_object,
+                                        uint32_t &r_part_id);
 
   private:
     friend class RyChunkParser;

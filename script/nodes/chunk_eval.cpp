@@ -162,6 +162,28 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
     return context.GetStatus();
 }
 
+bool RyChunk::GetObjectPtr(RyExecContext &context, RyObjectPart &r_object)
+{
+    RyObjectPart found;
+    EvalObjectReference(context, found, true);
+    if (context.HasError() || found.object == nullptr)
+    {
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    }
+    r_object = found;
+    return true;
+}
+
+bool RyChunk::GetObjectAndPart(RyExecContext &context, RyObject *&r_object, uint32_t &r_part_id)
+{
+    RyObjectPart found;
+    if (!GetObjectPtr(context, found)) return false;
+    r_object = found.object;
+    r_part_id = found.part_id;
+    return true;
+}
+
 bool RyChunk::EvalSourceValue(RyExecContext &context, RyValueRef &r_value)
 {
     bool object_levels = !HasNoObjectLevels() || m_url != nullptr;

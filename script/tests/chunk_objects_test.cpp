@@ -43,6 +43,16 @@ TEST_F(ChunkObjectTest, LevelsAfterAControlAreNotApplied)
     chunk->EvalObjectReference(m_context, found, true);
     EXPECT_EQ(found.object, &m_button);
     EXPECT_EQ(ExecErrorText(), "");
+    RyObject *object = nullptr;
+    uint32_t part_id = 7;
+    EXPECT_TRUE(chunk->GetObjectAndPart(m_context, object, part_id));
+    EXPECT_EQ(object, &m_button);
+    EXPECT_EQ(part_id, 0u);
+    // A chunk of plain text denotes no object.
+    RyParseStatus status;
+    auto text = Parse("char 1 of \"abc\"", false, status);
+    EXPECT_FALSE(text->GetObjectPtr(m_context, found));
+    EXPECT_TRUE(m_context.HasError());
 }
 
 TEST_F(ChunkObjectTest, MeInABehaviourIsTheObjectItRunsFor)
