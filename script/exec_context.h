@@ -22,6 +22,9 @@ class RyBehaviorUse;
 class RyVariableRef;
 class RyExpression;
 class RyParameter;
+class RyTextChunkIterator;
+struct RyChunkLevel;
+struct RyChunkSpan;
 
 enum RyExecStatus : uint32_t
 {
@@ -346,6 +349,21 @@ class RyExecContext
     // Sends "msgchanged" to the running object; when nothing handles it, the engine shows the
     // text itself.
     void ShowInMessageBox(RyStringRef text);
+
+    // Text chunks under the context's delimiters and compare options. Iterators are the
+    // caller's to delete; null when one cannot be made (the status is then at error).
+    RyTextChunkIterator *CreateChunkIterator(RyStringRef text, uint32_t type);
+    RyTextChunkIterator *CreateChunkIteratorInRange(RyStringRef text, RyRange range, uint32_t type);
+    // The step of "repeat for each": the iterator takes the context's current options and line
+    // or item delimiter first, so a loop that changes them changes where later chunks end.
+    [[nodiscard]] bool AdvanceChunkIterator(RyTextChunkIterator &x_iterator);
+    uint32_t CountChunks(uint32_t type, RyStringRef text);
+    uint32_t CountChunksInRange(uint32_t type, RyStringRef text, RyRange range);
+    // One level of a chunk being read, applied to the span.
+    [[nodiscard]] bool NarrowChunkLevel(const RyChunkLevel &level, RyChunkSpan &x_span);
+    // Lines and items by non-negative indices, in one forward search.
+    void NarrowDelimitedRange(uint32_t type, RyStringRef delimiter, int32_t first, int32_t last,
+                              RyChunkSpan &x_span);
 
   private:
     bool ConvertNumberValueToString(RyNumberRef number, RyStringRef &r_string);

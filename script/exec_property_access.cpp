@@ -14,6 +14,7 @@
 #include "objects/value_helpers.h"
 #include "script/enum_tables.h"
 #include "script/exec_context.h"
+#include "script/exec_property_internal.h"
 #include "script/property_lists.h"
 #include "script/property_slots.h"
 
@@ -226,8 +227,17 @@ void RyExecContext::FetchProperty(const RyPropertyInfo &row, const RyPropertyTar
         Formatted(*this, r_value, "%d,%d", point[0], point[1], 0, 0, 2);
         return;
     }
+    case kRyPropertyTypeInt16Rectangle:
+    case kRyPropertyTypeInt16RectangleAlso:
+    {
+        int32_t values[4] = {0, 0, 0, 0};
+        row.getter(*this, target, values);
+        if (HasError()) return;
+        Formatted(*this, r_value, "%d,%d,%d,%d", values[0], values[1], values[2], values[3], 4);
+        return;
+    }
     default:
-        InternalFault(*this);
+        if (!RyExecFetchValueProperty(*this, row, target, r_value)) InternalFault(*this);
         return;
     }
 }
@@ -409,8 +419,35 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
         row.setter(*this, target, rect);
         return;
     }
+    case kRyPropertyTypeInt16Rectangle:
+    case kRyPropertyTypeInt16RectangleAlso:
+    {
+        // Both arrive widened to 32 bits; the first form reads 16-bit numbers.
+        RyExecValue text;
+        if (!ConvertCopy(*this, value, kRyExecValueTypeStringRef, text)) return;
+        RyStringRef string = RyValueAs<RyString>(text.value);
+        int32_t values[4] = {0, 0, 0, 0};
+        bool parsed;
+        if (row.value_type == kRyPropertyTypeInt16Rectangle)
+        {
+            int16_t narrow[4] = {0, 0, 0, 0};
+            parsed = RyParseRectangle(string, narrow);
+            for (int index = 0; index < 4; index++)
+                values[index] = narrow[index];
+        }
+        else
+            parsed = RyParseRectangle32(string, values);
+        RyExecValueRelease(text);
+        if (!parsed)
+        {
+            Throw(854);
+            return;
+        }
+        row.setter(*this, target, values);
+        return;
+    }
     default:
-        InternalFault(*this);
+        if (!RyExecStoreValueProperty(*this, row, target, value)) InternalFault(*this);
         return;
     }
 }

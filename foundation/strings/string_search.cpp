@@ -48,6 +48,24 @@ uint32_t NativeFind(const char *text, uint32_t text_length, const char *pattern,
     if (pattern_length == 1)
     {
         char byte = pattern[0];
+        if ((!caseless || !RyNativeCharIsCased(byte)) && !backwards)
+        {
+            // One exact byte forwards, as line and item chunks look for their delimiters:
+            // memchr finds it several times faster than a loop over every byte.
+            uint32_t found = 0;
+            const char *at = text;
+            const char *end = text + text_length;
+            while (at < end)
+            {
+                const char *hit =
+                    static_cast<const char *>(std::memchr(at, byte, size_t(end - at)));
+                if (hit == nullptr) break;
+                r_offset = uint32_t(hit - text);
+                if (++found == wanted) break;
+                at = hit + 1;
+            }
+            return found;
+        }
         if (!caseless || !RyNativeCharIsCased(byte))
             return Scan(
                 text_length, 1, wanted, backwards, [&](uint32_t at) { return text[at] == byte; },

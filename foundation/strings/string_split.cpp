@@ -229,6 +229,21 @@ bool RyStringFindNth(RyStringRef string, RyRange range, RyStringRef pattern, uin
     }
     uint32_t start = clamped.offset;
     uint32_t end = clamped.offset + clamped.length;
+    // A one-unit delimiter below "A" (a line end, a comma, a tab) has no case and combines with
+    // nothing, so in UTF-16 text it is found by comparing units alone, in one pass.
+    char16_t unit = cut.native ? char16_t(uint8_t(cut.Native()[0])) : cut.Units()[0];
+    if (!whole.native && cut.length == 1 && unit < 0x41)
+    {
+        const char16_t *units = whole.Units();
+        uint32_t seen = 0;
+        for (uint32_t at = start; at < end; at++)
+            if (units[at] == unit && ++seen == n)
+            {
+                r_found = {at, 1};
+                return true;
+            }
+        return false;
+    }
     RyRange found = {start, 0};
     for (uint32_t i = 0; i < n; i++)
     {

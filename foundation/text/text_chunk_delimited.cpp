@@ -83,6 +83,13 @@ RyDelimitedChunkIterator::~RyDelimitedChunkIterator()
     RyValueRelease(m_delimiter);
 }
 
+void RyDelimitedChunkIterator::SetDelimiter(RyStringRef delimiter)
+{
+    RyStringRef old = m_delimiter;
+    m_delimiter = RyValueRetain(delimiter);
+    RyValueRelease(old);
+}
+
 bool RyDelimitedChunkIterator::Next()
 {
     uint32_t position = Position();

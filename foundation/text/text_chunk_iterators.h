@@ -41,6 +41,9 @@ class RyDelimitedChunkIterator : public RyTextChunkIterator
     uint32_t ChunkOffset(RyStringRef needle, int32_t skip, const uint32_t *bound,
                          bool whole) override;
     bool IsAmong(RyStringRef needle) override;
+    RyStringRef GetDelimiter() const { return m_delimiter; }
+    // Later chunks end at the new delimiter (retained); the current chunk keeps its end.
+    void SetDelimiter(RyStringRef delimiter);
 
   private:
     RyStringRef m_delimiter;

@@ -1,13 +1,6 @@
-// The nodes the expression parser makes whose own work comes with later parts of the
-// language: chunks and properties. Their
-// parses fail without an error of their own, so the parser's fallback paths decide.
-#include "script/nodes/chunk.h"
+// The property node the expression parser makes, whose own work comes with a later part of the
+// language. Its parse fails without an error of its own, so the parser's fallback paths decide.
 #include "script/nodes/property.h"
-
-RyParseStatus RyChunk::Parse(RyTokenScanner &, bool)
-{
-    return kRyParseStatusError;
-}
 
 RyParseStatus RyProperty::Parse(RyTokenScanner &, bool)
 {

@@ -177,7 +177,7 @@ const ErrorRow kErrorRows[] = {
     {"NoOperandAtTheEnd", u"1 +", false, false, "114,1,1,"},
     {"WordNotUsableAsOperand", u"of", false, false, "117,1,1,"},
     {"UnaryOperatorAfterOperand", u"x not y", false, false, "113,1,1,not"},
-    {"ChunkThatDoesNotParse", u"line 1 of x", false, false, "109,1,1,"},
+    {"ChunkLevelsOutOfOrder", u"line 3 of char 1 of x", false, false, "37,1,8,char\n109,1,8,char"},
 };
 
 class ExpressionErrorTest : public ExpressionParseTest, public testing::WithParamInterface<ErrorRow>

@@ -1,0 +1,133 @@
+// Puts into variables and chunks of them. A chunk's span holds the variable's whole value, with
+// any delimiters a put past the end needed already inserted, so the changed value is built in
+// the span and stored back whole.
+#include "exec/exec_engine.h"
+
+#include "foundation/collections/data.h"
+#include "foundation/strings/mutable_strings.h"
+#include "foundation/values/owned.h"
+#include "script/chunk_text.h"
+#include "script/nodes/variable_ref.h"
+
+namespace
+{
+
+constexpr uint16_t kExecErrorNoContainer = 65;
+constexpr uint16_t kExecErrorContainerValue = 96;
+
+RyStoreMode ModeOf(uint32_t preposition)
+{
+    if (preposition == kRyPutAfter) return kRyStoreAppend;
+    if (preposition == kRyPutBefore) return kRyStorePrepend;
+    return kRyStoreReplace;
+}
+
+bool IsData(RyValueRef value)
+{
+    return value != nullptr && RyValueGetTypeCode(value) == kRyValueTypeCodeData;
+}
+
+// The span's value with its range replaced by the value: bytes when both are data, text
+// otherwise.
+bool Replace(RyExecContext &ctxt, const RyChunkSpan &span, RyValueRef value, RyValueRef &r_whole)
+{
+    if (IsData(span.value) && IsData(value))
+    {
+        RyDataRef data = RyValueAs<RyData>(span.value);
+        RyRange range = RyRangeClamp(span.GetRange(), RyDataGetLength(data));
+        RyOwned<RyData> changed;
+        if (!RyDataMutableCopy(data, changed.out()) ||
+            !RyDataReplace(changed, range, RyValueAs<RyData>(value)))
+            return false;
+        r_whole = RyValueOf(changed.take());
+        return true;
+    }
+    RyOwned<RyString> whole, text;
+    if (!ctxt.ConvertToString(span.value != nullptr ? span.value : RyValueOf(kRyEmptyString),
+                              whole.out()) ||
+        !ctxt.ConvertToString(value, text.out()))
+        return false;
+    RyRange range = RyRangeClamp(span.GetRange(), RyStringGetLength(whole));
+    RyOwned<RyString> changed;
+    if (!RyStringMutableCopy(whole, changed.out()) || !RyStringReplace(changed, range, text))
+        return false;
+    r_whole = RyValueOf(changed.take());
+    return true;
+}
+
+} // namespace
+
+void RyExecEngine::EvalVariableIntoSpan(RyExecContext &ctxt, RyVariableRef *variable, bool as_data,
+                                        RyChunkSpan &r_span)
+{
+    if (variable == nullptr)
+    {
+        ctxt.Throw(kExecErrorNoContainer);
+        return;
+    }
+    RyOwned<RyValue> value;
+    if (!ctxt.EvalExprAsValue(variable, kExecErrorContainerValue, value.out())) return;
+    if (as_data)
+    {
+        RyDataRef data;
+        if (!ctxt.ConvertToData(value, data))
+        {
+            ctxt.Throw(kExecErrorContainerValue);
+            return;
+        }
+        r_span.Reset(RyValueOf(data), RyDataGetLength(data));
+        return;
+    }
+    RyStringRef text;
+    if (!ctxt.ConvertToString(value, text))
+    {
+        ctxt.Throw(kExecErrorContainerValue);
+        return;
+    }
+    r_span.Reset(RyValueOf(text), RyStringGetLength(text));
+}
+
+void RyExecEngine::ExecPutIntoVariableChunk(RyExecContext &ctxt, RyValueRef value,
+                                            uint32_t preposition, RyVariableRef *variable,
+                                            RyChunkSpan *span)
+{
+    if (variable == nullptr)
+    {
+        ctxt.Throw(kExecErrorNoContainer);
+        return;
+    }
+    variable->ClearUnquotedLiteral(ctxt);
+    if (span == nullptr)
+    {
+        variable->Set(ctxt, value, ModeOf(preposition));
+        return;
+    }
+    if (preposition == kRyPutBefore)
+        span->end = span->start;
+    else if (preposition == kRyPutAfter)
+        span->start = span->end;
+    RyValueRef whole;
+    if (!Replace(ctxt, *span, value, whole))
+    {
+        ctxt.SetStatus(kRyExecStatusError);
+        return;
+    }
+    RyOwned<RyValue> owned(whole);
+    variable->Set(ctxt, whole, kRyStoreReplace);
+}
+
+void RyExecEngine::ExecPutExecValueIntoVariableChunk(RyExecContext &ctxt, RyExecValue &x_value,
+                                                     uint32_t preposition, RyVariableRef *variable,
+                                                     RyChunkSpan *span)
+{
+    if (variable != nullptr && span == nullptr)
+    {
+        variable->ClearUnquotedLiteral(ctxt);
+        variable->SetExecValue(ctxt, x_value, ModeOf(preposition));
+        return;
+    }
+    RyOwned<RyValue> value;
+    ctxt.ConvertExecValueToValue(x_value.type, x_value, value.out());
+    if (ctxt.HasError()) return;
+    ExecPutIntoVariableChunk(ctxt, value, preposition, variable, span);
+}

@@ -1,0 +1,498 @@
+// What a chunk does at run time: resolve the object it starts from, read its text or value and
+// narrow it level by level, put a value before, after or into it, and count what it holds.
+// The text side works on values and variables. Objects are found from "me", "this me", a
+// control as start object and a reparsed reference; the engine-wide lookups (the default stack,
+// stacks, cards, groups, controls, the global objects) and the text of objects come with the
+// stacks and controls, and until then each answers its not-found error.
+#include "exec/exec_engine.h"
+#include "foundation/collections/array.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+#include "objects/object.h"
+#include "script/chunk_text.h"
+#include "script/diagnostic_list.h"
+#include "script/nodes/chunk.h"
+#include "script/nodes/variable_ref.h"
+
+namespace
+{
+
+constexpr uint16_t kExecErrorBadGroup = 87;
+constexpr uint16_t kExecErrorNoCard = 88;
+constexpr uint16_t kExecErrorNoControl = 89;
+constexpr uint16_t kExecErrorNoStack = 91;
+constexpr uint16_t kExecErrorCount = 66;
+constexpr uint16_t kExecErrorReparse = 69;
+constexpr uint16_t kExecErrorRangeEnd = 70;
+constexpr uint16_t kExecErrorRangeStart = 71;
+constexpr uint16_t kExecErrorNoObject = 77;
+constexpr uint16_t kExecErrorCustomPropertyOfText = 90;
+constexpr uint16_t kExecErrorSourceValue = 79;
+constexpr uint16_t kExecErrorSourceExpression = 81;
+constexpr uint16_t kExecErrorNarrowing = 83;
+constexpr uint16_t kExecErrorNoSourceObject = 92;
+constexpr uint16_t kExecErrorNoText = 94;
+constexpr uint16_t kExecErrorBadPut = 97;
+constexpr uint16_t kExecErrorPutData = 766;
+
+// The order in which text levels apply, outermost first.
+constexpr uint32_t kTextOrder[] = {kRyChunkLine,     kRyChunkParagraph, kRyChunkSentence,
+                                   kRyChunkItem,     kRyChunkWord,      kRyChunkTrueWord,
+                                   kRyChunkToken,    kRyChunkCharacter, kRyChunkCodepoint,
+                                   kRyChunkCodeunit, kRyChunkByte};
+
+bool IsControlType(uint32_t type)
+{
+    return type >= kRyChunkControl && type <= kRyChunkField;
+}
+
+// The text of an object into a span. Fields, buttons, images and clips give theirs once those
+// controls exist; every object here has none.
+bool EvalTextOfObject(RyExecContext &context, RyObject *, RyChunkSpan &)
+{
+    context.Throw(kExecErrorNoText);
+    return false;
+}
+
+bool Done(RyExecContext &context)
+{
+    return context.Succeeded() && context.GetStatus() != kRyExecStatusExitHandler &&
+           context.GetStatus() != kRyExecStatusExitToTop;
+}
+
+} // namespace
+
+RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &r_object,
+                                          bool allow_reparse)
+{
+    r_object = {};
+    RyObjectPart start;
+    switch (m_source_kind)
+    {
+    case kRyChunkSourceLevels:
+    case kRyChunkSourceDestination:
+        if (HasNoObjectLevels()) return context.GetStatus();
+        // Levels without a start object begin at the default stack or a url's stack.
+        context.Throw(kExecErrorNoStack);
+        return context.GetStatus();
+    case kRyChunkSourceVariable:
+    case kRyChunkSourceExpression:
+    {
+        if (!allow_reparse) return context.GetStatus();
+        RyExpression *source = m_variable != nullptr ? m_variable : m_source;
+        RyOwned<RyString> text;
+        if (!context.EvalExprAsString(source, kExecErrorReparse, text.out()))
+            return context.GetStatus();
+        // The text is only parsed as a reference, with nothing recorded, and never run.
+        RyTokenScanner scanner;
+        RyChunk parsed(false);
+        RyObjectPart found;
+        RyErrorLock++;
+        if (scanner.InitWithContext(context.GetObject(), context.GetHandlerList(),
+                                    context.GetHandler(), text))
+        {
+            RyTokenClass token_class;
+            if (parsed.Parse(scanner, false) == kRyParseStatusNormal &&
+                scanner.NextAcrossLines(token_class) == kRyParseStatusEndOfScript)
+            {
+                parsed.EvalObjectReference(context, found, false);
+                context.SetStatus(kRyExecStatusNormal);
+            }
+        }
+        else
+            RyErrorReset();
+        RyErrorLock--;
+        if (found.object == nullptr)
+        {
+            context.Throw(kExecErrorReparse, RyValueOf(text.get()));
+            return context.GetStatus();
+        }
+        TakeTextLevels(parsed);
+        start = found;
+        break;
+    }
+    case kRyChunkSourceMe:
+        // In a behaviour's handler "me" is the object the behaviour runs for.
+        if (context.GetBehaviour() != nullptr)
+            start = {context.GetObject(), context.GetPartId()};
+        else
+            start = {m_object, 0};
+        break;
+    case kRyChunkSourceThisMe:
+        start = {m_object, 0};
+        break;
+    case kRyChunkSourceOwner:
+    {
+        RyObjectPart nested;
+        static_cast<RyChunk *>(m_source)->EvalObjectReference(context, nested, true);
+        if (context.HasError()) return context.GetStatus();
+        if (nested.object == nullptr)
+        {
+            context.Throw(kExecErrorReparse);
+            return context.GetStatus();
+        }
+        start = {nested.object->GetOwner(), 0};
+        break;
+    }
+    default:
+        // The engine-wide objects (target, templates, selection, the click and mouse objects
+        // and stacks, the object functions) have no lookup yet.
+        break;
+    }
+    if (start.object == nullptr)
+    {
+        context.Throw(kExecErrorNoSourceObject);
+        return context.GetStatus();
+    }
+    // Levels after a control are not applied: 'field 1 of me' in a button is the button.
+    if (IsControlType(start.object->GetType()) || HasNoObjectLevels())
+    {
+        r_object = start;
+        return context.GetStatus();
+    }
+    uint16_t code = kExecErrorNoControl;
+    if (m_stack != nullptr)
+        code = kExecErrorNoStack;
+    else if (m_background != nullptr || (m_card == nullptr && m_group != nullptr))
+        code = kExecErrorBadGroup;
+    else if (m_card != nullptr)
+        code = kExecErrorNoCard;
+    context.Throw(code);
+    return context.GetStatus();
+}
+
+bool RyChunk::GetObjectPtr(RyExecContext &context, RyObjectPart &r_object)
+{
+    RyObjectPart found;
+    EvalObjectReference(context, found, true);
+    if (context.HasError() || found.object == nullptr)
+    {
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    }
+    r_object = found;
+    return true;
+}
+
+bool RyChunk::GetObjectAndPart(RyExecContext &context, RyObject *&r_object, uint32_t &r_part_id)
+{
+    RyObjectPart found;
+    if (!GetObjectPtr(context, found)) return false;
+    r_object = found.object;
+    r_part_id = found.part_id;
+    return true;
+}
+
+bool RyChunk::EvalSourceValue(RyExecContext &context, RyValueRef &r_value)
+{
+    bool object_levels = !HasNoObjectLevels() || m_url != nullptr;
+    if (object_levels || m_source == nullptr)
+    {
+        if (m_variable != nullptr && !object_levels)
+            return context.EvalExprAsValue(m_variable, kExecErrorSourceValue, r_value);
+        if (m_url != nullptr)
+        {
+            // Url contents come with the network routines.
+            context.Throw(kExecErrorSourceValue);
+            return false;
+        }
+        RyObjectPart object;
+        EvalObjectReference(context, object, true);
+        if (context.HasError()) return false;
+        if (object.object == nullptr)
+        {
+            context.Throw(kExecErrorNoObject);
+            return false;
+        }
+        RyChunkSpan span;
+        if (!EvalTextOfObject(context, object.object, span)) return false;
+        r_value = RyValueRetain(span.value);
+        return true;
+    }
+    if (m_source_kind == kRyChunkSourceOwner)
+    {
+        RyObjectPart nested;
+        static_cast<RyChunk *>(m_source)->EvalObjectReference(context, nested, true);
+        if (context.HasError()) return false;
+        RyObject *owner = nested.object != nullptr ? nested.object->GetOwner() : nullptr;
+        if (owner == nullptr)
+        {
+            context.Throw(nested.object == nullptr ? kExecErrorReparse : kExecErrorNoSourceObject);
+            return false;
+        }
+        r_value = RyValueRetain(RyValueOf(owner->GetLongName()));
+        return true;
+    }
+    return context.EvalExprAsValue(m_source, kExecErrorSourceExpression, r_value);
+}
+
+void RyChunk::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    if (m_element != nullptr)
+    {
+        context.Throw(kExecErrorNoText);
+        return;
+    }
+    RyOwned<RyValue> value;
+    if (!EvalSourceValue(context, value.out())) return;
+    if (value.get() == nullptr) value.reset(RyValueRetain(RyValueOf(kRyEmptyString)));
+    if (HasNoTextLevels())
+    {
+        RyExecValueSetWithValueRef(r_value, value.take());
+        return;
+    }
+    RyChunkSpan span;
+    if (HasTextLevels())
+    {
+        RyStringRef text;
+        if (!context.ConvertToString(value, text))
+        {
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        span.Reset(RyValueOf(text), RyStringGetLength(text));
+    }
+    else
+    {
+        RyDataRef data;
+        if (!context.ConvertToData(value, data))
+        {
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        span.Reset(RyValueOf(data), RyDataGetLength(data));
+    }
+    if (!NarrowTextForFetch(context, span)) return;
+    RyValueRef result = nullptr;
+    if (HasByteLevel())
+    {
+        RyDataRef data = nullptr;
+        RyChunkCopySpanData(context, span, data);
+        result = RyValueOf(data);
+    }
+    else
+    {
+        RyStringRef text = nullptr;
+        RyChunkCopySpanText(context, span, text);
+        result = RyValueOf(text);
+    }
+    if (context.HasError() || result == nullptr)
+    {
+        RyValueRelease(result);
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    RyExecValueSetWithValueRef(r_value, result);
+}
+
+bool RyChunk::NarrowText(RyExecContext &context, bool pad_for_put, bool include_delimiter,
+                         RyChunkSpan &x_span)
+{
+    bool inner_follows = false;
+    for (uint32_t type : kTextOrder)
+    {
+        RyChunkLevel *level = TextLevel(type);
+        if (level == nullptr) continue;
+        if (type <= kRyChunkTrueWord) inner_follows = HasTextLevelBelow(type);
+        if (RyChunkLevelKindClass(level->kind) == kRyChunkKindOrdinal)
+        {
+            if (type == kRyChunkByte)
+                RyChunkNarrowBytesByOrdinal(context, level->kind, x_span);
+            else
+                RyChunkNarrowByOrdinal(context, type, level->kind, pad_for_put, include_delimiter,
+                                       inner_follows, x_span);
+        }
+        else
+        {
+            int32_t first, last;
+            if (!context.EvalExprAsInt(level->start, kExecErrorRangeStart, first)) return false;
+            last = first;
+            if (level->kind == kRyChunkKindRange &&
+                !context.EvalExprAsInt(level->end, kExecErrorRangeEnd, last))
+                return false;
+            if (type == kRyChunkByte)
+            {
+                if (!RyChunkNarrowBytesByRange(context, first, last, x_span))
+                    context.SetStatus(kRyExecStatusError);
+            }
+            else
+                RyChunkNarrowByRange(context, type, first, last, pad_for_put, include_delimiter,
+                                     inner_follows, x_span);
+        }
+        if (context.HasError()) return false;
+    }
+    return true;
+}
+
+bool RyChunk::NarrowTextForFetch(RyExecContext &context, RyChunkSpan &x_span)
+{
+    for (uint32_t type : kTextOrder)
+    {
+        RyChunkLevel *level = TextLevel(type);
+        if (level != nullptr && !context.NarrowChunkLevel(*level, x_span)) return false;
+    }
+    return true;
+}
+
+bool RyChunk::GetVariableSpan(RyExecContext &context, bool include_delimiter, bool pad_for_put,
+                              RyChunkSpan &r_span)
+{
+    RyExecEngine::EvalVariableIntoSpan(context, m_variable, HasByteLevel(), r_span);
+    if (context.HasError()) return false;
+    return NarrowText(context, pad_for_put, include_delimiter, r_span);
+}
+
+bool RyChunk::SetText(RyExecContext &context, uint32_t preposition, RyStringRef text, bool as_data)
+{
+    RyExecValue value;
+    value.value = RyValueRetain(RyValueOf(text));
+    value.type = kRyExecValueTypeStringRef;
+    return SetExecValue(context, preposition, value, as_data);
+}
+
+bool RyChunk::SetExecValue(RyExecContext &context, uint32_t preposition, RyExecValue &x_value,
+                           bool as_data)
+{
+    if (m_element != nullptr)
+    {
+        RyExecValueRelease(x_value);
+        context.Throw(kExecErrorBadPut);
+        return false;
+    }
+    if (m_variable != nullptr)
+    {
+        if (HasNoTextLevels())
+        {
+            RyExecEngine::ExecPutExecValueIntoVariableChunk(context, x_value, preposition,
+                                                            m_variable, nullptr);
+            return Done(context);
+        }
+        // Bytes inside text levels would address the data of one part of the text, which
+        // cannot be written back into the whole value.
+        if (HasByteLevel() && HasTextLevels())
+        {
+            RyExecValueRelease(x_value);
+            context.Throw(kExecErrorBadPut);
+            return false;
+        }
+        RyChunkSpan span;
+        if (!GetVariableSpan(context, false, true, span))
+        {
+            RyExecValueRelease(x_value);
+            return false;
+        }
+        RyExecEngine::ExecPutExecValueIntoVariableChunk(context, x_value, preposition, m_variable,
+                                                        &span);
+        return Done(context);
+    }
+    if (m_url != nullptr)
+    {
+        // Puts into urls come with the network routines.
+        RyExecValueRelease(x_value);
+        context.Throw(kExecErrorBadPut);
+        return false;
+    }
+    RyObjectPart object;
+    EvalObjectReference(context, object, true);
+    if (context.HasError() || object.object == nullptr)
+    {
+        RyExecValueRelease(x_value);
+        if (!context.HasError()) context.Throw(kExecErrorNoObject);
+        return false;
+    }
+    if (!HasNoTextLevels())
+    {
+        RyChunkSpan span;
+        RyExecValueRelease(x_value);
+        if (!EvalTextOfObject(context, object.object, span) ||
+            !NarrowText(context, true, false, span))
+            context.Throw(kExecErrorNarrowing);
+        return false;
+    }
+    RyExecValueRelease(x_value);
+    // Fields, buttons, images and clips take puts once those controls exist.
+    context.Throw(as_data ? kExecErrorPutData : kExecErrorBadPut);
+    return false;
+}
+
+void RyChunk::CountChunks(RyExecContext &context, uint32_t type, uint32_t, uint32_t &r_count)
+{
+    if (type >= kRyChunkLine && type <= kRyChunkCodeunit)
+    {
+        RyOwned<RyString> text;
+        if (context.EvalExprAsString(this, kExecErrorCount, text.out()))
+            r_count = context.CountChunks(type, text);
+        return;
+    }
+    if (type == kRyChunkElement)
+    {
+        RyOwned<RyValue> value;
+        if (!context.EvalExprAsValue(this, kExecErrorCount, value.out())) return;
+        r_count = RyValueGetTypeCode(value) == kRyValueTypeCodeArray
+                      ? RyArrayGetCount(RyValueAs<RyArray>(value.get()))
+                      : 0;
+        return;
+    }
+    if (type == kRyChunkByte)
+    {
+        RyOwned<RyData> data;
+        if (context.EvalExprAsData(this, kExecErrorCount, data.out()))
+            r_count = RyDataGetLength(data);
+        return;
+    }
+    RyObjectPart object;
+    EvalObjectReference(context, object, true);
+    if (context.HasError()) return;
+    if (object.object == nullptr)
+    {
+        // Counting in the default stack comes with the stacks.
+        if (m_stack != nullptr)
+            context.SetStatus(kRyExecStatusError);
+        else
+            context.Throw(kExecErrorNoStack);
+        return;
+    }
+    // Objects count their children once the stacks and groups can.
+    r_count = 0;
+}
+
+bool RyChunk::SetOrGetCustomProperty(RyExecContext &context, RyNameRef first, RyNameRef second,
+                                     bool get, RyValueRef &x_value)
+{
+    // These errors belong to the chunk, so they carry its own position.
+    auto fail = [this, &context](uint16_t code)
+    {
+        RyExecErrors->Add(code, GetLine(), GetColumn());
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    };
+    RyObjectPart object;
+    EvalObjectReference(context, object, true);
+    if (context.HasError()) return false;
+    if (object.object == nullptr) return fail(kExecErrorNoObject);
+    if (IsTextChunk()) return fail(kExecErrorCustomPropertyOfText);
+    RyNameRef set =
+        second != nullptr ? first : object.object->GetCustomPropertySets().GetCurrentName();
+    RyNameRef property = second != nullptr ? second : first;
+    // The object keeps one key per custom property, so one element level names it.
+    RyOwned<RyName> key;
+    if (m_element != nullptr)
+    {
+        if (m_element->next != nullptr)
+        {
+            context.Throw(kExecErrorNoText);
+            return false;
+        }
+        if (!context.EvalExprAsName(m_element->start, kExecErrorCount, key.out())) return false;
+    }
+    if (get)
+    {
+        RyValueRef value = nullptr;
+        if (!object.object->GetCustomProperty(context, set, property, key, value)) return false;
+        RyValueRelease(x_value);
+        x_value = value;
+        return true;
+    }
+    return object.object->SetCustomProperty(context, set, property, key, x_value);
+}
