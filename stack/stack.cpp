@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <new>
-#include <random>
 
 #include "foundation/strings/format.h"
 #include "script/diagnostic_list.h"
@@ -83,15 +82,6 @@ void RecordCannotDelete(RyObject &object)
 
 double (*RyStackClock)() = &SystemSeconds;
 RyObject *(*RyStackFindByName)(RyNameRef name) = nullptr;
-
-uint32_t RyRandomInteger(uint32_t count)
-{
-    static std::mt19937_64 generator{std::random_device{}()};
-    if (count == 0) return 0;
-    double unit = std::uniform_real_distribution<double>(0.0, 1.0)(generator);
-    uint32_t index = uint32_t(unit * count);
-    return index < count ? index : count - 1;
-}
 
 RyStack::RyStack()
 {

@@ -193,5 +193,3 @@ extern double (*RyStackClock)();
 // The dispatcher's lookup of a stack by name, for the names a pasted stack may not take; null
 // finds nothing.
 extern RyObject *(*RyStackFindByName)(RyNameRef name);
-// An index below the count, uniform; 0 for a count of 0.
-uint32_t RyRandomInteger(uint32_t count);
