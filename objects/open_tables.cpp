@@ -4,8 +4,10 @@
 
 #include <cstring>
 
+#include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 #include "objects/socket.h"
 #include "objects/system_services.h"
 #include "platform/windows/screen_context.h"
@@ -89,8 +91,9 @@ void NotifyTimeout(RySocket &socket)
 {
     if (!RyObjectHandle::IsValid(socket.owner)) return;
     // Nothing more can be done for a message that cannot be queued.
-    if (!RyScreenContextGet().PostMessageNow(socket.owner, RyNAME("socketTimeout"),
-                                             RyValueOf(RyNameGetString(socket.name))))
+    RyOwned<RyName> message(RyNAME("socketTimeout"));
+    if (message == nullptr || !RyScreenContextGet().PostMessageNow(
+                                  socket.owner, message, RyValueOf(RyNameGetString(socket.name))))
         RyErrorReset();
 }
 

@@ -3,6 +3,7 @@
 #include "objects/socket.h"
 
 #include "foundation/values/error.h"
+#include "foundation/values/owned.h"
 #include "objects/open_tables.h"
 #include "platform/windows/screen_context.h"
 
@@ -15,10 +16,13 @@ RySocket::~RySocket()
 void RySocket::CloseAndNotify()
 {
     state = kRySocketClosed;
-    if (RyObjectHandle::IsValid(owner) &&
-        !RyScreenContextGet().PostMessageNow(owner, RyNAME("socketClosed"),
-                                             RyValueOf(RyNameGetString(name))))
-        RyErrorReset();
+    if (RyObjectHandle::IsValid(owner))
+    {
+        RyOwned<RyName> message(RyNAME("socketClosed"));
+        if (message == nullptr ||
+            !RyScreenContextGet().PostMessageNow(owner, message, RyValueOf(RyNameGetString(name))))
+            RyErrorReset();
+    }
     for (uint32_t i = 0; i < RyOpenSocketCount; i++)
         if (RyOpenSockets[i] == this)
         {

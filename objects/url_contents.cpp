@@ -48,7 +48,13 @@ RyExecStatus SendUrlMessage(RyExecContext &context, const char *message, RyParam
     if (object == nullptr) return kRyExecStatusNotHandled;
     bool locked = RyLockMessages;
     RyLockMessages = false;
-    RyExecStatus status = object->Message(RyNAME(message), parameters, change_default_stack);
+    RyOwned<RyName> name(RyNAME(message));
+    if (name == nullptr)
+    {
+        RyErrorReset();
+        return kRyExecStatusError;
+    }
+    RyExecStatus status = object->Message(name, parameters, change_default_stack);
     RyLockMessages = locked;
     return status;
 }
@@ -84,7 +90,7 @@ void RyGetUrlContents(RyExecContext &context, RyStringRef url, RyValueRef &r_val
     else if (RyUrlIsScheme(url))
     {
         RyParameter parameter;
-        parameter.SetValueRef(RyValueOf(url));
+        parameter.SetValueRef(RyValueRetain(RyValueOf(url)));
         RyExecStatus status = SendUrlMessage(context, "getURL", &parameter, true);
         if (status == kRyExecStatusError)
             context.SetStatus(kRyExecStatusError);
@@ -141,8 +147,8 @@ void RyPutUrlContents(RyExecContext &context, RyStringRef url, RyValueRef value)
     else if (RyUrlIsScheme(url))
     {
         RyParameter first, second;
-        first.SetValueRef(value);
-        second.SetValueRef(RyValueOf(url));
+        first.SetValueRef(RyValueRetain(value));
+        second.SetValueRef(RyValueRetain(RyValueOf(url)));
         first.SetNext(&second);
         RyExecStatus status = SendUrlMessage(context, "putURL", &first, false);
         if (status == kRyExecStatusError)

@@ -32,7 +32,7 @@ constexpr uint32_t kRyCharsetUnicode = 17;
 constexpr uint32_t kRyCharsetUTF8 = 18;
 uint32_t RyCharsetFromName(RyNameRef name);
 uint32_t RyCharsetFromString(RyStringRef name);
-// The empty name when the id has none.
+// Borrowed; the empty name when the id has none.
 RyNameRef RyCharsetToName(uint32_t charset);
 uint32_t RyCharsetFromWindowsCharset(uint32_t windows_charset);
 uint32_t RyCharsetToWindowsCharset(uint32_t charset);

@@ -2,6 +2,7 @@
 // character suggests, and conversions between bytes in a charset and UTF-16. UTF-8 goes
 // through the kit's codecs; every other charset through the platform's services.
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -94,8 +95,19 @@ uint32_t RyCharsetFromName(RyNameRef name)
 
 RyNameRef RyCharsetToName(uint32_t charset)
 {
-    for (const CharsetName &row : kCharsetNames)
-        if (row.charset == charset) return RyNAME(row.name);
+    // Made once and kept, so that callers borrow them.
+    static RyNameRef s_names[std::size(kCharsetNames)];
+    for (size_t i = 0; i < std::size(kCharsetNames); i++)
+        if (kCharsetNames[i].charset == charset)
+        {
+            if (s_names[i] == nullptr) s_names[i] = RyNAME(kCharsetNames[i].name);
+            if (s_names[i] == nullptr)
+            {
+                RyErrorReset();
+                return kRyEmptyName;
+            }
+            return s_names[i];
+        }
     return kRyEmptyName;
 }
 
