@@ -356,6 +356,15 @@ TEST_F(SystemFacade, EnvironmentGoesThroughTheServices)
     EXPECT_FALSE(RySystemGetEnv(Str("RY_FACADE_TEST"), value.out()));
     EXPECT_GT(RySystemGetCurrentTime(), 1.6e9);
     EXPECT_NE(RySystemGetProcessId(), 0u);
+    RyOwned<RyString> address, version, machine;
+    ASSERT_TRUE(RySystemGetAddress(address.out()));
+    std::string text = Utf8Of(address);
+    EXPECT_NE(text.find(":/"), std::string::npos) << text;
+    EXPECT_NE(text.find("objects_tests"), std::string::npos) << text;
+    ASSERT_TRUE(RySystemGetVersion(version.out()));
+    EXPECT_EQ(Utf8Of(version).rfind("Linux ", 0), 0u);
+    ASSERT_TRUE(RySystemGetMachine(machine.out()));
+    EXPECT_FALSE(Utf8Of(machine).empty());
 }
 
 TEST_F(SystemFacade, RegistryIsNotSupportedInTheErrorText)

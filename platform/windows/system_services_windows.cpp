@@ -142,8 +142,9 @@ bool RyWindowsSystemServices::GetAddress(RyStringRef &r_text)
 {
     std::string host;
     if (!HostGetHostName(host)) return false;
-    char *path = HostLibraryCopyPath(
-        HostLibraryOpenContaining(reinterpret_cast<void *>(&RySystemServicesCreate)));
+    void *engine = HostLibraryOpenContaining(reinterpret_cast<void *>(&RySystemServicesCreate));
+    char *path = engine != nullptr ? HostLibraryCopyPath(engine) : nullptr;
+    if (engine != nullptr) HostLibraryClose(engine);
     std::string address = host + ":" + (path != nullptr ? path : "");
     std::free(path);
     return MakeString(address, r_text);
