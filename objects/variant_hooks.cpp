@@ -1,5 +1,5 @@
 // The installer build's answers to the variant hooks.
-#include "objects/mode_hooks.h"
+#include "objects/variant_hooks.h"
 
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
