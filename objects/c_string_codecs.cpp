@@ -18,30 +18,39 @@ namespace
 size_t DecodeSequence(const uint8_t *bytes, size_t left, uint32_t &r_codepoint)
 {
     uint8_t lead = bytes[0];
+    auto follows = [bytes](size_t i) { return (bytes[i] & 0xC0) == 0x80; };
     if (lead < 0x80)
     {
         r_codepoint = lead;
         return 1;
     }
-    size_t length;
-    uint32_t value, minimum;
     if ((lead & 0xE0) == 0xC0)
-        length = 2, value = lead & 0x1F, minimum = 0x80;
-    else if ((lead & 0xF0) == 0xE0)
-        length = 3, value = lead & 0x0F, minimum = 0x800;
-    else if ((lead & 0xF8) == 0xF0)
-        length = 4, value = lead & 0x07, minimum = 0x10000;
-    else
-        return 0;
-    if (left < length) return 0;
-    for (size_t i = 1; i < length; i++)
     {
-        if ((bytes[i] & 0xC0) != 0x80) return 0;
-        value = value << 6 | (bytes[i] & 0x3F);
+        if (left < 2 || !follows(1)) return 0;
+        uint32_t value = uint32_t(lead & 0x1F) << 6 | (bytes[1] & 0x3F);
+        if (value < 0x80) return 0;
+        r_codepoint = value;
+        return 2;
     }
-    if (value < minimum || value > 0x10FFFF || RyUtf16IsSurrogate(value)) return 0;
-    r_codepoint = value;
-    return length;
+    if ((lead & 0xF0) == 0xE0)
+    {
+        if (left < 3 || !follows(1) || !follows(2)) return 0;
+        uint32_t value =
+            uint32_t(lead & 0x0F) << 12 | uint32_t(bytes[1] & 0x3F) << 6 | (bytes[2] & 0x3F);
+        if (value < 0x800 || RyUtf16IsSurrogate(value)) return 0;
+        r_codepoint = value;
+        return 3;
+    }
+    if ((lead & 0xF8) == 0xF0)
+    {
+        if (left < 4 || !follows(1) || !follows(2) || !follows(3)) return 0;
+        uint32_t value = uint32_t(lead & 0x07) << 18 | uint32_t(bytes[1] & 0x3F) << 12 |
+                         uint32_t(bytes[2] & 0x3F) << 6 | (bytes[3] & 0x3F);
+        if (value < 0x10000 || value > 0x10FFFF) return 0;
+        r_codepoint = value;
+        return 4;
+    }
+    return 0;
 }
 
 size_t EncodedLength(uint32_t codepoint)
@@ -51,13 +60,27 @@ size_t EncodedLength(uint32_t codepoint)
 
 void Encode(uint32_t codepoint, size_t length, uint8_t *r_bytes)
 {
-    static const uint8_t kLeads[5] = {0, 0x00, 0xC0, 0xE0, 0xF0};
-    for (size_t i = length - 1; i > 0; i--)
+    switch (length)
     {
-        r_bytes[i] = uint8_t(0x80 | (codepoint & 0x3F));
-        codepoint >>= 6;
+    case 1:
+        r_bytes[0] = uint8_t(codepoint);
+        break;
+    case 2:
+        r_bytes[0] = uint8_t(0xC0 | codepoint >> 6);
+        r_bytes[1] = uint8_t(0x80 | (codepoint & 0x3F));
+        break;
+    case 3:
+        r_bytes[0] = uint8_t(0xE0 | codepoint >> 12);
+        r_bytes[1] = uint8_t(0x80 | (codepoint >> 6 & 0x3F));
+        r_bytes[2] = uint8_t(0x80 | (codepoint & 0x3F));
+        break;
+    default:
+        r_bytes[0] = uint8_t(0xF0 | codepoint >> 18);
+        r_bytes[1] = uint8_t(0x80 | (codepoint >> 12 & 0x3F));
+        r_bytes[2] = uint8_t(0x80 | (codepoint >> 6 & 0x3F));
+        r_bytes[3] = uint8_t(0x80 | (codepoint & 0x3F));
+        break;
     }
-    r_bytes[0] = uint8_t(kLeads[length] | codepoint);
 }
 
 bool AllocateUnits(size_t count, char16_t *&r_units)
@@ -101,10 +124,27 @@ bool UTF8ToUnits(const char *utf8, char16_t *&r_units, size_t &r_count)
 
 size_t RyUTF8ToUTF16(const uint8_t *bytes, size_t size, char16_t *r_output, size_t capacity)
 {
-    size_t produced = 0;
-    size_t at = 0;
+    // Units, not bytes, from here on; a capacity of 0 only measures.
+    const bool measuring = capacity == 0;
+    size_t room = capacity / 2, units = 0, at = 0;
     while (at < size)
     {
+        // Runs of ASCII are the common case and need no decoding.
+        if (bytes[at] < 0x80)
+        {
+            size_t end = at;
+            size_t limit =
+                measuring ? size : at + (room - units < size - at ? room - units : size - at);
+            while (end < limit && bytes[end] < 0x80)
+                end++;
+            if (!measuring)
+                for (size_t i = at; i < end; i++)
+                    r_output[units + i - at] = bytes[i];
+            units += end - at;
+            at = end;
+            if (at < size && bytes[at] < 0x80) break;
+            continue;
+        }
         uint32_t codepoint;
         size_t length = DecodeSequence(bytes + at, size - at, codepoint);
         if (length == 0)
@@ -112,25 +152,37 @@ size_t RyUTF8ToUTF16(const uint8_t *bytes, size_t size, char16_t *r_output, size
             at++;
             continue;
         }
-        size_t units = RyUtf16NeedsPair(codepoint) ? 2 : 1;
-        if (capacity != 0)
+        size_t needed = RyUtf16NeedsPair(codepoint) ? 2 : 1;
+        if (!measuring)
         {
-            if (capacity - produced < units * 2) break;
-            RyUtf16Encode(codepoint, r_output + produced / 2);
+            if (room - units < needed) break;
+            RyUtf16Encode(codepoint, r_output + units);
         }
-        produced += units * 2;
+        units += needed;
         at += length;
     }
-    return produced;
+    return units * 2;
 }
 
 size_t RyUTF16ToUTF8(const char16_t *units, size_t size, uint8_t *r_output, size_t capacity)
 {
+    const bool measuring = capacity == 0;
     size_t count = size / 2;
     size_t produced = 0;
-    for (size_t i = 0; i < count; i++)
+    for (size_t i = 0; i < count;)
     {
         uint32_t codepoint = units[i];
+        if (codepoint < 0x80)
+        {
+            if (!measuring)
+            {
+                if (produced == capacity) break;
+                r_output[produced] = uint8_t(codepoint);
+            }
+            produced++;
+            i++;
+            continue;
+        }
         size_t taken = 1;
         if (RyUtf16IsHighSurrogate(codepoint) && i + 1 < count &&
             RyUtf16IsLowSurrogate(units[i + 1]))
@@ -139,13 +191,13 @@ size_t RyUTF16ToUTF8(const char16_t *units, size_t size, uint8_t *r_output, size
             taken = 2;
         }
         size_t length = EncodedLength(codepoint);
-        if (capacity != 0)
+        if (!measuring)
         {
             if (capacity - produced < length) break;
             Encode(codepoint, length, r_output + produced);
         }
         produced += length;
-        i += taken - 1;
+        i += taken;
     }
     return produced;
 }

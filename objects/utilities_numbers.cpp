@@ -106,6 +106,13 @@ bool ConvertReal(const char *chars, uint32_t length, double &r_value, uint32_t &
 {
     char buffer[kLongestReal + 1];
     if (length > kLongestReal) length = kLongestReal;
+    // A number holds no white space, so the copy can end at the first.
+    for (uint32_t i = 0; i < length; i++)
+        if (IsSpace(chars[i]) || chars[i] == '\0')
+        {
+            length = i;
+            break;
+        }
     memcpy(buffer, chars, length);
     buffer[length] = '\0';
     const char *end;
