@@ -4,14 +4,32 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "foundation/fuzz/fuzz_support.h"
 #include "objects/tagged_dictionary.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t input_size)
 {
     RyFuzzStartFoundation();
-    if (size > 65536) return 0;
+    if (input_size == 0 || input_size > 65536) return 0;
+    // With the first byte odd, the rest are entries behind a header made right, so that the
+    // entry reader is reached past the checksum.
+    std::vector<uint8_t> blob(input + 1, input + input_size);
+    if ((input[0] & 1) != 0)
+    {
+        uint32_t total = uint32_t(blob.size() + 12);
+        uint32_t sum = uint32_t(adler32(1, blob.data(), uInt(blob.size())));
+        uint8_t header[12] = {'Q', 'D', 'C', 'T'};
+        for (int i = 0; i < 4; i++)
+        {
+            header[4 + i] = uint8_t(total >> (24 - 8 * i));
+            header[8 + i] = uint8_t(sum >> (24 - 8 * i));
+        }
+        blob.insert(blob.begin(), header, header + 12);
+    }
+    const uint8_t *data = blob.data();
+    size_t size = blob.size();
     RyTaggedDictionary dictionary;
     bool read = dictionary.Unpickle(data, uint32_t(size));
     if (read && size >= 12)
