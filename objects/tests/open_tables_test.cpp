@@ -102,6 +102,21 @@ TEST_F(OpenTables, AnEndedProcessStaysUntilItsOutputIsRead)
     EXPECT_FALSE(RyFindOpenProcess(Named("worker"), index));
 }
 
+TEST_F(OpenTables, KillingAChildLetsItBeReaped)
+{
+    const char *const arguments[] = {"/bin/sleep", "30", nullptr};
+    HostChild *child = HostChildStart(arguments, kHostChildPipesNone);
+    ASSERT_NE(child, nullptr);
+    uint32_t id = HostChildGetId(child);
+    ASSERT_TRUE(RyAddOpenProcess({Name("sleeper"), 0, nullptr, nullptr, id, 0, child}));
+    RySystemCheckProcesses();
+    EXPECT_EQ(RyOpenProcesses[0].process_id, id);
+    RySystemKillProcess(id, 9);
+    for (int i = 0; i < 500 && RyReapOpenProcesses() != 0; i++)
+        RySystemSleep(0.01);
+    EXPECT_EQ(RyOpenProcessCount, 0);
+}
+
 RySocket *MakeSocket(const char *name, RyObject *owner)
 {
     auto *socket = new RySocket;

@@ -327,6 +327,14 @@ TEST_F(SystemFacade, OpenModesAndWritingAtAnOffset)
     RyIOHandleClose(handle);
 }
 
+TEST_F(SystemFacade, WritesToStandardInputAreIgnored)
+{
+    ASSERT_NE(RyIOStandardInput, nullptr);
+    EXPECT_EQ(RyIOHandleWrite("x", 1, 1, RyIOStandardInput), kRyIOStatusNormal);
+    EXPECT_EQ(RyIOHandleWrite("x", 1, 1, nullptr), kRyIOStatusError);
+    EXPECT_FALSE(RySystemIsConsole(-1));
+}
+
 TEST_F(SystemFacade, RenameNeverReplacesAndTemporaryFilesExist)
 {
     WriteFile(m_folder.PathOf("one"), "1");
