@@ -1,7 +1,8 @@
 // Byte streams: the one interface through which file formats read and write, whatever holds
-// the bytes. A memory handle views bytes the caller owns or grows its own buffer; the free
-// functions below are the checked entry points every format calls, answering an I/O status
-// rather than a bool so that the end of data can be told from an error.
+// the bytes. A memory handle views bytes the caller owns or grows its own buffer, a custom
+// handle reads through a caller's callbacks, and the platform's services make handles on
+// files; the free functions below are the checked entry points every format calls, answering
+// an I/O status rather than a bool so that the end of data can be told from an error.
 #pragma once
 
 #include <cstddef>
