@@ -30,6 +30,9 @@ bool RySystemPathIsFolderTerminated(RyStringRef path);
 [[nodiscard]] bool RySystemGetCurrentFolder(RyStringRef &r_path);
 [[nodiscard]] bool RySystemSetCurrentFolder(RyStringRef path);
 [[nodiscard]] bool RySystemGetStandardFolder(RyStringRef name, RyStringRef &r_path);
+// With the flag, the standard "resources" folder; otherwise the folder of the default stack's
+// file (or its owner's, for a substack never saved alone). The empty string when a step fails.
+[[nodiscard]] bool RySystemGetResourcesFolder(bool use_standard, RyStringRef &r_path);
 [[nodiscard]] bool RySystemGetLongFilePath(RyStringRef path, RyStringRef &r_path);
 [[nodiscard]] bool RySystemGetShortFilePath(RyStringRef path, RyStringRef &r_path);
 [[nodiscard]] bool RySystemGetTempFileName(RyStringRef &r_path);

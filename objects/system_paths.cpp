@@ -5,6 +5,7 @@
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
+#include "objects/object.h"
 #include "objects/path_utilities.h"
 #include "objects/system_facade.h"
 
@@ -145,6 +146,41 @@ bool RySystemGetStandardFolder(RyStringRef name, RyStringRef &r_path)
         return false;
     }
     return EngineOf(native, r_path);
+}
+
+bool RySystemGetResourcesFolder(bool use_standard, RyStringRef &r_path)
+{
+    RyOwned<RyString> folder;
+    if (use_standard)
+    {
+        RyOwned<RyString> name;
+        if (RyStringCreateWithCString("resources", name.out()) &&
+            RySystemGetStandardFolder(name, folder.out()))
+        {
+            r_path = folder.take();
+            return true;
+        }
+    }
+    else if (RyObject *stack = RyObjectHandle::Get(RyDefaultStack))
+    {
+        RyStringRef file = stack->GetFileName();
+        if ((file == nullptr || RyStringGetLength(file) == 0) && stack->GetOwner() != nullptr)
+            file = stack->GetOwner()->GetFileName();
+        if (file != nullptr)
+        {
+            uint32_t length = RyStringGetLength(file), cut = length;
+            while (cut > 0 && RyStringGetCharAtIndex(file, cut - 1) != u'/')
+                cut--;
+            if (RyStringCopySubstring(file, RyRange{0, cut == 0 ? length : cut - 1}, folder.out()))
+            {
+                r_path = folder.take();
+                return true;
+            }
+        }
+    }
+    RyErrorReset();
+    r_path = RyValueRetain(kRyEmptyString);
+    return true;
 }
 
 bool RySystemGetLongFilePath(RyStringRef path, RyStringRef &r_path)

@@ -18,6 +18,7 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "objects/engine_globals.h"
+#include "objects/object.h"
 #include "objects/system_facade.h"
 #include "script/exec_context.h"
 #include "script/variable.h"
@@ -325,6 +326,37 @@ TEST_F(SystemFacade, OpenModesAndWritingAtAnOffset)
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(RyIOHandleGetFileSize(handle), 0);
     RyIOHandleClose(handle);
+}
+
+// A stack as far as the resources folder cares: an object with a file.
+class FiledObject : public RyObject
+{
+  public:
+    explicit FiledObject(const char *file) : m_file(Str(file)) {}
+    RyStringRef GetFileName() const override { return m_file; }
+
+  private:
+    RyOwned<RyString> m_file;
+};
+
+TEST_F(SystemFacade, ResourcesFolderOfTheDefaultStack)
+{
+    FiledObject main_stack("/apps/tool/main.rev"), substack("");
+    substack.SetOwner(&main_stack);
+    RyObjectHandle *saved = RyDefaultStack;
+    RyDefaultStack = main_stack.GetHandle();
+    RyOwned<RyString> folder;
+    ASSERT_TRUE(RySystemGetResourcesFolder(false, folder.out()));
+    EXPECT_EQ(Utf8Of(folder), "/apps/tool");
+    RyDefaultStack = substack.GetHandle();
+    ASSERT_TRUE(RySystemGetResourcesFolder(false, folder.out()));
+    EXPECT_EQ(Utf8Of(folder), "/apps/tool");
+    RyDefaultStack = nullptr;
+    ASSERT_TRUE(RySystemGetResourcesFolder(false, folder.out()));
+    EXPECT_EQ(Utf8Of(folder), "");
+    RyDefaultStack = saved;
+    ASSERT_TRUE(RySystemGetResourcesFolder(true, folder.out()));
+    EXPECT_NE(Utf8Of(folder), "");
 }
 
 TEST_F(SystemFacade, WritesToStandardInputAreIgnored)
