@@ -4,9 +4,9 @@
 #include <string>
 
 #include "exec/exec_math.h"
-#include "exec/random48.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/owned.h"
+#include "objects/utilities.h"
 
 namespace
 {
@@ -217,13 +217,6 @@ void RyExecMath::EvalExp10(RyExecContext &c, double x, double &r)
     if (Raise(c, 10, x, result)) r = result;
 }
 
-namespace
-{
-
-int32_t s_random_seed = 0;
-
-} // namespace
-
 void RyExecMath::EvalRandom(RyExecContext &c, double limit, double &r)
 {
     double n = std::floor(limit + 0.5);
@@ -233,23 +226,23 @@ void RyExecMath::EvalRandom(RyExecContext &c, double limit, double &r)
         c.Throw(kExecErrorRandomRange);
         return;
     }
-    r = std::floor(RyRandom48Next() * n) + 1;
+    r = std::floor(RyRandomReal() * n) + 1;
 }
 
 void RyExecMath::GetRandomSeed(RyExecContext &, int32_t &r)
 {
-    r = s_random_seed;
+    r = int32_t(RyRandomSeed);
 }
 
 void RyExecMath::SetRandomSeed(RyExecContext &, int32_t seed)
 {
-    s_random_seed = seed;
-    RyRandom48Seed(uint32_t(seed));
+    RyRandomSeed = uint32_t(seed);
+    RyRandomReseed();
 }
 
 void RyExecMath::ReplaceRandomSeed(int32_t seed)
 {
-    s_random_seed = seed;
+    RyRandomSeed = uint32_t(seed);
 }
 
 namespace

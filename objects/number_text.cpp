@@ -10,9 +10,9 @@
 #include <new>
 
 #include "foundation/strings/format.h"
-#include "foundation/text/text_number.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
+#include "objects/utilities_numbers.h"
 
 namespace
 {
@@ -42,18 +42,6 @@ bool IsNegativeZero(const char *text, uint32_t length)
     return true;
 }
 
-// Reads one rounded integer ending at `stop`; the rest follows in x_span.
-bool ReadInteger(RyCharSpan &x_span, char stop, int32_t &r_value)
-{
-    bool done;
-    RyCharSpan rest;
-    int32_t value = RyTypeConvertStringSpanToInteger(x_span, stop, true, false, done, rest);
-    if (!done) return false;
-    r_value = value;
-    x_span = rest;
-    return true;
-}
-
 // Reads `count` comma-separated integers that make up the whole text.
 bool ReadIntegers(RyStringRef string, int32_t *r_values, uint32_t count)
 {
@@ -70,12 +58,13 @@ bool ReadIntegers(RyStringRef string, int32_t *r_values, uint32_t count)
     }
     const char *nul = static_cast<const char *>(memchr(chars, 0, length));
     if (nul != nullptr) length = uint32_t(nul - chars);
-    RyCharSpan span = {chars, length};
     for (uint32_t i = 0; i < count; i++)
     {
-        if (!ReadInteger(span, ',', r_values[i])) return false;
+        bool ok;
+        r_values[i] = RyParseIntegerChars(chars, length, ',', ok, true, false);
+        if (!ok) return false;
         bool last = i + 1 == count;
-        if (last != (span.length == 0)) return false;
+        if (last != (length == 0)) return false;
     }
     return true;
 }

@@ -1,62 +1,48 @@
-// Environment names and values cross as UTF-8. Text holding a NUL would be cut short by the
-// C library, so it is refused before it gets there.
+// Environment variables through the services. Names that cannot name a variable and text
+// holding a NUL (which the C library would cut short) are refused before they get there.
 #include "objects/system_environment.h"
 
-#include <memory>
-#include <string>
+#include <cstring>
 
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
-#include "platform/host/host_environment.h"
+#include "objects/system_services.h"
 
 namespace
 {
 
-struct Utf8Text
+// Whether the string can cross into the environment: no NUL, and for a name no "=" and not
+// empty.
+bool CanCross(RyStringRef string, bool is_name)
 {
-    char *bytes = nullptr;
-    uint32_t count = 0;
-    ~Utf8Text() { RyMemoryDeallocate(bytes); }
-    // False for text that cannot cross: a NUL inside, or a failed conversion.
-    bool Read(RyStringRef string)
+    char *bytes;
+    uint32_t count;
+    if (!RyStringConvertToUTF8(string, bytes, count))
     {
-        if (!RyStringConvertToUTF8(string, bytes, count))
-        {
-            RyErrorReset();
-            return false;
-        }
-        return std::char_traits<char>::find(bytes, count, '\0') == nullptr;
+        RyErrorReset();
+        return false;
     }
-};
+    bool ok = memchr(bytes, 0, count) == nullptr &&
+              (!is_name || (count != 0 && memchr(bytes, '=', count) == nullptr));
+    RyMemoryDeallocate(bytes);
+    return ok;
+}
 
 } // namespace
 
 bool RySystemGetEnv(RyStringRef name, RyStringRef &r_value)
 {
-    Utf8Text text;
-    if (!text.Read(name)) return false;
-    std::string value;
-    if (!HostEnvironmentGet(text.bytes, value)) return false;
-    if (!RyStringCreateWithBytes(value.data(), uint32_t(value.size()), kRyStringEncodingUTF8, false,
-                                 r_value))
-    {
-        RyErrorReset();
-        return false;
-    }
-    return true;
+    return CanCross(name, true) && RySystemServicesGet()->GetEnv(name, r_value);
 }
 
 bool RySystemSetEnv(RyStringRef name, RyStringRef text)
 {
-    Utf8Text key, value;
-    if (!key.Read(name) || !value.Read(text)) return false;
-    return HostEnvironmentSet(key.bytes, std::string(value.bytes, value.count));
+    return CanCross(name, true) && CanCross(text, false) &&
+           RySystemServicesGet()->SetEnv(name, text);
 }
 
 bool RySystemUnsetEnv(RyStringRef name)
 {
-    Utf8Text key;
-    if (!key.Read(name)) return false;
-    return HostEnvironmentUnset(key.bytes);
+    return CanCross(name, true) && RySystemServicesGet()->SetEnv(name, nullptr);
 }

@@ -12,7 +12,7 @@
 #include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/random_integer.h"
+#include "objects/utilities.h"
 #include "script/chunk_text.h"
 #include "script/nodes/chunk.h"
 

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "objects/object_visitor.h"
-#include "objects/random_integer.h"
+#include "objects/utilities.h"
 #include "stack/card_data.h"
 #include "stack/control.h"
 #include "stack/engine_view.h"

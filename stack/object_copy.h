@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "objects/object.h"
+#include "objects/utilities_numbers.h"
 
 // The id, name, flags and rectangle.
 void RyCopyObjectFields(RyObject &to, const RyObject &from);
@@ -13,8 +14,3 @@ void RyCopyObjectFields(RyObject &to, const RyObject &from);
 // Whether the name designates an object of that type word and name: caselessly its name, or
 // the type word and the quoted name ("button \"OK\"").
 bool RyMatchObjectName(RyNameRef name, const char *type_name, RyNameRef object_name);
-// The whole text as a number: blanks around it, an optional sign, decimal or 0x hexadecimal,
-// a fraction rounded half up by its first digit; the value is cut to 16 bits.
-[[nodiscard]] bool RyParseRoundedInt16(RyStringRef string, int16_t &r_value);
-// The whole text as an unsigned 32-bit number; a fraction of zeros is accepted.
-[[nodiscard]] bool RyParseUInt32(RyStringRef string, uint32_t &r_value);

@@ -373,3 +373,8 @@ bool HostFileCreateTemporary(const char *path, char *&r_temporary_path, HostFile
     errno = code;
     return false;
 }
+
+int HostFileGetDescriptor(HostFile *file)
+{
+    return file != nullptr ? file->descriptor : -1;
+}

@@ -82,3 +82,39 @@ HostFile *HostFileGetStandard(HostStandardStream stream);
 [[nodiscard]] bool HostFileGetKind(const char *path, bool follow_links, HostFileKind &r_kind);
 // The current folder, in a block freed with std::free; null on failure.
 char *HostGetCurrentDirectory(void);
+
+// What the file commands and the folder listing need beyond reading and writing.
+
+// The end of the file moves to its position.
+[[nodiscard]] bool HostFileTruncate(HostFile *file);
+// The file's descriptor for the console test; -1 for none.
+int HostFileGetDescriptor(HostFile *file);
+
+struct HostFileStatus
+{
+    uint64_t size;
+    // Seconds since 1970.
+    int64_t creation_time, modification_time, access_time;
+    uint32_t owner, group;
+    // The permission bits (0777 and the set-id and sticky bits).
+    uint32_t permissions;
+    HostFileKind kind;
+};
+// Of what a link names.
+[[nodiscard]] bool HostFileGetStatus(const char *path, HostFileStatus &r_status);
+[[nodiscard]] bool HostFileSetPermissions(const char *path, uint32_t permissions);
+// Sets the file-creation mask and answers the one it replaces.
+uint32_t HostFileSetCreationMask(uint32_t mask);
+// Whether the process may write to the file.
+bool HostFileIsWritable(const char *path);
+// Moves a file or folder, never over an existing one; across file systems a file is copied,
+// its permissions kept, and the original deleted only once the copy is whole.
+[[nodiscard]] bool HostFileMove(const char *from, const char *to);
+[[nodiscard]] bool HostSetCurrentDirectory(const char *path);
+// Bytes free for the caller on the file system of the path.
+[[nodiscard]] bool HostGetFreeSpace(const char *path, uint64_t &r_bytes);
+// Creates a new empty file with a unique name in the system's temporary folder, exclusively so
+// that no one else's file or link is taken over; the name is a block freed with std::free.
+[[nodiscard]] bool HostFileCreateTemporaryName(char *&r_path);
+// Whether the descriptor is a terminal.
+bool HostIsTerminal(int descriptor);

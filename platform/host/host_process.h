@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Called by the program entry with main's arguments (UTF-8 C strings), which must stay alive
 // for the whole run, as main's do.
@@ -71,3 +72,14 @@ void HostChildCloseInput(HostChild *child);
 void HostChildRelease(HostChild *child);
 // Reaps the released children that have ended, without waiting; answers how many still run.
 size_t HostChildReapReleased(void);
+
+// Runs the command through the shell (HostChildStartShell) with its standard input the null
+// device, gathers everything it writes to its standard output and error, and waits for it to
+// end. r_exit_status is its exit status, or 128 plus the signal that ended it.
+[[nodiscard]] bool HostShellRun(const char *command, std::string &r_output, int &r_exit_status);
+// The engine's own process id.
+uint32_t HostGetProcessId(void);
+// The machine's network name.
+[[nodiscard]] bool HostGetHostName(std::string &r_name);
+// The kernel's name and release ("Linux 6.1.0"), and the processor architecture ("x86_64").
+[[nodiscard]] bool HostGetSystemVersion(std::string &r_version, std::string &r_machine);

@@ -1,7 +1,12 @@
-// The clocks of the host.
+// Clocks: the wall clock for what scripts call the time, and a monotonic tick for waits.
 #pragma once
 
 #include <cstdint>
+
+// The wall clock: seconds since 1970 UTC, with the fraction.
+double HostTimeGetWallClock(void);
+// Blocks the calling thread for the seconds, resuming after interruptions.
+void HostTimeSleep(double seconds);
 
 // The monotonic clock, which never steps back when the wall clock is set. Timed messages and
 // waits run on it. A test offset shifts both readings alike, so a test can step time or place the

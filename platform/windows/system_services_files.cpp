@@ -1,0 +1,201 @@
+// Open files and folder listings of the platform's services. A file handle is a host file
+// behind the engine's byte-stream interface; the standard streams are host files that closing
+// never lets go.
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+#include "objects/io_handle.h"
+#include "platform/host/host_files.h"
+#include "platform/windows/system_services_windows.h"
+
+namespace
+{
+
+class FileHandle final : public RyIOHandle
+{
+  public:
+    explicit FileHandle(HostFile *file) : m_file(file) {}
+
+    void Close() override
+    {
+        (void)HostFileClose(m_file);
+        delete this;
+    }
+    bool IsExhausted() override { return m_exhausted; }
+    bool Read(void *buffer, size_t size, size_t &r_count) override
+    {
+        if (!HostFileRead(m_file, buffer, size, r_count)) return false;
+        m_exhausted = r_count < size;
+        return true;
+    }
+    bool Write(const void *buffer, size_t size) override
+    {
+        return HostFileWrite(m_file, buffer, size);
+    }
+    bool Seek(int64_t offset, int32_t origin) override
+    {
+        uint64_t base = 0;
+        if (origin == kRyIOSeekCurrent && !HostFileTell(m_file, base)) return false;
+        if (origin == kRyIOSeekEnd && !HostFileGetSize(m_file, base)) return false;
+        int64_t target = int64_t(base) + offset;
+        if (target < 0 || !HostFileSeek(m_file, uint64_t(target))) return false;
+        m_exhausted = false;
+        return true;
+    }
+    bool Truncate() override { return HostFileTruncate(m_file); }
+    bool Sync() override { return HostFileSync(m_file); }
+    bool Flush() override
+    {
+        // Telling the position writes out what is buffered.
+        uint64_t position;
+        return HostFileTell(m_file, position);
+    }
+    bool PutBack(char) override
+    {
+        uint64_t position;
+        return HostFileTell(m_file, position) && position != 0 &&
+               HostFileSeek(m_file, position - 1);
+    }
+    int64_t Tell() override
+    {
+        uint64_t position;
+        return HostFileTell(m_file, position) ? int64_t(position) : 0;
+    }
+    void *GetNativeHandle() override { return m_file; }
+    int64_t GetFileSize() override
+    {
+        uint64_t size;
+        return HostFileGetSize(m_file, size) ? int64_t(size) : 0;
+    }
+    bool TakeBuffer(void *&, size_t &) override { return false; }
+
+  private:
+    HostFile *m_file;
+    bool m_exhausted = false;
+};
+
+RyIOHandle *Wrap(HostFile *file)
+{
+    if (file == nullptr) return nullptr;
+    auto *handle = new (std::nothrow) FileHandle(file);
+    if (handle == nullptr) (void)HostFileClose(file);
+    return handle;
+}
+
+struct Listing
+{
+    const char *folder;
+    RySystemListCallback callback;
+    void *context;
+};
+
+bool VisitEntry(void *context, const char *name)
+{
+    auto &listing = *static_cast<Listing *>(context);
+    std::string path = std::string(listing.folder) + "/" + name;
+    HostFileStatus status;
+    // An entry gone since the folder was read, or a dangling link, is left out.
+    if (!HostFileGetStatus(path.c_str(), status)) return true;
+    RyOwned<RyString> text;
+    if (!RyHostTextToString(name, strlen(name), text.out())) return false;
+    RySystemFolderEntry entry = {text,
+                                 status.size,
+                                 0,
+                                 uint32_t(status.creation_time),
+                                 uint32_t(status.modification_time),
+                                 uint32_t(status.access_time),
+                                 0,
+                                 status.owner,
+                                 status.group,
+                                 status.permissions,
+                                 status.kind == kHostFileKindDirectory};
+    return listing.callback(listing.context, entry);
+}
+
+} // namespace
+
+RyIOHandle *RyWindowsSystemServices::OpenFile(RyStringRef native, uint32_t mode)
+{
+    return OpenFileMapped(native, mode, false);
+}
+
+RyIOHandle *RyWindowsSystemServices::OpenFileMapped(RyStringRef native, uint32_t mode, bool)
+{
+    // Files are read through the host's buffer; mapping is no faster for the engine's reads.
+    RyHostText path;
+    if (!path.Read(native)) return nullptr;
+    HostFileAccess access;
+    HostFileCreation creation;
+    bool append = false;
+    switch (mode)
+    {
+    case kRySystemOpenRead:
+        access = kHostFileAccessRead, creation = kHostFileOpenExisting;
+        break;
+    case kRySystemOpenWrite:
+        access = kHostFileAccessWrite, creation = kHostFileCreateAlways;
+        break;
+    case kRySystemOpenUpdate:
+        access = kHostFileAccessReadWrite, creation = kHostFileOpenAlways;
+        break;
+    case kRySystemOpenAppend:
+        access = kHostFileAccessWrite, creation = kHostFileOpenAlways, append = true;
+        break;
+    case kRySystemOpenReadWriteNew:
+        access = kHostFileAccessReadWrite, creation = kHostFileCreateAlways;
+        break;
+    default:
+        return nullptr;
+    }
+    HostFileKind kind;
+    if (HostFileGetKind(path.text, true, kind) && kind == kHostFileKindDirectory) return nullptr;
+    return Wrap(HostFileOpen(path.text, access, creation, append));
+}
+
+RyIOHandle *RyWindowsSystemServices::OpenStandardStream(int32_t which)
+{
+    switch (which)
+    {
+    case kRySystemStandardInput:
+        return Wrap(HostFileGetStandard(kHostStandardInput));
+    case kRySystemStandardOutput:
+        return Wrap(HostFileGetStandard(kHostStandardOutput));
+    case kRySystemStandardError:
+        return Wrap(HostFileGetStandard(kHostStandardError));
+    default:
+        return nullptr;
+    }
+}
+
+RyIOHandle *RyWindowsSystemServices::OpenDevice(RyStringRef, uint32_t)
+{
+    // Serial ports and drivers arrive with System services I.
+    return nullptr;
+}
+
+bool RyWindowsSystemServices::ListFolderEntries(RyStringRef native, RySystemListCallback callback,
+                                                void *context)
+{
+    RyHostText path;
+    char *current = nullptr;
+    const char *folder;
+    if (native != nullptr)
+    {
+        if (!path.Read(native)) return false;
+        folder = path.text;
+    }
+    else
+    {
+        current = HostGetCurrentDirectory();
+        if (current == nullptr) return false;
+        folder = current;
+    }
+    Listing listing = {folder, callback, context};
+    bool listed = HostDirectoryList(folder, VisitEntry, &listing);
+    std::free(current);
+    return listed;
+}

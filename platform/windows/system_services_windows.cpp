@@ -1,0 +1,520 @@
+// The platform's system services over the host layer: time, environment, folders, paths,
+// the shell, processes and character sets. The open files are in system_services_files.cpp.
+#include "platform/windows/system_services_windows.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "foundation/collections/data.h"
+#include "foundation/strings/string_encoding.h"
+#include "foundation/system/system.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
+#include "objects/c_string.h"
+#include "objects/io_handle.h"
+#include "objects/open_tables.h"
+#include "platform/host/host_environment.h"
+#include "platform/host/host_errors.h"
+#include "platform/host/host_files.h"
+#include "platform/host/host_folders.h"
+#include "platform/host/host_library.h"
+#include "platform/host/host_process.h"
+#include "platform/host/host_time.h"
+
+namespace
+{
+
+// The engine's charsets that this platform converts itself.
+constexpr uint32_t kCharsetNative = 0;
+constexpr uint32_t kCharsetUTF16 = 17;
+constexpr uint32_t kCharsetUTF8 = 18;
+
+bool MakeString(const std::string &text, RyStringRef &r_string)
+{
+    return RyHostTextToString(text.data(), text.size(), r_string);
+}
+
+// The units of the input in a charset, into the output (when there is one) as UTF-16; answers
+// the units.
+bool ToUnits(const void *input, uint32_t size, uint32_t charset, std::u16string &r_units)
+{
+    const auto *bytes = static_cast<const uint8_t *>(input);
+    switch (charset)
+    {
+    case kCharsetNative:
+        r_units.resize(size);
+        for (uint32_t i = 0; i < size; i++)
+            r_units[i] = RyNativeCharMapToUnicode(char(bytes[i]));
+        return true;
+    case kCharsetUTF16:
+        r_units.resize(size / 2);
+        if (size >= 2) memcpy(r_units.data(), bytes, size / 2 * 2);
+        return true;
+    case kCharsetUTF8:
+        r_units.resize(RyUTF8ToUTF16(bytes, size, nullptr, 0) / 2);
+        if (!r_units.empty()) RyUTF8ToUTF16(bytes, size, r_units.data(), r_units.size() * 2);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+RyHostText::~RyHostText()
+{
+    RyMemoryDeallocate(text);
+}
+
+bool RyHostText::Read(RyStringRef string)
+{
+    uint32_t count;
+    if (string == nullptr || !RyStringConvertToUTF8(string, text, count))
+    {
+        RyErrorReset();
+        return false;
+    }
+    return memchr(text, 0, count) == nullptr;
+}
+
+bool RyHostTextToString(const char *text, size_t length, RyStringRef &r_string)
+{
+    if (length > UINT32_MAX) return RyErrorThrowOutOfMemory();
+    return RyStringCreateWithBytes(text, uint32_t(length), kRyStringEncodingUTF8, false, r_string);
+}
+
+bool RySystemServicesCreate()
+{
+    if (RySystemServicesInstance != nullptr) return true;
+    RySystemServicesInstance = new (std::nothrow) RyWindowsSystemServices;
+    return RySystemServicesInstance != nullptr;
+}
+
+void *RyWindowsSystemServices::GetInterface(uint32_t)
+{
+    // Neither the resource interface nor (until the registry arrives) the platform one.
+    return nullptr;
+}
+
+bool RyWindowsSystemServices::Initialize()
+{
+    if (RyIOStandardInput == nullptr)
+        RyIOStandardInput = OpenStandardStream(kRySystemStandardInput);
+    return RyIOStandardInput != nullptr;
+}
+
+void RyWindowsSystemServices::Finalize()
+{
+    KillAllProcesses();
+    RyIOHandleClose(RyIOStandardInput);
+    RyIOStandardInput = nullptr;
+}
+
+void RyWindowsSystemServices::Debug(RyStringRef text)
+{
+    RyHostText utf8;
+    if (!utf8.Read(text)) return;
+    HostFile *error = HostFileGetStandard(kHostStandardError);
+    (void)HostFileWrite(error, utf8.text, strlen(utf8.text));
+}
+
+double RyWindowsSystemServices::GetCurrentTime()
+{
+    return HostTimeGetWallClock();
+}
+
+bool RyWindowsSystemServices::GetVersion(RyStringRef &r_text)
+{
+    std::string version, machine;
+    return HostGetSystemVersion(version, machine) && MakeString(version, r_text);
+}
+
+bool RyWindowsSystemServices::GetMachine(RyStringRef &r_text)
+{
+    std::string version, machine;
+    return HostGetSystemVersion(version, machine) && MakeString(machine, r_text);
+}
+
+bool RyWindowsSystemServices::GetAddress(RyStringRef &r_text)
+{
+    std::string host;
+    if (!HostGetHostName(host)) return false;
+    void *engine = HostLibraryOpenContaining(reinterpret_cast<void *>(&RySystemServicesCreate));
+    char *path = engine != nullptr ? HostLibraryCopyPath(engine) : nullptr;
+    if (engine != nullptr) HostLibraryClose(engine);
+    std::string address = host + ":" + (path != nullptr ? path : "");
+    std::free(path);
+    return MakeString(address, r_text);
+}
+
+uint32_t RyWindowsSystemServices::GetProcessId()
+{
+    return HostGetProcessId();
+}
+
+void RyWindowsSystemServices::Alarm(double)
+{
+    // The periodic alarm arrives with the timers of System services I.
+}
+
+void RyWindowsSystemServices::Sleep(double seconds)
+{
+    HostTimeSleep(seconds);
+}
+
+bool RyWindowsSystemServices::SetEnv(RyStringRef name, RyStringRef value)
+{
+    RyHostText key;
+    if (!key.Read(name)) return false;
+    if (value == nullptr) return HostEnvironmentUnset(key.text);
+    RyHostText text;
+    return text.Read(value) && HostEnvironmentSet(key.text, text.text);
+}
+
+bool RyWindowsSystemServices::GetEnv(RyStringRef name, RyStringRef &r_value)
+{
+    RyHostText key;
+    std::string value;
+    if (!key.Read(name) || !HostEnvironmentGet(key.text, value)) return false;
+    if (!MakeString(value, r_value))
+    {
+        RyErrorReset();
+        return false;
+    }
+    return true;
+}
+
+bool RyWindowsSystemServices::CreateFolder(RyStringRef native)
+{
+    RyHostText path;
+    return path.Read(native) && HostDirectoryCreate(path.text);
+}
+
+bool RyWindowsSystemServices::DeleteFolder(RyStringRef native)
+{
+    RyHostText path;
+    return path.Read(native) && HostDirectoryDelete(path.text);
+}
+
+bool RyWindowsSystemServices::DeleteFile(RyStringRef native)
+{
+    RyHostText path;
+    return path.Read(native) && HostFileDelete(path.text);
+}
+
+bool RyWindowsSystemServices::RenameFile(RyStringRef from, RyStringRef to)
+{
+    RyHostText source, target;
+    return source.Read(from) && target.Read(to) && HostFileMove(source.text, target.text);
+}
+
+bool RyWindowsSystemServices::BackupFile(RyStringRef from, RyStringRef to)
+{
+    return RenameFile(from, to);
+}
+
+bool RyWindowsSystemServices::UnbackupFile(RyStringRef from, RyStringRef to)
+{
+    return RenameFile(from, to);
+}
+
+bool RyWindowsSystemServices::CreateAlias(RyStringRef, RyStringRef)
+{
+    return false;
+}
+
+bool RyWindowsSystemServices::ResolveAlias(RyStringRef, RyStringRef &)
+{
+    return false;
+}
+
+bool RyWindowsSystemServices::GetCurrentFolder(RyStringRef &r_native)
+{
+    char *folder = HostGetCurrentDirectory();
+    if (folder == nullptr) return false;
+    bool made = RyHostTextToString(folder, strlen(folder), r_native);
+    std::free(folder);
+    return made;
+}
+
+bool RyWindowsSystemServices::SetCurrentFolder(RyStringRef native)
+{
+    RyHostText path;
+    return path.Read(native) && HostSetCurrentDirectory(path.text);
+}
+
+bool RyWindowsSystemServices::GetStandardFolder(RyStringRef name, RyStringRef &r_native)
+{
+    RyHostText text;
+    HostFolder folder;
+    char *path;
+    if (!text.Read(name) || !HostFolderFind(text.text, folder) || !HostFolderGetPath(folder, path))
+        return false;
+    bool made = RyHostTextToString(path, strlen(path), r_native);
+    std::free(path);
+    return made;
+}
+
+double RyWindowsSystemServices::GetFreeDiskSpace()
+{
+    uint64_t bytes;
+    return HostGetFreeSpace(".", bytes) ? double(bytes) : 0;
+}
+
+bool RyWindowsSystemServices::GetDriverNames(RyStringRef &r_text)
+{
+    r_text = RyValueRetain(kRyEmptyString);
+    return true;
+}
+
+bool RyWindowsSystemServices::GetDrives(RyStringRef &r_text)
+{
+    // One root for the whole file system.
+    return RyStringCreateWithCString("/", r_text);
+}
+
+bool RyWindowsSystemServices::FileExists(RyStringRef native)
+{
+    RyHostText path;
+    HostFileKind kind;
+    return path.Read(native) && HostFileGetKind(path.text, true, kind) &&
+           kind != kHostFileKindDirectory;
+}
+
+bool RyWindowsSystemServices::FolderExists(RyStringRef native)
+{
+    RyHostText path;
+    HostFileKind kind;
+    return path.Read(native) && HostFileGetKind(path.text, true, kind) &&
+           kind == kHostFileKindDirectory;
+}
+
+bool RyWindowsSystemServices::FileIsReadOnly(RyStringRef native)
+{
+    RyHostText path;
+    if (!path.Read(native)) return false;
+    HostFileKind kind;
+    if (HostFileGetKind(path.text, true, kind) && kind == kHostFileKindDirectory) return true;
+    return !HostFileIsWritable(path.text);
+}
+
+bool RyWindowsSystemServices::ChangePermissions(RyStringRef native, uint16_t mode)
+{
+    RyHostText path;
+    return path.Read(native) && HostFileSetPermissions(path.text, mode);
+}
+
+uint16_t RyWindowsSystemServices::Umask(uint16_t mask)
+{
+    return uint16_t(HostFileSetCreationMask(mask));
+}
+
+bool RyWindowsSystemServices::GetTemporaryFileName(RyStringRef &r_path)
+{
+    char *path;
+    if (!HostFileCreateTemporaryName(path)) return false;
+    bool made = RyHostTextToString(path, strlen(path), r_path);
+    std::free(path);
+    return made;
+}
+
+bool RyWindowsSystemServices::PathToNative(RyStringRef path, RyStringRef &r_native)
+{
+    r_native = RyValueRetain(path);
+    return true;
+}
+
+bool RyWindowsSystemServices::PathFromNative(RyStringRef native, RyStringRef &r_path)
+{
+    r_path = RyValueRetain(native);
+    return true;
+}
+
+bool RyWindowsSystemServices::ResolvePath(RyStringRef native, RyStringRef &r_native)
+{
+    return ResolveNativePath(native, r_native);
+}
+
+bool RyWindowsSystemServices::LongFilePath(RyStringRef native, RyStringRef &r_native)
+{
+    return ResolveNativePath(native, r_native);
+}
+
+bool RyWindowsSystemServices::ShortFilePath(RyStringRef native, RyStringRef &r_native)
+{
+    return ResolveNativePath(native, r_native);
+}
+
+bool RyWindowsSystemServices::ResolveNativePath(RyStringRef native, RyStringRef &r_native)
+{
+    RyHostText path;
+    if (!path.Read(native)) return false;
+    if (path.text[0] == '/') return RyHostTextToString(path.text, strlen(path.text), r_native);
+    char *folder = HostGetCurrentDirectory();
+    if (folder == nullptr) return false;
+    std::string absolute = folder;
+    std::free(folder);
+    if (path.text[0] != '\0')
+    {
+        if (absolute.empty() || absolute.back() != '/') absolute += '/';
+        absolute += path.text;
+    }
+    return MakeString(absolute, r_native);
+}
+
+bool RyWindowsSystemServices::Shell(RyStringRef command, RyDataRef &r_output,
+                                    int32_t &r_exit_status)
+{
+    RyHostText text;
+    std::string output;
+    int status;
+    if (!text.Read(command) || !HostShellRun(text.text, output, status)) return false;
+    if (output.size() > UINT32_MAX) return false;
+    if (!RyDataCreateWithBytes(output.data(), uint32_t(output.size()), r_output)) return false;
+    r_exit_status = status;
+    return true;
+}
+
+uint32_t RyWindowsSystemServices::TextConvert(const void *input, uint32_t size, void *r_output,
+                                              uint32_t capacity, uint32_t from_charset,
+                                              uint32_t to_charset)
+{
+    std::u16string units;
+    if (!ToUnits(input, size, from_charset, units)) return 0;
+    switch (to_charset)
+    {
+    case kCharsetNative:
+    {
+        uint32_t count = uint32_t(units.size());
+        if (r_output == nullptr) return count;
+        if (count > capacity) count = capacity;
+        auto *out = static_cast<char *>(r_output);
+        for (uint32_t i = 0; i < count; i++)
+            out[i] = RyUnicodeCharToNativeOrQuestion(units[i]);
+        return count;
+    }
+    case kCharsetUTF16:
+    {
+        uint32_t bytes = uint32_t(units.size() * 2);
+        if (r_output == nullptr) return bytes;
+        if (bytes > capacity) bytes = capacity & ~1u;
+        if (bytes != 0) memcpy(r_output, units.data(), bytes);
+        return bytes;
+    }
+    case kCharsetUTF8:
+    {
+        size_t needed = RyUTF16ToUTF8(units.data(), units.size() * 2, nullptr, 0);
+        if (r_output == nullptr) return uint32_t(needed);
+        if (capacity == 0) return 0;
+        return uint32_t(RyUTF16ToUTF8(units.data(), units.size() * 2,
+                                      static_cast<uint8_t *>(r_output), capacity));
+    }
+    default:
+        return 0;
+    }
+}
+
+bool RyWindowsSystemServices::TextToUnicode(uint32_t, const void *input, uint32_t size,
+                                            void *r_output, uint32_t capacity, uint32_t &r_written)
+{
+    // Code pages other than the native one arrive with System services I.
+    r_written = TextConvert(input, size, r_output, capacity, kCharsetNative, kCharsetUTF16);
+    return true;
+}
+
+void RyWindowsSystemServices::CheckProcesses()
+{
+    for (uint32_t i = 0; i < RyOpenProcessCount; i++)
+    {
+        RyOpenProcess &row = RyOpenProcesses[i];
+        auto *child = static_cast<HostChild *>(row.platform_handle);
+        if (child == nullptr || row.process_id == 0) continue;
+        bool ended;
+        int status;
+        if (HostChildCheck(child, ended, status) && ended)
+        {
+            row.exit_status = status;
+            row.process_id = 0;
+        }
+    }
+    (void)HostChildReapReleased();
+}
+
+uint32_t RyWindowsSystemServices::GetSystemError()
+{
+    return HostErrorGetLast();
+}
+
+bool RyWindowsSystemServices::StartProcess(RyStringRef, RyStringRef, uint32_t, bool)
+{
+    // Launching arrives with System services I.
+    return false;
+}
+
+void RyWindowsSystemServices::CloseProcess(uint32_t index)
+{
+    if (index >= RyOpenProcessCount) return;
+    RyOpenProcess &row = RyOpenProcesses[index];
+    if (row.platform_handle != nullptr)
+        HostChildRelease(static_cast<HostChild *>(row.platform_handle));
+    row.platform_handle = nullptr;
+}
+
+void RyWindowsSystemServices::KillProcess(uint32_t process_id, int32_t signal)
+{
+    for (uint32_t i = 0; i < RyOpenProcessCount; i++)
+    {
+        RyOpenProcess &row = RyOpenProcesses[i];
+        if (row.process_id != process_id || row.platform_handle == nullptr) continue;
+        (void)HostChildKill(static_cast<HostChild *>(row.platform_handle), signal);
+        return;
+    }
+}
+
+void RyWindowsSystemServices::KillAllProcesses()
+{
+    for (uint32_t i = 0; i < RyOpenProcessCount; i++)
+    {
+        RyOpenProcess &row = RyOpenProcesses[i];
+        if (row.platform_handle != nullptr && row.process_id != 0)
+            (void)HostChildKill(static_cast<HostChild *>(row.platform_handle), 15);
+    }
+}
+
+bool RyWindowsSystemServices::Poll(double seconds, int32_t)
+{
+    HostTimeSleep(seconds);
+    return true;
+}
+
+bool RyWindowsSystemServices::IsConsole(int32_t descriptor)
+{
+    return HostIsTerminal(descriptor);
+}
+
+void RyWindowsSystemServices::LaunchDocument(RyStringRef) {}
+
+void RyWindowsSystemServices::LaunchUrl(RyStringRef) {}
+
+void RyWindowsSystemServices::DoAlternateLanguage(RyStringRef, RyStringRef) {}
+
+bool RyWindowsSystemServices::GetAlternateLanguages(RyValueRef &r_list)
+{
+    r_list = RyValueRetain(RyValueOf(kRyEmptyString));
+    return true;
+}
+
+bool RyWindowsSystemServices::GetDnsServers(RyValueRef &r_list)
+{
+    r_list = RyValueRetain(RyValueOf(kRyEmptyString));
+    return true;
+}
+
+void RyWindowsSystemServices::ShowMessageDialog(RyStringRef title, RyStringRef message)
+{
+    Debug(title);
+    Debug(message);
+}

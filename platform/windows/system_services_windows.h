@@ -1,0 +1,102 @@
+// The platform's system services: every operation of RySystemServices over the host layer.
+// Paths are already native here ("/" is the native separator), and every operating-system call
+// is a host function. Launching, elevation, the registry, special folders beyond the host's,
+// aliases, drives and devices answer failure until the installer's back end needs them.
+#pragma once
+
+#include <string>
+
+#include "objects/system_services.h"
+
+class RyWindowsSystemServices final : public RySystemServices
+{
+  public:
+    RyWindowsSystemServices() = default;
+
+    void *GetInterface(uint32_t kind) override;
+    bool Initialize() override;
+    void Finalize() override;
+    void Debug(RyStringRef text) override;
+    double GetCurrentTime() override;
+    bool GetVersion(RyStringRef &r_text) override;
+    bool GetMachine(RyStringRef &r_text) override;
+    bool GetAddress(RyStringRef &r_text) override;
+    uint32_t GetProcessId() override;
+    void Alarm(double seconds) override;
+    void Sleep(double seconds) override;
+    bool SetEnv(RyStringRef name, RyStringRef value) override;
+    bool GetEnv(RyStringRef name, RyStringRef &r_value) override;
+
+    bool CreateFolder(RyStringRef native) override;
+    bool DeleteFolder(RyStringRef native) override;
+    bool DeleteFile(RyStringRef native) override;
+    bool RenameFile(RyStringRef from, RyStringRef to) override;
+    bool BackupFile(RyStringRef from, RyStringRef to) override;
+    bool UnbackupFile(RyStringRef from, RyStringRef to) override;
+    bool CreateAlias(RyStringRef target, RyStringRef alias) override;
+    bool ResolveAlias(RyStringRef alias, RyStringRef &r_target) override;
+    bool GetCurrentFolder(RyStringRef &r_native) override;
+    bool SetCurrentFolder(RyStringRef native) override;
+    bool GetStandardFolder(RyStringRef name, RyStringRef &r_native) override;
+    double GetFreeDiskSpace() override;
+    bool GetDriverNames(RyStringRef &r_text) override;
+    bool GetDrives(RyStringRef &r_text) override;
+    bool FileExists(RyStringRef native) override;
+    bool FolderExists(RyStringRef native) override;
+    bool FileIsReadOnly(RyStringRef native) override;
+    bool ChangePermissions(RyStringRef native, uint16_t mode) override;
+    uint16_t Umask(uint16_t mask) override;
+    RyIOHandle *OpenFile(RyStringRef native, uint32_t mode) override;
+    RyIOHandle *OpenFileMapped(RyStringRef native, uint32_t mode, bool map) override;
+    RyIOHandle *OpenStandardStream(int32_t which) override;
+    RyIOHandle *OpenDevice(RyStringRef native, uint32_t mode) override;
+    bool GetTemporaryFileName(RyStringRef &r_path) override;
+    bool ListFolderEntries(RyStringRef native, RySystemListCallback callback,
+                           void *context) override;
+    bool PathToNative(RyStringRef path, RyStringRef &r_native) override;
+    bool PathFromNative(RyStringRef native, RyStringRef &r_path) override;
+    bool ResolvePath(RyStringRef native, RyStringRef &r_native) override;
+    bool LongFilePath(RyStringRef native, RyStringRef &r_native) override;
+    bool ShortFilePath(RyStringRef native, RyStringRef &r_native) override;
+    bool Shell(RyStringRef command, RyDataRef &r_output, int32_t &r_exit_status) override;
+    uint32_t TextConvert(const void *input, uint32_t size, void *r_output, uint32_t capacity,
+                         uint32_t from_charset, uint32_t to_charset) override;
+    bool TextToUnicode(uint32_t code_page, const void *input, uint32_t size, void *r_output,
+                       uint32_t capacity, uint32_t &r_written) override;
+    void CheckProcesses() override;
+    uint32_t GetSystemError() override;
+    bool StartProcess(RyStringRef name, RyStringRef document, uint32_t mode,
+                      bool elevated) override;
+    void CloseProcess(uint32_t index) override;
+    void KillProcess(uint32_t process_id, int32_t signal) override;
+    void KillAllProcesses() override;
+    bool Poll(double seconds, int32_t descriptor) override;
+    bool IsConsole(int32_t descriptor) override;
+    int32_t GetErrno() override { return m_errno; }
+    void SetErrno(int32_t value) override { m_errno = value; }
+    void LaunchDocument(RyStringRef path) override;
+    void LaunchUrl(RyStringRef url) override;
+    void DoAlternateLanguage(RyStringRef script, RyStringRef language) override;
+    bool GetAlternateLanguages(RyValueRef &r_list) override;
+    bool GetDnsServers(RyValueRef &r_list) override;
+    void ShowMessageDialog(RyStringRef title, RyStringRef message) override;
+    bool ResolveNativePath(RyStringRef native, RyStringRef &r_native) override;
+
+  private:
+    int32_t m_errno = 0;
+};
+
+// A string's UTF-8 form for the host calls; false, with nothing pending, for text that cannot
+// cross (a NUL inside) or a failed conversion.
+struct RyHostText
+{
+    char *text = nullptr;
+    RyHostText() = default;
+    RyHostText(const RyHostText &) = delete;
+    RyHostText &operator=(const RyHostText &) = delete;
+    ~RyHostText();
+    [[nodiscard]] bool Read(RyStringRef string);
+};
+
+// An engine string of UTF-8 bytes.
+[[nodiscard]] bool RyHostTextToString(const char *text, size_t length, RyStringRef &r_string);
