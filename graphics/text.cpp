@@ -78,6 +78,24 @@ float RyGMeasurePlatformText(const char16_t *text, uint32_t byte_length, const R
     }
 }
 
+bool RyGFontGetMetrics(const RyGFont &font, RyGFontMetrics &r_metrics)
+{
+    try
+    {
+        RyGTextFormat format;
+        if (!RyGTextFormatCreate(font, format) || format.face->units_per_em == 0) return false;
+        const float scale = format.size / float(format.face->units_per_em);
+        r_metrics =
+            RyGFontMetrics{float(format.face->ascent) * scale, float(format.face->descent) * scale,
+                           float(format.face->line_gap) * scale};
+        return true;
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+}
+
 bool RyGMeasurePlatformTextBounds(const char16_t *text, uint32_t byte_length, const RyGFont &font,
                                   RyGRectangle &r_bounds)
 {

@@ -120,6 +120,18 @@ TEST_F(GraphicsText, BoundsLeaveOutTrailingSpacesAndRefuseLineBreaks)
     }
 }
 
+// DejaVu Sans: 2048 units an em, ascent 1901, descent 483, no line gap (its hhea table).
+TEST_F(GraphicsText, MetricsAreTheFacesAtTheFontsSize)
+{
+    RyGFontMetrics metrics;
+    ASSERT_TRUE(RyGFontGetMetrics(m_font, metrics));
+    EXPECT_FLOAT_EQ(metrics.ascent, 1901 * 16 / 2048.0f);
+    EXPECT_FLOAT_EQ(metrics.descent, 483 * 16 / 2048.0f);
+    EXPECT_FLOAT_EQ(metrics.leading, 0);
+    RyGFont none{};
+    EXPECT_FALSE(RyGFontGetMetrics(none, metrics)) << "no handle, no face";
+}
+
 TEST_F(GraphicsText, SlantedFontsGetTheObliqueFace)
 {
     struct Row
