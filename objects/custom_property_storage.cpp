@@ -106,10 +106,10 @@ RyIOStatus RyCustomPropertySetList::LoadCustomPropertySets(RyIOHandle *handle, u
     RyCustomPropertySet *previous = m_first;
     for (;;)
     {
+        // The end of the data also ends the list, as in a pickle of one object.
+        if (!RyIOHandleHasBytes(handle, 1)) return kRyIOStatusNormal;
         uint8_t marker;
         RyIOStatus status = RyIOReadUInt8(marker, handle);
-        // The end of the data also ends the list: nothing follows the last object.
-        if (status == kRyIOStatusEndOfData) return kRyIOStatusNormal;
         if (status != kRyIOStatusNormal) return status;
         if (marker != kSetRecord) return RyIOHandleSeekCurrent(handle, -1);
         RyOwned<RyName> name;
