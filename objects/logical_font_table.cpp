@@ -59,11 +59,13 @@ class BuildVisitor final : public RyObjectVisitor
   public:
     bool OnObject(RyObject *object) override
     {
-        if (object->GetFontFlags() == 0) return true;
+        if (!object->HasTextAttributes()) return true;
         RyNameRef name = kRyEmptyName;
         uint16_t size = 0, style = 0;
         (void)object->GetEffectiveFontAttrs(name, size, style);
-        if (RyLogicalFontTableFindOrAdd(name, style, size, false, true) >= 0) return true;
+        bool unicode =
+            (object->GetStoredAttributes().text_bits & kRyObjectTextUnicode) != 0;
+        if (RyLogicalFontTableFindOrAdd(name, style, size, unicode, true) >= 0) return true;
         m_failed = true;
         return false;
     }
