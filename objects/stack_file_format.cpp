@@ -6,6 +6,7 @@
 #include "foundation/values/error.h"
 #include "objects/engine_globals.h"
 #include "objects/io_primitives.h"
+#include "objects/value_helpers.h"
 #include "script/variable.h"
 
 namespace
@@ -102,6 +103,13 @@ void RyVersionHeader(uint32_t version, const char *&r_bytes, uint32_t &r_length)
 
 RyIOStatus RyReadStackFileHeader(RyIOHandle *handle, uint32_t &r_version)
 {
+    bool damaged = false;
+    return RyReadStackFileHeaderChecked(handle, r_version, damaged);
+}
+
+RyIOStatus RyReadStackFileHeaderChecked(RyIOHandle *handle, uint32_t &r_version, bool &r_damaged)
+{
+    r_damaged = false;
     char buffer[kRyStackFileLegacyHeaderSize];
     if (RyIOReadBytes(buffer, kRyStackFileTagSize, handle) != kRyIOStatusNormal)
         return kRyIOStatusError;
@@ -127,6 +135,7 @@ RyIOStatus RyReadStackFileHeader(RyIOHandle *handle, uint32_t &r_version)
     if (offset < 1 || marker[-1] != '\n' || (offset >= 2 && marker[-2] == '\r'))
     {
         RyStackFileSetResult("stack was corrupted by a non-binary file transfer");
+        r_damaged = true;
         return kRyIOStatusError;
     }
     r_version = uint32_t(marker[11] - '0') * 1000 + uint32_t(marker[13] - '0') * 100;
@@ -138,4 +147,9 @@ void RyStackFileSetResult(const char *message)
     if (RyTheResult == nullptr) return;
     RyStringRef text = message != nullptr ? RySTR(message) : kRyEmptyString;
     if (text == nullptr || !RyTheResult->SetValue(RyValueOf(text))) RyErrorReset();
+}
+
+bool RyStackFileHasResult()
+{
+    return RyTheResult != nullptr && !RyValueIsEmpty(RyTheResult->GetValueRef());
 }

@@ -30,6 +30,10 @@ void RyVersionHeader(uint32_t version, const char *&r_bytes, uint32_t &r_length)
 // corrupted by a non-binary file transfer" in the result when the header's line ends were
 // changed on the way.
 RyIOStatus RyReadStackFileHeader(RyIOHandle *handle, uint32_t &r_version);
+// The same, telling a header damaged on the way (r_damaged) from no header at all.
+RyIOStatus RyReadStackFileHeaderChecked(RyIOHandle *handle, uint32_t &r_version, bool &r_damaged);
 
 // Puts a message of the stack-file operations into the result; null empties it.
 void RyStackFileSetResult(const char *message);
+// Whether the result holds a message.
+bool RyStackFileHasResult();
