@@ -1,11 +1,13 @@
 // The two stored forms of arrays and the key tests they rest on.
 #include "objects/array_streams.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "foundation/collections/data.h"
 #include "foundation/strings/format.h"
+#include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
@@ -17,6 +19,15 @@
 
 namespace
 {
+
+// The entries of an array in stored order, freed on every way out.
+struct Entries
+{
+    RyArrayEntry *items = nullptr;
+    uint32_t count = 0;
+    ~Entries() { RyMemoryDeallocate(items); }
+    bool Make(RyArrayRef array) { return RyUtilArrayCopyEntries(array, items, count); }
+};
 
 enum : uint8_t
 {
@@ -154,14 +165,13 @@ RyIOStatus SaveToObjectStream(RyArrayRef array, bool arrays_only, RyObjectOutput
                               uint32_t depth)
 {
     if (depth > kRyIOValueDepthLimit) return kRyIOStatusError;
+    Entries entries;
+    if (!entries.Make(array)) return kRyIOStatusError;
     RyIOStatus status = stream.WriteUInt32(RyArrayGetCount(array));
-    uint64_t cursor = 0;
-    RyNameRef key;
-    RyValueRef value;
-    while (status == kRyIOStatusNormal && RyArrayIterate(array, cursor, key, value))
+    for (uint32_t i = 0; i < entries.count && status == kRyIOStatusNormal; i++)
     {
-        if (arrays_only && !RyValueIsArray(value)) continue;
-        status = WriteEntry(stream, key, value, depth);
+        if (arrays_only && !RyValueIsArray(entries.items[i].value)) continue;
+        status = WriteEntry(stream, entries.items[i].key, entries.items[i].value, depth);
     }
     if (status == kRyIOStatusNormal) status = stream.WriteUInt8(kEntryEnd);
     return status;
@@ -282,6 +292,28 @@ uint32_t EntrySize(RyNameRef key, RyValueRef value, uint32_t depth)
 }
 
 } // namespace
+
+bool RyUtilArrayCopyEntries(RyArrayRef array, RyArrayEntry *&r_entries, uint32_t &r_count)
+{
+    uint32_t count = RyArrayGetCount(array);
+    RyArrayEntry *entries = nullptr;
+    if (!RyMemoryAllocate(sizeof(RyArrayEntry) * (count != 0 ? count : 1),
+                          reinterpret_cast<void *&>(entries)))
+        return false;
+    uint64_t cursor = 0;
+    uint32_t filled = 0;
+    RyNameRef key;
+    RyValueRef value;
+    while (filled < count && RyArrayIterate(array, cursor, key, value))
+        entries[filled++] = {key, value};
+    std::sort(entries, entries + filled, [](const RyArrayEntry &left, const RyArrayEntry &right) {
+        return RyStringCompareTo(RyNameGetString(left.key), RyNameGetString(right.key),
+                                 kRyStringOptionExact) < 0;
+    });
+    r_entries = entries;
+    r_count = filled;
+    return true;
+}
 
 bool RyValueIsArray(RyValueRef value)
 {
@@ -415,9 +447,12 @@ RyIOStatus RyUtilArraySave(RyArrayRef array, RyIOHandle *handle)
     }
     RyIOStatus status =
         RyIOWriteUInt32((count & kClassicCountMask) | (long_values ? kClassicLongFlag : 0), handle);
-    cursor = 0;
-    while (status == kRyIOStatusNormal && RyArrayIterate(array, cursor, key, value))
+    Entries entries;
+    if (!entries.Make(array)) return kRyIOStatusError;
+    for (uint32_t i = 0; i < entries.count && status == kRyIOStatusNormal; i++)
     {
+        key = entries.items[i].key;
+        value = entries.items[i].value;
         if (RyValueIsArray(value)) continue;
         NativeText native_key;
         RyOwned<RyString> text;

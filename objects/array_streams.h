@@ -35,6 +35,18 @@ RY_API bool RyValueIsArray(RyValueRef value);
 [[nodiscard]] bool RyUtilListAppendInteger(RyListRef list, int32_t value);
 [[nodiscard]] bool RyUtilListAppendUnsigned(RyListRef list, uint32_t value);
 
+// The elements in the order every writer stores them: by key, so that a stack saved, loaded
+// and saved again gives the same bytes whatever order its arrays were filled in. The keys and
+// values are borrowed; RyMemoryDeallocate frees the buffer. False, with the error pending,
+// when out of memory.
+struct RyArrayEntry
+{
+    RyNameRef key;
+    RyValueRef value;
+};
+[[nodiscard]] bool RyUtilArrayCopyEntries(RyArrayRef array, RyArrayEntry *&r_entries,
+                                          uint32_t &r_count);
+
 // The classic stream.
 RY_API RyIOStatus RyUtilArraySave(RyArrayRef array, RyIOHandle *handle);
 // Merges into a mutable array, a key replacing a caselessly equal one.

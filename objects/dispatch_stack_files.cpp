@@ -126,6 +126,8 @@ RyIOStatus RyDispatch::ReadStackStream(RyStringRef file_name, RyIOHandle *handle
 {
     r_stack = nullptr;
     r_message = nullptr;
+    // Nothing of an earlier read may carry over into this one.
+    ForgetReadState();
     uint32_t version = 0;
     bool damaged = false;
     if (RyReadStackFileHeaderChecked(handle, version, damaged) != kRyIOStatusNormal)
@@ -145,6 +147,7 @@ RyIOStatus RyDispatch::ReadStackStream(RyStringRef file_name, RyIOHandle *handle
         RyIOReadUInt8(format, handle) != kRyIOStatusNormal ||
         RyIOSkipCString(handle) != kRyIOStatusNormal)
     {
+        RyErrorReset();
         r_message = kMessageCorrupted;
         return kRyIOStatusError;
     }
@@ -425,7 +428,7 @@ bool RyDispatch::ComposeScriptOnlyStack(RyStack *stack, RyDataRef &r_bytes) cons
     uint32_t length = 0;
     if (!RyStringConvertToUTF8(ended, utf8, length)) return false;
     RyOwned<RyData> data;
-    bool done = RyDataCreateMutable(length + 3, data.out()) &&
+    bool done = RyDataCreateMutable(0, data.out()) &&
                 RyDataAppendBytes(data, "\xEF\xBB\xBF", 3) &&
                 RyDataAppendBytes(data, utf8, length);
     RyMemoryDeallocate(utf8);

@@ -65,14 +65,15 @@ RyIOStatus WriteArray(RyArrayRef array, RyIOHandle *handle, uint32_t depth)
         }
         return status;
     }
-    uint64_t cursor = 0;
-    RyNameRef key;
-    RyValueRef element;
-    while (status == kRyIOStatusNormal && RyArrayIterate(array, cursor, key, element))
+    RyArrayEntry *entries = nullptr;
+    uint32_t entry_count = 0;
+    if (!RyUtilArrayCopyEntries(array, entries, entry_count)) return kRyIOStatusError;
+    for (uint32_t i = 0; i < entry_count && status == kRyIOStatusNormal; i++)
     {
-        status = RyIOWriteNameRef(key, handle, true, 0);
-        if (status == kRyIOStatusNormal) status = WriteValue(element, handle, depth + 1);
+        status = RyIOWriteNameRef(entries[i].key, handle, true, 0);
+        if (status == kRyIOStatusNormal) status = WriteValue(entries[i].value, handle, depth + 1);
     }
+    RyMemoryDeallocate(entries);
     return status;
 }
 

@@ -108,11 +108,11 @@ TEST_F(ArrayStreamTest, TheClassicStreamByteForByte)
     Array array;
     array.Set("a", "bc").Set("", "d").Set("n", 2.0).Set("deep", nested);
     std::string bytes = Written([&](RyIOHandle *h) { return RyUtilArraySave(array, h); });
-    // Three entries (the nested array is left out), then key and value each; the number is
-    // written as its text.
+    // Three entries (the nested array is left out), then key and value each, by key; the
+    // number is written as its text.
     std::string expected = BytesOfHex("00000003"
-                                      "02 6100 0002 6263"  // a: "bc"
                                       "01 00   0001 64"    // the empty key: "d"
+                                      "02 6100 0002 6263"  // a: "bc"
                                       "02 6e00 0001 32");  // n: "2"
     EXPECT_EQ(HexOf(bytes), HexOf(expected));
     Array read;
