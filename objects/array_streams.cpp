@@ -77,8 +77,7 @@ bool KeyText(const char *text, int32_t &r_value)
     // A value beyond the range of long comes back clamped, and so out of range here too.
     char *end = nullptr;
     long value = std::strtol(text, &end, 10);
-    if (end == text || *end != 0 || value < INT32_MIN || value > INT32_MAX)
-        return false;
+    if (end == text || *end != 0 || value < INT32_MIN || value > INT32_MAX) return false;
     r_value = int32_t(value);
     return true;
 }
@@ -117,8 +116,7 @@ RyIOStatus WriteNativeText(RyObjectOutputStream &stream, RyValueRef value)
     return status;
 }
 
-RyIOStatus WriteEntry(RyObjectOutputStream &stream, RyNameRef key, RyValueRef value,
-                      uint32_t depth)
+RyIOStatus WriteEntry(RyObjectOutputStream &stream, RyNameRef key, RyValueRef value, uint32_t depth)
 {
     RyValueTypeCode code = RyValueGetTypeCode(value);
     bool nested = code == kRyValueTypeCodeArray && !RyArrayIsEmpty(RyValueAs<RyArray>(value));
@@ -306,10 +304,12 @@ bool RyUtilArrayCopyEntries(RyArrayRef array, RyArrayEntry *&r_entries, uint32_t
     RyValueRef value;
     while (filled < count && RyArrayIterate(array, cursor, key, value))
         entries[filled++] = {key, value};
-    std::sort(entries, entries + filled, [](const RyArrayEntry &left, const RyArrayEntry &right) {
-        return RyStringCompareTo(RyNameGetString(left.key), RyNameGetString(right.key),
-                                 kRyStringOptionExact) < 0;
-    });
+    std::sort(entries, entries + filled,
+              [](const RyArrayEntry &left, const RyArrayEntry &right)
+              {
+                  return RyStringCompareTo(RyNameGetString(left.key), RyNameGetString(right.key),
+                                           kRyStringOptionExact) < 0;
+              });
     r_entries = entries;
     r_count = filled;
     return true;
@@ -463,7 +463,8 @@ RyIOStatus RyUtilArraySave(RyArrayRef array, RyIOHandle *handle)
         // Every key, the empty one too, is written with its terminator.
         uint32_t key_length = native_key.length < 254 ? native_key.length : 254;
         status = RyIOWriteUInt8(uint8_t(key_length + 1), handle);
-        if (status == kRyIOStatusNormal) status = RyIOWriteBytes(native_key.chars, key_length, 1, handle);
+        if (status == kRyIOStatusNormal)
+            status = RyIOWriteBytes(native_key.chars, key_length, 1, handle);
         if (status == kRyIOStatusNormal) status = RyIOWriteUInt8(0, handle);
         if (status != kRyIOStatusNormal) return status;
         uint32_t length = native_value.length;
@@ -474,7 +475,8 @@ RyIOStatus RyUtilArraySave(RyArrayRef array, RyIOHandle *handle)
             if (length > 65535) length = 65535;
             status = RyIOWriteUInt16(uint16_t(length), handle);
         }
-        if (status == kRyIOStatusNormal) status = RyIOWriteBytes(native_value.chars, length, 1, handle);
+        if (status == kRyIOStatusNormal)
+            status = RyIOWriteBytes(native_value.chars, length, 1, handle);
     }
     return status;
 }

@@ -341,7 +341,8 @@ RyIOStatus RyDispatch::LoadStartupScriptOnlyStack(RyIOHandle *handle, uint32_t b
     void *bytes = nullptr;
     if (!RyMemoryAllocate(byte_count != 0 ? byte_count : 1, bytes)) return kRyIOStatusError;
     RyIOStatus status = RyIOReadBytes(bytes, byte_count, handle);
-    if (status != kRyIOStatusNormal || !RyDataCreateWithBytesAndRelease(bytes, byte_count, contents.out()))
+    if (status != kRyIOStatusNormal ||
+        !RyDataCreateWithBytesAndRelease(bytes, byte_count, contents.out()))
     {
         RyMemoryDeallocate(bytes);
         RyErrorReset();
@@ -349,8 +350,8 @@ RyIOStatus RyDispatch::LoadStartupScriptOnlyStack(RyIOHandle *handle, uint32_t b
     }
     uint32_t skip = 0;
     RyStringEncoding encoding = DetectSignature(RyDataGetBytePtr(contents), byte_count, skip);
-    RyStack *stack = CreateScriptOnlyStack(RyDataGetBytePtr(contents) + skip, byte_count - skip,
-                                           encoding);
+    RyStack *stack =
+        CreateScriptOnlyStack(RyDataGetBytePtr(contents) + skip, byte_count - skip, encoding);
     if (stack == nullptr)
     {
         RyStackFileSetResult(kMessageScriptOnly);
@@ -428,8 +429,7 @@ bool RyDispatch::ComposeScriptOnlyStack(RyStack *stack, RyDataRef &r_bytes) cons
     uint32_t length = 0;
     if (!RyStringConvertToUTF8(ended, utf8, length)) return false;
     RyOwned<RyData> data;
-    bool done = RyDataCreateMutable(0, data.out()) &&
-                RyDataAppendBytes(data, "\xEF\xBB\xBF", 3) &&
+    bool done = RyDataCreateMutable(0, data.out()) && RyDataAppendBytes(data, "\xEF\xBB\xBF", 3) &&
                 RyDataAppendBytes(data, utf8, length);
     RyMemoryDeallocate(utf8);
     if (!done) return false;

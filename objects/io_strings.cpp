@@ -146,12 +146,11 @@ RyIOStatus RyIOWriteUTF8CString(RyStringRef string, RyIOHandle *handle, uint32_t
 {
     Buffer buffer;
     uint32_t length = 0;
-    if (string != nullptr &&
-        !RyStringConvertToUTF8(string, buffer.bytes, length))
+    if (string != nullptr && !RyStringConvertToUTF8(string, buffer.bytes, length))
         return kRyIOStatusError;
     uint32_t limit = prefix_size == 1 ? 254 : prefix_size == 2 ? 65534 : UINT32_MAX - 1;
-    return RyIOWriteCountedBytes(buffer.bytes, CutAtCharacter(buffer.bytes, length, limit),
-                                 handle, prefix_size, true);
+    return RyIOWriteCountedBytes(buffer.bytes, CutAtCharacter(buffer.bytes, length, limit), handle,
+                                 prefix_size, true);
 }
 
 RyIOStatus RyIOReadEncodedString(RyStringRef &r_string, RyIOHandle *handle, bool unicode,
@@ -176,9 +175,9 @@ RyIOStatus RyIOWriteEncodedString(RyStringRef string, RyIOHandle *handle, bool u
     if (string != nullptr && !RyStringIsEmpty(string))
     {
         void *bytes = nullptr;
-        bool made = unicode ? RyStringConvertToBytes(string, kRyStringEncodingUTF16BE, false,
-                                                     bytes, length)
-                            : RyStringConvertToNative(string, buffer.bytes, length);
+        bool made =
+            unicode ? RyStringConvertToBytes(string, kRyStringEncodingUTF16BE, false, bytes, length)
+                    : RyStringConvertToNative(string, buffer.bytes, length);
         if (!made) return kRyIOStatusError;
         if (unicode) buffer.bytes = static_cast<char *>(bytes);
     }
@@ -202,8 +201,7 @@ RyIOStatus RyIOReadStringRef(RyStringRef &r_string, RyIOHandle *handle, bool uni
     }
     if (!RyIOHandleHasBytes(handle, length)) return kRyIOStatusError;
     Buffer buffer;
-    if (!RyMemoryAllocate(length, reinterpret_cast<void *&>(buffer.bytes)))
-        return kRyIOStatusError;
+    if (!RyMemoryAllocate(length, reinterpret_cast<void *&>(buffer.bytes))) return kRyIOStatusError;
     status = RyIOReadBytes(buffer.bytes, length, handle);
     if (status != kRyIOStatusNormal) return status;
     if (!RyStringCreateWithBytes(buffer.bytes, length, kRyStringEncodingUTF8, false, r_string))
@@ -234,8 +232,7 @@ RyIOStatus RyIOReadNameRef(RyNameRef &r_name, RyIOHandle *handle, bool unicode,
     return RyNameCreate(string, r_name) ? kRyIOStatusNormal : kRyIOStatusError;
 }
 
-RyIOStatus RyIOWriteNameRef(RyNameRef name, RyIOHandle *handle, bool unicode,
-                            uint32_t prefix_size)
+RyIOStatus RyIOWriteNameRef(RyNameRef name, RyIOHandle *handle, bool unicode, uint32_t prefix_size)
 {
     return RyIOWriteStringRef(name != nullptr ? RyNameGetString(name) : kRyEmptyString, handle,
                               unicode, prefix_size);

@@ -11,12 +11,13 @@ namespace
 
 bool s_mac_characters = false;
 
-constexpr std::array<uint8_t, 256> kMacToNative = [] {
+constexpr std::array<uint8_t, 256> kMacToNative = []
+{
     std::array<uint8_t, 256> table{};
     constexpr uint8_t rows[] = {
         // Row 0 and row 1: the control codes that stand in for what has no counterpart.
-        0, 138, 154, 166, 173, 178, 179, 185, 8, 9, 10, 188, 189, 13, 190, 208,    //
-        215, 221, 222, 240, 253, 254, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,      //
+        0, 138, 154, 166, 173, 178, 179, 185, 8, 9, 10, 188, 189, 13, 190, 208, //
+        215, 221, 222, 240, 253, 254, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,   //
         // Rows 8 to 15: the letters, symbols and punctuation of the upper half.
         196, 197, 199, 201, 209, 214, 220, 225, 224, 226, 228, 227, 229, 231, 233, 232, //
         234, 235, 237, 236, 238, 239, 241, 243, 242, 244, 246, 245, 250, 249, 251, 252, //
@@ -38,7 +39,8 @@ constexpr std::array<uint8_t, 256> kMacToNative = [] {
 
 // For each native code the Mac code that maps to it; where two do, the one above 127, and
 // where none does, the code itself.
-constexpr std::array<uint8_t, 256> kNativeToMac = [] {
+constexpr std::array<uint8_t, 256> kNativeToMac = []
+{
     std::array<uint8_t, 256> table{};
     std::array<bool, 256> found{};
     for (size_t i = 0; i < 256; i++)

@@ -370,9 +370,8 @@ RyIOStatus RyObjectOutputStream::WriteString(RyStringRef string, bool unicode)
 {
     char *bytes = nullptr;
     uint32_t count = 0;
-    bool converted = string == nullptr ||
-                     (unicode ? RyStringConvertToUTF8(string, bytes, count)
-                              : RyStringConvertToNative(string, bytes, count));
+    bool converted = string == nullptr || (unicode ? RyStringConvertToUTF8(string, bytes, count)
+                                                   : RyStringConvertToNative(string, bytes, count));
     if (!converted) return kRyIOStatusError;
     RyIOStatus status = unicode ? WriteUInt32(count) : kRyIOStatusNormal;
     if (status == kRyIOStatusNormal) status = WriteBytes(bytes, count);

@@ -127,8 +127,7 @@ RyIOStatus RyReadStackFileHeaderChecked(RyIOHandle *handle, uint32_t &r_version,
             marker = buffer + at;
             break;
         }
-    if (marker == nullptr || !IsDigit(marker[11]) || !IsDigit(marker[13]))
-        return kRyIOStatusError;
+    if (marker == nullptr || !IsDigit(marker[11]) || !IsDigit(marker[13])) return kRyIOStatusError;
     // A line feed before the marker, not turned into CR LF by a text-mode transfer; a marker
     // at the very start has no line before it.
     size_t offset = size_t(marker - buffer);

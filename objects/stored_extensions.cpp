@@ -22,11 +22,29 @@ enum : uint32_t
 
 // The names of the theme and control-type enumerations, by value; 0 is none.
 constexpr const char *kThemeNames[] = {"", "native", "legacy"};
-constexpr const char *kControlTypeNames[] = {
-    "",           "button",      "checkbox",      "radiobutton", "tabbutton", "tabpane",
-    "label",      "inputfield",  "list",          "menu",        "menuitem",  "optionmenu",
-    "pulldownmenu", "combobox",  "popupmenu",     "progressbar", "richtext",  "scrollbar",
-    "slider",     "spinarrows",  "tooltip",       "window",      "messagebox"};
+constexpr const char *kControlTypeNames[] = {"",
+                                             "button",
+                                             "checkbox",
+                                             "radiobutton",
+                                             "tabbutton",
+                                             "tabpane",
+                                             "label",
+                                             "inputfield",
+                                             "list",
+                                             "menu",
+                                             "menuitem",
+                                             "optionmenu",
+                                             "pulldownmenu",
+                                             "combobox",
+                                             "popupmenu",
+                                             "progressbar",
+                                             "richtext",
+                                             "scrollbar",
+                                             "slider",
+                                             "spinarrows",
+                                             "tooltip",
+                                             "window",
+                                             "messagebox"};
 
 template <size_t N> RyStringRef NameOf(const char *const (&names)[N], uint8_t value)
 {
@@ -76,8 +94,8 @@ uint32_t RyObject::MeasureCommonSections(uint32_t version, uint32_t &r_kinds) co
     {
         kinds |= kSectionTheme;
         total += RyObjectOutputStreamMeasureString(NameOf(kThemeNames, m_stored.theme), unicode) +
-                 RyObjectOutputStreamMeasureString(
-                     NameOf(kControlTypeNames, m_stored.theme_class), unicode);
+                 RyObjectOutputStreamMeasureString(NameOf(kControlTypeNames, m_stored.theme_class),
+                                                   unicode);
     }
     r_kinds = kinds;
     return total;
@@ -102,7 +120,8 @@ RyIOStatus RyObject::SaveCommonSections(RyObjectOutputStream &stream, uint32_t v
         RY_TRY(stream.WriteString(kRyEmptyString, unicode));
     }
     if ((kinds & kSectionTextAttributes) != 0)
-        RY_TRY(stream.WriteUInt8(uint8_t(GetFontFlags() | (m_stored.text_bits & kRyObjectTextUnicode))));
+        RY_TRY(stream.WriteUInt8(
+            uint8_t(GetFontFlags() | (m_stored.text_bits & kRyObjectTextUnicode))));
     if ((kinds & kSectionTheme) != 0)
     {
         RY_TRY(stream.WriteString(NameOf(kThemeNames, m_stored.theme), unicode));

@@ -55,8 +55,8 @@ std::u16string TextAt(RyArrayRef array, const char *key)
 TEST_F(ArrayStreamTest, KeysThatAreIntegers)
 {
     const std::pair<const char *, bool> rows[] = {
-        {"0", true}, {"01", false}, {"12", true}, {"-3", true}, {"1.5", false}, {"", false},
-        {"x", false},
+        {"0", true},    {"01", false}, {"12", true}, {"-3", true},
+        {"1.5", false}, {"", false},   {"x", false},
     };
     for (const auto &[key, integer] : rows)
     {
@@ -111,9 +111,9 @@ TEST_F(ArrayStreamTest, TheClassicStreamByteForByte)
     // Three entries (the nested array is left out), then key and value each, by key; the
     // number is written as its text.
     std::string expected = BytesOfHex("00000003"
-                                      "01 00   0001 64"    // the empty key: "d"
-                                      "02 6100 0002 6263"  // a: "bc"
-                                      "02 6e00 0001 32");  // n: "2"
+                                      "01 00   0001 64"   // the empty key: "d"
+                                      "02 6100 0002 6263" // a: "bc"
+                                      "02 6e00 0001 32"); // n: "2"
     EXPECT_EQ(HexOf(bytes), HexOf(expected));
     Array read;
     ReadHandle handle(bytes);
@@ -145,11 +145,13 @@ TEST_F(ArrayStreamTest, ALongValueSwitchesEveryLengthToFourBytes)
 
 std::string WrittenToObjectStream(RyArrayRef array, bool arrays_only)
 {
-    return Written([&](RyIOHandle *h) {
-        RyObjectOutputStream stream(h);
-        RyIOStatus status = RyUtilArraySaveToObjectStream(array, arrays_only, stream);
-        return status == kRyIOStatusNormal ? stream.Flush() : status;
-    });
+    return Written(
+        [&](RyIOHandle *h)
+        {
+            RyObjectOutputStream stream(h);
+            RyIOStatus status = RyUtilArraySaveToObjectStream(array, arrays_only, stream);
+            return status == kRyIOStatusNormal ? stream.Flush() : status;
+        });
 }
 
 struct EntryRow
@@ -164,14 +166,16 @@ TEST_F(ArrayStreamTest, ObjectStreamArraysByteForByte)
     // Count, one entry (kind, entry size - 1, key and its zero, value), end byte.
     const EntryRow rows[] = {
         {"text", [](Array &a) { a.Set("t", "hi"); }, "00000001 02 0000000c 7400 00000002 6869 00"},
-        {"number", [](Array &a) { a.Set("n", 1.5); }, "00000001 03 0000000e 6e00 3ff8000000000000 00"},
+        {"number", [](Array &a) { a.Set("n", 1.5); },
+         "00000001 03 0000000e 6e00 3ff8000000000000 00"},
         {"true", [](Array &a) { a.Set("b", RyValueOf(kRyTrue)); },
          "00000001 02 0000000e 6200 00000004 74727565 00"},
         {"null", [](Array &a) { a.Set("z", kRyNull); }, "00000001 01 00000006 7a00 00"},
         {"empty array", [](Array &a) { a.Set("e", RyValueOf(kRyEmptyArray)); },
          "00000001 02 0000000a 6500 00000000 00"},
         {"nested",
-         [](Array &a) {
+         [](Array &a)
+         {
              Array inner;
              inner.Set("k", 1.5);
              a.Set("a", inner);

@@ -78,15 +78,20 @@ TEST_F(ByteStreamTest, CountedStringsClampToWhatThePrefixHolds)
     {
         SCOPED_TRACE(row.name);
         std::string text(row.length, 'x');
-        std::string bytes = Written([&](RyIOHandle *h) {
-            return RyIOWriteCountedBytes(text.data(), row.length, h, row.prefix, row.terminator);
-        });
+        std::string bytes = Written(
+            [&](RyIOHandle *h) {
+                return RyIOWriteCountedBytes(text.data(), row.length, h, row.prefix,
+                                             row.terminator);
+            });
         ASSERT_EQ(bytes.size(), row.prefix + row.kept + (row.terminator ? 1 : 0));
         uint32_t stored = 0;
         for (uint32_t i = 0; i < row.prefix; i++)
             stored = stored << 8 | uint8_t(bytes[i]);
         EXPECT_EQ(stored, row.stored);
-        if (row.terminator) { EXPECT_EQ(bytes.back(), '\0'); }
+        if (row.terminator)
+        {
+            EXPECT_EQ(bytes.back(), '\0');
+        }
         ReadHandle handle(bytes);
         char *read = nullptr;
         uint32_t length = 0;
@@ -180,12 +185,12 @@ TEST_F(ByteStreamTest, RealsAreLittleEndianWhateverTheSwapFlag)
 {
     EXPECT_EQ(HexOf(Written([](RyIOHandle *h) { return RyIOWriteFloat64(1.5, h); })),
               "000000000000f83f");
-    EXPECT_EQ(HexOf(Written([](RyIOHandle *h) { return RyIOWriteFloat32(1.5f, h); })),
-              "0000c03f");
+    EXPECT_EQ(HexOf(Written([](RyIOHandle *h) { return RyIOWriteFloat32(1.5f, h); })), "0000c03f");
     EXPECT_EQ(HexOf(Written([](RyIOHandle *h) { return RyIOWriteInt16(-2, h); })), "fffe");
-    EXPECT_EQ(HexOf(Written([](RyIOHandle *h) {
-                  return RyIOWriteColor(RyColor{0x0102, 0x0304, 0x0506}, h);
-              })),
+    EXPECT_EQ(HexOf(Written(
+                  [](RyIOHandle *h) {
+                      return RyIOWriteColor(RyColor{0x0102, 0x0304, 0x0506}, h);
+                  })),
               "010203040506");
 }
 
@@ -256,11 +261,9 @@ TEST_F(ByteStreamTest, EncodedStringsHoldUtf16BigEndian)
 TEST_F(ByteStreamTest, TextEncodingsMapToStringEncodings)
 {
     const std::pair<uint32_t, RyStringEncoding> rows[] = {
-        {1, kRyStringEncodingNative},   {2, kRyStringEncodingUTF8},
-        {3, kRyStringEncodingUTF16},    {4, kRyStringEncodingUTF16LE},
-        {5, kRyStringEncodingUTF16BE},  {6, kRyStringEncodingUTF32},
-        {7, kRyStringEncodingUTF32LE},  {8, kRyStringEncodingUTF32BE},
-        {99, kRyStringEncodingNative},
+        {1, kRyStringEncodingNative},  {2, kRyStringEncodingUTF8},    {3, kRyStringEncodingUTF16},
+        {4, kRyStringEncodingUTF16LE}, {5, kRyStringEncodingUTF16BE}, {6, kRyStringEncodingUTF32},
+        {7, kRyStringEncodingUTF32LE}, {8, kRyStringEncodingUTF32BE}, {99, kRyStringEncodingNative},
     };
     for (const auto &[text, string] : rows)
         EXPECT_EQ(RyIOTextEncodingToStringEncoding(text), string) << text;

@@ -88,15 +88,19 @@ TEST_F(CustomPropertyStorageTest, Before7000TheSetsAreSplitThreeWays)
     Store(named, "m", RyValueOf(RySTR("2")));
     Store(named, "deep2", RyValueOf(inner.get()));
 
-    std::string record = Written([&](RyIOHandle *h) { return list.SaveUnnamedCustomProperties(h); });
+    std::string record =
+        Written([&](RyIOHandle *h) { return list.SaveUnnamedCustomProperties(h); });
     EXPECT_EQ(HexOf(record), HexOf(BytesOfHex("00000001 05 666c617400 0001 31")));
-    std::string after = Written([&](RyIOHandle *h) { return list.SaveCustomPropertySets(h, 5500); });
+    std::string after =
+        Written([&](RyIOHandle *h) { return list.SaveCustomPropertySets(h, 5500); });
     EXPECT_EQ(HexOf(after), HexOf(BytesOfHex("18 0002 6e00 00000001 02 6d00 0001 32")));
-    std::string section = Written([&](RyIOHandle *h) {
-        RyObjectOutputStream stream(h);
-        RyIOStatus status = list.SaveNestedCustomProperties(stream);
-        return status == kRyIOStatusNormal ? stream.Flush() : status;
-    });
+    std::string section = Written(
+        [&](RyIOHandle *h)
+        {
+            RyObjectOutputStream stream(h);
+            RyIOStatus status = list.SaveNestedCustomProperties(stream);
+            return status == kRyIOStatusNormal ? stream.Flush() : status;
+        });
     EXPECT_EQ(list.GetNestedCustomPropertiesSize() + 4, section.size());
     EXPECT_EQ(HexOf(section.substr(0, 4)), "00000001");
 

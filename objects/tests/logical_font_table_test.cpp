@@ -74,7 +74,8 @@ TEST_F(LogicalFontTableTest, StoredFormsBeforeAndFrom7000)
     const FormRow rows[] = {
         // Count, then size, style and the name (native counted string, then ",unicode" for
         // the Unicode entry).
-        {"2700", 2700, "0002 000c 0000 0006 417269616c00 000a 0001 000e 417269616c2c756e69636f646500"},
+        {"2700", 2700,
+         "0002 000c 0000 0006 417269616c00 000a 0001 000e 417269616c2c756e69636f646500"},
         // From 7000 the names are compact UTF-8.
         {"7000", 7000, "0002 000c 0000 0005 417269616c 000a 0001 000d 417269616c2c756e69636f6465"},
     };

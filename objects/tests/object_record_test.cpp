@@ -37,7 +37,10 @@ class ObjectRecordTest : public BigEndianTest
         ReadHandle handle(bytes);
         RyIOStatus status = object.Load(handle, version);
         // A whole record leaves nothing behind it.
-        if (status == kRyIOStatusNormal) { EXPECT_FALSE(RyIOHandleHasBytes(handle, 1)); }
+        if (status == kRyIOStatusNormal)
+        {
+            EXPECT_FALSE(RyIOHandleHasBytes(handle, 1));
+        }
         return status;
     }
 };
@@ -224,8 +227,7 @@ TEST_F(ObjectRecordTest, DamagedRecordsAreRefused)
     const DamageRow rows[] = {
         // Colour mask with one slot, count two.
         {"colour count against the mask", 8100, "00000001 0000 00000960 0001 0002"},
-        {"pattern count against the mask", 8100,
-         "00000001 0000 00000960 0000 0000 0003"},
+        {"pattern count against the mask", 8100, "00000001 0000 00000960 0000 0000 0003"},
         // Before 7000 the block holds at least its final byte.
         {"block too short for its final byte", 5500,
          "00000001 0000 00000960 0000 0000 0010 0000 0000 0000 0000 00000000"},

@@ -61,11 +61,13 @@ TEST(ObjectStreamTest, TagWordsTakeOneWordUntilKindOrLengthOutgrowIt)
     for (const TagRow &row : rows)
     {
         SCOPED_TRACE(row.name);
-        std::string bytes = Written([&](RyIOHandle *h) {
-            RyObjectOutputStream stream(h);
-            RyIOStatus status = stream.WriteTag(row.kind, row.length);
-            return status == kRyIOStatusNormal ? stream.Flush() : status;
-        });
+        std::string bytes = Written(
+            [&](RyIOHandle *h)
+            {
+                RyObjectOutputStream stream(h);
+                RyIOStatus status = stream.WriteTag(row.kind, row.length);
+                return status == kRyIOStatusNormal ? stream.Flush() : status;
+            });
         EXPECT_EQ(HexOf(bytes), HexOf(BytesOfHex(row.hex)));
         EXPECT_EQ(RyObjectStreamTagSize(row.kind, row.length), bytes.size());
         ReadHandle handle(bytes);
@@ -182,11 +184,13 @@ TEST(ObjectStreamTest, StringsInBothForms)
         RyOwned<RyString> text;
         ASSERT_TRUE(RyStringCreateWithChars(row.text, uint32_t(std::u16string(row.text).size()),
                                             text.out()));
-        std::string bytes = Written([&](RyIOHandle *h) {
-            RyObjectOutputStream stream(h);
-            RyIOStatus status = stream.WriteString(text, row.unicode);
-            return status == kRyIOStatusNormal ? stream.Flush() : status;
-        });
+        std::string bytes = Written(
+            [&](RyIOHandle *h)
+            {
+                RyObjectOutputStream stream(h);
+                RyIOStatus status = stream.WriteString(text, row.unicode);
+                return status == kRyIOStatusNormal ? stream.Flush() : status;
+            });
         EXPECT_EQ(HexOf(bytes), HexOf(BytesOfHex(row.hex)));
         EXPECT_EQ(RyObjectOutputStreamMeasureString(text, row.unicode), bytes.size());
         ReadHandle handle(bytes);

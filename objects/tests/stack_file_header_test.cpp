@@ -40,7 +40,10 @@ TEST(StackFileHeaderTest, VersionTags)
     {
         uint32_t version = 0;
         EXPECT_EQ(RyParseVersionTag(row.tag, version), row.valid) << row.name;
-        if (row.valid) { EXPECT_EQ(version, row.version) << row.name; }
+        if (row.valid)
+        {
+            EXPECT_EQ(version, row.version) << row.name;
+        }
     }
 }
 
@@ -105,8 +108,8 @@ TEST(StackFileHeaderTest, ReadingTheHeader)
          u"stack was corrupted by a non-binary file transfer"},
         {"digits that are not digits", Legacy("\n# Quorvant x.y stack\n"), kRyIOStatusError, 0,
          u""},
-        {"digits past the header", std::string(243, ' ') + "\n# Quorvant ", kRyIOStatusError,
-         0, u""},
+        {"digits past the header", std::string(243, ' ') + "\n# Quorvant ", kRyIOStatusError, 0,
+         u""},
         {"no marker", Legacy("#!/bin/sh\n"), kRyIOStatusError, 0, u""},
         {"too short", "VUR", kRyIOStatusError, 0, u""},
     };
@@ -117,7 +120,10 @@ TEST(StackFileHeaderTest, ReadingTheHeader)
         ReadHandle handle(row.bytes);
         uint32_t version = 0;
         EXPECT_EQ(RyReadStackFileHeader(handle, version), row.status);
-        if (row.status == kRyIOStatusNormal) { EXPECT_EQ(version, row.version); }
+        if (row.status == kRyIOStatusNormal)
+        {
+            EXPECT_EQ(version, row.version);
+        }
         EXPECT_EQ(ResultText(), std::u16string(row.result));
     }
 }

@@ -45,14 +45,16 @@ TEST_F(TaggedValueTest, EveryKindWritesItsTagAndPayload)
         {"false", [] { return RyValueRetain(RyValueOf(kRyFalse)); }, "01"},
         {"true", [] { return RyValueRetain(RyValueOf(kRyTrue)); }, "02"},
         {"integer -2",
-         [] {
+         []
+         {
              RyNumberRef n;
              EXPECT_TRUE(RyNumberCreateWithInteger(-2, n));
              return RyValueOf(n);
          },
          "03 fffffffe"},
         {"real 1.5",
-         [] {
+         []
+         {
              RyNumberRef n;
              EXPECT_TRUE(RyNumberCreateWithReal(1.5, n));
              return RyValueOf(n);
@@ -64,7 +66,8 @@ TEST_F(TaggedValueTest, EveryKindWritesItsTagAndPayload)
         {"string", [] { return RyValueRetain(RyValueOf(RySTR("xyz"))); }, "08 0003 78797a"},
         {"empty data", [] { return RyValueRetain(RyValueOf(kRyEmptyData)); }, "09"},
         {"data",
-         [] {
+         []
+         {
              RyDataRef d;
              EXPECT_TRUE(RyDataCreateWithBytes("\x01\x02", 2, d));
              return RyValueOf(d);
@@ -72,12 +75,16 @@ TEST_F(TaggedValueTest, EveryKindWritesItsTagAndPayload)
          "0a 00000002 0102"},
         {"empty array", [] { return RyValueRetain(RyValueOf(kRyEmptyArray)); }, "0b"},
         // Keys 1 and 2: a sequence, values in index order.
-        {"sequence", [] { return RyValueOf(ArrayOf({"2", "1"})); },
+        {"sequence",
+         [] {
+             return RyValueOf(ArrayOf({"2", "1"}));
+         },
          "0c 00000002 08 0001 31 08 0001 32"},
         {"keyed array", [] { return RyValueOf(ArrayOf({"a"})); }, "0d 00000001 0001 61 08 0001 61"},
         {"empty list", [] { return RyValueRetain(RyValueOf(kRyEmptyProperList)); }, "0e"},
         {"list",
-         [] {
+         []
+         {
              RyProperListRef l;
              RyValueRef values[] = {RyValueOf(kRyTrue), kRyNull};
              EXPECT_TRUE(RyProperListCreate(values, 2, l));
@@ -101,7 +108,8 @@ TEST_F(TaggedValueTest, EveryKindWritesItsTagAndPayload)
 TEST_F(TaggedValueTest, AnArrayWithAGapIsWrittenWithItsKeys)
 {
     RyOwned<RyArray> array(ArrayOf({"1", "3"}));
-    std::string bytes = Written([&](RyIOHandle *h) { return RyIOWriteValue(RyValueOf(array.get()), h); });
+    std::string bytes =
+        Written([&](RyIOHandle *h) { return RyIOWriteValue(RyValueOf(array.get()), h); });
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(uint8_t(bytes[0]), 13);
     ReadHandle handle(bytes);

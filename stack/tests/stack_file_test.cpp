@@ -82,13 +82,13 @@ class StackFileTest : public BigEndianTest
         EXPECT_TRUE(sets.Append(kRyEmptyName, unnamed));
         EXPECT_TRUE(sets.Append(Name("prefs").get(), named));
         RyOwned<RyArray> inner(Array({{"depth", RyValueOf(RySTR("two"))}}));
-        RyOwned<RyArray> nested(Array({{"inner", RyValueOf(inner.get())},
-                                       {"leaf", RyValueOf(RySTR("one"))}}));
-        RyOwned<RyArray> flat(Array({{"color", RyValueOf(RySTR("blue"))},
-                                     {"tree", RyValueOf(nested.get())}}));
+        RyOwned<RyArray> nested(
+            Array({{"inner", RyValueOf(inner.get())}, {"leaf", RyValueOf(RySTR("one"))}}));
+        RyOwned<RyArray> flat(
+            Array({{"color", RyValueOf(RySTR("blue"))}, {"tree", RyValueOf(nested.get())}}));
         EXPECT_TRUE(unnamed->SetArray(flat));
-        RyOwned<RyArray> prefs(Array({{"size", RyValueOf(RySTR("12"))},
-                                      {"list", RyValueOf(nested.get())}}));
+        RyOwned<RyArray> prefs(
+            Array({{"size", RyValueOf(RySTR("12"))}, {"list", RyValueOf(nested.get())}}));
         EXPECT_TRUE(named->SetArray(prefs));
         EXPECT_TRUE(stack->SetBehaviorReference(0, Name("Library").get()));
         RyObjectStoredAttributes &stored = stack->GetStoredAttributes();
@@ -106,7 +106,8 @@ class StackFileTest : public BigEndianTest
 
     static std::string Saved(RyStack *stack, uint32_t version)
     {
-        return Written([&](RyIOHandle *h) { return RyDispatcher->WriteStackStream(stack, h, version); });
+        return Written([&](RyIOHandle *h)
+                       { return RyDispatcher->WriteStackStream(stack, h, version); });
     }
 
     static RyStack *Read(const std::string &bytes, const char **r_message = nullptr)
@@ -288,8 +289,8 @@ TEST_F(StackFileTest, ScriptOnlyStacksInEachEncoding)
         {"plain", "script \"Tools\"\non go\nend go\n", u"Tools", u"on go\nend go\n", nullptr},
         {"UTF-8 signature", "\xEF\xBB\xBFscript \"Caf\xC3\xA9\"\nput 1", u"Caf\u00e9", u"put 1",
          nullptr},
-        {"UTF-16LE", Utf16(u"script \"\u65e5\"\r\non a\r\nend a", false), u"\u65e5",
-         u"on a\nend a", nullptr},
+        {"UTF-16LE", Utf16(u"script \"\u65e5\"\r\non a\r\nend a", false), u"\u65e5", u"on a\nend a",
+         nullptr},
         {"UTF-16BE", Utf16(u"script \"B\"\non b\nend b", true), u"B", u"on b\nend b", nullptr},
         {"with behavior", "SCRIPT \"Child\" with behavior \"Parent\"\non c\nend c", u"Child",
          u"on c\nend c", u"Parent"},
@@ -340,7 +341,8 @@ TEST_F(StackFileTest, AScriptOnlyStackIsWrittenBackInItsLineEndings)
     ASSERT_NE(stack, nullptr);
     RyOwned<RyData> bytes;
     ASSERT_TRUE(RyDispatcher->ComposeScriptOnlyStack(stack, bytes.out()));
-    std::string text(reinterpret_cast<const char *>(RyDataGetBytePtr(bytes)), RyDataGetLength(bytes));
+    std::string text(reinterpret_cast<const char *>(RyDataGetBytePtr(bytes)),
+                     RyDataGetLength(bytes));
     EXPECT_EQ(text, "\xEF\xBB\xBFscript \"T\" with behavior \"P\"\r\non a\r\nend a");
     delete stack;
 }
@@ -370,9 +372,9 @@ TEST_F(StackFileTest, TheRootsListsAndDefaults)
     EXPECT_FALSE(RyDispatcher->FetchNamedText(Name("other").get(), text.out()));
     EXPECT_TRUE(RyDispatcher->CheckPermission(true));
     // A message nobody handles ends at the root as not handled.
-    EXPECT_EQ(RyDispatcher->HandleMessage(kRyHandlerKindCommand, Name("nothing").get(), nullptr,
-                                          nullptr),
-              kRyExecStatusNotHandled);
+    EXPECT_EQ(
+        RyDispatcher->HandleMessage(kRyHandlerKindCommand, Name("nothing").get(), nullptr, nullptr),
+        kRyExecStatusNotHandled);
 }
 
 } // namespace
