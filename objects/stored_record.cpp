@@ -3,6 +3,9 @@
 // against the mask bits and the bytes left, so a damaged record is an error, never an index
 // past the arrays.
 #include <bit>
+#include <memory>
+
+#include "installer/mode_stacks.h"
 
 #include "objects/array_streams.h"
 #include "objects/io_primitives.h"
@@ -181,11 +184,13 @@ RyIOStatus RyObject::Save(RyIOHandle *handle, uint32_t part, bool force_extensio
         if (start < 0) return kRyIOStatusError;
         RY_TRY(RyIOWriteUInt32(0, handle));
         {
-            RyObjectOutputStream stream(handle);
+            RyObjectOutputStream *created = nullptr;
+            if (!RyModeCreateObjectOutputStream(handle, created)) return kRyIOStatusError;
+            std::unique_ptr<RyObjectOutputStream> stream(created);
             if (!unicode)
-                RY_TRY(stream.WriteString(script_elsewhere ? script : kRyEmptyString, false));
-            RY_TRY(SaveExtensions(stream, part, version));
-            RY_TRY(stream.Flush());
+                RY_TRY(stream->WriteString(script_elsewhere ? script : kRyEmptyString, false));
+            RY_TRY(SaveExtensions(*stream, part, version));
+            RY_TRY(stream->Flush());
         }
         if (!unicode) RY_TRY(RyIOWriteUInt8(0, handle));
         int64_t end = RyIOHandleTell(handle);
@@ -300,7 +305,11 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
         uint32_t length = 0;
         RY_TRY(RyIOReadUInt32(length, handle));
         if (!RyIOHandleHasBytes(handle, length)) return kRyIOStatusError;
-        RyObjectInputStream stream(handle, length, unicode);
+        RyObjectInputStream *created = nullptr;
+        if (!RyModeCreateObjectInputStream(handle, length, unicode, created))
+            return kRyIOStatusError;
+        std::unique_ptr<RyObjectInputStream> holder(created);
+        RyObjectInputStream &stream = *holder;
         uint32_t left = length;
         if (!unicode)
         {
