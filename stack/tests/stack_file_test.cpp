@@ -99,7 +99,12 @@ class StackFileTest : public BigEndianTest
         stored.colors[1] = {0, 0, 0xFFFF};
         stored.patterns[1] = 200;
         EXPECT_TRUE(RyStringCreateWithChars(u"\u65e5\u672c\u8a9e", 3, stored.tooltip.out()));
-        stack->AppendSubstack(NewStack("First sub"));
+        // Fonts of their own on the stack and on a substack: the font table built before the
+        // save must hold both, or the save fails.
+        stack->SetFontAttributes(4, nullptr, 18, 0);
+        RyStack *first = NewStack("First sub");
+        first->SetFontAttributes(3, Name("Courier").get(), 0, 1);
+        stack->AppendSubstack(first);
         stack->AppendSubstack(NewStack("Second sub"));
         return stack;
     }
@@ -146,7 +151,16 @@ TEST_F(StackFileTest, EveryFormatSavesLoadsAndSavesTheSameBytes)
         EXPECT_EQ(read->GetId(), 1001u);
         EXPECT_EQ(TextOf(read->GetScript()), u"on mouseUp\n  beep\nend mouseUp");
         ASSERT_EQ(read->GetSubstackCount(), 2u);
-        EXPECT_EQ(TextOf(RyNameGetString(read->GetFirstSubstack()->GetName())), u"First sub");
+        RyStack *first = read->GetFirstSubstack();
+        EXPECT_EQ(TextOf(RyNameGetString(first->GetName())), u"First sub");
+        RyNameRef font = nullptr;
+        uint16_t size = 0, style = 0;
+        EXPECT_EQ(read->GetFontFlags(), 4u);
+        EXPECT_EQ(first->GetFontFlags(), 3u);
+        (void)first->GetEffectiveFontAttrs(font, size, style);
+        EXPECT_EQ(TextOf(RyNameGetString(font)), u"Courier");
+        EXPECT_EQ(style, 1);
+        EXPECT_EQ(size, 18);
         RyCustomPropertySet *unnamed = read->GetCustomPropertySets().Find(kRyEmptyName, false);
         RyCustomPropertySet *prefs = read->GetCustomPropertySets().Find(Name("prefs").get(), false);
         ASSERT_NE(prefs, nullptr);
