@@ -311,7 +311,8 @@ RyIOStatus RyDispatch::AddLoadedStack(RyStringRef path, RyStack *&x_stack)
         x_stack = FindMainStack(name);
         return kRyIOStatusNormal;
     }
-    if (x_stack->GetOwner() != this) x_stack->SetOwner(this);
+    // The stack keeps the owner the read gave it: the first main stack, when there is one,
+    // so that messages pass through the home stack.
     AppendStack(x_stack);
     if (RyBehaviorsLoaded) x_stack->SetState(x_stack->GetState() | kRyStackStateBehaviorReferences);
     return kRyIOStatusNormal;
