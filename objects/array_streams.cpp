@@ -51,9 +51,10 @@ struct NativeText
     bool Make(RyStringRef string) { return RyStringConvertToNative(string, chars, length); }
 };
 
+// The key as the object-stream form stores it: native text up to its first zero byte.
 uint32_t NativeLength(RyNameRef key)
 {
-    return RyStringGetLength(RyNameGetString(key));
+    return RyObjectOutputStreamMeasureString(RyNameGetString(key), false) - 1;
 }
 
 // The native text of the value as the object-stream form writes it.

@@ -148,6 +148,10 @@ RyIOStatus RyIOWriteUTF8CString(RyStringRef string, RyIOHandle *handle, uint32_t
     uint32_t length = 0;
     if (string != nullptr && !RyStringConvertToUTF8(string, buffer.bytes, length))
         return kRyIOStatusError;
+    // The reader keeps the text up to its first zero byte; so does the writer.
+    if (buffer.bytes != nullptr)
+        if (const void *zero = std::memchr(buffer.bytes, 0, length))
+            length = uint32_t(static_cast<const char *>(zero) - buffer.bytes);
     uint32_t limit = prefix_size == 1 ? 254 : prefix_size == 2 ? 65534 : UINT32_MAX - 1;
     return RyIOWriteCountedBytes(buffer.bytes, CutAtCharacter(buffer.bytes, length, limit), handle,
                                  prefix_size, true);

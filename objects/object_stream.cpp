@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
@@ -373,6 +374,11 @@ RyIOStatus RyObjectOutputStream::WriteString(RyStringRef string, bool unicode)
     bool converted = string == nullptr || (unicode ? RyStringConvertToUTF8(string, bytes, count)
                                                    : RyStringConvertToNative(string, bytes, count));
     if (!converted) return kRyIOStatusError;
+    // The native form ends at its zero byte, so a text holding one is cut there, as a reader
+    // would see it.
+    if (!unicode && bytes != nullptr)
+        if (const void *zero = std::memchr(bytes, 0, count))
+            count = uint32_t(static_cast<const char *>(zero) - bytes);
     RyIOStatus status = unicode ? WriteUInt32(count) : kRyIOStatusNormal;
     if (status == kRyIOStatusNormal) status = WriteBytes(bytes, count);
     if (status == kRyIOStatusNormal && !unicode) status = WriteUInt8(0);
@@ -388,7 +394,12 @@ RyIOStatus RyObjectOutputStream::WriteName(RyNameRef name, bool unicode)
 uint32_t RyObjectOutputStreamMeasureString(RyStringRef string, bool unicode)
 {
     if (string == nullptr) return unicode ? 4 : 1;
-    if (!unicode) return RyStringGetLength(string) + 1;
+    if (!unicode)
+    {
+        uint32_t zero = 0;
+        if (RyStringFirstIndexOfChar(string, 0, 0, kRyStringOptionExact, zero)) return zero + 1;
+        return RyStringGetLength(string) + 1;
+    }
     char *bytes = nullptr;
     uint32_t count = 0;
     if (!RyStringConvertToUTF8(string, bytes, count))

@@ -1,8 +1,8 @@
 // Fuzz entry of the stack-file readers. The first byte chooses the reader: a binary stack
 // (ReadStackStream), a whole file load (LoadStackFile, with a main stack already loaded so that
 // other input ends in "file is not a stack"), a tagged value, or an object-stream array. A
-// stack or value read is written again and read back: the two writes must give the same bytes,
-// and a failed read must leave no stack, Mac flag or font table behind.
+// stack or value read is written again and read back, and must keep its bytes once written;
+// a failed read must leave no stack, Mac flag or font table behind.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -68,6 +68,13 @@ RyStack *ReadStack(const std::string &bytes)
     return stack;
 }
 
+// The bytes the stack writes in the version, or nothing when the write failed.
+bool WriteStack(RyStack *stack, uint32_t version, std::string &r_bytes)
+{
+    return Write([&](RyIOHandle *h) { return RyDispatcher->WriteStackStream(stack, h, version); },
+                 r_bytes);
+}
+
 void FuzzReadStack(const std::string &bytes)
 {
     RyStack *stack = ReadStack(bytes);
@@ -77,16 +84,19 @@ void FuzzReadStack(const std::string &bytes)
     RY_FUZZ_CHECK(RyIOHandleCreateWithData(bytes.data(), bytes.size(), handle));
     RY_FUZZ_CHECK(RyReadStackFileHeader(handle, version) == kRyIOStatusNormal);
     RyIOHandleClose(handle);
-    std::string first, second;
-    if (Write([&](RyIOHandle *h) { return RyDispatcher->WriteStackStream(stack, h, version); },
-              first))
+    // The first write may normalise what the format cannot hold (an empty nested array comes
+    // back as empty text); from then on a stack read and written again keeps its bytes.
+    std::string first, second, third;
+    if (WriteStack(stack, version, first))
     {
         RyStack *again = ReadStack(first);
         RY_FUZZ_CHECK(again != nullptr);
-        RY_FUZZ_CHECK(Write([&](RyIOHandle *h)
-                            { return RyDispatcher->WriteStackStream(again, h, version); },
-                            second));
-        RY_FUZZ_CHECK(first == second);
+        RY_FUZZ_CHECK(WriteStack(again, version, second));
+        RyStack *last = ReadStack(second);
+        RY_FUZZ_CHECK(last != nullptr);
+        RY_FUZZ_CHECK(WriteStack(last, version, third));
+        RY_FUZZ_CHECK(second == third);
+        RyDispatcher->DestroyStack(last);
         RyDispatcher->DestroyStack(again);
     }
     RyDispatcher->DestroyStack(stack);

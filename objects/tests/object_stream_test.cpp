@@ -226,3 +226,24 @@ TEST(ObjectStreamTest, ANativeStringLongerThanTheBufferReadsBack)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ObjectStreamTest, ANativeStringEndsAtItsFirstZeroByte)
+{
+    RyOwned<RyString> text;
+    ASSERT_TRUE(RyStringCreateWithChars(u"ab\0cd", 5, text.out()));
+    std::string bytes = Written(
+        [&](RyIOHandle *h)
+        {
+            RyObjectOutputStream stream(h);
+            RyIOStatus status = stream.WriteString(text, false);
+            return status == kRyIOStatusNormal ? stream.Flush() : status;
+        });
+    // What a reader sees, and what the measure says, so that section lengths stay true.
+    EXPECT_EQ(HexOf(bytes), "616200");
+    EXPECT_EQ(RyObjectOutputStreamMeasureString(text, false), 3u);
+}
+
+} // namespace
