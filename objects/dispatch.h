@@ -66,6 +66,17 @@ class RyDispatch : public RyObject
     // A stack from text whose first line is script "name" [with behavior "name"]; null when the
     // header does not match or memory runs out.
     RyStack *CreateScriptOnlyStack(const void *bytes, uint32_t length, RyStringEncoding encoding);
+    // Loads the first file of the search that can be read: the name as given, its last
+    // component, then that component in the folders the mode recorded, in each folder of
+    // RYPATH (";"-separated) and of PATH (":"-separated), and in HOME, HOME/stacks and
+    // HOME/components. Status 2 with the result untouched when no file is found.
+    RyIOStatus SearchAndLoadStack(RyStringRef name, RyStack *&r_stack);
+    // As FindStackByName, then a search for the name, then for the name lower-cased with the
+    // characters that cannot stand in file names made "_", with ".ry" and then ".vur".
+    RyStack *FindOrLoadStackByName(RyNameRef name);
+    // The folders the mode's start-up records: current at start-up, and the executable's.
+    void SetStartupFolders(RyStringRef startup, RyStringRef executable);
+
     // The mode's start-up stacks, made the first main stack.
     RyIOStatus LoadStartupStack(RyIOHandle *handle, RyStack *&r_stack);
     RyIOStatus LoadStartupScriptOnlyStack(RyIOHandle *handle, uint32_t byte_count,
@@ -97,6 +108,8 @@ class RyDispatch : public RyObject
 
     RyDListNode *m_stacks = nullptr;
     RyOwned<RyArray> m_named_texts;
+    RyOwned<RyString> m_startup_folder;
+    RyOwned<RyString> m_executable_folder;
 };
 
 // The one root, made by engine initialisation.
