@@ -391,4 +391,34 @@ TEST_F(StackFileTest, TheRootsListsAndDefaults)
         kRyExecStatusNotHandled);
 }
 
+TEST_F(StackFileTest, StartupStacksBecomeTheFirstMainStack)
+{
+    RyDispatcher->AppendStack(NewStack("Earlier"));
+    RyStack *stack = RichStack();
+    std::string bytes = Saved(stack, 8100);
+    delete stack;
+    RyStack *main_stack = nullptr;
+    {
+        ReadHandle handle(bytes);
+        ASSERT_EQ(RyDispatcher->LoadStartupStack(handle, main_stack), kRyIOStatusNormal);
+    }
+    EXPECT_EQ(RyDispatcher->GetStacks(), main_stack);
+    EXPECT_EQ(main_stack->GetOwner(), RyDispatcher);
+    EXPECT_TRUE(RyDispatch::HoldsBehaviorReferences(main_stack));
+
+    const std::string text = "script \"Startup\"\non startUp\nend startUp\n";
+    RyStack *script_only = nullptr;
+    {
+        ReadHandle handle(text + "trailing bytes of the capsule");
+        ASSERT_EQ(
+            RyDispatcher->LoadStartupScriptOnlyStack(handle, uint32_t(text.size()), script_only),
+            kRyIOStatusNormal);
+    }
+    EXPECT_EQ(RyDispatcher->GetStacks(), script_only);
+    EXPECT_EQ(TextOf(script_only->GetScript()), u"on startUp\nend startUp\n");
+    RyObjectHandle::AssignFromObject(RyDefaultStack, script_only);
+    EXPECT_EQ(RyDispatcher->SendStartUp(false), script_only);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+}
+
 } // namespace
