@@ -337,22 +337,6 @@ bool RyUtilStringToInt32(RyStringRef string, int32_t &r_value)
     return std::strlen(native.chars) == native.length && KeyText(native.chars, r_value);
 }
 
-bool RyRealFromString(RyStringRef string, double &r_value)
-{
-    NativeText native;
-    if (!native.Make(string))
-    {
-        RyErrorReset();
-        return false;
-    }
-    if (native.length == 0 || std::strlen(native.chars) != native.length) return false;
-    char *end = nullptr;
-    double value = std::strtod(native.chars, &end);
-    if (*end != 0) return false;
-    r_value = value;
-    return true;
-}
-
 bool RyUtilKeyToInteger(RyNameRef key, int32_t &r_value)
 {
     RyStringRef string = RyNameGetString(key);

@@ -17,9 +17,8 @@ RY_API bool RyValueIsArray(RyValueRef value);
 // and "false", numbers in the default number format, names and strings their text, data its
 // bytes as native text. False, with an error pending, for other kinds.
 [[nodiscard]] bool RyUtilValueToString(RyValueRef value, RyStringRef &r_string);
-// Whole-text base-10 conversions of native text.
+// The whole native text as a base-10 integer.
 [[nodiscard]] bool RyUtilStringToInt32(RyStringRef string, int32_t &r_value);
-[[nodiscard]] bool RyRealFromString(RyStringRef string, double &r_value);
 
 // Whether the key is an integer: not when it has a leading zero and more characters; a cached
 // number counts truncated; otherwise its whole text in base 10, whose value is then cached.

@@ -8,11 +8,11 @@
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
+#include "stack/engine_view.h"
 #include "stack/stack.h"
 
 RyDispatch *RyDispatcher = nullptr;
 bool RyStackListChanged = false;
-RyObjectHandle *RyHomeStack = nullptr;
 
 namespace
 {

@@ -119,8 +119,6 @@ extern bool RyStackListChanged;
 // The thread's stack position recorded at start-up, from which the root measures recursion;
 // null until recorded, when the root does not check.
 extern char *RyStackBase;
-// The home stack, which scripts fall back to.
-extern RyObjectHandle *RyHomeStack;
 
 // The library stacks ("start using"), asked after the message path in reverse order.
 [[nodiscard]] bool RyLibraryStacksAppend(RyStack *stack);

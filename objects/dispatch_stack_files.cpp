@@ -18,6 +18,7 @@
 #include "objects/stack_file_format.h"
 #include "script/nodes/parameter.h"
 #include "script/token_scanner.h"
+#include "stack/card.h"
 #include "stack/stack.h"
 
 namespace
