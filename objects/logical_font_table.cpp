@@ -63,8 +63,8 @@ class BuildVisitor final : public RyObjectVisitor
         RyNameRef name = kRyEmptyName;
         uint16_t size = 0, style = 0;
         (void)object->GetEffectiveFontAttrs(name, size, style);
-        bool unicode = (object->GetStoredAttributes().text_bits & kRyObjectTextUnicode) != 0;
-        if (RyLogicalFontTableFindOrAdd(name, style, size, unicode, true) >= 0) return true;
+        if (RyLogicalFontTableFindOrAdd(name, style, size, object->HasUnicodeText(), true) >= 0)
+            return true;
         m_failed = true;
         return false;
     }

@@ -40,8 +40,9 @@ enum : uint32_t
     kRyObjectFontName = 1,
     kRyObjectFontStyle = 2,
     kRyObjectFontSize = 4,
-    // Extra flags: the object cannot be selected with the pointer.
+    // Extra flags: the object cannot be selected with the pointer; it hides its focus border.
     kRyObjectExtraCantSelect = 1,
+    kRyObjectExtraHideFocusBorder = 4,
 };
 
 // The property ids of the name and id forms.
@@ -158,6 +159,8 @@ class RyObject : public RyDListNode
 
     // Text attributes beyond the effective ones.
     bool HasFontAttributes() const { return (m_font_flags & kFontAttributeBits) != 0; }
+    // Whether the object sets a text attribute itself: font, style or size, a text height,
+    // or the Unicode-text bit, on itself or on its owner.
     bool HasTextAttributes() const;
     bool HasPartialTextAttributes() const
     {
@@ -454,19 +457,9 @@ class RyObject : public RyDListNode
                                       uint32_t byte_count);
     // The lowest format that holds the object and everything it holds.
     uint32_t GetMinimumStackFileVersion();
-    // Whether the object sets a text attribute itself: font, style or size, a text height,
-    // or a Unicode-text bit that differs from its owner's.
-    bool HasTextAttributes() const;
     // Applies the font entry a record named, keeping only the attributes the record set; a
     // stack calls it once its body has read the logical font table.
     void ResolveStoredFont();
-    RyObjectStoredAttributes &GetStoredAttributes() { return m_stored; }
-    const RyObjectStoredAttributes &GetStoredAttributes() const { return m_stored; }
-    RyStringRef GetScript() const { return m_script != nullptr ? m_script.get() : kRyEmptyString; }
-    void SetBorderWidth(uint8_t width) { m_border_width = width; }
-    void SetShadowOffset(int8_t offset) { m_shadow_offset = offset; }
-    void SetInk(uint8_t ink) { m_ink = ink; }
-    void SetOpacity(uint8_t opacity) { m_opacity = opacity; }
 
   private:
     void GetTypeText(char (&r_text)[32]) const;
@@ -492,6 +485,9 @@ class RyObject : public RyDListNode
         kChangeTracking = 1,
         kChangeEdited = 2,
         kTextIsUnicode = 0x40,
+        // The object's logical font entry is a Unicode font: taken from the entry on load, or
+        // from the owner.
+        kFontIsUnicode = 0x80,
         kPoolEscaped = 4,
         kFontAttributeBits = 7,
     };

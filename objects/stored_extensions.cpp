@@ -5,6 +5,7 @@
 #include "foundation/values/owned.h"
 #include "objects/behavior_table.h"
 #include "objects/object.h"
+#include "objects/object_enum_tables.h"
 #include "objects/object_stream.h"
 
 namespace
@@ -20,42 +21,20 @@ enum : uint32_t
     kUnicodeFormat = 7000,
 };
 
-// The names of the theme and control-type enumerations, by value; 0 is none.
-constexpr const char *kThemeNames[] = {"", "native", "legacy"};
-constexpr const char *kControlTypeNames[] = {"",
-                                             "button",
-                                             "checkbox",
-                                             "radiobutton",
-                                             "tabbutton",
-                                             "tabpane",
-                                             "label",
-                                             "inputfield",
-                                             "list",
-                                             "menu",
-                                             "menuitem",
-                                             "optionmenu",
-                                             "pulldownmenu",
-                                             "combobox",
-                                             "popupmenu",
-                                             "progressbar",
-                                             "richtext",
-                                             "scrollbar",
-                                             "slider",
-                                             "spinarrows",
-                                             "tooltip",
-                                             "window",
-                                             "messagebox"};
-
-template <size_t N> RyStringRef NameOf(const char *const (&names)[N], uint8_t value)
+// The theme and theme-class names, from the enumerations their properties use; a value
+// without a name writes the empty name, and a name without a value reads as 0, none.
+RyStringRef NameOf(const RyEnumTable &table, uint32_t value)
 {
-    return RySTR(value < N ? names[value] : "");
+    for (size_t i = 0; i < table.count; i++)
+        if (table.elements[i].value == value) return RySTR(table.elements[i].tag);
+    return RySTR("");
 }
 
-// The value of a name, caselessly; 0 for a name that is none of them.
-template <size_t N> uint8_t ValueOf(const char *const (&names)[N], RyStringRef name)
+uint32_t ValueOf(const RyEnumTable &table, RyStringRef name)
 {
-    for (size_t i = 1; i < N; i++)
-        if (RyStringIsEqualToCString(name, names[i], kRyStringOptionCaseless)) return uint8_t(i);
+    for (size_t i = 0; i < table.count; i++)
+        if (RyStringIsEqualToCString(name, table.elements[i].tag, kRyStringOptionCaseless))
+            return table.elements[i].value;
     return 0;
 }
 
@@ -90,12 +69,12 @@ uint32_t RyObject::MeasureCommonSections(uint32_t version, uint32_t &r_kinds) co
         kinds |= kSectionTextAttributes;
         total += 1;
     }
-    if (m_stored.theme != 0 || m_stored.theme_class != 0)
+    if (m_theme != 0 || m_theme_class != 0)
     {
         kinds |= kSectionTheme;
-        total += RyObjectOutputStreamMeasureString(NameOf(kThemeNames, m_stored.theme), unicode) +
-                 RyObjectOutputStreamMeasureString(NameOf(kControlTypeNames, m_stored.theme_class),
-                                                   unicode);
+        total +=
+            RyObjectOutputStreamMeasureString(NameOf(kRyThemeEnum, m_theme), unicode) +
+            RyObjectOutputStreamMeasureString(NameOf(kRyControlTypeEnum, m_theme_class), unicode);
     }
     r_kinds = kinds;
     return total;
@@ -120,12 +99,11 @@ RyIOStatus RyObject::SaveCommonSections(RyObjectOutputStream &stream, uint32_t v
         RY_TRY(stream.WriteString(kRyEmptyString, unicode));
     }
     if ((kinds & kSectionTextAttributes) != 0)
-        RY_TRY(stream.WriteUInt8(
-            uint8_t(GetFontFlags() | (m_stored.text_bits & kRyObjectTextUnicode))));
+        RY_TRY(stream.WriteUInt8(uint8_t(GetFontFlags() | (m_font_flags & kTextIsUnicode))));
     if ((kinds & kSectionTheme) != 0)
     {
-        RY_TRY(stream.WriteString(NameOf(kThemeNames, m_stored.theme), unicode));
-        RY_TRY(stream.WriteString(NameOf(kControlTypeNames, m_stored.theme_class), unicode));
+        RY_TRY(stream.WriteString(NameOf(kRyThemeEnum, m_theme), unicode));
+        RY_TRY(stream.WriteString(NameOf(kRyControlTypeEnum, m_theme_class), unicode));
     }
     return kRyIOStatusNormal;
 }
@@ -156,16 +134,15 @@ RyIOStatus RyObject::LoadCommonSections(RyObjectInputStream &stream, uint32_t ve
         uint8_t bits = 0;
         RY_TRY(stream.ReadUInt8(&bits));
         m_stored.font_bits_read = bits & kFontAll;
-        m_stored.text_bits =
-            uint8_t((m_stored.text_bits & ~kRyObjectTextUnicode) | (bits & kRyObjectTextUnicode));
+        m_font_flags = uint8_t((m_font_flags & ~kTextIsUnicode) | (bits & kTextIsUnicode));
     }
     if ((kinds & kSectionTheme) != 0)
     {
         RyOwned<RyString> theme, theme_class;
         RY_TRY(stream.ReadString(theme.out(), unicode));
         RY_TRY(stream.ReadString(theme_class.out(), unicode));
-        m_stored.theme = ValueOf(kThemeNames, theme);
-        m_stored.theme_class = ValueOf(kControlTypeNames, theme_class);
+        m_theme = ValueOf(kRyThemeEnum, theme);
+        m_theme_class = ValueOf(kRyControlTypeEnum, theme_class);
     }
     return stream.SkipSection(length);
 }

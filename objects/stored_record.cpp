@@ -31,6 +31,7 @@ enum : uint32_t
     kUtf8TooltipFormat = 5500,
     kUnicodeFormat = 7000,
     kLongScript = 65534,
+    kColorSlots = 8,
 };
 
 enum : uint16_t
@@ -70,15 +71,6 @@ uint8_t CheckByte(uint32_t id, uint32_t flags)
 
 } // namespace
 
-bool RyObject::HasTextAttributes() const
-{
-    if (GetFontFlags() != 0 || m_stored.text_height != 0) return true;
-    RyObject *owner = GetOwner();
-    uint8_t own = m_stored.text_bits & kRyObjectTextUnicode;
-    uint8_t inherited = owner != nullptr ? owner->m_stored.text_bits & kRyObjectTextUnicode : 0;
-    return own != inherited || own != 0;
-}
-
 uint32_t RyObject::GetMinimumStackFileVersion()
 {
     RyMinimumVersionVisitor visitor;
@@ -93,7 +85,7 @@ bool RyObject::NeedsExtensions(bool force, uint32_t version) const
     if (m_behavior != nullptr) return true;
     uint32_t bits = GetFontFlags();
     if (bits != kFontAll && HasTextAttributes()) return true;
-    return m_stored.theme != 0 || m_stored.theme_class != 0;
+    return m_theme != 0 || m_theme_class != 0;
 }
 
 RyIOStatus RyObject::Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
@@ -119,43 +111,39 @@ RyIOStatus RyObject::Save(RyIOHandle *handle, uint32_t part, bool force_extensio
         RyNameRef name = kRyEmptyName;
         uint16_t size = 0, style = 0;
         (void)GetEffectiveFontAttrs(name, size, style);
-        bool unicode_font = (m_stored.text_bits & kRyObjectTextUnicode) != 0;
-        int32_t index = RyLogicalFontTableIndexOf(name, style, size, unicode_font);
+        int32_t index = RyLogicalFontTableIndexOf(name, style, size, HasUnicodeText());
         // A font the table does not hold would silently name another font.
         if (index < 0) return kRyIOStatusError;
         RY_TRY(RyIOWriteUInt16(uint16_t(index), handle));
-        RY_TRY(RyIOWriteUInt16(m_stored.text_height, handle));
+        RY_TRY(RyIOWriteUInt16(m_text_height, handle));
     }
     if ((flags & kFlagScript) != 0) RY_TRY(RyIOWriteStringRef(script, handle, unicode, 2));
 
-    uint32_t colors = uint32_t(std::popcount(uint32_t(m_stored.color_mask & 0xFF)));
-    uint32_t patterns = uint32_t(std::popcount(uint32_t(m_stored.color_mask >> 8)));
-    RY_TRY(RyIOWriteUInt16(m_stored.color_mask, handle));
-    RY_TRY(RyIOWriteUInt16(uint16_t(colors), handle));
-    for (uint32_t slot = 0; slot < kRyObjectColorSlots; slot++)
+    // The colours and patterns are packed in slot order, as the record lists them.
+    RY_TRY(RyIOWriteUInt16(m_color_pattern_mask, handle));
+    RY_TRY(RyIOWriteUInt16(m_color_count, handle));
+    for (uint32_t i = 0; i < m_color_count; i++)
     {
-        if ((m_stored.color_mask & (1u << slot)) == 0) continue;
-        RY_TRY(RyIOWriteColor(m_stored.colors[slot], handle));
-        RY_TRY(RyIOWriteStringRef(m_stored.color_names[slot], handle, unicode, 2));
+        RY_TRY(RyIOWriteColor(m_colors[i], handle));
+        RY_TRY(RyIOWriteStringRef(m_color_names[i], handle, unicode, 2));
     }
 
     uint8_t ink = version < kBlendFormat && m_ink >= 25 ? kDefaultInk : m_ink;
-    uint16_t extra = uint16_t(patterns);
+    uint16_t extra = m_pattern_count;
     if (m_property_sets.GetFirst() != nullptr) extra |= kExtraCustomProperties;
     if (m_border_width != kDefaultBorderWidth) extra |= kExtraBorderWidth;
     if (m_shadow_offset != kDefaultShadowOffset) extra |= kExtraShadowOffset;
-    if (m_stored.tooltip != nullptr && !RyStringIsEmpty(m_stored.tooltip)) extra |= kExtraTooltip;
-    if (m_stored.alt_id != 0) extra |= kExtraAltId;
+    if (!RyStringIsEmpty(GetTooltip())) extra |= kExtraTooltip;
+    if (m_alt_id != 0) extra |= kExtraAltId;
     if (ink != kDefaultInk) extra |= kExtraInk;
-    if (m_stored.cant_select) extra |= kExtraCantSelect;
+    if ((m_extra_flags & kRyObjectExtraCantSelect) != 0) extra |= kExtraCantSelect;
     if (script_elsewhere) extra |= kExtraLongScript;
-    if (m_stored.hidden_focus_border) extra |= kExtraHiddenFocusBorder;
+    if ((m_extra_flags & kRyObjectExtraHideFocusBorder) != 0) extra |= kExtraHiddenFocusBorder;
     if (version >= kBlendFormat && m_opacity != kDefaultBlend) extra |= kExtraBlend;
     if (extensions) extra |= kExtraExtensions;
     RY_TRY(RyIOWriteUInt16(extra, handle));
-    for (uint32_t slot = 0; slot < kRyObjectColorSlots; slot++)
-        if ((m_stored.color_mask & (0x100u << slot)) != 0)
-            RY_TRY(RyIOWriteUInt32(m_stored.patterns[slot], handle));
+    for (uint32_t i = 0; i < m_pattern_count; i++)
+        RY_TRY(RyIOWriteUInt32(m_pattern_ids[i], handle));
 
     RY_TRY(RyIOWriteInt16(int16_t(m_rect.x + RySaveOffset.x), handle));
     RY_TRY(RyIOWriteInt16(int16_t(m_rect.y + RySaveOffset.y), handle));
@@ -169,13 +157,13 @@ RyIOStatus RyObject::Save(RyIOHandle *handle, uint32_t part, bool force_extensio
     if ((extra & kExtraTooltip) != 0)
     {
         if (version < kUtf8TooltipFormat)
-            RY_TRY(RyIOWriteEncodedString(m_stored.tooltip, handle, false, 2));
+            RY_TRY(RyIOWriteEncodedString(GetTooltip(), handle, false, 2));
         else if (version < kUnicodeFormat)
-            RY_TRY(RyIOWriteUTF8CString(m_stored.tooltip, handle, 2));
+            RY_TRY(RyIOWriteUTF8CString(GetTooltip(), handle, 2));
         else
-            RY_TRY(RyIOWriteStringRef(m_stored.tooltip, handle, true, 2));
+            RY_TRY(RyIOWriteStringRef(GetTooltip(), handle, true, 2));
     }
-    if ((extra & kExtraAltId) != 0) RY_TRY(RyIOWriteUInt16(m_stored.alt_id, handle));
+    if ((extra & kExtraAltId) != 0) RY_TRY(RyIOWriteUInt16(m_alt_id, handle));
     if ((extra & kExtraInk) != 0) RY_TRY(RyIOWriteUInt8(ink, handle));
 
     if (extensions)
@@ -220,8 +208,8 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
     if ((m_flags & kFlagFontEntry) != 0)
         m_stored.font_bits_read = kFontAll;
     else if (RyObject *owner = GetOwner())
-        m_stored.text_bits = uint8_t((m_stored.text_bits & ~kRyObjectFontUnicode) |
-                                     (owner->m_stored.text_bits & kRyObjectFontUnicode));
+        m_font_flags =
+            uint8_t((m_font_flags & ~kFontIsUnicode) | (owner->m_font_flags & kFontIsUnicode));
     if ((m_flags & kFlagFontEntry) != 0)
     {
         if (version < kLegacyFontFormat)
@@ -229,7 +217,7 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
             RyOwned<RyString> font;
             uint16_t size = 0, style = 0;
             RY_TRY(RyIOReadStringRef(font.out(), handle, false, 2));
-            RY_TRY(RyIOReadUInt16(m_stored.text_height, handle));
+            RY_TRY(RyIOReadUInt16(m_text_height, handle));
             RY_TRY(RyIOReadUInt16(size, handle));
             RY_TRY(RyIOReadUInt16(style, handle));
             RyOwned<RyName> font_name;
@@ -241,7 +229,7 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
         {
             uint16_t index = 0;
             RY_TRY(RyIOReadUInt16(index, handle));
-            RY_TRY(RyIOReadUInt16(m_stored.text_height, handle));
+            RY_TRY(RyIOReadUInt16(m_text_height, handle));
             m_stored.font_index = index;
         }
     }
@@ -260,19 +248,32 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
     RY_TRY(RyIOReadUInt16(colors, handle));
     // The count must be what the mask says, or the colours would land past the slots.
     if (colors != std::popcount(uint32_t(mask & 0xFF))) return kRyIOStatusError;
-    m_stored.color_mask = mask;
-    for (uint32_t slot = 0; slot < kRyObjectColorSlots; slot++)
+    // Each colour and pattern is set as it is read, so that the mask and the counts always
+    // agree with what the object holds, even when the record ends early.
+    for (uint32_t slot = 0; slot < kColorSlots; slot++)
+    {
+        uint32_t index;
+        if (GetColorIndex(slot, index)) RemoveColor(slot, index);
+        if (GetPatternIndex(slot, index)) RemovePattern(slot, index);
+    }
+    for (uint32_t slot = 0; slot < kColorSlots; slot++)
     {
         if ((mask & (1u << slot)) == 0) continue;
+        RyColor color = {};
         RyOwned<RyString> color_name;
-        RY_TRY(RyIOReadColor(m_stored.colors[slot], handle));
+        RY_TRY(RyIOReadColor(color, handle));
         RY_TRY(RyIOReadStringRef(color_name.out(), handle, unicode, 2));
-        m_stored.color_names[slot].reset(RyStringIsEmpty(color_name) ? nullptr : color_name.take());
+        SetColor(slot, color, RyStringIsEmpty(color_name) ? nullptr : color_name.get());
     }
     RY_TRY(RyIOReadUInt16(extra, handle));
     if ((extra & kExtraPatternCount) != std::popcount(uint32_t(mask >> 8))) return kRyIOStatusError;
-    for (uint32_t slot = 0; slot < kRyObjectColorSlots; slot++)
-        if ((mask & (0x100u << slot)) != 0) RY_TRY(RyIOReadUInt32(m_stored.patterns[slot], handle));
+    for (uint32_t slot = 0; slot < kColorSlots; slot++)
+    {
+        if ((mask & (0x100u << slot)) == 0) continue;
+        uint32_t pattern = 0;
+        RY_TRY(RyIOReadUInt32(pattern, handle));
+        SetPatternId(slot, pattern);
+    }
     RyRectangle rect;
     RY_TRY(RyIOReadInt16(rect.x, handle));
     RY_TRY(RyIOReadInt16(rect.y, handle));
@@ -293,12 +294,12 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
             RY_TRY(RyIOReadUTF8CString(tooltip.out(), handle, 2));
         else
             RY_TRY(RyIOReadStringRef(tooltip.out(), handle, true, 2));
-        m_stored.tooltip.reset(tooltip.take());
+        SetTooltip(tooltip);
     }
-    if ((extra & kExtraAltId) != 0) RY_TRY(RyIOReadUInt16(m_stored.alt_id, handle));
+    if ((extra & kExtraAltId) != 0) RY_TRY(RyIOReadUInt16(m_alt_id, handle));
     if ((extra & kExtraInk) != 0) RY_TRY(RyIOReadUInt8(m_ink, handle));
-    m_stored.cant_select = (extra & kExtraCantSelect) != 0;
-    m_stored.hidden_focus_border = (extra & kExtraHiddenFocusBorder) != 0;
+    SetExtraFlag((extra & kExtraCantSelect) != 0, kRyObjectExtraCantSelect);
+    SetExtraFlag((extra & kExtraHiddenFocusBorder) != 0, kRyObjectExtraHideFocusBorder);
 
     if ((extra & kExtraExtensions) != 0)
     {
@@ -360,7 +361,7 @@ void RyObject::ResolveStoredFont()
     RyLogicalFontTableGetEntry(uint32_t(m_stored.font_index), name, style, size, unicode);
     uint32_t bits = m_stored.font_bits_read & kFontAll;
     if (bits != 0) SetFontAttributes(bits, name, size, style);
-    if (unicode) m_stored.text_bits |= kRyObjectFontUnicode;
+    if (unicode) m_font_flags |= kFontIsUnicode;
     m_stored.font_index = -1;
     m_stored.font_bits_read = 0;
 }

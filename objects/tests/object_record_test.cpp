@@ -101,7 +101,7 @@ TEST_F(ObjectRecordTest, ALongScriptBefore7000MovesOutOfTheRecordAndReadsBack)
     for (bool with_block : {false, true})
     {
         SCOPED_TRACE(with_block ? "in the extension block" : "in the long form");
-        object.GetStoredAttributes().theme = with_block ? 1 : 0;
+        object.SetTheme(with_block ? 1 : 0);
         std::string bytes = Saved(object, 5500);
         // The flags word on disk lacks the script bit.
         EXPECT_EQ(uint8_t(bytes[4 + 2 + 3]) & 0x10, 0);
@@ -114,7 +114,7 @@ TEST_F(ObjectRecordTest, ALongScriptBefore7000MovesOutOfTheRecordAndReadsBack)
 TEST_F(ObjectRecordTest, AThemeAloneWritesABlockWithOnlyTheThemeSection)
 {
     RyObject object;
-    object.GetStoredAttributes().theme = 1;
+    object.SetTheme(1);
     std::string bytes = Saved(object, 8100);
     // After the record's fixed part: the block's length and the tag word of kind 0x20
     // holding "native" and "" as object-stream strings.
@@ -122,8 +122,8 @@ TEST_F(ObjectRecordTest, AThemeAloneWritesABlockWithOnlyTheThemeSection)
     EXPECT_NE(bytes.find(block), std::string::npos) << HexOf(bytes);
     RyObject read;
     ASSERT_EQ(Loaded(read, bytes, 8100), kRyIOStatusNormal);
-    EXPECT_EQ(read.GetStoredAttributes().theme, 1);
-    EXPECT_EQ(read.GetStoredAttributes().theme_class, 0);
+    EXPECT_EQ(read.GetTheme(), 1u);
+    EXPECT_EQ(read.GetThemeClass(), 0u);
 }
 
 TEST_F(ObjectRecordTest, AnObjectSettingOnlyItsFontWritesTheTextAttributeSection)
@@ -164,14 +164,13 @@ TEST_F(ObjectRecordTest, SavingAFontTheTableDoesNotHoldFails)
 TEST_F(ObjectRecordTest, ColoursPatternsAndOptionalFieldsRoundTripInEveryFormat)
 {
     RyObject object;
-    RyObjectStoredAttributes &stored = object.GetStoredAttributes();
-    stored.color_mask = 0x0102;
-    stored.colors[1] = {0xFFFF, 0, 0x8080};
-    stored.color_names[1].reset(RyValueRetain(RySTR("red")));
-    stored.patterns[0] = 1234;
-    ASSERT_TRUE(RyStringCreateWithChars(u"\u65e5\u672c tip", 6, stored.tooltip.out()));
-    stored.alt_id = 7;
-    stored.cant_select = true;
+    object.SetColor(1, {0xFFFF, 0, 0x8080}, RySTR("red"));
+    object.SetPatternId(0, 1234);
+    RyOwned<RyString> tooltip;
+    ASSERT_TRUE(RyStringCreateWithChars(u"\u65e5\u672c tip", 6, tooltip.out()));
+    object.SetTooltip(tooltip);
+    object.SetAltId(7);
+    object.SetExtraFlag(true, kRyObjectExtraCantSelect | kRyObjectExtraHideFocusBorder);
     object.SetBorderWidth(5);
     object.SetShadowOffset(-3);
     object.SetOpacity(40);
@@ -181,15 +180,19 @@ TEST_F(ObjectRecordTest, ColoursPatternsAndOptionalFieldsRoundTripInEveryFormat)
         std::string bytes = Saved(object, version);
         RyObject read;
         ASSERT_EQ(Loaded(read, bytes, version), kRyIOStatusNormal);
-        const RyObjectStoredAttributes &back = read.GetStoredAttributes();
-        EXPECT_EQ(back.color_mask, 0x0102);
-        EXPECT_EQ(back.colors[1].blue, 0x8080);
-        EXPECT_EQ(TextOf(back.color_names[1]), u"red");
-        EXPECT_EQ(back.patterns[0], 1234u);
+        EXPECT_EQ(read.GetColorPatternMask(), 0x0102u);
+        RyColor color = {};
+        RyStringRef color_name = nullptr;
+        ASSERT_TRUE(read.GetColor(1, color, color_name));
+        EXPECT_EQ(color.blue, 0x8080);
+        EXPECT_EQ(TextOf(color_name), u"red");
+        uint32_t pattern = 0;
+        ASSERT_TRUE(read.GetPatternId(0, pattern));
+        EXPECT_EQ(pattern, 1234u);
         // Native text before 5500 cannot hold the Japanese characters.
-        EXPECT_EQ(TextOf(back.tooltip), version < 5500 ? u"?? tip" : u"\u65e5\u672c tip");
-        EXPECT_EQ(back.alt_id, 7);
-        EXPECT_TRUE(back.cant_select);
+        EXPECT_EQ(TextOf(read.GetTooltip()), version < 5500 ? u"?? tip" : u"\u65e5\u672c tip");
+        EXPECT_EQ(read.GetAltId(), 7);
+        EXPECT_EQ(read.GetExtraFlags(), kRyObjectExtraCantSelect | kRyObjectExtraHideFocusBorder);
         EXPECT_EQ(read.GetBorderWidth(), 5);
         EXPECT_EQ(read.GetShadowOffset(), -3);
         EXPECT_EQ(read.GetOpacity(), version < 2700 ? 100 : 40);
@@ -201,7 +204,7 @@ TEST_F(ObjectRecordTest, ColoursPatternsAndOptionalFieldsRoundTripInEveryFormat)
 TEST_F(ObjectRecordTest, ABlockWhoseTagHoldsMoreThanTheSectionsIsSkipped)
 {
     RyObject object;
-    object.GetStoredAttributes().theme = 2;
+    object.SetTheme(2);
     std::string bytes = Saved(object, 8100);
     // Grow the theme section by three unknown bytes: the block length, the tag's length and
     // the data.
@@ -212,7 +215,7 @@ TEST_F(ObjectRecordTest, ABlockWhoseTagHoldsMoreThanTheSectionsIsSkipped)
                         bytes.substr(tag + 4 + 0x0e);
     RyObject read;
     ASSERT_EQ(Loaded(read, grown, 8100), kRyIOStatusNormal);
-    EXPECT_EQ(read.GetStoredAttributes().theme, 2);
+    EXPECT_EQ(read.GetTheme(), 2u);
 }
 
 struct DamageRow

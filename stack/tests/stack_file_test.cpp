@@ -91,14 +91,13 @@ class StackFileTest : public BigEndianTest
             Array({{"size", RyValueOf(RySTR("12"))}, {"list", RyValueOf(nested.get())}}));
         EXPECT_TRUE(named->SetArray(prefs));
         EXPECT_TRUE(stack->SetBehaviorReference(0, Name("Library").get()));
-        RyObjectStoredAttributes &stored = stack->GetStoredAttributes();
-        stored.theme = 2;
-        stored.color_mask = 0x0203;
-        stored.colors[0] = {0xFFFF, 0, 0};
-        stored.color_names[0].reset(RyValueRetain(RySTR("red")));
-        stored.colors[1] = {0, 0, 0xFFFF};
-        stored.patterns[1] = 200;
-        EXPECT_TRUE(RyStringCreateWithChars(u"\u65e5\u672c\u8a9e", 3, stored.tooltip.out()));
+        stack->SetTheme(2);
+        stack->SetColor(0, {0xFFFF, 0, 0}, RySTR("red"));
+        stack->SetColor(1, {0, 0, 0xFFFF}, nullptr);
+        stack->SetPatternId(1, 200);
+        RyOwned<RyString> tooltip;
+        EXPECT_TRUE(RyStringCreateWithChars(u"\u65e5\u672c\u8a9e", 3, tooltip.out()));
+        stack->SetTooltip(tooltip);
         // Fonts of their own on the stack and on a substack: the font table built before the
         // save must hold both, or the save fails.
         stack->SetFontAttributes(4, nullptr, 18, 0);
@@ -176,12 +175,17 @@ TEST_F(StackFileTest, EveryFormatSavesLoadsAndSavesTheSameBytes)
         ASSERT_NE(read->GetBehavior(), nullptr);
         EXPECT_EQ(TextOf(RyNameGetString(read->GetBehavior()->GetKey()->GetStackName())),
                   u"Library");
-        const RyObjectStoredAttributes &stored = read->GetStoredAttributes();
-        EXPECT_EQ(stored.theme, 2);
-        EXPECT_EQ(TextOf(stored.color_names[0]), u"red");
-        EXPECT_EQ(stored.colors[1].blue, 0xFFFF);
-        EXPECT_EQ(stored.patterns[1], 200u);
-        EXPECT_EQ(TextOf(stored.tooltip), version < 5500 ? u"???" : u"\u65e5\u672c\u8a9e");
+        EXPECT_EQ(read->GetTheme(), 2u);
+        RyColor color = {};
+        RyStringRef color_name = nullptr;
+        ASSERT_TRUE(read->GetColor(0, color, color_name));
+        EXPECT_EQ(TextOf(color_name), u"red");
+        ASSERT_TRUE(read->GetColor(1, color, color_name));
+        EXPECT_EQ(color.blue, 0xFFFF);
+        uint32_t pattern = 0;
+        ASSERT_TRUE(read->GetPatternId(1, pattern));
+        EXPECT_EQ(pattern, 200u);
+        EXPECT_EQ(TextOf(read->GetTooltip()), version < 5500 ? u"???" : u"\u65e5\u672c\u8a9e");
         RyDispatcher->DestroyStack(read);
     }
     delete stack;
