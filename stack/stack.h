@@ -139,7 +139,6 @@ class RyStack : public RyObject
 
     // Substacks of a main stack.
     void AppendSubstack(RyStack *substack);
-    RyStack *GetSubstacks() const { return m_substacks; }
     bool IsMainStack() const;
 
     // A path relative to the stack's file (its main stack's for a substack); false when there
