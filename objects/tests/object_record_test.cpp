@@ -201,6 +201,28 @@ TEST_F(ObjectRecordTest, ColoursPatternsAndOptionalFieldsRoundTripInEveryFormat)
     }
 }
 
+TEST_F(ObjectRecordTest, ARecordReplacesTheColoursAndPatternsTheObjectHad)
+{
+    RyObject source;
+    source.SetColor(2, {1, 2, 3}, nullptr);
+    std::string bytes = Saved(source, 8100);
+    RyObject read;
+    read.SetColor(0, {0xFFFF, 0, 0}, RySTR("red"));
+    read.SetColor(5, {0, 0xFFFF, 0}, nullptr);
+    read.SetPatternId(1, 77);
+    ASSERT_EQ(Loaded(read, bytes, 8100), kRyIOStatusNormal);
+    EXPECT_EQ(read.GetColorPatternMask(), 0x0004u);
+    RyColor color = {};
+    RyStringRef name = nullptr;
+    EXPECT_FALSE(read.GetColor(0, color, name));
+    ASSERT_TRUE(read.GetColor(2, color, name));
+    EXPECT_EQ(color.blue, 3);
+    EXPECT_EQ(name, nullptr);
+    uint32_t pattern = 0;
+    EXPECT_FALSE(read.GetPatternId(1, pattern));
+    EXPECT_EQ(HexOf(Saved(read, 8100)), HexOf(bytes));
+}
+
 TEST_F(ObjectRecordTest, ABlockWhoseTagHoldsMoreThanTheSectionsIsSkipped)
 {
     RyObject object;
