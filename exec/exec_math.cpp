@@ -17,6 +17,7 @@ enum : uint16_t
 {
     kExecErrorNotANumber = 7,
     kExecErrorAddArrays = 8,
+    kExecErrorSubtractArrays = 311,
     kExecErrorDivArrays = 147,
     kExecErrorInfinite = 152,
     kExecErrorDivisionByZero = 153,
@@ -202,6 +203,7 @@ void RyExecMath::ArrayByArray(RyExecContext &c, Scalar op, uint16_t code, RyArra
     }
 
 RY_NUMBER_FORM(AddNumberToNumber, Add)
+RY_NUMBER_FORM(SubtractNumberFromNumber, Subtract)
 RY_NUMBER_FORM(MultiplyNumberByNumber, Multiply)
 RY_NUMBER_FORM(DivideNumberByNumber, Divide)
 RY_NUMBER_FORM(DivNumberByNumber, Div)
@@ -209,6 +211,7 @@ RY_NUMBER_FORM(ModNumberByNumber, Mod)
 RY_NUMBER_FORM(WrapNumberByNumber, Wrap)
 RY_NUMBER_FORM(EvalPower, Power)
 RY_ARRAY_FORMS(AddNumberToArray, AddArrayToArray, Add, kExecErrorAddArrays)
+RY_ARRAY_FORMS(SubtractNumberFromArray, SubtractArrayFromArray, Subtract, kExecErrorSubtractArrays)
 RY_ARRAY_FORMS(MultiplyArrayByNumber, MultiplyArrayByArray, Multiply, kExecErrorMultiplyArrays)
 RY_ARRAY_FORMS(DivideArrayByNumber, DivideArrayByArray, Divide, kExecErrorDivideArrays)
 RY_ARRAY_FORMS(DivArrayByNumber, DivArrayByArray, Div, kExecErrorDivArrays)

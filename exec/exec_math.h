@@ -30,6 +30,9 @@ struct RyExecMath
     static void AddNumberToNumber(RyExecContext &c, double a, double b, double &r);
     static void AddNumberToArray(RyExecContext &c, RyArrayRef a, double b, RyArrayRef &r);
     static void AddArrayToArray(RyExecContext &c, RyArrayRef a, RyArrayRef b, RyArrayRef &r);
+    static void SubtractNumberFromNumber(RyExecContext &c, double a, double b, double &r);
+    static void SubtractNumberFromArray(RyExecContext &c, RyArrayRef a, double b, RyArrayRef &r);
+    static void SubtractArrayFromArray(RyExecContext &c, RyArrayRef a, RyArrayRef b, RyArrayRef &r);
     static void MultiplyNumberByNumber(RyExecContext &c, double a, double b, double &r);
     static void MultiplyArrayByNumber(RyExecContext &c, RyArrayRef a, double b, RyArrayRef &r);
     static void MultiplyArrayByArray(RyExecContext &c, RyArrayRef a, RyArrayRef b, RyArrayRef &r);

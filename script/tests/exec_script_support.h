@@ -105,7 +105,7 @@ class TestIf : public RyStatement
         if (scanner.LookupKeyword(kRyKeywordTableCommands, row) == kRyParseStatusNormal)
             m_then.reset(RyNewStatement(row->id));
         else
-            m_then.reset(new RyCommandCall(scanner.GetTokenName()));
+            m_then.reset(new RyHandlerCallStatement(scanner.GetTokenName()));
         return m_then->Parse(scanner);
     }
     void Exec(RyExecContext &context) override

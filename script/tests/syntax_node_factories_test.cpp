@@ -204,7 +204,7 @@ TEST(SyntaxNodeFactories, IdsWithoutACommandGiveABareStatement)
 
 TEST(SyntaxNodeFactories, IdsWithoutAFunctionGiveNone)
 {
-    std::vector<uint16_t> ids = {0, 106, 182, 191, 257, 281, 0x8000};
+    std::vector<uint16_t> ids = {0, 106, 182, 257, 281, 0x8000};
     for (uint16_t id = 222; id <= 233; id++)
         ids.push_back(id);
     for (uint16_t id : ids)
@@ -278,7 +278,7 @@ TEST(SyntaxNodeFactories, ShellsFailWithoutAnErrorOfTheirOwn)
     RyParseErrors->Clear();
     RyTokenScanner scanner;
     StartScanner(scanner, u"1 + 2");
-    std::unique_ptr<RyStatement> command = Command("put");
+    std::unique_ptr<RyStatement> command = Command("beep");
     std::unique_ptr<RyStatement> handler_word = Command("on");
     std::unique_ptr<RyExpression> function(RyNewFunction(FactorId("abs")));
     std::unique_ptr<RyExpression> is(RyNewOperator(FactorId("is")));
