@@ -6,7 +6,9 @@
 #include "foundation/collections/array.h"
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_compare.h"
+#include "foundation/values/error.h"
 #include "foundation/values/name.h"
+#include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 
 namespace
@@ -80,6 +82,33 @@ bool CompareArrays(RyExecContext &context, RyArrayRef a, RyArrayRef b, bool &r_e
     }
     r_equal = true;
     return true;
+}
+
+RyValueTypeCode KindOf(RyValueRef value)
+{
+    return value == nullptr ? kRyValueTypeCodeNull : RyValueGetTypeCode(value);
+}
+
+bool IsStrictly(RyValueRef value, int kind)
+{
+    RyValueTypeCode code = KindOf(value);
+    switch (kind)
+    {
+    case 0:
+        return code == kRyValueTypeCodeNull;
+    case 1:
+        return code == kRyValueTypeCodeBoolean;
+    case 2:
+        return code == kRyValueTypeCodeNumber && RyNumberIsInteger(RyValueAs<RyNumber>(value));
+    case 3:
+        return code == kRyValueTypeCodeNumber && RyNumberIsReal(RyValueAs<RyNumber>(value));
+    case 4:
+        return code == kRyValueTypeCodeString || code == kRyValueTypeCodeName;
+    case 5:
+        return code == kRyValueTypeCodeData;
+    default:
+        return code == kRyValueTypeCodeArray;
+    }
 }
 
 } // namespace
@@ -198,3 +227,69 @@ void RyExecLogic::EvalNot(RyExecContext &, bool a, bool &r)
 {
     r = !a;
 }
+
+void RyExecLogic::EvalIsABoolean(RyExecContext &c, RyValueRef a, bool &r)
+{
+    RyOwned<RyValue> boolean;
+    r = c.ConvertToBoolean(a, boolean.out());
+    if (!r) RyErrorReset();
+}
+
+void RyExecLogic::EvalIsAColor(RyExecContext &c, RyValueRef a, bool &r)
+{
+    RyColor color;
+    (void)c.TryToConvertToColor(a, r, color);
+}
+
+void RyExecLogic::EvalIsAPoint(RyExecContext &c, RyValueRef a, bool &r)
+{
+    RyPoint point;
+    (void)c.TryToConvertToPoint(a, r, point);
+}
+
+void RyExecLogic::EvalIsARectangle(RyExecContext &c, RyValueRef a, bool &r)
+{
+    RyRectangle rectangle;
+    (void)c.TryToConvertToRectangle(a, r, rectangle);
+}
+
+void RyExecLogic::EvalIsWithin(RyExecContext &, RyPoint point, RyRectangle rectangle, bool &r)
+{
+    int32_t x = point.x, y = point.y;
+    r = x >= rectangle.x && x < int32_t(rectangle.x) + int32_t(rectangle.width) &&
+        y >= rectangle.y && y < int32_t(rectangle.y) + int32_t(rectangle.height);
+}
+
+void RyExecLogic::EvalIsNotWithin(RyExecContext &c, RyPoint point, RyRectangle rectangle, bool &r)
+{
+    EvalIsWithin(c, point, rectangle, r);
+    r = !r;
+}
+
+#define RY_NEGATED_FORM(NAME, POSITIVE)                                                            \
+    void RyExecLogic::NAME(RyExecContext &c, RyValueRef a, bool &r)                                \
+    {                                                                                              \
+        POSITIVE(c, a, r);                                                                         \
+        r = !r;                                                                                    \
+    }
+#define RY_STRICT_FORMS(POSITIVE, NEGATIVE, KIND)                                                  \
+    void RyExecLogic::POSITIVE(RyExecContext &, RyValueRef a, bool &r)                             \
+    {                                                                                              \
+        r = IsStrictly(a, KIND);                                                                   \
+    }                                                                                              \
+    RY_NEGATED_FORM(NEGATIVE, POSITIVE)
+
+RY_NEGATED_FORM(EvalIsNotABoolean, EvalIsABoolean)
+RY_NEGATED_FORM(EvalIsNotAColor, EvalIsAColor)
+RY_NEGATED_FORM(EvalIsNotAPoint, EvalIsAPoint)
+RY_NEGATED_FORM(EvalIsNotARectangle, EvalIsARectangle)
+RY_STRICT_FORMS(EvalIsStrictlyNothing, EvalIsNotStrictlyNothing, 0)
+RY_STRICT_FORMS(EvalIsStrictlyABoolean, EvalIsNotStrictlyABoolean, 1)
+RY_STRICT_FORMS(EvalIsStrictlyAnInteger, EvalIsNotStrictlyAnInteger, 2)
+RY_STRICT_FORMS(EvalIsStrictlyAReal, EvalIsNotStrictlyAReal, 3)
+RY_STRICT_FORMS(EvalIsStrictlyAString, EvalIsNotStrictlyAString, 4)
+RY_STRICT_FORMS(EvalIsStrictlyABinaryString, EvalIsNotStrictlyABinaryString, 5)
+RY_STRICT_FORMS(EvalIsStrictlyAnArray, EvalIsNotStrictlyAnArray, 6)
+
+#undef RY_STRICT_FORMS
+#undef RY_NEGATED_FORM

@@ -241,6 +241,51 @@ void RyExecMath::EvalBitNot(RyExecContext &, uint32_t a, uint32_t &r)
     r = ~a;
 }
 
+namespace
+{
+
+// The value as a number when it is not empty and converts.
+bool NonEmptyNumber(RyExecContext &c, RyValueRef a, double &r_number)
+{
+    if (a == nullptr || RyValueGetTypeCode(a) == kRyValueTypeCodeArray) return false;
+    RyOwned<RyString> text;
+    if (RyValueGetTypeCode(a) != kRyValueTypeCodeNumber &&
+        (!c.ConvertToString(a, text.out()) || RyStringIsEmpty(text)))
+    {
+        RyErrorReset();
+        return false;
+    }
+    bool converted = false;
+    (void)c.TryToConvertToReal(a, converted, r_number);
+    return converted;
+}
+
+} // namespace
+
+void RyExecMath::EvalIsANumber(RyExecContext &c, RyValueRef a, bool &r)
+{
+    double number;
+    r = NonEmptyNumber(c, a, number);
+}
+
+void RyExecMath::EvalIsNotANumber(RyExecContext &c, RyValueRef a, bool &r)
+{
+    EvalIsANumber(c, a, r);
+    r = !r;
+}
+
+void RyExecMath::EvalIsAnInteger(RyExecContext &c, RyValueRef a, bool &r)
+{
+    double number;
+    r = NonEmptyNumber(c, a, number) && std::isfinite(number) && number == std::floor(number);
+}
+
+void RyExecMath::EvalIsNotAnInteger(RyExecContext &c, RyValueRef a, bool &r)
+{
+    EvalIsAnInteger(c, a, r);
+    r = !r;
+}
+
 void RyExecMath::EvalAbs(RyExecContext &, double a, double &r)
 {
     r = std::fabs(a);

@@ -55,6 +55,12 @@ struct RyExecMath
     static void EvalBitXor(RyExecContext &c, uint32_t a, uint32_t b, uint32_t &r);
     static void EvalBitNot(RyExecContext &c, uint32_t a, uint32_t &r);
 
+    // Not empty, converts to a number, and (for integers) equals its floor.
+    static void EvalIsANumber(RyExecContext &c, RyValueRef a, bool &r);
+    static void EvalIsNotANumber(RyExecContext &c, RyValueRef a, bool &r);
+    static void EvalIsAnInteger(RyExecContext &c, RyValueRef a, bool &r);
+    static void EvalIsNotAnInteger(RyExecContext &c, RyValueRef a, bool &r);
+
     static void EvalAbs(RyExecContext &c, double a, double &r);
     static void EvalSum(RyExecContext &c, const double *numbers, uint32_t count, double &r);
     static void EvalArithmeticMean(RyExecContext &c, const double *numbers, uint32_t count,

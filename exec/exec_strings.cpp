@@ -5,6 +5,7 @@
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_index.h"
 #include "foundation/values/error.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
@@ -76,4 +77,27 @@ void RyExecStrings::EvalEndsWith(RyExecContext &c, RyStringRef text, RyStringRef
     uint32_t total = RyStringGetLength(text);
     r = RyStringEndsWith(text, suffix, c.GetCompareOptions(), &length) &&
         IsBoundary(text, total - length);
+}
+
+void RyExecStrings::EvalIsAscii(RyExecContext &c, RyValueRef a, bool &r)
+{
+    r = false;
+    if (a != nullptr && RyValueGetTypeCode(a) == kRyValueTypeCodeArray) return;
+    RyOwned<RyString> text;
+    if (!c.ConvertToString(a, text.out()))
+    {
+        RyErrorReset();
+        return;
+    }
+    uint32_t length = RyStringGetLength(text);
+    if (length == 0) return;
+    for (uint32_t i = 0; i < length; i++)
+        if (RyStringGetCharAtIndex(text, i) >= 128) return;
+    r = true;
+}
+
+void RyExecStrings::EvalIsNotAscii(RyExecContext &c, RyValueRef a, bool &r)
+{
+    EvalIsAscii(c, a, r);
+    r = !r;
 }

@@ -19,4 +19,7 @@ struct RyExecStrings
     // An empty prefix or suffix always matches.
     static void EvalBeginsWith(RyExecContext &c, RyStringRef text, RyStringRef prefix, bool &r);
     static void EvalEndsWith(RyExecContext &c, RyStringRef text, RyStringRef suffix, bool &r);
+    // Not an array, not empty, and every character a native one below 128.
+    static void EvalIsAscii(RyExecContext &c, RyValueRef a, bool &r);
+    static void EvalIsNotAscii(RyExecContext &c, RyValueRef a, bool &r);
 };

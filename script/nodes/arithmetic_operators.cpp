@@ -15,6 +15,12 @@ const RyArithmeticForms kPlus = {394,
                                  RyExecMath::AddNumberToNumber,
                                  RyExecMath::AddNumberToArray,
                                  RyExecMath::AddArrayToArray};
+const RyArithmeticForms kMinus = {312,
+                                  313,
+                                  314,
+                                  RyExecMath::SubtractNumberFromNumber,
+                                  RyExecMath::SubtractNumberFromArray,
+                                  RyExecMath::SubtractArrayFromArray};
 const RyArithmeticForms kTimes = {594,
                                   595,
                                   0,
@@ -65,6 +71,7 @@ bool EvalNumberOrArray(RyExecContext &context, RyExpression *operand, uint16_t c
 } // namespace
 
 RyPlusOperator::RyPlusOperator() : RyArithmeticOperator(kRyPrecedenceAddition, kPlus) {}
+RyMinusOperator::RyMinusOperator() : RyArithmeticOperator(kRyPrecedenceAddition, kMinus) {}
 RyTimesOperator::RyTimesOperator() : RyArithmeticOperator(kRyPrecedenceMultiplication, kTimes) {}
 RyOverOperator::RyOverOperator() : RyArithmeticOperator(kRyPrecedenceMultiplication, kOver) {}
 RyDivOperator::RyDivOperator() : RyArithmeticOperator(kRyPrecedenceMultiplication, kDiv) {}
@@ -149,6 +156,17 @@ void RyBitOperator::Eval(RyExecContext &context, RyExecValue &r_value)
     if (!context.EvalExprAsUInt(GetLeft(), m_left_code, left)) return;
     if (!context.EvalExprAsUInt(GetRight(), m_right_code, right)) return;
     m_routine(context, left, right, result);
+    if (context.HasError()) return;
+    r_value = RyExecValueEmpty();
+    r_value.uint_value = result;
+    r_value.type = kRyExecValueTypeUInt;
+}
+
+void RyBitNotOperator::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    uint32_t operand, result;
+    if (!context.EvalExprAsUInt(GetRight(), 340, operand)) return;
+    RyExecMath::EvalBitNot(context, operand, result);
     if (context.HasError()) return;
     r_value = RyExecValueEmpty();
     r_value.uint_value = result;

@@ -281,11 +281,9 @@ TEST(SyntaxNodeFactories, ShellsFailWithoutAnErrorOfTheirOwn)
     std::unique_ptr<RyStatement> command = Command("beep");
     std::unique_ptr<RyStatement> handler_word = Command("on");
     std::unique_ptr<RyExpression> function(RyNewFunction(FactorId("abs")));
-    std::unique_ptr<RyExpression> is(RyNewOperator(FactorId("is")));
     EXPECT_EQ(command->Parse(scanner), kRyParseStatusError);
     EXPECT_EQ(handler_word->Parse(scanner), kRyParseStatusError);
     EXPECT_EQ(function->Parse(scanner, false), kRyParseStatusError);
-    EXPECT_EQ(is->Parse(scanner, false), kRyParseStatusError);
     EXPECT_TRUE(RyParseErrors->IsEmpty());
 }
 
