@@ -88,88 +88,88 @@ enum : uint16_t
 };
 
 constexpr uint16_t kGlobalOnly[] = {
-    9, // casesensitive
-    10, // formsensitive
-    11, // centurycutoff
-    12, // convertoctals
-    13, // itemdel
-    14, // columndel
-    15, // linedel
-    16, // rowdel
-    18, // wholematches
-    19, // usesystemdate
-    20, // useunicode
-    21, // cursor
-    22, // defaultcursor
-    23, // dragspeed
-    24, // movespeed
-    26, // defaultstack
-    28, // lockcolormap
-    29, // lockcursor
-    30, // lockerrordialogs
-    31, // lockmenus
-    32, // lockmessages
-    33, // lockmoves
-    34, // lockrecent
-    37, // beeploudness
-    38, // beeppitch
-    39, // beepduration
-    40, // beepsound
-    43, // defaultfolder
-    44, // twelvehourtime
-    45, // privatecolors
-    46, // idlerate
-    47, // idleticks
-    49, // blinkrate
-    50, // recursionlimit
-    51, // repeatrate
-    52, // repeatdelay
-    53, // typingrate
-    54, // syncrate
-    55, // effectrate
-    56, // dontusens
-    58, // dontuseqteffects
-    59, // doubleclickinterval
-    60, // doubleclickdelta
-    61, // longwindowtitles
-    62, // blindtyping
-    63, // powerkeys
-    64, // navigationarrows
-    65, // textarrows
-    66, // extendkey
-    67, // colormap
-    68, // screennopixmaps
-    69, // pointerfocus
-    70, // lowresolutiontimers
-    71, // raisemenus
-    72, // activatepalettes
-    73, // hidepalettes
-    74, // raisepalettes
-    75, // proportionalthumbs
-    76, // screensharedmemory
-    77, // screenvcsharedmemory
-    78, // vcplayer
-    79, // traceabort
-    80, // tracedelay
-    81, // tracereturn
-    82, // tracestack
-    83, // traceuntil
-    84, // shellcommand
-    85, // availableprinters
-    86, // printcommand
-    87, // printfonttable
-    88, // printcardborders
-    89, // printgutters
-    90, // printmargins
-    91, // printrotated
-    92, // printrowsfirst
-    93, // printscale
-    94, // printername
-    95, // printersettings
-    96, // printeroutput
-    97, // printerfeatures
-    98, // printrect
-    99, // printpapersize
+    9,   // casesensitive
+    10,  // formsensitive
+    11,  // centurycutoff
+    12,  // convertoctals
+    13,  // itemdel
+    14,  // columndel
+    15,  // linedel
+    16,  // rowdel
+    18,  // wholematches
+    19,  // usesystemdate
+    20,  // useunicode
+    21,  // cursor
+    22,  // defaultcursor
+    23,  // dragspeed
+    24,  // movespeed
+    26,  // defaultstack
+    28,  // lockcolormap
+    29,  // lockcursor
+    30,  // lockerrordialogs
+    31,  // lockmenus
+    32,  // lockmessages
+    33,  // lockmoves
+    34,  // lockrecent
+    37,  // beeploudness
+    38,  // beeppitch
+    39,  // beepduration
+    40,  // beepsound
+    43,  // defaultfolder
+    44,  // twelvehourtime
+    45,  // privatecolors
+    46,  // idlerate
+    47,  // idleticks
+    49,  // blinkrate
+    50,  // recursionlimit
+    51,  // repeatrate
+    52,  // repeatdelay
+    53,  // typingrate
+    54,  // syncrate
+    55,  // effectrate
+    56,  // dontusens
+    58,  // dontuseqteffects
+    59,  // doubleclickinterval
+    60,  // doubleclickdelta
+    61,  // longwindowtitles
+    62,  // blindtyping
+    63,  // powerkeys
+    64,  // navigationarrows
+    65,  // textarrows
+    66,  // extendkey
+    67,  // colormap
+    68,  // screennopixmaps
+    69,  // pointerfocus
+    70,  // lowresolutiontimers
+    71,  // raisemenus
+    72,  // activatepalettes
+    73,  // hidepalettes
+    74,  // raisepalettes
+    75,  // proportionalthumbs
+    76,  // screensharedmemory
+    77,  // screenvcsharedmemory
+    78,  // vcplayer
+    79,  // traceabort
+    80,  // tracedelay
+    81,  // tracereturn
+    82,  // tracestack
+    83,  // traceuntil
+    84,  // shellcommand
+    85,  // availableprinters
+    86,  // printcommand
+    87,  // printfonttable
+    88,  // printcardborders
+    89,  // printgutters
+    90,  // printmargins
+    91,  // printrotated
+    92,  // printrowsfirst
+    93,  // printscale
+    94,  // printername
+    95,  // printersettings
+    96,  // printeroutput
+    97,  // printerfeatures
+    98,  // printrect
+    99,  // printpapersize
     100, // printpaperorientation
     101, // printpaperscale
     102, // printpaperrect
@@ -316,13 +316,13 @@ constexpr uint16_t kOptionalKey[] = {
 };
 
 constexpr uint16_t kGlobalOrObject[] = {
-    17, // numberformat
-    25, // editbackground
-    27, // stackfiles
-    35, // lockscreen
-    41, // playloudness
-    42, // playdestination
-    57, // dontuseqt
+    17,  // numberformat
+    25,  // editbackground
+    27,  // stackfiles
+    35,  // lockscreen
+    41,  // playloudness
+    42,  // playdestination
+    57,  // dontuseqt
     147, // tool
     148, // editmenus
     151, // penwidth
@@ -413,8 +413,7 @@ bool IsDateOrTimeFunction(uint16_t id)
 
 } // namespace
 
-RyParseStatus RyProperty::ParseKey(RyTokenScanner &scanner, uint16_t bad_code,
-                                   uint16_t close_code)
+RyParseStatus RyProperty::ParseKey(RyTokenScanner &scanner, uint16_t bad_code, uint16_t close_code)
 {
     RyTokenClass token_class;
     RyParseStatus status = scanner.Next(token_class);
@@ -481,7 +480,8 @@ RyParseStatus RyProperty::Parse(RyTokenScanner &scanner, bool the_form)
         }
         // Without "the" and "of" the words are no property: the expression parser reads them
         // another way.
-        if (!the_form || scanner.Next(token_class) != kRyParseStatusNormal) return kRyParseStatusError;
+        if (!the_form || scanner.Next(token_class) != kRyParseStatusNormal)
+            return kRyParseStatusError;
         if (!IsOfOrOn(FactorRow(scanner))) return kRyParseStatusError;
         if (scanner.Next(token_class) != kRyParseStatusNormal)
             return Fail(scanner, kParseErrorNothingAfterOf);
@@ -658,9 +658,8 @@ RyParseStatus RyProperty::ParseObjectPart(RyTokenScanner &scanner, bool the_form
     m_target.reset(new (std::nothrow) RyChunk(false));
     if (m_target == nullptr || m_target->Parse(scanner, the_form) != kRyParseStatusNormal)
         return Fail(scanner, kParseErrorTarget);
-    if (parenthesis &&
-        (scanner.Next(token_class) != kRyParseStatusNormal ||
-         token_class != kRyCharClassCloseParenthesis))
+    if (parenthesis && (scanner.Next(token_class) != kRyParseStatusNormal ||
+                        token_class != kRyCharClassCloseParenthesis))
         return Fail(scanner, kParseErrorTarget);
     return kRyParseStatusNormal;
 }
@@ -705,8 +704,8 @@ RyParseStatus RyProperty::ParseNumberOf(RyTokenScanner &scanner, bool &r_done)
     if (row != nullptr && (row->type == kRyKeywordTypeOf || row->type == kRyKeywordTypeIn))
     {
         RyTokenScanner::Mark before_the = scanner.GetMark();
-        if (scanner.Next(token_class) != kRyParseStatusNormal ||
-            FactorRow(scanner) == nullptr || FactorRow(scanner)->type != kRyKeywordTypeThe)
+        if (scanner.Next(token_class) != kRyParseStatusNormal || FactorRow(scanner) == nullptr ||
+            FactorRow(scanner)->type != kRyKeywordTypeThe)
             scanner.ReturnTo(before_the);
         m_target.reset(new (std::nothrow) RyChunk(false));
         if (m_target == nullptr || m_target->Parse(scanner, true) != kRyParseStatusNormal)

@@ -39,8 +39,9 @@ bool ElseFollows(RyTokenScanner &scanner)
 {
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal) return false;
+    bool is_else = IsWord(scanner, token_class, "else");
     (void)scanner.Backup();
-    return IsWord(scanner, token_class, "else");
+    return is_else;
 }
 
 // The factor-table row of the current token, or null.

@@ -193,8 +193,7 @@ TEST(GlobalProperties, EveryRowIsAPropertyWordAndAnswersOneRequest)
     std::set<uint32_t> property_ids;
     const RyKeywordTable &factors = kRyKeywordTables[kRyKeywordTableFactors];
     for (uint16_t i = 0; i < factors.count; i++)
-        if (factors.rows[i].type == kRyKeywordTypeProperty)
-            property_ids.insert(factors.rows[i].id);
+        if (factors.rows[i].type == kRyKeywordTypeProperty) property_ids.insert(factors.rows[i].id);
     std::set<std::tuple<uint32_t, bool, bool>> requests;
     for (size_t i = 0; i < kRyGlobalPropertyCount; i++)
     {
