@@ -76,4 +76,14 @@ struct RyExecEngine
     static void ExecHandlerCall(RyExecContext &context, RyObjectHandler *private_handler,
                                 RyParameter *parameters, RyNameRef name, uint16_t line,
                                 uint16_t column, uint8_t kind);
+
+    // The delimiters of the running context: the getters hand over a reference of their own.
+    static void GetItemDelimiter(RyExecContext &context, RyStringRef &r_value);
+    static void SetItemDelimiter(RyExecContext &context, RyStringRef value);
+    static void GetLineDelimiter(RyExecContext &context, RyStringRef &r_value);
+    static void SetLineDelimiter(RyExecContext &context, RyStringRef value);
+    static void GetColumnDelimiter(RyExecContext &context, RyStringRef &r_value);
+    static void SetColumnDelimiter(RyExecContext &context, RyStringRef value);
+    static void GetRowDelimiter(RyExecContext &context, RyStringRef &r_value);
+    static void SetRowDelimiter(RyExecContext &context, RyStringRef value);
 };

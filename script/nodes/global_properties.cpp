@@ -1,12 +1,34 @@
 // The global property table. Each row's id is the id of its property word in the factor
-// table (synonyms such as "itemdelimiter" for "itemdel" share it). A row whose engine
-// routine has not come yet has no getter and no setter: reading it is execution error 456,
-// setting it 448, until its module fills the accessors in. The type information of sets,
+// table (synonyms such as "itemdelimiter" for "itemdel" share it). The delimiters read and
+// write the running context; a row whose engine routine has not come yet has no getter and
+// no setter: reading it is execution error 456, setting it 448, until its module fills the
+// accessors in. The type information of sets,
 // enumerations and custom types is given with those accessors.
 #include "script/nodes/global_properties.h"
 
+#include "exec/exec_engine.h"
+
 namespace
 {
+
+// Accessors of string rows over the engine's routines.
+template <void (*Get)(RyExecContext &, RyStringRef &)>
+void StringGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    Get(context, *static_cast<RyStringRef *>(r_value));
+}
+
+template <void (*Set)(RyExecContext &, RyStringRef)>
+void StringSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    Set(context, *static_cast<const RyStringRef *>(value));
+}
+
+constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type, RyPropertyGetter getter,
+                             RyPropertySetter setter)
+{
+    return {id, false, type, nullptr, getter, setter, false, false, kRyPropertyModeObject};
+}
 
 constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type)
 {
@@ -105,63 +127,67 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(284, kRyPropertyTypeBool), // grid
     Row(641, kRyPropertyTypeBool), // usepixelscaling
     // 11 string
-    Row(13, kRyPropertyTypeString),       // itemdel
-    Row(14, kRyPropertyTypeString),       // columndel
-    Row(16, kRyPropertyTypeString),       // rowdel
-    Row(15, kRyPropertyTypeString),       // linedel
-    Row(103, kRyPropertyTypeString),      // printtitle
-    Row(94, kRyPropertyTypeString),       // printername
-    Row(87, kRyPropertyTypeString),       // printfonttable
-    Row(86, kRyPropertyTypeString),       // printcommand
-    Row(204, kRyPropertyTypeString),      // sessionsavepath
-    Row(206, kRyPropertyTypeString),      // sessioncookiename
-    Row(207, kRyPropertyTypeString),      // sessionid
-    KeyedRow(746, kRyPropertyTypeString), // vurlibrarymapping[key]
-    Row(124, kRyPropertyTypeString),      // hcimportstat
-    Row(125, kRyPropertyTypeString),      // scripttextfont
-    Row(141, kRyPropertyTypeString),      // filetype
-    Row(182, kRyPropertyTypeString),      // recordcompression
-    Row(184, kRyPropertyTypeString),      // recordinput
-    Row(142, kRyPropertyTypeString),      // stackfiletype
-    Row(198, kRyPropertyTypeString),      // iconmenu
-    Row(201, kRyPropertyTypeString),      // statusicontooltip
-    Row(200, kRyPropertyTypeString),      // statusiconmenu
-    Row(27, kRyPropertyTypeString),       // stackfiles
-    Row(369, kRyPropertyTypeString),      // menubar
-    Row(131, kRyPropertyTypeString),      // buffermode
-    Row(156, kRyPropertyTypeString),      // ftpproxy
-    Row(158, kRyPropertyTypeString),      // httpproxy
-    Row(157, kRyPropertyTypeString),      // httpheaders
-    Row(146, kRyPropertyTypeString),      // serialcontrolstring
-    Row(26, kRyPropertyTypeString),       // defaultstack
-    Row(67, kRyPropertyTypeString),       // colormap
-    Row(78, kRyPropertyTypeString),       // vcplayer
-    Row(84, kRyPropertyTypeString),       // shellcommand
-    Row(43, kRyPropertyTypeString),       // defaultfolder
-    Row(192, kRyPropertyTypeString),      // sslcertificates
-    Row(82, kRyPropertyTypeString),       // tracestack
-    Row(40, kRyPropertyTypeString),       // beepsound
-    Row(147, kRyPropertyTypeString),      // tool
-    Row(210, kRyPropertyTypeString),      // defaultnetworkinterface
-    Row(186, kRyPropertyTypeString),      // debugcontext
-    Row(185, kRyPropertyTypeString),      // breakpoints
-    Row(189, kRyPropertyTypeString),      // watchedvariables
-    Row(190, kRyPropertyTypeString),      // logmessage
-    Row(85, kRyPropertyTypeString),       // availableprinters, read-only
-    Row(208, kRyPropertyTypeString),      // scriptexecutionerrors, read-only
-    Row(209, kRyPropertyTypeString),      // scriptparsingerrors, read-only
-    Row(330, kRyPropertyTypeString),      // recentcards, read-only
-    Row(331, kRyPropertyTypeString),      // backlist, read-only
-    Row(619, kRyPropertyTypeString),      // urlresponse, read-only
-    Row(213, kRyPropertyTypeString),      // address, read-only
-    Row(214, kRyPropertyTypeString),      // libraries, read-only
-    Row(625, kRyPropertyTypeString),      // engine, read-only
-    Row(629, kRyPropertyTypeString),      // home, read-only
-    Row(627, kRyPropertyTypeString),      // documents, read-only
-    Row(628, kRyPropertyTypeString),      // desktop, read-only
-    Row(626, kRyPropertyTypeString),      // temporary, read-only
-    Row(215, kRyPropertyTypeString),      // networkinterfaces, read-only
-    Row(187, kRyPropertyTypeString),      // executioncontexts, read-only
+    Row(13, kRyPropertyTypeString, StringGetter<RyExecEngine::GetItemDelimiter>,
+        StringSetter<RyExecEngine::SetItemDelimiter>), // itemdel
+    Row(14, kRyPropertyTypeString, StringGetter<RyExecEngine::GetColumnDelimiter>,
+        StringSetter<RyExecEngine::SetColumnDelimiter>), // columndel
+    Row(16, kRyPropertyTypeString, StringGetter<RyExecEngine::GetRowDelimiter>,
+        StringSetter<RyExecEngine::SetRowDelimiter>), // rowdel
+    Row(15, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLineDelimiter>,
+        StringSetter<RyExecEngine::SetLineDelimiter>), // linedel
+    Row(103, kRyPropertyTypeString),                   // printtitle
+    Row(94, kRyPropertyTypeString),                    // printername
+    Row(87, kRyPropertyTypeString),                    // printfonttable
+    Row(86, kRyPropertyTypeString),                    // printcommand
+    Row(204, kRyPropertyTypeString),                   // sessionsavepath
+    Row(206, kRyPropertyTypeString),                   // sessioncookiename
+    Row(207, kRyPropertyTypeString),                   // sessionid
+    KeyedRow(746, kRyPropertyTypeString),              // vurlibrarymapping[key]
+    Row(124, kRyPropertyTypeString),                   // hcimportstat
+    Row(125, kRyPropertyTypeString),                   // scripttextfont
+    Row(141, kRyPropertyTypeString),                   // filetype
+    Row(182, kRyPropertyTypeString),                   // recordcompression
+    Row(184, kRyPropertyTypeString),                   // recordinput
+    Row(142, kRyPropertyTypeString),                   // stackfiletype
+    Row(198, kRyPropertyTypeString),                   // iconmenu
+    Row(201, kRyPropertyTypeString),                   // statusicontooltip
+    Row(200, kRyPropertyTypeString),                   // statusiconmenu
+    Row(27, kRyPropertyTypeString),                    // stackfiles
+    Row(369, kRyPropertyTypeString),                   // menubar
+    Row(131, kRyPropertyTypeString),                   // buffermode
+    Row(156, kRyPropertyTypeString),                   // ftpproxy
+    Row(158, kRyPropertyTypeString),                   // httpproxy
+    Row(157, kRyPropertyTypeString),                   // httpheaders
+    Row(146, kRyPropertyTypeString),                   // serialcontrolstring
+    Row(26, kRyPropertyTypeString),                    // defaultstack
+    Row(67, kRyPropertyTypeString),                    // colormap
+    Row(78, kRyPropertyTypeString),                    // vcplayer
+    Row(84, kRyPropertyTypeString),                    // shellcommand
+    Row(43, kRyPropertyTypeString),                    // defaultfolder
+    Row(192, kRyPropertyTypeString),                   // sslcertificates
+    Row(82, kRyPropertyTypeString),                    // tracestack
+    Row(40, kRyPropertyTypeString),                    // beepsound
+    Row(147, kRyPropertyTypeString),                   // tool
+    Row(210, kRyPropertyTypeString),                   // defaultnetworkinterface
+    Row(186, kRyPropertyTypeString),                   // debugcontext
+    Row(185, kRyPropertyTypeString),                   // breakpoints
+    Row(189, kRyPropertyTypeString),                   // watchedvariables
+    Row(190, kRyPropertyTypeString),                   // logmessage
+    Row(85, kRyPropertyTypeString),                    // availableprinters, read-only
+    Row(208, kRyPropertyTypeString),                   // scriptexecutionerrors, read-only
+    Row(209, kRyPropertyTypeString),                   // scriptparsingerrors, read-only
+    Row(330, kRyPropertyTypeString),                   // recentcards, read-only
+    Row(331, kRyPropertyTypeString),                   // backlist, read-only
+    Row(619, kRyPropertyTypeString),                   // urlresponse, read-only
+    Row(213, kRyPropertyTypeString),                   // address, read-only
+    Row(214, kRyPropertyTypeString),                   // libraries, read-only
+    Row(625, kRyPropertyTypeString),                   // engine, read-only
+    Row(629, kRyPropertyTypeString),                   // home, read-only
+    Row(627, kRyPropertyTypeString),                   // documents, read-only
+    Row(628, kRyPropertyTypeString),                   // desktop, read-only
+    Row(626, kRyPropertyTypeString),                   // temporary, read-only
+    Row(215, kRyPropertyTypeString),                   // networkinterfaces, read-only
+    Row(187, kRyPropertyTypeString),                   // executioncontexts, read-only
     // 5 16-bit unsigned integer
     Row(618, kRyPropertyTypeUInt16), // vurruntimebehaviour
     Row(126, kRyPropertyTypeUInt16), // scripttextsize

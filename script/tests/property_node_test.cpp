@@ -161,6 +161,28 @@ TEST_F(GlobalPropertyEvalTest, RowsWithoutAccessorsFailWith456And448)
     RyExecErrors->Clear();
 }
 
+TEST_F(GlobalPropertyEvalTest, TheItemDelimiterIsReadAndSetInTheContext)
+{
+    RyTokenScanner scanner;
+    StartScanner(scanner, u"itemdelimiter");
+    RyProperty node;
+    ASSERT_EQ(node.Parse(scanner, true), kRyParseStatusNormal);
+    RyExecContext context;
+    RyExecValue value = RyExecValueEmpty();
+    node.Eval(context, value);
+    ASSERT_EQ(context.GetStatus(), kRyExecStatusNormal) << ExecErrorText();
+    RyOwned<RyString> text;
+    ASSERT_TRUE(RyExecValueIsValueRef(value.type));
+    ASSERT_TRUE(context.ConvertToString(value.value, text.out()));
+    EXPECT_EQ(Utf8(text), ",");
+    RyExecValueRelease(value);
+
+    RyExecValueSetWithValueRef(value, RyValueOf(TestString(";").take()));
+    node.Set(context, value);
+    ASSERT_EQ(context.GetStatus(), kRyExecStatusNormal) << ExecErrorText();
+    EXPECT_EQ(Utf8(context.GetItemDelimiter()), ";");
+}
+
 TEST(GlobalProperties, LookUp)
 {
     uint32_t clipboard = PropertyId("clipboarddata");

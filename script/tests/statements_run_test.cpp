@@ -395,6 +395,28 @@ TEST_F(StatementsRunTest, DeclarationsWithExplicitVariables)
     RyExplicitVariables = false;
 }
 
+TEST_F(StatementsRunTest, TheItemDelimiterBelongsToTheHandler)
+{
+    EXPECT_EQ(
+        Run("put the itemdelimiter into gOut\nset_nothing", "on set_nothing\nend set_nothing"),
+        ",");
+    EXPECT_EQ(m_status, kRyExecStatusNormal) << ExecErrorText();
+}
+
+TEST_F(StatementsRunTest, PositionsStopAt65535)
+{
+    std::string lines = "on test\n" + std::string(70000, '\n') + "next\nend test\n";
+    EXPECT_EQ(ParseErrorText(lines).substr(0, 10), "255,65535,");
+    // Statements past column 65535 of one line keep a column near it instead of a wrapped one.
+    std::string line;
+    for (int i = 0; i < 5000; i++)
+        line += "put 1 into x; ";
+    (void)Run(line + "nosuch");
+    std::string errors = ExecErrorText();
+    ASSERT_EQ(errors.substr(0, 6), "573,4,") << errors.substr(0, 40);
+    EXPECT_GE(std::stoi(errors.substr(6)), 65500) << errors.substr(0, 40);
+}
+
 TEST_F(StatementsRunTest, BadRepeatFormPrintsAndRecordsNothing)
 {
     testing::internal::CaptureStderr();
