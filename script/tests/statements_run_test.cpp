@@ -103,6 +103,10 @@ TEST_F(StatementsRunTest, OperatorPrecedence)
         {"is within", "put \"1,1\" is within \"0,0,2,2\" into gOut", "true"},
         {"the right edge is outside", "put \"2,1\" is within \"0,0,2,2\" into gOut", "false"},
         {"or", "put false or \"TRUE\" into gOut", "true"},
+        {"abs in parentheses", "put abs(-3) + 1 into gOut", "4"},
+        {"the abs of one factor", "put the abs of -3 + 1 into gOut", "4"},
+        {"sum of a free list", "put sum(1, 2, 3) into gOut", "6"},
+        {"sum of one text splits it at commas", "put sum(\"1,2\") into gOut", "3"},
         {"bitnot", "put bitnot 0 into gOut", "4294967295"},
         {"and skips its right operand", "put false and nosuch() into gOut", "false"},
         {"or skips its right operand", "put true or nosuch() into gOut", "true"},
@@ -349,6 +353,10 @@ TEST_F(StatementsRunTest, ParseErrors)
         {"is a foo", "on test\nput x is a foo into z\nend test", "204"},
         {"is among elements", "on test\nput x is among the elements of y into z\nend test", "203"},
         {"a call's argument", "on test\nfoo 1,\nend test", "394"},
+        {"abs with two arguments", "on test\nput abs(1,2) into x\nend test", "3"},
+        {"the abs at the end of the line", "on test\nput the abs\nend test", "123"},
+        {"sum without its parenthesis", "on test\nput sum 1 into x\nend test", "124"},
+        {"eight arguments", "on test\nput abs(1,2,3,4,5,6,7,8) into x\nend test", "125"},
         {"two arguments without a comma", "on test\nfoo 1 2\nend test", "396"},
     };
     // The statement's own code comes first unless the expression it reads fails first.
