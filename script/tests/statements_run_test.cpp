@@ -411,6 +411,16 @@ TEST_F(StatementsRunTest, TheItemDelimiterBelongsToTheHandler)
     EXPECT_EQ(m_status, kRyExecStatusNormal) << ExecErrorText();
 }
 
+TEST_F(StatementsRunTest, PutWithoutAContainerShowsTheTextWhenNobodyHandlesMsgChanged)
+{
+    testing::internal::CaptureStdout();
+    (void)Run("put \"hello\"\nput \"two\" & numToLf() after msg",
+              "function numToLf\nreturn \"\"\nend numToLf");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "hello\nhellotwo\n");
+    EXPECT_EQ(m_status, kRyExecStatusNormal) << ExecErrorText();
+    EXPECT_EQ(Global("msg"), "hellotwo");
+}
+
 TEST_F(StatementsRunTest, PositionsStopAt65535)
 {
     std::string lines = "on test\n" + std::string(70000, '\n') + "next\nend test\n";
@@ -448,6 +458,12 @@ TEST_F(StatementsRunTest, DeepNestingFailsWithTheInnerStatementCode)
         {"switch", "switch\n", "end switch\n", "411"},
         {"try", "try\n", "end try\n", "425"},
     };
+    // Evaluation recurses once per parenthesis, so their nesting is bounded when parsed.
+    EXPECT_EQ(FirstParseError("on test\nput " + std::string(100000, '(') + "1" +
+                              std::string(100000, ')') + " into x\nend test"),
+              "117");
+    EXPECT_EQ(Run("put " + std::string(300, '(') + "1" + std::string(300, ')') + " into gOut"),
+              "1");
     for (const Row &row : rows)
     {
         std::string script = "on test\n";
