@@ -259,9 +259,6 @@ class ExpressionParser
         case kRyKeywordTypeFunction:
             return Function(row->id);
         case kRyKeywordTypeOpenParenthesis:
-            // Evaluation recurses once per level, so nesting is bounded where it is read.
-            if (m_depth >= RyTokenScanner::kMaxExpressionDepth)
-                return FailStep(kParseErrorBadFactor);
             m_depth++;
             m_commas_join = true;
             return Prefix(row->id, false);

@@ -2,6 +2,8 @@
 // routine, store its result only while the context is good.
 #include "script/nodes/arithmetic_operators.h"
 
+#include <typeinfo>
+
 #include "exec/exec_math.h"
 
 namespace
@@ -176,6 +178,10 @@ void RyBitNotOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 void RyGroupingOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyExpression *inner = GetRight() != nullptr ? GetRight() : GetLeft();
+    // Parentheses directly inside parentheses add nothing: they are passed through here
+    // rather than evaluated one level of the stack each, however deep they nest.
+    while (inner != nullptr && typeid(*inner) == typeid(RyGroupingOperator))
+        inner = inner->GetRight() != nullptr ? inner->GetRight() : inner->GetLeft();
     if (inner == nullptr)
     {
         context.Throw(kExecErrorBadGroup);

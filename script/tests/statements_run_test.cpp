@@ -458,12 +458,10 @@ TEST_F(StatementsRunTest, DeepNestingFailsWithTheInnerStatementCode)
         {"switch", "switch\n", "end switch\n", "411"},
         {"try", "try\n", "end try\n", "425"},
     };
-    // Evaluation recurses once per parenthesis, so their nesting is bounded when parsed.
-    EXPECT_EQ(FirstParseError("on test\nput " + std::string(100000, '(') + "1" +
-                              std::string(100000, ')') + " into x\nend test"),
-              "117");
-    EXPECT_EQ(Run("put " + std::string(300, '(') + "1" + std::string(300, ')') + " into gOut"),
-              "1");
+    // Parentheses inside parentheses are evaluated without a level of the stack each.
+    EXPECT_EQ(
+        Run("put " + std::string(100000, '(') + "1" + std::string(100000, ')') + " into gOut"),
+        "1");
     for (const Row &row : rows)
     {
         std::string script = "on test\n";
