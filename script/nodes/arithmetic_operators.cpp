@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "exec/exec_math.h"
+#include "script/nodes/eval_depth.h"
 
 namespace
 {
@@ -82,6 +83,8 @@ RyWrapOperator::RyWrapOperator() : RyArithmeticOperator(kRyPrecedenceMultiplicat
 
 void RyArithmeticOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(m_forms.left_code);
     RyExecValue left, right;
     if (!EvalNumberOrArray(context, GetLeft(), m_forms.left_code, left)) return;
     if (!EvalNumberOrArray(context, GetRight(), m_forms.right_code, right))
@@ -130,6 +133,8 @@ void RyArithmeticOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 
 void RyPowerOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(400);
     double base, exponent, result;
     if (!context.EvalExprAsDouble(GetLeft(), 400, base)) return;
     if (!context.EvalExprAsDouble(GetRight(), 401, exponent)) return;
@@ -154,6 +159,8 @@ RyBitXorOperator::RyBitXorOperator()
 
 void RyBitOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(m_left_code);
     uint32_t left, right, result;
     if (!context.EvalExprAsUInt(GetLeft(), m_left_code, left)) return;
     if (!context.EvalExprAsUInt(GetRight(), m_right_code, right)) return;
@@ -166,6 +173,8 @@ void RyBitOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 
 void RyBitNotOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(340);
     uint32_t operand, result;
     if (!context.EvalExprAsUInt(GetRight(), 340, operand)) return;
     RyExecMath::EvalBitNot(context, operand, result);

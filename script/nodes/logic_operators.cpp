@@ -9,6 +9,7 @@
 #include "exec/exec_strings.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
+#include "script/nodes/eval_depth.h"
 
 namespace
 {
@@ -164,6 +165,8 @@ bool IsData(RyValueRef value)
 
 void RyComparisonOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(kExecErrorCompareLeft);
     RyOwned<RyValue> left, right;
     if (!EvalTwoValues(context, GetLeft(), GetRight(), kExecErrorCompareLeft,
                        kExecErrorCompareRight, left, right))
@@ -200,6 +203,8 @@ RyGreaterThanOrEqualOperator::RyGreaterThanOrEqualOperator()
 
 void RyTextTestOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(m_left_code);
     RyOwned<RyString> left, right;
     if (!EvalTwoStrings(context, GetLeft(), GetRight(), m_left_code, m_right_code, left, right))
         return;
@@ -247,6 +252,8 @@ RyParseStatus RyEndsWithOperator::Parse(RyTokenScanner &scanner, bool)
 
 void RyConcatOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(kExecErrorConcatLeft);
     RyOwned<RyValue> left, right;
     if (!EvalTwoValues(context, GetLeft(), GetRight(), kExecErrorConcatLeft, kExecErrorConcatRight,
                        left, right))
@@ -280,6 +287,8 @@ void RyConcatOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 
 void RyConcatWithSpaceOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(kExecErrorConcatWithSpaceLeft);
     RyOwned<RyString> left, right;
     if (!EvalTwoStrings(context, GetLeft(), GetRight(), kExecErrorConcatWithSpaceLeft,
                         kExecErrorConcatWithSpaceRight, left, right))
@@ -294,6 +303,8 @@ void RyConcatWithSpaceOperator::Eval(RyExecContext &context, RyExecValue &r_valu
 
 void RyNotOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(kExecErrorNot);
     bool operand, result;
     if (!context.EvalExprAsLooseBool(GetRight(), kExecErrorNot, operand)) return;
     RyExecLogic::EvalNot(context, operand, result);
@@ -302,6 +313,8 @@ void RyNotOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 
 void RyAndOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(kExecErrorAndLeft);
     bool left, right = false, result = false;
     if (!context.EvalExprAsLooseBool(GetLeft(), kExecErrorAndLeft, left)) return;
     if (left)
@@ -314,6 +327,8 @@ void RyAndOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 
 void RyOrOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(kExecErrorOrLeft);
     bool left, right = false, result = true;
     if (!context.EvalExprAsLooseBool(GetLeft(), kExecErrorOrLeft, left)) return;
     if (!left)
@@ -524,6 +539,8 @@ void RyIsOperator::EvalTypeTest(RyExecContext &context, bool &r_result)
 
 void RyIsOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(kExecErrorIsLeft);
     bool result = false;
     switch (form)
     {

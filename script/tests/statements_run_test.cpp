@@ -421,6 +421,20 @@ TEST_F(StatementsRunTest, PutWithoutAContainerShowsTheTextWhenNobodyHandlesMsgCh
     EXPECT_EQ(Global("msg"), "hellotwo");
 }
 
+TEST_F(StatementsRunTest, LongOperatorChainsFailInsteadOfExhaustingTheStack)
+{
+    std::string sum = "1";
+    for (int i = 0; i < 100000; i++)
+        sum += " + 1";
+    (void)Run("put " + sum + " into gOut");
+    EXPECT_EQ(m_status, kRyExecStatusError);
+    EXPECT_EQ(ExecErrorText().substr(0, 4), "394,") << ExecErrorText().substr(0, 40);
+    std::string joined = "\"a\"";
+    for (int i = 0; i < 1000; i++)
+        joined += " & \"a\"";
+    EXPECT_EQ(Run("put " + joined + " into gOut"), std::string(1001, 'a'));
+}
+
 TEST_F(StatementsRunTest, PositionsStopAt65535)
 {
     std::string lines = "on test\n" + std::string(70000, '\n') + "next\nend test\n";
