@@ -435,6 +435,14 @@ TEST_F(StatementsRunTest, LongOperatorChainsFailInsteadOfExhaustingTheStack)
     EXPECT_EQ(Run("put " + joined + " into gOut"), std::string(1001, 'a'));
 }
 
+TEST_F(StatementsRunTest, AnArrayChangedInPlaceLeavesItsCopiesAlone)
+{
+    EXPECT_EQ(Run("put 1 into a[1]\nput a into b\nput 2 into a[1]\nput 3 into a[2]\n"
+                  "put b[1] & a[1] & a[2] into gOut"),
+              "123");
+    EXPECT_EQ(m_status, kRyExecStatusNormal) << ExecErrorText();
+}
+
 TEST_F(StatementsRunTest, PositionsStopAt65535)
 {
     std::string lines = "on test\n" + std::string(70000, '\n') + "next\nend test\n";
