@@ -4,6 +4,7 @@
 // so that a record out of range (the 32nd of January) carries into the next month the same way
 // on every host.
 #include <cmath>
+#include <cstdint>
 
 #include "exec/exec_date.h"
 #include "platform/host/host_calendar.h"
@@ -36,6 +37,13 @@ HostCalendarTime HostTimeOf(const RyExecDate::DateTimeRecord &record)
     return time;
 }
 
+// Fields that carry beyond 32 bits stick at the bound, far outside every date the engine
+// converts, instead of wrapping round to a plausible one.
+int32_t Saturated(int64_t value)
+{
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : int32_t(value);
+}
+
 // One field carried into the next larger one: a negative value borrows whole units, one at or
 // above the unit carries its whole units. The borrow is made in 64 bits, so that the most
 // negative field does not overflow.
@@ -45,11 +53,11 @@ void Carry(int32_t &x_field, int32_t &x_next, int32_t unit)
     {
         int64_t borrow = (-int64_t(x_field) - 1) / unit + 1;
         x_field = int32_t(x_field + borrow * unit);
-        x_next = int32_t(int64_t(x_next) - borrow);
+        x_next = Saturated(int64_t(x_next) - borrow);
     }
     else if (x_field >= unit)
     {
-        x_next = int32_t(int64_t(x_next) + x_field / unit);
+        x_next = Saturated(int64_t(x_next) + x_field / unit);
         x_field %= unit;
     }
 }
@@ -99,11 +107,11 @@ void RyExecDate::NormalizeDateTime(DateTimeRecord &x_record)
     {
         int64_t borrow = -int64_t(x_record.month) / 12 + 1;
         x_record.month = int32_t(x_record.month + borrow * 12);
-        x_record.year = int32_t(int64_t(x_record.year) - borrow);
+        x_record.year = Saturated(int64_t(x_record.year) - borrow);
     }
     if (x_record.month > 12)
     {
-        x_record.year = int32_t(int64_t(x_record.year) + (x_record.month - 1) / 12);
+        x_record.year = Saturated(int64_t(x_record.year) + (x_record.month - 1) / 12);
         x_record.month = (x_record.month - 1) % 12 + 1;
     }
     // Whole 400-year cycles (146,097 days) first, so that a day field in the millions does not
@@ -113,14 +121,14 @@ void RyExecDate::NormalizeDateTime(DateTimeRecord &x_record)
     {
         int32_t cycles = x_record.day / kCycleDays;
         x_record.day -= cycles * kCycleDays;
-        x_record.year = int32_t(int64_t(x_record.year) + int64_t(cycles) * 400);
+        x_record.year = Saturated(int64_t(x_record.year) + int64_t(cycles) * 400);
     }
     while (x_record.day < 1)
     {
         if (--x_record.month < 1)
         {
             x_record.month = 12;
-            x_record.year--;
+            x_record.year = Saturated(int64_t(x_record.year) - 1);
         }
         x_record.day += DaysInMonth(x_record.year, x_record.month);
     }
@@ -130,7 +138,7 @@ void RyExecDate::NormalizeDateTime(DateTimeRecord &x_record)
         if (++x_record.month > 12)
         {
             x_record.month = 1;
-            x_record.year++;
+            x_record.year = Saturated(int64_t(x_record.year) + 1);
         }
     }
 }
@@ -176,7 +184,8 @@ bool RyExecDate::UniversalToSeconds(const DateTimeRecord &universal, double &r_s
 bool RyExecDate::SecondsToUniversal(double seconds, DateTimeRecord &r_universal)
 {
     // NaN and values beyond 64 bits never reach the conversion.
-    if (!(seconds >= -1.0 && seconds <= double(kHostCalendarLastBrokenDownSecond) + 1.0)) return false;
+    if (!(seconds >= -1.0 && seconds <= double(kHostCalendarLastBrokenDownSecond) + 1.0))
+        return false;
     HostCalendarTime time;
     if (!HostCalendarBreakDownUniversal(int64_t(std::trunc(seconds + 0.5)), time)) return false;
     r_universal = RecordOf(time, false);

@@ -122,18 +122,17 @@ struct RyExecDate
 
     // The table and picture of a form (a borrowed string, null for a form without one); true
     // for the time forms.
-    static bool GetPictureForForm(RyExecContext &context, int32_t form,
-                                  const NameTable *&r_table, RyStringRef &r_picture);
+    static bool GetPictureForForm(RyExecContext &context, int32_t form, const NameTable *&r_table,
+                                  RyStringRef &r_picture);
 
     // A value in the two forms (0: detect) as a universal record; the record is written only
     // on success.
-    [[nodiscard]] static bool ParseDateTime(RyExecContext &context, RyValueRef value,
-                                            int32_t form, int32_t second_form,
-                                            DateTimeRecord &r_record);
+    [[nodiscard]] static bool ParseDateTime(RyExecContext &context, RyValueRef value, int32_t form,
+                                            int32_t second_form, DateTimeRecord &r_record);
     // A universal record in one or two forms; the value carries one reference.
-    [[nodiscard]] static bool FormatDateTime(RyExecContext &context,
-                                             const DateTimeRecord &record, int32_t form,
-                                             int32_t second_form, RyValueRef &r_value);
+    [[nodiscard]] static bool FormatDateTime(RyExecContext &context, const DateTimeRecord &record,
+                                             int32_t form, int32_t second_form,
+                                             RyValueRef &r_value);
     // Parse, format, then the context's text form of the answer.
     [[nodiscard]] static bool ConvertDateTime(RyExecContext &context, RyValueRef value,
                                               int32_t from_form, int32_t from_second_form,
@@ -205,8 +204,7 @@ struct RyExecDate
     static void EvalMonthNamesInForm(RyExecContext &context, int32_t form, RyStringRef &r_string);
     static void GetMonthNames(RyExecContext &context, int32_t form, RyStringRef &r_string);
     static void EvalWeekdayNames(RyExecContext &context, RyStringRef &r_string);
-    static void EvalWeekdayNamesInForm(RyExecContext &context, int32_t form,
-                                       RyStringRef &r_string);
+    static void EvalWeekdayNamesInForm(RyExecContext &context, int32_t form, RyStringRef &r_string);
     static void GetWeekdayNames(RyExecContext &context, int32_t form, RyStringRef &r_string);
 
     // Whether the value's text is a date between 1970 and 3000 in any form.

@@ -59,9 +59,8 @@ void NameLines(RyExecContext &context, int32_t form, uint32_t full_row, uint32_t
     JoinLines(lines, count, r_string);
 }
 
-void Convert(RyExecContext &context, RyValueRef value, int32_t from_form,
-             int32_t from_second_form, int32_t to_form, int32_t to_second_form,
-             RyStringRef &r_output)
+void Convert(RyExecContext &context, RyValueRef value, int32_t from_form, int32_t from_second_form,
+             int32_t to_form, int32_t to_second_form, RyStringRef &r_output)
 {
     if (RyExecDate::ConvertDateTime(context, value, from_form, from_second_form, to_form,
                                     to_second_form, r_output))
@@ -226,8 +225,7 @@ void RyExecDate::EvalWeekdayNames(RyExecContext &context, RyStringRef &r_string)
     GetWeekdayNames(context, kFormNone, r_string);
 }
 
-void RyExecDate::EvalWeekdayNamesInForm(RyExecContext &context, int32_t form,
-                                        RyStringRef &r_string)
+void RyExecDate::EvalWeekdayNamesInForm(RyExecContext &context, int32_t form, RyStringRef &r_string)
 {
     GetWeekdayNames(context, form, r_string);
 }
@@ -241,8 +239,8 @@ void RyExecDate::EvalIsADate(RyExecContext &context, RyValueRef value, bool &r_r
         r_result = false;
         return;
     }
-    r_result = ConvertDateTime(context, RyValueOf(text.get()), kFormNone, kFormNone,
-                               kFormSeconds, kFormNone, seconds.out());
+    r_result = ConvertDateTime(context, RyValueOf(text.get()), kFormNone, kFormNone, kFormSeconds,
+                               kFormNone, seconds.out());
 }
 
 void RyExecDate::EvalIsNotADate(RyExecContext &context, RyValueRef value, bool &r_result)

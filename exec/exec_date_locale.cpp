@@ -35,7 +35,8 @@ std::u16string TimeRun(char16_t letter, size_t count)
 bool Convert(RyStringRef picture, const char16_t *letters, RunMapper map, RyStringRef &r_string)
 {
     std::u16string in = ry_date::CharsOf(picture), out;
-    auto literal = [&out](char16_t c) {
+    auto literal = [&out](char16_t c)
+    {
         out.push_back(c);
         if (c == u'%') out.push_back(u'%');
     };

@@ -22,13 +22,13 @@ bool Has(const State &state, uint32_t flag)
 bool MatchWhole(RyExecContext &context, RyStringRef picture, RyStringRef text, Record &x_record)
 {
     State state;
-    return RyExecDate::MatchPicture(RyExecDate::GetEnglishNameTable(),
-                                    context.GetCenturyCutoff(), false, picture, text, state,
-                                    x_record) &&
+    return RyExecDate::MatchPicture(RyExecDate::GetEnglishNameTable(), context.GetCenturyCutoff(),
+                                    false, picture, text, state, x_record) &&
            state.position == RyStringGetLength(text);
 }
 
-// An internet date: valid as written, then moved to universal time by its own offset.
+// An internet date: valid as written, then moved to universal time by its own offset, and
+// within 1970-3000.
 bool ParseInternet(RyExecContext &context, RyStringRef text, Record &r_record)
 {
     Record record;
@@ -38,6 +38,9 @@ bool ParseInternet(RyExecContext &context, RyStringRef text, Record &r_record)
     record.minute -= record.zone;
     record.zone = 0;
     RyExecDate::NormalizeDateTime(record);
+    // Only dates the rest of the engine can turn into seconds count, as for the other forms.
+    double seconds;
+    if (!RyExecDate::UniversalToSeconds(record, seconds)) return false;
     r_record = record;
     return true;
 }
@@ -170,8 +173,8 @@ bool RyExecDate::ParseDateTime(RyExecContext &context, RyValueRef value, int32_t
     }
 }
 
-bool RyExecDate::FormatDateTime(RyExecContext &context, const DateTimeRecord &record,
-                                int32_t form, int32_t second_form, RyValueRef &r_value)
+bool RyExecDate::FormatDateTime(RyExecContext &context, const DateTimeRecord &record, int32_t form,
+                                int32_t second_form, RyValueRef &r_value)
 {
     if (form % kEnglishForm == kFormSeconds)
     {
@@ -191,7 +194,8 @@ bool RyExecDate::FormatDateTime(RyExecContext &context, const DateTimeRecord &re
     DateTimeRecord local;
     if (!UniversalToLocal(record, local)) return false;
     std::u16string out;
-    auto append = [&context, &local, &out](int32_t each) {
+    auto append = [&context, &local, &out](int32_t each)
+    {
         const NameTable *table;
         RyStringRef picture;
         GetPictureForForm(context, each, table, picture);
@@ -214,8 +218,8 @@ bool RyExecDate::FormatDateTime(RyExecContext &context, const DateTimeRecord &re
 }
 
 bool RyExecDate::ConvertDateTime(RyExecContext &context, RyValueRef value, int32_t from_form,
-                                 int32_t from_second_form, int32_t to_form,
-                                 int32_t to_second_form, RyStringRef &r_string)
+                                 int32_t from_second_form, int32_t to_form, int32_t to_second_form,
+                                 RyStringRef &r_string)
 {
     DateTimeRecord record;
     RyOwned<RyValue> answer;

@@ -4,6 +4,7 @@
 // without skipping, and a picture without either follows the caller's flag, where a missing
 // literal skips ahead to the next directive. Reading is forgiving where people are (spaces
 // before fields, a missing weekday, names in any case) and strict about the fields it keeps.
+#include <cstdint>
 #include <cstdio>
 
 #include "exec/exec_date_internal.h"
@@ -195,8 +196,7 @@ bool PictureMatcher::MatchDirective(char16_t letter)
     case u'y':
         if (!RyExecDate::ScanNumber(m_text.data(), uint32_t(m_text.size()), m_p, n))
             return m_lenient && SkipMissingLiteral();
-        if (n >= 0 && n < 100 && m_p - before_spaces <= 2)
-            n = 1900 + n + (n < m_cutoff ? 100 : 0);
+        if (n >= 0 && n < 100 && m_p - before_spaces <= 2) n = 1900 + n + (n < m_cutoff ? 100 : 0);
         Store(RyExecDate::kFoundYear, &Record::year, n);
         return true;
     case u'p':
@@ -260,7 +260,8 @@ bool PictureMatcher::Run(bool lenient_flag, RyExecDate::ParseState &x_state,
     if (has(RyExecDate::kFoundSecond) && !has(RyExecDate::kFoundMinute)) return false;
     if (has(RyExecDate::kFoundHour) != has(RyExecDate::kFoundMinute)) return false;
 
-    if (m_pm) m_fields.hour += 12;
+    // A wild hour stays invalid rather than overflowing.
+    if (m_pm) m_fields.hour = m_fields.hour > INT32_MAX - 12 ? INT32_MAX : m_fields.hour + 12;
     x_record.zone = m_zone;
     if (has(RyExecDate::kFoundYear)) x_record.year = m_fields.year;
     if (has(RyExecDate::kFoundMonth)) x_record.month = m_fields.month;

@@ -9,15 +9,53 @@
 namespace
 {
 
-const char *const kEnglishRows[RyExecDate::kNameRowCount] = {
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
-    "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat",
-    "January", "February", "March", "April", "May", "June", "July", "August", "September",
-    "October", "November", "December",
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec",
-    "^%#m/%#d/%y", "%a, %b %#d, %#Y", "%A, %B %#d, %#Y",
-    "!%#I:%M %p", "!%#I:%M:%S %p", "!%H:%M", "!%H:%M:%S",
-    "AM", "PM"};
+const char *const kEnglishRows[RyExecDate::kNameRowCount] = {"Sunday",
+                                                             "Monday",
+                                                             "Tuesday",
+                                                             "Wednesday",
+                                                             "Thursday",
+                                                             "Friday",
+                                                             "Saturday",
+                                                             "Sun",
+                                                             "Mon",
+                                                             "Tue",
+                                                             "Wed",
+                                                             "Thu",
+                                                             "Fri",
+                                                             "Sat",
+                                                             "January",
+                                                             "February",
+                                                             "March",
+                                                             "April",
+                                                             "May",
+                                                             "June",
+                                                             "July",
+                                                             "August",
+                                                             "September",
+                                                             "October",
+                                                             "November",
+                                                             "December",
+                                                             "Jan",
+                                                             "Feb",
+                                                             "Mar",
+                                                             "Apr",
+                                                             "May",
+                                                             "Jun",
+                                                             "Jul",
+                                                             "Aug",
+                                                             "Sep",
+                                                             "Oct",
+                                                             "Nov",
+                                                             "Dec",
+                                                             "^%#m/%#d/%y",
+                                                             "%a, %b %#d, %#Y",
+                                                             "%A, %B %#d, %#Y",
+                                                             "!%#I:%M %p",
+                                                             "!%#I:%M:%S %p",
+                                                             "!%H:%M",
+                                                             "!%H:%M:%S",
+                                                             "AM",
+                                                             "PM"};
 
 RyExecDate::NameTable s_english;
 bool s_english_built = false;
@@ -136,7 +174,8 @@ void RyExecDate::FreeNameTable(NameTable &x_table)
 
 void RyExecDate::BuildSystemNameTable(NameTable &x_table)
 {
-    auto set_item = [&x_table](uint32_t row, uint32_t item) {
+    auto set_item = [&x_table](uint32_t row, uint32_t item)
+    {
         RyStringRef string;
         if (GetLocaleString(item, string)) SetRow(x_table, row, string);
     };
@@ -191,14 +230,14 @@ RyStringRef RyExecDate::GetDateItemsPicture()
     return RySTR("!%#Y,%#m,%#d,%#H,%#M,%#S,%#w");
 }
 
-bool RyExecDate::GetPictureForForm(RyExecContext &context, int32_t form,
-                                   const NameTable *&r_table, RyStringRef &r_picture)
+bool RyExecDate::GetPictureForForm(RyExecContext &context, int32_t form, const NameTable *&r_table,
+                                   RyStringRef &r_picture)
 {
     int32_t base = form % kEnglishForm;
-    const NameTable &table = base == kFormInternet || base == kFormInternetDate ||
-                                     base == kFormDateItems
-                                 ? GetEnglishNameTable()
-                                 : ry_date::TableForForm(context, form);
+    const NameTable &table =
+        base == kFormInternet || base == kFormInternetDate || base == kFormDateItems
+            ? GetEnglishNameTable()
+            : ry_date::TableForForm(context, form);
     bool twelve = ry_date::TwelveHourTime();
     r_table = &table;
     switch (base)

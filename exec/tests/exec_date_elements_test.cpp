@@ -15,10 +15,7 @@ using Date = RyExecDate;
 class ExecDateElements : public DateTest
 {
   protected:
-    std::string ResultText()
-    {
-        return ElementTextOf(m_context, RyTheResult->GetValueRef());
-    }
+    std::string ResultText() { return ElementTextOf(m_context, RyTheResult->GetValueRef()); }
     // An element's answer taken twice around the expected text, so that a minute turning over
     // between the two readings does not fail the test.
     template <typename Element, typename Expected>
@@ -73,30 +70,38 @@ TEST_F(ExecDateElements, ClockFunctionsAreWholeAndTheLongFormsKeepTheFraction)
 
 TEST_F(ExecDateElements, TodayAndNowInTheFormWords)
 {
-    auto date = [this](int32_t form) {
-        return [this, form](RyOwned<RyString> &text) {
-            Date::EvalDateInForm(m_context, form, text.out());
-        };
+    auto date = [this](int32_t form)
+    {
+        return [this, form](RyOwned<RyString> &text)
+        { Date::EvalDateInForm(m_context, form, text.out()); };
     };
-    auto time = [this](int32_t form) {
-        return [this, form](RyOwned<RyString> &text) {
-            Date::EvalTimeInForm(m_context, form, text.out());
-        };
+    auto time = [this](int32_t form)
+    {
+        return [this, form](RyOwned<RyString> &text)
+        { Date::EvalTimeInForm(m_context, form, text.out()); };
     };
-    ExpectNow(date(0), [this] { return NowIn("^%#m/%#d/%y"); }, "date");
-    ExpectNow(date(Date::kFormAbbreviated), [this] { return NowIn("%a, %b %#d, %#Y"); },
-              "abbreviated date");
-    ExpectNow(date(Date::kFormLong + Date::kEnglishForm),
-              [this] { return NowIn("%A, %B %#d, %#Y"); }, "english long date");
-    ExpectNow(date(1006), [this] { return NowIn("^%#m/%#d/%y"); }, "english date");
-    ExpectNow(time(0), [this] { return NowIn("!%#I:%M %p"); }, "time");
-    ExpectNow(time(Date::kFormLong), [this] { return NowIn("!%#I:%M:%S %p"); }, "long time");
+    ExpectNow(
+        date(0), [this] { return NowIn("^%#m/%#d/%y"); }, "date");
+    ExpectNow(
+        date(Date::kFormAbbreviated), [this] { return NowIn("%a, %b %#d, %#Y"); },
+        "abbreviated date");
+    ExpectNow(
+        date(Date::kFormLong + Date::kEnglishForm), [this] { return NowIn("%A, %B %#d, %#Y"); },
+        "english long date");
+    ExpectNow(
+        date(1006), [this] { return NowIn("^%#m/%#d/%y"); }, "english date");
+    ExpectNow(
+        time(0), [this] { return NowIn("!%#I:%M %p"); }, "time");
+    ExpectNow(
+        time(Date::kFormLong), [this] { return NowIn("!%#I:%M:%S %p"); }, "long time");
     Date::SetTwelveHourTime(m_context, false);
     bool twelve = true;
     Date::GetTwelveHourTime(m_context, twelve);
     EXPECT_FALSE(twelve);
-    ExpectNow(time(0), [this] { return NowIn("!%H:%M"); }, "24-hour time");
-    ExpectNow(time(Date::kFormLong), [this] { return NowIn("!%H:%M:%S"); }, "long 24-hour time");
+    ExpectNow(
+        time(0), [this] { return NowIn("!%H:%M"); }, "24-hour time");
+    ExpectNow(
+        time(Date::kFormLong), [this] { return NowIn("!%H:%M:%S"); }, "long 24-hour time");
 
     // The internet date uses English names and the local offset whatever usesystemdate says.
     m_context.SetFlag(kRyExecFlagUseSystemDate, true);
@@ -195,9 +200,8 @@ TEST_F(ExecDateElements, ConvertClearsTheResultOrLeavesTheTextWithInvalidDate)
                                Date::kFormSeconds, 0, output.out());
     EXPECT_EQ(Utf8(output), "next week");
     EXPECT_EQ(ResultText(), "invalid date");
-    Date::ExecConvertContainer(m_context, RyValueOf(Text(u"1072895400").get()),
-                               Date::kFormSeconds, 0, Date::kFormLongDate, Date::kFormLongTime,
-                               output.out());
+    Date::ExecConvertContainer(m_context, RyValueOf(Text(u"1072895400").get()), Date::kFormSeconds,
+                               0, Date::kFormLongDate, Date::kFormLongTime, output.out());
     EXPECT_EQ(Utf8(output), "Thursday, January 1, 2004 12:00:00 AM");
     Date::ExecConvert(m_context, RyValueOf(Text(u"1/1/04").get()), 0, 0, Date::kFormSeconds, 0);
     EXPECT_EQ(ResultText(), "");

@@ -84,10 +84,8 @@ TEST(ExecDateLocalePictures, WindowsTimePicturesConvert)
         const char *windows, *picture;
     };
     const Row rows[] = {
-        {"h:mm:ss tt", "%#I:%M:%S %p"},
-        {"HH:mm", "%H:%M"},
-        {"H.m.s t", "%#H.%#M.%#S %p"},
-        {"hhh:mmm", ":"},
+        {"h:mm:ss tt", "%#I:%M:%S %p"}, {"HH:mm", "%H:%M"},
+        {"H.m.s t", "%#H.%#M.%#S %p"},  {"hhh:mmm", ":"},
         {"'Uhr' HH", "Uhr %H"},
     };
     for (const Row &row : rows)
@@ -157,8 +155,8 @@ TEST_F(ExecDateLocale, AGermanUserGetsIcusGermanNamesAndPictures)
     // German dates read and written through the table.
     DateRecord local = Fields(2004, 3, 5, 14, 5);
     RyOwned<RyString> text;
-    ASSERT_TRUE(RyExecDate::FormatPicture(built.table, built.table.rows[RyExecDate::kLongDatePicture],
-                                          local, text.out()));
+    ASSERT_TRUE(RyExecDate::FormatPicture(
+        built.table, built.table.rows[RyExecDate::kLongDatePicture], local, text.out()));
     EXPECT_EQ(Utf8(text), "Freitag, 5. März 2004");
     for (const char16_t *input : {u"Freitag, 5. März 2004", u"05.03.04", u"freitag, 5. märz 2004"})
     {
@@ -166,9 +164,9 @@ TEST_F(ExecDateLocale, AGermanUserGetsIcusGermanNamesAndPictures)
         DateRecord record;
         bool matched = false;
         for (uint32_t row : {RyExecDate::kLongDatePicture, RyExecDate::kShortDatePicture})
-            matched = matched || RyExecDate::MatchPicture(built.table, 35, true,
-                                                          built.table.rows[row],
-                                                          Text(input), state, record);
+            matched =
+                matched || RyExecDate::MatchPicture(built.table, 35, true, built.table.rows[row],
+                                                    Text(input), state, record);
         ASSERT_TRUE(matched) << Utf8(input);
         EXPECT_EQ(FieldsText(record), "2004-03-05 00:00:00 +0") << Utf8(input);
     }

@@ -82,7 +82,8 @@ std::vector<Fields6> Samples()
 {
     std::vector<Fields6> samples;
     uint32_t state = 12345;
-    auto next = [&state](int32_t low, int32_t high) {
+    auto next = [&state](int32_t low, int32_t high)
+    {
         state = state * 1103515245u + 12345u;
         return low + int32_t((state >> 8) % uint32_t(high - low + 1));
     };

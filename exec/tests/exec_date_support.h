@@ -67,8 +67,8 @@ class DateTest : public ExecTest
                                     int32_t second_form = 0)
     {
         DateRecord record;
-        if (!RyExecDate::ParseDateTime(m_context, RyValueOf(Text(text).get()), form,
-                                       second_form, record))
+        if (!RyExecDate::ParseDateTime(m_context, RyValueOf(Text(text).get()), form, second_form,
+                                       record))
             return std::nullopt;
         return record;
     }

@@ -61,6 +61,8 @@ TEST(ExecDateCalendar, NormalisationCarriesEachFieldIntoTheNext)
         {"day 0 of March in a leap year", Fields(2004, 3, 0), Fields(2004, 2, 29)},
         {"minute 1500", Fields(2004, 1, 1, 0, 1500), Fields(2004, 1, 2, 1, 0)},
         {"a million days", Fields(2000, 1, 1000000), Fields(4737, 11, 27)},
+        {"year saturates", Fields(INT32_MAX, 12, 31, 0, 0, 86400),
+         Fields(INT32_MAX, 1, 1, 0, 0, 0)},
         {"zone untouched", Fields(2004, 1, 1, 0, 0, 0, 330), Fields(2004, 1, 1, 0, 0, 0, 330)},
     };
     for (const Row &row : rows)
@@ -81,9 +83,10 @@ TEST(ExecDateCalendar, ScanNumber)
         uint32_t end;
     };
     const Row rows[] = {
-        {u"42x", true, 42, 2},       {u"-0500", true, -500, 5},    {u"+7", true, 7, 2},
-        {u"+", false, 0, 0},         {u"x1", false, 0, 0},         {u" 1", false, 0, 0},
-        {u"\u0661", false, 0, 0},    {u"99999999999", true, INT32_MAX, 11},
+        {u"42x", true, 42, 2},    {u"-0500", true, -500, 5},
+        {u"+7", true, 7, 2},      {u"+", false, 0, 0},
+        {u"x1", false, 0, 0},     {u" 1", false, 0, 0},
+        {u"\u0661", false, 0, 0}, {u"99999999999", true, INT32_MAX, 11},
     };
     for (const Row &row : rows)
     {
@@ -198,9 +201,11 @@ TEST_F(ExecDate, SecondsDateItemsAndInternetDates)
         {"internet with offset", u"Thu, 01 Jan 2004 12:00:00 -0500", 0, 1072976400},
         {"internet half-hour zone", u"Thu, 01 Jan 2004 12:00:00 +0530", 0, 1072938600},
         {"internet in GMT", u"Thu, 01 Jan 2004 12:00:00 GMT", 0, std::nullopt},
-        {"internet form", u"Thu, 1 Jan 2004 12:00:00 +0000", Date::kFormInternetDate,
-         1072958400},
+        {"internet form", u"Thu, 1 Jan 2004 12:00:00 +0000", Date::kFormInternetDate, 1072958400},
         {"internet day 32", u"Thu, 32 Jan 2004 12:00:00 +0000", 0, std::nullopt},
+        {"internet after 3000", u"Mon, 1 Jan 3001 00:00:00 +0000", 0, std::nullopt},
+        {"internet before 1970", u"Wed, 31 Dec 1969 23:59:59 +0000", 0, std::nullopt},
+        {"internet 1969 in a zone west", u"Wed, 31 Dec 1969 19:00:00 -0500", 0, 0},
         {"dateitems day 32", u"2004,1,32,0,0,0,0", 0, 1075611600},
         {"dateitems 30 February 25:00", u"2004,2,30,25,0,0,0", 0, 1078207200},
         {"dateitems form", u"2004,1,1,0,0,0,5", Date::kFormDateItems, 1072933200},
