@@ -33,6 +33,11 @@ void AppendPadded(std::u16string &x_out, bool suppress, int32_t width, int32_t n
         AppendNumber(x_out, width == 4 ? "%04d" : "%02d", number);
 }
 
+char16_t AsciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
 // Wraps into 0..modulus-1 for negative fields too, so a stray record never indexes outside a
 // name row.
 int32_t Wrapped(int32_t value, int32_t modulus)
@@ -90,8 +95,22 @@ bool PictureMatcher::MatchName(RyStringRef name)
 {
     uint32_t length = RyStringGetLength(name);
     if (length == 0 || m_p + uint64_t(length) > m_text.size()) return false;
-    if (!RyStringSubstringIsEqualTo(m_text_string, RyRange{m_p, length}, name,
-                                    kRyStringOptionFolded))
+    // ASCII on both sides is decided here; anything else (a name of another script, a text
+    // character that folds onto a letter) goes through the foundation's folding.
+    bool ascii = true, equal = true;
+    if (const char *native = RyStringGetNativeCharPtr(name))
+        for (uint32_t k = 0; k < length && ascii; k++)
+        {
+            char16_t t = m_text[m_p + k];
+            unsigned char n = static_cast<unsigned char>(native[k]);
+            ascii = t < 0x80 && n < 0x80;
+            equal = equal && AsciiLower(t) == AsciiLower(n);
+        }
+    else
+        ascii = false;
+    if (ascii ? !equal
+              : !RyStringSubstringIsEqualTo(m_text_string, RyRange{m_p, length}, name,
+                                            kRyStringOptionFolded))
         return false;
     m_p += length;
     return true;

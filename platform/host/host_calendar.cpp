@@ -6,8 +6,25 @@
 
 #include <time.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace
 {
+
+// glibc's tzset parses the zone's rules afresh on every call; this calls it only when TZ has
+// changed since the last call, which is what callers need to see a new zone.
+void RefreshZone()
+{
+    static std::string s_zone;
+    static bool s_known = false;
+    const char *zone = std::getenv("TZ");
+    std::string now = zone == nullptr ? std::string("\x01unset") : std::string(zone);
+    if (s_known && now == s_zone) return;
+    tzset();
+    s_zone = now;
+    s_known = true;
+}
 
 bool InRange(int64_t seconds)
 {
@@ -51,7 +68,7 @@ bool ToTm(const HostCalendarTime &time, tm &r_broken)
 bool HostCalendarBreakDownLocal(int64_t seconds, HostCalendarTime &r_time)
 {
     if (!CanBreakDown(seconds)) return false;
-    tzset();
+    RefreshZone();
     time_t value = time_t(seconds);
     tm broken;
     if (localtime_r(&value, &broken) == nullptr) return false;
@@ -73,7 +90,7 @@ bool HostCalendarMakeLocal(const HostCalendarTime &time, int64_t &r_seconds)
 {
     tm broken;
     if (!ToTm(time, broken)) return false;
-    tzset();
+    RefreshZone();
     // mktime answers -1 for its failure and for the second before the epoch alike; both are
     // outside the range.
     time_t value = mktime(&broken);
