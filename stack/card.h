@@ -128,6 +128,8 @@ class RyCard : public RyObject
     // Keyboard focus and the mouse.
     void KeyFocusOut();
     void SetFocusedControl(RyControl *control);
+    // Forgets the control as the focused one, when it is.
+    void ForgetFocusedControl(RyControl *control);
     void SetMouseControl(RyControl *control, bool held);
     bool IsMouseHeld() const { return m_mouse_held; }
 
@@ -141,6 +143,8 @@ class RyCard : public RyObject
     RyCardData *GetCardData() const { return m_card_data; }
     void CollectCardData(RyCard &source);
     void HandOutCardData(bool other_stack);
+    // A new card continues the background groups of the card it is made from.
+    void AddBackgroundsOf(RyCard *card);
 
     RyStack *GetCardStack() const;
     // Whether the list keeps its rules: each control referenced once, the focus and mouse

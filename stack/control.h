@@ -150,6 +150,11 @@ class RyControl : public RyObject
     uint32_t GetAltId() const { return m_alt_id; }
     void SetAltId(uint32_t id) { m_alt_id = id; }
     const int16_t (&GetMargins() const)[4] { return m_margins; }
+    // The margins in the order left, right, top, bottom.
+    virtual void SetMargin(uint32_t which, int16_t margin)
+    {
+        if (which < 4) m_margins[which] = margin;
+    }
     // Set by the setters of the properties that decide the layer kind.
     bool LayerAttributesDirty() const { return m_layer_dirty; }
     void ResetLayerAttributes();
