@@ -103,6 +103,21 @@ TEST_F(GroupChildrenTest, DeletingSendsTheGroupMessages)
     group->ScheduleDeletion(false);
 }
 
+TEST_F(GroupChildrenTest, ADeletedChildLeavesItsGroup)
+{
+    stack->OpenWindow(kRyStackModeTopLevel);
+    group->SetFocusedControl(buttons[1]);
+    card->SetFocusedControl(group);
+    RyRectangle before = group->GetRect();
+    ASSERT_TRUE(buttons[1]->Delete(false));
+    EXPECT_EQ(MessageLog(), (std::vector<std::string>{"deleteButton"}));
+    EXPECT_EQ(group->FindControlByOrdinal(kRyOrdinalFirst + 1, kRyTypeButton), buttons[2]);
+    EXPECT_EQ(group->GetFocusedControl(), nullptr);
+    EXPECT_EQ(card->GetFocusedControl(), nullptr);
+    EXPECT_EQ(Show(group->GetRect()), Show(before));
+    buttons[1]->ScheduleDeletion(false);
+}
+
 TEST_F(GroupChildrenTest, DeletionRefused)
 {
     struct Row
