@@ -10,6 +10,38 @@
 namespace
 {
 
+// Measuring and drawing lay out into one layout and send glyphs through one buffer, kept for
+// the process (the library runs on the main thread), so that a text costs no allocation once
+// the buffers have grown to it. Buffers grown past a long text are let go after it.
+constexpr size_t kKeptGlyphs = 4096;
+
+RyGTextLayout &ScratchLayout()
+{
+    static RyGTextLayout layout;
+    return layout;
+}
+
+std::vector<cairo_glyph_t> &ScratchGlyphs()
+{
+    static std::vector<cairo_glyph_t> glyphs;
+    return glyphs;
+}
+
+// Lets go of buffers a long text grew, on every way out of the call that used them.
+struct ScratchTrim
+{
+    ScratchTrim() = default;
+    ScratchTrim(const ScratchTrim &) = delete;
+    ScratchTrim &operator=(const ScratchTrim &) = delete;
+    ~ScratchTrim()
+    {
+        RyGTextLayout &layout = ScratchLayout();
+        if (layout.glyphs.capacity() > kKeptGlyphs) layout = RyGTextLayout();
+        std::vector<cairo_glyph_t> &glyphs = ScratchGlyphs();
+        if (glyphs.capacity() > kKeptGlyphs) std::vector<cairo_glyph_t>().swap(glyphs);
+    }
+};
+
 bool LayOut(const char16_t *text, uint32_t byte_length, const RyGFont &font,
             RyGTextLayout &r_layout)
 {
@@ -43,7 +75,7 @@ void DrawGlyphs(cairo_t *cr, void *data)
 
     const size_t runs = layout.runs.size();
     float pen = d.right_to_left ? layout.width : 0;
-    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_glyph_t> &glyphs = ScratchGlyphs();
     for (size_t r = 0; r < runs; r++)
     {
         const RyGGlyphRun &run = layout.runs[d.right_to_left ? runs - 1 - r : r];
@@ -69,7 +101,8 @@ float RyGMeasurePlatformText(const char16_t *text, uint32_t byte_length, const R
 {
     try
     {
-        RyGTextLayout layout;
+        ScratchTrim trim;
+        RyGTextLayout &layout = ScratchLayout();
         return LayOut(text, byte_length, font, layout) ? layout.width_with_trailing : 0;
     }
     catch (const std::bad_alloc &)
@@ -78,12 +111,31 @@ float RyGMeasurePlatformText(const char16_t *text, uint32_t byte_length, const R
     }
 }
 
+bool RyGFontGetMetrics(const RyGFont &font, RyGFontMetrics &r_metrics)
+{
+    try
+    {
+        RyGTextFormat format;
+        if (!RyGTextFormatCreate(font, format) || format.face->units_per_em == 0) return false;
+        const float scale = format.size / float(format.face->units_per_em);
+        r_metrics =
+            RyGFontMetrics{float(format.face->ascent) * scale, float(format.face->descent) * scale,
+                           float(format.face->line_gap) * scale};
+        return true;
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+}
+
 bool RyGMeasurePlatformTextBounds(const char16_t *text, uint32_t byte_length, const RyGFont &font,
                                   RyGRectangle &r_bounds)
 {
     try
     {
-        RyGTextLayout layout;
+        ScratchTrim trim;
+        RyGTextLayout &layout = ScratchLayout();
         if (!LayOut(text, byte_length, font, layout) || layout.line_count != 1) return false;
         r_bounds = RyGRectangle{0, -layout.baseline, layout.width, layout.height};
         return true;
@@ -100,7 +152,8 @@ void RyGContextDrawPlatformText(RyGContextRef context, const char16_t *text, uin
     if (!RyGContextIsValid(context)) return;
     try
     {
-        RyGTextLayout layout;
+        ScratchTrim trim;
+        RyGTextLayout &layout = ScratchLayout();
         if (!LayOut(text, byte_length, font, layout) || !RyGContextSyncTransform(context)) return;
         GlyphDraw draw{&layout, location, right_to_left, RyGContextIsOpaque(context),
                        float(font.size)};

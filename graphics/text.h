@@ -48,5 +48,16 @@ RY_API void RyGContextDrawPlatformText(RyGContextRef context, const char16_t *te
                                        uint32_t byte_length, RyGPoint location, const RyGFont &font,
                                        bool right_to_left);
 
+// The font's line metrics in pixels at its size, from the face its handle resolves to: ascent
+// above and descent below the baseline, and the gap between lines. False when no face can be
+// found.
+struct RyGFontMetrics
+{
+    float ascent;
+    float descent;
+    float leading;
+};
+RY_API bool RyGFontGetMetrics(const RyGFont &font, RyGFontMetrics &r_metrics);
+
 // Forgets every cached text width.
 RY_API void RyGFlushCaches(void);

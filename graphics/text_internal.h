@@ -95,7 +95,8 @@ struct RyGTextLayout
     float height = 0;
 };
 
-// Lays the text out as lines of unlimited width, one per hard line break; throws only
+// Lays the text out as lines of unlimited width, one per hard line break, into the layout,
+// whose buffers are reused; after a failure the layout holds no meaning. Throws only
 // std::bad_alloc.
 bool RyGTextLayoutCreate(const char16_t *text, uint32_t units, const RyGTextFormat &format,
                          RyGTextLayout &r_layout);

@@ -310,9 +310,16 @@ bool LayOutLine(const char16_t *line, int32_t length, const RyGTextFormat &forma
 bool RyGTextLayoutCreate(const char16_t *text, uint32_t units, const RyGTextFormat &format,
                          RyGTextLayout &r_layout)
 {
-    RyGTextLayout layout;
+    RyGTextLayout &layout = r_layout;
     if (units > INT32_MAX) return false;
     const int32_t length = int32_t(units);
+    layout.glyphs.clear();
+    layout.advances.clear();
+    layout.x_offsets.clear();
+    layout.y_offsets.clear();
+    layout.runs.clear();
+    layout.line_count = 0;
+    layout.width_with_trailing = layout.width = layout.baseline = layout.height = 0;
     layout.glyphs.reserve(units);
     layout.advances.reserve(units);
     layout.x_offsets.reserve(units);
@@ -334,6 +341,5 @@ bool RyGTextLayoutCreate(const char16_t *text, uint32_t units, const RyGTextForm
         if (end == length) break;
         start = end + (text[end] == 0x0D && end + 1 < length && text[end + 1] == 0x0A ? 2 : 1);
     }
-    r_layout = std::move(layout);
     return true;
 }

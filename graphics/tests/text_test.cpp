@@ -120,6 +120,30 @@ TEST_F(GraphicsText, BoundsLeaveOutTrailingSpacesAndRefuseLineBreaks)
     }
 }
 
+TEST_F(GraphicsText, AWidthDoesNotDependOnWhatWasMeasuredBefore)
+{
+    const float alone = Width(u"abc");
+    RyGRectangle bounds;
+    const std::u16string broken = u"wide line\nx";
+    EXPECT_FALSE(RyGMeasurePlatformTextBounds(broken.data(), Bytes(broken), m_font, bounds));
+    EXPECT_EQ(Width(u"abc"), alone) << "after a layout that failed";
+    EXPECT_GT(Width(std::u16string(10000, u'm')), 1000 * alone);
+    EXPECT_GT(Width(u"\u0645\u0631\u062D\u0628\u0627 abc"), alone);
+    EXPECT_EQ(Width(u"abc"), alone) << "after a long and a right-to-left text";
+}
+
+// DejaVu Sans: 2048 units an em, ascent 1901, descent 483, no line gap (its hhea table).
+TEST_F(GraphicsText, MetricsAreTheFacesAtTheFontsSize)
+{
+    RyGFontMetrics metrics;
+    ASSERT_TRUE(RyGFontGetMetrics(m_font, metrics));
+    EXPECT_FLOAT_EQ(metrics.ascent, 1901 * 16 / 2048.0f);
+    EXPECT_FLOAT_EQ(metrics.descent, 483 * 16 / 2048.0f);
+    EXPECT_FLOAT_EQ(metrics.leading, 0);
+    RyGFont none{};
+    EXPECT_FALSE(RyGFontGetMetrics(none, metrics)) << "no handle, no face";
+}
+
 TEST_F(GraphicsText, SlantedFontsGetTheObliqueFace)
 {
     struct Row

@@ -64,6 +64,12 @@ class RyWindowsScreen : public RyScreenContext
     bool TakeMouseClick(uint32_t button, bool &r_abort) override;
     void FlushEvents(RyFlushKind kind) override;
 
+    // Fonts. Files load for this process only, whatever the flag, and register with the
+    // graphics library, which measures and draws with them; the handle is unused.
+    uint8_t GetFontCharset(RyStringRef face) override;
+    bool LoadFontFile(RyStringRef path, bool globally, void *&r_handle) override;
+    bool UnloadFontFile(RyStringRef path, bool globally, void *handle) override;
+
     // The window the cross-thread posts wake the pump through.
     void *GetHiddenWindow() const { return m_hidden_window; }
     // Keeps a window message for replay by the next dispatching pump; dropped when memory runs

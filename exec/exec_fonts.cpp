@@ -1,0 +1,319 @@
+// The font routines: the lists of font names, sizes and styles the screen offers, the language
+// of a font, measuring text in an object's font, and loading font files. Text is measured the
+// way objects draw it: the object's effective font made into a platform font and measured by
+// the graphics library.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "exec/exec_interface.h"
+#include "exec/font_files.h"
+#include "foundation/collections/data.h"
+#include "foundation/collections/list.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/strings/format.h"
+#include "foundation/strings/string_compare.h"
+#include "foundation/values/owned.h"
+#include "graphics/text.h"
+#include "objects/object.h"
+#include "platform/host/host_files.h"
+#include "platform/host/host_fonts.h"
+#include "platform/windows/screen_context.h"
+
+namespace
+{
+
+const char kThemeFontNames[] =
+    "(Default)\n(Styled Text)\n(Menu)\n(Text)\n(Message)\n(Tooltip)\n(System)\n";
+
+struct FontLanguage
+{
+    const char *name;
+    uint8_t charset;
+};
+
+// A character set answers the first name that carries it.
+const FontLanguage kFontLanguages[] = {
+    {"ansi", 0},    {"arabic", 5},     {"bulgarian", 9}, {"chinese", 3},        {"english", 0},
+    {"greek", 12},  {"hebrew", 6},     {"japanese", 2},  {"korean", 4},         {"lithuanian", 16},
+    {"polish", 11}, {"roman", 1},      {"russian", 7},   {"simpleChinese", 13}, {"thai", 14},
+    {"turkish", 8}, {"ukrainian", 10}, {"unicode", 17},  {"utf8", 18},          {"vietnamese", 15},
+    {"w", 17},      {"*", 0},
+};
+
+enum : uint16_t
+{
+    kStylePlain = 0x55,
+    kStyleWeightMask = 0x0F,
+    kStyleBoldWeight = 7,
+    kStyleItalic = 0x100,
+    kStyleOblique = 0x200,
+    kObliqueOrientation = 3450,
+};
+
+// The part of a font name before its first comma.
+bool FamilyOf(RyStringRef font, RyStringRef &r_family)
+{
+    uint32_t comma;
+    if (!RyStringFirstIndexOfChar(font, ',', 0, kRyStringOptionExact, comma))
+        comma = RyStringGetLength(font);
+    return RyStringCopySubstring(font, {0, comma}, r_family);
+}
+
+void Fail(RyExecContext &context)
+{
+    context.SetStatus(kRyExecStatusError);
+}
+
+int CompareExactly(void *, RyValueRef left, RyValueRef right)
+{
+    return RyStringCompareTo(RyValueAs<RyString>(left), RyValueAs<RyString>(right),
+                             kRyStringOptionExact);
+}
+
+// The system's family names sorted exactly, joined with line feeds; empty without a user
+// interface.
+bool JoinSystemFamilies(RyStringRef &r_joined)
+{
+    if (RyNoUI) return RyStringCopy(kRyEmptyString, r_joined);
+    RyOwned<RyProperList> families;
+    RyOwned<RyList> joined;
+    if (!RyGFontListFamilies(families.out()) ||
+        !RyProperListStableSort(families, false, CompareExactly, nullptr) ||
+        !RyListCreateMutable('\n', joined.out()))
+        return false;
+    for (uint32_t i = 0; i < RyProperListGetLength(families); i++)
+        if (!RyListAppend(joined, RyProperListFetchElementAtIndex(families, i))) return false;
+    return RyListCopyAsString(joined, r_joined);
+}
+
+void AnswerLines(RyExecContext &context, const char *lines, RyStringRef &r_lines)
+{
+    if (!RyStringCreateWithCString(RyNoUI ? "" : lines, r_lines)) Fail(context);
+}
+
+// What the object's text is measured with: width, ascent and descent in pixels.
+struct TextMeasure
+{
+    float width = 0;
+    float ascent = 0;
+    float descent = 0;
+};
+
+// The platform font of the object's effective font: the family before any comma, the size as
+// a cell height, bold past the middle weight, and the slant. No font for a face that does not
+// fit the platform's face name.
+bool CreateObjectFont(RyObject &object, HostFontRef &r_handle, uint16_t &r_size)
+{
+    RyNameRef name = nullptr;
+    uint16_t size = 0, style = 0;
+    object.GetEffectiveFontAttrs(name, size, style);
+    if (style == 0) style = kStylePlain;
+    RyOwned<RyString> family;
+    if (name == nullptr || !FamilyOf(RyNameGetString(name), family.out())) return false;
+    HostLogicalFont logical{};
+    uint32_t length = RyStringGetLength(family);
+    if (length >= kHostFontFaceCapacity) return false;
+    RyStringGetChars(family, {0, length}, logical.face);
+    // The cell height of the size in points at 96 pixels an inch, rounded as the platform's
+    // integer scaling does.
+    logical.height = int32_t((((uint32_t(size) * 7 + 4) / 8) * 96 + 36) / 72);
+    bool bold = (style & kStyleWeightMask) > 5;
+    logical.weight = (bold ? kStyleBoldWeight : 5) * 100;
+    logical.italic = (style & kStyleItalic) != 0;
+    logical.orientation = (style & kStyleOblique) != 0 ? kObliqueOrientation : 0;
+    logical.charset = 1;
+    r_size = size;
+    return HostFontCreate(logical, r_handle);
+}
+
+// An object without a usable font measures 0 with no ascent or descent.
+TextMeasure MeasureInObjectFont(RyObject &object, RyStringRef text)
+{
+    TextMeasure measure;
+    HostFontRef handle = nullptr;
+    uint16_t size = 0;
+    if (!CreateObjectFont(object, handle, size)) return measure;
+    RyGFont font{handle, size, 0, 0, 0, 0, 0};
+    RyGFontMetrics metrics;
+    if (RyGFontGetMetrics(font, metrics))
+    {
+        font.ascent = measure.ascent = metrics.ascent;
+        font.descent = measure.descent = metrics.descent;
+        font.leading = metrics.leading;
+        uint32_t length = RyStringGetLength(text);
+        if (length != 0)
+        {
+            std::vector<char16_t> units(length);
+            RyStringGetChars(text, {0, length}, units.data());
+            measure.width = RyGMeasureText(nullptr, units.data(), length * 2, font,
+                                           RyGAffineTransformMakeIdentity());
+        }
+    }
+    HostFontDestroy(handle);
+    return measure;
+}
+
+// The text of a script value, or with the unicode flag its bytes read as UTF-16 (an odd last
+// byte is left out).
+bool TextOf(RyExecContext &context, RyValueRef value, bool unicode, RyStringRef &r_text)
+{
+    if (!unicode) return context.ConvertToString(value, r_text);
+    RyOwned<RyData> data;
+    if (!context.ConvertToData(value, data.out())) return false;
+    uint32_t count = RyDataGetLength(data) / 2;
+    std::vector<char16_t> units(count);
+    if (count != 0) std::memcpy(units.data(), RyDataGetBytePtr(data), count * 2);
+    return RyStringCreateWithChars(units.data(), count, r_text);
+}
+
+// A relative path is taken from the current folder.
+bool ResolvePath(RyStringRef path, RyStringRef &r_resolved)
+{
+    if (RyStringGetLength(path) != 0 && RyStringGetCodepointAtIndex(path, 0) == '/')
+        return RyStringCopy(path, r_resolved);
+    char *folder = HostGetCurrentDirectory();
+    if (folder == nullptr) return false;
+    bool done = RyStringFormat(r_resolved, "%s/%@", folder, path);
+    std::free(folder);
+    return done;
+}
+
+} // namespace
+
+void RyExecInterface::EvalFontNames(RyExecContext &context, RyStringRef, RyStringRef &r_names)
+{
+    RyOwned<RyString> families;
+    if (!JoinSystemFamilies(families.out()) ||
+        !RyStringFormat(r_names, "%s%@", kThemeFontNames, families.get()))
+        Fail(context);
+}
+
+void RyExecInterface::EvalFontLanguage(RyExecContext &context, RyStringRef font,
+                                       RyNameRef &r_language)
+{
+    RyOwned<RyString> family;
+    if (!FamilyOf(font, family.out()))
+    {
+        Fail(context);
+        return;
+    }
+    uint8_t charset = RyScreenContextGet().GetFontCharset(family);
+    for (const FontLanguage &language : kFontLanguages)
+        if (language.charset == charset)
+        {
+            if (!RyNameCreateWithNativeChars(language.name, uint32_t(std::strlen(language.name)),
+                                             r_language))
+                Fail(context);
+            return;
+        }
+    r_language = RyValueRetain(kRyEmptyName);
+}
+
+void RyExecInterface::EvalFontSizes(RyExecContext &context, RyStringRef, RyStringRef &r_sizes)
+{
+    AnswerLines(context, "0", r_sizes);
+}
+
+void RyExecInterface::EvalFontStyles(RyExecContext &context, RyStringRef, int32_t,
+                                     RyStringRef &r_styles)
+{
+    AnswerLines(context, "plain\nbold\nitalic\nbold-italic", r_styles);
+}
+
+void RyExecInterface::EvalMeasureText(RyExecContext &context, RyValueRef text, RyObject *object,
+                                      RyStringRef mode, bool unicode, RyStringRef &r_result)
+{
+    enum class Mode
+    {
+        kWidth,
+        kSize,
+        kBounds,
+    } form;
+    if (mode == nullptr || RyStringIsEqualTo(mode, RySTR("width"), kRyStringOptionCaseless))
+        form = Mode::kWidth;
+    else if (RyStringIsEqualTo(mode, RySTR("size"), kRyStringOptionCaseless))
+        form = Mode::kSize;
+    else if (RyStringIsEqualTo(mode, RySTR("bounds"), kRyStringOptionCaseless))
+        form = Mode::kBounds;
+    else
+    {
+        Fail(context);
+        return;
+    }
+    if (object == nullptr) object = context.GetObject();
+    RyOwned<RyString> string;
+    if (object == nullptr || !TextOf(context, text, unicode, string.out()))
+    {
+        Fail(context);
+        return;
+    }
+    TextMeasure measure = MeasureInObjectFont(*object, string);
+    // Widths round down, as objects lay text out; the font's metrics are whole pixels.
+    int32_t width = int32_t(measure.width);
+    int32_t ascent = int32_t(measure.ascent);
+    int32_t descent = int32_t(measure.descent);
+    bool done = false;
+    switch (form)
+    {
+    case Mode::kWidth:
+        done = RyStringFormat(r_result, "%d", width);
+        break;
+    case Mode::kSize:
+        done = RyStringFormat(r_result, "%d,%d", width, ascent + descent);
+        break;
+    case Mode::kBounds:
+        done = RyStringFormat(r_result, "%d,%d,%d,%d", 0, -ascent, width, descent);
+        break;
+    }
+    if (!done) Fail(context);
+}
+
+void RyExecInterface::GetFontFilesInUse(RyExecContext &context, RyStringRef &r_paths)
+{
+    uint32_t count = 0;
+    RyStringRef *paths = nullptr;
+    if (!RyFontListLoadedFiles(count, paths))
+    {
+        Fail(context);
+        return;
+    }
+    RyOwned<RyList> joined;
+    bool done = RyListCreateMutable('\n', joined.out());
+    for (uint32_t i = 0; i < count; i++)
+    {
+        done = done && RyListAppend(joined, RyValueOf(paths[i]));
+        RyValueRelease(paths[i]);
+    }
+    delete[] paths;
+    if (!done || !RyListCopyAsString(joined, r_paths)) Fail(context);
+}
+
+void RyExecInterface::ExecLoadFont(RyExecContext &context, RyStringRef path, bool globally)
+{
+    RyOwned<RyString> resolved;
+    if (!ResolvePath(path, resolved.out()))
+    {
+        Fail(context);
+        return;
+    }
+    if (RyFontLoadFile(resolved, globally))
+        context.SetTheResultToEmpty();
+    else
+        context.SetTheResultToStaticCString("can't load font file");
+}
+
+void RyExecInterface::ExecUnloadFont(RyExecContext &context, RyStringRef path)
+{
+    RyOwned<RyString> resolved;
+    if (!ResolvePath(path, resolved.out()))
+    {
+        Fail(context);
+        return;
+    }
+    if (RyFontUnloadFile(resolved))
+        context.SetTheResultToEmpty();
+    else
+        context.SetTheResultToStaticCString("can't unload font file");
+}
