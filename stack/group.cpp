@@ -507,7 +507,7 @@ RyControl *RyGroup::FindByNumber(uint32_t type, uint16_t &x_counter)
 RyControl *RyGroup::FindByName(uint32_t type, RyNameRef name)
 {
     if ((type == kRyTypeGroup || type == kRyTypeAnyControl) &&
-        RyMatchObjectName(name, "group", GetName()))
+        RyMatchObjectName(RyNameGetString(name), kRyTypeGroup, RyNameGetString(GetName())))
         return this;
     RyControl *found = nullptr;
     EveryChild(m_controls,
