@@ -47,6 +47,9 @@ enum : uint32_t
     kRyGroupStateResizeMessage = 0x10000,
 };
 
+// How deep group records may nest, written or read.
+constexpr uint32_t kRyGroupNestingLimit = 256;
+
 // The scrollbar width a new group takes.
 extern uint16_t RyDefaultScrollbarWidth;
 // The ascent and descent of the object's font, for the label a group shows in its top border.
@@ -73,6 +76,15 @@ class RyGroup : public RyControl
     void RemoveReferences() override;
     void ScheduleDeletion(bool keep) override;
     bool ResolveBehavior() override;
+    // The record: kind byte 5 to the end byte 6. A kind byte that does not belong to a group
+    // ends it and is left in the stream for the enclosing reader.
+    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
+                    uint32_t version) override;
+    RyIOStatus SaveExtensions(RyObjectOutputStream &stream, uint32_t part,
+                              uint32_t version) override;
+    RyIOStatus Load(RyIOHandle *handle, uint32_t version) override;
+    RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
+                              uint32_t byte_count) override;
     bool ActsAsBackground() const override { return (GetFlags() & kRyGroupFlagNotBackground) == 0; }
     bool IsShared() const { return (GetFlags() & kRyGroupFlagSharedBehavior) != 0; }
 
@@ -156,6 +168,9 @@ class RyGroup : public RyControl
     int16_t GetLayerHint() const { return m_layer_hint; }
 
   private:
+    RyIOStatus SaveInside(RyIOHandle *handle, uint32_t part, bool force_extensions,
+                          uint32_t version);
+    RyIOStatus LoadChild(RyIOHandle *handle, uint32_t version, uint8_t kind);
     RyExecStatus Scroll(bool horizontal, int32_t delta, bool redraw);
     RyRectangle ComputeChildBounds();
     void AlignContentToOrigin();

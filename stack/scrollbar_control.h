@@ -19,6 +19,9 @@ class RyScrollbarControl : public RyControl
                            double end) = 0;
     // An embedded scrollbar redraws through its owner.
     virtual void SetEmbedded(bool embedded) = 0;
+    // The least record until the scrollbar has its own: kind byte 15 and the object record.
+    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
+                    uint32_t version) override;
 
   protected:
     RyScrollbarControl() = default;
