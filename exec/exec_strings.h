@@ -203,4 +203,24 @@ struct RyExecStrings
                                           RyStringRef *&r_pieces, uint32_t &r_count);
     [[nodiscard]] static bool SplitByString(RyStringRef text, RyStringRef delimiter,
                                             RyStringRef *&r_pieces, uint32_t &r_count);
+
+    // Templates (exec_format.cpp, exec_merge.cpp). format fills a C-style format with the
+    // arguments in order, after backslash escapes, padding texts by characters; a missing,
+    // unconvertible or unknown conversion records 218 (the argument as hint when there is one)
+    // and gives nothing. Widths and precisions that do not fit 32 bits are unknown conversions.
+    static void EvalFormat(RyExecContext &context, RyStringRef format, RyValueRef const *arguments,
+                           uint32_t argument_count, RyStringRef &r_result);
+    // merge replaces each "[[expression]]" by its value and each "<?statements?>" by the result
+    // they leave (which is cleared), each evaluated once in a copy of the context with errors
+    // locked out; a block that fails stays as it is, and replacements are never scanned again.
+    static void EvalMerge(RyExecContext &context, RyStringRef text, RyStringRef &r_result);
+    [[nodiscard]] static bool MergeTemplate(RyExecContext &context, RyStringRef text,
+                                            RyStringRef &r_result);
+    // The scanner behind merge, with the blocks' evaluation left to `evaluate`: it gets the
+    // inner text and whether the block holds statements, and answers false to leave the block
+    // or true with its replacement (the scanner's reference), and sets r_failed to end the merge.
+    using MergeEvaluator = bool (*)(void *state, RyStringRef inner, bool statements,
+                                    RyStringRef &r_replacement, bool &r_failed);
+    [[nodiscard]] static bool MergeWith(RyStringRef text, MergeEvaluator evaluate, void *state,
+                                        RyStringRef &r_result);
 };
