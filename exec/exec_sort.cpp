@@ -5,6 +5,7 @@
 // cannot be made falls back to the lowest of its kind, so such items sort first.
 #include <cfloat>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "exec/exec_strings.h"
@@ -158,11 +159,22 @@ int32_t CompareKeys(const RyKeyedSortItem &left, const RyKeyedSortItem &right, u
     }
 }
 
+// The characters of a text key stored as native bytes, which compare exactly byte by byte. The
+// first eight bytes are kept beside them, most significant first, so that most comparisons
+// never touch the scattered strings.
+struct NativeKey
+{
+    uint64_t prefix;
+    const char *chars;
+    uint32_t length;
+};
+
 // Key arrays of the value sort, released together.
 struct ValueKeys
 {
     RyValueRef *values = nullptr;
     double *numbers = nullptr;
+    NativeKey *natives = nullptr;
     uint32_t count = 0;
     ~ValueKeys()
     {
@@ -171,8 +183,50 @@ struct ValueKeys
                 RyValueRelease(values[i]);
         delete[] values;
         delete[] numbers;
+        delete[] natives;
     }
 };
+
+int32_t CompareNative(const NativeKey &left, const NativeKey &right)
+{
+    if (left.prefix != right.prefix) return left.prefix < right.prefix ? -1 : 1;
+    uint32_t common = left.length < right.length ? left.length : right.length;
+    int order = common <= 8 ? 0 : memcmp(left.chars + 8, right.chars + 8, common - 8);
+    if (order != 0) return order;
+    return left.length < right.length ? -1 : (left.length > right.length ? 1 : 0);
+}
+
+bool NativesAscending(const void *keys, uint32_t left, uint32_t right)
+{
+    const NativeKey *natives = static_cast<const ValueKeys *>(keys)->natives;
+    return CompareNative(natives[left], natives[right]) <= 0;
+}
+
+bool NativesDescending(const void *keys, uint32_t left, uint32_t right)
+{
+    const NativeKey *natives = static_cast<const ValueKeys *>(keys)->natives;
+    return CompareNative(natives[left], natives[right]) >= 0;
+}
+
+// When every text key is stored as native bytes, the exact comparison is a byte comparison
+// that needs no look at the strings' storage each time.
+bool UseNativeKeys(ValueKeys &x_keys)
+{
+    for (uint32_t i = 0; i < x_keys.count; i += 1)
+        if (!RyStringIsNative(RyValueAs<RyString>(x_keys.values[i]))) return false;
+    x_keys.natives = new (std::nothrow) NativeKey[x_keys.count];
+    if (x_keys.natives == nullptr) return false;
+    for (uint32_t i = 0; i < x_keys.count; i += 1)
+    {
+        NativeKey &key = x_keys.natives[i];
+        key.chars =
+            RyStringGetNativeCharPtrAndLength(RyValueAs<RyString>(x_keys.values[i]), key.length);
+        key.prefix = 0;
+        for (uint32_t j = 0; j < 8; j += 1)
+            key.prefix = key.prefix << 8 | (j < key.length ? uint8_t(key.chars[j]) : 0);
+    }
+    return true;
+}
 
 bool NumbersAscending(const void *keys, uint32_t left, uint32_t right)
 {
@@ -285,7 +339,9 @@ bool MakeValueKeys(RyExecContext &context, uint32_t kind, bool descending, RyVal
             r_keys.values[i] = CollationKey(context, collator, keys[i]);
     }
     if (collator != nullptr) RyUnicodeDestroyCollator(collator);
-    if (kind == RyExecStrings::kSortText)
+    if (kind == RyExecStrings::kSortText && UseNativeKeys(r_keys))
+        r_compare = descending ? NativesDescending : NativesAscending;
+    else if (kind == RyExecStrings::kSortText)
         r_compare = descending ? TextsDescending : TextsAscending;
     else
         r_compare = descending ? DataDescending : DataAscending;

@@ -1,11 +1,14 @@
 // The sort command over a container's text, and the card and field sorts that wait for the
 // stack's and the field's own ordering. A text that ends with its line delimiter keeps that
 // final line break: the empty last line stays out of the sort and the delimiter goes back on.
+#include <algorithm>
+#include <memory>
 #include <new>
 
 #include "exec/exec_interface.h"
 #include "exec/exec_strings.h"
 #include "foundation/strings/mutable_strings.h"
+#include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 
 namespace
@@ -38,6 +41,37 @@ struct SortedValues
     }
 };
 
+// The pieces and delimiters copied into one buffer, when every one of them is stored as native
+// bytes; false, with nothing made, when one is not or memory runs out.
+bool JoinNative(const SortedValues &sorted, RyStringRef delimiter, bool final_break,
+                RyStringRef &r_joined)
+{
+    if (!RyStringIsNative(delimiter)) return false;
+    uint32_t delimiter_length;
+    const char *delimiter_chars = RyStringGetNativeCharPtrAndLength(delimiter, delimiter_length);
+    uint64_t total = uint64_t(delimiter_length) * (sorted.count - 1 + (final_break ? 1 : 0));
+    for (uint32_t i = 0; i < sorted.count; i += 1)
+    {
+        RyStringRef piece = RyValueAs<RyString>(sorted.values[i]);
+        if (!RyStringIsNative(piece)) return false;
+        total += RyStringGetLength(piece);
+    }
+    if (total > UINT32_MAX) return false;
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[total == 0 ? 1 : total]);
+    if (buffer == nullptr) return false;
+    char *out = buffer.get();
+    for (uint32_t i = 0; i < sorted.count; i += 1)
+    {
+        if (i != 0) out = std::copy_n(delimiter_chars, delimiter_length, out);
+        uint32_t length;
+        const char *chars =
+            RyStringGetNativeCharPtrAndLength(RyValueAs<RyString>(sorted.values[i]), length);
+        out = std::copy_n(chars, length, out);
+    }
+    if (final_break) out = std::copy_n(delimiter_chars, delimiter_length, out);
+    return RyStringCreateWithNativeChars(buffer.get(), uint32_t(total), r_joined);
+}
+
 } // namespace
 
 bool RyExecInterface::SortText(RyExecContext &context, RyStringRef text, uint32_t chunk_kind,
@@ -62,8 +96,10 @@ bool RyExecInterface::SortText(RyExecContext &context, RyStringRef text, uint32_
                               reinterpret_cast<RyValueRef const *>(pieces.strings), sorted_count,
                               key, sorted.values, sorted.count);
     if (sorted.count != sorted_count) return false;
+    if (JoinNative(sorted, delimiter, final_break, r_sorted)) return true;
+    RyErrorReset();
     RyOwned<RyString> joined;
-    if (!RyStringCreateMutable(0, joined.out())) return false;
+    if (!RyStringCreateMutable(RyStringGetLength(text), joined.out())) return false;
     for (uint32_t i = 0; i < sorted.count; i += 1)
     {
         if (i != 0 && !RyStringAppend(joined, delimiter)) return false;
