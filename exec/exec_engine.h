@@ -12,6 +12,15 @@ struct RyExecEngine
     static void EvalVersion(RyExecContext &context, RyNameRef &r_version);
     static void EvalBuildNumber(RyExecContext &context, int32_t &r_build);
     static void EvalPlatform(RyExecContext &context, RyNameRef &r_platform);
+    // "installer command line" without a user interface, else "installer".
+    static void EvalEnvironment(RyExecContext &context, RyStringRef &r_environment);
+    static void EvalProcessor(RyExecContext &context, RyStringRef &r_processor);
+    // The command line the engine was started with: the command name (empty when none was
+    // recorded), the arguments under 1 to n, and argument n (empty when absent, 862 for 0).
+    static void EvalCommandName(RyExecContext &context, RyStringRef &r_name);
+    static void EvalCommandArguments(RyExecContext &context, RyArrayRef &r_arguments);
+    static void EvalCommandArgumentAt(RyExecContext &context, uint32_t index,
+                                      RyStringRef &r_argument);
     static void EvalCommandNames(RyExecContext &context, RyStringRef &r_names);
     static void EvalConstantNames(RyExecContext &context, RyStringRef &r_names);
     static void EvalFunctionNames(RyExecContext &context, RyStringRef &r_names);

@@ -6,10 +6,13 @@
 #include "exec/exec_engine.h"
 #include "exec/uuid.h"
 #include "foundation/collections/list.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/system/system.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "objects/engine_globals.h"
+#include "objects/object.h"
 #include "script/keyword_tables.h"
 #include "script/variable.h"
 
@@ -18,6 +21,7 @@ namespace
 
 enum : uint16_t
 {
+    kExecErrorCommandArgumentZero = 862,
     kExecErrorUuidNamespace = 787,
     kExecErrorUuidRandom = 789,
 };
@@ -156,6 +160,49 @@ void RyExecEngine::EvalBuildNumber(RyExecContext &, int32_t &r_build)
 void RyExecEngine::EvalPlatform(RyExecContext &context, RyNameRef &r_platform)
 {
     ConstantName(context, "Win32", r_platform);
+}
+
+void RyExecEngine::EvalEnvironment(RyExecContext &context, RyStringRef &r_environment)
+{
+    const char *text = RyNoUI ? "installer command line" : "installer";
+    if (!RyStringCreateWithCString(text, r_environment)) Failed(context);
+}
+
+void RyExecEngine::EvalProcessor(RyExecContext &context, RyStringRef &r_processor)
+{
+    if (!RySInfoGetArchitecture(r_processor)) Failed(context);
+}
+
+void RyExecEngine::EvalCommandName(RyExecContext &context, RyStringRef &r_name)
+{
+    if (!RySCommandLineGetName(r_name)) Failed(context);
+}
+
+void RyExecEngine::EvalCommandArguments(RyExecContext &context, RyArrayRef &r_arguments)
+{
+    RyOwned<RyProperList> arguments;
+    if (!RySCommandLineGetArguments(arguments.out()) ||
+        !RyProperListConvertToArray(arguments, r_arguments))
+        Failed(context);
+}
+
+void RyExecEngine::EvalCommandArgumentAt(RyExecContext &context, uint32_t index,
+                                         RyStringRef &r_argument)
+{
+    if (index == 0)
+    {
+        context.Throw(kExecErrorCommandArgumentZero);
+        return;
+    }
+    RyOwned<RyProperList> arguments;
+    if (!RySCommandLineGetArguments(arguments.out())) return Failed(context);
+    if (index > RyProperListGetLength(arguments))
+    {
+        r_argument = RyValueRetain(kRyEmptyString);
+        return;
+    }
+    if (!context.ConvertToString(RyProperListFetchElementAtIndex(arguments, index - 1), r_argument))
+        Failed(context);
 }
 
 void RyExecEngine::EvalCommandNames(RyExecContext &context, RyStringRef &r_names)

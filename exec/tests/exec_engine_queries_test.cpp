@@ -5,7 +5,9 @@
 
 #include "exec/exec_engine.h"
 #include "exec/tests/runtime_values.h"
+#include "foundation/system/system.h"
 #include "objects/engine_globals.h"
+#include "objects/object.h"
 #include "script/keyword_tables.h"
 #include "script/variable.h"
 
@@ -128,6 +130,51 @@ TEST_F(EngineQueries, Uuids)
     E::EvalMD5Uuid(context, TestString("not a uuid"), TestString("abc"), none.out());
     EXPECT_EQ(none.get(), nullptr);
     EXPECT_EQ(ExecErrorText(), "787,0,0");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(EngineQueries, CommandLine)
+{
+    const char *argv[] = {"/usr/bin/engine", "-x", "file one"};
+    ASSERT_TRUE(RySCommandLineCapture(3, argv));
+    RyExecContext context;
+    RyOwned<RyString> name, second, beyond;
+    RyOwned<RyArray> arguments;
+    E::EvalCommandName(context, name.out());
+    E::EvalCommandArguments(context, arguments.out());
+    E::EvalCommandArgumentAt(context, 2, second.out());
+    E::EvalCommandArgumentAt(context, 99, beyond.out());
+    ASSERT_TRUE(context.Succeeded());
+    EXPECT_EQ(Utf8(name), "/usr/bin/engine");
+    EXPECT_EQ(RyArrayGetCount(arguments), 2u);
+    EXPECT_EQ(ElementText(context, arguments, "1"), "-x");
+    EXPECT_EQ(Utf8(second), "file one");
+    EXPECT_EQ(Utf8(beyond), "");
+    RyOwned<RyString> zero;
+    E::EvalCommandArgumentAt(context, 0, zero.out());
+    EXPECT_EQ(zero.get(), nullptr);
+    EXPECT_EQ(ExecErrorText(), "862,0,0");
+    ASSERT_TRUE(RySCommandLineCapture(0, argv));
+}
+
+TEST_F(EngineQueries, Environment)
+{
+    RyExecContext context;
+    bool saved = RyNoUI;
+    RyOwned<RyString> with_ui, without_ui, processor;
+    RyNoUI = false;
+    E::EvalEnvironment(context, with_ui.out());
+    RyNoUI = true;
+    E::EvalEnvironment(context, without_ui.out());
+    RyNoUI = saved;
+    E::EvalProcessor(context, processor.out());
+    EXPECT_EQ(Utf8(with_ui), "installer");
+    EXPECT_EQ(Utf8(without_ui), "installer command line");
+    EXPECT_FALSE(Utf8(processor).empty());
 }
 
 } // namespace
