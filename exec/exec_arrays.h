@@ -52,4 +52,54 @@ struct RyExecArrays
                                RyValueRef &r_result);
     static void ExecSymmetricDifference(RyExecContext &context, RyValueRef left, RyValueRef right,
                                         RyValueRef &r_result);
+
+    // Index keys, extents and matrices (exec_matrices.cpp). An index key is integers joined by
+    // commas; an array is a matrix when its keys are "row,column" and fill a whole rectangle.
+    struct Extent
+    {
+        int32_t minimum, maximum;
+    };
+    // Row-major values, element (r, c) at (r - first_row) * columns + (c - first_column); made
+    // by NewMatrix as one block and freed with DeleteMatrix.
+    struct Matrix
+    {
+        uint32_t rows;
+        int32_t first_row;
+        uint32_t columns;
+        int32_t first_column;
+        double values[1];
+    };
+    // The parts of the key (new[], the caller's; null for an empty key). A part that is not a
+    // number counts as 0 and clears r_all_numeric; others take their integer value, clamped to
+    // 32 bits. False only when memory runs out.
+    [[nodiscard]] static bool ParseIndexKey(RyNameRef key, int32_t *&r_parts, uint32_t &r_count,
+                                            bool &r_all_numeric);
+    // One extent per dimension (new[], the caller's); a count of 0 when the array is empty or a
+    // key is empty, not numeric, or of another dimension than the first. False when out of memory.
+    [[nodiscard]] static bool ComputeExtents(RyArrayRef array, Extent *&r_extents,
+                                             uint32_t &r_count);
+    // False when the shape does not fit 32 bits or memory runs out.
+    [[nodiscard]] static bool NewMatrix(uint32_t rows, int32_t first_row, uint32_t columns,
+                                        int32_t first_column, Matrix *&r_matrix);
+    static void DeleteMatrix(Matrix *matrix);
+    // False when the array is not a matrix of numbers.
+    [[nodiscard]] static bool ArrayToMatrix(RyExecContext &context, RyArrayRef array,
+                                            Matrix *&r_matrix);
+    [[nodiscard]] static bool MatrixToArray(const Matrix &matrix, RyArrayRef &r_array);
+    // False when the shapes do not fit (columns against rows, and the same first row and column).
+    [[nodiscard]] static bool MultiplyMatrices(const Matrix &left, const Matrix &right,
+                                               Matrix *&r_product);
+    // The values themselves under swapped keys; false when the array is not a matrix.
+    [[nodiscard]] static bool TransposeArray(RyArrayRef array, RyArrayRef &r_transposed);
+
+    // One line "minimum,maximum" per dimension, or the empty text.
+    static void EvalExtents(RyExecContext &context, RyArrayRef array, RyStringRef &r_result);
+    // 305 for an empty operand beside a full one, a non-matrix or shapes that do not fit.
+    static void EvalMatrixMultiply(RyExecContext &context, RyArrayRef left, RyArrayRef right,
+                                   RyArrayRef &r_result);
+    // 601 when the array is not a matrix.
+    static void EvalTranspose(RyExecContext &context, RyArrayRef array, RyArrayRef &r_result);
+    // 891 when a key of the first is missing from the second or a value is not a number.
+    static void EvalVectorDotProduct(RyExecContext &context, RyArrayRef left, RyArrayRef right,
+                                     double &r_result);
 };

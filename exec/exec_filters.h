@@ -11,6 +11,9 @@
 #include "foundation/values/name.h"
 #include "script/exec_context.h"
 
+class RyExpression;
+class RyPatternMatcher;
+
 struct RyExecFilters
 {
     // Base64 with a line feed after every 72nd character; gzip members of one raw deflate
@@ -87,4 +90,36 @@ struct RyExecFilters
     // The replacement goes in as it stands; empty matches are left and stepped over.
     static void EvalReplaceText(RyExecContext &context, RyStringRef text, RyStringRef pattern,
                                 RyStringRef replacement, RyStringRef &r_result);
+
+    // The filter command (exec_filter_command.cpp): lines (else items) of a text, or keys (else
+    // elements) of an array, kept when the pattern matches them, or with `without` when it does
+    // not. Wildcards match the whole piece, a regular expression anywhere in it, a condition is
+    // evaluated with "each" set to the piece (a failure counts as false and records nothing). A
+    // regular expression that does not compile or cannot be matched records 301 with the
+    // layer's last-error text; a result that cannot be built records 1. Outputs are set only
+    // on success.
+    static void ExecFilterWithWildcard(RyExecContext &context, RyStringRef text,
+                                       RyStringRef pattern, bool without, bool lines,
+                                       RyStringRef &r_result);
+    static void ExecFilterWithRegex(RyExecContext &context, RyStringRef text, RyStringRef pattern,
+                                    bool without, bool lines, RyStringRef &r_result);
+    static void ExecFilterWithExpression(RyExecContext &context, RyStringRef text,
+                                         RyExpression *condition, bool without, bool lines,
+                                         RyStringRef &r_result);
+    static void ExecFilterArrayWithWildcard(RyExecContext &context, RyArrayRef array,
+                                            RyStringRef pattern, bool without, bool keys,
+                                            RyArrayRef &r_result);
+    static void ExecFilterArrayWithRegex(RyExecContext &context, RyArrayRef array,
+                                         RyStringRef pattern, bool without, bool keys,
+                                         RyArrayRef &r_result);
+    static void ExecFilterArrayWithExpression(RyExecContext &context, RyArrayRef array,
+                                              RyExpression *condition, bool without, bool keys,
+                                              RyArrayRef &r_result);
+    // The loops behind them: chunks found at the delimiter under the compare options (a text
+    // ending with the delimiter has an empty last chunk, tested like the others), and every key
+    // of the array, removed from a copy when the answer equals `without`.
+    static void FilterText(RyExecContext &context, RyStringRef text, bool without,
+                           RyStringRef delimiter, RyPatternMatcher &matcher, RyStringRef &r_result);
+    static void FilterArray(RyExecContext &context, RyArrayRef array, bool without,
+                            RyPatternMatcher &matcher, bool keys, RyArrayRef &r_result);
 };

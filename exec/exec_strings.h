@@ -6,6 +6,16 @@
 
 #include "script/exec_context.h"
 
+class RyExpression;
+
+// One item of a keyed sort: the key (owned) and what is being sorted (a card, a paragraph, an
+// object), which the sort only carries along.
+struct RyKeyedSortItem
+{
+    RyValueRef key;
+    void *item;
+};
+
 struct RyExecStrings
 {
     // Chunk types as the script scanner numbers them.
@@ -149,4 +159,68 @@ struct RyExecStrings
                             RyStringRef x_target);
     // "ltr" or "rtl", by the first strong character.
     static void EvalBidiDirection(RyExecContext &context, RyStringRef text, RyStringRef &r_result);
+
+    // Sorting (exec_sort.cpp). Directions and kinds are the keywords' identifiers. Both sorts
+    // are stable in either direction, compute each key once (the `by` expression evaluated with
+    // "each" set to the item and execution errors locked out) and record no errors: a key that
+    // cannot be made falls back to the lowest double for numbers and dates, empty text or data
+    // otherwise.
+    enum SortDirection : uint32_t
+    {
+        kSortAscending = 12,
+        kSortDescending = 13,
+    };
+    enum SortKind : uint32_t
+    {
+        kSortText = 7,
+        kSortBinary = 8,
+        kSortNumeric = 9,
+        kSortInternational = 10,
+        kSortDateTime = 11,
+    };
+    // The key of the record at x_cursor, which then moves on by one. A null item leaves "each"
+    // alone (the caller made the item current another way).
+    static void MakeSortKey(RyExecContext &context, RyKeyedSortItem *x_records, uint32_t &x_cursor,
+                            uint32_t kind, RyValueRef item, RyExpression *by);
+    static void SortKeyedItems(RyKeyedSortItem *x_records, uint32_t count, uint32_t direction,
+                               uint32_t kind, RyStringOptions options);
+    static void MergeSortItems(RyKeyedSortItem *x_records, uint32_t count,
+                               RyKeyedSortItem *x_scratch, uint32_t kind, bool descending,
+                               RyStringOptions options);
+    // r_values (new[], each value retained) is null with a count of 0 for an empty list, an
+    // unknown kind or when memory runs out.
+    static void SortValues(RyExecContext &context, uint32_t direction, uint32_t kind,
+                           RyValueRef const *values, uint32_t count, RyExpression *by,
+                           RyValueRef *&r_values, uint32_t &r_count);
+    // Whether the candidate at `left` goes before the one at `right`; ties answer true for the
+    // ascending forms and for the descending ones alike, so the left one stays first.
+    using IndexCompare = bool (*)(const void *keys, uint32_t left, uint32_t right);
+    static void MergeSortIndices(uint32_t *x_indices, uint32_t count, uint32_t *x_scratch,
+                                 IndexCompare compare, const void *keys);
+    // k delimiters give k + 1 pieces (the empty text one empty piece). The pieces (new[], each
+    // a new string) are the caller's; false, with nothing handed out, when memory runs out.
+    [[nodiscard]] static bool SplitByChar(RyStringRef text, uint32_t delimiter,
+                                          RyStringRef *&r_pieces, uint32_t &r_count);
+    [[nodiscard]] static bool SplitByString(RyStringRef text, RyStringRef delimiter,
+                                            RyStringRef *&r_pieces, uint32_t &r_count);
+
+    // Templates (exec_format.cpp, exec_merge.cpp). format fills a C-style format with the
+    // arguments in order, after backslash escapes, padding texts by characters; a missing,
+    // unconvertible or unknown conversion records 218 (the argument as hint when there is one)
+    // and gives nothing. Widths and precisions that do not fit 32 bits are unknown conversions.
+    static void EvalFormat(RyExecContext &context, RyStringRef format, RyValueRef const *arguments,
+                           uint32_t argument_count, RyStringRef &r_result);
+    // merge replaces each "[[expression]]" by its value and each "<?statements?>" by the result
+    // they leave (which is cleared), each evaluated once in a copy of the context with errors
+    // locked out; a block that fails stays as it is, and replacements are never scanned again.
+    static void EvalMerge(RyExecContext &context, RyStringRef text, RyStringRef &r_result);
+    [[nodiscard]] static bool MergeTemplate(RyExecContext &context, RyStringRef text,
+                                            RyStringRef &r_result);
+    // The scanner behind merge, with the blocks' evaluation left to `evaluate`: it gets the
+    // inner text and whether the block holds statements, and answers false to leave the block
+    // or true with its replacement (the scanner's reference), and sets r_failed to end the merge.
+    using MergeEvaluator = bool (*)(void *state, RyStringRef inner, bool statements,
+                                    RyStringRef &r_replacement, bool &r_failed);
+    [[nodiscard]] static bool MergeWith(RyStringRef text, MergeEvaluator evaluate, void *state,
+                                        RyStringRef &r_result);
 };

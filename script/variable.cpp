@@ -535,6 +535,11 @@ bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable)
     return true;
 }
 
+RyVariable *RyVariableFirstGlobal()
+{
+    return s_globals;
+}
+
 RyVariable *RyVariableFindGlobal(RyNameRef name)
 {
     for (RyVariable *variable = s_globals; variable != nullptr; variable = variable->GetNext())

@@ -145,6 +145,8 @@ class RyVariable
 [[nodiscard]] bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable);
 RyVariable *RyVariableFindGlobal(RyNameRef name);
 RyVariable *RyVariableFindGlobalWithCString(const char *name);
+// The most recently made global; GetNext walks on to the first.
+RyVariable *RyVariableFirstGlobal();
 // Shut-down: destroys every global.
 void RyVariableDestroyGlobals();
 
