@@ -62,6 +62,35 @@ bool ToUnits(const void *input, uint32_t size, uint32_t charset, std::u16string 
     }
 }
 
+struct TimeBase
+{
+    bool has_base = false;
+    // The wall clock at the reset, and the monotonic clock then.
+    double seconds = 0;
+    double monotonic = 0;
+    double last_time = 0;
+};
+TimeBase s_time_base;
+
+struct AlarmState
+{
+    // 0 when no alarm runs.
+    double period = 0;
+    double deadline = 0;
+};
+AlarmState s_alarm;
+
+// The kind of what the path names. One trailing separator is dropped first, so that "folder/"
+// asks about the folder and "file/" about the file; the root keeps its only "/".
+bool GetKindOf(RyStringRef native, HostFileKind &r_kind)
+{
+    RyHostText path;
+    if (!path.Read(native)) return false;
+    size_t length = strlen(path.text);
+    if (length > 1 && path.text[length - 1] == '/') path.text[length - 1] = '\0';
+    return HostFileGetKind(path.text, true, r_kind);
+}
+
 } // namespace
 
 RyHostText::~RyHostText()
@@ -93,14 +122,17 @@ bool RySystemServicesCreate()
     return RySystemServicesInstance != nullptr;
 }
 
-void *RyWindowsSystemServices::GetInterface(uint32_t)
+void *RyWindowsSystemServices::GetInterface(uint32_t kind)
 {
-    // Neither the resource interface nor (until the registry arrives) the platform one.
-    return nullptr;
+    // The resource interface is never here.
+    return kind == kRySystemInterfacePlatform
+               ? static_cast<RySystemPlatformExtension *>(&m_extension)
+               : nullptr;
 }
 
 bool RyWindowsSystemServices::Initialize()
 {
+    ResetTime();
     if (RyIOStandardInput == nullptr)
         RyIOStandardInput = OpenStandardStream(kRySystemStandardInput);
     return RyIOStandardInput != nullptr;
@@ -123,7 +155,43 @@ void RyWindowsSystemServices::Debug(RyStringRef text)
 
 double RyWindowsSystemServices::GetCurrentTime()
 {
-    return HostTimeGetWallClock();
+    return ComputeTime();
+}
+
+double RyWindowsSystemServices::ComputeTime()
+{
+    // The wall clock at the last reset, advanced by the monotonic clock, so that the time never
+    // jumps back when the system clock is set.
+    if (s_time_base.has_base)
+    {
+        s_time_base.last_time =
+            s_time_base.seconds + (HostTimeGetMonotonicSeconds() - s_time_base.monotonic);
+        return s_time_base.last_time;
+    }
+    s_time_base.seconds = HostTimeGetWallClock();
+    return s_time_base.seconds;
+}
+
+void RyWindowsSystemServices::ResetTime()
+{
+    s_time_base.has_base = false;
+    (void)ComputeTime();
+    s_time_base.monotonic = HostTimeGetMonotonicSeconds();
+    s_time_base.has_base = true;
+}
+
+double RyWindowsSystemServices::GetLastTime()
+{
+    return s_time_base.last_time;
+}
+
+bool RyWindowsSystemServices::TakeAlarm()
+{
+    if (s_alarm.period == 0) return false;
+    double now = HostTimeGetMonotonicSeconds();
+    if (now < s_alarm.deadline) return false;
+    s_alarm.deadline = now + s_alarm.period;
+    return true;
 }
 
 bool RyWindowsSystemServices::GetVersion(RyStringRef &r_text)
@@ -155,9 +223,19 @@ uint32_t RyWindowsSystemServices::GetProcessId()
     return HostGetProcessId();
 }
 
-void RyWindowsSystemServices::Alarm(double)
+void RyWindowsSystemServices::Alarm(double seconds)
 {
-    // The periodic alarm arrives with the timers of System services I.
+    // A deadline instead of a timer thread: the abort check asks TakeAlarm whether it is due.
+    if (seconds == 0)
+    {
+        s_alarm.period = 0;
+        return;
+    }
+    if (s_alarm.period != 0) return;
+    // Whole milliseconds, as a timer period would be; NaN and anything below 1 ms tick at once.
+    double period = seconds >= 0.001 ? double(uint64_t(seconds * 1000)) / 1000 : 0.001;
+    s_alarm.period = period;
+    s_alarm.deadline = HostTimeGetMonotonicSeconds() + period;
 }
 
 void RyWindowsSystemServices::Sleep(double seconds)
@@ -251,8 +329,13 @@ bool RyWindowsSystemServices::GetStandardFolder(RyStringRef name, RyStringRef &r
     RyHostText text;
     HostFolder folder;
     char *path;
-    if (!text.Read(name) || !HostFolderFind(text.text, folder) || !HostFolderGetPath(folder, path))
-        return false;
+    if (!text.Read(name)) return false;
+    // A name that is no folder answers empty, as a folder that cannot be located does.
+    if (!HostFolderFind(text.text, folder) || !HostFolderGetPath(folder, path))
+    {
+        r_native = RyValueRetain(kRyEmptyString);
+        return true;
+    }
     bool made = RyHostTextToString(path, strlen(path), r_native);
     std::free(path);
     return made;
@@ -278,18 +361,14 @@ bool RyWindowsSystemServices::GetDrives(RyStringRef &r_text)
 
 bool RyWindowsSystemServices::FileExists(RyStringRef native)
 {
-    RyHostText path;
     HostFileKind kind;
-    return path.Read(native) && HostFileGetKind(path.text, true, kind) &&
-           kind != kHostFileKindDirectory;
+    return GetKindOf(native, kind) && kind != kHostFileKindDirectory;
 }
 
 bool RyWindowsSystemServices::FolderExists(RyStringRef native)
 {
-    RyHostText path;
     HostFileKind kind;
-    return path.Read(native) && HostFileGetKind(path.text, true, kind) &&
-           kind == kHostFileKindDirectory;
+    return GetKindOf(native, kind) && kind == kHostFileKindDirectory;
 }
 
 bool RyWindowsSystemServices::FileIsReadOnly(RyStringRef native)

@@ -1,12 +1,34 @@
 // The platform's system services: every operation of RySystemServices over the host layer.
 // Paths are already native here ("/" is the native separator), and every operating-system call
-// is a host function. Launching, elevation, the registry, special folders beyond the host's,
-// aliases, drives and devices answer failure until the installer's back end needs them.
+// is a host function.
 #pragma once
 
 #include <string>
 
 #include "objects/system_services.h"
+
+// The platform interface: the registry (one store per user) and the media-control interface,
+// which this platform lacks.
+class RyWindowsSystemExtension final : public RySystemPlatformExtension
+{
+  public:
+    bool MciSendString(RyStringRef command, RyStringRef &r_result, bool &r_error) override;
+    bool QueryRegistry(RyStringRef key, RyValueRef &r_value, RyStringRef &r_type,
+                       RyStringRef &r_error) override;
+    bool SetRegistry(RyStringRef key, RyValueRef value, RyStringRef type,
+                     RyStringRef &r_error) override;
+    bool DeleteRegistry(RyStringRef key, RyStringRef &r_error) override;
+    bool ListRegistry(RyStringRef key, RyStringRef &r_list, RyStringRef &r_error) override;
+    void ResetTime() override;
+};
+
+// The registry's type numbers by name, caselessly; 1 (string) for a name not in the table.
+uint32_t RyRegistryTypeFromName(RyStringRef name);
+// The first name of the type number; "" for a number not in the table.
+const char *RyRegistryTypeName(uint32_t type);
+// Moves the registry store to the file (null: back to the user's default one); the store open
+// now is closed.
+void RyWindowsSetRegistryPath(const char *path);
 
 class RyWindowsSystemServices final : public RySystemServices
 {
@@ -82,8 +104,19 @@ class RyWindowsSystemServices final : public RySystemServices
     void ShowMessageDialog(RyStringRef title, RyStringRef message) override;
     bool ResolveNativePath(RyStringRef native, RyStringRef &r_native) override;
 
+    // The time base: from now on the time advances with the monotonic clock from the wall
+    // clock's present reading.
+    static void ResetTime();
+    // The time last computed from the time base.
+    static double GetLastTime();
+    // Whether the alarm's period has passed since it last fired; the abort check asks it.
+    static bool TakeAlarm();
+
   private:
+    static double ComputeTime();
+
     int32_t m_errno = 0;
+    RyWindowsSystemExtension m_extension;
 };
 
 // A string's UTF-8 form for the host calls; false, with nothing pending, for text that cannot
