@@ -15,7 +15,6 @@
 #include "foundation/values/owned.h"
 #include "objects/c_string.h"
 #include "objects/io_handle.h"
-#include "objects/open_tables.h"
 #include "platform/host/host_environment.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
@@ -504,63 +503,9 @@ bool RyWindowsSystemServices::TextToUnicode(uint32_t, const void *input, uint32_
     return true;
 }
 
-void RyWindowsSystemServices::CheckProcesses()
-{
-    for (uint32_t i = 0; i < RyOpenProcessCount; i++)
-    {
-        RyOpenProcess &row = RyOpenProcesses[i];
-        auto *child = static_cast<HostChild *>(row.platform_handle);
-        if (child == nullptr || row.process_id == 0) continue;
-        bool ended;
-        int status;
-        if (HostChildCheck(child, ended, status) && ended)
-        {
-            row.exit_status = status;
-            row.process_id = 0;
-        }
-    }
-    (void)HostChildReapReleased();
-}
-
 uint32_t RyWindowsSystemServices::GetSystemError()
 {
     return HostErrorGetLast();
-}
-
-bool RyWindowsSystemServices::StartProcess(RyStringRef, RyStringRef, uint32_t, bool)
-{
-    // Launching arrives with System services I.
-    return false;
-}
-
-void RyWindowsSystemServices::CloseProcess(uint32_t index)
-{
-    if (index >= RyOpenProcessCount) return;
-    RyOpenProcess &row = RyOpenProcesses[index];
-    if (row.platform_handle != nullptr)
-        HostChildRelease(static_cast<HostChild *>(row.platform_handle));
-    row.platform_handle = nullptr;
-}
-
-void RyWindowsSystemServices::KillProcess(uint32_t process_id, int32_t signal)
-{
-    for (uint32_t i = 0; i < RyOpenProcessCount; i++)
-    {
-        RyOpenProcess &row = RyOpenProcesses[i];
-        if (row.process_id != process_id || row.platform_handle == nullptr) continue;
-        (void)HostChildKill(static_cast<HostChild *>(row.platform_handle), signal);
-        return;
-    }
-}
-
-void RyWindowsSystemServices::KillAllProcesses()
-{
-    for (uint32_t i = 0; i < RyOpenProcessCount; i++)
-    {
-        RyOpenProcess &row = RyOpenProcesses[i];
-        if (row.platform_handle != nullptr && row.process_id != 0)
-            (void)HostChildKill(static_cast<HostChild *>(row.platform_handle), 15);
-    }
 }
 
 bool RyWindowsSystemServices::Poll(double seconds, int32_t)

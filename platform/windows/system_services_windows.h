@@ -131,5 +131,8 @@ struct RyHostText
     [[nodiscard]] bool Read(RyStringRef string);
 };
 
+// Puts the text into the result; null clears it.
+void RyWindowsSetResult(const char *text);
+
 // An engine string of UTF-8 bytes.
 [[nodiscard]] bool RyHostTextToString(const char *text, size_t length, RyStringRef &r_string);
