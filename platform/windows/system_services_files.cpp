@@ -195,7 +195,8 @@ bool RyWindowsSystemServices::ListFolderEntries(RyStringRef native, RySystemList
         folder = current;
     }
     Listing listing = {folder, callback, context};
-    bool listed = HostDirectoryList(folder, VisitEntry, &listing);
+    // The host leaves out "." and ".."; the parent is listed, as the system's own search does.
+    bool listed = VisitEntry(&listing, "..") && HostDirectoryList(folder, VisitEntry, &listing);
     std::free(current);
     return listed;
 }

@@ -298,16 +298,6 @@ bool RyWindowsSystemServices::UnbackupFile(RyStringRef from, RyStringRef to)
     return RenameFile(from, to);
 }
 
-bool RyWindowsSystemServices::CreateAlias(RyStringRef, RyStringRef)
-{
-    return false;
-}
-
-bool RyWindowsSystemServices::ResolveAlias(RyStringRef, RyStringRef &)
-{
-    return false;
-}
-
 bool RyWindowsSystemServices::GetCurrentFolder(RyStringRef &r_native)
 {
     char *folder = HostGetCurrentDirectory();
@@ -495,11 +485,42 @@ uint32_t RyWindowsSystemServices::TextConvert(const void *input, uint32_t size, 
     }
 }
 
-bool RyWindowsSystemServices::TextToUnicode(uint32_t, const void *input, uint32_t size,
+bool RyWindowsSystemServices::TextToUnicode(uint32_t code_page, const void *input, uint32_t size,
                                             void *r_output, uint32_t capacity, uint32_t &r_written)
 {
-    // Code pages other than the native one arrive with System services I.
-    r_written = TextConvert(input, size, r_output, capacity, kCharsetNative, kCharsetUTF16);
+    // Engine codes below 1024 are no code page; 1024 up are the Mac code pages from 10000; from
+    // 65536 the code page plus 65536.
+    constexpr uint32_t kFirstMacCode = 1024, kMacCodePageOffset = 8976, kCodePageBase = 65536;
+    constexpr uint32_t kWesternEuropean = 1252, kLatin1 = 28591, kUTF16 = 1200, kUTF8 = 65001;
+    r_written = 0;
+    if (size == 0 || code_page < kFirstMacCode) return true;
+    uint32_t page =
+        code_page < kCodePageBase ? code_page + kMacCodePageOffset : code_page - kCodePageBase;
+    std::u16string units;
+    const auto *bytes = static_cast<const uint8_t *>(input);
+    switch (page)
+    {
+    case kWesternEuropean:
+        (void)ToUnits(input, size, kCharsetNative, units);
+        break;
+    case kLatin1:
+        units.assign(bytes, bytes + size);
+        break;
+    case kUTF16:
+        (void)ToUnits(input, size, kCharsetUTF16, units);
+        break;
+    case kUTF8:
+        (void)ToUnits(input, size, kCharsetUTF8, units);
+        break;
+    default:
+        // Code pages that this platform has no table for.
+        return false;
+    }
+    uint64_t needed = uint64_t(units.size()) * 2;
+    if (needed > UINT32_MAX) return false;
+    r_written = uint32_t(needed);
+    if (capacity / 2 < units.size()) return false;
+    if (needed != 0) memcpy(r_output, units.data(), needed);
     return true;
 }
 
@@ -519,19 +540,9 @@ bool RyWindowsSystemServices::IsConsole(int32_t descriptor)
     return HostIsTerminal(descriptor);
 }
 
-void RyWindowsSystemServices::LaunchDocument(RyStringRef) {}
-
-void RyWindowsSystemServices::LaunchUrl(RyStringRef) {}
-
 void RyWindowsSystemServices::DoAlternateLanguage(RyStringRef, RyStringRef) {}
 
 bool RyWindowsSystemServices::GetAlternateLanguages(RyValueRef &r_list)
-{
-    r_list = RyValueRetain(RyValueOf(kRyEmptyString));
-    return true;
-}
-
-bool RyWindowsSystemServices::GetDnsServers(RyValueRef &r_list)
 {
     r_list = RyValueRetain(RyValueOf(kRyEmptyString));
     return true;

@@ -131,6 +131,11 @@ struct RyHostText
     [[nodiscard]] bool Read(RyStringRef string);
 };
 
+// The addresses of the "nameserver" lines of a resolver file, one a line.
+[[nodiscard]] bool RyWindowsParseDnsServers(const char *text, size_t size, std::string &r_list);
+// The same of the file; no file gives no servers.
+[[nodiscard]] bool RyWindowsReadDnsServers(const char *path, std::string &r_list);
+
 // Puts the text into the result; null clears it.
 void RyWindowsSetResult(const char *text);
 
