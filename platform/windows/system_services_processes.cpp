@@ -167,6 +167,28 @@ HostChild *Start(RyStringRef name, RyStringRef document, HostChildPipes pipes)
     return child;
 }
 
+std::u16string UnitsOf(RyStringRef string)
+{
+    std::u16string units(RyStringGetLength(string), u'\0');
+    RyStringGetChars(string, RyRange{0, uint32_t(units.size())}, units.data());
+    return units;
+}
+
+// The launcher reads one command line: the name, and the document in double quotes. A document
+// that holds a double quote could not come back as one argument, so it is refused.
+HostChild *StartElevated(RyStringRef name, RyStringRef document, bool &r_denied)
+{
+    std::u16string line = UnitsOf(name);
+    if (document != nullptr && RyStringGetLength(document) != 0)
+    {
+        std::u16string text = UnitsOf(document);
+        if (text.find(u'"') != std::u16string::npos) return nullptr;
+        line += u" \"" + text + u"\"";
+    }
+    HostChild *child = nullptr;
+    return RyElevatedLaunch(line, child, r_denied) ? child : nullptr;
+}
+
 } // namespace
 
 void RyWindowsSetResult(const char *text)
@@ -183,22 +205,25 @@ void RyWindowsSetResult(const char *text)
 }
 
 bool RyWindowsSystemServices::StartProcess(RyStringRef name, RyStringRef document, uint32_t mode,
-                                           bool)
+                                           bool elevated)
 {
-    // An elevated start runs as the same user, as the launcher does while no wrapper command
-    // that changes the user is set.
     RyOwned<RyName> row_name;
     if (!RyNameCreate(name, row_name.out())) return false;
     uint32_t pipes = kHostChildPipesNone;
     if (EngineWrites(mode)) pipes |= kHostChildPipesInput;
     if (EngineReads(mode)) pipes |= kHostChildPipesOutput;
-    HostChild *child = Start(name, document, HostChildPipes(pipes));
+    bool denied = false;
+    HostChild *child = elevated ? StartElevated(name, document, denied)
+                                : Start(name, document, HostChildPipes(pipes));
     if (child == nullptr)
     {
         SetErrno(int32_t(HostErrorGetLast()));
-        RyWindowsSetResult("not opened");
+        RyWindowsSetResult(denied ? "access denied" : "not opened");
         return false;
     }
+    // The launcher gives both pipes; those the mode has no handle for go at once.
+    if (elevated && !EngineWrites(mode)) HostChildCloseInput(child);
+    if (elevated && !EngineReads(mode)) HostChildCloseOutput(child);
     RyIOHandle *input = nullptr, *output = nullptr;
     if (EngineReads(mode)) input = new (std::nothrow) ProcessPipeHandle(child, true);
     if (EngineWrites(mode)) output = new (std::nothrow) ProcessPipeHandle(child, false);

@@ -136,6 +136,19 @@ struct RyHostText
 // The same of the file; no file gives no servers.
 [[nodiscard]] bool RyWindowsReadDnsServers(const char *path, std::string &r_list);
 
+struct HostChild;
+
+// The elevated launch's launcher (null: this executable) and the wrapper command that runs it
+// as another user, its words separated by spaces (null or empty: none, the default).
+void RyWindowsSetElevationCommands(const char *launcher, const char *wrapper);
+// The launch stream: the command line and the environment block with their lengths.
+[[nodiscard]] bool RyWindowsMakeLaunchStream(const std::u16string &command_line,
+                                             std::string &r_stream);
+// Starts the command line through the launcher; r_access_denied tells a refusal from other
+// failures.
+[[nodiscard]] bool RyElevatedLaunch(const std::u16string &command_line, HostChild *&r_child,
+                                    bool &r_access_denied);
+
 // Puts the text into the result; null clears it.
 void RyWindowsSetResult(const char *text);
 
