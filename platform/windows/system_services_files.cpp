@@ -9,16 +9,22 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/io_handle.h"
+#include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
+#include "platform/host/host_serial.h"
 #include "platform/windows/system_services_windows.h"
 
 namespace
 {
 
+constexpr const char *kDefaultSerialControl = "baud=9600 parity=N data=8 stop=1";
+std::string s_serial_control = kDefaultSerialControl;
+
 class FileHandle final : public RyIOHandle
 {
   public:
-    explicit FileHandle(HostFile *file) : m_file(file) {}
+    // A device's writes go out at once rather than through the file's buffer.
+    FileHandle(HostFile *file, bool write_through) : m_file(file), m_write_through(write_through) {}
 
     void Close() override
     {
@@ -34,7 +40,7 @@ class FileHandle final : public RyIOHandle
     }
     bool Write(const void *buffer, size_t size) override
     {
-        return HostFileWrite(m_file, buffer, size);
+        return HostFileWrite(m_file, buffer, size) && (!m_write_through || HostFileFlush(m_file));
     }
     bool Seek(int64_t offset, int32_t origin) override
     {
@@ -75,13 +81,14 @@ class FileHandle final : public RyIOHandle
 
   private:
     HostFile *m_file;
+    bool m_write_through;
     bool m_exhausted = false;
 };
 
-RyIOHandle *Wrap(HostFile *file)
+RyIOHandle *Wrap(HostFile *file, bool write_through = false)
 {
     if (file == nullptr) return nullptr;
-    auto *handle = new (std::nothrow) FileHandle(file);
+    auto *handle = new (std::nothrow) FileHandle(file, write_through);
     if (handle == nullptr) (void)HostFileClose(file);
     return handle;
 }
@@ -171,10 +178,35 @@ RyIOHandle *RyWindowsSystemServices::OpenStandardStream(int32_t which)
     }
 }
 
-RyIOHandle *RyWindowsSystemServices::OpenDevice(RyStringRef, uint32_t)
+RyIOHandle *RyWindowsSystemServices::OpenDevice(RyStringRef native, uint32_t mode)
 {
-    // Serial ports and drivers arrive with System services I.
-    return nullptr;
+    RyHostText path;
+    if (!path.Read(native)) return nullptr;
+    HostFileAccess access = mode == kRySystemOpenRead ? kHostFileAccessRead
+                            : mode == kRySystemOpenWrite || mode == kRySystemOpenAppend
+                                ? kHostFileAccessWrite
+                                : kHostFileAccessReadWrite;
+    HostFile *file = HostDeviceOpen(path.text, access);
+    if (file == nullptr) return nullptr;
+    if (HostSerialIsPort(file))
+    {
+        // A serial port takes the engine's control string; reads return with what has arrived.
+        HostSerialSettings settings;
+        if (!HostSerialParseControl(s_serial_control.c_str(), settings) ||
+            !HostSerialConfigure(file, settings))
+        {
+            SetErrno(int32_t(HostErrorGetLast()));
+            (void)HostFileClose(file);
+            RyWindowsSetResult("SetCommState error");
+            return nullptr;
+        }
+    }
+    return Wrap(file, true);
+}
+
+void RyWindowsSetSerialControlString(const char *control)
+{
+    s_serial_control = control != nullptr ? control : kDefaultSerialControl;
 }
 
 bool RyWindowsSystemServices::ListFolderEntries(RyStringRef native, RySystemListCallback callback,

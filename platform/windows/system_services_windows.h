@@ -138,6 +138,10 @@ struct RyHostText
 
 struct HostChild;
 
+// The serial control string that devices which are serial ports are set from (null: the default
+// "baud=9600 parity=N data=8 stop=1").
+void RyWindowsSetSerialControlString(const char *control);
+
 // The elevated launch's launcher (null: this executable) and the wrapper command that runs it
 // as another user, its words separated by spaces (null or empty: none, the default).
 void RyWindowsSetElevationCommands(const char *launcher, const char *wrapper);
