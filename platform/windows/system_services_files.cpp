@@ -34,7 +34,20 @@ class FileHandle final : public RyIOHandle
     bool IsExhausted() override { return m_exhausted; }
     bool Read(void *buffer, size_t size, size_t &r_count) override
     {
-        if (!HostFileRead(m_file, buffer, size, r_count)) return false;
+        r_count = 0;
+        if (size == 0) return true;
+        auto *bytes = static_cast<uint8_t *>(buffer);
+        size_t pushed = 0;
+        if (m_pushed >= 0)
+        {
+            bytes[0] = uint8_t(m_pushed);
+            m_pushed = -1;
+            pushed = 1;
+        }
+        size_t read = 0;
+        bool ok = HostFileRead(m_file, bytes + pushed, size - pushed, read);
+        r_count = pushed + read;
+        if (!ok) return false;
         m_exhausted = r_count < size;
         return true;
     }
@@ -45,10 +58,11 @@ class FileHandle final : public RyIOHandle
     bool Seek(int64_t offset, int32_t origin) override
     {
         uint64_t base = 0;
-        if (origin == kRyIOSeekCurrent && !HostFileTell(m_file, base)) return false;
+        if (origin == kRyIOSeekCurrent && !TellFile(base)) return false;
         if (origin == kRyIOSeekEnd && !HostFileGetSize(m_file, base)) return false;
         int64_t target = int64_t(base) + offset;
         if (target < 0 || !HostFileSeek(m_file, uint64_t(target))) return false;
+        m_pushed = -1;
         m_exhausted = false;
         return true;
     }
@@ -60,16 +74,17 @@ class FileHandle final : public RyIOHandle
         uint64_t position;
         return HostFileTell(m_file, position);
     }
-    bool PutBack(char) override
+    // One byte, which the next read delivers first.
+    bool PutBack(char character) override
     {
-        uint64_t position;
-        return HostFileTell(m_file, position) && position != 0 &&
-               HostFileSeek(m_file, position - 1);
+        if (m_pushed >= 0) return false;
+        m_pushed = uint8_t(character);
+        return true;
     }
     int64_t Tell() override
     {
         uint64_t position;
-        return HostFileTell(m_file, position) ? int64_t(position) : 0;
+        return TellFile(position) ? int64_t(position) : 0;
     }
     void *GetNativeHandle() override { return m_file; }
     int64_t GetFileSize() override
@@ -80,8 +95,17 @@ class FileHandle final : public RyIOHandle
     bool TakeBuffer(void *&, size_t &) override { return false; }
 
   private:
+    // The position the reader sees: a byte put back counts as not yet read.
+    bool TellFile(uint64_t &r_position)
+    {
+        if (!HostFileTell(m_file, r_position)) return false;
+        if (m_pushed >= 0 && r_position > 0) r_position--;
+        return true;
+    }
+
     HostFile *m_file;
     bool m_write_through;
+    int m_pushed = -1;
     bool m_exhausted = false;
 };
 

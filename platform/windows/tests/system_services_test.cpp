@@ -15,6 +15,7 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "objects/engine_globals.h"
+#include "objects/io_handle.h"
 #include "objects/system_facade.h"
 #include "platform/windows/system_services_windows.h"
 #include "script/variable.h"
@@ -286,6 +287,36 @@ TEST(SystemServices, TextToUnicodeByCodePage)
     ASSERT_TRUE(services.TextToUnicode(65536 + 1252, "\x80", 1, units, sizeof units, written));
     EXPECT_EQ(units[0], u'\u20ac');
     EXPECT_FALSE(services.TextToUnicode(65536 + 932, "x", 1, units, sizeof units, written));
+}
+
+TEST(SystemServices, FileStreamsPutBackAByteAndEndShort)
+{
+    RyTemporaryFolder folder("ry_services");
+    WriteFile(folder.PathOf("ten"), "0123456789");
+    RyIOHandle *file =
+        Services().OpenFileMapped(Text(folder.PathOf("ten")), kRySystemOpenRead, true);
+    ASSERT_NE(file, nullptr);
+    char bytes[20];
+    size_t count = 0;
+    ASSERT_TRUE(file->Read(bytes, 1, count));
+    ASSERT_EQ(count, 1u);
+    ASSERT_TRUE(file->PutBack(char(0xFF)));
+    EXPECT_FALSE(file->PutBack('x'));
+    EXPECT_EQ(file->Tell(), 0);
+    ASSERT_TRUE(file->Read(bytes, 2, count));
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(uint8_t(bytes[0]), 0xFF);
+    EXPECT_EQ(bytes[1], '1');
+    EXPECT_FALSE(file->IsExhausted());
+    ASSERT_TRUE(file->Read(bytes, 20, count));
+    EXPECT_EQ(count, 8u);
+    EXPECT_TRUE(file->IsExhausted());
+    file->Close();
+    EXPECT_EQ(Services().OpenFile(Text(folder.PathOf("missing")), kRySystemOpenRead), nullptr);
+    RyIOHandle *created = Services().OpenFile(Text(folder.PathOf("new")), kRySystemOpenUpdate);
+    ASSERT_NE(created, nullptr);
+    created->Close();
+    EXPECT_TRUE(Services().FileExists(Text(folder.PathOf("new"))));
 }
 
 TEST(SystemServices, TimeFollowsTheWallClock)
