@@ -20,6 +20,7 @@
 #include "objects/engine_globals.h"
 #include "objects/object.h"
 #include "objects/system_facade.h"
+#include "platform/windows/system_services_windows.h"
 #include "script/exec_context.h"
 #include "script/variable.h"
 #include "testing/temporary_folder.h"
@@ -407,15 +408,19 @@ TEST_F(SystemFacade, EnvironmentGoesThroughTheServices)
     EXPECT_FALSE(Utf8Of(machine).empty());
 }
 
-TEST_F(SystemFacade, RegistryIsNotSupportedInTheErrorText)
+TEST_F(SystemFacade, RegistryAnswersAndMediaControlIsNotSupported)
 {
+    RyTemporaryFolder folder("ry_facade_registry");
+    RyWindowsSetRegistryPath(folder.PathOf("registry.db").c_str());
     RyValueRef value = nullptr;
     RyStringRef type = nullptr, error = nullptr;
     EXPECT_TRUE(RySystemQueryRegistry(Str("HKEY_CURRENT_USER\\x"), value, type, error));
-    EXPECT_EQ(value, nullptr);
     ASSERT_NE(error, nullptr);
-    EXPECT_EQ(Utf8Of(error), "not supported");
+    EXPECT_EQ(Utf8Of(error), "can't find key");
+    RyValueRelease(value);
+    RyValueRelease(type);
     RyValueRelease(error);
+    RyWindowsSetRegistryPath(nullptr);
     RyStringRef result = nullptr;
     bool is_error = false;
     EXPECT_TRUE(RySystemMciSendString(Str("play"), result, is_error));

@@ -179,6 +179,19 @@ HostFile *HostFileOpen(const char *path, HostFileAccess access, HostFileCreation
     return Adopt(descriptor);
 }
 
+HostFile *HostDeviceOpen(const char *path, HostFileAccess access)
+{
+    if (HostFaultHit(kHostFaultOpen)) return nullptr;
+    // A terminal opened here never becomes the engine's controlling terminal.
+    int flags = AccessFlags(access) | O_CLOEXEC | O_NOCTTY;
+    int descriptor;
+    do
+        descriptor = open(path, flags);
+    while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) return nullptr;
+    return Adopt(descriptor);
+}
+
 bool HostFileClose(HostFile *file)
 {
     if (file->standard) return true;
@@ -285,6 +298,11 @@ bool HostFileSync(HostFile *file)
         result = fsync(file->descriptor);
     while (result != 0 && errno == EINTR);
     return result == 0;
+}
+
+bool HostFileFlush(HostFile *file)
+{
+    return Flush(file);
 }
 
 bool HostFileTell(HostFile *file, uint64_t &r_position)

@@ -49,6 +49,9 @@ HostFile *HostFileOpen(const char *path, HostFileAccess access, HostFileCreation
                        bool append);
 // Writes out what is buffered and lets the file go, which is gone whatever the answer. The file
 // of a standard stream is never let go: closing it does nothing.
+// An existing device (a serial port, a terminal) for the access; it never becomes the process's
+// controlling terminal.
+HostFile *HostDeviceOpen(const char *path, HostFileAccess access);
 [[nodiscard]] bool HostFileClose(HostFile *file);
 [[nodiscard]] bool HostFileGetSize(HostFile *file, uint64_t &r_size);
 // Reads count bytes; fewer only at the end of the file.
@@ -58,6 +61,8 @@ HostFile *HostFileOpen(const char *path, HostFileAccess access, HostFileCreation
 [[nodiscard]] bool HostFileIsAtEnd(HostFile *file);
 // Writes out what is buffered and waits until the system has it on the disk.
 [[nodiscard]] bool HostFileSync(HostFile *file);
+// Writes out what the file's buffer holds.
+[[nodiscard]] bool HostFileFlush(HostFile *file);
 [[nodiscard]] bool HostFileTell(HostFile *file, uint64_t &r_position);
 [[nodiscard]] bool HostFileSeek(HostFile *file, uint64_t position);
 // The process's standard stream, unbuffered. The same handle serves every call.

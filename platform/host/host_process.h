@@ -53,6 +53,9 @@ uint32_t HostChildGetId(const HostChild *child);
 [[nodiscard]] bool HostChildWrite(HostChild *child, const void *bytes, size_t count);
 // Closes the engine's end of the child's standard input: the child reads end of input.
 void HostChildCloseInput(HostChild *child);
+// Closes the engine's end of the child's output: what the child writes from then on fails with a
+// broken pipe.
+void HostChildCloseOutput(HostChild *child);
 // Reads what the output pipe holds, up to the capacity, without waiting: 0 bytes when nothing is
 // there. r_at_end is set when every writer of the pipe has gone and it is empty.
 [[nodiscard]] bool HostChildRead(HostChild *child, void *r_buffer, size_t capacity, size_t &r_read,

@@ -292,6 +292,17 @@ HostInstance *Register(const std::string &folder, const std::string &name, const
 
 } // namespace
 
+bool HostRelaunchGetExecutableIdentity(uint8_t r_identity[16])
+{
+    struct stat status;
+    if (stat("/proc/self/exe", &status) != 0) return false;
+    uint64_t words[2] = {uint64_t(status.st_dev), uint64_t(status.st_ino)};
+    for (int word = 0; word < 2; word++)
+        for (int i = 0; i < 8; i++)
+            r_identity[word * 8 + i] = uint8_t(words[word] >> (8 * i));
+    return true;
+}
+
 bool HostRelaunchGetFolder(char *&r_path)
 {
     try

@@ -21,6 +21,10 @@ constexpr size_t kHostRelaunchLargestRecord = 4096;
 // not a link, and is narrowed to 0700. A block freed with std::free.
 [[nodiscard]] bool HostRelaunchGetFolder(char *&r_path);
 
+// The running executable's identity, the same for every start of the same file: its device and
+// inode numbers, 64 bits each, little-endian.
+[[nodiscard]] bool HostRelaunchGetExecutableIdentity(uint8_t r_identity[16]);
+
 // The frame of the payload, in a block freed with std::free.
 [[nodiscard]] bool HostRelaunchMessageFormat(const void *payload, size_t size, uint8_t *&r_frame,
                                              size_t &r_frame_size);

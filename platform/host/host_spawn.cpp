@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/host/host_faults.h"
+#include "platform/host/host_spawn_internal.h"
 
 extern char **environ;
 
@@ -136,7 +137,7 @@ int OpenExitWatch(pid_t id)
 }
 
 bool Spawn(const std::string &path, const char *const *arguments, const int (&input)[2],
-           const int (&output)[2], pid_t &r_id)
+           const int (&output)[2], pid_t &r_id, char *const *environment = environ)
 {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -176,7 +177,7 @@ bool Spawn(const std::string &path, const char *const *arguments, const int (&in
     if (code == 0) code = posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     if (code == 0)
         code = posix_spawn(&r_id, path.c_str(), &actions, &attributes,
-                           const_cast<char *const *>(arguments), environ);
+                           const_cast<char *const *>(arguments), environment);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     errno = code;
@@ -199,6 +200,35 @@ bool ReapQuietly(pid_t id, int &r_status)
 }
 
 } // namespace
+
+bool HostSpawnWithDescriptors(const char *const *arguments, const char *const *environment,
+                              int input, int output, uint32_t &r_id)
+{
+    if (HostFaultHit(kHostFaultSpawn)) return false;
+    std::string path;
+    if (arguments == nullptr || arguments[0] == nullptr || !FindProgram(arguments[0], path))
+        return false;
+    const int inputs[2] = {input, -1};
+    const int outputs[2] = {-1, output};
+    pid_t id;
+    if (!Spawn(path, arguments, inputs, outputs, id, const_cast<char *const *>(environment)))
+        return false;
+    r_id = uint32_t(id);
+    return true;
+}
+
+HostChild *HostChildAdopt(uint32_t id, int input, int output)
+{
+    if (output >= 0 && fcntl(output, F_SETFL, O_NONBLOCK) != 0) return nullptr;
+    auto *child = new (std::nothrow) HostChild{pid_t(id), input, output, -1};
+    if (child == nullptr)
+    {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    child->exit_watch = OpenExitWatch(child->id);
+    return child;
+}
 
 HostChild *HostChildStart(const char *const *arguments, HostChildPipes pipes)
 {
@@ -264,7 +294,12 @@ uint32_t HostChildGetId(const HostChild *child)
 
 bool HostChildWrite(HostChild *child, const void *bytes, size_t count)
 {
-    if (child->input < 0)
+    return HostPipeWriteAll(child->input, bytes, count);
+}
+
+bool HostPipeWriteAll(int descriptor, const void *bytes, size_t count)
+{
+    if (descriptor < 0)
     {
         errno = EBADF;
         return false;
@@ -286,7 +321,7 @@ bool HostChildWrite(HostChild *child, const void *bytes, size_t count)
             ok = false;
             break;
         }
-        ssize_t put = write(child->input, at, count);
+        ssize_t put = write(descriptor, at, count);
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0)
         {
@@ -313,6 +348,11 @@ bool HostChildWrite(HostChild *child, const void *bytes, size_t count)
 void HostChildCloseInput(HostChild *child)
 {
     CloseKeepingError(child->input);
+}
+
+void HostChildCloseOutput(HostChild *child)
+{
+    CloseKeepingError(child->output);
 }
 
 bool HostChildRead(HostChild *child, void *r_buffer, size_t capacity, size_t &r_read,

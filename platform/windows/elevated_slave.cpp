@@ -1,8 +1,17 @@
-// Until the system services can launch processes for a parent, the service refuses: it exits
-// with 1 and starts nothing.
+// The elevated launch service: started by the engine with "-elevated-slave" and a token, it
+// starts the process the engine asks for over the channel it inherited, hands the engine its
+// pipes and the process, and ends. It exits with 0 whatever happened; the engine learns the
+// outcome from the channel alone.
 #include "platform/windows/elevated_slave.h"
 
-int RyElevatedSlaveMain(const char *)
+#include <cstring>
+
+#include "platform/host/host_elevation.h"
+
+int RyElevatedSlaveMain(const char *command_line)
 {
-    return 1;
+    size_t prefix = strlen(kHostElevationSwitch);
+    if (command_line != nullptr && strncmp(command_line, kHostElevationSwitch, prefix) == 0)
+        HostElevatedServe(command_line + prefix);
+    return 0;
 }

@@ -3,5 +3,6 @@
 // on the parent's behalf. The process runs nothing else.
 #pragma once
 
-// Runs the service for the command line after the program name; answers the exit code.
+// Runs the service for the command line after the program name; answers the exit code, which
+// is always 0.
 int RyElevatedSlaveMain(const char *command_line);

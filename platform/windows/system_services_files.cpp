@@ -9,16 +9,22 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/io_handle.h"
+#include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
+#include "platform/host/host_serial.h"
 #include "platform/windows/system_services_windows.h"
 
 namespace
 {
 
+constexpr const char *kDefaultSerialControl = "baud=9600 parity=N data=8 stop=1";
+std::string s_serial_control = kDefaultSerialControl;
+
 class FileHandle final : public RyIOHandle
 {
   public:
-    explicit FileHandle(HostFile *file) : m_file(file) {}
+    // A device's writes go out at once rather than through the file's buffer.
+    FileHandle(HostFile *file, bool write_through) : m_file(file), m_write_through(write_through) {}
 
     void Close() override
     {
@@ -28,21 +34,35 @@ class FileHandle final : public RyIOHandle
     bool IsExhausted() override { return m_exhausted; }
     bool Read(void *buffer, size_t size, size_t &r_count) override
     {
-        if (!HostFileRead(m_file, buffer, size, r_count)) return false;
+        r_count = 0;
+        if (size == 0) return true;
+        auto *bytes = static_cast<uint8_t *>(buffer);
+        size_t pushed = 0;
+        if (m_pushed >= 0)
+        {
+            bytes[0] = uint8_t(m_pushed);
+            m_pushed = -1;
+            pushed = 1;
+        }
+        size_t read = 0;
+        bool ok = HostFileRead(m_file, bytes + pushed, size - pushed, read);
+        r_count = pushed + read;
+        if (!ok) return false;
         m_exhausted = r_count < size;
         return true;
     }
     bool Write(const void *buffer, size_t size) override
     {
-        return HostFileWrite(m_file, buffer, size);
+        return HostFileWrite(m_file, buffer, size) && (!m_write_through || HostFileFlush(m_file));
     }
     bool Seek(int64_t offset, int32_t origin) override
     {
         uint64_t base = 0;
-        if (origin == kRyIOSeekCurrent && !HostFileTell(m_file, base)) return false;
+        if (origin == kRyIOSeekCurrent && !TellFile(base)) return false;
         if (origin == kRyIOSeekEnd && !HostFileGetSize(m_file, base)) return false;
         int64_t target = int64_t(base) + offset;
         if (target < 0 || !HostFileSeek(m_file, uint64_t(target))) return false;
+        m_pushed = -1;
         m_exhausted = false;
         return true;
     }
@@ -54,16 +74,17 @@ class FileHandle final : public RyIOHandle
         uint64_t position;
         return HostFileTell(m_file, position);
     }
-    bool PutBack(char) override
+    // One byte, which the next read delivers first.
+    bool PutBack(char character) override
     {
-        uint64_t position;
-        return HostFileTell(m_file, position) && position != 0 &&
-               HostFileSeek(m_file, position - 1);
+        if (m_pushed >= 0) return false;
+        m_pushed = uint8_t(character);
+        return true;
     }
     int64_t Tell() override
     {
         uint64_t position;
-        return HostFileTell(m_file, position) ? int64_t(position) : 0;
+        return TellFile(position) ? int64_t(position) : 0;
     }
     void *GetNativeHandle() override { return m_file; }
     int64_t GetFileSize() override
@@ -74,14 +95,24 @@ class FileHandle final : public RyIOHandle
     bool TakeBuffer(void *&, size_t &) override { return false; }
 
   private:
+    // The position the reader sees: a byte put back counts as not yet read.
+    bool TellFile(uint64_t &r_position)
+    {
+        if (!HostFileTell(m_file, r_position)) return false;
+        if (m_pushed >= 0 && r_position > 0) r_position--;
+        return true;
+    }
+
     HostFile *m_file;
+    bool m_write_through;
+    int m_pushed = -1;
     bool m_exhausted = false;
 };
 
-RyIOHandle *Wrap(HostFile *file)
+RyIOHandle *Wrap(HostFile *file, bool write_through = false)
 {
     if (file == nullptr) return nullptr;
-    auto *handle = new (std::nothrow) FileHandle(file);
+    auto *handle = new (std::nothrow) FileHandle(file, write_through);
     if (handle == nullptr) (void)HostFileClose(file);
     return handle;
 }
@@ -171,10 +202,35 @@ RyIOHandle *RyWindowsSystemServices::OpenStandardStream(int32_t which)
     }
 }
 
-RyIOHandle *RyWindowsSystemServices::OpenDevice(RyStringRef, uint32_t)
+RyIOHandle *RyWindowsSystemServices::OpenDevice(RyStringRef native, uint32_t mode)
 {
-    // Serial ports and drivers arrive with System services I.
-    return nullptr;
+    RyHostText path;
+    if (!path.Read(native)) return nullptr;
+    HostFileAccess access = mode == kRySystemOpenRead ? kHostFileAccessRead
+                            : mode == kRySystemOpenWrite || mode == kRySystemOpenAppend
+                                ? kHostFileAccessWrite
+                                : kHostFileAccessReadWrite;
+    HostFile *file = HostDeviceOpen(path.text, access);
+    if (file == nullptr) return nullptr;
+    if (HostSerialIsPort(file))
+    {
+        // A serial port takes the engine's control string; reads return with what has arrived.
+        HostSerialSettings settings;
+        if (!HostSerialParseControl(s_serial_control.c_str(), settings) ||
+            !HostSerialConfigure(file, settings))
+        {
+            SetErrno(int32_t(HostErrorGetLast()));
+            (void)HostFileClose(file);
+            RyWindowsSetResult("SetCommState error");
+            return nullptr;
+        }
+    }
+    return Wrap(file, true);
+}
+
+void RyWindowsSetSerialControlString(const char *control)
+{
+    s_serial_control = control != nullptr ? control : kDefaultSerialControl;
 }
 
 bool RyWindowsSystemServices::ListFolderEntries(RyStringRef native, RySystemListCallback callback,
@@ -195,7 +251,8 @@ bool RyWindowsSystemServices::ListFolderEntries(RyStringRef native, RySystemList
         folder = current;
     }
     Listing listing = {folder, callback, context};
-    bool listed = HostDirectoryList(folder, VisitEntry, &listing);
+    // The host leaves out "." and ".."; the parent is listed, as the system's own search does.
+    bool listed = VisitEntry(&listing, "..") && HostDirectoryList(folder, VisitEntry, &listing);
     std::free(current);
     return listed;
 }

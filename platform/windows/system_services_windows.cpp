@@ -15,7 +15,6 @@
 #include "foundation/values/owned.h"
 #include "objects/c_string.h"
 #include "objects/io_handle.h"
-#include "objects/open_tables.h"
 #include "platform/host/host_environment.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
@@ -62,6 +61,35 @@ bool ToUnits(const void *input, uint32_t size, uint32_t charset, std::u16string 
     }
 }
 
+struct TimeBase
+{
+    bool has_base = false;
+    // The wall clock at the reset, and the monotonic clock then.
+    double seconds = 0;
+    double monotonic = 0;
+    double last_time = 0;
+};
+TimeBase s_time_base;
+
+struct AlarmState
+{
+    // 0 when no alarm runs.
+    double period = 0;
+    double deadline = 0;
+};
+AlarmState s_alarm;
+
+// The kind of what the path names. One trailing separator is dropped first, so that "folder/"
+// asks about the folder and "file/" about the file; the root keeps its only "/".
+bool GetKindOf(RyStringRef native, HostFileKind &r_kind)
+{
+    RyHostText path;
+    if (!path.Read(native)) return false;
+    size_t length = strlen(path.text);
+    if (length > 1 && path.text[length - 1] == '/') path.text[length - 1] = '\0';
+    return HostFileGetKind(path.text, true, r_kind);
+}
+
 } // namespace
 
 RyHostText::~RyHostText()
@@ -93,14 +121,17 @@ bool RySystemServicesCreate()
     return RySystemServicesInstance != nullptr;
 }
 
-void *RyWindowsSystemServices::GetInterface(uint32_t)
+void *RyWindowsSystemServices::GetInterface(uint32_t kind)
 {
-    // Neither the resource interface nor (until the registry arrives) the platform one.
-    return nullptr;
+    // The resource interface is never here.
+    return kind == kRySystemInterfacePlatform
+               ? static_cast<RySystemPlatformExtension *>(&m_extension)
+               : nullptr;
 }
 
 bool RyWindowsSystemServices::Initialize()
 {
+    ResetTime();
     if (RyIOStandardInput == nullptr)
         RyIOStandardInput = OpenStandardStream(kRySystemStandardInput);
     return RyIOStandardInput != nullptr;
@@ -123,7 +154,43 @@ void RyWindowsSystemServices::Debug(RyStringRef text)
 
 double RyWindowsSystemServices::GetCurrentTime()
 {
-    return HostTimeGetWallClock();
+    return ComputeTime();
+}
+
+double RyWindowsSystemServices::ComputeTime()
+{
+    // The wall clock at the last reset, advanced by the monotonic clock, so that the time never
+    // jumps back when the system clock is set.
+    if (s_time_base.has_base)
+    {
+        s_time_base.last_time =
+            s_time_base.seconds + (HostTimeGetMonotonicSeconds() - s_time_base.monotonic);
+        return s_time_base.last_time;
+    }
+    s_time_base.seconds = HostTimeGetWallClock();
+    return s_time_base.seconds;
+}
+
+void RyWindowsSystemServices::ResetTime()
+{
+    s_time_base.has_base = false;
+    (void)ComputeTime();
+    s_time_base.monotonic = HostTimeGetMonotonicSeconds();
+    s_time_base.has_base = true;
+}
+
+double RyWindowsSystemServices::GetLastTime()
+{
+    return s_time_base.last_time;
+}
+
+bool RyWindowsSystemServices::TakeAlarm()
+{
+    if (s_alarm.period == 0) return false;
+    double now = HostTimeGetMonotonicSeconds();
+    if (now < s_alarm.deadline) return false;
+    s_alarm.deadline = now + s_alarm.period;
+    return true;
 }
 
 bool RyWindowsSystemServices::GetVersion(RyStringRef &r_text)
@@ -155,9 +222,19 @@ uint32_t RyWindowsSystemServices::GetProcessId()
     return HostGetProcessId();
 }
 
-void RyWindowsSystemServices::Alarm(double)
+void RyWindowsSystemServices::Alarm(double seconds)
 {
-    // The periodic alarm arrives with the timers of System services I.
+    // A deadline instead of a timer thread: the abort check asks TakeAlarm whether it is due.
+    if (seconds == 0)
+    {
+        s_alarm.period = 0;
+        return;
+    }
+    if (s_alarm.period != 0) return;
+    // Whole milliseconds, as a timer period would be; NaN and anything below 1 ms tick at once.
+    double period = seconds >= 0.001 ? double(uint64_t(seconds * 1000)) / 1000 : 0.001;
+    s_alarm.period = period;
+    s_alarm.deadline = HostTimeGetMonotonicSeconds() + period;
 }
 
 void RyWindowsSystemServices::Sleep(double seconds)
@@ -221,16 +298,6 @@ bool RyWindowsSystemServices::UnbackupFile(RyStringRef from, RyStringRef to)
     return RenameFile(from, to);
 }
 
-bool RyWindowsSystemServices::CreateAlias(RyStringRef, RyStringRef)
-{
-    return false;
-}
-
-bool RyWindowsSystemServices::ResolveAlias(RyStringRef, RyStringRef &)
-{
-    return false;
-}
-
 bool RyWindowsSystemServices::GetCurrentFolder(RyStringRef &r_native)
 {
     char *folder = HostGetCurrentDirectory();
@@ -251,8 +318,13 @@ bool RyWindowsSystemServices::GetStandardFolder(RyStringRef name, RyStringRef &r
     RyHostText text;
     HostFolder folder;
     char *path;
-    if (!text.Read(name) || !HostFolderFind(text.text, folder) || !HostFolderGetPath(folder, path))
-        return false;
+    if (!text.Read(name)) return false;
+    // A name that is no folder answers empty, as a folder that cannot be located does.
+    if (!HostFolderFind(text.text, folder) || !HostFolderGetPath(folder, path))
+    {
+        r_native = RyValueRetain(kRyEmptyString);
+        return true;
+    }
     bool made = RyHostTextToString(path, strlen(path), r_native);
     std::free(path);
     return made;
@@ -278,18 +350,14 @@ bool RyWindowsSystemServices::GetDrives(RyStringRef &r_text)
 
 bool RyWindowsSystemServices::FileExists(RyStringRef native)
 {
-    RyHostText path;
     HostFileKind kind;
-    return path.Read(native) && HostFileGetKind(path.text, true, kind) &&
-           kind != kHostFileKindDirectory;
+    return GetKindOf(native, kind) && kind != kHostFileKindDirectory;
 }
 
 bool RyWindowsSystemServices::FolderExists(RyStringRef native)
 {
-    RyHostText path;
     HostFileKind kind;
-    return path.Read(native) && HostFileGetKind(path.text, true, kind) &&
-           kind == kHostFileKindDirectory;
+    return GetKindOf(native, kind) && kind == kHostFileKindDirectory;
 }
 
 bool RyWindowsSystemServices::FileIsReadOnly(RyStringRef native)
@@ -417,71 +485,48 @@ uint32_t RyWindowsSystemServices::TextConvert(const void *input, uint32_t size, 
     }
 }
 
-bool RyWindowsSystemServices::TextToUnicode(uint32_t, const void *input, uint32_t size,
+bool RyWindowsSystemServices::TextToUnicode(uint32_t code_page, const void *input, uint32_t size,
                                             void *r_output, uint32_t capacity, uint32_t &r_written)
 {
-    // Code pages other than the native one arrive with System services I.
-    r_written = TextConvert(input, size, r_output, capacity, kCharsetNative, kCharsetUTF16);
-    return true;
-}
-
-void RyWindowsSystemServices::CheckProcesses()
-{
-    for (uint32_t i = 0; i < RyOpenProcessCount; i++)
+    // Engine codes below 1024 are no code page; 1024 up are the Mac code pages from 10000; from
+    // 65536 the code page plus 65536.
+    constexpr uint32_t kFirstMacCode = 1024, kMacCodePageOffset = 8976, kCodePageBase = 65536;
+    constexpr uint32_t kWesternEuropean = 1252, kLatin1 = 28591, kUTF16 = 1200, kUTF8 = 65001;
+    r_written = 0;
+    if (size == 0 || code_page < kFirstMacCode) return true;
+    uint32_t page =
+        code_page < kCodePageBase ? code_page + kMacCodePageOffset : code_page - kCodePageBase;
+    std::u16string units;
+    const auto *bytes = static_cast<const uint8_t *>(input);
+    switch (page)
     {
-        RyOpenProcess &row = RyOpenProcesses[i];
-        auto *child = static_cast<HostChild *>(row.platform_handle);
-        if (child == nullptr || row.process_id == 0) continue;
-        bool ended;
-        int status;
-        if (HostChildCheck(child, ended, status) && ended)
-        {
-            row.exit_status = status;
-            row.process_id = 0;
-        }
+    case kWesternEuropean:
+        (void)ToUnits(input, size, kCharsetNative, units);
+        break;
+    case kLatin1:
+        units.assign(bytes, bytes + size);
+        break;
+    case kUTF16:
+        (void)ToUnits(input, size, kCharsetUTF16, units);
+        break;
+    case kUTF8:
+        (void)ToUnits(input, size, kCharsetUTF8, units);
+        break;
+    default:
+        // Code pages that this platform has no table for.
+        return false;
     }
-    (void)HostChildReapReleased();
+    uint64_t needed = uint64_t(units.size()) * 2;
+    if (needed > UINT32_MAX) return false;
+    r_written = uint32_t(needed);
+    if (capacity / 2 < units.size()) return false;
+    if (needed != 0) memcpy(r_output, units.data(), needed);
+    return true;
 }
 
 uint32_t RyWindowsSystemServices::GetSystemError()
 {
     return HostErrorGetLast();
-}
-
-bool RyWindowsSystemServices::StartProcess(RyStringRef, RyStringRef, uint32_t, bool)
-{
-    // Launching arrives with System services I.
-    return false;
-}
-
-void RyWindowsSystemServices::CloseProcess(uint32_t index)
-{
-    if (index >= RyOpenProcessCount) return;
-    RyOpenProcess &row = RyOpenProcesses[index];
-    if (row.platform_handle != nullptr)
-        HostChildRelease(static_cast<HostChild *>(row.platform_handle));
-    row.platform_handle = nullptr;
-}
-
-void RyWindowsSystemServices::KillProcess(uint32_t process_id, int32_t signal)
-{
-    for (uint32_t i = 0; i < RyOpenProcessCount; i++)
-    {
-        RyOpenProcess &row = RyOpenProcesses[i];
-        if (row.process_id != process_id || row.platform_handle == nullptr) continue;
-        (void)HostChildKill(static_cast<HostChild *>(row.platform_handle), signal);
-        return;
-    }
-}
-
-void RyWindowsSystemServices::KillAllProcesses()
-{
-    for (uint32_t i = 0; i < RyOpenProcessCount; i++)
-    {
-        RyOpenProcess &row = RyOpenProcesses[i];
-        if (row.platform_handle != nullptr && row.process_id != 0)
-            (void)HostChildKill(static_cast<HostChild *>(row.platform_handle), 15);
-    }
 }
 
 bool RyWindowsSystemServices::Poll(double seconds, int32_t)
@@ -495,19 +540,9 @@ bool RyWindowsSystemServices::IsConsole(int32_t descriptor)
     return HostIsTerminal(descriptor);
 }
 
-void RyWindowsSystemServices::LaunchDocument(RyStringRef) {}
-
-void RyWindowsSystemServices::LaunchUrl(RyStringRef) {}
-
 void RyWindowsSystemServices::DoAlternateLanguage(RyStringRef, RyStringRef) {}
 
 bool RyWindowsSystemServices::GetAlternateLanguages(RyValueRef &r_list)
-{
-    r_list = RyValueRetain(RyValueOf(kRyEmptyString));
-    return true;
-}
-
-bool RyWindowsSystemServices::GetDnsServers(RyValueRef &r_list)
 {
     r_list = RyValueRetain(RyValueOf(kRyEmptyString));
     return true;

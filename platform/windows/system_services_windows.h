@@ -1,12 +1,34 @@
 // The platform's system services: every operation of RySystemServices over the host layer.
 // Paths are already native here ("/" is the native separator), and every operating-system call
-// is a host function. Launching, elevation, the registry, special folders beyond the host's,
-// aliases, drives and devices answer failure until the installer's back end needs them.
+// is a host function.
 #pragma once
 
 #include <string>
 
 #include "objects/system_services.h"
+
+// The platform interface: the registry (one store per user) and the media-control interface,
+// which this platform lacks.
+class RyWindowsSystemExtension final : public RySystemPlatformExtension
+{
+  public:
+    bool MciSendString(RyStringRef command, RyStringRef &r_result, bool &r_error) override;
+    bool QueryRegistry(RyStringRef key, RyValueRef &r_value, RyStringRef &r_type,
+                       RyStringRef &r_error) override;
+    bool SetRegistry(RyStringRef key, RyValueRef value, RyStringRef type,
+                     RyStringRef &r_error) override;
+    bool DeleteRegistry(RyStringRef key, RyStringRef &r_error) override;
+    bool ListRegistry(RyStringRef key, RyStringRef &r_list, RyStringRef &r_error) override;
+    void ResetTime() override;
+};
+
+// The registry's type numbers by name, caselessly; 1 (string) for a name not in the table.
+uint32_t RyRegistryTypeFromName(RyStringRef name);
+// The first name of the type number; "" for a number not in the table.
+const char *RyRegistryTypeName(uint32_t type);
+// Moves the registry store to the file (null: back to the user's default one); the store open
+// now is closed.
+void RyWindowsSetRegistryPath(const char *path);
 
 class RyWindowsSystemServices final : public RySystemServices
 {
@@ -82,8 +104,19 @@ class RyWindowsSystemServices final : public RySystemServices
     void ShowMessageDialog(RyStringRef title, RyStringRef message) override;
     bool ResolveNativePath(RyStringRef native, RyStringRef &r_native) override;
 
+    // The time base: from now on the time advances with the monotonic clock from the wall
+    // clock's present reading.
+    static void ResetTime();
+    // The time last computed from the time base.
+    static double GetLastTime();
+    // Whether the alarm's period has passed since it last fired; the abort check asks it.
+    static bool TakeAlarm();
+
   private:
+    static double ComputeTime();
+
     int32_t m_errno = 0;
+    RyWindowsSystemExtension m_extension;
 };
 
 // A string's UTF-8 form for the host calls; false, with nothing pending, for text that cannot
@@ -97,6 +130,31 @@ struct RyHostText
     ~RyHostText();
     [[nodiscard]] bool Read(RyStringRef string);
 };
+
+// The addresses of the "nameserver" lines of a resolver file, one a line.
+[[nodiscard]] bool RyWindowsParseDnsServers(const char *text, size_t size, std::string &r_list);
+// The same of the file; no file gives no servers.
+[[nodiscard]] bool RyWindowsReadDnsServers(const char *path, std::string &r_list);
+
+struct HostChild;
+
+// The serial control string that devices which are serial ports are set from (null: the default
+// "baud=9600 parity=N data=8 stop=1").
+void RyWindowsSetSerialControlString(const char *control);
+
+// The elevated launch's launcher (null: this executable) and the wrapper command that runs it
+// as another user, its words separated by spaces (null or empty: none, the default).
+void RyWindowsSetElevationCommands(const char *launcher, const char *wrapper);
+// The launch stream: the command line and the environment block with their lengths.
+[[nodiscard]] bool RyWindowsMakeLaunchStream(const std::u16string &command_line,
+                                             std::string &r_stream);
+// Starts the command line through the launcher; r_access_denied tells a refusal from other
+// failures.
+[[nodiscard]] bool RyElevatedLaunch(const std::u16string &command_line, HostChild *&r_child,
+                                    bool &r_access_denied);
+
+// Puts the text into the result; null clears it.
+void RyWindowsSetResult(const char *text);
 
 // An engine string of UTF-8 bytes.
 [[nodiscard]] bool RyHostTextToString(const char *text, size_t length, RyStringRef &r_string);

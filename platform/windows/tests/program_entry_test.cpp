@@ -202,8 +202,9 @@ TEST(ProgramEntry, TheExecutable)
         int exit_code;
     };
     const Row rows[] = {
-        // Only the elevated service runs: it has no parent to serve and says so by its code.
-        {"-elevated-slave0000abcd", 1},
+        // Only the elevated service runs: with no parent to serve it ends at once, with 0 as
+        // always.
+        {"-elevated-slave0000abcd", 0},
         {"-elevated-slave000abcd", 0},
         {"-elevated-slave00000abcd", 0},
         // With nothing open, the main loop sends "shutDown" and quits.
