@@ -138,8 +138,7 @@ TEST_F(InternalCommandsTest, ListAndDescribe)
     Run(OpenLine());
     EXPECT_EQ(Result(), "");
     // The list answers in "it" and leaves a previous result in place.
-    RyExecContext().SetTheResultToStaticCString("previous");
-    Run("_internal payload list");
+    Run("setResult\n_internal payload list", "on setResult\nreturn \"previous\"\nend setResult");
     EXPECT_EQ(Global("gIt"), "stored.txt\x04"
                              "big.txt");
     EXPECT_EQ(Result(), "previous");
