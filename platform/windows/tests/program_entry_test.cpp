@@ -205,10 +205,10 @@ TEST(ProgramEntry, TheExecutable)
     const Row rows[] = {
         // Only the elevated service runs: it has no parent to serve and says so by its code.
         {"-elevated-slave0000abcd", 1, ""},
-        {"-elevated-slave000abcd", 0, ""},
-        {"-elevated-slave00000abcd", 0, ""},
         // Otherwise the engine starts, and the installer finds no application in an executable
         // without one: the start-up error, and -1 as the shell sees it.
+        {"-elevated-slave000abcd", 255, "ERROR: Initialization Error: installer corrupted\n"},
+        {"-elevated-slave00000abcd", 255, "ERROR: Initialization Error: installer corrupted\n"},
         {"", 255, "ERROR: Initialization Error: installer corrupted\n"},
         {"'two words' $'\\xff'", 255, "ERROR: Initialization Error: installer corrupted\n"},
     };
