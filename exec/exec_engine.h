@@ -1,13 +1,19 @@
 // The engine routines of the runtime library: the statements that act on the engine itself
-// and on variables, called by the statement nodes once their operands are evaluated. Each takes
-// the execution context first and leaves its outcome in the context's status.
+// and on variables, called by the statement nodes. Each takes the execution context first and
+// leaves its outcome in the context's status. The control structures hand their parts over
+// unevaluated: the statement-list runner, the loops, switch and try evaluate them, run the lists
+// and turn the statuses the inner statements leave into the structure's own status.
 #pragma once
 
 #include <cstdint>
 
 #include "script/exec_context.h"
 
+class RyStatement;
+class RyExpression;
 class RyVariableRef;
+class RyParameter;
+class RyObjectHandler;
 struct RyChunkSpan;
 
 // The prepositions of put, as the keyword table numbers them.
@@ -34,4 +40,74 @@ struct RyExecEngine
     static void ExecPutExecValueIntoVariableChunk(RyExecContext &ctxt, RyExecValue &x_value,
                                                   uint32_t preposition, RyVariableRef *variable,
                                                   RyChunkSpan *span);
+
+    // Control flow and handler calls.
+
+    // Runs the statements in order and answers the status that stopped them (1 when they all
+    // ran). A failing statement gets `code` recorded at its position unless exit to top is
+    // set, which stops the list with 1. The context's status is left 1; callers take the
+    // answer.
+    static RyExecStatus RunStatementList(RyExecContext &context, RyStatement *first, uint16_t code);
+    // One pass of a loop body; true when the loop must stop, the loop's status then in the
+    // context.
+    static bool RunRepeatBody(RyExecContext &context, RyStatement *body, uint16_t line,
+                              uint16_t column);
+
+    static void ExecIf(RyExecContext &context, RyExpression *condition, RyStatement *then_list,
+                       RyStatement *else_list, uint16_t line, uint16_t column);
+    static void ExecRepeatCount(RyExecContext &context, RyStatement *body, RyExpression *count,
+                                uint16_t line, uint16_t column);
+    // `chunk_type` is an id of the for-each chunk words (1 byte, 22 element, 23 key ...).
+    static void ExecRepeatForEach(RyExecContext &context, RyStatement *body,
+                                  RyExpression *container, RyVariableRef *variable,
+                                  uint16_t chunk_type, uint16_t line, uint16_t column);
+    static void ExecRepeatWith(RyExecContext &context, RyStatement *body, RyExpression *step,
+                               RyExpression *start, RyExpression *end, RyVariableRef *variable,
+                               double direction, uint16_t line, uint16_t column);
+    static void ExecRepeatForever(RyExecContext &context, RyStatement *body, uint16_t line,
+                                  uint16_t column);
+    static void ExecRepeatUntil(RyExecContext &context, RyStatement *body, RyExpression *condition,
+                                uint16_t line, uint16_t column);
+    static void ExecRepeatWhile(RyExecContext &context, RyStatement *body, RyExpression *condition,
+                                uint16_t line, uint16_t column);
+    // Without an expression the switch value is "true"; `default_start` is -1 without a
+    // default case; the starts are indices into the one statement list.
+    static void ExecSwitch(RyExecContext &context, RyExpression *expression,
+                           RyExpression *const *cases, uint16_t case_count, int32_t default_start,
+                           const uint16_t *case_starts, RyStatement *statements, uint16_t line,
+                           uint16_t column);
+    static void ExecTry(RyExecContext &context, RyStatement *try_list, RyStatement *catch_list,
+                        RyStatement *finally_list, RyVariableRef *catch_variable, uint16_t line,
+                        uint16_t column);
+    // The thrown text replaces the execution-error list, which stays locked until cleared.
+    static void ExecThrow(RyExecContext &context, RyStringRef text);
+    // 3 exit repeat, 4 exit handler, 5 exit switch, 6 exit to top.
+    static void ExecExit(RyExecContext &context, RyExecStatus kind);
+    static void ExecBreak(RyExecContext &context);
+
+    // Binds each argument that is a plain variable reference as its container and evaluates
+    // the others; a failure records 220 for a function call or 572 for a command call.
+    [[nodiscard]] static bool EvalParameters(RyExecContext &context, RyParameter *first,
+                                             bool function);
+    static void ClearParameters(RyParameter *first);
+    // The private handler of that kind and name in the running object's script, or null.
+    static RyObjectHandler *FindPrivateHandler(RyExecContext &context, uint8_t kind,
+                                               RyNameRef name);
+    // Calls the handler by name with the parameters already evaluated: through the private
+    // handler when there is one, else along the running object's message path. An unhandled
+    // command records 573, an unhandled or failed function 219. The status is 1 for a call
+    // that was handled, exited or passed, else the call's answer.
+    static void ExecHandlerCall(RyExecContext &context, RyObjectHandler *private_handler,
+                                RyParameter *parameters, RyNameRef name, uint16_t line,
+                                uint16_t column, uint8_t kind);
+
+    // The delimiters of the running context: the getters hand over a reference of their own.
+    static void GetItemDelimiter(RyExecContext &context, RyStringRef &r_value);
+    static void SetItemDelimiter(RyExecContext &context, RyStringRef value);
+    static void GetLineDelimiter(RyExecContext &context, RyStringRef &r_value);
+    static void SetLineDelimiter(RyExecContext &context, RyStringRef value);
+    static void GetColumnDelimiter(RyExecContext &context, RyStringRef &r_value);
+    static void SetColumnDelimiter(RyExecContext &context, RyStringRef value);
+    static void GetRowDelimiter(RyExecContext &context, RyStringRef &r_value);
+    static void SetRowDelimiter(RyExecContext &context, RyStringRef value);
 };

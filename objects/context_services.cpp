@@ -1,12 +1,12 @@
 // The execution context's services that reach into the engine: "it" of the running handler,
 // the engine-wide "the result", variable lookup and the message box.
-#include <cstdio>
 #include <cstring>
 
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "objects/engine_globals.h"
+#include "objects/engine_state.h"
 #include "objects/object.h"
 #include "script/handler_list.h"
 #include "script/nodes/variable_ref.h"
@@ -101,32 +101,5 @@ bool RyExecContext::FindVariable(RyNameRef name, RyVariableRef *&r_reference)
 
 void RyExecContext::ShowInMessageBox(RyStringRef text)
 {
-    RyExecStatus status = kRyExecStatusNotHandled;
-    if (m_object != nullptr)
-    {
-        // The running handler's name and the line, as the message's two parameters.
-        RyParameter name, line;
-        name.SetNext(&line);
-        RyExecValue value = RyExecValueEmpty();
-        value.value =
-            RyValueRetain(RyValueOf(m_handler != nullptr ? m_handler->GetName() : kRyEmptyName));
-        value.type = kRyExecValueTypeNameRef;
-        name.SetExecValue(value);
-        value = RyExecValueEmpty();
-        value.int_value = m_line;
-        value.type = kRyExecValueTypeInt;
-        line.SetExecValue(value);
-        RyOwned<RyName> message;
-        if (RyNameCreateWithNativeChars("msgchanged", 10, message.out()))
-            status = m_object->Message(message, &name);
-        else
-            RyErrorReset();
-        name.SetNext(nullptr);
-    }
-    if (status == kRyExecStatusNotHandled || status == kRyExecStatusNotHandledAgain ||
-        status == kRyExecStatusPass)
-    {
-        const char *chars = RyStringGetCString(text);
-        if (chars != nullptr) printf("%s\n", chars);
-    }
+    RyDebugMessageBoxChanged(*this, text);
 }

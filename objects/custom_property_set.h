@@ -6,8 +6,11 @@
 #include "foundation/collections/array.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
+#include "objects/io_handle.h"
 
 class RyExecContext;
+class RyObjectInputStream;
+class RyObjectOutputStream;
 
 class RyCustomPropertySet
 {
@@ -30,7 +33,26 @@ class RyCustomPropertySet
     // when out of memory.
     RyCustomPropertySet *Copy() const;
 
+    // The stored forms of the set's array. Reading merges into the array, made on the first
+    // read; the set keeps its own mutable array.
+    void SetName(RyNameRef name) { m_name.reset(RyValueRetain(name)); }
+    // Borrowed; null when the set has none.
+    RyArrayRef GetArray() const { return m_array; }
+    // Keeps a mutable copy; false, with the error pending, when out of memory.
+    [[nodiscard]] bool SetArray(RyArrayRef array);
+    RyIOStatus ReadTaggedArray(RyIOHandle *handle);
+    RyIOStatus WriteTaggedArray(RyIOHandle *handle) const;
+    RyIOStatus ReadLegacyArray(RyIOHandle *handle);
+    RyIOStatus WriteLegacyArray(RyIOHandle *handle) const;
+    RyIOStatus ReadNestedArrays(RyObjectInputStream &stream);
+    RyIOStatus WriteNestedArrays(RyObjectOutputStream &stream) const;
+    uint32_t GetNestedArraysSize() const;
+    bool HasNestedArrays() const;
+
   private:
+    // The array, made empty and mutable when the set has none.
+    RyIOStatus EnsureArray();
+
     RyCustomPropertySet *m_next = nullptr;
     RyOwned<RyName> m_name;
     RyOwned<RyArray> m_array;
@@ -60,6 +82,26 @@ class RyCustomPropertySetList
     // out the list stays empty and the answer is false with the error pending.
     [[nodiscard]] bool CopyFrom(const RyCustomPropertySetList &other);
     void Clear();
+
+    // The stored forms of the whole list, as the object record and the class data hold them.
+    RyCustomPropertySet *GetFirst() const { return m_first; }
+    // A new set of that name at the end; false, with the error pending, when out of memory.
+    [[nodiscard]] bool Append(RyNameRef name, RyCustomPropertySet *&r_set);
+    // From format 7000 every set as the byte 24, its name and a tagged array; before 7000 only
+    // the named sets, as the byte 24, a native name and a classic array. The reader stops at
+    // the first byte that is not 24 and puts it back.
+    RyIOStatus LoadCustomPropertySets(RyIOHandle *handle, uint32_t version);
+    RyIOStatus SaveCustomPropertySets(RyIOHandle *handle, uint32_t version) const;
+    // Before 7000: the unnamed set's array in the classic stream inside the record.
+    RyIOStatus LoadUnnamedCustomProperties(RyIOHandle *handle);
+    RyIOStatus SaveUnnamedCustomProperties(RyIOHandle *handle) const;
+    // Before 7000: the elements whose values are arrays, per set by position, in the extension
+    // block, ending with a 32-bit 0.
+    RyIOStatus LoadNestedCustomProperties(RyObjectInputStream &stream);
+    RyIOStatus SaveNestedCustomProperties(RyObjectOutputStream &stream) const;
+    bool HasNestedCustomProperties() const;
+    // The bytes SaveNestedCustomProperties writes, without its final 0.
+    uint32_t GetNestedCustomPropertiesSize() const;
 
   private:
     RyCustomPropertySet *m_first = nullptr;

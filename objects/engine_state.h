@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "foundation/strings/strings.h"
+
 class RyExecContext;
 struct RyObjectHandle;
 
@@ -27,6 +29,10 @@ void RyEngineDoPendingActions(uint32_t mask);
 void RyDebugTraceLine(RyExecContext &context, uint16_t line, uint16_t column);
 [[nodiscard]] bool RyDebugTraceError(RyExecContext &context, uint16_t line, uint16_t column,
                                      uint16_t code);
+// The message box was set to the text: "msgchanged" goes to the running object, else to the
+// default stack; when nobody handles it, the text is written to standard output (without a
+// user interface) with a line end unless it ends with one.
+void RyDebugMessageBoxChanged(RyExecContext &context, RyStringRef text);
 // Whether tracing or a breakpoint asks for the trace hooks.
 inline bool RyDebugIsActive()
 {

@@ -10,13 +10,17 @@
 #include "foundation/values/owned.h"
 #include "objects/custom_property_set.h"
 #include "objects/dlist_node.h"
+#include "objects/io_handle.h"
 #include "objects/object_handle.h"
+#include "objects/stored_attributes.h"
 #include "platform/windows/screen_types.h"
 #include "script/handler_list.h"
 
 struct RyDeletionPool;
 struct RyPropertyTable;
 class RyBehaviorUse;
+class RyObjectInputStream;
+class RyObjectOutputStream;
 class RyObjectVisitor;
 
 enum : uint32_t
@@ -36,8 +40,9 @@ enum : uint32_t
     kRyObjectFontName = 1,
     kRyObjectFontStyle = 2,
     kRyObjectFontSize = 4,
-    // Extra flags: the object cannot be selected with the pointer.
+    // Extra flags: the object cannot be selected with the pointer; it hides its focus border.
     kRyObjectExtraCantSelect = 1,
+    kRyObjectExtraHideFocusBorder = 4,
 };
 
 // The property ids of the name and id forms.
@@ -154,6 +159,8 @@ class RyObject : public RyDListNode
 
     // Text attributes beyond the effective ones.
     bool HasFontAttributes() const { return (m_font_flags & kFontAttributeBits) != 0; }
+    // Whether the object sets a text attribute itself: font, style or size, a text height,
+    // or the Unicode-text bit, on itself or on its owner.
     bool HasTextAttributes() const;
     bool HasPartialTextAttributes() const
     {
@@ -431,6 +438,29 @@ class RyObject : public RyDListNode
     // default stack's object and the target while it runs.
     RyExecStatus DispatchHandler(RyHandlerKind kind, RyNameRef message, RyParameter *parameters);
 
+    // The stored form: the common record every object begins with, and its extension block
+    // of tagged sections. Each answers an I/O status; the version selects the field forms.
+    // The part id is 0 for a stack file and the source card's id for a copy.
+    virtual RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
+                            uint32_t version);
+    virtual RyIOStatus SaveExtensions(RyObjectOutputStream &stream, uint32_t part,
+                                      uint32_t version);
+    virtual RyIOStatus Load(RyIOHandle *handle, uint32_t version);
+    // A byte count of 0 reads nothing.
+    virtual RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
+                                      uint32_t byte_count);
+    // For classes without tagged data of their own: an empty tag word, then the common
+    // sections; and its reader, which skips the class section whatever it holds.
+    RyIOStatus SaveExtensionsAfterEmptyTag(RyObjectOutputStream &stream, uint32_t part,
+                                           uint32_t version);
+    RyIOStatus LoadExtensionsAfterTag(RyObjectInputStream &stream, uint32_t version,
+                                      uint32_t byte_count);
+    // The lowest format that holds the object and everything it holds.
+    uint32_t GetMinimumStackFileVersion();
+    // Applies the font entry a record named, keeping only the attributes the record set; a
+    // stack calls it once its body has read the logical font table.
+    void ResolveStoredFont();
+
   private:
     void GetTypeText(char (&r_text)[32]) const;
     // The compiled script has a non-private command, a before or an after handler of the name.
@@ -441,6 +471,11 @@ class RyObject : public RyDListNode
         x_word = set ? x_word | bits : x_word & ~bits;
         return x_word != before;
     }
+    // The sections of the extension block that every object shares.
+    uint32_t MeasureCommonSections(uint32_t version, uint32_t &r_kinds) const;
+    RyIOStatus SaveCommonSections(RyObjectOutputStream &stream, uint32_t version) const;
+    RyIOStatus LoadCommonSections(RyObjectInputStream &stream, uint32_t version);
+    bool NeedsExtensions(bool force, uint32_t version) const;
 
     enum : uint8_t
     {
@@ -450,6 +485,9 @@ class RyObject : public RyDListNode
         kChangeTracking = 1,
         kChangeEdited = 2,
         kTextIsUnicode = 0x40,
+        // The object's logical font entry is a Unicode font: taken from the entry on load, or
+        // from the owner.
+        kFontIsUnicode = 0x80,
         kPoolEscaped = 4,
         kFontAttributeBits = 7,
     };
@@ -493,6 +531,7 @@ class RyObject : public RyDListNode
     uint8_t m_script_flags = 0;
     bool m_compiled = false;
     uint32_t m_running = 0;
+    RyObjectStoredAttributes m_stored;
 };
 
 // Which messages a compiled script handles, and whether it failed to parse.

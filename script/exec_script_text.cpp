@@ -77,7 +77,7 @@ bool ParseStatements(RyExecContext &context, RyTokenScanner &scanner, RyStringRe
             statement = RyNewStatement(row->id);
         }
         else
-            statement = new (std::nothrow) RyCommandCall(scanner.GetTokenName());
+            statement = new (std::nothrow) RyHandlerCallStatement(scanner.GetTokenName());
         if (statement == nullptr) return false;
         r_chain.Append(statement);
         if (statement->Parse(scanner) != kRyParseStatusNormal)

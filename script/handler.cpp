@@ -209,7 +209,7 @@ RyParseStatus RyObjectHandler::ParseStatements(RyTokenScanner &scanner)
             statement = RyNewStatement(row->id);
         }
         else
-            statement = new (std::nothrow) RyCommandCall(scanner.GetTokenName());
+            statement = new (std::nothrow) RyHandlerCallStatement(scanner.GetTokenName());
         if (statement == nullptr) return Fail(scanner, kParseErrorStatementFailed);
         m_statements.Append(statement);
         if (statement->Parse(scanner) != kRyParseStatusNormal)

@@ -242,14 +242,16 @@ bool RyTokenScanner::IsIdentifierChar(uint32_t codepoint, bool at_start)
 
 void RyTokenScanner::CountColumns()
 {
-    m_column = uint16_t(m_column + (m_cursor - m_column_mark));
+    // Positions stop at the largest 16-bit value instead of wrapping to a small one.
+    uint32_t column = m_column + (m_cursor - m_column_mark);
+    m_column = uint16_t(column < UINT16_MAX ? column : UINT16_MAX);
     m_column_mark = m_cursor;
 }
 
 void RyTokenScanner::PassLineEnd()
 {
     Advance(m_char == '\r' && PeekNext() == '\n' ? 2 : 1);
-    m_line++;
+    if (m_line < UINT16_MAX) m_line++;
     m_column = 1;
     m_column_mark = m_cursor;
 }

@@ -30,7 +30,7 @@ void RyTokenScanner::PassTagEnd()
     Advance(2);
     if (m_char != '\n') return;
     Advance(m_char == '\n' && PeekNext() == '\r' ? 2 : 1);
-    m_line++;
+    if (m_line < UINT16_MAX) m_line++;
     m_column = 1;
     m_column_mark = m_cursor;
 }

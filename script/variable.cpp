@@ -232,7 +232,13 @@ bool RyVariable::StoreOnPath(RyKeyPath path, bool case_sensitive, RyValueRef val
     if (current != nullptr && RyValueGetTypeCode(current) == kRyValueTypeCodeArray &&
         !m_unquoted_literal)
     {
-        if (!RyArrayMutableCopy(RyValueAs<RyArray>(current), array.out())) return false;
+        // An array only this variable holds is changed in place; copying it on every store
+        // would make filling an array take time quadratic in its size.
+        RyArrayRef held = RyValueAs<RyArray>(current);
+        if (RyArrayIsMutable(held) && RyValueGetRetainCount(current) == 1)
+            array.reset(RyValueRetain(held));
+        else if (!RyArrayMutableCopy(held, array.out()))
+            return false;
     }
     else if (!RyArrayCreateMutable(array.out()))
         return false;

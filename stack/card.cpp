@@ -707,11 +707,14 @@ bool RyCard::VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &vis
 
 RyCard *RyCard::MatchesName(uint32_t type, RyNameRef name)
 {
-    return type == kRyTypeCard && RyMatchObjectName(name, "card", GetName()) ? this : nullptr;
+    return type == kRyTypeCard &&
+                   RyMatchObjectName(RyNameGetString(name), kRyTypeCard, RyNameGetString(GetName()))
+               ? this
+               : nullptr;
 }
 
 RyCard *RyCard::MatchesId(uint32_t type, uint32_t id, bool use_alt_id)
 {
     if (type != kRyTypeCard) return nullptr;
-    return id == GetId() || (use_alt_id && id == m_alt_id) ? this : nullptr;
+    return id == GetId() || (use_alt_id && id == GetAltId()) ? this : nullptr;
 }

@@ -121,8 +121,6 @@ class RyCard : public RyObject
     // The card itself when asked for a card of that name or id (or alternate id), else null.
     RyCard *MatchesName(uint32_t type, RyNameRef name);
     RyCard *MatchesId(uint32_t type, uint32_t id, bool use_alt_id);
-    uint32_t GetAltId() const { return m_alt_id; }
-    void SetAltId(uint32_t id) { m_alt_id = id; }
     void SetMarked(bool marked);
 
     // Keyboard focus and the mouse.
@@ -168,7 +166,6 @@ class RyCard : public RyObject
     RyObject *m_default_button = nullptr;
     bool m_mouse_held = false;
     RyCardData *m_card_data = nullptr;
-    uint32_t m_alt_id = 0;
     uint32_t m_layers_added = 0;
     uint32_t m_layers_removed = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "objects/utilities.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
 #include "stack/card.h"
@@ -99,7 +100,7 @@ RyControl::RyControl(const RyControl &source) : RyObject()
     SetState(GetState() & ~kRyControlStateFocused);
     for (int i = 0; i < 4; i++)
         m_margins[i] = source.m_margins[i];
-    m_alt_id = source.m_alt_id;
+    SetAltId(source.GetAltId());
     ResetLayerAttributes();
     m_layer_mode = source.m_layer_mode & 7;
     m_has_layer_clip = source.m_has_layer_clip;
@@ -213,13 +214,15 @@ RyControl *RyControl::FindByNumber(uint32_t type, uint16_t &x_counter)
 RyControl *RyControl::FindByName(uint32_t type, RyNameRef name)
 {
     if (type != GetType() && type != kRyTypeAnyControl) return nullptr;
-    return RyMatchObjectName(name, GetTypeName(), GetName()) ? this : nullptr;
+    return RyMatchObjectName(RyNameGetString(name), GetType(), RyNameGetString(GetName()))
+               ? this
+               : nullptr;
 }
 
 RyControl *RyControl::FindById(uint32_t type, uint32_t id, bool alternate)
 {
     if (type != GetType() && type != kRyTypeAnyControl) return nullptr;
-    return id == GetId() || (alternate && id == m_alt_id) ? this : nullptr;
+    return id == GetId() || (alternate && id == GetAltId()) ? this : nullptr;
 }
 
 bool RyControl::CountUpTo(uint32_t type, const RyObject *stop, uint16_t &x_count)

@@ -147,8 +147,6 @@ class RyControl : public RyObject
 
     int16_t GetLastMouseX() const { return m_mouse_x; }
     int16_t GetLastMouseY() const { return m_mouse_y; }
-    uint32_t GetAltId() const { return m_alt_id; }
-    void SetAltId(uint32_t id) { m_alt_id = id; }
     const int16_t (&GetMargins() const)[4] { return m_margins; }
     // Set by the setters of the properties that decide the layer kind.
     bool LayerAttributesDirty() const { return m_layer_dirty; }
@@ -187,7 +185,6 @@ class RyControl : public RyObject
     int16_t m_mouse_x = 0;
     int16_t m_mouse_y = 0;
     int16_t m_margins[4];
-    uint32_t m_alt_id = 0;
     uint32_t m_layer_id = 0;
     RyRectangle m_layer_clip = {0, 0, 0, 0};
     bool m_layer_dirty = true;

@@ -1,6 +1,6 @@
 // What copying an object takes over of the object part, and the object-model rules the card and
-// stack lookups match names and numbers by. The object base has no copy of its own yet, so the
-// copies of stacks, cards and controls start here.
+// stack lookups match numbers by (names match by the utility library's rule). The object base
+// has no copy of its own yet, so the copies of stacks, cards and controls start here.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,3 @@
 
 // The id, name, flags and rectangle.
 void RyCopyObjectFields(RyObject &to, const RyObject &from);
-
-// Whether the name designates an object of that type word and name: caselessly its name, or
-// the type word and the quoted name ("button \"OK\"").
-bool RyMatchObjectName(RyNameRef name, const char *type_name, RyNameRef object_name);

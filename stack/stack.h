@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "foundation/strings/mutable_strings.h"
 #include "objects/object.h"
 #include "platform/windows/screen_types.h"
 
@@ -138,7 +139,6 @@ class RyStack : public RyObject
 
     // Substacks of a main stack.
     void AppendSubstack(RyStack *substack);
-    RyStack *GetSubstacks() const { return m_substacks; }
     bool IsMainStack() const;
 
     // A path relative to the stack's file (its main stack's for a substack); false when there
@@ -161,8 +161,31 @@ class RyStack : public RyObject
     void DirtyRect(const RyRectangle &rect);
     const RyRectangle &GetPendingUpdate() const { return m_pending_update; }
 
+    // Stack files (stack_file*.cpp): the stack's record, body and substacks. The body holds
+    // the logical font table and the custom property sets for now; cards and controls join
+    // it with their classes.
+    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
+                    uint32_t version) override;
+    // Kind 3: the record, four ignored bytes and the body; any other kind is an error.
+    RyIOStatus LoadWithKind(RyIOHandle *handle, uint32_t version, uint8_t kind);
+    RyIOStatus LoadBody(RyIOHandle *handle, uint32_t version);
+    // Kind byte 3 and a stack each, until another byte, which is put back.
+    RyIOStatus LoadSubstacks(RyIOHandle *handle, uint32_t version);
+    bool VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &visitor) override;
+    // The substacks of a main stack, in file order.
+    RyStack *GetFirstSubstack() const;
+    RyStack *GetNextSubstack(RyStack *substack) const;
+    uint32_t GetSubstackCount() const;
+    // A script-only stack keeps its script text and the line endings its file had.
+    bool IsScriptOnly() const { return m_script_only; }
+    void InitializeScriptOnly(RyStringRef script);
+    RyLineEndingKind GetLineEnding() const { return m_line_ending; }
+    void SetLineEnding(RyLineEndingKind kind) { m_line_ending = kind; }
+
   private:
     RyCard *m_cards = nullptr;
+    bool m_script_only = false;
+    RyLineEndingKind m_line_ending = kRyLineEndingLF;
     RyCard *m_current_card = nullptr;
     RyControl *m_controls = nullptr;
     RyStack *m_substacks = nullptr;

@@ -287,14 +287,17 @@ bool Concatenate(RyStringRef first, RyStringRef second, int32_t separator, RyStr
     else
     {
         auto *out = static_cast<char16_t *>(buffer);
-        for (const RyString *part : {a, b})
+        // The two parts may be one string: the separator follows the first by position.
+        const RyString *parts[2] = {a, b};
+        for (int i = 0; i < 2; i++)
         {
+            const RyString *part = parts[i];
             if ((part->flags & kRyStringFlagUnicode) != 0)
                 std::memcpy(out, part->units, part->owned.length * sizeof(char16_t));
             else
                 RyNativeCharsToUnicode(part->native, part->owned.length, out);
             out += part->owned.length;
-            if (part == a && separator >= 0) *out++ = char16_t(separator);
+            if (i == 0 && separator >= 0) *out++ = char16_t(separator);
         }
         *out = 0;
     }

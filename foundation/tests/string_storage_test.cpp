@@ -298,6 +298,9 @@ TEST(StringStorage, ConcatenationKeepsNativeStorageWhenItCan)
         {left, right, 0x4E01, u"ab\u4E01cd", false},
         {left, wide, -1, u"ab\u4E00", false},
         {wide, left, 0x20AC, u"\u4E00\u20ACab", false},
+        // One string on both sides gets the separator once.
+        {wide, wide, u' ', u"\u4E00 \u4E00", false},
+        {left, left, 0x4E01, u"ab\u4E01ab", false},
         {kRyEmptyString, kRyEmptyString, -1, u"", true},
     };
     for (const Row &row : rows)

@@ -2,7 +2,10 @@
 // routine, store its result only while the context is good.
 #include "script/nodes/arithmetic_operators.h"
 
+#include <typeinfo>
+
 #include "exec/exec_math.h"
+#include "script/nodes/eval_depth.h"
 
 namespace
 {
@@ -15,6 +18,12 @@ const RyArithmeticForms kPlus = {394,
                                  RyExecMath::AddNumberToNumber,
                                  RyExecMath::AddNumberToArray,
                                  RyExecMath::AddArrayToArray};
+const RyArithmeticForms kMinus = {312,
+                                  313,
+                                  314,
+                                  RyExecMath::SubtractNumberFromNumber,
+                                  RyExecMath::SubtractNumberFromArray,
+                                  RyExecMath::SubtractArrayFromArray};
 const RyArithmeticForms kTimes = {594,
                                   595,
                                   0,
@@ -65,6 +74,7 @@ bool EvalNumberOrArray(RyExecContext &context, RyExpression *operand, uint16_t c
 } // namespace
 
 RyPlusOperator::RyPlusOperator() : RyArithmeticOperator(kRyPrecedenceAddition, kPlus) {}
+RyMinusOperator::RyMinusOperator() : RyArithmeticOperator(kRyPrecedenceAddition, kMinus) {}
 RyTimesOperator::RyTimesOperator() : RyArithmeticOperator(kRyPrecedenceMultiplication, kTimes) {}
 RyOverOperator::RyOverOperator() : RyArithmeticOperator(kRyPrecedenceMultiplication, kOver) {}
 RyDivOperator::RyDivOperator() : RyArithmeticOperator(kRyPrecedenceMultiplication, kDiv) {}
@@ -73,6 +83,8 @@ RyWrapOperator::RyWrapOperator() : RyArithmeticOperator(kRyPrecedenceMultiplicat
 
 void RyArithmeticOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(m_forms.left_code);
     RyExecValue left, right;
     if (!EvalNumberOrArray(context, GetLeft(), m_forms.left_code, left)) return;
     if (!EvalNumberOrArray(context, GetRight(), m_forms.right_code, right))
@@ -121,6 +133,8 @@ void RyArithmeticOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 
 void RyPowerOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(400);
     double base, exponent, result;
     if (!context.EvalExprAsDouble(GetLeft(), 400, base)) return;
     if (!context.EvalExprAsDouble(GetRight(), 401, exponent)) return;
@@ -145,6 +159,8 @@ RyBitXorOperator::RyBitXorOperator()
 
 void RyBitOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(m_left_code);
     uint32_t left, right, result;
     if (!context.EvalExprAsUInt(GetLeft(), m_left_code, left)) return;
     if (!context.EvalExprAsUInt(GetRight(), m_right_code, right)) return;
@@ -155,9 +171,26 @@ void RyBitOperator::Eval(RyExecContext &context, RyExecValue &r_value)
     r_value.type = kRyExecValueTypeUInt;
 }
 
+void RyBitNotOperator::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(340);
+    uint32_t operand, result;
+    if (!context.EvalExprAsUInt(GetRight(), 340, operand)) return;
+    RyExecMath::EvalBitNot(context, operand, result);
+    if (context.HasError()) return;
+    r_value = RyExecValueEmpty();
+    r_value.uint_value = result;
+    r_value.type = kRyExecValueTypeUInt;
+}
+
 void RyGroupingOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyExpression *inner = GetRight() != nullptr ? GetRight() : GetLeft();
+    // Parentheses directly inside parentheses add nothing: they are passed through here
+    // rather than evaluated one level of the stack each, however deep they nest.
+    while (inner != nullptr && typeid(*inner) == typeid(RyGroupingOperator))
+        inner = inner->GetRight() != nullptr ? inner->GetRight() : inner->GetLeft();
     if (inner == nullptr)
     {
         context.Throw(kExecErrorBadGroup);

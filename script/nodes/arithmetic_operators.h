@@ -37,6 +37,14 @@ class RyPlusOperator : public RyArithmeticOperator
     RyPlusOperator();
 };
 
+// "-": as a prefix its missing left operand is 0, so it negates a number; 0 minus an array is
+// its third error.
+class RyMinusOperator : public RyArithmeticOperator
+{
+  public:
+    RyMinusOperator();
+};
+
 class RyTimesOperator : public RyArithmeticOperator
 {
   public:
@@ -108,6 +116,14 @@ class RyBitXorOperator : public RyBitOperator
 {
   public:
     RyBitXorOperator();
+};
+
+// "bitnot": one unsigned integer (340), its complement.
+class RyBitNotOperator : public RyExpression
+{
+  public:
+    RyBitNotOperator() { SetPrecedence(kRyPrecedencePrefix); }
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
 };
 
 // "(" ... ")": its value is the value of what it encloses (239 when that fails).

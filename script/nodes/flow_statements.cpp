@@ -1,14 +1,40 @@
 // Parsing and running the statements that steer a handler.
 #include "script/nodes/flow_statements.h"
 
+#include "exec/exec_engine.h"
 #include "foundation/values/name.h"
-#include "objects/engine_state.h"
+#include "script/diagnostic_list.h"
 #include "script/handler_list.h"
 
 namespace
 {
 
-constexpr uint16_t kExecErrorBadThrow = 592;
+enum : uint16_t
+{
+    kParseErrorExit = 97,
+    kParseErrorExitTo = 98,
+    kParseErrorNextWithoutWord = 255,
+    kParseErrorNextOther = 256,
+    kParseErrorPass = 269,
+    kParseErrorThrow = 419,
+    kParseErrorPassInPrivate = 472,
+    kExecErrorBadThrow = 592,
+};
+
+// Ids of the exit-target words.
+enum : uint16_t
+{
+    kExitTop = 1,
+    kExitRepeat = 2,
+    kExitSwitch = 3,
+    kExitTo = 4,
+};
+
+RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
+{
+    RyParseErrors->AddFromScanner(code, scanner);
+    return kRyParseStatusError;
+}
 
 // The next token, which must be a word; false otherwise.
 bool NextWord(RyTokenScanner &scanner)
@@ -16,6 +42,13 @@ bool NextWord(RyTokenScanner &scanner)
     RyTokenClass token_class;
     return scanner.Next(token_class) == kRyParseStatusNormal &&
            token_class == kRyCharClassIdentifier;
+}
+
+uint16_t ExitTarget(RyTokenScanner &scanner)
+{
+    const RyKeywordRow *row = nullptr;
+    if (scanner.LookupKeyword(kRyKeywordTableExitTargets, row) != kRyParseStatusNormal) return 0;
+    return row->id;
 }
 
 bool IsHandlerName(RyTokenScanner &scanner)
@@ -30,39 +63,44 @@ bool IsHandlerName(RyTokenScanner &scanner)
 RyParseStatus RyExitStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!NextWord(scanner)) return kRyParseStatusError;
-    if (scanner.IsToken("repeat"))
-        m_status = kRyExecStatusExitRepeat;
-    else if (scanner.IsToken("switch"))
-        m_status = kRyExecStatusExitSwitch;
-    else if (scanner.IsToken("to"))
+    if (!NextWord(scanner)) return Fail(scanner, kParseErrorExit);
+    switch (ExitTarget(scanner))
     {
-        if (!NextWord(scanner) || !scanner.IsToken("top")) return kRyParseStatusError;
+    case kExitRepeat:
+        m_status = kRyExecStatusExitRepeat;
+        return kRyParseStatusNormal;
+    case kExitSwitch:
+        m_status = kRyExecStatusExitSwitch;
+        return kRyParseStatusNormal;
+    case kExitTop:
         m_status = kRyExecStatusExitToTop;
-    }
-    else if (IsHandlerName(scanner))
+        return kRyParseStatusNormal;
+    case kExitTo:
+        if (!NextWord(scanner)) return Fail(scanner, kParseErrorExitTo);
+        if (ExitTarget(scanner) != kExitTop) return Fail(scanner, kParseErrorExit);
+        m_status = kRyExecStatusExitToTop;
+        return kRyParseStatusNormal;
+    default:
+        if (!IsHandlerName(scanner)) return Fail(scanner, kParseErrorExit);
         m_status = kRyExecStatusExitHandler;
-    else
-        return kRyParseStatusError;
-    return kRyParseStatusNormal;
+        return kRyParseStatusNormal;
+    }
 }
 
 void RyExitStatement::Exec(RyExecContext &context)
 {
-    if (m_status == kRyExecStatusExitToTop)
-    {
-        RyExitToTop = true;
-        context.SetStatus(kRyExecStatusNormal);
-        return;
-    }
-    context.SetStatus(m_status);
+    RyExecEngine::ExecExit(context, m_status);
 }
 
 RyParseStatus RyNextStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    return NextWord(scanner) && scanner.IsToken("repeat") ? kRyParseStatusNormal
-                                                          : kRyParseStatusError;
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal)
+        return Fail(scanner, kParseErrorNextWithoutWord);
+    if (token_class != kRyCharClassIdentifier || ExitTarget(scanner) != kExitRepeat)
+        return Fail(scanner, kParseErrorNextOther);
+    return kRyParseStatusNormal;
 }
 
 void RyNextStatement::Exec(RyExecContext &context)
@@ -73,12 +111,14 @@ void RyNextStatement::Exec(RyExecContext &context)
 RyParseStatus RyPassStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!NextWord(scanner) || !IsHandlerName(scanner)) return kRyParseStatusError;
+    RyObjectHandler *handler = scanner.GetHandler();
+    if (handler != nullptr && handler->IsPrivate()) return Fail(scanner, kParseErrorPassInPrivate);
+    if (!NextWord(scanner) || !IsHandlerName(scanner)) return Fail(scanner, kParseErrorPass);
     RyTokenClass token_class;
     RyParseStatus status = scanner.Next(token_class);
     if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
-    if (!scanner.IsToken("to") || !NextWord(scanner) || !scanner.IsToken("top"))
-        return kRyParseStatusError;
+    // "to" and any one word passes to the top.
+    if (!scanner.IsToken("to") || !NextWord(scanner)) return Fail(scanner, kParseErrorPass);
     to_top = true;
     return kRyParseStatusNormal;
 }
@@ -94,13 +134,14 @@ RyParseStatus RyThrowStatement::Parse(RyTokenScanner &scanner)
     RyExpression *error = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, error);
     m_error.reset(error);
-    return status;
+    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorThrow);
+    return kRyParseStatusNormal;
 }
 
 void RyThrowStatement::Exec(RyExecContext &context)
 {
     RyStringRef text;
     if (!context.EvalExprAsString(m_error.get(), kExecErrorBadThrow, text)) return;
-    context.ThrowText(text);
+    RyExecEngine::ExecThrow(context, text);
     RyValueRelease(text);
 }

@@ -1,127 +1,139 @@
 // Parsing and running calls of script handlers.
 #include "script/nodes/handler_call.h"
 
-#include <memory>
-
+#include "exec/exec_engine.h"
 #include "foundation/values/error.h"
 #include "objects/engine_globals.h"
-#include "objects/object.h"
+#include "script/diagnostic_list.h"
+#include "script/handler_list.h"
 #include "script/nodes/variable_ref.h"
 
 namespace
 {
 
-constexpr uint16_t kExecErrorBadArgument = 380;
-
-// The containers of the arguments that name variables, freed when the call is over.
-struct ArgumentContainers
+enum : uint16_t
 {
-    RyParameter *first;
-    ~ArgumentContainers()
-    {
-        for (RyParameter *parameter = first; parameter != nullptr; parameter = parameter->GetNext())
-        {
-            delete parameter->GetContainer();
-            parameter->SetContainer(nullptr);
-        }
-    }
+    kParseErrorFunctionCall = 143,
+    kParseErrorCommandCall = 395,
 };
+
+enum : uint32_t
+{
+    kResultKindNormal = 0,
+    kResultKindValue = 1,
+    kResultKindError = 2,
+};
+
+bool Unfinished(RyExecStatus status)
+{
+    return status == kRyExecStatusError || status == kRyExecStatusNotHandled ||
+           status == kRyExecStatusNotHandledAgain;
+}
+
+// A copy of the result's value for the caller; false when it cannot be made.
+bool CopyResult(RyValueRef &r_copy)
+{
+    RyValueRef value = RyTheResult != nullptr ? RyTheResult->GetValueRef() : kRyNull;
+    if (value != nullptr && RyValueCopy(value, r_copy)) return true;
+    RyErrorReset();
+    return false;
+}
 
 } // namespace
 
-RyExecStatus RyCallHandler(RyExecContext &context, uint8_t kind, RyNameRef name,
-                           RyParameter *first_argument)
+RyHandlerCall::RyHandlerCall(RyNameRef name) : m_name(RyValueRetain(name)) {}
+
+bool RyHandlerCall::CountVariableArguments()
 {
-    ArgumentContainers containers = {first_argument};
-    for (RyParameter *parameter = first_argument; parameter != nullptr;
+    uint32_t count = 0;
+    for (RyParameter *parameter = m_parameters.GetFirst(); parameter != nullptr;
          parameter = parameter->GetNext())
     {
         RyExpression *expression = parameter->GetExpression();
-        if (expression == nullptr) continue;
-        RyVariableRef *root = expression->GetRootVariable();
-        if (root != nullptr)
-        {
-            std::unique_ptr<RyContainer> container(new (std::nothrow) RyContainer);
-            if (container == nullptr || !root->EvalContainer(context, *container))
-                return kRyExecStatusError;
-            parameter->SetContainer(container.release());
-            continue;
-        }
-        RyExecValue value;
-        if (!context.EvalExprToExecValue(expression, kExecErrorBadArgument, value))
-            return kRyExecStatusError;
-        parameter->SetExecValue(value);
+        if (expression != nullptr && expression->GetRootVariable() != nullptr) count++;
     }
-    RyObject *object = context.GetObject();
-    if (object == nullptr) return kRyExecStatusNotHandled;
-    return object->DispatchHandler(RyHandlerKind(kind), name, first_argument);
+    if (count > UINT16_MAX) return false;
+    m_variable_arguments = uint16_t(count);
+    return true;
 }
 
-RyHandlerCallFunction::RyHandlerCallFunction(RyNameRef name) : m_name(RyValueRetain(name)) {}
+void RyHandlerCall::Invoke(RyExecContext &context, uint8_t kind, uint16_t line, uint16_t column)
+{
+    if (!m_looked_up)
+    {
+        m_private_handler = RyExecEngine::FindPrivateHandler(context, kind, m_name);
+        m_looked_up = true;
+    }
+    RyParameter *parameters = m_parameters.GetFirst();
+    if (RyExecEngine::EvalParameters(context, parameters, kind == kRyHandlerKindFunction))
+        RyExecEngine::ExecHandlerCall(context, m_private_handler, parameters, m_name, line, column,
+                                      kind);
+    RyExecEngine::ClearParameters(parameters);
+}
 
 RyParseStatus RyHandlerCallFunction::Parse(RyTokenScanner &scanner, bool)
 {
     InitPosition(scanner);
-    return ParseParameterList(scanner, m_parameters.Slot());
+    if (ParseParameterList(scanner, m_call.Parameters()) != kRyParseStatusNormal ||
+        !m_call.CountVariableArguments())
+    {
+        RyParseErrors->AddFromScanner(kParseErrorFunctionCall, scanner);
+        return kRyParseStatusError;
+    }
+    return kRyParseStatusNormal;
 }
 
 void RyHandlerCallFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
-    RyExecStatus status =
-        RyCallHandler(context, kRyHandlerKindFunction, m_name, m_parameters.GetFirst());
-    if (status == kRyExecStatusError || status == kRyExecStatusNotHandled ||
-        status == kRyExecStatusNotHandledAgain)
+    m_call.Invoke(context, kRyHandlerKindFunction, GetLine(), GetColumn());
+    if (Unfinished(context.GetStatus())) return;
+    if (RyTheResultKind == kResultKindError)
     {
-        context.SetStatus(status);
+        RyTheResultKind = kResultKindNormal;
+        RyExecValueSetWithValueRef(r_value, RyValueRetain(RyValueOf(kRyEmptyString)));
         return;
     }
-    context.SetStatus(kRyExecStatusNormal);
-    RyValueRef value = RyTheResult != nullptr ? RyTheResult->GetValueRef() : kRyNull;
     RyValueRef copy;
-    if (value == nullptr || !RyValueCopy(value, copy))
+    if (!CopyResult(copy))
     {
-        RyErrorReset();
         context.SetStatus(kRyExecStatusError);
         return;
     }
+    if (RyTheResultKind == kResultKindValue) context.SetTheResultToEmpty();
     RyExecValueSetWithValueRef(r_value, copy);
 }
 
-RyCommandCall::RyCommandCall(RyNameRef name) : m_name(RyValueRetain(name)) {}
-
-RyParseStatus RyCommandCall::Parse(RyTokenScanner &scanner)
+RyParseStatus RyHandlerCallStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    RyParameter *last = nullptr;
-    for (;;)
+    if (RyStatement::ParseParameterList(scanner, m_call.Parameters()) != kRyParseStatusNormal ||
+        !m_call.CountVariableArguments())
     {
-        RyTokenClass token_class;
-        RyParseStatus status = scanner.Next(token_class);
-        if (status == kRyParseStatusError) return status;
-        if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
-        (void)scanner.Backup();
-        RyParameter *parameter = new (std::nothrow) RyParameter;
-        if (parameter == nullptr) return kRyParseStatusError;
-        if (last == nullptr)
-            m_parameters.Slot() = parameter;
-        else
-            last->SetNext(parameter);
-        last = parameter;
-        if (parameter->Parse(scanner) != kRyParseStatusNormal) return kRyParseStatusError;
-        status = scanner.Next(token_class);
-        if (status == kRyParseStatusError) return status;
-        if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
-        if (token_class != kRyCharClassComma) return kRyParseStatusError;
+        RyParseErrors->AddFromScanner(kParseErrorCommandCall, scanner);
+        return kRyParseStatusError;
     }
+    return kRyParseStatusNormal;
 }
 
-void RyCommandCall::Exec(RyExecContext &context)
+void RyHandlerCallStatement::Exec(RyExecContext &context)
 {
-    RyExecStatus status =
-        RyCallHandler(context, kRyHandlerKindCommand, m_name, m_parameters.GetFirst());
-    // A handler that passed or ended its own way leaves the caller going on.
-    if (status != kRyExecStatusError && status != kRyExecStatusNotHandled &&
-        status != kRyExecStatusNotHandledAgain)
-        status = kRyExecStatusNormal;
-    context.SetStatus(status);
+    m_call.Invoke(context, kRyHandlerKindCommand, GetLine(), GetColumn());
+    if (Unfinished(context.GetStatus())) return;
+    if (RyTheResultKind == kResultKindValue)
+    {
+        RyValueRef copy;
+        if (!CopyResult(copy))
+        {
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        context.SetItToValue(copy);
+        RyValueRelease(copy);
+        context.SetTheResultToEmpty();
+    }
+    else if (RyTheResultKind == kResultKindError)
+    {
+        context.SetItToEmpty();
+        RyTheResultKind = kResultKindNormal;
+    }
 }

@@ -87,8 +87,12 @@ bool RyNumberListFunction::EvalNumbers(RyExecContext &context, double *&r_number
     bool one = first != nullptr && first->GetNext() == nullptr;
     for (RyParameter *parameter = first; parameter != nullptr; parameter = parameter->GetNext())
     {
+        // A parsed parameter is evaluated here; one built with its value carries it.
         RyExecValue slot = RyExecValueEmpty();
-        parameter->EvalExec(context, slot);
+        if (parameter->GetExpression() != nullptr)
+            parameter->GetExpression()->Eval(context, slot);
+        else
+            parameter->EvalExec(context, slot);
         RyValueRef value;
         if (!context.HasError()) context.ConvertExecValueToValue(slot.type, slot, value);
         if (context.HasError()) return false;
@@ -131,6 +135,14 @@ bool RyNumberListFunction::EvalNumbers(RyExecContext &context, double *&r_number
 
 RyAbsFunction::RyAbsFunction() : RyUnaryRealFunction(3, RyExecMath::EvalAbs) {}
 
+RyParseStatus RyUnaryRealFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    RyExpression *parsed = nullptr;
+    RyParseStatus status = ParseOneArgument(scanner, the_form, m_code, parsed);
+    argument.reset(parsed);
+    return status;
+}
+
 void RyUnaryRealFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     double operand, result;
@@ -141,7 +153,12 @@ void RyUnaryRealFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     r_value.type = kRyExecValueTypeDouble;
 }
 
-RySumFunction::RySumFunction() : RyStatisticsFunction(584, RyExecMath::EvalSum) {}
+RySumFunction::RySumFunction() : RyStatisticsFunction(408, 584, RyExecMath::EvalSum) {}
+
+RyParseStatus RyStatisticsFunction::Parse(RyTokenScanner &scanner, bool)
+{
+    return ParseFreeList(scanner, m_parse_code, parameters.Slot());
+}
 
 void RyStatisticsFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {

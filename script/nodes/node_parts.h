@@ -33,6 +33,7 @@ class RyExpressionArray
     void Clear();
     uint16_t GetCount() const { return m_count; }
     RyExpression *Get(uint16_t index) const { return m_items[index]; }
+    RyExpression *const *GetItems() const { return m_items; }
 
   private:
     RyExpression **m_items = nullptr;
@@ -51,6 +52,7 @@ class RyNumberArray
     [[nodiscard]] bool Append(uint16_t number);
     uint16_t GetCount() const { return m_count; }
     uint16_t Get(uint16_t index) const { return m_items[index]; }
+    const uint16_t *GetItems() const { return m_items; }
 
   private:
     uint16_t *m_items = nullptr;

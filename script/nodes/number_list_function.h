@@ -2,9 +2,9 @@
 // parameter list of any length, which the base owns and frees, and evaluates it into numbers.
 #pragma once
 
-#include "script/nodes/node_parts.h"
+#include "script/nodes/function_node.h"
 
-class RyNumberListFunction : public RyExpression
+class RyNumberListFunction : public RyFunction
 {
   public:
     // One array parameter gives its elements; one other parameter is read as text split at

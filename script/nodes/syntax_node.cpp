@@ -10,6 +10,7 @@
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
 #include "script/nodes/chunk.h"
+#include "script/nodes/eval_depth.h"
 
 namespace
 {
@@ -150,6 +151,8 @@ void RyLiteral::Eval(RyExecContext &, RyExecValue &r_value)
 
 void RyCommaOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    RyEvalDepth depth;
+    if (depth.Exceeded()) return context.Throw(kExecErrorCommaLeft);
     // Each side is evaluated as text; the side that fails records its own code.
     RyExecValue sides[2] = {{{nullptr}, kRyExecValueTypeNone}, {{nullptr}, kRyExecValueTypeNone}};
     RyExpression *operands[2] = {GetLeft(), GetRight()};

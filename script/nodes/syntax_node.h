@@ -141,6 +141,24 @@ class RyStatement
     // Takes the chunk chain out of the slot, leaving it empty, then deletes every chunk.
     static void DeleteChunkChain(RyChunk *&x_slot);
 
+    // The list parsers commands share. Each records at most one error and answers 0 at the
+    // first fault; "else" ends every list, so a one-line if can go on with its else part.
+    // Targets joined by "and", each a chunk parsed with the destination flag, chained to the
+    // slot; a following "to" ends the list too.
+    static RyParseStatus ParseTargetList(RyTokenScanner &scanner, RyChunk *&x_first,
+                                         bool destination);
+    // Arguments separated by commas, without parentheses, appended to the chain at the slot.
+    static RyParseStatus ParseParameterList(RyTokenScanner &scanner, RyParameter *&x_first);
+    // Modifier key words separated by commas: shift 1, command or control 2, option or alt 4.
+    static RyParseStatus ParseModifierKeys(RyTokenScanner &scanner, uint16_t &x_mask);
+    // An optional "in", an expression and a unit word: the function id of "milliseconds",
+    // "seconds" or "ticks", ticks when no unit follows. The expression is the caller's.
+    static RyParseStatus ParseTimeClause(RyTokenScanner &scanner, RyExpression *&r_expression,
+                                         uint16_t &r_unit);
+    static constexpr uint16_t kTimeUnitMilliseconds = 129;
+    static constexpr uint16_t kTimeUnitSeconds = 192;
+    static constexpr uint16_t kTimeUnitTicks = 237;
+
   private:
     uint16_t m_line = 0;
     uint16_t m_column = 0;

@@ -195,7 +195,7 @@ TEST_F(HandlersTest, FailingStepRecords241AtOnceUnlessTheDebuggerTakesIt)
     RyVariable *retry = RyVariableFindGlobalWithCString("gRetry");
     ASSERT_TRUE(retry->SetValue(RyValueOf(TestString("x").get())));
     EXPECT_EQ(Send("fails"), kRyExecStatusError);
-    EXPECT_EQ(ExecErrorText().substr(0, 24), "395,3,1\n999,3,1\n241,3,1,") << ExecErrorText();
+    EXPECT_EQ(ExecErrorText().substr(0, 24), "395,3,1\n465,3,1\n241,3,1,") << ExecErrorText();
 
     // The debugger fixes the variable the first time it is asked.
     RyExecErrors->Clear();

@@ -1,6 +1,5 @@
-// Test-only statements lent to the command factory while a test runs scripts: a put, a
-// return and a one-line if, enough to drive handlers end to end before the real statements
-// land. Also functions that report the running handler's arguments.
+// Test-only functions lent to the function factory while a test runs scripts: they report the
+// running handler's arguments.
 #pragma once
 
 #include <memory>
@@ -12,114 +11,6 @@
 #include "script/handler_list.h"
 #include "script/nodes/handler_call.h"
 #include "script/nodes/variable_ref.h"
-
-// "put" value ["into" | "after" | "before" variable]; without a destination into "msg".
-class TestPut : public RyStatement
-{
-  public:
-    RyParseStatus Parse(RyTokenScanner &scanner) override
-    {
-        InitPosition(scanner);
-        RyExpression *source = nullptr;
-        RyParseStatus status = scanner.ParseExpression(false, true, source);
-        m_source.reset(source);
-        if (status != kRyParseStatusNormal) return status;
-        RyTokenClass token_class;
-        if (scanner.Next(token_class) != kRyParseStatusNormal) return kRyParseStatusNormal;
-        if (scanner.IsToken("after"))
-            m_mode = kRyStoreAppend;
-        else if (scanner.IsToken("before"))
-            m_mode = kRyStorePrepend;
-        else if (!scanner.IsToken("into"))
-            return kRyParseStatusError;
-        RyExpression *destination = nullptr;
-        status = scanner.ParseExpression(true, false, destination);
-        m_destination.reset(destination);
-        if (status != kRyParseStatusNormal || destination->GetRootVariable() == nullptr)
-            return kRyParseStatusError;
-        return kRyParseStatusNormal;
-    }
-    void Exec(RyExecContext &context) override
-    {
-        RyExecValue value;
-        if (!context.EvalExprToExecValue(m_source.get(), kTestPutCode, value)) return;
-        if (m_destination == nullptr)
-        {
-            RyVariable *message_box = RyVariableFindGlobalWithCString("msg");
-            message_box->SetExecValue(context, value, kRyStoreReplace);
-            return;
-        }
-        RyVariableRef *target = m_destination->GetRootVariable();
-        target->ClearUnquotedLiteral(context);
-        target->SetExecValue(context, value, m_mode);
-    }
-    static RyStatement *Create() { return new TestPut; }
-    static constexpr uint16_t kTestPutCode = 999;
-
-  private:
-    RyExpressionSlot m_source, m_destination;
-    RyStoreMode m_mode = kRyStoreReplace;
-};
-
-// "return" value: "the result" and status 7.
-class TestReturn : public RyStatement
-{
-  public:
-    RyParseStatus Parse(RyTokenScanner &scanner) override
-    {
-        InitPosition(scanner);
-        RyExpression *value = nullptr;
-        RyParseStatus status = scanner.ParseExpression(false, true, value);
-        m_value.reset(value);
-        return status;
-    }
-    void Exec(RyExecContext &context) override
-    {
-        RyValueRef value;
-        if (!context.EvalExprAsValue(m_value.get(), 998, value)) return;
-        context.SetTheResultToValue(value);
-        RyValueRelease(value);
-        context.SetStatus(kRyExecStatusReturn);
-    }
-    static RyStatement *Create() { return new TestReturn; }
-
-  private:
-    RyExpressionSlot m_value;
-};
-
-// "if" condition "then" statement, on one line.
-class TestIf : public RyStatement
-{
-  public:
-    RyParseStatus Parse(RyTokenScanner &scanner) override
-    {
-        InitPosition(scanner);
-        RyExpression *condition = nullptr;
-        RyParseStatus status = scanner.ParseExpression(false, true, condition);
-        m_condition.reset(condition);
-        RyTokenClass token_class;
-        if (status != kRyParseStatusNormal || scanner.Next(token_class) != kRyParseStatusNormal ||
-            !scanner.IsToken("then") || scanner.Next(token_class) != kRyParseStatusNormal)
-            return kRyParseStatusError;
-        const RyKeywordRow *row;
-        if (scanner.LookupKeyword(kRyKeywordTableCommands, row) == kRyParseStatusNormal)
-            m_then.reset(RyNewStatement(row->id));
-        else
-            m_then.reset(new RyCommandCall(scanner.GetTokenName()));
-        return m_then->Parse(scanner);
-    }
-    void Exec(RyExecContext &context) override
-    {
-        bool flag;
-        if (!context.EvalExprAsBool(m_condition.get(), 997, flag)) return;
-        if (flag) m_then->Exec(context);
-    }
-    static RyStatement *Create() { return new TestIf; }
-
-  private:
-    RyExpressionSlot m_condition;
-    std::unique_ptr<RyStatement> m_then;
-};
 
 // "paramCount()" and "param(n)" of the running handler.
 class TestParamFunction : public RyExpression
@@ -156,18 +47,12 @@ class TestParamFunction : public RyExpression
     uint32_t m_count = 0;
 };
 
-constexpr uint16_t kPutId = 85, kReturnId = 101, kIfId = 52, kParamId = 162, kParamCountId = 164;
+constexpr uint16_t kParamId = 162, kParamCountId = 164;
 
-// A fixture with the test statements lent and one object whose script the test sets.
+// A fixture with the test functions lent and one object whose script the test sets.
 class ScriptRunTest : public ExecTest
 {
   protected:
-    LentCreator<RyStatementCreator, kRyStatementCreatorCount> m_put{RyStatementCreators, kPutId,
-                                                                    &TestPut::Create};
-    LentCreator<RyStatementCreator, kRyStatementCreatorCount> m_return{
-        RyStatementCreators, kReturnId, &TestReturn::Create};
-    LentCreator<RyStatementCreator, kRyStatementCreatorCount> m_if{RyStatementCreators, kIfId,
-                                                                   &TestIf::Create};
     LentCreator<RyExpressionCreator, kRyFunctionCreatorCount> m_param{
         RyFunctionCreators, kParamId, &TestParamFunction::CreateParam};
     LentCreator<RyExpressionCreator, kRyFunctionCreatorCount> m_param_count{

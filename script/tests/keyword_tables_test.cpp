@@ -44,7 +44,7 @@ const RyKeywordRow *Find(uint32_t table, const std::string &word)
 
 TEST(KeywordTables, RowCountsAreTheLanguages)
 {
-    const uint16_t counts[kRyKeywordTableCount] = {6,  7, 25, 148, 14, 13, 7,  30, 1233, 7, 6,  9,
+    const uint16_t counts[kRyKeywordTableCount] = {6,  7, 25, 148, 14, 13, 7,  30, 1234, 7, 6,  9,
                                                    13, 2, 11, 6,   11, 2,  13, 15, 7,    8, 15, 22,
                                                    15, 2, 10, 50,  5,  32, 48, 14, 45,   9};
     for (uint32_t table = 0; table < kRyKeywordTableCount; table++)
@@ -64,7 +64,7 @@ TEST(KeywordTables, TypeCountsOfTheCommandAndFactorTables)
         {kRyKeywordTableFactors,
          {{12, 1},
           {13, 73},
-          {15, 321},
+          {15, 322},
           {17, 4},
           {18, 26},
           {19, 2},

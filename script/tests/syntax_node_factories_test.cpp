@@ -204,7 +204,7 @@ TEST(SyntaxNodeFactories, IdsWithoutACommandGiveABareStatement)
 
 TEST(SyntaxNodeFactories, IdsWithoutAFunctionGiveNone)
 {
-    std::vector<uint16_t> ids = {0, 106, 182, 191, 257, 281, 0x8000};
+    std::vector<uint16_t> ids = {0, 106, 182, 257, 281, 0x8000};
     for (uint16_t id = 222; id <= 233; id++)
         ids.push_back(id);
     for (uint16_t id : ids)
@@ -278,14 +278,12 @@ TEST(SyntaxNodeFactories, ShellsFailWithoutAnErrorOfTheirOwn)
     RyParseErrors->Clear();
     RyTokenScanner scanner;
     StartScanner(scanner, u"1 + 2");
-    std::unique_ptr<RyStatement> command = Command("put");
+    std::unique_ptr<RyStatement> command = Command("beep");
     std::unique_ptr<RyStatement> handler_word = Command("on");
-    std::unique_ptr<RyExpression> function(RyNewFunction(FactorId("abs")));
-    std::unique_ptr<RyExpression> is(RyNewOperator(FactorId("is")));
+    std::unique_ptr<RyExpression> function(RyNewFunction(FactorId("acos")));
     EXPECT_EQ(command->Parse(scanner), kRyParseStatusError);
     EXPECT_EQ(handler_word->Parse(scanner), kRyParseStatusError);
     EXPECT_EQ(function->Parse(scanner, false), kRyParseStatusError);
-    EXPECT_EQ(is->Parse(scanner, false), kRyParseStatusError);
     EXPECT_TRUE(RyParseErrors->IsEmpty());
 }
 

@@ -91,7 +91,7 @@ TEST_F(StackTest, ACopyKeepsIdsAndNoSubstacks)
     EXPECT_NE(copy.FindControlById(kRyTypeField, second->GetId(), false), nullptr);
     EXPECT_EQ(copy.GetCards()->FindControlByNumber(2, kRyTypeAnyControl, 0),
               copy.FindControlById(kRyTypeField, second->GetId(), false));
-    EXPECT_EQ(copy.GetSubstacks(), nullptr);
+    EXPECT_EQ(copy.GetFirstSubstack(), nullptr);
     EXPECT_FALSE(copy.IsMenu());
     ASSERT_NE(copy.GetLinkAttributes(), nullptr);
     EXPECT_EQ(copy.GetLinkAttributes()->entries[kRyLinkHiliteColor].name.get(), nullptr);

@@ -1,0 +1,119 @@
+// Calls of script handlers by name: the arguments are evaluated in the caller's context (a
+// plain variable passes as its container, so a by-reference parameter writes through it),
+// then the call goes to a private handler of the running script or along the message path.
+#include <memory>
+
+#include "exec/exec_engine.h"
+#include "foundation/values/error.h"
+#include "objects/engine_state.h"
+#include "objects/object.h"
+#include "platform/windows/screen_context.h"
+#include "script/handler_list.h"
+#include "script/nodes/parameter.h"
+#include "script/nodes/variable_ref.h"
+
+namespace
+{
+
+enum : uint16_t
+{
+    kExecErrorFunctionNotHandled = 219,
+    kExecErrorFunctionArgument = 220,
+    kExecErrorAborted = 240,
+    kExecErrorCommandArgument = 572,
+    kExecErrorCommandNotHandled = 573,
+};
+
+bool Completed(RyExecStatus answer)
+{
+    return answer == kRyExecStatusNormal || answer == kRyExecStatusExitHandler ||
+           answer == kRyExecStatusPass;
+}
+
+} // namespace
+
+bool RyExecEngine::EvalParameters(RyExecContext &context, RyParameter *first, bool function)
+{
+    uint16_t code = function ? kExecErrorFunctionArgument : kExecErrorCommandArgument;
+    for (RyParameter *parameter = first; parameter != nullptr; parameter = parameter->GetNext())
+    {
+        RyExpression *expression = parameter->GetExpression();
+        if (expression == nullptr) continue;
+        RyVariableRef *root = expression->GetRootVariable();
+        if (root != nullptr)
+        {
+            std::unique_ptr<RyContainer> container(new (std::nothrow) RyContainer);
+            if (container == nullptr || !root->EvalContainer(context, *container))
+            {
+                context.SetPosition(parameter->GetLine(), parameter->GetColumn());
+                context.Throw(code);
+                return false;
+            }
+            delete parameter->GetContainer();
+            parameter->SetContainer(container.release());
+            continue;
+        }
+        RyExecValue value;
+        if (!context.EvalExprToExecValue(expression, code, value)) return false;
+        parameter->SetExecValue(value);
+    }
+    return true;
+}
+
+void RyExecEngine::ClearParameters(RyParameter *first)
+{
+    for (RyParameter *parameter = first; parameter != nullptr; parameter = parameter->GetNext())
+    {
+        delete parameter->GetContainer();
+        parameter->SetContainer(nullptr);
+        if (parameter->GetExpression() != nullptr) parameter->Clear();
+    }
+}
+
+RyObjectHandler *RyExecEngine::FindPrivateHandler(RyExecContext &context, uint8_t kind,
+                                                  RyNameRef name)
+{
+    RyObjectHandlerList *list = context.GetHandlerList();
+    RyObjectHandler *handler = nullptr;
+    if (list == nullptr ||
+        list->FindHandler(RyHandlerKind(kind), name, handler) != kRyExecStatusNormal ||
+        handler == nullptr || !handler->IsPrivate())
+        return nullptr;
+    return handler;
+}
+
+void RyExecEngine::ExecHandlerCall(RyExecContext &context, RyObjectHandler *private_handler,
+                                   RyParameter *parameters, RyNameRef name, uint16_t line,
+                                   uint16_t column, uint8_t kind)
+{
+    bool function = kind == kRyHandlerKindFunction;
+    context.SetPosition(line, column);
+    if (RyScreenContext::AbortKeyPressed())
+    {
+        context.Throw(kExecErrorAborted);
+        return;
+    }
+    if (function) RyExitToTop = false;
+    RyObject *object = context.GetObject();
+    RyExecStatus answer = kRyExecStatusNotHandled;
+    if (object != nullptr && private_handler != nullptr)
+    {
+        RyBehaviorUse *behaviour = context.GetBehaviour();
+        answer = behaviour != nullptr
+                     ? object->ExecuteBehaviorHandler(private_handler, parameters, behaviour)
+                     : object->ExecuteHandler(private_handler, parameters);
+        if (answer == kRyExecStatusPass) answer = kRyExecStatusError;
+    }
+    else if (object != nullptr)
+        answer = object->DispatchHandler(RyHandlerKind(kind), name, parameters);
+    // A command passed to the engine is not handled; a function passed is.
+    if (!function && answer == kRyExecStatusPass) answer = kRyExecStatusError;
+    context.SetPosition(line, column);
+    if (!Completed(answer) && !RyExitToTop)
+    {
+        context.Throw(function ? kExecErrorFunctionNotHandled : kExecErrorCommandNotHandled,
+                      RyValueOf(name));
+        return;
+    }
+    context.SetStatus(kRyExecStatusNormal);
+}

@@ -1,0 +1,519 @@
+// The two stored forms of arrays and the key tests they rest on.
+#include "objects/array_streams.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/collections/data.h"
+#include "foundation/strings/format.h"
+#include "foundation/strings/string_compare.h"
+#include "foundation/strings/string_encoding.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/number.h"
+#include "foundation/values/owned.h"
+#include "objects/io_primitives.h"
+#include "objects/object_stream.h"
+#include "objects/value_helpers.h"
+
+namespace
+{
+
+// The entries of an array in stored order, freed on every way out.
+struct Entries
+{
+    RyArrayEntry *items = nullptr;
+    uint32_t count = 0;
+    ~Entries() { RyMemoryDeallocate(items); }
+    bool Make(RyArrayRef array) { return RyUtilArrayCopyEntries(array, items, count); }
+};
+
+enum : uint8_t
+{
+    kEntryEnd = 0,
+    kEntryEmpty = 1,
+    kEntryText = 2,
+    kEntryNumber = 3,
+    kEntryReal = 4,
+    kEntryArray = 5,
+};
+
+constexpr uint32_t kClassicLongFlag = 1u << 30;
+constexpr uint32_t kClassicCountMask = (1u << 30) - 1;
+
+// A native copy of a string, freed on every way out.
+struct NativeText
+{
+    char *chars = nullptr;
+    uint32_t length = 0;
+    ~NativeText() { RyMemoryDeallocate(chars); }
+    bool Make(RyStringRef string) { return RyStringConvertToNative(string, chars, length); }
+};
+
+// The key as the object-stream form stores it: native text up to its first zero byte.
+uint32_t NativeLength(RyNameRef key)
+{
+    return RyObjectOutputStreamMeasureString(RyNameGetString(key), false) - 1;
+}
+
+// The native text of the value as the object-stream form writes it.
+uint32_t TextLength(RyValueRef value)
+{
+    switch (RyValueGetTypeCode(value))
+    {
+    case kRyValueTypeCodeName:
+        return RyStringGetLength(RyNameGetString(RyValueAs<RyName>(value)));
+    case kRyValueTypeCodeString:
+        return RyStringGetLength(RyValueAs<RyString>(value));
+    case kRyValueTypeCodeData:
+        return RyDataGetLength(RyValueAs<RyData>(value));
+    default:
+        return 0;
+    }
+}
+
+bool KeyText(const char *text, int32_t &r_value)
+{
+    // A value beyond the range of long comes back clamped, and so out of range here too.
+    char *end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != 0 || value < INT32_MIN || value > INT32_MAX) return false;
+    r_value = int32_t(value);
+    return true;
+}
+
+// Lowest and highest integer key; false at the first key that is not an integer.
+bool KeyRange(RyArrayRef array, int32_t &r_low, int32_t &r_high)
+{
+    int32_t low = INT32_MAX, high = INT32_MIN;
+    uint64_t cursor = 0;
+    RyNameRef key;
+    RyValueRef value;
+    while (RyArrayIterate(array, cursor, key, value))
+    {
+        int32_t integer;
+        if (!RyUtilKeyToInteger(key, integer)) return false;
+        if (integer < low) low = integer;
+        if (integer > high) high = integer;
+    }
+    r_low = low;
+    r_high = high;
+    return true;
+}
+
+RyIOStatus SaveToObjectStream(RyArrayRef array, bool arrays_only, RyObjectOutputStream &stream,
+                              uint32_t depth);
+RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, uint32_t depth);
+
+RyIOStatus WriteNativeText(RyObjectOutputStream &stream, RyValueRef value)
+{
+    RyOwned<RyString> text;
+    if (!RyUtilValueToString(value, text.out())) return kRyIOStatusError;
+    NativeText native;
+    if (!native.Make(text)) return kRyIOStatusError;
+    RyIOStatus status = stream.WriteUInt32(native.length);
+    if (status == kRyIOStatusNormal) status = stream.WriteBytes(native.chars, native.length);
+    return status;
+}
+
+RyIOStatus WriteEntry(RyObjectOutputStream &stream, RyNameRef key, RyValueRef value, uint32_t depth)
+{
+    RyValueTypeCode code = RyValueGetTypeCode(value);
+    bool nested = code == kRyValueTypeCodeArray && !RyArrayIsEmpty(RyValueAs<RyArray>(value));
+    uint8_t kind;
+    switch (code)
+    {
+    case kRyValueTypeCodeNull:
+        kind = kEntryEmpty;
+        break;
+    case kRyValueTypeCodeNumber:
+        kind = kEntryNumber;
+        break;
+    case kRyValueTypeCodeBoolean:
+    case kRyValueTypeCodeName:
+    case kRyValueTypeCodeString:
+    case kRyValueTypeCodeData:
+        kind = kEntryText;
+        break;
+    case kRyValueTypeCodeArray:
+        kind = nested ? kEntryArray : kEntryText;
+        break;
+    default:
+        return kRyIOStatusError;
+    }
+    RyIOStatus status = stream.WriteUInt8(kind);
+    if (status == kRyIOStatusNormal)
+        status = stream.WriteUInt32(RyUtilArrayEntrySize(key, value) - 1);
+    if (status == kRyIOStatusNormal) status = stream.WriteString(RyNameGetString(key), false);
+    if (status != kRyIOStatusNormal) return status;
+    switch (kind)
+    {
+    case kEntryEmpty:
+        return status;
+    case kEntryNumber:
+        return stream.WriteFloat64(RyNumberFetchAsReal(RyValueAs<RyNumber>(value)));
+    case kEntryArray:
+        return SaveToObjectStream(RyValueAs<RyArray>(value), false, stream, depth + 1);
+    default:
+        return WriteNativeText(stream, value);
+    }
+}
+
+RyIOStatus SaveToObjectStream(RyArrayRef array, bool arrays_only, RyObjectOutputStream &stream,
+                              uint32_t depth)
+{
+    if (depth > kRyIOValueDepthLimit) return kRyIOStatusError;
+    Entries entries;
+    if (!entries.Make(array)) return kRyIOStatusError;
+    RyIOStatus status = stream.WriteUInt32(RyArrayGetCount(array));
+    for (uint32_t i = 0; i < entries.count && status == kRyIOStatusNormal; i++)
+    {
+        if (arrays_only && !RyValueIsArray(entries.items[i].value)) continue;
+        status = WriteEntry(stream, entries.items[i].key, entries.items[i].value, depth);
+    }
+    if (status == kRyIOStatusNormal) status = stream.WriteUInt8(kEntryEnd);
+    return status;
+}
+
+RyIOStatus ReadEntryValue(uint8_t kind, RyObjectInputStream &stream, RyValueRef &r_value,
+                          uint32_t depth)
+{
+    switch (kind)
+    {
+    case kEntryEmpty:
+        r_value = RyValueRetain(RyValueOf(kRyEmptyString));
+        return kRyIOStatusNormal;
+    case kEntryText:
+    {
+        uint32_t length;
+        RyIOStatus status = stream.ReadUInt32(length);
+        if (status != kRyIOStatusNormal) return status;
+        if (length > stream.GetRemaining()) return kRyIOStatusError;
+        void *bytes = nullptr;
+        if (!RyMemoryAllocate(length != 0 ? length : 1, bytes)) return kRyIOStatusError;
+        status = stream.ReadBytes(bytes, length);
+        RyStringRef string;
+        if (status == kRyIOStatusNormal &&
+            !RyStringCreateWithNativeChars(static_cast<const char *>(bytes), length, string))
+            status = kRyIOStatusError;
+        RyMemoryDeallocate(bytes);
+        if (status == kRyIOStatusNormal) r_value = RyValueOf(string);
+        return status;
+    }
+    case kEntryNumber:
+    case kEntryReal:
+    {
+        double real;
+        RyIOStatus status = stream.ReadFloat64(real);
+        if (status != kRyIOStatusNormal) return status;
+        RyNumberRef number;
+        if (!RyNumberCreateWithReal(real, number)) return kRyIOStatusError;
+        r_value = RyValueOf(number);
+        return status;
+    }
+    case kEntryArray:
+    {
+        RyOwned<RyArray> nested;
+        if (!RyArrayCreateMutable(nested.out())) return kRyIOStatusError;
+        RyIOStatus status = LoadFromObjectStream(nested, stream, depth + 1);
+        if (status == kRyIOStatusNormal) r_value = RyValueOf(nested.take());
+        return status;
+    }
+    default:
+        return kRyIOStatusError;
+    }
+}
+
+RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, uint32_t depth)
+{
+    if (depth > kRyIOValueDepthLimit) return kRyIOStatusError;
+    // The count and the sizes are not needed: the entries end at a kind byte of 0.
+    uint32_t ignored;
+    RyIOStatus status = stream.ReadUInt32(ignored);
+    for (;;)
+    {
+        uint8_t kind;
+        if (status == kRyIOStatusNormal) status = stream.ReadUInt8(&kind);
+        if (status != kRyIOStatusNormal) return kRyIOStatusError;
+        if (kind == kEntryEnd) return status;
+        status = stream.ReadUInt32(ignored);
+        RyOwned<RyString> key_text;
+        if (status == kRyIOStatusNormal) status = stream.ReadTranslatedCString(key_text.out());
+        if (status != kRyIOStatusNormal) return kRyIOStatusError;
+        RyOwned<RyName> key;
+        if (!RyNameCreate(key_text, key.out())) return kRyIOStatusError;
+        RyOwned<RyValue> value;
+        status = ReadEntryValue(kind, stream, value.out(), depth);
+        if (status != kRyIOStatusNormal) return kRyIOStatusError;
+        if (!RyArrayStoreValue(array, true, key, value)) return kRyIOStatusError;
+    }
+}
+
+uint32_t EntrySize(RyNameRef key, RyValueRef value, uint32_t depth);
+
+// The sum of the entry sizes of the elements (only the array elements when asked).
+uint64_t SumOfEntries(RyArrayRef array, bool arrays_only, uint32_t depth)
+{
+    uint64_t sum = 0;
+    uint64_t cursor = 0;
+    RyNameRef key;
+    RyValueRef value;
+    while (RyArrayIterate(array, cursor, key, value))
+        if (!arrays_only || RyValueIsArray(value)) sum += EntrySize(key, value, depth);
+    return sum;
+}
+
+uint32_t EntrySize(RyNameRef key, RyValueRef value, uint32_t depth)
+{
+    uint32_t k = NativeLength(key);
+    switch (RyValueGetTypeCode(value))
+    {
+    case kRyValueTypeCodeBoolean:
+        return value == RyValueOf(kRyTrue) ? k + 14 : k + 15;
+    case kRyValueTypeCodeNumber:
+        return k + 14;
+    case kRyValueTypeCodeName:
+    case kRyValueTypeCodeString:
+    case kRyValueTypeCodeData:
+        return k + TextLength(value) + 10;
+    case kRyValueTypeCodeArray:
+    {
+        RyArrayRef array = RyValueAs<RyArray>(value);
+        // An empty array is written as empty text.
+        if (RyArrayIsEmpty(array)) return k + 10;
+        if (depth >= kRyIOValueDepthLimit) return k + 11;
+        return uint32_t(k + SumOfEntries(array, false, depth + 1) + 11);
+    }
+    default:
+        return k + 6;
+    }
+}
+
+} // namespace
+
+bool RyUtilArrayCopyEntries(RyArrayRef array, RyArrayEntry *&r_entries, uint32_t &r_count)
+{
+    uint32_t count = RyArrayGetCount(array);
+    RyArrayEntry *entries = nullptr;
+    if (!RyMemoryAllocate(sizeof(RyArrayEntry) * (count != 0 ? count : 1),
+                          reinterpret_cast<void *&>(entries)))
+        return false;
+    uint64_t cursor = 0;
+    uint32_t filled = 0;
+    RyNameRef key;
+    RyValueRef value;
+    while (filled < count && RyArrayIterate(array, cursor, key, value))
+        entries[filled++] = {key, value};
+    std::sort(entries, entries + filled,
+              [](const RyArrayEntry &left, const RyArrayEntry &right)
+              {
+                  return RyStringCompareTo(RyNameGetString(left.key), RyNameGetString(right.key),
+                                           kRyStringOptionExact) < 0;
+              });
+    r_entries = entries;
+    r_count = filled;
+    return true;
+}
+
+bool RyValueIsArray(RyValueRef value)
+{
+    return RyValueGetTypeCode(value) == kRyValueTypeCodeArray;
+}
+
+bool RyUtilValueToString(RyValueRef value, RyStringRef &r_string)
+{
+    return RyValueCopyAsText(value, r_string);
+}
+
+bool RyUtilStringToInt32(RyStringRef string, int32_t &r_value)
+{
+    NativeText native;
+    if (!native.Make(string))
+    {
+        RyErrorReset();
+        return false;
+    }
+    return std::strlen(native.chars) == native.length && KeyText(native.chars, r_value);
+}
+
+bool RyUtilKeyToInteger(RyNameRef key, int32_t &r_value)
+{
+    RyStringRef string = RyNameGetString(key);
+    uint32_t length = RyStringGetLength(string);
+    if (length > 1 && RyStringGetCharAtIndex(string, 0) == u'0') return false;
+    double cached;
+    if (RyStringGetNumericValue(string, cached))
+    {
+        if (cached < double(INT32_MIN) || cached > double(INT32_MAX)) return false;
+        r_value = int32_t(cached);
+        return true;
+    }
+    int32_t value;
+    if (!RyUtilStringToInt32(string, value)) return false;
+    (void)RyStringSetNumericValue(string, value);
+    r_value = value;
+    return true;
+}
+
+bool RyUtilArrayIsSequence(RyArrayRef array)
+{
+    int32_t low, high;
+    if (RyArrayIsEmpty(array) || !KeyRange(array, low, high)) return false;
+    return low == 1 && int64_t(high) - low + 1 == int64_t(RyArrayGetCount(array));
+}
+
+bool RyUtilArrayGetSequenceStart(RyArrayRef array, int32_t &r_first)
+{
+    int32_t low, high;
+    if (RyArrayIsEmpty(array) || !KeyRange(array, low, high)) return false;
+    if (int64_t(high) - low + 1 != int64_t(RyArrayGetCount(array))) return false;
+    r_first = low;
+    return true;
+}
+
+bool RyUtilArrayHasNestedArray(RyArrayRef array)
+{
+    uint64_t cursor = 0;
+    RyNameRef key;
+    RyValueRef value;
+    while (RyArrayIterate(array, cursor, key, value))
+        if (RyValueIsArray(value)) return true;
+    return false;
+}
+
+bool RyUtilArrayToList(RyArrayRef array, char delimiter, RyStringRef &r_text)
+{
+    RyOwned<RyList> list;
+    if (!RyListCreateMutable(delimiter, list.out())) return false;
+    uint64_t cursor = 0;
+    RyNameRef key;
+    RyValueRef value;
+    while (RyArrayIterate(array, cursor, key, value))
+    {
+        RyOwned<RyString> text;
+        if (!RyUtilValueToString(value, text.out()) || !RyListAppend(list, RyValueOf(text.get())))
+            return false;
+    }
+    return RyListCopyAsString(list, r_text);
+}
+
+bool RyUtilListAppendCString(RyListRef list, const char *cstring)
+{
+    const char *text = cstring != nullptr ? cstring : "";
+    return RyListAppendNativeChars(list, text, uint32_t(std::strlen(text)));
+}
+
+bool RyUtilListAppendInteger(RyListRef list, int32_t value)
+{
+    return RyListAppendFormat(list, "%d", value);
+}
+
+bool RyUtilListAppendUnsigned(RyListRef list, uint32_t value)
+{
+    return RyListAppendFormat(list, "%u", value);
+}
+
+RyIOStatus RyUtilArraySave(RyArrayRef array, RyIOHandle *handle)
+{
+    uint32_t count = 0;
+    bool long_values = false;
+    uint64_t cursor = 0;
+    RyNameRef key;
+    RyValueRef value;
+    while (RyArrayIterate(array, cursor, key, value))
+    {
+        if (RyValueIsArray(value)) continue;
+        count++;
+        RyValueTypeCode code = RyValueGetTypeCode(value);
+        if ((code == kRyValueTypeCodeString || code == kRyValueTypeCodeData) &&
+            TextLength(value) > 65535)
+            long_values = true;
+    }
+    RyIOStatus status =
+        RyIOWriteUInt32((count & kClassicCountMask) | (long_values ? kClassicLongFlag : 0), handle);
+    Entries entries;
+    if (!entries.Make(array)) return kRyIOStatusError;
+    for (uint32_t i = 0; i < entries.count && status == kRyIOStatusNormal; i++)
+    {
+        key = entries.items[i].key;
+        value = entries.items[i].value;
+        if (RyValueIsArray(value)) continue;
+        NativeText native_key;
+        RyOwned<RyString> text;
+        NativeText native_value;
+        if (!native_key.Make(RyNameGetString(key)) || !RyUtilValueToString(value, text.out()) ||
+            !native_value.Make(text))
+            return kRyIOStatusError;
+        // Every key, the empty one too, is written with its terminator.
+        uint32_t key_length = native_key.length < 254 ? native_key.length : 254;
+        status = RyIOWriteUInt8(uint8_t(key_length + 1), handle);
+        if (status == kRyIOStatusNormal)
+            status = RyIOWriteBytes(native_key.chars, key_length, 1, handle);
+        if (status == kRyIOStatusNormal) status = RyIOWriteUInt8(0, handle);
+        if (status != kRyIOStatusNormal) return status;
+        uint32_t length = native_value.length;
+        if (long_values)
+            status = RyIOWriteUInt32(length, handle);
+        else
+        {
+            if (length > 65535) length = 65535;
+            status = RyIOWriteUInt16(uint16_t(length), handle);
+        }
+        if (status == kRyIOStatusNormal)
+            status = RyIOWriteBytes(native_value.chars, length, 1, handle);
+    }
+    return status;
+}
+
+RyIOStatus RyUtilArrayLoad(RyArrayRef array, RyIOHandle *handle)
+{
+    uint32_t header;
+    RyIOStatus status = RyIOReadUInt32(header, handle);
+    if (status != kRyIOStatusNormal) return status;
+    uint32_t count = header & kClassicCountMask;
+    uint32_t prefix = (header & kClassicLongFlag) != 0 ? 4 : 2;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        char *key_chars = nullptr;
+        uint32_t key_length = 0;
+        status = RyIOReadCountedBytes(key_chars, key_length, handle, 1, true, true);
+        if (status != kRyIOStatusNormal) return status;
+        RyOwned<RyName> key;
+        bool made = RyNameCreateWithNativeChars(key_chars, key_length, key.out());
+        RyMemoryDeallocate(key_chars);
+        if (!made) return kRyIOStatusError;
+        char *value_chars = nullptr;
+        uint32_t value_length = 0;
+        status = RyIOReadCountedBytes(value_chars, value_length, handle, prefix, false, false);
+        if (status != kRyIOStatusNormal) return status;
+        RyOwned<RyString> value;
+        made = RyStringCreateWithNativeChars(value_chars, value_length, value.out());
+        RyMemoryDeallocate(value_chars);
+        if (!made || !RyArrayStoreValue(array, false, key, RyValueOf(value.get())))
+            return kRyIOStatusError;
+    }
+    return kRyIOStatusNormal;
+}
+
+uint32_t RyUtilArrayEntrySize(RyNameRef key, RyValueRef value)
+{
+    return EntrySize(key, value, 0);
+}
+
+uint32_t RyUtilArrayMeasure(RyArrayRef array, bool arrays_only)
+{
+    if (arrays_only && !RyUtilArrayHasNestedArray(array)) return 0;
+    return uint32_t(SumOfEntries(array, arrays_only, 0) + 5);
+}
+
+RyIOStatus RyUtilArraySaveToObjectStream(RyArrayRef array, bool arrays_only,
+                                         RyObjectOutputStream &stream)
+{
+    return SaveToObjectStream(array, arrays_only, stream, 0);
+}
+
+RyIOStatus RyUtilArrayLoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream)
+{
+    return LoadFromObjectStream(array, stream, 0);
+}

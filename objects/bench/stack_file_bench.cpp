@@ -1,0 +1,196 @@
+// Costs of stack files: saving and loading a generated stack of many substacks, each with many
+// custom properties (numbers, strings and nested arrays), at two sizes so that the growth can
+// be read off; and tagged values of a nested dictionary, beside a copy of the same bytes as the
+// baseline of this run.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "foundation/values/number.h"
+#include "foundation/values/owned.h"
+#include "installer/mode_stacks.h"
+#include "objects/dispatch.h"
+#include "objects/engine_globals.h"
+#include "objects/io_primitives.h"
+#include "objects/predefined_names.h"
+#include "script/diagnostic_list.h"
+#include "stack/stack.h"
+#include "testing/bench_main.h"
+
+namespace
+{
+
+RyArrayRef MakeProperties(uint32_t count)
+{
+    RyArrayRef array = nullptr;
+    RyBenchRequire(RyArrayCreateMutable(array));
+    for (uint32_t i = 0; i < count; i++)
+    {
+        RyOwned<RyName> key;
+        RyBenchRequire(RyNameCreateWithIndex(int32_t(i + 1), key.out()));
+        RyOwned<RyValue> value;
+        if (i % 3 == 0)
+        {
+            RyNumberRef number;
+            RyBenchRequire(RyNumberCreateWithReal(i * 0.5, number));
+            value.reset(RyValueOf(number));
+        }
+        else if (i % 3 == 1)
+            value.reset(RyValueRetain(RyValueOf(RySTR("a property value"))));
+        else
+        {
+            RyArrayRef nested = nullptr;
+            RyBenchRequire(RyArrayCreateMutable(nested));
+            RyOwned<RyName> inner(RyNAME("inner"));
+            RyBenchRequire(RyArrayStoreValue(nested, false, inner, RyValueOf(RySTR("x"))));
+            value.reset(RyValueOf(nested));
+        }
+        RyBenchRequire(RyArrayStoreValue(array, false, key, value));
+    }
+    return array;
+}
+
+RyStack *MakeStack(uint32_t substacks, uint32_t properties)
+{
+    RyOwned<RyArray> props(MakeProperties(properties));
+    RyStack *stack = nullptr;
+    RyBenchRequire(RyModeCreateStack(stack));
+    RyOwned<RyName> name(RyNAME("Generated"));
+    stack->SetName(name);
+    for (uint32_t i = 0; i < substacks; i++)
+    {
+        RyStack *sub = nullptr;
+        RyBenchRequire(RyModeCreateStack(sub));
+        RyOwned<RyName> sub_name;
+        RyBenchRequire(RyNameCreateWithIndex(int32_t(i + 1), sub_name.out()));
+        sub->SetName(sub_name);
+        RyCustomPropertySet *set = nullptr;
+        RyBenchRequire(sub->GetCustomPropertySets().Append(kRyEmptyName, set));
+        RyBenchRequire(set->SetArray(props));
+        stack->AppendSubstack(sub);
+    }
+    return stack;
+}
+
+std::string Save(RyStack *stack)
+{
+    RyIOHandle *handle = nullptr;
+    RyBenchRequire(RyIOHandleCreateMemory(handle));
+    RyBenchRequire(RyDispatcher->WriteStackStream(stack, handle, 8100) == kRyIOStatusNormal);
+    void *bytes = nullptr;
+    size_t size = 0;
+    RyBenchRequire(RyIOHandleCloseTakingBuffer(handle, bytes, size) == kRyIOStatusNormal);
+    std::string result(static_cast<const char *>(bytes), size);
+    std::free(bytes);
+    return result;
+}
+
+void SaveStack(benchmark::State &state)
+{
+    RyStack *stack = MakeStack(uint32_t(state.range(0)), 1000);
+    size_t size = 0;
+    for (auto _ : state)
+        size = Save(stack).size();
+    state.SetBytesProcessed(int64_t(size) * state.iterations());
+    delete stack;
+}
+BENCHMARK(SaveStack)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void LoadStack(benchmark::State &state)
+{
+    RyStack *stack = MakeStack(uint32_t(state.range(0)), 1000);
+    std::string bytes = Save(stack);
+    delete stack;
+    for (auto _ : state)
+    {
+        RyIOHandle *handle = nullptr;
+        RyBenchRequire(RyIOHandleCreateWithData(bytes.data(), bytes.size(), handle));
+        RyStack *read = nullptr;
+        const char *message = nullptr;
+        RyBenchRequire(RyDispatcher->ReadStackStream(nullptr, handle, nullptr, read, message) ==
+                       kRyIOStatusNormal);
+        RyIOHandleClose(handle);
+        delete read;
+    }
+    state.SetBytesProcessed(int64_t(bytes.size()) * state.iterations());
+}
+BENCHMARK(LoadStack)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+std::string WriteValue(RyValueRef value)
+{
+    RyIOHandle *handle = nullptr;
+    RyBenchRequire(RyIOHandleCreateMemory(handle));
+    RyBenchRequire(RyIOWriteValue(value, handle) == kRyIOStatusNormal);
+    void *bytes = nullptr;
+    size_t size = 0;
+    RyBenchRequire(RyIOHandleCloseTakingBuffer(handle, bytes, size) == kRyIOStatusNormal);
+    std::string result(static_cast<const char *>(bytes), size);
+    std::free(bytes);
+    return result;
+}
+
+void TaggedValueWrite(benchmark::State &state)
+{
+    RyOwned<RyArray> array(MakeProperties(10000));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteValue(RyValueOf(array.get())));
+}
+BENCHMARK(TaggedValueWrite)->Unit(benchmark::kMillisecond);
+
+void TaggedValueRead(benchmark::State &state)
+{
+    RyOwned<RyArray> array(MakeProperties(10000));
+    std::string bytes = WriteValue(RyValueOf(array.get()));
+    for (auto _ : state)
+    {
+        RyIOHandle *handle = nullptr;
+        RyBenchRequire(RyIOHandleCreateWithData(bytes.data(), bytes.size(), handle));
+        RyValueRef value = nullptr;
+        RyBenchRequire(RyIOReadValue(value, handle) == kRyIOStatusNormal);
+        RyIOHandleClose(handle);
+        RyValueRelease(value);
+    }
+    state.SetBytesProcessed(int64_t(bytes.size()) * state.iterations());
+}
+BENCHMARK(TaggedValueRead)->Unit(benchmark::kMillisecond);
+
+// The baseline: copying the bytes the tagged value takes.
+void CopyOfTheSameBytes(benchmark::State &state)
+{
+    RyOwned<RyArray> array(MakeProperties(10000));
+    std::string bytes = WriteValue(RyValueOf(array.get()));
+    std::string copy(bytes.size(), '\0');
+    for (auto _ : state)
+    {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(int64_t(bytes.size()) * state.iterations());
+}
+BENCHMARK(CopyOfTheSameBytes);
+
+void Before()
+{
+    RyParseErrors = new RyDiagnosticList;
+    RyExecErrors = new RyDiagnosticList;
+    RyBenchRequire(RyEngineGlobalsInitialize());
+    RyBenchRequire(RyPredefinedNamesInitialize());
+    (void)RyIOByteOrderSwitch(true);
+    RyDispatcher = new RyDispatch;
+}
+
+void After()
+{
+    delete RyDispatcher;
+    RyPredefinedNamesFinalize();
+    RyEngineGlobalsFinalize();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RyBenchmarkMain(argc, argv, Before, After);
+}

@@ -1,0 +1,126 @@
+// The dispatch root: the one object above every main stack. It owns the main stacks (each with
+// its substacks), finds them by name or id, reads and writes stack files, and is the last
+// step of the message path.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/collections/array.h"
+#include "foundation/strings/string_encoding.h"
+#include "objects/object.h"
+
+class RyStack;
+
+// Stack states the root sets: the stack holds behaviour references still to resolve, and it
+// is handling "startUp".
+enum : uint32_t
+{
+    kRyStackStateBehaviorReferences = 0x40000000,
+    kRyStackStateStartingUp = 0x20000000,
+};
+
+class RyDispatch : public RyObject
+{
+  public:
+    RyDispatch();
+    ~RyDispatch() override;
+
+    uint32_t GetType() const override { return 0; }
+    const char *GetTypeName() const override { return "dispatch"; }
+    RyObject *GetStack() override { return nullptr; }
+    // The end of the message path: the recursion check, then the library stacks from the
+    // last added, while each passes or does not handle the message.
+    RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
+                               RyObject *pass_from) override;
+
+    // The main stacks, in load order.
+    RyStack *GetStacks() const;
+    RyStack *GetNextStack(RyStack *stack) const;
+    bool IsMainStack(RyStack *stack) const;
+    // The root owns the stacks it lists; each change flags the stack list as changed.
+    void AppendStack(RyStack *stack);
+    void RemoveStack(RyStack *stack);
+    // The stack becomes the first main stack, and the stacks the old first one owned follow.
+    void MakeMainStack(RyStack *stack);
+    // The short names of the main stacks, one a line.
+    [[nodiscard]] bool GetMainStackNames(RyStringRef &r_names) const;
+    // Removes the stack (and its substacks) and deletes it; the home and default stack move
+    // to the first main stack when they were this one.
+    void DestroyStack(RyStack *stack);
+    // A main stack or a substack of one, by name; none for an empty name.
+    RyStack *FindStackByName(RyNameRef name) const;
+    RyStack *FindStackById(uint32_t id) const;
+
+    // A binary stack from the handle: status 0 with no stack when the file has no header,
+    // else 0 with the stack or 2 with the message. A failure leaves no stack behind.
+    RyIOStatus ReadStackStream(RyStringRef file_name, RyIOHandle *handle, RyObject *owner,
+                               RyStack *&r_stack, const char *&r_message);
+    // The whole load of one file: binary, else script-only, else imported; the stack is a
+    // main stack afterwards (or the loaded one of that name). Failures put their message in
+    // the result and answer 2.
+    RyIOStatus LoadStackFile(RyStringRef path, RyStringRef name, RyIOHandle *handle,
+                             RyStack *&r_stack);
+    // Makes the loaded stack a main stack, or hands back the one of that name already loaded
+    // (after "reloadStack" when it came from another file).
+    RyIOStatus AddLoadedStack(RyStringRef path, RyStack *&x_stack);
+    // A stack from text whose first line is script "name" [with behavior "name"]; null when the
+    // header does not match or memory runs out.
+    RyStack *CreateScriptOnlyStack(const void *bytes, uint32_t length, RyStringEncoding encoding);
+    // Loads the first file of the search that can be read: the name as given, its last
+    // component, then that component in the folders the mode recorded, in each folder of
+    // RYPATH (";"-separated) and of PATH (":"-separated), and in HOME, HOME/stacks and
+    // HOME/components. Status 2 with the result untouched when no file is found.
+    RyIOStatus SearchAndLoadStack(RyStringRef name, RyStack *&r_stack);
+    // As FindStackByName, then a search for the name, then for the name lower-cased with the
+    // characters that cannot stand in file names made "_", with ".ry" and then ".vur".
+    RyStack *FindOrLoadStackByName(RyNameRef name);
+    // The folders the mode's start-up records: current at start-up, and the executable's.
+    void SetStartupFolders(RyStringRef startup, RyStringRef executable);
+
+    // The mode's start-up stacks, made the first main stack.
+    RyIOStatus LoadStartupStack(RyIOHandle *handle, RyStack *&r_stack);
+    RyIOStatus LoadStartupScriptOnlyStack(RyIOHandle *handle, uint32_t byte_count,
+                                          RyStack *&r_stack);
+    // Sends "startUp" to the default stack's current card and answers the default stack.
+    RyStack *SendStartUp(bool check_relaunch);
+
+    // The format a save writes: the requested one (8100 for -1), or 7000 when nothing in the
+    // stack needs more.
+    static uint32_t ChooseSaveVersion(RyStack *stack, int32_t requested);
+    // The binary file onto a handle: header, body, end byte; a failure puts "Error writing
+    // stack (disk full?)" in the result unless a message is there already.
+    RyIOStatus WriteStackStream(RyStack *stack, RyIOHandle *handle, uint32_t version);
+    // The text of a script-only stack: a UTF-8 signature, the header line and the script, in
+    // the line endings the stack was read with.
+    [[nodiscard]] bool ComposeScriptOnlyStack(RyStack *stack, RyDataRef &r_bytes) const;
+
+    // The colour names of the end of property inheritance, by slot: "black" or "white".
+    static const char *GetDefaultColorName(uint32_t slot);
+    // "name:value" stores value under name; fetching answers false when missing or empty.
+    [[nodiscard]] bool StoreNamedText(RyStringRef text);
+    [[nodiscard]] bool FetchNamedText(RyNameRef name, RyStringRef &r_text) const;
+    bool CheckPermission(bool force) const;
+    // Whether the stack holds behaviour references still to resolve.
+    static bool HoldsBehaviorReferences(RyStack *stack);
+
+  private:
+    RyStack *FindMainStack(RyNameRef name) const;
+
+    RyDListNode *m_stacks = nullptr;
+    RyOwned<RyArray> m_named_texts;
+    RyOwned<RyString> m_startup_folder;
+    RyOwned<RyString> m_executable_folder;
+};
+
+// The one root, made by engine initialisation.
+extern RyDispatch *RyDispatcher;
+// Set whenever the main-stack list changes.
+extern bool RyStackListChanged;
+// The thread's stack position recorded at start-up, from which the root measures recursion;
+// null until recorded, when the root does not check.
+extern char *RyStackBase;
+
+// The library stacks ("start using"), asked after the message path in reverse order.
+[[nodiscard]] bool RyLibraryStacksAppend(RyStack *stack);
+void RyLibraryStacksRemove(RyStack *stack);
+uint32_t RyLibraryStacksCount();

@@ -1,0 +1,102 @@
+// Buffered streams over a handle for the tagged sections of object records: small values are
+// gathered in a 16 KiB buffer, so a section of many values costs one handle call per buffer
+// rather than one per value. Integers are big-endian whatever the swap flag says. Every
+// operation answers an I/O status; a section's tag word carries its kind and body length so
+// that a reader can skip what a later format added.
+#pragma once
+
+#include "foundation/strings/strings.h"
+#include "foundation/values/name.h"
+#include "objects/io_handle.h"
+#include "platform/windows/screen_types.h"
+
+class RyObjectInputStream
+{
+  public:
+    // Reads at most byte_count bytes of the handle; unicode chooses the string form.
+    RyObjectInputStream(RyIOHandle *handle, uint32_t byte_count, bool unicode);
+    RyObjectInputStream(const RyObjectInputStream &) = delete;
+    RyObjectInputStream &operator=(const RyObjectInputStream &) = delete;
+    virtual ~RyObjectInputStream();
+
+    // Takes more bytes from the handle; the end of data when none are left.
+    virtual RyIOStatus Refill();
+
+    RyIOStatus ReadTag(uint32_t &r_kind, uint32_t &r_length, uint32_t &r_header_size);
+    // A null destination skips the byte.
+    RyIOStatus ReadUInt8(uint8_t *r_value);
+    RyIOStatus ReadInt8(int8_t &r_value);
+    RyIOStatus ReadUInt16(uint16_t &r_value);
+    RyIOStatus ReadInt16(int16_t &r_value);
+    RyIOStatus ReadUInt32(uint32_t &r_value);
+    RyIOStatus ReadInt32(int32_t &r_value);
+    RyIOStatus ReadUInt64(uint64_t &r_value);
+    RyIOStatus ReadFloat32(float &r_value);
+    RyIOStatus ReadFloat64(double &r_value);
+    RyIOStatus ReadColor(RyColor &r_color);
+    // A null destination skips the bytes.
+    RyIOStatus ReadBytes(void *r_bytes, uint32_t count);
+    // Unicode: a 32-bit count and UTF-8 bytes. Native: text up to and with a zero byte.
+    RyIOStatus ReadString(RyStringRef &r_string, bool unicode);
+    RyIOStatus ReadName(RyNameRef &r_name, bool unicode);
+    // The native form, translated from Mac text while the Mac character flag is set.
+    RyIOStatus ReadTranslatedCString(RyStringRef &r_string);
+    // Marks the start of the section whose tag was just read.
+    void BeginSection();
+    // Consumes what is left of a section of the given length; an error when more was read.
+    RyIOStatus SkipSection(uint32_t length);
+    // Consumes the bytes still to be taken from the handle, which then stands after the
+    // stream's bytes.
+    RyIOStatus Drain();
+    // Bytes not yet read, buffered or still in the handle.
+    uint64_t GetRemaining() const { return uint64_t(m_end - m_position) + m_left; }
+    bool IsUnicode() const { return m_unicode; }
+
+  private:
+    // Makes count bytes readable at the position, refilling as needed.
+    RyIOStatus Ensure(uint32_t count);
+
+    RyIOHandle *m_handle;
+    uint8_t *m_buffer = nullptr;
+    uint32_t m_position = 0;
+    uint32_t m_end = 0;
+    int64_t m_section_start = 0;
+    uint32_t m_left;
+    bool m_unicode;
+};
+
+class RyObjectOutputStream
+{
+  public:
+    explicit RyObjectOutputStream(RyIOHandle *handle);
+    RyObjectOutputStream(const RyObjectOutputStream &) = delete;
+    RyObjectOutputStream &operator=(const RyObjectOutputStream &) = delete;
+    // Discards what was not flushed.
+    virtual ~RyObjectOutputStream();
+
+    // Hands the buffered bytes to the handle.
+    virtual RyIOStatus Flush();
+
+    RyIOStatus WriteTag(uint32_t kind, uint32_t length);
+    RyIOStatus WriteUInt8(uint8_t value);
+    RyIOStatus WriteUInt16(uint16_t value);
+    RyIOStatus WriteUInt32(uint32_t value);
+    RyIOStatus WriteFloat32(float value);
+    RyIOStatus WriteFloat64(double value);
+    RyIOStatus WriteColor(const RyColor &color);
+    RyIOStatus WriteBytes(const void *bytes, uint32_t count);
+    RyIOStatus WriteString(RyStringRef string, bool unicode);
+    RyIOStatus WriteName(RyNameRef name, bool unicode);
+
+  private:
+    RyIOHandle *m_handle;
+    uint8_t *m_buffer;
+    uint32_t m_used = 0;
+};
+
+// The bytes WriteString produces: the UTF-8 length and 4 in the Unicode form, the native
+// length and 1 otherwise.
+RY_API uint32_t RyObjectOutputStreamMeasureString(RyStringRef string, bool unicode);
+
+// The size of a tag word for a kind and length: 4 or 8 bytes.
+RY_API uint32_t RyObjectStreamTagSize(uint32_t kind, uint32_t length);

@@ -1,0 +1,130 @@
+// Parsing and running the plain forms of "put" and "return".
+#include "script/nodes/core_statements.h"
+
+#include "script/diagnostic_list.h"
+#include "script/handler_list.h"
+#include "script/nodes/variable_ref.h"
+
+namespace
+{
+
+enum : uint16_t
+{
+    kParseErrorPutDestination = 300,
+    kParseErrorPutExpression = 301,
+    kParseErrorPutPreposition = 302,
+    kParseErrorReturnExpression = 351,
+    kParseErrorReturnKindOutsideHandler = 573,
+    kParseErrorReturnKind = 574,
+    kExecErrorPutValue = 465,
+    kExecErrorReturnValue = 511,
+};
+
+RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
+{
+    RyParseErrors->AddFromScanner(code, scanner);
+    return kRyParseStatusError;
+}
+
+bool IsWord(RyTokenScanner &scanner, RyTokenClass token_class, const char *word)
+{
+    return token_class == kRyCharClassIdentifier && scanner.IsToken(word);
+}
+
+} // namespace
+
+RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    RyExpression *value = nullptr;
+    RyParseStatus status = scanner.ParseExpression(false, true, value);
+    m_value.reset(value);
+    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorPutExpression);
+    RyTokenClass token_class;
+    status = scanner.Next(token_class);
+    if (status == kRyParseStatusError) return status;
+    if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
+    if (IsWord(scanner, token_class, "after"))
+        m_mode = kRyStoreAppend;
+    else if (IsWord(scanner, token_class, "before"))
+        m_mode = kRyStorePrepend;
+    else if (!IsWord(scanner, token_class, "into") && !IsWord(scanner, token_class, "onto"))
+        return Fail(scanner, kParseErrorPutPreposition);
+    // "message box", "msg" and "message" name the message box.
+    status = scanner.Next(token_class);
+    if (status == kRyParseStatusNormal &&
+        (IsWord(scanner, token_class, "msg") || IsWord(scanner, token_class, "message")))
+    {
+        status = scanner.Next(token_class);
+        if (status == kRyParseStatusNormal && !IsWord(scanner, token_class, "box"))
+            (void)scanner.Backup();
+        return kRyParseStatusNormal;
+    }
+    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorPutDestination);
+    (void)scanner.Backup();
+    RyExpression *destination = nullptr;
+    status = scanner.ParseExpression(true, false, destination);
+    m_destination.reset(destination);
+    if (status != kRyParseStatusNormal || destination->GetRootVariable() == nullptr)
+        return Fail(scanner, kParseErrorPutDestination);
+    return kRyParseStatusNormal;
+}
+
+void RyPutStatement::Exec(RyExecContext &context)
+{
+    RyExecValue value;
+    if (!context.EvalExprToExecValue(m_value.get(), kExecErrorPutValue, value)) return;
+    if (m_destination == nullptr)
+    {
+        RyVariable *message_box = RyVariableFindGlobalWithCString("msg");
+        if (message_box == nullptr)
+        {
+            RyExecValueRelease(value);
+            context.Throw(kExecErrorPutValue);
+            return;
+        }
+        message_box->SetExecValue(context, value, m_mode);
+        return;
+    }
+    RyVariableRef *target = m_destination->GetRootVariable();
+    target->ClearUnquotedLiteral(context);
+    target->SetExecValue(context, value, m_mode);
+}
+
+RyParseStatus RyReturnStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    RyExpression *value = nullptr;
+    RyParseStatus status = scanner.ParseExpression(false, true, value);
+    m_value.reset(value);
+    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorReturnExpression);
+    RyTokenClass token_class;
+    status = scanner.Next(token_class);
+    if (status == kRyParseStatusError) return status;
+    if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
+    if (!IsWord(scanner, token_class, "for")) return Fail(scanner, kParseErrorReturnExpression);
+    status = scanner.Next(token_class);
+    if (status == kRyParseStatusNormal && IsWord(scanner, token_class, "value"))
+        m_kind = 1;
+    else if (status == kRyParseStatusNormal && IsWord(scanner, token_class, "error"))
+        m_kind = 2;
+    else
+        return Fail(scanner, kParseErrorReturnKind);
+    RyObjectHandler *handler = scanner.GetHandler();
+    if (handler == nullptr || (handler->GetKind() != kRyHandlerKindCommand &&
+                               handler->GetKind() != kRyHandlerKindFunction))
+        return Fail(scanner, kParseErrorReturnKindOutsideHandler);
+    return kRyParseStatusNormal;
+}
+
+void RyReturnStatement::Exec(RyExecContext &context)
+{
+    RyValueRef value;
+    if (!context.EvalExprAsValue(m_value.get(), kExecErrorReturnValue, value)) return;
+    context.SetTheResultToValueWithKind(value, m_kind);
+    RyValueRelease(value);
+    RyExecStatus status = context.GetStatus();
+    if (status != kRyExecStatusError && status != kRyExecStatusNotHandled &&
+        status != kRyExecStatusNotHandledAgain)
+        context.SetStatus(kRyExecStatusReturn);
+}

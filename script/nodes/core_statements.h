@@ -1,0 +1,31 @@
+// "put" and "return" in their plain forms: a value into a variable, before or after it, or
+// into the message box; and a handler's value with the kind of "the result" a call reads.
+#pragma once
+
+#include "script/nodes/node_parts.h"
+#include "script/variable.h"
+
+class RyPutStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_value;
+    // A container expression, or none for the message box.
+    RyExpressionSlot m_destination;
+    RyStoreMode m_mode = kRyStoreReplace;
+};
+
+class RyReturnStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_value;
+    // 0 plain, 1 "for value", 2 "for error": the kind "the result" is left with.
+    uint32_t m_kind = 0;
+};

@@ -1,0 +1,24 @@
+// The base of the built-in function nodes and the ways a function may be written: after "the"
+// with "of", or with an argument list in parentheses. Every function binds as a factor, so a
+// call always binds tighter than any operator.
+#pragma once
+
+#include "script/nodes/node_parts.h"
+
+class RyFunction : public RyExpression
+{
+  public:
+    RyFunction() { SetPrecedence(kRyPrecedenceFactor); }
+
+  protected:
+    // After "the" nothing more is read; without it "(" and ")" must follow at once. Anything
+    // else records 141, after the list's own error.
+    RyParseStatus ParseNoArguments(RyTokenScanner &scanner, bool the_form);
+    // After "the" the "of" operand (one factor), without it a list of exactly one argument. The
+    // end of the line records 123; any other failure the function's own code.
+    RyParseStatus ParseOneArgument(RyTokenScanner &scanner, bool the_form, uint16_t code,
+                                   RyExpression *&r_argument);
+    // "(" and any number of parameters; a failure records the function's code at its own
+    // position, without a hint.
+    RyParseStatus ParseFreeList(RyTokenScanner &scanner, uint16_t code, RyParameter *&x_first);
+};

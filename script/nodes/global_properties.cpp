@@ -1,0 +1,363 @@
+// The global property table. Each row's id is the id of its property word in the factor
+// table (synonyms such as "itemdelimiter" for "itemdel" share it). The delimiters read and
+// write the running context; a row whose engine routine has not come yet has no getter and
+// no setter: reading it is execution error 456, setting it 448, until its module fills the
+// accessors in. The type information of sets,
+// enumerations and custom types is given with those accessors.
+#include "script/nodes/global_properties.h"
+
+#include "exec/exec_engine.h"
+
+namespace
+{
+
+// Accessors of string rows over the engine's routines.
+template <void (*Get)(RyExecContext &, RyStringRef &)>
+void StringGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    Get(context, *static_cast<RyStringRef *>(r_value));
+}
+
+template <void (*Set)(RyExecContext &, RyStringRef)>
+void StringSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    Set(context, *static_cast<const RyStringRef *>(value));
+}
+
+constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type, RyPropertyGetter getter,
+                             RyPropertySetter setter)
+{
+    return {id, false, type, nullptr, getter, setter, false, false, kRyPropertyModeObject};
+}
+
+constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type)
+{
+    return {id, false, type, nullptr, nullptr, nullptr, false, false, kRyPropertyModeObject};
+}
+
+// The form read and written with a key in square brackets.
+constexpr RyPropertyInfo KeyedRow(uint32_t id, RyPropertyValueType type)
+{
+    return {id, false, type, nullptr, nullptr, nullptr, false, true, kRyPropertyModeObject};
+}
+
+// "stacklimit" has a plain row and an effective row that tell each other apart.
+constexpr RyPropertyInfo StackLimitRow(uint32_t id, RyPropertyValueType type)
+{
+    return {id, false, type, nullptr, nullptr, nullptr, true, false, kRyPropertyModeObject};
+}
+
+constexpr RyPropertyInfo EffectiveRow(uint32_t id, RyPropertyValueType type)
+{
+    return {id, true, type, nullptr, nullptr, nullptr, true, false, kRyPropertyModeObject};
+}
+
+} // namespace
+
+const RyPropertyInfo kRyGlobalProperties[] = {
+    // 1 boolean
+    Row(9, kRyPropertyTypeBool),   // casesensitive
+    Row(10, kRyPropertyTypeBool),  // formsensitive
+    Row(12, kRyPropertyTypeBool),  // convertoctals
+    Row(18, kRyPropertyTypeBool),  // wholematches
+    Row(19, kRyPropertyTypeBool),  // usesystemdate
+    Row(20, kRyPropertyTypeBool),  // useunicode
+    Row(106, kRyPropertyTypeBool), // printcollate
+    Row(104, kRyPropertyTypeBool), // printcolors
+    Row(92, kRyPropertyTypeBool),  // printrowsfirst
+    Row(91, kRyPropertyTypeBool),  // printrotated
+    Row(88, kRyPropertyTypeBool),  // printcardborders
+    Row(132, kRyPropertyTypeBool), // bufferhiddenimages
+    Row(138, kRyPropertyTypeBool), // systemfileselector
+    Row(139, kRyPropertyTypeBool), // systemcolorselector
+    Row(140, kRyPropertyTypeBool), // systemprintselector
+    Row(135, kRyPropertyTypeBool), // allowinterrupts
+    Row(136, kRyPropertyTypeBool), // explicitvariables
+    Row(137, kRyPropertyTypeBool), // preservevariables
+    Row(116, kRyPropertyTypeBool), // acceptdrop
+    Row(191, kRyPropertyTypeBool), // allowinlineinput
+    Row(633, kRyPropertyTypeBool), // allowdatagrambroadcasts
+    Row(283, kRyPropertyTypeBool), // filled
+    Row(296, kRyPropertyTypeBool), // roundends
+    Row(25, kRyPropertyTypeBool),  // editbackground
+    Row(35, kRyPropertyTypeBool),  // lockscreen
+    Row(148, kRyPropertyTypeBool), // editmenus
+    Row(134, kRyPropertyTypeBool), // multieffect
+    Row(318, kRyPropertyTypeBool), // usermodify
+    Row(177, kRyPropertyTypeBool), // showgroups
+    Row(170, kRyPropertyTypeBool), // selectgroupedcontrols
+    Row(159, kRyPropertyTypeBool), // showinvisibles
+    Row(145, kRyPropertyTypeBool), // securemode
+    Row(155, kRyPropertyTypeBool), // hideconsolewindows
+    Row(29, kRyPropertyTypeBool),  // lockcursor
+    Row(30, kRyPropertyTypeBool),  // lockerrordialogs
+    Row(31, kRyPropertyTypeBool),  // lockmenus
+    Row(32, kRyPropertyTypeBool),  // lockmessages
+    Row(33, kRyPropertyTypeBool),  // lockmoves
+    Row(34, kRyPropertyTypeBool),  // lockrecent
+    Row(44, kRyPropertyTypeBool),  // twelvehourtime
+    Row(57, kRyPropertyTypeBool),  // dontuseqt
+    Row(58, kRyPropertyTypeBool),  // dontuseqteffects
+    Row(61, kRyPropertyTypeBool),  // longwindowtitles
+    Row(62, kRyPropertyTypeBool),  // blindtyping
+    Row(63, kRyPropertyTypeBool),  // powerkeys
+    Row(65, kRyPropertyTypeBool),  // textarrows
+    Row(68, kRyPropertyTypeBool),  // screennopixmaps
+    Row(70, kRyPropertyTypeBool),  // lowresolutiontimers
+    Row(64, kRyPropertyTypeBool),  // navigationarrows
+    Row(69, kRyPropertyTypeBool),  // pointerfocus
+    Row(167, kRyPropertyTypeBool), // emacskeybindings
+    Row(71, kRyPropertyTypeBool),  // raisemenus
+    Row(72, kRyPropertyTypeBool),  // activatepalettes
+    Row(73, kRyPropertyTypeBool),  // hidepalettes
+    Row(74, kRyPropertyTypeBool),  // raisepalettes
+    Row(195, kRyPropertyTypeBool), // raisewindows
+    Row(193, kRyPropertyTypeBool), // hidebackdrop
+    Row(56, kRyPropertyTypeBool),  // dontusens
+    Row(75, kRyPropertyTypeBool),  // proportionalthumbs
+    Row(76, kRyPropertyTypeBool),  // screensharedmemory
+    Row(169, kRyPropertyTypeBool), // relayergroupedcontrols
+    Row(77, kRyPropertyTypeBool),  // screenvcsharedmemory
+    Row(287, kRyPropertyTypeBool), // multiple
+    Row(178, kRyPropertyTypeBool), // recording
+    Row(79, kRyPropertyTypeBool),  // traceabort
+    Row(81, kRyPropertyTypeBool),  // tracereturn
+    Row(188, kRyPropertyTypeBool), // messagemessages
+    Row(281, kRyPropertyTypeBool), // centered
+    Row(284, kRyPropertyTypeBool), // grid
+    Row(641, kRyPropertyTypeBool), // usepixelscaling
+    // 11 string
+    Row(13, kRyPropertyTypeString, StringGetter<RyExecEngine::GetItemDelimiter>,
+        StringSetter<RyExecEngine::SetItemDelimiter>), // itemdel
+    Row(14, kRyPropertyTypeString, StringGetter<RyExecEngine::GetColumnDelimiter>,
+        StringSetter<RyExecEngine::SetColumnDelimiter>), // columndel
+    Row(16, kRyPropertyTypeString, StringGetter<RyExecEngine::GetRowDelimiter>,
+        StringSetter<RyExecEngine::SetRowDelimiter>), // rowdel
+    Row(15, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLineDelimiter>,
+        StringSetter<RyExecEngine::SetLineDelimiter>), // linedel
+    Row(103, kRyPropertyTypeString),                   // printtitle
+    Row(94, kRyPropertyTypeString),                    // printername
+    Row(87, kRyPropertyTypeString),                    // printfonttable
+    Row(86, kRyPropertyTypeString),                    // printcommand
+    Row(204, kRyPropertyTypeString),                   // sessionsavepath
+    Row(206, kRyPropertyTypeString),                   // sessioncookiename
+    Row(207, kRyPropertyTypeString),                   // sessionid
+    KeyedRow(746, kRyPropertyTypeString),              // vurlibrarymapping[key]
+    Row(124, kRyPropertyTypeString),                   // hcimportstat
+    Row(125, kRyPropertyTypeString),                   // scripttextfont
+    Row(141, kRyPropertyTypeString),                   // filetype
+    Row(182, kRyPropertyTypeString),                   // recordcompression
+    Row(184, kRyPropertyTypeString),                   // recordinput
+    Row(142, kRyPropertyTypeString),                   // stackfiletype
+    Row(198, kRyPropertyTypeString),                   // iconmenu
+    Row(201, kRyPropertyTypeString),                   // statusicontooltip
+    Row(200, kRyPropertyTypeString),                   // statusiconmenu
+    Row(27, kRyPropertyTypeString),                    // stackfiles
+    Row(369, kRyPropertyTypeString),                   // menubar
+    Row(131, kRyPropertyTypeString),                   // buffermode
+    Row(156, kRyPropertyTypeString),                   // ftpproxy
+    Row(158, kRyPropertyTypeString),                   // httpproxy
+    Row(157, kRyPropertyTypeString),                   // httpheaders
+    Row(146, kRyPropertyTypeString),                   // serialcontrolstring
+    Row(26, kRyPropertyTypeString),                    // defaultstack
+    Row(67, kRyPropertyTypeString),                    // colormap
+    Row(78, kRyPropertyTypeString),                    // vcplayer
+    Row(84, kRyPropertyTypeString),                    // shellcommand
+    Row(43, kRyPropertyTypeString),                    // defaultfolder
+    Row(192, kRyPropertyTypeString),                   // sslcertificates
+    Row(82, kRyPropertyTypeString),                    // tracestack
+    Row(40, kRyPropertyTypeString),                    // beepsound
+    Row(147, kRyPropertyTypeString),                   // tool
+    Row(210, kRyPropertyTypeString),                   // defaultnetworkinterface
+    Row(186, kRyPropertyTypeString),                   // debugcontext
+    Row(185, kRyPropertyTypeString),                   // breakpoints
+    Row(189, kRyPropertyTypeString),                   // watchedvariables
+    Row(190, kRyPropertyTypeString),                   // logmessage
+    Row(85, kRyPropertyTypeString),                    // availableprinters, read-only
+    Row(208, kRyPropertyTypeString),                   // scriptexecutionerrors, read-only
+    Row(209, kRyPropertyTypeString),                   // scriptparsingerrors, read-only
+    Row(330, kRyPropertyTypeString),                   // recentcards, read-only
+    Row(331, kRyPropertyTypeString),                   // backlist, read-only
+    Row(619, kRyPropertyTypeString),                   // urlresponse, read-only
+    Row(213, kRyPropertyTypeString),                   // address, read-only
+    Row(214, kRyPropertyTypeString),                   // libraries, read-only
+    Row(625, kRyPropertyTypeString),                   // engine, read-only
+    Row(629, kRyPropertyTypeString),                   // home, read-only
+    Row(627, kRyPropertyTypeString),                   // documents, read-only
+    Row(628, kRyPropertyTypeString),                   // desktop, read-only
+    Row(626, kRyPropertyTypeString),                   // temporary, read-only
+    Row(215, kRyPropertyTypeString),                   // networkinterfaces, read-only
+    Row(187, kRyPropertyTypeString),                   // executioncontexts, read-only
+    // 5 16-bit unsigned integer
+    Row(618, kRyPropertyTypeUInt16), // vurruntimebehaviour
+    Row(126, kRyPropertyTypeUInt16), // scripttextsize
+    Row(130, kRyPropertyTypeUInt16), // umask
+    Row(181, kRyPropertyTypeUInt16), // recordsamplesize
+    Row(180, kRyPropertyTypeUInt16), // recordchannels
+    Row(119, kRyPropertyTypeUInt16), // dragdelta
+    Row(293, kRyPropertyTypeUInt16), // polysides
+    Row(286, kRyPropertyTypeUInt16), // linesize
+    Row(151, kRyPropertyTypeUInt16), // penwidth
+    Row(152, kRyPropertyTypeUInt16), // penheight
+    Row(527, kRyPropertyTypeUInt16), // roundheight
+    Row(525, kRyPropertyTypeUInt16), // startangle
+    Row(526, kRyPropertyTypeUInt16), // arcangle
+    Row(41, kRyPropertyTypeUInt16),  // playloudness
+    Row(312, kRyPropertyTypeUInt16), // userlevel
+    Row(194, kRyPropertyTypeUInt16), // qtidlerate
+    Row(46, kRyPropertyTypeUInt16),  // idlerate
+    Row(47, kRyPropertyTypeUInt16),  // idleticks
+    Row(49, kRyPropertyTypeUInt16),  // blinkrate
+    Row(51, kRyPropertyTypeUInt16),  // repeatrate
+    Row(52, kRyPropertyTypeUInt16),  // repeatdelay
+    Row(53, kRyPropertyTypeUInt16),  // typingrate
+    Row(54, kRyPropertyTypeUInt16),  // syncrate
+    Row(55, kRyPropertyTypeUInt16),  // effectrate
+    Row(60, kRyPropertyTypeUInt16),  // doubleclickdelta
+    Row(59, kRyPropertyTypeUInt16),  // doubleclickinterval
+    Row(368, kRyPropertyTypeUInt16), // tooltipdelay
+    Row(66, kRyPropertyTypeUInt16),  // extendkey
+    Row(164, kRyPropertyTypeUInt16), // jpegquality
+    Row(168, kRyPropertyTypeUInt16), // soundchannel
+    Row(288, kRyPropertyTypeUInt16), // multispace
+    Row(80, kRyPropertyTypeUInt16),  // tracedelay
+    Row(83, kRyPropertyTypeUInt16),  // traceuntil
+    Row(285, kRyPropertyTypeUInt16), // gridsize
+    Row(294, kRyPropertyTypeUInt16), // slices
+    Row(24, kRyPropertyTypeUInt16),  // movespeed
+    Row(23, kRyPropertyTypeUInt16),  // dragspeed
+    // 8 32-bit unsigned integer
+    Row(205, kRyPropertyTypeUInt32),           // sessionlifetime
+    Row(121, kRyPropertyTypeUInt32),           // dragimage
+    Row(199, kRyPropertyTypeUInt32),           // statusicon
+    StackLimitRow(623, kRyPropertyTypeUInt32), // stacklimit
+    Row(211, kRyPropertyTypeUInt32),           // imagecachelimit
+    Row(474, kRyPropertyTypeUInt32),           // icon
+    Row(22, kRyPropertyTypeUInt32),            // defaultcursor
+    Row(50, kRyPropertyTypeUInt32),            // recursionlimit
+    Row(277, kRyPropertyTypeUInt32),           // brush
+    Row(282, kRyPropertyTypeUInt32),           // eraser
+    Row(295, kRyPropertyTypeUInt32),           // spray
+    EffectiveRow(623, kRyPropertyTypeUInt32),  // stacklimit effective, read-only
+    Row(212, kRyPropertyTypeUInt32),           // imagecacheusage, read-only
+    // 2 16-bit signed integer
+    Row(11, kRyPropertyTypeInt16),  // centurycutoff
+    Row(105, kRyPropertyTypeInt16), // printcopies
+    Row(37, kRyPropertyTypeInt16),  // beeploudness
+    Row(38, kRyPropertyTypeInt16),  // beeppitch
+    Row(39, kRyPropertyTypeInt16),  // beepduration
+    // 3 32-bit signed integer
+    Row(161, kRyPropertyTypeInt32), // randomseed
+    // 9 double
+    Row(101, kRyPropertyTypeDouble), // printpaperscale
+    Row(93, kRyPropertyTypeDouble),  // printscale
+    Row(179, kRyPropertyTypeDouble), // recordrate
+    Row(160, kRyPropertyTypeDouble), // sockettimeoutinterval
+    Row(129, kRyPropertyTypeDouble), // screengamma
+    Row(639, kRyPropertyTypeDouble), // pixelscale
+    Row(640, kRyPropertyTypeDouble), // systempixelscale, read-only
+    Row(642, kRyPropertyTypeDouble), // screenpixelscale, read-only
+    // 0 any value
+    Row(115, kRyPropertyTypeAny),      // dialogdata
+    Row(280, kRyPropertyTypeAny),      // fillback
+    Row(291, kRyPropertyTypeAny),      // penback
+    Row(298, kRyPropertyTypeAny),      // textfont
+    Row(299, kRyPropertyTypeAny),      // textheight
+    Row(300, kRyPropertyTypeAny),      // textsize
+    Row(661, kRyPropertyTypeAny),      // textstyle
+    Row(110, kRyPropertyTypeAny),      // printtextalign
+    Row(111, kRyPropertyTypeAny),      // printtextfont
+    Row(112, kRyPropertyTypeAny),      // printtextheight
+    Row(113, kRyPropertyTypeAny),      // printtextsize
+    Row(114, kRyPropertyTypeAny),      // printtextstyle
+    KeyedRow(123, kRyPropertyTypeAny), // clipboarddata[key]
+    KeyedRow(118, kRyPropertyTypeAny), // dragdata[key]
+    Row(123, kRyPropertyTypeAny),      // clipboarddata
+    Row(118, kRyPropertyTypeAny),      // dragdata
+    KeyedRow(736, kRyPropertyTypeAny), // rawclipboarddata[key]
+    Row(736, kRyPropertyTypeAny),      // rawclipboarddata
+    KeyedRow(737, kRyPropertyTypeAny), // rawdragdata[key]
+    Row(737, kRyPropertyTypeAny),      // rawdragdata
+    KeyedRow(738, kRyPropertyTypeAny), // fullclipboarddata[key]
+    Row(738, kRyPropertyTypeAny),      // fullclipboarddata
+    KeyedRow(739, kRyPropertyTypeAny), // fulldragdata[key]
+    Row(739, kRyPropertyTypeAny),      // fulldragdata
+    Row(297, kRyPropertyTypeAny),      // textalign, read-only
+    // 24 custom type
+    Row(17, kRyPropertyTypeCustom),  // numberformat
+    Row(96, kRyPropertyTypeCustom),  // printeroutput
+    Row(108, kRyPropertyTypeCustom), // printranges
+    Row(133, kRyPropertyTypeCustom), // backdrop
+    Row(183, kRyPropertyTypeCustom), // recordformat
+    Row(278, kRyPropertyTypeCustom), // brushcolor
+    Row(289, kRyPropertyTypeCustom), // pencolor
+    Row(163, kRyPropertyTypeCustom), // accentcolor
+    Row(241, kRyPropertyTypeCustom), // hilitecolor
+    Row(174, kRyPropertyTypeCustom), // linkcolor
+    Row(175, kRyPropertyTypeCustom), // linkhilitecolor
+    Row(176, kRyPropertyTypeCustom), // linkvisitedcolor
+    Row(143, kRyPropertyTypeCustom), // stackfileversion
+    Row(171, kRyPropertyTypeCustom), // selectionhandlecolor
+    // 23 enumeration
+    Row(100, kRyPropertyTypeEnum), // printpaperorientation
+    Row(107, kRyPropertyTypeEnum), // printduplex
+    Row(197, kRyPropertyTypeEnum), // errormode
+    Row(203, kRyPropertyTypeEnum), // outputlineendings
+    Row(202, kRyPropertyTypeEnum), // outputtextencoding
+    Row(127, kRyPropertyTypeEnum), // lookandfeel
+    Row(120, kRyPropertyTypeEnum), // dragaction
+    Row(196, kRyPropertyTypeEnum), // processtype
+    Row(42, kRyPropertyTypeEnum),  // playdestination
+    Row(166, kRyPropertyTypeEnum), // paintcompression
+    Row(172, kRyPropertyTypeEnum), // selectionmode
+    Row(748, kRyPropertyTypeEnum), // systemappearance, read-only
+    // 22 set of named flags
+    Row(117, kRyPropertyTypeSet), // allowabledragactions
+    Row(621, kRyPropertyTypeSet), // securitypermissions
+    Row(97, kRyPropertyTypeSet),  // printerfeatures, read-only
+    Row(622, kRyPropertyTypeSet), // securitycategories, read-only
+    // 14 rectangle
+    Row(173, kRyPropertyTypeRectangle), // windowboundingrect
+    Row(102, kRyPropertyTypeRectangle), // printpaperrect, read-only
+    Row(98, kRyPropertyTypeRectangle),  // printrect, read-only
+    // 16 point
+    Row(128, kRyPropertyTypePoint), // screenmouseloc
+    // 17 point of two 16-bit numbers
+    Row(99, kRyPropertyTypeInt16Point), // printpapersize
+    Row(89, kRyPropertyTypeInt16Point), // printgutters
+    // 18 rectangle of four 16-bit numbers
+    Row(90, kRyPropertyTypeInt16Rectangle), // printmargins
+    // 12 data
+    Row(95, kRyPropertyTypeData), // printersettings
+    // 36 name
+    Row(162, kRyPropertyTypeName), // defaultmenubar
+    // 27 optional 16-bit signed integer
+    Row(109, kRyPropertyTypeOptionalInt16), // printpagenumber, read-only
+    // 28 optional 16-bit unsigned integer
+    Row(279, kRyPropertyTypeOptionalUInt16), // brushpattern
+    Row(290, kRyPropertyTypeOptionalUInt16), // penpat
+    // 29 optional 32-bit unsigned integer
+    Row(21, kRyPropertyTypeOptionalUInt32), // cursor
+    // 33 optional point
+    Row(122, kRyPropertyTypeOptionalPoint), // dragimageoffset
+    // 37 proper list of strings, read as lines
+    Row(735, kRyPropertyTypeProperLinesOfStrings), // loadedextensions, read-only
+    // 38 list of strings, read as lines
+    Row(638, kRyPropertyTypeLinesOfStrings), // colordialogcolors
+    Row(216, kRyPropertyTypeLinesOfStrings), // fontfilesinuse, read-only
+    // 41 list of doubles, one per line
+    Row(643, kRyPropertyTypeLinesOfDoubles), // screenpixelscales, read-only
+    // 44 list of unsigned integers, comma separated
+    Row(533, kRyPropertyTypeItemsOfUInts), // dashes
+};
+
+const size_t kRyGlobalPropertyCount = sizeof(kRyGlobalProperties) / sizeof(kRyGlobalProperties[0]);
+
+const RyPropertyInfo *RyPropertyFindInfo(uint32_t property_id, bool effective, bool keyed)
+{
+    for (const RyPropertyInfo &row : kRyGlobalProperties)
+        if (row.property_id == property_id && row.array == keyed &&
+            (!row.has_effective || row.effective == effective))
+            return &row;
+    return nullptr;
+}
