@@ -6,15 +6,32 @@
 #include <cstring>
 
 #include "controls/image/image_cache.h"
+#include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 #include "installer/capsule_reader.h"
+#include "installer/mode_hooks.h"
+#include "objects/dispatch.h"
+#include "objects/io_handle.h"
 #include "platform/host/host_mapping.h"
+#include "platform/windows/wait_state.h"
 #include "script/exec_context.h"
+#include "stack/engine_view.h"
+#include "stack/stack.h"
 
 namespace
 {
 
 constexpr uint64_t kDecodedImageCacheLimit = 268435456;
+enum : uint32_t
+{
+    kMainStack = 3,
+    kMainScriptStack = 4,
+    kAuxiliaryStack = 7,
+    kAuxiliaryScriptStack = 8,
+    kStartupScript = 10,
+};
 
 bool Refuse(const char *reason)
 {
@@ -44,10 +61,133 @@ bool JoinPath(const char *path, const char *suffix, char *&r_path)
     return true;
 }
 
+// The section's data whole, and a handle reading it.
+struct SectionData
+{
+    void *bytes = nullptr;
+    RyIOHandle *handle = nullptr;
+    ~SectionData()
+    {
+        if (handle != nullptr) RyIOHandleClose(handle);
+        RyMemoryDeallocate(bytes);
+    }
+};
+
+bool ReadSection(RyCapsuleStream *stream, uint32_t length, SectionData &r_data)
+{
+    if (!RyMemoryAllocate(length != 0 ? length : 1, r_data.bytes) ||
+        !RyCapsuleStreamRead(stream, r_data.bytes, length) ||
+        !RyIOHandleCreateWithData(r_data.bytes, length, r_data.handle))
+    {
+        RyErrorReset();
+        return false;
+    }
+    return true;
+}
+
+// The main stack of the capsule: the first of the dispatch root's stacks, named after the
+// executable, and the home and default stack.
+bool BecomeMainStack(RyInstallerSectionContext &x_context, RyStack *stack)
+{
+    RyOwned<RyString> file_name;
+    if (!RyStringCreateWithBytes(x_context.executable_path,
+                                 uint32_t(std::strlen(x_context.executable_path)),
+                                 kRyStringEncodingUTF8, false, file_name.out()))
+    {
+        RyErrorReset();
+        return Refuse("failed to read project stack");
+    }
+    stack->SetFileName(file_name);
+    x_context.main_stack = stack;
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    RyObjectHandle::AssignFromObject(RyHomeStack, stack);
+    return true;
+}
+
+bool ReadMainStack(RyInstallerSectionContext &x_context, uint32_t type, uint32_t length,
+                   RyCapsuleStream *stream)
+{
+    SectionData data;
+    RyStack *stack = nullptr;
+    if (RyDispatcher == nullptr || !ReadSection(stream, length, data) ||
+        (type == kMainStack ? RyDispatcher->LoadStartupStack(data.handle, stack)
+                            : RyDispatcher->LoadStartupScriptOnlyStack(
+                                  data.handle, length, stack)) != kRyIOStatusNormal ||
+        stack == nullptr)
+    {
+        RyErrorReset();
+        return Refuse("failed to read project stack");
+    }
+    return BecomeMainStack(x_context, stack);
+}
+
+// The signature at the start of script text, and how many bytes it takes.
+RyStringEncoding ScriptEncoding(const uint8_t *bytes, uint32_t length, uint32_t &r_skip)
+{
+    r_skip = 0;
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return r_skip = 3, kRyStringEncodingUTF8;
+    if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
+        return r_skip = 2, kRyStringEncodingUTF16LE;
+    if (length >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+        return r_skip = 2, kRyStringEncodingUTF16BE;
+    return kRyStringEncodingNative;
+}
+
+// An auxiliary stack joins the loaded stacks, unless one of its name is there already.
+bool ReadAuxiliaryStack(RyInstallerSectionContext &x_context, uint32_t type, uint32_t length,
+                        RyCapsuleStream *stream)
+{
+    SectionData data;
+    RyStack *stack = nullptr;
+    RyObject *owner = x_context.main_stack != nullptr
+                          ? static_cast<RyObject *>(x_context.main_stack)
+                          : RyDispatcher;
+    const char *message = nullptr;
+    bool read = RyDispatcher != nullptr && ReadSection(stream, length, data);
+    if (read && type == kAuxiliaryStack)
+        read = RyDispatcher->ReadStackStream(nullptr, data.handle, owner, stack, message) ==
+               kRyIOStatusNormal;
+    else if (read)
+    {
+        uint32_t skip = 0;
+        auto *bytes = static_cast<const uint8_t *>(data.bytes);
+        RyStringEncoding encoding = ScriptEncoding(bytes, length, skip);
+        stack = RyDispatcher->CreateScriptOnlyStack(bytes + skip, length - skip, encoding);
+    }
+    if (!read || stack == nullptr ||
+        RyDispatcher->AddLoadedStack(kRyEmptyString, stack) != kRyIOStatusNormal)
+    {
+        RyErrorReset();
+        return Refuse("failed to read auxillary stack");
+    }
+    return true;
+}
+
+// The start-up script runs as statements in the context of the main stack; what it does is its
+// own business.
+bool RunStartupScript(RyInstallerSectionContext &x_context, uint32_t length,
+                      RyCapsuleStream *stream)
+{
+    SectionData data;
+    if (x_context.main_stack == nullptr || !ReadSection(stream, length, data))
+        return Refuse("failed to read startup script");
+    auto *text = static_cast<const char *>(data.bytes);
+    RyOwned<RyString> script;
+    if (!RyStringCreateWithNativeChars(text, uint32_t(strnlen(text, length)), script.out()))
+    {
+        RyErrorReset();
+        return Refuse("failed to read startup script");
+    }
+    RyExecContext context(x_context.main_stack);
+    context.DoScript(script, 0, 0);
+    return true;
+}
+
 } // namespace
 
-bool RyInstallerSectionHandler(void *x_context, const uint8_t digest[16], uint32_t type, uint32_t,
-                               RyCapsuleStream *stream)
+bool RyInstallerSectionHandler(void *x_context, const uint8_t digest[16], uint32_t type,
+                               uint32_t length, RyCapsuleStream *stream)
 {
     auto &context = *static_cast<RyInstallerSectionContext *>(x_context);
     if (context.end_seen) return Refuse("unexpected data encountered");
@@ -70,18 +210,14 @@ bool RyInstallerSectionHandler(void *x_context, const uint8_t digest[16], uint32
             return Refuse("project checksum mismatch");
         return true;
     }
-    // Stacks are read by the dispatch root's stack-file and script-only readers, which this
-    // build does not have yet: a capsule that carries stacks cannot start.
-    case 3:
-    case 4:
-        return Refuse("failed to read project stack");
-    case 7:
-    case 8:
-        return Refuse("failed to read auxillary stack");
-    // A start-up script runs in the context of the main stack, which no capsule can have
-    // given yet.
-    case 10:
-        return Refuse("failed to read startup script");
+    case kMainStack:
+    case kMainScriptStack:
+        return ReadMainStack(context, type, length, stream);
+    case kAuxiliaryStack:
+    case kAuxiliaryScriptStack:
+        return ReadAuxiliaryStack(context, type, length, stream);
+    case kStartupScript:
+        return RunStartupScript(context, length, stream);
     default:
         return Refuse("unrecognized section encountered");
     }
@@ -102,6 +238,7 @@ uint32_t RyInstallerStartupFromSection(const uint8_t *section, uint32_t section_
         return 2;
     }
     RyInstallerSectionContext context;
+    context.executable_path = executable_path;
     RyCapsuleReader *reader = nullptr;
     if (!RyCapsuleReaderCreate(RyInstallerSectionHandler, &context, reader)) return 2;
     bool added = false;
@@ -123,6 +260,10 @@ uint32_t RyInstallerStartupFromSection(const uint8_t *section, uint32_t section_
         Refuse("failed to read project stack");
         return 2;
     }
+    context.main_stack->HoldOpen();
+    RyModeResetCursors();
+    RyDispatcher->SendStartUp(true);
+    if (RyQuitFlag == 0) context.main_stack->OpenWindow(kRyStackModeTopLevel);
     return 0;
 }
 
