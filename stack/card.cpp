@@ -10,6 +10,7 @@
 #include "stack/card_data.h"
 #include "stack/control.h"
 #include "stack/engine_view.h"
+#include "stack/group.h"
 #include "stack/object_copy.h"
 #include "stack/object_messages.h"
 #include "stack/redraw.h"
@@ -272,24 +273,78 @@ bool RyCard::SetControlLayer(RyControl *control, uint16_t layer)
 {
     RyObject *owner = control->GetOwner();
     if (GetOpenCount() == 0 || owner == nullptr) return false;
-    bool in_group = owner->GetType() == kRyTypeGroup;
-    if (in_group || owner != this) return false;
+    RyGroup *old_group = RyObjectAsGroup(owner);
+    if ((old_group != nullptr && !RyRelayerGroupedControls) ||
+        (old_group == nullptr && owner != this))
+        return false;
     RyStack *stack = GetCardStack();
     RyRedrawLockScreen();
     control->Open();
-    if (!RemoveControl(control, false))
+    const void *old_entry = nullptr;
+    if (old_group != nullptr)
+        old_group->RemoveControl(control, true);
+    else
     {
-        control->Close();
-        RyRedrawUnlockScreen();
-        return false;
+        if (!RemoveControl(control, false))
+        {
+            control->Close();
+            RyRedrawUnlockScreen();
+            return false;
+        }
+        old_entry = s_removed_entry;
+        s_removed_entry = nullptr;
+        if (stack != nullptr) stack->RemoveControl(control);
     }
-    const void *old_entry = s_removed_entry;
-    s_removed_entry = nullptr;
-    if (stack != nullptr) stack->RemoveControl(control);
     RyRedrawUnlockScreen();
     RyControl *target = nullptr;
     if (layer >= 2 && m_controls != nullptr)
         target = FindByNumberIn(m_controls, uint16_t(layer - 2), kRyTypeAnyControl, 0);
+    RyObject *target_owner = target != nullptr ? target->GetOwner() : nullptr;
+    RyGroup *into = nullptr;
+    if (RyRelayerGroupedControls && target != nullptr)
+    {
+        into = RyObjectAsGroup(target);
+        if (into == nullptr) into = RyObjectAsGroup(target_owner);
+    }
+    if (into != nullptr)
+    {
+        // Into the group: as its bottom child, or just above the grouped control.
+        RyControl *head = into->GetControls();
+        RyControl *before = into == target ? head
+                            : static_cast<RyControl *>(target->Next()) == head
+                                ? nullptr
+                                : static_cast<RyControl *>(target->Next());
+        into->AttachControl(control, before);
+        ClearPointersTo(old_entry);
+        return true;
+    }
+    RyCardControlRef *place = nullptr;
+    bool below = false;
+    if (target == nullptr)
+        below = layer <= 1;
+    else
+    {
+        RyControl *top = target;
+        for (RyObject *up = target->GetOwner(); up != nullptr && up->GetType() == kRyTypeGroup;
+             up = up->GetOwner())
+            top = static_cast<RyControl *>(up);
+        place = GetControlRef(top);
+        if (top != target && place != nullptr)
+        {
+            // Inside a group: below it unless the layer lies past its last descendant.
+            RyCardControlRef *above = place->GetNext();
+            if (above == m_controls)
+                below = true;
+            else
+            {
+                uint16_t above_layer = 0;
+                RyControl *upper = above->GetControl();
+                if (upper != nullptr)
+                    (void)CountControls(kRyTypeAnyControl, 0, upper, above_layer, false);
+                below = layer < above_layer;
+            }
+        }
+    }
     RyCardControlRef *entry = new (std::nothrow) RyCardControlRef;
     if (entry == nullptr)
     {
@@ -303,12 +358,16 @@ bool RyCard::SetControlLayer(RyControl *control, uint16_t layer)
     entry->SetCard(this);
     entry->SetControl(control);
     RyDListNode *head = m_controls;
-    if (target == nullptr && layer <= 1)
+    if (place == nullptr && target == nullptr && below)
         RyDListNode::InsertAsHead(entry, head);
-    else if (target == nullptr)
+    else if (place == nullptr)
         RyDListNode::AppendTo(entry, head);
+    else if (below && place == m_controls)
+        RyDListNode::InsertAsHead(entry, head);
+    else if (below)
+        place->InsertBefore(entry);
     else
-        GetControlRef(target)->InsertAfter(entry);
+        place->InsertAfter(entry);
     m_controls = AsEntry(head);
     LayerAdded(control, entry == m_controls ? nullptr : entry->GetPrev(),
                entry->GetNext() == m_controls ? nullptr : entry->GetNext());
@@ -598,17 +657,28 @@ RyControl *RyCard::FindControlByLayer(uint32_t layer)
 
 RyControl *RyCard::GetFocusedControl()
 {
-    return m_focused != nullptr ? m_focused->GetControl() : nullptr;
+    RyControl *control = m_focused != nullptr ? m_focused->GetControl() : nullptr;
+    while (RyGroup *group = RyObjectAsGroup(control))
+        control = group->GetFocusedControl();
+    return control;
 }
 
 RyControl *RyCard::GetMouseControl()
 {
-    return m_mouse_entry != nullptr ? m_mouse_entry->GetControl() : nullptr;
+    RyControl *control = m_mouse_entry != nullptr ? m_mouse_entry->GetControl() : nullptr;
+    while (RyGroup *group = RyObjectAsGroup(control))
+        control = group->GetMouseControl();
+    return control;
 }
 
 void RyCard::SetFocusedControl(RyControl *control)
 {
     m_focused = control != nullptr ? GetControlRef(control) : nullptr;
+}
+
+void RyCard::ForgetFocusedControl(RyControl *control)
+{
+    if (m_focused != nullptr && m_focused == GetControlRef(control)) m_focused = nullptr;
 }
 
 void RyCard::SetMouseControl(RyControl *control, bool held)

@@ -48,6 +48,9 @@ class RyCardControlRef : public RyDListNode
     uint32_t GetId() const { return m_id; }
     // Drops the cached handle and takes the new id.
     void SetId(uint32_t id);
+    // Byte 7 and the id; the reader gets the id, the card having read the 7.
+    RyIOStatus Save(RyIOHandle *handle) const;
+    RyIOStatus Load(RyIOHandle *handle);
     void SetCard(RyObject *card) { RyObjectHandle::AssignFromObject(m_card, card); }
     // Caches the control's handle and takes its id.
     void SetControl(RyControl *control);
@@ -84,6 +87,18 @@ class RyCard : public RyObject
     // Closes the card's controls away and takes the card out of its stack; false, with 347
     // recorded and nothing changed, when the card may not go.
     bool Delete(bool force);
+    // The record: kind byte 4 to the last reference; the byte after it is left unread.
+    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
+                    uint32_t version) override;
+    RyIOStatus SaveExtensions(RyObjectOutputStream &stream, uint32_t part,
+                              uint32_t version) override;
+    RyIOStatus Load(RyIOHandle *handle, uint32_t version) override;
+    RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
+                              uint32_t byte_count) override;
+    // The records of the card's controls in a pickle, one per entry in layer order; any kind
+    // byte but a control's fails the read.
+    RyIOStatus SaveControls(RyIOHandle *handle, uint32_t part, uint32_t version);
+    RyIOStatus LoadControls(RyIOHandle *handle, uint32_t version);
     // A card read from a pickle joins the default stack with new ids.
     void Paste();
     // The copy of the card; with new ids it joins its stack after the current card.
@@ -126,6 +141,8 @@ class RyCard : public RyObject
     // Keyboard focus and the mouse.
     void KeyFocusOut();
     void SetFocusedControl(RyControl *control);
+    // Forgets the control as the focused one, when it is.
+    void ForgetFocusedControl(RyControl *control);
     void SetMouseControl(RyControl *control, bool held);
     bool IsMouseHeld() const { return m_mouse_held; }
 
@@ -139,6 +156,8 @@ class RyCard : public RyObject
     RyCardData *GetCardData() const { return m_card_data; }
     void CollectCardData(RyCard &source);
     void HandOutCardData(bool other_stack);
+    // A new card continues the background groups of the card it is made from.
+    void AddBackgroundsOf(RyCard *card);
 
     RyStack *GetCardStack() const;
     // Whether the list keeps its rules: each control referenced once, the focus and mouse

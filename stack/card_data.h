@@ -6,12 +6,21 @@
 #include <cstdint>
 
 #include "objects/dlist_node.h"
+#include "objects/io_handle.h"
 
 struct RyCardData : RyDListNode
 {
     uint32_t card_id = 0;
+    static constexpr uint8_t kHiliteTag = 9;
     // A button's hilite; a field's paragraphs join here.
     bool hilite = false;
+
+    // The record of a button's hilite (tag 9): the tag, the card id and one byte. Saving for
+    // one card (card_id not 0) writes only that card's record, with id 0, so that it can be
+    // re-keyed where it is read; other records write nothing.
+    RyIOStatus SaveHilite(RyIOHandle *handle, uint32_t for_card_id) const;
+    // Past the tag: the id and the hilite, any non-zero byte reading as hilited.
+    RyIOStatus LoadHilite(RyIOHandle *handle);
 
     RyCardData *Copy() const;
     RyCardData *GetNext() const { return static_cast<RyCardData *>(Next()); }

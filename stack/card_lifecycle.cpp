@@ -8,6 +8,7 @@
 #include "stack/card.h"
 #include "stack/card_data.h"
 #include "stack/control.h"
+#include "stack/group.h"
 #include "stack/object_messages.h"
 #include "stack/stack.h"
 
@@ -32,6 +33,12 @@ template <typename Visit> void ForEachControl(RyCardControlRef *head, Visit visi
         if (control != nullptr) visit(*entry, *control);
         entry = next;
     } while (entry != head);
+}
+
+bool IsSharedGroup(const RyControl &control)
+{
+    const RyGroup *group = dynamic_cast<const RyGroup *>(&control);
+    return group != nullptr && group->IsShared();
 }
 
 } // namespace
@@ -145,21 +152,28 @@ RyCard *RyCard::Clone(bool new_ids, bool copy_controls, RyStack *target)
         do
         {
             RyControl *control = entry->GetControl();
-            RyControl *clone = control != nullptr ? control->Clone(false, 0, false) : nullptr;
+            // Within its stack a copy shows the same shared group; another stack gets its own.
+            bool shared = control != nullptr && IsSharedGroup(*control);
+            RyControl *clone = control != nullptr && !(shared && !other_stack)
+                                   ? control->Clone(false, 0, false)
+                                   : nullptr;
             if (clone != nullptr)
             {
                 if (other_stack) clone->SetOwner(copy);
-                if (new_ids && stack != nullptr)
+                if ((new_ids || shared) && stack != nullptr)
                 {
                     clone->SetId(stack->NextObjectId());
                     stack->AppendControl(clone);
                 }
+                if (RyGroup *group = RyObjectAsGroup(clone)) group->AssignMissingIds();
                 copied->SetControl(clone);
             }
             entry = entry->GetNext();
             copied = copied->GetNext();
         } while (entry != m_controls && copied != copy->m_controls);
     }
+    if (new_ids && !copy_controls && stack != nullptr)
+        copy->AddBackgroundsOf(stack->GetCurrentCard());
     if (new_ids && stack != nullptr)
     {
         copy->SetId(stack->NextObjectId());
@@ -220,7 +234,7 @@ bool RyCard::CanDelete(bool check_cant_delete)
     ForEachControl(m_controls,
                    [&all](RyCardControlRef &, RyControl &control)
                    {
-                       if (all && !control.CanDelete()) all = false;
+                       if (all && !IsSharedGroup(control) && !control.CanDelete()) all = false;
                    });
     if (GetOpenCount() == 0) DropControlCaches();
     return all;
@@ -241,9 +255,17 @@ bool RyCard::Delete(bool force)
     if (stack != nullptr) stack->RemoveCard(this);
     SetState(GetState() & ~uint32_t(kRyObjectStateNoMessages));
     ForEachControl(m_controls,
-                   [stack](RyCardControlRef &entry, RyControl &control)
+                   [this, stack](RyCardControlRef &entry, RyControl &control)
                    {
                        entry.DropCache();
+                       // A shared group stays in the stack for the other cards that show it.
+                       if (IsSharedGroup(control))
+                       {
+                           RyObject *owner = control.GetOwner();
+                           if (control.GetOpenCount() == 0 || owner == this || owner == nullptr)
+                               control.SetOwner(stack);
+                           return;
+                       }
                        if (stack != nullptr) stack->IdCacheRemove(&control);
                        control.RemoveReferences();
                        if (stack != nullptr) stack->RemoveControl(&control);
@@ -252,4 +274,22 @@ bool RyCard::Delete(bool force)
     if (stack != nullptr) stack->IdCacheRemove(this);
     RemoveReferences();
     return true;
+}
+
+void RyCard::AddBackgroundsOf(RyCard *card)
+{
+    if (card == nullptr) return;
+    ForEachControl(card->m_controls,
+                   [this](RyCardControlRef &, RyControl &control)
+                   {
+                       if (!control.ActsAsBackground() || HasControlId(control.GetId())) return;
+                       RyCardControlRef *entry = new (std::nothrow) RyCardControlRef;
+                       if (entry == nullptr) return;
+                       entry->SetId(control.GetId());
+                       entry->SetCard(this);
+                       RyDListNode *head = m_controls;
+                       RyDListNode::AppendTo(entry, head);
+                       m_controls = static_cast<RyCardControlRef *>(head);
+                   });
+    card->EndLookup();
 }

@@ -11,6 +11,7 @@
 #include "platform/windows/wait_state.h"
 #include "stack/card.h"
 #include "stack/engine_view.h"
+#include "stack/group.h"
 #include "stack/object_copy.h"
 #include "stack/object_messages.h"
 #include "stack/stack.h"
@@ -502,6 +503,12 @@ bool RyControl::Delete(bool)
         if (stack != nullptr) stack->IdCacheRemove(this);
         RemoveReferences();
         if (stack != nullptr) stack->RemoveControl(this);
+    }
+    else if (RyGroup *group = RyObjectAsGroup(owner))
+    {
+        group->RemoveControl(this, true);
+        if (stack != nullptr) stack->IdCacheRemove(this);
+        RemoveReferences();
     }
     else if (owner != nullptr && owner->GetType() == kRyTypeStack)
     {

@@ -148,6 +148,11 @@ class RyControl : public RyObject
     int16_t GetLastMouseX() const { return m_mouse_x; }
     int16_t GetLastMouseY() const { return m_mouse_y; }
     const int16_t (&GetMargins() const)[4] { return m_margins; }
+    // The margins in the order left, right, top, bottom.
+    virtual void SetMargin(uint32_t which, int16_t margin)
+    {
+        if (which < 4) m_margins[which] = margin;
+    }
     // Set by the setters of the properties that decide the layer kind.
     bool LayerAttributesDirty() const { return m_layer_dirty; }
     void ResetLayerAttributes();

@@ -13,6 +13,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "objects/deletion_pool.h"
+#include "objects/io_primitives.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/parameter.h"
 #include "stack/card.h"
@@ -86,6 +87,13 @@ class TestControl : public RyControl
     {
         MessageLog().push_back(LogLine(message, parameters));
         return kRyExecStatusNormal;
+    }
+    // The kind byte of a button (8) or field (10), then the object record.
+    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force, uint32_t version) override
+    {
+        RyIOStatus status = RyIOWriteUInt8(m_type == kRyTypeField ? 10 : 8, handle);
+        if (status != kRyIOStatusNormal) return status;
+        return RyControl::Save(handle, part, force, version);
     }
 
     // The per-card hilite ring.

@@ -1,0 +1,168 @@
+// The card's record: kind byte 4, the object record, the custom property sets and one reference
+// (byte 7 and a control id) per entry of the control list, bottom first. The list has no end
+// byte: the first byte that is not 7 belongs to the next record and is left in the stream. In an
+// object pickle the card is followed by the records of its controls.
+#include <new>
+
+#include "objects/io_handle.h"
+#include "objects/io_primitives.h"
+#include "stack/card.h"
+#include "stack/card_data.h"
+#include "stack/context.h"
+#include "stack/control.h"
+#include "stack/control_kinds.h"
+#include "stack/group.h"
+
+namespace
+{
+
+enum : uint32_t
+{
+    kBlendFormat = 2700,
+};
+
+#define RY_TRY(expression)                                                                         \
+    do                                                                                             \
+    {                                                                                              \
+        RyIOStatus ry_status = (expression);                                                       \
+        if (ry_status != kRyIOStatusNormal) return ry_status;                                      \
+    } while (false)
+
+} // namespace
+
+RyIOStatus RyCardControlRef::Save(RyIOHandle *handle) const
+{
+    RY_TRY(RyIOWriteUInt8(kRyKindControlReference, handle));
+    return RyIOWriteUInt32(m_id, handle);
+}
+
+RyIOStatus RyCardControlRef::Load(RyIOHandle *handle)
+{
+    uint32_t id;
+    RY_TRY(RyIOReadUInt32(id, handle));
+    SetId(id);
+    return kRyIOStatusNormal;
+}
+
+RyIOStatus RyCard::Save(RyIOHandle *handle, uint32_t part, bool force_extensions, uint32_t version)
+{
+    RY_TRY(RyIOWriteUInt8(kRyKindCard, handle));
+    // Older formats know only opaque cards; the card itself stays as it is.
+    uint32_t flags = GetFlags();
+    if (version < kBlendFormat) SetFlags(flags | kRyObjectFlagOpaque);
+    RyIOStatus status = RyObject::Save(handle, part, force_extensions, version);
+    SetFlags(flags);
+    RY_TRY(status);
+    RY_TRY(GetCustomPropertySets().SaveCustomPropertySets(handle, version));
+    if (RyCardControlRef *entry = m_controls) do
+        {
+            RY_TRY(entry->Save(handle));
+            entry = entry->GetNext();
+        } while (entry != m_controls);
+    return kRyIOStatusNormal;
+}
+
+RyIOStatus RyCard::SaveExtensions(RyObjectOutputStream &stream, uint32_t part, uint32_t version)
+{
+    return SaveExtensionsAfterEmptyTag(stream, part, version);
+}
+
+RyIOStatus RyCard::LoadExtensions(RyObjectInputStream &stream, uint32_t version,
+                                  uint32_t byte_count)
+{
+    return LoadExtensionsAfterTag(stream, version, byte_count);
+}
+
+RyIOStatus RyCard::Load(RyIOHandle *handle, uint32_t version)
+{
+    RY_TRY(RyObject::Load(handle, version));
+    if (version < kBlendFormat)
+    {
+        SetFlags(GetFlags() | kRyObjectFlagOpaque);
+        SetInk(uint8_t(kRyInkSrcCopy));
+    }
+    RyRectangle rect = GetRect();
+    rect.y = 0;
+    SetRect(rect);
+    RY_TRY(GetCustomPropertySets().LoadCustomPropertySets(handle, version));
+    while (true)
+    {
+        uint8_t kind;
+        RY_TRY(RyIOReadUInt8(kind, handle));
+        if (kind != kRyKindControlReference) return RyIOHandlePutBack(char(kind), handle);
+        RyCardControlRef *entry = new (std::nothrow) RyCardControlRef;
+        if (entry == nullptr) return kRyIOStatusError;
+        RyIOStatus status = entry->Load(handle);
+        // A control is referenced once: a repeated id adds nothing.
+        if (status != kRyIOStatusNormal || HasControlId(entry->GetId()))
+        {
+            delete entry;
+            if (status != kRyIOStatusNormal) return status;
+            continue;
+        }
+        entry->SetCard(this);
+        RyDListNode *head = m_controls;
+        RyDListNode::AppendTo(entry, head);
+        m_controls = static_cast<RyCardControlRef *>(head);
+    }
+}
+
+RyIOStatus RyCard::SaveControls(RyIOHandle *handle, uint32_t part, uint32_t version)
+{
+    RyIOStatus status = kRyIOStatusNormal;
+    if (RyCardControlRef *entry = m_controls) do
+        {
+            RyControl *control = entry->GetControl();
+            if (control == nullptr)
+            {
+                status = kRyIOStatusError;
+                break;
+            }
+            status = control->Save(handle, part, false, version);
+            if (status != kRyIOStatusNormal) break;
+            entry = entry->GetNext();
+        } while (entry != m_controls);
+    EndLookup();
+    return status;
+}
+
+RyIOStatus RyCard::LoadControls(RyIOHandle *handle, uint32_t version)
+{
+    if (RyCardControlRef *entry = m_controls) do
+        {
+            uint8_t kind;
+            RY_TRY(RyIOReadUInt8(kind, handle));
+            RyControl *control = nullptr;
+            switch (kind)
+            {
+            case kRyKindGroup:
+                control = new (std::nothrow) RyGroup;
+                break;
+            case kRyKindButton:
+            case kRyKindField:
+            case kRyKindImage:
+            case kRyKindScrollbar:
+            case kRyKindMagnifier:
+            case kRyKindColorPalette:
+            case kRyKindGraphic:
+            case kRyKindEps:
+            case kRyKindPlayer:
+            case kRyKindWidget:
+                control = RyControlKindCreate(kind);
+                break;
+            default:
+                return kRyIOStatusError;
+            }
+            if (control == nullptr) return kRyIOStatusError;
+            control->SetOwner(this);
+            RyIOStatus status = control->Load(handle, version);
+            if (status != kRyIOStatusNormal)
+            {
+                delete control;
+                return status;
+            }
+            entry->SetControl(control);
+            entry = entry->GetNext();
+        } while (entry != m_controls);
+    return kRyIOStatusNormal;
+}

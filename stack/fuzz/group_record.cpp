@@ -1,0 +1,120 @@
+// Group records from any bytes: the first byte picks the format, the rest is read as a group
+// record (kind byte 5 first) holding buttons, fields, scrollbars and nested groups. A record that
+// reads must write again, and what it writes must read back and write the same bytes: the reader
+// and the writer agree on every record either accepts.
+#include <cstdlib>
+#include <string>
+
+#include "foundation/fuzz/fuzz_support.h"
+#include "objects/deletion_pool.h"
+#include "objects/io_handle.h"
+#include "objects/io_primitives.h"
+#include "objects/stored_attributes.h"
+#include "stack/control_kinds.h"
+#include "stack/engine_view.h"
+#include "stack/group.h"
+#include "stack/scrollbar_control.h"
+
+namespace
+{
+
+class PlainControl : public RyControl
+{
+  public:
+    explicit PlainControl(uint32_t type) : m_type(type) {}
+    uint32_t GetType() const override { return m_type; }
+    const char *GetTypeName() const override { return "button"; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force, uint32_t version) override
+    {
+        uint8_t kind = m_type == kRyTypeField ? kRyKindField : kRyKindButton;
+        RyIOStatus status = RyIOWriteUInt8(kind, handle);
+        if (status != kRyIOStatusNormal) return status;
+        return RyControl::Save(handle, part, force, version);
+    }
+
+  private:
+    uint32_t m_type;
+};
+
+class PlainScrollbar : public RyScrollbarControl
+{
+  public:
+    double GetThumbPos() const override { return 0; }
+    void SetThumbPos(double) override {}
+    void Configure(double, double, double, double) override {}
+    void SetEmbedded(bool) override {}
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+};
+
+const uint32_t kVersions[] = {1000, 2400, 2700, 5500, 7000, 8100};
+
+RyGroup *Read(const std::string &bytes, uint32_t version)
+{
+    RyIOHandle *handle = nullptr;
+    RY_FUZZ_CHECK(RyIOHandleCreateWithData(bytes.data(), bytes.size(), handle));
+    RyGroup *group = nullptr;
+    uint8_t kind = 0;
+    if (RyIOReadUInt8(kind, handle) == kRyIOStatusNormal && kind == kRyKindGroup)
+    {
+        group = new RyGroup;
+        if (group->Load(handle, version) != kRyIOStatusNormal)
+        {
+            delete group;
+            group = nullptr;
+        }
+    }
+    RyIOHandleClose(handle);
+    return group;
+}
+
+// The bytes the group writes; false when the writer refuses it.
+bool Write(RyGroup &group, uint32_t version, std::string &r_bytes)
+{
+    RyIOHandle *handle = nullptr;
+    RY_FUZZ_CHECK(RyIOHandleCreateMemory(handle));
+    RySaveOffset = {0, 0};
+    RyIOStatus status = group.Save(handle, 0, false, version);
+    void *bytes = nullptr;
+    size_t size = 0;
+    RY_FUZZ_CHECK(RyIOHandleCloseTakingBuffer(handle, bytes, size) == kRyIOStatusNormal);
+    r_bytes.assign(static_cast<const char *>(bytes), size);
+    std::free(bytes);
+    return status == kRyIOStatusNormal;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1 || size > 4096) return 0;
+    RyFuzzStartFoundation();
+    RY_FUZZ_CHECK(RyDeletionPoolsInitialize());
+    RyStackGlobalsReset();
+    bool was_swapped = RyIOByteOrderSwitch(true);
+    RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new PlainControl(50); });
+    RyControlKindRegister(kRyKindField, []() -> RyControl * { return new PlainControl(60); });
+    RyControlKindRegister(kRyKindScrollbar, []() -> RyControl * { return new PlainScrollbar; });
+    uint32_t version = kVersions[data[0] % (sizeof kVersions / sizeof kVersions[0])];
+    std::string input(reinterpret_cast<const char *>(data + 1), size - 1);
+    if (RyGroup *group = Read(input, version))
+    {
+        RY_FUZZ_CHECK(group->GetHScroll() == 0 && group->GetVScroll() == 0);
+        std::string first;
+        if (Write(*group, version, first))
+        {
+            RyGroup *again = Read(first, version);
+            RY_FUZZ_CHECK(again != nullptr);
+            std::string second;
+            RY_FUZZ_CHECK(Write(*again, version, second));
+            RY_FUZZ_CHECK(second == first);
+            delete again;
+        }
+        delete group;
+    }
+    (void)RyIOByteOrderSwitch(was_swapped);
+    RyDeletionPoolsFinalize();
+    RyStackGlobalsReset();
+    RyFuzzDropError();
+    return 0;
+}

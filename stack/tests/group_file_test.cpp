@@ -1,0 +1,206 @@
+// The group's record: written and read back at each format, unscrolled; cut short, nested too
+// deep, ended by a kind byte of another record, or holding a kind no class reads.
+#include "group_test_support.h"
+#include "objects/tests/stream_bytes.h"
+
+namespace
+{
+
+class GroupFileTest : public GroupFixture
+{
+  protected:
+    bool m_was_swapped = false;
+
+    void SetUp() override
+    {
+        GroupFixture::SetUp();
+        m_was_swapped = RyIOByteOrderSwitch(true);
+        RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new TestControl; });
+        RyControlKindRegister(kRyKindField,
+                              []() -> RyControl * { return new TestControl(kRyTypeField); });
+    }
+    void TearDown() override
+    {
+        RyControlKindRegister(kRyKindButton, nullptr);
+        RyControlKindRegister(kRyKindField, nullptr);
+        (void)RyIOByteOrderSwitch(m_was_swapped);
+        GroupFixture::TearDown();
+    }
+    static std::string SaveGroup(RyGroup &group, uint32_t version)
+    {
+        RySaveOffset = {0, 0};
+        return Written([&](RyIOHandle *handle) { return group.Save(handle, 0, false, version); });
+    }
+    // Reads a group record past its kind byte; the group is null unless the read succeeded.
+    static RyIOStatus LoadGroup(const std::string &bytes, uint32_t version, RyGroup *&r_group,
+                                std::string *r_rest = nullptr)
+    {
+        r_group = nullptr;
+        ReadHandle handle(bytes);
+        uint8_t kind = 0;
+        RyIOStatus status = RyIOReadUInt8(kind, handle);
+        if (status != kRyIOStatusNormal) return status;
+        if (kind != kRyKindGroup) return kRyIOStatusError;
+        RyGroup *group = new RyGroup;
+        status = group->Load(handle, version);
+        if (status != kRyIOStatusNormal)
+        {
+            delete group;
+            return status;
+        }
+        r_group = group;
+        uint8_t byte;
+        if (r_rest != nullptr)
+            while (RyIOReadUInt8(byte, handle) == kRyIOStatusNormal)
+                *r_rest += char(byte);
+        return status;
+    }
+    // A locked, scrolled group with a label, margins, a scrollbar and a nested group.
+    RyGroup *Fixture()
+    {
+        RyGroup *group = AddGroup();
+        group->SetName(MakeName("outer"));
+        group->SetFlag(true, kRyGroupFlagLockLocation);
+        group->SetGroupFlag(true, kRyGroupClipsToRect);
+        group->SetRect({10, 10, 100, 100});
+        group->SetLabel(MakeString("Label"));
+        group->SetMargin(0, 6);
+        AddChild(group, {10, 10, 300, 40});
+        RyGroup *nested = AddNestedGroup(group);
+        nested->SetName(MakeName("inner"));
+        AddChild(nested, {20, 60, 30, 20});
+        AddChild(nested, {60, 60, 30, 20}, kRyTypeField);
+        group->SetScrollbarShown(true, true);
+        (void)group->ScrollHorizontally(50, false);
+        return group;
+    }
+};
+
+TEST_F(GroupFileTest, ARecordReadsBackUnscrolledAndWritesTheSameBytes)
+{
+    for (uint32_t version : {2700u, 5500u, 7000u, 8100u})
+    {
+        SCOPED_TRACE(version);
+        RyGroup *group = Fixture();
+        ASSERT_GT(group->GetHScroll(), 0);
+        RyRectangle scrolled = group->GetControls()->GetRect();
+        std::string bytes = SaveGroup(*group, version);
+        RyGroup *loaded = nullptr;
+        ASSERT_EQ(LoadGroup(bytes, version, loaded), kRyIOStatusNormal);
+        EXPECT_EQ(loaded->GetId(), group->GetId());
+        EXPECT_EQ(Text(RyNameGetString(loaded->GetName())), "outer");
+        EXPECT_EQ(Text(loaded->GetLabel()), "Label");
+        EXPECT_EQ(loaded->GetMargins()[0], 6);
+        EXPECT_NE(loaded->GetFlags() & kRyGroupFlagMargins, 0u);
+        EXPECT_EQ(loaded->GetGroupFlags() & kRyGroupClipsToRect, kRyGroupClipsToRect);
+        EXPECT_EQ(loaded->GetFlags(), group->GetFlags());
+        EXPECT_EQ(loaded->GetHScroll(), 0);
+        ASSERT_NE(loaded->GetHScrollbar(), nullptr);
+        EXPECT_TRUE(static_cast<TestScrollbar *>(loaded->GetHScrollbar())->embedded);
+        RyControl *first = loaded->GetControls();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetRect().x, scrolled.x + group->GetHScroll());
+        RyGroup *inner =
+            RyObjectAsGroup(loaded->FindControlByOrdinal(kRyOrdinalLast, kRyTypeGroup));
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(Text(RyNameGetString(inner->GetName())), "inner");
+        EXPECT_EQ(inner->GetOwner(), loaded);
+        EXPECT_EQ(loaded->FindControlByOrdinal(kRyOrdinalLast, kRyTypeField)->GetOwner(), inner);
+        EXPECT_EQ(SaveGroup(*loaded, version), bytes);
+        delete loaded;
+    }
+}
+
+TEST_F(GroupFileTest, ARecordCutShortFailsAtEveryByte)
+{
+    std::string bytes = SaveGroup(*Fixture(), 8100);
+    for (size_t size = 0; size < bytes.size(); size++)
+    {
+        RyGroup *loaded = nullptr;
+        EXPECT_NE(LoadGroup(bytes.substr(0, size), 8100, loaded), kRyIOStatusNormal) << size;
+        EXPECT_EQ(loaded, nullptr);
+    }
+}
+
+TEST_F(GroupFileTest, NestingIsLimitedInTheWriterAndTheReader)
+{
+    RyGroup empty;
+    std::string record = SaveGroup(empty, 8100);
+    // Between the kind byte and the end byte.
+    std::string body = record.substr(1, record.size() - 2);
+    auto nested = [&](uint32_t depth)
+    {
+        std::string bytes;
+        for (uint32_t i = 0; i < depth; i++)
+            bytes += char(kRyKindGroup) + body;
+        return bytes + std::string(depth, char(kRyKindGroupEnd));
+    };
+    RyGroup *loaded = nullptr;
+    EXPECT_EQ(LoadGroup(nested(kRyGroupNestingLimit), 8100, loaded), kRyIOStatusNormal);
+    delete loaded;
+    EXPECT_EQ(LoadGroup(nested(kRyGroupNestingLimit + 1), 8100, loaded), kRyIOStatusError);
+    EXPECT_EQ(loaded, nullptr);
+
+    RyGroup *deep = new RyGroup;
+    RyGroup *level = deep;
+    for (uint32_t i = 0; i < kRyGroupNestingLimit; i++)
+    {
+        RyGroup *inner = new RyGroup;
+        level->AppendControl(inner);
+        level = inner;
+    }
+    RyIOHandle *handle = nullptr;
+    ASSERT_TRUE(RyIOHandleCreateMemory(handle));
+    EXPECT_EQ(deep->Save(handle, 0, false, 8100), kRyIOStatusError);
+    RyIOHandleClose(handle);
+    delete deep;
+}
+
+TEST_F(GroupFileTest, TheKindBytesAfterTheChildren)
+{
+    RyGroup empty;
+    std::string record = SaveGroup(empty, 8100);
+    std::string body = record.substr(0, record.size() - 1);
+    struct Row
+    {
+        const char *name;
+        uint8_t kind;
+        RyIOStatus status;
+        const char *rest;
+    };
+    const Row rows[] = {
+        {"a card reference ends the group and stays", kRyKindControlReference, kRyIOStatusNormal,
+         "\x07"},
+        {"an image without its class", kRyKindImage, kRyIOStatusError, ""},
+        {"the data ends", 0, kRyIOStatusError, ""},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::string bytes = row.kind != 0 ? body + char(row.kind) : body;
+        RyGroup *loaded = nullptr;
+        std::string rest;
+        EXPECT_EQ(LoadGroup(bytes, 8100, loaded, &rest), row.status);
+        EXPECT_EQ(rest, row.rest);
+        delete loaded;
+    }
+}
+
+TEST_F(GroupFileTest, TheFirstFormatDropsTheBorderOfAGroupThatFitsItsChildren)
+{
+    for (uint32_t version : {1000u, 2400u})
+    {
+        SCOPED_TRACE(version);
+        RyGroup *group = AddGroup();
+        group->SetFlag(true, kRyObjectFlagShowBorder | kRyObjectFlagOpaque);
+        AddChild(group, {20, 20, 30, 30});
+        std::string bytes = SaveGroup(*group, version);
+        RyGroup *loaded = nullptr;
+        ASSERT_EQ(LoadGroup(bytes, version, loaded), kRyIOStatusNormal);
+        uint32_t kept = loaded->GetFlags() & (kRyObjectFlagShowBorder | kRyObjectFlagOpaque);
+        EXPECT_EQ(kept, version == 1000 ? 0u : kRyObjectFlagShowBorder | kRyObjectFlagOpaque);
+        delete loaded;
+    }
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// What the group tests add to the stack fixture: a scrollbar that records how its group sets
+// it up, registered for the scrollbar kind, and helpers that build groups of test controls.
+#pragma once
+
+#include "stack/control_kinds.h"
+#include "stack/group.h"
+#include "stack/scrollbar_control.h"
+#include "stack_test_support.h"
+
+class TestScrollbar : public RyScrollbarControl
+{
+  public:
+    TestScrollbar() = default;
+    double thumb = 0, thumb_size = 0, line = 0, end = 0;
+    bool embedded = false;
+
+    double GetThumbPos() const override { return thumb; }
+    void SetThumbPos(double position) override { thumb = position; }
+    void Configure(double position, double size, double line_increment, double last) override
+    {
+        thumb = position;
+        thumb_size = size;
+        line = line_increment;
+        end = last;
+    }
+    void SetEmbedded(bool on) override { embedded = on; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+    RyControl *Clone(bool, uint32_t, bool) override { return new TestScrollbar(*this); }
+
+  private:
+    TestScrollbar(const TestScrollbar &source)
+        : RyScrollbarControl(source), thumb(source.thumb), thumb_size(source.thumb_size),
+          line(source.line), end(source.end)
+    {
+    }
+};
+
+class GroupFixture : public StackFixture
+{
+  protected:
+    void SetUp() override
+    {
+        StackFixture::SetUp();
+        RyControlKindRegister(kRyKindScrollbar, []() -> RyControl * { return new TestScrollbar; });
+    }
+    void TearDown() override
+    {
+        RyControlKindRegister(kRyKindScrollbar, nullptr);
+        StackFixture::TearDown();
+    }
+    // A group with a new id on top of the card.
+    RyGroup *AddGroup(RyCard *on = nullptr)
+    {
+        RyGroup *group = new RyGroup;
+        group->SetId(stack->NextObjectId());
+        (on != nullptr ? on : card)->AttachControl(group, nullptr);
+        return group;
+    }
+    // A test control with a new id and the rectangle, appended to the group.
+    TestControl *AddChild(RyGroup *group, RyRectangle rect, uint32_t type = kRyTypeButton)
+    {
+        TestControl *control = new TestControl(type);
+        control->SetId(stack->NextObjectId());
+        control->SetRect(rect);
+        group->AppendControl(control);
+        return control;
+    }
+    // A nested group with a new id, appended to the group.
+    RyGroup *AddNestedGroup(RyGroup *group)
+    {
+        RyGroup *nested = new RyGroup;
+        nested->SetId(stack->NextObjectId());
+        group->AppendControl(nested);
+        return nested;
+    }
+    static bool Same(const RyRectangle &a, const RyRectangle &b)
+    {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    }
+    static std::string Show(const RyRectangle &r)
+    {
+        return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) +
+               "," + std::to_string(r.height);
+    }
+};
