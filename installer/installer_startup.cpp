@@ -14,6 +14,7 @@
 #include "installer/mode_hooks.h"
 #include "objects/dispatch.h"
 #include "objects/io_handle.h"
+#include "objects/system_facade.h"
 #include "platform/host/host_mapping.h"
 #include "platform/windows/wait_state.h"
 #include "script/exec_context.h"
@@ -184,6 +185,28 @@ bool RunStartupScript(RyInstallerSectionContext &x_context, uint32_t length,
     return true;
 }
 
+// The folders that stack searches look in: the current one at start-up (none when empty) and
+// the executable's (empty when its path has no "/").
+void RecordStartupFolders(const char *executable_path)
+{
+    if (RyDispatcher == nullptr) return;
+    RyOwned<RyString> current, executable_folder;
+    if (!RySystemGetCurrentFolder(current.out()) || RyStringIsEmpty(current))
+    {
+        RyErrorReset();
+        current.reset();
+    }
+    const char *slash = std::strrchr(executable_path, '/');
+    auto length = uint32_t(slash != nullptr ? slash - executable_path : 0);
+    if (!RyStringCreateWithBytes(executable_path, length, kRyStringEncodingUTF8, false,
+                                 executable_folder.out()))
+    {
+        RyErrorReset();
+        executable_folder.reset();
+    }
+    RyDispatcher->SetStartupFolders(current, executable_folder);
+}
+
 } // namespace
 
 bool RyInstallerSectionHandler(void *x_context, const uint8_t digest[16], uint32_t type,
@@ -226,6 +249,7 @@ bool RyInstallerSectionHandler(void *x_context, const uint8_t digest[16], uint32
 uint32_t RyInstallerStartupFromSection(const uint8_t *section, uint32_t section_size,
                                        const char *executable_path)
 {
+    RecordStartupFolders(executable_path);
     RyImageCacheReset(kDecodedImageCacheLimit);
     bool in_file = false;
     const uint8_t *bytes = nullptr;
