@@ -1,7 +1,83 @@
-// The installer build adds no commands or functions of its own.
 #include "installer/mode_hooks.h"
 
-RyStatement *RyModeNewCommand(uint16_t)
+#include "foundation/strings/string_encoding.h"
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+#include "objects/engine_globals.h"
+#include "objects/object.h"
+#include "objects/system_facade.h"
+#include "platform/windows/screen_context.h"
+#include "script/exec_context.h"
+#include "script/variable.h"
+
+void RyModeOnEntry() {}
+
+void RyModeAttachConsole() {}
+
+bool RyModeKeepsCommandLine()
+{
+    return true;
+}
+
+bool RyModeCopiesEnvironment()
+{
+    return true;
+}
+
+bool RyModeRecordsProgramName()
+{
+    return true;
+}
+
+bool RyModeOpensCommandLineStacks()
+{
+    return false;
+}
+
+bool RyModeGetStartupErrorTexts(RyStringRef &r_title, RyStringRef &r_message)
+{
+    RyOwned<RyString> message;
+    if (RyTheResult != nullptr)
+    {
+        RyValueRef value = RyTheResult->GetValueRef();
+        if (RyValueGetTypeCode(value) == kRyValueTypeCodeString &&
+            !RyStringIsEmpty(RyValueAs<RyString>(value)))
+            message.reset(RyValueRetain(RyValueAs<RyString>(value)));
+    }
+    if (message == nullptr && !RyStringCreateWithCString("unknown reason", message.out()))
+        return false;
+    if (!RyStringCreateWithCString("Initialization Error", r_title)) return false;
+    r_message = message.take();
+    return true;
+}
+
+void RyModeOnShutdown() {}
+
+RyStringRef RyModeGetEnvironment()
+{
+    RyStringRef name = nullptr;
+    if (!RyStringCreateWithCString(RyNoUI ? "installer command line" : "installer", name))
+        RyErrorReset();
+    return name;
+}
+
+bool RyModeReadsStackHeaderExtra()
+{
+    return false;
+}
+
+uint32_t RyModeRunScriptInBrowser(RyExecContext &context)
+{
+    context.Throw(kRyExecErrorBrowserNotSupported);
+    return kRyExecStatusError;
+}
+
+bool RyModeCanEncryptStrings()
+{
+    return false;
+}
+
+RyStatement *RyModeNewStatement(uint16_t)
 {
     return nullptr;
 }
@@ -10,3 +86,77 @@ RyExpression *RyModeNewFunction(uint16_t)
 {
     return nullptr;
 }
+
+char *RyModeGetCurrentFolderCString()
+{
+    RyOwned<RyString> folder;
+    char *native = nullptr;
+    uint32_t length = 0;
+    if (!RySystemGetCurrentFolder(folder.out()) || RyStringIsEmpty(folder) ||
+        !RyStringConvertToNative(folder, native, length))
+    {
+        RyErrorReset();
+        return nullptr;
+    }
+    return native;
+}
+
+bool RyModeMakesLocalWindows()
+{
+    return true;
+}
+
+bool RyModeRunsModalLoop()
+{
+    return true;
+}
+
+void RyModeOnModalLoopEnd() {}
+
+bool RyModeEnablesPixelScaling()
+{
+    return true;
+}
+
+bool RyModeAllowsDpiAwareness()
+{
+    return true;
+}
+
+bool RyModeLoadedStacksAreSubstacks()
+{
+    return false;
+}
+
+void RyModeResetCursors()
+{
+    RyScreenContextGet().ResetCursors();
+}
+
+void RyModeOnWaitPass() {}
+
+void RyModeHandleInternalMessage() {}
+
+bool RyModeCanAccessHost(RyStringRef)
+{
+    return false;
+}
+
+bool RyModeForwardsRandomEvents()
+{
+    return false;
+}
+
+bool RyModeFlagsSavedArrays()
+{
+    return false;
+}
+
+bool RyModeArraysNeedDecoding()
+{
+    return false;
+}
+
+void RyModeSetArrayDecoding(bool) {}
+
+void RyModeTransformCapsuleInput(void *, uint32_t) {}

@@ -54,3 +54,9 @@ RY_API [[nodiscard]] bool RyPayloadArchiveReadItem(RyPayloadArchive *archive, Ry
 // or sticky bits, and always limited by the file-creation mask.
 RY_API [[nodiscard]] bool RyPayloadArchiveExtractToFile(RyPayloadArchive *archive, RyStringRef name,
                                                         const char *path);
+// The same, telling the observer (when not null) of each piece once it is written; its false
+// stops the extraction. r_opened is false when the new file could not even be made.
+RY_API [[nodiscard]] bool RyPayloadArchiveExtractToObservedFile(RyPayloadArchive *archive,
+                                                                RyStringRef name, const char *path,
+                                                                RyPayloadExtractCallback observer,
+                                                                void *context, bool &r_opened);

@@ -34,9 +34,21 @@ uint32_t ModeFor(const char *path, const uint32_t *unix_mode)
     return mode & kPermissionBits & ~HostGetUmask();
 }
 
-bool WritePiece(void *context, const void *bytes, uint32_t count, uint32_t, uint32_t)
+struct ObservedTarget
 {
-    return RyPayloadTargetWrite(*static_cast<RyPayloadTarget *>(context), bytes, count);
+    RyPayloadTarget target;
+    RyPayloadExtractCallback observer;
+    void *context;
+};
+
+// Writes the piece, then tells the observer, if any, that it is written.
+bool WritePiece(void *x_observed, const void *bytes, uint32_t count, uint32_t offset,
+                uint32_t total)
+{
+    auto &observed = *static_cast<ObservedTarget *>(x_observed);
+    return RyPayloadTargetWrite(observed.target, bytes, count) &&
+           (observed.observer == nullptr ||
+            observed.observer(observed.context, bytes, count, offset, total));
 }
 
 } // namespace
@@ -83,18 +95,27 @@ void RyPayloadTargetAbandon(RyPayloadTarget &x_target)
 
 bool RyPayloadArchiveExtractToFile(RyPayloadArchive *archive, RyStringRef name, const char *path)
 {
+    bool opened;
+    return RyPayloadArchiveExtractToObservedFile(archive, name, path, nullptr, nullptr, opened);
+}
+
+bool RyPayloadArchiveExtractToObservedFile(RyPayloadArchive *archive, RyStringRef name,
+                                           const char *path, RyPayloadExtractCallback observer,
+                                           void *context, bool &r_opened)
+{
+    ObservedTarget observed{{}, observer, context};
+    r_opened = RyPayloadTargetBegin(path, observed.target);
+    if (!r_opened) return false;
     RyPayloadItemData item;
-    if (!RyPayloadLocateItem(archive, name, item)) return false;
-    RyPayloadTarget target;
-    if (!RyPayloadTargetBegin(path, target)) return false;
-    if (!RyPayloadExtractItem(item, WritePiece, &target))
+    if (!RyPayloadLocateItem(archive, name, item) ||
+        !RyPayloadExtractItem(item, WritePiece, &observed))
     {
-        RyPayloadTargetAbandon(target);
+        RyPayloadTargetAbandon(observed.target);
         return false;
     }
     // Tools that write entries from memory may leave a Unix entry's bits all clear, which
     // would make the file unreadable; such an entry carries no mode.
     uint32_t unix_mode = (item.entry->external_attributes >> 16) & kPermissionBits;
     bool has_mode = item.entry->made_by == kRyPayloadMadeOnUnix && unix_mode != 0;
-    return RyPayloadTargetCommit(target, has_mode ? &unix_mode : nullptr);
+    return RyPayloadTargetCommit(observed.target, has_mode ? &unix_mode : nullptr);
 }

@@ -1,8 +1,11 @@
 // Every installer test runs between one start-up and one shut-down of the foundation, so that
-// the sanitizers see the whole life of every value.
+// the sanitizers see the whole life of every value, with the two error lists and the engine
+// variables the engine's start-up would make for the scripts the command tests run.
 #include <gtest/gtest.h>
 
 #include "foundation/values/value.h"
+#include "objects/engine_globals.h"
+#include "script/diagnostic_list.h"
 
 namespace
 {
@@ -10,8 +13,21 @@ namespace
 class InstallerEnvironment : public testing::Environment
 {
   public:
-    void SetUp() override { ASSERT_TRUE(RyFoundationStartup()); }
-    void TearDown() override { RyFoundationShutdown(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(RyFoundationStartup());
+        RyParseErrors = new RyDiagnosticList;
+        RyExecErrors = new RyDiagnosticList;
+        ASSERT_TRUE(RyEngineGlobalsInitialize());
+    }
+    void TearDown() override
+    {
+        RyEngineGlobalsFinalize();
+        delete RyParseErrors;
+        delete RyExecErrors;
+        RyParseErrors = RyExecErrors = nullptr;
+        RyFoundationShutdown();
+    }
 };
 
 const testing::Environment *const kEnvironment =

@@ -11,7 +11,8 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
-#include "objects/engine_globals.h"
+#include "installer/installer_startup.h"
+#include "installer/mode_hooks.h"
 #include "objects/engine_startup.h"
 #include "objects/object.h"
 #include "platform/host/host_environment_block.h"
@@ -20,8 +21,6 @@
 #include "platform/host/host_process.h"
 #include "platform/windows/elevated_slave.h"
 #include "platform/windows/program_entry.h"
-#include "script/exec_context.h"
-#include "script/variable.h"
 #include "vm/script.h"
 
 namespace
@@ -40,29 +39,24 @@ void StartupFiber(void *argument)
     StartupRecord &record = *static_cast<StartupRecord *>(argument);
     RyEngineStartupRecord engine = {record.arguments->argc, record.arguments->argv,
                                     record.arguments->envp, nullptr, nullptr};
-    record.success = RyEngineStartup(engine);
+    record.success = RyEngineStartup(engine) && RyInstallerStartup() == 0;
     HostFiberSwitchTo(s_main_fiber);
 }
 
-// The title and the message of a failed start-up: the reason start-up left in "the result",
-// else that none is known.
+// The title and the message of a failed start-up, as the build's mode gives them.
 [[noreturn]] void ReportStartupError()
 {
-    RyOwned<RyString> message;
-    if (RyTheResult != nullptr)
-    {
-        RyExecContext context;
-        if (!context.ConvertToString(RyTheResult->GetValueRef(), message.out())) message.reset();
-    }
-    char *text = nullptr;
+    RyOwned<RyString> title, message;
+    char *title_text = nullptr, *message_text = nullptr;
     uint32_t length = 0;
-    if (message == nullptr || RyStringIsEmpty(message) ||
-        !RyStringConvertToNative(message, text, length))
-        text = nullptr;
+    if (!RyModeGetStartupErrorTexts(title.out(), message.out()) ||
+        !RyStringConvertToNative(title, title_text, length) ||
+        !RyStringConvertToNative(message, message_text, length))
+        std::exit(-1);
     // Without a screen to show a box, the report goes to standard error either way.
-    std::fprintf(stderr, "ERROR: %s: %s\n", "Initialization Error",
-                 text != nullptr ? text : "unknown reason");
-    RyMemoryDeallocate(text);
+    std::fprintf(stderr, "ERROR: %s: %s\n", title_text, message_text);
+    RyMemoryDeallocate(title_text);
+    RyMemoryDeallocate(message_text);
     std::exit(-1);
 }
 
@@ -70,6 +64,7 @@ void StartupFiber(void *argument)
 
 int main(int argc, char **argv)
 {
+    RyModeOnEntry();
     HostSetCommandLine(argc, argv);
     char *tail = nullptr;
     if (!RyEntryBuildTail(argc, argv, tail)) return -1;
@@ -81,6 +76,7 @@ int main(int argc, char **argv)
         return code;
     }
     std::free(tail);
+    RyModeAttachConsole();
     if (!RyFoundationStartup() || !RySInitialize() || !RyScriptInitialize()) return -1;
 
     char *module_path = HostGetExecutablePath();

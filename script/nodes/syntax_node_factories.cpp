@@ -20,7 +20,7 @@ template <typename Creator, uint32_t count> Creator CreatorOf(Creator (&table)[c
 RyStatement *RyNewStatement(uint16_t id)
 {
     if (RyStatementCreator creator = CreatorOf(RyStatementCreators, id)) return creator();
-    if (RyStatement *node = RyModeNewCommand(id)) return node;
+    if (RyStatement *node = RyModeNewStatement(id)) return node;
     return new (std::nothrow) RyStatement;
 }
 

@@ -200,23 +200,25 @@ TEST(ProgramEntry, TheExecutable)
     {
         const char *arguments;
         int exit_code;
+        const char *output;
     };
     const Row rows[] = {
         // Only the elevated service runs: with no parent to serve it ends at once, with 0 as
         // always.
-        {"-elevated-slave0000abcd", 0},
-        {"-elevated-slave000abcd", 0},
-        {"-elevated-slave00000abcd", 0},
-        // With nothing open, the main loop sends "shutDown" and quits.
-        {"", 0},
-        {"'two words' $'\\xff'", 0},
+        {"-elevated-slave0000abcd", 0, ""},
+        // Otherwise the engine starts, and the installer finds no application in an executable
+        // without one: the start-up error, and -1 as the shell sees it.
+        {"-elevated-slave000abcd", 255, "ERROR: Initialization Error: installer corrupted\n"},
+        {"-elevated-slave00000abcd", 255, "ERROR: Initialization Error: installer corrupted\n"},
+        {"", 255, "ERROR: Initialization Error: installer corrupted\n"},
+        {"'two words' $'\\xff'", 255, "ERROR: Initialization Error: installer corrupted\n"},
     };
     for (const Row &row : rows)
     {
         SCOPED_TRACE(row.arguments);
         std::string output;
         EXPECT_EQ(RunExecutable(row.arguments, output), row.exit_code);
-        EXPECT_EQ(output, "");
+        EXPECT_EQ(output, row.output);
     }
 }
 

@@ -1,0 +1,3 @@
+#include "controls/image/image_cache.h"
+
+void RyImageCacheReset(uint64_t) {}

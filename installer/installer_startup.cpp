@@ -1,0 +1,307 @@
+// The installer's start-up. The capsule's sections are handled as they arrive; a capsule is
+// valid only once it has given the application its main stack.
+#include "installer/installer_startup.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "controls/image/image_cache.h"
+#include "foundation/strings/string_encoding.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
+#include "installer/capsule_reader.h"
+#include "installer/mode_hooks.h"
+#include "objects/dispatch.h"
+#include "objects/io_handle.h"
+#include "objects/system_facade.h"
+#include "platform/host/host_mapping.h"
+#include "platform/windows/wait_state.h"
+#include "script/exec_context.h"
+#include "stack/engine_view.h"
+#include "stack/stack.h"
+
+namespace
+{
+
+constexpr uint64_t kDecodedImageCacheLimit = 268435456;
+enum : uint32_t
+{
+    kMainStack = 3,
+    kMainScriptStack = 4,
+    kAuxiliaryStack = 7,
+    kAuxiliaryScriptStack = 8,
+    kStartupScript = 10,
+};
+
+bool Refuse(const char *reason)
+{
+    RyExecContext context;
+    context.SetTheResultToStaticCString(reason);
+    return false;
+}
+
+// Reads `count` bytes of the section into the buffer, or fails with the reason.
+bool ReadExactly(RyCapsuleStream *stream, void *r_buffer, uint32_t count, const char *reason)
+{
+    if (RyCapsuleStreamRead(stream, r_buffer, count)) return true;
+    RyErrorReset();
+    return Refuse(reason);
+}
+
+// The executable's path followed by the suffix, in a block freed with std::free.
+bool JoinPath(const char *path, const char *suffix, char *&r_path)
+{
+    size_t length = std::strlen(path);
+    size_t suffix_length = std::strlen(suffix);
+    auto *joined = static_cast<char *>(std::malloc(length + suffix_length + 1));
+    if (joined == nullptr) return RyErrorThrowOutOfMemory();
+    std::memcpy(joined, path, length);
+    std::memcpy(joined + length, suffix, suffix_length + 1);
+    r_path = joined;
+    return true;
+}
+
+// The section's data whole, and a handle reading it.
+struct SectionData
+{
+    void *bytes = nullptr;
+    RyIOHandle *handle = nullptr;
+    ~SectionData()
+    {
+        if (handle != nullptr) RyIOHandleClose(handle);
+        RyMemoryDeallocate(bytes);
+    }
+};
+
+bool ReadSection(RyCapsuleStream *stream, uint32_t length, SectionData &r_data)
+{
+    if (!RyMemoryAllocate(length != 0 ? length : 1, r_data.bytes) ||
+        !RyCapsuleStreamRead(stream, r_data.bytes, length) ||
+        !RyIOHandleCreateWithData(r_data.bytes, length, r_data.handle))
+    {
+        RyErrorReset();
+        return false;
+    }
+    return true;
+}
+
+// The main stack of the capsule: the first of the dispatch root's stacks, named after the
+// executable, and the home and default stack.
+bool BecomeMainStack(RyInstallerSectionContext &x_context, RyStack *stack)
+{
+    RyOwned<RyString> file_name;
+    if (!RyStringCreateWithBytes(x_context.executable_path,
+                                 uint32_t(std::strlen(x_context.executable_path)),
+                                 kRyStringEncodingUTF8, false, file_name.out()))
+    {
+        RyErrorReset();
+        return Refuse("failed to read project stack");
+    }
+    stack->SetFileName(file_name);
+    x_context.main_stack = stack;
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    RyObjectHandle::AssignFromObject(RyHomeStack, stack);
+    return true;
+}
+
+bool ReadMainStack(RyInstallerSectionContext &x_context, uint32_t type, uint32_t length,
+                   RyCapsuleStream *stream)
+{
+    SectionData data;
+    RyStack *stack = nullptr;
+    if (RyDispatcher == nullptr || !ReadSection(stream, length, data) ||
+        (type == kMainStack ? RyDispatcher->LoadStartupStack(data.handle, stack)
+                            : RyDispatcher->LoadStartupScriptOnlyStack(
+                                  data.handle, length, stack)) != kRyIOStatusNormal ||
+        stack == nullptr)
+    {
+        RyErrorReset();
+        return Refuse("failed to read project stack");
+    }
+    return BecomeMainStack(x_context, stack);
+}
+
+// The signature at the start of script text, and how many bytes it takes.
+RyStringEncoding ScriptEncoding(const uint8_t *bytes, uint32_t length, uint32_t &r_skip)
+{
+    r_skip = 0;
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return r_skip = 3, kRyStringEncodingUTF8;
+    if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
+        return r_skip = 2, kRyStringEncodingUTF16LE;
+    if (length >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+        return r_skip = 2, kRyStringEncodingUTF16BE;
+    return kRyStringEncodingNative;
+}
+
+// An auxiliary stack joins the loaded stacks, unless one of its name is there already.
+bool ReadAuxiliaryStack(RyInstallerSectionContext &x_context, uint32_t type, uint32_t length,
+                        RyCapsuleStream *stream)
+{
+    SectionData data;
+    RyStack *stack = nullptr;
+    RyObject *owner = x_context.main_stack != nullptr
+                          ? static_cast<RyObject *>(x_context.main_stack)
+                          : RyDispatcher;
+    const char *message = nullptr;
+    bool read = RyDispatcher != nullptr && ReadSection(stream, length, data);
+    if (read && type == kAuxiliaryStack)
+        read = RyDispatcher->ReadStackStream(nullptr, data.handle, owner, stack, message) ==
+               kRyIOStatusNormal;
+    else if (read)
+    {
+        uint32_t skip = 0;
+        auto *bytes = static_cast<const uint8_t *>(data.bytes);
+        RyStringEncoding encoding = ScriptEncoding(bytes, length, skip);
+        stack = RyDispatcher->CreateScriptOnlyStack(bytes + skip, length - skip, encoding);
+    }
+    if (!read || stack == nullptr ||
+        RyDispatcher->AddLoadedStack(kRyEmptyString, stack) != kRyIOStatusNormal)
+    {
+        RyErrorReset();
+        return Refuse("failed to read auxillary stack");
+    }
+    return true;
+}
+
+// The start-up script runs as statements in the context of the main stack; what it does is its
+// own business.
+bool RunStartupScript(RyInstallerSectionContext &x_context, uint32_t length,
+                      RyCapsuleStream *stream)
+{
+    SectionData data;
+    if (x_context.main_stack == nullptr || !ReadSection(stream, length, data))
+        return Refuse("failed to read startup script");
+    auto *text = static_cast<const char *>(data.bytes);
+    RyOwned<RyString> script;
+    if (!RyStringCreateWithNativeChars(text, uint32_t(strnlen(text, length)), script.out()))
+    {
+        RyErrorReset();
+        return Refuse("failed to read startup script");
+    }
+    RyExecContext context(x_context.main_stack);
+    context.DoScript(script, 0, 0);
+    return true;
+}
+
+// The folders that stack searches look in: the current one at start-up (none when empty) and
+// the executable's (empty when its path has no "/").
+void RecordStartupFolders(const char *executable_path)
+{
+    if (RyDispatcher == nullptr) return;
+    RyOwned<RyString> current, executable_folder;
+    if (!RySystemGetCurrentFolder(current.out()) || RyStringIsEmpty(current))
+    {
+        RyErrorReset();
+        current.reset();
+    }
+    const char *slash = std::strrchr(executable_path, '/');
+    auto length = uint32_t(slash != nullptr ? slash - executable_path : 0);
+    if (!RyStringCreateWithBytes(executable_path, length, kRyStringEncodingUTF8, false,
+                                 executable_folder.out()))
+    {
+        RyErrorReset();
+        executable_folder.reset();
+    }
+    RyDispatcher->SetStartupFolders(current, executable_folder);
+}
+
+} // namespace
+
+bool RyInstallerSectionHandler(void *x_context, const uint8_t digest[16], uint32_t type,
+                               uint32_t length, RyCapsuleStream *stream)
+{
+    auto &context = *static_cast<RyInstallerSectionContext *>(x_context);
+    if (context.end_seen) return Refuse("unexpected data encountered");
+    switch (type)
+    {
+    case 0:
+        context.end_seen = true;
+        return true;
+    case 1:
+    {
+        uint8_t prologue[8];
+        return ReadExactly(stream, prologue, sizeof prologue, "failed to read project prologue");
+    }
+    case 2:
+    {
+        uint8_t stored[16];
+        if (!ReadExactly(stream, stored, sizeof stored, "failed to read project checksum"))
+            return false;
+        if (std::memcmp(stored, digest, sizeof stored) != 0)
+            return Refuse("project checksum mismatch");
+        return true;
+    }
+    case kMainStack:
+    case kMainScriptStack:
+        return ReadMainStack(context, type, length, stream);
+    case kAuxiliaryStack:
+    case kAuxiliaryScriptStack:
+        return ReadAuxiliaryStack(context, type, length, stream);
+    case kStartupScript:
+        return RunStartupScript(context, length, stream);
+    default:
+        return Refuse("unrecognized section encountered");
+    }
+}
+
+uint32_t RyInstallerStartupFromSection(const uint8_t *section, uint32_t section_size,
+                                       const char *executable_path)
+{
+    RecordStartupFolders(executable_path);
+    RyImageCacheReset(kDecodedImageCacheLimit);
+    bool in_file = false;
+    const uint8_t *bytes = nullptr;
+    uint32_t size = 0;
+    if (section == nullptr ||
+        !RyCapsuleSectionGetInput(section, section_size, in_file, bytes, size))
+    {
+        RyErrorReset();
+        Refuse("installer corrupted");
+        return 2;
+    }
+    RyInstallerSectionContext context;
+    context.executable_path = executable_path;
+    RyCapsuleReader *reader = nullptr;
+    if (!RyCapsuleReaderCreate(RyInstallerSectionHandler, &context, reader)) return 2;
+    bool added = false;
+    if (in_file)
+    {
+        char *dat_path = nullptr;
+        if (JoinPath(executable_path, ".dat", dat_path))
+            added = RyCapsuleReaderAddFile(reader, dat_path, 0, true);
+        std::free(dat_path);
+    }
+    else
+        added = RyCapsuleReaderAddBytes(reader, bytes, size, true);
+    bool processed = added && RyCapsuleReaderProcess(reader);
+    RyCapsuleReaderDestroy(reader);
+    if (!processed) return 2;
+    // A capsule that ends without a main stack has no application to open.
+    if (context.main_stack == nullptr)
+    {
+        Refuse("failed to read project stack");
+        return 2;
+    }
+    context.main_stack->HoldOpen();
+    RyModeResetCursors();
+    RyDispatcher->SendStartUp(true);
+    if (RyQuitFlag == 0) context.main_stack->OpenWindow(kRyStackModeTopLevel);
+    return 0;
+}
+
+uint32_t RyInstallerStartup()
+{
+    char *executable = HostGetExecutablePath();
+    if (executable == nullptr) return 2;
+    HostMapping *mapping = nullptr;
+    const uint8_t *section = nullptr;
+    uint32_t section_size = 0;
+    if (!HostMappingOpenSection(kHostExecutableSelf, ".project", mapping, section, section_size))
+        section = nullptr;
+    uint32_t status = RyInstallerStartupFromSection(section, section_size, executable);
+    HostMappingClose(mapping);
+    std::free(executable);
+    return status;
+}

@@ -1,0 +1,142 @@
+// The installer's verbs of the "_internal" command: each a statement that parses its own
+// arguments and runs one installer command. The "_internal" statement finds a verb in
+// RyInstallerInternalVerbs (before its own), builds the statement and lets it parse and run.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/strings/strings.h"
+#include "script/nodes/node_parts.h"
+
+struct RyInternalVerb
+{
+    const char *first;
+    // Null for a verb of one word.
+    const char *second;
+    RyStatement *(*create)();
+};
+
+constexpr uint32_t kRyInstallerInternalVerbCount = 12;
+extern const RyInternalVerb RyInstallerInternalVerbs[kRyInstallerInternalVerbCount];
+// The verb of the first word and, when it is given and a verb of two words matches, the second
+// one; words match exactly, case included. Null when none matches.
+const RyInternalVerb *RyInstallerFindInternalVerb(RyStringRef first, RyStringRef second);
+
+// The parse error of a payload command whose argument is missing or malformed.
+constexpr uint16_t kRyParseErrorInternalArgument = 301;
+// Execution errors of arguments that cannot be had as text.
+constexpr uint16_t kRyExecErrorPayloadItem = 465;
+constexpr uint16_t kRyExecErrorPatchItem = 858;
+constexpr uint16_t kRyExecErrorPatchBase = 859;
+constexpr uint16_t kRyExecErrorPatchFile = 827;
+constexpr uint16_t kRyExecErrorTaskModule = 828;
+constexpr uint16_t kRyExecErrorDeleteFile = 829;
+constexpr uint16_t kRyExecErrorDeleteKey = 830;
+
+class RyInternalPayloadOpen : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_path;
+};
+
+class RyInternalPayloadClose : public RyStatement
+{
+  public:
+    void Exec(RyExecContext &context) override;
+};
+
+class RyInternalPayloadList : public RyStatement
+{
+  public:
+    void Exec(RyExecContext &context) override;
+};
+
+class RyInternalPayloadDescribe : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_item;
+};
+
+class RyInternalPayloadExtract : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_item, m_file;
+};
+
+class RyInternalPayloadPatch : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_item, m_base, m_file;
+};
+
+// The three statements of one argument that answer through "the result".
+class RyInternalListTasksWithModule : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_module;
+};
+
+class RyInternalCanDeleteKey : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_key;
+};
+
+class RyInternalCanDeleteFile : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_path;
+};
+
+// Accepted and ignored; they do not even record their position.
+class RyInternalBounce : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &) override { return kRyParseStatusNormal; }
+    void Exec(RyExecContext &) override {}
+};
+
+class RyInternalBounceCancel : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &) override { return kRyParseStatusNormal; }
+    void Exec(RyExecContext &) override {}
+};
+
+class RyInternalShowBalloon : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_title, m_message;
+};

@@ -1,0 +1,117 @@
+// The installer's start-up loading its application: script-only stacks in the capsule become
+// the dispatch root's stacks, the main one home and default stack, and "startUp" reaches it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "installer/installer_startup.h"
+#include "installer/tools/capsule_writer.h"
+#include "objects/dispatch.h"
+#include "platform/windows/wait_state.h"
+#include "script/tests/exec_script_support.h"
+#include "stack/engine_view.h"
+#include "stack/stack.h"
+
+namespace
+{
+
+class StartupStacksTest : public ScriptRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        ScriptRunTest::SetUp();
+        RyDispatcher = new RyDispatch;
+    }
+    void TearDown() override
+    {
+        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+        RyObjectHandle::AssignFromObject(RyHomeStack, nullptr);
+        delete RyDispatcher;
+        RyQuitFlag = 0;
+        ScriptRunTest::TearDown();
+    }
+
+    static uint32_t Start(const RyCapsuleWriter &writer)
+    {
+        std::vector<uint8_t> section = RyCapsuleWriter::MakeSection(writer.Compress());
+        return RyInstallerStartupFromSection(section.data(), uint32_t(section.size()),
+                                             "/opt/app/installer");
+    }
+    static std::string NameOf(RyObject *object) { return Utf8(RyNameGetString(object->GetName())); }
+    static std::string Result()
+    {
+        RyExecContext context;
+        RyOwned<RyString> text;
+        EXPECT_TRUE(context.ConvertToString(RyTheResult->GetValueRef(), text.out()));
+        return Utf8(text);
+    }
+};
+
+TEST_F(StartupStacksTest, TheMainStackIsHomeDefaultAndStartedUp)
+{
+    RyCapsuleWriter writer;
+    writer.AddSection(kRyCapsuleSectionPrologue, "12345678");
+    writer.AddSection(kRyCapsuleSectionMainScriptStack,
+                      "\xEF\xBB\xBFscript \"Installer\"\nglobal gLog\non startUp\nput \"started\" "
+                      "after gLog\nend startUp\n");
+    // A loaded stack of the main stack's name does not replace it.
+    writer.AddSection(kRyCapsuleSectionAuxiliaryScriptStack, "script \"Installer\"\n");
+    writer.AddSection(kRyCapsuleSectionAuxiliaryScriptStack, "script \"Helper\"\n");
+    writer.AddSection(kRyCapsuleSectionStartupScript,
+                      std::string("put \"from the script\"\0ignored", 29));
+    writer.AddChecksum();
+    writer.AddEnd();
+    ASSERT_EQ(Compile("global gLog\non clearLog\nput empty into gLog\nend clearLog"), "");
+    Send("clearLog");
+    EXPECT_EQ(Start(writer), 0u) << Result();
+    auto *main = static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(RyObjectHandle::Get(RyHomeStack), main);
+    EXPECT_EQ(RyDispatcher->GetStacks(), main);
+    EXPECT_EQ(NameOf(main), "Installer");
+    EXPECT_EQ(Utf8(main->GetFileName()), "/opt/app/installer");
+    std::vector<std::string> names;
+    for (RyStack *stack = RyDispatcher->GetStacks(); stack != nullptr;
+         stack = RyDispatcher->GetNextStack(stack))
+        names.push_back(NameOf(stack));
+    EXPECT_EQ(names, (std::vector<std::string>{"Installer", "Helper"}));
+    EXPECT_EQ(Global("gLog"), "started");
+    // The start-up script ran up to its NUL, in the main stack's context, before "startUp".
+    EXPECT_EQ(Global("msg"), "from the script") << ExecErrorText();
+}
+
+TEST_F(StartupStacksTest, DamagedStackSectionsStopWithTheirReasons)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t type;
+        const char *data;
+        const char *reason;
+    };
+    const Row rows[] = {
+        {"main stack that is no stack file", kRyCapsuleSectionMainStack, "not a stack at all",
+         "failed to read project stack"},
+        {"main script without its header", kRyCapsuleSectionMainScriptStack, "on startUp\nend",
+         "failed to read project stack"},
+        {"auxiliary script without its header", kRyCapsuleSectionAuxiliaryScriptStack, "x",
+         "failed to read auxillary stack"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyCapsuleWriter writer;
+        writer.AddSection(kRyCapsuleSectionPrologue, "12345678");
+        if (row.type == kRyCapsuleSectionAuxiliaryScriptStack)
+            writer.AddSection(kRyCapsuleSectionMainScriptStack, "script \"Main\"\n");
+        writer.AddSection(row.type, row.data);
+        EXPECT_EQ(Start(writer), 2u);
+        EXPECT_EQ(Result(), row.reason);
+        delete RyDispatcher;
+        RyDispatcher = new RyDispatch;
+    }
+}
+
+} // namespace
