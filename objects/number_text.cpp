@@ -3,6 +3,7 @@
 // rather than written into a fixed buffer.
 #include "objects/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +75,53 @@ int16_t ToInt16(int32_t value)
     return int16_t(value);
 }
 
+// A whole number within the exact range of doubles prints as its digits, zero-padded as
+// "%0*.*f" would pad it, once the fraction it would print (all zeros) is cut. This is the text of
+// every counter, index and array key, so it keeps them off the C library's general float path.
+bool FormatWholeNumber(double real, uint16_t width, uint16_t trailing, char (&r_text)[384],
+                       uint32_t &r_length)
+{
+    if (!(std::fabs(real) < 9007199254740992.0) || std::trunc(real) != real) return false;
+    int64_t value = int64_t(real);
+    // A negative zero takes the sign's place in the width but, like every zero, shows none.
+    bool negative = std::signbit(real);
+    uint64_t magnitude = value < 0 ? uint64_t(-value) : uint64_t(value);
+    char digits[20];
+    uint32_t count = 0;
+    do
+    {
+        digits[count++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    // printf's width counts the sign, the point and the fraction too.
+    int64_t padded = int64_t(width) - (negative ? 1 : 0) - (trailing != 0 ? trailing + 1 : 0);
+    uint32_t length = std::max<uint32_t>(count, padded > 0 ? uint32_t(padded) : 0);
+    if (length + 1 >= sizeof r_text) return false;
+    uint32_t at = 0;
+    if (value < 0) r_text[at++] = '-';
+    for (uint32_t i = count; i < length; i++)
+        r_text[at++] = '0';
+    while (count != 0)
+        r_text[at++] = digits[--count];
+    r_length = at;
+    return true;
+}
+
+} // namespace
+
+namespace
+{
+
+// The text, remembering the number it was made from.
+bool MakeNumberString(const char *chars, uint32_t length, double real, RyStringRef &r_string)
+{
+    RyOwned<RyString> string;
+    if (!RyStringCreateWithNativeChars(chars, length, string.out())) return false;
+    if (!RyStringSetNumericValue(string, real)) return false;
+    r_string = string.take();
+    return true;
+}
+
 } // namespace
 
 bool RyFormatReal(double real, uint16_t width, uint16_t trailing, uint16_t forced,
@@ -83,6 +131,9 @@ bool RyFormatReal(double real, uint16_t width, uint16_t trailing, uint16_t force
     bool finite = std::isfinite(real);
     // Ordinary formats fit the buffer on the stack; a wide one is measured and allocated.
     char small[384];
+    uint32_t whole_length;
+    if (forced == 0 && FormatWholeNumber(real, width, trailing, small, whole_length))
+        return MakeNumberString(small, whole_length, real, r_string);
     std::unique_ptr<char[]> large;
     char *text = small;
     int length = finite ? snprintf(small, sizeof small, "%0*.*f", int(width), int(trailing), real)
@@ -103,11 +154,7 @@ bool RyFormatReal(double real, uint16_t width, uint16_t trailing, uint16_t force
         start++;
         used--;
     }
-    RyOwned<RyString> string;
-    if (!RyStringCreateWithNativeChars(start, used, string.out())) return false;
-    if (!RyStringSetNumericValue(string, real)) return false;
-    r_string = string.take();
-    return true;
+    return MakeNumberString(start, used, real, r_string);
 }
 
 bool RyParsePoint(RyStringRef string, int16_t &r_x, int16_t &r_y)

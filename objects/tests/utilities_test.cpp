@@ -160,6 +160,51 @@ TEST(NumberSyntax, PointListSeparatesGroupsAtBlankLines)
     free(points);
 }
 
+// What the C library prints for the format, with the fraction's trailing zeros and a lone point
+// cut and a negative zero shown as 0: the rule every whole number must follow too.
+std::string PrintedWithTrailingZerosCut(double real, int width, int trailing)
+{
+    char text[512];
+    snprintf(text, sizeof text, "%0*.*f", width, trailing, real);
+    std::string printed = text;
+    if (printed.find('.') != std::string::npos)
+    {
+        while (printed.back() == '0')
+            printed.pop_back();
+        if (printed.back() == '.') printed.pop_back();
+    }
+    if (printed[0] == '-' && printed.find_first_not_of('0', 1) == std::string::npos)
+        printed.erase(0, 1);
+    return printed.empty() ? "0" : printed;
+}
+
+TEST(NumberFormatting, WholeNumbersPrintAsTheCLibraryPrintsThem)
+{
+    const double values[] = {0,
+                             -0.0,
+                             1,
+                             -1,
+                             7,
+                             10,
+                             -305,
+                             1e15,
+                             123456789,
+                             9007199254740991.0,
+                             -9007199254740991.0,
+                             4294967296.0,
+                             1e300};
+    for (double value : values)
+        for (int width : {0, 1, 5, 12, 30, 300})
+            for (int trailing : {0, 1, 6, 20})
+            {
+                RyOwned<RyString> text;
+                ASSERT_TRUE(
+                    RyFormatReal(value, uint16_t(width), uint16_t(trailing), 0, text.out()));
+                EXPECT_EQ(Utf8(text), PrintedWithTrailingZerosCut(value, width, trailing))
+                    << value << " width " << width << " trailing " << trailing;
+            }
+}
+
 TEST(NumberFormatting, RealsAndPictures)
 {
     struct Row

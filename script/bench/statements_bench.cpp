@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <tcl.h>
 
+#include <memory>
 #include <string>
 
 #include "foundation/values/name.h"
@@ -95,10 +96,14 @@ struct Program
     }
 };
 
+// Made on first use and destroyed before the engine's globals are finalised, which its
+// handlers' names outlive only until then.
+std::unique_ptr<Program> s_program;
+
 Program &TheProgram()
 {
-    static Program program;
-    return program;
+    if (s_program == nullptr) s_program = std::make_unique<Program>();
+    return *s_program;
 }
 
 void Engine(benchmark::State &state, const char *handler)
@@ -195,6 +200,7 @@ int main(int argc, char **argv)
         []
         {
             if (Py_IsInitialized()) Py_FinalizeEx();
+            s_program.reset();
             RyEngineGlobalsFinalize();
             delete RyParseErrors;
             delete RyExecErrors;
