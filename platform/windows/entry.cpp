@@ -22,6 +22,7 @@
 #include "platform/windows/program_entry.h"
 #include "script/exec_context.h"
 #include "script/variable.h"
+#include "stack/engine_hooks.h"
 #include "vm/script.h"
 
 namespace
@@ -38,8 +39,8 @@ HostFiber *s_main_fiber = nullptr;
 void StartupFiber(void *argument)
 {
     StartupRecord &record = *static_cast<StartupRecord *>(argument);
-    RyEngineStartupRecord engine = {record.arguments->argc, record.arguments->argv,
-                                    record.arguments->envp, nullptr, nullptr};
+    RyEngineStartupArgs engine = {record.arguments->argc, record.arguments->argv,
+                                  record.arguments->envp, nullptr, nullptr};
     record.success = RyEngineStartup(engine);
     HostFiberSwitchTo(s_main_fiber);
 }
@@ -91,6 +92,7 @@ int main(int argc, char **argv)
     std::free(module_path);
     if (!captured || !HostFiberConvertThread(s_main_fiber)) return -1;
 
+    RyStackInstallEngineHooks();
     StartupRecord record = {&arguments, false};
     HostFiber *startup;
     if (!HostFiberCreate(RyEffectiveStackSize, StartupFiber, &record, startup)) return -1;
