@@ -15,6 +15,7 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
+#include "objects/engine_globals.h"
 #include "objects/engine_startup.h"
 #include "objects/predefined_names.h"
 #include "platform/windows/program_entry.h"
@@ -264,6 +265,19 @@ TEST_F(EngineLifecycleTest, NumberedGlobalsCountPast16Bits)
     EXPECT_EQ(Global("$65536"), "late");
     EXPECT_EQ(Global("$0"), "/opt/app/vantrel");
     EXPECT_EQ(RyNumberedGlobalCount, 65537u);
+}
+
+TEST_F(EngineLifecycleTest, ListsThatCannotBeMadeFailStartUpWithAReason)
+{
+    RyEngineStackHooks saved = RyEngineStackLayer;
+    RyEngineStackLayer.create = [] { return false; };
+    EXPECT_FALSE(Start({"-u"}));
+    RyEngineStackLayer = saved;
+    ASSERT_NE(RyTheResult, nullptr);
+    RyExecContext context;
+    RyOwned<RyString> reason;
+    ASSERT_TRUE(context.ConvertToString(RyTheResult->GetValueRef(), reason.out()));
+    EXPECT_EQ(Utf8(TextOf(reason)), "can't create the engine's templates and lists");
 }
 
 TEST_F(EngineLifecycleTest, AHeadlessRunSendsShutDownOnceAndEndsWithZero)
