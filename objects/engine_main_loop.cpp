@@ -11,6 +11,7 @@
 #include "objects/engine_globals.h"
 #include "objects/engine_startup.h"
 #include "objects/engine_state.h"
+#include "objects/event_hooks.h"
 #include "objects/event_queue.h"
 #include "objects/object.h"
 #include "objects/open_tables.h"
@@ -111,6 +112,7 @@ int32_t RyEngineShutdown()
     }
     ReleaseStartupArguments();
     RyEventQueueFinalize();
+    RyEventHooksClear();
     RyPredefinedNamesFinalize();
     if (RyUserLocale != nullptr) RyLocaleRelease(RyUserLocale);
     if (RyEnglishLocale != nullptr) RyLocaleRelease(RyEnglishLocale);

@@ -16,6 +16,7 @@
 #include "objects/deletion_pool.h"
 #include "objects/engine_globals.h"
 #include "objects/engine_state.h"
+#include "objects/event_hooks.h"
 #include "objects/event_queue.h"
 #include "objects/geometry.h"
 #include "objects/object.h"
@@ -162,6 +163,7 @@ void RyEngineResetDefaults()
     RyGridSize = 4;
     RySocketTimeoutInterval = 10;
     RyNumberedGlobalCount = 0;
+    RyEventHooksClear();
     RyObjectHandle::AssignFromObject(RyTraceTarget, nullptr);
     RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
     RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
