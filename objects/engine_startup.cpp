@@ -1,64 +1,220 @@
-// The least start-up: what the main loop and the message path need to run without a window and
-// without stacks — the predefined names, the error lists, the engine's variables, the deletion
-// pools and the event queue. Shut-down undoes it in reverse.
+// Start-up: defaults first, then the command line, then the engine's objects, then the mode.
+// Every object start-up makes is checked as it is made: one that cannot be had fails start-up
+// with a reason in "the result", never leaves a null for later code to trip on.
 #include "objects/engine_startup.h"
 
 #include <new>
 
+#include "exec/secure_mode.h"
+#include "foundation/strings/string_compare.h"
+#include "foundation/strings/strings.h"
+#include "foundation/text/locale.h"
 #include "foundation/values/error.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
+#include "foundation/values/value.h"
 #include "objects/deletion_pool.h"
+#include "objects/dispatch.h"
 #include "objects/engine_globals.h"
 #include "objects/engine_state.h"
+#include "objects/event_hooks.h"
 #include "objects/event_queue.h"
+#include "objects/geometry.h"
 #include "objects/object.h"
+#include "objects/open_tables.h"
 #include "objects/predefined_names.h"
+#include "objects/system_facade.h"
+#include "objects/utilities.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
+#include "platform/windows/windows_screen.h"
 #include "script/diagnostic_list.h"
+#include "script/variable.h"
 
-bool RyEngineStartup(const RyEngineStartupRecord &)
+RyStringRef RyExecutablePath = nullptr;
+RyStringRef RyApplicationFolder = nullptr;
+RyStringRef RyCommandName = nullptr;
+RyArrayRef RyCommandArguments = nullptr;
+RyArrayRef RyEnvironment = nullptr;
+RyStringRef *RyStartupArguments = nullptr;
+uint32_t RyStartupArgumentCount = 0;
+uint32_t RyNumberedGlobalCount = 0;
+RyStringRef RyDisplayName = nullptr;
+uint32_t RyVisualId = 0;
+bool RySecureFlag = false;
+bool RyMemoryMappedFiles = true;
+bool RyScreenNoPixmaps = false;
+bool RyAntialiasedFonts = true;
+bool RySharedMemoryOff = false;
+bool RySharedMemoryOn = false;
+int32_t RyExitCode = 0;
+bool RyExiting = false;
+RyObjectHandle *RyTraceTarget = nullptr;
+RyEngineStackHooks RyEngineStackLayer = {};
+uint32_t (*RyEngineModeStartup)() = nullptr;
+
+RyLocaleRef RyEnglishLocale = nullptr;
+RyLocaleRef RyUserLocale = nullptr;
+RyScreenContext *RyEngineScreen = nullptr;
+
+namespace
 {
-    if (!RyPredefinedNamesInitialize()) return false;
-    RyParseErrors = new (std::nothrow) RyDiagnosticList;
-    RyExecErrors = new (std::nothrow) RyDiagnosticList;
-    if (RyParseErrors == nullptr || RyExecErrors == nullptr || !RyEngineGlobalsInitialize() ||
-        !RyDeletionPoolsInitialize())
-        return false;
-    RyEventQueueInitialize();
-    RyScreenContextGet();
+
+// The reason start-up stops, in "the result" for the program entry to report.
+bool Fail(const char *reason)
+{
+    RyOwned<RyString> text;
+    if (RyTheResult != nullptr && RyStringCreateWithCString(reason, text.out()))
+        (void)RyTheResult->SetValue(RyValueOf(text.get()));
+    return false;
+}
+
+template <typename T> void Release(T *&x_value)
+{
+    if (x_value != nullptr) RyValueRelease(x_value);
+    x_value = nullptr;
+}
+
+// The folder part of a path with forward slashes, without the last slash.
+bool FolderOf(RyStringRef path, RyStringRef &r_folder)
+{
+    uint32_t slash;
+    if (!RyStringLastIndexOfChar(path, '/', RyStringGetLength(path), kRyStringOptionExact, slash))
+        slash = 0;
+    return RyStringCopySubstring(path, {0, slash}, r_folder);
+}
+
+// The command arguments array: argv[1..] at indexes 1..
+bool MakeCommandArguments(int32_t argc, RyStringRef *argv)
+{
+    RyOwned<RyArray> arguments;
+    if (!RyArrayCreateMutable(arguments.out())) return false;
+    for (int32_t i = 1; i < argc; i++)
+        if (!RyArrayStoreValueAtIndex(arguments, i, RyValueOf(argv[i]))) return false;
+    Release(RyCommandName);
+    Release(RyCommandArguments);
+    RyCommandName = argc > 0 ? RyValueRetain(argv[0]) : RyValueRetain(kRyEmptyString);
+    RyCommandArguments = arguments.take();
     return true;
 }
 
-int32_t RyEngineShutdown()
+// RYNOFILES turns every restriction on unless its value begins with "0".
+void ApplyNoFiles()
 {
-    RyScreenContextGet().DoRunloopActions();
-    RyScreenContextGet().ClearTimedMessages();
-    RyEventQueueFinalize();
-    RyDeletionPoolsFinalize();
-    RyEngineGlobalsFinalize();
-    delete RyParseErrors;
-    delete RyExecErrors;
-    RyParseErrors = RyExecErrors = nullptr;
-    RyPredefinedNamesFinalize();
-    return 0;
+    if (RyEnvironment == nullptr) return;
+    RyOwned<RyName> key;
+    RyValueRef value;
+    if (!RyNameCreateWithNativeChars("RYNOFILES", 9, key.out()) ||
+        !RyArrayFetchValue(RyEnvironment, false, key, value))
+        return;
+    RyStringRef text = RyValueAs<RyString>(value);
+    if (RyStringGetLength(text) > 0 && RyStringGetCharAtIndex(text, 0) == '0') return;
+    RySecureFlag = true;
+    RySecureModeMask = kRySecureModeAll;
 }
 
-bool RyMainLoopIteration()
+bool OpenScreen()
 {
-    RyScreenContext &screen = RyScreenContextGet();
-    // No stack, socket or process can be open yet: pending messages and waits alone keep the
-    // engine running.
-    if (RyWaitDepth == 0 && screen.PendingMessageCount() == 0)
+    if (RyNoUI) return true;
+    RyWindowsScreen *screen = new (std::nothrow) RyWindowsScreen;
+    if (screen == nullptr) return Fail("out of memory");
+    if (!screen->Open())
     {
-        RyObject *card = RyEventQueueCurrentCardOfDefaultStack != nullptr
-                             ? RyEventQueueCurrentCardOfDefaultStack()
-                             : nullptr;
-        if (card != nullptr) card->Message(kRyShutDownName, nullptr);
-        RyQuitFlag = 1;
-        return true;
+        delete screen;
+        return Fail("can't open the screen");
     }
-    screen.Wait(60, true, true);
-    if ((RyPendingActions & 1) != 0) RyEngineDoPendingActions(1);
-    screen.HandleSignals();
+    RyEngineScreen = screen;
+    RyScreenContextSet(screen);
     return true;
+}
+
+} // namespace
+
+void RyEngineResetDefaults()
+{
+    RyQuitFlag = 0;
+    RyQuitting = false;
+    RyExiting = false;
+    RyExitCode = 0;
+    RyWaitDepth = 0;
+    RyPendingActions = 0;
+    RyPendingInterrupt = false;
+    RyAllowInterrupts = true;
+    RyIdleRate = 200;
+    RySyncRate = 20;
+    RyMoveSpeed = 200;
+    RyRecursionCheck = true;
+    RyRecursionLimit = 400000;
+    RyNoUI = false;
+    RySecureFlag = false;
+    RySecureModeMask = 0;
+    RyMemoryMappedFiles = true;
+    RyScreenNoPixmaps = false;
+    RyAntialiasedFonts = true;
+    RySharedMemoryOff = false;
+    RySharedMemoryOn = false;
+    Release(RyDisplayName);
+    RyVisualId = 0;
+    RyLockMessages = false;
+    RyLockErrorDialogs = false;
+    RyExitToTop = false;
+    RyErrorLock = 0;
+    RyTryDepth = 0;
+    RyGrid = true;
+    RyGridSize = 4;
+    RySocketTimeoutInterval = 10;
+    RyNumberedGlobalCount = 0;
+    RyEventHooksClear();
+    RyObjectHandle::AssignFromObject(RyTraceTarget, nullptr);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+    RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
+    RyObjectHandle::AssignFromObject(RyErrorDialogObject, nullptr);
+}
+
+bool RyEngineStartup(const RyEngineStartupArgs &args)
+{
+    RyEngineResetDefaults();
+    if (!RyPredefinedNamesInitialize()) return false;
+    RyEventQueueInitialize();
+    if (!RySystemServicesInitialize()) return false;
+    if (args.argc < 1 || args.argv == nullptr || args.argv[0] == nullptr) return false;
+    RyExecutablePath = RyValueRetain(args.argv[0]);
+    if (args.application_folder != nullptr)
+        RyApplicationFolder = RyValueRetain(args.application_folder);
+    else if (!FolderOf(RyExecutablePath, RyApplicationFolder))
+        return false;
+    RyOwned<RyString> english;
+    if (!RyStringCreateWithCString("en_US", english.out()) ||
+        !RyLocaleCreateWithName(english, RyEnglishLocale) || !RyLocaleCreateForUser(RyUserLocale))
+        return false;
+    // The variables exist before the first "$" global is made.
+    if (!RyEngineGlobalsInitialize()) return false;
+    if (!RyEngineAddArgumentGlobal(args.argv[0]) || !RyEngineReadCommandLine(args.argc, args.argv))
+        return false;
+    return RyEngineInitialize(args.argc, args.argv, args.envp);
+}
+
+bool RyEngineInitialize(int32_t argc, RyStringRef *argv, RyStringRef *envp)
+{
+    if (RyParseErrors == nullptr) RyParseErrors = new (std::nothrow) RyDiagnosticList;
+    if (RyExecErrors == nullptr) RyExecErrors = new (std::nothrow) RyDiagnosticList;
+    if (RyParseErrors == nullptr || RyExecErrors == nullptr) return Fail("out of memory");
+    if (RyTheResult == nullptr && !RyEngineGlobalsInitialize()) return false;
+    RyUtilitiesInitialize();
+    if (!RyEngineBuildEnvironment(envp)) return Fail("can't read the environment");
+    ApplyNoFiles();
+    if (!MakeCommandArguments(argc, argv)) return Fail("out of memory");
+    if (!RyDeletionPoolsInitialize()) return Fail("out of memory");
+    // The dispatch root owns the main stacks and ends every message path.
+    if (RyDispatcher == nullptr)
+    {
+        RyDispatcher = new (std::nothrow) RyDispatch;
+        if (RyDispatcher == nullptr) return Fail("out of memory");
+    }
+    if (RyEngineStackLayer.create != nullptr && !RyEngineStackLayer.create())
+        return Fail("can't create the engine's templates and lists");
+    if (!OpenScreen()) return false;
+    RyTheResult->Clear();
+    uint32_t mode = RyEngineModeStartup != nullptr ? RyEngineModeStartup() : 0;
+    return mode == 0;
 }

@@ -140,14 +140,15 @@ TEST(InstallerStartup, EachCapsuleStopsWithItsReason)
          [](RyCapsuleWriter &w) { w.AddSection(kRyCapsuleSectionMainStack, "REVO2700"); },
          "failed to read project stack"},
         {"script-only main stack",
-         [](RyCapsuleWriter &w) { w.AddSection(kRyCapsuleSectionMainScriptStack, "script \"a\""); },
+         [](RyCapsuleWriter &w)
+         { w.AddSection(kRyCapsuleSectionMainScriptStack, "no stack at all"); },
          "failed to read project stack"},
         {"auxiliary stack",
          [](RyCapsuleWriter &w) { w.AddSection(kRyCapsuleSectionAuxiliaryStack, "REVO2700"); },
          "failed to read auxillary stack"},
         {"script-only auxiliary stack",
          [](RyCapsuleWriter &w)
-         { w.AddSection(kRyCapsuleSectionAuxiliaryScriptStack, "script \"b\""); },
+         { w.AddSection(kRyCapsuleSectionAuxiliaryScriptStack, "no stack at all"); },
          "failed to read auxillary stack"},
         {"start-up script without a main stack",
          [](RyCapsuleWriter &w)

@@ -21,6 +21,9 @@
 #include "platform/host/host_process.h"
 #include "platform/windows/elevated_slave.h"
 #include "platform/windows/program_entry.h"
+#include "script/exec_context.h"
+#include "script/variable.h"
+#include "stack/engine_hooks.h"
 #include "vm/script.h"
 
 namespace
@@ -37,9 +40,9 @@ HostFiber *s_main_fiber = nullptr;
 void StartupFiber(void *argument)
 {
     StartupRecord &record = *static_cast<StartupRecord *>(argument);
-    RyEngineStartupRecord engine = {record.arguments->argc, record.arguments->argv,
-                                    record.arguments->envp, nullptr, nullptr};
-    record.success = RyEngineStartup(engine) && RyInstallerStartup() == 0;
+    RyEngineStartupArgs engine = {record.arguments->argc, record.arguments->argv,
+                                  record.arguments->envp, nullptr, nullptr};
+    record.success = RyEngineStartup(engine);
     HostFiberSwitchTo(s_main_fiber);
 }
 
@@ -87,6 +90,10 @@ int main(int argc, char **argv)
     std::free(module_path);
     if (!captured || !HostFiberConvertThread(s_main_fiber)) return -1;
 
+    RyStackInstallEngineHooks();
+    // The deploy mode's own start-up is engine start-up's last step: the installer loads the
+    // application its executable carries.
+    RyEngineModeStartup = RyInstallerStartup;
     StartupRecord record = {&arguments, false};
     HostFiber *startup;
     if (!HostFiberCreate(RyEffectiveStackSize, StartupFiber, &record, startup)) return -1;

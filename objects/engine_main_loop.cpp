@@ -1,0 +1,129 @@
+// The main loop's iteration and shut-down. A faceless engine quits on its own once nothing can
+// happen any more: no wait in progress, no timed message, no open stack and no socket. Shut-down
+// runs in a fixed order: stacks close while scripts may still answer, then messages are locked
+// and everything else goes.
+#include <new>
+
+#include "foundation/text/locale.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/value.h"
+#include "objects/deletion_pool.h"
+#include "objects/dispatch.h"
+#include "objects/engine_globals.h"
+#include "objects/engine_startup.h"
+#include "objects/engine_state.h"
+#include "objects/event_hooks.h"
+#include "objects/event_queue.h"
+#include "objects/object.h"
+#include "objects/open_tables.h"
+#include "objects/predefined_names.h"
+#include "objects/script_lists.h"
+#include "objects/system_facade.h"
+#include "platform/windows/screen_context.h"
+#include "platform/windows/wait_state.h"
+#include "script/diagnostic_list.h"
+#include "script/variable.h"
+
+namespace
+{
+
+constexpr double kMainLoopWaitLimit = 60.0;
+
+template <typename T> void Release(T *&x_value)
+{
+    if (x_value != nullptr) RyValueRelease(x_value);
+    x_value = nullptr;
+}
+
+bool HasOpenStacks()
+{
+    return RyEngineStackLayer.has_open_stacks != nullptr && RyEngineStackLayer.has_open_stacks();
+}
+
+void ReleaseStartupArguments()
+{
+    for (uint32_t i = 0; i < RyStartupArgumentCount; i++)
+        RyValueRelease(RyStartupArguments[i]);
+    RyMemoryDeleteArray(RyStartupArguments);
+    RyStartupArguments = nullptr;
+    RyStartupArgumentCount = 0;
+}
+
+} // namespace
+
+bool RyMainLoopIteration()
+{
+    RyScreenContext &screen = RyScreenContextGet();
+    if (RyWaitDepth == 0 && screen.PendingMessageCount() == 0 && !HasOpenStacks() &&
+        RyOpenSocketCount == 0)
+    {
+        RyObject *card = RyEventQueueCurrentCardOfDefaultStack != nullptr
+                             ? RyEventQueueCurrentCardOfDefaultStack()
+                             : nullptr;
+        if (card != nullptr) card->Message(kRyShutDownName, nullptr);
+        RyQuitFlag = 1;
+        return false;
+    }
+    screen.Wait(kMainLoopWaitLimit, true, true);
+    if (RyEngineStackLayer.reset_lock_state != nullptr) RyEngineStackLayer.reset_lock_state(true);
+    if ((RyPendingActions & 1) != 0) RyEngineDoPendingActions(1);
+    // The trace target is told once; one that died meanwhile is owed nothing.
+    RyObjectHandle *trace = RyTraceTarget;
+    RyTraceTarget = nullptr;
+    if (RyObjectHandle::IsValid(trace))
+        RyObjectHandle::Get(trace)->Message(kRyTraceDoneName, nullptr);
+    RyObjectHandle::Release(trace);
+    if (RyEngineStackLayer.delete_pending_stacks != nullptr)
+        RyEngineStackLayer.delete_pending_stacks();
+    RyScriptListsPurge();
+    screen.HandleSignals();
+    RySystemAlarm(0);
+    return true;
+}
+
+int32_t RyEngineShutdown()
+{
+    // Scripts still answer while the stacks close.
+    if (RyEngineStackLayer.close_all_stacks != nullptr) RyEngineStackLayer.close_all_stacks();
+    RyScreenContextGet().DoRunloopActions();
+    if (RyEngineStackLayer.clear_selection_and_undo != nullptr)
+        RyEngineStackLayer.clear_selection_and_undo();
+    RyLockMessages = true;
+    RySystemKillAllProcesses();
+    RyOpenTablesClose();
+    if (RyEngineStackLayer.free != nullptr) RyEngineStackLayer.free();
+    // The root deletes the main stacks it holds, and their substacks with them.
+    delete RyDispatcher;
+    RyScreenContextGet().ClearTimedMessages();
+    RyScreenContextGet().Close();
+    RyDeletionPoolsFinalize();
+    RyScriptListsPurge();
+    RyScriptListsClear();
+    RyEngineGlobalsFinalize();
+    delete RyParseErrors;
+    delete RyExecErrors;
+    RyParseErrors = RyExecErrors = nullptr;
+    RySystemServicesFinalize();
+    Release(RyEnvironment);
+    Release(RyCommandName);
+    Release(RyCommandArguments);
+    if (RyEngineScreen != nullptr)
+    {
+        RyScreenContextSet(nullptr);
+        delete RyEngineScreen;
+        RyEngineScreen = nullptr;
+    }
+    ReleaseStartupArguments();
+    RyEventQueueFinalize();
+    RyEventHooksClear();
+    RyPredefinedNamesFinalize();
+    if (RyUserLocale != nullptr) RyLocaleRelease(RyUserLocale);
+    if (RyEnglishLocale != nullptr) RyLocaleRelease(RyEnglishLocale);
+    RyUserLocale = RyEnglishLocale = nullptr;
+    Release(RyApplicationFolder);
+    Release(RyExecutablePath);
+    Release(RyDisplayName);
+    RyObjectHandle::AssignFromObject(RyTraceTarget, nullptr);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+    return RyExitCode;
+}

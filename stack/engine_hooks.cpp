@@ -1,0 +1,71 @@
+// The stack layer answers the object model's start-up, main loop and shut-down through hooks,
+// since it is linked above the object model.
+#include "stack/engine_hooks.h"
+
+#include "objects/engine_startup.h"
+#include "objects/event_queue.h"
+#include "objects/object.h"
+#include "stack/card.h"
+#include "stack/engine_lists.h"
+#include "stack/engine_view.h"
+#include "stack/lock_state.h"
+#include "stack/stack.h"
+
+namespace
+{
+
+bool Create()
+{
+    RyStackGlobalsReset();
+    return RyEngineListsCreate();
+}
+
+bool HasOpenStacks()
+{
+    return RyOpenStacks != nullptr && !RyOpenStacks->IsEmpty();
+}
+
+void CloseAllStacks()
+{
+    if (RyOpenStacks != nullptr) RyOpenStacks->CloseAll();
+}
+
+void DeletePendingStacks()
+{
+    if (RyStacksToDelete != nullptr && !RyStacksToDelete->IsEmpty()) RyStacksToDelete->DeleteAll();
+    // The home stack is the default stack again between events.
+    if (RyObjectHandle::IsValid(RyHomeStack) && RyDefaultStack != RyHomeStack)
+        RyObjectHandle::AssignFromObject(RyDefaultStack, RyObjectHandle::Get(RyHomeStack));
+}
+
+void ClearSelectionAndUndo()
+{
+    if (RySelection != nullptr) RySelection->Clear(false);
+    if (RyUndo != nullptr) RyUndo->FreeAll();
+}
+
+void Free()
+{
+    RyEngineListsFree();
+    RyStackGlobalsReset();
+}
+
+RyObject *DefaultCard()
+{
+    auto *stack = static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
+    return stack != nullptr ? stack->GetCurrentCard() : nullptr;
+}
+
+} // namespace
+
+void RyStackInstallEngineHooks()
+{
+    RyEngineStackLayer = {Create,
+                          Free,
+                          HasOpenStacks,
+                          CloseAllStacks,
+                          DeletePendingStacks,
+                          RyResetLockState,
+                          ClearSelectionAndUndo};
+    RyEventQueueCurrentCardOfDefaultStack = DefaultCard;
+}

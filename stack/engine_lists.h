@@ -1,0 +1,188 @@
+// The engine-wide lists that track objects across stacks: the open stacks (and the stacks
+// awaiting deletion), the selection, the undo records and the card history. Every entry holds
+// its object through a handle, so an object may die while listed; each list purges its dead
+// entries before it uses them.
+#pragma once
+
+#include <cstdint>
+
+#include "objects/dlist_node.h"
+#include "objects/object_handle.h"
+
+class RyCard;
+class RyObject;
+class RyStack;
+
+// The stack on top: the first visible stack of the lowest window mode among the open stacks.
+extern RyObjectHandle *RyTopStack;
+// "raisepalettes": palettes float above document windows.
+extern bool RyRaisePalettes;
+
+// A stack set apart from the others while some modal stack before it is up.
+constexpr uint32_t kRyStackStateBlocked = 0x100000;
+
+class RyStackList
+{
+  public:
+    // With tracking on, the list keeps RyTopStack up to date.
+    explicit RyStackList(bool track_top) : m_track_top(track_top) {}
+    ~RyStackList();
+    RyStackList(const RyStackList &) = delete;
+    RyStackList &operator=(const RyStackList &) = delete;
+
+    // Appends the stack and brings it to the top; false when out of memory.
+    [[nodiscard]] bool Add(RyStack *stack);
+    void Remove(RyStack *stack);
+    bool IsEmpty();
+    // Closes the head's stack until none is left; each close takes its stack off the list.
+    void CloseAll();
+    // For the stacks awaiting deletion: each that agrees goes to its deletion pool.
+    void DeleteAll();
+    // Moves the stack below the last floating window that outranks it, or to the head.
+    void BringToTop(RyStack *stack);
+    // The stack at the position (from 0, in list order), null past the end.
+    RyStack *At(uint32_t index);
+    // The n-th stack from 1, leaving out menus; null when there is none.
+    RyStack *GetStackAt(uint32_t n);
+    // Flags every open stack that some modal stack before it blocks; the head never is. When
+    // hiding, the stack being hidden blocks nothing.
+    void UpdateModalBlocking(RyStack *stack, bool hiding);
+    // On activating a document window: floating stacks move to the head, keeping their order.
+    // Answers the first stack moved, else the head when it is a visible palette, else null.
+    RyStack *RaisePalettes(RyStack *stack);
+    // Set when a stack leaves the list.
+    bool GetChanged() const { return m_changed; }
+    void ClearChanged() { m_changed = false; }
+
+  private:
+    struct Node;
+    void Purge();
+    Node *Find(RyStack *stack);
+    void UpdateTopStack();
+
+    RyDListNode *m_head = nullptr;
+    bool m_changed = false;
+    bool m_track_top;
+};
+
+// Objects selected with the pointer tool. Creating an entry marks its object selected and
+// destroying it unmarks it.
+class RySelectionList
+{
+  public:
+    RySelectionList() = default;
+    ~RySelectionList();
+    RySelectionList(const RySelectionList &) = delete;
+    RySelectionList &operator=(const RySelectionList &) = delete;
+
+    // A card or stack is selected alone, and the selection stays within one stack.
+    [[nodiscard]] bool Add(RyObject *object, bool notify);
+    [[nodiscard]] bool Replace(RyObject *object);
+    void Remove(RyObject *object, bool notify);
+    // Nothing while locked.
+    void Clear(bool notify);
+    void Raise(RyObject *object);
+    uint32_t Count();
+    // The head's object, null when empty.
+    RyObject *First();
+    void SetLocked(bool locked) { m_locked = locked; }
+
+  private:
+    struct Node;
+    void Purge();
+    Node *Find(RyObject *object);
+    void Destroy(Node *node, bool notify);
+
+    RyDListNode *m_head = nullptr;
+    bool m_locked = false;
+};
+
+// What an undo entry undoes.
+enum RyUndoKind : uint32_t
+{
+    kRyUndoMove = 0,
+    kRyUndoDelete = 2,
+};
+
+struct RyUndoRecord
+{
+    uint32_t kind;
+    int16_t dx;
+    int16_t dy;
+    // The layer a deleted object had.
+    uint16_t layer;
+};
+
+class RyUndoList
+{
+  public:
+    RyUndoList() = default;
+    ~RyUndoList() { FreeAll(); }
+    RyUndoList(const RyUndoList &) = delete;
+    RyUndoList &operator=(const RyUndoList &) = delete;
+
+    // Appends the record and tells the default stack's current card "undoChanged"; answers that
+    // message's status, 0 when the default stack is gone.
+    uint32_t Add(RyObject *object, const RyUndoRecord &record);
+    void FreeAll();
+    void RemoveForObject(RyObject *object);
+    RyObject *FirstObject();
+    const RyUndoRecord *FirstRecord();
+    // Applies every record and reverses the list, ready for a redo; false when it was empty.
+    bool Undo();
+
+  private:
+    struct Node;
+    RyDListNode *m_head = nullptr;
+};
+
+// The cards visited (recent cards) or pushed. The head is the current position; the list is a
+// ring, so going past the oldest card arrives at the newest.
+class RyCardHistory
+{
+  public:
+    static constexpr uint16_t kKept = 32;
+
+    RyCardHistory() = default;
+    ~RyCardHistory();
+    RyCardHistory(const RyCardHistory &) = delete;
+    RyCardHistory &operator=(const RyCardHistory &) = delete;
+
+    // Nothing when the card is the current one or "lockrecent" is on.
+    [[nodiscard]] bool Add(RyCard *card);
+    // Drops the dead cards and the oldest past 32.
+    void Trim();
+    uint16_t Count() const { return m_count; }
+    // The nodes of the card, or of every dead card with null.
+    void RemoveForCard(RyCard *card);
+    void RemoveForStack(RyStack *stack);
+    // Moves the current position (negative n towards older cards) and shows the card there.
+    void GoRelative(int32_t n);
+    // To the oldest card, or the one after it.
+    void GoToEnd(bool oldest);
+    // The card n nodes from the current position, without moving.
+    RyCard *CardAt(int32_t n);
+    [[nodiscard]] bool Push(RyCard *card);
+    // The newest pushed card, else the home stack's current card.
+    RyCard *Pop();
+
+  private:
+    struct Node;
+    void RemoveNode(Node *node);
+    void Show();
+
+    RyDListNode *m_head = nullptr;
+    RyDListNode *m_anchor = nullptr;
+    uint16_t m_count = 0;
+};
+
+// The lists start-up makes and shut-down frees.
+extern RyStackList *RyOpenStacks;
+extern RyStackList *RyStacksToDelete;
+extern RySelectionList *RySelection;
+extern RyUndoList *RyUndo;
+extern RyCardHistory *RyRecentCards;
+extern RyCardHistory *RyPushedCards;
+// False, with every list freed again, when one cannot be made.
+[[nodiscard]] bool RyEngineListsCreate();
+void RyEngineListsFree();

@@ -1,0 +1,181 @@
+// The lock flags between script runs. A snapshot keeps the objects it saw as handles: the nested
+// run may delete any of them, and what comes back is then none, never a dangling pointer.
+#include "stack/lock_state.h"
+
+#include <cstring>
+
+#include "foundation/values/name.h"
+#include "foundation/values/owned.h"
+#include "objects/engine_state.h"
+#include "objects/object.h"
+#include "objects/predefined_names.h"
+#include "platform/windows/screen_context.h"
+#include "platform/windows/wait_state.h"
+#include "script/diagnostic_list.h"
+#include "script/exec_context.h"
+#include "stack/engine_lists.h"
+#include "stack/engine_view.h"
+#include "stack/redraw.h"
+
+bool RyLockCursor = false;
+bool RyLockMenus = false;
+bool RyLockRecent = false;
+uint16_t RyDragSpeed = 0;
+bool RyWatchCursor = false;
+bool RyScriptedDrag = false;
+RyObjectHandle *RyDynamicCard = nullptr;
+bool RyDynamicPath = false;
+uint32_t RyPreviousTool = kRyToolBrowse;
+
+namespace
+{
+
+constexpr uint16_t kExecErrorBadToolName = 61;
+
+const char *const kToolNames[] = {
+    "undefined",
+    "browse",
+    "brush",
+    "bucket",
+    "button",
+    "curve",
+    "dropper",
+    "eraser",
+    "field",
+    "graphic",
+    "help",
+    "image",
+    "lasso",
+    "line",
+    "oval",
+    "pencil",
+    "pointer",
+    "polygon",
+    "rectangle",
+    "regular polygon",
+    "rounded rectangle",
+    "scrollbar",
+    "player",
+    "browser",
+    "select",
+    "spray",
+    "text",
+};
+constexpr uint32_t kToolCount = sizeof kToolNames / sizeof kToolNames[0];
+static_assert(kToolCount == 27);
+
+// A copy of the handle's reference, or the empty handle: what a snapshot holds.
+RyObjectHandle *Keep(RyObjectHandle *handle)
+{
+    return RyObjectHandle::Retain(handle);
+}
+
+// Puts the object a snapshot kept back into the engine's handle; one that died leaves it empty.
+void PutBack(RyObjectHandle *&x_variable, RyObjectHandle *kept)
+{
+    RyObjectHandle::AssignFromObject(x_variable, RyObjectHandle::Get(kept));
+}
+
+} // namespace
+
+void RyResetLockState(bool full)
+{
+    if (full)
+    {
+        RyWatchCursor = false;
+        RyLockScreenCount = 0;
+        RyLockMenus = false;
+        RyScriptedDrag = false;
+    }
+    RyErrorLock = 0;
+    RyLockRecent = false;
+    RyLockMessages = false;
+    RyLockErrorDialogs = false;
+    RyScreenContextGet().SetLockMoves(false);
+    RyObjectHandle::AssignFromObject(RyErrorDialogObject, nullptr);
+    RyPendingInterrupt = false;
+    RyDragSpeed = 0;
+    RyObjectHandle::AssignFromObject(RyDynamicCard, nullptr);
+    RyDynamicPath = false;
+    RyQuitting = false;
+}
+
+RyLockStateSnapshot::~RyLockStateSnapshot()
+{
+    RyObjectHandle::Release(m_dynamic_card);
+    RyObjectHandle::Release(m_error_object);
+    RyObjectHandle::Release(m_error_dialog_target);
+}
+
+void RyLockStateSnapshot::Save(RyLockStateSnapshot &r_snapshot)
+{
+    r_snapshot.m_lock_screen = uint16_t(RyLockScreenCount);
+    r_snapshot.m_error_lock = RyErrorLock;
+    r_snapshot.m_watch_cursor = RyWatchCursor;
+    r_snapshot.m_lock_error_dialogs = RyLockErrorDialogs;
+    r_snapshot.m_lock_messages = RyLockMessages;
+    r_snapshot.m_lock_moves = RyScreenContextGet().GetLockMoves();
+    r_snapshot.m_lock_recent = RyLockRecent;
+    r_snapshot.m_interrupt = RyPendingInterrupt;
+    r_snapshot.m_drag_speed = RyDragSpeed;
+    RyObjectHandle::Release(r_snapshot.m_dynamic_card);
+    RyObjectHandle::Release(r_snapshot.m_error_object);
+    RyObjectHandle::Release(r_snapshot.m_error_dialog_target);
+    r_snapshot.m_dynamic_card = Keep(RyDynamicCard);
+    r_snapshot.m_error_object = Keep(RyErrorObject);
+    r_snapshot.m_error_dialog_target = Keep(RyErrorDialogObject);
+    r_snapshot.m_stop_messages = RyQuitting;
+    RyWatchCursor = false;
+}
+
+void RyLockStateSnapshot::Restore(const RyLockStateSnapshot &snapshot)
+{
+    RyLockScreenCount = snapshot.m_lock_screen;
+    RyErrorLock = snapshot.m_error_lock;
+    RyWatchCursor = snapshot.m_watch_cursor;
+    RyLockErrorDialogs = snapshot.m_lock_error_dialogs;
+    RyLockMessages = snapshot.m_lock_messages;
+    RyScreenContextGet().SetLockMoves(snapshot.m_lock_moves);
+    RyLockRecent = snapshot.m_lock_recent;
+    RyPendingInterrupt = snapshot.m_interrupt;
+    RyDragSpeed = snapshot.m_drag_speed;
+    PutBack(RyDynamicCard, snapshot.m_dynamic_card);
+    PutBack(RyErrorObject, snapshot.m_error_object);
+    PutBack(RyErrorDialogObject, snapshot.m_error_dialog_target);
+    RyQuitting = snapshot.m_stop_messages;
+}
+
+const char *RyToolName(uint32_t tool)
+{
+    return kToolNames[tool < kToolCount ? tool : 0];
+}
+
+void RyChooseTool(RyExecContext &context, const char *name, uint32_t tool)
+{
+    RyPreviousTool = RyCurrentTool;
+    if (tool == 0)
+    {
+        tool = kToolCount;
+        if (name != nullptr && std::strlen(name) > 2)
+            for (uint32_t i = 0; i < kToolCount && tool == kToolCount; i++)
+                if (std::strncmp(name, kToolNames[i], 3) == 0) tool = i;
+        if (tool == kToolCount)
+        {
+            context.Throw(kExecErrorBadToolName);
+            return;
+        }
+    }
+    if (tool != RyCurrentTool)
+    {
+        RyCurrentTool = tool;
+        if (RyUndo != nullptr) RyUndo->FreeAll();
+        if (tool != kRyToolPointer && RySelection != nullptr) RySelection->Clear(true);
+    }
+    RyObject *object = context.GetObject();
+    if (object == nullptr) return;
+    RyOwned<RyString> tool_name;
+    if (!RyStringCreateWithNativeChars(RyToolName(tool), uint32_t(std::strlen(RyToolName(tool))),
+                                       tool_name.out()))
+        return;
+    object->MessageWithValue(kRyNewToolName, RyValueOf(tool_name.get()));
+}

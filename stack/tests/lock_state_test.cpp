@@ -1,0 +1,146 @@
+// The lock flags around nested runs and the tool choice: a snapshot gives back what the outer
+// run had, an object the nested run deleted comes back as none, and tools are chosen by number
+// or by the first three letters of their names.
+#include <string>
+#include <vector>
+
+#include "objects/engine_state.h"
+#include "objects/predefined_names.h"
+#include "platform/windows/screen_context.h"
+#include "script/exec_context.h"
+#include "stack/engine_lists.h"
+#include "stack/lock_state.h"
+#include "stack/redraw.h"
+#include "stack_test_support.h"
+
+namespace
+{
+
+class LockStateTest : public StackFixture
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        StackFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        RyResetLockState(true);
+        RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
+        StackFixture::TearDown();
+        RyPredefinedNamesFinalize();
+    }
+};
+
+TEST_F(LockStateTest, ANestedRunLeavesTheOuterLocksAsTheyWere)
+{
+    RyLockMessages = true;
+    RyLockRecent = true;
+    RyDragSpeed = 30;
+    RyLockScreenCount = 2;
+    RyErrorLock = 3;
+    RyWatchCursor = true;
+    RyScreenContextGet().SetLockMoves(true);
+    RyObject *doomed = new RyObject;
+    RyObjectHandle::AssignFromObject(RyErrorObject, doomed);
+    RyObjectHandle::AssignFromObject(RyErrorDialogObject, card);
+    {
+        RyLockStateSnapshot snapshot;
+        RyLockStateSnapshot::Save(snapshot);
+        EXPECT_FALSE(RyWatchCursor);
+        RyResetLockState(false);
+        EXPECT_FALSE(RyLockMessages);
+        EXPECT_EQ(RyErrorLock, 0);
+        EXPECT_EQ(RyDragSpeed, 0);
+        EXPECT_EQ(RyErrorDialogObject, nullptr);
+        EXPECT_FALSE(RyScreenContextGet().GetLockMoves());
+        // The nested run deletes the object of the outer error and sets locks of its own.
+        delete doomed;
+        RyLockRecent = false;
+        RyDragSpeed = 5;
+        RyLockStateSnapshot::Restore(snapshot);
+    }
+    EXPECT_TRUE(RyLockMessages);
+    EXPECT_TRUE(RyLockRecent);
+    EXPECT_EQ(RyDragSpeed, 30);
+    EXPECT_EQ(RyLockScreenCount, 2u);
+    EXPECT_EQ(RyErrorLock, 3);
+    EXPECT_TRUE(RyWatchCursor);
+    EXPECT_TRUE(RyScreenContextGet().GetLockMoves());
+    EXPECT_EQ(RyObjectHandle::Get(RyErrorObject), nullptr);
+    EXPECT_EQ(RyObjectHandle::Get(RyErrorDialogObject), card);
+}
+
+TEST_F(LockStateTest, AFullResetAlsoUnlocksTheScreen)
+{
+    RyLockScreenCount = 4;
+    RyLockMenus = true;
+    RyResetLockState(false);
+    EXPECT_EQ(RyLockScreenCount, 4u);
+    RyResetLockState(true);
+    EXPECT_EQ(RyLockScreenCount, 0u);
+    EXPECT_FALSE(RyLockMenus);
+}
+
+TEST_F(LockStateTest, ChoosingTools)
+{
+    TestControl *runner = Add();
+    struct Row
+    {
+        const char *name;
+        const char *tool_name;
+        uint32_t number;
+        uint32_t tool;
+        bool error;
+    };
+    const Row rows[] = {
+        {"browser selects browse", "browser", 0, kRyToolBrowse, false},
+        {"three letters are enough", "poi", 0, kRyToolPointer, false},
+        {"the number names it", nullptr, kRyToolField, kRyToolField, false},
+        {"two letters are too few", "po", 0, kRyToolField, true},
+        {"the match is case-sensitive", "Pointer", 0, kRyToolField, true},
+        {"no tool of that name", "hammer", 0, kRyToolField, true},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyExecContext context(runner);
+        MessageLog().clear();
+        RyChooseTool(context, row.tool_name, row.number);
+        EXPECT_EQ(RyCurrentTool, row.tool);
+        EXPECT_EQ(context.HasError(), row.error);
+        if (!row.error)
+        {
+            EXPECT_EQ(MessageLog(),
+                      std::vector<std::string>{"newTool " + std::string(RyToolName(row.tool))});
+        }
+        RyExecErrors->Clear();
+    }
+    EXPECT_STREQ(RyToolName(19), "regular polygon");
+    EXPECT_STREQ(RyToolName(99), "undefined");
+}
+
+TEST_F(LockStateTest, ANewToolEmptiesTheUndoListAndTheSelection)
+{
+    TestControl *a = Add();
+    RyUndo = new RyUndoList;
+    RySelection = new RySelectionList;
+    (void)RyUndo->Add(a, {kRyUndoMove, 1, 1, 0});
+    ASSERT_TRUE(RySelection->Add(a, false));
+    RyExecContext context(a);
+    RyChooseTool(context, "pointer", 0);
+    EXPECT_EQ(RyUndo->FirstObject(), nullptr);
+    EXPECT_EQ(RySelection->Count(), 1u);
+    (void)RyUndo->Add(a, {kRyUndoMove, 1, 1, 0});
+    RyChooseTool(context, "browse", 0);
+    EXPECT_EQ(RyUndo->FirstObject(), nullptr);
+    EXPECT_EQ(RySelection->Count(), 0u);
+    EXPECT_EQ(RyPreviousTool, kRyToolPointer);
+    delete RyUndo;
+    delete RySelection;
+    RyUndo = nullptr;
+    RySelection = nullptr;
+}
+
+} // namespace
