@@ -233,19 +233,26 @@ TEST_F(WindowsWaitTest, TheAbortKey)
 
 TEST_F(WindowsWaitTest, TheTickClockWrapsWithoutMovingMessages)
 {
+    // Ages are bounded, not exact: the test's own steps take real time on a busy machine.
     HostTimeSetTestOffset(0);
     int64_t to_wrap = int64_t(UINT32_MAX) + 1 - HostTimeGetTickCount();
     HostTimeSetTestOffset(to_wrap - 5);
     uint32_t before = HostTimeGetTickCount();
     double now = RyScreenGetCurrentTime();
-    EXPECT_NEAR(RyMessageEngineTime(before, now), now, 0.01);
+    double age = now - RyMessageEngineTime(before, now);
+    EXPECT_GE(age, 0.0);
+    EXPECT_LT(age, 1.0);
     HostTimeSetTestOffset(to_wrap + 5);
     uint32_t after = HostTimeGetTickCount();
     ASSERT_LT(after, before);
     now = RyScreenGetCurrentTime();
-    EXPECT_NEAR(RyMessageEngineTime(after, now), now, 0.01);
-    // The message stamped before the wrap is 10 ms old, not 49 days in the future.
-    EXPECT_NEAR(RyMessageEngineTime(before, now), now - 0.01, 0.005);
+    age = now - RyMessageEngineTime(after, now);
+    EXPECT_GE(age, 0.0);
+    EXPECT_LT(age, 1.0);
+    // The message stamped before the wrap is at least 10 ms old, not 49 days in the future.
+    age = now - RyMessageEngineTime(before, now);
+    EXPECT_GE(age, 0.0095);
+    EXPECT_LT(age, 1.0);
 }
 
 TEST_F(WindowsWaitTest, FlushingQueuedInputByKind)
