@@ -288,6 +288,29 @@ class RyObject : public RyDListNode
     }
     uint32_t GetRunningCount() const { return m_running; }
 
+    // The identity and script properties as scripts set and read them. Each records its
+    // execution error and leaves the object as it was on failure.
+    // A new id: nothing for the same id or 0; 257 when the stack has it already, 710
+    // without a stack; a card's per-card data follows it; "idChanged" announces it.
+    void SetIdProperty(RyExecContext &context, uint32_t new_id);
+    // The position among all controls of the part's card (88 with no card), and a move there
+    // (345 when refused).
+    void GetLayer(RyExecContext &context, uint32_t part, uint32_t &r_layer);
+    void SetLayer(RyExecContext &context, uint32_t part, uint32_t layer);
+    // The position among the controls of the object's own type on the part's card.
+    void GetNumber(RyExecContext &context, uint32_t part, uint32_t &r_number);
+    // 0 compiled, 1 uncompiled, 2 warning, 3 error.
+    uint32_t GetScriptStatus() const;
+    // The behaviour reference as text, or false when there is none.
+    [[nodiscard]] bool GetBehaviorText(RyStringRef &r_text) const;
+    // The behaviour from an object reference's text (673 when it names no button or stack),
+    // empty text clearing it.
+    void SetBehaviorProperty(RyExecContext &context, RyStringRef text);
+    // The behaviour set to a resolved object (null clears it): 898 while the present behaviour
+    // runs a handler, 673 for an object that is no button or stack, 678 when its behaviour
+    // chain leads back here or loops.
+    void SetBehaviorObject(RyExecContext &context, RyObject *behavior);
+
     // The stack the object is in: its owner's; a parentless object answers the default stack.
     virtual RyObject *GetStack();
     // One step of the message path: this object's own handlers, then, when passing from a

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "objects/object_custom_types.h"
 #include "objects/object_enum_tables.h"
 #include "objects/property_table.h"
 
@@ -98,6 +99,26 @@ struct RyObjectPropertyAccessors
     static void GetBottom(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
     static void GetLocation(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
 
+    // Identity: the id as scripts set it, layer and number, the owner's name forms, the
+    // behaviour and the script's status.
+    static void SetId(RyExecContext &context, const RyPropertyTarget &target, const void *value);
+    static void GetLayer(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void SetLayer(RyExecContext &context, const RyPropertyTarget &target, const void *value);
+    static void GetNumber(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    template <uint32_t Form>
+    static void GetOwnerFormOf(RyExecContext &context, const RyPropertyTarget &target,
+                               void *r_value)
+    {
+        GetOwnerForm(context, target, Form, r_value);
+    }
+    static void GetOwnerForm(RyExecContext &context, const RyPropertyTarget &target,
+                             uint32_t property, void *r_value);
+    static void GetBehavior(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void SetBehavior(RyExecContext &context, const RyPropertyTarget &target,
+                            const void *value);
+    static void GetScriptStatus(RyExecContext &context, const RyPropertyTarget &target,
+                                void *r_value);
+
   private:
     static bool FlagIsSet(const RyPropertyTarget &target, uint32_t bit);
     static void ChangeFlag(const RyPropertyTarget &target, uint32_t bit, bool on);
@@ -173,6 +194,22 @@ constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, b
         return effective ? A::GetEffectiveTextSize : A::GetTextSize;
     case 363:
         return A::GetCustomPropertySet;
+    case 459:
+        return A::GetLayer;
+    case 226:
+        return A::GetNumber;
+    case 357:
+        return A::GetOwnerFormOf<217>;
+    case 358:
+        return A::GetOwnerFormOf<218>;
+    case 359:
+        return A::GetOwnerFormOf<219>;
+    case 360:
+        return A::GetOwnerFormOf<220>;
+    case 620:
+        return A::GetBehavior;
+    case 742:
+        return A::GetScriptStatus;
     default:
         break;
     }
@@ -209,6 +246,13 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
     if (!settable || array) return nullptr;
     switch (id)
     {
+    case 221:
+    case 222:
+        return A::SetId;
+    case 459:
+        return A::SetLayer;
+    case 620:
+        return A::SetBehavior;
     case 225:
         return A::SetAltId;
     case 217:
@@ -258,7 +302,7 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
 // The descriptors the rows name, as the generator passes them; the ones without a table yet
 // are null, and their rows have no accessors.
 #define RY_OBJECT_DESCRIPTOR_None nullptr
-#define RY_OBJECT_DESCRIPTOR_InterfaceLayer nullptr
+#define RY_OBJECT_DESCRIPTOR_InterfaceLayer (&kRyLayerType)
 #define RY_OBJECT_DESCRIPTOR_InterfaceNamedColor nullptr
 #define RY_OBJECT_DESCRIPTOR_InterfaceShadow nullptr
 #define RY_OBJECT_DESCRIPTOR_InterfaceTextStyle nullptr
@@ -267,7 +311,7 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
 #define RY_OBJECT_DESCRIPTOR_InterfaceEncoding (&kRyEncodingEnum)
 #define RY_OBJECT_DESCRIPTOR_InterfaceTheme (&kRyThemeEnum)
 #define RY_OBJECT_DESCRIPTOR_InterfaceControlType (&kRyControlTypeEnum)
-#define RY_OBJECT_DESCRIPTOR_InterfaceScriptStatus nullptr
+#define RY_OBJECT_DESCRIPTOR_InterfaceScriptStatus (&kRyScriptStatusEnum)
 
 #define RY_PROPERTY_ROW(id, effective, type, descriptor, settable, has_effective, array, mode)     \
     {id,                                                                                           \

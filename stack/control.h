@@ -133,6 +133,8 @@ class RyControl : public RyObject
     virtual void ReplaceCardData(RyCardData *&x_list, uint32_t card_id);
     virtual void CollapseCardData() {}
     virtual void RekeyFirstCardData(uint32_t card_id);
+    // A card's new id: the record kept for the old id now belongs to the new one.
+    virtual void ChangeCardDataId(uint32_t, uint32_t) {}
     virtual uint16_t GetFocusOutset() const;
     virtual RyRectangle GetEffectiveRect() const;
 
