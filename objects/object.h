@@ -11,6 +11,7 @@
 #include "objects/custom_property_set.h"
 #include "objects/dlist_node.h"
 #include "objects/io_handle.h"
+#include "objects/object_custom_types.h"
 #include "objects/object_handle.h"
 #include "objects/stored_attributes.h"
 #include "platform/windows/screen_types.h"
@@ -242,6 +243,38 @@ class RyObject : public RyDListNode
     void SetColor(uint32_t n, const RyColor &color, RyStringRef name);
     void SetPatternId(uint32_t n, uint32_t image_id);
     uint32_t GetColorPatternMask() const { return m_color_pattern_mask; }
+
+    // The colour and pattern properties. The colour ids are 239 (foreground) to 246 (focus),
+    // the pixel ids 231 to 238 and the pattern ids 248 to 255. An effective read walks the
+    // owners, then asks the native theme, then falls back to "black" or "white"; a plain read
+    // of what the object does not set is empty (a pixel 0). A colour replaces the pattern of
+    // its number and a pattern the colour; a pixel leaves the pattern.
+    [[nodiscard]] bool GetColor(RyExecContext &context, uint32_t property, bool effective,
+                                RyNamedColor &r_color, bool inner);
+    void SetColor(RyExecContext &context, uint32_t n, const RyNamedColor &color);
+    [[nodiscard]] bool GetPixel(RyExecContext &context, uint32_t property, bool effective,
+                                uint32_t &r_pixel);
+    void SetPixel(RyExecContext &context, uint32_t property, const uint32_t *pixel);
+    // Built-in patterns show as 0 to 164; false when there is none.
+    [[nodiscard]] bool GetPattern(RyExecContext &context, uint32_t property, bool effective,
+                                  uint32_t &r_pattern);
+    // A script's pattern: 0 to 164 are built-in patterns, none or 0 removes it.
+    void SetPatternValue(RyExecContext &context, uint32_t n, const uint32_t *pattern);
+    // A pattern from text: empty removes it, numbers below 136 are built-in patterns; 359 with
+    // the text for anything but a whole number.
+    [[nodiscard]] bool SetPattern(RyExecContext &context, uint32_t n, RyStringRef text);
+    // Eight lines, one per number.
+    [[nodiscard]] bool SetPatterns(RyExecContext &context, RyStringRef text);
+    void GetColorList(RyExecContext &context, bool effective, RyStringRef &r_text);
+    void SetColorList(RyExecContext &context, RyStringRef text);
+    void GetPatternList(RyExecContext &context, bool effective, RyStringRef &r_text);
+    void SetPatternList(RyExecContext &context, RyStringRef text);
+    // Redraws the whole object when it is open and is a control.
+    void RedrawAllIfOpen();
+    // The state the native theme is asked about on the object's behalf
+    // (0x1 disabled, 0x4 the mouse within, 0x8 the card's mouse control, 0x200 the stack has
+    // the keyboard focus, 0x80000000 the legacy theme).
+    virtual uint32_t GetThemeState();
     uint16_t GetTextHeight() const { return m_text_height; }
     void SetTextHeight(uint16_t height) { m_text_height = height; }
     uint32_t GetTheme() const { return m_theme; }

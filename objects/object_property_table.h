@@ -119,6 +119,78 @@ struct RyObjectPropertyAccessors
     static void GetScriptStatus(RyExecContext &context, const RyPropertyTarget &target,
                                 void *r_value);
 
+    // Colours, pixels and patterns by their property ids; pattern id 0 is a row that reads
+    // no value (the pen and brush patterns).
+    template <uint32_t Id, bool Effective>
+    static void GetColorOf(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+    {
+        GetColorRow(context, target, Id, Effective, r_value);
+    }
+    template <uint32_t Id>
+    static void SetColorOf(RyExecContext &context, const RyPropertyTarget &target,
+                           const void *value)
+    {
+        SetColorRow(context, target, Id, value);
+    }
+    template <uint32_t Id, bool Effective>
+    static void GetPixelOf(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+    {
+        GetPixelRow(context, target, Id, Effective, r_value);
+    }
+    template <uint32_t Id>
+    static void SetPixelOf(RyExecContext &context, const RyPropertyTarget &target,
+                           const void *value)
+    {
+        SetPixelRow(context, target, Id, value);
+    }
+    template <uint32_t Id, bool Effective>
+    static void GetPatternOf(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+    {
+        GetPatternRow(context, target, Id, Effective, r_value);
+    }
+    template <uint32_t Id>
+    static void SetPatternOf(RyExecContext &context, const RyPropertyTarget &target,
+                             const void *value)
+    {
+        SetPatternRow(context, target, Id, value);
+    }
+    template <bool Effective>
+    static void GetColorListOf(RyExecContext &context, const RyPropertyTarget &target,
+                               void *r_value)
+    {
+        GetColorList(context, target, Effective, r_value);
+    }
+    template <bool Effective>
+    static void GetPatternListOf(RyExecContext &context, const RyPropertyTarget &target,
+                                 void *r_value)
+    {
+        GetPatternList(context, target, Effective, r_value);
+    }
+    static void GetColorRow(RyExecContext &context, const RyPropertyTarget &target,
+                            uint32_t property, bool effective, void *r_value);
+    static void SetColorRow(RyExecContext &context, const RyPropertyTarget &target,
+                            uint32_t property, const void *value);
+    static void GetPixelRow(RyExecContext &context, const RyPropertyTarget &target,
+                            uint32_t property, bool effective, void *r_value);
+    static void SetPixelRow(RyExecContext &context, const RyPropertyTarget &target,
+                            uint32_t property, const void *value);
+    static void GetPatternRow(RyExecContext &context, const RyPropertyTarget &target,
+                              uint32_t property, bool effective, void *r_value);
+    static void SetPatternRow(RyExecContext &context, const RyPropertyTarget &target,
+                              uint32_t property, const void *value);
+    static void GetColorList(RyExecContext &context, const RyPropertyTarget &target, bool effective,
+                             void *r_value);
+    static void SetColorList(RyExecContext &context, const RyPropertyTarget &target,
+                             const void *value);
+    static void GetPatternList(RyExecContext &context, const RyPropertyTarget &target,
+                               bool effective, void *r_value);
+    static void SetPatternList(RyExecContext &context, const RyPropertyTarget &target,
+                               const void *value);
+    // Rows that read no value and ignore what is written.
+    static void GetNothing(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void SetNothing(RyExecContext &context, const RyPropertyTarget &target,
+                           const void *value);
+
   private:
     static bool FlagIsSet(const RyPropertyTarget &target, uint32_t bit);
     static void ChangeFlag(const RyPropertyTarget &target, uint32_t bit, bool on);
@@ -210,6 +282,68 @@ constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, b
         return A::GetBehavior;
     case 742:
         return A::GetScriptStatus;
+    case 231:
+        return effective ? A::GetPixelOf<231, true> : A::GetPixelOf<231, false>;
+    case 239:
+        return effective ? A::GetColorOf<239, true> : A::GetColorOf<239, false>;
+    case 248:
+        return effective ? A::GetPatternOf<248, true> : A::GetPatternOf<248, false>;
+    case 232:
+        return effective ? A::GetPixelOf<232, true> : A::GetPixelOf<232, false>;
+    case 240:
+        return effective ? A::GetColorOf<240, true> : A::GetColorOf<240, false>;
+    case 249:
+        return effective ? A::GetPatternOf<249, true> : A::GetPatternOf<249, false>;
+    case 233:
+        return effective ? A::GetPixelOf<233, true> : A::GetPixelOf<233, false>;
+    case 241:
+        return effective ? A::GetColorOf<241, true> : A::GetColorOf<241, false>;
+    case 250:
+        return effective ? A::GetPatternOf<250, true> : A::GetPatternOf<250, false>;
+    case 234:
+        return effective ? A::GetPixelOf<234, true> : A::GetPixelOf<234, false>;
+    case 242:
+        return effective ? A::GetColorOf<242, true> : A::GetColorOf<242, false>;
+    case 251:
+        return effective ? A::GetPatternOf<251, true> : A::GetPatternOf<251, false>;
+    case 235:
+        return effective ? A::GetPixelOf<235, true> : A::GetPixelOf<235, false>;
+    case 243:
+        return effective ? A::GetColorOf<243, true> : A::GetColorOf<243, false>;
+    case 252:
+        return effective ? A::GetPatternOf<252, true> : A::GetPatternOf<252, false>;
+    case 236:
+        return effective ? A::GetPixelOf<236, true> : A::GetPixelOf<236, false>;
+    case 244:
+        return effective ? A::GetColorOf<244, true> : A::GetColorOf<244, false>;
+    case 253:
+        return effective ? A::GetPatternOf<253, true> : A::GetPatternOf<253, false>;
+    case 237:
+        return effective ? A::GetPixelOf<237, true> : A::GetPixelOf<237, false>;
+    case 245:
+        return effective ? A::GetColorOf<245, true> : A::GetColorOf<245, false>;
+    case 254:
+        return effective ? A::GetPatternOf<254, true> : A::GetPatternOf<254, false>;
+    case 238:
+        return effective ? A::GetPixelOf<238, true> : A::GetPixelOf<238, false>;
+    case 246:
+        return effective ? A::GetColorOf<246, true> : A::GetColorOf<246, false>;
+    case 255:
+        return effective ? A::GetPatternOf<255, true> : A::GetPatternOf<255, false>;
+    case 289:
+        return effective ? A::GetColorOf<239, true> : A::GetColorOf<239, false>;
+    case 278:
+        return effective ? A::GetColorOf<240, true> : A::GetColorOf<240, false>;
+    case 290:
+    case 279:
+        return A::GetPatternOf<0, false>;
+    case 291:
+    case 280:
+        return A::GetNothing;
+    case 247:
+        return effective ? A::GetColorListOf<true> : A::GetColorListOf<false>;
+    case 256:
+        return effective ? A::GetPatternListOf<true> : A::GetPatternListOf<false>;
     default:
         break;
     }
@@ -253,6 +387,69 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
         return A::SetLayer;
     case 620:
         return A::SetBehavior;
+    case 231:
+        return effective ? nullptr : A::SetPixelOf<231>;
+    case 239:
+        return effective ? nullptr : A::SetColorOf<239>;
+    case 248:
+        return effective ? nullptr : A::SetPatternOf<248>;
+    case 232:
+        return effective ? nullptr : A::SetPixelOf<232>;
+    case 240:
+        return effective ? nullptr : A::SetColorOf<240>;
+    case 249:
+        return effective ? nullptr : A::SetPatternOf<249>;
+    case 233:
+        return effective ? nullptr : A::SetPixelOf<233>;
+    case 241:
+        return effective ? nullptr : A::SetColorOf<241>;
+    case 250:
+        return effective ? nullptr : A::SetPatternOf<250>;
+    case 234:
+        return effective ? nullptr : A::SetPixelOf<234>;
+    case 242:
+        return effective ? nullptr : A::SetColorOf<242>;
+    case 251:
+        return effective ? nullptr : A::SetPatternOf<251>;
+    case 235:
+        return effective ? nullptr : A::SetPixelOf<235>;
+    case 243:
+        return effective ? nullptr : A::SetColorOf<243>;
+    case 252:
+        return effective ? nullptr : A::SetPatternOf<252>;
+    case 236:
+        return effective ? nullptr : A::SetPixelOf<236>;
+    case 244:
+        return effective ? nullptr : A::SetColorOf<244>;
+    case 253:
+        return effective ? nullptr : A::SetPatternOf<253>;
+    case 237:
+        return effective ? nullptr : A::SetPixelOf<237>;
+    case 245:
+        return effective ? nullptr : A::SetColorOf<245>;
+    case 254:
+        return effective ? nullptr : A::SetPatternOf<254>;
+    case 238:
+        return effective ? nullptr : A::SetPixelOf<238>;
+    case 246:
+        return effective ? nullptr : A::SetColorOf<246>;
+    case 255:
+        return effective ? nullptr : A::SetPatternOf<255>;
+    case 289:
+        return effective ? nullptr : A::SetColorOf<239>;
+    case 278:
+        return effective ? nullptr : A::SetColorOf<240>;
+    case 290:
+        return A::SetPatternOf<248>;
+    case 279:
+        return A::SetPatternOf<249>;
+    case 291:
+    case 280:
+        return A::SetNothing;
+    case 247:
+        return effective ? nullptr : A::SetColorList;
+    case 256:
+        return effective ? nullptr : A::SetPatternList;
     case 225:
         return A::SetAltId;
     case 217:
@@ -303,7 +500,7 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
 // are null, and their rows have no accessors.
 #define RY_OBJECT_DESCRIPTOR_None nullptr
 #define RY_OBJECT_DESCRIPTOR_InterfaceLayer (&kRyLayerType)
-#define RY_OBJECT_DESCRIPTOR_InterfaceNamedColor nullptr
+#define RY_OBJECT_DESCRIPTOR_InterfaceNamedColor (&kRyNamedColorType)
 #define RY_OBJECT_DESCRIPTOR_InterfaceShadow nullptr
 #define RY_OBJECT_DESCRIPTOR_InterfaceTextStyle nullptr
 #define RY_OBJECT_DESCRIPTOR_InterfaceTextAlign (&kRyTextAlignEnum)

@@ -155,6 +155,8 @@ class RyControl : public RyObject
     void ResetLayerAttributes();
     // The card the control sits on, through its owners; null when none.
     RyCard *GetCard() const;
+    // An open control asks its stack to draw its whole rectangle again.
+    void RedrawAll();
     // The control's stack, or null.
     RyStack *GetControlStack();
     // The tool in effect for this control.
