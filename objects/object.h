@@ -269,6 +269,20 @@ class RyObject : public RyDListNode
     void SetColorList(RyExecContext &context, RyStringRef text);
     void GetPatternList(RyExecContext &context, bool effective, RyStringRef &r_text);
     void SetPatternList(RyExecContext &context, RyStringRef text);
+    // The text, appearance and geometry setters scripts reach. Each does nothing further
+    // when the value does not change and otherwise redraws an open control.
+    void SetTextFontProperty(RyExecContext &context, RyStringRef text);
+    void SetTextStyleProperty(uint16_t style);
+    // The style of the nearest object up the owners that sets one, else plain (85).
+    uint16_t GetEffectiveTextStyle() const;
+    // Flag 0x80 on or off, or on with the offset.
+    void SetShadow(const RyShadowValue &shadow);
+    void SetVisibleProperty(bool visible);
+    void SetDisabledProperty(bool disabled);
+    // Changes a persistent flag and redraws when it changed.
+    void ChangeFlagAndRedraw(bool set, uint32_t bits);
+    // A new rectangle: a control redraws where it was and where it is now.
+    void ChangeRect(const RyRectangle &rect);
     // Redraws the whole object when it is open and is a control.
     void RedrawAllIfOpen();
     // The state the native theme is asked about on the object's behalf

@@ -186,6 +186,78 @@ struct RyObjectPropertyAccessors
                                bool effective, void *r_value);
     static void SetPatternList(RyExecContext &context, const RyPropertyTarget &target,
                                const void *value);
+    // Text, appearance and geometry as scripts write them.
+    static void GetTextStyle(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void GetEffectiveTextStyle(RyExecContext &context, const RyPropertyTarget &target,
+                                      void *r_value);
+    static void GetTextStyleKey(RyExecContext &context, const RyPropertyTarget &target,
+                                void *r_value);
+    static void GetTextAlign(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void GetEffectiveTextAlign(RyExecContext &context, const RyPropertyTarget &target,
+                                      void *r_value);
+    static void GetShowFocusBorder(RyExecContext &context, const RyPropertyTarget &target,
+                                   void *r_value);
+    static void GetShadow(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void GetLockLocation(RyExecContext &context, const RyPropertyTarget &target,
+                                void *r_value);
+    static void GetCantSelect(RyExecContext &context, const RyPropertyTarget &target,
+                              void *r_value);
+    static void GetEffectiveCantSelect(RyExecContext &context, const RyPropertyTarget &target,
+                                       void *r_value);
+    static void GetTopLeft(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void GetTopRight(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void GetBottomLeft(RyExecContext &context, const RyPropertyTarget &target,
+                              void *r_value);
+    static void GetBottomRight(RyExecContext &context, const RyPropertyTarget &target,
+                               void *r_value);
+    static void SetTextFont(RyExecContext &context, const RyPropertyTarget &target,
+                            const void *value);
+    static void SetTextStyle(RyExecContext &context, const RyPropertyTarget &target,
+                             const void *value);
+    static void SetTextStyleKey(RyExecContext &context, const RyPropertyTarget &target,
+                                const void *value);
+    static void SetTextAlign(RyExecContext &context, const RyPropertyTarget &target,
+                             const void *value);
+    static void SetShowFocusBorder(RyExecContext &context, const RyPropertyTarget &target,
+                                   const void *value);
+    static void SetShadow(RyExecContext &context, const RyPropertyTarget &target,
+                          const void *value);
+    static void SetVisible(RyExecContext &context, const RyPropertyTarget &target,
+                           const void *value);
+    static void SetInvisible(RyExecContext &context, const RyPropertyTarget &target,
+                             const void *value);
+    static void SetEnabled(RyExecContext &context, const RyPropertyTarget &target,
+                           const void *value);
+    static void SetDisabled(RyExecContext &context, const RyPropertyTarget &target,
+                            const void *value);
+    static void SetSelected(RyExecContext &context, const RyPropertyTarget &target,
+                            const void *value);
+    static void SetTraversalOn(RyExecContext &context, const RyPropertyTarget &target,
+                               const void *value);
+    static void SetLockLocation(RyExecContext &context, const RyPropertyTarget &target,
+                                const void *value);
+    static void SetCantSelect(RyExecContext &context, const RyPropertyTarget &target,
+                              const void *value);
+    static void SetRectangle(RyExecContext &context, const RyPropertyTarget &target,
+                             const void *value);
+    static void SetWidth(RyExecContext &context, const RyPropertyTarget &target, const void *value);
+    static void SetHeight(RyExecContext &context, const RyPropertyTarget &target,
+                          const void *value);
+    static void SetLeft(RyExecContext &context, const RyPropertyTarget &target, const void *value);
+    static void SetRight(RyExecContext &context, const RyPropertyTarget &target, const void *value);
+    static void SetTop(RyExecContext &context, const RyPropertyTarget &target, const void *value);
+    static void SetBottom(RyExecContext &context, const RyPropertyTarget &target,
+                          const void *value);
+    static void SetTopLeft(RyExecContext &context, const RyPropertyTarget &target,
+                           const void *value);
+    static void SetTopRight(RyExecContext &context, const RyPropertyTarget &target,
+                            const void *value);
+    static void SetBottomLeft(RyExecContext &context, const RyPropertyTarget &target,
+                              const void *value);
+    static void SetBottomRight(RyExecContext &context, const RyPropertyTarget &target,
+                               const void *value);
+    static void SetLocation(RyExecContext &context, const RyPropertyTarget &target,
+                            const void *value);
     // Rows that read no value and ignore what is written.
     static void GetNothing(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
     static void SetNothing(RyExecContext &context, const RyPropertyTarget &target,
@@ -201,7 +273,7 @@ struct RyObjectPropertyAccessors
 constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, bool array)
 {
     using A = RyObjectPropertyAccessors;
-    if (array) return nullptr;
+    if (array) return id == 661 ? A::GetTextStyleKey : nullptr;
     switch (id)
     {
     case 221:
@@ -282,6 +354,18 @@ constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, b
         return A::GetBehavior;
     case 742:
         return A::GetScriptStatus;
+    case 661:
+        return effective ? A::GetEffectiveTextStyle : A::GetTextStyle;
+    case 297:
+        return effective ? A::GetEffectiveTextAlign : A::GetTextAlign;
+    case 462:
+        return A::GetShowFocusBorder;
+    case 266:
+        return A::GetShadow;
+    case 260:
+        return A::GetLockLocation;
+    case 316:
+        return effective ? A::GetEffectiveCantSelect : A::GetCantSelect;
     case 231:
         return effective ? A::GetPixelOf<231, true> : A::GetPixelOf<231, false>;
     case 239:
@@ -352,6 +436,14 @@ constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, b
     if (effective) return nullptr;
     switch (id)
     {
+    case 270:
+        return A::GetTopLeft;
+    case 271:
+        return A::GetTopRight;
+    case 229:
+        return A::GetBottomLeft;
+    case 230:
+        return A::GetBottomRight;
     case 264:
         return A::GetRectangle;
     case 274:
@@ -377,7 +469,8 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
                                                   bool settable)
 {
     using A = RyObjectPropertyAccessors;
-    if (!settable || array) return nullptr;
+    if (!settable) return nullptr;
+    if (array) return id == 661 ? A::SetTextStyleKey : nullptr;
     switch (id)
     {
     case 221:
@@ -463,11 +556,11 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
     case 268:
         return A::SetFlag<0x100, false>;
     case 461:
-        return A::SetFlag<0x2000, false>;
+        return A::SetTraversalOn;
     case 262:
-        return A::SetFlag<0x1000, true>;
+        return A::SetEnabled;
     case 261:
-        return A::SetFlag<0x1000, false>;
+        return A::SetDisabled;
     case 275:
     case 286:
     case 151:
@@ -488,9 +581,49 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
     case 300:
         return effective ? nullptr : A::SetTextSize;
     case 273:
-        return effective ? nullptr : A::SetFlag<0x800, false>;
+        return effective ? nullptr : A::SetVisible;
     case 272:
-        return effective ? nullptr : A::SetFlag<0x800, true>;
+        return effective ? nullptr : A::SetInvisible;
+    case 298:
+        return effective ? nullptr : A::SetTextFont;
+    case 661:
+        return effective ? nullptr : A::SetTextStyle;
+    case 297:
+        return effective ? nullptr : A::SetTextAlign;
+    case 462:
+        return A::SetShowFocusBorder;
+    case 266:
+        return A::SetShadow;
+    case 276:
+        return A::SetSelected;
+    case 260:
+        return A::SetLockLocation;
+    case 316:
+        return effective ? nullptr : A::SetCantSelect;
+    case 264:
+        return effective ? nullptr : A::SetRectangle;
+    case 274:
+        return effective ? nullptr : A::SetWidth;
+    case 257:
+        return effective ? nullptr : A::SetHeight;
+    case 258:
+        return effective ? nullptr : A::SetLeft;
+    case 265:
+        return effective ? nullptr : A::SetRight;
+    case 269:
+        return effective ? nullptr : A::SetTop;
+    case 228:
+        return effective ? nullptr : A::SetBottom;
+    case 270:
+        return effective ? nullptr : A::SetTopLeft;
+    case 271:
+        return effective ? nullptr : A::SetTopRight;
+    case 229:
+        return effective ? nullptr : A::SetBottomLeft;
+    case 230:
+        return effective ? nullptr : A::SetBottomRight;
+    case 259:
+        return effective ? nullptr : A::SetLocation;
     default:
         return nullptr;
     }
@@ -501,8 +634,8 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
 #define RY_OBJECT_DESCRIPTOR_None nullptr
 #define RY_OBJECT_DESCRIPTOR_InterfaceLayer (&kRyLayerType)
 #define RY_OBJECT_DESCRIPTOR_InterfaceNamedColor (&kRyNamedColorType)
-#define RY_OBJECT_DESCRIPTOR_InterfaceShadow nullptr
-#define RY_OBJECT_DESCRIPTOR_InterfaceTextStyle nullptr
+#define RY_OBJECT_DESCRIPTOR_InterfaceShadow (&kRyShadowType)
+#define RY_OBJECT_DESCRIPTOR_InterfaceTextStyle (&kRyTextStyleType)
 #define RY_OBJECT_DESCRIPTOR_InterfaceTextAlign (&kRyTextAlignEnum)
 #define RY_OBJECT_DESCRIPTOR_InterfaceInkNames (&kRyInkNamesEnum)
 #define RY_OBJECT_DESCRIPTOR_InterfaceEncoding (&kRyEncodingEnum)
