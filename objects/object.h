@@ -283,6 +283,20 @@ class RyObject : public RyDListNode
     void ChangeFlagAndRedraw(bool set, uint32_t bits);
     // A new rectangle: a control redraws where it was and where it is now.
     void ChangeRect(const RyRectangle &rect);
+    // The "properties" array: the object type's fixed keys read with errors locked (a key
+    // that fails to read is missing), and an array applied back in priority order, failures
+    // ignored and the id never set. False when the type has no list.
+    [[nodiscard]] bool GetPropertiesArray(RyExecContext &context, uint32_t part, bool effective,
+                                          RyArrayRef &r_array);
+    void SetPropertiesArray(RyExecContext &context, uint32_t part, RyArrayRef array);
+    // The custom property rows: a set named by its text (the empty name is the current set).
+    void SetCurrentCustomPropertySet(RyExecContext &context, RyStringRef name);
+    void GetCustomPropertySetNames(RyExecContext &context, RyStringRef &r_names);
+    void SetCustomPropertySetNames(RyExecContext &context, RyStringRef names);
+    void GetCustomKeys(RyExecContext &context, RyNameRef set, RyStringRef &r_keys);
+    void SetCustomKeys(RyExecContext &context, RyNameRef set, RyStringRef keys);
+    void GetCustomProperties(RyExecContext &context, RyNameRef set, RyValueRef &r_value);
+    void SetCustomProperties(RyExecContext &context, RyNameRef set, RyValueRef value);
     // Redraws the whole object when it is open and is a control.
     void RedrawAllIfOpen();
     // The state the native theme is asked about on the object's behalf

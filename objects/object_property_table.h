@@ -258,6 +258,31 @@ struct RyObjectPropertyAccessors
                                const void *value);
     static void SetLocation(RyExecContext &context, const RyPropertyTarget &target,
                             const void *value);
+    // The properties array and the custom property rows.
+    template <bool Effective>
+    static void GetPropertiesArrayOf(RyExecContext &context, const RyPropertyTarget &target,
+                                     void *r_value)
+    {
+        GetPropertiesArray(context, target, Effective, r_value);
+    }
+    static void GetPropertiesArray(RyExecContext &context, const RyPropertyTarget &target,
+                                   bool effective, void *r_value);
+    static void SetPropertiesArray(RyExecContext &context, const RyPropertyTarget &target,
+                                   const void *value);
+    static void SetCustomPropertySet(RyExecContext &context, const RyPropertyTarget &target,
+                                     const void *value);
+    static void GetCustomPropertySets(RyExecContext &context, const RyPropertyTarget &target,
+                                      void *r_value);
+    static void SetCustomPropertySets(RyExecContext &context, const RyPropertyTarget &target,
+                                      const void *value);
+    static void GetCustomKeys(RyExecContext &context, const RyPropertyTarget &target,
+                              void *r_value);
+    static void SetCustomKeys(RyExecContext &context, const RyPropertyTarget &target,
+                              const void *value);
+    static void GetCustomProperties(RyExecContext &context, const RyPropertyTarget &target,
+                                    void *r_value);
+    static void SetCustomProperties(RyExecContext &context, const RyPropertyTarget &target,
+                                    const void *value);
     // Rows that read no value and ignore what is written.
     static void GetNothing(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
     static void SetNothing(RyExecContext &context, const RyPropertyTarget &target,
@@ -273,7 +298,20 @@ struct RyObjectPropertyAccessors
 constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, bool array)
 {
     using A = RyObjectPropertyAccessors;
-    if (array) return id == 661 ? A::GetTextStyleKey : nullptr;
+    if (array)
+    {
+        switch (id)
+        {
+        case 661:
+            return A::GetTextStyleKey;
+        case 651:
+            return A::GetCustomKeys;
+        case 652:
+            return A::GetCustomProperties;
+        default:
+            return nullptr;
+        }
+    }
     switch (id)
     {
     case 221:
@@ -354,6 +392,14 @@ constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, b
         return A::GetBehavior;
     case 742:
         return A::GetScriptStatus;
+    case 365:
+        return effective ? A::GetPropertiesArrayOf<true> : A::GetPropertiesArrayOf<false>;
+    case 364:
+        return A::GetCustomPropertySets;
+    case 651:
+        return A::GetCustomKeys;
+    case 652:
+        return A::GetCustomProperties;
     case 661:
         return effective ? A::GetEffectiveTextStyle : A::GetTextStyle;
     case 297:
@@ -470,7 +516,20 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
 {
     using A = RyObjectPropertyAccessors;
     if (!settable) return nullptr;
-    if (array) return id == 661 ? A::SetTextStyleKey : nullptr;
+    if (array)
+    {
+        switch (id)
+        {
+        case 661:
+            return A::SetTextStyleKey;
+        case 651:
+            return A::SetCustomKeys;
+        case 652:
+            return A::SetCustomProperties;
+        default:
+            return nullptr;
+        }
+    }
     switch (id)
     {
     case 221:
@@ -480,6 +539,16 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
         return A::SetLayer;
     case 620:
         return A::SetBehavior;
+    case 365:
+        return effective ? nullptr : A::SetPropertiesArray;
+    case 363:
+        return A::SetCustomPropertySet;
+    case 364:
+        return A::SetCustomPropertySets;
+    case 651:
+        return A::SetCustomKeys;
+    case 652:
+        return A::SetCustomProperties;
     case 231:
         return effective ? nullptr : A::SetPixelOf<231>;
     case 239:
