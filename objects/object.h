@@ -20,6 +20,7 @@
 struct RyDeletionPool;
 struct RyPropertyTable;
 class RyBehaviorUse;
+class RyContext;
 class RyObjectInputStream;
 class RyObjectOutputStream;
 class RyObjectVisitor;
@@ -297,6 +298,23 @@ class RyObject : public RyDListNode
     void SetCustomKeys(RyExecContext &context, RyNameRef set, RyStringRef keys);
     void GetCustomProperties(RyExecContext &context, RyNameRef set, RyValueRef &r_value);
     void SetCustomProperties(RyExecContext &context, RyNameRef set, RyValueRef value);
+    // Drawing with the object's colours. Numbers 0 to 7 are the stored colours; 8 to 14 read
+    // 0, 1, 0, 1, 2, 0, 1 and differ only in what the theme is asked. A colour or pattern the
+    // object does not set comes from its owners, the theme, or the fixed defaults (reversed
+    // exchanges black and white); true when a colour was produced, false for a pattern.
+    bool GetInheritedColorOrPattern(uint32_t n, bool reversed, bool use_theme, RyColor &r_color,
+                                    uint32_t &r_pattern, int16_t &r_origin_x, int16_t &r_origin_y,
+                                    RyObject *theme_object, bool alternate);
+    // 0xAARRGGBB of the first object up the owners that sets colour n, else a default.
+    uint32_t GetColorValue(uint32_t n) const;
+    void SetDrawingColor(RyContext &context, uint32_t n, bool hilited, bool use_theme,
+                         bool alternate);
+    void DrawDropShadow(RyContext &context, const RyRectangle &rect, int16_t offset);
+    // Kinds 1 and 4 raised, 2 and 3 sunken.
+    void Draw3DBorder(RyContext &context, const RyRectangle &rect, uint32_t kind, uint16_t width);
+    void DrawBorder(RyContext &context, const RyRectangle &rect, uint16_t width);
+    // The marquee: runs of 4 black and 4 white pixels.
+    void DrawDashedRect(RyContext &context, const RyRectangle &rect);
     // Redraws the whole object when it is open and is a control.
     void RedrawAllIfOpen();
     // The state the native theme is asked about on the object's behalf
