@@ -315,6 +315,10 @@ class RyObject : public RyDListNode
     void DrawBorder(RyContext &context, const RyRectangle &rect, uint16_t width);
     // The marquee: runs of 4 black and 4 white pixels.
     void DrawDashedRect(RyContext &context, const RyRectangle &rect);
+    // The handlers development tools list: "[P]<kind letter> <name> <first line> <last line>"
+    // per handler, the first line of each object carrying its long id. Effective lists every
+    // object of the message path, private handlers only for this one.
+    void GetAvailableHandlers(RyExecContext &context, bool effective, RyStringRef &r_lines);
     // Redraws the whole object when it is open and is a control.
     void RedrawAllIfOpen();
     // The state the native theme is asked about on the object's behalf

@@ -81,3 +81,11 @@ void A::GetScriptStatus(RyExecContext &, const RyPropertyTarget &target, void *r
 {
     *static_cast<uint32_t *>(r_value) = target.object->GetScriptStatus();
 }
+
+void A::GetAvailableHandlers(RyExecContext &context, const RyPropertyTarget &target, bool effective,
+                             void *r_value)
+{
+    RyStringRef lines = nullptr;
+    target.object->GetAvailableHandlers(context, effective, lines);
+    if (!context.HasError()) *static_cast<RyStringRef *>(r_value) = lines;
+}

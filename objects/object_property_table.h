@@ -283,6 +283,14 @@ struct RyObjectPropertyAccessors
                                     void *r_value);
     static void SetCustomProperties(RyExecContext &context, const RyPropertyTarget &target,
                                     const void *value);
+    template <bool Effective>
+    static void GetAvailableHandlersOf(RyExecContext &context, const RyPropertyTarget &target,
+                                       void *r_value)
+    {
+        GetAvailableHandlers(context, target, Effective, r_value);
+    }
+    static void GetAvailableHandlers(RyExecContext &context, const RyPropertyTarget &target,
+                                     bool effective, void *r_value);
     // Rows that read no value and ignore what is written.
     static void GetNothing(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
     static void SetNothing(RyExecContext &context, const RyPropertyTarget &target,
@@ -392,6 +400,8 @@ constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, b
         return A::GetBehavior;
     case 742:
         return A::GetScriptStatus;
+    case 615:
+        return effective ? A::GetAvailableHandlersOf<true> : A::GetAvailableHandlersOf<false>;
     case 365:
         return effective ? A::GetPropertiesArrayOf<true> : A::GetPropertiesArrayOf<false>;
     case 364:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "objects/behavior_table.h"
+#include "objects/message_path_list.h"
 #include "stack/tests/property_test_support.h"
 
 namespace
@@ -147,6 +148,47 @@ TEST_F(IdentityTest, TheOwnerInItsNameForms)
     card->SetName(MakeName("Start"));
     EXPECT_EQ(Read(*button, 358), "Start");
     EXPECT_EQ(Read(*button, 357), "card \"Start\"");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(IdentityTest, AvailableHandlersShowPrivateOnesOnlyForTheTarget)
+{
+    TestControl *button = Add();
+    ASSERT_TRUE(Write(*button, 319, "on mouseUp\nend mouseUp\nprivate command helper\nend helper"));
+    ASSERT_TRUE(Write(
+        *card, 319, "function twice x\n  return x * 2\nend twice\nprivate on hidden\nend hidden"));
+    std::string button_id = Read(*button, 224);
+    std::string card_id = Read(*card, 224);
+    EXPECT_EQ(Read(*button, 615), "M mouseUp 1 2 " + button_id + "\nPM helper 3 4");
+    EXPECT_EQ(Read(*button, 615, true),
+              "M mouseUp 1 2 " + button_id + "\nPM helper 3 4\nF twice 1 3 " + card_id);
+}
+
+TEST_F(IdentityTest, TheMessagePathListEndsAtABehaviourLoop)
+{
+    TestControl *c = Add();
+    TestControl *d = Add();
+    ASSERT_TRUE(c->SetBehaviorReference(d->GetId(), stack->GetName()));
+    c->GetBehavior()->GetKey()->Bind(d);
+    c->GetBehavior()->GetKey()->SetResolved();
+    ASSERT_TRUE(d->SetBehaviorReference(c->GetId(), stack->GetName()));
+    d->GetBehavior()->GetKey()->Bind(c);
+    d->GetBehavior()->GetKey()->SetResolved();
+    TestControl *e = Add();
+    ASSERT_TRUE(e->SetBehaviorReference(c->GetId(), stack->GetName()));
+    e->GetBehavior()->GetKey()->Bind(c);
+    e->GetBehavior()->GetKey()->SetResolved();
+    RyMessagePathList path;
+    path.AddWithBehaviors(e);
+    ASSERT_EQ(path.GetObjects().size(), 3u);
+    EXPECT_EQ(path.GetObjects()[1], c);
+    EXPECT_EQ(path.GetObjects()[2], d);
+    for (TestControl *control : {c, d, e})
+        control->SetBehaviorObject(context, nullptr);
 }
 
 } // namespace
