@@ -319,6 +319,11 @@ class RyObject : public RyDListNode
     // per handler, the first line of each object carrying its long id. Effective lists every
     // object of the message path, private handlers only for this one.
     void GetAvailableHandlers(RyExecContext &context, bool effective, RyStringRef &r_lines);
+    // The variables development tools list: with a key "<kind letter>,<handler>" that
+    // handler's parameters, locals, script locals and globals as lines (false when there is
+    // no such handler); without one the script locals and the script's globals as two lines.
+    [[nodiscard]] bool GetAvailableVariables(RyExecContext &context, RyNameRef key,
+                                             RyStringRef &r_lines);
     // Redraws the whole object when it is open and is a control.
     void RedrawAllIfOpen();
     // The state the native theme is asked about on the object's behalf

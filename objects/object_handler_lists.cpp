@@ -1,4 +1,5 @@
 // The lists of handlers that development tools read from an object and along its message path.
+#include "foundation/collections/list.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
@@ -67,4 +68,66 @@ void RyObject::GetAvailableHandlers(RyExecContext &context, bool effective, RySt
         RyErrorReset();
         context.SetStatus(kRyExecStatusError);
     }
+}
+
+bool RyObject::GetAvailableVariables(RyExecContext &context, RyNameRef key, RyStringRef &r_lines)
+{
+    auto failed = [&context]()
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    };
+    (void)ParseScript(false, false);
+    if (!m_compiled) return RyStringCopy(kRyEmptyString, r_lines) || failed();
+    if (key == nullptr || RyNameIsEmpty(key))
+    {
+        RyOwned<RyList> locals, globals;
+        RyOwned<RyString> local_text, global_text, lines;
+        if (!m_handlers.GetScriptLocalNames(locals.out()) ||
+            !m_handlers.GetGlobalNames(globals.out()) ||
+            !RyListCopyAsString(locals, local_text.out()) ||
+            !RyListCopyAsString(globals, global_text.out()) ||
+            !RyStringFormat(lines.out(), "%@\n%@", local_text.get(), global_text.get()))
+            return failed();
+        r_lines = RyValueRetain(lines.get());
+        return true;
+    }
+    RyStringRef text = RyNameGetString(key);
+    uint32_t length = RyStringGetLength(text);
+    uint32_t comma = 0;
+    while (comma < length && RyStringGetCharAtIndex(text, comma) != u',')
+        comma++;
+    if (comma == length) return RyStringCopy(kRyEmptyString, r_lines) || failed();
+    RyHandlerKind kind;
+    switch (length == 0 ? u'M' : RyStringGetCharAtIndex(text, 0))
+    {
+    case u'A':
+        kind = kRyHandlerKindAfter;
+        break;
+    case u'B':
+        kind = kRyHandlerKindBefore;
+        break;
+    case u'F':
+        kind = kRyHandlerKindFunction;
+        break;
+    case u'G':
+        kind = kRyHandlerKindGetProp;
+        break;
+    case u'S':
+        kind = kRyHandlerKindSetProp;
+        break;
+    default:
+        kind = kRyHandlerKindCommand;
+        break;
+    }
+    RyOwned<RyString> name_text;
+    RyOwned<RyName> name;
+    if (!RyStringCopySubstring(text, {comma + 1, length - comma - 1}, name_text.out()) ||
+        !RyNameCreate(name_text, name.out()))
+        return failed();
+    RyObjectHandler *handler = nullptr;
+    if (m_handlers.FindHandler(kind, name, handler) != kRyExecStatusNormal || handler == nullptr)
+        return false;
+    return handler->GetVariableNames(true, r_lines) || failed();
 }

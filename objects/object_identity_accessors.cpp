@@ -89,3 +89,12 @@ void A::GetAvailableHandlers(RyExecContext &context, const RyPropertyTarget &tar
     target.object->GetAvailableHandlers(context, effective, lines);
     if (!context.HasError()) *static_cast<RyStringRef *>(r_value) = lines;
 }
+
+void A::GetAvailableVariables(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    RyStringRef lines = nullptr;
+    if (target.object->GetAvailableVariables(context, target.key, lines))
+        *static_cast<RyStringRef *>(r_value) = lines;
+    else if (!context.HasError())
+        *static_cast<RyStringRef *>(r_value) = RyValueRetain(kRyEmptyString);
+}

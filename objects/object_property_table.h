@@ -291,6 +291,8 @@ struct RyObjectPropertyAccessors
     }
     static void GetAvailableHandlers(RyExecContext &context, const RyPropertyTarget &target,
                                      bool effective, void *r_value);
+    static void GetAvailableVariables(RyExecContext &context, const RyPropertyTarget &target,
+                                      void *r_value);
     // Rows that read no value and ignore what is written.
     static void GetNothing(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
     static void SetNothing(RyExecContext &context, const RyPropertyTarget &target,
@@ -316,6 +318,8 @@ constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, b
             return A::GetCustomKeys;
         case 652:
             return A::GetCustomProperties;
+        case 653:
+            return A::GetAvailableVariables;
         default:
             return nullptr;
         }
@@ -400,6 +404,8 @@ constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, b
         return A::GetBehavior;
     case 742:
         return A::GetScriptStatus;
+    case 653:
+        return A::GetAvailableVariables;
     case 615:
         return effective ? A::GetAvailableHandlersOf<true> : A::GetAvailableHandlersOf<false>;
     case 365:

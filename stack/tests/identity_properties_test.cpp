@@ -192,3 +192,19 @@ TEST_F(IdentityTest, TheMessagePathListEndsAtABehaviourLoop)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(IdentityTest, AvailableVariablesOfAHandlerAndOfTheScript)
+{
+    TestControl *button = Add();
+    ASSERT_TRUE(Write(*button, 319,
+                      "local sCount\nglobal gTotal\non mouseUp pWhich\n  local tSum\nend mouseUp"));
+    EXPECT_EQ(Read(*button, 653), "sCount\ngTotal");
+    EXPECT_EQ(Read(*button, 653, false, "M,mouseUp"), "pWhich\nit,tSum\nsCount\ngTotal");
+    EXPECT_EQ(Read(*button, 653, false, "F,mouseUp"), "") << "no function of that name";
+    EXPECT_EQ(Read(*button, 653, false, "mouseUp"), "") << "a key without a comma";
+}
+
+} // namespace
