@@ -83,6 +83,14 @@ class RyCustomPropertySetList
     [[nodiscard]] bool CopyFrom(const RyCustomPropertySetList &other);
     void Clear();
 
+    // Makes the set of that name current, creating it empty when there is none; an empty list
+    // first gets its unnamed set. False, with the error pending, when out of memory.
+    [[nodiscard]] bool MakeCurrent(RyNameRef name);
+    // The list becomes the named sets in that order, existing ones kept with their contents and
+    // missing ones made empty; the unnamed set stays first (and is made when names are given),
+    // every other set goes. False, with the error pending and the list unchanged, when out of
+    // memory.
+    [[nodiscard]] bool SetNames(const RyNameRef *names, uint32_t count);
     // The stored forms of the whole list, as the object record and the class data hold them.
     RyCustomPropertySet *GetFirst() const { return m_first; }
     // A new set of that name at the end; false, with the error pending, when out of memory.

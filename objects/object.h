@@ -11,6 +11,7 @@
 #include "objects/custom_property_set.h"
 #include "objects/dlist_node.h"
 #include "objects/io_handle.h"
+#include "objects/object_custom_types.h"
 #include "objects/object_handle.h"
 #include "objects/stored_attributes.h"
 #include "platform/windows/screen_types.h"
@@ -19,6 +20,7 @@
 struct RyDeletionPool;
 struct RyPropertyTable;
 class RyBehaviorUse;
+class RyContext;
 class RyObjectInputStream;
 class RyObjectOutputStream;
 class RyObjectVisitor;
@@ -242,6 +244,92 @@ class RyObject : public RyDListNode
     void SetColor(uint32_t n, const RyColor &color, RyStringRef name);
     void SetPatternId(uint32_t n, uint32_t image_id);
     uint32_t GetColorPatternMask() const { return m_color_pattern_mask; }
+
+    // The colour and pattern properties. The colour ids are 239 (foreground) to 246 (focus),
+    // the pixel ids 231 to 238 and the pattern ids 248 to 255. An effective read walks the
+    // owners, then asks the native theme, then falls back to "black" or "white"; a plain read
+    // of what the object does not set is empty (a pixel 0). A colour replaces the pattern of
+    // its number and a pattern the colour; a pixel leaves the pattern.
+    [[nodiscard]] bool GetColor(RyExecContext &context, uint32_t property, bool effective,
+                                RyNamedColor &r_color, bool inner);
+    void SetColor(RyExecContext &context, uint32_t n, const RyNamedColor &color);
+    [[nodiscard]] bool GetPixel(RyExecContext &context, uint32_t property, bool effective,
+                                uint32_t &r_pixel);
+    void SetPixel(RyExecContext &context, uint32_t property, const uint32_t *pixel);
+    // Built-in patterns show as 0 to 164; false when there is none.
+    [[nodiscard]] bool GetPattern(RyExecContext &context, uint32_t property, bool effective,
+                                  uint32_t &r_pattern);
+    // A script's pattern: 0 to 164 are built-in patterns, none or 0 removes it.
+    void SetPatternValue(RyExecContext &context, uint32_t n, const uint32_t *pattern);
+    // A pattern from text: empty removes it, numbers below 136 are built-in patterns; 359 with
+    // the text for anything but a whole number.
+    [[nodiscard]] bool SetPattern(RyExecContext &context, uint32_t n, RyStringRef text);
+    // Eight lines, one per number.
+    [[nodiscard]] bool SetPatterns(RyExecContext &context, RyStringRef text);
+    void GetColorList(RyExecContext &context, bool effective, RyStringRef &r_text);
+    void SetColorList(RyExecContext &context, RyStringRef text);
+    void GetPatternList(RyExecContext &context, bool effective, RyStringRef &r_text);
+    void SetPatternList(RyExecContext &context, RyStringRef text);
+    // The text, appearance and geometry setters scripts reach. Each does nothing further
+    // when the value does not change and otherwise redraws an open control.
+    void SetTextFontProperty(RyExecContext &context, RyStringRef text);
+    void SetTextStyleProperty(uint16_t style);
+    // The style of the nearest object up the owners that sets one, else plain (85).
+    uint16_t GetEffectiveTextStyle() const;
+    // Flag 0x80 on or off, or on with the offset.
+    void SetShadow(const RyShadowValue &shadow);
+    void SetVisibleProperty(bool visible);
+    void SetDisabledProperty(bool disabled);
+    // Changes a persistent flag and redraws when it changed.
+    void ChangeFlagAndRedraw(bool set, uint32_t bits);
+    // A new rectangle: a control redraws where it was and where it is now.
+    void ChangeRect(const RyRectangle &rect);
+    // The "properties" array: the object type's fixed keys read with errors locked (a key
+    // that fails to read is missing), and an array applied back in priority order, failures
+    // ignored and the id never set. False when the type has no list.
+    [[nodiscard]] bool GetPropertiesArray(RyExecContext &context, uint32_t part, bool effective,
+                                          RyArrayRef &r_array);
+    void SetPropertiesArray(RyExecContext &context, uint32_t part, RyArrayRef array);
+    // The custom property rows: a set named by its text (the empty name is the current set).
+    void SetCurrentCustomPropertySet(RyExecContext &context, RyStringRef name);
+    void GetCustomPropertySetNames(RyExecContext &context, RyStringRef &r_names);
+    void SetCustomPropertySetNames(RyExecContext &context, RyStringRef names);
+    void GetCustomKeys(RyExecContext &context, RyNameRef set, RyStringRef &r_keys);
+    void SetCustomKeys(RyExecContext &context, RyNameRef set, RyStringRef keys);
+    void GetCustomProperties(RyExecContext &context, RyNameRef set, RyValueRef &r_value);
+    void SetCustomProperties(RyExecContext &context, RyNameRef set, RyValueRef value);
+    // Drawing with the object's colours. Numbers 0 to 7 are the stored colours; 8 to 14 read
+    // 0, 1, 0, 1, 2, 0, 1 and differ only in what the theme is asked. A colour or pattern the
+    // object does not set comes from its owners, the theme, or the fixed defaults (reversed
+    // exchanges black and white); true when a colour was produced, false for a pattern.
+    bool GetInheritedColorOrPattern(uint32_t n, bool reversed, bool use_theme, RyColor &r_color,
+                                    uint32_t &r_pattern, int16_t &r_origin_x, int16_t &r_origin_y,
+                                    RyObject *theme_object, bool alternate);
+    // 0xAARRGGBB of the first object up the owners that sets colour n, else a default.
+    uint32_t GetColorValue(uint32_t n) const;
+    void SetDrawingColor(RyContext &context, uint32_t n, bool hilited, bool use_theme,
+                         bool alternate);
+    void DrawDropShadow(RyContext &context, const RyRectangle &rect, int16_t offset);
+    // Kinds 1 and 4 raised, 2 and 3 sunken.
+    void Draw3DBorder(RyContext &context, const RyRectangle &rect, uint32_t kind, uint16_t width);
+    void DrawBorder(RyContext &context, const RyRectangle &rect, uint16_t width);
+    // The marquee: runs of 4 black and 4 white pixels.
+    void DrawDashedRect(RyContext &context, const RyRectangle &rect);
+    // The handlers development tools list: "[P]<kind letter> <name> <first line> <last line>"
+    // per handler, the first line of each object carrying its long id. Effective lists every
+    // object of the message path, private handlers only for this one.
+    void GetAvailableHandlers(RyExecContext &context, bool effective, RyStringRef &r_lines);
+    // The variables development tools list: with a key "<kind letter>,<handler>" that
+    // handler's parameters, locals, script locals and globals as lines (false when there is
+    // no such handler); without one the script locals and the script's globals as two lines.
+    [[nodiscard]] bool GetAvailableVariables(RyExecContext &context, RyNameRef key,
+                                             RyStringRef &r_lines);
+    // Redraws the whole object when it is open and is a control.
+    void RedrawAllIfOpen();
+    // The state the native theme is asked about on the object's behalf
+    // (0x1 disabled, 0x4 the mouse within, 0x8 the card's mouse control, 0x200 the stack has
+    // the keyboard focus, 0x80000000 the legacy theme).
+    virtual uint32_t GetThemeState();
     uint16_t GetTextHeight() const { return m_text_height; }
     void SetTextHeight(uint16_t height) { m_text_height = height; }
     uint32_t GetTheme() const { return m_theme; }
@@ -287,6 +375,29 @@ class RyObject : public RyDListNode
                                   : uint8_t(m_internal_flags & ~kBehaviorTarget);
     }
     uint32_t GetRunningCount() const { return m_running; }
+
+    // The identity and script properties as scripts set and read them. Each records its
+    // execution error and leaves the object as it was on failure.
+    // A new id: nothing for the same id or 0; 257 when the stack has it already, 710
+    // without a stack; a card's per-card data follows it; "idChanged" announces it.
+    void SetIdProperty(RyExecContext &context, uint32_t new_id);
+    // The position among all controls of the part's card (88 with no card), and a move there
+    // (345 when refused).
+    void GetLayer(RyExecContext &context, uint32_t part, uint32_t &r_layer);
+    void SetLayer(RyExecContext &context, uint32_t part, uint32_t layer);
+    // The position among the controls of the object's own type on the part's card.
+    void GetNumber(RyExecContext &context, uint32_t part, uint32_t &r_number);
+    // 0 compiled, 1 uncompiled, 2 warning, 3 error.
+    uint32_t GetScriptStatus() const;
+    // The behaviour reference as text, or false when there is none.
+    [[nodiscard]] bool GetBehaviorText(RyStringRef &r_text) const;
+    // The behaviour from an object reference's text (673 when it names no button or stack),
+    // empty text clearing it.
+    void SetBehaviorProperty(RyExecContext &context, RyStringRef text);
+    // The behaviour set to a resolved object (null clears it): 898 while the present behaviour
+    // runs a handler, 673 for an object that is no button or stack, 678 when its behaviour
+    // chain leads back here or loops.
+    void SetBehaviorObject(RyExecContext &context, RyObject *behavior);
 
     // The stack the object is in: its owner's; a parentless object answers the default stack.
     virtual RyObject *GetStack();

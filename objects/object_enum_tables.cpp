@@ -90,9 +90,18 @@ constexpr RyEnumElement kControlType[] = {
     {"messagebox", 22, false},
 };
 
+const RyEnumElement kScriptStatus[] = {
+    {"compiled", 0, false},
+    {"uncompiled", 1, false},
+    {"warning", 2, false},
+    {"error", 3, false},
+};
+
 } // namespace
 
 const RyEnumTable kRyInkNamesEnum = {"Interface.InkNames", std::size(kInkNames), kInkNames};
 const RyEnumTable kRyThemeEnum = {"Interface.Theme", std::size(kTheme), kTheme};
 const RyEnumTable kRyControlTypeEnum = {"Interface.ControlType", std::size(kControlType),
                                         kControlType};
+const RyEnumTable kRyScriptStatusEnum = {"Interface.ScriptStatus", std::size(kScriptStatus),
+                                         kScriptStatus};

@@ -7,3 +7,4 @@
 extern const RyEnumTable kRyInkNamesEnum;
 extern const RyEnumTable kRyThemeEnum;
 extern const RyEnumTable kRyControlTypeEnum;
+extern const RyEnumTable kRyScriptStatusEnum;

@@ -56,8 +56,12 @@ uint32_t RyObject::GetEffectiveFontAttrs(RyNameRef &r_name, uint16_t &r_size, ui
         RyObject *from = GetOwner();
         if (from == nullptr)
         {
+            // The default stack lies under this object when this is the root of its owners:
+            // asking it would come back here.
             RyObject *stack = RyObjectHandle::Get(RyDefaultStack);
-            from = stack != this ? stack : nullptr;
+            for (RyObject *up = stack; up != nullptr && stack != nullptr; up = up->GetOwner())
+                if (up == this) stack = nullptr;
+            from = stack;
         }
         if (from != nullptr)
             found |= from->GetEffectiveFontAttrs(r_name, r_size, r_style);

@@ -79,7 +79,7 @@ bool A::FlagIsSet(const RyPropertyTarget &target, uint32_t bit)
 
 void A::ChangeFlag(const RyPropertyTarget &target, uint32_t bit, bool on)
 {
-    (void)target.object->ChangeFlag(on, bit);
+    target.object->ChangeFlagAndRedraw(on, bit);
 }
 
 bool A::IsVisible(const RyPropertyTarget &target, bool effective)
@@ -203,17 +203,22 @@ void A::GetLocation(RyExecContext &, const RyPropertyTarget &target, void *r_val
 void A::SetBlendLevel(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
     uint16_t level = *static_cast<const uint16_t *>(value);
-    target.object->SetOpacity(level <= 100 ? uint8_t(100 - level) : 0);
+    uint8_t opacity = level <= 100 ? uint8_t(100 - level) : 0;
+    if (opacity == target.object->GetOpacity()) return;
+    target.object->SetOpacity(opacity);
+    target.object->RedrawAllIfOpen();
 }
 
 void A::SetBorderWidth(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
     target.object->SetBorderWidth(uint8_t(*static_cast<const uint16_t *>(value)));
+    target.object->RedrawAllIfOpen();
 }
 
 void A::SetShadowOffset(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
     target.object->SetShadowOffset(int8_t(*static_cast<const int16_t *>(value)));
+    target.object->RedrawAllIfOpen();
 }
 
 void A::GetInk(RyExecContext &, const RyPropertyTarget &target, void *r_value)
@@ -223,7 +228,10 @@ void A::GetInk(RyExecContext &, const RyPropertyTarget &target, void *r_value)
 
 void A::SetInk(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
-    target.object->SetInk(uint8_t(*static_cast<const uint32_t *>(value)));
+    uint8_t ink = uint8_t(*static_cast<const uint32_t *>(value));
+    if (ink == target.object->GetInk()) return;
+    target.object->SetInk(ink);
+    target.object->RedrawAllIfOpen();
 }
 
 void A::GetTheme(RyExecContext &, const RyPropertyTarget &target, void *r_value)
@@ -239,6 +247,7 @@ void A::GetEffectiveTheme(RyExecContext &, const RyPropertyTarget &target, void 
 void A::SetTheme(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
     target.object->SetTheme(*static_cast<const uint32_t *>(value));
+    target.object->RedrawAllIfOpen();
 }
 
 void A::GetThemeClass(RyExecContext &, const RyPropertyTarget &target, void *r_value)
@@ -249,6 +258,7 @@ void A::GetThemeClass(RyExecContext &, const RyPropertyTarget &target, void *r_v
 void A::SetThemeClass(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
     target.object->SetThemeClass(*static_cast<const uint32_t *>(value));
+    target.object->RedrawAllIfOpen();
 }
 
 void A::GetTextHeight(RyExecContext &, const RyPropertyTarget &target, void *r_value)
@@ -269,6 +279,7 @@ void A::SetTextHeight(RyExecContext &, const RyPropertyTarget &target, const voi
 {
     auto height = static_cast<const uint16_t *>(value);
     target.object->SetTextHeight(height != nullptr ? *height : 0);
+    target.object->RedrawAllIfOpen();
 }
 
 // A size set anew drops an explicit text height, which was measured for the old size.
@@ -277,6 +288,7 @@ void A::SetTextSize(RyExecContext &, const RyPropertyTarget &target, const void 
     auto size = static_cast<const uint16_t *>(value);
     target.object->SetFontAttributes(kRyObjectFontSize, nullptr, size != nullptr ? *size : 0, 0);
     target.object->SetTextHeight(0);
+    target.object->RedrawAllIfOpen();
 }
 
 void A::GetEncoding(RyExecContext &, const RyPropertyTarget &target, void *r_value)

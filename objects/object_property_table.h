@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "objects/object_custom_types.h"
 #include "objects/object_enum_tables.h"
 #include "objects/property_table.h"
 
@@ -98,6 +99,205 @@ struct RyObjectPropertyAccessors
     static void GetBottom(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
     static void GetLocation(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
 
+    // Identity: the id as scripts set it, layer and number, the owner's name forms, the
+    // behaviour and the script's status.
+    static void SetId(RyExecContext &context, const RyPropertyTarget &target, const void *value);
+    static void GetLayer(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void SetLayer(RyExecContext &context, const RyPropertyTarget &target, const void *value);
+    static void GetNumber(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    template <uint32_t Form>
+    static void GetOwnerFormOf(RyExecContext &context, const RyPropertyTarget &target,
+                               void *r_value)
+    {
+        GetOwnerForm(context, target, Form, r_value);
+    }
+    static void GetOwnerForm(RyExecContext &context, const RyPropertyTarget &target,
+                             uint32_t property, void *r_value);
+    static void GetBehavior(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void SetBehavior(RyExecContext &context, const RyPropertyTarget &target,
+                            const void *value);
+    static void GetScriptStatus(RyExecContext &context, const RyPropertyTarget &target,
+                                void *r_value);
+
+    // Colours, pixels and patterns by their property ids; pattern id 0 is a row that reads
+    // no value (the pen and brush patterns).
+    template <uint32_t Id, bool Effective>
+    static void GetColorOf(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+    {
+        GetColorRow(context, target, Id, Effective, r_value);
+    }
+    template <uint32_t Id>
+    static void SetColorOf(RyExecContext &context, const RyPropertyTarget &target,
+                           const void *value)
+    {
+        SetColorRow(context, target, Id, value);
+    }
+    template <uint32_t Id, bool Effective>
+    static void GetPixelOf(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+    {
+        GetPixelRow(context, target, Id, Effective, r_value);
+    }
+    template <uint32_t Id>
+    static void SetPixelOf(RyExecContext &context, const RyPropertyTarget &target,
+                           const void *value)
+    {
+        SetPixelRow(context, target, Id, value);
+    }
+    template <uint32_t Id, bool Effective>
+    static void GetPatternOf(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+    {
+        GetPatternRow(context, target, Id, Effective, r_value);
+    }
+    template <uint32_t Id>
+    static void SetPatternOf(RyExecContext &context, const RyPropertyTarget &target,
+                             const void *value)
+    {
+        SetPatternRow(context, target, Id, value);
+    }
+    template <bool Effective>
+    static void GetColorListOf(RyExecContext &context, const RyPropertyTarget &target,
+                               void *r_value)
+    {
+        GetColorList(context, target, Effective, r_value);
+    }
+    template <bool Effective>
+    static void GetPatternListOf(RyExecContext &context, const RyPropertyTarget &target,
+                                 void *r_value)
+    {
+        GetPatternList(context, target, Effective, r_value);
+    }
+    static void GetColorRow(RyExecContext &context, const RyPropertyTarget &target,
+                            uint32_t property, bool effective, void *r_value);
+    static void SetColorRow(RyExecContext &context, const RyPropertyTarget &target,
+                            uint32_t property, const void *value);
+    static void GetPixelRow(RyExecContext &context, const RyPropertyTarget &target,
+                            uint32_t property, bool effective, void *r_value);
+    static void SetPixelRow(RyExecContext &context, const RyPropertyTarget &target,
+                            uint32_t property, const void *value);
+    static void GetPatternRow(RyExecContext &context, const RyPropertyTarget &target,
+                              uint32_t property, bool effective, void *r_value);
+    static void SetPatternRow(RyExecContext &context, const RyPropertyTarget &target,
+                              uint32_t property, const void *value);
+    static void GetColorList(RyExecContext &context, const RyPropertyTarget &target, bool effective,
+                             void *r_value);
+    static void SetColorList(RyExecContext &context, const RyPropertyTarget &target,
+                             const void *value);
+    static void GetPatternList(RyExecContext &context, const RyPropertyTarget &target,
+                               bool effective, void *r_value);
+    static void SetPatternList(RyExecContext &context, const RyPropertyTarget &target,
+                               const void *value);
+    // Text, appearance and geometry as scripts write them.
+    static void GetTextStyle(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void GetEffectiveTextStyle(RyExecContext &context, const RyPropertyTarget &target,
+                                      void *r_value);
+    static void GetTextStyleKey(RyExecContext &context, const RyPropertyTarget &target,
+                                void *r_value);
+    static void GetTextAlign(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void GetEffectiveTextAlign(RyExecContext &context, const RyPropertyTarget &target,
+                                      void *r_value);
+    static void GetShowFocusBorder(RyExecContext &context, const RyPropertyTarget &target,
+                                   void *r_value);
+    static void GetShadow(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void GetLockLocation(RyExecContext &context, const RyPropertyTarget &target,
+                                void *r_value);
+    static void GetCantSelect(RyExecContext &context, const RyPropertyTarget &target,
+                              void *r_value);
+    static void GetEffectiveCantSelect(RyExecContext &context, const RyPropertyTarget &target,
+                                       void *r_value);
+    static void GetTopLeft(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void GetTopRight(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void GetBottomLeft(RyExecContext &context, const RyPropertyTarget &target,
+                              void *r_value);
+    static void GetBottomRight(RyExecContext &context, const RyPropertyTarget &target,
+                               void *r_value);
+    static void SetTextFont(RyExecContext &context, const RyPropertyTarget &target,
+                            const void *value);
+    static void SetTextStyle(RyExecContext &context, const RyPropertyTarget &target,
+                             const void *value);
+    static void SetTextStyleKey(RyExecContext &context, const RyPropertyTarget &target,
+                                const void *value);
+    static void SetTextAlign(RyExecContext &context, const RyPropertyTarget &target,
+                             const void *value);
+    static void SetShowFocusBorder(RyExecContext &context, const RyPropertyTarget &target,
+                                   const void *value);
+    static void SetShadow(RyExecContext &context, const RyPropertyTarget &target,
+                          const void *value);
+    static void SetVisible(RyExecContext &context, const RyPropertyTarget &target,
+                           const void *value);
+    static void SetInvisible(RyExecContext &context, const RyPropertyTarget &target,
+                             const void *value);
+    static void SetEnabled(RyExecContext &context, const RyPropertyTarget &target,
+                           const void *value);
+    static void SetDisabled(RyExecContext &context, const RyPropertyTarget &target,
+                            const void *value);
+    static void SetSelected(RyExecContext &context, const RyPropertyTarget &target,
+                            const void *value);
+    static void SetTraversalOn(RyExecContext &context, const RyPropertyTarget &target,
+                               const void *value);
+    static void SetLockLocation(RyExecContext &context, const RyPropertyTarget &target,
+                                const void *value);
+    static void SetCantSelect(RyExecContext &context, const RyPropertyTarget &target,
+                              const void *value);
+    static void SetRectangle(RyExecContext &context, const RyPropertyTarget &target,
+                             const void *value);
+    static void SetWidth(RyExecContext &context, const RyPropertyTarget &target, const void *value);
+    static void SetHeight(RyExecContext &context, const RyPropertyTarget &target,
+                          const void *value);
+    static void SetLeft(RyExecContext &context, const RyPropertyTarget &target, const void *value);
+    static void SetRight(RyExecContext &context, const RyPropertyTarget &target, const void *value);
+    static void SetTop(RyExecContext &context, const RyPropertyTarget &target, const void *value);
+    static void SetBottom(RyExecContext &context, const RyPropertyTarget &target,
+                          const void *value);
+    static void SetTopLeft(RyExecContext &context, const RyPropertyTarget &target,
+                           const void *value);
+    static void SetTopRight(RyExecContext &context, const RyPropertyTarget &target,
+                            const void *value);
+    static void SetBottomLeft(RyExecContext &context, const RyPropertyTarget &target,
+                              const void *value);
+    static void SetBottomRight(RyExecContext &context, const RyPropertyTarget &target,
+                               const void *value);
+    static void SetLocation(RyExecContext &context, const RyPropertyTarget &target,
+                            const void *value);
+    // The properties array and the custom property rows.
+    template <bool Effective>
+    static void GetPropertiesArrayOf(RyExecContext &context, const RyPropertyTarget &target,
+                                     void *r_value)
+    {
+        GetPropertiesArray(context, target, Effective, r_value);
+    }
+    static void GetPropertiesArray(RyExecContext &context, const RyPropertyTarget &target,
+                                   bool effective, void *r_value);
+    static void SetPropertiesArray(RyExecContext &context, const RyPropertyTarget &target,
+                                   const void *value);
+    static void SetCustomPropertySet(RyExecContext &context, const RyPropertyTarget &target,
+                                     const void *value);
+    static void GetCustomPropertySets(RyExecContext &context, const RyPropertyTarget &target,
+                                      void *r_value);
+    static void SetCustomPropertySets(RyExecContext &context, const RyPropertyTarget &target,
+                                      const void *value);
+    static void GetCustomKeys(RyExecContext &context, const RyPropertyTarget &target,
+                              void *r_value);
+    static void SetCustomKeys(RyExecContext &context, const RyPropertyTarget &target,
+                              const void *value);
+    static void GetCustomProperties(RyExecContext &context, const RyPropertyTarget &target,
+                                    void *r_value);
+    static void SetCustomProperties(RyExecContext &context, const RyPropertyTarget &target,
+                                    const void *value);
+    template <bool Effective>
+    static void GetAvailableHandlersOf(RyExecContext &context, const RyPropertyTarget &target,
+                                       void *r_value)
+    {
+        GetAvailableHandlers(context, target, Effective, r_value);
+    }
+    static void GetAvailableHandlers(RyExecContext &context, const RyPropertyTarget &target,
+                                     bool effective, void *r_value);
+    static void GetAvailableVariables(RyExecContext &context, const RyPropertyTarget &target,
+                                      void *r_value);
+    // Rows that read no value and ignore what is written.
+    static void GetNothing(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void SetNothing(RyExecContext &context, const RyPropertyTarget &target,
+                           const void *value);
+
   private:
     static bool FlagIsSet(const RyPropertyTarget &target, uint32_t bit);
     static void ChangeFlag(const RyPropertyTarget &target, uint32_t bit, bool on);
@@ -108,7 +308,22 @@ struct RyObjectPropertyAccessors
 constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, bool array)
 {
     using A = RyObjectPropertyAccessors;
-    if (array) return nullptr;
+    if (array)
+    {
+        switch (id)
+        {
+        case 661:
+            return A::GetTextStyleKey;
+        case 651:
+            return A::GetCustomKeys;
+        case 652:
+            return A::GetCustomProperties;
+        case 653:
+            return A::GetAvailableVariables;
+        default:
+            return nullptr;
+        }
+    }
     switch (id)
     {
     case 221:
@@ -173,6 +388,108 @@ constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, b
         return effective ? A::GetEffectiveTextSize : A::GetTextSize;
     case 363:
         return A::GetCustomPropertySet;
+    case 459:
+        return A::GetLayer;
+    case 226:
+        return A::GetNumber;
+    case 357:
+        return A::GetOwnerFormOf<217>;
+    case 358:
+        return A::GetOwnerFormOf<218>;
+    case 359:
+        return A::GetOwnerFormOf<219>;
+    case 360:
+        return A::GetOwnerFormOf<220>;
+    case 620:
+        return A::GetBehavior;
+    case 742:
+        return A::GetScriptStatus;
+    case 653:
+        return A::GetAvailableVariables;
+    case 615:
+        return effective ? A::GetAvailableHandlersOf<true> : A::GetAvailableHandlersOf<false>;
+    case 365:
+        return effective ? A::GetPropertiesArrayOf<true> : A::GetPropertiesArrayOf<false>;
+    case 364:
+        return A::GetCustomPropertySets;
+    case 651:
+        return A::GetCustomKeys;
+    case 652:
+        return A::GetCustomProperties;
+    case 661:
+        return effective ? A::GetEffectiveTextStyle : A::GetTextStyle;
+    case 297:
+        return effective ? A::GetEffectiveTextAlign : A::GetTextAlign;
+    case 462:
+        return A::GetShowFocusBorder;
+    case 266:
+        return A::GetShadow;
+    case 260:
+        return A::GetLockLocation;
+    case 316:
+        return effective ? A::GetEffectiveCantSelect : A::GetCantSelect;
+    case 231:
+        return effective ? A::GetPixelOf<231, true> : A::GetPixelOf<231, false>;
+    case 239:
+        return effective ? A::GetColorOf<239, true> : A::GetColorOf<239, false>;
+    case 248:
+        return effective ? A::GetPatternOf<248, true> : A::GetPatternOf<248, false>;
+    case 232:
+        return effective ? A::GetPixelOf<232, true> : A::GetPixelOf<232, false>;
+    case 240:
+        return effective ? A::GetColorOf<240, true> : A::GetColorOf<240, false>;
+    case 249:
+        return effective ? A::GetPatternOf<249, true> : A::GetPatternOf<249, false>;
+    case 233:
+        return effective ? A::GetPixelOf<233, true> : A::GetPixelOf<233, false>;
+    case 241:
+        return effective ? A::GetColorOf<241, true> : A::GetColorOf<241, false>;
+    case 250:
+        return effective ? A::GetPatternOf<250, true> : A::GetPatternOf<250, false>;
+    case 234:
+        return effective ? A::GetPixelOf<234, true> : A::GetPixelOf<234, false>;
+    case 242:
+        return effective ? A::GetColorOf<242, true> : A::GetColorOf<242, false>;
+    case 251:
+        return effective ? A::GetPatternOf<251, true> : A::GetPatternOf<251, false>;
+    case 235:
+        return effective ? A::GetPixelOf<235, true> : A::GetPixelOf<235, false>;
+    case 243:
+        return effective ? A::GetColorOf<243, true> : A::GetColorOf<243, false>;
+    case 252:
+        return effective ? A::GetPatternOf<252, true> : A::GetPatternOf<252, false>;
+    case 236:
+        return effective ? A::GetPixelOf<236, true> : A::GetPixelOf<236, false>;
+    case 244:
+        return effective ? A::GetColorOf<244, true> : A::GetColorOf<244, false>;
+    case 253:
+        return effective ? A::GetPatternOf<253, true> : A::GetPatternOf<253, false>;
+    case 237:
+        return effective ? A::GetPixelOf<237, true> : A::GetPixelOf<237, false>;
+    case 245:
+        return effective ? A::GetColorOf<245, true> : A::GetColorOf<245, false>;
+    case 254:
+        return effective ? A::GetPatternOf<254, true> : A::GetPatternOf<254, false>;
+    case 238:
+        return effective ? A::GetPixelOf<238, true> : A::GetPixelOf<238, false>;
+    case 246:
+        return effective ? A::GetColorOf<246, true> : A::GetColorOf<246, false>;
+    case 255:
+        return effective ? A::GetPatternOf<255, true> : A::GetPatternOf<255, false>;
+    case 289:
+        return effective ? A::GetColorOf<239, true> : A::GetColorOf<239, false>;
+    case 278:
+        return effective ? A::GetColorOf<240, true> : A::GetColorOf<240, false>;
+    case 290:
+    case 279:
+        return A::GetPatternOf<0, false>;
+    case 291:
+    case 280:
+        return A::GetNothing;
+    case 247:
+        return effective ? A::GetColorListOf<true> : A::GetColorListOf<false>;
+    case 256:
+        return effective ? A::GetPatternListOf<true> : A::GetPatternListOf<false>;
     default:
         break;
     }
@@ -181,6 +498,14 @@ constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, b
     if (effective) return nullptr;
     switch (id)
     {
+    case 270:
+        return A::GetTopLeft;
+    case 271:
+        return A::GetTopRight;
+    case 229:
+        return A::GetBottomLeft;
+    case 230:
+        return A::GetBottomRight;
     case 264:
         return A::GetRectangle;
     case 274:
@@ -206,9 +531,103 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
                                                   bool settable)
 {
     using A = RyObjectPropertyAccessors;
-    if (!settable || array) return nullptr;
+    if (!settable) return nullptr;
+    if (array)
+    {
+        switch (id)
+        {
+        case 661:
+            return A::SetTextStyleKey;
+        case 651:
+            return A::SetCustomKeys;
+        case 652:
+            return A::SetCustomProperties;
+        default:
+            return nullptr;
+        }
+    }
     switch (id)
     {
+    case 221:
+    case 222:
+        return A::SetId;
+    case 459:
+        return A::SetLayer;
+    case 620:
+        return A::SetBehavior;
+    case 365:
+        return effective ? nullptr : A::SetPropertiesArray;
+    case 363:
+        return A::SetCustomPropertySet;
+    case 364:
+        return A::SetCustomPropertySets;
+    case 651:
+        return A::SetCustomKeys;
+    case 652:
+        return A::SetCustomProperties;
+    case 231:
+        return effective ? nullptr : A::SetPixelOf<231>;
+    case 239:
+        return effective ? nullptr : A::SetColorOf<239>;
+    case 248:
+        return effective ? nullptr : A::SetPatternOf<248>;
+    case 232:
+        return effective ? nullptr : A::SetPixelOf<232>;
+    case 240:
+        return effective ? nullptr : A::SetColorOf<240>;
+    case 249:
+        return effective ? nullptr : A::SetPatternOf<249>;
+    case 233:
+        return effective ? nullptr : A::SetPixelOf<233>;
+    case 241:
+        return effective ? nullptr : A::SetColorOf<241>;
+    case 250:
+        return effective ? nullptr : A::SetPatternOf<250>;
+    case 234:
+        return effective ? nullptr : A::SetPixelOf<234>;
+    case 242:
+        return effective ? nullptr : A::SetColorOf<242>;
+    case 251:
+        return effective ? nullptr : A::SetPatternOf<251>;
+    case 235:
+        return effective ? nullptr : A::SetPixelOf<235>;
+    case 243:
+        return effective ? nullptr : A::SetColorOf<243>;
+    case 252:
+        return effective ? nullptr : A::SetPatternOf<252>;
+    case 236:
+        return effective ? nullptr : A::SetPixelOf<236>;
+    case 244:
+        return effective ? nullptr : A::SetColorOf<244>;
+    case 253:
+        return effective ? nullptr : A::SetPatternOf<253>;
+    case 237:
+        return effective ? nullptr : A::SetPixelOf<237>;
+    case 245:
+        return effective ? nullptr : A::SetColorOf<245>;
+    case 254:
+        return effective ? nullptr : A::SetPatternOf<254>;
+    case 238:
+        return effective ? nullptr : A::SetPixelOf<238>;
+    case 246:
+        return effective ? nullptr : A::SetColorOf<246>;
+    case 255:
+        return effective ? nullptr : A::SetPatternOf<255>;
+    case 289:
+        return effective ? nullptr : A::SetColorOf<239>;
+    case 278:
+        return effective ? nullptr : A::SetColorOf<240>;
+    case 290:
+        return A::SetPatternOf<248>;
+    case 279:
+        return A::SetPatternOf<249>;
+    case 291:
+    case 280:
+        return A::SetNothing;
+    case 247:
+        return effective ? nullptr : A::SetColorList;
+    case 256:
+        return effective ? nullptr : A::SetPatternList;
     case 225:
         return A::SetAltId;
     case 217:
@@ -222,11 +641,11 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
     case 268:
         return A::SetFlag<0x100, false>;
     case 461:
-        return A::SetFlag<0x2000, false>;
+        return A::SetTraversalOn;
     case 262:
-        return A::SetFlag<0x1000, true>;
+        return A::SetEnabled;
     case 261:
-        return A::SetFlag<0x1000, false>;
+        return A::SetDisabled;
     case 275:
     case 286:
     case 151:
@@ -247,9 +666,49 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
     case 300:
         return effective ? nullptr : A::SetTextSize;
     case 273:
-        return effective ? nullptr : A::SetFlag<0x800, false>;
+        return effective ? nullptr : A::SetVisible;
     case 272:
-        return effective ? nullptr : A::SetFlag<0x800, true>;
+        return effective ? nullptr : A::SetInvisible;
+    case 298:
+        return effective ? nullptr : A::SetTextFont;
+    case 661:
+        return effective ? nullptr : A::SetTextStyle;
+    case 297:
+        return effective ? nullptr : A::SetTextAlign;
+    case 462:
+        return A::SetShowFocusBorder;
+    case 266:
+        return A::SetShadow;
+    case 276:
+        return A::SetSelected;
+    case 260:
+        return A::SetLockLocation;
+    case 316:
+        return effective ? nullptr : A::SetCantSelect;
+    case 264:
+        return effective ? nullptr : A::SetRectangle;
+    case 274:
+        return effective ? nullptr : A::SetWidth;
+    case 257:
+        return effective ? nullptr : A::SetHeight;
+    case 258:
+        return effective ? nullptr : A::SetLeft;
+    case 265:
+        return effective ? nullptr : A::SetRight;
+    case 269:
+        return effective ? nullptr : A::SetTop;
+    case 228:
+        return effective ? nullptr : A::SetBottom;
+    case 270:
+        return effective ? nullptr : A::SetTopLeft;
+    case 271:
+        return effective ? nullptr : A::SetTopRight;
+    case 229:
+        return effective ? nullptr : A::SetBottomLeft;
+    case 230:
+        return effective ? nullptr : A::SetBottomRight;
+    case 259:
+        return effective ? nullptr : A::SetLocation;
     default:
         return nullptr;
     }
@@ -258,16 +717,16 @@ constexpr RyPropertySetter RyObjectPropertySetter(uint32_t id, bool effective, b
 // The descriptors the rows name, as the generator passes them; the ones without a table yet
 // are null, and their rows have no accessors.
 #define RY_OBJECT_DESCRIPTOR_None nullptr
-#define RY_OBJECT_DESCRIPTOR_InterfaceLayer nullptr
-#define RY_OBJECT_DESCRIPTOR_InterfaceNamedColor nullptr
-#define RY_OBJECT_DESCRIPTOR_InterfaceShadow nullptr
-#define RY_OBJECT_DESCRIPTOR_InterfaceTextStyle nullptr
+#define RY_OBJECT_DESCRIPTOR_InterfaceLayer (&kRyLayerType)
+#define RY_OBJECT_DESCRIPTOR_InterfaceNamedColor (&kRyNamedColorType)
+#define RY_OBJECT_DESCRIPTOR_InterfaceShadow (&kRyShadowType)
+#define RY_OBJECT_DESCRIPTOR_InterfaceTextStyle (&kRyTextStyleType)
 #define RY_OBJECT_DESCRIPTOR_InterfaceTextAlign (&kRyTextAlignEnum)
 #define RY_OBJECT_DESCRIPTOR_InterfaceInkNames (&kRyInkNamesEnum)
 #define RY_OBJECT_DESCRIPTOR_InterfaceEncoding (&kRyEncodingEnum)
 #define RY_OBJECT_DESCRIPTOR_InterfaceTheme (&kRyThemeEnum)
 #define RY_OBJECT_DESCRIPTOR_InterfaceControlType (&kRyControlTypeEnum)
-#define RY_OBJECT_DESCRIPTOR_InterfaceScriptStatus nullptr
+#define RY_OBJECT_DESCRIPTOR_InterfaceScriptStatus (&kRyScriptStatusEnum)
 
 #define RY_PROPERTY_ROW(id, effective, type, descriptor, settable, has_effective, array, mode)     \
     {id,                                                                                           \

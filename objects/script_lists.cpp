@@ -73,6 +73,13 @@ uint32_t RyScriptListCount(RyScriptListKind list)
     return count;
 }
 
+void RyScriptListCollect(RyScriptListKind list, std::vector<RyObject *> &r_objects)
+{
+    for (const Entry &entry : s_lists[list])
+        if (!entry.removed && RyObjectHandle::IsValid(entry.object))
+            r_objects.push_back(RyObjectHandle::Get(entry.object));
+}
+
 void RyScriptListsClear()
 {
     for (std::vector<Entry> &list : s_lists)

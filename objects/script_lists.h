@@ -3,6 +3,8 @@
 // message may be walking the list at that moment; the purge drops flagged entries later.
 #pragma once
 
+#include <vector>
+
 #include "objects/object_handle.h"
 #include "script/handler_list.h"
 
@@ -23,6 +25,8 @@ void RyScriptListsPurge();
 // The live, unflagged entries of the list, in order.
 uint32_t RyScriptListCount(RyScriptListKind list);
 void RyScriptListsClear();
+// The live, unflagged objects of the list, in order; the caller gets them without references.
+void RyScriptListCollect(RyScriptListKind list, std::vector<RyObject *> &r_objects);
 
 // Offers the message to every front script in list order, each on its own (no owners): the
 // first status that is neither passed nor not handled, else passed when one passed, else not

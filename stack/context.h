@@ -29,6 +29,29 @@ class RyContext
     // An open polyline through the points; two points make one line.
     virtual void DrawLines(const RyPoint *points, uint32_t count) = 0;
 
+    // What borders, shadows and outlines draw with. A context that only records or prints the
+    // shapes may leave these alone: the defaults draw solid hairlines in full colour.
+    // Bits per pixel: 1 for a monochrome context.
+    virtual uint32_t GetDepth() const { return 32; }
+    // Fills solid, with an image pattern whose top-left lies at the origin, or stippled.
+    virtual void SetFillSolid() {}
+    virtual void SetFillPattern(uint32_t, int16_t, int16_t) {}
+    virtual void SetFillStippled() {}
+    // Lines: width 0 is a hairline; style 0 solid, 1 dashed; cap 0 butt, 1 round, 2 square;
+    // join 0 bevel, 1 round, 2 mitre.
+    virtual void SetLineAttributes(uint16_t, uint32_t, uint32_t, uint32_t) {}
+    virtual void GetLineAttributes(uint16_t &r_width, uint32_t &r_style, uint32_t &r_cap,
+                                   uint32_t &r_join) const
+    {
+        r_width = 0, r_style = 0, r_cap = 0, r_join = 0;
+    }
+    virtual void SetMiterLimit(float) {}
+    virtual float GetMiterLimit() const { return 10; }
+    // Dash lengths in pixels, starting the offset into the pattern.
+    virtual void SetDashes(uint16_t, const uint8_t *, uint32_t) {}
+    // The rectangle's outline, the stroke lying inside it.
+    virtual void StrokeRect(const RyRectangle &) {}
+
     // The screen's fixed colours.
     static RyColor GetBlack() { return {0, 0, 0}; }
     static RyColor GetWhite() { return {0xFFFF, 0xFFFF, 0xFFFF}; }

@@ -133,6 +133,8 @@ class RyControl : public RyObject
     virtual void ReplaceCardData(RyCardData *&x_list, uint32_t card_id);
     virtual void CollapseCardData() {}
     virtual void RekeyFirstCardData(uint32_t card_id);
+    // A card's new id: the record kept for the old id now belongs to the new one.
+    virtual void ChangeCardDataId(uint32_t, uint32_t) {}
     virtual uint16_t GetFocusOutset() const;
     virtual RyRectangle GetEffectiveRect() const;
 
@@ -158,6 +160,8 @@ class RyControl : public RyObject
     void ResetLayerAttributes();
     // The card the control sits on, through its owners; null when none.
     RyCard *GetCard() const;
+    // An open control asks its stack to draw its whole rectangle again.
+    void RedrawAll();
     // The control's stack, or null.
     RyStack *GetControlStack();
     // The tool in effect for this control.

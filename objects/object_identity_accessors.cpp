@@ -1,0 +1,100 @@
+// The accessors of the identity rows: the id as scripts set it, the layer and number, the
+// owner in its name forms, the behaviour reference and the script's status.
+#include "foundation/values/error.h"
+#include "objects/object.h"
+#include "objects/object_property_table.h"
+#include "script/property_slots.h"
+
+namespace
+{
+
+using A = RyObjectPropertyAccessors;
+
+// Hands over an optional string: none when not made for want of a value, an error when the
+// making failed.
+void DeliverOptional(RyExecContext &context, bool made, RyStringRef string, void *r_value)
+{
+    auto slot = static_cast<RyPropertyOptionalSlot<RyStringRef> *>(r_value);
+    if (!made)
+    {
+        if (RyErrorIsPending())
+        {
+            RyErrorReset();
+            context.SetStatus(kRyExecStatusError);
+        }
+        *slot = nullptr;
+        return;
+    }
+    **slot = string;
+}
+
+} // namespace
+
+void A::SetId(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    target.object->SetIdProperty(context, *static_cast<const uint32_t *>(value));
+}
+
+void A::GetLayer(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    uint32_t layer = 0;
+    target.object->GetLayer(context, target.part_id, layer);
+    *static_cast<int32_t *>(r_value) = int32_t(layer);
+}
+
+void A::SetLayer(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    int32_t layer = *static_cast<const int32_t *>(value);
+    target.object->SetLayer(context, target.part_id, layer < 0 ? 0 : uint32_t(layer));
+}
+
+void A::GetNumber(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    target.object->GetNumber(context, target.part_id, *static_cast<uint32_t *>(r_value));
+}
+
+void A::GetOwnerForm(RyExecContext &context, const RyPropertyTarget &target, uint32_t property,
+                     void *r_value)
+{
+    RyObject *owner = target.object->GetOwner();
+    RyStringRef text = nullptr;
+    bool made = owner != nullptr &&
+                owner->FormatNameProperty(
+                    property, property == kRyPropertyLongName ? target.part_id : 0, text);
+    DeliverOptional(context, made, text, r_value);
+}
+
+void A::GetBehavior(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    RyStringRef text = nullptr;
+    bool made = target.object->GetBehaviorText(text);
+    DeliverOptional(context, made, text, r_value);
+}
+
+void A::SetBehavior(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    auto text = static_cast<const RyStringRef *>(value);
+    target.object->SetBehaviorProperty(context, text != nullptr ? *text : kRyEmptyString);
+}
+
+void A::GetScriptStatus(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<uint32_t *>(r_value) = target.object->GetScriptStatus();
+}
+
+void A::GetAvailableHandlers(RyExecContext &context, const RyPropertyTarget &target, bool effective,
+                             void *r_value)
+{
+    RyStringRef lines = nullptr;
+    target.object->GetAvailableHandlers(context, effective, lines);
+    if (!context.HasError()) *static_cast<RyStringRef *>(r_value) = lines;
+}
+
+void A::GetAvailableVariables(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    RyStringRef lines = nullptr;
+    if (target.object->GetAvailableVariables(context, target.key, lines))
+        *static_cast<RyStringRef *>(r_value) = lines;
+    else if (!context.HasError())
+        *static_cast<RyStringRef *>(r_value) = RyValueRetain(kRyEmptyString);
+}

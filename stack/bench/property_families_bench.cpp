@@ -1,0 +1,162 @@
+// Setting and reading ten base properties on every control of a card, once as a script does
+// (text values through the object table's rows and their conversions) and once through the
+// object's own accessors, in the same run so the ratio between the two shows the cost of the
+// row machinery. Then reading and applying the properties array, which should grow linearly
+// with the number of controls.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "objects/engine_globals.h"
+#include "objects/predefined_names.h"
+#include "script/diagnostic_list.h"
+#include "script/exec_context.h"
+#include "stack/card.h"
+#include "stack/control.h"
+#include "stack/stack.h"
+#include "testing/bench_main.h"
+
+namespace
+{
+
+class PlainControl : public RyControl
+{
+  public:
+    uint32_t GetType() const override { return kRyTypeButton; }
+    const char *GetTypeName() const override { return "button"; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+};
+
+struct Fixture
+{
+    RyStack *stack = new RyStack;
+    std::vector<RyControl *> controls;
+
+    explicit Fixture(uint32_t n)
+    {
+        RyCard *card = new RyCard;
+        card->SetId(stack->NextObjectId());
+        stack->AddCard(card);
+        for (uint32_t i = 0; i < n; i++)
+        {
+            RyControl *control = new PlainControl;
+            control->SetId(stack->NextObjectId());
+            card->AttachControl(control, nullptr);
+            controls.push_back(control);
+        }
+    }
+    ~Fixture() { delete stack; }
+};
+
+RyStringRef Text(const char *text)
+{
+    RyStringRef string = nullptr;
+    RyBenchRequire(RyStringCreateWithCString(text, string));
+    return string;
+}
+
+// The ten properties and the text a script gives each.
+struct Change
+{
+    uint32_t property;
+    const char *text;
+};
+const Change kChanges[] = {{275, "3"},    {267, "5"},     {520, "20"},    {227, "false"},
+                           {263, "true"}, {268, "false"}, {461, "false"}, {274, "50"},
+                           {258, "10"},   {239, "red"}};
+
+void BM_PropertiesByScript(benchmark::State &state)
+{
+    Fixture fixture(uint32_t(state.range(0)));
+    RyExecContext context;
+    std::vector<RyStringRef> texts;
+    for (const Change &change : kChanges)
+        texts.push_back(Text(change.text));
+    for (auto _ : state)
+        for (RyControl *control : fixture.controls)
+            for (size_t i = 0; i < std::size(kChanges); i++)
+            {
+                RyExecValue value = RyExecValueEmpty();
+                value.value = RyValueOf(texts[i]);
+                value.type = kRyExecValueTypeStringRef;
+                context.SetStatus(kRyExecStatusNormal);
+                RyBenchRequire(
+                    control->SetProperty(context, 0, kChanges[i].property, nullptr, false, value));
+                RyExecValue read = RyExecValueEmpty();
+                RyBenchRequire(
+                    control->GetProperty(context, 0, kChanges[i].property, nullptr, false, read));
+                RyExecValueRelease(read);
+            }
+    for (RyStringRef text : texts)
+        RyValueRelease(text);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 10);
+}
+
+void BM_PropertiesByAccessors(benchmark::State &state)
+{
+    Fixture fixture(uint32_t(state.range(0)));
+    RyColor red = {0xFFFF, 0, 0};
+    RyStringRef name = Text("red");
+    for (auto _ : state)
+        for (RyControl *control : fixture.controls)
+        {
+            control->SetBorderWidth(3);
+            control->SetShadowOffset(5);
+            control->SetOpacity(80);
+            control->SetFlag(false, 0x20);
+            control->SetFlag(true, 0x40);
+            control->SetFlag(false, 0x100);
+            control->SetFlag(false, 0x2000);
+            RyRectangle rect = control->GetRect();
+            rect.width = 50;
+            rect.x = 10;
+            control->SetRect(rect);
+            control->SetColor(0, red, name);
+            benchmark::DoNotOptimize(control->GetBorderWidth() + control->GetShadowOffset() +
+                                     control->GetOpacity() + control->GetFlags() +
+                                     control->GetRect().x + control->GetColorPatternMask());
+        }
+    RyValueRelease(name);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 10);
+}
+
+void BM_PropertiesArrayReadAndApply(benchmark::State &state)
+{
+    Fixture fixture(uint32_t(state.range(0)));
+    RyExecContext context;
+    for (auto _ : state)
+        for (RyControl *control : fixture.controls)
+        {
+            RyArrayRef array = nullptr;
+            RyBenchRequire(control->GetPropertiesArray(context, 0, false, array));
+            control->SetPropertiesArray(context, 0, array);
+            RyValueRelease(array);
+        }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_PropertiesByScript)->Arg(10000);
+BENCHMARK(BM_PropertiesByAccessors)->Arg(10000);
+BENCHMARK(BM_PropertiesArrayReadAndApply)->Arg(1000)->Arg(10000);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RyBenchmarkMain(
+        argc, argv,
+        []
+        {
+            RyParseErrors = new RyDiagnosticList;
+            RyExecErrors = new RyDiagnosticList;
+            RyBenchRequire(RyEngineGlobalsInitialize() && RyPredefinedNamesInitialize());
+        },
+        []
+        {
+            RyPredefinedNamesFinalize();
+            RyEngineGlobalsFinalize();
+            delete RyParseErrors;
+            delete RyExecErrors;
+        });
+}
