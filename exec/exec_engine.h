@@ -14,6 +14,8 @@ class RyExpression;
 class RyVariableRef;
 class RyParameter;
 class RyObjectHandler;
+class RyObject;
+class RyProperty;
 struct RyChunkSpan;
 
 // The prepositions of put, as the keyword table numbers them.
@@ -110,4 +112,31 @@ struct RyExecEngine
     static void SetColumnDelimiter(RyExecContext &context, RyStringRef value);
     static void GetRowDelimiter(RyExecContext &context, RyStringRef &r_value);
     static void SetRowDelimiter(RyExecContext &context, RyStringRef value);
+
+    // Core and message commands.
+    // "get": the value goes into "it", which takes it over.
+    static void ExecGet(RyExecContext &context, RyExecValue &x_value);
+    // "set": stores through the property node, which takes the value over; a store that
+    // fails records 535.
+    static void ExecSetProperty(RyExecContext &context, RyProperty *property, RyExecValue &x_value);
+    // "wait": a duration in the unit (a time unit of the time clause, 0 for seconds), or
+    // until or while the condition holds, looking again after each short wait. Messages are
+    // dispatched meanwhile only with the flag. An abort records 240.
+    static void ExecWaitFor(RyExecContext &context, double duration, uint16_t unit, bool messages);
+    static void ExecWaitUntil(RyExecContext &context, RyExpression *condition, bool messages);
+    static void ExecWaitWhile(RyExecContext &context, RyExpression *condition, bool messages);
+    // "send" and "call": the text is a message name followed by comma-separated parameters,
+    // each evaluated as an expression in the sender's context; the message goes to the target
+    // (the running object when null) even while messages are locked. "call" differs only in
+    // the send flag it passes. An unhandled message records 573 with the name as hint.
+    static void ExecSend(RyExecContext &context, RyStringRef message, RyObject *target);
+    static void ExecCall(RyExecContext &context, RyStringRef message, RyObject *target);
+    // "send … in": queued as a timed message at now plus the delay (milliseconds and ticks
+    // turned into seconds); 807 when it cannot be queued.
+    static void ExecSendInTime(RyExecContext &context, RyStringRef message, RyObject *target,
+                               double delay, uint16_t unit);
+    // "dispatch": kind 1 command, 2 function; "it" becomes "handled", "passed", "unhandled"
+    // or empty by the answer.
+    static void ExecDispatch(RyExecContext &context, uint8_t kind, RyNameRef message,
+                             RyObject *target, RyParameter *parameters);
 };

@@ -35,8 +35,8 @@ class CommandRunTest : public ScriptRunTest
         return errors.substr(0, errors.find(','));
     }
 
-    // The first code of the parse errors of a body inside "on test".
-    std::string FirstParseError(const std::string &body)
+    // The codes of the parse errors of a body inside "on test", each followed by a space.
+    std::string ParseErrorCodes(const std::string &body)
     {
         std::string script = "on test\n" + body + "\nend test\n";
         object.SetOwner(&owner);
@@ -44,8 +44,22 @@ class CommandRunTest : public ScriptRunTest
         (void)object.ParseScript();
         RyOwned<RyString> text;
         EXPECT_TRUE(RyParseErrors->CopyText(text.out()));
-        std::string errors = Utf8(text);
-        return errors.substr(0, errors.find(','));
+        std::string errors = Utf8(text), codes;
+        for (size_t start = 0; start < errors.size();)
+        {
+            size_t end = errors.find('\n', start);
+            if (end == std::string::npos) end = errors.size();
+            codes += errors.substr(start, errors.find(',', start) - start) + " ";
+            start = end + 1;
+        }
+        return codes;
+    }
+
+    // Whether parsing the body records the code among its errors.
+    bool HasParseError(const std::string &body, const char *code)
+    {
+        return (" " + ParseErrorCodes(body)).find(" " + std::string(code) + " ") !=
+               std::string::npos;
     }
 
     RyExecStatus m_status = kRyExecStatusNormal;

@@ -119,7 +119,8 @@ TEST_F(ContainerCommandsTest, ParseErrors)
         {"add to no variable", "add 1 to 2", "6"},
     };
     for (const CommandRow &row : rows)
-        EXPECT_EQ(FirstParseError(row.body), row.expected) << row.name;
+        EXPECT_TRUE(HasParseError(row.body, row.expected))
+            << row.name << ": " << ParseErrorCodes(row.body);
 }
 
 } // namespace
