@@ -131,6 +131,9 @@ struct RyExecEngine
     // the send flag it passes. An unhandled message records 573 with the name as hint.
     static void ExecSend(RyExecContext &context, RyStringRef message, RyObject *target);
     static void ExecCall(RyExecContext &context, RyStringRef message, RyObject *target);
+    // "send script": the text runs as script in the running object's context; another
+    // target records 573, as scripts of other objects cannot run here yet.
+    static void ExecSendScript(RyExecContext &context, RyStringRef script, RyObject *target);
     // "send … in": queued as a timed message at now plus the delay (milliseconds and ticks
     // turned into seconds); 807 when it cannot be queued.
     static void ExecSendInTime(RyExecContext &context, RyStringRef message, RyObject *target,

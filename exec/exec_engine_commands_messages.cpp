@@ -159,6 +159,17 @@ void RyExecEngine::ExecCall(RyExecContext &context, RyStringRef message, RyObjec
     Deliver(context, message, target, false);
 }
 
+void RyExecEngine::ExecSendScript(RyExecContext &context, RyStringRef script, RyObject *target)
+{
+    if (target != nullptr && target != context.GetObject())
+    {
+        context.Throw(kExecErrorNotHandled, RyValueOf(script));
+        return;
+    }
+    context.SetStatus(kRyExecStatusNormal);
+    context.DoScript(script, context.GetLine(), context.GetColumn());
+}
+
 void RyExecEngine::ExecSendInTime(RyExecContext &context, RyStringRef message, RyObject *target,
                                   double delay, uint16_t unit)
 {
