@@ -1,4 +1,4 @@
-// Parsing and running "send", "call" and "dispatch".
+// Parsing and running "send", "call", "dispatch" and "reply".
 #include "script/nodes/message_statements.h"
 
 #include "exec/exec_engine.h"
@@ -11,6 +11,8 @@ namespace
 
 enum : uint16_t
 {
+    kParseErrorReplyMessage = 343,
+    kParseErrorReplyKeyword = 344,
     kParseErrorSendMessage = 369,
     kParseErrorSendWith = 370,
     kParseErrorSendTarget = 371,
@@ -19,6 +21,8 @@ enum : uint16_t
     kParseErrorDispatchMessage = 478,
     kParseErrorDispatchParameters = 479,
     kParseErrorDispatchTarget = 480,
+    kExecErrorReplyKeyword = 503,
+    kExecErrorReplyMessage = 504,
     kExecErrorSendMessage = 529,
     kExecErrorSendDelay = 530,
     kExecErrorSendProgram = 531,
@@ -219,4 +223,37 @@ void RyDispatchStatement::Exec(RyExecContext &context)
                                    message, target, parameters);
     }
     RyExecEngine::ClearParameters(parameters);
+}
+
+RyParseStatus RyReplyStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    m_error = SkipWord(scanner, {"error", "dialog", "dialogs"});
+    RyExpression *message = nullptr;
+    RyParseStatus status = scanner.ParseExpression(false, true, message);
+    m_message.reset(message);
+    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorReplyMessage);
+    if (!SkipWord(scanner, {"with"})) return kRyParseStatusNormal;
+    (void)SkipWord(scanner, {"message", "callback", "keyword", "empty", "new"});
+    RyExpression *keyword = nullptr;
+    status = scanner.ParseExpression(true, false, keyword);
+    m_keyword.reset(keyword);
+    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorReplyKeyword);
+    return kRyParseStatusNormal;
+}
+
+void RyReplyStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyString> message, keyword;
+    if (!context.EvalExprAsString(m_message.get(), kExecErrorReplyMessage, message.out())) return;
+    // An error reply carries no keyword, so a keyword written after it is never evaluated.
+    if (m_error)
+    {
+        RyExecSecurity::ExecReplyError(context, message);
+        return;
+    }
+    if (m_keyword != nullptr &&
+        !context.EvalExprAsString(m_keyword.get(), kExecErrorReplyKeyword, keyword.out()))
+        return;
+    RyExecSecurity::ExecReplyWithKeyword(context, message, keyword);
 }

@@ -49,3 +49,16 @@ class RyDispatchStatement : public RyStatement
     RyParameterChain m_parameters;
     bool m_function = false;
 };
+
+// "reply" ["error"] message ["with" [message word] keyword]: an answer to another program.
+class RyReplyStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_message;
+    RyExpressionSlot m_keyword;
+    bool m_error = false;
+};

@@ -93,6 +93,14 @@ TEST_F(MessageCommandsTest, SendToProgramIsNotSupported)
     EXPECT_EQ(Utf8(result), "not supported");
 }
 
+TEST_F(MessageCommandsTest, ReplyErrorIgnoresTheKeyword)
+{
+    (void)Run("reply error \"failed\" with keyword nosuch()");
+    EXPECT_EQ(FirstExecError(), "") << ExecErrorText();
+    (void)Run("reply \"fine\" with keyword nosuch()");
+    EXPECT_NE(ExecErrorText().find("503,"), std::string::npos) << ExecErrorText();
+}
+
 TEST_F(MessageCommandsTest, ParseErrors)
 {
     const CommandRow rows[] = {
