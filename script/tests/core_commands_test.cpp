@@ -65,6 +65,19 @@ TEST_F(CoreCommandsTest, FailedSetStoreIs535)
     EXPECT_NE(ExecErrorText().find("535,"), std::string::npos) << ExecErrorText();
 }
 
+TEST_F(CoreCommandsTest, ServerOutputIsRefusedWith467)
+{
+    const char *const bodies[] = {"put header \"X-A: 1\"", "put new header \"X-A: 1\"",
+                                  "put content \"<p>\"", "put markup \"<p>\"", "put binary \"ab\""};
+    for (const char *body : bodies)
+    {
+        (void)Run(body);
+        EXPECT_EQ(m_status, kRyExecStatusError) << body;
+        EXPECT_NE(ExecErrorText().find("467,"), std::string::npos)
+            << body << ": " << ExecErrorText();
+    }
+}
+
 TEST_F(CoreCommandsTest, Wait)
 {
     struct Row
