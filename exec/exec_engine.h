@@ -16,6 +16,8 @@ class RyExpression;
 class RyVariableRef;
 class RyParameter;
 class RyObjectHandler;
+class RyObject;
+class RyProperty;
 struct RyChunkSpan;
 
 // The prepositions of put, as the keyword table numbers them.
@@ -144,4 +146,34 @@ struct RyExecEngine
                             RyStringRef &r_uuid);
     static void EvalSHA1Uuid(RyExecContext &context, RyStringRef name_space, RyStringRef name,
                              RyStringRef &r_uuid);
+
+    // Core and message commands.
+    // "get": the value goes into "it", which takes it over.
+    static void ExecGet(RyExecContext &context, RyExecValue &x_value);
+    // "set": stores through the property node, which takes the value over; a store that
+    // fails records 535.
+    static void ExecSetProperty(RyExecContext &context, RyProperty *property, RyExecValue &x_value);
+    // "wait": a duration in the unit (a time unit of the time clause, 0 for seconds), or
+    // until or while the condition holds, looking again after each short wait. Messages are
+    // dispatched meanwhile only with the flag. An abort records 240.
+    static void ExecWaitFor(RyExecContext &context, double duration, uint16_t unit, bool messages);
+    static void ExecWaitUntil(RyExecContext &context, RyExpression *condition, bool messages);
+    static void ExecWaitWhile(RyExecContext &context, RyExpression *condition, bool messages);
+    // "send" and "call": the text is a message name followed by comma-separated parameters,
+    // each evaluated as an expression in the sender's context; the message goes to the target
+    // (the running object when null) even while messages are locked. "call" differs only in
+    // the send flag it passes. An unhandled message records 573 with the name as hint.
+    static void ExecSend(RyExecContext &context, RyStringRef message, RyObject *target);
+    static void ExecCall(RyExecContext &context, RyStringRef message, RyObject *target);
+    // "send script": the text runs as script in the running object's context; another
+    // target records 573, as scripts of other objects cannot run here yet.
+    static void ExecSendScript(RyExecContext &context, RyStringRef script, RyObject *target);
+    // "send … in": queued as a timed message at now plus the delay (milliseconds and ticks
+    // turned into seconds); 807 when it cannot be queued.
+    static void ExecSendInTime(RyExecContext &context, RyStringRef message, RyObject *target,
+                               double delay, uint16_t unit);
+    // "dispatch": kind 1 command, 2 function; "it" becomes "handled", "passed", "unhandled"
+    // or empty by the answer.
+    static void ExecDispatch(RyExecContext &context, uint8_t kind, RyNameRef message,
+                             RyObject *target, RyParameter *parameters);
 };

@@ -1,6 +1,7 @@
 // Parsing and running the plain forms of "put" and "return".
 #include "script/nodes/core_statements.h"
 
+#include "exec/exec_server.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
 #include "script/nodes/variable_ref.h"
@@ -17,6 +18,7 @@ enum : uint16_t
     kParseErrorReturnKindOutsideHandler = 573,
     kParseErrorReturnKind = 574,
     kExecErrorPutValue = 465,
+    kExecErrorPutOutput = 467,
     kExecErrorReturnValue = 511,
 };
 
@@ -33,13 +35,43 @@ bool IsWord(RyTokenScanner &scanner, RyTokenClass token_class, const char *word)
 
 } // namespace
 
+// "header", "content", "markup", "binary" or "new header" before the value; any other first
+// word is given back.
+RyParseStatus RyPutStatement::ParseOutputForm(RyTokenScanner &scanner)
+{
+    RyTokenScanner::Mark start = scanner.GetMark();
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal) return kRyParseStatusNormal;
+    if (IsWord(scanner, token_class, "header"))
+        m_output = kOutputHeader;
+    else if (IsWord(scanner, token_class, "content"))
+        m_output = kOutputContent;
+    else if (IsWord(scanner, token_class, "markup"))
+        m_output = kOutputMarkup;
+    else if (IsWord(scanner, token_class, "binary"))
+        m_output = kOutputBinary;
+    else if (IsWord(scanner, token_class, "new") &&
+             scanner.Next(token_class) == kRyParseStatusNormal &&
+             IsWord(scanner, token_class, "header"))
+        m_output = kOutputNewHeader;
+    // A form word with nothing after it is the value itself.
+    if (m_output == kOutputNone || scanner.PeekClass() == kRyCharClassUnclassified)
+    {
+        m_output = kOutputNone;
+        scanner.ReturnTo(start);
+    }
+    return kRyParseStatusNormal;
+}
+
 RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
+    (void)ParseOutputForm(scanner);
     RyExpression *value = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, value);
     m_value.reset(value);
     if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorPutExpression);
+    if (m_output != kOutputNone) return kRyParseStatusNormal;
     RyTokenClass token_class;
     status = scanner.Next(token_class);
     if (status == kRyParseStatusError) return status;
@@ -70,8 +102,35 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
     return kRyParseStatusNormal;
 }
 
+void RyPutStatement::ExecOutput(RyExecContext &context, RyStringRef text) const
+{
+    switch (m_output)
+    {
+    case kOutputHeader:
+    case kOutputNewHeader:
+        RyExecServer::ExecPutHeader(context, text, m_output == kOutputNewHeader);
+        break;
+    case kOutputContent:
+        RyExecServer::ExecPutContent(context, text);
+        break;
+    case kOutputMarkup:
+        RyExecServer::ExecPutMarkup(context, text);
+        break;
+    default:
+        RyExecServer::ExecPutBinary(context, text);
+        break;
+    }
+}
+
 void RyPutStatement::Exec(RyExecContext &context)
 {
+    if (m_output != kOutputNone)
+    {
+        RyOwned<RyString> text;
+        if (!context.EvalExprAsString(m_value.get(), kExecErrorPutOutput, text.out())) return;
+        ExecOutput(context, text);
+        return;
+    }
     RyExecValue value;
     if (!context.EvalExprToExecValue(m_value.get(), kExecErrorPutValue, value)) return;
     if (m_destination == nullptr)

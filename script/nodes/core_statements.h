@@ -12,10 +12,24 @@ class RyPutStatement : public RyStatement
     void Exec(RyExecContext &context) override;
 
   private:
+    // The server output forms: "put" ["new"] "header", "content", "markup" or "binary".
+    enum : uint8_t
+    {
+        kOutputNone,
+        kOutputHeader,
+        kOutputNewHeader,
+        kOutputContent,
+        kOutputMarkup,
+        kOutputBinary,
+    };
+    RyParseStatus ParseOutputForm(RyTokenScanner &scanner);
+    void ExecOutput(RyExecContext &context, RyStringRef text) const;
+
     RyExpressionSlot m_value;
     // A container expression, or none for the message box.
     RyExpressionSlot m_destination;
     RyStoreMode m_mode = kRyStoreReplace;
+    uint8_t m_output = kOutputNone;
 };
 
 class RyReturnStatement : public RyStatement

@@ -1,0 +1,16 @@
+// The debugging routines of the runtime library that the script commands call.
+#pragma once
+
+#include <cstdint>
+
+#include "script/exec_context.h"
+
+struct RyExecDebugging
+{
+    // Form 0 or 1 fails when the value is not true, 2 when it is not false (forms 0 to 2 also
+    // fail, status 0, when the expression could not be evaluated), 3 when the evaluation
+    // failed and 4 when it succeeded. A failing assertion empties the execution-error list
+    // and sends "assertError" to the running object with the handler's name, the line, the
+    // column and the object's long id.
+    static void ExecAssert(RyExecContext &context, uint8_t form, bool evaluated, bool value);
+};

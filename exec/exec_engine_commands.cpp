@@ -1,0 +1,79 @@
+// The engine routines of "get", "set" and "wait".
+#include "exec/exec_engine.h"
+#include "platform/windows/screen_context.h"
+#include "script/nodes/property.h"
+
+namespace
+{
+
+enum : uint16_t
+{
+    kExecErrorAborted = 240,
+    kExecErrorSetStore = 535,
+    kExecErrorWaitCondition = 625,
+};
+
+constexpr uint16_t kUnitMilliseconds = 129;
+constexpr uint16_t kUnitTicks = 237;
+// How long a conditional wait sleeps between two looks at its condition.
+constexpr double kConditionInterval = 0.01;
+
+double ToSeconds(double duration, uint16_t unit)
+{
+    if (unit == kUnitMilliseconds) return duration / 1000.0;
+    if (unit == kUnitTicks) return duration / 60.0;
+    return duration;
+}
+
+// Waits once; false, with 240 recorded, when the user aborted.
+bool WaitOnce(RyExecContext &context, double seconds, bool messages)
+{
+    if (!RyScreenContextGet().Wait(seconds, messages, false)) return true;
+    context.Throw(kExecErrorAborted);
+    return false;
+}
+
+void WaitOnCondition(RyExecContext &context, RyExpression *condition, bool messages, bool until)
+{
+    for (;;)
+    {
+        bool holds = false;
+        if (!context.EvalExprAsBool(condition, kExecErrorWaitCondition, holds)) return;
+        if (holds == until) break;
+        if (!WaitOnce(context, kConditionInterval, messages)) return;
+    }
+    context.SetStatus(kRyExecStatusNormal);
+}
+
+} // namespace
+
+void RyExecEngine::ExecGet(RyExecContext &context, RyExecValue &x_value)
+{
+    context.SetItToExecValue(x_value);
+}
+
+void RyExecEngine::ExecSetProperty(RyExecContext &context, RyProperty *property,
+                                   RyExecValue &x_value)
+{
+    context.SetStatus(kRyExecStatusNormal);
+    property->Set(context, x_value);
+    if (context.GetStatus() == kRyExecStatusError) context.Throw(kExecErrorSetStore);
+}
+
+void RyExecEngine::ExecWaitFor(RyExecContext &context, double duration, uint16_t unit,
+                               bool messages)
+{
+    double seconds = ToSeconds(duration, unit);
+    if (!WaitOnce(context, seconds > 0 ? seconds : 0, messages)) return;
+    context.SetStatus(kRyExecStatusNormal);
+}
+
+void RyExecEngine::ExecWaitUntil(RyExecContext &context, RyExpression *condition, bool messages)
+{
+    WaitOnCondition(context, condition, messages, true);
+}
+
+void RyExecEngine::ExecWaitWhile(RyExecContext &context, RyExpression *condition, bool messages)
+{
+    WaitOnCondition(context, condition, messages, false);
+}
