@@ -46,7 +46,7 @@ TEST_F(Folders, ListingsKeepFilesAndFoldersApart)
     std::string line = Listing(true, true);
     EXPECT_EQ(line.rfind("file.txt,10,,", 0), 0u) << line;
     // The permissions come as the system keeps them, in octal.
-    EXPECT_EQ(line.substr(line.size() - 9), ",,,,444,") << line;
+    EXPECT_EQ(line.substr(line.size() - 8), ",,,,444,") << line;
 }
 
 TEST_F(Folders, ExistenceTestsIgnoreATrailingSlash)
