@@ -290,3 +290,27 @@ TEST_F(FilesIO, EncodingNamesOfTheForClause)
 }
 
 } // namespace
+
+namespace
+{
+
+// The table counts its rows in 16 bits: the open that would need the 65,536th row is refused
+// with its own soft text instead of wrapping the count.
+TEST_F(FilesIO, AFullTableRefusesTheOpen)
+{
+    RyOwned<RyName> filler = Name("filler");
+    while (RyOpenFileCount < UINT16_MAX)
+    {
+        RyOpenFile row{};
+        row.name = RyValueRetain(filler.get());
+        row.mode = RyExecFiles::kOpenNeither;
+        row.flag = RyExecFiles::kEncodingNative;
+        ASSERT_TRUE(RyAddOpenFile(row));
+    }
+    std::string path = MakeFile("one-more", "x");
+    Open(path, RyExecFiles::kOpenRead);
+    EXPECT_EQ(ResultText(), "can't open that file");
+    EXPECT_EQ(RyOpenFileCount, UINT16_MAX);
+}
+
+} // namespace

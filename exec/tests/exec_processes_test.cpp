@@ -103,12 +103,29 @@ TEST_F(Processes, OpeningANameAlreadyOpenStartsNothing)
               "process is not open for read");
 }
 
-TEST_F(Processes, KillOfTheEnginesOwnIdOrAnUnknownNameDoesNothing)
+TEST_F(Processes, KillOfTheEnginesOwnIdOrOfAReapedChildDoesNothing)
 {
     std::string own = std::to_string(RySystemGetProcessId());
-    Run([&](RyExecContext &c) { Files::ExecKill(c, nullptr, TestString(own.c_str())); });
-    Run([&](RyExecContext &c) { Files::ExecKill(c, nullptr, TestString("nothing")); });
-    SUCCEED();
+    EXPECT_EQ(
+        Run([&](RyExecContext &c) { Files::ExecKill(c, nullptr, TestString(own.c_str())); }).result,
+        "");
+    Start("quick", "true", Files::kOpenNeither, Files::kEncodingNative);
+    for (int i = 0; i < 40 && OpenProcesses() == "quick"; i++)
+        RySystemSleep(0.05);
+    ASSERT_EQ(OpenProcesses(), "");
+    EXPECT_EQ(
+        Run([&](RyExecContext &c) { Files::ExecKill(c, nullptr, TestString("quick")); }).result,
+        "");
+}
+
+TEST_F(Processes, TheProcessTestNeedsTheProcessPermission)
+{
+    RySecureModeMask |= 1u << kRySecureModeProcess;
+    bool there = true;
+    Run([&](RyExecContext &c) { Files::EvalThereIsAProcess(c, TestString("any"), there); }, true);
+    RySecureModeMask = 0;
+    EXPECT_NE(ExecErrorText().find("681"), std::string::npos) << ExecErrorText();
+    RyExecErrors->Clear();
 }
 
 TEST_F(Processes, KillWithASignalEndsAListedChild)
