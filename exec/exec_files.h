@@ -261,5 +261,9 @@ struct RyExecFiles
                                 RyStringRef value, RyStringRef &r_value);
 };
 
+// The networkinterfaces property: the machine's IPv4 addresses one a line; empty when they
+// cannot be listed.
+void RyNetworkListInterfaceAddresses(RyExecContext &ctxt, RyStringRef &r_text);
+
 // The registry type code of a type name: "string" (1) for none or an unknown name.
 uint32_t RyRegistryTypeFromName(RyStringRef name);

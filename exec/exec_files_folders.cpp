@@ -13,6 +13,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/system_facade.h"
+#include "platform/host/host_network.h"
 
 namespace
 {
@@ -469,4 +470,12 @@ void RyExecFiles::SetHideConsoleWindows(RyExecContext &, bool value)
 {
     // Kept and answered: no console window is ever shown here.
     s_settings.hide_console_windows = value;
+}
+
+void RyNetworkListInterfaceAddresses(RyExecContext &ctxt, RyStringRef &r_text)
+{
+    std::string lines;
+    if (!HostNetworkListIPv4Addresses(lines)) lines.clear();
+    if (!RyStringCreateWithNativeChars(lines.data(), uint32_t(lines.size()), r_text))
+        ctxt.SetStatus(kRyExecStatusError);
 }

@@ -133,6 +133,15 @@ TEST_F(Folders, DiskPermissionGuardsTheListings)
     RyExecErrors->Clear();
 }
 
+// The loopback interface is on every machine the tests run on.
+TEST_F(Folders, NetworkInterfacesListTheLoopbackAddress)
+{
+    RyOwned<RyString> text;
+    Run([&](RyExecContext &c) { RyNetworkListInterfaceAddresses(c, text.out()); });
+    std::string lines = "\n" + Utf8(text) + "\n";
+    EXPECT_NE(lines.find("\n127.0.0.1\n"), std::string::npos) << lines;
+}
+
 TEST_F(Folders, RegistryTypeNames)
 {
     struct
