@@ -97,6 +97,22 @@ TEST_F(FilesIO, TextWritesStoreCRLFAndTextReadsAnswerOneLineFeed)
     EXPECT_EQ(last.result, "eof");
 }
 
+// Made by python3's codecs: CRLF lines in UTF-16LE and a UTF-8 file with a signature.
+TEST_F(FilesIO, UnicodeLinesAreDecodedAndEndInOneLineFeed)
+{
+    std::string path = m_folder.PathOf("utf16");
+    std::string command = "python3 -c \"import codecs,sys; open(sys.argv[1],'wb').write("
+                          "codecs.BOM_UTF16_LE + 'caf\\u00e9\\r\\n\\U0001F600\\n'"
+                          ".encode('utf-16-le'))\" '" +
+                          path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Open(path, Files::kOpenRead);
+    EXPECT_EQ(EncodingOf(path), Files::kEncodingUTF16LE);
+    EXPECT_EQ(ReadFor(path, 1, Files::kUnitLine).it, "caf\xC3\xA9\n");
+    EXPECT_EQ(ReadFor(path, 1, Files::kUnitLine).it, "\xF0\x9F\x98\x80\n");
+    EXPECT_EQ(ReadFor(path, 1, Files::kUnitLine).result, "eof");
+}
+
 TEST_F(FilesIO, BinaryReadsAnswerDataAndNumbersInHostOrder)
 {
     std::string ten = MakeFile("ten", "0123456789");

@@ -103,6 +103,18 @@ TEST_F(Processes, OpeningANameAlreadyOpenStartsNothing)
               "process is not open for read");
 }
 
+TEST_F(Processes, AProgramThatCannotStartIsNotOpened)
+{
+    Run(
+        [&](RyExecContext &c)
+        {
+            Files::ExecOpenProcess(c, Name("/nonexistent/program"), Files::kOpenUpdate,
+                                   Files::kEncodingDetect);
+        });
+    EXPECT_EQ(ResultText(), "not opened");
+    EXPECT_EQ(RyOpenProcessCount, 0);
+}
+
 TEST_F(Processes, KillOfTheEnginesOwnIdOrOfAReapedChildDoesNothing)
 {
     std::string own = std::to_string(RySystemGetProcessId());
