@@ -78,6 +78,16 @@ bool FindProcessRow(RyNameRef name, uint32_t &r_index)
     return RyFindOpenProcess(name, r_index);
 }
 
+// Closes the newest row of the name, forgetting what a character read kept for its stream.
+bool CloseFileRow(RyNameRef name)
+{
+    uint32_t index;
+    if (!RyFindOpenFile(name, index)) return false;
+    RyOpenFile &row = RyOpenFiles[index];
+    RyExecFilesForgetLookahead(row.input != nullptr ? row.input : row.output);
+    return RyCloseOpenFile(name);
+}
+
 void ListRows(RyExecContext &ctxt, bool processes, bool ids, RyStringRef &r_string)
 {
     std::u16string text;
@@ -204,7 +214,7 @@ void RyExecFiles::OpenFileOrDriver(RyExecContext &ctxt, RyNameRef name, uint32_t
                                    uint32_t encoding, bool is_driver)
 {
     if (!ctxt.EnsureDiskAccessIsAllowed()) return;
-    (void)RyCloseOpenFile(name);
+    (void)CloseFileRow(name);
     RyStringRef path = RyNameGetString(name);
     uint32_t mark_length = 0;
     if (encoding == kEncodingDetect)
@@ -279,7 +289,7 @@ void RyExecFiles::OpenProcess(RyExecContext &ctxt, RyNameRef name, uint32_t mode
 
 void RyExecFiles::ExecCloseFile(RyExecContext &ctxt, RyNameRef name)
 {
-    if (RyCloseOpenFile(name))
+    if (CloseFileRow(name))
         ctxt.SetTheResultToEmpty();
     else
         ctxt.SetTheResultToStaticCString("file is not open");
