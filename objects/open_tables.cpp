@@ -70,6 +70,9 @@ void CloseProcessRow(RyOpenProcess &row)
 {
     RyIOHandleClose(row.input);
     if (row.output != row.input) RyIOHandleClose(row.output);
+    // The services see the row without the streams just closed.
+    row.input = nullptr;
+    row.output = nullptr;
     if (row.platform_handle != nullptr)
     {
         // The platform lets its hold go through the row it is given.

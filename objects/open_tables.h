@@ -36,6 +36,9 @@ struct RyOpenProcess
     int32_t exit_status;
     // The platform's hold on the process.
     void *platform_handle;
+    // The text encoding reads and writes use (RyExecFiles::OpenEncoding): native unless the
+    // opener names another.
+    uint32_t encoding = 1;
 };
 
 extern RyOpenFile *RyOpenFiles;
