@@ -6,6 +6,7 @@
 
 #include "exec/secure_mode.h"
 #include "exec/tests/exec_files_support.h"
+#include "platform/windows/system_services_windows.h"
 
 namespace
 {
@@ -155,42 +156,60 @@ TEST_F(Folders, RegistryTypeNames)
     EXPECT_EQ(RyRegistryTypeFromName(nullptr), 1u);
 }
 
-TEST_F(Folders, WithoutARegistryEveryCallAnswersItsErrorText)
+TEST_F(Folders, RegistryRoundTripAndBadKeys)
 {
-    bool done = true;
-    EXPECT_EQ(Run(
-                  [&](RyExecContext &c)
-                  {
-                      Files::EvalSetRegistry(c, TestString("HKEY_CURRENT_USER\\x"),
-                                             RyValueOf(TestString("v").get()), done);
-                  })
-                  .result,
-              "not supported");
-    EXPECT_FALSE(done);
-    done = true;
-    Run([&](RyExecContext &c) { Files::EvalDeleteRegistry(c, TestString("k"), done); });
-    EXPECT_FALSE(done);
-    EXPECT_EQ(ResultText(), "not supported");
+    // The store lives in the test's folder, never in the user's configuration.
+    RyWindowsSetRegistryPath(m_folder.PathOf("registry.db").c_str());
+    const char *key = "HKEY_CURRENT_USER\\Software\\Vantrel Test\\greeting";
+    bool done = false;
+    Run(
+        [&](RyExecContext &c) {
+            Files::EvalSetRegistry(c, TestString(key), RyValueOf(TestString("hello").get()), done);
+        });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(ResultText(), "");
     RyOwned<RyValue> value;
-    Run([&](RyExecContext &c) { Files::EvalQueryRegistry(c, TestString("k"), value.out()); });
+    Run([&](RyExecContext &c) { Files::EvalQueryRegistry(c, TestString(key), value.out()); });
     RyExecContext context;
+    EXPECT_EQ(ElementTextOf(context, value), "hello");
+    // Deleting takes the whole key, and its values with it.
+    Run(
+        [&](RyExecContext &c) {
+            Files::EvalDeleteRegistry(c, TestString("HKEY_CURRENT_USER\\Software\\Vantrel Test"),
+                                      done);
+        });
+    EXPECT_TRUE(done) << ResultText();
+    Run([&](RyExecContext &c) { Files::EvalQueryRegistry(c, TestString(key), value.out()); });
     EXPECT_EQ(ElementTextOf(context, value), "");
-    EXPECT_EQ(ResultText(), "not supported");
+    // False exactly when an error text comes back.
+    done = true;
+    Run([&](RyExecContext &c)
+        { Files::EvalSetRegistry(c, TestString("k"), RyValueOf(TestString("v").get()), done); });
+    EXPECT_FALSE(done);
+    EXPECT_NE(ResultText(), "");
+    RyWindowsSetRegistryPath(nullptr);
 }
 
 TEST_F(Folders, RegistryReadPermissionIsCheckedApartFromWrite)
 {
+    RyWindowsSetRegistryPath(m_folder.PathOf("registry.db").c_str());
     RySecureModeMask |= 1u << kRySecureModeRegistryRead;
     RyOwned<RyValue> value;
     Run([&](RyExecContext &c) { Files::EvalQueryRegistry(c, TestString("k"), value.out()); }, true);
     EXPECT_NE(ExecErrorText().find("682"), std::string::npos) << ExecErrorText();
     RyExecErrors->Clear();
-    bool done = true;
+    bool done = false;
     // Writing is still allowed and reaches the services.
-    Run([&](RyExecContext &c)
-        { Files::EvalSetRegistry(c, TestString("k"), RyValueOf(TestString("v").get()), done); });
+    Run(
+        [&](RyExecContext &c)
+        {
+            Files::EvalSetRegistry(c, TestString("HKEY_CURRENT_USER\\Software\\Vantrel Test\\v"),
+                                   RyValueOf(TestString("v").get()), done);
+        });
     RySecureModeMask = 0;
-    EXPECT_EQ(ResultText(), "not supported");
+    EXPECT_TRUE(done);
+    EXPECT_EQ(ResultText(), "");
+    RyWindowsSetRegistryPath(nullptr);
 }
 
 TEST_F(Folders, EveryResourceFunctionIsNotSupported)

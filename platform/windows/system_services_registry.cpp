@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "exec/exec_files.h"
 #include "foundation/collections/data.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
@@ -184,15 +185,6 @@ bool TextOfBytes(const uint8_t *bytes, size_t size, uint32_t type, RyValueRef &r
 }
 
 } // namespace
-
-uint32_t RyRegistryTypeFromName(RyStringRef name)
-{
-    RyHostText text;
-    if (name == nullptr || !text.Read(name)) return kRegistryString;
-    for (const TypeName &entry : kTypeNames)
-        if (EqualsCaseless(text.text, entry.name)) return entry.type;
-    return kRegistryString;
-}
 
 const char *RyRegistryTypeName(uint32_t type)
 {

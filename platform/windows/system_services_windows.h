@@ -22,8 +22,6 @@ class RyWindowsSystemExtension final : public RySystemPlatformExtension
     void ResetTime() override;
 };
 
-// The registry's type numbers by name, caselessly; 1 (string) for a name not in the table.
-uint32_t RyRegistryTypeFromName(RyStringRef name);
 // The first name of the type number; "" for a number not in the table.
 const char *RyRegistryTypeName(uint32_t type);
 // Moves the registry store to the file (null: back to the user's default one); the store open

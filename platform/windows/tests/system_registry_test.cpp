@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "exec/exec_files.h"
 #include "foundation/collections/data.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"
