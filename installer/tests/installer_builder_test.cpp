@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <memory>
@@ -12,40 +11,14 @@
 #include <utility>
 
 #include "exec/md5.h"
+#include "installer/tests/installer_runs.h"
 #include "installer/tests/payload_fixtures.h"
 #include "testing/temporary_folder.h"
 
 namespace
 {
 
-const std::string kSource = RY_SOURCE_DIR;
-const std::string kSample = kSource + "/installer/sample/";
-
-struct Outcome
-{
-    int exit_code;
-    std::string output;
-};
-
-// Runs the shell command and answers its exit code and standard output, without the
-// sanitizers' own notes.
-Outcome RunShell(const std::string &command)
-{
-    Outcome outcome{-1, ""};
-    FILE *pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        if (std::string(buffer).rfind("==", 0) != 0) outcome.output += buffer;
-    int status = pclose(pipe);
-    outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
-    return outcome;
-}
-
-std::string Quoted(const std::string &path)
-{
-    return "'" + path + "'";
-}
+using Outcome = RyShellOutcome;
 
 std::string MD5Hex(const std::string &bytes)
 {
@@ -61,11 +34,6 @@ std::string MD5Hex(const std::string &bytes)
     return hex;
 }
 
-std::string Failure(const std::string &reason)
-{
-    return "ERROR: Initialization Error: " + reason + "\n";
-}
-
 // One installer of the sample application over the sample payload, built once for all tests.
 class InstallerBuilder : public testing::Test
 {
@@ -73,7 +41,7 @@ class InstallerBuilder : public testing::Test
     static void SetUpTestSuite()
     {
         s_folder = std::make_unique<RyTemporaryFolder>("ry_builder");
-        RunCommand(kSample + "make-payload " + Quoted(PathOf("payload")));
+        RunCommand(kRySample + "make-payload " + Quoted(PathOf("payload")));
         RunCommand(Build("installer", ""));
     }
     static void TearDownTestSuite() { s_folder.reset(); }
@@ -85,8 +53,8 @@ class InstallerBuilder : public testing::Test
     {
         return RY_MAKE_INSTALLER + std::string(" --engine ") + RY_VANTREL + " --capsule-tool " +
                RY_MAKE_CAPSULE + " --payload " + Quoted(PathOf("payload")) + " --main-script " +
-               kSample + "Installer.script --aux-script " + kSample +
-               "InstallerUtilities.script --startup " + kSample + "startup.script --output " +
+               kRySample + "Installer.script --aux-script " + kRySample +
+               "InstallerUtilities.script --startup " + kRySample + "startup.script --output " +
                Quoted(PathOf(output)) + " " + options;
     }
 
@@ -126,16 +94,16 @@ std::unique_ptr<RyTemporaryFolder> InstallerBuilder::s_folder;
 
 TEST_F(InstallerBuilder, TheCapsuleHoldsTheApplicationInTheOrderTheStartUpReadsIt)
 {
-    std::string startup = ReadFileBytes(kSample + "startup.script");
+    std::string startup = ReadFileBytes(kRySample + "startup.script");
     std::string expected =
         "1 8 " + MD5Hex(std::string(8, '\0')) + "\n" + "4 " +
-        std::to_string(ReadFileBytes(kSample + "Installer.script").size()) + " " +
-        MD5Hex(ReadFileBytes(kSample + "Installer.script")) + "\n" + "8 " +
-        std::to_string(ReadFileBytes(kSample + "InstallerUtilities.script").size()) + " " +
-        MD5Hex(ReadFileBytes(kSample + "InstallerUtilities.script")) + "\n" + "10 " +
+        std::to_string(ReadFileBytes(kRySample + "Installer.script").size()) + " " +
+        MD5Hex(ReadFileBytes(kRySample + "Installer.script")) + "\n" + "8 " +
+        std::to_string(ReadFileBytes(kRySample + "InstallerUtilities.script").size()) + " " +
+        MD5Hex(ReadFileBytes(kRySample + "InstallerUtilities.script")) + "\n" + "10 " +
         std::to_string(startup.size() + 1) + " " + MD5Hex(startup + '\0') + "\n" + "2 16 ok\n0 0 " +
         MD5Hex("") + "\n";
-    Outcome read = RunShell(kSource + "/installer/tests/capsule_sections.py " +
+    Outcome read = RunShell(kRySource + "/installer/tests/capsule_sections.py " +
                             Quoted(DumpSection(PathOf("installer"), ".project")));
     EXPECT_EQ(read.exit_code, 0);
     EXPECT_EQ(read.output, expected);
@@ -192,7 +160,7 @@ TEST_F(InstallerBuilder, ADamagedInstallerFailsWithItsReasonAndWritesNothing)
 
     Outcome truncated = Install(WithProject("truncated-installer", PathOf("truncated")));
     EXPECT_EQ(truncated.exit_code, 255);
-    EXPECT_EQ(truncated.output, Failure("installer corrupted"));
+    EXPECT_EQ(truncated.output, StartupFailure("installer corrupted"));
 
     Outcome damaged = Install(WithProject("flipped-installer", PathOf("flipped")));
     EXPECT_EQ(damaged.exit_code, 255);
@@ -202,22 +170,22 @@ TEST_F(InstallerBuilder, ADamagedInstallerFailsWithItsReasonAndWritesNothing)
           "project checksum mismatch", "failed to read project stack",
           "failed to read auxillary stack", "failed to read startup script",
           "unexpected data encountered", "unrecognized section encountered"})
-        known = known || damaged.output == Failure(reason);
+        known = known || damaged.output == StartupFailure(reason);
     EXPECT_TRUE(known) << damaged.output;
 }
 
 TEST_F(InstallerBuilder, AWrongChecksumIsFoundOnceTheStacksBeforeItAreRead)
 {
     Outcome whole = Install(PathOf("installer"));
-    if (whole.output == Failure("failed to read project stack"))
+    if (whole.output == StartupFailure("failed to read project stack"))
         GTEST_SKIP() << "the engine cannot read script-only stacks yet, so the start-up stops "
                         "before it reaches the checksum";
-    RunCommand(kSource + "/installer/tests/capsule_sections.py " +
+    RunCommand(kRySource + "/installer/tests/capsule_sections.py " +
                Quoted(DumpSection(PathOf("installer"), ".project")) + " --wrong-checksum " +
                Quoted(PathOf("wrong")));
     Outcome wrong = Install(WithProject("wrong-installer", PathOf("wrong")));
     EXPECT_EQ(wrong.exit_code, 255);
-    EXPECT_EQ(wrong.output, Failure("project checksum mismatch"));
+    EXPECT_EQ(wrong.output, StartupFailure("project checksum mismatch"));
 }
 
 // With --dat the capsule is the file beside the installer, and the start-up reads it there just
@@ -235,7 +203,7 @@ TEST_F(InstallerBuilder, TheDatOptionPutsTheCapsuleBesideTheInstaller)
     std::remove(PathOf("dat-installer.dat").c_str());
     Outcome without_file = Install(PathOf("dat-installer"));
     EXPECT_EQ(without_file.exit_code, 255);
-    EXPECT_EQ(without_file.output, Failure("unknown reason"));
+    EXPECT_EQ(without_file.output, StartupFailure("unknown reason"));
 }
 
 TEST_F(InstallerBuilder, WrongArgumentsGiveTheUsageAndExitCode2)
