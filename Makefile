@@ -2,12 +2,14 @@
 BUILD_TEST  := build/test
 BUILD_BENCH := build/bench
 BUILD_FUZZ  := build/fuzz
+BUILD_RUN   := build/run
 JOBS        := $(shell nproc)
 # How long `make fuzz` runs each target, and how many run at once.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= $(JOBS)
 
-.PHONY: test bench fuzz deps deps-bench check configure-test configure-bench configure-fuzz clean
+.PHONY: test bench fuzz run deps deps-bench check configure-test configure-bench configure-fuzz \
+  configure-run clean
 
 deps:
 	@tools/install-deps
@@ -35,6 +37,15 @@ bench: configure-bench
 	@cmake --build $(BUILD_BENCH) -j $(JOBS)
 	@for b in $(BUILD_BENCH)/benchmarks/*; do \
 	  echo "== $$b"; "$$b" || exit 1; done
+
+configure-run: deps
+	@cmake -S . -B $(BUILD_RUN) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRY_WERROR=ON -DRY_TESTS=OFF >/dev/null
+
+# The main job end to end: the engine (Release) becomes the sample installer over the sample
+# payload, which installs into build/run/installed, verifies and uninstalls, headless.
+run: configure-run
+	@cmake --build $(BUILD_RUN) -j $(JOBS) --target vantrel ry-make-capsule
+	@tools/make-installer-sample $(BUILD_RUN)
 
 configure-fuzz:
 	@tools/install-deps fuzz

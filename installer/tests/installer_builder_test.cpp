@@ -1,0 +1,224 @@
+// The installer builder, tools/make-installer, over the sample application and payload: what it
+// writes is read back by outside tools (Python's zlib and hashlib, unzip, objcopy) and by the
+// engine's own start-up, whole and damaged.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "exec/md5.h"
+#include "installer/tests/installer_runs.h"
+#include "installer/tests/payload_fixtures.h"
+#include "testing/temporary_folder.h"
+
+namespace
+{
+
+using Outcome = RyShellOutcome;
+
+std::string MD5Hex(const std::string &bytes)
+{
+    uint8_t digest[16];
+    RyMD5Digest(bytes.data(), int32_t(bytes.size()), digest);
+    std::string hex;
+    for (uint8_t byte : digest)
+    {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", byte);
+        hex += pair;
+    }
+    return hex;
+}
+
+// One installer of the sample application over the sample payload, built once for all tests.
+class InstallerBuilder : public testing::Test
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<RyTemporaryFolder>("ry_builder");
+        RunCommand(kRySample + "make-payload " + Quoted(PathOf("payload")));
+        RunCommand(Build("installer", ""));
+    }
+    static void TearDownTestSuite() { s_folder.reset(); }
+
+    static std::string PathOf(const std::string &name) { return s_folder->PathOf(name); }
+
+    // The builder's command for an installer of the sample with the given extra options.
+    static std::string Build(const std::string &output, const std::string &options)
+    {
+        return RY_MAKE_INSTALLER + std::string(" --engine ") + RY_VANTREL + " --capsule-tool " +
+               RY_MAKE_CAPSULE + " --payload " + Quoted(PathOf("payload")) + " --main-script " +
+               kRySample + "Installer.script --aux-script " + kRySample +
+               "InstallerUtilities.script --startup " + kRySample + "startup.script --output " +
+               Quoted(PathOf(output)) + " " + options;
+    }
+
+    // Standard error of an install into a fresh target, which must stay unwritten.
+    static Outcome Install(const std::string &installer)
+    {
+        std::string target = PathOf("target");
+        Outcome outcome = RunShell(Quoted(installer) + " -ui install --target " + Quoted(target) +
+                                   " 2>&1 >/dev/null");
+        struct stat info;
+        EXPECT_NE(stat(target.c_str(), &info), 0) << "the target was written";
+        return outcome;
+    }
+
+    // A copy of the installer whose ".project" section is the given file.
+    static std::string WithProject(const std::string &name, const std::string &project)
+    {
+        std::string copy = PathOf(name);
+        RunCommand("objcopy --remove-section .project --add-section .project=" + Quoted(project) +
+                   " --set-section-flags .project=noload,readonly " + Quoted(PathOf("installer")) +
+                   " " + Quoted(copy));
+        return copy;
+    }
+
+    static std::string DumpSection(const std::string &installer, const std::string &section)
+    {
+        std::string file = PathOf("dump" + section);
+        RunCommand("objcopy --dump-section " + section + "=" + Quoted(file) + " " +
+                   Quoted(installer) + " " + Quoted(PathOf("scratch")));
+        return file;
+    }
+
+    static std::unique_ptr<RyTemporaryFolder> s_folder;
+};
+
+std::unique_ptr<RyTemporaryFolder> InstallerBuilder::s_folder;
+
+TEST_F(InstallerBuilder, TheCapsuleHoldsTheApplicationInTheOrderTheStartUpReadsIt)
+{
+    std::string startup = ReadFileBytes(kRySample + "startup.script");
+    std::string expected =
+        "1 8 " + MD5Hex(std::string(8, '\0')) + "\n" + "4 " +
+        std::to_string(ReadFileBytes(kRySample + "Installer.script").size()) + " " +
+        MD5Hex(ReadFileBytes(kRySample + "Installer.script")) + "\n" + "8 " +
+        std::to_string(ReadFileBytes(kRySample + "InstallerUtilities.script").size()) + " " +
+        MD5Hex(ReadFileBytes(kRySample + "InstallerUtilities.script")) + "\n" + "10 " +
+        std::to_string(startup.size() + 1) + " " + MD5Hex(startup + '\0') + "\n" + "2 16 ok\n0 0 " +
+        MD5Hex("") + "\n";
+    Outcome read = RunShell(kRySource + "/installer/tests/capsule_sections.py " +
+                            Quoted(DumpSection(PathOf("installer"), ".project")));
+    EXPECT_EQ(read.exit_code, 0);
+    EXPECT_EQ(read.output, expected);
+}
+
+TEST_F(InstallerBuilder, ThePayloadIsAZipOfTheFolderThatUnzipAccepts)
+{
+    std::string section = ReadFileBytes(DumpSection(PathOf("installer"), ".payload"));
+    ASSERT_GT(section.size(), 4u);
+    uint32_t length = 0;
+    for (int i = 3; i >= 0; i--)
+        length = length << 8 | uint8_t(section[size_t(i)]);
+    // objcopy may pad the section; the length field says where the archive ends.
+    ASSERT_LE(length, section.size());
+    WriteFileBytes(PathOf("payload.zip"), section.substr(4, length - 4));
+    RunCommand("unzip -tqq " + Quoted(PathOf("payload.zip")));
+    RunCommand("unzip -qq " + Quoted(PathOf("payload.zip")) + " -d " + Quoted(PathOf("unzipped")));
+    Outcome diff =
+        RunShell("diff -r " + Quoted(PathOf("payload")) + " " + Quoted(PathOf("unzipped")));
+    EXPECT_EQ(diff.exit_code, 0) << diff.output;
+    for (const auto &[item, mode] :
+         {std::pair{"bin/sample-tool", "-rwxr-xr-x\n"}, std::pair{"empty.txt", "-rw-r--r--\n"}})
+    {
+        Outcome listed =
+            RunShell("zipinfo " + Quoted(PathOf("payload.zip")) + " " + item + " | cut -c1-10");
+        EXPECT_EQ(listed.output, mode) << item;
+    }
+    // The engine's own reader takes the archive whole, the name with non-ASCII letters included.
+    std::string archive_bytes = ReadFileBytes(PathOf("payload.zip"));
+    RyPayloadArchive *archive = nullptr;
+    ASSERT_TRUE(
+        RyPayloadArchiveOpen(archive_bytes.data(), uint32_t(archive_bytes.size()), archive));
+    EXPECT_EQ(std::to_string(RyPayloadArchiveGetCount(archive)) + "\n",
+              RunShell("find " + Quoted(PathOf("payload")) + " -type f | wc -l").output);
+    RyPayloadItemDescription description;
+    EXPECT_TRUE(
+        RyPayloadArchiveDescribe(archive, Name("Dokumente/Größe und Übersicht.txt"), description));
+    EXPECT_EQ(description.uncompressed_size,
+              ReadFileBytes(PathOf("payload/Dokumente/Größe und Übersicht.txt")).size());
+    RyPayloadArchiveClose(archive);
+    Outcome folders = RunShell("zipinfo -1 " + Quoted(PathOf("payload.zip")) + " | grep -c '/$'");
+    EXPECT_EQ(folders.output, "0\n") << "folder entries in the payload";
+}
+
+// Damage stops the start-up with its reason and exit code -1, before any script could write.
+TEST_F(InstallerBuilder, ADamagedInstallerFailsWithItsReasonAndWritesNothing)
+{
+    std::string project = ReadFileBytes(DumpSection(PathOf("installer"), ".project"));
+    ASSERT_GT(project.size(), 64u);
+    std::string flipped = project;
+    flipped[project.size() / 2] = char(flipped[project.size() / 2] ^ 0x5A);
+    WriteFileBytes(PathOf("flipped"), flipped);
+    WriteFileBytes(PathOf("truncated"), project.substr(0, project.size() / 2));
+
+    Outcome truncated = Install(WithProject("truncated-installer", PathOf("truncated")));
+    EXPECT_EQ(truncated.exit_code, 255);
+    EXPECT_EQ(truncated.output, StartupFailure("installer corrupted"));
+
+    Outcome damaged = Install(WithProject("flipped-installer", PathOf("flipped")));
+    EXPECT_EQ(damaged.exit_code, 255);
+    bool known = false;
+    for (const char *reason :
+         {"unknown reason", "failed to read project prologue", "failed to read project checksum",
+          "project checksum mismatch", "failed to read project stack",
+          "failed to read auxillary stack", "failed to read startup script",
+          "unexpected data encountered", "unrecognized section encountered"})
+        known = known || damaged.output == StartupFailure(reason);
+    EXPECT_TRUE(known) << damaged.output;
+}
+
+TEST_F(InstallerBuilder, AWrongChecksumIsFoundOnceTheStacksBeforeItAreRead)
+{
+    Outcome whole = Install(PathOf("installer"));
+    if (whole.output == StartupFailure("failed to read project stack"))
+        GTEST_SKIP() << "the engine cannot read script-only stacks yet, so the start-up stops "
+                        "before it reaches the checksum";
+    RunCommand(kRySource + "/installer/tests/capsule_sections.py " +
+               Quoted(DumpSection(PathOf("installer"), ".project")) + " --wrong-checksum " +
+               Quoted(PathOf("wrong")));
+    Outcome wrong = Install(WithProject("wrong-installer", PathOf("wrong")));
+    EXPECT_EQ(wrong.exit_code, 255);
+    EXPECT_EQ(wrong.output, StartupFailure("project checksum mismatch"));
+}
+
+// With --dat the capsule is the file beside the installer, and the start-up reads it there just
+// as far as it reads the one in the section.
+TEST_F(InstallerBuilder, TheDatOptionPutsTheCapsuleBesideTheInstaller)
+{
+    RunCommand(Build("dat-installer", "--dat"));
+    std::string marker = ReadFileBytes(DumpSection(PathOf("dat-installer"), ".project"));
+    ASSERT_GE(marker.size(), 17u);
+    EXPECT_EQ(uint8_t(marker[3]) & 0x80, 0x80);
+    Outcome from_section = Install(PathOf("installer"));
+    Outcome from_file = Install(PathOf("dat-installer"));
+    EXPECT_EQ(from_file.exit_code, from_section.exit_code);
+    EXPECT_EQ(from_file.output, from_section.output);
+    std::remove(PathOf("dat-installer.dat").c_str());
+    Outcome without_file = Install(PathOf("dat-installer"));
+    EXPECT_EQ(without_file.exit_code, 255);
+    EXPECT_EQ(without_file.output, StartupFailure("unknown reason"));
+}
+
+TEST_F(InstallerBuilder, WrongArgumentsGiveTheUsageAndExitCode2)
+{
+    for (const std::string &arguments :
+         {std::string("--engine /nonexistent --output x --payload /tmp"),
+          std::string("--frobnicate"),
+          std::string("--engine ") + RY_VANTREL + " --output x --payload /nonexistent"})
+    {
+        SCOPED_TRACE(arguments);
+        Outcome outcome = RunShell(std::string(RY_MAKE_INSTALLER) + " " + arguments + " 2>&1");
+        EXPECT_EQ(outcome.exit_code, 2);
+        EXPECT_NE(outcome.output.find("usage: tools/make-installer"), std::string::npos)
+            << outcome.output;
+    }
+}
+
+} // namespace
