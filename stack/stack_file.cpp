@@ -384,6 +384,7 @@ void RyStack::FlagSharedGroups()
 
 bool RyStack::SetStackFiles(RyStringRef text)
 {
+    if (text == nullptr) text = kRyEmptyString;
     const char16_t *chars = RyStringGetCharPtr(text);
     uint32_t length = RyStringGetLength(text);
     std::u16string kept;

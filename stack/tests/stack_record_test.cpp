@@ -212,4 +212,186 @@ TEST_F(StackRecordTest, AWholeStackSavesLoadsAndSavesTheSameBytesInEveryFormat)
     }
 }
 
+TEST_F(StackRecordTest, EveryCutAndEveryChangedByteLoadsOrFailsCleanly)
+{
+    BuildFixture();
+    std::string bytes = Saved(stack, 8100);
+    for (size_t size = 0; size < bytes.size(); size++)
+        EXPECT_EQ(Read(bytes.substr(0, size)), nullptr) << size;
+    for (size_t at = 0; at < bytes.size(); at++)
+    {
+        std::string changed = bytes;
+        changed[at] = char(uint8_t(changed[at]) ^ 0x1B);
+        if (RyStack *read = Read(changed)) RyDispatcher->DestroyStack(read);
+    }
+}
+
+TEST_F(StackRecordTest, AGroupIsSharedUnlessExactlyOneCardPlacesIt)
+{
+    RyCard *second = new RyCard;
+    second->SetId(stack->NextObjectId());
+    stack->AddCard(second);
+    RyGroup *on_none = new RyGroup;
+    on_none->SetId(stack->NextObjectId());
+    stack->AppendControl(on_none);
+    RyGroup *on_one = AddGroup(card);
+    RyGroup *on_two = AddGroup(card);
+    ASSERT_NE(second->AddControlOnTop(on_two), nullptr);
+    for (RyGroup *group : {on_none, on_one, on_two})
+        group->SetFlag(false, kRyGroupFlagSharedBehavior);
+    RyStack *read = Read(Saved(stack, 8100));
+    ASSERT_NE(read, nullptr);
+    std::string shared;
+    RyControl *first = read->GetControls();
+    for (RyControl *control = first; control != nullptr;)
+    {
+        shared += static_cast<RyGroup *>(control)->IsShared() ? "S" : "-";
+        control = static_cast<RyControl *>(control->Next());
+        if (control == first) break;
+    }
+    EXPECT_EQ(shared, "S-S");
+    RyDispatcher->DestroyStack(read);
+}
+
+TEST_F(StackRecordTest, AFullScreenStackStoresTheRectangleItHadBefore)
+{
+    stack->SetRect({10, 20, 300, 200});
+    stack->SetFullScreen(true, {0, 0, 1920, 1080});
+    std::string bytes = Saved(stack, 8100);
+    EXPECT_EQ(Show(stack->GetRect()), "0,0,1920,1080");
+    RyStack *read = Read(bytes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Show(read->GetRect()), "10,20,300,200");
+    EXPECT_EQ(Show(read->GetSavedRect()), "10,20,300,200");
+    RyDispatcher->DestroyStack(read);
+}
+
+// The body of a stack record, read into a stack with the given flag word.
+class StackBodyTest : public StackRecordTest
+{
+  protected:
+    RyStack body;
+
+    RyIOStatus LoadBody(uint32_t flags, uint32_t version, const char *hex)
+    {
+        body.SetFlags(flags);
+        ReadHandle handle(BytesOfHex(hex));
+        return body.LoadBody(handle, version);
+    }
+};
+
+constexpr uint32_t kTitle = 1u << 25, kDecorations = 1u << 21, kLimits = 1u << 24,
+                   kStackFiles = 1u << 31, kOpaque = 0x40;
+
+TEST_F(StackBodyTest, TheTitleIsUTF8From5500AndNativeBefore)
+{
+    const char *bytes = R"(
+        00000000             # icon
+        0006 436166c3a9 00   # title, "Caf" and two more bytes
+        0000                 # externals
+        0000                 # font table
+        00                   # no objects
+    )";
+    ASSERT_EQ(LoadBody(kTitle, 6000, bytes), kRyIOStatusNormal);
+    EXPECT_EQ(TextOf(body.GetTitle()), u"Caf\u00e9");
+    ASSERT_EQ(LoadBody(kTitle, 5400, bytes), kRyIOStatusNormal);
+    EXPECT_EQ(TextOf(body.GetTitle()), u"Caf\u00c3\u00a9");
+}
+
+TEST_F(StackBodyTest, TheFirstFormatHasNoTitleDecorationsOrFontTable)
+{
+    ASSERT_EQ(LoadBody(kTitle | kDecorations, 1000, R"(
+        00000007   # icon
+        0000       # externals
+        00         # no objects
+    )"),
+              kRyIOStatusNormal);
+    EXPECT_EQ(body.GetIconId(), 7u);
+    EXPECT_EQ(body.GetFlags() & (kTitle | kDecorations), 0u);
+    EXPECT_EQ(body.GetTitle(), nullptr);
+}
+
+TEST_F(StackBodyTest, OldFormatsAreOpaqueUntil2300ClearsIt)
+{
+    const char *bytes = "00000000 0000 0000 00";
+    ASSERT_EQ(LoadBody(0, 2400, bytes), kRyIOStatusNormal);
+    EXPECT_EQ(body.GetFlags() & kOpaque, kOpaque);
+    ASSERT_EQ(LoadBody(0, 2200, bytes), kRyIOStatusNormal);
+    EXPECT_EQ(body.GetFlags() & kOpaque, 0u);
+    ASSERT_EQ(LoadBody(0, 2700, bytes), kRyIOStatusNormal);
+    EXPECT_EQ(body.GetFlags() & kOpaque, 0u);
+}
+
+TEST_F(StackBodyTest, AMaximumOfTheOldScreenMeansNone)
+{
+    struct Row
+    {
+        const char *name;
+        const char *limits;
+        uint16_t width, height;
+    } rows[] = {
+        {"1280 x 1024", "0020 0020 0500 0400", 65535, 65535},
+        {"1280 x 1023", "0020 0020 0500 03ff", 1280, 1023},
+        {"1600 x 1024", "0020 0020 0640 0400", 1600, 1024},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::string hex = std::string("00000000 ") + row.limits + " 0000 0000 00";
+        ASSERT_EQ(LoadBody(kLimits, 6000, hex.c_str()), kRyIOStatusNormal);
+        uint16_t limits[4];
+        body.GetSizeLimits(limits);
+        EXPECT_EQ(limits[2], row.width);
+        EXPECT_EQ(limits[3], row.height);
+    }
+}
+
+TEST_F(StackBodyTest, StackFilesKeepOnlyLinesWithAPath)
+{
+    struct Row
+    {
+        const char *name;
+        const char *text; // hex, with the length prefix and terminator
+        const char16_t *kept;
+        bool flag;
+    } rows[] = {
+        // "a,b" "c" "d," ",e"
+        {"mixed", "000c 612c62 0a 63 0a 642c 0a 2c65 00", u"a,b\n,e", true},
+        {"no comma", "0004 63 0a 64 00", u"", false},
+        {"empty", "0000", u"", false},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::string hex = std::string("00000000 0000 0000 ") + row.text + " 00";
+        ASSERT_EQ(LoadBody(kStackFiles, 6000, hex.c_str()), kRyIOStatusNormal);
+        EXPECT_EQ(TextOf(body.GetStackFiles()), row.kept);
+        EXPECT_EQ((body.GetFlags() & kStackFiles) != 0, row.flag);
+    }
+}
+
+TEST_F(StackBodyTest, MoreStackFilesThanAFileCanCountAreADamagedFile)
+{
+    std::string lines;
+    for (uint32_t i = 0; i < 65536; i++)
+        lines += "a,b\n";
+    RyOwned<RyString> text = MakeString(lines.c_str());
+    std::string bytes = Written(
+        [&](RyIOHandle *h)
+        {
+            RyIOStatus status = RyIOWriteUInt32(0, h);
+            if (status == kRyIOStatusNormal)
+                status = RyIOWriteStringRef(kRyEmptyString, h, true, 2);
+            if (status == kRyIOStatusNormal) status = RyIOWriteUInt16(0, h);
+            if (status == kRyIOStatusNormal) status = RyIOWriteStringRef(text, h, true, 2);
+            return status;
+        });
+    body.SetFlags(kStackFiles);
+    ReadHandle handle(bytes + std::string(1, '\0'));
+    EXPECT_EQ(body.LoadBody(handle, 8100), kRyIOStatusError);
+    // One pair fewer is still a count.
+    ASSERT_TRUE(body.SetStackFiles(MakeString(lines.substr(4).c_str())));
+    EXPECT_EQ(body.GetStackFileCount(), 65535u);
+}
+
 } // namespace
