@@ -394,4 +394,44 @@ TEST_F(StackBodyTest, MoreStackFilesThanAFileCanCountAreADamagedFile)
     EXPECT_EQ(body.GetStackFileCount(), 65535u);
 }
 
+TEST_F(StackRecordTest, A8100StackWithOnlyATitle)
+{
+    RyStack plain;
+    plain.SetName(MakeName("S"));
+    plain.SetFlags(uint32_t(kRyObjectFlagVisible) | kRyObjectFlagOpaque);
+    plain.SetRect({0, 0, 400, 300});
+    plain.SetTitle(MakeString("Home"));
+    std::string bytes =
+        Written([&](RyIOHandle *handle) { return plain.Save(handle, 0, true, 8100); });
+    std::string head = BytesOfHex(R"(
+        03                    # kind: stack
+        000003e9              # id 1001, the id counter
+        0001 53               # name "S", compact length and UTF-8
+        02000840              # flags: title (bit 25), visible, opaque
+        0000 0000             # no colours or patterns
+        0010                  # additional flags: the extension block follows
+        0000 0000 0190 012c   # rectangle 0, 0, 400, 300
+        00000004              # extension block of four bytes
+        00000000              #   the stack's own section: an empty tag word
+    )");
+    ASSERT_GT(bytes.size(), head.size());
+    EXPECT_EQ(HexOf(bytes.substr(0, head.size())), HexOf(head));
+    // The check byte closing the object record is the writer's own.
+    EXPECT_EQ(HexOf(bytes.substr(head.size() + 1)), HexOf(BytesOfHex(R"(
+        00000000        # two empty strings
+        00000000        # icon: none
+        0004 486f6d65   # title "Home", compact length and UTF-8
+        0000            # externals: empty
+        0000            # font table: no entries
+                        # custom property sets: none, and no cards or controls
+    )")));
+    ReadHandle handle(bytes + std::string(1, '\0'));
+    uint8_t kind = 0;
+    ASSERT_EQ(RyIOReadUInt8(kind, handle), kRyIOStatusNormal);
+    RyStack read;
+    ASSERT_EQ(read.LoadWithKind(handle, 8100, kind), kRyIOStatusNormal);
+    EXPECT_EQ(TextOf(read.GetTitle()), u"Home");
+    EXPECT_EQ(read.GetCards(), nullptr);
+}
+
 } // namespace
