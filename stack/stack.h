@@ -178,7 +178,10 @@ class RyStack : public RyObject
     // The stackFiles pairs, one "name,path" line each; lines without a comma are dropped.
     // False, with nothing changed, for more pairs than a file can count.
     [[nodiscard]] bool SetStackFiles(RyStringRef text);
-    RyStringRef GetStackFiles() const { return m_stack_files.get(); }
+    RyStringRef GetStackFiles() const
+    {
+        return m_stack_files != nullptr ? m_stack_files.get() : kRyEmptyString;
+    }
     uint32_t GetStackFileCount() const { return m_stack_file_count; }
     // While full screen the window's rectangle is the screen's; the stack keeps the one it had
     // before, which is what a file stores.
