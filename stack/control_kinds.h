@@ -20,6 +20,7 @@ enum RyObjectKind : uint8_t
     kRyKindField = 10,
     kRyKindFieldCardData = 11,
     kRyKindParagraph = 12,
+    kRyKindAttributedParagraph = 26,
     kRyKindImage = 14,
     kRyKindScrollbar = 15,
     kRyKindMagnifier = 16,

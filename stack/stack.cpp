@@ -122,6 +122,10 @@ RyStack::RyStack(const RyStack &source) : RyObject()
     m_externals.reset(source.m_externals != nullptr ? RyValueRetain(source.m_externals.get())
                                                     : nullptr);
     m_window_shape_id = source.m_window_shape_id;
+    m_icon_id = source.m_icon_id;
+    m_stack_files.reset(source.m_stack_files != nullptr ? RyValueRetain(source.m_stack_files.get())
+                                                        : nullptr);
+    m_stack_file_count = source.m_stack_file_count;
     m_menu_item_offset = source.m_menu_item_offset;
     m_applied_blend = source.GetOpacity();
     RyRectangle rect = GetRect();

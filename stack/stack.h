@@ -161,14 +161,53 @@ class RyStack : public RyObject
     void DirtyRect(const RyRectangle &rect);
     const RyRectangle &GetPendingUpdate() const { return m_pending_update; }
 
-    // Stack files (stack_file*.cpp): the stack's record, body and substacks. The body holds
-    // the logical font table and the custom property sets for now; cards and controls join
-    // it with their classes.
+    // The window's stored settings.
+    uint32_t GetIconId() const { return m_icon_id; }
+    void SetIconId(uint32_t id) { m_icon_id = id; }
+    uint16_t GetDecorations() const { return m_decorations; }
+    void SetDecorations(uint16_t decorations) { m_decorations = decorations; }
+    uint32_t GetWindowShapeId() const { return m_window_shape_id; }
+    void SetWindowShapeId(uint32_t id) { m_window_shape_id = id; }
+    // Minimum width and height, then maximum width and height; 65535 is no maximum.
+    void GetSizeLimits(uint16_t r_limits[4]) const;
+    void SetSizeLimits(const uint16_t limits[4]);
+    RyStringRef GetExternals() const { return m_externals.get(); }
+    void SetExternals(RyStringRef externals) { m_externals.reset(RyValueRetain(externals)); }
+    RyNameRef GetMenubar() const { return m_menubar.get(); }
+    void SetMenubar(RyNameRef menubar) { m_menubar.reset(RyValueRetain(menubar)); }
+    // The stackFiles pairs, one "name,path" line each; lines without a comma are dropped.
+    // False, with nothing changed, for more pairs than a file can count.
+    [[nodiscard]] bool SetStackFiles(RyStringRef text);
+    RyStringRef GetStackFiles() const
+    {
+        return m_stack_files != nullptr ? m_stack_files.get() : kRyEmptyString;
+    }
+    uint32_t GetStackFileCount() const { return m_stack_file_count; }
+    // While full screen the window's rectangle is the screen's; the stack keeps the one it had
+    // before, which is what a file stores.
+    void SetFullScreen(bool on, const RyRectangle &screen);
+    bool IsFullScreen() const { return m_full_screen; }
+    const RyRectangle &GetSavedRect() const { return m_saved_rect; }
+
+    // Stack files (stack_file*.cpp): the stack's record, its body with every card and
+    // top-level control, and, for a main stack, its substacks.
     RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
                     uint32_t version) override;
+    RyIOStatus SaveBody(RyIOHandle *handle, uint32_t part, uint32_t version);
+    RyIOStatus SaveExtensions(RyObjectOutputStream &stream, uint32_t part,
+                              uint32_t version) override;
+    RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
+                              uint32_t byte_count) override;
+    // A top-level group referenced by exactly one card stays unshared; on none or on several
+    // it becomes shared.
+    void FlagSharedGroups();
     // Kind 3: the record, four ignored bytes and the body; any other kind is an error.
     RyIOStatus LoadWithKind(RyIOHandle *handle, uint32_t version, uint8_t kind);
     RyIOStatus LoadBody(RyIOHandle *handle, uint32_t version);
+    // The record, its cards and its top-level controls, without substacks or font table.
+    RyIOStatus SaveRecord(RyIOHandle *handle, uint32_t part, uint32_t version);
+    // Cards and top-level controls until a byte of no such kind, which is put back.
+    RyIOStatus LoadObjects(RyIOHandle *handle, uint32_t version);
     // Kind byte 3 and a stack each, until another byte, which is put back.
     RyIOStatus LoadSubstacks(RyIOHandle *handle, uint32_t version);
     bool VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &visitor) override;
@@ -208,6 +247,11 @@ class RyStack : public RyObject
     uint8_t m_stack_flags = 0;
     uint32_t m_show_invisibles = 0;
     uint32_t m_window_shape_id = 0;
+    uint32_t m_icon_id = 0;
+    RyOwned<RyString> m_stack_files;
+    uint32_t m_stack_file_count = 0;
+    bool m_full_screen = false;
+    RyRectangle m_saved_rect = {0, 0, 0, 0};
     RyRectangle m_pending_update = {0, 0, 0, 0};
 };
 

@@ -1,19 +1,56 @@
 // A stack's stored form: kind byte 3, the common record with its extension block always
 // present, four bytes of two empty strings, the body, and (for a main stack) its substacks.
-// The body holds the logical font table, read before the objects that index it, and the
-// custom property sets after the class data.
+// The body holds the window settings each guarded by a flag bit, the externals, the logical
+// font table (read before the objects that index it), the stackFiles, menubar and link
+// colours, the custom property sets, and then every card and top-level control, each as its
+// kind byte and its record.
+#include <algorithm>
 #include <new>
 
+#include "foundation/strings/mutable_strings.h"
 #include "objects/io_primitives.h"
 #include "objects/logical_font_table.h"
+#include "objects/object_stream.h"
 #include "objects/object_visitor.h"
+#include "stack/card.h"
+#include "stack/control.h"
+#include "stack/control_kinds.h"
+#include "stack/group.h"
 #include "stack/stack.h"
 
 namespace
 {
 
-constexpr uint8_t kKindStack = 3;
-constexpr uint32_t kExtensionFormat = 2700;
+enum : uint32_t
+{
+    kFirstFormat = 1000,
+    kFontTableFormat = 1301,
+    kPrintingFlagsFormat = 2300,
+    kExtensionFormat = 2700,
+    kUTF8TitleFormat = 5500,
+    kUnicodeFormat = 7000,
+
+    kFlagFontIndex = 1u << 3,
+    kFlagLinkAttributes = 1u << 5,
+    kFlagOpaque = 1u << 6,
+    kFlagExtensions = 1u << 8,
+    kFlagMenubar = 1u << 17,
+    kFlagDecorations = 1u << 21,
+    kFlagSizeLimits = 1u << 24,
+    kFlagTitle = 1u << 25,
+    kFlagFormatForPrinting = 1u << 27,
+    kFlagTransient = 1u << 30,
+    kFlagStackFiles = 1u << 31,
+
+    // Decorations bit 15 says the window uses none of the others; bit 5 asks for a shape.
+    kDecorationsNone = 0x8000,
+    kDecorationsShape = 0x20,
+    // A count a file can hold.
+    kStackFileCountLimit = 65535,
+    // The largest screen of the oldest files stood for "no maximum".
+    kOldScreenWidth = 1280,
+    kOldScreenHeight = 1024,
+};
 
 #define RY_TRY(expression)                                                                         \
     do                                                                                             \
@@ -22,13 +59,53 @@ constexpr uint32_t kExtensionFormat = 2700;
         if (ry_status != kRyIOStatusNormal) return ry_status;                                      \
     } while (false)
 
-RyIOStatus SaveOne(RyStack &stack, RyIOHandle *handle, uint32_t part, uint32_t version)
+RyIOStatus WriteText(RyStringRef text, RyIOHandle *handle, uint32_t version)
 {
-    RY_TRY(RyIOWriteUInt8(kKindStack, handle));
-    RY_TRY(stack.RyObject::Save(handle, part, version >= kExtensionFormat, version));
-    RY_TRY(RyIOWriteUInt32(0, handle));
-    RY_TRY(RyLogicalFontTableSave(handle, version));
-    return stack.GetCustomPropertySets().SaveCustomPropertySets(handle, version);
+    return RyIOWriteStringRef(text != nullptr ? text : kRyEmptyString, handle,
+                              version >= kUnicodeFormat, 2);
+}
+
+RyIOStatus ReadText(RyOwned<RyString> &r_text, RyIOHandle *handle, uint32_t version)
+{
+    RyOwned<RyString> text;
+    RY_TRY(RyIOReadStringRef(text.out(), handle, version >= kUnicodeFormat, 2));
+    r_text.reset(text.take());
+    return kRyIOStatusNormal;
+}
+
+template <typename T> void AppendToList(T *object, T *&x_head)
+{
+    RyDListNode *head = x_head;
+    RyDListNode::AppendTo(object, head);
+    x_head = static_cast<T *>(head);
+}
+
+template <typename T> T *NextIn(T *object, T *head)
+{
+    T *next = static_cast<T *>(object->Next());
+    return next == head ? nullptr : next;
+}
+
+// Whether the stack file's kind byte stands for a top-level control.
+bool IsControlKind(uint8_t kind)
+{
+    switch (kind)
+    {
+    case kRyKindGroup:
+    case kRyKindButton:
+    case kRyKindField:
+    case kRyKindImage:
+    case kRyKindScrollbar:
+    case kRyKindMagnifier:
+    case kRyKindColorPalette:
+    case kRyKindGraphic:
+    case kRyKindEps:
+    case kRyKindPlayer:
+    case kRyKindWidget:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -36,27 +113,237 @@ RyIOStatus SaveOne(RyStack &stack, RyIOHandle *handle, uint32_t part, uint32_t v
 RyIOStatus RyStack::Save(RyIOHandle *handle, uint32_t part, bool, uint32_t version)
 {
     if (!RyLogicalFontTableBuild(this, part)) return kRyIOStatusError;
-    RY_TRY(SaveOne(*this, handle, part, version));
+    RY_TRY(SaveRecord(handle, part, version));
     for (RyStack *substack = GetFirstSubstack(); substack != nullptr;
          substack = GetNextSubstack(substack))
-        RY_TRY(SaveOne(*substack, handle, part, version));
+        RY_TRY(substack->SaveRecord(handle, part, version));
     return kRyIOStatusNormal;
+}
+
+RyIOStatus RyStack::SaveRecord(RyIOHandle *handle, uint32_t part, uint32_t version)
+{
+    SetEditingGroup(nullptr);
+    uint32_t flags = GetFlags() & ~kFlagTransient;
+    flags = m_link_colors != nullptr ? flags | kFlagLinkAttributes : flags & ~kFlagLinkAttributes;
+    flags = !RyStringIsEmpty(GetTitle()) ? flags | kFlagTitle : flags & ~kFlagTitle;
+    // What the body writes follows what the stack holds, so nothing set is left out.
+    flags = m_stack_file_count != 0 ? flags | kFlagStackFiles : flags & ~kFlagStackFiles;
+    flags = m_menubar != nullptr ? flags | kFlagMenubar : flags & ~kFlagMenubar;
+    SetFlags(flags);
+    RY_TRY(RyIOWriteUInt8(kRyKindStack, handle));
+    // Older formats know only opaque stacks, and a full-screen stack stores the rectangle it
+    // goes back to; both last only while the record is written.
+    RyRectangle rect = GetRect();
+    if (version < kExtensionFormat) SetFlags(flags | kFlagOpaque);
+    if (m_full_screen) SetRect(m_saved_rect);
+    RyIOStatus status = RyObject::Save(handle, part, version >= kExtensionFormat, version);
+    SetFlags(flags);
+    if (m_full_screen) SetRect(rect);
+    RY_TRY(status);
+    RY_TRY(RyIOWriteUInt32(0, handle));
+    RY_TRY(SaveBody(handle, part, version));
+    if (RyCard *card = m_cards) do
+        {
+            RY_TRY(card->Save(handle, part, false, version));
+            card = NextIn(card, m_cards);
+        } while (card != nullptr);
+    if (RyControl *control = m_controls) do
+        {
+            RY_TRY(control->Save(handle, part, false, version));
+            control = NextIn(control, m_controls);
+        } while (control != nullptr);
+    return kRyIOStatusNormal;
+}
+
+RyIOStatus RyStack::SaveBody(RyIOHandle *handle, uint32_t, uint32_t version)
+{
+    uint32_t flags = GetFlags();
+    RY_TRY(RyIOWriteUInt32(m_icon_id, handle));
+    if ((flags & kFlagTitle) != 0)
+    {
+        if (version >= kUnicodeFormat)
+            RY_TRY(RyIOWriteStringRef(GetTitle(), handle, true, 2));
+        else if (version >= kUTF8TitleFormat)
+            RY_TRY(RyIOWriteUTF8CString(GetTitle(), handle, 2));
+        else
+            RY_TRY(RyIOWriteStringRef(GetTitle(), handle, false, 2));
+    }
+    if ((flags & kFlagDecorations) != 0)
+    {
+        RY_TRY(RyIOWriteUInt16(m_decorations, handle));
+        if ((m_decorations & kDecorationsNone) == 0 && (m_decorations & kDecorationsShape) != 0)
+            RY_TRY(RyIOWriteUInt32(m_window_shape_id, handle));
+    }
+    if ((flags & kFlagSizeLimits) != 0)
+        for (uint16_t limit : {m_min_width, m_min_height, m_max_width, m_max_height})
+            RY_TRY(RyIOWriteUInt16(limit, handle));
+    RY_TRY(WriteText(m_externals.get(), handle, version));
+    RY_TRY(RyLogicalFontTableSave(handle, version));
+    if ((flags & kFlagStackFiles) != 0) RY_TRY(WriteText(m_stack_files.get(), handle, version));
+    if ((flags & kFlagMenubar) != 0)
+        RY_TRY(RyIOWriteNameRef(m_menubar.get(), handle, version >= kUnicodeFormat, 2));
+    if ((flags & kFlagLinkAttributes) != 0)
+    {
+        for (const RyStackLinkAttributes::Entry &entry : m_link_colors->entries)
+        {
+            RY_TRY(RyIOWriteColor(entry.color, handle));
+            RY_TRY(WriteText(entry.name.get(), handle, version));
+        }
+        RY_TRY(RyIOWriteUInt8(m_link_colors->underline, handle));
+    }
+    return GetCustomPropertySets().SaveCustomPropertySets(handle, version);
+}
+
+RyIOStatus RyStack::SaveExtensions(RyObjectOutputStream &stream, uint32_t part, uint32_t version)
+{
+    return SaveExtensionsAfterEmptyTag(stream, part, version);
+}
+
+RyIOStatus RyStack::LoadExtensions(RyObjectInputStream &stream, uint32_t version,
+                                   uint32_t byte_count)
+{
+    if (byte_count == 0) return kRyIOStatusNormal;
+    uint32_t kind = 0, length = 0, header = 0;
+    RY_TRY(stream.ReadTag(kind, length, header));
+    stream.BeginSection();
+    uint64_t used = uint64_t(header) + length;
+    // A class section longer than the block is a damaged record, not a length to wrap.
+    if (used > byte_count) return kRyIOStatusError;
+    if ((kind & 1) != 0)
+    {
+        uint32_t ignored;
+        RY_TRY(stream.ReadUInt32(ignored));
+    }
+    RY_TRY(stream.SkipSection(length));
+    if (used == byte_count) return kRyIOStatusNormal;
+    return RyObject::LoadExtensions(stream, version, uint32_t(byte_count - used));
 }
 
 RyIOStatus RyStack::LoadWithKind(RyIOHandle *handle, uint32_t version, uint8_t kind)
 {
-    if (kind != kKindStack) return kRyIOStatusError;
-    RY_TRY(Load(handle, version));
+    if (kind != kRyKindStack) return kRyIOStatusError;
+    RY_TRY(RyObject::Load(handle, version));
     uint32_t ignored;
     RY_TRY(RyIOReadUInt32(ignored, handle));
-    return LoadBody(handle, version);
+    RY_TRY(LoadBody(handle, version));
+    // Every stack read is flagged here, the main stack as each substack.
+    FlagSharedGroups();
+    return kRyIOStatusNormal;
 }
 
 RyIOStatus RyStack::LoadBody(RyIOHandle *handle, uint32_t version)
 {
-    RY_TRY(RyLogicalFontTableLoad(handle, version));
-    ResolveStoredFont();
-    return GetCustomPropertySets().LoadCustomPropertySets(handle, version);
+    if (version < kExtensionFormat) SetFlags(GetFlags() | kFlagOpaque);
+    RY_TRY(RyIOReadUInt32(m_icon_id, handle));
+    if (version <= kFirstFormat)
+        SetFlags(GetFlags() & ~(kFlagDecorations | kFlagTitle));
+    else
+    {
+        if ((GetFlags() & kFlagTitle) != 0)
+        {
+            RyOwned<RyString> title;
+            if (version >= kUnicodeFormat)
+                RY_TRY(RyIOReadStringRef(title.out(), handle, true, 2));
+            else if (version >= kUTF8TitleFormat)
+                RY_TRY(RyIOReadUTF8CString(title.out(), handle, 2));
+            else
+                RY_TRY(RyIOReadStringRef(title.out(), handle, false, 2));
+            m_title.reset(title.take());
+        }
+        if ((GetFlags() & kFlagDecorations) != 0)
+        {
+            RY_TRY(RyIOReadUInt16(m_decorations, handle));
+            if ((m_decorations & kDecorationsNone) == 0 && (m_decorations & kDecorationsShape) != 0)
+                RY_TRY(RyIOReadUInt32(m_window_shape_id, handle));
+        }
+    }
+    if (version < kPrintingFlagsFormat)
+        SetFlags(GetFlags() &
+                 ~(kFlagLinkAttributes | kFlagOpaque | kFlagExtensions | kFlagFormatForPrinting));
+    if ((GetFlags() & kFlagSizeLimits) != 0)
+    {
+        for (uint16_t *limit : {&m_min_width, &m_min_height, &m_max_width, &m_max_height})
+            RY_TRY(RyIOReadUInt16(*limit, handle));
+        if (m_max_width == kOldScreenWidth && m_max_height == kOldScreenHeight)
+            m_max_width = m_max_height = 65535;
+    }
+    RY_TRY(ReadText(m_externals, handle, version));
+    if (version >= kFontTableFormat)
+    {
+        RY_TRY(RyLogicalFontTableLoad(handle, version));
+        ResolveStoredFont();
+    }
+    if ((GetFlags() & kFlagStackFiles) != 0)
+    {
+        RyOwned<RyString> text;
+        RY_TRY(ReadText(text, handle, version));
+        // A count the file format cannot hold is a damaged file, not one to wrap.
+        if (!SetStackFiles(text.get())) return kRyIOStatusError;
+    }
+    if ((GetFlags() & kFlagMenubar) != 0)
+    {
+        RyOwned<RyName> menubar;
+        RY_TRY(RyIOReadNameRef(menubar.out(), handle, version >= kUnicodeFormat, 2));
+        m_menubar.reset(menubar.take());
+    }
+    if ((GetFlags() & kFlagLinkAttributes) != 0)
+    {
+        auto *links = new (std::nothrow) RyStackLinkAttributes;
+        if (links == nullptr) return kRyIOStatusError;
+        delete m_link_colors;
+        m_link_colors = links;
+        for (RyStackLinkAttributes::Entry &entry : links->entries)
+        {
+            RY_TRY(RyIOReadColor(entry.color, handle));
+            RyOwned<RyString> name;
+            RY_TRY(ReadText(name, handle, version));
+            entry.name.reset(RyStringIsEmpty(name.get()) ? nullptr : name.take());
+        }
+        RY_TRY(RyIOReadUInt8(links->underline, handle));
+    }
+    RY_TRY(GetCustomPropertySets().LoadCustomPropertySets(handle, version));
+    return LoadObjects(handle, version);
+}
+
+RyIOStatus RyStack::LoadObjects(RyIOHandle *handle, uint32_t version)
+{
+    for (;;)
+    {
+        uint8_t kind;
+        RY_TRY(RyIOReadUInt8(kind, handle));
+        RyObject *object = nullptr;
+        if (kind == kRyKindCard)
+            object = new (std::nothrow) RyCard;
+        else if (kind == kRyKindGroup)
+            object = new (std::nothrow) RyGroup;
+        else if (IsControlKind(kind))
+            object = RyControlKindCreate(kind);
+        else if (kind == kRyKindAudioClip || kind == kRyKindVideoClip)
+            // No class reads clips yet: the rest of the file cannot be found past one.
+            return kRyIOStatusError;
+        else
+        {
+            RY_TRY(RyIOHandlePutBack(char(kind), handle));
+            m_saved_rect = GetRect();
+            return kRyIOStatusNormal;
+        }
+        if (object == nullptr) return kRyIOStatusError;
+        object->SetOwner(this);
+        RyIOStatus status = object->Load(handle, version);
+        if (status != kRyIOStatusNormal)
+        {
+            delete object;
+            return status;
+        }
+        if (kind == kRyKindCard)
+        {
+            auto *card = static_cast<RyCard *>(object);
+            AppendToList(card, m_cards);
+            if (m_current_card == nullptr) m_current_card = card;
+        }
+        else
+            AppendToList(static_cast<RyControl *>(object), m_controls);
+    }
 }
 
 RyIOStatus RyStack::LoadSubstacks(RyIOHandle *handle, uint32_t version)
@@ -65,7 +352,7 @@ RyIOStatus RyStack::LoadSubstacks(RyIOHandle *handle, uint32_t version)
     {
         uint8_t kind;
         RY_TRY(RyIOReadUInt8(kind, handle));
-        if (kind != kKindStack) return RyIOHandleSeekCurrent(handle, -1);
+        if (kind != kRyKindStack) return RyIOHandlePutBack(char(kind), handle);
         auto *substack = new (std::nothrow) RyStack;
         if (substack == nullptr) return kRyIOStatusError;
         substack->SetOwner(this);
@@ -79,8 +366,90 @@ RyIOStatus RyStack::LoadSubstacks(RyIOHandle *handle, uint32_t version)
     }
 }
 
+void RyStack::FlagSharedGroups()
+{
+    if (m_cards == nullptr || m_controls == nullptr) return;
+    for (RyControl *control = m_controls; control != nullptr; control = NextIn(control, m_controls))
+    {
+        if (control->GetType() != kRyTypeGroup) continue;
+        auto *group = static_cast<RyGroup *>(control);
+        if (group->IsShared()) continue;
+        // Counting stops at the second card: that is already shared.
+        uint32_t count = 0;
+        for (RyCard *card = m_cards; card != nullptr && count < 2; card = NextIn(card, m_cards))
+            if (card->HasControlId(group->GetId())) count++;
+        if (count != 1) group->SetFlag(true, kRyGroupFlagSharedBehavior);
+    }
+}
+
+bool RyStack::SetStackFiles(RyStringRef text)
+{
+    if (text == nullptr) text = kRyEmptyString;
+    const char16_t *chars = RyStringGetCharPtr(text);
+    uint32_t length = RyStringGetLength(text);
+    std::u16string kept;
+    uint32_t count = 0;
+    for (uint32_t start = 0; start < length;)
+    {
+        uint32_t end = start;
+        while (end < length && chars[end] != u'\n')
+            end++;
+        std::u16string_view line(chars + start, end - start);
+        size_t comma = line.find(u',');
+        // A line names a stack and its path; without a path there is nothing to find.
+        if (comma != std::u16string_view::npos && comma + 1 < line.size())
+        {
+            if (++count > kStackFileCountLimit) return false;
+            if (!kept.empty()) kept += u'\n';
+            kept += line;
+        }
+        start = end + 1;
+    }
+    RyOwned<RyString> stored;
+    if (count != 0 && !RyStringCreateWithChars(kept.data(), uint32_t(kept.size()), stored.out()))
+        return false;
+    m_stack_files.reset(stored.take());
+    m_stack_file_count = count;
+    SetFlags(count != 0 ? GetFlags() | kFlagStackFiles : GetFlags() & ~kFlagStackFiles);
+    return true;
+}
+
+void RyStack::GetSizeLimits(uint16_t r_limits[4]) const
+{
+    r_limits[0] = m_min_width;
+    r_limits[1] = m_min_height;
+    r_limits[2] = m_max_width;
+    r_limits[3] = m_max_height;
+}
+
+void RyStack::SetSizeLimits(const uint16_t limits[4])
+{
+    m_min_width = limits[0];
+    m_min_height = limits[1];
+    m_max_width = limits[2];
+    m_max_height = limits[3];
+}
+
+void RyStack::SetFullScreen(bool on, const RyRectangle &screen)
+{
+    if (on == m_full_screen) return;
+    if (on)
+    {
+        m_saved_rect = GetRect();
+        SetRect(screen);
+    }
+    else
+        SetRect(m_saved_rect);
+    m_full_screen = on;
+}
+
 bool RyStack::VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &visitor)
 {
+    if (RyCard *card = m_cards) do
+        {
+            if (!card->Visit(options, part, visitor)) return false;
+            card = NextIn(card, m_cards);
+        } while (card != nullptr);
     for (RyStack *substack = GetFirstSubstack(); substack != nullptr;
          substack = GetNextSubstack(substack))
         if (!substack->Visit(options, part, visitor)) return false;

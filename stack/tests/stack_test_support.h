@@ -88,12 +88,37 @@ class TestControl : public RyControl
         MessageLog().push_back(LogLine(message, parameters));
         return kRyExecStatusNormal;
     }
-    // The kind byte of a button (8) or field (10), then the object record.
+    // The kind byte of a button (8) or field (10), the object record, then the per-card
+    // hilite records (tag 9), only the saved card's when a part is given.
     RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force, uint32_t version) override
     {
         RyIOStatus status = RyIOWriteUInt8(m_type == kRyTypeField ? 10 : 8, handle);
-        if (status != kRyIOStatusNormal) return status;
-        return RyControl::Save(handle, part, force, version);
+        if (status == kRyIOStatusNormal) status = RyControl::Save(handle, part, force, version);
+        if (RyCardData *record = m_data) do
+            {
+                if (status == kRyIOStatusNormal) status = record->SaveHilite(handle, part);
+                record = record->GetNext();
+            } while (record != m_data);
+        return status;
+    }
+    // The object record and every hilite record that follows it; the first other byte is
+    // left for the enclosing reader.
+    RyIOStatus Load(RyIOHandle *handle, uint32_t version) override
+    {
+        RyIOStatus status = RyControl::Load(handle, version);
+        while (status == kRyIOStatusNormal)
+        {
+            uint8_t tag;
+            status = RyIOReadUInt8(tag, handle);
+            if (status != kRyIOStatusNormal) break;
+            if (tag != RyCardData::kHiliteTag) return RyIOHandlePutBack(char(tag), handle);
+            RyCardData *record = new RyCardData;
+            status = record->LoadHilite(handle);
+            RyDListNode *head = m_data;
+            RyDListNode::AppendTo(record, head);
+            m_data = static_cast<RyCardData *>(head);
+        }
+        return status;
     }
 
     // The per-card hilite ring.
