@@ -17,6 +17,14 @@ enum RyIOStatus : uint32_t
     kRyIOStatusEndOfData = 3,
 };
 
+// Answers the status of a read or write that did not end normally, from the function it runs in.
+#define RY_IO_TRY(expression)                                                                      \
+    do                                                                                             \
+    {                                                                                              \
+        RyIOStatus ry_io_status = (expression);                                                    \
+        if (ry_io_status != kRyIOStatusNormal) return ry_io_status;                                \
+    } while (false)
+
 // Seek origins.
 constexpr int32_t kRyIOSeekCurrent = 0;
 constexpr int32_t kRyIOSeekStart = 1;

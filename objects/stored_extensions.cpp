@@ -38,13 +38,6 @@ uint32_t ValueOf(const RyEnumTable &table, RyStringRef name)
     return 0;
 }
 
-#define RY_TRY(expression)                                                                         \
-    do                                                                                             \
-    {                                                                                              \
-        RyIOStatus ry_status = (expression);                                                       \
-        if (ry_status != kRyIOStatusNormal) return ry_status;                                      \
-    } while (false)
-
 } // namespace
 
 uint32_t RyObject::MeasureCommonSections(uint32_t version, uint32_t &r_kinds) const
@@ -86,24 +79,24 @@ RyIOStatus RyObject::SaveCommonSections(RyObjectOutputStream &stream, uint32_t v
     uint32_t kinds = 0;
     uint32_t total = MeasureCommonSections(version, kinds);
     if (total == 0) return kRyIOStatusNormal;
-    RY_TRY(stream.WriteTag(kinds, total));
+    RY_IO_TRY(stream.WriteTag(kinds, total));
     if ((kinds & kSectionCustomArrays) != 0)
-        RY_TRY(m_property_sets.SaveNestedCustomProperties(stream));
+        RY_IO_TRY(m_property_sets.SaveNestedCustomProperties(stream));
     if ((kinds & kSectionBehavior) != 0)
     {
         RyBehaviorRef *key = m_behavior->GetKey();
-        RY_TRY(stream.WriteUInt8(1));
-        RY_TRY(stream.WriteUInt8(128));
-        RY_TRY(stream.WriteUInt32(key->GetId()));
-        RY_TRY(stream.WriteName(key->GetStackName(), unicode));
-        RY_TRY(stream.WriteString(kRyEmptyString, unicode));
+        RY_IO_TRY(stream.WriteUInt8(1));
+        RY_IO_TRY(stream.WriteUInt8(128));
+        RY_IO_TRY(stream.WriteUInt32(key->GetId()));
+        RY_IO_TRY(stream.WriteName(key->GetStackName(), unicode));
+        RY_IO_TRY(stream.WriteString(kRyEmptyString, unicode));
     }
     if ((kinds & kSectionTextAttributes) != 0)
-        RY_TRY(stream.WriteUInt8(uint8_t(GetFontFlags() | (m_font_flags & kTextIsUnicode))));
+        RY_IO_TRY(stream.WriteUInt8(uint8_t(GetFontFlags() | (m_font_flags & kTextIsUnicode))));
     if ((kinds & kSectionTheme) != 0)
     {
-        RY_TRY(stream.WriteString(NameOf(kRyThemeEnum, m_theme), unicode));
-        RY_TRY(stream.WriteString(NameOf(kRyControlTypeEnum, m_theme_class), unicode));
+        RY_IO_TRY(stream.WriteString(NameOf(kRyThemeEnum, m_theme), unicode));
+        RY_IO_TRY(stream.WriteString(NameOf(kRyControlTypeEnum, m_theme_class), unicode));
     }
     return kRyIOStatusNormal;
 }
@@ -112,35 +105,35 @@ RyIOStatus RyObject::LoadCommonSections(RyObjectInputStream &stream, uint32_t ve
 {
     bool unicode = version >= kUnicodeFormat;
     uint32_t kinds = 0, length = 0, header = 0;
-    RY_TRY(stream.ReadTag(kinds, length, header));
+    RY_IO_TRY(stream.ReadTag(kinds, length, header));
     stream.BeginSection();
     if ((kinds & kSectionCustomArrays) != 0)
-        RY_TRY(m_property_sets.LoadNestedCustomProperties(stream));
+        RY_IO_TRY(m_property_sets.LoadNestedCustomProperties(stream));
     if ((kinds & kSectionBehavior) != 0)
     {
         uint32_t id = 0;
         RyOwned<RyName> stack_name;
         RyOwned<RyString> ignored;
-        RY_TRY(stream.ReadUInt8(nullptr));
-        RY_TRY(stream.ReadUInt8(nullptr));
-        RY_TRY(stream.ReadUInt32(id));
-        RY_TRY(stream.ReadName(stack_name.out(), unicode));
-        RY_TRY(stream.ReadString(ignored.out(), unicode));
+        RY_IO_TRY(stream.ReadUInt8(nullptr));
+        RY_IO_TRY(stream.ReadUInt8(nullptr));
+        RY_IO_TRY(stream.ReadUInt32(id));
+        RY_IO_TRY(stream.ReadName(stack_name.out(), unicode));
+        RY_IO_TRY(stream.ReadString(ignored.out(), unicode));
         if (!SetBehaviorReference(id, stack_name)) return kRyIOStatusError;
         RyBehaviorsLoaded = true;
     }
     if ((kinds & kSectionTextAttributes) != 0)
     {
         uint8_t bits = 0;
-        RY_TRY(stream.ReadUInt8(&bits));
+        RY_IO_TRY(stream.ReadUInt8(&bits));
         m_stored.font_bits_read = bits & kFontAll;
         m_font_flags = uint8_t((m_font_flags & ~kTextIsUnicode) | (bits & kTextIsUnicode));
     }
     if ((kinds & kSectionTheme) != 0)
     {
         RyOwned<RyString> theme, theme_class;
-        RY_TRY(stream.ReadString(theme.out(), unicode));
-        RY_TRY(stream.ReadString(theme_class.out(), unicode));
+        RY_IO_TRY(stream.ReadString(theme.out(), unicode));
+        RY_IO_TRY(stream.ReadString(theme_class.out(), unicode));
         m_theme = ValueOf(kRyThemeEnum, theme);
         m_theme_class = ValueOf(kRyControlTypeEnum, theme_class);
     }
@@ -162,7 +155,7 @@ RyIOStatus RyObject::LoadExtensions(RyObjectInputStream &stream, uint32_t versio
 RyIOStatus RyObject::SaveExtensionsAfterEmptyTag(RyObjectOutputStream &stream, uint32_t,
                                                  uint32_t version)
 {
-    RY_TRY(stream.WriteTag(0, 0));
+    RY_IO_TRY(stream.WriteTag(0, 0));
     return SaveCommonSections(stream, version);
 }
 
@@ -171,9 +164,9 @@ RyIOStatus RyObject::LoadExtensionsAfterTag(RyObjectInputStream &stream, uint32_
 {
     if (byte_count == 0) return kRyIOStatusNormal;
     uint32_t kind = 0, length = 0, header = 0;
-    RY_TRY(stream.ReadTag(kind, length, header));
+    RY_IO_TRY(stream.ReadTag(kind, length, header));
     stream.BeginSection();
-    RY_TRY(stream.SkipSection(length));
+    RY_IO_TRY(stream.SkipSection(length));
     uint64_t used = uint64_t(header) + length;
     if (used > byte_count) return kRyIOStatusError;
     if (used == byte_count) return kRyIOStatusNormal;

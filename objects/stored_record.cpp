@@ -62,13 +62,6 @@ uint8_t CheckByte(uint32_t id, uint32_t flags)
     return uint8_t(mixed >> 24);
 }
 
-#define RY_TRY(expression)                                                                         \
-    do                                                                                             \
-    {                                                                                              \
-        RyIOStatus ry_status = (expression);                                                       \
-        if (ry_status != kRyIOStatusNormal) return ry_status;                                      \
-    } while (false)
-
 } // namespace
 
 uint32_t RyObject::GetMinimumStackFileVersion()
@@ -103,9 +96,9 @@ RyIOStatus RyObject::Save(RyIOHandle *handle, uint32_t part, bool force_extensio
         !unicode && has_script && (RyStringGetLength(script) > kLongScript || extensions);
     if (script_elsewhere || !has_script) flags &= ~uint32_t(kFlagScript);
 
-    RY_TRY(RyIOWriteUInt32(part != 0 ? 0 : m_id, handle));
-    RY_TRY(RyIOWriteNameRef(GetName(), handle, unicode, 2));
-    RY_TRY(RyIOWriteUInt32(flags, handle));
+    RY_IO_TRY(RyIOWriteUInt32(part != 0 ? 0 : m_id, handle));
+    RY_IO_TRY(RyIOWriteNameRef(GetName(), handle, unicode, 2));
+    RY_IO_TRY(RyIOWriteUInt32(flags, handle));
     if (font_entry)
     {
         RyNameRef name = kRyEmptyName;
@@ -114,18 +107,18 @@ RyIOStatus RyObject::Save(RyIOHandle *handle, uint32_t part, bool force_extensio
         int32_t index = RyLogicalFontTableIndexOf(name, style, size, HasUnicodeText());
         // A font the table does not hold would silently name another font.
         if (index < 0) return kRyIOStatusError;
-        RY_TRY(RyIOWriteUInt16(uint16_t(index), handle));
-        RY_TRY(RyIOWriteUInt16(m_text_height, handle));
+        RY_IO_TRY(RyIOWriteUInt16(uint16_t(index), handle));
+        RY_IO_TRY(RyIOWriteUInt16(m_text_height, handle));
     }
-    if ((flags & kFlagScript) != 0) RY_TRY(RyIOWriteStringRef(script, handle, unicode, 2));
+    if ((flags & kFlagScript) != 0) RY_IO_TRY(RyIOWriteStringRef(script, handle, unicode, 2));
 
     // The colours and patterns are packed in slot order, as the record lists them.
-    RY_TRY(RyIOWriteUInt16(m_color_pattern_mask, handle));
-    RY_TRY(RyIOWriteUInt16(m_color_count, handle));
+    RY_IO_TRY(RyIOWriteUInt16(m_color_pattern_mask, handle));
+    RY_IO_TRY(RyIOWriteUInt16(m_color_count, handle));
     for (uint32_t i = 0; i < m_color_count; i++)
     {
-        RY_TRY(RyIOWriteColor(m_colors[i], handle));
-        RY_TRY(RyIOWriteStringRef(m_color_names[i], handle, unicode, 2));
+        RY_IO_TRY(RyIOWriteColor(m_colors[i], handle));
+        RY_IO_TRY(RyIOWriteStringRef(m_color_names[i], handle, unicode, 2));
     }
 
     uint8_t ink = version < kBlendFormat && m_ink >= 25 ? kDefaultInk : m_ink;
@@ -141,57 +134,57 @@ RyIOStatus RyObject::Save(RyIOHandle *handle, uint32_t part, bool force_extensio
     if ((m_extra_flags & kRyObjectExtraHideFocusBorder) != 0) extra |= kExtraHiddenFocusBorder;
     if (version >= kBlendFormat && m_opacity != kDefaultBlend) extra |= kExtraBlend;
     if (extensions) extra |= kExtraExtensions;
-    RY_TRY(RyIOWriteUInt16(extra, handle));
+    RY_IO_TRY(RyIOWriteUInt16(extra, handle));
     for (uint32_t i = 0; i < m_pattern_count; i++)
-        RY_TRY(RyIOWriteUInt32(m_pattern_ids[i], handle));
+        RY_IO_TRY(RyIOWriteUInt32(m_pattern_ids[i], handle));
 
-    RY_TRY(RyIOWriteInt16(int16_t(m_rect.x + RySaveOffset.x), handle));
-    RY_TRY(RyIOWriteInt16(int16_t(m_rect.y + RySaveOffset.y), handle));
-    RY_TRY(RyIOWriteUInt16(m_rect.width, handle));
-    RY_TRY(RyIOWriteUInt16(m_rect.height, handle));
+    RY_IO_TRY(RyIOWriteInt16(int16_t(m_rect.x + RySaveOffset.x), handle));
+    RY_IO_TRY(RyIOWriteInt16(int16_t(m_rect.y + RySaveOffset.y), handle));
+    RY_IO_TRY(RyIOWriteUInt16(m_rect.width, handle));
+    RY_IO_TRY(RyIOWriteUInt16(m_rect.height, handle));
 
     if ((extra & kExtraCustomProperties) != 0 && !unicode)
-        RY_TRY(m_property_sets.SaveUnnamedCustomProperties(handle));
-    if ((extra & kExtraBorderWidth) != 0) RY_TRY(RyIOWriteUInt8(m_border_width, handle));
-    if ((extra & kExtraShadowOffset) != 0) RY_TRY(RyIOWriteInt8(m_shadow_offset, handle));
+        RY_IO_TRY(m_property_sets.SaveUnnamedCustomProperties(handle));
+    if ((extra & kExtraBorderWidth) != 0) RY_IO_TRY(RyIOWriteUInt8(m_border_width, handle));
+    if ((extra & kExtraShadowOffset) != 0) RY_IO_TRY(RyIOWriteInt8(m_shadow_offset, handle));
     if ((extra & kExtraTooltip) != 0)
     {
         if (version < kUtf8TooltipFormat)
-            RY_TRY(RyIOWriteEncodedString(GetTooltip(), handle, false, 2));
+            RY_IO_TRY(RyIOWriteEncodedString(GetTooltip(), handle, false, 2));
         else if (version < kUnicodeFormat)
-            RY_TRY(RyIOWriteUTF8CString(GetTooltip(), handle, 2));
+            RY_IO_TRY(RyIOWriteUTF8CString(GetTooltip(), handle, 2));
         else
-            RY_TRY(RyIOWriteStringRef(GetTooltip(), handle, true, 2));
+            RY_IO_TRY(RyIOWriteStringRef(GetTooltip(), handle, true, 2));
     }
-    if ((extra & kExtraAltId) != 0) RY_TRY(RyIOWriteUInt16(m_alt_id, handle));
-    if ((extra & kExtraInk) != 0) RY_TRY(RyIOWriteUInt8(ink, handle));
+    if ((extra & kExtraAltId) != 0) RY_IO_TRY(RyIOWriteUInt16(m_alt_id, handle));
+    if ((extra & kExtraInk) != 0) RY_IO_TRY(RyIOWriteUInt8(ink, handle));
 
     if (extensions)
     {
         int64_t start = RyIOHandleTell(handle);
         if (start < 0) return kRyIOStatusError;
-        RY_TRY(RyIOWriteUInt32(0, handle));
+        RY_IO_TRY(RyIOWriteUInt32(0, handle));
         {
             RyObjectOutputStream *created = nullptr;
             if (!RyModeCreateObjectOutputStream(handle, created)) return kRyIOStatusError;
             std::unique_ptr<RyObjectOutputStream> stream(created);
             if (!unicode)
-                RY_TRY(stream->WriteString(script_elsewhere ? script : kRyEmptyString, false));
-            RY_TRY(SaveExtensions(*stream, part, version));
-            RY_TRY(stream->Flush());
+                RY_IO_TRY(stream->WriteString(script_elsewhere ? script : kRyEmptyString, false));
+            RY_IO_TRY(SaveExtensions(*stream, part, version));
+            RY_IO_TRY(stream->Flush());
         }
-        if (!unicode) RY_TRY(RyIOWriteUInt8(0, handle));
+        if (!unicode) RY_IO_TRY(RyIOWriteUInt8(0, handle));
         int64_t end = RyIOHandleTell(handle);
         if (end < start + 4 || end - start - 4 > int64_t(UINT32_MAX)) return kRyIOStatusError;
-        RY_TRY(RyIOHandleSeekSet(handle, start));
-        RY_TRY(RyIOWriteUInt32(uint32_t(end - start - 4), handle));
-        RY_TRY(RyIOHandleSeekSet(handle, end));
+        RY_IO_TRY(RyIOHandleSeekSet(handle, start));
+        RY_IO_TRY(RyIOWriteUInt32(uint32_t(end - start - 4), handle));
+        RY_IO_TRY(RyIOHandleSeekSet(handle, end));
     }
     else if (script_elsewhere)
-        RY_TRY(RyIOWriteStringRef(script, handle, false, 4));
+        RY_IO_TRY(RyIOWriteStringRef(script, handle, false, 4));
 
     if (version < kBlendFormat) return kRyIOStatusNormal;
-    if ((extra & kExtraBlend) != 0) RY_TRY(RyIOWriteUInt8(m_opacity, handle));
+    if ((extra & kExtraBlend) != 0) RY_IO_TRY(RyIOWriteUInt8(m_opacity, handle));
     return RyIOWriteUInt8(CheckByte(part != 0 ? 0 : m_id, flags), handle);
 }
 
@@ -199,10 +192,10 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
 {
     bool unicode = version >= kUnicodeFormat;
     RyOwned<RyName> name;
-    RY_TRY(RyIOReadUInt32(m_id, handle));
-    RY_TRY(RyIOReadNameRef(name.out(), handle, unicode, 2));
+    RY_IO_TRY(RyIOReadUInt32(m_id, handle));
+    RY_IO_TRY(RyIOReadNameRef(name.out(), handle, unicode, 2));
     SetName(name);
-    RY_TRY(RyIOReadUInt32(m_flags, handle));
+    RY_IO_TRY(RyIOReadUInt32(m_flags, handle));
     m_stored.font_bits_read = 0;
     m_stored.font_index = -1;
     if ((m_flags & kFlagFontEntry) != 0)
@@ -216,10 +209,10 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
         {
             RyOwned<RyString> font;
             uint16_t size = 0, style = 0;
-            RY_TRY(RyIOReadStringRef(font.out(), handle, false, 2));
-            RY_TRY(RyIOReadUInt16(m_text_height, handle));
-            RY_TRY(RyIOReadUInt16(size, handle));
-            RY_TRY(RyIOReadUInt16(style, handle));
+            RY_IO_TRY(RyIOReadStringRef(font.out(), handle, false, 2));
+            RY_IO_TRY(RyIOReadUInt16(m_text_height, handle));
+            RY_IO_TRY(RyIOReadUInt16(size, handle));
+            RY_IO_TRY(RyIOReadUInt16(style, handle));
             RyOwned<RyName> font_name;
             if (!RyNameCreate(font, font_name.out())) return kRyIOStatusError;
             SetFontAttributes(kFontAll, font_name, size, style);
@@ -228,15 +221,15 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
         else
         {
             uint16_t index = 0;
-            RY_TRY(RyIOReadUInt16(index, handle));
-            RY_TRY(RyIOReadUInt16(m_text_height, handle));
+            RY_IO_TRY(RyIOReadUInt16(index, handle));
+            RY_IO_TRY(RyIOReadUInt16(m_text_height, handle));
             m_stored.font_index = index;
         }
     }
     if ((m_flags & kFlagScript) != 0)
     {
         RyOwned<RyString> script;
-        RY_TRY(RyIOReadStringRef(script.out(), handle, unicode, 2));
+        RY_IO_TRY(RyIOReadStringRef(script.out(), handle, unicode, 2));
         if (RyStringIsEmpty(script))
             m_flags &= ~uint32_t(kFlagScript);
         else
@@ -244,8 +237,8 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
     }
 
     uint16_t mask = 0, colors = 0, extra = 0;
-    RY_TRY(RyIOReadUInt16(mask, handle));
-    RY_TRY(RyIOReadUInt16(colors, handle));
+    RY_IO_TRY(RyIOReadUInt16(mask, handle));
+    RY_IO_TRY(RyIOReadUInt16(colors, handle));
     // The count must be what the mask says, or the colours would land past the slots.
     if (colors != std::popcount(uint32_t(mask & 0xFF))) return kRyIOStatusError;
     // Each colour and pattern is set as it is read, so that the mask and the counts always
@@ -261,50 +254,50 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
         if ((mask & (1u << slot)) == 0) continue;
         RyColor color = {};
         RyOwned<RyString> color_name;
-        RY_TRY(RyIOReadColor(color, handle));
-        RY_TRY(RyIOReadStringRef(color_name.out(), handle, unicode, 2));
+        RY_IO_TRY(RyIOReadColor(color, handle));
+        RY_IO_TRY(RyIOReadStringRef(color_name.out(), handle, unicode, 2));
         SetColor(slot, color, RyStringIsEmpty(color_name) ? nullptr : color_name.get());
     }
-    RY_TRY(RyIOReadUInt16(extra, handle));
+    RY_IO_TRY(RyIOReadUInt16(extra, handle));
     if ((extra & kExtraPatternCount) != std::popcount(uint32_t(mask >> 8))) return kRyIOStatusError;
     for (uint32_t slot = 0; slot < kColorSlots; slot++)
     {
         if ((mask & (0x100u << slot)) == 0) continue;
         uint32_t pattern = 0;
-        RY_TRY(RyIOReadUInt32(pattern, handle));
+        RY_IO_TRY(RyIOReadUInt32(pattern, handle));
         SetPatternId(slot, pattern);
     }
     RyRectangle rect;
-    RY_TRY(RyIOReadInt16(rect.x, handle));
-    RY_TRY(RyIOReadInt16(rect.y, handle));
-    RY_TRY(RyIOReadUInt16(rect.width, handle));
-    RY_TRY(RyIOReadUInt16(rect.height, handle));
+    RY_IO_TRY(RyIOReadInt16(rect.x, handle));
+    RY_IO_TRY(RyIOReadInt16(rect.y, handle));
+    RY_IO_TRY(RyIOReadUInt16(rect.width, handle));
+    RY_IO_TRY(RyIOReadUInt16(rect.height, handle));
     m_rect = rect;
 
     if ((extra & kExtraCustomProperties) != 0 && !unicode)
-        RY_TRY(m_property_sets.LoadUnnamedCustomProperties(handle));
-    if ((extra & kExtraBorderWidth) != 0) RY_TRY(RyIOReadUInt8(m_border_width, handle));
-    if ((extra & kExtraShadowOffset) != 0) RY_TRY(RyIOReadInt8(m_shadow_offset, handle));
+        RY_IO_TRY(m_property_sets.LoadUnnamedCustomProperties(handle));
+    if ((extra & kExtraBorderWidth) != 0) RY_IO_TRY(RyIOReadUInt8(m_border_width, handle));
+    if ((extra & kExtraShadowOffset) != 0) RY_IO_TRY(RyIOReadInt8(m_shadow_offset, handle));
     if ((extra & kExtraTooltip) != 0)
     {
         RyOwned<RyString> tooltip;
         if (version < kUtf8TooltipFormat)
-            RY_TRY(RyIOReadEncodedString(tooltip.out(), handle, false, 2));
+            RY_IO_TRY(RyIOReadEncodedString(tooltip.out(), handle, false, 2));
         else if (version < kUnicodeFormat)
-            RY_TRY(RyIOReadUTF8CString(tooltip.out(), handle, 2));
+            RY_IO_TRY(RyIOReadUTF8CString(tooltip.out(), handle, 2));
         else
-            RY_TRY(RyIOReadStringRef(tooltip.out(), handle, true, 2));
+            RY_IO_TRY(RyIOReadStringRef(tooltip.out(), handle, true, 2));
         SetTooltip(tooltip);
     }
-    if ((extra & kExtraAltId) != 0) RY_TRY(RyIOReadUInt16(m_alt_id, handle));
-    if ((extra & kExtraInk) != 0) RY_TRY(RyIOReadUInt8(m_ink, handle));
+    if ((extra & kExtraAltId) != 0) RY_IO_TRY(RyIOReadUInt16(m_alt_id, handle));
+    if ((extra & kExtraInk) != 0) RY_IO_TRY(RyIOReadUInt8(m_ink, handle));
     SetExtraFlag((extra & kExtraCantSelect) != 0, kRyObjectExtraCantSelect);
     SetExtraFlag((extra & kExtraHiddenFocusBorder) != 0, kRyObjectExtraHideFocusBorder);
 
     if ((extra & kExtraExtensions) != 0)
     {
         uint32_t length = 0;
-        RY_TRY(RyIOReadUInt32(length, handle));
+        RY_IO_TRY(RyIOReadUInt32(length, handle));
         if (!RyIOHandleHasBytes(handle, length)) return kRyIOStatusError;
         RyObjectInputStream *created = nullptr;
         if (!RyModeCreateObjectInputStream(handle, length, unicode, created))
@@ -319,33 +312,33 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
             if (left < 1) return kRyIOStatusError;
             left -= 1;
             RyOwned<RyString> script;
-            RY_TRY(stream.ReadTranslatedCString(script.out()));
+            RY_IO_TRY(stream.ReadTranslatedCString(script.out()));
             uint64_t taken = uint64_t(RyStringGetLength(script)) + 1;
             if (taken > left) return kRyIOStatusError;
             left -= uint32_t(taken);
             if (!RyStringIsEmpty(script)) SetScript(script);
         }
-        if (left != 0) RY_TRY(LoadExtensions(stream, version, left));
+        if (left != 0) RY_IO_TRY(LoadExtensions(stream, version, left));
         if (!unicode)
         {
             uint8_t final_byte = 1;
-            RY_TRY(stream.ReadUInt8(&final_byte));
+            RY_IO_TRY(stream.ReadUInt8(&final_byte));
             if (final_byte != 0) return kRyIOStatusError;
         }
-        RY_TRY(stream.Drain());
+        RY_IO_TRY(stream.Drain());
     }
     else if ((extra & kExtraLongScript) != 0)
     {
         RyOwned<RyString> script;
-        RY_TRY(RyIOReadStringRef(script.out(), handle, false, 4));
+        RY_IO_TRY(RyIOReadStringRef(script.out(), handle, false, 4));
         if (!RyStringIsEmpty(script)) SetScript(script);
     }
 
     if (version >= kBlendFormat)
     {
-        if ((extra & kExtraBlend) != 0) RY_TRY(RyIOReadUInt8(m_opacity, handle));
+        if ((extra & kExtraBlend) != 0) RY_IO_TRY(RyIOReadUInt8(m_opacity, handle));
         uint8_t check;
-        RY_TRY(RyIOReadUInt8(check, handle));
+        RY_IO_TRY(RyIOReadUInt8(check, handle));
     }
     if (GetType() != kStackType) ResolveStoredFont();
     return kRyIOStatusNormal;

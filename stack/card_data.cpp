@@ -14,13 +14,6 @@ namespace
 
 const RyParagraphOperations *s_paragraphs = nullptr;
 
-#define RY_TRY(expression)                                                                         \
-    do                                                                                             \
-    {                                                                                              \
-        RyIOStatus ry_status = (expression);                                                       \
-        if (ry_status != kRyIOStatusNormal) return ry_status;                                      \
-    } while (false)
-
 void DeleteParagraphs(RyDListNode *&x_head)
 {
     while (x_head != nullptr)
@@ -155,8 +148,8 @@ RyIOStatus RyCardData::Save(RyIOHandle *handle, uint8_t tag, uint32_t for_card_i
         GetId() == for_card_id && GetParagraphs(owner) == nullptr)
         return kRyIOStatusError;
     if (for_card_id != 0 && for_card_id != card_id) return kRyIOStatusNormal;
-    RY_TRY(RyIOWriteUInt8(tag, handle));
-    RY_TRY(RyIOWriteUInt32(for_card_id != 0 ? 0 : card_id, handle));
+    RY_IO_TRY(RyIOWriteUInt8(tag, handle));
+    RY_IO_TRY(RyIOWriteUInt32(for_card_id != 0 ? 0 : card_id, handle));
     if (tag == kHiliteTag) return RyIOWriteUInt8(hilite ? 1 : 0, handle);
     if ((card_id & kLegacyText) != 0)
     {
@@ -166,7 +159,7 @@ RyIOStatus RyCardData::Save(RyIOHandle *handle, uint8_t tag, uint32_t for_card_i
     if (RyDListNode *paragraph = m_paragraphs) do
         {
             if (owner != nullptr) s_paragraphs->set_parent(paragraph, owner);
-            RY_TRY(s_paragraphs->save(paragraph, handle, version));
+            RY_IO_TRY(s_paragraphs->save(paragraph, handle, version));
             paragraph = paragraph->Next();
         } while (paragraph != m_paragraphs);
     return kRyIOStatusNormal;
@@ -175,12 +168,12 @@ RyIOStatus RyCardData::Save(RyIOHandle *handle, uint8_t tag, uint32_t for_card_i
 RyIOStatus RyCardData::Load(RyIOHandle *handle, RyObject *owner, uint32_t version)
 {
     if (owner != nullptr && owner->GetType() == kRyTypeButton) return LoadHilite(handle);
-    RY_TRY(RyIOReadUInt32(card_id, handle));
+    RY_IO_TRY(RyIOReadUInt32(card_id, handle));
     if ((card_id & kLegacyText) != 0)
     {
         char *bytes = nullptr;
         uint32_t length = 0;
-        RY_TRY(RyIOReadCountedBytes(bytes, length, handle, 1, true, true));
+        RY_IO_TRY(RyIOReadCountedBytes(bytes, length, handle, 1, true, true));
         bool kept = SetLegacyText(bytes != nullptr ? bytes : "", length);
         RyMemoryDeallocate(bytes);
         return kept ? kRyIOStatusNormal : kRyIOStatusError;
@@ -188,7 +181,7 @@ RyIOStatus RyCardData::Load(RyIOHandle *handle, RyObject *owner, uint32_t versio
     for (;;)
     {
         uint8_t tag;
-        RY_TRY(RyIOReadUInt8(tag, handle));
+        RY_IO_TRY(RyIOReadUInt8(tag, handle));
         if (tag != kRyKindParagraph && tag != kRyKindAttributedParagraph)
             return RyIOHandlePutBack(char(tag), handle);
         // Without the fields' library no paragraph can be read past.

@@ -21,42 +21,35 @@ enum : uint32_t
     kBlendFormat = 2700,
 };
 
-#define RY_TRY(expression)                                                                         \
-    do                                                                                             \
-    {                                                                                              \
-        RyIOStatus ry_status = (expression);                                                       \
-        if (ry_status != kRyIOStatusNormal) return ry_status;                                      \
-    } while (false)
-
 } // namespace
 
 RyIOStatus RyCardControlRef::Save(RyIOHandle *handle) const
 {
-    RY_TRY(RyIOWriteUInt8(kRyKindControlReference, handle));
+    RY_IO_TRY(RyIOWriteUInt8(kRyKindControlReference, handle));
     return RyIOWriteUInt32(m_id, handle);
 }
 
 RyIOStatus RyCardControlRef::Load(RyIOHandle *handle)
 {
     uint32_t id;
-    RY_TRY(RyIOReadUInt32(id, handle));
+    RY_IO_TRY(RyIOReadUInt32(id, handle));
     SetId(id);
     return kRyIOStatusNormal;
 }
 
 RyIOStatus RyCard::Save(RyIOHandle *handle, uint32_t part, bool force_extensions, uint32_t version)
 {
-    RY_TRY(RyIOWriteUInt8(kRyKindCard, handle));
+    RY_IO_TRY(RyIOWriteUInt8(kRyKindCard, handle));
     // Older formats know only opaque cards; the card itself stays as it is.
     uint32_t flags = GetFlags();
     if (version < kBlendFormat) SetFlags(flags | kRyObjectFlagOpaque);
     RyIOStatus status = RyObject::Save(handle, part, force_extensions, version);
     SetFlags(flags);
-    RY_TRY(status);
-    RY_TRY(GetCustomPropertySets().SaveCustomPropertySets(handle, version));
+    RY_IO_TRY(status);
+    RY_IO_TRY(GetCustomPropertySets().SaveCustomPropertySets(handle, version));
     if (RyCardControlRef *entry = m_controls) do
         {
-            RY_TRY(entry->Save(handle));
+            RY_IO_TRY(entry->Save(handle));
             entry = entry->GetNext();
         } while (entry != m_controls);
     return kRyIOStatusNormal;
@@ -75,7 +68,7 @@ RyIOStatus RyCard::LoadExtensions(RyObjectInputStream &stream, uint32_t version,
 
 RyIOStatus RyCard::Load(RyIOHandle *handle, uint32_t version)
 {
-    RY_TRY(RyObject::Load(handle, version));
+    RY_IO_TRY(RyObject::Load(handle, version));
     if (version < kBlendFormat)
     {
         SetFlags(GetFlags() | kRyObjectFlagOpaque);
@@ -84,11 +77,11 @@ RyIOStatus RyCard::Load(RyIOHandle *handle, uint32_t version)
     RyRectangle rect = GetRect();
     rect.y = 0;
     SetRect(rect);
-    RY_TRY(GetCustomPropertySets().LoadCustomPropertySets(handle, version));
+    RY_IO_TRY(GetCustomPropertySets().LoadCustomPropertySets(handle, version));
     while (true)
     {
         uint8_t kind;
-        RY_TRY(RyIOReadUInt8(kind, handle));
+        RY_IO_TRY(RyIOReadUInt8(kind, handle));
         if (kind != kRyKindControlReference) return RyIOHandlePutBack(char(kind), handle);
         RyCardControlRef *entry = new (std::nothrow) RyCardControlRef;
         if (entry == nullptr) return kRyIOStatusError;
@@ -131,7 +124,7 @@ RyIOStatus RyCard::LoadControls(RyIOHandle *handle, uint32_t version)
     if (RyCardControlRef *entry = m_controls) do
         {
             uint8_t kind;
-            RY_TRY(RyIOReadUInt8(kind, handle));
+            RY_IO_TRY(RyIOReadUInt8(kind, handle));
             RyControl *control = nullptr;
             switch (kind)
             {

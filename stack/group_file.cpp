@@ -25,13 +25,6 @@ enum : uint32_t
     kClipsToRectTag = 1,
 };
 
-#define RY_TRY(expression)                                                                         \
-    do                                                                                             \
-    {                                                                                              \
-        RyIOStatus ry_status = (expression);                                                       \
-        if (ry_status != kRyIOStatusNormal) return ry_status;                                      \
-    } while (false)
-
 uint32_t s_save_depth = 0;
 uint32_t s_load_depth = 0;
 
@@ -75,26 +68,26 @@ RyIOStatus RyGroup::Save(RyIOHandle *handle, uint32_t part, bool force_extension
 {
     if (s_save_depth >= kRyGroupNestingLimit) return kRyIOStatusError;
     DepthGuard depth(s_save_depth);
-    RY_TRY(RyIOWriteUInt8(kRyKindGroup, handle));
+    RY_IO_TRY(RyIOWriteUInt8(kRyKindGroup, handle));
     bool clips = (m_group_flags & kRyGroupClipsToRect) != 0;
-    RY_TRY(RyControl::Save(handle, part, force_extensions || clips, version));
+    RY_IO_TRY(RyControl::Save(handle, part, force_extensions || clips, version));
     if ((GetFlags() & kRyGroupFlagLabel) != 0)
     {
         if (version >= kUnicodeFormat)
-            RY_TRY(RyIOWriteStringRef(GetLabel(), handle, true, 2));
+            RY_IO_TRY(RyIOWriteStringRef(GetLabel(), handle, true, 2));
         else
-            RY_TRY(RyIOWriteEncodedString(GetLabel(), handle, HasUnicodeText(), 2));
+            RY_IO_TRY(RyIOWriteEncodedString(GetLabel(), handle, HasUnicodeText(), 2));
     }
     if ((GetFlags() & kRyGroupFlagMargins) != 0)
         for (int16_t margin : GetMargins())
-            RY_TRY(RyIOWriteInt16(margin, handle));
+            RY_IO_TRY(RyIOWriteInt16(margin, handle));
     // Everything inside, the content rectangle included, is written unscrolled.
     RyPoint outer = RySaveOffset;
     RySaveOffset.x = int16_t(outer.x + m_h_scroll);
     RySaveOffset.y = int16_t(outer.y + m_v_scroll);
     RyIOStatus status = SaveInside(handle, part, force_extensions, version);
     RySaveOffset = outer;
-    RY_TRY(status);
+    RY_IO_TRY(status);
     return RyIOWriteUInt8(kRyKindGroupEnd, handle);
 }
 
@@ -103,19 +96,19 @@ RyIOStatus RyGroup::SaveInside(RyIOHandle *handle, uint32_t part, bool force_ext
 {
     if ((GetFlags() & kRyGroupFlagBoundingRect) != 0)
     {
-        RY_TRY(RyIOWriteInt16(int16_t(m_content.x + RySaveOffset.x), handle));
-        RY_TRY(RyIOWriteInt16(int16_t(m_content.y + RySaveOffset.y), handle));
-        RY_TRY(RyIOWriteUInt16(m_content.width, handle));
-        RY_TRY(RyIOWriteUInt16(m_content.height, handle));
+        RY_IO_TRY(RyIOWriteInt16(int16_t(m_content.x + RySaveOffset.x), handle));
+        RY_IO_TRY(RyIOWriteInt16(int16_t(m_content.y + RySaveOffset.y), handle));
+        RY_IO_TRY(RyIOWriteUInt16(m_content.width, handle));
+        RY_IO_TRY(RyIOWriteUInt16(m_content.height, handle));
     }
-    RY_TRY(GetCustomPropertySets().SaveCustomPropertySets(handle, version));
+    RY_IO_TRY(GetCustomPropertySets().SaveCustomPropertySets(handle, version));
     if (m_v_scrollbar != nullptr)
-        RY_TRY(m_v_scrollbar->Save(handle, part, force_extensions, version));
+        RY_IO_TRY(m_v_scrollbar->Save(handle, part, force_extensions, version));
     if (m_h_scrollbar != nullptr)
-        RY_TRY(m_h_scrollbar->Save(handle, part, force_extensions, version));
+        RY_IO_TRY(m_h_scrollbar->Save(handle, part, force_extensions, version));
     if (RyControl *child = m_controls) do
         {
-            RY_TRY(child->Save(handle, part, force_extensions, version));
+            RY_IO_TRY(child->Save(handle, part, force_extensions, version));
             child = static_cast<RyControl *>(child->Next());
         } while (child != m_controls);
     return kRyIOStatusNormal;
@@ -124,7 +117,7 @@ RyIOStatus RyGroup::SaveInside(RyIOHandle *handle, uint32_t part, bool force_ext
 RyIOStatus RyGroup::SaveExtensions(RyObjectOutputStream &stream, uint32_t part, uint32_t version)
 {
     bool clips = (m_group_flags & kRyGroupClipsToRect) != 0;
-    RY_TRY(stream.WriteTag(clips ? uint32_t(kClipsToRectTag) : 0u, 0));
+    RY_IO_TRY(stream.WriteTag(clips ? uint32_t(kClipsToRectTag) : 0u, 0));
     return RyControl::SaveExtensions(stream, part, version);
 }
 
@@ -133,10 +126,10 @@ RyIOStatus RyGroup::LoadExtensions(RyObjectInputStream &stream, uint32_t version
 {
     if (byte_count == 0) return kRyIOStatusNormal;
     uint32_t kind = 0, length = 0, header = 0;
-    RY_TRY(stream.ReadTag(kind, length, header));
+    RY_IO_TRY(stream.ReadTag(kind, length, header));
     SetGroupFlag((kind & kClipsToRectTag) != 0, kRyGroupClipsToRect);
     stream.BeginSection();
-    RY_TRY(stream.SkipSection(length));
+    RY_IO_TRY(stream.SkipSection(length));
     uint64_t used = uint64_t(header) + length;
     // A class section longer than the block is a damaged record, not a length to wrap.
     if (used > byte_count) return kRyIOStatusError;
@@ -148,15 +141,15 @@ RyIOStatus RyGroup::Load(RyIOHandle *handle, uint32_t version)
 {
     if (s_load_depth >= kRyGroupNestingLimit) return kRyIOStatusError;
     DepthGuard depth(s_load_depth);
-    RY_TRY(RyControl::Load(handle, version));
+    RY_IO_TRY(RyControl::Load(handle, version));
     if (ActsAsBackground()) SetFlag(true, kRyGroupFlagSharedBehavior);
     if ((GetFlags() & kRyGroupFlagLabel) != 0)
     {
         RyOwned<RyString> label;
         if (version >= kUnicodeFormat)
-            RY_TRY(RyIOReadStringRef(label.out(), handle, true, 2));
+            RY_IO_TRY(RyIOReadStringRef(label.out(), handle, true, 2));
         else
-            RY_TRY(RyIOReadEncodedString(label.out(), handle, HasUnicodeText(), 2));
+            RY_IO_TRY(RyIOReadEncodedString(label.out(), handle, HasUnicodeText(), 2));
         m_label.reset(label.take());
         if (m_label == nullptr) m_label.reset(RyValueRetain(kRyEmptyString));
     }
@@ -166,7 +159,7 @@ RyIOStatus RyGroup::Load(RyIOHandle *handle, uint32_t version)
         for (uint32_t i = 0; i < 4; i++)
         {
             int16_t margin;
-            RY_TRY(RyIOReadInt16(margin, handle));
+            RY_IO_TRY(RyIOReadInt16(margin, handle));
             RyControl::SetMargin(i, margin);
             all_default = all_default && margin == int16_t(RyDefaultMargin);
         }
@@ -174,20 +167,20 @@ RyIOStatus RyGroup::Load(RyIOHandle *handle, uint32_t version)
     }
     if ((GetFlags() & kRyGroupFlagBoundingRect) != 0)
     {
-        RY_TRY(RyIOReadInt16(m_content.x, handle));
-        RY_TRY(RyIOReadInt16(m_content.y, handle));
-        RY_TRY(RyIOReadUInt16(m_content.width, handle));
-        RY_TRY(RyIOReadUInt16(m_content.height, handle));
+        RY_IO_TRY(RyIOReadInt16(m_content.x, handle));
+        RY_IO_TRY(RyIOReadInt16(m_content.y, handle));
+        RY_IO_TRY(RyIOReadUInt16(m_content.width, handle));
+        RY_IO_TRY(RyIOReadUInt16(m_content.height, handle));
     }
-    RY_TRY(GetCustomPropertySets().LoadCustomPropertySets(handle, version));
+    RY_IO_TRY(GetCustomPropertySets().LoadCustomPropertySets(handle, version));
     while (true)
     {
         uint8_t kind;
-        RY_TRY(RyIOReadUInt8(kind, handle));
+        RY_IO_TRY(RyIOReadUInt8(kind, handle));
         if (kind == kRyKindGroupEnd) break;
         // Anything else ends the group and is left to the enclosing reader.
         if (!IsChildKind(kind)) return RyIOHandlePutBack(char(kind), handle);
-        RY_TRY(LoadChild(handle, version, kind));
+        RY_IO_TRY(LoadChild(handle, version, kind));
     }
     if (version == kFirstFormat)
     {

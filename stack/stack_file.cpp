@@ -52,13 +52,6 @@ enum : uint32_t
     kOldScreenHeight = 1024,
 };
 
-#define RY_TRY(expression)                                                                         \
-    do                                                                                             \
-    {                                                                                              \
-        RyIOStatus ry_status = (expression);                                                       \
-        if (ry_status != kRyIOStatusNormal) return ry_status;                                      \
-    } while (false)
-
 RyIOStatus WriteText(RyStringRef text, RyIOHandle *handle, uint32_t version)
 {
     return RyIOWriteStringRef(text != nullptr ? text : kRyEmptyString, handle,
@@ -68,7 +61,7 @@ RyIOStatus WriteText(RyStringRef text, RyIOHandle *handle, uint32_t version)
 RyIOStatus ReadText(RyOwned<RyString> &r_text, RyIOHandle *handle, uint32_t version)
 {
     RyOwned<RyString> text;
-    RY_TRY(RyIOReadStringRef(text.out(), handle, version >= kUnicodeFormat, 2));
+    RY_IO_TRY(RyIOReadStringRef(text.out(), handle, version >= kUnicodeFormat, 2));
     r_text.reset(text.take());
     return kRyIOStatusNormal;
 }
@@ -113,10 +106,10 @@ bool IsControlKind(uint8_t kind)
 RyIOStatus RyStack::Save(RyIOHandle *handle, uint32_t part, bool, uint32_t version)
 {
     if (!RyLogicalFontTableBuild(this, part)) return kRyIOStatusError;
-    RY_TRY(SaveRecord(handle, part, version));
+    RY_IO_TRY(SaveRecord(handle, part, version));
     for (RyStack *substack = GetFirstSubstack(); substack != nullptr;
          substack = GetNextSubstack(substack))
-        RY_TRY(substack->SaveRecord(handle, part, version));
+        RY_IO_TRY(substack->SaveRecord(handle, part, version));
     return kRyIOStatusNormal;
 }
 
@@ -130,7 +123,7 @@ RyIOStatus RyStack::SaveRecord(RyIOHandle *handle, uint32_t part, uint32_t versi
     flags = m_stack_file_count != 0 ? flags | kFlagStackFiles : flags & ~kFlagStackFiles;
     flags = m_menubar != nullptr ? flags | kFlagMenubar : flags & ~kFlagMenubar;
     SetFlags(flags);
-    RY_TRY(RyIOWriteUInt8(kRyKindStack, handle));
+    RY_IO_TRY(RyIOWriteUInt8(kRyKindStack, handle));
     // Older formats know only opaque stacks, and a full-screen stack stores the rectangle it
     // goes back to; both last only while the record is written.
     RyRectangle rect = GetRect();
@@ -139,17 +132,17 @@ RyIOStatus RyStack::SaveRecord(RyIOHandle *handle, uint32_t part, uint32_t versi
     RyIOStatus status = RyObject::Save(handle, part, version >= kExtensionFormat, version);
     SetFlags(flags);
     if (m_full_screen) SetRect(rect);
-    RY_TRY(status);
-    RY_TRY(RyIOWriteUInt32(0, handle));
-    RY_TRY(SaveBody(handle, part, version));
+    RY_IO_TRY(status);
+    RY_IO_TRY(RyIOWriteUInt32(0, handle));
+    RY_IO_TRY(SaveBody(handle, part, version));
     if (RyCard *card = m_cards) do
         {
-            RY_TRY(card->Save(handle, part, false, version));
+            RY_IO_TRY(card->Save(handle, part, false, version));
             card = NextIn(card, m_cards);
         } while (card != nullptr);
     if (RyControl *control = m_controls) do
         {
-            RY_TRY(control->Save(handle, part, false, version));
+            RY_IO_TRY(control->Save(handle, part, false, version));
             control = NextIn(control, m_controls);
         } while (control != nullptr);
     return kRyIOStatusNormal;
@@ -158,38 +151,38 @@ RyIOStatus RyStack::SaveRecord(RyIOHandle *handle, uint32_t part, uint32_t versi
 RyIOStatus RyStack::SaveBody(RyIOHandle *handle, uint32_t, uint32_t version)
 {
     uint32_t flags = GetFlags();
-    RY_TRY(RyIOWriteUInt32(m_icon_id, handle));
+    RY_IO_TRY(RyIOWriteUInt32(m_icon_id, handle));
     if ((flags & kFlagTitle) != 0)
     {
         if (version >= kUnicodeFormat)
-            RY_TRY(RyIOWriteStringRef(GetTitle(), handle, true, 2));
+            RY_IO_TRY(RyIOWriteStringRef(GetTitle(), handle, true, 2));
         else if (version >= kUTF8TitleFormat)
-            RY_TRY(RyIOWriteUTF8CString(GetTitle(), handle, 2));
+            RY_IO_TRY(RyIOWriteUTF8CString(GetTitle(), handle, 2));
         else
-            RY_TRY(RyIOWriteStringRef(GetTitle(), handle, false, 2));
+            RY_IO_TRY(RyIOWriteStringRef(GetTitle(), handle, false, 2));
     }
     if ((flags & kFlagDecorations) != 0)
     {
-        RY_TRY(RyIOWriteUInt16(m_decorations, handle));
+        RY_IO_TRY(RyIOWriteUInt16(m_decorations, handle));
         if ((m_decorations & kDecorationsNone) == 0 && (m_decorations & kDecorationsShape) != 0)
-            RY_TRY(RyIOWriteUInt32(m_window_shape_id, handle));
+            RY_IO_TRY(RyIOWriteUInt32(m_window_shape_id, handle));
     }
     if ((flags & kFlagSizeLimits) != 0)
         for (uint16_t limit : {m_min_width, m_min_height, m_max_width, m_max_height})
-            RY_TRY(RyIOWriteUInt16(limit, handle));
-    RY_TRY(WriteText(m_externals.get(), handle, version));
-    RY_TRY(RyLogicalFontTableSave(handle, version));
-    if ((flags & kFlagStackFiles) != 0) RY_TRY(WriteText(m_stack_files.get(), handle, version));
+            RY_IO_TRY(RyIOWriteUInt16(limit, handle));
+    RY_IO_TRY(WriteText(m_externals.get(), handle, version));
+    RY_IO_TRY(RyLogicalFontTableSave(handle, version));
+    if ((flags & kFlagStackFiles) != 0) RY_IO_TRY(WriteText(m_stack_files.get(), handle, version));
     if ((flags & kFlagMenubar) != 0)
-        RY_TRY(RyIOWriteNameRef(m_menubar.get(), handle, version >= kUnicodeFormat, 2));
+        RY_IO_TRY(RyIOWriteNameRef(m_menubar.get(), handle, version >= kUnicodeFormat, 2));
     if ((flags & kFlagLinkAttributes) != 0)
     {
         for (const RyStackLinkAttributes::Entry &entry : m_link_colors->entries)
         {
-            RY_TRY(RyIOWriteColor(entry.color, handle));
-            RY_TRY(WriteText(entry.name.get(), handle, version));
+            RY_IO_TRY(RyIOWriteColor(entry.color, handle));
+            RY_IO_TRY(WriteText(entry.name.get(), handle, version));
         }
-        RY_TRY(RyIOWriteUInt8(m_link_colors->underline, handle));
+        RY_IO_TRY(RyIOWriteUInt8(m_link_colors->underline, handle));
     }
     return GetCustomPropertySets().SaveCustomPropertySets(handle, version);
 }
@@ -204,7 +197,7 @@ RyIOStatus RyStack::LoadExtensions(RyObjectInputStream &stream, uint32_t version
 {
     if (byte_count == 0) return kRyIOStatusNormal;
     uint32_t kind = 0, length = 0, header = 0;
-    RY_TRY(stream.ReadTag(kind, length, header));
+    RY_IO_TRY(stream.ReadTag(kind, length, header));
     stream.BeginSection();
     uint64_t used = uint64_t(header) + length;
     // A class section longer than the block is a damaged record, not a length to wrap.
@@ -212,9 +205,9 @@ RyIOStatus RyStack::LoadExtensions(RyObjectInputStream &stream, uint32_t version
     if ((kind & 1) != 0)
     {
         uint32_t ignored;
-        RY_TRY(stream.ReadUInt32(ignored));
+        RY_IO_TRY(stream.ReadUInt32(ignored));
     }
-    RY_TRY(stream.SkipSection(length));
+    RY_IO_TRY(stream.SkipSection(length));
     if (used == byte_count) return kRyIOStatusNormal;
     return RyObject::LoadExtensions(stream, version, uint32_t(byte_count - used));
 }
@@ -222,10 +215,10 @@ RyIOStatus RyStack::LoadExtensions(RyObjectInputStream &stream, uint32_t version
 RyIOStatus RyStack::LoadWithKind(RyIOHandle *handle, uint32_t version, uint8_t kind)
 {
     if (kind != kRyKindStack) return kRyIOStatusError;
-    RY_TRY(RyObject::Load(handle, version));
+    RY_IO_TRY(RyObject::Load(handle, version));
     uint32_t ignored;
-    RY_TRY(RyIOReadUInt32(ignored, handle));
-    RY_TRY(LoadBody(handle, version));
+    RY_IO_TRY(RyIOReadUInt32(ignored, handle));
+    RY_IO_TRY(LoadBody(handle, version));
     // Every stack read is flagged here, the main stack as each substack.
     FlagSharedGroups();
     return kRyIOStatusNormal;
@@ -234,7 +227,7 @@ RyIOStatus RyStack::LoadWithKind(RyIOHandle *handle, uint32_t version, uint8_t k
 RyIOStatus RyStack::LoadBody(RyIOHandle *handle, uint32_t version)
 {
     if (version < kExtensionFormat) SetFlags(GetFlags() | kFlagOpaque);
-    RY_TRY(RyIOReadUInt32(m_icon_id, handle));
+    RY_IO_TRY(RyIOReadUInt32(m_icon_id, handle));
     if (version <= kFirstFormat)
         SetFlags(GetFlags() & ~(kFlagDecorations | kFlagTitle));
     else
@@ -243,18 +236,18 @@ RyIOStatus RyStack::LoadBody(RyIOHandle *handle, uint32_t version)
         {
             RyOwned<RyString> title;
             if (version >= kUnicodeFormat)
-                RY_TRY(RyIOReadStringRef(title.out(), handle, true, 2));
+                RY_IO_TRY(RyIOReadStringRef(title.out(), handle, true, 2));
             else if (version >= kUTF8TitleFormat)
-                RY_TRY(RyIOReadUTF8CString(title.out(), handle, 2));
+                RY_IO_TRY(RyIOReadUTF8CString(title.out(), handle, 2));
             else
-                RY_TRY(RyIOReadStringRef(title.out(), handle, false, 2));
+                RY_IO_TRY(RyIOReadStringRef(title.out(), handle, false, 2));
             m_title.reset(title.take());
         }
         if ((GetFlags() & kFlagDecorations) != 0)
         {
-            RY_TRY(RyIOReadUInt16(m_decorations, handle));
+            RY_IO_TRY(RyIOReadUInt16(m_decorations, handle));
             if ((m_decorations & kDecorationsNone) == 0 && (m_decorations & kDecorationsShape) != 0)
-                RY_TRY(RyIOReadUInt32(m_window_shape_id, handle));
+                RY_IO_TRY(RyIOReadUInt32(m_window_shape_id, handle));
         }
     }
     if (version < kPrintingFlagsFormat)
@@ -263,27 +256,27 @@ RyIOStatus RyStack::LoadBody(RyIOHandle *handle, uint32_t version)
     if ((GetFlags() & kFlagSizeLimits) != 0)
     {
         for (uint16_t *limit : {&m_min_width, &m_min_height, &m_max_width, &m_max_height})
-            RY_TRY(RyIOReadUInt16(*limit, handle));
+            RY_IO_TRY(RyIOReadUInt16(*limit, handle));
         if (m_max_width == kOldScreenWidth && m_max_height == kOldScreenHeight)
             m_max_width = m_max_height = 65535;
     }
-    RY_TRY(ReadText(m_externals, handle, version));
+    RY_IO_TRY(ReadText(m_externals, handle, version));
     if (version >= kFontTableFormat)
     {
-        RY_TRY(RyLogicalFontTableLoad(handle, version));
+        RY_IO_TRY(RyLogicalFontTableLoad(handle, version));
         ResolveStoredFont();
     }
     if ((GetFlags() & kFlagStackFiles) != 0)
     {
         RyOwned<RyString> text;
-        RY_TRY(ReadText(text, handle, version));
+        RY_IO_TRY(ReadText(text, handle, version));
         // A count the file format cannot hold is a damaged file, not one to wrap.
         if (!SetStackFiles(text.get())) return kRyIOStatusError;
     }
     if ((GetFlags() & kFlagMenubar) != 0)
     {
         RyOwned<RyName> menubar;
-        RY_TRY(RyIOReadNameRef(menubar.out(), handle, version >= kUnicodeFormat, 2));
+        RY_IO_TRY(RyIOReadNameRef(menubar.out(), handle, version >= kUnicodeFormat, 2));
         m_menubar.reset(menubar.take());
     }
     if ((GetFlags() & kFlagLinkAttributes) != 0)
@@ -294,14 +287,14 @@ RyIOStatus RyStack::LoadBody(RyIOHandle *handle, uint32_t version)
         m_link_colors = links;
         for (RyStackLinkAttributes::Entry &entry : links->entries)
         {
-            RY_TRY(RyIOReadColor(entry.color, handle));
+            RY_IO_TRY(RyIOReadColor(entry.color, handle));
             RyOwned<RyString> name;
-            RY_TRY(ReadText(name, handle, version));
+            RY_IO_TRY(ReadText(name, handle, version));
             entry.name.reset(RyStringIsEmpty(name.get()) ? nullptr : name.take());
         }
-        RY_TRY(RyIOReadUInt8(links->underline, handle));
+        RY_IO_TRY(RyIOReadUInt8(links->underline, handle));
     }
-    RY_TRY(GetCustomPropertySets().LoadCustomPropertySets(handle, version));
+    RY_IO_TRY(GetCustomPropertySets().LoadCustomPropertySets(handle, version));
     return LoadObjects(handle, version);
 }
 
@@ -310,7 +303,7 @@ RyIOStatus RyStack::LoadObjects(RyIOHandle *handle, uint32_t version)
     for (;;)
     {
         uint8_t kind;
-        RY_TRY(RyIOReadUInt8(kind, handle));
+        RY_IO_TRY(RyIOReadUInt8(kind, handle));
         RyObject *object = nullptr;
         if (kind == kRyKindCard)
             object = new (std::nothrow) RyCard;
@@ -323,7 +316,7 @@ RyIOStatus RyStack::LoadObjects(RyIOHandle *handle, uint32_t version)
             return kRyIOStatusError;
         else
         {
-            RY_TRY(RyIOHandlePutBack(char(kind), handle));
+            RY_IO_TRY(RyIOHandlePutBack(char(kind), handle));
             m_saved_rect = GetRect();
             return kRyIOStatusNormal;
         }
@@ -351,7 +344,7 @@ RyIOStatus RyStack::LoadSubstacks(RyIOHandle *handle, uint32_t version)
     for (;;)
     {
         uint8_t kind;
-        RY_TRY(RyIOReadUInt8(kind, handle));
+        RY_IO_TRY(RyIOReadUInt8(kind, handle));
         if (kind != kRyKindStack) return RyIOHandlePutBack(char(kind), handle);
         auto *substack = new (std::nothrow) RyStack;
         if (substack == nullptr) return kRyIOStatusError;

@@ -18,13 +18,6 @@ enum : uint32_t
     kRunWithMetadataTag = 27,
 };
 
-#define RY_TRY(expression)                                                                         \
-    do                                                                                             \
-    {                                                                                              \
-        RyIOStatus ry_status = (expression);                                                       \
-        if (ry_status != kRyIOStatusNormal) return ry_status;                                      \
-    } while (false)
-
 RyParagraph *AsParagraph(RyDListNode *node)
 {
     return static_cast<RyParagraph *>(node);
@@ -72,7 +65,7 @@ RyParagraph *RyParagraph::Copy(RyObject *parent) const
 
 RyIOStatus RyParagraph::Save(RyIOHandle *handle, uint32_t version) const
 {
-    RY_TRY(RyIOWriteUInt8(kRyKindParagraph, handle));
+    RY_IO_TRY(RyIOWriteUInt8(kRyKindParagraph, handle));
     // Before 7000 the text is native characters; with no runs to mark the UTF-16 form, text
     // beyond them is written as the native form's stand-ins.
     return RyIOWriteStringRef(GetText(), handle, version >= kUnicodeFormat, 2);
@@ -84,19 +77,19 @@ RyIOStatus RyParagraph::Load(RyIOHandle *handle, uint32_t version, bool attribut
     if (attributes) return kRyIOStatusError;
     RyOwned<RyString> text;
     if (version >= kUnicodeFormat)
-        RY_TRY(RyIOReadStringRef(text.out(), handle, true, 2));
+        RY_IO_TRY(RyIOReadStringRef(text.out(), handle, true, 2));
     else
     {
         char *bytes = nullptr;
         uint32_t length = 0;
-        RY_TRY(RyIOReadCountedBytes(bytes, length, handle, 2, true, true));
+        RY_IO_TRY(RyIOReadCountedBytes(bytes, length, handle, 2, true, true));
         bool made = RyStringCreateWithNativeChars(bytes, length, text.out());
         RyMemoryDeallocate(bytes);
         if (!made) return kRyIOStatusError;
     }
     m_text.reset(text.take());
     uint8_t next;
-    RY_TRY(RyIOReadUInt8(next, handle));
+    RY_IO_TRY(RyIOReadUInt8(next, handle));
     // Style runs are not kept yet; their records cannot be skipped without reading them.
     if (next == kRunTag || next == kRunWithMetadataTag) return kRyIOStatusError;
     return RyIOHandlePutBack(char(next), handle);
