@@ -425,12 +425,13 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
             execution->error = true;
             break;
         }
-        const uint8_t *code = execution->frame->module->record.bytecode;
+        const RyScriptModule *running = execution->frame->module;
+        const RyScriptDecodedInstruction &instruction = running->decoded[execution->next];
         execution->current = execution->next;
-        execution->next =
-            uint32_t(RyScriptDecodeInstruction(code + execution->current, execution->opcode,
-                                               execution->operands, execution->count) -
-                     code);
+        execution->next = instruction.next;
+        execution->opcode = instruction.opcode;
+        execution->count = instruction.count;
+        execution->operands = running->decoded_operands + instruction.operands;
         RyScriptStep(*execution);
     }
 

@@ -34,7 +34,8 @@ struct RyScriptExecution
     uint32_t next;
     uint8_t opcode;
     uint32_t count;
-    uint32_t operands[kRyScriptOperandLimit];
+    // The running instruction's operands, in its module's decoded operands.
+    const uint32_t *operands;
     RyValueRef *arguments;
     uint32_t argument_count;
     RyValueRef *result;

@@ -25,6 +25,7 @@ bool Fail(RyScriptModule *module, const char *message_template, const char *key,
 void ReleaseLinkState(RyScriptModule *module)
 {
     RyScriptModuleRecord &record = module->record;
+    RyScriptReleaseDecodedModule(module);
     for (uint32_t i = 0; i < record.definition_count; i++)
         if (record.definitions[i]->kind == kRyScriptDefinitionKindHandler)
         {
@@ -366,7 +367,8 @@ bool Check(RyScriptModule *module)
                         nullptr);
         return false;
     }
-    return BuildTypes(module) && ListRegisterTypes(module) && RyScriptValidateModule(module);
+    return BuildTypes(module) && ListRegisterTypes(module) && RyScriptValidateModule(module) &&
+           RyScriptDecodeModule(module);
 }
 
 } // namespace

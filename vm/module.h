@@ -324,6 +324,16 @@ struct RyScriptConstantCacheEntry
     RyValueRef value;
 };
 
+struct RyScriptDecodedInstruction
+{
+    // Where the instruction's operands start in the module's decoded operands.
+    uint32_t operands;
+    // The address after the instruction.
+    uint32_t next;
+    uint16_t count;
+    uint8_t opcode;
+};
+
 struct RyScriptModule
 {
     RyScriptObject header;
@@ -340,6 +350,10 @@ struct RyScriptModule
     uint32_t library_count;
     // One entry per value, made at the first constant assigned into a typed register.
     RyScriptConstantCacheEntry *constants;
+    // Every handler's instructions decoded once when the module becomes usable, indexed by
+    // address (only the addresses that start an instruction are filled), and their operands.
+    RyScriptDecodedInstruction *decoded;
+    uint32_t *decoded_operands;
 };
 
 struct RyScriptHandlerValueCacheEntry

@@ -37,6 +37,10 @@ extern RyScriptState g_ry_script;
 void RyScriptLinkLoadedModule(RyScriptModule *module);
 void RyScriptUnlinkLoadedModule(RyScriptModule *module);
 
+// Decodes every handler's instructions once the validator has accepted them, and frees them.
+bool RyScriptDecodeModule(RyScriptModule *module);
+void RyScriptReleaseDecodedModule(RyScriptModule *module);
+
 // Frees the frames kept for reuse.
 void RyScriptReleaseSpareFrames(void);
 
