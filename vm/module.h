@@ -207,6 +207,11 @@ struct RyScriptHandlerDefinition
     // none such). Identities hold the named ones for all registers, then the concrete ones.
     RyTypeInfoRef *register_identities;
     RyTypeInfoRef return_identities[2];
+    // From the handler type, for every call and return: how many parameters, whether any is
+    // out or in-out, and the return type.
+    uint32_t parameter_count;
+    bool has_outputs;
+    RyTypeInfoRef return_type;
 };
 
 enum RyScriptBindingKind : uint32_t
