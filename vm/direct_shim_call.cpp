@@ -82,6 +82,14 @@ bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &direct, u
             return true;
         }
     }
+    RyValueRef spare = RyScriptTakeSpareValue(identity);
+    if (spare != nullptr)
+    {
+        CopyScalar(RyForeignValueContents(static_cast<RyForeignValueRef>(spare)), storage,
+                   direct.sizes[index]);
+        RyOwned<RyValue> value(spare);
+        return RyScriptStoreRegister(x_execution, reg, value);
+    }
     RyForeignValueRef made;
     if (!RyForeignValueCreateAndRelease(identity, storage, made))
     {
@@ -121,6 +129,12 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
     }
     direct.count = uint8_t(parameters);
     direct.state = kRyScriptDirectShimUsable;
+    // The types results are made of, whose values may then be kept for the next results.
+    for (uint32_t i = 0; i <= parameters; i++)
+        if (direct.sizes[i] != 0 &&
+            (i == parameters || direct.modes[i] != kRyHandlerTypeFieldModeIn))
+            RyScriptAdmitSpareValueType(direct.named[i] != nullptr ? direct.named[i]
+                                                                   : direct.concrete[i]);
 }
 
 RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,

@@ -31,7 +31,7 @@ uint32_t SizeClass(uint32_t registers)
 void FreeFrame(RyScriptFrame *frame)
 {
     for (uint32_t i = 0; i < frame->slot_count; i++)
-        RyValueRelease(frame->slots[i]);
+        RyScriptDiscardValue(frame->slots[i]);
     RyMemoryDeleteArray(frame->by_reference);
     RyScriptReleaseInstance(frame->instance);
     uint32_t size_class = frame->size_class;
@@ -252,7 +252,7 @@ bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyVal
                                          transferred))
     {
     case kRyScriptTransferDone:
-        RyValueRelease(frame->slots[index]);
+        RyScriptDiscardValue(frame->slots[index]);
         frame->slots[index] = transferred;
         return true;
     case kRyScriptTransferMismatch:
