@@ -4,10 +4,12 @@
 // values straight into a small array, and its results are written back into the registers'
 // values in place where the register alone holds one of the result's type. Whatever this path
 // cannot take as it stands (an unassigned register, a plain value, a value of another type) goes
-// to the general path before anything has happened, so both answer alike.
+// to the general path before anything has happened, so both answer alike. The value headers are
+// read in place, as the foundation's own accessors read them, since this runs for every result.
 #include <cstring>
 
 #include "foundation/strings/strings.h"
+#include "foundation/types/foreign_internal.h"
 #include "foundation/types/handler.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
@@ -66,18 +68,27 @@ bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &direct, u
     RyTypeInfoRef identity =
         direct.named[index] != nullptr ? direct.named[index] : direct.concrete[index];
     RyValueRef current = frame->slots[reg];
-    if (current != nullptr && RyValueGetTypeCode(current) == kRyValueTypeCodeForeignValue &&
-        RyValueGetRetainCount(current) == 1 && !RyValueIsUnique(current) &&
-        RyValueGetTypeInfo(current) == identity)
+    // Only a foreign value held by this register alone and not in the uniquing table may change.
+    if (current != nullptr && RyValueTypeCodeOf(current) == kRyValueTypeCodeForeignValue &&
+        current->references == 1 && (current->flags & kRyValueFlagUniqued) == 0 &&
+        static_cast<RyForeignValueRef>(current)->type == identity)
     {
         RyTypeInfoRef slot_type = RyScriptRegisterType(frame->module, frame->handler, reg);
         if (slot_type == nullptr || slot_type == identity ||
             RyScriptRegisterIdentity(frame->handler, reg, 0) == identity)
         {
-            CopyScalar(RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(current)), storage,
+            CopyScalar(RyForeignValueContents(static_cast<RyForeignValueRef>(current)), storage,
                        direct.sizes[index]);
             return true;
         }
+    }
+    RyValueRef spare = RyScriptTakeSpareValue(identity);
+    if (spare != nullptr)
+    {
+        CopyScalar(RyForeignValueContents(static_cast<RyForeignValueRef>(spare)), storage,
+                   direct.sizes[index]);
+        RyOwned<RyValue> value(spare);
+        return RyScriptStoreRegister(x_execution, reg, value);
     }
     RyForeignValueRef made;
     if (!RyForeignValueCreateAndRelease(identity, storage, made))
@@ -118,6 +129,12 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
     }
     direct.count = uint8_t(parameters);
     direct.state = kRyScriptDirectShimUsable;
+    // The types results are made of, whose values may then be kept for the next results.
+    for (uint32_t i = 0; i <= parameters; i++)
+        if (direct.sizes[i] != 0 &&
+            (i == parameters || direct.modes[i] != kRyHandlerTypeFieldModeIn))
+            RyScriptAdmitSpareValueType(direct.named[i] != nullptr ? direct.named[i]
+                                                                   : direct.concrete[i]);
 }
 
 RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
@@ -138,13 +155,12 @@ RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
         if (direct.modes[i] != kRyHandlerTypeFieldModeOut)
         {
             RyValueRef value = values[registers[i]];
-            if (value == nullptr || RyValueGetTypeCode(value) != kRyValueTypeCodeForeignValue)
+            if (value == nullptr || RyValueTypeCodeOf(value) != kRyValueTypeCodeForeignValue)
                 return kRyScriptDirectNotPossible;
-            RyTypeInfoRef own = RyValueGetTypeInfo(value);
-            if (own != direct.named[i] && own != direct.concrete[i])
+            auto *foreign = static_cast<RyForeignValueRef>(value);
+            if (foreign->type != direct.named[i] && foreign->type != direct.concrete[i])
                 return kRyScriptDirectNotPossible;
-            CopyScalar(&storage[i], RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value)),
-                       direct.sizes[i]);
+            CopyScalar(&storage[i], RyForeignValueContents(foreign), direct.sizes[i]);
         }
         if (direct.modes[i] != kRyHandlerTypeFieldModeIn)
         {

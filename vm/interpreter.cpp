@@ -31,7 +31,7 @@ uint32_t SizeClass(uint32_t registers)
 void FreeFrame(RyScriptFrame *frame)
 {
     for (uint32_t i = 0; i < frame->slot_count; i++)
-        RyValueRelease(frame->slots[i]);
+        RyScriptDiscardValue(frame->slots[i]);
     RyMemoryDeleteArray(frame->by_reference);
     RyScriptReleaseInstance(frame->instance);
     uint32_t size_class = frame->size_class;
@@ -252,7 +252,7 @@ bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyVal
                                          transferred))
     {
     case kRyScriptTransferDone:
-        RyValueRelease(frame->slots[index]);
+        RyScriptDiscardValue(frame->slots[index]);
         frame->slots[index] = transferred;
         return true;
     case kRyScriptTransferMismatch:
@@ -271,8 +271,7 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
                              RyScriptModule *module, RyScriptHandlerDefinition *handler,
                              uint32_t result_register, const uint32_t *arguments, uint32_t count)
 {
-    RyTypeInfoRef type = HandlerType(module, handler);
-    uint32_t parameters = RyHandlerTypeInfoGetParameterCount(type);
+    uint32_t parameters = handler->parameter_count;
     if (count != parameters)
     {
         RyScriptThrowWrongArgumentCount(module, reinterpret_cast<RyScriptDefinition *>(handler));
@@ -280,12 +279,13 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
     }
     RyScriptFrame *frame;
     if (!NewFrame(x_execution, instance, module, handler, frame)) return Fail(x_execution);
-    bool by_reference = false;
+    bool by_reference = handler->has_outputs;
+    RyTypeInfoRef type = by_reference ? HandlerType(module, handler) : nullptr;
     for (uint32_t i = 0; i < parameters; i++)
     {
-        RyHandlerTypeFieldMode mode = RyHandlerTypeInfoGetParameterMode(type, i);
-        if (mode != kRyHandlerTypeFieldModeIn) by_reference = true;
-        if (mode == kRyHandlerTypeFieldModeOut) continue;
+        if (by_reference &&
+            RyHandlerTypeInfoGetParameterMode(type, i) == kRyHandlerTypeFieldModeOut)
+            continue;
         RyValueRef value = RyScriptFetchRegister(x_execution, arguments[i]);
         if (value == nullptr || !TransferArgument(frame, i, value))
         {
@@ -323,7 +323,7 @@ void RyScriptReturn(RyScriptExecution &x_execution)
         if (value == nullptr) return;
     }
     RyTypeInfoRef type = HandlerType(frame->module, frame->handler);
-    uint32_t parameters = RyHandlerTypeInfoGetParameterCount(type);
+    uint32_t parameters = frame->handler->has_outputs ? frame->handler->parameter_count : 0;
     for (uint32_t i = 0; i < parameters; i++)
         if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn &&
             frame->slots[i] == nullptr)
@@ -331,7 +331,7 @@ void RyScriptReturn(RyScriptExecution &x_execution)
             RyScriptThrowUnassigned(x_execution, i);
             return;
         }
-    RyTypeInfoRef return_type = RyHandlerTypeInfoGetReturnType(type);
+    RyTypeInfoRef return_type = frame->handler->return_type;
     RyValueRef transferred;
     switch (RyScriptTransferWithIdentity(return_type, frame->handler->return_identities[0],
                                          frame->handler->return_identities[1], value, transferred))
@@ -425,12 +425,13 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
             execution->error = true;
             break;
         }
-        const uint8_t *code = execution->frame->module->record.bytecode;
+        const RyScriptModule *running = execution->frame->module;
+        const RyScriptDecodedInstruction &instruction = running->decoded[execution->next];
         execution->current = execution->next;
-        execution->next =
-            uint32_t(RyScriptDecodeInstruction(code + execution->current, execution->opcode,
-                                               execution->operands, execution->count) -
-                     code);
+        execution->next = instruction.next;
+        execution->opcode = instruction.opcode;
+        execution->count = instruction.count;
+        execution->operands = running->decoded_operands + instruction.operands;
         RyScriptStep(*execution);
     }
 

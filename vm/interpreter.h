@@ -2,6 +2,7 @@
 // path and the handler values.
 #pragma once
 
+#include "foundation/types/foreign_internal.h"
 #include "vm/bytecode.h"
 #include "vm/vm_state.h"
 
@@ -34,7 +35,8 @@ struct RyScriptExecution
     uint32_t next;
     uint8_t opcode;
     uint32_t count;
-    uint32_t operands[kRyScriptOperandLimit];
+    // The running instruction's operands, in its module's decoded operands.
+    const uint32_t *operands;
     RyValueRef *arguments;
     uint32_t argument_count;
     RyValueRef *result;
@@ -65,11 +67,18 @@ enum RyScriptTransferResult
 // The general case of a transfer, for values not of exactly the place's type.
 RyScriptTransferResult RyScriptTransferConverting(RyTypeInfoRef type, RyValueRef value,
                                                   RyValueRef &r_value);
+// A value's type, read in place for foreign values, which registers hold most.
+inline RyTypeInfoRef RyScriptTypeOfValue(RyValueRef value)
+{
+    if (RyValueTypeCodeOf(value) == kRyValueTypeCodeForeignValue)
+        return static_cast<RyForeignValueRef>(value)->type;
+    return RyValueGetTypeInfo(value);
+}
 // A value of exactly the place's type, the usual case, needs no resolution.
 inline RyScriptTransferResult RyScriptTransfer(RyTypeInfoRef type, RyValueRef value,
                                                RyValueRef &r_value)
 {
-    if (type == nullptr || RyValueGetTypeInfo(value) == type)
+    if (type == nullptr || RyScriptTypeOfValue(value) == type)
     {
         r_value = RyValueRetain(value);
         return kRyScriptTransferDone;
@@ -82,10 +91,10 @@ inline RyScriptTransferResult RyScriptTransferWithIdentity(RyTypeInfoRef type, R
                                                            RyTypeInfoRef concrete, RyValueRef value,
                                                            RyValueRef &r_value)
 {
-    RyTypeInfoRef own = RyValueGetTypeInfo(value);
+    RyTypeInfoRef own = RyScriptTypeOfValue(value);
     if (type == nullptr || own == type ||
         (own != nullptr && (own == named || own == concrete) &&
-         RyValueGetTypeCode(value) == kRyValueTypeCodeForeignValue))
+         RyValueTypeCodeOf(value) == kRyValueTypeCodeForeignValue))
     {
         r_value = RyValueRetain(value);
         return kRyScriptTransferDone;

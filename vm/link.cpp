@@ -25,6 +25,7 @@ bool Fail(RyScriptModule *module, const char *message_template, const char *key,
 void ReleaseLinkState(RyScriptModule *module)
 {
     RyScriptModuleRecord &record = module->record;
+    RyScriptReleaseDecodedModule(module);
     for (uint32_t i = 0; i < record.definition_count; i++)
         if (record.definitions[i]->kind == kRyScriptDefinitionKindHandler)
         {
@@ -34,6 +35,9 @@ void ReleaseLinkState(RyScriptModule *module)
             handler->register_identities = nullptr;
             handler->return_identities[0] = handler->return_identities[1] = nullptr;
             handler->typed_register_count = 0;
+            handler->parameter_count = 0;
+            handler->has_outputs = false;
+            handler->return_type = nullptr;
         }
     for (uint32_t i = 0; i < record.dependency_count; i++)
     {
@@ -349,6 +353,13 @@ bool ListRegisterTypes(RyScriptModule *module)
                               handler->register_identities[count + r]);
         ForeignIdentities(record.types[type->return_type]->built, handler->return_identities[0],
                           handler->return_identities[1]);
+        RyTypeInfoRef built = record.types[handler->type]->built;
+        handler->parameter_count = RyHandlerTypeInfoGetParameterCount(built);
+        handler->has_outputs = false;
+        for (uint32_t p = 0; p < handler->parameter_count; p++)
+            if (RyHandlerTypeInfoGetParameterMode(built, p) != kRyHandlerTypeFieldModeIn)
+                handler->has_outputs = true;
+        handler->return_type = RyHandlerTypeInfoGetReturnType(built);
     }
     return true;
 }
@@ -366,7 +377,8 @@ bool Check(RyScriptModule *module)
                         nullptr);
         return false;
     }
-    return BuildTypes(module) && ListRegisterTypes(module) && RyScriptValidateModule(module);
+    return BuildTypes(module) && ListRegisterTypes(module) && RyScriptValidateModule(module) &&
+           RyScriptDecodeModule(module);
 }
 
 } // namespace

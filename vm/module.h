@@ -207,6 +207,11 @@ struct RyScriptHandlerDefinition
     // none such). Identities hold the named ones for all registers, then the concrete ones.
     RyTypeInfoRef *register_identities;
     RyTypeInfoRef return_identities[2];
+    // From the handler type, for every call and return: how many parameters, whether any is
+    // out or in-out, and the return type.
+    uint32_t parameter_count;
+    bool has_outputs;
+    RyTypeInfoRef return_type;
 };
 
 enum RyScriptBindingKind : uint32_t
@@ -324,6 +329,16 @@ struct RyScriptConstantCacheEntry
     RyValueRef value;
 };
 
+struct RyScriptDecodedInstruction
+{
+    // Where the instruction's operands start in the module's decoded operands.
+    uint32_t operands;
+    // The address after the instruction.
+    uint32_t next;
+    uint16_t count;
+    uint8_t opcode;
+};
+
 struct RyScriptModule
 {
     RyScriptObject header;
@@ -340,6 +355,10 @@ struct RyScriptModule
     uint32_t library_count;
     // One entry per value, made at the first constant assigned into a typed register.
     RyScriptConstantCacheEntry *constants;
+    // Every handler's instructions decoded once when the module becomes usable, indexed by
+    // address (only the addresses that start an instruction are filled), and their operands.
+    RyScriptDecodedInstruction *decoded;
+    uint32_t *decoded_operands;
 };
 
 struct RyScriptHandlerValueCacheEntry

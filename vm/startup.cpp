@@ -159,6 +159,7 @@ void RyScriptFinalize(void)
     }
     ReleaseErrorTypes();
     RyScriptReleaseSpareFrames();
+    RyScriptReleaseSpareValues();
     RyValueRelease(g_ry_script.executable);
     g_ry_script.executable = nullptr;
 }

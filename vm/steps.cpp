@@ -43,18 +43,19 @@ bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
 {
     RyValueRef value = RyScriptFetchRegister(x_execution, index);
     if (value == nullptr) return false;
-    if (RyValueGetTypeCode(value) == kRyValueTypeCodeBoolean)
+    uint32_t code = RyValueTypeCodeOf(value);
+    if (code == kRyValueTypeCodeBoolean)
     {
         r_true = value == kRyTrue;
         return true;
     }
-    if (RyValueGetTypeCode(value) == kRyValueTypeCodeForeignValue)
+    if (code == kRyValueTypeCodeForeignValue)
     {
-        RyTypeInfoRef type = RyTypeInfoFollowNamed(RyValueGetTypeInfo(value));
+        auto *foreign = static_cast<RyForeignValueRef>(value);
+        RyTypeInfoRef type = RyTypeInfoFollowNamed(foreign->type);
         if (type == g_ry_script.bool_type || type == g_ry_script.c_bool_type)
         {
-            uint8_t byte = *static_cast<uint8_t *>(
-                RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(value)));
+            uint8_t byte = *static_cast<uint8_t *>(RyForeignValueContents(foreign));
             if (byte <= 1)
             {
                 r_true = byte == 1;

@@ -10,6 +10,17 @@ struct RyScriptFrame;
 constexpr uint32_t kRyScriptSpareFrameClasses = 6;
 constexpr uint32_t kRyScriptSpareFrameLimit = 64;
 
+// Values of plain scalar result types kept for reuse, per type (see spare_values.cpp).
+constexpr uint32_t kRyScriptSpareValueTypes = 8;
+constexpr uint32_t kRyScriptSpareValueLimit = 64;
+
+struct RyScriptSpareValues
+{
+    RyTypeInfoRef type;
+    uint32_t count;
+    RyValueRef values[kRyScriptSpareValueLimit];
+};
+
 struct RyScriptState
 {
     RyBuiltinModule *builtins;
@@ -29,6 +40,7 @@ struct RyScriptState
     RyTypeInfoRef c_bool_type;
     RyScriptFrame *spare_frames[kRyScriptSpareFrameClasses];
     uint32_t spare_frame_counts[kRyScriptSpareFrameClasses];
+    RyScriptSpareValues spare_values[kRyScriptSpareValueTypes];
 };
 
 extern RyScriptState g_ry_script;
@@ -37,8 +49,20 @@ extern RyScriptState g_ry_script;
 void RyScriptLinkLoadedModule(RyScriptModule *module);
 void RyScriptUnlinkLoadedModule(RyScriptModule *module);
 
+// Decodes every handler's instructions once the validator has accepted them, and frees them.
+bool RyScriptDecodeModule(RyScriptModule *module);
+void RyScriptReleaseDecodedModule(RyScriptModule *module);
+
 // Frees the frames kept for reuse.
 void RyScriptReleaseSpareFrames(void);
+
+// Spare values of plain scalar types: a type is admitted once a direct shim answers it; a value
+// let go of is kept if its type is admitted and nothing else holds it, else released; taking
+// answers a kept value of the type, or null.
+void RyScriptAdmitSpareValueType(RyTypeInfoRef type);
+void RyScriptDiscardValue(RyValueRef value);
+RyValueRef RyScriptTakeSpareValue(RyTypeInfoRef type);
+void RyScriptReleaseSpareValues(void);
 
 // Kind-specific destruction, run when an object's last reference goes.
 void RyScriptDestroyModule(RyScriptModule *module);

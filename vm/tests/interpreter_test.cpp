@@ -258,4 +258,18 @@ TEST_F(InterpreterTest, ReusedFramesStartEmpty)
     EXPECT_EQ(IntegerOf(result), 6765);
 }
 
+// Results of scalar shims reuse values the registers let go of; a result the caller still holds
+// is never among them.
+TEST_F(InterpreterTest, HeldResultsKeepTheirValuesWhileLaterCallsReuseValues)
+{
+    RyScriptModuleRef fib = LoadUsable(FixtureText("fib.vma"));
+    RyOwned<RyValue> first, second, third;
+    ASSERT_TRUE(Call(fib, "Fib", {Integer(15)}, first)) << TakeErrorMessage();
+    ASSERT_TRUE(Call(fib, "Fib", {Integer(20)}, second)) << TakeErrorMessage();
+    ASSERT_TRUE(Call(fib, "Fib", {Integer(10)}, third)) << TakeErrorMessage();
+    EXPECT_EQ(IntegerOf(first), 610);
+    EXPECT_EQ(IntegerOf(second), 6765);
+    EXPECT_EQ(IntegerOf(third), 55);
+}
+
 } // namespace

@@ -1,0 +1,74 @@
+// Decoding once: when a module becomes usable, every instruction of its handlers is decoded into
+// a table indexed by address, so that the interpreter reads an opcode, its operands and the
+// address after it without decoding the bytecode on every pass.
+#include "foundation/values/memory.h"
+#include "vm/bytecode.h"
+#include "vm/vm_state.h"
+
+namespace
+{
+
+// Walks every handler's instructions, as the validator accepted them, calling the visitor with
+// each address, the decoded instruction and its operands.
+template <typename Visitor> void VisitInstructions(RyScriptModule *module, Visitor &&visit)
+{
+    RyScriptModuleRecord &record = module->record;
+    uint32_t operands[kRyScriptOperandLimit];
+    for (uint32_t i = 0; i < record.definition_count; i++)
+    {
+        if (record.definitions[i]->kind != kRyScriptDefinitionKindHandler) continue;
+        auto *handler = RyScriptDefinitionAs<RyScriptHandlerDefinition>(record.definitions[i]);
+        uint32_t address = handler->start_address;
+        while (address < handler->finish_address)
+        {
+            uint8_t opcode;
+            uint32_t count;
+            uint32_t next = uint32_t(
+                RyScriptDecodeInstruction(record.bytecode + address, opcode, operands, count) -
+                record.bytecode);
+            visit(address, next, opcode, operands, count);
+            address = next;
+        }
+    }
+}
+
+} // namespace
+
+bool RyScriptDecodeModule(RyScriptModule *module)
+{
+    RyScriptModuleRecord &record = module->record;
+    // Handlers may share code; counting every visit over-reserves for those only.
+    size_t operand_total = 0;
+    VisitInstructions(module, [&](uint32_t, uint32_t, uint8_t, const uint32_t *, uint32_t count)
+                      { operand_total += count; });
+    void *table;
+    if (!RyMemoryNewArray(record.bytecode_size, sizeof(RyScriptDecodedInstruction), table))
+        return false;
+    void *pool;
+    if (!RyMemoryNewArray(operand_total, sizeof(uint32_t), pool))
+    {
+        RyMemoryDeleteArray(table);
+        return false;
+    }
+    module->decoded = static_cast<RyScriptDecodedInstruction *>(table);
+    module->decoded_operands = static_cast<uint32_t *>(pool);
+    uint32_t used = 0;
+    VisitInstructions(module,
+                      [&](uint32_t address, uint32_t next, uint8_t opcode, const uint32_t *operands,
+                          uint32_t count)
+                      {
+                          RyScriptDecodedInstruction &entry = module->decoded[address];
+                          entry = {used, next, uint16_t(count), opcode};
+                          for (uint32_t i = 0; i < count; i++)
+                              module->decoded_operands[used++] = operands[i];
+                      });
+    return true;
+}
+
+void RyScriptReleaseDecodedModule(RyScriptModule *module)
+{
+    RyMemoryDeleteArray(module->decoded);
+    RyMemoryDeleteArray(module->decoded_operands);
+    module->decoded = nullptr;
+    module->decoded_operands = nullptr;
+}
