@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "exec/exec_arrays.h"
 #include "exec/exec_filters.h"
 #include "exec/exec_math.h"
 #include "exec/exec_strings.h"
@@ -19,6 +20,7 @@ enum : uint16_t
     kParseErrorBinaryDecode = 28,
     kParseErrorCharToNum = 31,
     kParseErrorFormat = 140,
+    kParseErrorKeys = 209,
     kParseErrorLength = 213,
     kParseErrorMax = 239,
     kParseErrorMd5Digest = 241,
@@ -304,4 +306,23 @@ RyMaxFunction::RyMaxFunction()
 RyMinFunction::RyMinFunction()
     : RyStatisticsFunction(kParseErrorMin, kExecErrorMin, RyExecMath::EvalMin)
 {
+}
+
+RyParseStatus RyKeysFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    RyExpression *parsed = nullptr;
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorKeys, parsed);
+    argument.reset(parsed);
+    return status;
+}
+
+void RyKeysFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyOwned<RyArray> array;
+    context.EvalExprAsArrayOrEmpty(argument.get(), array.out());
+    RyStringRef keys = nullptr;
+    RyExecArrays::EvalKeys(context, array, keys);
+    if (context.HasError() || keys == nullptr) return;
+    r_value.value = RyValueOf(keys);
+    r_value.type = kRyExecValueTypeStringRef;
 }

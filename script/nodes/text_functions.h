@@ -104,3 +104,12 @@ class RyMinFunction : public RyStatisticsFunction
   public:
     RyMinFunction();
 };
+
+// The keys of an array, one a line; a value that is no array has none.
+class RyKeysFunction : public RyFunction
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+    RyExpressionSlot argument;
+};
