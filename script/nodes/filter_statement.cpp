@@ -1,0 +1,191 @@
+// The filter command.
+#include "script/nodes/filter_statement.h"
+
+#include "exec/exec_filters.h"
+#include "script/diagnostic_list.h"
+#include "script/exec_context.h"
+#include "script/nodes/variable_ref.h"
+#include "script/variable.h"
+
+namespace
+{
+
+enum : uint16_t
+{
+    kParseErrorSource = 127,
+    kParseErrorPattern = 128,
+    kParseErrorMatchWord = 129,
+
+    kExecErrorSource = 206,
+    kExecErrorPattern = 207,
+    kExecErrorFilter = 208,
+};
+
+constexpr uint32_t kChunkLines = 61;
+constexpr uint32_t kChunkItems = 64;
+constexpr uint32_t kChunkElements = 72;
+constexpr uint32_t kChunkKeys = 74;
+
+RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
+{
+    RyParseErrors->AddFromScanner(code, scanner);
+    return kRyParseStatusError;
+}
+
+// Whether the next token is one of the words; it is consumed only then.
+bool SkipWord(RyTokenScanner &scanner, std::initializer_list<const char *> words)
+{
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal) return false;
+    if (token_class == kRyCharClassIdentifier)
+        for (const char *word : words)
+            if (scanner.IsToken(word)) return true;
+    (void)scanner.Backup();
+    return false;
+}
+
+bool IsContainer(RyExpression *expression)
+{
+    return expression != nullptr &&
+           static_cast<RyExpression *>(expression->GetRootVariable()) == expression;
+}
+
+} // namespace
+
+RyParseStatus RyFilterStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    bool kind = true;
+    if (SkipWord(scanner, {"lines", "menuitems"}))
+        m_chunk_kind = kChunkLines;
+    else if (SkipWord(scanner, {"items"}))
+        m_chunk_kind = kChunkItems;
+    else if (SkipWord(scanner, {"keys"}))
+        m_chunk_kind = kChunkKeys;
+    else if (SkipWord(scanner, {"elements"}))
+        m_chunk_kind = kChunkElements;
+    else
+        kind = false;
+    if (kind && !SkipWord(scanner, {"of", "on"})) return Fail(scanner, kParseErrorSource);
+
+    RyExpression *source = nullptr;
+    RyParseStatus status = scanner.ParseExpression(true, false, source);
+    m_source.reset(source);
+    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorSource);
+
+    if (SkipWord(scanner, {"with", "matching"}))
+        m_exclude = false;
+    else if (SkipWord(scanner, {"without"}))
+        m_exclude = true;
+    else if (SkipWord(scanner, {"not", "no"}))
+    {
+        if (!SkipWord(scanner, {"matching"})) return Fail(scanner, kParseErrorMatchWord);
+        m_exclude = true;
+    }
+    else if (SkipWord(scanner, {"where"}))
+        m_mode = kModeCondition;
+    else
+        return Fail(scanner, kParseErrorMatchWord);
+    if (m_mode != kModeCondition)
+    {
+        if (SkipWord(scanner, {"regex"}))
+            m_mode = kModeRegex;
+        else
+            (void)SkipWord(scanner, {"wildcard"});
+        (void)SkipWord(scanner, {"pattern"});
+    }
+
+    RyExpression *pattern = nullptr;
+    status = scanner.ParseExpression(false, false, pattern);
+    m_pattern.reset(pattern);
+    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorPattern);
+
+    if (SkipWord(scanner, {"into", "onto"}))
+    {
+        RyExpression *into = nullptr;
+        status = scanner.ParseExpression(true, false, into);
+        m_into.reset(into);
+        if (status != kRyParseStatusNormal || !IsContainer(into))
+            return Fail(scanner, kParseErrorSource);
+    }
+    return kRyParseStatusNormal;
+}
+
+void RyFilterStatement::Exec(RyExecContext &context)
+{
+    context.SetPosition(GetLine(), GetColumn());
+    RyOwned<RyValue> source;
+    if (!context.EvalExprAsValue(m_source.get(), kExecErrorSource, source.out())) return;
+    RyOwned<RyString> pattern;
+    if (m_mode != kModeCondition &&
+        !context.EvalExprAsString(m_pattern.get(), kExecErrorPattern, pattern.out()))
+        return;
+
+    RyOwned<RyValue> output;
+    if (m_chunk_kind == kChunkLines || m_chunk_kind == kChunkItems)
+    {
+        RyOwned<RyString> text;
+        if (!context.ConvertToString(source, text.out()))
+        {
+            context.Throw(kExecErrorSource);
+            return;
+        }
+        bool lines = m_chunk_kind == kChunkLines;
+        RyStringRef result = nullptr;
+        if (m_mode == kModeRegex)
+            RyExecFilters::ExecFilterWithRegex(context, text, pattern, m_exclude, lines, result);
+        else if (m_mode == kModeCondition)
+            RyExecFilters::ExecFilterWithExpression(context, text, m_pattern.get(), m_exclude,
+                                                    lines, result);
+        else
+            RyExecFilters::ExecFilterWithWildcard(context, text, pattern, m_exclude, lines, result);
+        output.reset(RyValueOf(result));
+    }
+    else
+    {
+        RyOwned<RyArray> array;
+        if (!context.ConvertToArray(source, array.out(), false))
+        {
+            context.Throw(kExecErrorSource);
+            return;
+        }
+        bool keys = m_chunk_kind == kChunkKeys;
+        RyArrayRef result = nullptr;
+        if (m_mode == kModeRegex)
+            RyExecFilters::ExecFilterArrayWithRegex(context, array, pattern, m_exclude, keys,
+                                                    result);
+        else if (m_mode == kModeCondition)
+            RyExecFilters::ExecFilterArrayWithExpression(context, array, m_pattern.get(), m_exclude,
+                                                         keys, result);
+        else
+            RyExecFilters::ExecFilterArrayWithWildcard(context, array, pattern, m_exclude, keys,
+                                                       result);
+        output.reset(RyValueOf(result));
+    }
+    if (context.HasError())
+    {
+        context.Throw(kExecErrorFilter);
+        return;
+    }
+    Store(context, output != nullptr ? output.get() : RyValueOf(kRyEmptyString));
+}
+
+// Into the "into" container, else back into the source container, else into "it".
+void RyFilterStatement::Store(RyExecContext &context, RyValueRef output)
+{
+    RyVariableRef *destination = nullptr;
+    if (m_into != nullptr)
+        destination = m_into->GetRootVariable();
+    else if (IsContainer(m_source.get()))
+        destination = m_source->GetRootVariable();
+    else
+        destination = context.GetItVariable();
+    RyContainer container;
+    if (destination == nullptr || !destination->EvalContainer(context, container))
+    {
+        context.Throw(kExecErrorFilter);
+        return;
+    }
+    container.Set(context, output, kRyStoreReplace);
+    if (context.HasError()) context.Throw(kExecErrorFilter);
+}
