@@ -6,7 +6,10 @@
 #include <fstream>
 #include <string>
 
+#include "exec/tests/runtime_values.h"
+#include "objects/engine_startup.h"
 #include "platform/windows/system_services_windows.h"
+#include "platform/windows/wait_state.h"
 #include "script/tests/command_run_support.h"
 #include "testing/temporary_folder.h"
 
@@ -110,6 +113,111 @@ TEST_F(FileNodesTest, ParseErrors)
     for (const CommandRow &row : rows)
         EXPECT_TRUE(HasParseError(row.body, row.expected))
             << row.name << ": " << ParseErrorCodes(row.body);
+}
+
+TEST_F(FileNodesTest, StreamCommands)
+{
+    std::ofstream(m_folder.PathOf("in.txt")) << "line one\nline two\n";
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *expected;
+        const char *result;
+    } rows[] = {
+        {"read a whole file",
+         "open file \"@/in.txt\" for binary read\nread from file \"@/in.txt\" until EOF\n"
+         "put it into gOut",
+         "line one\nline two\n", "eof"},
+        {"read a count of lines at a position",
+         "read from file \"@/in.txt\" at 6 for 1 line\nput it into gOut", "one\n", ""},
+        {"read until a terminator after a close and an open",
+         "close file \"@/in.txt\"\nopen file \"@/in.txt\"\n"
+         "put \"-\" into gOut\nread from file \"@/in.txt\" until space in 2 seconds\n"
+         "put it after gOut\nclose file \"@/in.txt\"",
+         "-line ", ""},
+        {"write, rename and read back",
+         "open file \"@/new.txt\" for binary write\nwrite \"abc\" & return to file "
+         "\"@/new.txt\"\nclose file \"@/new.txt\"\n"
+         "rename file \"@/new.txt\" to \"@/moved.txt\"\n"
+         "open file \"@/moved.txt\" for text read\nread from file \"@/moved.txt\" for 10\n"
+         "put it into gOut\nclose file \"@/moved.txt\"",
+         "abc\n", ""},
+        {"write at the end",
+         "open file \"@/end.txt\" for update\nwrite \"a\" to file \"@/end.txt\"\n"
+         "write \"b\" to file \"@/end.txt\" at eof\nclose file \"@/end.txt\"\n"
+         "open file \"@/end.txt\" for read\nread from file \"@/end.txt\" until eof\n"
+         "put it into gOut\nclose file \"@/end.txt\"",
+         "ab", ""},
+        {"a bad write position",
+         "open file \"@/bad.txt\" for write\nwrite \"a\" to file \"@/bad.txt\" at \"middle\"", "",
+         "error seeking in file"},
+        {"reading a file not open", "read from file \"@/none.txt\" for 1", "",
+         "file is not open for read"},
+        {"renaming a missing file", "rename \"@/none.txt\" to \"@/other.txt\"", "",
+         "can't rename file"},
+    };
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(Run(InFolder(row.body)), row.expected) << row.name << ": " << ExecErrorText();
+        RyExecContext context;
+        EXPECT_EQ(ElementTextOf(context, RyTheResult->GetValueRef()), row.result) << row.name;
+    }
+}
+
+TEST_F(FileNodesTest, QuitEndsTheEngineWithItsCode)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+        int32_t code;
+    } rows[] = {
+        {"a code", "quit 3\nput \"after\" into gOut", 3},
+        {"an expression", "put 2 into x\nquit x * 2", 4},
+        {"no code", "quit", 0},
+    };
+    for (const auto &row : rows)
+    {
+        RyExitCode = -1;
+        EXPECT_EQ(Run(row.body), "") << row.name;
+        EXPECT_EQ(RyExitCode, row.code) << row.name;
+        EXPECT_NE(RyQuitFlag, 0u) << row.name;
+        RyQuitFlag = 0;
+        RyQuitting = false;
+        RyExitToTop = false;
+        RyExitCode = 0;
+    }
+}
+
+TEST_F(FileNodesTest, StreamParseErrors)
+{
+    const CommandRow rows[] = {
+        {"open without a kind", "open", "264"},
+        {"open a socket-less kind", "open printing", "262"},
+        {"open file without a name", "open file", "261"},
+        {"open for nothing", "open file \"x\" for", "263"},
+        {"open for a bad mode", "open file \"x\" for binary sideways", "260"},
+        {"open binary with an encoding", "open file \"x\" for \"utf-8\" binary read", "547"},
+        {"close without a kind", "close", "52"},
+        {"close file without a name", "close file", "51"},
+        {"read without from", "read file \"x\" for 1", "311"},
+        {"read from nothing", "read from", "313"},
+        {"read from a bad kind", "read from stdout for 1", "309"},
+        {"read without a condition", "read from file \"x\"", "310"},
+        {"read with a bad condition", "read from file \"x\" while 1", "312"},
+        {"read for nothing", "read from file \"x\" for", "306"},
+        {"write nothing", "write", "454"},
+        {"write without to", "write \"a\"", "457"},
+        {"write to nothing", "write \"a\" to", "458"},
+        {"write to a bad kind", "write \"a\" to stdin", "456"},
+        {"write to file without a name", "write \"a\" to file", "455"},
+        {"rename without a target", "rename \"a\" to", "318"},
+    };
+    for (const CommandRow &row : rows)
+        EXPECT_TRUE(HasParseError(row.body, row.expected))
+            << row.name << ": " << ParseErrorCodes(row.body);
+    EXPECT_EQ(ParseErrorCodes("quit (\nwrite \"a\" to stdout as char"), "");
 }
 
 } // namespace
