@@ -83,6 +83,21 @@ TEST_F(FileNodesTest, FunctionForms)
     }
 }
 
+TEST_F(FileNodesTest, ThereIs)
+{
+    std::ofstream(m_folder.PathOf("a.txt")) << "a";
+    const CommandRow rows[] = {
+        {"a file", "put there is a file \"@/a.txt\" into gOut", "true"},
+        {"a missing file", "put there is a file \"@/b.txt\" into gOut", "false"},
+        {"not a file", "put there is not a file \"@/b.txt\" into gOut", "true"},
+        {"a folder", "put there is a folder \"@\" into gOut", "true"},
+        {"a file is no folder", "put there is a directory \"@/a.txt\" into gOut", "false"},
+        {"not a folder", "put there is not a folder \"@\" into gOut", "false"},
+    };
+    for (const CommandRow &row : rows)
+        EXPECT_EQ(Run(InFolder(row.body)), row.expected) << row.name << ": " << ExecErrorText();
+}
+
 TEST_F(FileNodesTest, OperandErrors)
 {
     const CommandRow rows[] = {
