@@ -169,6 +169,13 @@ TEST_F(FileNodesTest, StreamCommands)
          "error seeking in file"},
         {"reading a file not open", "read from file \"@/none.txt\" for 1", "",
          "file is not open for read"},
+        {"create and delete a folder",
+         "create folder \"@/made\"\nput there is a folder \"@/made\" into gOut\n"
+         "delete folder \"@/made\"\nput \",\" & there is a folder \"@/made\" after gOut",
+         "true,false", ""},
+        {"delete a file",
+         "delete file \"@/moved.txt\"\nput there is a file \"@/moved.txt\" into gOut", "false", ""},
+        {"delete a missing file", "delete file \"@/none.txt\"", "", "can't delete that file"},
         {"renaming a missing file", "rename \"@/none.txt\" to \"@/other.txt\"", "",
          "can't rename file"},
     };
@@ -228,6 +235,8 @@ TEST_F(FileNodesTest, StreamParseErrors)
         {"write to a bad kind", "write \"a\" to stdin", "456"},
         {"write to file without a name", "write \"a\" to file", "455"},
         {"rename without a target", "rename \"a\" to", "318"},
+        {"delete file without a path", "delete file", "77"},
+        {"create folder without a path", "create folder", "69"},
     };
     for (const CommandRow &row : rows)
         EXPECT_TRUE(HasParseError(row.body, row.expected))

@@ -43,6 +43,10 @@ enum : uint16_t
     kParseErrorWriteTo = 457,
     kParseErrorWriteNoKind = 458,
     kParseErrorRename = 318,
+    kParseErrorDeletePath = 77,
+    kParseErrorCreateName = 69,
+    kExecErrorDeletePath = 143,
+    kExecErrorCreateFolder = 132,
     kExecErrorCloseName = 107,
     kExecErrorStreamName = 368,
     kExecErrorReadAt = 471,
@@ -427,4 +431,32 @@ void RyQuitStatement::Exec(RyExecContext &context)
     int32_t code = 0;
     if (!context.EvalOptionalExprAsInt(m_code.get(), 0, kExecErrorQuitCode, code)) return;
     RyExecEngine::ExecQuit(context, code);
+}
+
+RyParseStatus RyDeleteStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (!SkipWord(scanner, {"file", "folder", "directory"})) return kRyParseStatusError;
+    return ParseInto(scanner, m_path, kParseErrorDeletePath);
+}
+
+void RyDeleteStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyString> path;
+    if (!context.EvalExprAsString(m_path.get(), kExecErrorDeletePath, path.out())) return;
+    RyExecFiles::ExecDeleteFile(context, path.get());
+}
+
+RyParseStatus RyCreateStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (!SkipWord(scanner, {"folder", "directory"})) return kRyParseStatusError;
+    return ParseInto(scanner, m_path, kParseErrorCreateName);
+}
+
+void RyCreateStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyString> path;
+    if (!context.EvalExprAsString(m_path.get(), kExecErrorCreateFolder, path.out())) return;
+    RyExecFiles::ExecCreateFolder(context, path.get());
 }
