@@ -87,6 +87,9 @@ struct RyExecEngine
     static void ExecThrow(RyExecContext &context, RyStringRef text);
     // 3 exit repeat, 4 exit handler, 5 exit switch, 6 exit to top.
     static void ExecExit(RyExecContext &context, RyExecStatus kind);
+    // Ends the engine once the running scripts have unwound: the exit code is the process's,
+    // the main loop stops after its iteration and no further message is sent.
+    static void ExecQuit(RyExecContext &context, int32_t code);
     static void ExecBreak(RyExecContext &context);
 
     // Binds each argument that is a plain variable reference as its container and evaluates

@@ -12,8 +12,10 @@
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
+#include "objects/engine_startup.h"
 #include "objects/engine_state.h"
 #include "platform/windows/screen_context.h"
+#include "platform/windows/wait_state.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/syntax_node.h"
 #include "script/nodes/variable_ref.h"
@@ -559,6 +561,15 @@ void RyExecEngine::ExecExit(RyExecContext &context, RyExecStatus kind)
         return;
     }
     context.SetStatus(kind);
+}
+
+void RyExecEngine::ExecQuit(RyExecContext &context, int32_t code)
+{
+    RyExitCode = code;
+    RyQuitFlag = 1;
+    RyQuitting = true;
+    RyExitToTop = true;
+    context.SetStatus(kRyExecStatusNormal);
 }
 
 void RyExecEngine::ExecBreak(RyExecContext &context)

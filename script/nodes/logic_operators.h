@@ -165,6 +165,8 @@ class RyThereIsOperator : public RyExpression
   public:
     RyThereIsOperator() { SetPrecedence(kRyPrecedencePrefix); }
     RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
+    // The file, folder and process forms; the object form waits for the interface routines.
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
 
     uint16_t form = 3;
     // 1 folder, 2 file, 3 process, 4 url; 0 for an object.

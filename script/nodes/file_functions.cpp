@@ -1,0 +1,199 @@
+// Parsing and evaluating the file-system, shell and registry functions.
+#include "script/nodes/file_functions.h"
+
+#include "exec/exec_files.h"
+#include "foundation/values/owned.h"
+#include "script/diagnostic_list.h"
+#include "script/variable.h"
+
+namespace
+{
+
+enum : uint16_t
+{
+    kParseErrorFiles = 575,
+    kParseErrorFolders = 576,
+    kParseErrorQueryRegistry = 303,
+    kParseErrorRegistry = 376,
+    kExecErrorFilesFolder = 892,
+    kExecErrorFoldersFolder = 893,
+    kExecErrorFilesKind = 905,
+    kExecErrorFoldersKind = 906,
+    kExecErrorQueryRegistryKey = 468,
+    kExecErrorQueryRegistryType = 677,
+    kExecErrorRegistry = 537,
+};
+
+RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
+{
+    RyParseErrors->AddFromScanner(code, scanner);
+    return kRyParseStatusError;
+}
+
+void SetString(RyExecValue &r_value, RyStringRef text)
+{
+    r_value = RyExecValueEmpty();
+    r_value.value = RyValueOf(text);
+    r_value.type = kRyExecValueTypeStringRef;
+}
+
+void SetBool(RyExecValue &r_value, bool flag)
+{
+    r_value = RyExecValueEmpty();
+    r_value.flag = flag;
+    r_value.type = kRyExecValueTypeBool;
+}
+
+} // namespace
+
+RyParseStatus RyFilesFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    InitPosition(scanner);
+    if (the_form) return kRyParseStatusNormal;
+    RyExpression *outputs[2] = {nullptr, nullptr};
+    if (ParseParamsInRange(scanner, 0, 2, outputs) != kRyParseStatusNormal)
+        return Fail(scanner, files ? kParseErrorFiles : kParseErrorFolders);
+    m_folder.reset(outputs[0]);
+    m_kind.reset(outputs[1]);
+    return kRyParseStatusNormal;
+}
+
+void RyFilesFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyOwned<RyString> folder, kind;
+    if (!context.EvalOptionalExprAsNullableString(
+            m_folder.get(), files ? kExecErrorFilesFolder : kExecErrorFoldersFolder, folder.out()))
+        return;
+    if (!context.EvalOptionalExprAsNullableString(
+            m_kind.get(), files ? kExecErrorFilesKind : kExecErrorFoldersKind, kind.out()))
+        return;
+    bool detailed = false, utf8 = false;
+    if (kind.get() != nullptr && !RyStringIsEmpty(kind.get()))
+    {
+        if (RyStringIsEqualToCString(kind.get(), "detailed", kRyStringOptionCaseless))
+            detailed = true;
+        else if (RyStringIsEqualToCString(kind.get(), "detailed-utf8", kRyStringOptionCaseless))
+            detailed = utf8 = true;
+        else
+            return context.Throw(files ? kExecErrorFilesKind : kExecErrorFoldersKind);
+    }
+    RyOwned<RyString> listing;
+    RyExecFiles::EvalFolderListing(context, folder.get(), files, detailed, utf8, listing.out());
+    if (context.HasError()) return;
+    SetString(r_value, listing.take());
+}
+
+RyParseStatus RyStringToStringFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    RyExpression *parsed = nullptr;
+    RyParseStatus status = ParseOneArgument(scanner, the_form, m_parse_code, parsed);
+    m_argument.reset(parsed);
+    return status;
+}
+
+void RyStringToStringFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyOwned<RyString> argument, result;
+    if (!context.EvalExprAsString(m_argument.get(), m_code, argument.out())) return;
+    m_routine(context, argument.get(), result.out());
+    if (context.HasError()) return;
+    SetString(r_value, result.take());
+}
+
+RySpecialFolderPathFunction::RySpecialFolderPathFunction()
+    : RyStringToStringFunction(386, 553, RyExecFiles::EvalSpecialFolderPath)
+{
+}
+
+RyShellFunction::RyShellFunction() : RyStringToStringFunction(377, 540, RyExecFiles::EvalShell) {}
+
+RyListRegistryFunction::RyListRegistryFunction()
+    : RyStringToStringFunction(kParseErrorRegistry, kExecErrorRegistry,
+                               RyExecFiles::EvalListRegistry)
+{
+}
+
+RyParseStatus RyQueryRegistryFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    InitPosition(scanner);
+    RyExpression *key = nullptr, *type = nullptr;
+    if (ParseOneOrTwoParams(scanner, the_form, key, type) != kRyParseStatusNormal)
+        return Fail(scanner, kParseErrorQueryRegistry);
+    m_key.reset(key);
+    m_type.reset(type);
+    return kRyParseStatusNormal;
+}
+
+void RyQueryRegistryFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyOwned<RyString> key;
+    if (!context.EvalExprAsString(m_key.get(), kExecErrorQueryRegistryKey, key.out())) return;
+    RyOwned<RyValue> value;
+    if (m_type == nullptr)
+    {
+        RyExecFiles::EvalQueryRegistry(context, key.get(), value.out());
+        if (context.HasError()) return;
+    }
+    else
+    {
+        RyContainer container;
+        if (!m_type->EvalContainer(context, container))
+            return context.Throw(kExecErrorQueryRegistryType);
+        RyOwned<RyString> type;
+        RyExecFiles::EvalQueryRegistryWithType(context, key.get(), type.out(), value.out());
+        if (context.HasError()) return;
+        if (!container.SetValue(RyValueOf(type.get())))
+            return context.Throw(kExecErrorQueryRegistryType);
+    }
+    r_value = RyExecValueEmpty();
+    r_value.value = value.take();
+    r_value.type = kRyExecValueTypeValueRef;
+}
+
+RyParseStatus RySetRegistryFunction::Parse(RyTokenScanner &scanner, bool)
+{
+    InitPosition(scanner);
+    RyExpression *key = nullptr, *value = nullptr, *type = nullptr;
+    if (ParseTwoOrThreeParams(scanner, key, value, type) != kRyParseStatusNormal)
+        return Fail(scanner, kParseErrorRegistry);
+    m_key.reset(key);
+    m_value.reset(value);
+    m_type.reset(type);
+    return kRyParseStatusNormal;
+}
+
+void RySetRegistryFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyOwned<RyString> key, value, type;
+    if (!context.EvalExprAsString(m_key.get(), kExecErrorRegistry, key.out())) return;
+    if (!context.EvalExprAsString(m_value.get(), kExecErrorRegistry, value.out())) return;
+    bool written = false;
+    if (m_type != nullptr)
+    {
+        if (!context.EvalExprAsString(m_type.get(), kExecErrorRegistry, type.out())) return;
+        RyExecFiles::EvalSetRegistryWithType(context, key.get(), RyValueOf(value.get()), type.get(),
+                                             written);
+    }
+    else
+        RyExecFiles::EvalSetRegistry(context, key.get(), RyValueOf(value.get()), written);
+    if (context.HasError()) return;
+    SetBool(r_value, written);
+}
+
+RyParseStatus RyDeleteRegistryFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    RyExpression *parsed = nullptr;
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorRegistry, parsed);
+    m_key.reset(parsed);
+    return status;
+}
+
+void RyDeleteRegistryFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyOwned<RyString> key;
+    if (!context.EvalExprAsString(m_key.get(), kExecErrorRegistry, key.out())) return;
+    bool deleted = false;
+    RyExecFiles::EvalDeleteRegistry(context, key.get(), deleted);
+    if (context.HasError()) return;
+    SetBool(r_value, deleted);
+}

@@ -1,0 +1,462 @@
+// Parsing and running the stream and file commands.
+#include "script/nodes/file_statements.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "exec/exec_engine.h"
+#include "exec/exec_files.h"
+#include "foundation/strings/string_compare.h"
+#include "foundation/values/owned.h"
+#include "script/diagnostic_list.h"
+
+namespace
+{
+
+using Files = RyExecFiles;
+
+enum : uint16_t
+{
+    kParseErrorOpenMode = 260,
+    kParseErrorOpenName = 261,
+    kParseErrorOpenKind = 262,
+    kParseErrorOpenModeMissing = 263,
+    kParseErrorOpenNoKind = 264,
+    kParseErrorOpenEncoding = 546,
+    kParseErrorOpenBinaryEncoding = 547,
+    kParseErrorCloseChunk = 50,
+    kParseErrorCloseName = 51,
+    kParseErrorCloseNothing = 52,
+    kParseErrorReadAt = 305,
+    kParseErrorReadAmount = 306,
+    kParseErrorReadName = 308,
+    kParseErrorReadKind = 309,
+    kParseErrorReadNoCondition = 310,
+    kParseErrorReadFrom = 311,
+    kParseErrorReadCondition = 312,
+    kParseErrorReadNoKind = 313,
+    kParseErrorReadTime = 449,
+    kParseErrorWriteAt = 453,
+    kParseErrorWriteData = 454,
+    kParseErrorWriteName = 455,
+    kParseErrorWriteKind = 456,
+    kParseErrorWriteTo = 457,
+    kParseErrorWriteNoKind = 458,
+    kParseErrorRename = 318,
+    kParseErrorDeletePath = 77,
+    kParseErrorCreateName = 69,
+    kExecErrorDeletePath = 143,
+    kExecErrorCreateFolder = 132,
+    kExecErrorCloseName = 107,
+    kExecErrorStreamName = 368,
+    kExecErrorReadAt = 471,
+    kExecErrorReadCondition = 472,
+    kExecErrorReadTimeout = 473,
+    kExecErrorReadTerminator = 476,
+    kExecErrorReadCount = 478,
+    kExecErrorRenameFrom = 486,
+    kExecErrorRenameTo = 487,
+    kExecErrorWrite = 629,
+    kExecErrorOpenEncoding = 842,
+    kExecErrorQuitCode = 0,
+};
+
+enum : uint8_t
+{
+    kConditionFor = 2,
+    kConditionUntil = 5,
+};
+
+enum : uint8_t
+{
+    kModeText = 6,
+    kModeBinary = 7,
+};
+
+RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
+{
+    RyParseErrors->AddFromScanner(code, scanner);
+    return kRyParseStatusError;
+}
+
+// Reads a token; a word of the table is kept and its id answered, anything else is given
+// back. 0 for a word outside the table, -1 when no token follows.
+int32_t NextKeyword(RyTokenScanner &scanner, RyKeywordTableIndex table)
+{
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal) return -1;
+    const RyKeywordRow *row = nullptr;
+    if (scanner.LookupKeyword(table, row) == kRyParseStatusNormal) return row->id;
+    (void)scanner.Backup();
+    return 0;
+}
+
+// Consumes the next token when it is one of the words; any other token is given back.
+bool SkipWord(RyTokenScanner &scanner, std::initializer_list<const char *> words)
+{
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal) return false;
+    if (token_class == kRyCharClassIdentifier)
+        for (const char *word : words)
+            if (scanner.IsToken(word)) return true;
+    (void)scanner.Backup();
+    return false;
+}
+
+// Whether anything but the end of the statement follows.
+bool MoreFollows(RyTokenScanner &scanner)
+{
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal) return false;
+    (void)scanner.Backup();
+    return true;
+}
+
+RyParseStatus ParseInto(RyTokenScanner &scanner, RyExpressionSlot &r_slot, uint16_t code)
+{
+    RyExpression *expression = nullptr;
+    RyParseStatus status = scanner.ParseExpression(false, true, expression);
+    r_slot.reset(expression);
+    if (status != kRyParseStatusNormal) return Fail(scanner, code);
+    return kRyParseStatusNormal;
+}
+
+bool IsNamedStream(uint8_t kind)
+{
+    return kind == kRyStreamFile || kind == kRyStreamDriver || kind == kRyStreamProcess;
+}
+
+// How a position text reads: the end of the file (code 4 or "eof"), a number, or neither.
+enum class Position
+{
+    kEnd,
+    kNumber,
+    kBad,
+};
+
+Position ReadPosition(RyExecContext &context, RyStringRef text, int64_t &r_number)
+{
+    if ((RyStringGetLength(text) > 0 && RyStringGetCharAtIndex(text, 0) == 4) ||
+        RyStringIsEqualToCString(text, "eof", kRyStringOptionCaseless))
+        return Position::kEnd;
+    double number = 0;
+    bool converted = false;
+    (void)context.TryToConvertToReal(RyValueOf(text), converted, number);
+    if (!converted) return Position::kBad;
+    r_number = int64_t(number);
+    return Position::kNumber;
+}
+
+} // namespace
+
+RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    m_elevated = SkipWord(scanner, {"elevated"});
+    int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
+    if (kind < 0) return Fail(scanner, kParseErrorOpenNoKind);
+    if (!IsNamedStream(uint8_t(kind))) return Fail(scanner, kParseErrorOpenKind);
+    m_kind = uint8_t(kind);
+    (void)SkipWord(scanner, {"to"});
+    if (ParseInto(scanner, m_name, kParseErrorOpenName) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (!SkipWord(scanner, {"for"})) return kRyParseStatusNormal;
+    int32_t mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
+    if (mode < 0) return Fail(scanner, kParseErrorOpenModeMissing);
+    if (mode == 0)
+    {
+        RyExpression *encoding = nullptr;
+        RyParseStatus status = scanner.ParseExpression(true, false, encoding);
+        m_encoding.reset(encoding);
+        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorOpenEncoding);
+        mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
+        if (mode <= 0) return Fail(scanner, kParseErrorOpenMode);
+    }
+    if (mode == kModeText || mode == kModeBinary)
+    {
+        if (mode == kModeBinary && m_encoding != nullptr)
+            return Fail(scanner, kParseErrorOpenBinaryEncoding);
+        m_text = mode == kModeText;
+        mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
+        if (mode < 0) return Fail(scanner, kParseErrorOpenModeMissing);
+        if (mode == 0) return Fail(scanner, kParseErrorOpenMode);
+    }
+    if (mode == kModeText || mode == kModeBinary) return Fail(scanner, kParseErrorOpenMode);
+    m_mode = uint8_t(mode);
+    return kRyParseStatusNormal;
+}
+
+void RyOpenStatement::Exec(RyExecContext &context)
+{
+    context.SetTheResultToEmpty();
+    RyOwned<RyName> name;
+    if (!context.EvalExprAsName(m_name.get(), kExecErrorStreamName, name.out())) return;
+    uint32_t encoding = m_text ? Files::kEncodingDetect : Files::kEncodingBinary;
+    if (m_encoding != nullptr)
+    {
+        RyOwned<RyString> text;
+        if (!context.EvalExprAsString(m_encoding.get(), kExecErrorOpenEncoding, text.out())) return;
+        if (RyStringIsEqualToCString(text.get(), "binary", kRyStringOptionCaseless))
+            encoding = Files::kEncodingBinary;
+        else
+        {
+            Files::ParseEncodingName(context, text.get(), encoding);
+            if (context.HasError()) return;
+        }
+    }
+    if (m_kind == kRyStreamFile)
+        Files::ExecOpenFile(context, name.get(), m_mode, encoding);
+    else if (m_kind == kRyStreamDriver)
+        Files::ExecOpenDriver(context, name.get(), m_mode, encoding);
+    else if (m_elevated)
+        Files::ExecOpenElevatedProcess(context, name.get(), m_mode, encoding);
+    else
+        Files::ExecOpenProcess(context, name.get(), m_mode, encoding);
+}
+
+RyParseStatus RyCloseStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
+    if (kind < 0) return Fail(scanner, kParseErrorCloseNothing);
+    if (!IsNamedStream(uint8_t(kind))) return Fail(scanner, kParseErrorCloseChunk);
+    m_kind = uint8_t(kind);
+    return ParseInto(scanner, m_name, kParseErrorCloseName);
+}
+
+void RyCloseStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyName> name;
+    if (!context.EvalExprAsName(m_name.get(), kExecErrorCloseName, name.out())) return;
+    if (m_kind == kRyStreamFile)
+        Files::ExecCloseFile(context, name.get());
+    else if (m_kind == kRyStreamDriver)
+        Files::ExecCloseDriver(context, name.get());
+    else
+        Files::ExecCloseProcess(context, name.get());
+}
+
+RyParseStatus RyReadStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (!SkipWord(scanner, {"from"})) return Fail(scanner, kParseErrorReadFrom);
+    int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
+    if (kind < 0) return Fail(scanner, kParseErrorReadNoKind);
+    if (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamStdin)
+        return Fail(scanner, kParseErrorReadKind);
+    m_kind = uint8_t(kind);
+    if (m_kind != kRyStreamStdin &&
+        ParseInto(scanner, m_name, kParseErrorReadName) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (SkipWord(scanner, {"at"}) &&
+        ParseInto(scanner, m_at, kParseErrorReadAt) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    int32_t condition = NextKeyword(scanner, kRyKeywordTableRepeatForms);
+    if (condition < 0) return Fail(scanner, kParseErrorReadNoCondition);
+    if (condition != kConditionFor && condition != kConditionUntil)
+        return Fail(scanner, kParseErrorReadCondition);
+    m_condition = uint8_t(condition);
+    if (ParseInto(scanner, m_amount, kParseErrorReadAmount) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (m_condition == kConditionFor)
+    {
+        int32_t unit_id = NextKeyword(scanner, kRyKeywordTableBinaryUnits);
+        if (unit_id > 0) unit = uint32_t(unit_id);
+    }
+    if (!MoreFollows(scanner)) return kRyParseStatusNormal;
+    RyExpression *timeout = nullptr;
+    RyParseStatus status = ParseTimeClause(scanner, timeout, m_time_unit);
+    m_timeout.reset(timeout);
+    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorReadTime);
+    return kRyParseStatusNormal;
+}
+
+void RyReadStatement::Exec(RyExecContext &context)
+{
+    double timeout = Files::kNoTimeout;
+    if (!context.EvalOptionalExprAsDouble(m_timeout.get(), Files::kNoTimeout, kExecErrorReadTimeout,
+                                          timeout))
+        return;
+    uint32_t time_units = m_time_unit == kTimeUnitMilliseconds ? Files::kTimeMilliseconds
+                          : m_time_unit == kTimeUnitSeconds    ? Files::kTimeSeconds
+                                                               : Files::kTimeTicks;
+    context.SetTheResultToEmpty();
+    RyOwned<RyName> name;
+    if (m_kind != kRyStreamStdin &&
+        !context.EvalExprAsName(m_name.get(), kExecErrorStreamName, name.out()))
+        return;
+    bool is_driver = m_kind == kRyStreamDriver;
+    bool at_end = false;
+    int64_t position = 0;
+    if (m_at != nullptr && m_kind != kRyStreamProcess && m_kind != kRyStreamStdin)
+    {
+        RyOwned<RyString> text;
+        if (!context.EvalExprAsString(m_at.get(), kExecErrorReadAt, text.out())) return;
+        Position kind = ReadPosition(context, text.get(), position);
+        if (kind == Position::kBad)
+            return context.SetTheResultToStaticCString("error seeking in file");
+        at_end = kind == Position::kEnd;
+    }
+    bool positioned = m_at != nullptr && m_kind != kRyStreamProcess && m_kind != kRyStreamStdin;
+    if (m_condition == kConditionFor)
+    {
+        uint32_t count = 0;
+        if (!context.EvalExprAsUInt(m_amount.get(), kExecErrorReadCount, count)) return;
+        if (m_kind == kRyStreamStdin)
+            Files::ExecReadFromStdinFor(context, count, unit, timeout, time_units);
+        else if (m_kind == kRyStreamProcess)
+            Files::ExecReadFromProcessFor(context, name.get(), count, unit, timeout, time_units);
+        else if (!positioned)
+            Files::ExecReadFromFileFor(context, is_driver, name.get(), count, unit, timeout,
+                                       time_units);
+        else if (at_end || position < 0)
+            Files::ExecReadFromFileAtEndFor(context, is_driver, name.get(), at_end ? 0 : position,
+                                            count, unit, timeout, time_units);
+        else
+            Files::ExecReadFromFileAtFor(context, is_driver, name.get(), position, count, unit,
+                                         timeout, time_units);
+        return;
+    }
+    if (m_condition != kConditionUntil) return context.Throw(kExecErrorReadCondition);
+    RyOwned<RyString> terminator;
+    if (!context.EvalOptionalExprAsNullableString(m_amount.get(), kExecErrorReadTerminator,
+                                                  terminator.out()))
+        return;
+    if (m_kind == kRyStreamStdin)
+        Files::ExecReadFromStdinUntil(context, terminator.get(), timeout, time_units);
+    else if (m_kind == kRyStreamProcess)
+        Files::ExecReadFromProcessUntil(context, name.get(), terminator.get(), timeout, time_units);
+    else if (!positioned)
+        Files::ExecReadFromFileUntil(context, is_driver, name.get(), terminator.get(), timeout,
+                                     time_units);
+    else if (at_end || position < 0)
+        Files::ExecReadFromFileAtEndUntil(context, is_driver, name.get(), at_end ? 0 : position,
+                                          terminator.get(), timeout, time_units);
+    else
+        Files::ExecReadFromFileAtUntil(context, is_driver, name.get(), position, terminator.get(),
+                                       timeout, time_units);
+}
+
+RyParseStatus RyWriteStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (ParseInto(scanner, m_data, kParseErrorWriteData) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (!SkipWord(scanner, {"to", "rel", "relative"})) return Fail(scanner, kParseErrorWriteTo);
+    int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
+    if (kind < 0) return Fail(scanner, kParseErrorWriteNoKind);
+    if (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamStdout && kind != kRyStreamStderr)
+        return Fail(scanner, kParseErrorWriteKind);
+    m_kind = uint8_t(kind);
+    if (IsNamedStream(m_kind) &&
+        ParseInto(scanner, m_name, kParseErrorWriteName) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (SkipWord(scanner, {"at"}) &&
+        ParseInto(scanner, m_at, kParseErrorWriteAt) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    // Any preposition followed by a unit word sets the unit; a word that is not a unit is
+    // given back.
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal) return kRyParseStatusNormal;
+    int32_t unit_id = NextKeyword(scanner, kRyKeywordTableBinaryUnits);
+    if (unit_id > 0)
+        unit = uint32_t(unit_id);
+    else
+    {
+        if (unit_id == 0) (void)scanner.Backup();
+        (void)scanner.Backup();
+    }
+    return kRyParseStatusNormal;
+}
+
+void RyWriteStatement::Exec(RyExecContext &context)
+{
+    context.SetTheResultToEmpty();
+    RyOwned<RyString> data;
+    if (!context.EvalExprAsString(m_data.get(), kExecErrorWrite, data.out())) return;
+    if (m_kind == kRyStreamStderr) return Files::ExecWriteToStderr(context, data.get(), unit);
+    if (m_kind == kRyStreamStdout) return Files::ExecWriteToStdout(context, data.get(), unit);
+    RyOwned<RyName> name;
+    if (!context.EvalExprAsName(m_name.get(), kExecErrorWrite, name.out())) return;
+    if (m_kind == kRyStreamProcess)
+        return Files::ExecWriteToProcess(context, name.get(), data.get(), unit);
+    bool is_driver = m_kind == kRyStreamDriver;
+    if (m_at == nullptr)
+        return Files::ExecWriteToFile(context, is_driver, name.get(), data.get(), unit);
+    RyOwned<RyString> text;
+    if (!context.EvalExprAsString(m_at.get(), kExecErrorWrite, text.out())) return;
+    int64_t position = 0;
+    Position kind = ReadPosition(context, text.get(), position);
+    if (kind == Position::kBad) return context.SetTheResultToStaticCString("error seeking in file");
+    if (kind == Position::kEnd)
+        return Files::ExecWriteToFileAtEnd(context, is_driver, name.get(), data.get(), unit);
+    Files::ExecWriteToFileAt(context, is_driver, name.get(), data.get(), unit, position);
+}
+
+RyParseStatus RyRenameStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    (void)SkipWord(scanner, {"file"});
+    (void)SkipWord(scanner, {"folder", "directory"});
+    if (ParseInto(scanner, m_from, kParseErrorRename) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    (void)SkipWord(scanner, {"to"});
+    return ParseInto(scanner, m_to, kParseErrorRename);
+}
+
+void RyRenameStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyString> from, to;
+    if (!context.EvalExprAsString(m_from.get(), kExecErrorRenameFrom, from.out())) return;
+    if (!context.EvalExprAsString(m_to.get(), kExecErrorRenameTo, to.out())) return;
+    Files::ExecRename(context, from.get(), to.get());
+}
+
+RyParseStatus RyQuitStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (!MoreFollows(scanner)) return kRyParseStatusNormal;
+    // Whatever follows that is not an expression is left unread, without an error.
+    RyExpression *code = nullptr;
+    RyErrorLock++;
+    RyParseStatus status = scanner.ParseExpression(false, true, code);
+    RyErrorLock--;
+    m_code.reset(status == kRyParseStatusNormal ? code : nullptr);
+    if (status != kRyParseStatusNormal) delete code;
+    return kRyParseStatusNormal;
+}
+
+void RyQuitStatement::Exec(RyExecContext &context)
+{
+    int32_t code = 0;
+    if (!context.EvalOptionalExprAsInt(m_code.get(), 0, kExecErrorQuitCode, code)) return;
+    RyExecEngine::ExecQuit(context, code);
+}
+
+RyParseStatus RyDeleteStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (!SkipWord(scanner, {"file", "folder", "directory"})) return kRyParseStatusError;
+    return ParseInto(scanner, m_path, kParseErrorDeletePath);
+}
+
+void RyDeleteStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyString> path;
+    if (!context.EvalExprAsString(m_path.get(), kExecErrorDeletePath, path.out())) return;
+    RyExecFiles::ExecDeleteFile(context, path.get());
+}
+
+RyParseStatus RyCreateStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (!SkipWord(scanner, {"folder", "directory"})) return kRyParseStatusError;
+    return ParseInto(scanner, m_path, kParseErrorCreateName);
+}
+
+void RyCreateStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyString> path;
+    if (!context.EvalExprAsString(m_path.get(), kExecErrorCreateFolder, path.out())) return;
+    RyExecFiles::ExecCreateFolder(context, path.get());
+}

@@ -1,0 +1,130 @@
+// The stream and file commands: "open", "close", "read" and "write" over files, drivers,
+// processes and the standard streams, "rename" and "quit".
+#pragma once
+
+#include <cstdint>
+
+#include "script/nodes/node_parts.h"
+
+// The stream kinds of the I/O commands, as their keyword table numbers them.
+enum RyStreamKind : uint8_t
+{
+    kRyStreamFolder = 1,
+    kRyStreamDriver = 2,
+    kRyStreamFile = 3,
+    kRyStreamPrinting = 5,
+    kRyStreamProcess = 6,
+    kRyStreamSocket = 7,
+    kRyStreamStderr = 8,
+    kRyStreamStdin = 9,
+    kRyStreamStdout = 10,
+};
+
+// "open" ["elevated"] file|driver|process NAME ["for" [ENCODING] ["text"|"binary"] MODE].
+class RyOpenStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_name;
+    RyExpressionSlot m_encoding;
+    uint8_t m_kind = kRyStreamFile;
+    uint8_t m_mode = 5;
+    bool m_text = true;
+    bool m_elevated = false;
+};
+
+// "close" file|driver|process NAME.
+class RyCloseStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_name;
+    uint8_t m_kind = kRyStreamFile;
+};
+
+// "read from" KIND [NAME] ["at" POSITION] ("for" COUNT [UNIT] | "until" TERMINATOR)
+// [["in"] TIME UNIT].
+class RyReadStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+    uint32_t unit = 2;
+
+  private:
+    RyExpressionSlot m_name;
+    RyExpressionSlot m_at;
+    RyExpressionSlot m_amount;
+    RyExpressionSlot m_timeout;
+    uint16_t m_time_unit = kTimeUnitTicks;
+    uint8_t m_kind = kRyStreamFile;
+    uint8_t m_condition = 0;
+};
+
+// "write" DATA "to" KIND [NAME] ["at" POSITION] [PREPOSITION UNIT].
+class RyWriteStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+    uint32_t unit = 2;
+
+  private:
+    RyExpressionSlot m_data;
+    RyExpressionSlot m_name;
+    RyExpressionSlot m_at;
+    uint8_t m_kind = kRyStreamStdout;
+};
+
+// "rename" ["file"] ["folder"|"directory"] FROM ["to"] TO.
+class RyRenameStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_from;
+    RyExpressionSlot m_to;
+};
+
+// "quit" [CODE]: ends the engine with the exit code, 0 when none is given.
+class RyQuitStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_code;
+};
+
+// "delete" "file"|"folder"|"directory" PATH. The variable, session, selection and chunk forms
+// come with their own routines; until then they fail to parse without an error of their own.
+class RyDeleteStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_path;
+};
+
+// "create" "folder"|"directory" PATH. The object forms come with the interface routines; until
+// then they fail to parse without an error of their own.
+class RyCreateStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_path;
+};
