@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "controls/field/paragraph.h"
+#include "controls/scrollbar/scrollbar.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/system/system.h"
 #include "foundation/values/memory.h"
@@ -91,6 +93,9 @@ int main(int argc, char **argv)
     if (!captured || !HostFiberConvertThread(s_main_fiber)) return -1;
 
     RyStackInstallEngineHooks();
+    // The control classes that stack files can hold make themselves known to the readers.
+    RyScrollbarRegisterKind();
+    RyParagraphRegisterOperations();
     // The deploy mode's own start-up is engine start-up's last step: the installer loads the
     // application its executable carries.
     RyEngineModeStartup = RyInstallerStartup;
