@@ -2,7 +2,6 @@
 // loop until it quits on its own, and shut-down. Each test runs the engine's own start-up, so
 // these run apart from the object tests' shared environment.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 
@@ -18,6 +17,7 @@
 #include "objects/engine_globals.h"
 #include "objects/engine_startup.h"
 #include "objects/predefined_names.h"
+#include "platform/host/tests/run_command.h"
 #include "platform/windows/program_entry.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
@@ -370,19 +370,10 @@ TEST_F(EngineLifecycleTest, StacksCloseAtShutDownBeforeMessagesAreLocked)
 namespace
 {
 
-// Runs the engine executable with the arguments; answers its exit code, with what it printed.
+// Runs the engine executable with the arguments (shell words).
 int RunExecutable(const std::string &arguments, std::string &r_output)
 {
-    std::string command = std::string(RY_VANTREL) + " " + arguments + " 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1000;
-    char buffer[256];
-    r_output.clear();
-    // The sanitizers' own notes (a fiber switch is one) are not the program's output.
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        if (std::string(buffer).rfind("==", 0) != 0) r_output += buffer;
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1001;
+    return RyRunCommand(std::string(RY_VANTREL) + " " + arguments, r_output);
 }
 
 TEST(EngineExecutable, HeadlessRunsAndBadSwitches)

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "objects/object.h"
 #include "platform/host/host_fiber.h"
+#include "platform/host/tests/run_command.h"
 #include "platform/windows/program_entry.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
@@ -178,20 +178,10 @@ TEST(ProgramEntry, ChangingTheStackLimitReplacesTheFiberAfterTheIteration)
     RyRecursionLimit = 400000;
 }
 
-// Runs the executable with the arguments (shell words); answers its exit code and what it
-// printed.
+// Runs the engine executable with the arguments (shell words).
 int RunExecutable(const std::string &arguments, std::string &r_output)
 {
-    std::string command = std::string(RY_VANTREL) + " " + arguments + " 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1000;
-    char buffer[256];
-    r_output.clear();
-    // The sanitizers' own notes (a fiber switch is one) are not the program's output.
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        if (std::string(buffer).rfind("==", 0) != 0) r_output += buffer;
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1001;
+    return RyRunCommand(std::string(RY_VANTREL) + " " + arguments, r_output);
 }
 
 TEST(ProgramEntry, TheExecutable)
