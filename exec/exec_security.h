@@ -13,4 +13,9 @@ struct RyExecSecurity
     static void ExecReplyWithKeyword(RyExecContext &context, RyStringRef message,
                                      RyStringRef keyword);
     static void ExecReplyError(RyExecContext &context, RyStringRef message);
+
+    // That many bytes from the system's cryptographic random source, the result emptied; when
+    // they cannot be had (memory included), "error: could not get random bytes" in the result
+    // and no bytes (exec_security_random.cpp).
+    static void EvalRandomBytes(RyExecContext &context, uint32_t count, RyDataRef &r_bytes);
 };
