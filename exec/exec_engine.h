@@ -174,6 +174,8 @@ struct RyExecEngine
     static void EvalSysError(RyExecContext &context, uint32_t &r_error);
     // Lines of the resolver's name servers; the network permission first.
     static void EvalDnsServers(RyExecContext &context, RyStringRef &r_servers);
+    // One line per pending timed message: id, fire time, name and the target's long id.
+    static void EvalPendingMessages(RyExecContext &context, RyStringRef &r_messages);
     // The engine sets no limits on scripts of its own, so the text of them is empty.
     static void EvalScriptLimits(RyExecContext &context, RyStringRef &r_limits);
 

@@ -8,8 +8,10 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/engine_globals.h"
+#include "objects/engine_startup.h"
 #include "objects/object.h"
 #include "objects/system_facade.h"
+#include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
 #include "script/handler_list.h"
 
@@ -196,4 +198,10 @@ void RyExecEngine::EvalDnsServers(RyExecContext &context, RyStringRef &r_servers
 void RyExecEngine::EvalScriptLimits(RyExecContext &, RyStringRef &r_limits)
 {
     Empty(r_limits);
+}
+
+void RyExecEngine::EvalPendingMessages(RyExecContext &context, RyStringRef &r_messages)
+{
+    if (RyEngineScreen == nullptr) return Empty(r_messages);
+    if (!RyEngineScreen->ListPendingMessages(context, r_messages)) Failed(context);
 }

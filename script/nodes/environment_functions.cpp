@@ -3,6 +3,8 @@
 #include "script/nodes/environment_functions.h"
 
 #include "exec/exec_engine.h"
+#include "exec/exec_interface.h"
+#include "exec/exec_security.h"
 #include "script/diagnostic_list.h"
 #include "script/keyword_tables.h"
 #include "script/token_scanner.h"
@@ -12,12 +14,16 @@ namespace
 
 enum : uint16_t
 {
+    kParseErrorRyEncrypt = 96,
     kParseErrorCommandArguments = 122,
     kParseErrorTarget = 125,
+    kParseErrorFlushEvents = 135,
     kParseErrorHasMemory = 177,
     kParseErrorMe = 242,
     kParseErrorParam = 266,
 
+    kExecErrorRyEncrypt = 180,
+    kExecErrorFlushEvents = 212,
     kExecErrorHasMemory = 244,
     kExecErrorParamIndex = 381,
     kExecErrorCommandArgumentIndex = 862,
@@ -128,6 +134,21 @@ RyHeapSpaceFunction::RyHeapSpaceFunction() : RyQueryFunction(RyExecEngine::EvalH
 RyStackSpaceFunction::RyStackSpaceFunction() : RyQueryFunction(RyExecEngine::EvalStackSpace) {}
 RyDnsServersFunction::RyDnsServersFunction() : RyQueryFunction(RyExecEngine::EvalDnsServers) {}
 RyScriptLimitsFunction::RyScriptLimitsFunction() : RyQueryFunction(RyExecEngine::EvalScriptLimits)
+{
+}
+RyPendingMessagesFunction::RyPendingMessagesFunction()
+    : RyQueryFunction(RyExecEngine::EvalPendingMessages)
+{
+}
+RyWaitDepthFunction::RyWaitDepthFunction() : RyQueryFunction(RyExecInterface::EvalWaitDepth) {}
+RyMainStacksFunction::RyMainStacksFunction() : RyQueryFunction(RyExecInterface::EvalMainStacks) {}
+RyFocusedObjectFunction::RyFocusedObjectFunction()
+    : RyQueryFunction(RyExecInterface::EvalFocusedObject)
+{
+}
+RyCipherNamesFunction::RyCipherNamesFunction() : RyQueryFunction(RyExecSecurity::EvalCipherNames) {}
+RyAlternateLanguagesFunction::RyAlternateLanguagesFunction()
+    : RyQueryFunction(RyExecSecurity::EvalAlternateLanguages)
 {
 }
 
@@ -241,4 +262,40 @@ void RyHasMemoryFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyExecEngine::EvalHasMemory(context, count, available);
     if (context.HasError()) return;
     Store(available, r_value);
+}
+
+RyParseStatus RyFlushEventsFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    RyExpression *parsed = nullptr;
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorFlushEvents, parsed);
+    kind.reset(parsed);
+    return status;
+}
+
+void RyFlushEventsFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyOwned<RyName> events;
+    if (!context.EvalExprAsName(kind.get(), kExecErrorFlushEvents, events.out())) return;
+    RyStringRef result = nullptr;
+    RyExecInterface::EvalFlushEvents(context, events, result);
+    if (context.HasError() || result == nullptr) return;
+    Store(result, r_value);
+}
+
+RyParseStatus RyRyEncryptFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    RyExpression *parsed = nullptr;
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorRyEncrypt, parsed);
+    value.reset(parsed);
+    return status;
+}
+
+void RyRyEncryptFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyOwned<RyString> text;
+    if (!context.EvalExprAsString(value.get(), kExecErrorRyEncrypt, text.out())) return;
+    RyStringRef encrypted = nullptr;
+    RyExecSecurity::EvalRyEncrypt(context, text, encrypted);
+    if (context.HasError() || encrypted == nullptr) return;
+    Store(encrypted, r_value);
 }

@@ -54,6 +54,12 @@ RY_QUERY_FUNCTION(RyHeapSpaceFunction, int32_t);
 RY_QUERY_FUNCTION(RyStackSpaceFunction, int32_t);
 RY_QUERY_FUNCTION(RyDnsServersFunction, RyStringRef);
 RY_QUERY_FUNCTION(RyScriptLimitsFunction, RyStringRef);
+RY_QUERY_FUNCTION(RyPendingMessagesFunction, RyStringRef);
+RY_QUERY_FUNCTION(RyWaitDepthFunction, int32_t);
+RY_QUERY_FUNCTION(RyMainStacksFunction, RyStringRef);
+RY_QUERY_FUNCTION(RyFocusedObjectFunction, RyStringRef);
+RY_QUERY_FUNCTION(RyCipherNamesFunction, RyStringRef);
+RY_QUERY_FUNCTION(RyAlternateLanguagesFunction, RyStringRef);
 
 #undef RY_QUERY_FUNCTION
 
@@ -90,6 +96,24 @@ class RyCommandArgumentsFunction : public RyFunction
     RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
     void Eval(RyExecContext &context, RyExecValue &r_value) override;
     RyExpressionSlot index;
+};
+
+// Pending events of a kind discarded; the answer is empty.
+class RyFlushEventsFunction : public RyFunction
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+    RyExpressionSlot kind;
+};
+
+// The deploy mode's encryption of a text.
+class RyRyEncryptFunction : public RyFunction
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+    RyExpressionSlot value;
 };
 
 // Whether a block of that many bytes can be had now.

@@ -80,6 +80,13 @@ TEST_F(EnvironmentFunctionsTest, EngineAndHostAnswers)
         {"global names list a global with a value",
          "global gNamed\nput 1 into gNamed\nput the globalNames contains \"gNamed\" into gOut",
          "true"},
+        {"wait depth outside any wait", "put the waitDepth into gOut", "0"},
+        {"no pending messages", "put the pendingMessages into gOut", ""},
+        {"no focused object", "put the focusedObject into gOut", ""},
+        {"flushEvents answers empty", "put \"[\" & flushEvents(\"mouseUp\") & \"]\" into gOut",
+         "[]"},
+        {"cipherNames without a security library",
+         "put the cipherNames & \"|\" & the result into gOut", "|ssl library not found"},
         {"command argument past the end", "put \"[\" & commandArguments(99) & \"]\" into gOut",
          "[]"},
     };
@@ -104,6 +111,8 @@ TEST_F(EnvironmentFunctionsTest, BadOperandsRecordTheirCodes)
     EXPECT_TRUE(HasCode(RunErrorCodes("get commandArguments(0)"), "862"));
     EXPECT_TRUE(HasCode(RunErrorCodes("get param(\"x\")"), "381"));
     EXPECT_TRUE(HasCode(RunErrorCodes("get hasMemory(\"x\")"), "244"));
+    // No deploy-mode encryption: the call fails, with only the handler's own code.
+    EXPECT_NE(RunErrorCodes("get ryEncrypt(\"secret\")"), "");
     RySecureModeMask = 1u << kRySecureModeNetwork;
     std::string codes = RunErrorCodes("get the dnsServers");
     RySecureModeMask = 0;
@@ -120,6 +129,8 @@ TEST_F(EnvironmentFunctionsTest, MalformedFormsRecordTheirParseCodes)
         {"hasMemory without its argument", "put hasMemory() into x", "177"},
         {"version with an argument", "put version(1) into x", "141"},
         {"params with an argument", "put params(1) into x", "141"},
+        {"flushEvents without its argument", "put flushEvents() into x", "135"},
+        {"ryEncrypt without its argument", "put ryEncrypt() into x", "96"},
     };
     for (const FunctionRow &row : rows)
         EXPECT_TRUE(HasCode(ParseErrorCodes(row.body), row.expected))
