@@ -174,6 +174,12 @@ struct RyExecEngine
     static void EvalSysError(RyExecContext &context, uint32_t &r_error);
     // Lines of the resolver's name servers; the network permission first.
     static void EvalDnsServers(RyExecContext &context, RyStringRef &r_servers);
+    // The text evaluated as one expression in the context of the object's script, as a handler
+    // of it would see it outside any handler; 618 with the text when it does not evaluate.
+    static void EvalValueOfTextWithObject(RyExecContext &context, RyStringRef text,
+                                          RyObject *object, RyExecValue &r_value);
+    // The name of the object's owner; empty for an object without one.
+    static void EvalOwner(RyExecContext &context, RyObject *object, RyStringRef &r_owner);
     // One line per pending timed message: id, fire time, name and the target's long id.
     static void EvalPendingMessages(RyExecContext &context, RyStringRef &r_messages);
     // The engine sets no limits on scripts of its own, so the text of them is empty.

@@ -20,7 +20,7 @@ namespace
 
 enum : uint16_t
 {
-    kExecErrorDnsServersNetwork = 680,
+    kExecErrorValueText = 618,
 };
 
 // The object types whose text stands for them as a value, and the text property.
@@ -204,4 +204,28 @@ void RyExecEngine::EvalPendingMessages(RyExecContext &context, RyStringRef &r_me
 {
     if (RyEngineScreen == nullptr) return Empty(r_messages);
     if (!RyEngineScreen->ListPendingMessages(context, r_messages)) Failed(context);
+}
+
+void RyExecEngine::EvalValueOfTextWithObject(RyExecContext &context, RyStringRef text,
+                                             RyObject *object, RyExecValue &r_value)
+{
+    // The object's script locals are known only once its script is compiled; a script that
+    // does not compile leaves the text to see the globals alone.
+    (void)object->ParseScript(false, false);
+    RyErrorReset();
+    RyExecContext there(object, object->GetHandlerList(), nullptr);
+    RyExecValue value = RyExecValueEmpty();
+    if (!there.EvalExpressionTextToExecValue(text, value))
+    {
+        context.Throw(kExecErrorValueText, RyValueOf(text));
+        return;
+    }
+    r_value = value;
+}
+
+void RyExecEngine::EvalOwner(RyExecContext &context, RyObject *object, RyStringRef &r_owner)
+{
+    RyObject *owner = object->GetOwner();
+    if (owner == nullptr) return Empty(r_owner);
+    if (!owner->FormatNameProperty(kRyPropertyName, 0, r_owner)) Failed(context);
 }

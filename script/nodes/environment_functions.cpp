@@ -2,9 +2,12 @@
 // command line's arguments and hasMemory.
 #include "script/nodes/environment_functions.h"
 
+#include <new>
+
 #include "exec/exec_engine.h"
 #include "exec/exec_interface.h"
 #include "exec/exec_security.h"
+#include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
 #include "script/keyword_tables.h"
 #include "script/token_scanner.h"
@@ -16,6 +19,8 @@ enum : uint16_t
 {
     kParseErrorRyEncrypt = 96,
     kParseErrorCommandArguments = 122,
+    kParseErrorNoOf = 123,
+    kParseErrorNoOpenParenthesis = 124,
     kParseErrorTarget = 125,
     kParseErrorFlushEvents = 135,
     kParseErrorHasMemory = 177,
@@ -298,4 +303,39 @@ void RyRyEncryptFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyExecSecurity::EvalRyEncrypt(context, text, encrypted);
     if (context.HasError() || encrypted == nullptr) return;
     Store(encrypted, r_value);
+}
+
+RyParseStatus RyOwnerFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    InitPosition(scanner);
+    auto fail = [&scanner](uint16_t code)
+    {
+        RyParseErrors->AddFromScanner(code, scanner);
+        return kRyParseStatusError;
+    };
+    RyKeywordType opening = the_form ? kRyKeywordTypeOf : kRyKeywordTypeOpenParenthesis;
+    if (scanner.SkipKeyword(kRyKeywordTableFactors, opening, 0) != kRyParseStatusNormal)
+        return fail(the_form ? kParseErrorNoOf : kParseErrorNoOpenParenthesis);
+    object.reset(new (std::nothrow) RyChunk(false));
+    if (object == nullptr || object->Parse(scanner, false) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (the_form || scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeCloseParenthesis,
+                                        0) == kRyParseStatusNormal)
+        return kRyParseStatusNormal;
+    return fail(kParseErrorTarget);
+}
+
+void RyOwnerFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    // The resolver records why an object cannot be found.
+    RyObjectPart target;
+    if (!object->GetObjectPtr(context, target) || target.object == nullptr)
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    RyStringRef owner = nullptr;
+    RyExecEngine::EvalOwner(context, target.object, owner);
+    if (context.HasError() || owner == nullptr) return;
+    Store(owner, r_value);
 }

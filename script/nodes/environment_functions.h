@@ -3,6 +3,7 @@
 // keywords, the command line, and the engine and host it runs on.
 #pragma once
 
+#include "script/nodes/chunk.h"
 #include "script/nodes/function_node.h"
 
 // A function without arguments whose routine answers one value of type T (a text, a name, a
@@ -114,6 +115,16 @@ class RyRyEncryptFunction : public RyFunction
     RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
     void Eval(RyExecContext &context, RyExecValue &r_value) override;
     RyExpressionSlot value;
+};
+
+// The name of an object's owner, written "the owner of" an object or with the object in
+// parentheses.
+class RyOwnerFunction : public RyFunction
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+    RyChunkSlot object;
 };
 
 // Whether a block of that many bytes can be had now.

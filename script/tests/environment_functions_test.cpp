@@ -106,6 +106,30 @@ TEST_F(EnvironmentFunctionsTest, MeAndTheTarget)
     EXPECT_EQ(Run("put target into gOut"), expected);
 }
 
+TEST_F(EnvironmentFunctionsTest, ValueInTheContextOfAnObject)
+{
+    const char *more = "local sSeen = \"script local\"\n";
+    const FunctionRow rows[] = {
+        {"a local of the handler", "put 5 into tLocal\nput value(\"tLocal\") into gOut", "5"},
+        {"the object sees no handler's locals",
+         "put 5 into tLocal\nput value(\"tLocal\", me) into gOut", "tLocal"},
+        {"the object sees its script locals", "put value(\"sSeen\", me) into gOut", "script local"},
+        {"an empty text", "put \"[\" & value(empty, me) & \"]\" into gOut", "[]"},
+    };
+    for (const FunctionRow &row : rows)
+        EXPECT_EQ(Run(row.body, more), row.expected) << row.name;
+    EXPECT_TRUE(HasCode(RunErrorCodes("get value(\"1 +\", me)"), "618"));
+    EXPECT_TRUE(HasCode(RunErrorCodes("get value(\"1\", button \"none\")"), "619"));
+}
+
+TEST_F(EnvironmentFunctionsTest, TheOwnerOfAnObject)
+{
+    RyOwned<RyString> name;
+    ASSERT_TRUE(owner.FormatNameProperty(kRyPropertyName, 0, name.out()));
+    EXPECT_EQ(Run("put the owner of me into gOut"), Utf8(name));
+    EXPECT_EQ(Run("put owner(me) into gOut"), Utf8(name));
+}
+
 TEST_F(EnvironmentFunctionsTest, BadOperandsRecordTheirCodes)
 {
     EXPECT_TRUE(HasCode(RunErrorCodes("get commandArguments(0)"), "862"));
@@ -129,6 +153,9 @@ TEST_F(EnvironmentFunctionsTest, MalformedFormsRecordTheirParseCodes)
         {"hasMemory without its argument", "put hasMemory() into x", "177"},
         {"version with an argument", "put version(1) into x", "141"},
         {"params with an argument", "put params(1) into x", "141"},
+        {"value with three arguments", "put value(1, me, 3) into x", "125"},
+        {"value without parentheses", "put value 1 into x", "124"},
+        {"owner of me without a parenthesis", "put owner(me into x", "125"},
         {"flushEvents without its argument", "put flushEvents() into x", "135"},
         {"ryEncrypt without its argument", "put ryEncrypt() into x", "96"},
     };
