@@ -47,6 +47,13 @@ struct RyExecFilters
     // stand for characters one set lacks make the two not inverse at 1-7, 11 and 12.
     static void EvalUniEncode(RyExecContext &context, RyStringRef text, RyDataRef &r_bytes);
     static void EvalUniDecode(RyExecContext &context, RyDataRef bytes, RyStringRef &r_text);
+    // With a language (exec_filters_languages.cpp): bytes of the language's character set to
+    // UTF-16 and back. The language table names the sets; an unknown language is the native
+    // set, and what a set cannot hold becomes its substitution character.
+    static void EvalUniEncodeFromLanguage(RyExecContext &context, RyDataRef bytes,
+                                          RyNameRef language, RyDataRef &r_units);
+    static void EvalUniDecodeToLanguage(RyExecContext &context, RyDataRef units, RyNameRef language,
+                                        RyDataRef &r_bytes);
     static void EvalIsoToMac(RyExecContext &context, RyDataRef data, RyDataRef &r_data);
     static void EvalMacToIso(RyExecContext &context, RyDataRef data, RyDataRef &r_data);
 

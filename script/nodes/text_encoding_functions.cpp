@@ -42,11 +42,10 @@ bool EvalEncodingName(RyExecContext &context, RyExpression *expression, uint16_t
     return false;
 }
 
-// The language forms convert through a table of languages this build does not carry yet: the
-// empty language is the plain UTF-16 form, any other fails as a language it does not know.
+// The empty language is the plain form, between text and UTF-16.
 bool IsNoLanguage(RyNameRef language)
 {
-    return language == nullptr || RyNameIsEmpty(language);
+    return RyNameIsEmpty(language);
 }
 
 } // namespace
@@ -115,7 +114,17 @@ void RyUniEncodeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     if (!context.EvalExprAsValue(value.get(), kExecErrorUniEncodeValue, operand.out())) return;
     if (!IsNoLanguage(chosen))
     {
-        context.Throw(kExecErrorUniEncodeLanguage, RyValueOf(chosen.get()));
+        RyOwned<RyData> source;
+        if (!context.ConvertToData(operand, source.out()))
+        {
+            context.Throw(kExecErrorUniEncodeValue);
+            return;
+        }
+        RyDataRef units = nullptr;
+        RyExecFilters::EvalUniEncodeFromLanguage(context, source, chosen, units);
+        if (context.HasError() || units == nullptr) return;
+        r_value.value = RyValueOf(units);
+        r_value.type = kRyExecValueTypeDataRef;
         return;
     }
     RyOwned<RyString> text;
@@ -150,7 +159,11 @@ void RyUniDecodeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     if (!context.EvalExprAsData(bytes.get(), kExecErrorUniDecodeBytes, source.out())) return;
     if (!IsNoLanguage(chosen))
     {
-        context.Throw(kExecErrorUniDecodeLanguage, RyValueOf(chosen.get()));
+        RyDataRef converted = nullptr;
+        RyExecFilters::EvalUniDecodeToLanguage(context, source, chosen, converted);
+        if (context.HasError() || converted == nullptr) return;
+        r_value.value = RyValueOf(converted);
+        r_value.type = kRyExecValueTypeDataRef;
         return;
     }
     RyStringRef text = nullptr;

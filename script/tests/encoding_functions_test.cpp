@@ -18,6 +18,14 @@ std::string Hex(const std::string &expression, const char *digits = "*")
            ", tHex)\nput tHex into gOut";
 }
 
+// A row whose body may be built.
+struct BuiltRow
+{
+    const char *name;
+    std::string body;
+    const char *expected;
+};
+
 TEST_F(EncodingFunctionsTest, Base64FollowsRfc4648)
 {
     // RFC 4648, section 10.
@@ -41,14 +49,6 @@ TEST_F(EncodingFunctionsTest, Base64FollowsRfc4648)
     }
     EXPECT_EQ(Run("put the base64Encode of \"foo\" into gOut"), "Zm9v");
 }
-
-// A row whose body may be built.
-struct BuiltRow
-{
-    const char *name;
-    std::string body;
-    const char *expected;
-};
 
 TEST_F(EncodingFunctionsTest, FormsGiveTheirRoutinesResults)
 {
@@ -106,6 +106,31 @@ TEST_F(EncodingFunctionsTest, FormsGiveTheirRoutinesResults)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
 }
 
+TEST_F(EncodingFunctionsTest, UniCodingWithALanguage)
+{
+    // The bytes as iconv gives them (CP932, CP1251, MACINTOSH and UTF-16LE).
+    const BuiltRow rows[] = {
+        {"japanese to UTF-16", Hex("uniEncode(binaryEncode(\"H*\", \"93fa967b\"), \"Japanese\")"),
+         "e5652c67"},
+        {"UTF-16 to japanese", Hex("uniDecode(binaryEncode(\"H*\", \"e5652c67\"), \"japanese\")"),
+         "93fa967b"},
+        {"russian to UTF-16", Hex("uniEncode(binaryEncode(\"H*\", \"cff0e8e2e5f2\"), \"russian\")"),
+         "1f0440043804320435044204"},
+        {"UTF-16 to russian",
+         Hex("uniDecode(binaryEncode(\"H*\", \"1f0440043804320435044204\"), \"RUSSIAN\")"),
+         "cff0e8e2e5f2"},
+        {"UTF-16 to Mac Roman", Hex("uniDecode(binaryEncode(\"H*\", \"e900\"), \"roman\")"), "8e"},
+        {"UTF-8 to UTF-16", Hex("uniEncode(binaryEncode(\"H*\", \"c3a9\"), \"utf8\")"), "e900"},
+        {"unicode is UTF-16 itself", Hex("uniDecode(binaryEncode(\"H*\", \"e900\"), \"unicode\")"),
+         "e900"},
+        {"an unknown language is native", Hex("uniEncode(numToChar(233), \"Klingon\")"), "e900"},
+        {"the language form gives data", "put uniDecode(uniEncode(\"ab\"), \"ansi\") into gOut",
+         "ab"},
+    };
+    for (const BuiltRow &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
 TEST_F(EncodingFunctionsTest, ArraysComeBackFromTheirBytes)
 {
     const char *fill = "put 1 into tA[\"x\"]\nput \"two\" into tA[\"y\"]\nput 3.5 into "
@@ -143,7 +168,8 @@ TEST_F(EncodingFunctionsTest, BadOperandsRecordTheirCodes)
         {"arrayEncode of a failing operand", "get arrayEncode(1 + \"x\")", "669"},
         {"baseConvert from base 1", "get baseConvert(\"1\", 1, 10)", "41"},
         {"baseConvert to base 37", "get baseConvert(\"1\", 10, 37)", "39"},
-        {"uniEncode with a language it does not know", "get uniEncode(\"a\", \"Klingon\")", "610"},
+        {"uniEncode with a failing language", "get uniEncode(\"a\", 1 + \"x\")", "610"},
+        {"uniDecode with a failing language", "get uniDecode(\"a\", 1 + \"x\")", "608"},
         {"messageDigest of an unknown kind", "get messageDigest(\"a\", \"nope\")", ""},
     };
     for (const FunctionRow &row : rows)
