@@ -69,6 +69,7 @@ TEST_F(EnvironmentFunctionsTest, EngineAndHostAnswers)
         {"processor", "put the processor is not empty into gOut", "true"},
         {"sysError is a number", "put the sysError + 0 = the sysError into gOut", "true"},
         {"script limits", "put the scriptLimits into gOut", ""},
+        {"address", "put the address is not empty into gOut", "true"},
         {"constant names",
          "put line 1 of the constantNames && line 49 of the constantNames "
          "into gOut",
