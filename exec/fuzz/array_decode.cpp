@@ -1,8 +1,10 @@
 // arrayDecode over any bytes. Whatever they hold, the decoder answers an array or fails with
-// nothing left over. An array it made must encode, in the tagged and in the object-stream form,
-// and each encoding reaches a fixed point after one pass: the object-stream form keeps only
-// text, so the first pass may change kinds, but from then on decoding the bytes and encoding
-// again gives the same bytes (the writers store elements by key, so order cannot differ).
+// nothing left over. An array it made either encodes, in the tagged and in the object-stream
+// form, or fails cleanly (a text the old form held may be no valid UTF-16, which the tagged form
+// cannot write); what encodes reaches a fixed point after one pass: the object-stream form keeps
+// only text, so the first pass may change kinds, but from then on decoding the bytes and
+// encoding again gives the same bytes (the writers store elements by key, so order cannot
+// differ).
 #include <cstring>
 
 #include "exec/exec_arrays.h"
@@ -13,13 +15,22 @@
 namespace
 {
 
-// The bytes of the array in the form of that version (null for the current one).
-RyDataRef Encode(RyArrayRef array, RyStringRef version)
+// The bytes of the array in the form of that version (null for the current one); null, with
+// nothing left over, when it cannot be written.
+RyDataRef TryEncode(RyArrayRef array, RyStringRef version)
 {
     RyExecContext context;
     RyDataRef bytes = nullptr;
     RyExecArrays::EvalArrayEncode(context, array, version, bytes);
-    RY_FUZZ_CHECK(!context.HasError() && bytes != nullptr);
+    RY_FUZZ_CHECK(context.HasError() == (bytes == nullptr));
+    RyFuzzDropError();
+    return bytes;
+}
+
+RyDataRef Encode(RyArrayRef array, RyStringRef version)
+{
+    RyDataRef bytes = TryEncode(array, version);
+    RY_FUZZ_CHECK(bytes != nullptr);
     return bytes;
 }
 
@@ -40,7 +51,8 @@ bool SameBytes(RyDataRef a, RyDataRef b)
 
 void CheckFixedPoint(RyArrayRef array, RyStringRef version)
 {
-    RyOwned<RyData> first(Encode(array, version));
+    RyOwned<RyData> first(TryEncode(array, version));
+    if (first == nullptr) return;
     RyOwned<RyArray> normal(Decode(first));
     RyOwned<RyData> second(Encode(normal, version));
     RyOwned<RyArray> again(Decode(second));

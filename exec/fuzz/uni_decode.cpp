@@ -41,8 +41,9 @@ RyDataRef ToBytes(RyDataRef units, RyNameRef language)
 
 bool Same(RyDataRef a, RyDataRef b)
 {
-    return RyDataGetLength(a) == RyDataGetLength(b) &&
-           std::memcmp(RyDataGetBytePtr(a), RyDataGetBytePtr(b), RyDataGetLength(a)) == 0;
+    uint32_t length = RyDataGetLength(a);
+    return length == RyDataGetLength(b) &&
+           (length == 0 || std::memcmp(RyDataGetBytePtr(a), RyDataGetBytePtr(b), length) == 0);
 }
 
 } // namespace
