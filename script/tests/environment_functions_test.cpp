@@ -123,6 +123,30 @@ TEST_F(EnvironmentFunctionsTest, ValueInTheContextOfAnObject)
     EXPECT_TRUE(HasCode(RunErrorCodes("get value(\"1\", button \"none\")"), "619"));
 }
 
+TEST_F(EnvironmentFunctionsTest, ValueReadsTheCommandLinesDollarGlobals)
+{
+    // As start-up leaves them for "installer -ui install --target /tmp/x".
+    const char *arguments[] = {"/opt/installer", "install", "--target", "/tmp/x"};
+    RyExecContext context;
+    for (uint32_t i = 0; i < 4; i++)
+    {
+        std::string name = "$" + std::to_string(i);
+        RyOwned<RyName> key;
+        RyVariable *variable;
+        ASSERT_TRUE(RyNameCreateWithNativeChars(name.data(), uint32_t(name.size()), key.out()));
+        ASSERT_TRUE(RyVariableEnsureGlobal(key, variable));
+        variable->Set(context, RyValueOf(TestString(arguments[i]).get()), kRyStoreReplace);
+    }
+    RyOwned<RyName> count_name;
+    RyVariable *count;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("$#", 2, count_name.out()));
+    ASSERT_TRUE(RyVariableEnsureGlobal(count_name, count));
+    count->SetNumber(4);
+    EXPECT_EQ(Run("repeat with tIndex = 1 to $# - 1\nput value(\"$\" & tIndex) & \"|\" after "
+                  "gOut\nend repeat\nput $0 after gOut"),
+              "install|--target|/tmp/x|/opt/installer");
+}
+
 TEST_F(EnvironmentFunctionsTest, TheOwnerOfAnObject)
 {
     RyOwned<RyString> name;
