@@ -102,4 +102,12 @@ struct RyExecArrays
     // 891 when a key of the first is missing from the second or a value is not a number.
     static void EvalVectorDotProduct(RyExecContext &context, RyArrayRef left, RyArrayRef right,
                                      double &r_result);
+
+    // Array encoding (exec_array_encoding.cpp): the byte 6 and the array as one tagged value,
+    // or for a version below 7.0 (a version text; null for none) the byte 5 and the array in
+    // the object streams' form; 632 for a version text that is none. Decoding takes either
+    // form, and the byte 2 alone is the empty array; bytes that do not decode fail.
+    static void EvalArrayEncode(RyExecContext &context, RyArrayRef array, RyStringRef version,
+                                RyDataRef &r_data);
+    static void EvalArrayDecode(RyExecContext &context, RyDataRef data, RyArrayRef &r_array);
 };

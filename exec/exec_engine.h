@@ -150,6 +150,41 @@ struct RyExecEngine
     static void EvalSHA1Uuid(RyExecContext &context, RyStringRef name_space, RyStringRef name,
                              RyStringRef &r_uuid);
 
+    // The running script and the host (exec_engine_script_queries.cpp). Parameter n of the
+    // running handler (0 its name, past the count empty), their count and the call as text;
+    // outside a handler empty, 0 and empty.
+    static void EvalParam(RyExecContext &context, int32_t index, RyValueRef &r_value);
+    static void EvalParamCount(RyExecContext &context, int32_t &r_count);
+    static void EvalParams(RyExecContext &context, RyStringRef &r_params);
+    // Lines of names: in a handler its parameters, locals and script locals (and globals);
+    // outside one the script's locals (and its globals).
+    static void EvalLocalNames(RyExecContext &context, RyStringRef &r_names);
+    static void EvalVariableNames(RyExecContext &context, RyStringRef &r_names);
+    // The running object's text when it is a field or a button, else its name.
+    static void EvalMe(RyExecContext &context, RyStringRef &r_text);
+    // The message target's name, and its contents (a field's text, any other target's name);
+    // empty when there is no target.
+    static void EvalTheTarget(RyExecContext &context, RyStringRef &r_name);
+    static void EvalTarget(RyExecContext &context, RyStringRef &r_contents);
+    // Whether the abort key was pressed while aborting was not allowed.
+    static void EvalInterrupt(RyExecContext &context, bool &r_interrupted);
+    static void EvalMachine(RyExecContext &context, RyStringRef &r_machine);
+    static void EvalSystemVersion(RyExecContext &context, RyStringRef &r_version);
+    static void GetAddress(RyExecContext &context, RyStringRef &r_address);
+    static void EvalSysError(RyExecContext &context, uint32_t &r_error);
+    // Lines of the resolver's name servers; the network permission first.
+    static void EvalDnsServers(RyExecContext &context, RyStringRef &r_servers);
+    // The text evaluated as one expression in the context of the object's script, as a handler
+    // of it would see it outside any handler; 618 with the text when it does not evaluate.
+    static void EvalValueOfTextWithObject(RyExecContext &context, RyStringRef text,
+                                          RyObject *object, RyExecValue &r_value);
+    // The name of the object's owner; empty for an object without one.
+    static void EvalOwner(RyExecContext &context, RyObject *object, RyStringRef &r_owner);
+    // One line per pending timed message: id, fire time, name and the target's long id.
+    static void EvalPendingMessages(RyExecContext &context, RyStringRef &r_messages);
+    // The engine sets no limits on scripts of its own, so the text of them is empty.
+    static void EvalScriptLimits(RyExecContext &context, RyStringRef &r_limits);
+
     // Core and message commands.
     // "get": the value goes into "it", which takes it over.
     static void ExecGet(RyExecContext &context, RyExecValue &x_value);

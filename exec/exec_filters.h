@@ -41,6 +41,22 @@ struct RyExecFilters
     static void EvalUrlEncode(RyExecContext &context, RyStringRef text, RyStringRef &r_encoded);
     static void EvalUrlDecode(RyExecContext &context, RyStringRef text, RyStringRef &r_decoded);
 
+    // Unicode and the Mac character set (exec_filters_unicode.cpp). UTF-16 in host order and
+    // back: an odd last byte is dropped, a text always encodes. Every byte through the Mac OS
+    // Roman table the stack readers use, Windows-1252 to Mac and back; the control codes that
+    // stand for characters one set lacks make the two not inverse at 1-7, 11 and 12.
+    static void EvalUniEncode(RyExecContext &context, RyStringRef text, RyDataRef &r_bytes);
+    static void EvalUniDecode(RyExecContext &context, RyDataRef bytes, RyStringRef &r_text);
+    // With a language (exec_filters_languages.cpp): bytes of the language's character set to
+    // UTF-16 and back. The language table names the sets; an unknown language is the native
+    // set, and what a set cannot hold becomes its substitution character.
+    static void EvalUniEncodeFromLanguage(RyExecContext &context, RyDataRef bytes,
+                                          RyNameRef language, RyDataRef &r_units);
+    static void EvalUniDecodeToLanguage(RyExecContext &context, RyDataRef units, RyNameRef language,
+                                        RyDataRef &r_bytes);
+    static void EvalIsoToMac(RyExecContext &context, RyDataRef data, RyDataRef &r_data);
+    static void EvalMacToIso(RyExecContext &context, RyDataRef data, RyDataRef &r_data);
+
     // Each leaves the digest in r_digest, or sets the status to error and leaves it untouched.
     static void EvalMD5Digest(RyExecContext &context, RyDataRef data, RyDataRef &r_digest);
     static void EvalSHA1Digest(RyExecContext &context, RyDataRef data, RyDataRef &r_digest);

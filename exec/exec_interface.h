@@ -88,6 +88,14 @@ struct RyExecInterface
     static void StackFileVersionFormat(RyExecContext &context, uint32_t version,
                                        RyStringRef &r_text);
     static void StackFileVersionFree(uint32_t &x_version);
+
+    // The engine's state as scripts see it (exec_interface_queries.cpp): the wait depth, the
+    // short names of the main stacks one a line, and the focused object. Flushing events of a
+    // kind answers empty; no event queue holds them for it to discard.
+    static void EvalWaitDepth(RyExecContext &context, int32_t &r_depth);
+    static void EvalMainStacks(RyExecContext &context, RyStringRef &r_names);
+    static void EvalFocusedObject(RyExecContext &context, RyStringRef &r_object);
+    static void EvalFlushEvents(RyExecContext &context, RyNameRef kind, RyStringRef &r_result);
     // r_stops (new[], the caller's) only when every stop fits.
     static void TabStopsFromList(RyExecContext &context, bool relative, const uint32_t *values,
                                  uint32_t count, uint16_t *&r_stops, uint32_t &r_count);

@@ -13,4 +13,16 @@ struct RyExecSecurity
     static void ExecReplyWithKeyword(RyExecContext &context, RyStringRef message,
                                      RyStringRef keyword);
     static void ExecReplyError(RyExecContext &context, RyStringRef message);
+
+    // That many bytes from the system's cryptographic random source, the result emptied; when
+    // they cannot be had (memory included), "error: could not get random bytes" in the result
+    // and no bytes (exec_security_local.cpp).
+    static void EvalRandomBytes(RyExecContext &context, uint32_t count, RyDataRef &r_bytes);
+    // No security library is bound in this build: the cipher list is empty with "ssl library
+    // not found" in the result. The alternate languages are the system's (empty when the
+    // doalternate category is forbidden), and the deploy mode has no encryption of its own, so
+    // ryEncrypt fails without a code.
+    static void EvalCipherNames(RyExecContext &context, RyStringRef &r_names);
+    static void EvalAlternateLanguages(RyExecContext &context, RyStringRef &r_names);
+    static void EvalRyEncrypt(RyExecContext &context, RyStringRef value, RyStringRef &r_result);
 };

@@ -1,17 +1,26 @@
 // The engine, clock and run-time evaluation functions.
 #include "script/nodes/engine_functions.h"
 
+#include <new>
+
 #include "exec/exec_date.h"
 #include "exec/exec_engine.h"
+#include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
+#include "script/keyword_tables.h"
+#include "script/token_scanner.h"
 
 namespace
 {
 
 enum : uint16_t
 {
+    kParseErrorNoOpenParenthesis = 124,
+    kParseErrorNoCloseParenthesis = 125,
     kParseErrorValue = 440,
+    kParseErrorValueObject = 441,
     kExecErrorValueText = 617,
+    kExecErrorValueObject = 619,
 };
 
 } // namespace
@@ -64,9 +73,36 @@ void RyResultFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 RyParseStatus RyValueFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorValue, parsed);
+    if (the_form)
+    {
+        RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorValue, parsed);
+        text.reset(parsed);
+        return status;
+    }
+    InitPosition(scanner);
+    auto fail = [&scanner](uint16_t code)
+    {
+        RyParseErrors->AddFromScanner(code, scanner);
+        return kRyParseStatusError;
+    };
+    if (scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeOpenParenthesis, 0) !=
+        kRyParseStatusNormal)
+        return fail(kParseErrorNoOpenParenthesis);
+    RyParseStatus status = scanner.ParseExpression(false, false, parsed);
     text.reset(parsed);
-    return status;
+    if (status != kRyParseStatusNormal) return fail(kParseErrorValue);
+    RyTokenClass token_class;
+    status = scanner.Next(token_class);
+    if (status == kRyParseStatusNormal && token_class == kRyCharClassComma)
+    {
+        object.reset(new (std::nothrow) RyChunk(false));
+        if (object == nullptr || object->Parse(scanner, false) != kRyParseStatusNormal)
+            return fail(kParseErrorValueObject);
+        status = scanner.Next(token_class);
+    }
+    if (status == kRyParseStatusNormal && token_class == kRyCharClassCloseParenthesis)
+        return kRyParseStatusNormal;
+    return fail(kParseErrorNoCloseParenthesis);
 }
 
 void RyValueFunction::Eval(RyExecContext &context, RyExecValue &r_value)
@@ -79,5 +115,19 @@ void RyValueFunction::Eval(RyExecContext &context, RyExecValue &r_value)
         r_value.type = kRyExecValueTypeStringRef;
         return;
     }
-    (void)context.EvalExpressionTextToExecValue(source, r_value);
+    if (object == nullptr)
+    {
+        (void)context.EvalExpressionTextToExecValue(source, r_value);
+        return;
+    }
+    RyObjectPart target;
+    RyErrorLock++;
+    bool found = object->GetObjectPtr(context, target);
+    RyErrorLock--;
+    if (!found || target.object == nullptr)
+    {
+        context.Throw(kExecErrorValueObject);
+        return;
+    }
+    RyExecEngine::EvalValueOfTextWithObject(context, source, target.object, r_value);
 }

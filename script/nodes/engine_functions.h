@@ -3,6 +3,7 @@
 // expression, and the milliseconds and seconds since 1970.
 #pragma once
 
+#include "script/nodes/chunk.h"
 #include "script/nodes/function_node.h"
 
 // A function without arguments whose routine answers a double.
@@ -44,11 +45,13 @@ class RyResultFunction : public RyFunction
     void Eval(RyExecContext &context, RyExecValue &r_value) override;
 };
 
-// The value of a text read as an expression in the running context; an empty text is empty.
+// The value of a text read as an expression in the running context, or in the context of an
+// object written after a comma; an empty text is empty.
 class RyValueFunction : public RyFunction
 {
   public:
     RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
     void Eval(RyExecContext &context, RyExecValue &r_value) override;
     RyExpressionSlot text;
+    RyChunkSlot object;
 };

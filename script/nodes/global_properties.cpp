@@ -30,6 +30,14 @@ constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type, RyPropertyGe
     return {id, false, type, nullptr, getter, setter, false, false, kRyPropertyModeObject};
 }
 
+// A read-only row.
+constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type, RyPropertyGetter getter)
+{
+    return {id, false, type, nullptr, getter, nullptr, false, false, kRyPropertyModeObject};
+}
+
+constexpr RyPropertyGetter kAddress = StringGetter<RyExecEngine::GetAddress>;
+
 constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type)
 {
     return {id, false, type, nullptr, nullptr, nullptr, false, false, kRyPropertyModeObject};
@@ -179,7 +187,7 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(330, kRyPropertyTypeString),                   // recentcards, read-only
     Row(331, kRyPropertyTypeString),                   // backlist, read-only
     Row(619, kRyPropertyTypeString),                   // urlresponse, read-only
-    Row(213, kRyPropertyTypeString),                   // address, read-only
+    Row(213, kRyPropertyTypeString, kAddress),         // address, read-only
     Row(214, kRyPropertyTypeString),                   // libraries, read-only
     Row(625, kRyPropertyTypeString),                   // engine, read-only
     Row(629, kRyPropertyTypeString),                   // home, read-only

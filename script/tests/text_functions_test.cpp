@@ -157,7 +157,7 @@ TEST_F(TextFunctionsTest, MalformedFormsRecordTheirParseCodes)
         {"round with three arguments", "put round(1, 2, 3) into x", "354"},
         {"keys without its operand", "put the keys into x", "123"},
         {"the environment with an argument", "put environment(1) into x", "141"},
-        {"value with two texts", "put value(1, 2) into x", "440"},
+        {"value with a bad object", "put value(1, ) into x", "441"},
         {"filter without a match word", "filter x and \"a\"", "129"},
         {"filter lines without of", "filter lines x with \"a\"", "127"},
         {"filter without a pattern", "filter x with", "128"},
