@@ -156,6 +156,8 @@ class RyIsOperator : public RyExpression
     RyParseStatus ParseTypeWord(RyTokenScanner &scanner);
     RyParseStatus ParseAmong(RyTokenScanner &scanner);
     void EvalTypeTest(RyExecContext &context, bool &r_result);
+    // The test of "is among" and "is not among" the chunks or keys of the right operand.
+    bool EvalAmong(RyExecContext &context, bool &r_result);
 };
 
 // "there is" ["not"] ["a"] kind operand, or an object reference. Parsed here; its tests of

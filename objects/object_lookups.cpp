@@ -1,0 +1,241 @@
+// The object lookups of chunk expressions over the dispatcher, stacks, cards and groups.
+#include "objects/object_lookups.h"
+
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+#include "objects/dispatch.h"
+#include "objects/utilities.h"
+#include "objects/utilities_numbers.h"
+#include "stack/card.h"
+#include "stack/control.h"
+#include "stack/group.h"
+#include "stack/stack.h"
+
+namespace
+{
+
+RyStack *AsStack(RyObject *object)
+{
+    return object != nullptr && object->GetType() == kRyTypeStack ? static_cast<RyStack *>(object)
+                                                                  : nullptr;
+}
+
+RyCard *NextCard(RyCard *card)
+{
+    return static_cast<RyCard *>(card->Next());
+}
+
+bool Marked(RyCard *card)
+{
+    return (card->GetFlags() & kRyCardFlagMarked) != 0;
+}
+
+uint32_t CountCards(RyStack *stack, bool marked_only)
+{
+    uint32_t count = 0;
+    if (RyCard *card = stack->GetCards()) do
+        {
+            if (!marked_only || Marked(card)) count++;
+            card = NextCard(card);
+        } while (card != stack->GetCards());
+    return count;
+}
+
+// The card at the place (from 1) among the cards seen.
+RyCard *CardAt(RyStack *stack, uint32_t place, bool marked_only)
+{
+    if (place == 0) return nullptr;
+    if (RyCard *card = stack->GetCards()) do
+        {
+            if ((!marked_only || Marked(card)) && --place == 0) return card;
+            card = NextCard(card);
+        } while (card != stack->GetCards());
+    return nullptr;
+}
+
+// The next (or previous) card seen after the current one, wrapping round.
+RyCard *Step(RyStack *stack, bool forward, bool marked_only)
+{
+    RyCard *current = stack->GetCurrentCard();
+    if (current == nullptr) return nullptr;
+    RyCard *card = current;
+    do
+    {
+        card = forward ? NextCard(card) : static_cast<RyCard *>(card->Prev());
+        if (!marked_only || Marked(card)) return card;
+    } while (card != current);
+    return nullptr;
+}
+
+bool NameOf(RyStringRef value, RyOwned<RyName> &r_name)
+{
+    if (RyNameCreate(value, r_name.out())) return true;
+    RyErrorReset();
+    return false;
+}
+
+} // namespace
+
+RyObject *RyLookupDefaultStack()
+{
+    return RyObjectHandle::Get(RyDefaultStack);
+}
+
+RyObject *RyLookupStackByName(RyObject *main_stack, RyNameRef name)
+{
+    if (RyNameIsEmpty(name)) return nullptr;
+    if (RyStack *stack = AsStack(main_stack))
+    {
+        if (RyNameIsEqualToCaseless(stack->GetName(), name)) return stack;
+        for (RyStack *sub = stack->GetFirstSubstack(); sub != nullptr;
+             sub = stack->GetNextSubstack(sub))
+            if (RyNameIsEqualToCaseless(sub->GetName(), name)) return sub;
+        return nullptr;
+    }
+    return RyDispatcher != nullptr ? RyDispatcher->FindOrLoadStackByName(name) : nullptr;
+}
+
+RyObject *RyLookupStackById(RyObject *main_stack, uint32_t id)
+{
+    if (RyStack *stack = AsStack(main_stack))
+    {
+        if (stack->GetId() == id) return stack;
+        for (RyStack *sub = stack->GetFirstSubstack(); sub != nullptr;
+             sub = stack->GetNextSubstack(sub))
+            if (sub->GetId() == id) return sub;
+        return nullptr;
+    }
+    return RyDispatcher != nullptr ? RyDispatcher->FindStackById(id) : nullptr;
+}
+
+RyObject *RyLookupCurrentCard(RyObject *stack)
+{
+    RyStack *at = AsStack(stack);
+    return at != nullptr ? at->GetCurrentCard() : nullptr;
+}
+
+RyObject *RyLookupCard(RyObject *stack_object, uint32_t kind, RyStringRef value, bool marked_only)
+{
+    RyStack *stack = AsStack(stack_object);
+    if (stack == nullptr || stack->GetCards() == nullptr) return nullptr;
+    uint32_t count = CountCards(stack, marked_only);
+    if (kind >= kRyOrdinalFirst && kind <= kRyOrdinalTenth)
+        return CardAt(stack, kind - kRyOrdinalFirst + 1, marked_only);
+    switch (kind)
+    {
+    case kRyOrdinalThis:
+        return stack->GetCurrentCard();
+    case kRyOrdinalLast:
+        return CardAt(stack, count, marked_only);
+    case kRyOrdinalMiddle:
+        return CardAt(stack, count / 2 + 1, marked_only);
+    case kRyOrdinalAny:
+        return count == 0 ? nullptr : CardAt(stack, RyRandomInteger(count) + 1, marked_only);
+    case kRyOrdinalNext:
+    case kRyOrdinalPrevious:
+        return Step(stack, kind == kRyOrdinalNext, marked_only);
+    case kRyOrdinalById:
+    {
+        uint32_t id;
+        if (!RyParseUInt32(value, id)) return nullptr;
+        RyCard *card = stack->GetCards();
+        do
+        {
+            if ((!marked_only || Marked(card)) && card->MatchesId(kRyTypeCard, id, false))
+                return card;
+            card = NextCard(card);
+        } while (card != stack->GetCards());
+        return nullptr;
+    }
+    case kRyOrdinalByExpression:
+    {
+        uint32_t place;
+        if (RyParseUInt32(value, place)) return CardAt(stack, place, marked_only);
+        RyOwned<RyName> name;
+        if (!NameOf(value, name)) return nullptr;
+        RyCard *card = stack->GetCards();
+        do
+        {
+            if ((!marked_only || Marked(card)) && card->MatchesName(kRyTypeCard, name)) return card;
+            card = NextCard(card);
+        } while (card != stack->GetCards());
+        return nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+RyObject *RyLookupControl(RyObject *container, uint32_t kind, RyStringRef value, uint32_t type,
+                          uint32_t part)
+{
+    if (container == nullptr) return nullptr;
+    if (container->GetType() == kRyTypeCard)
+        return static_cast<RyCard *>(container)->FindControl(kind, value, type, part);
+    if (container->GetType() != kRyTypeGroup) return nullptr;
+    RyGroup *group = static_cast<RyGroup *>(container);
+    if (kind == kRyOrdinalById)
+    {
+        uint32_t id;
+        return RyParseUInt32(value, id) ? group->FindControlById(id, type) : nullptr;
+    }
+    if (kind == kRyOrdinalByExpression)
+    {
+        RyOwned<RyName> name;
+        return NameOf(value, name) ? group->FindControlByNameOrNumber(name, type) : nullptr;
+    }
+    return group->FindControlByOrdinal(kind, type);
+}
+
+RyObject *RyLookupControlInStack(RyObject *stack, uint32_t type, uint32_t id)
+{
+    RyStack *at = AsStack(stack);
+    return at != nullptr ? at->FindControlById(type, id, true) : nullptr;
+}
+
+bool RyLookupCardHoldsControl(RyObject *card, RyObject *control)
+{
+    return card != nullptr && control != nullptr && card->GetType() == kRyTypeCard &&
+           static_cast<RyCard *>(card)->HasControlId(control->GetId());
+}
+
+uint32_t RyLookupCountObjects(RyObject *object, uint32_t type, uint32_t part, bool marked_only)
+{
+    if (object == nullptr) return 0;
+    uint16_t count = 0;
+    switch (object->GetType())
+    {
+    case kRyTypeStack:
+    {
+        RyStack *stack = static_cast<RyStack *>(object);
+        if (type == kRyTypeCard) return CountCards(stack, marked_only);
+        if (type == kRyTypeBackground)
+        {
+            uint32_t backgrounds = 0;
+            if (RyControl *control = stack->GetControls()) do
+                {
+                    if (control->GetType() == kRyTypeGroup && control->ActsAsBackground())
+                        backgrounds++;
+                    control = static_cast<RyControl *>(control->Next());
+                } while (control != stack->GetControls());
+            return backgrounds;
+        }
+        RyCard *card = stack->GetCurrentCard();
+        if (card == nullptr || type < kRyTypeGroup) return 0;
+        (void)card->CountControls(type, part, nullptr, count, true);
+        return count;
+    }
+    case kRyTypeCard:
+        if (type < kRyTypeGroup) return 0;
+        (void)static_cast<RyCard *>(object)->CountControls(type, part, nullptr, count, true);
+        return count;
+    case kRyTypeGroup:
+        if (type != kRyTypeCard && type < kRyTypeGroup) return 0;
+        (void)static_cast<RyGroup *>(object)->CountUpTo(type, nullptr, count);
+        // The group counts itself among the groups and controls; it is not its own child.
+        if (type == kRyTypeGroup || type == kRyTypeAnyControl) count--;
+        return count;
+    default:
+        return 0;
+    }
+}
