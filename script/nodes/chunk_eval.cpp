@@ -79,13 +79,8 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
     case kRyChunkSourceLevels:
     case kRyChunkSourceDestination:
         if (HasNoObjectLevels()) return context.GetStatus();
-        if (m_url != nullptr)
-        {
-            // Stacks loaded from a url come with the network routines.
-            context.Throw(kExecErrorStackExpression);
-            return context.GetStatus();
-        }
-        start = {RyLookupDefaultStack(), 0};
+        // Stacks loaded from a url come with the network routines.
+        start = {m_url != nullptr ? nullptr : RyLookupDefaultStack(), 0};
         if (start.object == nullptr)
         {
             context.Throw(kExecErrorNoStack);
