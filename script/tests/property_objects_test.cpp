@@ -222,6 +222,23 @@ TEST_F(PropertyObjectsTest, WithoutADefaultStackCountsFail)
     EXPECT_EQ(Run("put the number of lines of \"a\" into gOut"), "1");
 }
 
+TEST_F(PropertyObjectsTest, ThereIsAnObject)
+{
+    const Row rows[] = {
+        {"a button by name", "put there is a button \"OK\" into gOut", "true"},
+        {"a button past the last", "put there is a button 9 into gOut", "false"},
+        {"not a button past the last", "put there is not a button 9 into gOut", "true"},
+        {"a card by name", "put there is a card \"Second\" into gOut", "true"},
+        {"a stack by name", "put there is a stack \"InstallerUtilities\" into gOut", "true"},
+        {"an unknown stack", "put there is a stack \"No Such Stack Here\" into gOut", "false"},
+        {"a field in a condition", "if there is a field 1 then put \"yes\" into gOut", "yes"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+    // Nothing the lookups met is left recorded.
+    EXPECT_EQ(ExecErrorText(), "");
+}
+
 TEST_F(PropertyObjectsTest, IsAmong)
 {
     const Row rows[] = {
