@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "exec/exec_arrays.h"
+#include "exec/exec_date.h"
 #include "exec/exec_logic.h"
 #include "exec/exec_math.h"
 #include "exec/exec_strings.h"
@@ -537,6 +538,12 @@ void RyIsOperator::EvalTypeTest(RyExecContext &context, bool &r_result)
             break;
         case kTypeAscii:
             test = negated ? RyExecStrings::EvalIsNotAscii : RyExecStrings::EvalIsAscii;
+            break;
+        case kTypeArray:
+            test = negated ? RyExecArrays::EvalIsNotAnArray : RyExecArrays::EvalIsAnArray;
+            break;
+        case kTypeDate:
+            test = negated ? RyExecDate::EvalIsNotADate : RyExecDate::EvalIsADate;
             break;
         default:
             return Unsupported(context, "this \"is a\" test");

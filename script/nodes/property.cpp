@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "exec/exec_date.h"
+#include "exec/exec_files.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/global_properties.h"
@@ -769,9 +771,7 @@ void RyProperty::Eval(RyExecContext &context, RyExecValue &r_value)
     }
     if (m_function != 0)
     {
-        // The date, time, folder and screen readings come with their modules.
-        fputs("RyProperty: ERROR bad function in eval\n", stderr);
-        context.SetStatus(kRyExecStatusError);
+        EvalAdjectiveForm(context, r_value);
         return;
     }
     if (m_target == nullptr && m_plural == 0)
@@ -806,6 +806,70 @@ void RyProperty::Eval(RyExecContext &context, RyExecValue &r_value)
                     ? m_target->GetCustomProperty(context, name, key_name, r_value)
                     : m_target->GetProperty(context, which, key_name, m_effective, r_value);
     if (!read) NotAccessed(context, kExecErrorNotRead);
+}
+
+void RyProperty::EvalAdjectiveForm(RyExecContext &context, RyExecValue &r_value)
+{
+    int32_t form = int32_t(m_which);
+    bool long_form = m_which % 1000 == kLong;
+    RyOwned<RyString> text;
+    using Clock = void (*)(RyExecContext &, double &);
+    Clock clock = nullptr;
+    switch (m_function)
+    {
+    case kFunctionDate:
+        RyExecDate::GetDateText(context, form, text.out());
+        break;
+    case kFunctionDateFormat:
+        RyExecDate::GetDateFormat(context, form, text.out());
+        break;
+    case kFunctionFolders:
+        (long_form ? RyExecFiles::GetLongFolders : RyExecFiles::GetFolders)(context, text.out());
+        break;
+    case kFunctionFiles:
+        (long_form ? RyExecFiles::GetLongFiles : RyExecFiles::GetFiles)(context, text.out());
+        break;
+    case kFunctionMonthNames:
+        RyExecDate::GetMonthNames(context, form, text.out());
+        break;
+    case kFunctionTime:
+        RyExecDate::GetTimeText(context, form, text.out());
+        break;
+    case kFunctionWeekdayNames:
+        RyExecDate::GetWeekdayNames(context, form, text.out());
+        break;
+    case kFunctionMilliseconds:
+        clock = long_form ? RyExecDate::GetLongMilliseconds : RyExecDate::GetMilliseconds;
+        break;
+    case kFunctionSeconds:
+        clock = long_form ? RyExecDate::GetLongSeconds : RyExecDate::GetSeconds;
+        break;
+    case kFunctionTicks:
+        clock = long_form ? RyExecDate::GetLongTicks : RyExecDate::GetTicks;
+        break;
+    default:
+        // The screen rectangles come with the screen's interface routines.
+        fputs("RyProperty: ERROR bad function in eval\n", stderr);
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    if (context.HasError()) return;
+    if (clock != nullptr)
+    {
+        double number = 0;
+        clock(context, number);
+        if (context.HasError()) return;
+        r_value = RyExecValueEmpty();
+        r_value.number = number;
+        r_value.type = kRyExecValueTypeDouble;
+        return;
+    }
+    if (text == nullptr)
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    RyExecValueSetWithValueRef(r_value, RyValueOf(text.take()));
 }
 
 void RyProperty::NotAccessed(RyExecContext &context, uint16_t code)

@@ -33,6 +33,8 @@ class RyProperty : public RyExpression
                          RyOwned<RyName> &r_key);
 
   private:
+    // The date, time, clock, name list, file and folder readings of the adjective forms.
+    void EvalAdjectiveForm(RyExecContext &context, RyExecValue &r_value);
     // The target's read (456) or write (449) failed: recorded at the node's own position.
     void NotAccessed(RyExecContext &context, uint16_t code);
     RyParseStatus ParseFolder(RyTokenScanner &scanner);

@@ -222,6 +222,27 @@ TEST_F(PropertyObjectsTest, WithoutADefaultStackCountsFail)
     EXPECT_EQ(Run("put the number of lines of \"a\" into gOut"), "1");
 }
 
+TEST_F(PropertyObjectsTest, AdjectiveFormsReadTheirFunction)
+{
+    // Each form's text against the function in the same form, read in the same statement.
+    const Row rows[] = {
+        {"the long date", "put the long date contains \", \" into gOut", "true"},
+        {"the long date is a date", "put the long date is a date into gOut", "true"},
+        {"the abbreviated date", "put the abbreviated date is a date into gOut", "true"},
+        {"the internet date", "put the internet date is a date into gOut", "true"},
+        {"the short time", "put the short time contains \":\" into gOut", "true"},
+        {"the english date", "put the english date is a date into gOut", "true"},
+        {"the long seconds have a fraction or are whole",
+         "put the long seconds - the seconds < 1 into gOut", "true"},
+        {"the long month names", "put the number of lines of the long monthNames into gOut", "12"},
+        {"the abbreviated weekday names", "put line 1 of the abbreviated weekdayNames into gOut",
+         "Sun"},
+        {"setting one fails", "set the long date to 1", "error 448"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
 TEST_F(PropertyObjectsTest, ThereIsAnObject)
 {
     const Row rows[] = {
@@ -239,7 +260,7 @@ TEST_F(PropertyObjectsTest, ThereIsAnObject)
     EXPECT_EQ(ExecErrorText(), "");
 }
 
-TEST_F(PropertyObjectsTest, IsAmong)
+TEST_F(PropertyObjectsTest, IsAmongAndIsA)
 {
     const Row rows[] = {
         {"an item", "put \"b\" is among the items of \"a,b\" into gOut", "true"},
@@ -257,6 +278,10 @@ TEST_F(PropertyObjectsTest, IsAmong)
         {"not a key", "put 1 into a[\"k\"]\nput \"j\" is not among the keys of a into gOut",
          "true"},
         {"the keys of a text", "put \"k\" is among the keys of \"k\" into gOut", "false"},
+        {"a date", "put \"1/2/2020\" is a date into gOut", "true"},
+        {"not a date", "put \"soon\" is not a date into gOut", "true"},
+        {"an array", "put 1 into a[1]\nput a is an array into gOut", "true"},
+        {"a text is not an array", "put \"a\" is not an array into gOut", "true"},
     };
     for (const Row &row : rows)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
