@@ -25,36 +25,45 @@ RyCard *NextCard(RyCard *card)
     return static_cast<RyCard *>(card->Next());
 }
 
-bool Marked(RyCard *card)
+// The cards a lookup sees: marked ones only when asked, and only those that place the group
+// when one filters them.
+struct CardFilter
 {
-    return (card->GetFlags() & kRyCardFlagMarked) != 0;
-}
+    bool marked_only = false;
+    RyObject *holding = nullptr;
 
-uint32_t CountCards(RyStack *stack, bool marked_only)
+    bool Sees(RyCard *card) const
+    {
+        if (marked_only && (card->GetFlags() & kRyCardFlagMarked) == 0) return false;
+        return holding == nullptr || card->HasControlId(holding->GetId());
+    }
+};
+
+uint32_t CountCards(RyStack *stack, const CardFilter &filter)
 {
     uint32_t count = 0;
     if (RyCard *card = stack->GetCards()) do
         {
-            if (!marked_only || Marked(card)) count++;
+            if (filter.Sees(card)) count++;
             card = NextCard(card);
         } while (card != stack->GetCards());
     return count;
 }
 
 // The card at the place (from 1) among the cards seen.
-RyCard *CardAt(RyStack *stack, uint32_t place, bool marked_only)
+RyCard *CardAt(RyStack *stack, uint32_t place, const CardFilter &filter)
 {
     if (place == 0) return nullptr;
     if (RyCard *card = stack->GetCards()) do
         {
-            if ((!marked_only || Marked(card)) && --place == 0) return card;
+            if (filter.Sees(card) && --place == 0) return card;
             card = NextCard(card);
         } while (card != stack->GetCards());
     return nullptr;
 }
 
 // The next (or previous) card seen after the current one, wrapping round.
-RyCard *Step(RyStack *stack, bool forward, bool marked_only)
+RyCard *Step(RyStack *stack, bool forward, const CardFilter &filter)
 {
     RyCard *current = stack->GetCurrentCard();
     if (current == nullptr) return nullptr;
@@ -62,7 +71,7 @@ RyCard *Step(RyStack *stack, bool forward, bool marked_only)
     do
     {
         card = forward ? NextCard(card) : static_cast<RyCard *>(card->Prev());
-        if (!marked_only || Marked(card)) return card;
+        if (filter.Sees(card)) return card;
     } while (card != current);
     return nullptr;
 }
@@ -114,26 +123,31 @@ RyObject *RyLookupCurrentCard(RyObject *stack)
     return at != nullptr ? at->GetCurrentCard() : nullptr;
 }
 
-RyObject *RyLookupCard(RyObject *stack_object, uint32_t kind, RyStringRef value, bool marked_only)
+RyObject *RyLookupCard(RyObject *stack_object, uint32_t kind, RyStringRef value, bool marked_only,
+                       RyObject *holding)
 {
     RyStack *stack = AsStack(stack_object);
     if (stack == nullptr || stack->GetCards() == nullptr) return nullptr;
-    uint32_t count = CountCards(stack, marked_only);
+    CardFilter filter = {marked_only, holding};
+    uint32_t count = CountCards(stack, filter);
     if (kind >= kRyOrdinalFirst && kind <= kRyOrdinalTenth)
-        return CardAt(stack, kind - kRyOrdinalFirst + 1, marked_only);
+        return CardAt(stack, kind - kRyOrdinalFirst + 1, filter);
     switch (kind)
     {
     case kRyOrdinalThis:
-        return stack->GetCurrentCard();
+    {
+        RyCard *current = stack->GetCurrentCard();
+        return current != nullptr && filter.Sees(current) ? current : nullptr;
+    }
     case kRyOrdinalLast:
-        return CardAt(stack, count, marked_only);
+        return CardAt(stack, count, filter);
     case kRyOrdinalMiddle:
-        return CardAt(stack, count / 2 + 1, marked_only);
+        return CardAt(stack, count / 2 + 1, filter);
     case kRyOrdinalAny:
-        return count == 0 ? nullptr : CardAt(stack, RyRandomInteger(count) + 1, marked_only);
+        return count == 0 ? nullptr : CardAt(stack, RyRandomInteger(count) + 1, filter);
     case kRyOrdinalNext:
     case kRyOrdinalPrevious:
-        return Step(stack, kind == kRyOrdinalNext, marked_only);
+        return Step(stack, kind == kRyOrdinalNext, filter);
     case kRyOrdinalById:
     {
         uint32_t id;
@@ -141,8 +155,7 @@ RyObject *RyLookupCard(RyObject *stack_object, uint32_t kind, RyStringRef value,
         RyCard *card = stack->GetCards();
         do
         {
-            if ((!marked_only || Marked(card)) && card->MatchesId(kRyTypeCard, id, false))
-                return card;
+            if (filter.Sees(card) && card->MatchesId(kRyTypeCard, id, false)) return card;
             card = NextCard(card);
         } while (card != stack->GetCards());
         return nullptr;
@@ -150,13 +163,13 @@ RyObject *RyLookupCard(RyObject *stack_object, uint32_t kind, RyStringRef value,
     case kRyOrdinalByExpression:
     {
         uint32_t place;
-        if (RyParseUInt32(value, place)) return CardAt(stack, place, marked_only);
+        if (RyParseUInt32(value, place)) return CardAt(stack, place, filter);
         RyOwned<RyName> name;
         if (!NameOf(value, name)) return nullptr;
         RyCard *card = stack->GetCards();
         do
         {
-            if ((!marked_only || Marked(card)) && card->MatchesName(kRyTypeCard, name)) return card;
+            if (filter.Sees(card) && card->MatchesName(kRyTypeCard, name)) return card;
             card = NextCard(card);
         } while (card != stack->GetCards());
         return nullptr;
@@ -164,6 +177,67 @@ RyObject *RyLookupCard(RyObject *stack_object, uint32_t kind, RyStringRef value,
     default:
         return nullptr;
     }
+}
+
+RyObject *RyLookupBackground(RyObject *stack_object, uint32_t kind, RyStringRef value)
+{
+    RyStack *stack = AsStack(stack_object);
+    if (stack == nullptr) return nullptr;
+    RyControl *first = stack->GetControls();
+    uint32_t count = 0;
+    if (RyControl *control = first) do
+        {
+            if (control->GetType() == kRyTypeGroup && control->ActsAsBackground()) count++;
+            control = static_cast<RyControl *>(control->Next());
+        } while (control != first);
+    uint32_t place = 0, id = 0;
+    RyOwned<RyName> name;
+    if (kind >= kRyOrdinalFirst && kind <= kRyOrdinalTenth)
+        place = kind - kRyOrdinalFirst + 1;
+    else if (kind == kRyOrdinalLast)
+        place = count;
+    else if (kind == kRyOrdinalMiddle)
+        place = count / 2 + 1;
+    else if (kind == kRyOrdinalAny)
+        place = count == 0 ? 0 : RyRandomInteger(count) + 1;
+    else if (kind == kRyOrdinalThis)
+    {
+        // The background of the current card: its first background group.
+        RyCard *card = stack->GetCurrentCard();
+        if (card == nullptr) return nullptr;
+        if (RyControl *control = first) do
+            {
+                if (control->GetType() == kRyTypeGroup && control->ActsAsBackground() &&
+                    card->HasControlId(control->GetId()))
+                    return control;
+                control = static_cast<RyControl *>(control->Next());
+            } while (control != first);
+        return nullptr;
+    }
+    else if (kind == kRyOrdinalById)
+    {
+        if (!RyParseUInt32(value, id)) return nullptr;
+    }
+    else if (kind == kRyOrdinalByExpression)
+    {
+        if (!RyParseUInt32(value, place) && !NameOf(value, name)) return nullptr;
+    }
+    else
+        return nullptr;
+    uint32_t at = 0;
+    if (RyControl *control = first) do
+        {
+            if (control->GetType() == kRyTypeGroup && control->ActsAsBackground())
+            {
+                at++;
+                if (place != 0        ? at == place
+                    : name != nullptr ? RyNameIsEqualToCaseless(control->GetName(), name)
+                                      : control->GetId() == id)
+                    return control;
+            }
+            control = static_cast<RyControl *>(control->Next());
+        } while (control != first);
+    return nullptr;
 }
 
 RyObject *RyLookupControl(RyObject *container, uint32_t kind, RyStringRef value, uint32_t type,
@@ -208,7 +282,7 @@ uint32_t RyLookupCountObjects(RyObject *object, uint32_t type, uint32_t part, bo
     case kRyTypeStack:
     {
         RyStack *stack = static_cast<RyStack *>(object);
-        if (type == kRyTypeCard) return CountCards(stack, marked_only);
+        if (type == kRyTypeCard) return CountCards(stack, {marked_only, nullptr});
         if (type == kRyTypeBackground)
         {
             uint32_t backgrounds = 0;

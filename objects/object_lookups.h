@@ -19,8 +19,13 @@ RyObject *RyLookupStackById(RyObject *main_stack, uint32_t id);
 RyObject *RyLookupCurrentCard(RyObject *stack);
 // A card of the stack by the level's kind: the ordinals first to tenth, last, middle, any,
 // next, previous and this; 27 by id; 28 by name, where a number names the card at that place.
-// Only marked cards are seen when asked.
-RyObject *RyLookupCard(RyObject *stack, uint32_t kind, RyStringRef value, bool marked_only);
+// Only marked cards are seen when asked, and only the cards that place the group (a
+// background) when one is given.
+RyObject *RyLookupCard(RyObject *stack, uint32_t kind, RyStringRef value, bool marked_only,
+                       RyObject *holding);
+// A background of the stack (a group that acts as one) by the level's kind as for cards; "this
+// background" is the current card's.
+RyObject *RyLookupBackground(RyObject *stack, uint32_t kind, RyStringRef value);
 // A control of the type (49 any control, 48 groups) on a card, seen through the part (0, 45
 // background, 46 card), or in a group, by the level's kind as for cards.
 RyObject *RyLookupControl(RyObject *container, uint32_t kind, RyStringRef value, uint32_t type,

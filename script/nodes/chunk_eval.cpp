@@ -219,16 +219,28 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
         (m_control->type == kRyChunkAudioClip || m_control->type == kRyChunkVideoClip))
         // The stack's clips come with the audio and video controls.
         return fail(kExecErrorNoControl);
+    // Cards are seen through a background named before them, or the group they start from.
+    RyObject *holding = current->GetType() == kRyChunkGroup ? current : nullptr;
     if (m_background != nullptr)
-        // Backgrounds, and the cards a background filters, come with the background lookups.
-        return fail(kExecErrorBadGroup);
+    {
+        RyOwned<RyString> value;
+        if (!EvalLevelValue(context, *m_background, kExecErrorGroupExpression, value)) return false;
+        RyObject *background = RyLookupBackground(current->GetStack(), m_background->kind, value);
+        if (background == nullptr) return fail(kExecErrorBadGroup);
+        if (m_card != nullptr)
+            holding = background;
+        else
+            current = background;
+        part_id = 0;
+    }
     if (m_card != nullptr)
     {
         RyObject *stack = current->GetStack();
         RyOwned<RyString> value;
         if (!EvalLevelValue(context, *m_card, kExecErrorCardExpression, value)) return false;
+        // The most recent card is the current one until the stacks keep a history.
         uint32_t kind = m_card->kind == kRyChunkRecent ? uint32_t(kRyChunkThis) : m_card->kind;
-        current = RyLookupCard(stack, kind, value, IsMarked());
+        current = RyLookupCard(stack, kind, value, IsMarked(), holding);
         if (current == nullptr) return fail(kExecErrorNoCard);
         part_id = 0;
     }

@@ -22,7 +22,7 @@ class PropertyObjectsTest : public ScriptRunTest
         ASSERT_TRUE(RyDeletionPoolsInitialize());
         RyStackGlobalsReset();
         RyDispatcher = new RyDispatch;
-        // Main: card 1 with buttons OK and Cancel, a field and group G holding button Inner;
+        // Main: card 1 with buttons OK and Cancel, a field and background G holding button Inner;
         // card 2, marked, empty.
         main_stack = NewStack("Main");
         card = NewCard(main_stack, "Start");
@@ -32,6 +32,7 @@ class PropertyObjectsTest : public ScriptRunTest
         group = new RyGroup;
         group->SetId(main_stack->NextObjectId());
         group->SetName(MakeName("G"));
+        group->SetFlag(false, kRyGroupFlagNotBackground);
         card->AttachControl(group, nullptr);
         TestControl *inner = new TestControl(kRyTypeButton);
         inner->SetId(main_stack->NextObjectId());
@@ -195,6 +196,24 @@ TEST_F(PropertyObjectsTest, PropertiesOfTheObjectsAChunkFinds)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
     // A set flags nothing on the other button.
     EXPECT_EQ(Utf8(TextOf(cancel->GetScript())), "");
+}
+
+TEST_F(PropertyObjectsTest, BackgroundsAndTheCardsTheyFilter)
+{
+    // Group G, on the first card only, is the stack's one background.
+    const Row rows[] = {
+        {"a background by number", "put the short name of background 1 into gOut", "G"},
+        {"a background by name", "put the short name of bg \"G\" into gOut", "G"},
+        {"this background", "put the short name of this background into gOut", "G"},
+        {"the cards that place it", "put the number of cards of background 1 into gOut", "1"},
+        {"a card among them", "put the short name of card 1 of background \"G\" into gOut",
+         "Start"},
+        {"past the cards that place it", "put the name of card 2 of background \"G\" into gOut",
+         "error 88"},
+        {"no such background", "put the name of background 3 into gOut", "error 87"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
 }
 
 TEST_F(PropertyObjectsTest, LookupsThatFindNothing)
