@@ -35,10 +35,8 @@ constexpr uint16_t kExecErrorNoObject = 77;
 constexpr uint16_t kExecErrorCustomPropertyOfText = 90;
 constexpr uint16_t kExecErrorSourceValue = 79;
 constexpr uint16_t kExecErrorSourceExpression = 81;
-constexpr uint16_t kExecErrorNarrowing = 83;
 constexpr uint16_t kExecErrorNoSourceObject = 92;
 constexpr uint16_t kExecErrorNoText = 94;
-constexpr uint16_t kExecErrorTextChunkProperty = 65;
 constexpr uint16_t kExecErrorBadPut = 97;
 constexpr uint16_t kExecErrorPutData = 766;
 
@@ -51,14 +49,6 @@ constexpr uint32_t kTextOrder[] = {kRyChunkLine,     kRyChunkParagraph, kRyChunk
 bool IsControlType(uint32_t type)
 {
     return type >= kRyChunkControl && type <= kRyChunkField;
-}
-
-// The text of an object into a span. Fields, buttons, images and clips give theirs once those
-// controls exist; every object here has none.
-bool EvalTextOfObject(RyExecContext &context, RyObject *, RyChunkSpan &)
-{
-    context.Throw(kExecErrorNoText);
-    return false;
 }
 
 bool Done(RyExecContext &context)
@@ -516,23 +506,11 @@ bool RyChunk::SetExecValue(RyExecContext &context, uint32_t preposition, RyExecV
         return false;
     }
     RyObjectPart object;
-    EvalObjectReference(context, object, true);
-    if (context.HasError() || object.object == nullptr)
-    {
-        RyExecValueRelease(x_value);
-        if (!context.HasError()) context.Throw(kExecErrorNoObject);
-        return false;
-    }
-    if (!HasNoTextLevels())
-    {
-        RyChunkSpan span;
-        RyExecValueRelease(x_value);
-        if (!EvalTextOfObject(context, object.object, span) ||
-            !NarrowText(context, true, false, span))
-            context.Throw(kExecErrorNarrowing);
-        return false;
-    }
+    uint32_t chunk_type = 0;
+    RyChunkSpan span;
+    bool found = GetObjectAndSpan(context, false, true, object, chunk_type, span);
     RyExecValueRelease(x_value);
+    if (!found) return false;
     // Fields, buttons, images and clips take puts once those controls exist.
     context.Throw(as_data ? kExecErrorPutData : kExecErrorBadPut);
     return false;
@@ -622,64 +600,4 @@ bool RyChunk::SetOrGetCustomProperty(RyExecContext &context, RyNameRef first, Ry
         return true;
     }
     return object.object->SetCustomProperty(context, set, property, key, x_value);
-}
-
-bool RyChunk::SetOrGetProperty(RyExecContext &context, uint32_t property, RyNameRef key,
-                               bool effective, bool get, RyExecValue &x_value)
-{
-    RyObjectPart object;
-    EvalObjectReference(context, object, true);
-    if (context.HasError()) return false;
-    if (object.object == nullptr)
-    {
-        context.Throw(kExecErrorNoObject);
-        return false;
-    }
-    if (!HasNoTextLevels())
-    {
-        // The properties of text runs come with the fields and buttons that hold styled text.
-        RyExecErrors->Add(kExecErrorTextChunkProperty, GetLine(), GetColumn());
-        context.SetStatus(kRyExecStatusError);
-        return false;
-    }
-    if (get)
-        return object.object->GetProperty(context, object.part_id, property, key, effective,
-                                          x_value);
-    if (!object.object->SetProperty(context, object.part_id, property, key, effective, x_value))
-        return false;
-    object.object->NoteEdited(property);
-    return true;
-}
-
-bool RyChunk::GetProperty(RyExecContext &context, uint32_t property, RyNameRef key, bool effective,
-                          RyExecValue &r_value)
-{
-    return SetOrGetProperty(context, property, key, effective, true, r_value);
-}
-
-bool RyChunk::SetProperty(RyExecContext &context, uint32_t property, RyNameRef key, bool effective,
-                          RyExecValue &x_value)
-{
-    return SetOrGetProperty(context, property, key, effective, false, x_value);
-}
-
-bool RyChunk::GetCustomProperty(RyExecContext &context, RyNameRef name, RyNameRef key,
-                                RyExecValue &r_value)
-{
-    bool keyed = key != nullptr && !RyNameIsEmpty(key);
-    RyValueRef value = nullptr;
-    if (!SetOrGetCustomProperty(context, name, keyed ? key : nullptr, true, value)) return false;
-    RyExecValueSetWithValueRef(r_value, value);
-    return true;
-}
-
-bool RyChunk::SetCustomProperty(RyExecContext &context, RyNameRef name, RyNameRef key,
-                                RyExecValue &x_value)
-{
-    bool keyed = key != nullptr && !RyNameIsEmpty(key);
-    RyOwned<RyValue> value;
-    context.ConvertExecValueToValue(x_value.type, x_value, value.out());
-    if (context.HasError()) return false;
-    RyValueRef slot = value.get();
-    return SetOrGetCustomProperty(context, name, keyed ? key : nullptr, false, slot);
 }

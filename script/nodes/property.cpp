@@ -515,7 +515,7 @@ RyParseStatus RyProperty::Parse(RyTokenScanner &scanner, bool the_form)
             return Fail(scanner, kParseErrorNothingAfterOf);
         (void)scanner.Backup();
         m_target.reset(new (std::nothrow) RyChunk(false));
-        if (m_target == nullptr || m_target->Parse(scanner, the_form) != kRyParseStatusNormal)
+        if (m_target == nullptr || m_target->Parse(scanner, false) != kRyParseStatusNormal)
             return Fail(scanner, kParseErrorTarget);
         return kRyParseStatusNormal;
     }
@@ -684,7 +684,7 @@ RyParseStatus RyProperty::ParseObjectPart(RyTokenScanner &scanner, bool the_form
         if (status != kRyParseStatusNormal || done) return status;
     }
     m_target.reset(new (std::nothrow) RyChunk(false));
-    if (m_target == nullptr || m_target->Parse(scanner, the_form) != kRyParseStatusNormal)
+    if (m_target == nullptr || m_target->Parse(scanner, false) != kRyParseStatusNormal)
         return Fail(scanner, kParseErrorTarget);
     if (parenthesis && (scanner.Next(token_class) != kRyParseStatusNormal ||
                         token_class != kRyCharClassCloseParenthesis))

@@ -126,6 +126,10 @@ TEST_F(PropertyObjectsTest, CountsOfChunksAndObjects)
          "repeat with i = 1 to the number of items of \"a,b,c\" - 1\nput i after gOut\n"
          "end repeat",
          "12"},
+        {"characters of a property",
+         "put the number of chars of the short name of button 2 "
+         "into gOut",
+         "6"},
         {"bytes", "put the number of bytes of \"abcd\" into gOut", "4"},
         {"elements of an array",
          "put 1 into a[1]\nput 2 into a[5]\n"
@@ -172,6 +176,16 @@ TEST_F(PropertyObjectsTest, PropertiesOfTheObjectsAChunkFinds)
          "put \"id\" into p\nput (the p of button 2) = (the id of button 2) into gOut", "true"},
         {"a two-word name in a variable is a custom property",
          "put \"short name\" into p\nput the p of button 2 into gOut", ""},
+        {"a reference a variable holds",
+         "put \"field 1\" into tRef\n"
+         "put the short name of tRef into gOut",
+         "Notes"},
+        {"its text when text is asked for",
+         "put \"field 1\" into tRef\n"
+         "put word 2 of tRef into gOut",
+         "1"},
+        {"a reference an expression gives", "put the short name of (\"button\" && 2) into gOut",
+         "Cancel"},
         {"a custom property never set", "put the cColor of button 1 into gOut", ""},
         {"a custom property set and read",
          "set the cColor of this card to \"red\"\nput the cColor of card 1 into gOut", "red"},
@@ -223,6 +237,10 @@ TEST_F(PropertyObjectsTest, LookupsThatFindNothing)
         {"no such card", "put the name of card 5 into gOut", "error 88"},
         {"no such group", "put the name of group \"H\" into gOut", "error 87"},
         {"no such stack", "put the name of stack \"No Such Stack Here\" into gOut", "error 91"},
+        {"a variable that holds no reference",
+         "put \"field 2\" into tRef\n"
+         "put the name of tRef into gOut",
+         "error 69"},
         {"a stack id that is no number", "put the name of stack id \"x\" into gOut", "error 72"},
         {"a property a button has not", "put the frobnitz of button 1 into gOut", ""},
         {"a built-in property the object lacks", "put the hilite of card 1 into gOut", "error 348"},
