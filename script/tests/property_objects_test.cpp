@@ -138,6 +138,8 @@ TEST_F(PropertyObjectsTest, CountsOfChunksAndObjects)
         {"elements of a text", "put the number of elements of \"ab\" into gOut", "0"},
         {"buttons of this card, grouped ones too", "put the number of buttons into gOut", "3"},
         {"controls of this card", "put the number of controls into gOut", "5"},
+        {"card buttons", "put the number of card buttons into gOut", "2"},
+        {"background buttons", "put the number of background buttons into gOut", "1"},
         {"fields", "put the number of fields into gOut", "1"},
         {"groups", "put the number of groups into gOut", "1"},
         {"buttons of a group", "put the number of buttons of group 1 into gOut", "1"},
