@@ -4,10 +4,12 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/dispatch.h"
+#include "objects/mouse_state.h"
 #include "objects/utilities.h"
 #include "objects/utilities_numbers.h"
 #include "stack/card.h"
 #include "stack/control.h"
+#include "stack/engine_lists.h"
 #include "stack/group.h"
 #include "stack/stack.h"
 
@@ -88,6 +90,27 @@ bool NameOf(RyStringRef value, RyOwned<RyName> &r_name)
 RyObject *RyLookupDefaultStack()
 {
     return RyObjectHandle::Get(RyDefaultStack);
+}
+
+RyObject *RyLookupMenuObject()
+{
+    return RyObjectHandle::Get(RyMenuOwner);
+}
+
+RyObject *RyLookupTarget(uint32_t &r_part_id)
+{
+    r_part_id = 0;
+    return RyTarget.Resolve(r_part_id);
+}
+
+RyObject *RyLookupTopStack()
+{
+    return RyObjectHandle::Get(RyTopStack);
+}
+
+RyObject *RyLookupMouseStack()
+{
+    return RyObjectHandle::Get(RyMouseStack);
 }
 
 RyObject *RyLookupStackByName(RyObject *main_stack, RyNameRef name)

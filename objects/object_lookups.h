@@ -11,6 +11,11 @@ class RyObject;
 
 // The default stack, or null.
 RyObject *RyLookupDefaultStack();
+// The engine-wide objects a chunk can start from, or null while there is none.
+RyObject *RyLookupMenuObject();
+RyObject *RyLookupTarget(uint32_t &r_part_id);
+RyObject *RyLookupTopStack();
+RyObject *RyLookupMouseStack();
 // A stack by name or id: with a main stack, one of its substacks; otherwise a main stack or
 // one of their substacks, a name not yet loaded being searched for as a stack file.
 RyObject *RyLookupStackByName(RyObject *main_stack, RyNameRef name);

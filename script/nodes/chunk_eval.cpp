@@ -136,9 +136,21 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
         start = {nested.object->GetOwner(), 0};
         break;
     }
+    case kRyChunkSourceMenuObject:
+        start = {RyLookupMenuObject(), 0};
+        break;
+    case kRyChunkSourceTarget:
+        start.object = RyLookupTarget(start.part_id);
+        break;
+    case kRyChunkSourceTopStack:
+        start = {RyLookupTopStack(), 0};
+        break;
+    case kRyChunkSourceMouseStack:
+        start = {RyLookupMouseStack(), 0};
+        break;
     default:
-        // The engine-wide objects (target, templates, selection, the click and mouse objects
-        // and stacks, the object functions) have no lookup yet.
+        // The templates, the selection, the click stack and the object functions have no
+        // lookup yet.
         break;
     }
     if (start.object == nullptr)
