@@ -45,6 +45,7 @@ class PropertyObjectsTest : public ScriptRunTest
         NewCard(utilities, "Only");
         utilities->SetScript(TestString("on instHelp\nend instHelp"));
         RyObjectHandle::AssignFromObject(RyDefaultStack, main_stack);
+        object.SetName(MakeName("Runner"));
     }
     void TearDown() override
     {
@@ -174,6 +175,8 @@ TEST_F(PropertyObjectsTest, PropertiesOfTheObjectsAChunkFinds)
          "into gOut",
          "Only"},
         {"this stack", "put the short name of this stack into gOut", "Main"},
+        {"the name of me", "put the name of me into gOut", "control \"Runner\""},
+        {"the short name of me", "put the short name of me into gOut", "Runner"},
         {"the target", "put (the name of the target) = (the name of me) into gOut", "true"},
         {"the mouse stack while there is none", "put the short name of the mouseStack into gOut",
          "error 92"},
