@@ -415,7 +415,7 @@ bool IsDateOrTimeFunction(uint16_t id)
 }
 
 // The id of a text that is one property word alone, else that of a custom property.
-uint32_t RyPropertyIdOfName(RyStringRef text)
+uint32_t PropertyIdOfName(RyStringRef text)
 {
     RyTokenScanner scanner;
     RyTokenClass token_class;
@@ -916,7 +916,7 @@ bool RyProperty::GetPropertyName(RyExecContext &context, uint32_t &r_which, RyOw
     if (!RyStringCopySubstring(text, RyRange{0, name_end}, name_text.out()) ||
         !RyNameCreate(name_text, r_name.out()))
         return OutOfMemory(context);
-    r_which = RyPropertyIdOfName(name_text);
+    r_which = PropertyIdOfName(name_text);
     if (r_which != kCustom) r_name.reset();
     return true;
 }
