@@ -327,7 +327,13 @@ uint32_t RyLookupCountObjects(RyObject *object, uint32_t type, uint32_t part, bo
         (void)static_cast<RyCard *>(object)->CountControls(type, part, nullptr, count, true);
         return count;
     case kRyTypeGroup:
-        if (type != kRyTypeCard && type < kRyTypeGroup) return 0;
+        if (type == kRyTypeCard)
+        {
+            // The cards that place the group.
+            RyStack *stack = AsStack(object->GetStack());
+            return stack != nullptr ? CountCards(stack, {marked_only, object}) : 0;
+        }
+        if (type < kRyTypeGroup) return 0;
         (void)static_cast<RyGroup *>(object)->CountUpTo(type, nullptr, count);
         // The group counts itself among the groups and controls; it is not its own child.
         if (type == kRyTypeGroup || type == kRyTypeAnyControl) count--;

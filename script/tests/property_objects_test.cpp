@@ -228,6 +228,8 @@ TEST_F(PropertyObjectsTest, BackgroundsAndTheCardsTheyFilter)
         {"a background by name", "put the short name of bg \"G\" into gOut", "G"},
         {"this background", "put the short name of this background into gOut", "G"},
         {"the cards that place it", "put the number of cards of background 1 into gOut", "1"},
+        {"the marked cards that place it",
+         "put the number of marked cards of background 1 into gOut", "0"},
         {"a card among them", "put the short name of card 1 of background \"G\" into gOut",
          "Start"},
         {"past the cards that place it", "put the name of card 2 of background \"G\" into gOut",
