@@ -10,6 +10,7 @@
 #include "foundation/values/name.h"
 #include "script/exec_context.h"
 
+class RyChunk;
 class RyExpression;
 class RyObject;
 class RyStack;
@@ -17,6 +18,11 @@ struct RyFieldChunk;
 
 struct RyExecInterface
 {
+    // Whether the chunk names an object that exists: a lookup that finds nothing, or that
+    // names nothing, answers false and records nothing.
+    static void EvalThereIsAnObject(RyExecContext &context, RyChunk *chunk, bool &r_result);
+    static void EvalThereIsNotAnObject(RyExecContext &context, RyChunk *chunk, bool &r_result);
+
     // Fonts: the font lists, the language of a font, measuring text in an object's font, and
     // the font files scripts load. A font name may carry a comma and a language after the
     // family; only the family counts.

@@ -5,6 +5,7 @@
 // function, an expression or a variable) says where the walk starts.
 #pragma once
 
+#include "foundation/values/owned.h"
 #include "script/nodes/syntax_node.h"
 
 struct RyChunkSpan;
@@ -168,6 +169,26 @@ class RyChunk : public RyExpression
                                     RyExecValue &x_value, bool as_data);
     // The number of chunks of the type in what the chunk denotes.
     void CountChunks(RyExecContext &context, uint32_t type, uint32_t option, uint32_t &r_count);
+    // The object the chunk denotes and, with text levels, the span of its text they narrow to,
+    // with the innermost text level's type (0 and no span without text levels). None is 77,
+    // text the object lacks or a narrowing that fails 83.
+    [[nodiscard]] bool GetObjectAndSpan(RyExecContext &context, bool include_delimiter,
+                                        bool pad_for_put, RyObjectPart &r_object,
+                                        uint32_t &r_chunk_type, RyChunkSpan &r_span);
+    // A built-in property of what the chunk denotes, by id, with the key (the empty name for
+    // none); a set flags the object edited. False with the status at error.
+    [[nodiscard]] bool SetOrGetProperty(RyExecContext &context, uint32_t property, RyNameRef key,
+                                        bool effective, bool get, RyExecValue &x_value);
+    [[nodiscard]] bool GetProperty(RyExecContext &context, uint32_t property, RyNameRef key,
+                                   bool effective, RyExecValue &r_value);
+    [[nodiscard]] bool SetProperty(RyExecContext &context, uint32_t property, RyNameRef key,
+                                   bool effective, RyExecValue &x_value);
+    // A custom property by name in the object's current set or, with a key, the key of the
+    // custom property set of that name.
+    [[nodiscard]] bool GetCustomProperty(RyExecContext &context, RyNameRef name, RyNameRef key,
+                                         RyExecValue &r_value);
+    [[nodiscard]] bool SetCustomProperty(RyExecContext &context, RyNameRef name, RyNameRef key,
+                                         RyExecValue &x_value);
     // A custom property of the object the chunk denotes: with a second name the first is the
     // property set, with one the property in the object's current set. Element levels give the
     // key. False, with the error recorded at the chunk's position, when it denotes no object.
@@ -190,6 +211,13 @@ class RyChunk : public RyExpression
         kFlagTakenOver = 2,
     };
     static constexpr uint32_t kTextSlots = kRyChunkByte - kRyChunkLine + 1;
+    // The text of an object in a span over its whole length; 94 for an object without text.
+    static bool EvalTextOfObject(RyExecContext &context, RyObject *object, RyChunkSpan &r_span);
+    // The object levels applied from the start object down: stacks, card, groups, controls.
+    bool WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object);
+    // The text of a level by id or name (nothing for an ordinal); false with the code thrown.
+    static bool EvalLevelValue(RyExecContext &context, const RyChunkLevel &level, uint16_t code,
+                               RyOwned<RyString> &r_value);
     // Whether any text level other than the byte level lies below the type.
     bool HasTextLevelBelow(uint32_t type) const;
     // The value the source gives when the chunk is evaluated; false with the status at error.

@@ -10,6 +10,8 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/object.h"
+#include "objects/object_lookups.h"
+#include "objects/utilities_numbers.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/chunk.h"
@@ -18,6 +20,9 @@
 namespace
 {
 
+constexpr uint16_t kExecErrorGroupExpression = 62;
+constexpr uint16_t kExecErrorCardExpression = 63;
+constexpr uint16_t kExecErrorStackExpression = 72;
 constexpr uint16_t kExecErrorBadGroup = 87;
 constexpr uint16_t kExecErrorNoCard = 88;
 constexpr uint16_t kExecErrorNoControl = 89;
@@ -30,7 +35,6 @@ constexpr uint16_t kExecErrorNoObject = 77;
 constexpr uint16_t kExecErrorCustomPropertyOfText = 90;
 constexpr uint16_t kExecErrorSourceValue = 79;
 constexpr uint16_t kExecErrorSourceExpression = 81;
-constexpr uint16_t kExecErrorNarrowing = 83;
 constexpr uint16_t kExecErrorNoSourceObject = 92;
 constexpr uint16_t kExecErrorNoText = 94;
 constexpr uint16_t kExecErrorBadPut = 97;
@@ -45,14 +49,6 @@ constexpr uint32_t kTextOrder[] = {kRyChunkLine,     kRyChunkParagraph, kRyChunk
 bool IsControlType(uint32_t type)
 {
     return type >= kRyChunkControl && type <= kRyChunkField;
-}
-
-// The text of an object into a span. Fields, buttons, images and clips give theirs once those
-// controls exist; every object here has none.
-bool EvalTextOfObject(RyExecContext &context, RyObject *, RyChunkSpan &)
-{
-    context.Throw(kExecErrorNoText);
-    return false;
 }
 
 bool Done(RyExecContext &context)
@@ -73,9 +69,14 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
     case kRyChunkSourceLevels:
     case kRyChunkSourceDestination:
         if (HasNoObjectLevels()) return context.GetStatus();
-        // Levels without a start object begin at the default stack or a url's stack.
-        context.Throw(kExecErrorNoStack);
-        return context.GetStatus();
+        // Stacks loaded from a url come with the network routines.
+        start = {m_url != nullptr ? nullptr : RyLookupDefaultStack(), 0};
+        if (start.object == nullptr)
+        {
+            context.Throw(kExecErrorNoStack);
+            return context.GetStatus();
+        }
+        break;
     case kRyChunkSourceVariable:
     case kRyChunkSourceExpression:
     {
@@ -135,9 +136,21 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
         start = {nested.object->GetOwner(), 0};
         break;
     }
+    case kRyChunkSourceMenuObject:
+        start = {RyLookupMenuObject(), 0};
+        break;
+    case kRyChunkSourceTarget:
+        start.object = RyLookupTarget(start.part_id);
+        break;
+    case kRyChunkSourceTopStack:
+        start = {RyLookupTopStack(), 0};
+        break;
+    case kRyChunkSourceMouseStack:
+        start = {RyLookupMouseStack(), 0};
+        break;
     default:
-        // The engine-wide objects (target, templates, selection, the click and mouse objects
-        // and stacks, the object functions) have no lookup yet.
+        // The templates, the selection, the click stack and the object functions have no
+        // lookup yet.
         break;
     }
     if (start.object == nullptr)
@@ -151,15 +164,126 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
         r_object = start;
         return context.GetStatus();
     }
-    uint16_t code = kExecErrorNoControl;
-    if (m_stack != nullptr)
-        code = kExecErrorNoStack;
-    else if (m_background != nullptr || (m_card == nullptr && m_group != nullptr))
-        code = kExecErrorBadGroup;
-    else if (m_card != nullptr)
-        code = kExecErrorNoCard;
-    context.Throw(code);
+    RyObjectPart found = start;
+    if (WalkObjectLevels(context, found)) r_object = found;
     return context.GetStatus();
+}
+
+bool RyChunk::EvalLevelValue(RyExecContext &context, const RyChunkLevel &level, uint16_t code,
+                             RyOwned<RyString> &r_value)
+{
+    if (RyChunkLevelKindClass(level.kind) == kRyChunkKindOrdinal) return true;
+    return context.EvalExprAsString(level.start, code, r_value.out());
+}
+
+bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
+{
+    auto fail = [&context](uint16_t code)
+    {
+        context.Throw(code);
+        return false;
+    };
+    RyObject *current = x_object.object;
+    uint32_t part_id = x_object.part_id;
+    if (m_stack != nullptr)
+    {
+        RyObject *stack = current->GetStack();
+        RyObject *main_stack = nullptr;
+        for (RyChunkLevel *level = m_stack; level != nullptr; level = level->next)
+        {
+            if (level->kind != kRyChunkThis)
+            {
+                RyOwned<RyString> value;
+                if (!EvalLevelValue(context, *level, kExecErrorStackExpression, value))
+                    return false;
+                uint32_t id = 0;
+                if (level->kind == kRyChunkKindId)
+                {
+                    if (!RyParseUInt32(value, id)) return fail(kExecErrorStackExpression);
+                    stack = RyLookupStackById(main_stack, id);
+                }
+                else if (level->kind == kRyChunkKindExpression)
+                {
+                    RyOwned<RyName> name;
+                    if (!RyNameCreate(value, name.out())) return fail(kExecErrorStackExpression);
+                    stack = RyLookupStackByName(main_stack, name);
+                }
+                else
+                    return fail(kExecErrorStackExpression);
+            }
+            if (stack == nullptr) return fail(kExecErrorNoStack);
+            main_stack = stack;
+        }
+        current = stack;
+        part_id = 0;
+    }
+    if (m_control != nullptr &&
+        (m_control->type == kRyChunkAudioClip || m_control->type == kRyChunkVideoClip))
+        // The stack's clips come with the audio and video controls.
+        return fail(kExecErrorNoControl);
+    // Cards are seen through a background named before them, or the group they start from.
+    RyObject *holding = current->GetType() == kRyChunkGroup ? current : nullptr;
+    if (m_background != nullptr)
+    {
+        RyOwned<RyString> value;
+        if (!EvalLevelValue(context, *m_background, kExecErrorGroupExpression, value)) return false;
+        RyObject *background = RyLookupBackground(current->GetStack(), m_background->kind, value);
+        if (background == nullptr) return fail(kExecErrorBadGroup);
+        if (m_card != nullptr)
+            holding = background;
+        else
+            current = background;
+        part_id = 0;
+    }
+    if (m_card != nullptr)
+    {
+        RyObject *stack = current->GetStack();
+        RyOwned<RyString> value;
+        if (!EvalLevelValue(context, *m_card, kExecErrorCardExpression, value)) return false;
+        // The most recent card is the current one until the stacks keep a history.
+        uint32_t kind = m_card->kind == kRyChunkRecent ? uint32_t(kRyChunkThis) : m_card->kind;
+        current = RyLookupCard(stack, kind, value, IsMarked(), holding);
+        if (current == nullptr) return fail(kExecErrorNoCard);
+        part_id = 0;
+    }
+    else if ((m_group != nullptr || m_control != nullptr) && current->GetType() != kRyChunkCard &&
+             current->GetType() != kRyChunkGroup)
+    {
+        current = RyLookupCurrentCard(current->GetStack());
+        if (current == nullptr) return fail(kExecErrorNoCard);
+    }
+    // A control that the card does not place is looked for in the whole stack only when a
+    // stack was named without a card.
+    bool whole_stack = m_stack != nullptr && m_card == nullptr;
+    auto find = [&](RyChunkLevel *level, uint32_t type, uint16_t value_code, uint16_t missing_code)
+    {
+        RyOwned<RyString> value;
+        if (!EvalLevelValue(context, *level, value_code, value)) return false;
+        if (current->GetType() != kRyChunkCard && current->GetType() != kRyChunkGroup)
+            return fail(kExecErrorNoText);
+        RyObject *container = current;
+        RyObject *found = RyLookupControl(container, level->kind, value, type, level->owner_type);
+        uint32_t id = 0;
+        if (found == nullptr && whole_stack && level->kind == kRyChunkKindId &&
+            RyParseUInt32(value, id))
+        {
+            found = RyLookupControlInStack(container->GetStack(), type, id);
+            if (found != nullptr && !RyLookupCardHoldsControl(container, found)) part_id = 0;
+        }
+        else if (found != nullptr && container->GetType() == kRyChunkCard)
+            part_id = container->GetId();
+        if (found == nullptr) return fail(missing_code);
+        current = found;
+        return true;
+    };
+    for (RyChunkLevel *level = m_group; level != nullptr; level = level->next)
+        if (!find(level, kRyChunkGroup, kExecErrorGroupExpression, kExecErrorBadGroup))
+            return false;
+    for (RyChunkLevel *level = m_control; level != nullptr; level = level->next)
+        if (!find(level, level->type, kExecErrorReparse, kExecErrorNoControl)) return false;
+    if (!Done(context)) return false;
+    x_object = {current, part_id};
+    return true;
 }
 
 bool RyChunk::GetObjectPtr(RyExecContext &context, RyObjectPart &r_object)
@@ -394,29 +518,17 @@ bool RyChunk::SetExecValue(RyExecContext &context, uint32_t preposition, RyExecV
         return false;
     }
     RyObjectPart object;
-    EvalObjectReference(context, object, true);
-    if (context.HasError() || object.object == nullptr)
-    {
-        RyExecValueRelease(x_value);
-        if (!context.HasError()) context.Throw(kExecErrorNoObject);
-        return false;
-    }
-    if (!HasNoTextLevels())
-    {
-        RyChunkSpan span;
-        RyExecValueRelease(x_value);
-        if (!EvalTextOfObject(context, object.object, span) ||
-            !NarrowText(context, true, false, span))
-            context.Throw(kExecErrorNarrowing);
-        return false;
-    }
+    uint32_t chunk_type = 0;
+    RyChunkSpan span;
+    bool found = GetObjectAndSpan(context, false, true, object, chunk_type, span);
     RyExecValueRelease(x_value);
+    if (!found) return false;
     // Fields, buttons, images and clips take puts once those controls exist.
     context.Throw(as_data ? kExecErrorPutData : kExecErrorBadPut);
     return false;
 }
 
-void RyChunk::CountChunks(RyExecContext &context, uint32_t type, uint32_t, uint32_t &r_count)
+void RyChunk::CountChunks(RyExecContext &context, uint32_t type, uint32_t option, uint32_t &r_count)
 {
     if (type >= kRyChunkLine && type <= kRyChunkCodeunit)
     {
@@ -446,15 +558,20 @@ void RyChunk::CountChunks(RyExecContext &context, uint32_t type, uint32_t, uint3
     if (context.HasError()) return;
     if (object.object == nullptr)
     {
-        // Counting in the default stack comes with the stacks.
         if (m_stack != nullptr)
+        {
             context.SetStatus(kRyExecStatusError);
-        else
+            return;
+        }
+        object.object = RyLookupDefaultStack();
+        if (object.object == nullptr)
+        {
             context.Throw(kExecErrorNoStack);
-        return;
+            return;
+        }
     }
-    // Objects count their children once the stacks and groups can.
-    r_count = 0;
+    bool marked = type == kRyChunkMarked;
+    r_count = RyLookupCountObjects(object.object, marked ? kRyChunkCard : type, option, marked);
 }
 
 bool RyChunk::SetOrGetCustomProperty(RyExecContext &context, RyNameRef first, RyNameRef second,

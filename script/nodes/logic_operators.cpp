@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "exec/exec_arrays.h"
+#include "exec/exec_date.h"
 #include "exec/exec_logic.h"
 #include "exec/exec_math.h"
 #include "exec/exec_strings.h"
@@ -96,7 +98,17 @@ enum : uint16_t
     kSortBinary = 8,
     kFunctionKeys = 103,
     kFunctionWithin = 258,
+    kChunkLines = 61,
+    kChunkParagraphs = 62,
+    kChunkSentences = 63,
+    kChunkItems = 64,
+    kChunkWords = 65,
+    kChunkTrueWords = 66,
+    kChunkTokens = 67,
     kChunkCharacters = 68,
+    kChunkCodepoints = 69,
+    kChunkCodeunits = 70,
+    kChunkBytes = 71,
     kChunkElements = 72,
     kChunkKeys = 74,
 };
@@ -527,6 +539,12 @@ void RyIsOperator::EvalTypeTest(RyExecContext &context, bool &r_result)
         case kTypeAscii:
             test = negated ? RyExecStrings::EvalIsNotAscii : RyExecStrings::EvalIsAscii;
             break;
+        case kTypeArray:
+            test = negated ? RyExecArrays::EvalIsNotAnArray : RyExecArrays::EvalIsAnArray;
+            break;
+        case kTypeDate:
+            test = negated ? RyExecDate::EvalIsNotADate : RyExecDate::EvalIsADate;
+            break;
         default:
             return Unsupported(context, "this \"is a\" test");
         }
@@ -587,10 +605,81 @@ void RyIsOperator::Eval(RyExecContext &context, RyExecValue &r_value)
     case kFormNotStrictly:
         EvalTypeTest(context, result);
         break;
+    case kFormAmong:
+    case kFormNotAmong:
+        if (!EvalAmong(context, result)) return;
+        break;
     default:
-        return Unsupported(context, "\"is among\"");
+        return Unsupported(context, "\"is among the keys of\" the drag or clipboard data");
     }
     if (!context.HasError()) SetBool(r_value, result);
+}
+
+bool RyIsOperator::EvalAmong(RyExecContext &context, bool &r_result)
+{
+    bool negated = form == kFormNotAmong;
+    if (chunk_type == kChunkKeys)
+    {
+        RyOwned<RyName> key;
+        if (!context.EvalExprAsName(GetLeft(), kExecErrorIsLeft, key.out())) return false;
+        // A value that is no array has no keys.
+        RyOwned<RyArray> array;
+        context.EvalExprAsArrayOrEmpty(GetRight(), array.out());
+        if (context.HasError()) return false;
+        (negated ? RyExecArrays::EvalIsNotAmongTheKeysOf
+                 : RyExecArrays::EvalIsAmongTheKeysOf)(context, key, array, r_result);
+        return !context.HasError();
+    }
+    if (chunk_type == kChunkBytes)
+    {
+        RyOwned<RyData> part, data;
+        if (!context.EvalExprAsData(GetLeft(), kExecErrorIsLeft, part.out()) ||
+            !context.EvalExprAsData(GetRight(), kExecErrorIsRight, data.out()))
+            return false;
+        (negated ? RyExecStrings::EvalIsNotAmongTheBytesOf
+                 : RyExecStrings::EvalIsAmongTheBytesOf)(context, part, data, r_result);
+        return !context.HasError();
+    }
+    using Test = void (*)(RyExecContext &, RyStringRef, RyStringRef, bool &);
+    struct Pair
+    {
+        uint16_t chunk;
+        Test among, not_among;
+    };
+    static constexpr Pair kTests[] = {
+        {kChunkLines, RyExecStrings::EvalIsAmongTheLinesOf,
+         RyExecStrings::EvalIsNotAmongTheLinesOf},
+        {kChunkParagraphs, RyExecStrings::EvalIsAmongTheParagraphsOf,
+         RyExecStrings::EvalIsNotAmongTheParagraphsOf},
+        {kChunkSentences, RyExecStrings::EvalIsAmongTheSentencesOf,
+         RyExecStrings::EvalIsNotAmongTheSentencesOf},
+        {kChunkItems, RyExecStrings::EvalIsAmongTheItemsOf,
+         RyExecStrings::EvalIsNotAmongTheItemsOf},
+        {kChunkWords, RyExecStrings::EvalIsAmongTheWordsOf,
+         RyExecStrings::EvalIsNotAmongTheWordsOf},
+        {kChunkTrueWords, RyExecStrings::EvalIsAmongTheTrueWordsOf,
+         RyExecStrings::EvalIsNotAmongTheTrueWordsOf},
+        {kChunkTokens, RyExecStrings::EvalIsAmongTheTokensOf,
+         RyExecStrings::EvalIsNotAmongTheTokensOf},
+        {kChunkCodepoints, RyExecStrings::EvalIsAmongTheCodepointsOf,
+         RyExecStrings::EvalIsNotAmongTheCodepointsOf},
+        {kChunkCodeunits, RyExecStrings::EvalIsAmongTheCodeunitsOf,
+         RyExecStrings::EvalIsNotAmongTheCodeunitsOf},
+    };
+    const Pair *test = nullptr;
+    for (const Pair &row : kTests)
+        if (row.chunk == chunk_type) test = &row;
+    if (test == nullptr)
+    {
+        Unsupported(context, "this \"is among\" form");
+        return false;
+    }
+    RyOwned<RyString> part, text;
+    if (!EvalTwoStrings(context, GetLeft(), GetRight(), kExecErrorIsLeft, kExecErrorIsRight, part,
+                        text))
+        return false;
+    (negated ? test->not_among : test->among)(context, part, text, r_result);
+    return !context.HasError();
 }
 
 RyParseStatus RyThereIsOperator::Parse(RyTokenScanner &scanner, bool)

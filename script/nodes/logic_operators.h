@@ -156,16 +156,17 @@ class RyIsOperator : public RyExpression
     RyParseStatus ParseTypeWord(RyTokenScanner &scanner);
     RyParseStatus ParseAmong(RyTokenScanner &scanner);
     void EvalTypeTest(RyExecContext &context, bool &r_result);
+    // The test of "is among" and "is not among" the chunks or keys of the right operand.
+    bool EvalAmong(RyExecContext &context, bool &r_result);
 };
 
-// "there is" ["not"] ["a"] kind operand, or an object reference. Parsed here; its tests of
-// files, folders, processes and objects come with those modules.
+// "there is" ["not"] ["a"] kind operand, or an object reference.
 class RyThereIsOperator : public RyExpression
 {
   public:
     RyThereIsOperator() { SetPrecedence(kRyPrecedencePrefix); }
     RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
-    // The file, folder and process forms; the object form waits for the interface routines.
+    // Whether the object, file, folder or process exists.
     void Eval(RyExecContext &context, RyExecValue &r_value) override;
 
     uint16_t form = 3;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "exec/exec_date.h"
+#include "exec/exec_files.h"
+#include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/global_properties.h"
 
@@ -411,6 +414,31 @@ bool IsDateOrTimeFunction(uint16_t id)
     }
 }
 
+// The id of a text that is one property word alone, else that of a custom property.
+uint32_t PropertyIdOfName(RyStringRef text)
+{
+    RyTokenScanner scanner;
+    RyTokenClass token_class;
+    if (!scanner.InitWithString(text))
+    {
+        RyErrorReset();
+        return RyProperty::kCustom;
+    }
+    if (scanner.Next(token_class) != kRyParseStatusNormal) return RyProperty::kCustom;
+    const RyKeywordRow *row = FactorRow(scanner);
+    if (row == nullptr || row->type != kRyKeywordTypeProperty) return RyProperty::kCustom;
+    uint32_t id = row->id;
+    return scanner.Next(token_class) == kRyParseStatusNormal ? RyProperty::kCustom : id;
+}
+
+// A text the foundation could not copy: the failure ends the read or write.
+bool OutOfMemory(RyExecContext &context)
+{
+    RyErrorReset();
+    context.Throw(kExecErrorKey);
+    return false;
+}
+
 } // namespace
 
 RyParseStatus RyProperty::ParseKey(RyTokenScanner &scanner, uint16_t bad_code, uint16_t close_code)
@@ -487,7 +515,7 @@ RyParseStatus RyProperty::Parse(RyTokenScanner &scanner, bool the_form)
             return Fail(scanner, kParseErrorNothingAfterOf);
         (void)scanner.Backup();
         m_target.reset(new (std::nothrow) RyChunk(false));
-        if (m_target == nullptr || m_target->Parse(scanner, the_form) != kRyParseStatusNormal)
+        if (m_target == nullptr || m_target->Parse(scanner, false) != kRyParseStatusNormal)
             return Fail(scanner, kParseErrorTarget);
         return kRyParseStatusNormal;
     }
@@ -656,7 +684,7 @@ RyParseStatus RyProperty::ParseObjectPart(RyTokenScanner &scanner, bool the_form
         if (status != kRyParseStatusNormal || done) return status;
     }
     m_target.reset(new (std::nothrow) RyChunk(false));
-    if (m_target == nullptr || m_target->Parse(scanner, the_form) != kRyParseStatusNormal)
+    if (m_target == nullptr || m_target->Parse(scanner, false) != kRyParseStatusNormal)
         return Fail(scanner, kParseErrorTarget);
     if (parenthesis && (scanner.Next(token_class) != kRyParseStatusNormal ||
                         token_class != kRyCharClassCloseParenthesis))
@@ -704,19 +732,22 @@ RyParseStatus RyProperty::ParseNumberOf(RyTokenScanner &scanner, bool &r_done)
     if (row != nullptr && (row->type == kRyKeywordTypeOf || row->type == kRyKeywordTypeIn))
     {
         RyTokenScanner::Mark before_the = scanner.GetMark();
-        if (scanner.Next(token_class) != kRyParseStatusNormal || FactorRow(scanner) == nullptr ||
-            FactorRow(scanner)->type != kRyKeywordTypeThe)
-            scanner.ReturnTo(before_the);
+        bool the = scanner.Next(token_class) == kRyParseStatusNormal &&
+                   FactorRow(scanner) != nullptr && FactorRow(scanner)->type == kRyKeywordTypeThe;
+        if (!the) scanner.ReturnTo(before_the);
+        // The chunk steps back over a "the" it is told of, so it hears only of one it follows.
         m_target.reset(new (std::nothrow) RyChunk(false));
-        if (m_target == nullptr || m_target->Parse(scanner, true) != kRyParseStatusNormal)
+        if (m_target == nullptr || m_target->Parse(scanner, the) != kRyParseStatusNormal)
             return Fail(scanner, kParseErrorTarget);
         return kRyParseStatusNormal;
     }
     if (m_plural >= kPluralFirstText)
         return Fail(scanner, status == kRyParseStatusNormal ? kParseErrorNumberOfWord
                                                             : kParseErrorNumberOfNothing);
-    // Objects of this card.
+    // Objects of this card: a chunk without levels.
     if (status == kRyParseStatusNormal) scanner.ReturnTo(after);
+    m_target.reset(new (std::nothrow) RyChunk(false));
+    if (m_target == nullptr) return Fail(scanner, kParseErrorTarget);
     return kRyParseStatusNormal;
 }
 
@@ -740,9 +771,7 @@ void RyProperty::Eval(RyExecContext &context, RyExecValue &r_value)
     }
     if (m_function != 0)
     {
-        // The date, time, folder and screen readings come with their modules.
-        fputs("RyProperty: ERROR bad function in eval\n", stderr);
-        context.SetStatus(kRyExecStatusError);
+        EvalAdjectiveForm(context, r_value);
         return;
     }
     if (m_target == nullptr && m_plural == 0)
@@ -759,8 +788,137 @@ void RyProperty::Eval(RyExecContext &context, RyExecValue &r_value)
         context.FetchProperty(*row, target, r_value);
         return;
     }
-    // Objects and chunks are read through the chunk, which has no property access yet.
-    context.Throw(kExecErrorNotRead);
+    if (m_plural != 0)
+    {
+        uint32_t count = 0;
+        m_target->CountChunks(context, m_plural, m_qualifier, count);
+        if (context.HasError()) return;
+        r_value = RyExecValueEmpty();
+        r_value.uint_value = count;
+        r_value.type = kRyExecValueTypeUInt;
+        return;
+    }
+    uint32_t which;
+    RyOwned<RyName> name, key;
+    if (!GetPropertyName(context, which, name, key)) return;
+    RyNameRef key_name = key != nullptr ? key.get() : kRyEmptyName;
+    bool read = which == kCustom
+                    ? m_target->GetCustomProperty(context, name, key_name, r_value)
+                    : m_target->GetProperty(context, which, key_name, m_effective, r_value);
+    if (!read) NotAccessed(context, kExecErrorNotRead);
+}
+
+void RyProperty::EvalAdjectiveForm(RyExecContext &context, RyExecValue &r_value)
+{
+    int32_t form = int32_t(m_which);
+    bool long_form = m_which % 1000 == kLong;
+    RyOwned<RyString> text;
+    using Clock = void (*)(RyExecContext &, double &);
+    Clock clock = nullptr;
+    switch (m_function)
+    {
+    case kFunctionDate:
+        RyExecDate::GetDateText(context, form, text.out());
+        break;
+    case kFunctionDateFormat:
+        RyExecDate::GetDateFormat(context, form, text.out());
+        break;
+    case kFunctionFolders:
+        (long_form ? RyExecFiles::GetLongFolders : RyExecFiles::GetFolders)(context, text.out());
+        break;
+    case kFunctionFiles:
+        (long_form ? RyExecFiles::GetLongFiles : RyExecFiles::GetFiles)(context, text.out());
+        break;
+    case kFunctionMonthNames:
+        RyExecDate::GetMonthNames(context, form, text.out());
+        break;
+    case kFunctionTime:
+        RyExecDate::GetTimeText(context, form, text.out());
+        break;
+    case kFunctionWeekdayNames:
+        RyExecDate::GetWeekdayNames(context, form, text.out());
+        break;
+    case kFunctionMilliseconds:
+        clock = long_form ? RyExecDate::GetLongMilliseconds : RyExecDate::GetMilliseconds;
+        break;
+    case kFunctionSeconds:
+        clock = long_form ? RyExecDate::GetLongSeconds : RyExecDate::GetSeconds;
+        break;
+    case kFunctionTicks:
+        clock = long_form ? RyExecDate::GetLongTicks : RyExecDate::GetTicks;
+        break;
+    default:
+        // The screen rectangles come with the screen's interface routines.
+        fputs("RyProperty: ERROR bad function in eval\n", stderr);
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    if (context.HasError()) return;
+    if (clock != nullptr)
+    {
+        double number = 0;
+        clock(context, number);
+        if (context.HasError()) return;
+        r_value = RyExecValueEmpty();
+        r_value.number = number;
+        r_value.type = kRyExecValueTypeDouble;
+        return;
+    }
+    if (text == nullptr)
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    RyExecValueSetWithValueRef(r_value, RyValueOf(text.take()));
+}
+
+void RyProperty::NotAccessed(RyExecContext &context, uint16_t code)
+{
+    RyExecErrors->Add(code, GetLine(), GetColumn());
+    context.SetStatus(kRyExecStatusError);
+}
+
+bool RyProperty::GetPropertyName(RyExecContext &context, uint32_t &r_which, RyOwned<RyName> &r_name,
+                                 RyOwned<RyName> &r_key)
+{
+    if (m_which != kNamedByVariable)
+    {
+        if (m_key != nullptr && !context.EvalExprAsName(m_key.get(), kExecErrorKey, r_key.out()))
+            return false;
+        r_which = m_which;
+        if (m_custom_name != nullptr) r_name.reset(RyValueRetain(m_custom_name.get()));
+        return true;
+    }
+    RyOwned<RyString> text;
+    if (!context.EvalExprAsString(m_variable.get(), kExecErrorKey, text.out())) return false;
+    // "name[key]" names the property and its key; the key may stand in double quotes.
+    uint32_t length = RyStringGetLength(text);
+    uint32_t open = 0;
+    while (open < length && RyStringGetCharAtIndex(text, open) != u'[')
+        open++;
+    uint32_t name_end = length;
+    if (open < length && length > open + 1 && RyStringGetCharAtIndex(text, length - 1) == u']')
+    {
+        uint32_t first = open + 1, last = length - 1;
+        if (last - first >= 2 && RyStringGetCharAtIndex(text, first) == u'"' &&
+            RyStringGetCharAtIndex(text, last - 1) == u'"')
+        {
+            first++;
+            last--;
+        }
+        RyOwned<RyString> key_text;
+        if (!RyStringCopySubstring(text, RyRange{first, last - first}, key_text.out()) ||
+            !RyNameCreate(key_text, r_key.out()))
+            return OutOfMemory(context);
+        name_end = open;
+    }
+    RyOwned<RyString> name_text;
+    if (!RyStringCopySubstring(text, RyRange{0, name_end}, name_text.out()) ||
+        !RyNameCreate(name_text, r_name.out()))
+        return OutOfMemory(context);
+    r_which = PropertyIdOfName(name_text);
+    if (r_which != kCustom) r_name.reset();
+    return true;
 }
 
 void RyProperty::Set(RyExecContext &context, RyExecValue &x_value)
@@ -773,8 +931,18 @@ void RyProperty::Set(RyExecContext &context, RyExecValue &x_value)
     }
     if (m_target != nullptr)
     {
+        uint32_t which;
+        RyOwned<RyName> name, key;
+        bool stored = false;
+        if (GetPropertyName(context, which, name, key))
+        {
+            RyNameRef key_name = key != nullptr ? key.get() : kRyEmptyName;
+            stored = which == kCustom
+                         ? m_target->SetCustomProperty(context, name, key_name, x_value)
+                         : m_target->SetProperty(context, which, key_name, m_effective, x_value);
+        }
         RyExecValueRelease(x_value);
-        context.Throw(kExecErrorNotSetOnTarget);
+        if (!stored && context.HasError()) NotAccessed(context, kExecErrorNotSetOnTarget);
         return;
     }
     const RyPropertyInfo *row = nullptr;

@@ -26,7 +26,17 @@ class RyProperty : public RyExpression
     static constexpr uint32_t kCustom = 361;
     static constexpr uint32_t kNamedByVariable = 362;
 
+    // The id, custom name and key of the property read or set on the target: the node's own,
+    // or, for a property a variable names, the property word (or custom name) and the key of
+    // its text "name[key]".
+    bool GetPropertyName(RyExecContext &context, uint32_t &r_which, RyOwned<RyName> &r_name,
+                         RyOwned<RyName> &r_key);
+
   private:
+    // The date, time, clock, name list, file and folder readings of the adjective forms.
+    void EvalAdjectiveForm(RyExecContext &context, RyExecValue &r_value);
+    // The target's read (456) or write (449) failed: recorded at the node's own position.
+    void NotAccessed(RyExecContext &context, uint16_t code);
     RyParseStatus ParseFolder(RyTokenScanner &scanner);
     RyParseStatus ParseAdjective(RyTokenScanner &scanner);
     RyParseStatus ParseByKind(RyTokenScanner &scanner, bool the_form);

@@ -1,5 +1,6 @@
-// Evaluating "there is" and "there is not" over files, folders and processes.
+// Evaluating "there is" and "there is not" over objects, files, folders and processes.
 #include "exec/exec_files.h"
+#include "exec/exec_interface.h"
 #include "foundation/values/owned.h"
 #include "script/nodes/chunk.h"
 #include "script/nodes/logic_operators.h"
@@ -19,11 +20,14 @@ enum : uint16_t
 
 void RyThereIsOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
-    if (object != nullptr) return RyExpression::Eval(context, r_value);
-    RyOwned<RyString> operand;
-    if (!context.EvalExprAsString(GetRight(), kExecErrorThereIsOperand, operand.out())) return;
     bool negated = form == kFormThereIsNot, result = false;
-    if (kind == kKindFile)
+    RyOwned<RyString> operand;
+    if (object != nullptr)
+        negated ? RyExecInterface::EvalThereIsNotAnObject(context, object.get(), result)
+                : RyExecInterface::EvalThereIsAnObject(context, object.get(), result);
+    else if (!context.EvalExprAsString(GetRight(), kExecErrorThereIsOperand, operand.out()))
+        return;
+    else if (kind == kKindFile)
         negated ? RyExecFiles::EvalThereIsNoFile(context, operand.get(), result)
                 : RyExecFiles::EvalThereIsAFile(context, operand.get(), result);
     else if (kind == kKindProcess)

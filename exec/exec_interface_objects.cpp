@@ -1,0 +1,22 @@
+// Whether an object exists: the chunk is resolved with the error lists locked, so that a
+// lookup that finds nothing is an answer rather than a failure.
+#include "exec/exec_interface.h"
+#include "script/diagnostic_list.h"
+#include "script/nodes/chunk.h"
+
+void RyExecInterface::EvalThereIsAnObject(RyExecContext &context, RyChunk *chunk, bool &r_result)
+{
+    RyObjectPart found;
+    RyExecStatus before = context.GetStatus();
+    RyErrorLock++;
+    chunk->EvalObjectReference(context, found, true);
+    RyErrorLock--;
+    context.SetStatus(before);
+    r_result = found.object != nullptr;
+}
+
+void RyExecInterface::EvalThereIsNotAnObject(RyExecContext &context, RyChunk *chunk, bool &r_result)
+{
+    EvalThereIsAnObject(context, chunk, r_result);
+    r_result = !r_result;
+}

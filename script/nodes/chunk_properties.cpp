@@ -1,0 +1,105 @@
+// The object side of a chunk: the object with the span of its text that the chunk denotes,
+// and the built-in and custom properties of what it denotes.
+#include "foundation/values/owned.h"
+#include "objects/object.h"
+#include "script/chunk_text.h"
+#include "script/diagnostic_list.h"
+#include "script/nodes/chunk.h"
+
+namespace
+{
+
+constexpr uint16_t kExecErrorTextChunkProperty = 65;
+constexpr uint16_t kExecErrorNoObject = 77;
+constexpr uint16_t kExecErrorNarrowing = 83;
+constexpr uint16_t kExecErrorNoText = 94;
+
+} // namespace
+
+bool RyChunk::EvalTextOfObject(RyExecContext &context, RyObject *, RyChunkSpan &)
+{
+    // Fields, buttons, images and clips give their text once those controls exist; every
+    // object here has none.
+    context.Throw(kExecErrorNoText);
+    return false;
+}
+
+bool RyChunk::GetObjectAndSpan(RyExecContext &context, bool include_delimiter, bool pad_for_put,
+                               RyObjectPart &r_object, uint32_t &r_chunk_type, RyChunkSpan &r_span)
+{
+    RyObjectPart object;
+    EvalObjectReference(context, object, true);
+    if (context.HasError()) return false;
+    if (object.object == nullptr)
+    {
+        context.Throw(kExecErrorNoObject);
+        return false;
+    }
+    r_object = object;
+    r_chunk_type = 0;
+    if (HasNoTextLevels()) return true;
+    if (!EvalTextOfObject(context, object.object, r_span) ||
+        !NarrowText(context, pad_for_put, include_delimiter, r_span))
+    {
+        context.Throw(kExecErrorNarrowing);
+        return false;
+    }
+    r_chunk_type = GetInnermostTextType();
+    return true;
+}
+
+bool RyChunk::SetOrGetProperty(RyExecContext &context, uint32_t property, RyNameRef key,
+                               bool effective, bool get, RyExecValue &x_value)
+{
+    RyObjectPart object;
+    uint32_t chunk_type = 0;
+    RyChunkSpan span;
+    if (!GetObjectAndSpan(context, false, !get, object, chunk_type, span)) return false;
+    if (chunk_type != 0)
+    {
+        // The properties of text runs come with the fields and buttons that hold styled text.
+        RyExecErrors->Add(kExecErrorTextChunkProperty, GetLine(), GetColumn());
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    }
+    if (get)
+        return object.object->GetProperty(context, object.part_id, property, key, effective,
+                                          x_value);
+    if (!object.object->SetProperty(context, object.part_id, property, key, effective, x_value))
+        return false;
+    object.object->NoteEdited(property);
+    return true;
+}
+
+bool RyChunk::GetProperty(RyExecContext &context, uint32_t property, RyNameRef key, bool effective,
+                          RyExecValue &r_value)
+{
+    return SetOrGetProperty(context, property, key, effective, true, r_value);
+}
+
+bool RyChunk::SetProperty(RyExecContext &context, uint32_t property, RyNameRef key, bool effective,
+                          RyExecValue &x_value)
+{
+    return SetOrGetProperty(context, property, key, effective, false, x_value);
+}
+
+bool RyChunk::GetCustomProperty(RyExecContext &context, RyNameRef name, RyNameRef key,
+                                RyExecValue &r_value)
+{
+    bool keyed = key != nullptr && !RyNameIsEmpty(key);
+    RyValueRef value = nullptr;
+    if (!SetOrGetCustomProperty(context, name, keyed ? key : nullptr, true, value)) return false;
+    RyExecValueSetWithValueRef(r_value, value);
+    return true;
+}
+
+bool RyChunk::SetCustomProperty(RyExecContext &context, RyNameRef name, RyNameRef key,
+                                RyExecValue &x_value)
+{
+    bool keyed = key != nullptr && !RyNameIsEmpty(key);
+    RyOwned<RyValue> value;
+    context.ConvertExecValueToValue(x_value.type, x_value, value.out());
+    if (context.HasError()) return false;
+    RyValueRef slot = value.get();
+    return SetOrGetCustomProperty(context, name, keyed ? key : nullptr, false, slot);
+}
