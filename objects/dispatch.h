@@ -87,6 +87,21 @@ class RyDispatch : public RyObject
     // The format a save writes: the requested one (8100 for -1), or 7000 when nothing in the
     // stack needs more.
     static uint32_t ChooseSaveVersion(RyStack *stack, int32_t requested);
+    // Saves the stack (its main stack's file for a substack is the caller's choice) under the
+    // file name, its own file name when empty: script-only stacks as text, others in the
+    // requested version (-1 for the current one) or 7000 when nothing in them needs more.
+    // Status 2 with the message in the result when it fails; the old file is then whole.
+    RyIOStatus SaveStack(RyStack *stack, RyStringRef file_name, int32_t version);
+    // The binary file in that format. The old file is moved to a "~" backup first and comes
+    // back from it when any step fails, up to the new file being synced and closed.
+    RyIOStatus SaveStackFile(RyStack *stack, RyStringRef file_name, uint32_t version);
+    // The script-only text, written to a new file beside the old one, synced and renamed over
+    // it, so that the old file stays whole until the new one is; its permissions are kept.
+    RyIOStatus SaveScriptOnlyStack(RyStack *stack, RyStringRef file_name);
+    // After a failed binary save: closes the handle, and puts the backup back in place of the
+    // partly written file (or deletes that file when there was nothing to back up).
+    static void RestoreAfterFailedSave(RyIOHandle *handle, RyStringRef file_name,
+                                       RyStringRef backup_name);
     // The binary file onto a handle: header, body, end byte; a failure puts "Error writing
     // stack (disk full?)" in the result unless a message is there already.
     RyIOStatus WriteStackStream(RyStack *stack, RyIOHandle *handle, uint32_t version);
