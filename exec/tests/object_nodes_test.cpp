@@ -17,6 +17,7 @@
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/control_kinds.h"
+#include "stack/group.h"
 #include "stack/stack.h"
 #include "testing/temporary_folder.h"
 
@@ -332,6 +333,29 @@ TEST_F(ObjectNodesTest, GroupingAndUngroupingMoveTheControls)
     RunInButton("ungroup the owner of me");
     EXPECT_EQ(FirstExecError(), "");
     EXPECT_EQ(m_button->GetOwner(), m_home->GetCurrentCard());
+}
+
+TEST_F(ObjectNodesTest, AStackMadeWithAGroupShowsACopyOfItOnItsFirstCard)
+{
+    RunInButton("group me");
+    ASSERT_EQ(FirstExecError(), "");
+    RyObject *group = m_button->GetOwner();
+    RyObjectHandle::AssignFromObject(RyDefaultStack, m_home);
+    RunInButton("create stack \"Shared\" with the owner of me");
+    EXPECT_EQ(FirstExecError(), "");
+    RyStack *made = RyDispatcher->GetNextStack(m_home);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Utf8(RyNameGetString(made->GetName())), "Shared");
+    RyCardControlRef *entry = made->GetCurrentCard()->GetControls();
+    ASSERT_NE(entry, nullptr);
+    RyControl *copy = entry->GetControl();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetType(), kRyTypeGroup);
+    EXPECT_NE(copy, group);
+    RyControl *child = static_cast<RyGroup *>(copy)->GetControls();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetType(), kRyTypeButton);
+    EXPECT_NE(child->GetId(), 0u);
 }
 
 TEST_F(ObjectNodesTest, ParseErrors)
