@@ -71,7 +71,8 @@ class RyDispatch : public RyObject
     // RYPATH (";"-separated) and of PATH (":"-separated), and in HOME, HOME/stacks and
     // HOME/components. Status 2 with the result untouched when no file is found.
     RyIOStatus SearchAndLoadStack(RyStringRef name, RyStack *&r_stack);
-    // As FindStackByName, then a search for the name, then for the name lower-cased with the
+    // As FindStackByName, then the main stacks' stackFiles lists, then a search for the name,
+    // then for the name lower-cased with the
     // characters that cannot stand in file names made "_", with ".ry" and then ".vur".
     RyStack *FindOrLoadStackByName(RyNameRef name);
     // The folders the mode's start-up records: current at start-up, and the executable's.
@@ -81,6 +82,9 @@ class RyDispatch : public RyObject
     RyIOStatus LoadStartupStack(RyIOHandle *handle, RyStack *&r_stack);
     RyIOStatus LoadStartupScriptOnlyStack(RyIOHandle *handle, uint32_t byte_count,
                                           RyStack *&r_stack);
+    // The behaviours of every main stack still holding behaviour references resolved again,
+    // for references to stacks that were loaded after them.
+    void ResolvePendingBehaviors();
     // Sends "startUp" to the default stack's current card and answers the default stack.
     RyStack *SendStartUp(bool check_relaunch);
 
