@@ -1,7 +1,9 @@
 // Making and copying objects: stacks, script-only stacks, cards and controls, and clones of
 // them. Every new object gets its id from its stack, takes the name it was given and is
-// reported through "it" by its long id. There are no template objects yet, so a new object
-// starts from its class's defaults; a kind no control class has registered creates nothing.
+// reported through "it" by its long id. A new stack is the default stack while it is made and
+// opened; afterwards the stack that was the default before is again. There are no template objects
+// yet, so a new object starts from its class's defaults; a kind no control class has registered
+// creates nothing.
 #include "exec/exec_interface.h"
 #include "foundation/strings/format.h"
 #include "foundation/values/error.h"
@@ -149,6 +151,27 @@ void AdoptStack(RyStack &stack, RyStack *main_stack)
     RyDispatcher->AppendStack(&stack);
 }
 
+// The default stack of the moment, put back when the command is done unless it went meanwhile.
+class DefaultStackKeeper
+{
+  public:
+    DefaultStackKeeper()
+    {
+        RyObjectHandle::AssignFromObject(m_saved, RyObjectHandle::Get(RyDefaultStack));
+    }
+    ~DefaultStackKeeper()
+    {
+        if (RyObject *saved = RyObjectHandle::Get(m_saved))
+            RyObjectHandle::AssignFromObject(RyDefaultStack, saved);
+        RyObjectHandle::AssignFromObject(m_saved, nullptr);
+    }
+    DefaultStackKeeper(const DefaultStackKeeper &) = delete;
+    DefaultStackKeeper &operator=(const DefaultStackKeeper &) = delete;
+
+  private:
+    RyObjectHandle *m_saved = nullptr;
+};
+
 } // namespace
 
 void RyExecInterface::ExecCreateStack(RyExecContext &context, RyObject *main_stack, RyNameRef name,
@@ -161,6 +184,7 @@ void RyExecInterface::ExecCreateStack(RyExecContext &context, RyObject *main_sta
         context.Throw(kExecErrorBadContainer);
         return;
     }
+    DefaultStackKeeper keeper;
     RyStack *stack = NewMainStack(invisible);
     if (stack == nullptr || RyDispatcher == nullptr)
     {
@@ -177,6 +201,7 @@ void RyExecInterface::ExecCreateStack(RyExecContext &context, RyObject *main_sta
 void RyExecInterface::ExecCreateStackWithGroup(RyExecContext &context, RyObject *group,
                                                RyNameRef name, bool invisible)
 {
+    DefaultStackKeeper keeper;
     RyStack *stack = NewMainStack(invisible);
     if (stack == nullptr || RyDispatcher == nullptr)
     {
@@ -272,8 +297,7 @@ void RyExecInterface::ExecCreateWidget(RyExecContext &context, RyNameRef name, R
 void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyNameRef name,
                                 bool invisible)
 {
-    RyObjectHandle *previous = nullptr;
-    RyObjectHandle::AssignFromObject(previous, RyObjectHandle::Get(RyDefaultStack));
+    DefaultStackKeeper keeper;
     RyObject *copy = nullptr;
     switch (object->GetType())
     {
@@ -284,6 +308,7 @@ void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyName
         if (stack == nullptr) break;
         if (invisible) stack->SetFlags(stack->GetFlags() & ~uint32_t(kRyObjectFlagVisible));
         AdoptStack(*stack, nullptr);
+        RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
         if (name == nullptr)
         {
             RyOwned<RyString> text;
@@ -340,8 +365,5 @@ void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyName
     }
     }
     if (copy != nullptr) NameNewObject(context, *copy, name);
-    RyObject *restore = RyObjectHandle::Get(previous);
-    if (restore != nullptr) RyObjectHandle::AssignFromObject(RyDefaultStack, restore);
-    RyObjectHandle::AssignFromObject(previous, nullptr);
     if (copy == nullptr && !context.HasError()) context.Throw(kExecErrorCantClone);
 }

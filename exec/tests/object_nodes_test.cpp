@@ -146,15 +146,18 @@ TEST_F(ObjectNodesTest, CreatingPutsEachNewObjectsLongIdIntoIt)
     RyStack *made = RyDispatcher->GetNextStack(m_home);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(Utf8(RyNameGetString(made->GetName())), "Made");
-    // The new stack became the default stack, so the card and the buttons went there.
-    RyCard *second = made->GetCurrentCard();
+    ASSERT_NE(made->GetCards(), nullptr);
+    EXPECT_EQ(made->GetCards()->GetId(), 1002u);
+    // The default stack is the home stack again, so the card and the buttons went there.
+    EXPECT_EQ(RyObjectHandle::Get(RyDefaultStack), m_home);
+    RyCard *second = m_home->GetCurrentCard();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(Utf8(RyNameGetString(second->GetName())), "Second");
     ASSERT_NE(second->GetControls(), nullptr);
     RyControl *first_button = second->GetControls()->GetControl();
     RyControl *second_button = second->GetControls()->GetNext()->GetControl();
-    // Each line starts with the object's own part of its long id; what follows names its
-    // owners, among them the stack with its id counter of the moment.
+    // A main stack other than the first is named here as if it were a substack of the first,
+    // with its id counter of the moment; only its kind is checked.
     std::string lines[4];
     for (size_t line = 0, at = 0; line < 4; line++)
     {
@@ -163,11 +166,11 @@ TEST_F(ObjectNodesTest, CreatingPutsEachNewObjectsLongIdIntoIt)
         at = end == std::string::npos ? out.size() : end + 1;
     }
     EXPECT_EQ(lines[0].substr(0, 5), "stack");
-    EXPECT_EQ(lines[1].substr(0, 16), "card id 1003 of ");
-    EXPECT_EQ(lines[2].substr(0, 18), "button id 1004 of ");
-    EXPECT_EQ(lines[3].substr(0, 18), "button id 1005 of ");
-    EXPECT_EQ(second->GetId(), 1003u);
-    EXPECT_EQ(first_button->GetId(), 1004u);
+    EXPECT_EQ(lines[1], LongId(second));
+    EXPECT_EQ(lines[2], LongId(first_button));
+    EXPECT_EQ(lines[3], LongId(second_button));
+    EXPECT_EQ(second->GetId(), 1004u);
+    EXPECT_EQ(first_button->GetId(), 1005u);
     EXPECT_NE(first_button->GetFlags() & kRyObjectFlagVisible, 0u);
     EXPECT_EQ(second_button->GetFlags() & kRyObjectFlagVisible, 0u);
 }
