@@ -26,6 +26,8 @@ enum : uint16_t
     kExecErrorCloneNotModifiable = 105,
     kExecErrorBadContainer = 131,
     kExecErrorNotModifiable = 134,
+    kExecErrorCopyDestination = 124,
+    kExecErrorCopyKind = 126,
 };
 
 RyStack *DefaultStack()
@@ -366,4 +368,55 @@ void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyName
     }
     if (copy != nullptr) NameNewObject(context, *copy, name);
     if (copy == nullptr && !context.HasError()) context.Throw(kExecErrorCantClone);
+}
+
+void RyExecInterface::ExecCopyObjectsToContainer(RyExecContext &context,
+                                                 const RyObjectPart *objects, uint32_t count,
+                                                 const RyObjectPart &destination)
+{
+    // Every object is checked against the destination before anything is copied: controls
+    // go to a stack, a card or a group, anything else only to a stack.
+    uint32_t target_type = destination.object->GetType();
+    for (uint32_t i = 0; i < count; i++)
+    {
+        bool control = objects[i].object->GetType() > kRyTypeCard;
+        bool fits = control ? target_type == kRyTypeStack || target_type == kRyTypeCard ||
+                                  target_type == kRyTypeGroup
+                            : target_type == kRyTypeStack;
+        if (!fits) return context.Throw(kExecErrorCopyDestination);
+    }
+    RyObject *target = destination.object;
+    RyObject *last = nullptr;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        RyObject *object = objects[i].object;
+        uint32_t type = object->GetType();
+        if (type == kRyTypeCard)
+        {
+            auto *stack = static_cast<RyStack *>(target);
+            DefaultStackKeeper keeper;
+            RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+            stack->SetEditingGroup(nullptr);
+            if (RyCard *copy = static_cast<RyCard *>(object)->Clone(true, true, stack)) last = copy;
+            continue;
+        }
+        // Audio and video clips come with their own classes; nothing else but controls copies.
+        if (type < kRyTypeGroup || type > kRyTypeField || type == kRyTypeMagnifier)
+            return context.Throw(kExecErrorCopyKind);
+        // A stack stands for its current card, for this control and the ones after it.
+        if (target->GetType() == kRyTypeStack)
+            target = static_cast<RyStack *>(target)->GetCurrentCard();
+        RyStack *stack = StackOf(target);
+        if (target == nullptr || stack == nullptr) return context.Throw(kExecErrorCopyKind);
+        RyControl *copy = static_cast<RyControl *>(object)->Clone(false, 0, false);
+        if (copy == nullptr) continue;
+        if (!AttachControl(*copy, *target, *stack, false))
+        {
+            delete copy;
+            continue;
+        }
+        if (RyGroup *group = RyObjectAsGroup(copy)) group->AssignMissingIds();
+        last = copy;
+    }
+    if (last != nullptr) ReportNewObject(context, *last);
 }

@@ -29,7 +29,6 @@ enum : uint16_t
     kExecErrorRevertFirst = 512,
     kExecErrorRevertNotStack = 888,
     kExecErrorCopyDestination = 124,
-    kExecErrorCopyKind = 126,
 };
 
 constexpr uint32_t kPropertyDisabled = 261;
@@ -71,11 +70,6 @@ void SaveStack(RyExecContext &context, RyObject *object, RyStringRef file, RyStr
         stack->GetOwner()->GetType() == kRyTypeStack)
         main_stack = static_cast<RyStack *>(stack->GetOwner());
     if (RyDispatcher != nullptr) (void)RyDispatcher->SaveStack(main_stack, file, version);
-}
-
-bool IsControlType(uint32_t type)
-{
-    return type >= kRyTypeGroup && type <= kRyTypeField;
 }
 
 } // namespace
@@ -249,25 +243,6 @@ void RyExecInterface::ExecPlaceGroupOnCard(RyExecContext &context, RyObject *gro
     if (card->GetStack() != group->GetStack() ||
         on_card.GetControlRef(static_cast<RyControl *>(group)) != nullptr)
         return context.Throw(kExecErrorPlaceBadCard);
-}
-
-void RyExecInterface::ExecCopyObjectsToContainer(RyExecContext &context,
-                                                 const RyObjectPart *objects, uint32_t count,
-                                                 const RyObjectPart &destination)
-{
-    // Every object is checked against the destination before anything is copied.
-    uint32_t target = destination.object->GetType();
-    for (uint32_t i = 0; i < count; i++)
-    {
-        bool control = objects[i].object->GetType() > kRyTypeCard;
-        bool fits = control
-                        ? target == kRyTypeStack || target == kRyTypeCard || target == kRyTypeGroup
-                        : target == kRyTypeStack;
-        if (!fits) return context.Throw(kExecErrorCopyDestination);
-    }
-    for (uint32_t i = 0; i < count; i++)
-        if (!IsControlType(objects[i].object->GetType())) return context.Throw(kExecErrorCopyKind);
-    // Controls copy themselves only once their classes can; none that cannot is changed.
 }
 
 void RyExecInterface::ExecCutObjectsToContainer(RyExecContext &context, const RyObjectPart *objects,

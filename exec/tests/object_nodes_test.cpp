@@ -361,6 +361,29 @@ TEST_F(ObjectNodesTest, AStackMadeWithAGroupShowsACopyOfItOnItsFirstCard)
     EXPECT_NE(child->GetId(), 0u);
 }
 
+TEST_F(ObjectNodesTest, CopyingToADestinationPutsTheCopiesThere)
+{
+    RyCard *card = m_home->GetCurrentCard();
+    std::string id = RunInButton("copy me to the owner of me\nput it into gOut");
+    EXPECT_EQ(FirstExecError(), "");
+    RyCardControlRef *second = card->GetControls()->GetNext();
+    ASSERT_NE(second, card->GetControls());
+    EXPECT_EQ(id, LongId(second->GetControl()));
+    EXPECT_NE(second->GetControl()->GetId(), m_button->GetId());
+    // A stack as destination stands for its current card; a card copies into a stack.
+    id = RunInButton("copy the owner of me to the owner of the owner of me\nput it into gOut");
+    EXPECT_EQ(FirstExecError(), "");
+    RyCard *copied = m_home->GetCurrentCard();
+    EXPECT_NE(copied, card);
+    EXPECT_EQ(id, LongId(copied));
+    ASSERT_NE(copied->GetControls(), nullptr);
+    EXPECT_NE(copied->GetControls()->GetControl()->GetId(), m_button->GetId());
+    // Cutting to a destination moves only clips, so the button stays.
+    RunInButton("cut me to the owner of me");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(m_button->GetOwner(), card);
+}
+
 TEST_F(ObjectNodesTest, ParseErrors)
 {
     const struct
