@@ -1,6 +1,7 @@
 // Saving stacks, enabling and hiliting objects, and the commands that arrange, select, focus
 // and revert objects. Saving goes through the dispatch root after the stack's current card had
-// its say in "saveStackRequest". The selection, focus, grabbing, layering and undo need the
+// its say in "saveStackRequest"; relayering moves a control within its card and its groups.
+// The selection, focus, grabbing and undo need the
 // interactive screen and the engine's selection list, which this platform layer does not have
 // yet: those routines leave everything as it is, and the ones whose objects can be checked
 // without them record their errors.
@@ -29,6 +30,20 @@ enum : uint16_t
     kExecErrorRevertFirst = 512,
     kExecErrorRevertNotStack = 888,
     kExecErrorCopyDestination = 124,
+    kExecErrorRelayerNotContainer = 767,
+    kExecErrorRelayerNoLayer = 768,
+    kExecErrorRelayerNotControl = 770,
+    kExecErrorRelayerOtherCard = 771,
+    kExecErrorRelayerNotTarget = 774,
+    kExecErrorRelayerIntoItself = 775,
+    kExecErrorRelayerVanished = 776,
+};
+
+enum : uint32_t
+{
+    kRelationAfter = 2,
+    kRelationFront = 3,
+    kRelationBack = 4,
 };
 
 constexpr uint32_t kPropertyDisabled = 261;
@@ -70,6 +85,76 @@ void SaveStack(RyExecContext &context, RyObject *object, RyStringRef file, RyStr
         stack->GetOwner()->GetType() == kRyTypeStack)
         main_stack = static_cast<RyStack *>(stack->GetOwner());
     if (RyDispatcher != nullptr) (void)RyDispatcher->SaveStack(main_stack, file, version);
+}
+
+// The card a control lies on, through its groups; a card is its own.
+RyCard *CardOf(RyObject *object)
+{
+    for (RyObject *at = object; at != nullptr; at = at->GetOwner())
+        if (at->GetType() == kRyTypeCard) return static_cast<RyCard *>(at);
+    return nullptr;
+}
+
+// The control after this one in its card's or group's order, or none at the top.
+RyControl *ControlAbove(RyObject *owner, RyControl *control)
+{
+    if (owner->GetType() == kRyTypeCard)
+    {
+        auto *card = static_cast<RyCard *>(owner);
+        RyCardControlRef *entry = card->GetControlRef(control);
+        if (entry == nullptr || entry->GetNext() == card->GetControls()) return nullptr;
+        return entry->GetNext()->GetControl();
+    }
+    auto *group = static_cast<RyGroup *>(owner);
+    auto *next = static_cast<RyControl *>(control->Next());
+    return next == group->GetControls() ? nullptr : next;
+}
+
+// Moves the control in the layer order: before or after the target control, in the target's
+// owner, or to the front or back of the target card or group. Nothing moves on an error.
+void Relayer(RyExecContext &context, uint32_t relation, RyObject *source, RyObject *target)
+{
+    if (source->GetType() < kRyTypeGroup) return context.Throw(kExecErrorRelayerNotControl);
+    bool ends = relation == kRelationFront || relation == kRelationBack;
+    uint32_t target_type = target->GetType();
+    if (ends && target_type != kRyTypeCard && target_type != kRyTypeGroup)
+        return context.Throw(kExecErrorRelayerNotContainer);
+    if (!ends && target_type < kRyTypeGroup) return context.Throw(kExecErrorRelayerNotTarget);
+    RyCard *card = CardOf(source);
+    if (card == nullptr || CardOf(target) != card) return context.Throw(kExecErrorRelayerOtherCard);
+    RyObject *owner = ends ? target : target->GetOwner();
+    auto *control = static_cast<RyControl *>(source);
+    RyControl *before = nullptr;
+    if (relation == kRelationBack)
+        before =
+            target_type == kRyTypeCard
+                ? (card->GetControls() != nullptr ? card->GetControls()->GetControl() : nullptr)
+                : static_cast<RyGroup *>(target)->GetControls();
+    else if (relation == kRelationAfter)
+        before = ControlAbove(owner, static_cast<RyControl *>(target));
+    else if (!ends)
+        before = static_cast<RyControl *>(target);
+    // A group cannot take in itself or a group around it.
+    for (RyObject *at = owner; at != nullptr && at != card; at = at->GetOwner())
+        if (at == source) return context.Throw(kExecErrorRelayerIntoItself);
+    RyObject *old_owner = source->GetOwner();
+    if (old_owner == owner)
+    {
+        if (owner == card)
+            card->MoveControl(control, before);
+        else
+            static_cast<RyGroup *>(owner)->MoveControl(control, before);
+        return;
+    }
+    if (old_owner == nullptr) return context.Throw(kExecErrorRelayerVanished);
+    if (old_owner == card)
+        card->DetachControl(control);
+    else
+        static_cast<RyGroup *>(old_owner)->DetachControl(control);
+    if (owner == card)
+        card->AttachControl(control, before);
+    else
+        static_cast<RyGroup *>(owner)->AttachControl(control, before);
 }
 
 } // namespace
@@ -223,16 +308,28 @@ void RyExecInterface::ExecRevertStack(RyExecContext &context, RyObject *stack)
         context.Throw(kExecErrorRevertFirst);
 }
 
-void RyExecInterface::ExecRelayerToLayer(RyExecContext &, uint32_t, const RyObjectPart &, uint32_t)
+void RyExecInterface::ExecRelayerToLayer(RyExecContext &context, uint32_t relation,
+                                         const RyObjectPart &object, uint32_t layer)
 {
+    RyCard *card = CardOf(object.object);
+    RyControl *target = card != nullptr ? card->FindControlByLayer(layer) : nullptr;
+    if (target == nullptr) return context.Throw(kExecErrorRelayerNoLayer);
+    Relayer(context, relation, object.object, target);
 }
 
-void RyExecInterface::ExecRelayerRelativeToObject(RyExecContext &, uint32_t, const RyObjectPart &,
-                                                  const RyObjectPart &)
+void RyExecInterface::ExecRelayerRelativeToObject(RyExecContext &context, uint32_t relation,
+                                                  const RyObjectPart &object,
+                                                  const RyObjectPart &target)
 {
+    Relayer(context, relation, object.object, target.object);
 }
 
-void RyExecInterface::ExecRelayerRelativeToOwner(RyExecContext &, uint32_t, const RyObjectPart &) {}
+void RyExecInterface::ExecRelayerRelativeToOwner(RyExecContext &context, uint32_t relation,
+                                                 const RyObjectPart &object)
+{
+    RyObject *owner = object.object->GetOwner();
+    if (owner != nullptr) Relayer(context, relation, object.object, owner);
+}
 
 void RyExecInterface::ExecPlaceGroupOnCard(RyExecContext &context, RyObject *group, RyObject *card)
 {

@@ -384,6 +384,55 @@ TEST_F(ObjectNodesTest, CopyingToADestinationPutsTheCopiesThere)
     EXPECT_EQ(m_button->GetOwner(), card);
 }
 
+TEST_F(ObjectNodesTest, RelayeringMovesAControlInItsCardsOrder)
+{
+    RyCard *card = m_home->GetCurrentCard();
+    RunInButton("create button \"Two\" in the owner of me");
+    RyControl *two = card->GetControls()->GetNext()->GetControl();
+    auto bottom = [&] { return card->GetControls()->GetControl(); };
+    const struct
+    {
+        const char *body;
+        bool me_at_bottom;
+    } rows[] = {
+        {"relayer me to front of the owner of me", false},
+        {"relayer me to back of the owner of me", true},
+        {"relayer me after layer 2", false},
+        {"relayer me before layer 1", true},
+        {"relayer me before me", true},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.body);
+        RunInButton(row.body);
+        EXPECT_EQ(FirstExecError(), "");
+        EXPECT_EQ(bottom(), row.me_at_bottom ? static_cast<RyControl *>(m_button) : two);
+    }
+    const CommandRow errors[] = {
+        {"front of a button", "relayer me to front of me", "767"},
+        {"no such layer", "relayer me before layer 99", "768"},
+        {"a card to move", "relayer the owner of me before me", "770"},
+        {"before a card", "relayer me before the owner of me", "774"},
+    };
+    for (const CommandRow &row : errors)
+    {
+        SCOPED_TRACE(row.name);
+        RunInButton(row.body);
+        EXPECT_EQ(FirstExecError(), row.expected);
+        EXPECT_EQ(bottom(), m_button);
+    }
+    // Into a group and out again; never into itself.
+    RunInButton("group me");
+    RyObject *group = m_button->GetOwner();
+    ASSERT_EQ(group->GetType(), kRyTypeGroup);
+    RunInButton("relayer the owner of me to front of the owner of me");
+    EXPECT_EQ(FirstExecError(), "775");
+    RunInButton("relayer me to front of the owner of the owner of me");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(m_button->GetOwner(), card);
+    EXPECT_EQ(static_cast<RyGroup *>(group)->GetControls(), nullptr);
+}
+
 TEST_F(ObjectNodesTest, ParseErrors)
 {
     const struct
