@@ -337,9 +337,17 @@ void RyExecInterface::ExecPlaceGroupOnCard(RyExecContext &context, RyObject *gro
     if (owner == nullptr || (owner->GetType() != kRyTypeCard && owner->GetType() != kRyTypeStack))
         return context.Throw(kExecErrorPlaceNotGroup);
     auto &on_card = static_cast<RyCard &>(*card);
-    if (card->GetStack() != group->GetStack() ||
-        on_card.GetControlRef(static_cast<RyControl *>(group)) != nullptr)
+    auto *shown = static_cast<RyGroup *>(group);
+    if (card->GetStack() != group->GetStack() || on_card.GetControlRef(shown) != nullptr)
         return context.Throw(kExecErrorPlaceBadCard);
+    // A group placed on a further card is shared, and a group that was not shared yet
+    // becomes a background as it does.
+    uint32_t flags = shown->GetFlags();
+    if ((flags & kRyGroupFlagSharedBehavior) == 0) flags &= ~uint32_t(kRyGroupFlagNotBackground);
+    shown->SetFlags(flags | kRyGroupFlagSharedBehavior);
+    // The card shows the group; the group stays with the owner it had.
+    if (on_card.AddControlOnTop(shown) == nullptr) return context.SetStatus(kRyExecStatusError);
+    shown->SetOwner(owner);
 }
 
 void RyExecInterface::ExecCutObjectsToContainer(RyExecContext &context, const RyObjectPart *objects,

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "exec/exec_interface.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
 #include "objects/io_primitives.h"
@@ -431,6 +432,26 @@ TEST_F(ObjectNodesTest, RelayeringMovesAControlInItsCardsOrder)
     EXPECT_EQ(FirstExecError(), "");
     EXPECT_EQ(m_button->GetOwner(), card);
     EXPECT_EQ(static_cast<RyGroup *>(group)->GetControls(), nullptr);
+}
+
+TEST_F(ObjectNodesTest, APlacedGroupIsSharedByTheCardsThatShowIt)
+{
+    RunInButton("group me\ncreate card \"Two\"");
+    ASSERT_EQ(FirstExecError(), "");
+    auto *group = static_cast<RyGroup *>(m_button->GetOwner());
+    RyCard *first = m_home->GetCards();
+    RyCard *two = m_home->GetCurrentCard();
+    ASSERT_NE(two, first);
+    RyExecContext context;
+    RyExecInterface::ExecPlaceGroupOnCard(context, group, two);
+    EXPECT_FALSE(context.HasError());
+    EXPECT_NE(two->GetControlRef(group), nullptr);
+    EXPECT_EQ(group->GetOwner(), first);
+    EXPECT_TRUE(group->IsShared());
+    EXPECT_TRUE(group->ActsAsBackground());
+    // Twice on one card, or on a card of another stack, is refused.
+    RyExecInterface::ExecPlaceGroupOnCard(context, group, two);
+    EXPECT_EQ(ExecErrorText().substr(0, 3), "386");
 }
 
 TEST_F(ObjectNodesTest, ParseErrors)
