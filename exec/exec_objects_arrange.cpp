@@ -1,8 +1,8 @@
 // Saving stacks, enabling and hiliting objects, and the commands that arrange, select, focus
 // and revert objects. Saving goes through the dispatch root after the stack's current card had
 // its say in "saveStackRequest"; relayering moves a control within its card and its groups.
-// The selection, focus, grabbing and undo need the
-// interactive screen and the engine's selection list, which this platform layer does not have
+// Selecting fills the engine's selection list. Focus, grabbing, undo and revert need the
+// interactive screen and the undo records of editing, which this platform layer does not have
 // yet: those routines leave everything as it is, and the ones whose objects can be checked
 // without them record their errors.
 #include "exec/exec_interface.h"
@@ -11,6 +11,7 @@
 #include "script/nodes/chunk.h"
 #include "stack/card.h"
 #include "stack/control.h"
+#include "stack/engine_lists.h"
 #include "stack/group.h"
 #include "stack/object_messages.h"
 #include "stack/stack.h"
@@ -20,7 +21,7 @@ namespace
 
 enum : uint16_t
 {
-    kExecErrorNoDiskAccess = 679,
+    kExecErrorNotSelectable = 93,
     kExecErrorCantGroupOffCard = 796,
     kExecErrorCantGroupShared = 723,
     kExecErrorCantGroupAcrossCards = 782,
@@ -278,11 +279,38 @@ void RyExecInterface::ExecUngroup(RyExecContext &context, RyObject *object)
     delete group;
 }
 
-void RyExecInterface::ExecUngroupSelection(RyExecContext &) {}
+void RyExecInterface::ExecUngroupSelection(RyExecContext &context)
+{
+    RyObject *first = RySelection != nullptr ? RySelection->First() : nullptr;
+    if (first == nullptr) return;
+    if (first->GetType() != kRyTypeGroup) return context.Throw(kExecErrorUngroupNotGroup);
+    RySelection->Clear(true);
+    ExecUngroup(context, first);
+}
 
-void RyExecInterface::ExecSelectEmpty(RyExecContext &) {}
+void RyExecInterface::ExecSelectEmpty(RyExecContext &)
+{
+    if (RySelection != nullptr) RySelection->Clear(true);
+}
 
-void RyExecInterface::ExecSelectObjects(RyExecContext &, const RyObjectPart *, uint32_t) {}
+void RyExecInterface::ExecSelectObjects(RyExecContext &context, const RyObjectPart *objects,
+                                        uint32_t count)
+{
+    if (RySelection == nullptr) return;
+    // Only an open object (or one with no id yet) can be selected; the others are errors,
+    // and the rest of the list is still selected.
+    for (uint32_t i = 0; i < count; i++)
+    {
+        RyObject *object = objects[i].object;
+        if (object->GetOpenCount() == 0 && object->GetId() != 0)
+        {
+            context.Throw(kExecErrorNotSelectable);
+            continue;
+        }
+        if (i == 0) RySelection->Clear(false);
+        if (!RySelection->Add(object, true)) context.SetStatus(kRyExecStatusError);
+    }
+}
 
 void RyExecInterface::ExecSelectAllTextOfField(RyExecContext &, const RyObjectPart &) {}
 

@@ -18,6 +18,7 @@
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/control_kinds.h"
+#include "stack/engine_lists.h"
 #include "stack/group.h"
 #include "stack/stack.h"
 #include "testing/temporary_folder.h"
@@ -452,6 +453,27 @@ TEST_F(ObjectNodesTest, APlacedGroupIsSharedByTheCardsThatShowIt)
     // Twice on one card, or on a card of another stack, is refused.
     RyExecInterface::ExecPlaceGroupOnCard(context, group, two);
     EXPECT_EQ(ExecErrorText().substr(0, 3), "386");
+}
+
+TEST_F(ObjectNodesTest, SelectingFillsTheSelectionList)
+{
+    ASSERT_TRUE(RyEngineListsCreate());
+    // A control that is not open cannot be selected.
+    RunInButton("select me");
+    EXPECT_EQ(FirstExecError(), "93");
+    EXPECT_EQ(RySelection->Count(), 0u);
+    m_button->Open();
+    RunInButton("select me");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(RySelection->First(), m_button);
+    RunInButton("select empty");
+    EXPECT_EQ(RySelection->Count(), 0u);
+    // Ungrouping without a group takes the first selected object, which must be a group.
+    RunInButton("select me\nungroup");
+    EXPECT_EQ(FirstExecError(), "607");
+    m_button->Close();
+    RySelection->Clear(false);
+    RyEngineListsFree();
 }
 
 TEST_F(ObjectNodesTest, ParseErrors)
