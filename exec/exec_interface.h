@@ -15,6 +15,7 @@ class RyExpression;
 class RyObject;
 class RyStack;
 struct RyFieldChunk;
+struct RyObjectPart;
 
 struct RyExecInterface
 {
@@ -105,4 +106,66 @@ struct RyExecInterface
     // r_stops (new[], the caller's) only when every stop fits.
     static void TabStopsFromList(RyExecContext &context, bool relative, const uint32_t *values,
                                  uint32_t count, uint16_t *&r_stops, uint32_t &r_count);
+
+    // Objects (exec_objects*.cpp): making, copying, arranging, selecting and saving them. The
+    // routines that make an object put its long id into "it"; a name that is null leaves the
+    // new object's own. Containers and objects arrive resolved, of the kinds the statements
+    // checked.
+    static void ExecCreateStack(RyExecContext &context, RyObject *main_stack, RyNameRef name,
+                                bool invisible);
+    static void ExecCreateStackWithGroup(RyExecContext &context, RyObject *group, RyNameRef name,
+                                         bool invisible);
+    static void ExecCreateScriptOnlyStack(RyExecContext &context, RyNameRef name);
+    static void ExecCreateCard(RyExecContext &context, RyNameRef name, RyObject *stack,
+                               bool invisible);
+    // A control of the type code (group 48 to field 60) on the card or in the group, or on the
+    // default stack's current card; a type no class makes creates nothing.
+    static void ExecCreateControl(RyExecContext &context, RyNameRef name, uint32_t type,
+                                  RyObject *container, bool invisible);
+    static void ExecCreateWidget(RyExecContext &context, RyNameRef name, RyNameRef kind,
+                                 RyObject *container, bool invisible);
+    static void ExecClone(RyExecContext &context, RyObject *object, RyNameRef name, bool invisible);
+    // Saving: the stack's main stack through the dispatch root, unless a handler of
+    // "saveStackRequest" on its current card keeps it; a null file is the stack's own file.
+    static void ExecSaveStack(RyExecContext &context, RyObject *stack);
+    static void ExecSaveStackWithFormat(RyExecContext &context, RyObject *stack,
+                                        RyStringRef format);
+    static void ExecSaveStackWithNewestFormat(RyExecContext &context, RyObject *stack);
+    static void ExecSaveStackAs(RyExecContext &context, RyObject *stack, RyStringRef file);
+    static void ExecSaveStackAsWithFormat(RyExecContext &context, RyObject *stack, RyStringRef file,
+                                          RyStringRef format);
+    static void ExecSaveStackAsWithNewestFormat(RyExecContext &context, RyObject *stack,
+                                                RyStringRef file);
+    static void ExecEnableObject(RyExecContext &context, const RyObjectPart &object);
+    static void ExecDisableObject(RyExecContext &context, const RyObjectPart &object);
+    static void ExecHiliteObject(RyExecContext &context, const RyObjectPart &object);
+    static void ExecUnhiliteObject(RyExecContext &context, const RyObjectPart &object);
+    static void ExecGroupObjects(RyExecContext &context, const RyObjectPart *controls,
+                                 uint32_t count);
+    static void ExecGroupSelection(RyExecContext &context);
+    static void ExecUngroup(RyExecContext &context, RyObject *group);
+    static void ExecUngroupSelection(RyExecContext &context);
+    static void ExecSelectEmpty(RyExecContext &context);
+    static void ExecSelectObjects(RyExecContext &context, const RyObjectPart *objects,
+                                  uint32_t count);
+    static void ExecSelectAllTextOfField(RyExecContext &context, const RyObjectPart &field);
+    static void ExecSelectAllTextOfButton(RyExecContext &context, const RyObjectPart &button);
+    static void ExecFocusOnNothing(RyExecContext &context);
+    static void ExecFocusOnObject(RyExecContext &context, const RyObjectPart &control);
+    static void ExecGrab(RyExecContext &context, const RyObjectPart &control);
+    static void ExecUndo(RyExecContext &context);
+    static void ExecRevert(RyExecContext &context);
+    static void ExecRevertStack(RyExecContext &context, RyObject *stack);
+    // Relations: 1 before, 2 after, 3 front, 4 back.
+    static void ExecRelayerToLayer(RyExecContext &context, uint32_t relation,
+                                   const RyObjectPart &object, uint32_t layer);
+    static void ExecRelayerRelativeToObject(RyExecContext &context, uint32_t relation,
+                                            const RyObjectPart &object, const RyObjectPart &target);
+    static void ExecRelayerRelativeToOwner(RyExecContext &context, uint32_t relation,
+                                           const RyObjectPart &object);
+    static void ExecPlaceGroupOnCard(RyExecContext &context, RyObject *group, RyObject *card);
+    static void ExecCopyObjectsToContainer(RyExecContext &context, const RyObjectPart *objects,
+                                           uint32_t count, const RyObjectPart &destination);
+    static void ExecCutObjectsToContainer(RyExecContext &context, const RyObjectPart *objects,
+                                          uint32_t count, const RyObjectPart &destination);
 };

@@ -71,7 +71,8 @@ class RyDispatch : public RyObject
     // RYPATH (";"-separated) and of PATH (":"-separated), and in HOME, HOME/stacks and
     // HOME/components. Status 2 with the result untouched when no file is found.
     RyIOStatus SearchAndLoadStack(RyStringRef name, RyStack *&r_stack);
-    // As FindStackByName, then a search for the name, then for the name lower-cased with the
+    // As FindStackByName, then the main stacks' stackFiles lists, then a search for the name,
+    // then for the name lower-cased with the
     // characters that cannot stand in file names made "_", with ".ry" and then ".vur".
     RyStack *FindOrLoadStackByName(RyNameRef name);
     // The folders the mode's start-up records: current at start-up, and the executable's.
@@ -81,12 +82,30 @@ class RyDispatch : public RyObject
     RyIOStatus LoadStartupStack(RyIOHandle *handle, RyStack *&r_stack);
     RyIOStatus LoadStartupScriptOnlyStack(RyIOHandle *handle, uint32_t byte_count,
                                           RyStack *&r_stack);
+    // The behaviours of every main stack still holding behaviour references resolved again,
+    // for references to stacks that were loaded after them.
+    void ResolvePendingBehaviors();
     // Sends "startUp" to the default stack's current card and answers the default stack.
     RyStack *SendStartUp(bool check_relaunch);
 
     // The format a save writes: the requested one (8100 for -1), or 7000 when nothing in the
     // stack needs more.
     static uint32_t ChooseSaveVersion(RyStack *stack, int32_t requested);
+    // Saves the stack (its main stack's file for a substack is the caller's choice) under the
+    // file name, its own file name when empty: script-only stacks as text, others in the
+    // requested version (-1 for the current one) or 7000 when nothing in them needs more.
+    // Status 2 with the message in the result when it fails; the old file is then whole.
+    RyIOStatus SaveStack(RyStack *stack, RyStringRef file_name, int32_t version);
+    // The binary file in that format. The old file is moved to a "~" backup first and comes
+    // back from it when any step fails, up to the new file being synced and closed.
+    RyIOStatus SaveStackFile(RyStack *stack, RyStringRef file_name, uint32_t version);
+    // The script-only text, written to a new file beside the old one, synced and renamed over
+    // it, so that the old file stays whole until the new one is; its permissions are kept.
+    RyIOStatus SaveScriptOnlyStack(RyStack *stack, RyStringRef file_name);
+    // After a failed binary save: closes the handle, and puts the backup back in place of the
+    // partly written file (or deletes that file when there was nothing to back up).
+    static void RestoreAfterFailedSave(RyIOHandle *handle, RyStringRef file_name,
+                                       RyStringRef backup_name);
     // The binary file onto a handle: header, body, end byte; a failure puts "Error writing
     // stack (disk full?)" in the result unless a message is there already.
     RyIOStatus WriteStackStream(RyStack *stack, RyIOHandle *handle, uint32_t version);

@@ -158,6 +158,8 @@ RyStack *RyDispatch::FindOrLoadStackByName(RyNameRef name)
 {
     if (name == nullptr || RyNameIsEmpty(name)) return nullptr;
     if (RyStack *stack = FindStackByName(name)) return stack;
+    for (RyStack *at = GetStacks(); at != nullptr; at = GetNextStack(at))
+        if (RyStack *listed = at->FindInStackFiles(name)) return listed;
     RyStack *stack = nullptr;
     RyStringRef text = RyNameGetString(name);
     if (SearchAndLoadStack(text, stack) == kRyIOStatusNormal) return stack;

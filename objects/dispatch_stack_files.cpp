@@ -315,8 +315,18 @@ RyIOStatus RyDispatch::AddLoadedStack(RyStringRef path, RyStack *&x_stack)
     // The stack keeps the owner the read gave it: the first main stack, when there is one,
     // so that messages pass through the home stack.
     AppendStack(x_stack);
-    if (RyBehaviorsLoaded) x_stack->SetState(x_stack->GetState() | kRyStackStateBehaviorReferences);
+    if (RyBehaviorsLoaded)
+    {
+        (void)x_stack->ResolveBehaviors();
+        x_stack->SetState(x_stack->GetState() | kRyStackStateBehaviorReferences);
+    }
     return kRyIOStatusNormal;
+}
+
+void RyDispatch::ResolvePendingBehaviors()
+{
+    for (RyStack *stack = GetStacks(); stack != nullptr; stack = GetNextStack(stack))
+        if (HoldsBehaviorReferences(stack)) (void)stack->ResolveBehaviors();
 }
 
 RyIOStatus RyDispatch::LoadStartupStack(RyIOHandle *handle, RyStack *&r_stack)

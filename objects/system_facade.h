@@ -50,6 +50,13 @@ bool RySystemDeleteFolder(RyStringRef path);
 bool RySystemChangePermissions(RyStringRef path, uint16_t mode);
 bool RySystemCreateAlias(RyStringRef target, RyStringRef alias);
 [[nodiscard]] bool RySystemResolveAlias(RyStringRef alias, RyStringRef &r_target);
+// Moves from over to in one step, replacing what to held.
+bool RySystemReplaceFile(RyStringRef from, RyStringRef to);
+// The permission bits of an existing file; false when it cannot be read.
+bool RySystemGetPermissions(RyStringRef path, uint16_t &r_mode);
+// A new empty file beside the path, open for writing, that takes over no file or link already
+// there; its engine path goes to r_path. Null when it cannot be made.
+RyIOHandle *RySystemCreateFileBeside(RyStringRef path, RyStringRef &r_path);
 uint16_t RySystemGetUmask();
 uint16_t RySystemSetUmask(uint16_t mask);
 // Names one a line; folders start with "..". The detailed form gives the comma-separated

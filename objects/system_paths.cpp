@@ -286,6 +286,34 @@ bool RySystemResolveAlias(RyStringRef alias, RyStringRef &r_target)
     return EngineOf(target, r_target);
 }
 
+bool RySystemReplaceFile(RyStringRef from, RyStringRef to)
+{
+    RyOwned<RyString> source, target;
+    return NativeOf(from, source) && NativeOf(to, target) &&
+           Services()->ReplaceFile(source, target);
+}
+
+bool RySystemGetPermissions(RyStringRef path, uint16_t &r_mode)
+{
+    RyOwned<RyString> native;
+    return NativeOf(path, native) && Services()->GetPermissions(native, r_mode);
+}
+
+RyIOHandle *RySystemCreateFileBeside(RyStringRef path, RyStringRef &r_path)
+{
+    RyOwned<RyString> native, made;
+    if (!NativeOf(path, native)) return nullptr;
+    RyIOHandle *handle = Services()->CreateFileBeside(native, made.out());
+    if (handle == nullptr) return nullptr;
+    if (!EngineOf(made, r_path))
+    {
+        handle->Close();
+        (void)Services()->DeleteFile(made);
+        return nullptr;
+    }
+    return handle;
+}
+
 uint16_t RySystemGetUmask()
 {
     uint16_t mask = Services()->Umask(0);

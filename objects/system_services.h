@@ -171,6 +171,14 @@ class RySystemServices
     [[nodiscard]] virtual bool GetDnsServers(RyValueRef &r_list) = 0;
     virtual void ShowMessageDialog(RyStringRef title, RyStringRef message) = 0;
     [[nodiscard]] virtual bool ResolveNativePath(RyStringRef native, RyStringRef &r_native) = 0;
+    // A new empty file in the folder of the native path, made so that no file or link already
+    // there is taken over, open for writing; its native name goes to r_native. Null when it
+    // cannot be made.
+    virtual RyIOHandle *CreateFileBeside(RyStringRef native, RyStringRef &r_native) = 0;
+    // Moves from over to in one step: to holds either its old bytes or from's, never neither.
+    [[nodiscard]] virtual bool ReplaceFile(RyStringRef from, RyStringRef to) = 0;
+    // The permission bits of an existing file or folder.
+    [[nodiscard]] virtual bool GetPermissions(RyStringRef native, uint16_t &r_mode) = 0;
 };
 
 // Made by the platform layer: the platform's own implementation, stored as the instance.

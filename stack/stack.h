@@ -144,6 +144,13 @@ class RyStack : public RyObject
     // A path relative to the stack's file (its main stack's for a substack); false when there
     // is none or it holds no folder.
     [[nodiscard]] bool ResolveRelativePath(RyStringRef path, RyStringRef &r_path) const;
+    // The stack of the name in the file the stackFiles list gives for it, loaded through the
+    // dispatcher's search (else the main stack that file held); null when the list names no
+    // file for it or the file does not load.
+    RyStack *FindInStackFiles(RyNameRef name);
+    // The behaviours of the stack, its cards, its controls and its substacks resolved; false
+    // when one of them does not resolve.
+    bool ResolveBehaviors();
 
     const RyStackLinkAttributes *GetLinkAttributes() const { return m_link_colors; }
     // The first write makes the stack's own record.

@@ -81,10 +81,12 @@ class FileHandle final : public RyIOHandle
         m_pushed = uint8_t(character);
         return true;
     }
+    // -1 when the position cannot be had: telling writes out the buffer, and a writer that
+    // took a failed write for position 0 would fill in its lengths over the file's start.
     int64_t Tell() override
     {
         uint64_t position;
-        return TellFile(position) ? int64_t(position) : 0;
+        return TellFile(position) ? int64_t(position) : -1;
     }
     void *GetNativeHandle() override { return m_file; }
     int64_t GetFileSize() override
@@ -185,6 +187,45 @@ RyIOHandle *RyWindowsSystemServices::OpenFileMapped(RyStringRef native, uint32_t
     HostFileKind kind;
     if (HostFileGetKind(path.text, true, kind) && kind == kHostFileKindDirectory) return nullptr;
     return Wrap(HostFileOpen(path.text, access, creation, append));
+}
+
+RyIOHandle *RyWindowsSystemServices::CreateFileBeside(RyStringRef native, RyStringRef &r_native)
+{
+    RyHostText path;
+    if (!path.Read(native)) return nullptr;
+    char *temporary = nullptr;
+    HostFile *file = nullptr;
+    if (!HostFileCreateTemporary(path.text, temporary, file)) return nullptr;
+    RyOwned<RyString> name;
+    RyIOHandle *handle = nullptr;
+    if (RyHostTextToString(temporary, strlen(temporary), name.out()))
+        handle = Wrap(file);
+    else
+    {
+        RyErrorReset();
+        (void)HostFileClose(file);
+    }
+    if (handle == nullptr)
+        (void)HostFileDelete(temporary);
+    else
+        r_native = name.take();
+    std::free(temporary);
+    return handle;
+}
+
+bool RyWindowsSystemServices::ReplaceFile(RyStringRef from, RyStringRef to)
+{
+    RyHostText source, target;
+    return source.Read(from) && target.Read(to) && HostFileRename(source.text, target.text);
+}
+
+bool RyWindowsSystemServices::GetPermissions(RyStringRef native, uint16_t &r_mode)
+{
+    RyHostText path;
+    HostFileStatus status;
+    if (!path.Read(native) || !HostFileGetStatus(path.text, status)) return false;
+    r_mode = uint16_t(status.permissions & 07777);
+    return true;
 }
 
 RyIOHandle *RyWindowsSystemServices::OpenStandardStream(int32_t which)

@@ -101,6 +101,9 @@ class RyWindowsSystemServices final : public RySystemServices
     bool GetDnsServers(RyValueRef &r_list) override;
     void ShowMessageDialog(RyStringRef title, RyStringRef message) override;
     bool ResolveNativePath(RyStringRef native, RyStringRef &r_native) override;
+    RyIOHandle *CreateFileBeside(RyStringRef native, RyStringRef &r_native) override;
+    bool ReplaceFile(RyStringRef from, RyStringRef to) override;
+    bool GetPermissions(RyStringRef native, uint16_t &r_mode) override;
 
     // The time base: from now on the time advances with the monotonic clock from the wall
     // clock's present reading.

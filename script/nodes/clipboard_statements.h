@@ -1,6 +1,6 @@
 // "copy" and "cut": one kind of statement that tells the two apart by one question, whether
-// it cuts. Both own the chain of objects they act on and the destination. Their parse and
-// exec come with the object commands; until then the parse fails without an error of its own.
+// it cuts. Both own the chain of objects they act on and the destination; without a
+// destination the objects go to the clipboard, without objects the selection does.
 #pragma once
 
 #include "script/nodes/node_parts.h"
@@ -8,7 +8,8 @@
 class RyClipboardStatement : public RyStatement
 {
   public:
-    RyParseStatus Parse(RyTokenScanner &) override { return kRyParseStatusError; }
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
     virtual bool IsCut() const = 0;
 
     RyChunkChain targets;

@@ -44,9 +44,7 @@ enum : uint16_t
     kParseErrorWriteNoKind = 458,
     kParseErrorRename = 318,
     kParseErrorDeletePath = 77,
-    kParseErrorCreateName = 69,
     kExecErrorDeletePath = 143,
-    kExecErrorCreateFolder = 132,
     kExecErrorCloseName = 107,
     kExecErrorStreamName = 368,
     kExecErrorReadAt = 471,
@@ -445,18 +443,4 @@ void RyDeleteStatement::Exec(RyExecContext &context)
     RyOwned<RyString> path;
     if (!context.EvalExprAsString(m_path.get(), kExecErrorDeletePath, path.out())) return;
     RyExecFiles::ExecDeleteFile(context, path.get());
-}
-
-RyParseStatus RyCreateStatement::Parse(RyTokenScanner &scanner)
-{
-    InitPosition(scanner);
-    if (!SkipWord(scanner, {"folder", "directory"})) return kRyParseStatusError;
-    return ParseInto(scanner, m_path, kParseErrorCreateName);
-}
-
-void RyCreateStatement::Exec(RyExecContext &context)
-{
-    RyOwned<RyString> path;
-    if (!context.EvalExprAsString(m_path.get(), kExecErrorCreateFolder, path.out())) return;
-    RyExecFiles::ExecCreateFolder(context, path.get());
 }

@@ -116,15 +116,3 @@ class RyDeleteStatement : public RyStatement
   private:
     RyExpressionSlot m_path;
 };
-
-// "create" "folder"|"directory" PATH. The object forms come with the interface routines; until
-// then they fail to parse without an error of their own.
-class RyCreateStatement : public RyStatement
-{
-  public:
-    RyParseStatus Parse(RyTokenScanner &scanner) override;
-    void Exec(RyExecContext &context) override;
-
-  private:
-    RyExpressionSlot m_path;
-};
