@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command_run_support.h"
+#include "exec/secure_mode.h"
 #include "objects/dispatch.h"
 #include "objects/predefined_names.h"
 #include "objects/script_lists.h"
@@ -142,6 +143,17 @@ TEST_F(MessagePathCommandsTest, LibraryStacks)
     EXPECT_EQ(SendTo(application, "missing"), "568");
 }
 
+// Only a group can be edited as a background, and only a stack used as a library.
+TEST_F(MessagePathCommandsTest, StartNeedsTheRightKindOfObject)
+{
+    RyStack *stack = AddStack("script \"Editor\"\n"
+                              "on editMe\nstart editing me\nend editMe\n"
+                              "on stopMe\nstop editing me\nend stopMe\n");
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(SendTo(stack, "editMe"), "570");
+    EXPECT_EQ(SendTo(stack, "stopMe"), "576");
+}
+
 using MessagePathParseTest = CommandRunTest;
 
 TEST_F(MessagePathParseTest, ParseErrors)
@@ -198,6 +210,10 @@ TEST_F(MessagePathParseTest, SessionsAndRequests)
         (void)Run(row.body);
         EXPECT_EQ(FirstExecError(), row.expected) << row.name << ": " << ExecErrorText();
     }
+    RySecureModeMask = 1u << kRySecureModeProcess;
+    (void)Run("send \"x\" to program \"p\" with \"abcdefgh\"");
+    RySecureModeMask = 0;
+    EXPECT_EQ(FirstExecError(), "681") << ExecErrorText();
     EXPECT_EQ(Run("request \"x\" from program \"other\"\nput the result into gOut"),
               "not supported");
     EXPECT_EQ(Run("request appleevent sender\nput the result into gOut"), "not supported");
