@@ -169,8 +169,8 @@ struct RyExecEngine
     // the send flag it passes. An unhandled message records 573 with the name as hint.
     static void ExecSend(RyExecContext &context, RyStringRef message, RyObject *target);
     static void ExecCall(RyExecContext &context, RyStringRef message, RyObject *target);
-    // "send script": the text runs as script in the running object's context; another
-    // target records 573, as scripts of other objects cannot run here yet.
+    // "send script": the text runs as script in the running object's context, or as a
+    // handler of another target (messages unlocked meanwhile); a failure leaves status 0.
     static void ExecSendScript(RyExecContext &context, RyStringRef script, RyObject *target);
     // "send … in": queued as a timed message at now plus the delay (milliseconds and ticks
     // turned into seconds); 807 when it cannot be queued.

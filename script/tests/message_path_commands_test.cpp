@@ -219,6 +219,16 @@ TEST_F(MessagePathParseTest, SessionsAndRequests)
     EXPECT_EQ(Run("request appleevent sender\nput the result into gOut"), "not supported");
 }
 
+// "send script" to another object runs the text as a handler of that object.
+TEST_F(MessagePathParseTest, SendScriptToAnotherObject)
+{
+    EXPECT_EQ(Run("send script \"global gOut\" & return & \"put 9 into gOut\" to the owner of me"),
+              "9");
+    EXPECT_EQ(FirstExecError(), "") << ExecErrorText();
+    (void)Run("send script \"put nosuch() into tX\" to the owner of me");
+    EXPECT_NE(FirstExecError(), "");
+}
+
 // "log" calls the log message with its parameters, a handler's "for value" return landing in
 // "it"; with the log message empty nothing is evaluated.
 TEST_F(MessagePathParseTest, LogCallsTheLogMessage)
