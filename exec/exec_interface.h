@@ -71,20 +71,24 @@ struct RyExecInterface
     // The group leaves the card and stays in the stack as a shared background; 721 for a
     // group inside another group.
     static void ExecRemoveGroup(RyExecContext &context, RyObject *group, RyObject *card);
-    // "editScript" with the object's long id (and the position when given) to the current card
-    // of the object's stack.
-    static void ExecEditScriptOfObject(RyExecContext &context, RyObject *object,
-                                       RyStringRef position);
+    // "edit the script": "editScript" with the object's long id (and the position when
+    // given) goes to the current card of the object's stack, even while messages are locked.
+    static void ExecEditScript(RyExecContext &context, RyObject *object, RyStringRef position);
     // "find": the form is a find-mode word's id; the field is null to search every field.
     static void ExecFind(RyExecContext &context, uint32_t form, RyStringRef text, RyObject *field);
-    // "mark" and "unmark" (marked false): one card, every card of the default stack, the cards
-    // where the condition holds (each the current card while it is evaluated; 298 when it
-    // cannot be) and the cards where the text is found.
-    static void ExecMarkCard(RyExecContext &context, RyObject *card, bool marked);
-    static void ExecMarkAllCards(RyExecContext &context, bool marked);
-    static void ExecMarkCardsConditional(RyExecContext &context, RyExpression *where, bool marked);
+    // "mark" and "unmark": one card, every card of the default stack, the cards where the
+    // condition holds (each the current card while it is evaluated; 298 when it cannot be) and
+    // the cards where the text is found.
+    static void ExecMarkCard(RyExecContext &context, RyObject *card);
+    static void ExecUnmarkCard(RyExecContext &context, RyObject *card);
+    static void ExecMarkAllCards(RyExecContext &context);
+    static void ExecUnmarkAllCards(RyExecContext &context);
+    static void ExecMarkCardsConditional(RyExecContext &context, RyExpression *where);
+    static void ExecUnmarkCardsConditional(RyExecContext &context, RyExpression *where);
     static void ExecMarkCardsByFinding(RyExecContext &context, uint32_t form, RyStringRef text,
-                                       RyObject *field, bool marked);
+                                       RyObject *field);
+    static void ExecUnmarkCardsByFinding(RyExecContext &context, uint32_t form, RyStringRef text,
+                                         RyObject *field);
     static void ExecResetCursors(RyExecContext &context);
     static void ExecResetPaint(RyExecContext &context);
     // "resolve image": "it" becomes the long id of the image the reference names as seen from
@@ -94,7 +98,7 @@ struct RyExecInterface
     // "domenu": a classic menu item (caselessly) runs its script in the running object; any
     // other text is no error and only sets the result.
     static void ExecDoMenu(RyExecContext &context, RyStringRef item);
-    // "do … in" a widget: 881, as no widget runs script text in this build.
+    // "do … in" a widget: the widget's "OnDo" gets the text, its answer ignored.
     static void ExecDoInWidget(RyExecContext &context, RyStringRef script, RyObject *widget);
 
     // Named colours, backdrops, stack-file versions and tab stops (exec_interface_values.cpp).

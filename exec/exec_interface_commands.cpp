@@ -24,7 +24,6 @@ namespace
 enum : uint16_t
 {
     kExecErrorMarkWhere = 298,
-    kExecErrorWidgetScript = 881,
     kExecErrorNestedGroup = 721,
 };
 
@@ -52,6 +51,34 @@ template <typename Step> void ForEachCard(RyStack *stack, Step step)
         if (!step(card)) return;
         card = next;
     } while (card != first);
+}
+
+void MarkAll(bool marked)
+{
+    ForEachCard(DefaultStack(),
+                [marked](RyCard *card)
+                {
+                    card->SetMarked(marked);
+                    return true;
+                });
+}
+
+// Each card in turn becomes the current card while the condition is evaluated there.
+void MarkWhere(RyExecContext &context, RyExpression *where, bool marked)
+{
+    RyStack *stack = DefaultStack();
+    if (stack == nullptr) return;
+    RyCard *current = stack->GetCurrentCard();
+    ForEachCard(stack,
+                [&](RyCard *card)
+                {
+                    stack->SetCurrentCard(card);
+                    bool holds = false;
+                    if (!context.EvalExprAsBool(where, kExecErrorMarkWhere, holds)) return false;
+                    if (holds) card->SetMarked(marked);
+                    return true;
+                });
+    stack->SetCurrentCard(current);
 }
 
 // The classic menu items and the script each runs.
@@ -155,8 +182,7 @@ void RyExecInterface::ExecRemoveGroup(RyExecContext &context, RyObject *group, R
         group->SetFlags(group->GetFlags() & ~kRyGroupFlagNotBackground);
 }
 
-void RyExecInterface::ExecEditScriptOfObject(RyExecContext &context, RyObject *object,
-                                             RyStringRef position)
+void RyExecInterface::ExecEditScript(RyExecContext &context, RyObject *object, RyStringRef position)
 {
     RyStack *stack = StackOf(object);
     RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
@@ -169,10 +195,13 @@ void RyExecInterface::ExecEditScriptOfObject(RyExecContext &context, RyObject *o
         context.SetStatus(kRyExecStatusError);
         return;
     }
+    bool locked = RyLockMessages;
+    RyLockMessages = false;
     RyExecStatus status =
         position != nullptr
             ? card->MessageWithTwoValues(message, RyValueOf(id.get()), RyValueOf(position))
             : card->MessageWithValue(message, RyValueOf(id.get()));
+    RyLockMessages = locked;
     if (status == kRyExecStatusError) context.SetStatus(kRyExecStatusError);
 }
 
@@ -182,43 +211,40 @@ void RyExecInterface::ExecFind(RyExecContext &context, uint32_t, RyStringRef, Ry
     context.SetTheResultToStaticCString("not found");
 }
 
-void RyExecInterface::ExecMarkCard(RyExecContext &, RyObject *card, bool marked)
+void RyExecInterface::ExecMarkCard(RyExecContext &, RyObject *card)
 {
-    static_cast<RyCard *>(card)->SetMarked(marked);
+    static_cast<RyCard *>(card)->SetMarked(true);
 }
 
-void RyExecInterface::ExecMarkAllCards(RyExecContext &, bool marked)
+void RyExecInterface::ExecUnmarkCard(RyExecContext &, RyObject *card)
 {
-    ForEachCard(DefaultStack(),
-                [marked](RyCard *card)
-                {
-                    card->SetMarked(marked);
-                    return true;
-                });
+    static_cast<RyCard *>(card)->SetMarked(false);
 }
 
-// Each card in turn becomes the current card while the condition is evaluated there.
-void RyExecInterface::ExecMarkCardsConditional(RyExecContext &context, RyExpression *where,
-                                               bool marked)
+void RyExecInterface::ExecMarkAllCards(RyExecContext &)
 {
-    RyStack *stack = DefaultStack();
-    if (stack == nullptr) return;
-    RyCard *current = stack->GetCurrentCard();
-    ForEachCard(stack,
-                [&](RyCard *card)
-                {
-                    stack->SetCurrentCard(card);
-                    bool holds = false;
-                    if (!context.EvalExprAsBool(where, kExecErrorMarkWhere, holds)) return false;
-                    if (holds) card->SetMarked(marked);
-                    return true;
-                });
-    stack->SetCurrentCard(current);
+    MarkAll(true);
 }
 
-// Without searchable field text no card matches.
-void RyExecInterface::ExecMarkCardsByFinding(RyExecContext &, uint32_t, RyStringRef, RyObject *,
-                                             bool)
+void RyExecInterface::ExecUnmarkAllCards(RyExecContext &)
+{
+    MarkAll(false);
+}
+
+void RyExecInterface::ExecMarkCardsConditional(RyExecContext &context, RyExpression *where)
+{
+    MarkWhere(context, where, true);
+}
+
+void RyExecInterface::ExecUnmarkCardsConditional(RyExecContext &context, RyExpression *where)
+{
+    MarkWhere(context, where, false);
+}
+
+// Without searchable field text no card matches, so no card changes.
+void RyExecInterface::ExecMarkCardsByFinding(RyExecContext &, uint32_t, RyStringRef, RyObject *) {}
+
+void RyExecInterface::ExecUnmarkCardsByFinding(RyExecContext &, uint32_t, RyStringRef, RyObject *)
 {
 }
 
@@ -268,11 +294,9 @@ void RyExecInterface::ExecDoMenu(RyExecContext &context, RyStringRef item)
     context.SetTheResultToValue(RyValueOf(text.get()));
 }
 
-// Widgets run no script text in this build.
-void RyExecInterface::ExecDoInWidget(RyExecContext &context, RyStringRef, RyObject *)
-{
-    context.Throw(kExecErrorWidgetScript);
-}
+// No widget kernel is hosted in this build, so no "OnDo" handler can take the text; the
+// widget's answer would be ignored in any case.
+void RyExecInterface::ExecDoInWidget(RyExecContext &, RyStringRef, RyObject *) {}
 
 // The engine makes no template objects yet, so every template already has its defaults.
 void RyResetTemplateObject(RyExecContext &, uint32_t) {}

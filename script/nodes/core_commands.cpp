@@ -311,5 +311,5 @@ void RyEditStatement::Exec(RyExecContext &context)
     if (m_position != nullptr &&
         !context.EvalExprAsString(m_position.get(), kExecErrorEditPosition, position.out()))
         return;
-    RyExecInterface::ExecEditScriptOfObject(context, found.object, position);
+    RyExecInterface::ExecEditScript(context, found.object, position);
 }

@@ -171,20 +171,33 @@ void RyMarkStatement::Exec(RyExecContext &context)
             context.Throw(kExecErrorMarkNotCard);
             return;
         }
-        RyExecInterface::ExecMarkCard(context, found.object, mark);
+        if (mark)
+            RyExecInterface::ExecMarkCard(context, found.object);
+        else
+            RyExecInterface::ExecUnmarkCard(context, found.object);
         return;
     }
     if (m_text != nullptr)
     {
         RyOwned<RyString> text;
         if (!context.EvalExprAsString(m_text.get(), kExecErrorMarkText, text.out())) return;
-        RyExecInterface::ExecMarkCardsByFinding(context, find_mode, text,
-                                                FieldOf(context, m_field.get()), mark);
+        RyObject *field = FieldOf(context, m_field.get());
+        if (mark)
+            RyExecInterface::ExecMarkCardsByFinding(context, find_mode, text, field);
+        else
+            RyExecInterface::ExecUnmarkCardsByFinding(context, find_mode, text, field);
     }
     else if (m_where != nullptr)
-        RyExecInterface::ExecMarkCardsConditional(context, m_where.get(), mark);
+    {
+        if (mark)
+            RyExecInterface::ExecMarkCardsConditional(context, m_where.get());
+        else
+            RyExecInterface::ExecUnmarkCardsConditional(context, m_where.get());
+    }
+    else if (mark)
+        RyExecInterface::ExecMarkAllCards(context);
     else
-        RyExecInterface::ExecMarkAllCards(context, mark);
+        RyExecInterface::ExecUnmarkAllCards(context);
     context.SetStatus(kRyExecStatusNormal);
 }
 

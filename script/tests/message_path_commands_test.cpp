@@ -11,6 +11,7 @@
 #include "objects/dispatch.h"
 #include "objects/predefined_names.h"
 #include "objects/script_lists.h"
+#include "stack/card.h"
 #include "stack/engine_view.h"
 #include "stack/stack.h"
 
@@ -141,6 +142,27 @@ TEST_F(MessagePathCommandsTest, LibraryStacks)
     EXPECT_EQ(RyLibraryStacksCount(), 0u);
     EXPECT_EQ(SendTo(application, "test"), "219");
     EXPECT_EQ(SendTo(application, "missing"), "568");
+}
+
+// "edit" asks the current card for the script editor; "mark" and "unmark" change the cards of
+// the default stack.
+TEST_F(MessagePathCommandsTest, EditAndMarkCards)
+{
+    RyStack *stack = AddStack("script \"Cards\"\nglobal gOut\n"
+                              "on editMe\nedit the script of me at 4\nend editMe\n"
+                              "on editScript pId, pAt\nput pId & \"@\" & pAt into gOut\n"
+                              "end editScript\n"
+                              "on markAll\nmark all cards\nend markAll\n"
+                              "on unmarkWhere\nunmark cards where 1 + 1 = 2\nend unmarkWhere\n");
+    ASSERT_NE(stack, nullptr);
+    // The stack owns its cards and deletes them with itself.
+    stack->AddCard(new RyCard);
+    EXPECT_EQ(SendTo(stack, "editMe"), "");
+    EXPECT_EQ(Global("gOut"), "stack \"Cards\"@4");
+    EXPECT_EQ(SendTo(stack, "markAll"), "");
+    EXPECT_NE(stack->GetCards()->GetFlags() & kRyCardFlagMarked, 0u);
+    EXPECT_EQ(SendTo(stack, "unmarkWhere"), "");
+    EXPECT_EQ(stack->GetCards()->GetFlags() & kRyCardFlagMarked, 0u);
 }
 
 // Only a group can be edited as a background, and only a stack used as a library.
