@@ -205,6 +205,7 @@ TEST_F(MessagePathParseTest, FormsThatParse)
 {
     const char *const bodies[] = {
         "remove all anything from back",
+        "remove group 1 from from card 2",
         "remove script me from front",
         "stop drag me",
         "stop playing",
