@@ -62,8 +62,8 @@ struct RyExecInterface
     // "choose": by the tool's number, or by its name when the number is 0 (61 when no tool
     // has that name); "newTool" goes to the running object.
     static void ExecChoose(RyExecContext &context, RyStringRef tool_name, uint32_t tool);
-    // Background editing of a group in its stack, and leaving it in the group's or the default
-    // stack.
+    // Background editing of a group in its stack (569 when the stack cannot be modified), and
+    // leaving it in the group's or the default stack.
     static void ExecStartEditingGroup(RyExecContext &context, RyObject *group);
     static void ExecStopEditingDefault(RyExecContext &context);
     static void ExecStopEditingGroup(RyExecContext &context, RyObject *group);

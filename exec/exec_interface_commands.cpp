@@ -24,6 +24,7 @@ namespace
 enum : uint16_t
 {
     kExecErrorMarkWhere = 298,
+    kExecErrorCantModify = 569,
     kExecErrorNestedGroup = 721,
 };
 
@@ -151,9 +152,16 @@ void RyExecInterface::ExecChoose(RyExecContext &context, RyStringRef tool_name, 
     RyChooseTool(context, name.c_str(), tool);
 }
 
-void RyExecInterface::ExecStartEditingGroup(RyExecContext &, RyObject *group)
+void RyExecInterface::ExecStartEditingGroup(RyExecContext &context, RyObject *group)
 {
-    if (RyStack *stack = StackOf(group)) stack->SetEditingGroup(group);
+    RyStack *stack = StackOf(group);
+    if (stack == nullptr) return;
+    if (stack->CantModify())
+    {
+        context.Throw(kExecErrorCantModify);
+        return;
+    }
+    stack->SetEditingGroup(group);
 }
 
 void RyExecInterface::ExecStopEditingDefault(RyExecContext &)

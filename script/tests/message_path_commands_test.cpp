@@ -13,6 +13,7 @@
 #include "objects/script_lists.h"
 #include "stack/card.h"
 #include "stack/engine_view.h"
+#include "stack/group.h"
 #include "stack/stack.h"
 
 namespace
@@ -163,6 +164,29 @@ TEST_F(MessagePathCommandsTest, EditAndMarkCards)
     EXPECT_NE(stack->GetCards()->GetFlags() & kRyCardFlagMarked, 0u);
     EXPECT_EQ(SendTo(stack, "unmarkWhere"), "");
     EXPECT_EQ(stack->GetCards()->GetFlags() & kRyCardFlagMarked, 0u);
+}
+
+// A group enters and leaves background editing in its stack, unless the stack cannot be
+// modified.
+TEST_F(MessagePathCommandsTest, EditingAGroup)
+{
+    RyStack *stack = AddStack("script \"Backgrounds\"\n");
+    ASSERT_NE(stack, nullptr);
+    RyCard *card = new RyCard;
+    card->SetId(stack->NextObjectId());
+    stack->AddCard(card);
+    RyGroup *group = new RyGroup;
+    group->SetId(stack->NextObjectId());
+    card->AttachControl(group, nullptr);
+    group->SetScript(TestString("on beginEdit\nstart editing me\nend beginEdit\n"
+                                "on endEdit\nstop editing me\nend endEdit\n"));
+    EXPECT_EQ(SendTo(group, "beginEdit"), "");
+    EXPECT_EQ(stack->GetEditingGroup(), group);
+    EXPECT_EQ(SendTo(group, "endEdit"), "");
+    EXPECT_EQ(stack->GetEditingGroup(), nullptr);
+    stack->SetFlags(stack->GetFlags() | kRyStackFlagCantModify);
+    EXPECT_EQ(SendTo(group, "beginEdit"), "569");
+    EXPECT_EQ(stack->GetEditingGroup(), nullptr);
 }
 
 // Only a group can be edited as a background, and only a stack used as a library.
