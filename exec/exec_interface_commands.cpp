@@ -187,7 +187,7 @@ void RyExecInterface::ExecRemoveGroup(RyExecContext &context, RyObject *group, R
     }
     // The group stays in the stack as a shared background, whichever cards still hold it.
     if (static_cast<RyCard *>(card)->RemoveControl(static_cast<RyControl *>(group), true))
-        group->SetFlags(group->GetFlags() & ~kRyGroupFlagNotBackground);
+        static_cast<RyGroup *>(group)->SetFlag(true, kRyGroupFlagSharedBehavior);
 }
 
 void RyExecInterface::ExecEditScript(RyExecContext &context, RyObject *object, RyStringRef position)

@@ -179,7 +179,8 @@ TEST_F(MessagePathCommandsTest, EditingAGroup)
     group->SetId(stack->NextObjectId());
     card->AttachControl(group, nullptr);
     group->SetScript(TestString("on beginEdit\nstart editing me\nend beginEdit\n"
-                                "on endEdit\nstop editing me\nend endEdit\n"));
+                                "on endEdit\nstop editing me\nend endEdit\n"
+                                "on leaveCard\nremove me from the owner of me\nend leaveCard\n"));
     EXPECT_EQ(SendTo(group, "beginEdit"), "");
     EXPECT_EQ(stack->GetEditingGroup(), group);
     EXPECT_EQ(SendTo(group, "endEdit"), "");
@@ -187,6 +188,12 @@ TEST_F(MessagePathCommandsTest, EditingAGroup)
     stack->SetFlags(stack->GetFlags() | kRyStackFlagCantModify);
     EXPECT_EQ(SendTo(group, "beginEdit"), "569");
     EXPECT_EQ(stack->GetEditingGroup(), nullptr);
+    // Taken off its card, the group stays in the stack as a shared background.
+    EXPECT_EQ(card->FindControlByNumber(1, kRyTypeGroup, 0), group);
+    EXPECT_EQ(SendTo(group, "leaveCard"), "");
+    EXPECT_EQ(card->FindControlByNumber(1, kRyTypeGroup, 0), nullptr);
+    EXPECT_TRUE(group->IsShared());
+    EXPECT_EQ(stack->FindControlById(kRyTypeGroup, group->GetId(), false), group);
 }
 
 // Only a group can be edited as a background, and only a stack used as a library.
