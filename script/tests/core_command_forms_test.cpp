@@ -127,6 +127,26 @@ TEST_F(CoreCommandFormsTest, SmallCommands)
     EXPECT_EQ(Utf8(body), "body");
 }
 
+// A getURL handler hands the contents of a URL back with "return … with urlresult"; a later
+// URL whose handler hands back nothing does not see it.
+TEST_F(CoreCommandFormsTest, GetUrlHandlersHandBackTheContents)
+{
+    const char *const handlers =
+        "on getURL pUrl\n"
+        "if pUrl is \"demo:one\" then return empty with urlresult \"page one\"\n"
+        "end getURL\n";
+    ASSERT_EQ(Compile(handlers), "");
+    RyExecContext context(&object);
+    for (const char *url : {"demo:one", "demo:two"})
+    {
+        RyOwned<RyValue> contents;
+        RyGetUrlContents(context, TestString(url), contents.out());
+        RyOwned<RyString> text;
+        ASSERT_TRUE(context.ConvertToString(contents, text.out()));
+        EXPECT_EQ(Utf8(text), std::string(url) == "demo:one" ? "page one" : "") << url;
+    }
+}
+
 TEST_F(CoreCommandFormsTest, ParseErrors)
 {
     const CommandRow rows[] = {
