@@ -13,4 +13,8 @@ struct RyExecDebugging
     // and sends "assertError" to the running object with the handler's name, the line, the
     // column and the object's long id.
     static void ExecAssert(RyExecContext &context, uint8_t form, bool evaluated, bool value);
+    // "debugdo": the text runs as statements in the context the debugger looks at (the
+    // current one when it looks at none); its failure leaves the status normal.
+    static void ExecDebugDo(RyExecContext &context, RyStringRef script, uint16_t line,
+                            uint16_t column);
 };

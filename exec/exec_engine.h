@@ -18,6 +18,7 @@ class RyParameter;
 class RyObjectHandler;
 class RyObject;
 class RyProperty;
+class RyStack;
 struct RyChunkSpan;
 
 // The prepositions of put, as the keyword table numbers them.
@@ -203,8 +204,8 @@ struct RyExecEngine
     // the send flag it passes. An unhandled message records 573 with the name as hint.
     static void ExecSend(RyExecContext &context, RyStringRef message, RyObject *target);
     static void ExecCall(RyExecContext &context, RyStringRef message, RyObject *target);
-    // "send script": the text runs as script in the running object's context; another
-    // target records 573, as scripts of other objects cannot run here yet.
+    // "send script": the text runs as script in the running object's context, or as a
+    // handler of another target (messages unlocked meanwhile); a failure leaves status 0.
     static void ExecSendScript(RyExecContext &context, RyStringRef script, RyObject *target);
     // "send … in": queued as a timed message at now plus the delay (milliseconds and ticks
     // turned into seconds); 807 when it cannot be queued.
@@ -214,4 +215,33 @@ struct RyExecEngine
     // or empty by the answer.
     static void ExecDispatch(RyExecContext &context, uint8_t kind, RyNameRef message,
                              RyObject *target, RyParameter *parameters);
+
+    // "do": the text runs as statements in a copy of the context (exec_engine_do.cpp); "in
+    // caller" in the context of the handler that called the running one (778 when none did).
+    static void ExecDo(RyExecContext &context, RyStringRef script, uint16_t line, uint16_t column);
+    static void ExecDoInCaller(RyExecContext &context, RyStringRef script, uint16_t line,
+                               uint16_t column);
+    // The name of the message "log" calls; empty turns logging off.
+    static void GetLogMessage(RyExecContext &context, RyStringRef &r_name);
+    static void SetLogMessage(RyExecContext &context, RyStringRef name);
+
+    // The message path (exec_engine_script_lists.cpp). "insert script": the object's script
+    // must compile (265); the object goes to the head of the front- or back-script list, and an
+    // earlier entry of it there is flagged as removed. "remove script" flags the first entry of
+    // the object, "remove all" every entry.
+    static void ExecInsertScript(RyExecContext &context, RyObject *object, bool front);
+    static void ExecRemoveScript(RyExecContext &context, RyObject *object, bool front);
+    static void ExecRemoveAllScripts(RyExecContext &context, bool front);
+    // The long ids of the live front or back scripts, one a line, in the order they are asked.
+    static void EvalFrontScripts(RyExecContext &context, RyStringRef &r_lines);
+    static void EvalBackScripts(RyExecContext &context, RyStringRef &r_lines);
+    // "start using": the stack goes to the end of the library stacks (out of its old place)
+    // and is sent "libraryStack"; by name, 568 when there is no such stack and 845 when its
+    // script does not compile. "stop using" takes it out and sends "releaseStack".
+    static void ExecStartUsing(RyExecContext &context, RyStack *stack);
+    static void ExecStartUsingStackNamed(RyExecContext &context, RyStringRef name);
+    static void ExecStopUsing(RyExecContext &context, RyStack *stack);
+    static void ExecStopUsingStackNamed(RyExecContext &context, RyStringRef name);
+    // The short names of the library stacks, the most recently started first, one a line.
+    static void GetLibraries(RyExecContext &context, RyStringRef &r_names);
 };

@@ -3,6 +3,7 @@
 // then the call goes to a private handler of the running script or along the message path.
 #include <memory>
 
+#include "exec/context_stack.h"
 #include "exec/exec_engine.h"
 #include "foundation/values/error.h"
 #include "objects/engine_state.h"
@@ -96,6 +97,8 @@ void RyExecEngine::ExecHandlerCall(RyExecContext &context, RyObjectHandler *priv
     if (function) RyExitToTop = false;
     RyObject *object = context.GetObject();
     RyExecStatus answer = kRyExecStatusNotHandled;
+    // The caller's context stays reachable from the handler it calls ("do … in caller").
+    RyExecContextPush push(context);
     if (object != nullptr && private_handler != nullptr)
     {
         RyBehaviorUse *behaviour = context.GetBehaviour();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "exec/context_stack.h"
 #include "exec/exec_engine.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/strings.h"
@@ -163,7 +164,16 @@ void RyExecEngine::ExecSendScript(RyExecContext &context, RyStringRef script, Ry
 {
     if (target != nullptr && target != context.GetObject())
     {
-        context.Throw(kExecErrorNotHandled, RyValueOf(script));
+        // Run as a handler of the target, messages unlocked meanwhile.
+        bool locked = RyLockMessages;
+        RyLockMessages = false;
+        RyExecStatus status;
+        {
+            RyExecContextPush push(context);
+            status = target->ExecuteScript(script, nullptr, false);
+        }
+        RyLockMessages = locked;
+        context.SetStatus(status == kRyExecStatusError ? kRyExecStatusError : kRyExecStatusNormal);
         return;
     }
     context.SetStatus(kRyExecStatusNormal);

@@ -65,6 +65,49 @@ struct RyExecInterface
                                        uint32_t chunk_kind, uint32_t direction, uint32_t sort_type,
                                        RyExpression *key, RyStringRef &r_sorted);
 
+    // The core commands' interface work (exec_interface_commands.cpp).
+    // "choose": by the tool's number, or by its name when the number is 0 (61 when no tool
+    // has that name); "newTool" goes to the running object.
+    static void ExecChoose(RyExecContext &context, RyStringRef tool_name, uint32_t tool);
+    // Background editing of a group in its stack (569 when the stack cannot be modified), and
+    // leaving it in the group's or the default stack.
+    static void ExecStartEditingGroup(RyExecContext &context, RyObject *group);
+    static void ExecStopEditingDefault(RyExecContext &context);
+    static void ExecStopEditingGroup(RyExecContext &context, RyObject *group);
+    static void ExecStopMoving(RyExecContext &context, RyObject *object);
+    // The group leaves the card and stays in the stack as a shared background; 721 for a
+    // group inside another group.
+    static void ExecRemoveGroup(RyExecContext &context, RyObject *group, RyObject *card);
+    // "edit the script": "editScript" with the object's long id (and the position when
+    // given) goes to the current card of the object's stack, even while messages are locked.
+    static void ExecEditScript(RyExecContext &context, RyObject *object, RyStringRef position);
+    // "find": the form is a find-mode word's id; the field is null to search every field.
+    static void ExecFind(RyExecContext &context, uint32_t form, RyStringRef text, RyObject *field);
+    // "mark" and "unmark": one card, every card of the default stack, the cards where the
+    // condition holds (each the current card while it is evaluated; 298 when it cannot be) and
+    // the cards where the text is found.
+    static void ExecMarkCard(RyExecContext &context, RyObject *card);
+    static void ExecUnmarkCard(RyExecContext &context, RyObject *card);
+    static void ExecMarkAllCards(RyExecContext &context);
+    static void ExecUnmarkAllCards(RyExecContext &context);
+    static void ExecMarkCardsConditional(RyExecContext &context, RyExpression *where);
+    static void ExecUnmarkCardsConditional(RyExecContext &context, RyExpression *where);
+    static void ExecMarkCardsByFinding(RyExecContext &context, uint32_t form, RyStringRef text,
+                                       RyObject *field);
+    static void ExecUnmarkCardsByFinding(RyExecContext &context, uint32_t form, RyStringRef text,
+                                         RyObject *field);
+    static void ExecResetCursors(RyExecContext &context);
+    static void ExecResetPaint(RyExecContext &context);
+    // "resolve image": "it" becomes the long id of the image the reference names as seen from
+    // the object, empty when none.
+    static void ExecResolveImageById(RyExecContext &context, RyObject *object, uint32_t id);
+    static void ExecResolveImageByName(RyExecContext &context, RyObject *object, RyStringRef name);
+    // "domenu": a classic menu item (caselessly) runs its script in the running object; any
+    // other text is no error and only sets the result.
+    static void ExecDoMenu(RyExecContext &context, RyStringRef item);
+    // "do … in" a widget: the widget's "OnDo" gets the text, its answer ignored.
+    static void ExecDoInWidget(RyExecContext &context, RyStringRef script, RyObject *widget);
+
     // Named colours, backdrops, stack-file versions and tab stops (exec_interface_values.cpp).
     // A colour text the screen cannot read is 415; a version outside 2.4 to 8.0.9 and 8.1, or
     // with fewer than two parts or a part beyond 32 bits, is 632; a tab stop above 65535 or a
@@ -169,3 +212,7 @@ struct RyExecInterface
     static void ExecCutObjectsToContainer(RyExecContext &context, const RyObjectPart *objects,
                                           uint32_t count, const RyObjectPart &destination);
 };
+
+// "reset" of a template object (4 audio clip to 15 video clip, as the reset words number
+// them): the template gets its kind's defaults again.
+void RyResetTemplateObject(RyExecContext &context, uint32_t which);

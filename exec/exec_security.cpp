@@ -1,8 +1,19 @@
-// Messages to other programs, which this build cannot deliver.
+// Messages to other programs, which this build cannot deliver, and scripts in other languages,
+// which the build variant refuses.
 #include "exec/exec_security.h"
+
+#include "exec/secure_mode.h"
+#include "installer/mode_hooks.h"
 
 namespace
 {
+
+enum : uint16_t
+{
+    kExecErrorEventType = 529,
+};
+
+constexpr uint32_t kEventTypeLength = 8;
 
 void NotSupported(RyExecContext &context)
 {
@@ -13,8 +24,14 @@ void NotSupported(RyExecContext &context)
 } // namespace
 
 void RyExecSecurity::ExecSendToProgram(RyExecContext &context, RyStringRef, RyStringRef,
-                                       RyStringRef, bool)
+                                       RyStringRef event_type, bool)
 {
+    if (event_type != nullptr && RyStringGetLength(event_type) != kEventTypeLength)
+    {
+        context.Throw(kExecErrorEventType);
+        return;
+    }
+    if (!context.EnsureProcessIsAllowed()) return;
     NotSupported(context);
 }
 
@@ -26,4 +43,26 @@ void RyExecSecurity::ExecReplyWithKeyword(RyExecContext &context, RyStringRef, R
 void RyExecSecurity::ExecReplyError(RyExecContext &context, RyStringRef)
 {
     NotSupported(context);
+}
+
+void RyExecSecurity::ExecRequestMessageData(RyExecContext &context, uint32_t, RyStringRef)
+{
+    NotSupported(context);
+}
+
+void RyExecSecurity::ExecRequestFromProgram(RyExecContext &context, RyStringRef, RyStringRef)
+{
+    NotSupported(context);
+}
+
+void RyExecSecurity::ExecDoAsAlternateLanguage(RyExecContext &context, RyStringRef script,
+                                               RyStringRef language)
+{
+    if (!RySecureModeCheckDoAlternate())
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    if (!RyModeDoAlternateLanguage(context, script, language))
+        context.SetStatus(kRyExecStatusError);
 }

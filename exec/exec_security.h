@@ -1,12 +1,16 @@
-// The interprocess-message routines of the runtime library. This build has no transport to
-// other programs: each routine checks its operands and answers "not supported" in the result.
+// The interprocess-message and alternate-language routines of the runtime library. This build
+// has no transport to other programs: after their checks the message routines answer "not
+// supported" in the result. Alternate languages go to the build variant's hook.
 #pragma once
+
+#include <cstdint>
 
 #include "script/exec_context.h"
 
 struct RyExecSecurity
 {
-    // "send … to program": the event type is null when none was given.
+    // "send … to program": the event type is null when none was given; one that is given must
+    // be eight characters long (529), and processes must be permitted (681).
     static void ExecSendToProgram(RyExecContext &context, RyStringRef message, RyStringRef program,
                                   RyStringRef event_type, bool wait_for_reply);
     // "reply": the keyword is null when none was given; "reply error" takes none.
@@ -25,4 +29,14 @@ struct RyExecSecurity
     static void EvalCipherNames(RyExecContext &context, RyStringRef &r_names);
     static void EvalAlternateLanguages(RyExecContext &context, RyStringRef &r_names);
     static void EvalRyEncrypt(RyExecContext &context, RyStringRef value, RyStringRef &r_result);
+    // "request appleevent": the part (2 class, 3 data, 4 id, 6 return id, 7 sender) of the
+    // incoming message, the keyword null when none was given; "request … from program".
+    // What they answer goes into "it".
+    static void ExecRequestMessageData(RyExecContext &context, uint32_t part, RyStringRef keyword);
+    static void ExecRequestFromProgram(RyExecContext &context, RyStringRef what,
+                                       RyStringRef program);
+    // "do … as" a language: 697 when alternate languages are forbidden, else the build
+    // variant runs it (this one records 702).
+    static void ExecDoAsAlternateLanguage(RyExecContext &context, RyStringRef script,
+                                          RyStringRef language);
 };

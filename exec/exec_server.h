@@ -10,4 +10,6 @@ struct RyExecServer
     static void ExecPutContent(RyExecContext &context, RyStringRef text);
     static void ExecPutMarkup(RyExecContext &context, RyStringRef text);
     static void ExecPutBinary(RyExecContext &context, RyStringRef data);
+    // "include" (732) and "require" (735): a desktop build has no server scripts to read.
+    static void ExecInclude(RyExecContext &context, RyStringRef path, bool require);
 };

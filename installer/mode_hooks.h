@@ -37,6 +37,9 @@ RyStringRef RyModeGetEnvironment();
 bool RyModeReadsStackHeaderExtra();
 // The do command's "in browser" form: execution error 702, status 0 (error).
 uint32_t RyModeRunScriptInBrowser(RyExecContext &context);
+// The do command's "as" form, a script in another language: execution error 702 and false.
+[[nodiscard]] bool RyModeDoAlternateLanguage(RyExecContext &context, RyStringRef script,
+                                             RyStringRef language);
 // The engine's string encryption: not in this build.
 bool RyModeCanEncryptStrings();
 // A statement node for a command id that only the build variant knows; null when none.

@@ -7,6 +7,7 @@
 #include "foundation/collections/list.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
+#include "objects/script_lists.h"
 #include "script/diagnostic_list.h"
 #include "stack/engine_view.h"
 #include "stack/stack.h"
@@ -85,7 +86,10 @@ RyExecStatus RyDispatch::HandleMessage(RyHandlerKind kind, RyNameRef message,
         }
     }
     if (!Continues(status)) return status;
-    return passed ? kRyExecStatusPass : status;
+    status = RyBackScriptsSend(kind, message, parameters);
+    if (!Continues(status)) return status;
+    if (status == kRyExecStatusPass) passed = true;
+    return passed ? kRyExecStatusPass : kRyExecStatusNotHandled;
 }
 
 RyStack *RyDispatch::GetStacks() const
@@ -272,6 +276,14 @@ void RyLibraryStacksRemove(RyStack *stack)
         delete s_library_stacks;
         s_library_stacks = nullptr;
     }
+}
+
+void RyLibraryStacksCollect(std::vector<RyStack *> &r_stacks)
+{
+    if (s_library_stacks == nullptr) return;
+    for (RyObjectHandle *handle : *s_library_stacks)
+        if (RyObject *stack = RyObjectHandle::Get(handle); stack != nullptr)
+            r_stacks.push_back(static_cast<RyStack *>(stack));
 }
 
 uint32_t RyLibraryStacksCount()

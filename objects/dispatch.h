@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/collections/array.h"
 #include "foundation/strings/string_encoding.h"
@@ -29,7 +30,7 @@ class RyDispatch : public RyObject
     const char *GetTypeName() const override { return "dispatch"; }
     RyObject *GetStack() override { return nullptr; }
     // The end of the message path: the recursion check, then the library stacks from the
-    // last added, while each passes or does not handle the message.
+    // last added and then the back scripts, while each passes or does not handle the message.
     RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
                                RyObject *pass_from) override;
 
@@ -143,3 +144,5 @@ extern char *RyStackBase;
 [[nodiscard]] bool RyLibraryStacksAppend(RyStack *stack);
 void RyLibraryStacksRemove(RyStack *stack);
 uint32_t RyLibraryStacksCount();
+// The live library stacks, the first started first.
+void RyLibraryStacksCollect(std::vector<RyStack *> &r_stacks);

@@ -4,6 +4,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "objects/object.h"
+#include "objects/utilities.h"
 #include "script/variable.h"
 
 RyVariable *RyTheResult = nullptr;
@@ -16,7 +17,7 @@ bool RyEngineGlobalsInitialize()
     if (!RyNameCreateWithNativeChars("msg", 3, msg.out()) ||
         !RyNameCreateWithNativeChars("each", 4, each_name.out()) ||
         !RyVariableEnsureGlobal(msg, message_box) || !RyVariableEnsureGlobal(each_name, each) ||
-        !RyVariable::Create(RyTheResult))
+        !RyVariable::Create(RyTheResult) || !RyVariable::Create(RyUrlResult))
         return false;
     message_box->SetMessageBox();
     RyTheResultKind = 0;
@@ -28,5 +29,7 @@ void RyEngineGlobalsFinalize()
 {
     delete RyTheResult;
     RyTheResult = nullptr;
+    delete RyUrlResult;
+    RyUrlResult = nullptr;
     RyVariableDestroyGlobals();
 }

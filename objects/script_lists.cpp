@@ -17,6 +17,9 @@ struct Entry
 };
 
 std::vector<Entry> s_lists[2];
+// How many entries each list has gained at its head: a walk under way shifts its place by the
+// entries its handlers insert, so that no entry is offered a message twice.
+size_t s_head_inserts[2];
 
 bool Continues(RyExecStatus status)
 {
@@ -31,7 +34,8 @@ bool RyScriptListInsert(RyScriptListKind list, RyObject *object)
     RyObjectHandle::AssignFromObject(entry.object, object);
     try
     {
-        s_lists[list].push_back(entry);
+        s_lists[list].insert(s_lists[list].begin(), entry);
+        s_head_inserts[list]++;
     }
     catch (const std::bad_alloc &)
     {
@@ -39,6 +43,9 @@ bool RyScriptListInsert(RyScriptListKind list, RyObject *object)
         (void)RyErrorThrowOutOfMemory();
         return false;
     }
+    std::vector<Entry> &entries = s_lists[list];
+    for (size_t i = 1; i < entries.size(); i++)
+        if (RyObjectHandle::Get(entries[i].object) == object) entries[i].removed = true;
     return true;
 }
 
@@ -47,6 +54,22 @@ void RyScriptListsFlagRemoved(RyObject *object)
     for (std::vector<Entry> &list : s_lists)
         for (Entry &entry : list)
             if (RyObjectHandle::Get(entry.object) == object) entry.removed = true;
+}
+
+void RyScriptListRemove(RyScriptListKind list, RyObject *object)
+{
+    for (Entry &entry : s_lists[list])
+        if (!entry.removed && RyObjectHandle::Get(entry.object) == object)
+        {
+            entry.removed = true;
+            return;
+        }
+}
+
+void RyScriptListRemoveAll(RyScriptListKind list)
+{
+    for (Entry &entry : s_lists[list])
+        entry.removed = true;
 }
 
 void RyScriptListsPurge()
@@ -90,19 +113,38 @@ void RyScriptListsClear()
     }
 }
 
-RyExecStatus RyFrontScriptsSend(RyHandlerKind kind, RyNameRef message, RyParameter *parameters)
+namespace
+{
+
+RyExecStatus SendThrough(RyScriptListKind which, RyHandlerKind kind, RyNameRef message,
+                         RyParameter *parameters)
 {
     RyExecStatus answer = kRyExecStatusNotHandled;
-    std::vector<Entry> &list = s_lists[kRyScriptListFront];
+    std::vector<Entry> &list = s_lists[which];
     // Handlers may add to the list while it is walked: index, never iterate.
-    for (size_t i = 0; i < list.size(); i++)
+    const size_t inserted = s_head_inserts[which];
+    for (size_t i = 0;; i++)
     {
-        if (list[i].removed) continue;
-        RyObject *object = RyObjectHandle::Get(list[i].object);
+        size_t at = i + (s_head_inserts[which] - inserted);
+        if (at >= list.size()) break;
+        if (list[at].removed) continue;
+        RyObject *object = RyObjectHandle::Get(list[at].object);
         if (object == nullptr) continue;
         RyExecStatus status = object->HandleMessage(kind, message, parameters, nullptr);
         if (!Continues(status)) return status;
         if (status == kRyExecStatusPass) answer = kRyExecStatusPass;
     }
     return answer;
+}
+
+} // namespace
+
+RyExecStatus RyFrontScriptsSend(RyHandlerKind kind, RyNameRef message, RyParameter *parameters)
+{
+    return SendThrough(kRyScriptListFront, kind, message, parameters);
+}
+
+RyExecStatus RyBackScriptsSend(RyHandlerKind kind, RyNameRef message, RyParameter *parameters)
+{
+    return SendThrough(kRyScriptListBack, kind, message, parameters);
 }

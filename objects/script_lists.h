@@ -16,10 +16,16 @@ enum RyScriptListKind : uint8_t
     kRyScriptListBack,
 };
 
-// Appends the object; false, with the out-of-memory error pending, when it cannot.
+// Puts the object at the head of the list, so that the newest script is offered messages
+// first; an earlier entry of the object in that list is flagged as removed. False, with the
+// out-of-memory error pending (and the list as it was), when it cannot.
 [[nodiscard]] bool RyScriptListInsert(RyScriptListKind list, RyObject *object);
 // Flags the object's entries in both lists as removed.
 void RyScriptListsFlagRemoved(RyObject *object);
+// Flags the first live entry of the object in the list, if any.
+void RyScriptListRemove(RyScriptListKind list, RyObject *object);
+// Flags every entry of the list.
+void RyScriptListRemoveAll(RyScriptListKind list);
 // Drops the entries flagged as removed or whose object has gone.
 void RyScriptListsPurge();
 // The live, unflagged entries of the list, in order.
@@ -32,3 +38,6 @@ void RyScriptListCollect(RyScriptListKind list, std::vector<RyObject *> &r_objec
 // first status that is neither passed nor not handled, else passed when one passed, else not
 // handled.
 RyExecStatus RyFrontScriptsSend(RyHandlerKind kind, RyNameRef message, RyParameter *parameters);
+// The same walk over the back scripts, which the dispatch root offers a message near the end
+// of its path.
+RyExecStatus RyBackScriptsSend(RyHandlerKind kind, RyNameRef message, RyParameter *parameters);

@@ -91,6 +91,8 @@ void RyGetUrlContents(RyExecContext &context, RyStringRef url, RyValueRef &r_val
     {
         RyParameter parameter;
         parameter.SetValueRef(RyValueRetain(RyValueOf(url)));
+        // Only what this URL's handler hands back counts, not an earlier one's.
+        if (RyUrlResult != nullptr) RyUrlResult->Clear();
         RyExecStatus status = SendUrlMessage(context, "getURL", &parameter, true);
         if (status == kRyExecStatusError)
             context.SetStatus(kRyExecStatusError);

@@ -2,9 +2,12 @@
 #include "script/nodes/core_statements.h"
 
 #include "exec/exec_server.h"
+#include "foundation/values/error.h"
+#include "objects/utilities.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
 #include "script/nodes/variable_ref.h"
+#include "script/variable.h"
 
 namespace
 {
@@ -161,6 +164,17 @@ RyParseStatus RyReturnStatement::Parse(RyTokenScanner &scanner)
     status = scanner.Next(token_class);
     if (status == kRyParseStatusError) return status;
     if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
+    if (IsWord(scanner, token_class, "with"))
+    {
+        if (scanner.Next(token_class) != kRyParseStatusNormal ||
+            !IsWord(scanner, token_class, "urlresult"))
+            return Fail(scanner, kParseErrorReturnExpression);
+        RyExpression *url_result = nullptr;
+        status = scanner.ParseExpression(false, true, url_result);
+        m_url_result.reset(url_result);
+        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorReturnExpression);
+        return kRyParseStatusNormal;
+    }
     if (!IsWord(scanner, token_class, "for")) return Fail(scanner, kParseErrorReturnExpression);
     status = scanner.Next(token_class);
     if (status == kRyParseStatusNormal && IsWord(scanner, token_class, "value"))
@@ -180,8 +194,26 @@ void RyReturnStatement::Exec(RyExecContext &context)
 {
     RyValueRef value;
     if (!context.EvalExprAsValue(m_value.get(), kExecErrorReturnValue, value)) return;
+    RyValueRef url_result = nullptr;
+    if (m_url_result != nullptr &&
+        !context.EvalExprAsValue(m_url_result.get(), kExecErrorReturnValue, url_result))
+    {
+        RyValueRelease(value);
+        return;
+    }
     context.SetTheResultToValueWithKind(value, m_kind);
     RyValueRelease(value);
+    if (url_result != nullptr)
+    {
+        bool stored = RyUrlResult != nullptr && RyUrlResult->SetValue(url_result);
+        RyValueRelease(url_result);
+        if (!stored)
+        {
+            RyErrorReset();
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+    }
     RyExecStatus status = context.GetStatus();
     if (status != kRyExecStatusError && status != kRyExecStatusNotHandled &&
         status != kRyExecStatusNotHandledAgain)

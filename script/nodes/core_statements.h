@@ -40,6 +40,8 @@ class RyReturnStatement : public RyStatement
 
   private:
     RyExpressionSlot m_value;
+    // The value a getURL handler hands back with "with urlresult".
+    RyExpressionSlot m_url_result;
     // 0 plain, 1 "for value", 2 "for error": the kind "the result" is left with.
     uint32_t m_kind = 0;
 };

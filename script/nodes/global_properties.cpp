@@ -180,22 +180,24 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(186, kRyPropertyTypeString),                   // debugcontext
     Row(185, kRyPropertyTypeString),                   // breakpoints
     Row(189, kRyPropertyTypeString),                   // watchedvariables
-    Row(190, kRyPropertyTypeString),                   // logmessage
-    Row(85, kRyPropertyTypeString),                    // availableprinters, read-only
-    Row(208, kRyPropertyTypeString),                   // scriptexecutionerrors, read-only
-    Row(209, kRyPropertyTypeString),                   // scriptparsingerrors, read-only
-    Row(330, kRyPropertyTypeString),                   // recentcards, read-only
-    Row(331, kRyPropertyTypeString),                   // backlist, read-only
-    Row(619, kRyPropertyTypeString),                   // urlresponse, read-only
-    Row(213, kRyPropertyTypeString, kAddress),         // address, read-only
-    Row(214, kRyPropertyTypeString),                   // libraries, read-only
-    Row(625, kRyPropertyTypeString),                   // engine, read-only
-    Row(629, kRyPropertyTypeString),                   // home, read-only
-    Row(627, kRyPropertyTypeString),                   // documents, read-only
-    Row(628, kRyPropertyTypeString),                   // desktop, read-only
-    Row(626, kRyPropertyTypeString),                   // temporary, read-only
-    Row(215, kRyPropertyTypeString),                   // networkinterfaces, read-only
-    Row(187, kRyPropertyTypeString),                   // executioncontexts, read-only
+    Row(190, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLogMessage>,
+        StringSetter<RyExecEngine::SetLogMessage>), // logmessage
+    Row(85, kRyPropertyTypeString),                 // availableprinters, read-only
+    Row(208, kRyPropertyTypeString),                // scriptexecutionerrors, read-only
+    Row(209, kRyPropertyTypeString),                // scriptparsingerrors, read-only
+    Row(330, kRyPropertyTypeString),                // recentcards, read-only
+    Row(331, kRyPropertyTypeString),                // backlist, read-only
+    Row(619, kRyPropertyTypeString),                // urlresponse, read-only
+    Row(213, kRyPropertyTypeString, kAddress),      // address, read-only
+    Row(214, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLibraries>,
+        nullptr),                    // libraries, read-only
+    Row(625, kRyPropertyTypeString), // engine, read-only
+    Row(629, kRyPropertyTypeString), // home, read-only
+    Row(627, kRyPropertyTypeString), // documents, read-only
+    Row(628, kRyPropertyTypeString), // desktop, read-only
+    Row(626, kRyPropertyTypeString), // temporary, read-only
+    Row(215, kRyPropertyTypeString), // networkinterfaces, read-only
+    Row(187, kRyPropertyTypeString), // executioncontexts, read-only
     // 5 16-bit unsigned integer
     Row(618, kRyPropertyTypeUInt16), // vurruntimebehaviour
     Row(126, kRyPropertyTypeUInt16), // scripttextsize

@@ -62,3 +62,111 @@ class RyReplyStatement : public RyStatement
     RyExpressionSlot m_keyword;
     bool m_error = false;
 };
+
+// "insert" ["the"] "script" ("of" | "on") object ("into" | "onto") ("front" | "back").
+class RyInsertStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyChunkSlot m_object;
+    bool m_front = false;
+};
+
+// "remove" ["the"] "script" ["of" | "on"] object "from" ("front" | "back"),
+// "remove" ["the"] "all" word "from" ("front" | "back"), or "remove" group {"from"} card.
+class RyRemoveStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyParseStatus ParseFrontOrBack(RyTokenScanner &scanner);
+
+    RyChunkSlot m_object;
+    RyChunkSlot m_card;
+    bool m_script = false;
+    bool m_all = false;
+    bool m_front = false;
+};
+
+// What "start" and "stop" act on: the words of the start and stop table.
+enum RyStartKind : uint32_t
+{
+    kRyStartDrag = 1,
+    kRyStartEditing = 2,
+    kRyStartMoving = 3,
+    kRyStartPlayer = 4,
+    kRyStartPlaying = 5,
+    kRyStartRecording = 6,
+    kRyStartSession = 7,
+    kRyStartUsing = 8,
+};
+
+// The operands "start using" and "stop using" share: a stack reference, a font file or a stack
+// name.
+class RyUsingOperands
+{
+  protected:
+    RyParseStatus ParseUsing(RyTokenScanner &scanner, bool start);
+
+    RyChunkSlot m_object;
+    RyExpressionSlot m_name;
+    RyExpressionSlot m_font_path;
+    bool m_globally = false;
+};
+
+// "start" kind ... and "library" stack: the factory presets `started` to "using" for
+// "library", which then reads no kind word.
+class RyStartStatement : public RyStatement, private RyUsingOperands
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+    uint32_t started = 0;
+
+  private:
+    void ExecUsing(RyExecContext &context);
+};
+
+// "stop" kind ... and "release" kind ....
+class RyStopStatement : public RyStatement, private RyUsingOperands
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    void ExecUsing(RyExecContext &context);
+    uint32_t m_kind = 0;
+};
+
+// "log" parameters: the log message (the global "logMessage") called with them; nothing at
+// all while that name is empty.
+class RyLogStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyParameterChain m_parameters;
+};
+
+// "request" ("appleevent" | "ae") part ["with" [message word] keyword], or "request" what
+// ["from"] ["of"] [program word] program: questions to another program.
+class RyRequestStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_what;
+    RyExpressionSlot m_program;
+    // 0 for a question to a program, else the part of the incoming message asked for.
+    uint32_t m_part = 0;
+};

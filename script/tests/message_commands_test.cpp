@@ -84,7 +84,7 @@ TEST_F(MessageCommandsTest, SendScriptAloneIsAMessage)
 
 TEST_F(MessageCommandsTest, SendToProgramIsNotSupported)
 {
-    (void)Run("send \"x\" to program \"other\" with \"misc\" without reply");
+    (void)Run("send \"x\" to program \"other\" with \"miscdosc\" without reply");
     EXPECT_EQ(FirstExecError(), "") << ExecErrorText();
     ASSERT_NE(RyTheResult, nullptr);
     RyExecContext context;

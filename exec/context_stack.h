@@ -1,0 +1,25 @@
+// The execution contexts of the handler calls and "do" texts under way, innermost last, at
+// most 100 deep: a call past that runs without being recorded. "do … in caller" and the
+// debugger read it.
+#pragma once
+
+#include <cstdint>
+
+class RyExecContext;
+
+// Pushes the context for its own lifetime; one that found the stack full pops nothing.
+class RyExecContextPush
+{
+  public:
+    explicit RyExecContextPush(RyExecContext &context);
+    ~RyExecContextPush();
+    RyExecContextPush(const RyExecContextPush &) = delete;
+    RyExecContextPush &operator=(const RyExecContextPush &) = delete;
+
+  private:
+    bool m_pushed;
+};
+
+uint32_t RyExecContextStackDepth();
+// The entry at the index, 0 the outermost; null past the top.
+RyExecContext *RyExecContextStackAt(uint32_t index);

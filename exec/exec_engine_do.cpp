@@ -1,0 +1,81 @@
+// The engine routines of "do": script text run as statements in the running handler, in the
+// handler that called it, or, for "debugdo", in the context the debugger looks at; and the
+// stack of execution contexts they read.
+#include "exec/context_stack.h"
+#include "exec/exec_debugging.h"
+#include "exec/exec_engine.h"
+
+namespace
+{
+
+enum : uint16_t
+{
+    kExecErrorNoCaller = 778,
+};
+
+constexpr uint32_t kContextStackSize = 100;
+RyExecContext *s_contexts[kContextStackSize];
+uint32_t s_context_count = 0;
+
+} // namespace
+
+RyExecContextPush::RyExecContextPush(RyExecContext &context)
+    : m_pushed(s_context_count < kContextStackSize)
+{
+    if (m_pushed) s_contexts[s_context_count++] = &context;
+}
+
+RyExecContextPush::~RyExecContextPush()
+{
+    if (m_pushed) s_context_count--;
+}
+
+uint32_t RyExecContextStackDepth()
+{
+    return s_context_count;
+}
+
+RyExecContext *RyExecContextStackAt(uint32_t index)
+{
+    return index < s_context_count ? s_contexts[index] : nullptr;
+}
+
+void RyExecEngine::ExecDo(RyExecContext &context, RyStringRef script, uint16_t line,
+                          uint16_t column)
+{
+    context.SetPosition(line, column);
+    RyExecContextPush push(context);
+    context.DoScript(script, line, column);
+}
+
+void RyExecEngine::ExecDoInCaller(RyExecContext &context, RyStringRef script, uint16_t line,
+                                  uint16_t column)
+{
+    context.SetPosition(line, column);
+    RyExecContextPush push(context);
+    uint32_t depth = RyExecContextStackDepth();
+    RyExecContext *caller = depth >= 2 ? RyExecContextStackAt(depth - 2) : nullptr;
+    if (caller == nullptr)
+    {
+        context.Throw(kExecErrorNoCaller);
+        return;
+    }
+    caller->DoScript(script, line, column);
+    // A failure in the text is the statement's.
+    if (caller->GetStatus() == kRyExecStatusError)
+    {
+        caller->SetStatus(kRyExecStatusNormal);
+        context.SetStatus(kRyExecStatusError);
+    }
+}
+
+// No debugger chooses another context in this build, so the text runs in the current one; an
+// error in it never stops the handler, its lines staying in the execution-error list.
+void RyExecDebugging::ExecDebugDo(RyExecContext &context, RyStringRef script, uint16_t line,
+                                  uint16_t column)
+{
+    context.SetPosition(line, column);
+    RyExecContextPush push(context);
+    context.DoScript(script, line, column);
+    context.SetStatus(kRyExecStatusNormal);
+}

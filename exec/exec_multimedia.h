@@ -1,0 +1,19 @@
+// The runtime library's media routines that the start and stop commands call. This build has
+// no platform player, sound channel or recorder: starting and stopping find nothing playing.
+#pragma once
+
+#include "script/exec_context.h"
+
+class RyObject;
+
+struct RyExecMultimedia
+{
+    // "start player": the player's platform start.
+    static void ExecStartPlayer(RyExecContext &context, RyObject *player);
+    // "stop playing" without an object: the current sound stops.
+    static void ExecStopPlaying(RyExecContext &context);
+    // "stop playing" or "stop player" with an object: a player pauses, any other object stops
+    // the current sound.
+    static void ExecStopPlayer(RyExecContext &context, RyObject *object);
+    static void ExecStopRecording(RyExecContext &context);
+};

@@ -1,0 +1,5 @@
+// The print settings, which keep no state of their own in this build: resetting them leaves
+// nothing to change.
+#include "exec/exec_printing.h"
+
+void RyExecPrinting::ExecResetPrinting(RyExecContext &) {}

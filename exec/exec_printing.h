@@ -1,0 +1,10 @@
+// The runtime library's printing routines that the core commands call.
+#pragma once
+
+#include "script/exec_context.h"
+
+struct RyExecPrinting
+{
+    // "reset printing": the print settings back to their defaults.
+    static void ExecResetPrinting(RyExecContext &context);
+};
