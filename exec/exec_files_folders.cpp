@@ -393,7 +393,10 @@ void RyExecFiles::SetDefaultFolder(RyExecContext &ctxt, RyStringRef path)
     {
         RyErrorReset();
         ctxt.SetTheResultToStaticCString("can't open directory");
+        return;
     }
+    // Scripts test the result after setting, so an earlier failure must not linger in it.
+    ctxt.SetTheResultToEmpty();
 }
 
 void RyExecFiles::GetEngineFolder(RyExecContext &ctxt, RyStringRef &r_path)
