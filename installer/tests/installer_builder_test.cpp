@@ -199,7 +199,15 @@ TEST_F(InstallerBuilder, TheDatOptionPutsTheCapsuleBesideTheInstaller)
     Outcome from_section = Install(PathOf("installer"));
     Outcome from_file = Install(PathOf("dat-installer"));
     EXPECT_EQ(from_file.exit_code, from_section.exit_code);
-    EXPECT_EQ(from_file.output, from_section.output);
+    // Lines about the scripts name the program that wrote them.
+    auto unnamed = [](std::string text, const std::string &program)
+    {
+        for (size_t at = text.find(program); at != std::string::npos; at = text.find(program, at))
+            text.replace(at, program.size(), "INSTALLER");
+        return text;
+    };
+    EXPECT_EQ(unnamed(from_file.output, PathOf("dat-installer")),
+              unnamed(from_section.output, PathOf("installer")));
     std::remove(PathOf("dat-installer.dat").c_str());
     Outcome without_file = Install(PathOf("dat-installer"));
     EXPECT_EQ(without_file.exit_code, 255);

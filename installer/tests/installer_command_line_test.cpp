@@ -26,6 +26,15 @@ constexpr const char *kEchoStack = "script \"Echo\"\n"
                                    "   quit 0\n"
                                    "end startUp\n";
 
+// Its second handler stops compiling at the end of "put 1 into".
+constexpr const char *kBrokenStack = "script \"Broken\"\n"
+                                     "on startUp\n"
+                                     "   quit 3\n"
+                                     "end startUp\n"
+                                     "on other\n"
+                                     "   put 1 into\n"
+                                     "end other\n";
+
 class InstallerCommandLine : public testing::Test
 {
   protected:
@@ -35,9 +44,17 @@ class InstallerCommandLine : public testing::Test
         std::filesystem::create_directory(PathOf("payload"));
         std::ofstream(PathOf("payload/a.txt")) << "a";
         std::ofstream(PathOf("Echo.script")) << kEchoStack;
+        std::ofstream(PathOf("Broken.script")) << kBrokenStack;
+        Build("echo", "--main-script " + Quoted(PathOf("Echo.script")));
+        Build("broken", "--main-script " + Quoted(PathOf("Echo.script")) + " --aux-script " +
+                            Quoted(PathOf("Broken.script")));
+        Build("broken-main", "--main-script " + Quoted(PathOf("Broken.script")));
+    }
+    static void Build(const std::string &name, const std::string &stacks)
+    {
         RunCommand(RY_MAKE_INSTALLER + std::string(" --engine ") + RY_VANTREL + " --capsule-tool " +
-                   RY_MAKE_CAPSULE + " --payload " + Quoted(PathOf("payload")) + " --main-script " +
-                   Quoted(PathOf("Echo.script")) + " --output " + Quoted(PathOf("echo")));
+                   RY_MAKE_CAPSULE + " --payload " + Quoted(PathOf("payload")) + " " + stacks +
+                   " --output " + Quoted(PathOf(name)));
     }
     static void TearDownTestSuite() { s_folder.reset(); }
 
@@ -71,6 +88,22 @@ TEST_F(InstallerCommandLine, TheScriptsSeeTheArgumentsAfterTheEngineSwitches)
         EXPECT_EQ(outcome.exit_code, 0) << row.name;
         EXPECT_EQ(outcome.output, row.expected + "\n") << row.name;
     }
+}
+
+// A stack that does not compile answers nothing; without a user interface that is said on
+// standard error, and the other stacks still run.
+TEST_F(InstallerCommandLine, AStackThatDoesNotCompileIsNamedOnStandardError)
+{
+    RyShellOutcome aux = RunShell(Quoted(PathOf("broken")) + " -ui x 2>&1 >/dev/null");
+    EXPECT_EQ(aux.exit_code, 0);
+    EXPECT_EQ(aux.output,
+              PathOf("broken") + ": Script parse error at line 5, column 8 in stack \"Broken\"\n");
+    RyShellOutcome main = RunShell(Quoted(PathOf("broken-main")) + " -ui 2>&1");
+    EXPECT_NE(main.output.find(": Script parse error at line 5, column"), std::string::npos)
+        << main.output;
+    EXPECT_EQ(main.exit_code, 0) << "startUp ran although its script does not compile";
+    RyShellOutcome quiet = RunShell(Quoted(PathOf("echo")) + " -ui 2>&1 >/dev/null");
+    EXPECT_EQ(quiet.output, "");
 }
 
 } // namespace
