@@ -5,6 +5,7 @@
 // what the installer answered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -155,6 +156,29 @@ TEST_F(SampleInstaller, AnUpgradeLeavesExactlyTheNewPayload)
     EXPECT_EQ(Differences("newer"), "");
     EXPECT_EQ(Run("newer-installer", "uninstall --target " + Quoted(Target())).exit_code, 0);
     EXPECT_NE(RunShell("test -e " + Quoted(Target())).exit_code, 0) << "the target is left";
+}
+
+// The bar is redrawn on one line, each drawing as wide as the widest before it, and ends full.
+TEST_F(SampleInstaller, TheProgressBarIsRedrawnOnOneLine)
+{
+    RyShellOutcome run = Run("installer", "install --progress bar --target " + Quoted(Target()));
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    std::string bar = run.output.substr(0, run.output.find('\n'));
+    size_t last = bar.rfind('\r');
+    ASSERT_NE(last, std::string::npos) << run.output;
+    EXPECT_EQ(bar.substr(last, 29), "\r[####################] 100% ");
+    size_t widest = 0, previous = 0;
+    for (size_t at = bar.find('\r'); at != std::string::npos;)
+    {
+        size_t next = bar.find('\r', at + 1);
+        size_t width = (next == std::string::npos ? bar.size() : next) - at;
+        EXPECT_GE(width, previous);
+        widest = std::max(widest, width);
+        previous = width;
+        at = next;
+    }
+    EXPECT_GT(widest, 30u);
+    EXPECT_NE(run.output.find("\nInstalled 295 files,"), std::string::npos) << run.output;
 }
 
 TEST_F(SampleInstaller, UnknownArgumentsGiveTheUsageAndExitCode2)
