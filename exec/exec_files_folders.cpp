@@ -14,6 +14,7 @@
 #include "foundation/values/owned.h"
 #include "objects/system_facade.h"
 #include "platform/host/host_network.h"
+#include "platform/windows/screen_context.h"
 
 namespace
 {
@@ -320,7 +321,8 @@ void RyExecFiles::EvalShell(RyExecContext &ctxt, RyStringRef command, RyStringRe
     if (RySystemShell(ctxt, command, output.out()) != kRyIOStatusNormal)
     {
         RyErrorReset();
-        ctxt.Throw(539, RyValueOf(command));
+        // The services leave the abort key pending when it called the command off.
+        ctxt.Throw(RyScreenContext::AbortKeyPressed() ? 538 : 539, RyValueOf(command));
         return;
     }
     Hand(output, r_output);
