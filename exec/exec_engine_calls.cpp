@@ -40,8 +40,10 @@ bool RyExecEngine::EvalParameters(RyExecContext &context, RyParameter *first, bo
     {
         RyExpression *expression = parameter->GetExpression();
         if (expression == nullptr) continue;
+        // Only a variable itself (or an element of it) is bound: a chunk of one, such as
+        // "item 1 of tLine", passes its text, read here with the caller's delimiters.
         RyVariableRef *root = expression->GetRootVariable();
-        if (root != nullptr)
+        if (root != nullptr && root == expression)
         {
             std::unique_ptr<RyContainer> container(new (std::nothrow) RyContainer);
             if (container == nullptr || !root->EvalContainer(context, *container))

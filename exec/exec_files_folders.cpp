@@ -14,6 +14,7 @@
 #include "foundation/values/owned.h"
 #include "objects/system_facade.h"
 #include "platform/host/host_network.h"
+#include "platform/windows/screen_context.h"
 
 namespace
 {
@@ -320,7 +321,8 @@ void RyExecFiles::EvalShell(RyExecContext &ctxt, RyStringRef command, RyStringRe
     if (RySystemShell(ctxt, command, output.out()) != kRyIOStatusNormal)
     {
         RyErrorReset();
-        ctxt.Throw(539, RyValueOf(command));
+        // The services leave the abort key pending when it called the command off.
+        ctxt.Throw(RyScreenContext::AbortKeyPressed() ? 538 : 539, RyValueOf(command));
         return;
     }
     Hand(output, r_output);
@@ -393,7 +395,10 @@ void RyExecFiles::SetDefaultFolder(RyExecContext &ctxt, RyStringRef path)
     {
         RyErrorReset();
         ctxt.SetTheResultToStaticCString("can't open directory");
+        return;
     }
+    // Scripts test the result after setting, so an earlier failure must not linger in it.
+    ctxt.SetTheResultToEmpty();
 }
 
 void RyExecFiles::GetEngineFolder(RyExecContext &ctxt, RyStringRef &r_path)

@@ -2,6 +2,7 @@
 // valid only once it has given the application its main stack.
 #include "installer/installer_startup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,7 +17,9 @@
 #include "objects/io_handle.h"
 #include "objects/system_facade.h"
 #include "platform/host/host_mapping.h"
+#include "platform/host/host_process.h"
 #include "platform/windows/wait_state.h"
+#include "script/diagnostic_list.h"
 #include "script/exec_context.h"
 #include "stack/engine_view.h"
 #include "stack/stack.h"
@@ -105,6 +108,36 @@ bool BecomeMainStack(RyInstallerSectionContext &x_context, RyStack *stack)
     return true;
 }
 
+// A capsule stack whose script does not compile answers no message, so that without a user
+// interface the installer would end having done nothing and said nothing: the first error's
+// position goes to standard error, as an execution error's does.
+void ReportScriptThatDoesNotParse(RyObject *stack)
+{
+    if (!RyNoUI || RyParseErrors == nullptr) return;
+    RyParseErrors->Clear();
+    if (stack->ParseScript())
+    {
+        RyParseErrors->Clear();
+        return;
+    }
+    uint16_t line = 0, column = 0;
+    RyParseErrors->GetFirstPosition(line, column);
+    RyParseErrors->Clear();
+    int argc = 0;
+    const char *const *argv = nullptr;
+    const char *program = HostGetCommandLine(argc, argv) && argc > 0 ? argv[0] : "";
+    RyStringRef name;
+    if (!stack->GetNameString(kRyPropertyName, name))
+    {
+        RyErrorReset();
+        name = RyValueRetain(kRyEmptyString);
+    }
+    RyOwned<RyString> owned(name);
+    const char *chars = RyStringGetCString(name);
+    std::fprintf(stderr, "%s: Script parse error at line %d, column %d in %s\n", program, int(line),
+                 int(column), chars != nullptr ? chars : "");
+}
+
 bool ReadMainStack(RyInstallerSectionContext &x_context, uint32_t type, uint32_t length,
                    RyCapsuleStream *stream)
 {
@@ -119,7 +152,9 @@ bool ReadMainStack(RyInstallerSectionContext &x_context, uint32_t type, uint32_t
         RyErrorReset();
         return Refuse("failed to read project stack");
     }
-    return BecomeMainStack(x_context, stack);
+    if (!BecomeMainStack(x_context, stack)) return false;
+    x_context.stacks.emplace_back(stack, 0);
+    return true;
 }
 
 // The signature at the start of script text, and how many bytes it takes.
@@ -162,6 +197,7 @@ bool ReadAuxiliaryStack(RyInstallerSectionContext &x_context, uint32_t type, uin
         RyErrorReset();
         return Refuse("failed to read auxillary stack");
     }
+    if (stack != nullptr) x_context.stacks.emplace_back(stack, 0);
     return true;
 }
 
@@ -283,6 +319,11 @@ uint32_t RyInstallerStartupFromSection(const uint8_t *section, uint32_t section_
     {
         Refuse("failed to read project stack");
         return 2;
+    }
+    for (const RyObjectPartHandle &handle : context.stacks)
+    {
+        uint32_t part;
+        if (RyObject *stack = handle.Resolve(part)) ReportScriptThatDoesNotParse(stack);
     }
     context.main_stack->HoldOpen();
     RyModeResetCursors();

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "objects/object_handle.h"
 
 class RyStack;
 struct RyCapsuleStream;
@@ -18,6 +21,8 @@ struct RyInstallerSectionContext
     RyStack *main_stack = nullptr;
     // Set by the end section; every later section is refused.
     bool end_seen = false;
+    // The stacks read, in order, whose scripts are checked once the whole capsule was read.
+    std::vector<RyObjectPartHandle> stacks;
 };
 
 // The capsule reader's section callback over an RyInstallerSectionContext. False, with the

@@ -130,8 +130,14 @@ bool RyPayloadArchiveList(RyPayloadArchive *archive, RyPayloadListCallback callb
     return true;
 }
 
+// Names are found whatever their case, as on the system the payloads are made for; but this
+// file system tells "Read.txt" from "read.txt", and an archive may hold both, so the item of
+// exactly the name asked for comes first.
 const RyPayloadEntry *RyPayloadFindEntry(RyPayloadArchive *archive, RyStringRef name)
 {
+    for (uint32_t i = 0; i < archive->count; i++)
+        if (RyStringIsEqualTo(archive->entries[i].name, name, kRyStringOptionExact))
+            return &archive->entries[i];
     for (uint32_t i = 0; i < archive->count; i++)
         if (RyStringIsEqualTo(archive->entries[i].name, name, kRyStringOptionCaseless))
             return &archive->entries[i];

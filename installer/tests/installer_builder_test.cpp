@@ -199,11 +199,11 @@ TEST_F(InstallerBuilder, TheDatOptionPutsTheCapsuleBesideTheInstaller)
     Outcome from_section = Install(PathOf("installer"));
     Outcome from_file = Install(PathOf("dat-installer"));
     EXPECT_EQ(from_file.exit_code, from_section.exit_code);
-    // A script error names the program that prints it; the rest must agree.
+    // Lines about the scripts name the program that wrote them.
     auto unnamed = [](std::string text, const std::string &program)
     {
-        for (size_t at = text.find(program); at != std::string::npos; at = text.find(program))
-            text.replace(at, program.size(), "<installer>");
+        for (size_t at = text.find(program); at != std::string::npos; at = text.find(program, at))
+            text.replace(at, program.size(), "INSTALLER");
         return text;
     };
     EXPECT_EQ(unnamed(from_file.output, PathOf("dat-installer")),

@@ -140,6 +140,10 @@ TEST(PayloadArchive, LookupIsCaselessAndTheFirstOfTwoWins)
     ASSERT_TRUE(
         RyPayloadArchiveExtract(archive.get(), Name("manifest.TXT"), CollectPiece, &collected));
     EXPECT_EQ(collected.bytes, "first");
+    // The exact name wins over the first caseless one: this file system holds both.
+    Collected exact;
+    ASSERT_TRUE(RyPayloadArchiveExtract(archive.get(), Name("MANIFEST.txt"), CollectPiece, &exact));
+    EXPECT_EQ(exact.bytes, "second");
     // python3 sets the UTF-8 flag on this name; the lookup folds its case too.
     Collected summer;
     ASSERT_TRUE(RyPayloadArchiveExtract(archive.get(), Name("\xc3\xa9t\xc3\xa9.TXT"), CollectPiece,

@@ -80,6 +80,11 @@ size_t HostChildReapReleased(void);
 // device, gathers everything it writes to its standard output and error, and waits for it to
 // end. r_exit_status is its exit status, or 128 plus the signal that ended it.
 [[nodiscard]] bool HostShellRun(const char *command, std::string &r_output, int &r_exit_status);
+// The same, asking `stop` at least every 100 milliseconds while the command runs; when it
+// answers true the command is killed, r_stopped is set and the answer is false.
+[[nodiscard]] bool HostShellRunUntil(const char *command, bool (*stop)(void *context),
+                                     void *context, std::string &r_output, int &r_exit_status,
+                                     bool &r_stopped);
 // The engine's own process id.
 uint32_t HostGetProcessId(void);
 // The machine's network name.

@@ -1,6 +1,7 @@
 // A shell command run to its end, its output gathered, and what the process knows of itself
 // and its machine.
 #include <cerrno>
+#include <csignal>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -8,12 +9,22 @@
 
 bool HostShellRun(const char *command, std::string &r_output, int &r_exit_status)
 {
+    bool stopped;
+    return HostShellRunUntil(command, nullptr, nullptr, r_output, r_exit_status, stopped);
+}
+
+bool HostShellRunUntil(const char *command, bool (*stop)(void *context), void *context,
+                       std::string &r_output, int &r_exit_status, bool &r_stopped)
+{
+    r_stopped = false;
     HostChild *child = HostChildStartShell(command, kHostChildPipesOutput);
     if (child == nullptr) return false;
     std::string output;
     char buffer[16384];
-    bool at_end = false, ok = true;
-    while (ok && !at_end)
+    bool at_end = false, ok = true, stopped = false;
+    // The output is drained as it comes, so that a command writing much never blocks on a
+    // full pipe; between reads the caller may call the command off.
+    while (ok && !at_end && !(stopped = stop != nullptr && stop(context)))
     {
         bool ready;
         if (!HostChildWait(child, 100, ready))
@@ -30,7 +41,7 @@ bool HostShellRun(const char *command, std::string &r_output, int &r_exit_status
         output.append(buffer, got);
     }
     int status = 0;
-    while (ok)
+    while (ok && !stopped)
     {
         bool ended;
         if (!HostChildCheck(child, ended, status))
@@ -39,11 +50,23 @@ bool HostShellRun(const char *command, std::string &r_output, int &r_exit_status
             break;
         }
         if (ended) break;
+        if (stop != nullptr && stop(context))
+        {
+            stopped = true;
+            break;
+        }
         bool ready;
         if (!HostChildWait(child, 100, ready)) ok = false;
     }
+    if (stopped) static_cast<void>(HostChildKill(child, SIGKILL));
     int code = errno;
     HostChildRelease(child);
+    if (stopped)
+    {
+        r_stopped = true;
+        errno = EINTR;
+        return false;
+    }
     if (!ok)
     {
         errno = code;

@@ -332,6 +332,9 @@ bool RyWindowsSystemExtension::DeleteRegistry(RyStringRef key, RyStringRef &r_er
     std::string path = text.text;
     size_t first = path.find('\\');
     std::string keys = first == std::string::npos ? std::string() : path.substr(first + 1);
+    // A key may be named with a final "\", as the system allows: it names the same key.
+    while (!keys.empty() && keys.back() == '\\')
+        keys.pop_back();
     if (keys.empty()) return SetError("no key", r_error);
     const char *root = FindRoot(path.substr(0, first));
     if (root == nullptr) return SetError("bad key", r_error);

@@ -22,6 +22,7 @@
 #include "platform/host/host_library.h"
 #include "platform/host/host_process.h"
 #include "platform/host/host_time.h"
+#include "platform/windows/screen_context.h"
 
 namespace
 {
@@ -439,7 +440,16 @@ bool RyWindowsSystemServices::Shell(RyStringRef command, RyDataRef &r_output,
     RyHostText text;
     std::string output;
     int status;
-    if (!text.Read(command) || !HostShellRun(text.text, output, status)) return false;
+    bool aborted = false;
+    // The abort key calls the command off; it is left pending so that the caller can tell an
+    // abort from a command that could not run.
+    auto abort_pressed = [](void *) { return RyScreenContext::AbortKeyPressed(); };
+    if (!text.Read(command) ||
+        !HostShellRunUntil(text.text, abort_pressed, nullptr, output, status, aborted))
+    {
+        if (aborted) RyScreenContext::SetAbortKeyPressed();
+        return false;
+    }
     if (output.size() > UINT32_MAX) return false;
     if (!RyDataCreateWithBytes(output.data(), uint32_t(output.size()), r_output)) return false;
     r_exit_status = status;

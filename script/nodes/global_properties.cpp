@@ -7,6 +7,7 @@
 #include "script/nodes/global_properties.h"
 
 #include "exec/exec_engine.h"
+#include "exec/exec_files.h"
 
 namespace
 {
@@ -171,7 +172,6 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(67, kRyPropertyTypeString),                    // colormap
     Row(78, kRyPropertyTypeString),                    // vcplayer
     Row(84, kRyPropertyTypeString),                    // shellcommand
-    Row(43, kRyPropertyTypeString),                    // defaultfolder
     Row(192, kRyPropertyTypeString),                   // sslcertificates
     Row(82, kRyPropertyTypeString),                    // tracestack
     Row(40, kRyPropertyTypeString),                    // beepsound
@@ -198,6 +198,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(626, kRyPropertyTypeString), // temporary, read-only
     Row(215, kRyPropertyTypeString), // networkinterfaces, read-only
     Row(187, kRyPropertyTypeString), // executioncontexts, read-only
+    Row(43, kRyPropertyTypeString, StringGetter<RyExecFiles::GetDefaultFolder>,
+        StringSetter<RyExecFiles::SetDefaultFolder>), // defaultfolder
     // 5 16-bit unsigned integer
     Row(618, kRyPropertyTypeUInt16), // vurruntimebehaviour
     Row(126, kRyPropertyTypeUInt16), // scripttextsize

@@ -112,6 +112,25 @@ TEST_F(Registry, SetQueryListDeleteRoundTrip)
     EXPECT_EQ(Delete("HKEY_CURRENT_USER\\Software\\Ry"), "could not delete key");
 }
 
+TEST_F(Registry, DeleteTakesAKeyWithAFinalBackslash)
+{
+    RyOwned<RyString> value = Text("v");
+    const char *app = "HKEY_CURRENT_USER\\Software\\Uninstall\\App";
+    for (const char *path : {"HKEY_CURRENT_USER\\Software\\Uninstall\\App\\DisplayName",
+                             "HKEY_CURRENT_USER\\Software\\Uninstall\\App\\Sub\\x",
+                             "HKEY_CURRENT_USER\\Software\\Uninstall\\Other\\y"})
+        ASSERT_EQ(Set(path, RyValueOf(value.get()), "sz"), "") << path;
+    EXPECT_EQ(Delete((std::string(app) + "\\").c_str()), "");
+    EXPECT_EQ(Query((std::string(app) + "\\DisplayName").c_str()).error, "bad key");
+    EXPECT_EQ(Query((std::string(app) + "\\Sub\\x").c_str()).error, "bad key");
+    std::string error;
+    EXPECT_EQ(List("HKEY_CURRENT_USER\\Software\\Uninstall\\", error), "Other");
+    EXPECT_EQ(error, "");
+    // A root followed by separators alone names no key: the root is never deleted.
+    EXPECT_EQ(Delete("HKEY_CURRENT_USER\\\\"), "no key");
+    EXPECT_EQ(List("HKEY_CURRENT_USER\\Software", error), "Uninstall");
+}
+
 TEST_F(Registry, PathErrors)
 {
     struct Row
