@@ -339,6 +339,13 @@ struct RyScriptDecodedInstruction
     uint8_t opcode;
 };
 
+// A definition of a module followed through its import, as the interpreter calls or reads it.
+struct RyScriptResolvedDefinition
+{
+    RyScriptModule *module;
+    RyScriptDefinition *definition;
+};
+
 struct RyScriptModule
 {
     RyScriptObject header;
@@ -359,6 +366,8 @@ struct RyScriptModule
     // address (only the addresses that start an instruction are filled), and their operands.
     RyScriptDecodedInstruction *decoded;
     uint32_t *decoded_operands;
+    // Every definition followed through externals once its imports are linked, by index.
+    RyScriptResolvedDefinition *resolved;
 };
 
 struct RyScriptHandlerValueCacheEntry

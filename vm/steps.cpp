@@ -31,12 +31,10 @@ struct Target
 Target Resolve(RyScriptExecution &x_execution, uint32_t index)
 {
     RyScriptFrame *frame = x_execution.frame;
-    RyScriptModule *module = frame->module;
-    RyScriptDefinition *definition = module->record.definitions[index];
-    RyScriptResolveDefinition(module, definition);
+    const RyScriptResolvedDefinition &resolved = frame->module->resolved[index];
     RyScriptInstance *instance =
-        module == frame->module ? frame->instance : module->shared_instance;
-    return {module, instance, definition};
+        resolved.module == frame->module ? frame->instance : resolved.module->shared_instance;
+    return {resolved.module, instance, resolved.definition};
 }
 
 bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
