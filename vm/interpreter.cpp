@@ -415,25 +415,7 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
             PushFrame(*execution, frame);
     }
 
-    uint64_t budget = g_ry_script.instruction_budget;
-    while (!execution->error && execution->frame != nullptr)
-    {
-        if (budget != 0 && --g_ry_script.instruction_budget == 0)
-        {
-            g_ry_script.instruction_budget = 1;
-            RyErrorThrowGeneric(RySTR("instruction budget exhausted"));
-            execution->error = true;
-            break;
-        }
-        const RyScriptModule *running = execution->frame->module;
-        const RyScriptDecodedInstruction &instruction = running->decoded[execution->next];
-        execution->current = execution->next;
-        execution->next = instruction.next;
-        execution->opcode = instruction.opcode;
-        execution->count = instruction.count;
-        execution->operands = running->decoded_operands + instruction.operands;
-        RyScriptStep(*execution);
-    }
+    RyScriptRun(*execution);
 
     if (widget && g_ry_script.after_hook != nullptr)
         g_ry_script.after_hook(instance, instance->host, cookie);

@@ -46,8 +46,8 @@ struct RyScriptExecution
 bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition *definition,
                                  RyValueRef *x_arguments, uint32_t count, RyValueRef *r_result);
 
-// Runs one decoded instruction.
-void RyScriptStep(RyScriptExecution &x_execution);
+// Runs decoded instructions until the outermost frame returns or an error stops the execution.
+void RyScriptRun(RyScriptExecution &x_execution);
 // Pushes a frame for a handler invoked from the current frame with argument registers.
 bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *instance,
                              RyScriptModule *module, RyScriptHandlerDefinition *handler,

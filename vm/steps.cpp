@@ -1,5 +1,6 @@
-// The thirteen instructions. Each runs on the current frame of an execution and, on failure,
-// leaves one error pending and sets the execution's error flag.
+// The thirteen instructions and the loop that runs them, in one place so that each step is
+// compiled into the loop. Each runs on the current frame of an execution and, on failure, leaves
+// one error pending and sets the execution's error flag.
 #include "foundation/collections/array.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
@@ -480,9 +481,7 @@ void InvokeIndirect(RyScriptExecution &x_execution)
         RyValueRelease(values[i]);
 }
 
-} // namespace
-
-void RyScriptStep(RyScriptExecution &x_execution)
+inline void Step(RyScriptExecution &x_execution)
 {
     const uint32_t *operands = x_execution.operands;
     switch (x_execution.opcode)
@@ -529,5 +528,30 @@ void RyScriptStep(RyScriptExecution &x_execution)
     default:
         Reset(x_execution);
         return;
+    }
+}
+
+} // namespace
+
+void RyScriptRun(RyScriptExecution &x_execution)
+{
+    uint64_t budget = g_ry_script.instruction_budget;
+    while (!x_execution.error && x_execution.frame != nullptr)
+    {
+        if (budget != 0 && --g_ry_script.instruction_budget == 0)
+        {
+            g_ry_script.instruction_budget = 1;
+            RyErrorThrowGeneric(RySTR("instruction budget exhausted"));
+            x_execution.error = true;
+            return;
+        }
+        const RyScriptModule *running = x_execution.frame->module;
+        const RyScriptDecodedInstruction &instruction = running->decoded[x_execution.next];
+        x_execution.current = x_execution.next;
+        x_execution.next = instruction.next;
+        x_execution.opcode = instruction.opcode;
+        x_execution.count = instruction.count;
+        x_execution.operands = running->decoded_operands + instruction.operands;
+        Step(x_execution);
     }
 }
