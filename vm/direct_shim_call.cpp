@@ -53,8 +53,28 @@ void CopyScalar(void *target, const void *source, uint8_t size)
     }
 }
 
-bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &direct, uint32_t index,
-             uint32_t reg, void *storage)
+// A register whose value it alone holds, not uniqued, of the result's type, in a register that
+// takes that type as it is, gets the result written into that value: the usual case in a loop.
+inline bool WriteInPlace(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg,
+                         const void *storage, uint8_t size)
+{
+    RyValueRef current = frame->slots[reg];
+    if (current == nullptr || current->references != 1 ||
+        RyValueTypeCodeOf(current) != kRyValueTypeCodeForeignValue ||
+        (current->flags & kRyValueFlagUniqued) != 0 ||
+        static_cast<RyForeignValueRef>(current)->type != identity)
+        return false;
+    RyTypeInfoRef slot_type = RyScriptRegisterType(frame->module, frame->handler, reg);
+    if (slot_type != nullptr && slot_type != identity &&
+        RyScriptRegisterIdentity(frame->handler, reg, 0) != identity)
+        return false;
+    CopyScalar(RyForeignValueContents(static_cast<RyForeignValueRef>(current)), storage, size);
+    return true;
+}
+
+// Every other way a result reaches its register.
+[[gnu::noinline]] bool DeliverNew(RyScriptExecution &x_execution, const RyScriptDirectShim &direct,
+                                  uint32_t index, uint32_t reg, void *storage)
 {
     RyScriptFrame *frame = x_execution.frame;
     if (direct.sizes[index] == 0)
@@ -65,23 +85,7 @@ bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &direct, u
             return true;
         return RyScriptStoreRegister(x_execution, reg, kRyNull);
     }
-    RyTypeInfoRef identity =
-        direct.named[index] != nullptr ? direct.named[index] : direct.concrete[index];
-    RyValueRef current = frame->slots[reg];
-    // Only a foreign value held by this register alone and not in the uniquing table may change.
-    if (current != nullptr && RyValueTypeCodeOf(current) == kRyValueTypeCodeForeignValue &&
-        current->references == 1 && (current->flags & kRyValueFlagUniqued) == 0 &&
-        static_cast<RyForeignValueRef>(current)->type == identity)
-    {
-        RyTypeInfoRef slot_type = RyScriptRegisterType(frame->module, frame->handler, reg);
-        if (slot_type == nullptr || slot_type == identity ||
-            RyScriptRegisterIdentity(frame->handler, reg, 0) == identity)
-        {
-            CopyScalar(RyForeignValueContents(static_cast<RyForeignValueRef>(current)), storage,
-                       direct.sizes[index]);
-            return true;
-        }
-    }
+    RyTypeInfoRef identity = direct.made[index];
     RyValueRef spare = RyScriptTakeSpareValue(identity);
     if (spare != nullptr)
     {
@@ -101,6 +105,14 @@ bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &direct, u
     return RyScriptStoreRegister(x_execution, reg, value);
 }
 
+inline bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &direct,
+                    uint32_t index, uint32_t reg, void *storage)
+{
+    return (direct.sizes[index] != 0 && WriteInPlace(x_execution.frame, direct.made[index], reg,
+                                                     storage, direct.sizes[index])) ||
+           DeliverNew(x_execution, direct, index, reg, storage);
+}
+
 } // namespace
 
 void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler)
@@ -118,6 +130,7 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
         const RyResolvedTypeInfo &resolved = handler->resolved_types[i];
         direct.named[i] = resolved.named_type;
         direct.concrete[i] = resolved.type;
+        direct.made[i] = resolved.named_type != nullptr ? resolved.named_type : resolved.type;
         if (i == parameters && resolved.named_type == kRyNullTypeInfo)
         {
             direct.sizes[i] = 0;
@@ -133,8 +146,7 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
     for (uint32_t i = 0; i <= parameters; i++)
         if (direct.sizes[i] != 0 &&
             (i == parameters || direct.modes[i] != kRyHandlerTypeFieldModeIn))
-            RyScriptAdmitSpareValueType(direct.named[i] != nullptr ? direct.named[i]
-                                                                   : direct.concrete[i]);
+            RyScriptAdmitSpareValueType(direct.made[i]);
 }
 
 RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,

@@ -235,13 +235,6 @@ bool RyScriptThrowUnassigned(RyScriptExecution &x_execution, uint32_t index)
     return Fail(x_execution);
 }
 
-RyValueRef RyScriptFetchRegister(RyScriptExecution &x_execution, uint32_t index)
-{
-    RyValueRef value = x_execution.frame->slots[index];
-    if (value == nullptr) RyScriptThrowUnassigned(x_execution, index);
-    return value;
-}
-
 bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyValueRef value)
 {
     RyScriptFrame *frame = x_execution.frame;

@@ -106,9 +106,16 @@ inline RyScriptTransferResult RyScriptTransferWithIdentity(RyTypeInfoRef type, R
 bool RyScriptBox(RyValueRef value, RyValueRef &r_value);
 
 // Register access within the current frame; failures set the execution's error flag.
-RyValueRef RyScriptFetchRegister(RyScriptExecution &x_execution, uint32_t index);
 bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyValueRef value);
 bool RyScriptThrowUnassigned(RyScriptExecution &x_execution, uint32_t index);
+// A register's value, borrowed; null, with the error thrown, for one never assigned.
+inline RyValueRef RyScriptFetchRegister(RyScriptExecution &x_execution, uint32_t index)
+{
+    RyValueRef value = x_execution.frame->slots[index];
+    if (value == nullptr) [[unlikely]]
+        RyScriptThrowUnassigned(x_execution, index);
+    return value;
+}
 bool RyScriptThrowArgumentType(RyScriptModule *module, RyScriptDefinition *handler,
                                RyNameRef parameter, RyTypeInfoRef type, RyValueRef value);
 bool RyScriptThrowWrongArgumentCount(RyScriptModule *module, RyScriptDefinition *handler);
@@ -117,6 +124,7 @@ bool RyScriptThrowWrongArgumentCount(RyScriptModule *module, RyScriptDefinition 
 bool RyScriptBindForeignHandler(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler);
 bool RyScriptTryToBindForeignHandler(RyScriptModule *module,
                                      RyScriptForeignHandlerDefinition *handler, bool &r_bound);
+// The general call, with every conversion; the interpreter tries a direct shim first.
 bool RyScriptCallForeignHandler(RyScriptExecution &x_execution, RyScriptModule *module,
                                 RyScriptForeignHandlerDefinition *handler, uint32_t result_register,
                                 const uint32_t *argument_registers, uint32_t argument_count);

@@ -183,6 +183,8 @@ struct RyScriptDirectShim
     // The two type identities a register's value may carry to be copied byte for byte.
     RyTypeInfoRef named[kRyScriptDirectShimArgumentLimit + 1];
     RyTypeInfoRef concrete[kRyScriptDirectShimArgumentLimit + 1];
+    // The type a result is made of: the named identity where there is one, else the concrete.
+    RyTypeInfoRef made[kRyScriptDirectShimArgumentLimit + 1];
 };
 
 struct RyScriptHandlerDefinition

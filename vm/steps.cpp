@@ -51,8 +51,11 @@ bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
     if (code == kRyValueTypeCodeForeignValue)
     {
         auto *foreign = static_cast<RyForeignValueRef>(value);
-        RyTypeInfoRef type = RyTypeInfoFollowNamed(foreign->type);
-        if (type == g_ry_script.bool_type || type == g_ry_script.c_bool_type)
+        // The builtin names themselves are the usual case and need no following.
+        RyTypeInfoRef type = foreign->type;
+        if (type != kRyBoolTypeInfo && type != kRyCBoolTypeInfo) type = RyTypeInfoFollowNamed(type);
+        if (type == kRyBoolTypeInfo || type == kRyCBoolTypeInfo || type == g_ry_script.bool_type ||
+            type == g_ry_script.c_bool_type)
         {
             uint8_t byte = *static_cast<uint8_t *>(RyForeignValueContents(foreign));
             if (byte <= 1)
@@ -312,6 +315,21 @@ void CallDefinition(RyScriptExecution &x_execution, const Target &target, uint32
     }
     if (target.definition->kind == kRyScriptDefinitionKindForeignHandler)
     {
+        auto *foreign = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition);
+        // A builtin shim over plain scalars, the usual call in a loop, goes straight there;
+        // whatever it cannot take goes the general way, which decides that shim at its first
+        // call.
+        if (foreign->direct.state == kRyScriptDirectShimUsable)
+            switch (RyScriptCallDirectShim(x_execution, foreign, result, arguments, count))
+            {
+            case kRyScriptDirectDone:
+                return;
+            case kRyScriptDirectFailed:
+                Fail(x_execution);
+                return;
+            case kRyScriptDirectNotPossible:
+                break;
+            }
         RyScriptCallForeignHandler(
             x_execution, target.module,
             RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition), result,
