@@ -32,8 +32,8 @@ void FreeFrame(RyScriptFrame *frame)
 {
     for (uint32_t i = 0; i < frame->slot_count; i++)
         RyScriptDiscardValue(frame->slots[i]);
-    RyMemoryDeleteArray(frame->by_reference);
-    RyScriptReleaseInstance(frame->instance);
+    if (frame->by_reference != nullptr) RyMemoryDeleteArray(frame->by_reference);
+    if (frame->holds_instance) RyScriptReleaseInstance(frame->instance);
     uint32_t size_class = frame->size_class;
     if (size_class < kRyScriptSpareFrameClasses &&
         g_ry_script.spare_frame_counts[size_class] < kRyScriptSpareFrameLimit)
@@ -95,7 +95,11 @@ bool NewFrame(RyScriptExecution &x_execution, RyScriptInstance *instance, RyScri
     RyScriptFrame *frame;
     if (!TakeFrameBlock(handler->register_count, frame)) return false;
     auto *slots = reinterpret_cast<RyValueRef *>(frame + 1);
-    frame->instance = RyScriptRetainInstance(instance);
+    // A call within the caller's instance needs no hold of its own: the caller's frame holds it
+    // and outlives this one.
+    RyScriptFrame *caller = x_execution.frame;
+    frame->holds_instance = caller == nullptr || caller->instance != instance;
+    frame->instance = frame->holds_instance ? RyScriptRetainInstance(instance) : instance;
     frame->module = module;
     frame->handler = handler;
     frame->slots = slots;
@@ -235,7 +239,8 @@ bool RyScriptThrowUnassigned(RyScriptExecution &x_execution, uint32_t index)
     return Fail(x_execution);
 }
 
-bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyValueRef value)
+bool RyScriptStoreRegisterConverting(RyScriptExecution &x_execution, uint32_t index,
+                                     RyValueRef value)
 {
     RyScriptFrame *frame = x_execution.frame;
     RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);

@@ -9,8 +9,10 @@
 struct RyScriptFrame
 {
     RyScriptFrame *caller;
-    // Retained for the frame's life, so that a call cannot outlive its instance.
+    // Held for the frame's life, by this frame or its caller's, so that a call cannot outlive
+    // its instance.
     RyScriptInstance *instance;
+    bool holds_instance;
     RyScriptModule *module;
     RyScriptHandlerDefinition *handler;
     // In the caller's bytecode: where execution resumes after this frame returns.
@@ -106,7 +108,22 @@ inline RyScriptTransferResult RyScriptTransferWithIdentity(RyTypeInfoRef type, R
 bool RyScriptBox(RyValueRef value, RyValueRef &r_value);
 
 // Register access within the current frame; failures set the execution's error flag.
-bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyValueRef value);
+// A store into a register: a value of exactly the register's type (or into an untyped one) goes
+// in as it is, here; any other goes through the transfer, which may convert or refuse it.
+bool RyScriptStoreRegisterConverting(RyScriptExecution &x_execution, uint32_t index,
+                                     RyValueRef value);
+inline bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyValueRef value)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
+    if (type != nullptr && (value == nullptr || RyScriptTypeOfValue(value) != type))
+        return RyScriptStoreRegisterConverting(x_execution, index, value);
+    // Held before the old value goes, which may be the same one.
+    if (value != nullptr) value->references += 1;
+    RyScriptDiscardValue(frame->slots[index]);
+    frame->slots[index] = value;
+    return true;
+}
 bool RyScriptThrowUnassigned(RyScriptExecution &x_execution, uint32_t index);
 // A register's value, borrowed; null, with the error thrown, for one never assigned.
 inline RyValueRef RyScriptFetchRegister(RyScriptExecution &x_execution, uint32_t index)

@@ -20,10 +20,10 @@ void RyScriptAdmitSpareValueType(RyTypeInfoRef type)
     free_entry->count = 0;
 }
 
-void RyScriptDiscardValue(RyValueRef value)
+void RyScriptDiscardLastReference(RyValueRef value)
 {
-    if (value != nullptr && RyValueTypeCodeOf(value) == kRyValueTypeCodeForeignValue &&
-        value->references == 1 && (value->flags & kRyValueFlagUniqued) == 0)
+    if (RyValueTypeCodeOf(value) == kRyValueTypeCodeForeignValue &&
+        (value->flags & kRyValueFlagUniqued) == 0)
     {
         RyTypeInfoRef type = static_cast<RyForeignValueRef>(value)->type;
         for (RyScriptSpareValues &entry : g_ry_script.spare_values)

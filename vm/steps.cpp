@@ -81,6 +81,11 @@ void AssignConstant(RyScriptExecution &x_execution)
     uint32_t index = x_execution.operands[1];
     RyValueRef value = module->record.values[index];
     RyTypeInfoRef type = RyScriptRegisterType(module, frame->handler, target);
+    if (type != nullptr && module->constants != nullptr && module->constants[index].type == type)
+    {
+        RyScriptStoreRegister(x_execution, target, module->constants[index].value);
+        return;
+    }
     if (type == nullptr || RyValueGetTypeInfo(value) == type)
     {
         RyScriptStoreRegister(x_execution, target, value);

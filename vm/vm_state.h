@@ -1,6 +1,7 @@
 // The VM's process-wide state: one set of variables on the main thread, without locks.
 #pragma once
 
+#include "foundation/values/value_internal.h"
 #include "vm/module.h"
 
 struct RyScriptFrame;
@@ -60,8 +61,20 @@ void RyScriptReleaseSpareFrames(void);
 // let go of is kept if its type is admitted and nothing else holds it, else released; taking
 // answers a kept value of the type, or null.
 void RyScriptAdmitSpareValueType(RyTypeInfoRef type);
-void RyScriptDiscardValue(RyValueRef value);
+void RyScriptDiscardLastReference(RyValueRef value);
 RyValueRef RyScriptTakeSpareValue(RyTypeInfoRef type);
+// Every register let go of comes here, so the common case of a value still held elsewhere is
+// decided in place (the count is read as the foundation's release reads it).
+inline void RyScriptDiscardValue(RyValueRef value)
+{
+    if (value == nullptr) return;
+    if (value->references > 1)
+    {
+        value->references -= 1;
+        return;
+    }
+    RyScriptDiscardLastReference(value);
+}
 void RyScriptReleaseSpareValues(void);
 
 // Kind-specific destruction, run when an object's last reference goes.
