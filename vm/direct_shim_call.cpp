@@ -55,6 +55,13 @@ void CopyScalar(void *target, const void *source, uint8_t size)
 
 // A register whose value it alone holds, not uniqued, of the result's type, in a register that
 // takes that type as it is, gets the result written into that value: the usual case in a loop.
+inline bool TakesAsItIs(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg)
+{
+    RyTypeInfoRef slot_type = RyScriptRegisterType(frame->module, frame->handler, reg);
+    return slot_type == nullptr || slot_type == identity ||
+           RyScriptRegisterIdentity(frame->handler, reg, 0) == identity;
+}
+
 inline bool WriteInPlace(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg,
                          const void *storage, uint8_t size)
 {
@@ -62,11 +69,8 @@ inline bool WriteInPlace(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t 
     if (current == nullptr || current->references != 1 ||
         RyValueTypeCodeOf(current) != kRyValueTypeCodeForeignValue ||
         (current->flags & kRyValueFlagUniqued) != 0 ||
-        static_cast<RyForeignValueRef>(current)->type != identity)
-        return false;
-    RyTypeInfoRef slot_type = RyScriptRegisterType(frame->module, frame->handler, reg);
-    if (slot_type != nullptr && slot_type != identity &&
-        RyScriptRegisterIdentity(frame->handler, reg, 0) != identity)
+        static_cast<RyForeignValueRef>(current)->type != identity ||
+        !TakesAsItIs(frame, identity, reg))
         return false;
     CopyScalar(RyForeignValueContents(static_cast<RyForeignValueRef>(current)), storage, size);
     return true;
@@ -91,6 +95,13 @@ inline bool WriteInPlace(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t 
     {
         CopyScalar(RyForeignValueContents(static_cast<RyForeignValueRef>(spare)), storage,
                    direct.sizes[index]);
+        // The register takes the spare's only reference, as a store and a release would leave it.
+        if (TakesAsItIs(frame, identity, reg))
+        {
+            RyScriptDiscardValue(frame->slots[reg]);
+            frame->slots[reg] = spare;
+            return true;
+        }
         RyOwned<RyValue> value(spare);
         return RyScriptStoreRegister(x_execution, reg, value);
     }

@@ -38,24 +38,15 @@ Target Resolve(RyScriptExecution &x_execution, uint32_t index)
     return {resolved.module, instance, resolved.definition};
 }
 
-bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
+// Foreign booleans other than the builtin names, and the error for any other value.
+[[gnu::noinline]] bool IsTrueOtherwise(RyScriptExecution &x_execution, RyValueRef value,
+                                       bool &r_true)
 {
-    RyValueRef value = RyScriptFetchRegister(x_execution, index);
-    if (value == nullptr) return false;
-    uint32_t code = RyValueTypeCodeOf(value);
-    if (code == kRyValueTypeCodeBoolean)
-    {
-        r_true = value == kRyTrue;
-        return true;
-    }
-    if (code == kRyValueTypeCodeForeignValue)
+    if (RyValueTypeCodeOf(value) == kRyValueTypeCodeForeignValue)
     {
         auto *foreign = static_cast<RyForeignValueRef>(value);
-        // The builtin names themselves are the usual case and need no following.
-        RyTypeInfoRef type = foreign->type;
-        if (type != kRyBoolTypeInfo && type != kRyCBoolTypeInfo) type = RyTypeInfoFollowNamed(type);
-        if (type == kRyBoolTypeInfo || type == kRyCBoolTypeInfo || type == g_ry_script.bool_type ||
-            type == g_ry_script.c_bool_type)
+        RyTypeInfoRef type = RyTypeInfoFollowNamed(foreign->type);
+        if (type == g_ry_script.bool_type || type == g_ry_script.c_bool_type)
         {
             uint8_t byte = *static_cast<uint8_t *>(RyForeignValueContents(foreign));
             if (byte <= 1)
@@ -68,6 +59,33 @@ bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
     RyErrorCreateAndThrow(RyScriptErrorType(kRyScriptErrorNotABooleanValue), "value", value,
                           nullptr);
     return Fail(x_execution);
+}
+
+inline bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
+{
+    RyValueRef value = RyScriptFetchRegister(x_execution, index);
+    if (value == nullptr) return false;
+    uint32_t code = RyValueTypeCodeOf(value);
+    if (code == kRyValueTypeCodeBoolean)
+    {
+        r_true = value == kRyTrue;
+        return true;
+    }
+    // The builtin boolean names themselves are the usual case and need no following.
+    if (code == kRyValueTypeCodeForeignValue)
+    {
+        auto *foreign = static_cast<RyForeignValueRef>(value);
+        if (foreign->type == kRyBoolTypeInfo || foreign->type == kRyCBoolTypeInfo)
+        {
+            uint8_t byte = *static_cast<uint8_t *>(RyForeignValueContents(foreign));
+            if (byte <= 1)
+            {
+                r_true = byte == 1;
+                return true;
+            }
+        }
+    }
+    return IsTrueOtherwise(x_execution, value, r_true);
 }
 
 // Constants are immutable, so the converted form of one (a number made a foreign integer, say)
@@ -123,7 +141,7 @@ void Jump(RyScriptExecution &x_execution, uint32_t operand)
     x_execution.next = uint32_t(int64_t(x_execution.current) + RyScriptJumpOffset(operand));
 }
 
-void ConditionalJump(RyScriptExecution &x_execution, bool when)
+inline void ConditionalJump(RyScriptExecution &x_execution, bool when)
 {
     bool value;
     if (IsTrue(x_execution, x_execution.operands[0], value) && value == when)
