@@ -76,13 +76,20 @@ inline RyTypeInfoRef RyScriptTypeOfValue(RyValueRef value)
         return static_cast<RyForeignValueRef>(value)->type;
     return RyValueGetTypeInfo(value);
 }
+// A reference more, taken in place as the foundation's retain takes it, since every register
+// store takes one.
+inline RyValueRef RyScriptHold(RyValueRef value)
+{
+    if (value != nullptr) value->references += 1;
+    return value;
+}
 // A value of exactly the place's type, the usual case, needs no resolution.
 inline RyScriptTransferResult RyScriptTransfer(RyTypeInfoRef type, RyValueRef value,
                                                RyValueRef &r_value)
 {
     if (type == nullptr || RyScriptTypeOfValue(value) == type)
     {
-        r_value = RyValueRetain(value);
+        r_value = RyScriptHold(value);
         return kRyScriptTransferDone;
     }
     return RyScriptTransferConverting(type, value, r_value);
@@ -98,7 +105,7 @@ inline RyScriptTransferResult RyScriptTransferWithIdentity(RyTypeInfoRef type, R
         (own != nullptr && (own == named || own == concrete) &&
          RyValueTypeCodeOf(value) == kRyValueTypeCodeForeignValue))
     {
-        r_value = RyValueRetain(value);
+        r_value = RyScriptHold(value);
         return kRyScriptTransferDone;
     }
     return RyScriptTransferConverting(type, value, r_value);
@@ -116,10 +123,17 @@ inline bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index
 {
     RyScriptFrame *frame = x_execution.frame;
     RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
-    if (type != nullptr && (value == nullptr || RyScriptTypeOfValue(value) != type))
-        return RyScriptStoreRegisterConverting(x_execution, index, value);
+    if (type != nullptr)
+    {
+        if (value == nullptr) return RyScriptStoreRegisterConverting(x_execution, index, value);
+        RyTypeInfoRef own = RyScriptTypeOfValue(value);
+        if (own != type && (RyValueTypeCodeOf(value) != kRyValueTypeCodeForeignValue ||
+                            (own != RyScriptRegisterIdentity(frame->handler, index, 0) &&
+                             own != RyScriptRegisterIdentity(frame->handler, index, 1))))
+            return RyScriptStoreRegisterConverting(x_execution, index, value);
+    }
     // Held before the old value goes, which may be the same one.
-    if (value != nullptr) value->references += 1;
+    RyScriptHold(value);
     RyScriptDiscardValue(frame->slots[index]);
     frame->slots[index] = value;
     return true;

@@ -329,11 +329,13 @@ void CallDefinition(RyScriptExecution &x_execution, const Target &target, uint32
 {
     if (target.definition->kind == kRyScriptDefinitionKindHandler)
     {
-        RyScriptModule *saved = RyScriptSetCurrentModule(target.module);
+        // The callee's module is current while its arguments go in.
+        RyScriptModule *saved = g_ry_script.current;
+        g_ry_script.current = target.module;
         RyScriptPushHandlerCall(x_execution, target.instance, target.module,
                                 RyScriptDefinitionAs<RyScriptHandlerDefinition>(target.definition),
                                 result, arguments, count);
-        RyScriptSetCurrentModule(saved);
+        g_ry_script.current = saved;
         return;
     }
     if (target.definition->kind == kRyScriptDefinitionKindForeignHandler)
