@@ -73,7 +73,7 @@ bool RyScriptDecodeModule(RyScriptModule *module)
                           uint32_t count)
                       {
                           RyScriptDecodedInstruction &entry = module->decoded[address];
-                          entry = {used, next, uint16_t(count), opcode};
+                          entry = {module->decoded_operands + used, next, uint16_t(count), opcode};
                           for (uint32_t i = 0; i < count; i++)
                               module->decoded_operands[used++] = operands[i];
                       });

@@ -315,9 +315,9 @@ void RyScriptReturn(RyScriptExecution &x_execution)
 {
     RyScriptFrame *frame = x_execution.frame;
     RyValueRef value = kRyNull;
-    if (x_execution.count == 1)
+    if (x_execution.instruction->count == 1)
     {
-        value = RyScriptFetchRegister(x_execution, x_execution.operands[0]);
+        value = RyScriptFetchRegister(x_execution, x_execution.instruction->operands[0]);
         if (value == nullptr) return;
     }
     RyTypeInfoRef type = HandlerType(frame->module, frame->handler);

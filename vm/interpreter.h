@@ -35,10 +35,8 @@ struct RyScriptExecution
     uint32_t depth;
     uint32_t current;
     uint32_t next;
-    uint8_t opcode;
-    uint32_t count;
-    // The running instruction's operands, in its module's decoded operands.
-    const uint32_t *operands;
+    // The running instruction, as decoded in its module.
+    const RyScriptDecodedInstruction *instruction;
     RyValueRef *arguments;
     uint32_t argument_count;
     RyValueRef *result;

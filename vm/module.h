@@ -333,8 +333,8 @@ struct RyScriptConstantCacheEntry
 
 struct RyScriptDecodedInstruction
 {
-    // Where the instruction's operands start in the module's decoded operands.
-    uint32_t operands;
+    // The instruction's operands, within the module's decoded operands.
+    const uint32_t *operands;
     // The address after the instruction.
     uint32_t next;
     uint16_t count;

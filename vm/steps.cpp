@@ -95,8 +95,8 @@ void AssignConstant(RyScriptExecution &x_execution)
 {
     RyScriptFrame *frame = x_execution.frame;
     RyScriptModule *module = frame->module;
-    uint32_t target = x_execution.operands[0];
-    uint32_t index = x_execution.operands[1];
+    uint32_t target = x_execution.instruction->operands[0];
+    uint32_t index = x_execution.instruction->operands[1];
     RyValueRef value = module->record.values[index];
     RyTypeInfoRef type = RyScriptRegisterType(module, frame->handler, target);
     if (type != nullptr && module->constants != nullptr && module->constants[index].type == type)
@@ -144,14 +144,14 @@ void Jump(RyScriptExecution &x_execution, uint32_t operand)
 inline void ConditionalJump(RyScriptExecution &x_execution, bool when)
 {
     bool value;
-    if (IsTrue(x_execution, x_execution.operands[0], value) && value == when)
-        Jump(x_execution, x_execution.operands[1]);
+    if (IsTrue(x_execution, x_execution.instruction->operands[0], value) && value == when)
+        Jump(x_execution, x_execution.instruction->operands[1]);
 }
 
 void Fetch(RyScriptExecution &x_execution)
 {
-    uint32_t target = x_execution.operands[0];
-    Target source = Resolve(x_execution, x_execution.operands[1]);
+    uint32_t target = x_execution.instruction->operands[0];
+    Target source = Resolve(x_execution, x_execution.instruction->operands[1]);
     switch (source.definition->kind)
     {
     case kRyScriptDefinitionKindConstant:
@@ -213,9 +213,9 @@ void Fetch(RyScriptExecution &x_execution)
 
 void Store(RyScriptExecution &x_execution)
 {
-    RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.operands[0]);
+    RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.instruction->operands[0]);
     if (value == nullptr) return;
-    Target target = Resolve(x_execution, x_execution.operands[1]);
+    Target target = Resolve(x_execution, x_execution.instruction->operands[1]);
     if (target.definition->kind != kRyScriptDefinitionKindVariable)
     {
         RyErrorThrowGeneric(RySTR("definition cannot be stored"));
@@ -251,9 +251,9 @@ void AssignList(RyScriptExecution &x_execution)
         Fail(x_execution);
         return;
     }
-    for (uint32_t i = 1; i < x_execution.count; i++)
+    for (uint32_t i = 1; i < x_execution.instruction->count; i++)
     {
-        RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.operands[i]);
+        RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.instruction->operands[i]);
         if (value == nullptr) return;
         RyOwned<RyValue> boxed;
         if (!RyScriptBox(value, boxed.out()) || !RyProperListPushElementOntoBack(list, boxed))
@@ -268,7 +268,8 @@ void AssignList(RyScriptExecution &x_execution)
         Fail(x_execution);
         return;
     }
-    RyScriptStoreRegister(x_execution, x_execution.operands[0], RyValueOf(frozen.get()));
+    RyScriptStoreRegister(x_execution, x_execution.instruction->operands[0],
+                          RyValueOf(frozen.get()));
 }
 
 void AssignArray(RyScriptExecution &x_execution)
@@ -279,11 +280,12 @@ void AssignArray(RyScriptExecution &x_execution)
         Fail(x_execution);
         return;
     }
-    for (uint32_t i = 1; i + 1 < x_execution.count; i += 2)
+    for (uint32_t i = 1; i + 1 < x_execution.instruction->count; i += 2)
     {
-        RyValueRef key = RyScriptFetchRegister(x_execution, x_execution.operands[i]);
+        RyValueRef key = RyScriptFetchRegister(x_execution, x_execution.instruction->operands[i]);
         if (key == nullptr) return;
-        RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.operands[i + 1]);
+        RyValueRef value =
+            RyScriptFetchRegister(x_execution, x_execution.instruction->operands[i + 1]);
         if (value == nullptr) return;
         if (RyValueGetTypeCode(key) != kRyValueTypeCodeString)
         {
@@ -307,15 +309,16 @@ void AssignArray(RyScriptExecution &x_execution)
         Fail(x_execution);
         return;
     }
-    RyScriptStoreRegister(x_execution, x_execution.operands[0], RyValueOf(frozen.get()));
+    RyScriptStoreRegister(x_execution, x_execution.instruction->operands[0],
+                          RyValueOf(frozen.get()));
 }
 
 void Reset(RyScriptExecution &x_execution)
 {
     RyScriptFrame *frame = x_execution.frame;
-    for (uint32_t i = 0; i < x_execution.count; i++)
+    for (uint32_t i = 0; i < x_execution.instruction->count; i++)
     {
-        uint32_t index = x_execution.operands[i];
+        uint32_t index = x_execution.instruction->operands[i];
         RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
         RyValueRef initial = type != nullptr ? RyTypeInfoGetDefault(type) : nullptr;
         RyValueRelease(frame->slots[index]);
@@ -448,9 +451,9 @@ bool ChooseMember(RyScriptExecution &x_execution, RyScriptGroupDefinition *group
 
 void Invoke(RyScriptExecution &x_execution)
 {
-    Target target = Resolve(x_execution, x_execution.operands[0]);
-    const uint32_t *arguments = x_execution.operands + 2;
-    uint32_t count = x_execution.count - 2;
+    Target target = Resolve(x_execution, x_execution.instruction->operands[0]);
+    const uint32_t *arguments = x_execution.instruction->operands + 2;
+    uint32_t count = x_execution.instruction->count - 2;
     if (target.definition->kind == kRyScriptDefinitionKindGroup)
     {
         Target member;
@@ -460,12 +463,12 @@ void Invoke(RyScriptExecution &x_execution)
             return;
         target = member;
     }
-    CallDefinition(x_execution, target, x_execution.operands[1], arguments, count);
+    CallDefinition(x_execution, target, x_execution.instruction->operands[1], arguments, count);
 }
 
 void InvokeIndirect(RyScriptExecution &x_execution)
 {
-    RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.operands[0]);
+    RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.instruction->operands[0]);
     if (value == nullptr) return;
     if (RyValueGetTypeCode(value) != kRyValueTypeCodeHandler)
     {
@@ -475,14 +478,14 @@ void InvokeIndirect(RyScriptExecution &x_execution)
         return;
     }
     auto *handler = RyValueAs<RyHandler>(value);
-    const uint32_t *arguments = x_execution.operands + 2;
-    uint32_t count = x_execution.count - 2;
+    const uint32_t *arguments = x_execution.instruction->operands + 2;
+    uint32_t count = x_execution.instruction->count - 2;
     RyScriptInstance *instance;
     RyScriptDefinition *definition;
     if (RyScriptHandlerGetInfo(handler, instance, definition))
     {
         CallDefinition(x_execution, {instance->module, instance, definition},
-                       x_execution.operands[1], arguments, count);
+                       x_execution.instruction->operands[1], arguments, count);
         return;
     }
     if (RyScriptHandlerIsInternal(handler))
@@ -514,7 +517,7 @@ void InvokeIndirect(RyScriptExecution &x_execution)
             if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn)
                 ok = RyScriptStoreRegister(x_execution, arguments[i], values[i]);
         if (ok)
-            RyScriptStoreRegister(x_execution, x_execution.operands[1],
+            RyScriptStoreRegister(x_execution, x_execution.instruction->operands[1],
                                   result != nullptr ? result : kRyNull);
     }
     else
@@ -526,8 +529,8 @@ void InvokeIndirect(RyScriptExecution &x_execution)
 
 inline void Step(RyScriptExecution &x_execution)
 {
-    const uint32_t *operands = x_execution.operands;
-    switch (x_execution.opcode)
+    const uint32_t *operands = x_execution.instruction->operands;
+    switch (x_execution.instruction->opcode)
     {
     case kRyScriptOpcodeJump:
         Jump(x_execution, operands[0]);
@@ -588,13 +591,11 @@ void RyScriptRun(RyScriptExecution &x_execution)
             x_execution.error = true;
             return;
         }
-        const RyScriptModule *running = x_execution.frame->module;
-        const RyScriptDecodedInstruction &instruction = running->decoded[x_execution.next];
+        const RyScriptDecodedInstruction *instruction =
+            &x_execution.frame->module->decoded[x_execution.next];
         x_execution.current = x_execution.next;
-        x_execution.next = instruction.next;
-        x_execution.opcode = instruction.opcode;
-        x_execution.count = instruction.count;
-        x_execution.operands = running->decoded_operands + instruction.operands;
+        x_execution.next = instruction->next;
+        x_execution.instruction = instruction;
         Step(x_execution);
     }
 }
