@@ -90,7 +90,7 @@ inline bool WriteInPlace(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t 
         return RyScriptStoreRegister(x_execution, reg, kRyNull);
     }
     RyTypeInfoRef identity = direct.made[index];
-    RyValueRef spare = RyScriptTakeSpareValue(identity);
+    RyValueRef spare = RyScriptTakeSpareValue(direct.spare[index], identity);
     if (spare != nullptr)
     {
         CopyScalar(RyForeignValueContents(static_cast<RyForeignValueRef>(spare)), storage,
@@ -154,10 +154,15 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
     direct.count = uint8_t(parameters);
     direct.state = kRyScriptDirectShimUsable;
     // The types results are made of, whose values may then be kept for the next results.
+    direct.has_outputs = false;
     for (uint32_t i = 0; i <= parameters; i++)
-        if (direct.sizes[i] != 0 &&
-            (i == parameters || direct.modes[i] != kRyHandlerTypeFieldModeIn))
-            RyScriptAdmitSpareValueType(direct.made[i]);
+    {
+        direct.spare[i] = nullptr;
+        bool output = i < parameters && direct.modes[i] != kRyHandlerTypeFieldModeIn;
+        direct.has_outputs = direct.has_outputs || output;
+        if (direct.sizes[i] != 0 && (i == parameters || output))
+            direct.spare[i] = RyScriptAdmitSpareValueType(direct.made[i]);
+    }
 }
 
 RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
@@ -195,7 +200,7 @@ RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
     if (RyErrorIsPending() ||
         !Deliver(x_execution, direct, count, result_register, &storage[count]))
         return kRyScriptDirectFailed;
-    for (uint32_t i = 0; i < count; i++)
+    for (uint32_t i = 0; direct.has_outputs && i < count; i++)
         if (direct.modes[i] != kRyHandlerTypeFieldModeIn &&
             !Deliver(x_execution, direct, i, registers[i], &storage[i]))
             return kRyScriptDirectFailed;

@@ -173,6 +173,8 @@ enum RyScriptDirectShimState : uint8_t
 // A shim this small in arity takes its scalars straight from the registers.
 constexpr uint32_t kRyScriptDirectShimArgumentLimit = 8;
 
+struct RyScriptSpareValues;
+
 // What a direct shim call needs per parameter, then for the result (size 0: returns nothing).
 struct RyScriptDirectShim
 {
@@ -183,8 +185,12 @@ struct RyScriptDirectShim
     // The two type identities a register's value may carry to be copied byte for byte.
     RyTypeInfoRef named[kRyScriptDirectShimArgumentLimit + 1];
     RyTypeInfoRef concrete[kRyScriptDirectShimArgumentLimit + 1];
-    // The type a result is made of: the named identity where there is one, else the concrete.
+    // The type a result is made of: the named identity where there is one, else the concrete;
+    // and the spare values of that type (see vm_state.h).
     RyTypeInfoRef made[kRyScriptDirectShimArgumentLimit + 1];
+    RyScriptSpareValues *spare[kRyScriptDirectShimArgumentLimit + 1];
+    // Whether any parameter is out or in-out, whose register then takes a result too.
+    bool has_outputs;
 };
 
 struct RyScriptHandlerDefinition
