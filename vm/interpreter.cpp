@@ -102,6 +102,7 @@ bool NewFrame(RyScriptExecution &x_execution, RyScriptInstance *instance, RyScri
     frame->instance = frame->holds_instance ? RyScriptRetainInstance(instance) : instance;
     frame->module = module;
     frame->handler = handler;
+    frame->decoded = module->decoded;
     frame->slots = slots;
     frame->slot_count = handler->register_count;
     r_frame = frame;

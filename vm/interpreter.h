@@ -15,6 +15,8 @@ struct RyScriptFrame
     bool holds_instance;
     RyScriptModule *module;
     RyScriptHandlerDefinition *handler;
+    // The module's decoded instructions, read for every step.
+    const RyScriptDecodedInstruction *decoded;
     // In the caller's bytecode: where execution resumes after this frame returns.
     uint32_t return_address;
     // Where this frame stands: the instruction after the one running.

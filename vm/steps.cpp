@@ -327,8 +327,9 @@ void Reset(RyScriptExecution &x_execution)
 }
 
 // Calls a handler or foreign handler definition with the argument registers.
-void CallDefinition(RyScriptExecution &x_execution, const Target &target, uint32_t result,
-                    const uint32_t *arguments, uint32_t count)
+[[gnu::always_inline]] inline void CallDefinition(RyScriptExecution &x_execution,
+                                                  const Target &target, uint32_t result,
+                                                  const uint32_t *arguments, uint32_t count)
 {
     if (target.definition->kind == kRyScriptDefinitionKindHandler)
     {
@@ -592,7 +593,7 @@ void RyScriptRun(RyScriptExecution &x_execution)
             return;
         }
         const RyScriptDecodedInstruction *instruction =
-            &x_execution.frame->module->decoded[x_execution.next];
+            &x_execution.frame->decoded[x_execution.next];
         x_execution.current = x_execution.next;
         x_execution.next = instruction->next;
         x_execution.instruction = instruction;
