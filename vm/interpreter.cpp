@@ -135,7 +135,7 @@ bool TransferArgument(RyScriptFrame *frame, uint32_t index, RyValueRef value)
                                          transferred))
     {
     case kRyScriptTransferDone:
-        RyValueAssign(frame->slots[index], nullptr);
+        RyScriptDiscardValue(frame->slots[index]);
         frame->slots[index] = transferred;
         return true;
     case kRyScriptTransferMismatch:
@@ -321,8 +321,9 @@ void RyScriptReturn(RyScriptExecution &x_execution)
         value = RyScriptFetchRegister(x_execution, x_execution.instruction->operands[0]);
         if (value == nullptr) return;
     }
-    RyTypeInfoRef type = HandlerType(frame->module, frame->handler);
+    // Only a handler with out or in-out parameters needs its type's parameter modes.
     uint32_t parameters = frame->handler->has_outputs ? frame->handler->parameter_count : 0;
+    RyTypeInfoRef type = parameters != 0 ? HandlerType(frame->module, frame->handler) : nullptr;
     for (uint32_t i = 0; i < parameters; i++)
         if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn &&
             frame->slots[i] == nullptr)
@@ -355,7 +356,7 @@ void RyScriptReturn(RyScriptExecution &x_execution)
     {
         x_execution.next = frame->return_address;
         bool ok = RyScriptStoreRegister(x_execution, frame->result_register, transferred);
-        RyValueRelease(transferred);
+        RyScriptDiscardValue(transferred);
         for (uint32_t i = 0; ok && frame->by_reference != nullptr && i < parameters; i++)
             if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn)
                 ok = RyScriptStoreRegister(x_execution, frame->by_reference[i], frame->slots[i]);
