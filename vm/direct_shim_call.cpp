@@ -76,19 +76,11 @@ inline bool WriteInPlace(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t 
     return true;
 }
 
-// Every other way a result reaches its register.
+// Every other way a result of a scalar type reaches its register.
 [[gnu::noinline]] bool DeliverNew(RyScriptExecution &x_execution, const RyScriptDirectShim &direct,
                                   uint32_t index, uint32_t reg, void *storage)
 {
     RyScriptFrame *frame = x_execution.frame;
-    if (direct.sizes[index] == 0)
-    {
-        // An untyped register that holds the null value already would only get it again.
-        if (frame->slots[reg] == kRyNull &&
-            RyScriptRegisterType(frame->module, frame->handler, reg) == nullptr)
-            return true;
-        return RyScriptStoreRegister(x_execution, reg, kRyNull);
-    }
     RyTypeInfoRef identity = direct.made[index];
     RyValueRef spare = RyScriptTakeSpareValue(direct.spare[index], identity);
     if (spare != nullptr)
@@ -119,8 +111,16 @@ inline bool WriteInPlace(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t 
 inline bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &direct,
                     uint32_t index, uint32_t reg, void *storage)
 {
-    return (direct.sizes[index] != 0 && WriteInPlace(x_execution.frame, direct.made[index], reg,
-                                                     storage, direct.sizes[index])) ||
+    RyScriptFrame *frame = x_execution.frame;
+    if (direct.sizes[index] == 0)
+    {
+        // An untyped register that holds the null value already would only get it again.
+        if (frame->slots[reg] == kRyNull &&
+            RyScriptRegisterType(frame->module, frame->handler, reg) == nullptr)
+            return true;
+        return RyScriptStoreRegister(x_execution, reg, kRyNull);
+    }
+    return WriteInPlace(frame, direct.made[index], reg, storage, direct.sizes[index]) ||
            DeliverNew(x_execution, direct, index, reg, storage);
 }
 
