@@ -1,6 +1,7 @@
 // Decoding once: when a module becomes usable, every instruction of its handlers is decoded into
 // a table indexed by address, so that the interpreter reads an opcode, its operands and the
-// address after it without decoding the bytecode on every pass.
+// address after it without decoding the bytecode on every pass. Every definition is followed
+// through its import at the same time, since links do not change while the module is usable.
 #include "foundation/values/memory.h"
 #include "vm/bytecode.h"
 #include "vm/vm_state.h"
@@ -50,15 +51,29 @@ bool RyScriptDecodeModule(RyScriptModule *module)
         RyMemoryDeleteArray(table);
         return false;
     }
+    void *resolved;
+    if (!RyMemoryNewArray(record.definition_count, sizeof(RyScriptResolvedDefinition), resolved))
+    {
+        RyMemoryDeleteArray(table);
+        RyMemoryDeleteArray(pool);
+        return false;
+    }
     module->decoded = static_cast<RyScriptDecodedInstruction *>(table);
     module->decoded_operands = static_cast<uint32_t *>(pool);
+    module->resolved = static_cast<RyScriptResolvedDefinition *>(resolved);
+    for (uint32_t i = 0; i < record.definition_count; i++)
+    {
+        RyScriptResolvedDefinition &entry = module->resolved[i];
+        entry = {module, record.definitions[i]};
+        RyScriptResolveDefinition(entry.module, entry.definition);
+    }
     uint32_t used = 0;
     VisitInstructions(module,
                       [&](uint32_t address, uint32_t next, uint8_t opcode, const uint32_t *operands,
                           uint32_t count)
                       {
                           RyScriptDecodedInstruction &entry = module->decoded[address];
-                          entry = {used, next, uint16_t(count), opcode};
+                          entry = {module->decoded_operands + used, next, uint16_t(count), opcode};
                           for (uint32_t i = 0; i < count; i++)
                               module->decoded_operands[used++] = operands[i];
                       });
@@ -69,6 +84,8 @@ void RyScriptReleaseDecodedModule(RyScriptModule *module)
 {
     RyMemoryDeleteArray(module->decoded);
     RyMemoryDeleteArray(module->decoded_operands);
+    RyMemoryDeleteArray(module->resolved);
     module->decoded = nullptr;
     module->decoded_operands = nullptr;
+    module->resolved = nullptr;
 }

@@ -53,40 +53,47 @@ void CopyScalar(void *target, const void *source, uint8_t size)
     }
 }
 
-bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &direct, uint32_t index,
-             uint32_t reg, void *storage)
+// A register whose value it alone holds, not uniqued, of the result's type, in a register that
+// takes that type as it is, gets the result written into that value: the usual case in a loop.
+inline bool TakesAsItIs(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg)
+{
+    RyTypeInfoRef slot_type = RyScriptRegisterType(frame->module, frame->handler, reg);
+    return slot_type == nullptr || slot_type == identity ||
+           RyScriptRegisterIdentity(frame->handler, reg, 0) == identity;
+}
+
+inline bool WriteInPlace(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg,
+                         const void *storage, uint8_t size)
+{
+    RyValueRef current = frame->slots[reg];
+    if (current == nullptr || current->references != 1 ||
+        RyValueTypeCodeOf(current) != kRyValueTypeCodeForeignValue ||
+        (current->flags & kRyValueFlagUniqued) != 0 ||
+        static_cast<RyForeignValueRef>(current)->type != identity ||
+        !TakesAsItIs(frame, identity, reg))
+        return false;
+    CopyScalar(RyForeignValueContents(static_cast<RyForeignValueRef>(current)), storage, size);
+    return true;
+}
+
+// Every other way a result of a scalar type reaches its register.
+[[gnu::noinline]] bool DeliverNew(RyScriptExecution &x_execution, const RyScriptDirectShim &direct,
+                                  uint32_t index, uint32_t reg, void *storage)
 {
     RyScriptFrame *frame = x_execution.frame;
-    if (direct.sizes[index] == 0)
-    {
-        // An untyped register that holds the null value already would only get it again.
-        if (frame->slots[reg] == kRyNull &&
-            RyScriptRegisterType(frame->module, frame->handler, reg) == nullptr)
-            return true;
-        return RyScriptStoreRegister(x_execution, reg, kRyNull);
-    }
-    RyTypeInfoRef identity =
-        direct.named[index] != nullptr ? direct.named[index] : direct.concrete[index];
-    RyValueRef current = frame->slots[reg];
-    // Only a foreign value held by this register alone and not in the uniquing table may change.
-    if (current != nullptr && RyValueTypeCodeOf(current) == kRyValueTypeCodeForeignValue &&
-        current->references == 1 && (current->flags & kRyValueFlagUniqued) == 0 &&
-        static_cast<RyForeignValueRef>(current)->type == identity)
-    {
-        RyTypeInfoRef slot_type = RyScriptRegisterType(frame->module, frame->handler, reg);
-        if (slot_type == nullptr || slot_type == identity ||
-            RyScriptRegisterIdentity(frame->handler, reg, 0) == identity)
-        {
-            CopyScalar(RyForeignValueContents(static_cast<RyForeignValueRef>(current)), storage,
-                       direct.sizes[index]);
-            return true;
-        }
-    }
-    RyValueRef spare = RyScriptTakeSpareValue(identity);
+    RyTypeInfoRef identity = direct.made[index];
+    RyValueRef spare = RyScriptTakeSpareValue(direct.spare[index], identity);
     if (spare != nullptr)
     {
         CopyScalar(RyForeignValueContents(static_cast<RyForeignValueRef>(spare)), storage,
                    direct.sizes[index]);
+        // The register takes the spare's only reference, as a store and a release would leave it.
+        if (TakesAsItIs(frame, identity, reg))
+        {
+            RyScriptDiscardValue(frame->slots[reg]);
+            frame->slots[reg] = spare;
+            return true;
+        }
         RyOwned<RyValue> value(spare);
         return RyScriptStoreRegister(x_execution, reg, value);
     }
@@ -99,6 +106,22 @@ bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &direct, u
     }
     RyOwned<RyValue> value(RyValueOf(made));
     return RyScriptStoreRegister(x_execution, reg, value);
+}
+
+inline bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &direct,
+                    uint32_t index, uint32_t reg, void *storage)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    if (direct.sizes[index] == 0)
+    {
+        // An untyped register that holds the null value already would only get it again.
+        if (frame->slots[reg] == kRyNull &&
+            RyScriptRegisterType(frame->module, frame->handler, reg) == nullptr)
+            return true;
+        return RyScriptStoreRegister(x_execution, reg, kRyNull);
+    }
+    return WriteInPlace(frame, direct.made[index], reg, storage, direct.sizes[index]) ||
+           DeliverNew(x_execution, direct, index, reg, storage);
 }
 
 } // namespace
@@ -118,6 +141,7 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
         const RyResolvedTypeInfo &resolved = handler->resolved_types[i];
         direct.named[i] = resolved.named_type;
         direct.concrete[i] = resolved.type;
+        direct.made[i] = resolved.named_type != nullptr ? resolved.named_type : resolved.type;
         if (i == parameters && resolved.named_type == kRyNullTypeInfo)
         {
             direct.sizes[i] = 0;
@@ -130,11 +154,15 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
     direct.count = uint8_t(parameters);
     direct.state = kRyScriptDirectShimUsable;
     // The types results are made of, whose values may then be kept for the next results.
+    direct.has_outputs = false;
     for (uint32_t i = 0; i <= parameters; i++)
-        if (direct.sizes[i] != 0 &&
-            (i == parameters || direct.modes[i] != kRyHandlerTypeFieldModeIn))
-            RyScriptAdmitSpareValueType(direct.named[i] != nullptr ? direct.named[i]
-                                                                   : direct.concrete[i]);
+    {
+        direct.spare[i] = nullptr;
+        bool output = i < parameters && direct.modes[i] != kRyHandlerTypeFieldModeIn;
+        direct.has_outputs = direct.has_outputs || output;
+        if (direct.sizes[i] != 0 && (i == parameters || output))
+            direct.spare[i] = RyScriptAdmitSpareValueType(direct.made[i]);
+    }
 }
 
 RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
@@ -172,7 +200,7 @@ RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
     if (RyErrorIsPending() ||
         !Deliver(x_execution, direct, count, result_register, &storage[count]))
         return kRyScriptDirectFailed;
-    for (uint32_t i = 0; i < count; i++)
+    for (uint32_t i = 0; direct.has_outputs && i < count; i++)
         if (direct.modes[i] != kRyHandlerTypeFieldModeIn &&
             !Deliver(x_execution, direct, i, registers[i], &storage[i]))
             return kRyScriptDirectFailed;

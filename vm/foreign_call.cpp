@@ -488,17 +488,6 @@ bool RyScriptCallForeignHandler(RyScriptExecution &x_execution, RyScriptModule *
                                 RyScriptForeignHandlerDefinition *handler, uint32_t result_register,
                                 const uint32_t *argument_registers, uint32_t argument_count)
 {
-    if (handler->direct.state == kRyScriptDirectShimUsable)
-        switch (RyScriptCallDirectShim(x_execution, handler, result_register, argument_registers,
-                                       argument_count))
-        {
-        case kRyScriptDirectDone:
-            return true;
-        case kRyScriptDirectFailed:
-            return Fail(x_execution);
-        case kRyScriptDirectNotPossible:
-            break;
-        }
     Call call(x_execution, module, handler);
     bool ok = call.Run(result_register, argument_registers, argument_count);
     if (handler->direct.state == kRyScriptDirectShimUndecided && handler->resolved_types != nullptr)

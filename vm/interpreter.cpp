@@ -32,8 +32,8 @@ void FreeFrame(RyScriptFrame *frame)
 {
     for (uint32_t i = 0; i < frame->slot_count; i++)
         RyScriptDiscardValue(frame->slots[i]);
-    RyMemoryDeleteArray(frame->by_reference);
-    RyScriptReleaseInstance(frame->instance);
+    if (frame->by_reference != nullptr) RyMemoryDeleteArray(frame->by_reference);
+    if (frame->holds_instance) RyScriptReleaseInstance(frame->instance);
     uint32_t size_class = frame->size_class;
     if (size_class < kRyScriptSpareFrameClasses &&
         g_ry_script.spare_frame_counts[size_class] < kRyScriptSpareFrameLimit)
@@ -95,9 +95,14 @@ bool NewFrame(RyScriptExecution &x_execution, RyScriptInstance *instance, RyScri
     RyScriptFrame *frame;
     if (!TakeFrameBlock(handler->register_count, frame)) return false;
     auto *slots = reinterpret_cast<RyValueRef *>(frame + 1);
-    frame->instance = RyScriptRetainInstance(instance);
+    // A call within the caller's instance needs no hold of its own: the caller's frame holds it
+    // and outlives this one.
+    RyScriptFrame *caller = x_execution.frame;
+    frame->holds_instance = caller == nullptr || caller->instance != instance;
+    frame->instance = frame->holds_instance ? RyScriptRetainInstance(instance) : instance;
     frame->module = module;
     frame->handler = handler;
+    frame->decoded = module->decoded;
     frame->slots = slots;
     frame->slot_count = handler->register_count;
     r_frame = frame;
@@ -130,7 +135,7 @@ bool TransferArgument(RyScriptFrame *frame, uint32_t index, RyValueRef value)
                                          transferred))
     {
     case kRyScriptTransferDone:
-        RyValueAssign(frame->slots[index], nullptr);
+        RyScriptDiscardValue(frame->slots[index]);
         frame->slots[index] = transferred;
         return true;
     case kRyScriptTransferMismatch:
@@ -235,14 +240,8 @@ bool RyScriptThrowUnassigned(RyScriptExecution &x_execution, uint32_t index)
     return Fail(x_execution);
 }
 
-RyValueRef RyScriptFetchRegister(RyScriptExecution &x_execution, uint32_t index)
-{
-    RyValueRef value = x_execution.frame->slots[index];
-    if (value == nullptr) RyScriptThrowUnassigned(x_execution, index);
-    return value;
-}
-
-bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyValueRef value)
+bool RyScriptStoreRegisterConverting(RyScriptExecution &x_execution, uint32_t index,
+                                     RyValueRef value)
 {
     RyScriptFrame *frame = x_execution.frame;
     RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
@@ -317,13 +316,14 @@ void RyScriptReturn(RyScriptExecution &x_execution)
 {
     RyScriptFrame *frame = x_execution.frame;
     RyValueRef value = kRyNull;
-    if (x_execution.count == 1)
+    if (x_execution.instruction->count == 1)
     {
-        value = RyScriptFetchRegister(x_execution, x_execution.operands[0]);
+        value = RyScriptFetchRegister(x_execution, x_execution.instruction->operands[0]);
         if (value == nullptr) return;
     }
-    RyTypeInfoRef type = HandlerType(frame->module, frame->handler);
+    // Only a handler with out or in-out parameters needs its type's parameter modes.
     uint32_t parameters = frame->handler->has_outputs ? frame->handler->parameter_count : 0;
+    RyTypeInfoRef type = parameters != 0 ? HandlerType(frame->module, frame->handler) : nullptr;
     for (uint32_t i = 0; i < parameters; i++)
         if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn &&
             frame->slots[i] == nullptr)
@@ -356,7 +356,7 @@ void RyScriptReturn(RyScriptExecution &x_execution)
     {
         x_execution.next = frame->return_address;
         bool ok = RyScriptStoreRegister(x_execution, frame->result_register, transferred);
-        RyValueRelease(transferred);
+        RyScriptDiscardValue(transferred);
         for (uint32_t i = 0; ok && frame->by_reference != nullptr && i < parameters; i++)
             if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn)
                 ok = RyScriptStoreRegister(x_execution, frame->by_reference[i], frame->slots[i]);
@@ -415,25 +415,7 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
             PushFrame(*execution, frame);
     }
 
-    uint64_t budget = g_ry_script.instruction_budget;
-    while (!execution->error && execution->frame != nullptr)
-    {
-        if (budget != 0 && --g_ry_script.instruction_budget == 0)
-        {
-            g_ry_script.instruction_budget = 1;
-            RyErrorThrowGeneric(RySTR("instruction budget exhausted"));
-            execution->error = true;
-            break;
-        }
-        const RyScriptModule *running = execution->frame->module;
-        const RyScriptDecodedInstruction &instruction = running->decoded[execution->next];
-        execution->current = execution->next;
-        execution->next = instruction.next;
-        execution->opcode = instruction.opcode;
-        execution->count = instruction.count;
-        execution->operands = running->decoded_operands + instruction.operands;
-        RyScriptStep(*execution);
-    }
+    RyScriptRun(*execution);
 
     if (widget && g_ry_script.after_hook != nullptr)
         g_ry_script.after_hook(instance, instance->host, cookie);

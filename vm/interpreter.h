@@ -9,10 +9,14 @@
 struct RyScriptFrame
 {
     RyScriptFrame *caller;
-    // Retained for the frame's life, so that a call cannot outlive its instance.
+    // Held for the frame's life, by this frame or its caller's, so that a call cannot outlive
+    // its instance.
     RyScriptInstance *instance;
+    bool holds_instance;
     RyScriptModule *module;
     RyScriptHandlerDefinition *handler;
+    // The module's decoded instructions, read for every step.
+    const RyScriptDecodedInstruction *decoded;
     // In the caller's bytecode: where execution resumes after this frame returns.
     uint32_t return_address;
     // Where this frame stands: the instruction after the one running.
@@ -33,10 +37,8 @@ struct RyScriptExecution
     uint32_t depth;
     uint32_t current;
     uint32_t next;
-    uint8_t opcode;
-    uint32_t count;
-    // The running instruction's operands, in its module's decoded operands.
-    const uint32_t *operands;
+    // The running instruction, as decoded in its module.
+    const RyScriptDecodedInstruction *instruction;
     RyValueRef *arguments;
     uint32_t argument_count;
     RyValueRef *result;
@@ -46,8 +48,8 @@ struct RyScriptExecution
 bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition *definition,
                                  RyValueRef *x_arguments, uint32_t count, RyValueRef *r_result);
 
-// Runs one decoded instruction.
-void RyScriptStep(RyScriptExecution &x_execution);
+// Runs decoded instructions until the outermost frame returns or an error stops the execution.
+void RyScriptRun(RyScriptExecution &x_execution);
 // Pushes a frame for a handler invoked from the current frame with argument registers.
 bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *instance,
                              RyScriptModule *module, RyScriptHandlerDefinition *handler,
@@ -74,13 +76,20 @@ inline RyTypeInfoRef RyScriptTypeOfValue(RyValueRef value)
         return static_cast<RyForeignValueRef>(value)->type;
     return RyValueGetTypeInfo(value);
 }
+// A reference more, taken in place as the foundation's retain takes it, since every register
+// store takes one.
+inline RyValueRef RyScriptHold(RyValueRef value)
+{
+    if (value != nullptr) value->references += 1;
+    return value;
+}
 // A value of exactly the place's type, the usual case, needs no resolution.
 inline RyScriptTransferResult RyScriptTransfer(RyTypeInfoRef type, RyValueRef value,
                                                RyValueRef &r_value)
 {
     if (type == nullptr || RyScriptTypeOfValue(value) == type)
     {
-        r_value = RyValueRetain(value);
+        r_value = RyScriptHold(value);
         return kRyScriptTransferDone;
     }
     return RyScriptTransferConverting(type, value, r_value);
@@ -96,7 +105,7 @@ inline RyScriptTransferResult RyScriptTransferWithIdentity(RyTypeInfoRef type, R
         (own != nullptr && (own == named || own == concrete) &&
          RyValueTypeCodeOf(value) == kRyValueTypeCodeForeignValue))
     {
-        r_value = RyValueRetain(value);
+        r_value = RyScriptHold(value);
         return kRyScriptTransferDone;
     }
     return RyScriptTransferConverting(type, value, r_value);
@@ -106,9 +115,38 @@ inline RyScriptTransferResult RyScriptTransferWithIdentity(RyTypeInfoRef type, R
 bool RyScriptBox(RyValueRef value, RyValueRef &r_value);
 
 // Register access within the current frame; failures set the execution's error flag.
-RyValueRef RyScriptFetchRegister(RyScriptExecution &x_execution, uint32_t index);
-bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyValueRef value);
+// A store into a register: a value of exactly the register's type (or into an untyped one) goes
+// in as it is, here; any other goes through the transfer, which may convert or refuse it.
+bool RyScriptStoreRegisterConverting(RyScriptExecution &x_execution, uint32_t index,
+                                     RyValueRef value);
+inline bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index, RyValueRef value)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
+    if (type != nullptr)
+    {
+        if (value == nullptr) return RyScriptStoreRegisterConverting(x_execution, index, value);
+        RyTypeInfoRef own = RyScriptTypeOfValue(value);
+        if (own != type && (RyValueTypeCodeOf(value) != kRyValueTypeCodeForeignValue ||
+                            (own != RyScriptRegisterIdentity(frame->handler, index, 0) &&
+                             own != RyScriptRegisterIdentity(frame->handler, index, 1))))
+            return RyScriptStoreRegisterConverting(x_execution, index, value);
+    }
+    // Held before the old value goes, which may be the same one.
+    RyScriptHold(value);
+    RyScriptDiscardValue(frame->slots[index]);
+    frame->slots[index] = value;
+    return true;
+}
 bool RyScriptThrowUnassigned(RyScriptExecution &x_execution, uint32_t index);
+// A register's value, borrowed; null, with the error thrown, for one never assigned.
+inline RyValueRef RyScriptFetchRegister(RyScriptExecution &x_execution, uint32_t index)
+{
+    RyValueRef value = x_execution.frame->slots[index];
+    if (value == nullptr) [[unlikely]]
+        RyScriptThrowUnassigned(x_execution, index);
+    return value;
+}
 bool RyScriptThrowArgumentType(RyScriptModule *module, RyScriptDefinition *handler,
                                RyNameRef parameter, RyTypeInfoRef type, RyValueRef value);
 bool RyScriptThrowWrongArgumentCount(RyScriptModule *module, RyScriptDefinition *handler);
@@ -117,6 +155,7 @@ bool RyScriptThrowWrongArgumentCount(RyScriptModule *module, RyScriptDefinition 
 bool RyScriptBindForeignHandler(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler);
 bool RyScriptTryToBindForeignHandler(RyScriptModule *module,
                                      RyScriptForeignHandlerDefinition *handler, bool &r_bound);
+// The general call, with every conversion; the interpreter tries a direct shim first.
 bool RyScriptCallForeignHandler(RyScriptExecution &x_execution, RyScriptModule *module,
                                 RyScriptForeignHandlerDefinition *handler, uint32_t result_register,
                                 const uint32_t *argument_registers, uint32_t argument_count);

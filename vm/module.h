@@ -173,6 +173,8 @@ enum RyScriptDirectShimState : uint8_t
 // A shim this small in arity takes its scalars straight from the registers.
 constexpr uint32_t kRyScriptDirectShimArgumentLimit = 8;
 
+struct RyScriptSpareValues;
+
 // What a direct shim call needs per parameter, then for the result (size 0: returns nothing).
 struct RyScriptDirectShim
 {
@@ -183,6 +185,12 @@ struct RyScriptDirectShim
     // The two type identities a register's value may carry to be copied byte for byte.
     RyTypeInfoRef named[kRyScriptDirectShimArgumentLimit + 1];
     RyTypeInfoRef concrete[kRyScriptDirectShimArgumentLimit + 1];
+    // The type a result is made of: the named identity where there is one, else the concrete;
+    // and the spare values of that type (see vm_state.h).
+    RyTypeInfoRef made[kRyScriptDirectShimArgumentLimit + 1];
+    RyScriptSpareValues *spare[kRyScriptDirectShimArgumentLimit + 1];
+    // Whether any parameter is out or in-out, whose register then takes a result too.
+    bool has_outputs;
 };
 
 struct RyScriptHandlerDefinition
@@ -331,12 +339,19 @@ struct RyScriptConstantCacheEntry
 
 struct RyScriptDecodedInstruction
 {
-    // Where the instruction's operands start in the module's decoded operands.
-    uint32_t operands;
+    // The instruction's operands, within the module's decoded operands.
+    const uint32_t *operands;
     // The address after the instruction.
     uint32_t next;
     uint16_t count;
     uint8_t opcode;
+};
+
+// A definition of a module followed through its import, as the interpreter calls or reads it.
+struct RyScriptResolvedDefinition
+{
+    RyScriptModule *module;
+    RyScriptDefinition *definition;
 };
 
 struct RyScriptModule
@@ -359,6 +374,8 @@ struct RyScriptModule
     // address (only the addresses that start an instruction are filled), and their operands.
     RyScriptDecodedInstruction *decoded;
     uint32_t *decoded_operands;
+    // Every definition followed through externals once its imports are linked, by index.
+    RyScriptResolvedDefinition *resolved;
 };
 
 struct RyScriptHandlerValueCacheEntry

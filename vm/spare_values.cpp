@@ -6,24 +6,25 @@
 #include "foundation/types/foreign_internal.h"
 #include "vm/interpreter.h"
 
-void RyScriptAdmitSpareValueType(RyTypeInfoRef type)
+RyScriptSpareValues *RyScriptAdmitSpareValueType(RyTypeInfoRef type)
 {
     RyScriptSpareValues *free_entry = nullptr;
     for (RyScriptSpareValues &entry : g_ry_script.spare_values)
     {
-        if (entry.type == type) return;
+        if (entry.type == type) return &entry;
         if (entry.type == nullptr && free_entry == nullptr) free_entry = &entry;
     }
-    if (free_entry == nullptr) return;
+    if (free_entry == nullptr) return nullptr;
     // Held, so that no other type can take the same address while it is listed.
     free_entry->type = RyTypeInfoRef(RyValueRetain(RyValueOf(type)));
     free_entry->count = 0;
+    return free_entry;
 }
 
-void RyScriptDiscardValue(RyValueRef value)
+void RyScriptDiscardLastReference(RyValueRef value)
 {
-    if (value != nullptr && RyValueTypeCodeOf(value) == kRyValueTypeCodeForeignValue &&
-        value->references == 1 && (value->flags & kRyValueFlagUniqued) == 0)
+    if (RyValueTypeCodeOf(value) == kRyValueTypeCodeForeignValue &&
+        (value->flags & kRyValueFlagUniqued) == 0)
     {
         RyTypeInfoRef type = static_cast<RyForeignValueRef>(value)->type;
         for (RyScriptSpareValues &entry : g_ry_script.spare_values)
@@ -35,13 +36,6 @@ void RyScriptDiscardValue(RyValueRef value)
             }
     }
     RyValueRelease(value);
-}
-
-RyValueRef RyScriptTakeSpareValue(RyTypeInfoRef type)
-{
-    for (RyScriptSpareValues &entry : g_ry_script.spare_values)
-        if (entry.type == type) return entry.count != 0 ? entry.values[--entry.count] : nullptr;
-    return nullptr;
 }
 
 void RyScriptReleaseSpareValues(void)

@@ -1,5 +1,6 @@
-// The thirteen instructions. Each runs on the current frame of an execution and, on failure,
-// leaves one error pending and sets the execution's error flag.
+// The thirteen instructions and the loop that runs them, in one place so that each step is
+// compiled into the loop. Each runs on the current frame of an execution and, on failure, leaves
+// one error pending and sets the execution's error flag.
 #include "foundation/collections/array.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
@@ -31,25 +32,17 @@ struct Target
 Target Resolve(RyScriptExecution &x_execution, uint32_t index)
 {
     RyScriptFrame *frame = x_execution.frame;
-    RyScriptModule *module = frame->module;
-    RyScriptDefinition *definition = module->record.definitions[index];
-    RyScriptResolveDefinition(module, definition);
+    const RyScriptResolvedDefinition &resolved = frame->module->resolved[index];
     RyScriptInstance *instance =
-        module == frame->module ? frame->instance : module->shared_instance;
-    return {module, instance, definition};
+        resolved.module == frame->module ? frame->instance : resolved.module->shared_instance;
+    return {resolved.module, instance, resolved.definition};
 }
 
-bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
+// Foreign booleans other than the builtin names, and the error for any other value.
+[[gnu::noinline]] bool IsTrueOtherwise(RyScriptExecution &x_execution, RyValueRef value,
+                                       bool &r_true)
 {
-    RyValueRef value = RyScriptFetchRegister(x_execution, index);
-    if (value == nullptr) return false;
-    uint32_t code = RyValueTypeCodeOf(value);
-    if (code == kRyValueTypeCodeBoolean)
-    {
-        r_true = value == kRyTrue;
-        return true;
-    }
-    if (code == kRyValueTypeCodeForeignValue)
+    if (RyValueTypeCodeOf(value) == kRyValueTypeCodeForeignValue)
     {
         auto *foreign = static_cast<RyForeignValueRef>(value);
         RyTypeInfoRef type = RyTypeInfoFollowNamed(foreign->type);
@@ -68,6 +61,33 @@ bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
     return Fail(x_execution);
 }
 
+inline bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
+{
+    RyValueRef value = RyScriptFetchRegister(x_execution, index);
+    if (value == nullptr) return false;
+    uint32_t code = RyValueTypeCodeOf(value);
+    if (code == kRyValueTypeCodeBoolean)
+    {
+        r_true = value == kRyTrue;
+        return true;
+    }
+    // The builtin boolean names themselves are the usual case and need no following.
+    if (code == kRyValueTypeCodeForeignValue)
+    {
+        auto *foreign = static_cast<RyForeignValueRef>(value);
+        if (foreign->type == kRyBoolTypeInfo || foreign->type == kRyCBoolTypeInfo)
+        {
+            uint8_t byte = *static_cast<uint8_t *>(RyForeignValueContents(foreign));
+            if (byte <= 1)
+            {
+                r_true = byte == 1;
+                return true;
+            }
+        }
+    }
+    return IsTrueOtherwise(x_execution, value, r_true);
+}
+
 // Constants are immutable, so the converted form of one (a number made a foreign integer, say)
 // is kept per module and used again; the cache's reference also keeps registers from changing
 // the value in place.
@@ -75,10 +95,15 @@ void AssignConstant(RyScriptExecution &x_execution)
 {
     RyScriptFrame *frame = x_execution.frame;
     RyScriptModule *module = frame->module;
-    uint32_t target = x_execution.operands[0];
-    uint32_t index = x_execution.operands[1];
+    uint32_t target = x_execution.instruction->operands[0];
+    uint32_t index = x_execution.instruction->operands[1];
     RyValueRef value = module->record.values[index];
     RyTypeInfoRef type = RyScriptRegisterType(module, frame->handler, target);
+    if (type != nullptr && module->constants != nullptr && module->constants[index].type == type)
+    {
+        RyScriptStoreRegister(x_execution, target, module->constants[index].value);
+        return;
+    }
     if (type == nullptr || RyValueGetTypeInfo(value) == type)
     {
         RyScriptStoreRegister(x_execution, target, value);
@@ -116,17 +141,17 @@ void Jump(RyScriptExecution &x_execution, uint32_t operand)
     x_execution.next = uint32_t(int64_t(x_execution.current) + RyScriptJumpOffset(operand));
 }
 
-void ConditionalJump(RyScriptExecution &x_execution, bool when)
+inline void ConditionalJump(RyScriptExecution &x_execution, bool when)
 {
     bool value;
-    if (IsTrue(x_execution, x_execution.operands[0], value) && value == when)
-        Jump(x_execution, x_execution.operands[1]);
+    if (IsTrue(x_execution, x_execution.instruction->operands[0], value) && value == when)
+        Jump(x_execution, x_execution.instruction->operands[1]);
 }
 
 void Fetch(RyScriptExecution &x_execution)
 {
-    uint32_t target = x_execution.operands[0];
-    Target source = Resolve(x_execution, x_execution.operands[1]);
+    uint32_t target = x_execution.instruction->operands[0];
+    Target source = Resolve(x_execution, x_execution.instruction->operands[1]);
     switch (source.definition->kind)
     {
     case kRyScriptDefinitionKindConstant:
@@ -188,9 +213,9 @@ void Fetch(RyScriptExecution &x_execution)
 
 void Store(RyScriptExecution &x_execution)
 {
-    RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.operands[0]);
+    RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.instruction->operands[0]);
     if (value == nullptr) return;
-    Target target = Resolve(x_execution, x_execution.operands[1]);
+    Target target = Resolve(x_execution, x_execution.instruction->operands[1]);
     if (target.definition->kind != kRyScriptDefinitionKindVariable)
     {
         RyErrorThrowGeneric(RySTR("definition cannot be stored"));
@@ -226,9 +251,9 @@ void AssignList(RyScriptExecution &x_execution)
         Fail(x_execution);
         return;
     }
-    for (uint32_t i = 1; i < x_execution.count; i++)
+    for (uint32_t i = 1; i < x_execution.instruction->count; i++)
     {
-        RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.operands[i]);
+        RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.instruction->operands[i]);
         if (value == nullptr) return;
         RyOwned<RyValue> boxed;
         if (!RyScriptBox(value, boxed.out()) || !RyProperListPushElementOntoBack(list, boxed))
@@ -243,7 +268,8 @@ void AssignList(RyScriptExecution &x_execution)
         Fail(x_execution);
         return;
     }
-    RyScriptStoreRegister(x_execution, x_execution.operands[0], RyValueOf(frozen.get()));
+    RyScriptStoreRegister(x_execution, x_execution.instruction->operands[0],
+                          RyValueOf(frozen.get()));
 }
 
 void AssignArray(RyScriptExecution &x_execution)
@@ -254,11 +280,12 @@ void AssignArray(RyScriptExecution &x_execution)
         Fail(x_execution);
         return;
     }
-    for (uint32_t i = 1; i + 1 < x_execution.count; i += 2)
+    for (uint32_t i = 1; i + 1 < x_execution.instruction->count; i += 2)
     {
-        RyValueRef key = RyScriptFetchRegister(x_execution, x_execution.operands[i]);
+        RyValueRef key = RyScriptFetchRegister(x_execution, x_execution.instruction->operands[i]);
         if (key == nullptr) return;
-        RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.operands[i + 1]);
+        RyValueRef value =
+            RyScriptFetchRegister(x_execution, x_execution.instruction->operands[i + 1]);
         if (value == nullptr) return;
         if (RyValueGetTypeCode(key) != kRyValueTypeCodeString)
         {
@@ -282,15 +309,16 @@ void AssignArray(RyScriptExecution &x_execution)
         Fail(x_execution);
         return;
     }
-    RyScriptStoreRegister(x_execution, x_execution.operands[0], RyValueOf(frozen.get()));
+    RyScriptStoreRegister(x_execution, x_execution.instruction->operands[0],
+                          RyValueOf(frozen.get()));
 }
 
 void Reset(RyScriptExecution &x_execution)
 {
     RyScriptFrame *frame = x_execution.frame;
-    for (uint32_t i = 0; i < x_execution.count; i++)
+    for (uint32_t i = 0; i < x_execution.instruction->count; i++)
     {
-        uint32_t index = x_execution.operands[i];
+        uint32_t index = x_execution.instruction->operands[i];
         RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
         RyValueRef initial = type != nullptr ? RyTypeInfoGetDefault(type) : nullptr;
         RyValueRelease(frame->slots[index]);
@@ -299,20 +327,38 @@ void Reset(RyScriptExecution &x_execution)
 }
 
 // Calls a handler or foreign handler definition with the argument registers.
-void CallDefinition(RyScriptExecution &x_execution, const Target &target, uint32_t result,
-                    const uint32_t *arguments, uint32_t count)
+[[gnu::always_inline]] inline void CallDefinition(RyScriptExecution &x_execution,
+                                                  const Target &target, uint32_t result,
+                                                  const uint32_t *arguments, uint32_t count)
 {
     if (target.definition->kind == kRyScriptDefinitionKindHandler)
     {
-        RyScriptModule *saved = RyScriptSetCurrentModule(target.module);
+        // The callee's module is current while its arguments go in.
+        RyScriptModule *saved = g_ry_script.current;
+        g_ry_script.current = target.module;
         RyScriptPushHandlerCall(x_execution, target.instance, target.module,
                                 RyScriptDefinitionAs<RyScriptHandlerDefinition>(target.definition),
                                 result, arguments, count);
-        RyScriptSetCurrentModule(saved);
+        g_ry_script.current = saved;
         return;
     }
     if (target.definition->kind == kRyScriptDefinitionKindForeignHandler)
     {
+        auto *foreign = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition);
+        // A builtin shim over plain scalars, the usual call in a loop, goes straight there;
+        // whatever it cannot take goes the general way, which decides that shim at its first
+        // call.
+        if (foreign->direct.state == kRyScriptDirectShimUsable)
+            switch (RyScriptCallDirectShim(x_execution, foreign, result, arguments, count))
+            {
+            case kRyScriptDirectDone:
+                return;
+            case kRyScriptDirectFailed:
+                Fail(x_execution);
+                return;
+            case kRyScriptDirectNotPossible:
+                break;
+            }
         RyScriptCallForeignHandler(
             x_execution, target.module,
             RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition), result,
@@ -406,9 +452,9 @@ bool ChooseMember(RyScriptExecution &x_execution, RyScriptGroupDefinition *group
 
 void Invoke(RyScriptExecution &x_execution)
 {
-    Target target = Resolve(x_execution, x_execution.operands[0]);
-    const uint32_t *arguments = x_execution.operands + 2;
-    uint32_t count = x_execution.count - 2;
+    Target target = Resolve(x_execution, x_execution.instruction->operands[0]);
+    const uint32_t *arguments = x_execution.instruction->operands + 2;
+    uint32_t count = x_execution.instruction->count - 2;
     if (target.definition->kind == kRyScriptDefinitionKindGroup)
     {
         Target member;
@@ -418,12 +464,12 @@ void Invoke(RyScriptExecution &x_execution)
             return;
         target = member;
     }
-    CallDefinition(x_execution, target, x_execution.operands[1], arguments, count);
+    CallDefinition(x_execution, target, x_execution.instruction->operands[1], arguments, count);
 }
 
 void InvokeIndirect(RyScriptExecution &x_execution)
 {
-    RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.operands[0]);
+    RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.instruction->operands[0]);
     if (value == nullptr) return;
     if (RyValueGetTypeCode(value) != kRyValueTypeCodeHandler)
     {
@@ -433,14 +479,14 @@ void InvokeIndirect(RyScriptExecution &x_execution)
         return;
     }
     auto *handler = RyValueAs<RyHandler>(value);
-    const uint32_t *arguments = x_execution.operands + 2;
-    uint32_t count = x_execution.count - 2;
+    const uint32_t *arguments = x_execution.instruction->operands + 2;
+    uint32_t count = x_execution.instruction->count - 2;
     RyScriptInstance *instance;
     RyScriptDefinition *definition;
     if (RyScriptHandlerGetInfo(handler, instance, definition))
     {
         CallDefinition(x_execution, {instance->module, instance, definition},
-                       x_execution.operands[1], arguments, count);
+                       x_execution.instruction->operands[1], arguments, count);
         return;
     }
     if (RyScriptHandlerIsInternal(handler))
@@ -472,7 +518,7 @@ void InvokeIndirect(RyScriptExecution &x_execution)
             if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn)
                 ok = RyScriptStoreRegister(x_execution, arguments[i], values[i]);
         if (ok)
-            RyScriptStoreRegister(x_execution, x_execution.operands[1],
+            RyScriptStoreRegister(x_execution, x_execution.instruction->operands[1],
                                   result != nullptr ? result : kRyNull);
     }
     else
@@ -482,12 +528,10 @@ void InvokeIndirect(RyScriptExecution &x_execution)
         RyValueRelease(values[i]);
 }
 
-} // namespace
-
-void RyScriptStep(RyScriptExecution &x_execution)
+inline void Step(RyScriptExecution &x_execution)
 {
-    const uint32_t *operands = x_execution.operands;
-    switch (x_execution.opcode)
+    const uint32_t *operands = x_execution.instruction->operands;
+    switch (x_execution.instruction->opcode)
     {
     case kRyScriptOpcodeJump:
         Jump(x_execution, operands[0]);
@@ -531,5 +575,28 @@ void RyScriptStep(RyScriptExecution &x_execution)
     default:
         Reset(x_execution);
         return;
+    }
+}
+
+} // namespace
+
+void RyScriptRun(RyScriptExecution &x_execution)
+{
+    uint64_t budget = g_ry_script.instruction_budget;
+    while (!x_execution.error && x_execution.frame != nullptr)
+    {
+        if (budget != 0 && --g_ry_script.instruction_budget == 0)
+        {
+            g_ry_script.instruction_budget = 1;
+            RyErrorThrowGeneric(RySTR("instruction budget exhausted"));
+            x_execution.error = true;
+            return;
+        }
+        const RyScriptDecodedInstruction *instruction =
+            &x_execution.frame->decoded[x_execution.next];
+        x_execution.current = x_execution.next;
+        x_execution.next = instruction->next;
+        x_execution.instruction = instruction;
+        Step(x_execution);
     }
 }

@@ -1,6 +1,7 @@
 // The VM's process-wide state: one set of variables on the main thread, without locks.
 #pragma once
 
+#include "foundation/values/value_internal.h"
 #include "vm/module.h"
 
 struct RyScriptFrame;
@@ -56,12 +57,29 @@ void RyScriptReleaseDecodedModule(RyScriptModule *module);
 // Frees the frames kept for reuse.
 void RyScriptReleaseSpareFrames(void);
 
-// Spare values of plain scalar types: a type is admitted once a direct shim answers it; a value
-// let go of is kept if its type is admitted and nothing else holds it, else released; taking
-// answers a kept value of the type, or null.
-void RyScriptAdmitSpareValueType(RyTypeInfoRef type);
-void RyScriptDiscardValue(RyValueRef value);
-RyValueRef RyScriptTakeSpareValue(RyTypeInfoRef type);
+// Spare values of plain scalar types: a type is admitted once a direct shim answers it, which
+// answers its list (null when all are taken) for the shim to take values from; a value let go of
+// is kept if its type is admitted and nothing else holds it, else released.
+RyScriptSpareValues *RyScriptAdmitSpareValueType(RyTypeInfoRef type);
+void RyScriptDiscardLastReference(RyValueRef value);
+// A kept value from a list, or null; the list's type is checked, since finalisation empties it.
+inline RyValueRef RyScriptTakeSpareValue(RyScriptSpareValues *list, RyTypeInfoRef type)
+{
+    if (list == nullptr || list->type != type || list->count == 0) return nullptr;
+    return list->values[--list->count];
+}
+// Every register let go of comes here, so the common case of a value still held elsewhere is
+// decided in place (the count is read as the foundation's release reads it).
+inline void RyScriptDiscardValue(RyValueRef value)
+{
+    if (value == nullptr) return;
+    if (value->references > 1)
+    {
+        value->references -= 1;
+        return;
+    }
+    RyScriptDiscardLastReference(value);
+}
 void RyScriptReleaseSpareValues(void);
 
 // Kind-specific destruction, run when an object's last reference goes.
