@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "exec/font_files.h"
 #include "exec/secure_mode.h"
 #include "foundation/system/system.h"
 #include "foundation/values/name.h"
@@ -363,6 +364,45 @@ TEST_F(EngineLifecycleTest, StacksCloseAtShutDownBeforeMessagesAreLocked)
     EXPECT_EQ(Log(), std::vector<std::string>{"card closeStack"});
     // Shut-down leaves the messages locked: nothing sent afterwards reaches a script.
     EXPECT_TRUE(RyLockMessages);
+}
+
+// A screen that loads every font file it is given and writes down what it unloads.
+class FontFileScreen : public RyScreenContext
+{
+  public:
+    std::vector<std::string> unloaded;
+    bool LoadFontFile(RyStringRef, bool, void *&r_handle) override
+    {
+        r_handle = this;
+        return true;
+    }
+    bool UnloadFontFile(RyStringRef path, bool, void *) override
+    {
+        unloaded.push_back(Utf8(TextOf(path)));
+        return true;
+    }
+};
+
+TEST_F(EngineLifecycleTest, ShutDownUnloadsTheFontFilesScriptsLoaded)
+{
+    ASSERT_TRUE(Start({"-u"}));
+    FontFileScreen screen;
+    RyScreenContextSet(&screen);
+    RyOwned<RyString> first, second;
+    ASSERT_TRUE(RyStringCreateWithCString("/fonts/a.ttf", first.out()));
+    ASSERT_TRUE(RyStringCreateWithCString("/fonts/b.ttf", second.out()));
+    ASSERT_TRUE(RyFontLoadFile(first, false));
+    ASSERT_TRUE(RyFontLoadFile(second, true));
+    started = false;
+    RyEngineShutdown();
+    RyScreenContextSet(nullptr);
+    // Newest first, and none left behind for the next engine.
+    EXPECT_EQ(screen.unloaded, (std::vector<std::string>{"/fonts/b.ttf", "/fonts/a.ttf"}));
+    uint32_t count = 1;
+    RyStringRef *paths = nullptr;
+    ASSERT_TRUE(RyFontListLoadedFiles(count, paths));
+    delete[] paths;
+    EXPECT_EQ(count, 0u);
 }
 
 } // namespace
