@@ -25,9 +25,12 @@
 #include "script/exec_context.h"
 #include "script/variable.h"
 #include "stack/card.h"
+#include "stack/control_kinds.h"
 #include "stack/engine_hooks.h"
 #include "stack/engine_lists.h"
+#include "stack/group.h"
 #include "stack/stack.h"
+#include "stack/templates.h"
 #include "testing/test_text.h"
 #include "vm/script.h"
 
@@ -364,6 +367,44 @@ TEST_F(EngineLifecycleTest, StacksCloseAtShutDownBeforeMessagesAreLocked)
     EXPECT_EQ(Log(), std::vector<std::string>{"card closeStack"});
     // Shut-down leaves the messages locked: nothing sent afterwards reaches a script.
     EXPECT_TRUE(RyLockMessages);
+}
+
+// A control class registered for the button kind, as the button class registers itself.
+class KindControl : public RyControl
+{
+  public:
+    uint32_t GetType() const override { return kRyTypeButton; }
+    const char *GetTypeName() const override { return "button"; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+    RyControl *Clone(bool, uint32_t, bool) override { return nullptr; }
+};
+
+TEST_F(EngineLifecycleTest, StartUpMakesATemplateOfEveryKindThatHasAClass)
+{
+    RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new KindControl; });
+    RyControlKindRegister(kRyKindField, nullptr);
+    ASSERT_TRUE(Start({"-u"}));
+    EXPECT_NE(dynamic_cast<RyStack *>(RyTemplateGet(kRyTemplateStack)), nullptr);
+    EXPECT_NE(dynamic_cast<RyCard *>(RyTemplateGet(kRyTemplateCard)), nullptr);
+    EXPECT_NE(dynamic_cast<RyGroup *>(RyTemplateGet(kRyTemplateGroup)), nullptr);
+    EXPECT_NE(dynamic_cast<KindControl *>(RyTemplateGet(kRyTemplateButton)), nullptr);
+    // No class, no template; start-up goes on all the same.
+    EXPECT_EQ(RyTemplateGet(kRyTemplateField), nullptr);
+    EXPECT_EQ(RyTemplateGet(3), nullptr);
+    EXPECT_EQ(RyTemplateGet(16), nullptr);
+
+    // What a script set on a template goes with a reset.
+    RyObject *button = RyTemplateGet(kRyTemplateButton);
+    button->SetFlags(button->GetFlags() & ~uint32_t(kRyObjectFlagVisible));
+    EXPECT_TRUE(RyTemplateReset(kRyTemplateButton));
+    EXPECT_NE(RyTemplateGet(kRyTemplateButton)->GetFlags() & kRyObjectFlagVisible, 0u);
+    EXPECT_FALSE(RyTemplateReset(kRyTemplateField));
+
+    started = false;
+    RyEngineShutdown();
+    RyControlKindRegister(kRyKindButton, nullptr);
+    EXPECT_EQ(RyTemplateGet(kRyTemplateStack), nullptr);
+    EXPECT_EQ(RyTemplateGet(kRyTemplateButton), nullptr);
 }
 
 // A screen that loads every font file it is given and writes down what it unloads.
