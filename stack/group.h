@@ -101,6 +101,8 @@ class RyGroup : public RyControl
     void CollapseCardData() override;
     void RekeyFirstCardData(uint32_t card_id) override;
     uint16_t GetFocusOutset() const override { return 0; }
+    // The frame: without a label the plain or sunken border when showBorder is set.
+    void DrawBorderAndLabel(RyContext &context, const RyRectangle &clip);
     virtual RyRectangle GetVisibleRect() const;
 
     // Copying: the copy is placed when attach is set, and "newBackground" goes to the current
