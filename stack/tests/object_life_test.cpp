@@ -4,6 +4,7 @@
 
 #include "objects/open_tables.h"
 #include "objects/socket.h"
+#include "platform/windows/screen_context.h"
 #include "stack/engine_lists.h"
 #include "stack/tests/stack_test_support.h"
 
@@ -116,6 +117,8 @@ TEST_F(ObjectLifeTest, ADestroyedObjectTakesItsSocketsWithIt)
     ASSERT_EQ(RyOpenSocketCount, 1u);
     EXPECT_EQ(RyOpenSockets[0], kept);
     RySocketDestroy(0);
+    // "socketClosed" was posted to the dead object: nothing will receive it.
+    RyScreenContextGet().ClearTimedMessages();
 }
 
 } // namespace
