@@ -28,47 +28,53 @@ enum : uint32_t
     kBottom = 3,
 };
 
-enum : uint32_t
-{
-    kPropertyMargins = 491,
-    kPropertyLeftMargin = 492,
-    kPropertyRightMargin = 493,
-    kPropertyTopMargin = 494,
-    kPropertyBottomMargin = 495,
-};
-
 RyControl &ControlOf(const RyPropertyTarget &target)
 {
     return *static_cast<RyControl *>(target.object);
 }
 
-template <uint32_t Which> void GetMargin(RyExecContext &, const RyPropertyTarget &target, void *r)
+} // namespace
+
+using A = RyControlPropertyAccessors;
+
+void A::GetOneMargin(RyExecContext &, const RyPropertyTarget &target, uint32_t which, void *r_value)
 {
-    *static_cast<int16_t *>(r) = ControlOf(target).GetMargins()[Which];
+    *static_cast<int16_t *>(r_value) = ControlOf(target).GetMargins()[which];
 }
 
-template <uint32_t Which>
-void SetMargin(RyExecContext &, const RyPropertyTarget &target, const void *value)
+void A::SetOneMargin(RyExecContext &, const RyPropertyTarget &target, uint32_t which,
+                     const void *value)
 {
     int16_t margin = *static_cast<const int16_t *>(value);
     RyControl &control = ControlOf(target);
-    if constexpr (Which == 0) control.SetLeftMargin(margin);
-    if constexpr (Which == 1) control.SetRightMargin(margin);
-    if constexpr (Which == 2) control.SetTopMargin(margin);
-    if constexpr (Which == 3) control.SetBottomMargin(margin);
+    switch (which)
+    {
+    case kLeft:
+        control.SetLeftMargin(margin);
+        break;
+    case kRight:
+        control.SetRightMargin(margin);
+        break;
+    case kTop:
+        control.SetTopMargin(margin);
+        break;
+    default:
+        control.SetBottomMargin(margin);
+        break;
+    }
 }
 
-void GetMargins(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+void A::GetMargins(RyExecContext &, const RyPropertyTarget &target, void *r_value)
 {
     ControlOf(target).GetMargins(*static_cast<RyControlMargins *>(r_value));
 }
 
-void SetMargins(RyExecContext &, const RyPropertyTarget &target, const void *value)
+void A::SetMargins(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
     ControlOf(target).SetMargins(*static_cast<const RyControlMargins *>(value));
 }
 
-void ParseMargins(RyExecContext &context, RyStringRef text, void *r_value)
+void A::ParseMargins(RyExecContext &context, RyStringRef text, void *r_value)
 {
     auto &margins = *static_cast<RyControlMargins *>(r_value);
     int32_t one;
@@ -88,7 +94,7 @@ void ParseMargins(RyExecContext &context, RyStringRef text, void *r_value)
     margins = {kRyMarginsFour, {four[0], four[1], four[2], four[3]}};
 }
 
-void FormatMargins(RyExecContext &context, const void *value, RyStringRef &r_text)
+void A::FormatMargins(RyExecContext &context, const void *value, RyStringRef &r_text)
 {
     const auto &margins = *static_cast<const RyControlMargins *>(value);
     bool made = margins.kind == kRyMarginsOne
@@ -102,31 +108,7 @@ void FormatMargins(RyExecContext &context, const void *value, RyStringRef &r_tex
     }
 }
 
-void FreeNothing(RyExecContext &, void *) {}
-
-constexpr RyPropertyCustomInfo kMarginsInfo = {"Interface.Margins", sizeof(RyControlMargins),
-                                               ParseMargins, FormatMargins, FreeNothing};
-
-constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type, const void *info,
-                             RyPropertyGetter getter, RyPropertySetter setter)
-{
-    return {id, false, type, info, getter, setter, false, false, kRyPropertyModeObject};
-}
-
-constexpr RyPropertyInfo kControlRows[] = {
-    Row(kPropertyLeftMargin, kRyPropertyTypeInt16, nullptr, GetMargin<0>, SetMargin<0>),
-    Row(kPropertyRightMargin, kRyPropertyTypeInt16, nullptr, GetMargin<1>, SetMargin<1>),
-    Row(kPropertyTopMargin, kRyPropertyTypeInt16, nullptr, GetMargin<2>, SetMargin<2>),
-    Row(kPropertyBottomMargin, kRyPropertyTypeInt16, nullptr, GetMargin<3>, SetMargin<3>),
-    Row(kPropertyMargins, kRyPropertyTypeCustom, &kMarginsInfo, GetMargins, SetMargins),
-};
-
-constexpr auto kControlIndex =
-    RyPropertyIndexMake<kRyObjectPropertyTable.index_count>(kControlRows, kRyObjectPropertyTable);
-
-} // namespace
-
-const RyPropertyTable kRyControlPropertyTable = RyPropertyTableMake(kControlRows, kControlIndex);
+void A::FreeMargins(RyExecContext &, void *) {}
 
 const RyPropertyTable *RyControl::GetPropertyTable() const
 {

@@ -88,6 +88,7 @@ class RyGroup : public RyControl
     bool ActsAsBackground() const override { return (GetFlags() & kRyGroupFlagNotBackground) == 0; }
     bool IsShared() const { return (GetFlags() & kRyGroupFlagSharedBehavior) != 0; }
 
+    const RyPropertyTable *GetPropertyTable() const override;
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
     RyControl *FindByNumber(uint32_t type, uint16_t &x_counter) override;
