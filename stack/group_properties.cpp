@@ -1,5 +1,5 @@
-// The group table over the control table: the group's flags, label, scrolling, content
-// rectangle, the lists of its controls and whether it acts as a shared background.
+// The group table over the control table: the group's flags, label, scrolling and scrollbars,
+// content rectangle, the lists of its controls and whether it acts as a shared background.
 #include "foundation/collections/list.h"
 #include "foundation/strings/format.h"
 #include "foundation/values/error.h"
@@ -133,6 +133,42 @@ void SetSelectGrouped(RyExecContext &, const RyPropertyTarget &target, const voi
     GroupOf(target).SetFlag(!BoolOf(value), kRyGroupFlagNotSelectGrouped);
 }
 
+template <bool Horizontal>
+void SetUnbounded(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyGroup &group = GroupOf(target);
+    uint32_t bit = Horizontal ? kRyGroupFlagUnboundedHScroll : kRyGroupFlagUnboundedVScroll;
+    if (!group.ChangeFlag(BoolOf(value), bit)) return;
+    // Bounded again: the offset is clamped at once.
+    if (group.GetOpenCount() > 0 && !BoolOf(value))
+        (void)(Horizontal ? group.ScrollHorizontally(0, true) : group.ScrollVertically(0, true));
+    group.RedrawIfOpen();
+}
+
+template <bool Horizontal>
+void SetScrollbar(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    GroupOf(target).SetScrollbarShown(Horizontal, BoolOf(value));
+}
+
+// Empty while the group follows its children.
+void GetBoundingRect(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    RyGroup &group = GroupOf(target);
+    auto **slot = static_cast<RyRectangle **>(r_value);
+    if ((group.GetFlags() & kRyGroupFlagBoundingRect) == 0)
+        *slot = nullptr;
+    else
+        **slot = group.GetContentRect();
+}
+
+void SetBoundingRect(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyGroup &group = GroupOf(target);
+    group.SetBoundingRect(static_cast<const RyRectangle *>(value));
+    group.RedrawIfOpen();
+}
+
 // A background sits on cards directly, and not while its stack edits a group.
 bool CanBeBackground(RyGroup &group)
 {
@@ -236,6 +272,14 @@ constexpr RyPropertyInfo kGroupRows[] = {
     RyPropertyRow(497, kRyPropertyTypeString, nullptr, GetLabel, SetLabel),
     RyPropertyRow(564, kRyPropertyTypeInt32, nullptr, GetScroll<true>, SetScroll<true>),
     RyPropertyRow(565, kRyPropertyTypeInt32, nullptr, GetScroll<false>, SetScroll<false>),
+    RyPropertyRow(401, kRyPropertyTypeBool, nullptr, GetFlag<kRyGroupFlagUnboundedHScroll, false>,
+                  SetUnbounded<true>),
+    RyPropertyRow(400, kRyPropertyTypeBool, nullptr, GetFlag<kRyGroupFlagUnboundedVScroll, false>,
+                  SetUnbounded<false>),
+    RyPropertyRow(566, kRyPropertyTypeBool, nullptr, GetFlag<kRyGroupFlagHScrollbar, false>,
+                  SetScrollbar<true>),
+    RyPropertyRow(567, kRyPropertyTypeBool, nullptr, GetFlag<kRyGroupFlagVScrollbar, false>,
+                  SetScrollbar<false>),
     RyPropertyRow(559, kRyPropertyTypeInt32, nullptr, GetFormatted<0>, nullptr),
     RyPropertyRow(562, kRyPropertyTypeInt32, nullptr, GetFormatted<3>, nullptr),
     RyPropertyRow(560, kRyPropertyTypeInt32, nullptr, GetFormatted<1>, nullptr),
@@ -244,6 +288,7 @@ constexpr RyPropertyInfo kGroupRows[] = {
     RyPropertyRow(397, kRyPropertyTypeBool, nullptr, GetFlag<kRyGroupFlagNotBackground, true>,
                   SetBackgroundBehavior),
     RyPropertyRow(402, kRyPropertyTypeBool, nullptr, GetSharedBehavior, SetSharedBehavior),
+    RyPropertyRow(398, kRyPropertyTypeOptionalRectangle, nullptr, GetBoundingRect, SetBoundingRect),
     RyPropertyRow(170, kRyPropertyTypeBool, nullptr, GetFlag<kRyGroupFlagNotSelectGrouped, true>,
                   SetSelectGrouped),
     RyPropertyRow(634, kRyPropertyTypeString, nullptr, GetControls<false, true>, nullptr),

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "stack/group.h"
+#include "stack/tests/group_test_support.h"
 #include "stack/tests/property_test_support.h"
 
 namespace
@@ -17,6 +18,10 @@ enum : uint32_t
     kSharedBehavior = 402,
     kShowName = 480,
     kLabel = 497,
+    kUnboundedVScroll = 400,
+    kUnboundedHScroll = 401,
+    kBoundingRect = 398,
+    kVScrollbar = 567,
     kFormattedRect = 563,
     kHScroll = 564,
     kControlIds = 634,
@@ -29,6 +34,25 @@ enum : uint32_t
 class GroupPropertiesTest : public PropertyFixture
 {
   protected:
+    void SetUp() override
+    {
+        PropertyFixture::SetUp();
+        RyControlKindRegister(kRyKindScrollbar, []() -> RyControl * { return new TestScrollbar; });
+    }
+    void TearDown() override
+    {
+        RyControlKindRegister(kRyKindScrollbar, nullptr);
+        PropertyFixture::TearDown();
+    }
+    // As a script sets a property to empty.
+    bool WriteEmpty(RyObject &object, uint32_t property)
+    {
+        context.SetStatus(kRyExecStatusNormal);
+        RyExecValue value = RyExecValueEmpty();
+        value.value = RyValueOf(kRyEmptyString);
+        value.type = kRyExecValueTypeValueRef;
+        return object.SetProperty(context, 0, property, nullptr, false, value);
+    }
     RyGroup *NewGroup(const char *name)
     {
         auto *group = new RyGroup;
@@ -121,6 +145,30 @@ TEST_F(GroupPropertiesTest, OnlyATopLevelGroupOnOneCardIsAnUnsharedBackground)
     // The flag stays set; it reads true only on a card.
     EXPECT_TRUE(loose->IsShared());
     EXPECT_EQ(Read(*loose, kSharedBehavior), "false");
+}
+
+TEST_F(GroupPropertiesTest, ScrollbarsUnboundedScrollingAndAFixedContentRectangle)
+{
+    RyGroup *group = NewGroup("g");
+    card->AttachControl(group, nullptr);
+    NewButton("b", group);
+    EXPECT_TRUE(Write(*group, kVScrollbar, "true"));
+    EXPECT_NE(group->GetVScrollbar(), nullptr);
+    EXPECT_EQ(Read(*group, kVScrollbar), "true");
+    EXPECT_TRUE(Write(*group, kVScrollbar, "false"));
+    EXPECT_EQ(group->GetVScrollbar(), nullptr);
+    EXPECT_TRUE(Write(*group, kUnboundedHScroll, "true"));
+    EXPECT_EQ(Read(*group, kUnboundedHScroll), "true");
+    EXPECT_EQ(Read(*group, kUnboundedVScroll), "false");
+
+    // Following the children, the bounding rectangle is empty.
+    EXPECT_EQ(Read(*group, kBoundingRect), "");
+    EXPECT_TRUE(Write(*group, kBoundingRect, "0,0,200,100"));
+    EXPECT_EQ(Read(*group, kBoundingRect), "0,0,200,100");
+    EXPECT_NE(group->GetFlags() & kRyGroupFlagBoundingRect, 0u);
+    EXPECT_TRUE(WriteEmpty(*group, kBoundingRect));
+    EXPECT_EQ(Read(*group, kBoundingRect), "");
+    EXPECT_EQ(group->GetFlags() & kRyGroupFlagBoundingRect, 0u);
 }
 
 } // namespace
