@@ -159,6 +159,8 @@ class RyGroup : public RyControl
     RyScrollbarControl *GetHScrollbar() const { return m_h_scrollbar; }
     RyScrollbarControl *GetVScrollbar() const { return m_v_scrollbar; }
     uint16_t GetScrollbarWidth() const { return m_scrollbar_width; }
+    // A new width lays the scrollbars out again and redraws the group.
+    void SetScrollbarWidth(uint16_t width);
     void SetMargin(uint32_t which, int16_t margin) override;
 
     RyStringRef GetLabel() const { return m_label.get(); }

@@ -333,6 +333,14 @@ void RyGroup::ReadScrollbars()
         (void)ScrollVertically(int32_t(m_v_scrollbar->GetThumbPos()) - m_v_scroll, true);
 }
 
+void RyGroup::SetScrollbarWidth(uint16_t width)
+{
+    if (width == m_scrollbar_width) return;
+    m_scrollbar_width = width;
+    LayoutScrollbars();
+    RedrawAll();
+}
+
 void RyGroup::LayoutScrollbars()
 {
     RyRectangle inner = GetRect();

@@ -169,6 +169,35 @@ void SetBoundingRect(RyExecContext &, const RyPropertyTarget &target, const void
     group.RedrawIfOpen();
 }
 
+void GetScrollbarWidth(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<uint16_t *>(r_value) = GroupOf(target).GetScrollbarWidth();
+}
+
+void SetScrollbarWidth(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    GroupOf(target).SetScrollbarWidth(*static_cast<const uint16_t *>(value));
+}
+
+void GetBackSize(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    const RyRectangle &rect = GroupOf(target).GetRect();
+    *static_cast<RyPoint *>(r_value) = {int16_t(rect.width), int16_t(rect.height)};
+}
+
+// Only the size changes: the children stay where they are and nothing is laid out again.
+void SetBackSize(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyGroup &group = GroupOf(target);
+    const auto &size = *static_cast<const RyPoint *>(value);
+    group.RedrawAll();
+    RyRectangle rect = group.GetRect();
+    rect.width = uint16_t(size.x < 0 ? 0 : size.x);
+    rect.height = uint16_t(size.y < 0 ? 0 : size.y);
+    group.RyObject::SetRect(rect);
+    group.RedrawAll();
+}
+
 // A background sits on cards directly, and not while its stack edits a group.
 bool CanBeBackground(RyGroup &group)
 {
@@ -280,6 +309,7 @@ constexpr RyPropertyInfo kGroupRows[] = {
                   SetScrollbar<true>),
     RyPropertyRow(567, kRyPropertyTypeBool, nullptr, GetFlag<kRyGroupFlagVScrollbar, false>,
                   SetScrollbar<false>),
+    RyPropertyRow(570, kRyPropertyTypeUInt16, nullptr, GetScrollbarWidth, SetScrollbarWidth),
     RyPropertyRow(559, kRyPropertyTypeInt32, nullptr, GetFormatted<0>, nullptr),
     RyPropertyRow(562, kRyPropertyTypeInt32, nullptr, GetFormatted<3>, nullptr),
     RyPropertyRow(560, kRyPropertyTypeInt32, nullptr, GetFormatted<1>, nullptr),
@@ -289,6 +319,7 @@ constexpr RyPropertyInfo kGroupRows[] = {
                   SetBackgroundBehavior),
     RyPropertyRow(402, kRyPropertyTypeBool, nullptr, GetSharedBehavior, SetSharedBehavior),
     RyPropertyRow(398, kRyPropertyTypeOptionalRectangle, nullptr, GetBoundingRect, SetBoundingRect),
+    RyPropertyRow(396, kRyPropertyTypePoint, nullptr, GetBackSize, SetBackSize),
     RyPropertyRow(170, kRyPropertyTypeBool, nullptr, GetFlag<kRyGroupFlagNotSelectGrouped, true>,
                   SetSelectGrouped),
     RyPropertyRow(634, kRyPropertyTypeString, nullptr, GetControls<false, true>, nullptr),

@@ -22,6 +22,8 @@ enum : uint32_t
     kUnboundedHScroll = 401,
     kBoundingRect = 398,
     kVScrollbar = 567,
+    kScrollbarWidth = 570,
+    kBackSize = 396,
     kFormattedRect = 563,
     kHScroll = 564,
     kControlIds = 634,
@@ -169,6 +171,23 @@ TEST_F(GroupPropertiesTest, ScrollbarsUnboundedScrollingAndAFixedContentRectangl
     EXPECT_TRUE(WriteEmpty(*group, kBoundingRect));
     EXPECT_EQ(Read(*group, kBoundingRect), "");
     EXPECT_EQ(group->GetFlags() & kRyGroupFlagBoundingRect, 0u);
+}
+
+TEST_F(GroupPropertiesTest, TheBackSizeChangesOnlyTheGroupsSize)
+{
+    RyGroup *group = NewGroup("g");
+    card->AttachControl(group, nullptr);
+    TestControl *button = NewButton("b", group);
+    RyRectangle before = group->GetRect();
+    EXPECT_TRUE(Write(*group, kBackSize, "300,200"));
+    EXPECT_EQ(Read(*group, kBackSize), "300,200");
+    EXPECT_EQ(group->GetRect().x, before.x);
+    EXPECT_EQ(group->GetRect().y, before.y);
+    EXPECT_EQ(button->GetRect().x, 20);
+    EXPECT_EQ(button->GetRect().y, 20);
+    EXPECT_EQ(Read(*group, kScrollbarWidth), "20");
+    EXPECT_TRUE(Write(*group, kScrollbarWidth, "12"));
+    EXPECT_EQ(group->GetScrollbarWidth(), 12);
 }
 
 } // namespace
