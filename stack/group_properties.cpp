@@ -2,6 +2,7 @@
 // content rectangle, the lists of its controls and whether it acts as a shared background.
 #include "foundation/collections/list.h"
 #include "foundation/strings/format.h"
+#include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "script/exec_context.h"
@@ -76,6 +77,27 @@ void SetLabel(RyExecContext &, const RyPropertyTarget &target, const void *value
     group.SetLabel(*static_cast<const RyStringRef *>(value));
     group.SetFlag(true, kRyGroupFlagLabel);
     group.RedrawIfOpen();
+}
+
+// The label as UTF-16 in the machine's byte order.
+void GetUnicodeLabel(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    if (!RyStringEncode(GroupOf(target).GetLabel(), kRyStringEncodingUTF16, false,
+                        *static_cast<RyDataRef *>(r_value)))
+        Failed(context);
+}
+
+void SetUnicodeLabel(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    RyOwned<RyString> label;
+    if (!RyStringDecode(*static_cast<const RyDataRef *>(value), kRyStringEncodingUTF16, false,
+                        label.out()))
+    {
+        Failed(context);
+        return;
+    }
+    RyStringRef text = label.get();
+    SetLabel(context, target, &text);
 }
 
 template <bool Horizontal>
@@ -299,6 +321,7 @@ constexpr RyPropertyInfo kGroupRows[] = {
     RyPropertyRow(480, kRyPropertyTypeBool, nullptr, GetFlag<kRyGroupFlagShowName, false>,
                   SetShowName),
     RyPropertyRow(497, kRyPropertyTypeString, nullptr, GetLabel, SetLabel),
+    RyPropertyRow(399, kRyPropertyTypeData, nullptr, GetUnicodeLabel, SetUnicodeLabel),
     RyPropertyRow(564, kRyPropertyTypeInt32, nullptr, GetScroll<true>, SetScroll<true>),
     RyPropertyRow(565, kRyPropertyTypeInt32, nullptr, GetScroll<false>, SetScroll<false>),
     RyPropertyRow(401, kRyPropertyTypeBool, nullptr, GetFlag<kRyGroupFlagUnboundedHScroll, false>,

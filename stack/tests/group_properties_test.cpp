@@ -1,6 +1,9 @@
 // The group table: flags and the label, the lists of its controls, the content rectangle, and
 // when a group may be a shared background.
+#include <cstring>
 #include <string>
+
+#include "foundation/collections/data.h"
 
 #include "stack/group.h"
 #include "stack/tests/group_test_support.h"
@@ -24,6 +27,7 @@ enum : uint32_t
     kVScrollbar = 567,
     kScrollbarWidth = 570,
     kBackSize = 396,
+    kUnicodeLabel = 399,
     kFormattedRect = 563,
     kHScroll = 564,
     kControlIds = 634,
@@ -188,6 +192,32 @@ TEST_F(GroupPropertiesTest, TheBackSizeChangesOnlyTheGroupsSize)
     EXPECT_EQ(Read(*group, kScrollbarWidth), "20");
     EXPECT_TRUE(Write(*group, kScrollbarWidth, "12"));
     EXPECT_EQ(group->GetScrollbarWidth(), 12);
+}
+
+TEST_F(GroupPropertiesTest, TheUnicodeLabelIsTheLabelInUTF16)
+{
+    RyGroup *group = NewGroup("g");
+    card->AttachControl(group, nullptr);
+    const char16_t units[] = u"Größe";
+    RyOwned<RyData> data;
+    ASSERT_TRUE(RyDataCreateWithBytes(units, 10, data.out()));
+    context.SetStatus(kRyExecStatusNormal);
+    RyExecValue value = RyExecValueEmpty();
+    value.value = RyValueOf(data.get());
+    value.type = kRyExecValueTypeValueRef;
+    ASSERT_TRUE(group->SetProperty(context, 0, kUnicodeLabel, nullptr, false, value));
+    EXPECT_EQ(TextOf(group->GetLabel()), u"Größe");
+    // Set this way too, the label is part of the record.
+    EXPECT_NE(group->GetFlags() & kRyGroupFlagLabel, 0u);
+    RyExecValue read = RyExecValueEmpty();
+    ASSERT_TRUE(group->GetProperty(context, 0, kUnicodeLabel, nullptr, false, read));
+    RyExecValue bytes = RyExecValueEmpty();
+    context.ConvertExecValue(read.type, read, kRyExecValueTypeDataRef, bytes);
+    RyExecValueRelease(read);
+    ASSERT_FALSE(context.HasError());
+    EXPECT_EQ(RyDataGetLength(RyValueAs<RyData>(bytes.value)), 10u);
+    EXPECT_EQ(std::memcmp(RyDataGetBytePtr(RyValueAs<RyData>(bytes.value)), units, 10), 0);
+    RyExecValueRelease(bytes);
 }
 
 } // namespace
