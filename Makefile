@@ -3,13 +3,14 @@ BUILD_TEST  := build/test
 BUILD_BENCH := build/bench
 BUILD_FUZZ  := build/fuzz
 BUILD_RUN   := build/run
+BUILD_TSAN  := build/tsan
 JOBS        := $(shell nproc)
 # How long `make fuzz` runs each target, and how many run at once.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= $(JOBS)
 
 .PHONY: test bench fuzz run deps deps-bench check configure-test configure-bench configure-fuzz \
-  configure-run clean
+  configure-run clean tsan configure-tsan
 
 deps:
 	@tools/install-deps
@@ -29,6 +30,17 @@ configure-test: deps
 test: check configure-test
 	@cmake --build $(BUILD_TEST) -j $(JOBS)
 	@cd $(BUILD_TEST) && ctest -j $(JOBS) --output-on-failure --timeout 600
+
+configure-tsan: deps
+	@cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRY_TSAN=ON -DRY_WERROR=ON \
+	  -DRY_TESTS=ON >/dev/null
+
+# The queues other threads post to, under ThreadSanitizer: a data race fails the test that
+# shows it. Built on request, apart from the other builds.
+tsan: configure-tsan
+	@cmake --build $(BUILD_TSAN) -j $(JOBS) --target objects_tests
+	@cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest -j $(JOBS) --output-on-failure \
+	  -R '^(NotificationQueueTest|EventQueueTest)[.]'
 
 configure-bench: deps-bench
 	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRY_WERROR=ON -DRY_TESTS=OFF -DRY_BENCH=ON >/dev/null

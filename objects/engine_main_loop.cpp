@@ -4,6 +4,8 @@
 // and everything else goes.
 #include <new>
 
+#include "exec/exec_date.h"
+#include "exec/font_files.h"
 #include "foundation/text/locale.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/value.h"
@@ -83,6 +85,8 @@ bool RyMainLoopIteration()
 
 int32_t RyEngineShutdown()
 {
+    // Before the screen goes: it unloads them.
+    RyFontFinalize();
     // Scripts still answer while the stacks close.
     if (RyEngineStackLayer.close_all_stacks != nullptr) RyEngineStackLayer.close_all_stacks();
     RyScreenContextGet().DoRunloopActions();
@@ -116,6 +120,7 @@ int32_t RyEngineShutdown()
     ReleaseStartupArguments();
     RyEventQueueFinalize();
     RyEventHooksClear();
+    RyExecDate::FinalizeFormats();
     RyPredefinedNamesFinalize();
     if (RyUserLocale != nullptr) RyLocaleRelease(RyUserLocale);
     if (RyEnglishLocale != nullptr) RyLocaleRelease(RyEnglishLocale);

@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "exec/exec_date.h"
 #include "exec/secure_mode.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
@@ -169,6 +170,7 @@ void RyEngineResetDefaults()
     RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
     RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
     RyObjectHandle::AssignFromObject(RyErrorDialogObject, nullptr);
+    RyExecDate::InitializeFormats();
 }
 
 bool RyEngineStartup(const RyEngineStartupArgs &args)

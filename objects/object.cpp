@@ -9,9 +9,12 @@
 #include "objects/deletion_pool.h"
 #include "objects/engine_state.h"
 #include "objects/object_visitor.h"
+#include "objects/open_tables.h"
 #include "objects/script_lists.h"
 #include "platform/windows/screen_context.h"
 #include "script/diagnostic_list.h"
+#include "stack/engine_lists.h"
+#include "stack/engine_view.h"
 
 RyObjectHandle *RyErrorObject = nullptr;
 RyObjectHandle *RyMenuOwner = nullptr;
@@ -80,6 +83,11 @@ RyObject::~RyObject()
         RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
     if (RyObjectHandle::Get(RyErrorObject) == this)
         RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
+    if ((m_state & kRyObjectStateSelected) != 0 && RySelection != nullptr)
+        RySelection->Remove(this, false);
+    if (RyUndo != nullptr) RyUndo->RemoveForObject(this);
+    // Their messages would go to nobody.
+    if (RyOpenSocketCount != 0) RyCloseSocketsForObject(this);
     m_handlers.Clear();
     for (RyStringRef &name : m_color_names)
         if (name != nullptr)
@@ -136,7 +144,14 @@ uint32_t RyObject::Close()
     if (m_open_count == 0) return 0;
     if (--m_open_count == 0)
     {
+        if ((m_state & kRyObjectStateSelected) != 0 && RySelection != nullptr)
+            RySelection->Remove(this, false);
         m_state &= ~uint32_t(kRyObjectStateSelected);
+        // A drag and drop cannot go on from or onto an object no longer shown.
+        if (RyObjectHandle::Get(RyDragDestination) == this)
+            RyObjectHandle::AssignFromObject(RyDragDestination, nullptr);
+        if (RyObjectHandle::Get(RyDragSource) == this)
+            RyObjectHandle::AssignFromObject(RyDragSource, nullptr);
         // Compiled again on the next message, unless one of its handlers still runs.
         if (m_running == 0)
         {

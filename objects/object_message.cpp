@@ -14,12 +14,15 @@
 #include "objects/object.h"
 #include "objects/predefined_names.h"
 #include "objects/script_lists.h"
+#include "objects/system_facade.h"
 #include "platform/host/host_process.h"
 #include "platform/host/host_stack.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
 #include "script/diagnostic_list.h"
 #include "script/variable.h"
+#include "stack/engine_view.h"
+#include "stack/stack.h"
 
 bool RyRecursionCheck = true;
 uint32_t RyRecursionLimit = 400000;
@@ -47,6 +50,17 @@ constexpr uintptr_t kStackMargin = 256 * 1024;
 // Where the outermost running handler's frame lies; nested calls measure from it.
 uintptr_t s_stack_base = 0;
 uint32_t s_running_handlers = 0;
+
+constexpr double kAbortCheckSeconds = 0.5;
+
+// Disabled objects are deaf only to what the browse tool would send them; under the editing
+// tools they still hear their messages.
+bool UsesBrowseTool(RyObject *object)
+{
+    auto *stack = dynamic_cast<RyStack *>(object->GetStack());
+    uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(object) : RyCurrentTool;
+    return tool == kRyToolBrowse;
+}
 
 bool Continues(RyExecStatus status)
 {
@@ -410,7 +424,8 @@ RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
     if (RyLockMessages || RyExitToTop || (m_state & kRyObjectStateNoMessages) != 0 ||
         GetOwner() == nullptr)
         return kRyExecStatusNotHandled;
-    if ((m_flags & kRyObjectFlagDisabled) != 0 && !send && !force) return kRyExecStatusNotHandled;
+    if ((m_flags & kRyObjectFlagDisabled) != 0 && !send && !force && UsesBrowseTool(this))
+        return kRyExecStatusNotHandled;
     RyObjectHandle *self = RyObjectHandle::Retain(m_handle);
     RyObjectHandle *stack_handle = nullptr;
     RyObjectHandle::AssignFromObject(stack_handle, GetStack());
@@ -426,6 +441,8 @@ RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
         }
         else
         {
+            // Lets the abort key be noticed while the script runs.
+            RySystemAlarm(kAbortCheckSeconds);
             RyDebugCurrentTraceLine = kRyDebugNoTraceLine;
             status = RyFrontScriptsSend(kRyHandlerKindCommand, message, parameters);
         }

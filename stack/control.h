@@ -79,6 +79,19 @@ enum RyObjectColor : uint32_t
     kRyColorFocus = 7,
 };
 
+// The "margins" property: one value for all four, or four in the order left, top, right,
+// bottom.
+enum RyControlMarginsKind : uint32_t
+{
+    kRyMarginsOne = 0,
+    kRyMarginsFour = 1,
+};
+struct RyControlMargins
+{
+    uint32_t kind;
+    int16_t values[4];
+};
+
 class RyControl : public RyObject
 {
   public:
@@ -155,6 +168,16 @@ class RyControl : public RyObject
     {
         if (which < 4) m_margins[which] = margin;
     }
+    // The property setters: store, then redraw an open control.
+    void SetLeftMargin(int16_t margin);
+    void SetRightMargin(int16_t margin);
+    void SetTopMargin(int16_t margin);
+    void SetBottomMargin(int16_t margin);
+    // One value when the four are equal, else left, top, right and bottom.
+    void GetMargins(RyControlMargins &r_margins) const;
+    void SetMargins(const RyControlMargins &margins);
+    void RedrawIfOpen() { RedrawAll(); }
+    const RyPropertyTable *GetPropertyTable() const override;
     // Set by the setters of the properties that decide the layer kind.
     bool LayerAttributesDirty() const { return m_layer_dirty; }
     void ResetLayerAttributes();

@@ -10,6 +10,7 @@
 #include "stack/engine_view.h"
 #include "stack/lock_state.h"
 #include "stack/stack.h"
+#include "stack/templates.h"
 
 namespace
 {
@@ -17,6 +18,7 @@ namespace
 bool Create()
 {
     RyStackGlobalsReset();
+    RyTemplatesCreate();
     return RyEngineListsCreate();
 }
 
@@ -47,6 +49,7 @@ void ClearSelectionAndUndo()
 void Free()
 {
     RyEngineListsFree();
+    RyTemplatesFree();
     RyStackGlobalsReset();
 }
 

@@ -4,9 +4,13 @@
 
 #include <new>
 
+#include "foundation/collections/list.h"
 #include "foundation/values/error.h"
+#include "foundation/values/owned.h"
 #include "objects/object.h"
 #include "objects/predefined_names.h"
+#include "platform/windows/screen_context.h"
+#include "platform/windows/wait_state.h"
 #include "script/diagnostic_list.h"
 #include "stack/card.h"
 #include "stack/control.h"
@@ -241,6 +245,44 @@ RyStack *RyStackList::GetStackAt(uint32_t n)
             node = node->Next();
         } while (node != m_head);
     return nullptr;
+}
+
+bool RyStackList::GetNames(uint32_t property, RyStringRef &r_names)
+{
+    Purge();
+    RyOwned<RyList> lines;
+    if (!RyListCreateMutable('\n', lines.out())) return false;
+    RyDListNode *node = m_head;
+    if (node != nullptr) do
+        {
+            RyStack *stack = StackOf(node);
+            RyOwned<RyString> name;
+            if (!stack->IsMenu() && (!stack->FormatNameProperty(property, 0, name.out()) ||
+                                     !RyListAppend(lines, RyValueOf(name.get()))))
+                return false;
+            node = node->Next();
+        } while (node != m_head);
+    return RyListCopyAsString(lines, r_names);
+}
+
+void RyStackList::RestartIdle()
+{
+    Purge();
+    RyScreenContext &screen = RyScreenContextGet();
+    auto restart = [&screen](RyObject *object)
+    {
+        if (object == nullptr || object->GetHandle() == nullptr) return;
+        screen.CancelMessages(object->GetHandle(), kRyIdleName);
+        if (!screen.DelayMessage(object->GetHandle(), kRyIdleName, RyIdleRate)) RyErrorReset();
+    };
+    RyDListNode *node = m_head;
+    if (node != nullptr) do
+        {
+            RyStack *stack = StackOf(node);
+            restart(stack);
+            restart(stack->GetCurrentCard());
+            node = node->Next();
+        } while (node != m_head);
 }
 
 void RyStackList::UpdateModalBlocking(RyStack *stack, bool hiding)

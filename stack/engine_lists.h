@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "foundation/strings/strings.h"
 #include "objects/dlist_node.h"
 #include "objects/object_handle.h"
 
@@ -44,6 +45,12 @@ class RyStackList
     RyStack *At(uint32_t index);
     // The n-th stack from 1, leaving out menus; null when there is none.
     RyStack *GetStackAt(uint32_t n);
+    // The names of the stacks in list order, menus left out, in the form of the name property
+    // given (name, short, abbreviated or long name), one a line; false when out of memory.
+    [[nodiscard]] bool GetNames(uint32_t property, RyStringRef &r_names);
+    // Every stack and its current card get their next "idle" after the idle rate from now,
+    // in place of any pending one.
+    void RestartIdle();
     // Flags every open stack that some modal stack before it blocks; the head never is. When
     // hiding, the stack being hidden blocks nothing.
     void UpdateModalBlocking(RyStack *stack, bool hiding);

@@ -88,6 +88,7 @@ class RyGroup : public RyControl
     bool ActsAsBackground() const override { return (GetFlags() & kRyGroupFlagNotBackground) == 0; }
     bool IsShared() const { return (GetFlags() & kRyGroupFlagSharedBehavior) != 0; }
 
+    const RyPropertyTable *GetPropertyTable() const override;
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
     RyControl *FindByNumber(uint32_t type, uint16_t &x_counter) override;
@@ -101,6 +102,8 @@ class RyGroup : public RyControl
     void CollapseCardData() override;
     void RekeyFirstCardData(uint32_t card_id) override;
     uint16_t GetFocusOutset() const override { return 0; }
+    // The frame: without a label the plain or sunken border when showBorder is set.
+    void DrawBorderAndLabel(RyContext &context, const RyRectangle &clip);
     virtual RyRectangle GetVisibleRect() const;
 
     // Copying: the copy is placed when attach is set, and "newBackground" goes to the current
@@ -156,6 +159,8 @@ class RyGroup : public RyControl
     RyScrollbarControl *GetHScrollbar() const { return m_h_scrollbar; }
     RyScrollbarControl *GetVScrollbar() const { return m_v_scrollbar; }
     uint16_t GetScrollbarWidth() const { return m_scrollbar_width; }
+    // A new width lays the scrollbars out again and redraws the group.
+    void SetScrollbarWidth(uint16_t width);
     void SetMargin(uint32_t which, int16_t margin) override;
 
     RyStringRef GetLabel() const { return m_label.get(); }

@@ -333,6 +333,14 @@ void RyGroup::ReadScrollbars()
         (void)ScrollVertically(int32_t(m_v_scrollbar->GetThumbPos()) - m_v_scroll, true);
 }
 
+void RyGroup::SetScrollbarWidth(uint16_t width)
+{
+    if (width == m_scrollbar_width) return;
+    m_scrollbar_width = width;
+    LayoutScrollbars();
+    RedrawAll();
+}
+
 void RyGroup::LayoutScrollbars()
 {
     RyRectangle inner = GetRect();
@@ -426,48 +434,4 @@ void RyGroup::SetScrollbarShown(bool horizontal, bool shown)
     (void)ComputeRect(false);
     LayoutScrollbars();
     RedrawArea(GetRect());
-}
-
-bool RyGroup::Intersects(const RyRectangle &rect)
-{
-    if (RyControl::Intersects(rect)) return true;
-    if (RyControl *child = m_controls) do
-        {
-            if (child->Intersects(rect)) return true;
-            child = NextChild(child);
-        } while (child != m_controls);
-    return false;
-}
-
-RyControl *RyGroup::FindAtPoint(int16_t x, int16_t y)
-{
-    if (m_controls == nullptr) return nullptr;
-    if (!IsVisible(false) && !GetShowInvisibles()) return nullptr;
-    RyRectangle view = GetVisibleRect();
-    if (x < view.x || y < view.y || x >= view.x + view.width || y >= view.y + view.height)
-        return nullptr;
-    RyControl *child = static_cast<RyControl *>(m_controls->Prev());
-    RyControl *last = child;
-    do
-    {
-        if (RyControl *hit = child->FindAtPoint(x, y)) return hit;
-        child = static_cast<RyControl *>(child->Prev());
-    } while (child != last);
-    return nullptr;
-}
-
-void RyGroup::Draw(RyContext &context, const RyRectangle &dirty, bool, bool)
-{
-    context.Save();
-    context.ClipToRect(GetViewportRect());
-    if (RyControl *child = m_controls) do
-        {
-            child->DrawIfVisible(context, dirty);
-            child = NextChild(child);
-        } while (child != m_controls);
-    context.Restore();
-    if (m_h_scrollbar != nullptr && (GetFlags() & kRyGroupFlagHScrollbar) != 0)
-        m_h_scrollbar->DrawIfVisible(context, dirty);
-    if (m_v_scrollbar != nullptr && (GetFlags() & kRyGroupFlagVScrollbar) != 0)
-        m_v_scrollbar->DrawIfVisible(context, dirty);
 }

@@ -7,9 +7,13 @@
 #include <new>
 
 #include "foundation/strings/format.h"
+#include "objects/dispatch.h"
+#include "objects/event_queue.h"
+#include "objects/system_facade.h"
 #include "script/diagnostic_list.h"
 #include "stack/card.h"
 #include "stack/control.h"
+#include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 #include "stack/object_copy.h"
 #include "stack/object_messages.h"
@@ -421,6 +425,59 @@ bool RyStack::CanDelete(bool check_cant_delete)
     return true;
 }
 
+bool RyStack::Delete()
+{
+    if (!CanDelete(false)) return false;
+    while (m_substacks != nullptr)
+    {
+        RyStack *substack = m_substacks;
+        // Deleting takes it out of the list.
+        if (!substack->Delete()) return false;
+        substack->ScheduleDeletion(false);
+    }
+    if (RyObjectHandle::Get(RyMenuStack) == this)
+        RyObjectHandle::AssignFromObject(RyMenuStack, nullptr);
+    SetState(GetState() | kStateBeingDeleted);
+    while (GetOpenCount() > 0)
+        CloseWindow();
+    RyCard *card = m_current_card != nullptr ? m_current_card : m_cards;
+    if (card != nullptr) (void)RyObjectSend(*card, "deleteStack");
+    RemoveReferences();
+    return true;
+}
+
+void RyStack::RemoveReferences()
+{
+    if (RyCard *card = m_cards) do
+        {
+            card->RemoveReferences();
+            card = NextOf(card);
+        } while (card != m_cards);
+    if (RyControl *control = m_controls) do
+        {
+            control->RemoveReferences();
+            control = NextOf(control);
+        } while (control != m_controls);
+    RyObject *owner = GetOwner();
+    if (!IsMainStack())
+    {
+        auto *main = static_cast<RyStack *>(owner);
+        (void)TakeOut(this, main->m_substacks);
+        if (main->m_substacks == nullptr) main->ReleaseHold();
+    }
+    else if (RyDispatcher != nullptr)
+        RyDispatcher->RemoveStack(this);
+    if (RyObjectHandle::Get(RyTopStack) == this)
+        RyObjectHandle::AssignFromObject(RyTopStack, nullptr);
+    if (RyObjectHandle::Get(RyHomeStack) == this)
+        RyObjectHandle::AssignFromObject(RyHomeStack, nullptr);
+    if (RyObjectHandle::Get(RyDefaultStack) == this)
+        RyObjectHandle::AssignFromObject(RyDefaultStack, RyObjectHandle::Get(RyHomeStack));
+    RyLibraryStacksRemove(this);
+    RyEventQueueRemoveForObject(this);
+    RyObject::RemoveReferences();
+}
+
 void RyStack::AttachPasted()
 {
     RyNameRef own = GetName();
@@ -453,6 +510,36 @@ void RyStack::AttachPasted()
     OpenWindow(kRyStackModeEditable);
 }
 
+namespace
+{
+
+// A path may begin with "./" or ".\", which names the folder it is taken from.
+uint32_t DotFolderLength(RyStringRef path)
+{
+    uint32_t length = RyStringGetLength(path);
+    if (length >= 2 && RyStringGetCharAtIndex(path, 0) == '.' &&
+        (RyStringGetCharAtIndex(path, 1) == '/' || RyStringGetCharAtIndex(path, 1) == '\\'))
+        return 2;
+    return 0;
+}
+
+} // namespace
+
+bool RyStack::ResolvePathInDefaultFolder(RyStringRef path, RyStringRef &r_path)
+{
+    if (path == nullptr || RyStringGetLength(path) == 0) return false;
+    uint32_t skip = DotFolderLength(path);
+    RyOwned<RyString> folder, rest;
+    if (!RySystemGetCurrentFolder(folder.out()) ||
+        !RyStringCopySubstring(path, {skip, RyStringGetLength(path) - skip}, rest.out()) ||
+        !RyStringFormat(r_path, "%@/%@", folder.get(), rest.get()))
+    {
+        RyErrorReset();
+        return false;
+    }
+    return true;
+}
+
 bool RyStack::ResolveRelativePath(RyStringRef path, RyStringRef &r_path) const
 {
     if (path == nullptr || RyStringGetLength(path) == 0) return false;
@@ -466,11 +553,8 @@ bool RyStack::ResolveRelativePath(RyStringRef path, RyStringRef &r_path) const
     while (slash > 0 && RyStringGetCharAtIndex(file, slash - 1) != '/')
         slash--;
     if (slash == 0) return false;
-    uint32_t skip = 0;
+    uint32_t skip = DotFolderLength(path);
     uint32_t path_length = RyStringGetLength(path);
-    if (path_length >= 2 && RyStringGetCharAtIndex(path, 0) == '.' &&
-        (RyStringGetCharAtIndex(path, 1) == '/' || RyStringGetCharAtIndex(path, 1) == '\\'))
-        skip = 2;
     RyOwned<RyString> folder, rest;
     if (!RyStringCopySubstring(file, {0, slash}, folder.out()) ||
         !RyStringCopySubstring(path, {skip, path_length - skip}, rest.out()) ||

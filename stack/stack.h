@@ -92,6 +92,14 @@ class RyStack : public RyObject
     [[nodiscard]] bool CanDelete() override { return CanDelete(false); }
     // 347 with the long name when the stack, one of its controls or substacks may not go.
     [[nodiscard]] bool CanDelete(bool check_cant_delete);
+    // Deletes the substacks first, then closes the stack, sends "deleteStack" to its current
+    // card and removes its references; false, with the 347 of CanDelete, when it may not go.
+    // The caller schedules the stack's deletion.
+    bool Delete();
+    // Out of every list that names it: its main stack's substacks or the main stacks, the
+    // engine's stack handles, the library stacks and the queued events; its cards and controls
+    // drop theirs.
+    void RemoveReferences() override;
     // A pasted stack takes a free name ("Copy of …", "Copy (n) of …") and opens, centred on
     // the default stack.
     void AttachPasted();
@@ -151,6 +159,8 @@ class RyStack : public RyObject
     // The behaviours of the stack, its cards, its controls and its substacks resolved; false
     // when one of them does not resolve.
     bool ResolveBehaviors();
+    // The path taken from the engine's current folder; false for an empty path.
+    [[nodiscard]] static bool ResolvePathInDefaultFolder(RyStringRef path, RyStringRef &r_path);
 
     const RyStackLinkAttributes *GetLinkAttributes() const { return m_link_colors; }
     // The first write makes the stack's own record.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "objects/predefined_names.h"
+#include "platform/windows/screen_context.h"
 #include "stack/engine_lists.h"
 #include "stack/lock_state.h"
 #include "stack_test_support.h"
@@ -252,6 +253,46 @@ TEST_F(EngineListsTest, TheSelectionStaysWithinOneKindAndOneStack)
     selection.SetLocked(false);
     selection.Remove(elsewhere, false);
     EXPECT_EQ(selection.First(), nullptr);
+}
+
+TEST_F(EngineListsTest, TheNamesOfTheOpenStacksLeaveMenusOut)
+{
+    Open("Doc", kRyStackModeTopLevel);
+    RyStack *menu = Open("Menu", kRyStackModeTopLevel);
+    menu->SetMenu(true);
+    Open("Tools", kRyStackModePalette);
+    const struct
+    {
+        uint32_t property;
+        const char *names;
+    } rows[] = {
+        {kRyPropertyName, "stack \"Tools\"\nstack \"Doc\""},
+        {kRyPropertyShortName, "Tools\nDoc"},
+    };
+    for (const auto &row : rows)
+    {
+        RyOwned<RyString> names;
+        ASSERT_TRUE(open->GetNames(row.property, names.out()));
+        EXPECT_EQ(Text(names), row.names);
+    }
+    std::unique_ptr<RyStackList> none = std::make_unique<RyStackList>(false);
+    RyOwned<RyString> empty;
+    ASSERT_TRUE(none->GetNames(kRyPropertyShortName, empty.out()));
+    EXPECT_EQ(Text(empty), "");
+}
+
+TEST_F(EngineListsTest, RestartingIdleQueuesOneIdleForEachStackAndItsCard)
+{
+    RyScreenContext &screen = RyScreenContextGet();
+    screen.ClearTimedMessages();
+    Open("One", kRyStackModeTopLevel);
+    Open("Two", kRyStackModeTopLevel);
+    open->RestartIdle();
+    EXPECT_EQ(screen.PendingMessageCount(), 4u);
+    // Again: the pending ones are replaced, not added to.
+    open->RestartIdle();
+    EXPECT_EQ(screen.PendingMessageCount(), 4u);
+    screen.ClearTimedMessages();
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 // The group's record: written and read back at each format, unscrolled; cut short, nested too
-// deep, ended by a kind byte of another record, or holding a kind no class reads.
+// deep, ended by a kind byte of another record, or holding a kind no class reads; and its bytes
+// as written in two formats.
+#include <string>
+#include <vector>
+
 #include "group_test_support.h"
 #include "objects/tests/stream_bytes.h"
 
@@ -199,6 +203,76 @@ TEST_F(GroupFileTest, TheFirstFormatDropsTheBorderOfAGroupThatFitsItsChildren)
         ASSERT_EQ(LoadGroup(bytes, version, loaded), kRyIOStatusNormal);
         uint32_t kept = loaded->GetFlags() & (kRyObjectFlagShowBorder | kRyObjectFlagOpaque);
         EXPECT_EQ(kept, version == 1000 ? 0u : kRyObjectFlagShowBorder | kRyObjectFlagOpaque);
+        delete loaded;
+    }
+}
+
+// The record's bytes, checked part by part: between two parts lies one check byte closing an
+// object record, which is the writer's own and which readers ignore.
+void ExpectRecord(const std::string &bytes, const std::vector<std::string> &parts)
+{
+    size_t at = 0;
+    for (size_t i = 0; i < parts.size(); i++)
+    {
+        std::string part = BytesOfHex(parts[i]);
+        ASSERT_LE(at + part.size(), bytes.size()) << "part " << i;
+        EXPECT_EQ(HexOf(bytes.substr(at, part.size())), HexOf(part)) << "part " << i;
+        at += part.size() + (i + 1 < parts.size() ? 1 : 0);
+    }
+    EXPECT_EQ(at, bytes.size());
+}
+
+// A group with a label, its own left margin and one button, which it fits.
+TEST_F(GroupFileTest, TheRecordAsWrittenIn5500And8100)
+{
+    RyGroup *group = AddGroup();
+    group->SetName(MakeName("g"));
+    group->SetLabel(MakeString("Lb"));
+    group->SetMargin(0, 6);
+    TestControl *child = AddChild(group, {30, 40, 20, 10});
+    child->SetName(MakeName("b"));
+    ASSERT_EQ(group->GetId(), 1003u);
+    const char *flags = R"(
+        01286900      # flags: not a background, label, margins, radio behaviour,
+                      # traversal on, visible, 3-D
+        0000 0000     # no colours
+        0000          # additional flags: no patterns, nothing optional
+        0018 0024 001e 0012  # 24, 36, 30 × 18: the button and the margins around it
+    )";
+    const char *margins = "0006 0004 0004 0004  # margins left, right, top, bottom\n";
+    const char *button = R"(
+        00000960      # the button's flags: visible, 3-D, opaque, border
+        0000 0000 0000
+        001e 0028 0014 000a  # 30, 40, 20 × 10
+    )";
+    const struct
+    {
+        uint32_t version;
+        const char *name;
+        const char *label;
+        const char *button_name;
+    } rows[] = {
+        // Counted native strings, the terminator counted.
+        {5500, "0002 6700", "0003 4c6200", "0002 6200"},
+        // A compact length and UTF-8.
+        {8100, "0001 67", "0002 4c62", "0001 62"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.version);
+        std::string bytes = SaveGroup(*group, row.version);
+        ExpectRecord(bytes,
+                     {std::string("05 000003eb") + row.name + flags,
+                      std::string(row.label) + margins + "08 000003ec" + row.button_name + button,
+                      "06  # the end of the group"});
+        RyGroup *loaded = nullptr;
+        ASSERT_EQ(LoadGroup(bytes, row.version, loaded), kRyIOStatusNormal);
+        EXPECT_EQ(TextOf(loaded->GetLabel()), u"Lb");
+        EXPECT_EQ(loaded->GetMargins()[0], 6);
+        EXPECT_EQ(loaded->GetMargins()[1], 4);
+        ASSERT_NE(loaded->GetControls(), nullptr);
+        EXPECT_TRUE(Same(loaded->GetControls()->GetRect(), {30, 40, 20, 10}));
+        EXPECT_EQ(loaded->GetControls()->Next(), loaded->GetControls());
         delete loaded;
     }
 }

@@ -1,12 +1,14 @@
 // The stack record through the file writer and reader: a whole stack of cards, shared and nested
 // groups, per-card hilites and a substack in every format; the body's fields by version; shared
-// groups flagged after loading; damaged files.
+// groups flagged after loading; damaged files; files of the first formats and of a tag between
+// the formats, made by hand.
 #include "foundation/values/owned.h"
 #include "group_test_support.h"
 #include "objects/dispatch.h"
 #include "objects/io_primitives.h"
 #include "objects/logical_font_table.h"
 #include "objects/predefined_names.h"
+#include "objects/stack_file_format.h"
 #include "objects/tests/stream_bytes.h"
 
 namespace
@@ -432,6 +434,142 @@ TEST_F(StackRecordTest, A8100StackWithOnlyATitle)
     ASSERT_EQ(read.LoadWithKind(handle, 8100, kind), kRyIOStatusNormal);
     EXPECT_EQ(TextOf(read.GetTitle()), u"Home");
     EXPECT_EQ(read.GetCards(), nullptr);
+}
+
+// A file of an old format made by hand: the legacy header naming the version ("1.0"), then the
+// body. Readers take the version from the header's digits.
+std::string LegacyFile(const char *version, const std::string &body_hex)
+{
+    const char *bytes = nullptr;
+    uint32_t length = 0;
+    RyVersionHeader(2400, bytes, length);
+    std::string header(bytes, length);
+    size_t at = header.find("2.4");
+    header.replace(at, 3, version);
+    return header + BytesOfHex(body_hex);
+}
+
+std::string FontOf(RyObject *object, uint16_t &r_size, uint16_t &r_style)
+{
+    RyNameRef name = nullptr;
+    object->GetEffectiveFontAttrs(name, r_size, r_style);
+    return Utf8(TextOf(RyNameGetString(name)));
+}
+
+TEST_F(StackRecordTest, AHandMadeFileOfVersion1)
+{
+    RyStack *read = Read(LegacyFile("1.0", R"(
+        00 02 0000            # no Mac characters, the format byte, an empty string
+        03                    # kind: stack
+        000003eb              # id counter 1003
+        0005 486f6d6500       # name "Home", counted with its terminator
+        02000818              # flags: title (no title this early), visible, script, font
+        0008 436f757269657200 # the font entry of the first format: "Courier",
+        0010 000c 0055        #   text height 16, size 12, style plain
+        000b 6f6e20610a656e64206100  # script "on a\nend a"
+        0000 0000 0000        # no colours, patterns or optional fields
+        0000 0000 0190 012c   # rectangle 0, 0, 400, 300
+        00000000              # two empty strings
+        00000000              # icon: none
+        0000                  # externals: empty; no font table yet
+        04                    # kind: card
+        000003ea 0000         # id 1002, no name
+        00000800 0000 0000 0000
+        0000 0000 0190 012c
+        00                    # no more cards or controls, no substacks: the end byte
+    )"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetId(), 1003u);
+    EXPECT_EQ(TextOf(RyNameGetString(read->GetName())), u"Home");
+    EXPECT_EQ(TextOf(read->GetScript()), u"on a\nend a");
+    uint16_t size = 0, style = 0;
+    EXPECT_EQ(FontOf(read, size, style), "Courier");
+    EXPECT_EQ(size, 12);
+    EXPECT_EQ(style, 0x55);
+    EXPECT_EQ(read->GetTextHeight(), 16);
+    // Opaque and the title flag are cleared; a card of the time is opaque and copies.
+    EXPECT_EQ(read->GetFlags() & (kRyObjectFlagOpaque | 0x02000000u), 0u);
+    EXPECT_TRUE(RyStringIsEmpty(read->GetTitle()));
+    ASSERT_NE(read->GetCurrentCard(), nullptr);
+    EXPECT_EQ(read->GetCurrentCard()->GetId(), 1002u);
+    EXPECT_NE(read->GetCurrentCard()->GetFlags() & kRyObjectFlagOpaque, 0u);
+    EXPECT_EQ(read->GetCurrentCard()->GetInk(), uint8_t(kRyInkSrcCopy));
+    RyDispatcher->DestroyStack(read);
+}
+
+TEST_F(StackRecordTest, AHandMadeFileOfVersion2Point2)
+{
+    RyStack *read = Read(LegacyFile("2.2", R"(
+        00 02 0000 03
+        000003ea
+        0005 486f6d6500       # "Home"
+        03200828              # flags: title, size limits, decorations, visible, font, and
+                              #   bit 5, which names link colours only from 2300
+        0000 0010             # font index 0, text height 16
+        0000 0000 0000
+        000a 0014 0190 012c   # rectangle 10, 20, 400, 300
+        00000000
+        00000000              # icon
+        0005 436166e900       # title "Café" in native characters
+        0021                  # decorations: title and a window shape
+        000003f0              # window shape 1008
+        0020 0020 0500 0400   # size limits; a maximum of 1280 × 1024 is none
+        0000                  # externals
+        0001                  # the font table: one entry,
+        000c 0055 0008 436f757269657200  # size 12, style plain, "Courier"
+        04
+        000003eb 0000 00000800 0000 0000 0000 0000 0000 0190 012c
+        00
+    )"));
+    ASSERT_NE(read, nullptr);
+    uint16_t size = 0, style = 0;
+    EXPECT_EQ(FontOf(read, size, style), "Courier");
+    EXPECT_EQ(size, 12);
+    EXPECT_EQ(read->GetTextHeight(), 16);
+    EXPECT_EQ(TextOf(read->GetTitle()), u"Café");
+    EXPECT_EQ(read->GetDecorations(), 0x21);
+    EXPECT_EQ(read->GetWindowShapeId(), 1008u);
+    uint16_t limits[4];
+    read->GetSizeLimits(limits);
+    EXPECT_EQ(limits[0], 32);
+    EXPECT_EQ(limits[2], 65535);
+    EXPECT_EQ(limits[3], 65535);
+    // Before 2300 there are neither link colours nor a stack that is not opaque.
+    EXPECT_EQ(read->GetLinkAttributes(), nullptr);
+    EXPECT_EQ(read->GetFlags() & (0x20u | kRyObjectFlagOpaque), 0u);
+    EXPECT_EQ(read->GetRect().x, 10);
+    RyDispatcher->DestroyStack(read);
+}
+
+TEST_F(StackRecordTest, AHandMadeTaggedFileBetweenTheFormats)
+{
+    // "5A00" is 5 × 1000 + 10 × 100: 6000, which takes its title as UTF-8.
+    RyStack *read = Read(BytesOfHex(HexOf("VURA5A00")) + BytesOfHex(R"(
+        00 02 0000 03
+        000003ea
+        0002 5300             # "S"
+        02000800              # flags: title, visible
+        0000 0000
+        0030                  # additional flags: extension block and blend byte
+        0000 0000 0064 0064
+        00000006              # the extension block: six bytes,
+        00                    #   the empty script,
+        00000000              #   the stack's empty section, no common sections,
+        00                    #   and the closing zero byte
+        32                    # blend byte: blend level 50
+        5a                    # check byte, ignored
+        00000000
+        00000000
+        0006 436166c3a900     # title "Café" as UTF-8
+        0000                  # externals
+        0000                  # an empty font table
+        00
+    )"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(TextOf(read->GetTitle()), u"Café");
+    EXPECT_EQ(read->GetOpacity(), 50);
+    EXPECT_EQ(read->GetCards(), nullptr);
+    RyDispatcher->DestroyStack(read);
 }
 
 } // namespace

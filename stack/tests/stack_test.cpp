@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "objects/system_facade.h"
+#include "stack/engine_lists.h"
 #include "stack_test_support.h"
 
 namespace
@@ -269,6 +271,104 @@ TEST_F(StackTest, CardsJoinAfterTheCurrentCardAndLeaveWithOneShown)
     stack->RemoveCard(third);
     EXPECT_EQ(stack->GetCurrentCard(), second);
     delete third;
+}
+
+// A stack with one card, named, as a substack of the main stack.
+RyStack *AddSubstack(RyStack *main, const char *name)
+{
+    auto *sub = new RyStack;
+    sub->SetName(MakeName(name));
+    auto *card = new RyCard;
+    card->SetId(sub->NextObjectId());
+    sub->AddCard(card);
+    main->AppendSubstack(sub);
+    return sub;
+}
+
+TEST_F(StackTest, DeletingASubstackTakesItOutOfEveryList)
+{
+    RyStack *sub = AddSubstack(stack, "Sub");
+    stack->HoldOpen();
+    sub->OpenWindow(kRyStackModeTopLevel);
+    RyObjectHandle *handle = RyObjectHandle::Retain(sub->GetHandle());
+    RyObjectHandle::AssignFromObject(RyHomeStack, stack);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, sub);
+    RyObjectHandle::AssignFromObject(RyTopStack, sub);
+    MessageLog().clear();
+    ASSERT_TRUE(sub->Delete());
+    sub->ScheduleDeletion(false);
+    // The card heard it, and the message went up the path past the main stack.
+    EXPECT_EQ(MessageLog(), std::vector<std::string>{"root deleteStack"});
+    EXPECT_EQ(stack->GetSubstackCount(), 0u);
+    EXPECT_EQ(sub->GetOpenCount(), 0u);
+    // The main stack was held open only for it.
+    EXPECT_EQ(stack->GetOpenCount(), 0u);
+    EXPECT_FALSE(RyObjectHandle::IsValid(handle));
+    EXPECT_EQ(RyObjectHandle::Get(RyDefaultStack), stack);
+    EXPECT_EQ(RyObjectHandle::Get(RyTopStack), nullptr);
+    RyObjectHandle::Release(handle);
+    RyDeletionPoolDrainCurrent();
+}
+
+TEST_F(StackTest, AStackGoesOnlyWhenEverySubstackMay)
+{
+    RyStack *other = new RyStack;
+    other->SetOwner(stack);
+    other->SetName(MakeName("Other"));
+    RyStack *first = AddSubstack(other, "First");
+    RyStack *second = AddSubstack(other, "Second");
+    // The second is shown as a menu: it refuses, and nothing goes.
+    RyObjectHandle::AssignFromObject(RyMenuStack, second);
+    RyExecErrors->Clear();
+    MessageLog().clear();
+    EXPECT_FALSE(other->Delete());
+    RyOwned<RyString> errors;
+    ASSERT_TRUE(RyExecErrors->CopyText(errors.out()));
+    EXPECT_EQ(Text(errors), "347,0,0,stack \"Second\" of stack \"Other\" of stack \"Home\"");
+    EXPECT_EQ(other->GetSubstackCount(), 2u);
+    EXPECT_TRUE(MessageLog().empty());
+
+    RyObjectHandle::AssignFromObject(RyMenuStack, nullptr);
+    RyObjectHandle *handles[] = {RyObjectHandle::Retain(other->GetHandle()),
+                                 RyObjectHandle::Retain(first->GetHandle()),
+                                 RyObjectHandle::Retain(second->GetHandle())};
+    ASSERT_TRUE(other->Delete());
+    other->ScheduleDeletion(false);
+    // The substacks' cards heard it; the stack itself has no card to tell.
+    EXPECT_EQ(MessageLog(), (std::vector<std::string>{"root deleteStack", "root deleteStack"}));
+    for (RyObjectHandle *handle : handles)
+    {
+        EXPECT_FALSE(RyObjectHandle::IsValid(handle));
+        RyObjectHandle::Release(handle);
+    }
+    RyDeletionPoolDrainCurrent();
+    // The first main stack never goes.
+    EXPECT_FALSE(stack->Delete());
+}
+
+TEST_F(StackTest, PathsFromTheDefaultFolder)
+{
+    RyOwned<RyString> folder;
+    ASSERT_TRUE(RySystemGetCurrentFolder(folder.out()));
+    const std::string current = Text(folder);
+    const struct
+    {
+        const char *path;
+        std::string resolved;
+    } rows[] = {
+        {"media/a.png", current + "/media/a.png"},
+        {"./a.png", current + "/a.png"},
+        {".\\a.png", current + "/a.png"},
+        {"..", current + "/.."},
+        {"", "<none>"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.path);
+        RyOwned<RyString> resolved;
+        bool done = RyStack::ResolvePathInDefaultFolder(MakeString(row.path), resolved.out());
+        EXPECT_EQ(done ? Text(resolved) : "<none>", row.resolved);
+    }
 }
 
 } // namespace

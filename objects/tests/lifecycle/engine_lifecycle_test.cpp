@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "exec/font_files.h"
 #include "exec/secure_mode.h"
 #include "foundation/system/system.h"
 #include "foundation/values/name.h"
@@ -24,9 +25,12 @@
 #include "script/exec_context.h"
 #include "script/variable.h"
 #include "stack/card.h"
+#include "stack/control_kinds.h"
 #include "stack/engine_hooks.h"
 #include "stack/engine_lists.h"
+#include "stack/group.h"
 #include "stack/stack.h"
+#include "stack/templates.h"
 #include "testing/test_text.h"
 #include "vm/script.h"
 
@@ -363,6 +367,83 @@ TEST_F(EngineLifecycleTest, StacksCloseAtShutDownBeforeMessagesAreLocked)
     EXPECT_EQ(Log(), std::vector<std::string>{"card closeStack"});
     // Shut-down leaves the messages locked: nothing sent afterwards reaches a script.
     EXPECT_TRUE(RyLockMessages);
+}
+
+// A control class registered for the button kind, as the button class registers itself.
+class KindControl : public RyControl
+{
+  public:
+    uint32_t GetType() const override { return kRyTypeButton; }
+    const char *GetTypeName() const override { return "button"; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+    RyControl *Clone(bool, uint32_t, bool) override { return nullptr; }
+};
+
+TEST_F(EngineLifecycleTest, StartUpMakesATemplateOfEveryKindThatHasAClass)
+{
+    RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new KindControl; });
+    RyControlKindRegister(kRyKindField, nullptr);
+    ASSERT_TRUE(Start({"-u"}));
+    EXPECT_NE(dynamic_cast<RyStack *>(RyTemplateGet(kRyTemplateStack)), nullptr);
+    EXPECT_NE(dynamic_cast<RyCard *>(RyTemplateGet(kRyTemplateCard)), nullptr);
+    EXPECT_NE(dynamic_cast<RyGroup *>(RyTemplateGet(kRyTemplateGroup)), nullptr);
+    EXPECT_NE(dynamic_cast<KindControl *>(RyTemplateGet(kRyTemplateButton)), nullptr);
+    // No class, no template; start-up goes on all the same.
+    EXPECT_EQ(RyTemplateGet(kRyTemplateField), nullptr);
+    EXPECT_EQ(RyTemplateGet(3), nullptr);
+    EXPECT_EQ(RyTemplateGet(16), nullptr);
+
+    // What a script set on a template goes with a reset.
+    RyObject *button = RyTemplateGet(kRyTemplateButton);
+    button->SetFlags(button->GetFlags() & ~uint32_t(kRyObjectFlagVisible));
+    EXPECT_TRUE(RyTemplateReset(kRyTemplateButton));
+    EXPECT_NE(RyTemplateGet(kRyTemplateButton)->GetFlags() & kRyObjectFlagVisible, 0u);
+    EXPECT_FALSE(RyTemplateReset(kRyTemplateField));
+
+    started = false;
+    RyEngineShutdown();
+    RyControlKindRegister(kRyKindButton, nullptr);
+    EXPECT_EQ(RyTemplateGet(kRyTemplateStack), nullptr);
+    EXPECT_EQ(RyTemplateGet(kRyTemplateButton), nullptr);
+}
+
+// A screen that loads every font file it is given and writes down what it unloads.
+class FontFileScreen : public RyScreenContext
+{
+  public:
+    std::vector<std::string> unloaded;
+    bool LoadFontFile(RyStringRef, bool, void *&r_handle) override
+    {
+        r_handle = this;
+        return true;
+    }
+    bool UnloadFontFile(RyStringRef path, bool, void *) override
+    {
+        unloaded.push_back(Utf8(TextOf(path)));
+        return true;
+    }
+};
+
+TEST_F(EngineLifecycleTest, ShutDownUnloadsTheFontFilesScriptsLoaded)
+{
+    ASSERT_TRUE(Start({"-u"}));
+    FontFileScreen screen;
+    RyScreenContextSet(&screen);
+    RyOwned<RyString> first, second;
+    ASSERT_TRUE(RyStringCreateWithCString("/fonts/a.ttf", first.out()));
+    ASSERT_TRUE(RyStringCreateWithCString("/fonts/b.ttf", second.out()));
+    ASSERT_TRUE(RyFontLoadFile(first, false));
+    ASSERT_TRUE(RyFontLoadFile(second, true));
+    started = false;
+    RyEngineShutdown();
+    RyScreenContextSet(nullptr);
+    // Newest first, and none left behind for the next engine.
+    EXPECT_EQ(screen.unloaded, (std::vector<std::string>{"/fonts/b.ttf", "/fonts/a.ttf"}));
+    uint32_t count = 1;
+    RyStringRef *paths = nullptr;
+    ASSERT_TRUE(RyFontListLoadedFiles(count, paths));
+    delete[] paths;
+    EXPECT_EQ(count, 0u);
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+// The control table, parent of every control class's table; its parent is the object table.
+// Its rows and index are constant data here so that the tables of the control classes can be
+// built at compile time over it.
+#pragma once
+
+#include <cstdint>
+
+#include "objects/object_property_table.h"
+#include "objects/property_table.h"
+#include "stack/control.h"
+
+struct RyControlPropertyAccessors
+{
+    // Which: 0 left, 1 right, 2 top, 3 bottom.
+    template <uint32_t Which>
+    static void GetMargin(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+    {
+        GetOneMargin(context, target, Which, r_value);
+    }
+    template <uint32_t Which>
+    static void SetMargin(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+    {
+        SetOneMargin(context, target, Which, value);
+    }
+    static void GetOneMargin(RyExecContext &context, const RyPropertyTarget &target, uint32_t which,
+                             void *r_value);
+    static void SetOneMargin(RyExecContext &context, const RyPropertyTarget &target, uint32_t which,
+                             const void *value);
+    static void GetMargins(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
+    static void SetMargins(RyExecContext &context, const RyPropertyTarget &target,
+                           const void *value);
+    static void ParseMargins(RyExecContext &context, RyStringRef text, void *r_value);
+    static void FormatMargins(RyExecContext &context, const void *value, RyStringRef &r_text);
+    static void FreeMargins(RyExecContext &context, void *value);
+};
+
+// A row that takes the object as it is: no effective form, no key, the whole object.
+constexpr RyPropertyInfo RyPropertyRow(uint32_t id, RyPropertyValueType type, const void *info,
+                                       RyPropertyGetter getter, RyPropertySetter setter)
+{
+    return {id, false, type, info, getter, setter, false, false, kRyPropertyModeObject};
+}
+
+inline constexpr RyPropertyCustomInfo kRyControlMarginsInfo = {
+    "Interface.Margins", sizeof(RyControlMargins), RyControlPropertyAccessors::ParseMargins,
+    RyControlPropertyAccessors::FormatMargins, RyControlPropertyAccessors::FreeMargins};
+
+inline constexpr RyPropertyInfo kRyControlPropertyRows[] = {
+    RyPropertyRow(492, kRyPropertyTypeInt16, nullptr, RyControlPropertyAccessors::GetMargin<0>,
+                  RyControlPropertyAccessors::SetMargin<0>),
+    RyPropertyRow(493, kRyPropertyTypeInt16, nullptr, RyControlPropertyAccessors::GetMargin<1>,
+                  RyControlPropertyAccessors::SetMargin<1>),
+    RyPropertyRow(494, kRyPropertyTypeInt16, nullptr, RyControlPropertyAccessors::GetMargin<2>,
+                  RyControlPropertyAccessors::SetMargin<2>),
+    RyPropertyRow(495, kRyPropertyTypeInt16, nullptr, RyControlPropertyAccessors::GetMargin<3>,
+                  RyControlPropertyAccessors::SetMargin<3>),
+    RyPropertyRow(491, kRyPropertyTypeCustom, &kRyControlMarginsInfo,
+                  RyControlPropertyAccessors::GetMargins, RyControlPropertyAccessors::SetMargins),
+};
+
+inline constexpr auto kRyControlPropertyIndex =
+    RyPropertyIndexMake<kRyObjectPropertyTable.index_count>(kRyControlPropertyRows,
+                                                            kRyObjectPropertyTable);
+inline constexpr RyPropertyTable kRyControlPropertyTable =
+    RyPropertyTableMake(kRyControlPropertyRows, kRyControlPropertyIndex);
