@@ -1,9 +1,11 @@
 // Parsing and running the plain forms of "put" and "return".
 #include "script/nodes/core_statements.h"
 
+#include "exec/exec_engine.h"
 #include "exec/exec_server.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
+#include "script/nodes/chunk.h"
 #include "script/nodes/variable_ref.h"
 
 namespace
@@ -94,10 +96,11 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
     }
     if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorPutDestination);
     (void)scanner.Backup();
-    RyExpression *destination = nullptr;
-    status = scanner.ParseExpression(true, false, destination);
+    // A destination chunk: a variable (with or without keys), a text chunk of one, or an
+    // object and its text.
+    auto *destination = new (std::nothrow) RyChunk(true);
     m_destination.reset(destination);
-    if (status != kRyParseStatusNormal || destination->GetRootVariable() == nullptr)
+    if (destination == nullptr || destination->Parse(scanner, false) != kRyParseStatusNormal)
         return Fail(scanner, kParseErrorPutDestination);
     return kRyParseStatusNormal;
 }
@@ -145,9 +148,10 @@ void RyPutStatement::Exec(RyExecContext &context)
         message_box->SetExecValue(context, value, m_mode);
         return;
     }
-    RyVariableRef *target = m_destination->GetRootVariable();
-    target->ClearUnquotedLiteral(context);
-    target->SetExecValue(context, value, m_mode);
+    uint32_t preposition = m_mode == kRyStoreAppend    ? kRyPutAfter
+                           : m_mode == kRyStorePrepend ? kRyPutBefore
+                                                       : kRyPutInto;
+    (void)m_destination->SetExecValue(context, preposition, value, false);
 }
 
 RyParseStatus RyReturnStatement::Parse(RyTokenScanner &scanner)

@@ -1,0 +1,75 @@
+// Puts into, before and after text chunks of variables, and deleting text chunks: each changes
+// only its part of the value, adding or removing the delimiters the chunk calls for.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exec_script_support.h"
+
+namespace
+{
+
+class TextChunkCommandsTest : public ScriptRunTest
+{
+  protected:
+    // Runs the body in "on test" with tX set to the start text and answers tX afterwards, or
+    // the first execution error's code.
+    std::string Run(const std::string &start, const std::string &body)
+    {
+        std::string script = "global gOut\non test\nput empty into gOut\nput \"" + start +
+                             "\" into tX\n" + body + "\nput tX into gOut\nend test\n";
+        EXPECT_EQ(Compile(script.c_str()), "") << script;
+        RyExecErrors->Clear();
+        (void)Send("test");
+        if (!RyExecErrors->IsEmpty())
+        {
+            RyOwned<RyString> text;
+            EXPECT_TRUE(RyExecErrors->CopyText(text.out()));
+            std::string errors = Utf8(text);
+            return "error " + errors.substr(0, errors.find(','));
+        }
+        return Global("gOut");
+    }
+};
+
+struct ChunkRow
+{
+    const char *name;
+    const char *start;
+    const char *body;
+    const char *expected;
+};
+
+TEST_F(TextChunkCommandsTest, PutsChangeOnlyTheirChunk)
+{
+    const ChunkRow rows[] = {
+        {"into a char", "ab", "put \"Z\" into char 1 of tX", "Zb"},
+        {"before a char", "ab", "put \"Z\" before char 2 of tX", "aZb"},
+        {"after a char", "ab", "put \"Z\" after char 1 of tX", "aZb"},
+        {"into the last char", "abc", "put \"Z\" into the last char of tX", "abZ"},
+        {"into a negative char", "abc", "put \"Z\" into char -2 of tX", "aZc"},
+        {"into a char range", "abcd", "put \"Z\" into char 2 to 3 of tX", "aZd"},
+        {"char past the end appends", "abc", "put \"Z\" into char 10 of tX", "abcZ"},
+        {"into a word", "one two three", "put \"2\" into word 2 of tX", "one 2 three"},
+        {"word past the end appends", "one two", "put \"Z\" into word 5 of tX", "one twoZ"},
+        {"into an item", "a,b,c", "put \"Z\" into item 2 of tX", "a,Z,c"},
+        {"item past the end pads", "a,b", "put \"x\" into item 5 of tX", "a,b,,,x"},
+        {"after a negative item", "a,b,c", "put \"Z\" after item -1 of tX", "a,b,cZ"},
+        {"into a line", "a\\nb", "put \"Z\" into line 2 of tX", "a\nZ"},
+        {"line past the end pads", "", "put \"x\" into line 3 of tX", "\n\nx"},
+        {"before a line range", "a\\nb\\nc", "put \"Z\" before line 2 to 3 of tX", "a\nZb\nc"},
+        {"char of a word", "one two", "put \"T\" into char 1 of word 2 of tX", "one Two"},
+        {"item of a line", "a,b\\nc,d", "put \"Z\" into item 2 of line 2 of tX", "a,b\nc,Z"},
+        {"into a byte", "ab", "put \"Z\" into byte 2 of tX", "aZ"},
+    };
+    for (const ChunkRow &row : rows)
+    {
+        std::string start = row.start;
+        // The start text is written in a script string, where line feeds come from "return".
+        for (size_t at; (at = start.find("\\n")) != std::string::npos;)
+            start.replace(at, 2, "\" & return & \"");
+        EXPECT_EQ(Run(start, row.body), row.expected) << row.name;
+    }
+}
+
+} // namespace
