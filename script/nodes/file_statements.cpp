@@ -43,9 +43,7 @@ enum : uint16_t
     kParseErrorWriteTo = 457,
     kParseErrorWriteNoKind = 458,
     kParseErrorRename = 318,
-    kParseErrorDeletePath = 77,
     kParseErrorCreateName = 69,
-    kExecErrorDeletePath = 143,
     kExecErrorCreateFolder = 132,
     kExecErrorCloseName = 107,
     kExecErrorStreamName = 368,
@@ -431,20 +429,6 @@ void RyQuitStatement::Exec(RyExecContext &context)
     int32_t code = 0;
     if (!context.EvalOptionalExprAsInt(m_code.get(), 0, kExecErrorQuitCode, code)) return;
     RyExecEngine::ExecQuit(context, code);
-}
-
-RyParseStatus RyDeleteStatement::Parse(RyTokenScanner &scanner)
-{
-    InitPosition(scanner);
-    if (!SkipWord(scanner, {"file", "folder", "directory"})) return kRyParseStatusError;
-    return ParseInto(scanner, m_path, kParseErrorDeletePath);
-}
-
-void RyDeleteStatement::Exec(RyExecContext &context)
-{
-    RyOwned<RyString> path;
-    if (!context.EvalExprAsString(m_path.get(), kExecErrorDeletePath, path.out())) return;
-    RyExecFiles::ExecDeleteFile(context, path.get());
 }
 
 RyParseStatus RyCreateStatement::Parse(RyTokenScanner &scanner)

@@ -105,18 +105,6 @@ class RyQuitStatement : public RyStatement
     RyExpressionSlot m_code;
 };
 
-// "delete" "file"|"folder"|"directory" PATH. The variable, session, selection and chunk forms
-// come with their own routines; until then they fail to parse without an error of their own.
-class RyDeleteStatement : public RyStatement
-{
-  public:
-    RyParseStatus Parse(RyTokenScanner &scanner) override;
-    void Exec(RyExecContext &context) override;
-
-  private:
-    RyExpressionSlot m_path;
-};
-
 // "create" "folder"|"directory" PATH. The object forms come with the interface routines; until
 // then they fail to parse without an error of their own.
 class RyCreateStatement : public RyStatement

@@ -12,10 +12,12 @@ namespace
 class TextChunkCommandsTest : public ScriptRunTest
 {
   protected:
-    // Runs the body in "on test" with tX set to the start text and answers tX afterwards, or
-    // the first execution error's code.
-    std::string Run(const std::string &start, const std::string &body)
+    // Runs the body in "on test" with tX set to the start text (its line feeds written as
+    // "return") and answers tX afterwards, or the first execution error's code.
+    std::string Run(std::string start, const std::string &body)
     {
+        for (size_t at; (at = start.find('\n')) != std::string::npos;)
+            start.replace(at, 1, "\" & return & \"");
         std::string script = "global gOut\non test\nput empty into gOut\nput \"" + start +
                              "\" into tX\n" + body + "\nput tX into gOut\nend test\n";
         EXPECT_EQ(Compile(script.c_str()), "") << script;
@@ -55,21 +57,45 @@ TEST_F(TextChunkCommandsTest, PutsChangeOnlyTheirChunk)
         {"into an item", "a,b,c", "put \"Z\" into item 2 of tX", "a,Z,c"},
         {"item past the end pads", "a,b", "put \"x\" into item 5 of tX", "a,b,,,x"},
         {"after a negative item", "a,b,c", "put \"Z\" after item -1 of tX", "a,b,cZ"},
-        {"into a line", "a\\nb", "put \"Z\" into line 2 of tX", "a\nZ"},
+        {"into a line", "a\nb", "put \"Z\" into line 2 of tX", "a\nZ"},
         {"line past the end pads", "", "put \"x\" into line 3 of tX", "\n\nx"},
-        {"before a line range", "a\\nb\\nc", "put \"Z\" before line 2 to 3 of tX", "a\nZb\nc"},
+        {"before a line range", "a\nb\nc", "put \"Z\" before line 2 to 3 of tX", "a\nZb\nc"},
         {"char of a word", "one two", "put \"T\" into char 1 of word 2 of tX", "one Two"},
-        {"item of a line", "a,b\\nc,d", "put \"Z\" into item 2 of line 2 of tX", "a,b\nc,Z"},
+        {"item of a line", "a,b\nc,d", "put \"Z\" into item 2 of line 2 of tX", "a,b\nc,Z"},
         {"into a byte", "ab", "put \"Z\" into byte 2 of tX", "aZ"},
     };
     for (const ChunkRow &row : rows)
-    {
-        std::string start = row.start;
-        // The start text is written in a script string, where line feeds come from "return".
-        for (size_t at; (at = start.find("\\n")) != std::string::npos;)
-            start.replace(at, 2, "\" & return & \"");
-        EXPECT_EQ(Run(start, row.body), row.expected) << row.name;
-    }
+        EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
+}
+
+TEST_F(TextChunkCommandsTest, DeletesTakeTheirDelimitersAlong)
+{
+    const ChunkRow rows[] = {
+        {"the last char", "a,b,", "delete the last char of tX", "a,b"},
+        {"the first line", "a\nb\nc", "delete line 1 of tX", "b\nc"},
+        {"the last line takes the line feed before it", "a\nb", "delete line 2 of tX", "a"},
+        {"a middle line", "a\nb\nc", "delete line 2 of tX", "a\nc"},
+        {"a char of a line keeps the delimiters", "ab\ncd", "delete char 1 of line 2 of tX",
+         "ab\nd"},
+        {"a middle word takes the space after it", "one two three", "delete word 2 of tX",
+         "one three"},
+        {"the last word takes the space before it", "one two three", "delete the last word of tX",
+         "one two"},
+        {"an item", "a,b,c", "delete item 2 of tX", "a,c"},
+        {"a line past the end", "a", "delete line 5 of tX", "a"},
+        {"a char range", "abcdef", "delete char 2 to 4 of tX", "aef"},
+        {"two chunks in turn", "abc", "delete char 1 of tX and char 1 of tX", "c"},
+        {"a byte", "abc", "delete byte 2 of tX", "ac"},
+        {"clear is delete", "a,b", "clear item 1 of tX", "b"},
+        {"an element", "",
+         "put 1 into tA[\"k\"]\nput 2 into tA[\"j\"]\ndelete tA[\"k\"]\n"
+         "put the keys of tA into tX",
+         "j"},
+        {"a variable", "abc", "delete variable tX", ""},
+        {"the session", "abc", "delete session", "error 749"},
+    };
+    for (const ChunkRow &row : rows)
+        EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
 }
 
 } // namespace
