@@ -1,5 +1,7 @@
-// Puts into, before and after text chunks of variables, and deleting text chunks: each changes
-// only its part of the value, adding or removing the delimiters the chunk calls for.
+// The commands that change text in containers, run in scripts: puts into, before and after
+// text chunks of variables and deleting them (each changes only its part of the value, adding
+// or removing the delimiters the chunk calls for), replace and sort, and the parse errors of
+// their malformed forms.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,7 @@
 namespace
 {
 
-class TextChunkCommandsTest : public ScriptRunTest
+class TextCommandsTest : public ScriptRunTest
 {
   protected:
     // Runs the body in "on test" with tX set to the start text (its line feeds written as
@@ -32,6 +34,25 @@ class TextChunkCommandsTest : public ScriptRunTest
         }
         return Global("gOut");
     }
+
+    // The codes of the parse errors of the script, each followed by a space.
+    std::string ParseErrorCodes(const std::string &script)
+    {
+        object.SetOwner(&owner);
+        object.SetScript(TestString(script.c_str()));
+        (void)object.ParseScript();
+        RyOwned<RyString> text;
+        EXPECT_TRUE(RyParseErrors->CopyText(text.out()));
+        std::string errors = Utf8(text), codes;
+        for (size_t start = 0; start < errors.size();)
+        {
+            size_t end = errors.find('\n', start);
+            if (end == std::string::npos) end = errors.size();
+            codes += errors.substr(start, errors.find(',', start) - start) + " ";
+            start = end + 1;
+        }
+        return codes;
+    }
 };
 
 struct ChunkRow
@@ -42,7 +63,7 @@ struct ChunkRow
     const char *expected;
 };
 
-TEST_F(TextChunkCommandsTest, PutsChangeOnlyTheirChunk)
+TEST_F(TextCommandsTest, PutsChangeOnlyTheirChunk)
 {
     const ChunkRow rows[] = {
         {"into a char", "ab", "put \"Z\" into char 1 of tX", "Zb"},
@@ -68,7 +89,7 @@ TEST_F(TextChunkCommandsTest, PutsChangeOnlyTheirChunk)
         EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
 }
 
-TEST_F(TextChunkCommandsTest, DeletesTakeTheirDelimitersAlong)
+TEST_F(TextCommandsTest, DeletesTakeTheirDelimitersAlong)
 {
     const ChunkRow rows[] = {
         {"the last char", "a,b,", "delete the last char of tX", "a,b"},
@@ -96,6 +117,45 @@ TEST_F(TextChunkCommandsTest, DeletesTakeTheirDelimitersAlong)
     };
     for (const ChunkRow &row : rows)
         EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
+}
+
+TEST_F(TextCommandsTest, ReplaceChangesEveryOccurrenceInItsContainer)
+{
+    const ChunkRow rows[] = {
+        {"in a variable", "a-b-c", "replace \"-\" with \"+\" in tX", "a+b+c"},
+        {"without the words", "a-b", "replace \"-\" \"--\" tX", "a--b"},
+        {"by a longer text", "aXbX", "replace \"X\" with \"YZ\" in tX", "aYZbYZ"},
+        {"ignoring case by default", "aXbx", "replace \"x\" with \"-\" in tX", "a-b-"},
+        {"in a line only", "a-b\nc-d", "replace \"-\" with \"+\" in line 2 of tX", "a-b\nc+d"},
+        {"with nothing", "a b c", "replace space with empty in tX", "abc"},
+        {"of return", "a\nb", "replace return with comma in tX", "a,b"},
+        {"an empty pattern", "abc", "replace empty with \"x\" in tX", "error 498"},
+        {"styles outside a field", "abc", "replace \"a\" with \"b\" in tX preserving styles",
+         "error 884"},
+    };
+    for (const ChunkRow &row : rows)
+        EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
+}
+
+TEST_F(TextCommandsTest, MalformedFormsGiveTheirParseErrors)
+{
+    struct Row
+    {
+        const char *name;
+        const char *line;
+        const char *code;
+    };
+    const Row rows[] = {
+        {"replace without a container", "replace \"a\" with \"b\" in", "340"},
+        {"replace with nothing", "replace", "341"},
+        {"replacing without styles", "replace \"a\" with \"b\" in tX replacing", "570"},
+    };
+    for (const Row &row : rows)
+    {
+        std::string codes = ParseErrorCodes(std::string("on test\n") + row.line + "\nend test\n");
+        EXPECT_NE(codes.find(std::string(row.code) + " "), std::string::npos)
+            << row.name << ": " << codes;
+    }
 }
 
 } // namespace
