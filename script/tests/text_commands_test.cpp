@@ -137,6 +137,26 @@ TEST_F(TextCommandsTest, ReplaceChangesEveryOccurrenceInItsContainer)
         EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
 }
 
+TEST_F(TextCommandsTest, SortOrdersTheLinesOrItemsOfItsContainer)
+{
+    const ChunkRow rows[] = {
+        {"lines by default", "c\nA\nb", "sort tX", "A\nb\nc"},
+        {"lines of", "c\na\nb", "sort lines of tX", "a\nb\nc"},
+        {"descending", "a\nc\nb", "sort lines of tX descending", "c\nb\na"},
+        {"options first", "a\nc\nb", "sort descending text lines of tX", "c\nb\na"},
+        {"numeric", "10\n9\n100", "sort lines of tX numeric", "9\n10\n100"},
+        {"text order of numbers", "10\n9\n100", "sort lines of tX", "10\n100\n9"},
+        {"items", "b,c,a", "sort items of tX", "a,b,c"},
+        {"by a key", "b1,a2,c0", "sort items of tX numeric by char 2 of each", "c0,b1,a2"},
+        {"stable with equal keys", "b1,a1,c0", "sort items of tX by char 2 of each", "c0,b1,a1"},
+        {"a final line break stays", "b\na\n", "sort tX", "a\nb\n"},
+        {"in a line of the container", "x\nc,a,b", "sort items of line 2 of tX", "x\na,b,c"},
+        {"the cards of no stack", "a", "sort cards", "error 551"},
+    };
+    for (const ChunkRow &row : rows)
+        EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
+}
+
 TEST_F(TextCommandsTest, MalformedFormsGiveTheirParseErrors)
 {
     struct Row
@@ -149,6 +169,10 @@ TEST_F(TextCommandsTest, MalformedFormsGiveTheirParseErrors)
         {"replace without a container", "replace \"a\" with \"b\" in", "340"},
         {"replace with nothing", "replace", "341"},
         {"replacing without styles", "replace \"a\" with \"b\" in tX replacing", "570"},
+        {"sort alone", "sort", "385"},
+        {"sort with only options", "sort descending numeric", "385"},
+        {"sort by nothing", "sort tX by", "383"},
+        {"sort into a literal", "sort \"abc\"", "384"},
     };
     for (const Row &row : rows)
     {
