@@ -109,6 +109,45 @@ TEST_F(ChunkListFunctionsTest, TextFunctionsGiveTheirRoutinesResults)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
 }
 
+TEST_F(ChunkListFunctionsTest, ListFunctionsGiveTheirRoutinesResults)
+{
+    const ValueRow rows[] = {
+        {"average", "put average(1, 2, 3, 6) into gOut", "3"},
+        {"avg of one text", "put avg(\"1,,3,4\") into gOut", "2"},
+        {"average of an array", "put 2 into tA[1]\nput 4 into tA[2]\nput average(tA) into gOut",
+         "3"},
+        {"average of two arrays", "put 2 into tA[1]\nput average(tA, tA) into gOut",
+         "error 220 36 465 "},
+        {"sum splits only at commas", "set the itemDelimiter to \";\"\nput sum(\"1;2\") into gOut",
+         "error 220 584 465 "},
+        {"median of an even count", "put median(4, 1, 3, 2) into gOut", "2.5"},
+        {"median leaves the list", "put \"3,1,2\" into tL\nget median(tL)\nput it && tL into gOut",
+         "2 3,1,2"},
+        {"geometricMean", "put geometricMean(1, 4) into gOut", "2"},
+        {"harmonicMean", "put harmonicMean(1, 1) into gOut", "1"},
+        {"averageDeviation", "put averageDeviation(1, 3) into gOut", "1"},
+        {"populationVariance", "put populationVariance(1, 3) into gOut", "1"},
+        {"popStdDev", "put popStdDev(1, 3) into gOut", "1"},
+        {"variance", "put variance(1, 3) into gOut", "2"},
+        {"standardDeviation", "put round(stdDev(1, 3) ^ 2) into gOut", "2"},
+        {"an empty list", "put average() into gOut", "0"},
+        {"extents", "put 1 into tA[2]\nput 1 into tA[5]\nput extents(tA) into gOut", "2,5"},
+        {"transpose",
+         "put 1 into tA[1,1]\nput \"x\" into tA[1,2]\nput \"y\" into tA[2,1]\nput 4 into "
+         "tA[2,2]\nput transpose(tA) into tB\n"
+         "put tB[2,1] & tB[1,2] into gOut",
+         "xy"},
+        {"vectorDotProduct",
+         "put 2 into tA[1]\nput 3 into tA[2]\nput vectorDotProduct(tA, tA) into gOut", "13"},
+        {"matrixMultiply",
+         "put 2 into tA[1,1]\nput matrixMultiply(tA, tA) into tB\nput tB[1,1] into gOut", "4"},
+        {"the statistics of a text with an empty piece",
+         "put sum(\"1,,3\") && max(\"-1,\") into gOut", "4 0"},
+    };
+    for (const ValueRow &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
 TEST_F(ChunkListFunctionsTest, MalformedFormsGiveTheirParseErrors)
 {
     struct Row
@@ -123,6 +162,8 @@ TEST_F(ChunkListFunctionsTest, MalformedFormsGiveTheirParseErrors)
         {"matchText with one parameter", "put matchText(x) into y", "237"},
         {"replaceText with two arguments", "put replaceText(\"a\", \"b\") into x", "342"},
         {"toUpper without an argument", "put toUpper() into x", "422"},
+        {"matrixMultiply with one argument", "put matrixMultiply(x) into y", "238"},
+        {"median without parentheses", "put median 1 into x", "243"},
     };
     for (const Row &row : rows)
         EXPECT_NE(ParseErrorCodes(row.line).find(std::string(row.code) + " "), std::string::npos)

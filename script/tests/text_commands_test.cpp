@@ -157,6 +157,29 @@ TEST_F(TextCommandsTest, SortOrdersTheLinesOrItemsOfItsContainer)
         EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
 }
 
+TEST_F(TextCommandsTest, CiphersWithoutTheSecurityLibraryLeaveItAndExplainInTheResult)
+{
+    // tX holds "it" and the result after the command.
+    const ChunkRow rows[] = {
+        {"with a password", "",
+         "put \"old\" into it\nencrypt \"abc\" using \"aes-256-cbc\" with password \"pw\"\n"
+         "put it & \"|\" & the result into tX",
+         "old|ssl library not found"},
+        {"decrypt with a key, iv and bits", "",
+         "put \"old\" into it\ndecrypt \"abc\" using \"aes-128-cbc\" with key \"k\" and iv "
+         "\"v\" at 128 bit\nput it & \"|\" & the result into tX",
+         "old|ssl library not found"},
+        {"with rsa", "",
+         "put \"old\" into it\nencrypt \"abc\" using rsa with public key \"k\" and passphrase "
+         "\"p\"\nput it & \"|\" & the result into tX",
+         "old|ssl library not found"},
+        {"a key size beyond 16 bits", "",
+         "encrypt \"abc\" using \"aes\" with password \"pw\" at 70000 bit", "error 368"},
+    };
+    for (const ChunkRow &row : rows)
+        EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
+}
+
 TEST_F(TextCommandsTest, MalformedFormsGiveTheirParseErrors)
 {
     struct Row
@@ -170,6 +193,12 @@ TEST_F(TextCommandsTest, MalformedFormsGiveTheirParseErrors)
         {"replace with nothing", "replace", "341"},
         {"replacing without styles", "replace \"a\" with \"b\" in tX replacing", "570"},
         {"sort alone", "sort", "385"},
+        {"encrypt with a key and a salt", "encrypt x using \"aes\" with key k and salt s", "469"},
+        {"encrypt without using", "encrypt x with key k", "460"},
+        {"encrypt without with", "encrypt x using \"aes\" key k", "461"},
+        {"rsa without public or private", "encrypt x using rsa with key k", "469"},
+        {"and neither salt nor iv", "encrypt x using \"aes\" with k and pepper p", "469"},
+        {"bits without a bit word", "encrypt x using \"aes\" with k at 128 bytes", "462"},
         {"sort with only options", "sort descending numeric", "385"},
         {"sort by nothing", "sort tX by", "383"},
         {"sort into a literal", "sort \"abc\"", "384"},
