@@ -58,6 +58,10 @@ struct RyExecInterface
                                        uint32_t chunk_kind, uint32_t direction, uint32_t sort_type,
                                        RyExpression *key, RyStringRef &r_sorted);
 
+    // Deleting objects (exec_delete_objects.cpp): each object in turn, 76 for one that cannot
+    // go, the ones before it gone.
+    static void ExecDeleteObjects(RyExecContext &context, RyObject *const *objects, uint32_t count);
+
     // Named colours, backdrops, stack-file versions and tab stops (exec_interface_values.cpp).
     // A colour text the screen cannot read is 415; a version outside 2.4 to 8.0.9 and 8.1, or
     // with fewer than two parts or a part beyond 32 bits, is 632; a tab stop above 65535 or a

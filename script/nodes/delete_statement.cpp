@@ -1,11 +1,16 @@
 // Parsing and running "delete". A target list is tried with errors locked out, so a line that
 // names nothing deletable falls back to the selection. Text chunks of variables are resolved
 // one at a time with their delimiters included and cut out in the order written, so each
-// later chunk is found in the text the earlier ones left.
+// later chunk is found in the text the earlier ones left. Objects are all found before the
+// first goes.
 #include "script/nodes/delete_statement.h"
+
+#include <memory>
+#include <new>
 
 #include "exec/exec_engine.h"
 #include "exec/exec_files.h"
+#include "exec/exec_interface.h"
 #include "objects/variant_hooks.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
@@ -19,6 +24,8 @@ enum : uint16_t
 {
     kParseErrorDeletePath = 77,
     kParseErrorDeleteVariable = 78,
+    kExecErrorGrow = 1,
+    kExecErrorNoText = 94,
     kExecErrorDeletePath = 143,
     kExecErrorMixedTargets = 640,
     kExecErrorDeleteSession = 749,
@@ -150,6 +157,31 @@ void RyDeleteStatement::ExecTargets(RyExecContext &context)
     }
     RyObjectPart object;
     if (!first->GetObjectPtr(context, object)) return;
-    // Deleting objects and the text of fields comes with the controls' own routines.
-    context.Throw(kExecErrorMixedTargets);
+    bool text = first->IsTextChunk();
+    uint32_t count = 0;
+    for (RyChunk *target = first; target != nullptr; target = target->GetNext(), count++)
+        if (target->IsTextChunk() != text)
+        {
+            context.Throw(kExecErrorMixedTargets);
+            return;
+        }
+    if (text)
+    {
+        // The text of fields is cut by the fields, which give no text range yet.
+        context.Throw(kExecErrorNoText);
+        return;
+    }
+    std::unique_ptr<RyObject *[]> objects(new (std::nothrow) RyObject *[count]);
+    if (objects == nullptr)
+    {
+        context.Throw(kExecErrorGrow);
+        return;
+    }
+    uint32_t index = 0;
+    for (RyChunk *target = first; target != nullptr; target = target->GetNext(), index++)
+    {
+        if (!target->GetObjectPtr(context, object)) return;
+        objects[index] = object.object;
+    }
+    RyExecInterface::ExecDeleteObjects(context, objects.get(), count);
 }

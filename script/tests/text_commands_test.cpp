@@ -114,6 +114,9 @@ TEST_F(TextCommandsTest, DeletesTakeTheirDelimitersAlong)
          "j"},
         {"a variable", "abc", "delete variable tX", ""},
         {"the session", "abc", "delete session", "error 749"},
+        {"a text chunk and an object", "abc", "delete char 1 of tX and me", "error 640"},
+        {"an object and a text chunk", "abc", "delete me and char 1 of tX", "error 640"},
+        {"an object whose handler runs", "abc", "delete me", "error 347"},
     };
     for (const ChunkRow &row : rows)
         EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
