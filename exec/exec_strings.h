@@ -157,6 +157,10 @@ struct RyExecStrings
     // Replaces every occurrence in the mutable target.
     static void ExecReplace(RyExecContext &context, RyStringRef pattern, RyStringRef replacement,
                             RyStringRef x_target);
+    // The NFC, NFD, NFKC or NFKD form of the text (exec_normalize_text.cpp), the form's name
+    // compared caselessly; 838 for any other name.
+    static void EvalNormalizeText(RyExecContext &context, RyStringRef text, RyStringRef form,
+                                  RyStringRef &r_result);
     // "ltr" or "rtl", by the first strong character.
     static void EvalBidiDirection(RyExecContext &context, RyStringRef text, RyStringRef &r_result);
 

@@ -29,6 +29,7 @@ enum : uint16_t
     kParseErrorToUpper = 422,
     kParseErrorNumToByte = 474,
     kParseErrorByteToNum = 475,
+    kParseErrorNormalizeText = 544,
     kParseErrorBidiDirection = 552,
 
     kExecErrorCharToNum = 59,
@@ -47,6 +48,8 @@ enum : uint16_t
     kExecErrorToUpper = 599,
     kExecErrorByteToNum = 667,
     kExecErrorNumToByte = 668,
+    kExecErrorNormalForm = 838,
+    kExecErrorNormalizeText = 839,
     kExecErrorBidiDirection = 844,
 };
 
@@ -226,6 +229,29 @@ void RyReplaceTextFunction::Eval(RyExecContext &context, RyExecValue &r_value)
         !context.EvalExprAsString(m_replacement.get(), kExecErrorReplaceText, replacement.out()))
         return;
     RyExecFilters::EvalReplaceText(context, text, pattern, replacement, result.out());
+    if (context.HasError() || result == nullptr) return;
+    RyExecValueSetWithValueRef(r_value, RyValueOf(result.take()));
+}
+
+RyParseStatus RyNormalizeTextFunction::Parse(RyTokenScanner &scanner, bool)
+{
+    InitPosition(scanner);
+    RyExpression *text = nullptr, *form = nullptr;
+    RyParseStatus status = ParseTwoParams(scanner, text, form);
+    m_text.reset(text);
+    m_form.reset(form);
+    if (status == kRyParseStatusNormal) return status;
+    RyParseErrors->AddFromScanner(kParseErrorNormalizeText, scanner);
+    return kRyParseStatusError;
+}
+
+void RyNormalizeTextFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyOwned<RyString> text, form, result;
+    if (!context.EvalExprAsString(m_text.get(), kExecErrorNormalizeText, text.out()) ||
+        !context.EvalExprAsString(m_form.get(), kExecErrorNormalForm, form.out()))
+        return;
+    RyExecStrings::EvalNormalizeText(context, text, form, result.out());
     if (context.HasError() || result == nullptr) return;
     RyExecValueSetWithValueRef(r_value, RyValueOf(result.take()));
 }

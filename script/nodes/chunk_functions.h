@@ -46,6 +46,18 @@ class RyReplaceTextFunction : public RyFunction
     RyExpressionSlot m_replacement;
 };
 
+// A text in the normalisation form its second argument names.
+class RyNormalizeTextFunction : public RyFunction
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+
+  private:
+    RyExpressionSlot m_text;
+    RyExpressionSlot m_form;
+};
+
 // A function of one text argument with a text result.
 class RyTextToTextFunction : public RyFunction
 {

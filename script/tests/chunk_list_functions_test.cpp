@@ -103,6 +103,16 @@ TEST_F(ChunkListFunctionsTest, TextFunctionsGiveTheirRoutinesResults)
         {"numToCodepoint", "put numToCodepoint(66) into gOut", "B"},
         {"nativeCharToNum and back", "put numToNativeChar(nativeCharToNum(\"z\")) into gOut", "z"},
         {"isNumber", "put isNumber(\"12.5\") && isNumber(\"x\") into gOut", "true false"},
+        {"normalizeText composes",
+         "put normalizeText(\"e\" & numToCodepoint(769), \"nfc\") is numToCodepoint(233) "
+         "into gOut",
+         "true"},
+        {"normalizeText decomposes",
+         "put numToCodepoint(233) into tE\nput codeunitOffset(numToCodepoint(769), "
+         "normalizeText(tE, \"NFD\")) && codeunitOffset(numToCodepoint(769), tE) into gOut",
+         "2 0"},
+        {"normalizeText of an unknown form", "put normalizeText(\"a\", \"NFX\") into gOut",
+         "error 838 465 "},
         {"merge", "put 3 into tX\nput merge(\"[[tX]] and [[tX + 1]]\") into gOut", "3 and 4"},
     };
     for (const ValueRow &row : rows)
