@@ -5,11 +5,13 @@
 #include <new>
 
 #include "exec/exec_filters.h"
+#include "exec/exec_interface.h"
 #include "exec/exec_logic.h"
 #include "exec/exec_strings.h"
 #include "foundation/collections/data.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
+#include "script/nodes/chunk.h"
 #include "script/nodes/parameter.h"
 #include "script/variable.h"
 
@@ -23,16 +25,22 @@ enum : uint16_t
     kParseErrorMatch = 237,
     kParseErrorMerge = 244,
     kParseErrorNumToChar = 257,
+    kParseErrorOpen = 124,
+    kParseErrorClose = 125,
     kParseErrorOffset = 258,
     kParseErrorReplaceText = 342,
     kParseErrorToLower = 420,
     kParseErrorToUpper = 422,
     kParseErrorNumToByte = 474,
     kParseErrorByteToNum = 475,
+    kParseErrorMeasureObject = 531,
+    kParseErrorMeasureText = 532,
+    kParseErrorMeasureMode = 533,
     kParseErrorNormalizeText = 544,
     kParseErrorBidiDirection = 552,
 
     kExecErrorCharToNum = 59,
+    kExecErrorMeasureOperand = 73,
     kExecErrorIsNumber = 273,
     kExecErrorMatchContainer = 299,
     kExecErrorMatchText = 300,
@@ -50,6 +58,7 @@ enum : uint16_t
     kExecErrorNumToByte = 668,
     kExecErrorNormalForm = 838,
     kExecErrorNormalizeText = 839,
+    kExecErrorMeasureObject = 797,
     kExecErrorBidiDirection = 844,
 };
 
@@ -80,6 +89,22 @@ OffsetRoutine OffsetRoutineOf(uint32_t chunk_type)
     default:
         return RyExecStrings::EvalOffset;
     }
+}
+
+// Reads the next token when it has the class; any other token is given back.
+bool SkipClass(RyTokenScanner &scanner, RyTokenClass wanted)
+{
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal) return false;
+    if (token_class == wanted) return true;
+    (void)scanner.Backup();
+    return false;
+}
+
+RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
+{
+    RyParseErrors->AddFromScanner(code, scanner);
+    return kRyParseStatusError;
 }
 
 } // namespace
@@ -252,6 +277,49 @@ void RyNormalizeTextFunction::Eval(RyExecContext &context, RyExecValue &r_value)
         !context.EvalExprAsString(m_form.get(), kExecErrorNormalForm, form.out()))
         return;
     RyExecStrings::EvalNormalizeText(context, text, form, result.out());
+    if (context.HasError() || result == nullptr) return;
+    RyExecValueSetWithValueRef(r_value, RyValueOf(result.take()));
+}
+
+RyParseStatus RyMeasureTextFunction::Parse(RyTokenScanner &scanner, bool)
+{
+    InitPosition(scanner);
+    if (!SkipClass(scanner, kRyCharClassOpenParenthesis)) return Fail(scanner, kParseErrorOpen);
+    RyExpression *text = nullptr;
+    RyParseStatus status = scanner.ParseExpression(false, false, text);
+    m_text.reset(text);
+    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorMeasureText);
+    if (!SkipClass(scanner, kRyCharClassComma)) return Fail(scanner, kParseErrorMeasureObject);
+    auto *object = new (std::nothrow) RyChunk(false);
+    m_object.reset(object);
+    if (object == nullptr || object->Parse(scanner, false) != kRyParseStatusNormal)
+        return Fail(scanner, kParseErrorMeasureObject);
+    if (SkipClass(scanner, kRyCharClassComma))
+    {
+        RyExpression *mode = nullptr;
+        status = scanner.ParseExpression(false, false, mode);
+        m_mode.reset(mode);
+        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorMeasureMode);
+    }
+    if (!SkipClass(scanner, kRyCharClassCloseParenthesis)) return Fail(scanner, kParseErrorClose);
+    return kRyParseStatusNormal;
+}
+
+void RyMeasureTextFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyObjectPart object;
+    if (!m_object->GetObjectPtr(context, object))
+    {
+        context.Throw(kExecErrorMeasureObject);
+        return;
+    }
+    RyOwned<RyValue> text;
+    RyOwned<RyString> mode, result;
+    if (!context.EvalExprAsValue(m_text.get(), kExecErrorMeasureOperand, text.out())) return;
+    if (m_mode != nullptr &&
+        !context.EvalExprAsString(m_mode.get(), kExecErrorMeasureOperand, mode.out()))
+        return;
+    RyExecInterface::EvalMeasureText(context, text, object.object, mode, unicode, result.out());
     if (context.HasError() || result == nullptr) return;
     RyExecValueSetWithValueRef(r_value, RyValueOf(result.take()));
 }

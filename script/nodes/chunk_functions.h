@@ -58,6 +58,21 @@ class RyNormalizeTextFunction : public RyFunction
     RyExpressionSlot m_form;
 };
 
+// The width of a text in an object's font, or its size or bounds as the mode asks.
+class RyMeasureTextFunction : public RyFunction
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+    // Set by the factory for "measureUnicodeText": the text's bytes are UTF-16.
+    bool unicode = false;
+
+  private:
+    RyExpressionSlot m_text;
+    RyChunkSlot m_object;
+    RyExpressionSlot m_mode;
+};
+
 // A function of one text argument with a text result.
 class RyTextToTextFunction : public RyFunction
 {

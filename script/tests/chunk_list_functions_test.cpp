@@ -113,6 +113,9 @@ TEST_F(ChunkListFunctionsTest, TextFunctionsGiveTheirRoutinesResults)
          "2 0"},
         {"normalizeText of an unknown form", "put normalizeText(\"a\", \"NFX\") into gOut",
          "error 838 465 "},
+        {"measureText of nothing", "put measureText(empty, me) into gOut", "0"},
+        {"measureText of a bad mode", "put measureText(\"a\", me, \"depth\") into gOut",
+         "error 465 "},
         {"merge", "put 3 into tX\nput merge(\"[[tX]] and [[tX + 1]]\") into gOut", "3 and 4"},
     };
     for (const ValueRow &row : rows)
@@ -174,6 +177,9 @@ TEST_F(ChunkListFunctionsTest, MalformedFormsGiveTheirParseErrors)
         {"toUpper without an argument", "put toUpper() into x", "422"},
         {"matrixMultiply with one argument", "put matrixMultiply(x) into y", "238"},
         {"median without parentheses", "put median 1 into x", "243"},
+        {"measureText without parentheses", "put measureText \"a\" into x", "124"},
+        {"measureText without an object", "put measureText(\"a\") into x", "531"},
+        {"measureText without a close", "put measureText(\"a\", me into x", "125"},
     };
     for (const Row &row : rows)
         EXPECT_NE(ParseErrorCodes(row.line).find(std::string(row.code) + " "), std::string::npos)
