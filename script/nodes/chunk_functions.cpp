@@ -37,6 +37,7 @@ enum : uint16_t
     kParseErrorMeasureText = 532,
     kParseErrorMeasureMode = 533,
     kParseErrorNormalizeText = 544,
+    kParseErrorCodepointProperty = 545,
     kParseErrorBidiDirection = 552,
 
     kExecErrorCharToNum = 59,
@@ -59,6 +60,8 @@ enum : uint16_t
     kExecErrorNormalForm = 838,
     kExecErrorNormalizeText = 839,
     kExecErrorMeasureObject = 797,
+    kExecErrorCodepoint = 840,
+    kExecErrorPropertyName = 841,
     kExecErrorBidiDirection = 844,
 };
 
@@ -279,6 +282,30 @@ void RyNormalizeTextFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyExecStrings::EvalNormalizeText(context, text, form, result.out());
     if (context.HasError() || result == nullptr) return;
     RyExecValueSetWithValueRef(r_value, RyValueOf(result.take()));
+}
+
+RyParseStatus RyCodepointPropertyFunction::Parse(RyTokenScanner &scanner, bool)
+{
+    InitPosition(scanner);
+    RyExpression *character = nullptr, *property = nullptr;
+    RyParseStatus status = ParseTwoParams(scanner, character, property);
+    m_character.reset(character);
+    m_property.reset(property);
+    if (status == kRyParseStatusNormal) return status;
+    RyParseErrors->AddFromScanner(kParseErrorCodepointProperty, scanner);
+    return kRyParseStatusError;
+}
+
+void RyCodepointPropertyFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyOwned<RyString> character, property;
+    if (!context.EvalExprAsString(m_character.get(), kExecErrorCodepoint, character.out()) ||
+        !context.EvalExprAsString(m_property.get(), kExecErrorPropertyName, property.out()))
+        return;
+    RyValueRef value = nullptr;
+    RyExecStrings::EvalCodepointProperty(context, character, property, value);
+    if (context.HasError() || value == nullptr) return;
+    RyExecValueSetWithValueRef(r_value, value);
 }
 
 RyParseStatus RyMeasureTextFunction::Parse(RyTokenScanner &scanner, bool)

@@ -58,6 +58,18 @@ class RyNormalizeTextFunction : public RyFunction
     RyExpressionSlot m_form;
 };
 
+// A Unicode property of a character, by the property's name.
+class RyCodepointPropertyFunction : public RyFunction
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+
+  private:
+    RyExpressionSlot m_character;
+    RyExpressionSlot m_property;
+};
+
 // The width of a text in an object's font, or its size or bounds as the mode asks.
 class RyMeasureTextFunction : public RyFunction
 {
