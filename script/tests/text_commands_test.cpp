@@ -84,6 +84,7 @@ TEST_F(TextCommandsTest, PutsChangeOnlyTheirChunk)
         {"char of a word", "one two", "put \"T\" into char 1 of word 2 of tX", "one Two"},
         {"item of a line", "a,b\nc,d", "put \"Z\" into item 2 of line 2 of tX", "a,b\nc,Z"},
         {"into a byte", "ab", "put \"Z\" into byte 2 of tX", "aZ"},
+        {"a line too far to pad", "a", "put \"x\" into line 2000000000 of tX", "error 241"},
     };
     for (const ChunkRow &row : rows)
         EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
