@@ -161,6 +161,20 @@ TEST_F(TextCommandsTest, SortOrdersTheLinesOrItemsOfItsContainer)
         EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
 }
 
+TEST_F(TextCommandsTest, FilterWorksOnTextChunksOfVariables)
+{
+    const ChunkRow rows[] = {
+        {"the items of a line", "ab,b,ac\nax,b", "filter items of line 1 of tX with \"a*\"",
+         "ab,ac\nax,b"},
+        {"into a line of the same variable", "a\nb\na2", "filter tX with \"a*\" into line 2 of tX",
+         "a\na\na2\na2"},
+        {"a factor into it", "", "filter (\"a,b\" & return & \"c\") without \"c\"\nput it into tX",
+         "a,b"},
+    };
+    for (const ChunkRow &row : rows)
+        EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
+}
+
 TEST_F(TextCommandsTest, CiphersWithoutTheSecurityLibraryLeaveItAndExplainInTheResult)
 {
     // tX holds "it" and the result after the command.
