@@ -6,6 +6,7 @@
 #include "exec/exec_engine.h"
 #include "exec/exec_strings.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/chunk.h"
 
@@ -94,5 +95,16 @@ void RyReplaceStatement::Exec(RyExecContext &context)
     }
     RyExecStrings::ExecReplace(context, pattern, replacement, changed);
     if (context.HasError()) return;
-    (void)m_container->SetText(context, kRyPutInto, changed, false);
+    // Frozen here, where it has one owner, the text is stored without another copy.
+    RyStringRef frozen;
+    if (!RyStringCopyAndRelease(changed, frozen))
+    {
+        RyErrorReset();
+        context.Throw(kExecErrorContainer);
+        return;
+    }
+    // The copy took over the mutable text's reference.
+    (void)changed.take();
+    RyOwned<RyString> result(frozen);
+    (void)m_container->SetText(context, kRyPutInto, result, false);
 }
