@@ -45,6 +45,17 @@ struct RyExecEngine
     static void ExecPutExecValueIntoVariableChunk(RyExecContext &ctxt, RyExecValue &x_value,
                                                   uint32_t preposition, RyVariableRef *variable,
                                                   RyChunkSpan *span);
+    // Removes the variable's value, or the element its keys name.
+    static void ExecDeleteVariable(RyExecContext &ctxt, RyVariableRef *variable);
+    // Cuts each range out of its variable's value, in the order given; each span holds the
+    // value its range was found in.
+    struct VariableTextRange
+    {
+        RyVariableRef *variable;
+        RyChunkSpan *span;
+    };
+    static void ExecDeleteVariableChunks(RyExecContext &ctxt, const VariableTextRange *ranges,
+                                         uint32_t count);
 
     // Control flow and handler calls.
 

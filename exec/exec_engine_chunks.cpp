@@ -131,3 +131,26 @@ void RyExecEngine::ExecPutExecValueIntoVariableChunk(RyExecContext &ctxt, RyExec
     if (ctxt.HasError()) return;
     ExecPutIntoVariableChunk(ctxt, value, preposition, variable, span);
 }
+
+void RyExecEngine::ExecDeleteVariable(RyExecContext &ctxt, RyVariableRef *variable)
+{
+    if (variable == nullptr)
+    {
+        ctxt.Throw(kExecErrorNoContainer);
+        return;
+    }
+    variable->Remove(ctxt);
+}
+
+void RyExecEngine::ExecDeleteVariableChunks(RyExecContext &ctxt, const VariableTextRange *ranges,
+                                            uint32_t count)
+{
+    for (uint32_t index = 0; index < count && ctxt.Succeeded(); index++)
+    {
+        // Bytes are cut out of the data form, so the value stays data.
+        RyValueRef empty =
+            IsData(ranges[index].span->value) ? RyValueOf(kRyEmptyData) : RyValueOf(kRyEmptyString);
+        ExecPutIntoVariableChunk(ctxt, empty, kRyPutInto, ranges[index].variable,
+                                 ranges[index].span);
+    }
+}

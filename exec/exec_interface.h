@@ -107,6 +107,9 @@ struct RyExecInterface
     static void ExecDoMenu(RyExecContext &context, RyStringRef item);
     // "do … in" a widget: the widget's "OnDo" gets the text, its answer ignored.
     static void ExecDoInWidget(RyExecContext &context, RyStringRef script, RyObject *widget);
+    // Deleting objects (exec_delete_objects.cpp): each object in turn, 76 for one that cannot
+    // go, the ones before it gone.
+    static void ExecDeleteObjects(RyExecContext &context, RyObject *const *objects, uint32_t count);
 
     // Named colours, backdrops, stack-file versions and tab stops (exec_interface_values.cpp).
     // A colour text the screen cannot read is 415; a version outside 2.4 to 8.0.9 and 8.1, or

@@ -1,6 +1,7 @@
-// The interprocess-message and alternate-language routines of the runtime library. This build
-// has no transport to other programs: after their checks the message routines answer "not
-// supported" in the result. Alternate languages go to the build variant's hook.
+// The interprocess-message, alternate-language and cipher routines of the runtime library.
+// This build has no transport to other programs: after their checks the message routines
+// answer "not supported" in the result. Alternate languages go to the build variant's hook.
+// The ciphers need the security library, which is not loaded here.
 #pragma once
 
 #include <cstdint>
@@ -39,4 +40,27 @@ struct RyExecSecurity
     // variant runs it (this one records 702).
     static void ExecDoAsAlternateLanguage(RyExecContext &context, RyStringRef script,
                                           RyStringRef language);
+    // The symmetric ciphers and RSA (exec_ciphers.cpp). The output goes into "it"; a failure
+    // with a message leaves "it" alone and the message in the result. A missing salt or
+    // initialisation vector is null; 0 key bits is the cipher's own size.
+    static void ExecEncryptWithPassword(RyExecContext &context, RyStringRef data, RyNameRef cipher,
+                                        RyStringRef password, RyStringRef salt, RyStringRef iv,
+                                        uint16_t bits);
+    static void ExecDecryptWithPassword(RyExecContext &context, RyStringRef data, RyNameRef cipher,
+                                        RyStringRef password, RyStringRef salt, RyStringRef iv,
+                                        uint16_t bits);
+    static void ExecEncryptWithKey(RyExecContext &context, RyStringRef data, RyNameRef cipher,
+                                   RyStringRef key, RyStringRef iv, uint16_t bits);
+    static void ExecDecryptWithKey(RyExecContext &context, RyStringRef data, RyNameRef cipher,
+                                   RyStringRef key, RyStringRef iv, uint16_t bits);
+    static void ExecRsaEncrypt(RyExecContext &context, RyStringRef data, bool public_key,
+                               RyStringRef key, RyStringRef passphrase);
+    static void ExecRsaDecrypt(RyExecContext &context, RyStringRef data, bool public_key,
+                               RyStringRef key, RyStringRef passphrase);
+    // The shared workers.
+    static void CipherOperation(RyExecContext &context, bool decrypt, RyStringRef data,
+                                RyNameRef cipher, RyStringRef secret, bool password,
+                                RyStringRef salt, RyStringRef iv, uint16_t bits);
+    static void RsaOperation(RyExecContext &context, bool decrypt, RyStringRef data,
+                             bool public_key, RyStringRef key, RyStringRef passphrase);
 };

@@ -157,6 +157,16 @@ struct RyExecStrings
     // Replaces every occurrence in the mutable target.
     static void ExecReplace(RyExecContext &context, RyStringRef pattern, RyStringRef replacement,
                             RyStringRef x_target);
+    // The NFC, NFD, NFKC or NFKD form of the text (exec_normalize_text.cpp), the form's name
+    // compared caselessly; 838 for any other name.
+    static void EvalNormalizeText(RyExecContext &context, RyStringRef text, RyStringRef form,
+                                  RyStringRef &r_result);
+    // A Unicode property of one character (exec_codepoint_property.cpp), named as the Unicode
+    // Character Database names it with "_" read as a space, compared caselessly: true or false,
+    // the long name of an enumerated value (else its number), a number, a character or a text.
+    // 840 for anything but one code point, 841 for an unknown name.
+    static void EvalCodepointProperty(RyExecContext &context, RyStringRef character,
+                                      RyStringRef property, RyValueRef &r_value);
     // "ltr" or "rtl", by the first strong character.
     static void EvalBidiDirection(RyExecContext &context, RyStringRef text, RyStringRef &r_result);
 

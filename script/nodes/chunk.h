@@ -162,7 +162,7 @@ class RyChunk : public RyExpression
     // The source variable's value narrowed by the text levels, as data with a byte level.
     [[nodiscard]] bool GetVariableSpan(RyExecContext &context, bool include_delimiter,
                                        bool pad_for_put, RyChunkSpan &r_span);
-    // Puts before (1), after (4) or into (7) what the chunk denotes; false on error or exit.
+    // Puts after (1), before (4) or into (7) what the chunk denotes; false on error or exit.
     [[nodiscard]] bool SetText(RyExecContext &context, uint32_t preposition, RyStringRef text,
                                bool as_data);
     [[nodiscard]] bool SetExecValue(RyExecContext &context, uint32_t preposition,

@@ -1,11 +1,13 @@
 // Parsing and running the plain forms of "put" and "return".
 #include "script/nodes/core_statements.h"
 
+#include "exec/exec_engine.h"
 #include "exec/exec_server.h"
 #include "foundation/values/error.h"
 #include "objects/utilities.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
+#include "script/nodes/chunk.h"
 #include "script/nodes/variable_ref.h"
 #include "script/variable.h"
 
@@ -97,10 +99,11 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
     }
     if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorPutDestination);
     (void)scanner.Backup();
-    RyExpression *destination = nullptr;
-    status = scanner.ParseExpression(true, false, destination);
+    // A destination chunk: a variable (with or without keys), a text chunk of one, or an
+    // object and its text.
+    auto *destination = new (std::nothrow) RyChunk(true);
     m_destination.reset(destination);
-    if (status != kRyParseStatusNormal || destination->GetRootVariable() == nullptr)
+    if (destination == nullptr || destination->Parse(scanner, false) != kRyParseStatusNormal)
         return Fail(scanner, kParseErrorPutDestination);
     return kRyParseStatusNormal;
 }
@@ -148,9 +151,10 @@ void RyPutStatement::Exec(RyExecContext &context)
         message_box->SetExecValue(context, value, m_mode);
         return;
     }
-    RyVariableRef *target = m_destination->GetRootVariable();
-    target->ClearUnquotedLiteral(context);
-    target->SetExecValue(context, value, m_mode);
+    uint32_t preposition = m_mode == kRyStoreAppend    ? kRyPutAfter
+                           : m_mode == kRyStorePrepend ? kRyPutBefore
+                                                       : kRyPutInto;
+    (void)m_destination->SetExecValue(context, preposition, value, false);
 }
 
 RyParseStatus RyReturnStatement::Parse(RyTokenScanner &scanner)

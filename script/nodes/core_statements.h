@@ -26,8 +26,8 @@ class RyPutStatement : public RyStatement
     void ExecOutput(RyExecContext &context, RyStringRef text) const;
 
     RyExpressionSlot m_value;
-    // A container expression, or none for the message box.
-    RyExpressionSlot m_destination;
+    // A destination chunk, or none for the message box.
+    RyChunkSlot m_destination;
     RyStoreMode m_mode = kRyStoreReplace;
     uint8_t m_output = kOutputNone;
 };

@@ -29,8 +29,6 @@ enum : uint16_t
     kParseErrorMacToIso = 227,
     kParseErrorUrlDecode = 437,
     kParseErrorUrlEncode = 438,
-    kParseErrorNumToByte = 474,
-    kParseErrorByteToNum = 475,
     kParseErrorArrayDecode = 476,
     kParseErrorArrayEncode = 477,
     kParseErrorRandomBytes = 497,
@@ -50,8 +48,6 @@ enum : uint16_t
     kExecErrorMacToIso = 296,
     kExecErrorUrlDecode = 614,
     kExecErrorUrlEncode = 615,
-    kExecErrorByteToNum = 667,
-    kExecErrorNumToByte = 668,
     kExecErrorArrayEncode = 669,
     kExecErrorArrayDecode = 671,
     kExecErrorRandomBytes = 717,
@@ -172,43 +168,6 @@ RyIsoToMacFunction::RyIsoToMacFunction()
 RyMacToIsoFunction::RyMacToIsoFunction()
     : RyConversionFunction(kParseErrorMacToIso, kExecErrorMacToIso, RyExecFilters::EvalMacToIso)
 {
-}
-
-RyParseStatus RyNumToByteFunction::Parse(RyTokenScanner &scanner, bool the_form)
-{
-    RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorNumToByte, parsed);
-    argument.reset(parsed);
-    return status;
-}
-
-void RyNumToByteFunction::Eval(RyExecContext &context, RyExecValue &r_value)
-{
-    int32_t number;
-    if (!context.EvalExprAsInt(argument.get(), kExecErrorNumToByte, number)) return;
-    RyDataRef byte = nullptr;
-    RyExecStrings::EvalNumToByte(context, number, byte);
-    if (context.HasError() || byte == nullptr) return;
-    Store(byte, r_value);
-}
-
-RyParseStatus RyByteToNumFunction::Parse(RyTokenScanner &scanner, bool the_form)
-{
-    RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorByteToNum, parsed);
-    argument.reset(parsed);
-    return status;
-}
-
-void RyByteToNumFunction::Eval(RyExecContext &context, RyExecValue &r_value)
-{
-    RyOwned<RyString> text;
-    if (!context.EvalExprAsString(argument.get(), kExecErrorByteToNum, text.out())) return;
-    uint32_t number = 0;
-    RyExecStrings::EvalByteToNum(context, text, number);
-    if (context.HasError()) return;
-    r_value.int_value = int32_t(number);
-    r_value.type = kRyExecValueTypeInt;
 }
 
 RyParseStatus RyBinaryEncodeFunction::Parse(RyTokenScanner &scanner, bool)

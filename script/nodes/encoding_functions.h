@@ -78,23 +78,6 @@ class RyMacToIsoFunction : public RyConversionFunction<RyDataRef, RyDataRef>
     RyMacToIsoFunction();
 };
 
-// A byte of a number (its low 8 bits), and the number of a one-byte text.
-class RyNumToByteFunction : public RyFunction
-{
-  public:
-    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
-    void Eval(RyExecContext &context, RyExecValue &r_value) override;
-    RyExpressionSlot argument;
-};
-
-class RyByteToNumFunction : public RyFunction
-{
-  public:
-    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
-    void Eval(RyExecContext &context, RyExecValue &r_value) override;
-    RyExpressionSlot argument;
-};
-
 // Text to bytes in a named encoding and back; without a name, "native".
 class RyTextEncodeFunction : public RyFunction
 {

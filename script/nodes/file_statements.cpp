@@ -43,8 +43,6 @@ enum : uint16_t
     kParseErrorWriteTo = 457,
     kParseErrorWriteNoKind = 458,
     kParseErrorRename = 318,
-    kParseErrorDeletePath = 77,
-    kExecErrorDeletePath = 143,
     kExecErrorCloseName = 107,
     kExecErrorStreamName = 368,
     kExecErrorReadAt = 471,
@@ -429,18 +427,4 @@ void RyQuitStatement::Exec(RyExecContext &context)
     int32_t code = 0;
     if (!context.EvalOptionalExprAsInt(m_code.get(), 0, kExecErrorQuitCode, code)) return;
     RyExecEngine::ExecQuit(context, code);
-}
-
-RyParseStatus RyDeleteStatement::Parse(RyTokenScanner &scanner)
-{
-    InitPosition(scanner);
-    if (!SkipWord(scanner, {"file", "folder", "directory"})) return kRyParseStatusError;
-    return ParseInto(scanner, m_path, kParseErrorDeletePath);
-}
-
-void RyDeleteStatement::Exec(RyExecContext &context)
-{
-    RyOwned<RyString> path;
-    if (!context.EvalExprAsString(m_path.get(), kExecErrorDeletePath, path.out())) return;
-    RyExecFiles::ExecDeleteFile(context, path.get());
 }

@@ -104,15 +104,3 @@ class RyQuitStatement : public RyStatement
   private:
     RyExpressionSlot m_code;
 };
-
-// "delete" "file"|"folder"|"directory" PATH. The variable, session, selection and chunk forms
-// come with their own routines; until then they fail to parse without an error of their own.
-class RyDeleteStatement : public RyStatement
-{
-  public:
-    RyParseStatus Parse(RyTokenScanner &scanner) override;
-    void Exec(RyExecContext &context) override;
-
-  private:
-    RyExpressionSlot m_path;
-};

@@ -1,9 +1,11 @@
 // The filter command.
 #include "script/nodes/filter_statement.h"
 
+#include "exec/exec_engine.h"
 #include "exec/exec_filters.h"
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
+#include "script/nodes/chunk.h"
 #include "script/nodes/variable_ref.h"
 #include "script/variable.h"
 
@@ -44,10 +46,29 @@ bool SkipWord(RyTokenScanner &scanner, std::initializer_list<const char *> words
     return false;
 }
 
-bool IsContainer(RyExpression *expression)
+// A destination chunk (a variable or a text chunk of one) when one parses, with its errors
+// locked out; else, for a source, any factor.
+RyParseStatus ParseContainer(RyTokenScanner &scanner, bool factor_too, RyExpressionSlot &r_slot)
 {
-    return expression != nullptr &&
-           static_cast<RyExpression *>(expression->GetRootVariable()) == expression;
+    RyTokenScanner::Mark start = scanner.GetMark();
+    auto *chunk = new (std::nothrow) RyChunk(true);
+    r_slot.reset(chunk);
+    RyErrorLock++;
+    bool parsed = chunk != nullptr && chunk->Parse(scanner, false) == kRyParseStatusNormal;
+    RyErrorLock--;
+    if (parsed) return kRyParseStatusNormal;
+    r_slot.reset();
+    scanner.ReturnTo(start);
+    if (!factor_too) return kRyParseStatusError;
+    RyExpression *source = nullptr;
+    RyParseStatus status = scanner.ParseExpression(true, false, source);
+    r_slot.reset(source);
+    return status;
+}
+
+RyChunk *AsContainer(RyExpression *expression)
+{
+    return dynamic_cast<RyChunk *>(expression);
 }
 
 } // namespace
@@ -68,9 +89,7 @@ RyParseStatus RyFilterStatement::Parse(RyTokenScanner &scanner)
         kind = false;
     if (kind && !SkipWord(scanner, {"of", "on"})) return Fail(scanner, kParseErrorSource);
 
-    RyExpression *source = nullptr;
-    RyParseStatus status = scanner.ParseExpression(true, false, source);
-    m_source.reset(source);
+    RyParseStatus status = ParseContainer(scanner, true, m_source);
     if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorSource);
 
     if (SkipWord(scanner, {"with", "matching"}))
@@ -100,14 +119,9 @@ RyParseStatus RyFilterStatement::Parse(RyTokenScanner &scanner)
     m_pattern.reset(pattern);
     if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorPattern);
 
-    if (SkipWord(scanner, {"into", "onto"}))
-    {
-        RyExpression *into = nullptr;
-        status = scanner.ParseExpression(true, false, into);
-        m_into.reset(into);
-        if (status != kRyParseStatusNormal || !IsContainer(into))
-            return Fail(scanner, kParseErrorSource);
-    }
+    if (SkipWord(scanner, {"into", "onto"}) &&
+        ParseContainer(scanner, false, m_into) != kRyParseStatusNormal)
+        return Fail(scanner, kParseErrorSource);
     return kRyParseStatusNormal;
 }
 
@@ -173,15 +187,19 @@ void RyFilterStatement::Exec(RyExecContext &context)
 // Into the "into" container, else back into the source container, else into "it".
 void RyFilterStatement::Store(RyExecContext &context, RyValueRef output)
 {
-    RyVariableRef *destination = nullptr;
-    if (m_into != nullptr)
-        destination = m_into->GetRootVariable();
-    else if (IsContainer(m_source.get()))
-        destination = m_source->GetRootVariable();
-    else
-        destination = context.GetItVariable();
+    RyChunk *destination =
+        m_into != nullptr ? AsContainer(m_into.get()) : AsContainer(m_source.get());
+    if (destination != nullptr)
+    {
+        RyExecValue value;
+        RyExecValueSetWithValueRef(value, RyValueRetain(output));
+        if (!destination->SetExecValue(context, kRyPutInto, value, false) || context.HasError())
+            context.Throw(kExecErrorFilter);
+        return;
+    }
+    RyVariableRef *it = context.GetItVariable();
     RyContainer container;
-    if (destination == nullptr || !destination->EvalContainer(context, container))
+    if (it == nullptr || !it->EvalContainer(context, container))
     {
         context.Throw(kExecErrorFilter);
         return;

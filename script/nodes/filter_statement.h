@@ -26,7 +26,8 @@ class RyFilterStatement : public RyStatement
     uint32_t m_chunk_kind = 61;
     Mode m_mode = kModeWildcard;
     bool m_exclude = false;
-    // A plain variable reference when the source is a container, else any factor.
+    // A destination chunk when the source is a container (a variable or a text chunk of one),
+    // else any factor; "into" takes a destination chunk.
     RyExpressionSlot m_source;
     RyExpressionSlot m_pattern;
     RyExpressionSlot m_into;

@@ -55,23 +55,28 @@ bool AppendValue(RyExecContext &context, RyValueRef value, NumberBuffer &x_numbe
     return x_numbers.Append(number);
 }
 
-// The text split at ","; an empty piece gives no number.
+// The text split at ","; an empty piece gives 0.
 bool AppendItems(RyExecContext &context, RyStringRef text, NumberBuffer &x_numbers)
 {
     uint32_t length = RyStringGetLength(text), start = 0;
+    // An empty text holds no numbers; inside a list an empty piece counts as 0.
+    if (length == 0) return true;
     for (uint32_t i = 0; i <= length; i++)
     {
         if (i < length && RyStringGetCharAtIndex(text, i) != u',') continue;
-        if (i > start)
+        if (i == start)
         {
-            RyOwned<RyString> piece;
-            if (!RyStringCopySubstring(text, RyRange{start, i - start}, piece.out()))
-            {
-                RyErrorReset();
-                return false;
-            }
-            if (!AppendValue(context, RyValueOf(piece.get()), x_numbers)) return false;
+            if (!x_numbers.Append(0)) return false;
+            start = i + 1;
+            continue;
         }
+        RyOwned<RyString> piece;
+        if (!RyStringCopySubstring(text, RyRange{start, i - start}, piece.out()))
+        {
+            RyErrorReset();
+            return false;
+        }
+        if (!AppendValue(context, RyValueOf(piece.get()), x_numbers)) return false;
         start = i + 1;
     }
     return true;
