@@ -8,6 +8,7 @@
 #include "foundation/values/error.h"
 #include "objects/engine_state.h"
 #include "objects/object.h"
+#include "objects/script_lists.h"
 #include "platform/windows/screen_context.h"
 #include "script/handler_list.h"
 #include "script/nodes/parameter.h"
@@ -85,6 +86,31 @@ RyObjectHandler *RyExecEngine::FindPrivateHandler(RyExecContext &context, uint8_
     return handler;
 }
 
+namespace
+{
+
+// A call is not a new message: the front scripts and then the calling object's path are asked
+// with the target and the default stack left as the message that runs the caller set them, so
+// that a handler reached in a back script or library still sees the object the event came to.
+RyExecStatus DeliverAlongPath(RyObject *object, RyHandlerKind kind, RyNameRef name,
+                              RyParameter *parameters)
+{
+    RyObjectHandle *self = RyObjectHandle::Retain(object->GetHandle());
+    RyExecStatus front = RyFrontScriptsSend(kind, name, parameters);
+    RyExecStatus answer = front;
+    if ((front == kRyExecStatusPass || front == kRyExecStatusNotHandled) &&
+        RyObjectHandle::IsValid(self))
+    {
+        answer = object->HandleMessage(kind, name, parameters, object);
+        if (front == kRyExecStatusPass && answer == kRyExecStatusNotHandled)
+            answer = kRyExecStatusPass;
+    }
+    RyObjectHandle::Release(self);
+    return answer;
+}
+
+} // namespace
+
 void RyExecEngine::ExecHandlerCall(RyExecContext &context, RyObjectHandler *private_handler,
                                    RyParameter *parameters, RyNameRef name, uint16_t line,
                                    uint16_t column, uint8_t kind)
@@ -110,7 +136,7 @@ void RyExecEngine::ExecHandlerCall(RyExecContext &context, RyObjectHandler *priv
         if (answer == kRyExecStatusPass) answer = kRyExecStatusError;
     }
     else if (object != nullptr)
-        answer = object->DispatchHandler(RyHandlerKind(kind), name, parameters);
+        answer = DeliverAlongPath(object, RyHandlerKind(kind), name, parameters);
     // A command passed to the engine is not handled; a function passed is.
     if (!function && answer == kRyExecStatusPass) answer = kRyExecStatusError;
     context.SetPosition(line, column);

@@ -58,14 +58,21 @@ class InstallerBuilder : public testing::Test
                Quoted(PathOf(output)) + " " + options;
     }
 
-    // Standard error of an install into a fresh target, which must stay unwritten.
-    static Outcome Install(const std::string &installer)
+    // Standard error of an install into a fresh target. A damaged installer must leave it
+    // unwritten; a whole one installs, and the target is removed again for the next run.
+    static Outcome Install(const std::string &installer, bool whole = false)
     {
         std::string target = PathOf("target");
         Outcome outcome = RunShell(Quoted(installer) + " -ui install --target " + Quoted(target) +
                                    " 2>&1 >/dev/null");
         struct stat info;
-        EXPECT_NE(stat(target.c_str(), &info), 0) << "the target was written";
+        if (whole)
+        {
+            EXPECT_EQ(outcome.exit_code, 0) << outcome.output;
+            RunCommand("rm -rf " + Quoted(target));
+        }
+        else
+            EXPECT_NE(stat(target.c_str(), &info), 0) << "the target was written";
         return outcome;
     }
 
@@ -176,10 +183,7 @@ TEST_F(InstallerBuilder, ADamagedInstallerFailsWithItsReasonAndWritesNothing)
 
 TEST_F(InstallerBuilder, AWrongChecksumIsFoundOnceTheStacksBeforeItAreRead)
 {
-    Outcome whole = Install(PathOf("installer"));
-    if (whole.output == StartupFailure("failed to read project stack"))
-        GTEST_SKIP() << "the engine cannot read script-only stacks yet, so the start-up stops "
-                        "before it reaches the checksum";
+    Install(PathOf("installer"), true);
     RunCommand(kRySource + "/installer/tests/capsule_sections.py " +
                Quoted(DumpSection(PathOf("installer"), ".project")) + " --wrong-checksum " +
                Quoted(PathOf("wrong")));
@@ -196,8 +200,8 @@ TEST_F(InstallerBuilder, TheDatOptionPutsTheCapsuleBesideTheInstaller)
     std::string marker = ReadFileBytes(DumpSection(PathOf("dat-installer"), ".project"));
     ASSERT_GE(marker.size(), 17u);
     EXPECT_EQ(uint8_t(marker[3]) & 0x80, 0x80);
-    Outcome from_section = Install(PathOf("installer"));
-    Outcome from_file = Install(PathOf("dat-installer"));
+    Outcome from_section = Install(PathOf("installer"), true);
+    Outcome from_file = Install(PathOf("dat-installer"), true);
     EXPECT_EQ(from_file.exit_code, from_section.exit_code);
     // Lines about the scripts name the program that wrote them.
     auto unnamed = [](std::string text, const std::string &program)

@@ -87,6 +87,24 @@ TEST_F(MessagePathCommandsTest, BackScriptsAnswerEveryHandler)
     EXPECT_EQ(SendTo(application, "test"), "219");
 }
 
+// A handler reached in a back script by a call still sees the object the message came to as
+// the target, as does every handler it calls in turn.
+TEST_F(MessagePathCommandsTest, ABackScriptHandlerKeepsTheCallersTarget)
+{
+    RyStack *application = AddStack("script \"Application\"\n"
+                                    "global gOut\n"
+                                    "on test\nput whoIsTarget() into gOut\nend test\n");
+    RyStack *utilities = AddStack("script \"Utilities\"\n"
+                                  "function whoIsTarget\nreturn targetAgain()\nend whoIsTarget\n"
+                                  "function targetAgain\nreturn the target\nend targetAgain\n"
+                                  "on join\ninsert the script of me into back\nend join\n");
+    ASSERT_NE(application, nullptr);
+    ASSERT_NE(utilities, nullptr);
+    EXPECT_EQ(SendTo(utilities, "join"), "");
+    EXPECT_EQ(SendTo(application, "test"), "");
+    EXPECT_EQ(Global("gOut"), "stack \"Application\"");
+}
+
 // The newest inserted script is asked first; inserting an object again keeps one entry of it,
 // at the head; "the frontScripts" lists the live entries by long id.
 TEST_F(MessagePathCommandsTest, FrontScriptsOrderAndLists)
