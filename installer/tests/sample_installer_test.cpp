@@ -103,6 +103,10 @@ TEST_F(SampleInstaller, InstallsVerifiesAndUninstallsKeepingWhatTheUserAdded)
     RyShellOutcome installed = Install();
     ASSERT_EQ(installed.exit_code, 0) << installed.output;
     EXPECT_NE(installed.output.find("Installed 295 files,"), std::string::npos) << installed.output;
+    // The terminal gets UTF-8, whatever characters an item's name holds.
+    EXPECT_NE(installed.output.find("installed docs/cr\u00e8me br\u00fbl\u00e9e/recette.txt ("),
+              std::string::npos)
+        << installed.output;
     EXPECT_EQ(Differences("payload"), "");
     EXPECT_EQ(Modes(Target()), Modes(PathOf("payload")));
     EXPECT_EQ(Run("installer", "verify --target " + Quoted(Target())).exit_code, 0);
