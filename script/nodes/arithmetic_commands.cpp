@@ -5,6 +5,7 @@
 #include "objects/value_helpers.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/container_commands.h"
+#include "script/nodes/statement_words.h"
 #include "script/nodes/variable_ref.h"
 
 struct RyArithmeticForm
@@ -73,12 +74,6 @@ const RyArithmeticForm kDivide = {kPrepositions,
                                   &RyExecMath::DivideArrayByNumber,
                                   &RyExecMath::DivideArrayByArray};
 
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
-
 // A number, or an array kept as it is; false when the value is neither. An empty
 // destination counts as 0, so a fresh variable can be added to.
 bool ReadOperand(RyExecContext &context, RyValueRef value, RyOwned<RyArray> &r_array,
@@ -123,7 +118,7 @@ RyParseStatus RyArithmeticStatement::ParseValue(RyTokenScanner &scanner)
     RyExpression *value = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, value);
     m_value.reset(value);
-    if (status != kRyParseStatusNormal) return Fail(scanner, m_form.parse_value);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, m_form.parse_value);
     return kRyParseStatusNormal;
 }
 
@@ -132,7 +127,7 @@ RyParseStatus RyArithmeticStatement::SkipConnectingWord(RyTokenScanner &scanner)
 {
     RyTokenClass token_class;
     RyParseStatus status = scanner.Next(token_class);
-    if (status == kRyParseStatusError) return Fail(scanner, m_form.parse_word);
+    if (status == kRyParseStatusError) return RyStatementFail(scanner, m_form.parse_word);
     if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
     if (token_class == kRyCharClassIdentifier)
         for (const char *const *word = m_form.words; *word != nullptr; word++)
@@ -147,7 +142,7 @@ RyParseStatus RyArithmeticStatement::ParseDestination(RyTokenScanner &scanner)
     RyParseStatus status = scanner.ParseExpression(true, false, destination);
     m_destination.reset(destination);
     if (status != kRyParseStatusNormal || destination->GetRootVariable() != destination)
-        return Fail(scanner, m_form.parse_destination);
+        return RyStatementFail(scanner, m_form.parse_destination);
     return kRyParseStatusNormal;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/collections/array.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/container_commands.h"
+#include "script/nodes/statement_words.h"
 #include "script/nodes/variable_ref.h"
 
 namespace
@@ -29,12 +30,6 @@ enum : uint32_t
     kOperationDifference = 5,
     kOperationSymmetricDifference = 6,
 };
-
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
 
 // Reads the next token; true when it is a word equal to one of the words, false (with the
 // token given back) otherwise. A failing scanner is reported through r_status.
@@ -79,10 +74,10 @@ RyVariableRef *VariableOf(const RyExpressionSlot &slot)
 RyParseStatus RyCombineStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!ParseVariable(scanner, m_variable)) return Fail(scanner, kParseErrorVariable);
+    if (!ParseVariable(scanner, m_variable)) return RyStatementFail(scanner, kParseErrorVariable);
     RyParseStatus status;
     if (!SkipWord(scanner, {"with", "by", "using", "library"}, status))
-        return Fail(scanner, kParseErrorConnectingWord);
+        return RyStatementFail(scanner, kParseErrorConnectingWord);
     if (SkipWord(scanner, {"column"}, status))
         m_mode = kModeColumn;
     else if (SkipWord(scanner, {"row"}, status))
@@ -92,21 +87,22 @@ RyParseStatus RyCombineStatement::Parse(RyTokenScanner &scanner)
         RyExpression *delimiter = nullptr;
         status = scanner.ParseExpression(true, false, delimiter);
         m_delimiter.reset(delimiter);
-        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorDelimiter);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorDelimiter);
         if (SkipWord(scanner, {"and"}, status))
         {
             RyExpression *second = nullptr;
             status = scanner.ParseExpression(true, false, second);
             m_second_delimiter.reset(second);
-            if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorDelimiter);
+            if (status != kRyParseStatusNormal)
+                return RyStatementFail(scanner, kParseErrorDelimiter);
         }
     }
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorDelimiter);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorDelimiter);
     if (SkipWord(scanner, {"as"}, status))
     {
         if (!SkipWord(scanner, {"set"}, status) || m_second_delimiter != nullptr ||
             m_mode != kModeDelimiters)
-            return Fail(scanner, kParseErrorAsSet);
+            return RyStatementFail(scanner, kParseErrorAsSet);
         m_mode |= kModeAsSet;
     }
     return kRyParseStatusNormal;
@@ -189,7 +185,8 @@ RyParseStatus RyUnionStatement::Parse(RyTokenScanner &scanner)
     if (operation == kOperationSymmetricDifference)
     {
         (void)SkipWord(scanner, {"difference"}, status);
-        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorDifferenceWord);
+        if (status != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kParseErrorDifferenceWord);
     }
     // The left side is a variable when it can be one, else any expression.
     RyTokenScanner::Mark start = scanner.GetMark();
@@ -202,14 +199,14 @@ RyParseStatus RyUnionStatement::Parse(RyTokenScanner &scanner)
         RyExpression *left = nullptr;
         status = scanner.ParseExpression(false, true, left);
         m_left.reset(left);
-        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorVariable);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorVariable);
     }
     (void)SkipWord(scanner, {"with", "by"}, status);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorConnectingWord);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorConnectingWord);
     RyExpression *right = nullptr;
     status = scanner.ParseExpression(true, false, right);
     m_right.reset(right);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorDelimiter);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorDelimiter);
     if (SkipWord(scanner, {"recursively"}, status))
     {
         if (operation == kOperationUnion)
@@ -217,14 +214,14 @@ RyParseStatus RyUnionStatement::Parse(RyTokenScanner &scanner)
         else if (operation == kOperationIntersect)
             operation = kOperationIntersectRecursively;
         else
-            return Fail(scanner, kParseErrorRecursively);
+            return RyStatementFail(scanner, kParseErrorRecursively);
     }
     if (SkipWord(scanner, {"into", "onto"}, status))
     {
-        if (!ParseVariable(scanner, m_into)) return Fail(scanner, kParseErrorVariable);
+        if (!ParseVariable(scanner, m_into)) return RyStatementFail(scanner, kParseErrorVariable);
     }
     else if (!variable)
-        return Fail(scanner, kParseErrorExpressionWithoutInto);
+        return RyStatementFail(scanner, kParseErrorExpressionWithoutInto);
     return kRyParseStatusNormal;
 }
 

@@ -13,6 +13,7 @@
 #include "script/diagnostic_list.h"
 #include "script/nodes/chunk.h"
 #include "script/nodes/parameter.h"
+#include "script/nodes/statement_words.h"
 #include "script/variable.h"
 
 namespace
@@ -102,12 +103,6 @@ bool SkipClass(RyTokenScanner &scanner, RyTokenClass wanted)
     if (token_class == wanted) return true;
     (void)scanner.Backup();
     return false;
-}
-
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
 }
 
 } // namespace
@@ -311,24 +306,27 @@ void RyCodepointPropertyFunction::Eval(RyExecContext &context, RyExecValue &r_va
 RyParseStatus RyMeasureTextFunction::Parse(RyTokenScanner &scanner, bool)
 {
     InitPosition(scanner);
-    if (!SkipClass(scanner, kRyCharClassOpenParenthesis)) return Fail(scanner, kParseErrorOpen);
+    if (!SkipClass(scanner, kRyCharClassOpenParenthesis))
+        return RyStatementFail(scanner, kParseErrorOpen);
     RyExpression *text = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, false, text);
     m_text.reset(text);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorMeasureText);
-    if (!SkipClass(scanner, kRyCharClassComma)) return Fail(scanner, kParseErrorMeasureObject);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorMeasureText);
+    if (!SkipClass(scanner, kRyCharClassComma))
+        return RyStatementFail(scanner, kParseErrorMeasureObject);
     auto *object = new (std::nothrow) RyChunk(false);
     m_object.reset(object);
     if (object == nullptr || object->Parse(scanner, false) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorMeasureObject);
+        return RyStatementFail(scanner, kParseErrorMeasureObject);
     if (SkipClass(scanner, kRyCharClassComma))
     {
         RyExpression *mode = nullptr;
         status = scanner.ParseExpression(false, false, mode);
         m_mode.reset(mode);
-        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorMeasureMode);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorMeasureMode);
     }
-    if (!SkipClass(scanner, kRyCharClassCloseParenthesis)) return Fail(scanner, kParseErrorClose);
+    if (!SkipClass(scanner, kRyCharClassCloseParenthesis))
+        return RyStatementFail(scanner, kParseErrorClose);
     return kRyParseStatusNormal;
 }
 

@@ -6,6 +6,7 @@
 #include "exec/exec_security.h"
 #include "script/diagnostic_list.h"
 #include "script/keyword_tables.h"
+#include "script/nodes/statement_words.h"
 
 namespace
 {
@@ -42,12 +43,6 @@ enum : uint32_t
 
 constexpr uint32_t kMaxKeyBits = 65535;
 
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
-
 // The id of the next word when it is a cipher word, else -1 with the token given back; -2
 // when no token follows.
 int32_t NextCipherWord(RyTokenScanner &scanner)
@@ -77,7 +72,7 @@ RyParseStatus ParseInto(RyTokenScanner &scanner, bool factor, uint16_t code,
     RyExpression *expression = nullptr;
     RyParseStatus status = scanner.ParseExpression(factor, true, expression);
     r_slot.reset(expression);
-    if (status != kRyParseStatusNormal) return Fail(scanner, code);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, code);
     return kRyParseStatusNormal;
 }
 
@@ -95,7 +90,7 @@ RyParseStatus RyEncryptStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     if (ParseInto(scanner, false, kParseErrorSource, m_source) != kRyParseStatusNormal)
         return kRyParseStatusError;
-    if (NextCipherWord(scanner) != kWordUsing) return Fail(scanner, kParseErrorUsing);
+    if (NextCipherWord(scanner) != kWordUsing) return RyStatementFail(scanner, kParseErrorUsing);
     if (SkipWord(scanner, "rsa")) return ParseRsa(scanner);
     return ParseCipher(scanner);
 }
@@ -103,15 +98,17 @@ RyParseStatus RyEncryptStatement::Parse(RyTokenScanner &scanner)
 RyParseStatus RyEncryptStatement::ParseRsa(RyTokenScanner &scanner)
 {
     m_rsa = true;
-    if (!SkipWord(scanner, "with")) return Fail(scanner, kParseErrorWith);
+    if (!SkipWord(scanner, "with")) return RyStatementFail(scanner, kParseErrorWith);
     int32_t which = NextCipherWord(scanner);
-    if (which != kWordPublic && which != kWordPrivate) return Fail(scanner, kParseErrorForm);
+    if (which != kWordPublic && which != kWordPrivate)
+        return RyStatementFail(scanner, kParseErrorForm);
     m_public_key = which == kWordPublic;
-    if (NextCipherWord(scanner) != kWordKey) return Fail(scanner, kParseErrorForm);
+    if (NextCipherWord(scanner) != kWordKey) return RyStatementFail(scanner, kParseErrorForm);
     if (ParseInto(scanner, true, kParseErrorKey, m_key) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (!SkipWord(scanner, "and")) return kRyParseStatusNormal;
-    if (NextCipherWord(scanner) != kWordPassphrase) return Fail(scanner, kParseErrorForm);
+    if (NextCipherWord(scanner) != kWordPassphrase)
+        return RyStatementFail(scanner, kParseErrorForm);
     return ParseInto(scanner, true, kParseErrorKey, m_passphrase);
 }
 
@@ -119,7 +116,7 @@ RyParseStatus RyEncryptStatement::ParseCipher(RyTokenScanner &scanner)
 {
     if (ParseInto(scanner, false, kParseErrorCipher, m_cipher) != kRyParseStatusNormal)
         return kRyParseStatusError;
-    if (!SkipWord(scanner, "with")) return Fail(scanner, kParseErrorWith);
+    if (!SkipWord(scanner, "with")) return RyStatementFail(scanner, kParseErrorWith);
     int32_t word = NextCipherWord(scanner);
     m_password = word != kWordKey;
     if (word >= 0 && word != kWordKey && word != kWordPassword) (void)scanner.Backup();
@@ -130,12 +127,13 @@ RyParseStatus RyEncryptStatement::ParseCipher(RyTokenScanner &scanner)
         word = NextCipherWord(scanner);
         if (word == kWordSalt)
         {
-            if (!m_password) return Fail(scanner, kParseErrorForm);
+            if (!m_password) return RyStatementFail(scanner, kParseErrorForm);
             if (ParseInto(scanner, true, kParseErrorSalt, m_salt) != kRyParseStatusNormal)
                 return kRyParseStatusError;
             if (SkipWord(scanner, "and"))
             {
-                if (NextCipherWord(scanner) != kWordIv) return Fail(scanner, kParseErrorForm);
+                if (NextCipherWord(scanner) != kWordIv)
+                    return RyStatementFail(scanner, kParseErrorForm);
                 if (ParseInto(scanner, true, kParseErrorIv, m_iv) != kRyParseStatusNormal)
                     return kRyParseStatusError;
             }
@@ -146,12 +144,12 @@ RyParseStatus RyEncryptStatement::ParseCipher(RyTokenScanner &scanner)
                 return kRyParseStatusError;
         }
         else
-            return Fail(scanner, kParseErrorForm);
+            return RyStatementFail(scanner, kParseErrorForm);
     }
     if (!SkipWord(scanner, "at")) return kRyParseStatusNormal;
     if (ParseInto(scanner, false, kParseErrorBits, m_bits) != kRyParseStatusNormal)
         return kRyParseStatusError;
-    if (NextCipherWord(scanner) < 0) return Fail(scanner, kParseErrorBitWord);
+    if (NextCipherWord(scanner) < 0) return RyStatementFail(scanner, kParseErrorBitWord);
     return kRyParseStatusNormal;
 }
 

@@ -5,6 +5,7 @@
 #include "exec/exec_engine.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/property.h"
+#include "script/nodes/statement_words.h"
 
 namespace
 {
@@ -23,12 +24,6 @@ enum : uint16_t
     kExecErrorSetValue = 534,
     kExecErrorWaitDuration = 625,
 };
-
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
 
 // Consumes the next token when it is one of the words; any other token is given back.
 bool SkipWord(RyTokenScanner &scanner, std::initializer_list<const char *> words)
@@ -51,7 +46,7 @@ RyParseStatus RyGetStatement::Parse(RyTokenScanner &scanner)
     RyExpression *value = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, value);
     m_value.reset(value);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorGetExpression);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorGetExpression);
     return kRyParseStatusNormal;
 }
 
@@ -70,16 +65,16 @@ RyParseStatus RySetStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     RyTokenClass token_class;
     RyParseStatus status = scanner.Next(token_class);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorSetStart);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorSetStart);
     if (token_class != kRyCharClassIdentifier || !scanner.IsToken("the")) (void)scanner.Backup();
     m_property.reset(new (std::nothrow) RyProperty);
     if (m_property == nullptr || m_property->Parse(scanner, true) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorSetProperty);
-    if (!SkipWord(scanner, {"to"})) return Fail(scanner, kParseErrorSetTo);
+        return RyStatementFail(scanner, kParseErrorSetProperty);
+    if (!SkipWord(scanner, {"to"})) return RyStatementFail(scanner, kParseErrorSetTo);
     RyExpression *value = nullptr;
     status = scanner.ParseExpression(false, true, value);
     m_value.reset(value);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorSetValue);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorSetValue);
     return kRyParseStatusNormal;
 }
 
@@ -96,7 +91,7 @@ RyParseStatus RyWaitStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     RyTokenClass token_class;
     RyParseStatus status = scanner.Next(token_class);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorWaitNothing);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorWaitNothing);
     const RyKeywordRow *row = nullptr;
     if (token_class == kRyCharClassIdentifier &&
         scanner.LookupKeyword(kRyKeywordTableRepeatForms, row) == kRyParseStatusNormal)
@@ -113,11 +108,12 @@ RyParseStatus RyWaitStatement::Parse(RyTokenScanner &scanner)
     RyExpression *expression = nullptr;
     status = scanner.ParseExpression(false, true, expression);
     m_expression.reset(expression);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorWaitExpression);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorWaitExpression);
     if (m_form == kFormDuration) (void)ParseUnit(scanner);
     if (SkipWord(scanner, {"with"}))
     {
-        if (!SkipWord(scanner, {"messages"})) return Fail(scanner, kParseErrorWaitExpression);
+        if (!SkipWord(scanner, {"messages"}))
+            return RyStatementFail(scanner, kParseErrorWaitExpression);
         m_with_messages = true;
     }
     return kRyParseStatusNormal;
@@ -183,7 +179,7 @@ RyParseStatus RyAssertStatement::Parse(RyTokenScanner &scanner)
     expression = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, expression);
     m_expression.reset(expression);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorAssert);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorAssert);
     return kRyParseStatusNormal;
 }
 

@@ -8,6 +8,7 @@
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
 #include "script/nodes/chunk.h"
+#include "script/nodes/statement_words.h"
 #include "script/nodes/variable_ref.h"
 #include "script/variable.h"
 
@@ -26,12 +27,6 @@ enum : uint16_t
     kExecErrorPutOutput = 467,
     kExecErrorReturnValue = 511,
 };
-
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
 
 bool IsWord(RyTokenScanner &scanner, RyTokenClass token_class, const char *word)
 {
@@ -75,7 +70,7 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
     RyExpression *value = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, value);
     m_value.reset(value);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorPutExpression);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorPutExpression);
     if (m_output != kOutputNone) return kRyParseStatusNormal;
     RyTokenClass token_class;
     status = scanner.Next(token_class);
@@ -86,7 +81,7 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
     else if (IsWord(scanner, token_class, "before"))
         m_mode = kRyStorePrepend;
     else if (!IsWord(scanner, token_class, "into") && !IsWord(scanner, token_class, "onto"))
-        return Fail(scanner, kParseErrorPutPreposition);
+        return RyStatementFail(scanner, kParseErrorPutPreposition);
     // "message box", "msg" and "message" name the message box.
     status = scanner.Next(token_class);
     if (status == kRyParseStatusNormal &&
@@ -97,14 +92,14 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
             (void)scanner.Backup();
         return kRyParseStatusNormal;
     }
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorPutDestination);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorPutDestination);
     (void)scanner.Backup();
     // A destination chunk: a variable (with or without keys), a text chunk of one, or an
     // object and its text.
     auto *destination = new (std::nothrow) RyChunk(true);
     m_destination.reset(destination);
     if (destination == nullptr || destination->Parse(scanner, false) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorPutDestination);
+        return RyStatementFail(scanner, kParseErrorPutDestination);
     return kRyParseStatusNormal;
 }
 
@@ -163,7 +158,8 @@ RyParseStatus RyReturnStatement::Parse(RyTokenScanner &scanner)
     RyExpression *value = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, value);
     m_value.reset(value);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorReturnExpression);
+    if (status != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kParseErrorReturnExpression);
     RyTokenClass token_class;
     status = scanner.Next(token_class);
     if (status == kRyParseStatusError) return status;
@@ -172,25 +168,27 @@ RyParseStatus RyReturnStatement::Parse(RyTokenScanner &scanner)
     {
         if (scanner.Next(token_class) != kRyParseStatusNormal ||
             !IsWord(scanner, token_class, "urlresult"))
-            return Fail(scanner, kParseErrorReturnExpression);
+            return RyStatementFail(scanner, kParseErrorReturnExpression);
         RyExpression *url_result = nullptr;
         status = scanner.ParseExpression(false, true, url_result);
         m_url_result.reset(url_result);
-        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorReturnExpression);
+        if (status != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kParseErrorReturnExpression);
         return kRyParseStatusNormal;
     }
-    if (!IsWord(scanner, token_class, "for")) return Fail(scanner, kParseErrorReturnExpression);
+    if (!IsWord(scanner, token_class, "for"))
+        return RyStatementFail(scanner, kParseErrorReturnExpression);
     status = scanner.Next(token_class);
     if (status == kRyParseStatusNormal && IsWord(scanner, token_class, "value"))
         m_kind = 1;
     else if (status == kRyParseStatusNormal && IsWord(scanner, token_class, "error"))
         m_kind = 2;
     else
-        return Fail(scanner, kParseErrorReturnKind);
+        return RyStatementFail(scanner, kParseErrorReturnKind);
     RyObjectHandler *handler = scanner.GetHandler();
     if (handler == nullptr || (handler->GetKind() != kRyHandlerKindCommand &&
                                handler->GetKind() != kRyHandlerKindFunction))
-        return Fail(scanner, kParseErrorReturnKindOutsideHandler);
+        return RyStatementFail(scanner, kParseErrorReturnKindOutsideHandler);
     return kRyParseStatusNormal;
 }
 

@@ -9,6 +9,7 @@
 #include "objects/explicit_variables.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
+#include "script/nodes/statement_words.h"
 #include "script/nodes/variable_ref.h"
 
 namespace
@@ -25,12 +26,6 @@ enum : uint16_t
     kParseErrorAfterName = 399,
     kParseErrorGlobalExists = 555,
 };
-
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
 
 // Whether the current token is a constant, declared or built in.
 bool IsConstant(RyTokenScanner &scanner)
@@ -153,10 +148,10 @@ RyParseStatus RyLocalStatement::Parse(RyTokenScanner &scanner)
         RyOwned<RyName> name;
         int read = ReadName(scanner, name);
         if (read == 2) return kRyParseStatusNormal;
-        if (read == 0) return Fail(scanner, kParseErrorName);
+        if (read == 0) return RyStatementFail(scanner, kParseErrorName);
         bool is_it = scanner.IsToken("it");
         bool twice = constant ? ConstantDeclaredHere(scanner, name) : DeclaredHere(scanner, name);
-        if (twice && !is_it) return Fail(scanner, kParseErrorDeclaredTwice);
+        if (twice && !is_it) return RyStatementFail(scanner, kParseErrorDeclaredTwice);
         uint16_t value_code = constant ? kParseErrorConstantValue : kParseErrorLocalValue;
         RyOwned<RyValue> value;
         bool given = false;
@@ -164,12 +159,12 @@ RyParseStatus RyLocalStatement::Parse(RyTokenScanner &scanner)
         RyParseStatus status = scanner.Next(token_class);
         if (status == kRyParseStatusNormal && scanner.IsToken("="))
         {
-            if (!ReadValue(scanner, value)) return Fail(scanner, value_code);
+            if (!ReadValue(scanner, value)) return RyStatementFail(scanner, value_code);
             given = true;
         }
         else if (status == kRyParseStatusNormal)
             (void)scanner.Backup();
-        if (constant && !given) return Fail(scanner, kParseErrorConstantWithoutValue);
+        if (constant && !given) return RyStatementFail(scanner, kParseErrorConstantWithoutValue);
         bool declared;
         if (constant)
             declared = handler != nullptr ? handler->NewConstant(name, value)
@@ -188,10 +183,10 @@ RyParseStatus RyLocalStatement::Parse(RyTokenScanner &scanner)
             declared = status == kRyParseStatusNormal;
             delete reference;
         }
-        if (!declared) return Fail(scanner, kParseErrorName);
+        if (!declared) return RyStatementFail(scanner, kParseErrorName);
         int after = AfterDeclaration(scanner);
         if (after == 2) return kRyParseStatusNormal;
-        if (after == 0) return Fail(scanner, kParseErrorAfterName);
+        if (after == 0) return RyStatementFail(scanner, kParseErrorAfterName);
     }
 }
 
@@ -205,14 +200,14 @@ RyParseStatus RyGlobalStatement::Parse(RyTokenScanner &scanner)
         RyOwned<RyName> name;
         int read = ReadName(scanner, name);
         if (read == 2) return kRyParseStatusNormal;
-        if (read == 0) return Fail(scanner, kParseErrorGlobalName);
+        if (read == 0) return RyStatementFail(scanner, kParseErrorGlobalName);
         if (RyExplicitVariables && DeclaredHere(scanner, name))
-            return Fail(scanner, kParseErrorGlobalExists);
+            return RyStatementFail(scanner, kParseErrorGlobalExists);
         bool declared = handler != nullptr ? handler->NewGlobal(name)
                                            : list != nullptr && list->NewGlobal(name);
-        if (!declared) return Fail(scanner, kParseErrorGlobalName);
+        if (!declared) return RyStatementFail(scanner, kParseErrorGlobalName);
         int after = AfterDeclaration(scanner);
         if (after == 2) return kRyParseStatusNormal;
-        if (after == 0) return Fail(scanner, kParseErrorAfterName);
+        if (after == 0) return RyStatementFail(scanner, kParseErrorAfterName);
     }
 }

@@ -15,6 +15,7 @@
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/chunk.h"
+#include "script/nodes/statement_words.h"
 #include "script/nodes/variable_ref.h"
 
 namespace
@@ -31,24 +32,6 @@ enum : uint16_t
     kExecErrorDeleteSession = 749,
 };
 
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
-
-// Consumes the next token when it is one of the words; any other token is given back.
-bool SkipWord(RyTokenScanner &scanner, std::initializer_list<const char *> words)
-{
-    RyTokenClass token_class;
-    if (scanner.Next(token_class) != kRyParseStatusNormal) return false;
-    if (token_class == kRyCharClassIdentifier)
-        for (const char *word : words)
-            if (scanner.IsToken(word)) return true;
-    (void)scanner.Backup();
-    return false;
-}
-
 bool IsVariableText(const RyChunk *target)
 {
     return target->GetSourceVariable() != nullptr && !target->HasNoTextLevels() &&
@@ -60,7 +43,7 @@ bool IsVariableText(const RyChunk *target)
 RyParseStatus RyDeleteStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (SkipWord(scanner, {"local", "global", "variable", "var", "constant"}))
+    if (RyStatementSkipWord(scanner, {"local", "global", "variable", "var", "constant"}))
     {
         m_form = kFormVariable;
         RyTokenClass token_class;
@@ -68,23 +51,24 @@ RyParseStatus RyDeleteStatement::Parse(RyTokenScanner &scanner)
         if (scanner.Next(token_class) != kRyParseStatusNormal ||
             token_class != kRyCharClassIdentifier ||
             !scanner.FindVariable(scanner.GetTokenName(), reference))
-            return Fail(scanner, kParseErrorDeleteVariable);
+            return RyStatementFail(scanner, kParseErrorDeleteVariable);
         m_operand.reset(reference);
         return reference->ParseArrayIndexes(scanner);
     }
-    if (SkipWord(scanner, {"session"}))
+    if (RyStatementSkipWord(scanner, {"session"}))
     {
         m_form = kFormSession;
         return kRyParseStatusNormal;
     }
     bool url = false;
-    if ((url = SkipWord(scanner, {"url"})) || SkipWord(scanner, {"file", "folder", "directory"}))
+    if ((url = RyStatementSkipWord(scanner, {"url"})) ||
+        RyStatementSkipWord(scanner, {"file", "folder", "directory"}))
     {
         m_form = url ? kFormUrl : kFormFile;
         RyExpression *path = nullptr;
         RyParseStatus status = scanner.ParseExpression(false, true, path);
         m_operand.reset(path);
-        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorDeletePath);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorDeletePath);
         return kRyParseStatusNormal;
     }
     RyTokenScanner::Mark start = scanner.GetMark();

@@ -6,6 +6,7 @@
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
 #include "script/nodes/chunk.h"
+#include "script/nodes/statement_words.h"
 #include "script/nodes/variable_ref.h"
 #include "script/variable.h"
 
@@ -28,24 +29,7 @@ constexpr uint32_t kChunkItems = 64;
 constexpr uint32_t kChunkElements = 72;
 constexpr uint32_t kChunkKeys = 74;
 
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
-
 // Whether the next token is one of the words; it is consumed only then.
-bool SkipWord(RyTokenScanner &scanner, std::initializer_list<const char *> words)
-{
-    RyTokenClass token_class;
-    if (scanner.Next(token_class) != kRyParseStatusNormal) return false;
-    if (token_class == kRyCharClassIdentifier)
-        for (const char *word : words)
-            if (scanner.IsToken(word)) return true;
-    (void)scanner.Backup();
-    return false;
-}
-
 // A destination chunk (a variable or a text chunk of one) when one parses, with its errors
 // locked out; else, for a source, any factor.
 RyParseStatus ParseContainer(RyTokenScanner &scanner, bool factor_too, RyExpressionSlot &r_slot)
@@ -77,51 +61,53 @@ RyParseStatus RyFilterStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     bool kind = true;
-    if (SkipWord(scanner, {"lines", "menuitems"}))
+    if (RyStatementSkipWord(scanner, {"lines", "menuitems"}))
         m_chunk_kind = kChunkLines;
-    else if (SkipWord(scanner, {"items"}))
+    else if (RyStatementSkipWord(scanner, {"items"}))
         m_chunk_kind = kChunkItems;
-    else if (SkipWord(scanner, {"keys"}))
+    else if (RyStatementSkipWord(scanner, {"keys"}))
         m_chunk_kind = kChunkKeys;
-    else if (SkipWord(scanner, {"elements"}))
+    else if (RyStatementSkipWord(scanner, {"elements"}))
         m_chunk_kind = kChunkElements;
     else
         kind = false;
-    if (kind && !SkipWord(scanner, {"of", "on"})) return Fail(scanner, kParseErrorSource);
+    if (kind && !RyStatementSkipWord(scanner, {"of", "on"}))
+        return RyStatementFail(scanner, kParseErrorSource);
 
     RyParseStatus status = ParseContainer(scanner, true, m_source);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorSource);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorSource);
 
-    if (SkipWord(scanner, {"with", "matching"}))
+    if (RyStatementSkipWord(scanner, {"with", "matching"}))
         m_exclude = false;
-    else if (SkipWord(scanner, {"without"}))
+    else if (RyStatementSkipWord(scanner, {"without"}))
         m_exclude = true;
-    else if (SkipWord(scanner, {"not", "no"}))
+    else if (RyStatementSkipWord(scanner, {"not", "no"}))
     {
-        if (!SkipWord(scanner, {"matching"})) return Fail(scanner, kParseErrorMatchWord);
+        if (!RyStatementSkipWord(scanner, {"matching"}))
+            return RyStatementFail(scanner, kParseErrorMatchWord);
         m_exclude = true;
     }
-    else if (SkipWord(scanner, {"where"}))
+    else if (RyStatementSkipWord(scanner, {"where"}))
         m_mode = kModeCondition;
     else
-        return Fail(scanner, kParseErrorMatchWord);
+        return RyStatementFail(scanner, kParseErrorMatchWord);
     if (m_mode != kModeCondition)
     {
-        if (SkipWord(scanner, {"regex"}))
+        if (RyStatementSkipWord(scanner, {"regex"}))
             m_mode = kModeRegex;
         else
-            (void)SkipWord(scanner, {"wildcard"});
-        (void)SkipWord(scanner, {"pattern"});
+            (void)RyStatementSkipWord(scanner, {"wildcard"});
+        (void)RyStatementSkipWord(scanner, {"pattern"});
     }
 
     RyExpression *pattern = nullptr;
     status = scanner.ParseExpression(false, false, pattern);
     m_pattern.reset(pattern);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorPattern);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorPattern);
 
-    if (SkipWord(scanner, {"into", "onto"}) &&
+    if (RyStatementSkipWord(scanner, {"into", "onto"}) &&
         ParseContainer(scanner, false, m_into) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorSource);
+        return RyStatementFail(scanner, kParseErrorSource);
     return kRyParseStatusNormal;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/values/name.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
+#include "script/nodes/statement_words.h"
 
 namespace
 {
@@ -29,12 +30,6 @@ enum : uint16_t
     kExitSwitch = 3,
     kExitTo = 4,
 };
-
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
 
 // The next token, which must be a word; false otherwise.
 bool NextWord(RyTokenScanner &scanner)
@@ -63,7 +58,7 @@ bool IsHandlerName(RyTokenScanner &scanner)
 RyParseStatus RyExitStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!NextWord(scanner)) return Fail(scanner, kParseErrorExit);
+    if (!NextWord(scanner)) return RyStatementFail(scanner, kParseErrorExit);
     switch (ExitTarget(scanner))
     {
     case kExitRepeat:
@@ -76,12 +71,12 @@ RyParseStatus RyExitStatement::Parse(RyTokenScanner &scanner)
         m_status = kRyExecStatusExitToTop;
         return kRyParseStatusNormal;
     case kExitTo:
-        if (!NextWord(scanner)) return Fail(scanner, kParseErrorExitTo);
-        if (ExitTarget(scanner) != kExitTop) return Fail(scanner, kParseErrorExit);
+        if (!NextWord(scanner)) return RyStatementFail(scanner, kParseErrorExitTo);
+        if (ExitTarget(scanner) != kExitTop) return RyStatementFail(scanner, kParseErrorExit);
         m_status = kRyExecStatusExitToTop;
         return kRyParseStatusNormal;
     default:
-        if (!IsHandlerName(scanner)) return Fail(scanner, kParseErrorExit);
+        if (!IsHandlerName(scanner)) return RyStatementFail(scanner, kParseErrorExit);
         m_status = kRyExecStatusExitHandler;
         return kRyParseStatusNormal;
     }
@@ -97,9 +92,9 @@ RyParseStatus RyNextStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorNextWithoutWord);
+        return RyStatementFail(scanner, kParseErrorNextWithoutWord);
     if (token_class != kRyCharClassIdentifier || ExitTarget(scanner) != kExitRepeat)
-        return Fail(scanner, kParseErrorNextOther);
+        return RyStatementFail(scanner, kParseErrorNextOther);
     return kRyParseStatusNormal;
 }
 
@@ -112,13 +107,16 @@ RyParseStatus RyPassStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     RyObjectHandler *handler = scanner.GetHandler();
-    if (handler != nullptr && handler->IsPrivate()) return Fail(scanner, kParseErrorPassInPrivate);
-    if (!NextWord(scanner) || !IsHandlerName(scanner)) return Fail(scanner, kParseErrorPass);
+    if (handler != nullptr && handler->IsPrivate())
+        return RyStatementFail(scanner, kParseErrorPassInPrivate);
+    if (!NextWord(scanner) || !IsHandlerName(scanner))
+        return RyStatementFail(scanner, kParseErrorPass);
     RyTokenClass token_class;
     RyParseStatus status = scanner.Next(token_class);
     if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
     // "to" and any one word passes to the top.
-    if (!scanner.IsToken("to") || !NextWord(scanner)) return Fail(scanner, kParseErrorPass);
+    if (!scanner.IsToken("to") || !NextWord(scanner))
+        return RyStatementFail(scanner, kParseErrorPass);
     to_top = true;
     return kRyParseStatusNormal;
 }
@@ -134,7 +132,7 @@ RyParseStatus RyThrowStatement::Parse(RyTokenScanner &scanner)
     RyExpression *error = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, error);
     m_error.reset(error);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorThrow);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorThrow);
     return kRyParseStatusNormal;
 }
 

@@ -9,6 +9,7 @@
 #include "installer/internal_verbs.h"
 #include "modules/canvas/canvas_path.h"
 #include "script/diagnostic_list.h"
+#include "script/nodes/statement_words.h"
 
 namespace
 {
@@ -20,12 +21,6 @@ enum : uint16_t
     kParseErrorPathExpression = 301,
     kExecErrorPathText = 849,
 };
-
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
 
 RyStatement *NewGetBBox()
 {
@@ -72,17 +67,17 @@ RyParseStatus RyInternalCommand::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal || token_class != kRyCharClassIdentifier)
-        return Fail(scanner, kParseErrorVerb);
+        return RyStatementFail(scanner, kParseErrorVerb);
     const RyInternalVerb *row =
         FindRow(scanner, RyInstallerInternalVerbs, kRyInstallerInternalVerbCount);
     if (row == nullptr) row = FindRow(scanner, kEngineVerbs, uint32_t(std::size(kEngineVerbs)));
-    if (row == nullptr || row->create == nullptr) return Fail(scanner, kParseErrorVerb);
+    if (row == nullptr || row->create == nullptr) return RyStatementFail(scanner, kParseErrorVerb);
     m_verb.reset(row->create());
     if (m_verb == nullptr || m_verb->Parse(scanner) != kRyParseStatusNormal)
         return kRyParseStatusError;
     RyParseStatus status = scanner.Next(token_class);
     if (status != kRyParseStatusEndOfLine && status != kRyParseStatusEndOfScript)
-        return Fail(scanner, kParseErrorTrailing);
+        return RyStatementFail(scanner, kParseErrorTrailing);
     return kRyParseStatusNormal;
 }
 
@@ -98,7 +93,7 @@ RyParseStatus RyVectorPathGetBBoxStatement::Parse(RyTokenScanner &scanner)
     RyExpression *path = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, path);
     m_path.reset(path);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorPathExpression);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorPathExpression);
     return kRyParseStatusNormal;
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/eval_depth.h"
+#include "script/nodes/statement_words.h"
 
 namespace
 {
@@ -112,12 +113,6 @@ enum : uint16_t
     kChunkElements = 72,
     kChunkKeys = 74,
 };
-
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
 
 // The id of the current word in the table, or -1.
 int32_t WordIn(RyTokenScanner &scanner, RyKeywordTableIndex table, RyKeywordType type)
@@ -246,7 +241,7 @@ RyParseStatus ParseWith(RyExpression &node, RyTokenScanner &scanner)
 {
     node.InitPosition(scanner);
     if (NextWordIn(scanner, kRyKeywordTableRepeatForms, kRyKeywordTypePlain) != 7)
-        return Fail(scanner, kParseErrorWith);
+        return RyStatementFail(scanner, kParseErrorWith);
     return kRyParseStatusNormal;
 }
 
@@ -356,12 +351,12 @@ RyParseStatus RyIsOperator::Parse(RyTokenScanner &scanner, bool)
     InitPosition(scanner);
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorNothingAfterIs);
+        return RyStatementFail(scanner, kParseErrorNothingAfterIs);
     if (token_class == kRyCharClassIdentifier && scanner.IsToken("not"))
     {
         form = kFormIsNot;
         if (scanner.Next(token_class) != kRyParseStatusNormal)
-            return Fail(scanner, kParseErrorNothingAfterIs);
+            return RyStatementFail(scanner, kParseErrorNothingAfterIs);
     }
     bool negated = form == kFormIsNot;
     if (WordIn(scanner, kRyKeywordTableFurtherWords, kRyKeywordTypePlain) == kFurtherStrictly)
@@ -393,7 +388,7 @@ RyParseStatus RyIsOperator::Parse(RyTokenScanner &scanner, bool)
     }
     if (word == kTypeA) return ParseTypeWord(scanner);
     if (word == kTypeAmong) return ParseAmong(scanner);
-    return Fail(scanner, kParseErrorIsWord);
+    return RyStatementFail(scanner, kParseErrorIsWord);
 }
 
 RyParseStatus RyIsOperator::ParseStrictly(RyTokenScanner &scanner)
@@ -401,22 +396,22 @@ RyParseStatus RyIsOperator::ParseStrictly(RyTokenScanner &scanner)
     form = form == kFormIsNot ? kFormNotStrictly : kFormStrictly;
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorStrictlyA);
+        return RyStatementFail(scanner, kParseErrorStrictlyA);
     if (WordIn(scanner, kRyKeywordTableFurtherWords, kRyKeywordTypePlain) == kFurtherNothing)
     {
         type_code = kKindNothing;
         return kRyParseStatusOperandRead;
     }
     if (WordIn(scanner, kRyKeywordTableTypeNames, kRyKeywordTypePlain) != kTypeA)
-        return Fail(scanner, kParseErrorStrictlyA);
+        return RyStatementFail(scanner, kParseErrorStrictlyA);
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorStrictKind);
+        return RyStatementFail(scanner, kParseErrorStrictKind);
     int32_t further = WordIn(scanner, kRyKeywordTableFurtherWords, kRyKeywordTypePlain);
     int32_t type = WordIn(scanner, kRyKeywordTableTypeNames, kRyKeywordTypePlain);
     if (WordIn(scanner, kRyKeywordTableSortOptions, kRyKeywordTypePlain) == kSortBinary)
     {
         if (NextWordIn(scanner, kRyKeywordTableFurtherWords, kRyKeywordTypePlain) != kFurtherString)
-            return Fail(scanner, kParseErrorBinaryString);
+            return RyStatementFail(scanner, kParseErrorBinaryString);
         type_code = kKindBinaryString;
     }
     else if (further == kFurtherNothing)
@@ -428,21 +423,21 @@ RyParseStatus RyIsOperator::ParseStrictly(RyTokenScanner &scanner)
     else if (type == kTypeBoolean || type == kTypeArray || type == kTypeInteger)
         type_code = uint16_t(type);
     else
-        return Fail(scanner, kParseErrorStrictKind);
+        return RyStatementFail(scanner, kParseErrorStrictKind);
     return kRyParseStatusOperandRead;
 }
 
 RyParseStatus RyIsOperator::ParseTypeWord(RyTokenScanner &scanner)
 {
     int32_t type = NextWordIn(scanner, kRyKeywordTableTypeNames, kRyKeywordTypePlain);
-    if (type == -2) return Fail(scanner, kParseErrorIsWord);
-    if (type < kTypeColor) return Fail(scanner, kParseErrorTypeWord);
+    if (type == -2) return RyStatementFail(scanner, kParseErrorIsWord);
+    if (type < kTypeColor) return RyStatementFail(scanner, kParseErrorTypeWord);
     if (type == kTypeAscii)
     {
         RyTokenClass token_class;
         if (scanner.Next(token_class) != kRyParseStatusNormal ||
             WordIn(scanner, kRyKeywordTableFurtherWords, kRyKeywordTypePlain) != kFurtherString)
-            return Fail(scanner, kParseErrorTypeWord);
+            return RyStatementFail(scanner, kParseErrorTypeWord);
     }
     type_code = uint16_t(type);
     return kRyParseStatusOperandRead;
@@ -452,15 +447,16 @@ RyParseStatus RyIsOperator::ParseAmong(RyTokenScanner &scanner)
 {
     bool negated = form == kFormIsNot;
     RyTokenClass token_class;
-    if (scanner.Next(token_class) != kRyParseStatusNormal) return Fail(scanner, kParseErrorIsWord);
+    if (scanner.Next(token_class) != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kParseErrorIsWord);
     if (token_class == kRyCharClassIdentifier && scanner.IsToken("the") &&
         scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorIsWord);
+        return RyStatementFail(scanner, kParseErrorIsWord);
     int32_t chunk = WordIn(scanner, kRyKeywordTableFactors, kRyKeywordTypePluralChunk);
     if (chunk < 0 &&
         WordIn(scanner, kRyKeywordTableFactors, kRyKeywordTypeFunction) == kFunctionKeys)
         chunk = kChunkKeys;
-    if (chunk < 0 || chunk == kChunkElements) return Fail(scanner, kParseErrorAmong);
+    if (chunk < 0 || chunk == kChunkElements) return RyStatementFail(scanner, kParseErrorAmong);
     chunk_type = uint16_t(chunk);
     if (chunk == kChunkCharacters)
     {
@@ -690,7 +686,7 @@ RyParseStatus RyThereIsOperator::Parse(RyTokenScanner &scanner, bool)
     if (scanner.Next(token_class) != kRyParseStatusNormal ||
         scanner.LookupKeyword(kRyKeywordTableFactors, row) != kRyParseStatusNormal ||
         row->type != kRyKeywordTypeBinaryOperator || row->id != 21)
-        return Fail(scanner, kParseErrorThereIs);
+        return RyStatementFail(scanner, kParseErrorThereIs);
     RyParseStatus status = scanner.Next(token_class);
     if (status == kRyParseStatusNormal && token_class == kRyCharClassIdentifier &&
         scanner.IsToken("not"))
@@ -710,12 +706,13 @@ RyParseStatus RyThereIsOperator::Parse(RyTokenScanner &scanner, bool)
         RyExpression *operand = nullptr;
         RyParseStatus parsed = scanner.ParseExpression(true, false, operand);
         SetRight(operand);
-        if (parsed != kRyParseStatusNormal) return Fail(scanner, kParseErrorThereOperand);
+        if (parsed != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kParseErrorThereOperand);
         return kRyParseStatusOperandRead;
     }
     if (status == kRyParseStatusNormal) (void)scanner.Backup();
     object.reset(new (std::nothrow) RyChunk(false));
     if (object == nullptr || object->Parse(scanner, false) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorThereObject);
+        return RyStatementFail(scanner, kParseErrorThereObject);
     return kRyParseStatusOperandRead;
 }

@@ -5,6 +5,7 @@
 #include "exec/exec_security.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
+#include "script/nodes/statement_words.h"
 
 namespace
 {
@@ -30,24 +31,6 @@ enum : uint16_t
     kExecErrorDispatchMessage = 674,
     kExecErrorDispatchTarget = 676,
 };
-
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
-
-// Consumes the next token when it is one of the words; any other token is given back.
-bool SkipWord(RyTokenScanner &scanner, std::initializer_list<const char *> words)
-{
-    RyTokenClass token_class;
-    if (scanner.Next(token_class) != kRyParseStatusNormal) return false;
-    if (token_class == kRyCharClassIdentifier)
-        for (const char *word : words)
-            if (scanner.IsToken(word)) return true;
-    (void)scanner.Backup();
-    return false;
-}
 
 // The object a target chunk names, or null without a chunk; false, with the code recorded,
 // when the chunk names none.
@@ -80,9 +63,10 @@ RyParseStatus RySendStatement::Parse(RyTokenScanner &scanner)
         RyExpression *message = nullptr;
         RyParseStatus status = scanner.ParseExpression(false, true, message);
         m_message.reset(message);
-        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorSendMessage);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorSendMessage);
     }
-    if (!SkipWord(scanner, {"to", "rel", "relative", "of", "on"})) return kRyParseStatusNormal;
+    if (!RyStatementSkipWord(scanner, {"to", "rel", "relative", "of", "on"}))
+        return kRyParseStatusNormal;
     return ParseTarget(scanner);
 }
 
@@ -91,7 +75,7 @@ RyParseStatus RySendStatement::Parse(RyTokenScanner &scanner)
 RyParseStatus RySendStatement::ParseScriptForm(RyTokenScanner &scanner, bool &r_done)
 {
     RyTokenScanner::Mark start = scanner.GetMark();
-    if (!SkipWord(scanner, {"script"})) return kRyParseStatusNormal;
+    if (!RyStatementSkipWord(scanner, {"script"})) return kRyParseStatusNormal;
     RyExpression *script = nullptr;
     RyErrorLock++;
     RyParseStatus status = scanner.ParseExpression(false, true, script);
@@ -110,16 +94,17 @@ RyParseStatus RySendStatement::ParseScriptForm(RyTokenScanner &scanner, bool &r_
 
 RyParseStatus RySendStatement::ParseTarget(RyTokenScanner &scanner)
 {
-    if (SkipWord(scanner, {"program", "process", "application"})) return ParseProgram(scanner);
+    if (RyStatementSkipWord(scanner, {"program", "process", "application"}))
+        return ParseProgram(scanner);
     m_target.reset(new (std::nothrow) RyChunk(false));
     if (m_target == nullptr || m_target->Parse(scanner, false) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorSendTarget);
+        return RyStatementFail(scanner, kParseErrorSendTarget);
     RyExpression *delay = nullptr;
     uint16_t unit = kTimeUnitTicks;
     RyParseStatus status = ParseTimeClause(scanner, delay, unit);
     m_delay.reset(delay);
     time_unit = unit;
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorSendTime);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorSendTime);
     return kRyParseStatusNormal;
 }
 
@@ -130,19 +115,19 @@ RyParseStatus RySendStatement::ParseProgram(RyTokenScanner &scanner)
     RyExpression *program = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, program);
     m_delay.reset(program);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorSendTarget);
-    if (SkipWord(scanner, {"with"}) && !SkipWord(scanner, {"reply"}))
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorSendTarget);
+    if (RyStatementSkipWord(scanner, {"with"}) && !RyStatementSkipWord(scanner, {"reply"}))
     {
         RyExpression *type = nullptr;
         status = scanner.ParseExpression(false, true, type);
         m_with.reset(type);
-        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorSendWith);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorSendWith);
     }
-    if (SkipWord(scanner, {"without"}))
+    if (RyStatementSkipWord(scanner, {"without"}))
     {
         wait_for_reply = false;
-        (void)SkipWord(scanner, {"reply"});
-        (void)SkipWord(scanner, {"waiting"});
+        (void)RyStatementSkipWord(scanner, {"reply"});
+        (void)RyStatementSkipWord(scanner, {"waiting"});
     }
     return kRyParseStatusNormal;
 }
@@ -187,24 +172,24 @@ void RySendStatement::Exec(RyExecContext &context)
 RyParseStatus RyDispatchStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (SkipWord(scanner, {"function"}))
+    if (RyStatementSkipWord(scanner, {"function"}))
         m_function = true;
     else
-        (void)SkipWord(scanner, {"command", "on"});
+        (void)RyStatementSkipWord(scanner, {"command", "on"});
     RyExpression *message = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, false, message);
     m_message.reset(message);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorDispatchMessage);
-    if (SkipWord(scanner, {"to", "rel", "relative"}))
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorDispatchMessage);
+    if (RyStatementSkipWord(scanner, {"to", "rel", "relative"}))
     {
         m_target.reset(new (std::nothrow) RyChunk(false));
         if (m_target == nullptr || m_target->Parse(scanner, false) != kRyParseStatusNormal)
-            return Fail(scanner, kParseErrorDispatchTarget);
+            return RyStatementFail(scanner, kParseErrorDispatchTarget);
     }
-    if (!SkipWord(scanner, {"with"})) return kRyParseStatusNormal;
+    if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
     if (scanner.PeekClass() == kRyCharClassUnclassified ||
         ParseParameterList(scanner, m_parameters.Slot()) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorDispatchParameters);
+        return RyStatementFail(scanner, kParseErrorDispatchParameters);
     return kRyParseStatusNormal;
 }
 
@@ -228,17 +213,17 @@ void RyDispatchStatement::Exec(RyExecContext &context)
 RyParseStatus RyReplyStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    m_error = SkipWord(scanner, {"error", "dialog", "dialogs"});
+    m_error = RyStatementSkipWord(scanner, {"error", "dialog", "dialogs"});
     RyExpression *message = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, message);
     m_message.reset(message);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorReplyMessage);
-    if (!SkipWord(scanner, {"with"})) return kRyParseStatusNormal;
-    (void)SkipWord(scanner, {"message", "callback", "keyword", "empty", "new"});
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorReplyMessage);
+    if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
+    (void)RyStatementSkipWord(scanner, {"message", "callback", "keyword", "empty", "new"});
     RyExpression *keyword = nullptr;
     status = scanner.ParseExpression(true, false, keyword);
     m_keyword.reset(keyword);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorReplyKeyword);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorReplyKeyword);
     return kRyParseStatusNormal;
 }
 

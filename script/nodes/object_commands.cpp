@@ -14,6 +14,7 @@
 #include "script/diagnostic_list.h"
 #include "script/keyword_tables.h"
 #include "script/nodes/clipboard_statements.h"
+#include "script/nodes/statement_words.h"
 
 namespace
 {
@@ -102,28 +103,10 @@ enum : uint32_t
     kPrepositionBefore = 4,
 };
 
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
-
-// Consumes the next token when it is one of the words; any other token is given back.
-bool SkipWord(RyTokenScanner &scanner, std::initializer_list<const char *> words)
-{
-    RyTokenClass token_class;
-    if (scanner.Next(token_class) != kRyParseStatusNormal) return false;
-    if (token_class == kRyCharClassIdentifier)
-        for (const char *word : words)
-            if (scanner.IsToken(word)) return true;
-    (void)scanner.Backup();
-    return false;
-}
-
 // Whether the next token is one of the words; it is given back either way.
 bool NextIsWord(RyTokenScanner &scanner, std::initializer_list<const char *> words)
 {
-    if (!SkipWord(scanner, words)) return false;
+    if (!RyStatementSkipWord(scanner, words)) return false;
     (void)scanner.Backup();
     return true;
 }
@@ -142,7 +125,7 @@ RyParseStatus ParseInto(RyTokenScanner &scanner, RyExpressionSlot &r_slot, uint1
     RyExpression *expression = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, expression);
     r_slot.reset(expression);
-    if (status != kRyParseStatusNormal) return Fail(scanner, code);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, code);
     return kRyParseStatusNormal;
 }
 
@@ -224,18 +207,19 @@ bool ResolveAll(RyExecContext &context, RyChunk *first, uint16_t code,
 RyParseStatus RyCreateStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (SkipWord(scanner, {"invisible", "inv", "hidden"})) m_flags &= uint8_t(~kFlagVisible);
+    if (RyStatementSkipWord(scanner, {"invisible", "inv", "hidden"}))
+        m_flags &= uint8_t(~kFlagVisible);
     uint32_t id = 0, type = 0;
     bool any = false;
-    if (SkipWord(scanner, {"alias"}))
+    if (RyStatementSkipWord(scanner, {"alias"}))
         m_flags |= kFlagAlias;
-    else if (SkipWord(scanner, {"folder", "directory", "defaultfolder"}))
+    else if (RyStatementSkipWord(scanner, {"folder", "directory", "defaultfolder"}))
         m_flags |= kFlagFolder;
-    else if (SkipWord(scanner, {"script"}))
+    else if (RyStatementSkipWord(scanner, {"script"}))
     {
-        if (!SkipWord(scanner, {"only"}) || !NextFactor(scanner, id, type, any) ||
+        if (!RyStatementSkipWord(scanner, {"only"}) || !NextFactor(scanner, id, type, any) ||
             type != kRyKeywordTypeChunk || id != kTypeStack)
-            return Fail(scanner, kParseErrorCreateType);
+            return RyStatementFail(scanner, kParseErrorCreateType);
         m_flags |= kFlagScriptOnly;
         m_type = kTypeStack;
     }
@@ -246,26 +230,30 @@ RyParseStatus RyCreateStatement::Parse(RyTokenScanner &scanner)
             bool object_type =
                 id == kTypeStack || id == kTypeBackground || id == kTypeCard ||
                 (id >= kTypeGroup && id <= kTypeField && id != 49 && id != 57 && id != 58);
-            if (!object_type || id == kChunkAlias) return Fail(scanner, kParseErrorCreateType);
+            if (!object_type || id == kChunkAlias)
+                return RyStatementFail(scanner, kParseErrorCreateType);
             m_type = id;
         }
     }
     else
-        return Fail(scanner, any ? kParseErrorCreateNotAKeyword : kParseErrorCreateNothing);
+        return RyStatementFail(scanner,
+                               any ? kParseErrorCreateNotAKeyword : kParseErrorCreateNothing);
     if (ParseName(scanner) != kRyParseStatusNormal) return kRyParseStatusError;
     if ((m_flags & (kFlagFolder | kFlagAlias)) != 0) return kRyParseStatusNormal;
     if (m_type == kTypeWidget)
     {
-        if (!SkipWord(scanner, {"as"})) return Fail(scanner, kParseErrorCreateType);
+        if (!RyStatementSkipWord(scanner, {"as"}))
+            return RyStatementFail(scanner, kParseErrorCreateType);
         if (ParseInto(scanner, m_kind, kParseErrorCreateType) != kRyParseStatusNormal)
             return kRyParseStatusError;
     }
     bool with = NextIsWord(scanner, {"with"});
-    if (!SkipWord(scanner, {"in", "with"})) return kRyParseStatusNormal;
-    if ((m_flags & kFlagScriptOnly) != 0) return Fail(scanner, kParseErrorCreateType);
+    if (!RyStatementSkipWord(scanner, {"in", "with"})) return kRyParseStatusNormal;
+    if ((m_flags & kFlagScriptOnly) != 0) return RyStatementFail(scanner, kParseErrorCreateType);
     // "with" names the group a new stack shares, "in" the container; a stack takes both.
-    if (with && m_type != kTypeStack) return Fail(scanner, kParseErrorCreateContainer);
-    if (!ParseChunk(scanner, m_container, false)) return Fail(scanner, kParseErrorCreateContainer);
+    if (with && m_type != kTypeStack) return RyStatementFail(scanner, kParseErrorCreateContainer);
+    if (!ParseChunk(scanner, m_container, false))
+        return RyStatementFail(scanner, kParseErrorCreateContainer);
     return kRyParseStatusNormal;
 }
 
@@ -291,8 +279,8 @@ RyParseStatus RyCreateStatement::ParseName(RyTokenScanner &scanner)
                                return parsed;
                            });
     if ((m_flags & kFlagAlias) == 0) return kRyParseStatusNormal;
-    if (!SkipWord(scanner, {"to"})) return Fail(scanner, kParseErrorAliasTo);
-    (void)SkipWord(scanner, {"file", "folder", "directory"});
+    if (!RyStatementSkipWord(scanner, {"to"})) return RyStatementFail(scanner, kParseErrorAliasTo);
+    (void)RyStatementSkipWord(scanner, {"file", "folder", "directory"});
     return ParseInto(scanner, m_target, kParseErrorAliasTarget);
 }
 
@@ -366,9 +354,10 @@ void RyCreateStatement::ExecObject(RyExecContext &context)
 RyParseStatus RyCloneStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (SkipWord(scanner, {"invisible", "inv", "hidden"})) visible = false;
-    if (!ParseChunk(scanner, m_object, false)) return Fail(scanner, kParseErrorCloneChunk);
-    if (!SkipWord(scanner, {"as"})) return kRyParseStatusNormal;
+    if (RyStatementSkipWord(scanner, {"invisible", "inv", "hidden"})) visible = false;
+    if (!ParseChunk(scanner, m_object, false))
+        return RyStatementFail(scanner, kParseErrorCloneChunk);
+    if (!RyStatementSkipWord(scanner, {"as"})) return kRyParseStatusNormal;
     return ParseInto(scanner, m_name, kParseErrorCloneName);
 }
 
@@ -385,18 +374,20 @@ void RyCloneStatement::Exec(RyExecContext &context)
 RyParseStatus RySaveStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!ParseChunk(scanner, m_stack, false)) return Fail(scanner, kParseErrorSaveChunk);
-    if (SkipWord(scanner, {"as"}) &&
+    if (!ParseChunk(scanner, m_stack, false)) return RyStatementFail(scanner, kParseErrorSaveChunk);
+    if (RyStatementSkipWord(scanner, {"as"}) &&
         ParseInto(scanner, m_file, kParseErrorSaveFile) != kRyParseStatusNormal)
         return kRyParseStatusError;
-    if (!SkipWord(scanner, {"with"})) return kRyParseStatusNormal;
-    if (SkipWord(scanner, {"newest"}))
+    if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
+    if (RyStatementSkipWord(scanner, {"newest"}))
     {
-        if (!SkipWord(scanner, {"format"})) return Fail(scanner, kParseErrorSaveWith);
+        if (!RyStatementSkipWord(scanner, {"format"}))
+            return RyStatementFail(scanner, kParseErrorSaveWith);
         m_newest = true;
         return kRyParseStatusNormal;
     }
-    if (!SkipWord(scanner, {"format"})) return Fail(scanner, kParseErrorSaveWith);
+    if (!RyStatementSkipWord(scanner, {"format"}))
+        return RyStatementFail(scanner, kParseErrorSaveWith);
     return ParseInto(scanner, m_format, kParseErrorSaveWith);
 }
 
@@ -423,10 +414,10 @@ void RySaveStatement::Exec(RyExecContext &context)
 RyParseStatus RyDisableStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!MoreFollows(scanner)) return Fail(scanner, kParseErrorDisableTargets);
+    if (!MoreFollows(scanner)) return RyStatementFail(scanner, kParseErrorDisableTargets);
     if (ParseTargetList(scanner, m_targets.Slot(), false) != kRyParseStatusNormal ||
         m_targets.Slot() == nullptr)
-        return Fail(scanner, kParseErrorDisableTargets);
+        return RyStatementFail(scanner, kParseErrorDisableTargets);
     return kRyParseStatusNormal;
 }
 
@@ -453,11 +444,13 @@ RyParseStatus RyDefineStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     uint32_t id = 0, type = 0;
     bool any = false;
-    if (NextFactor(scanner, id, type, any) || !any) return Fail(scanner, kParseErrorDefineWord);
+    if (NextFactor(scanner, id, type, any) || !any)
+        return RyStatementFail(scanner, kParseErrorDefineWord);
     RyTokenClass token_class;
     (void)scanner.Next(token_class);
-    (void)SkipWord(scanner, {"of", "on"});
-    if (!ParseChunk(scanner, m_object, false)) return Fail(scanner, kParseErrorDefineChunk);
+    (void)RyStatementSkipWord(scanner, {"of", "on"});
+    if (!ParseChunk(scanner, m_object, false))
+        return RyStatementFail(scanner, kParseErrorDefineChunk);
     return kRyParseStatusNormal;
 }
 
@@ -470,7 +463,8 @@ RyParseStatus RyRevertStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     if (!MoreFollows(scanner)) return kRyParseStatusNormal;
-    if (!ParseChunk(scanner, m_stack, false)) return Fail(scanner, kParseErrorRevertChunk);
+    if (!ParseChunk(scanner, m_stack, false))
+        return RyStatementFail(scanner, kParseErrorRevertChunk);
     return kRyParseStatusNormal;
 }
 
@@ -485,7 +479,8 @@ void RyRevertStatement::Exec(RyExecContext &context)
 RyParseStatus RyCompactStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!ParseChunk(scanner, m_stack, false)) return Fail(scanner, kParseErrorCompactChunk);
+    if (!ParseChunk(scanner, m_stack, false))
+        return RyStatementFail(scanner, kParseErrorCompactChunk);
     return kRyParseStatusNormal;
 }
 
@@ -552,34 +547,37 @@ void RyUngroupStatement::Exec(RyExecContext &context)
 RyParseStatus RyRelayerStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!ParseChunk(scanner, m_object, false)) return Fail(scanner, kParseErrorRelayerObject);
+    if (!ParseChunk(scanner, m_object, false))
+        return RyStatementFail(scanner, kParseErrorRelayerObject);
     bool needs_of = false;
-    if (SkipWord(scanner, {"before"}))
+    if (RyStatementSkipWord(scanner, {"before"}))
         m_relation = 1;
-    else if (SkipWord(scanner, {"after"}))
+    else if (RyStatementSkipWord(scanner, {"after"}))
         m_relation = 2;
-    else if (SkipWord(scanner, {"to"}))
+    else if (RyStatementSkipWord(scanner, {"to"}))
     {
-        if (SkipWord(scanner, {"front"}))
+        if (RyStatementSkipWord(scanner, {"front"}))
             m_relation = 3;
-        else if (SkipWord(scanner, {"back"}))
+        else if (RyStatementSkipWord(scanner, {"back"}))
             m_relation = 4;
         else
-            return Fail(scanner, kParseErrorRelayerTo);
+            return RyStatementFail(scanner, kParseErrorRelayerTo);
         needs_of = true;
     }
-    if (needs_of && !SkipWord(scanner, {"of"})) return Fail(scanner, kParseErrorRelayerTarget);
-    if (SkipWord(scanner, {"layer", "partnumber"}))
+    if (needs_of && !RyStatementSkipWord(scanner, {"of"}))
+        return RyStatementFail(scanner, kParseErrorRelayerTarget);
+    if (RyStatementSkipWord(scanner, {"layer", "partnumber"}))
     {
         m_form = kFormLayer;
         return ParseInto(scanner, m_layer, kParseErrorRelayerTarget);
     }
-    if (SkipWord(scanner, {"owner"}))
+    if (RyStatementSkipWord(scanner, {"owner"}))
     {
         m_form = kFormOwner;
         return kRyParseStatusNormal;
     }
-    if (!ParseChunk(scanner, m_target, false)) return Fail(scanner, kParseErrorRelayerTarget);
+    if (!ParseChunk(scanner, m_target, false))
+        return RyStatementFail(scanner, kParseErrorRelayerTarget);
     m_form = kFormObject;
     return kRyParseStatusNormal;
 }
@@ -604,12 +602,13 @@ void RyRelayerStatement::Exec(RyExecContext &context)
 RyParseStatus RyPlaceStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!ParseChunk(scanner, m_group, false)) return Fail(scanner, kParseErrorPlaceGroup);
-    while (SkipWord(scanner,
-                    {"after", "aligned", "as", "at", "before", "by", "into", "onto", "newest"}))
+    if (!ParseChunk(scanner, m_group, false))
+        return RyStatementFail(scanner, kParseErrorPlaceGroup);
+    while (RyStatementSkipWord(
+        scanner, {"after", "aligned", "as", "at", "before", "by", "into", "onto", "newest"}))
     {
     }
-    if (!ParseChunk(scanner, m_card, false)) return Fail(scanner, kParseErrorPlaceCard);
+    if (!ParseChunk(scanner, m_card, false)) return RyStatementFail(scanner, kParseErrorPlaceCard);
     return kRyParseStatusNormal;
 }
 
@@ -626,10 +625,10 @@ void RyPlaceStatement::Exec(RyExecContext &context)
 RyParseStatus RySelectStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!MoreFollows(scanner)) return Fail(scanner, kParseErrorSelectNothing);
-    (void)SkipWord(scanner, {"the"});
-    if (SkipWord(scanner, {"empty"})) return kRyParseStatusNormal;
-    if (SkipWord(scanner, {"text"}))
+    if (!MoreFollows(scanner)) return RyStatementFail(scanner, kParseErrorSelectNothing);
+    (void)RyStatementSkipWord(scanner, {"the"});
+    if (RyStatementSkipWord(scanner, {"empty"})) return kRyParseStatusNormal;
+    if (RyStatementSkipWord(scanner, {"text"}))
         text = true;
     else
     {
@@ -643,14 +642,14 @@ RyParseStatus RySelectStatement::Parse(RyTokenScanner &scanner)
             else
             {
                 position = id;
-                if (SkipWord(scanner, {"text"})) text = true;
+                if (RyStatementSkipWord(scanner, {"text"})) text = true;
             }
         }
     }
-    (void)SkipWord(scanner, {"of", "on"});
+    (void)RyStatementSkipWord(scanner, {"of", "on"});
     if (ParseTargetList(scanner, m_targets.Slot(), true) != kRyParseStatusNormal ||
         m_targets.Slot() == nullptr)
-        return Fail(scanner, kParseErrorSelectTargets);
+        return RyStatementFail(scanner, kParseErrorSelectTargets);
     return kRyParseStatusNormal;
 }
 
@@ -689,9 +688,9 @@ void RySelectStatement::Exec(RyExecContext &context)
 RyParseStatus RyFocusStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    (void)SkipWord(scanner, {"on"});
-    if (SkipWord(scanner, {"nothing"})) return kRyParseStatusNormal;
-    if (!ParseChunk(scanner, m_object, false)) return Fail(scanner, kParseErrorFocus);
+    (void)RyStatementSkipWord(scanner, {"on"});
+    if (RyStatementSkipWord(scanner, {"nothing"})) return kRyParseStatusNormal;
+    if (!ParseChunk(scanner, m_object, false)) return RyStatementFail(scanner, kParseErrorFocus);
     return kRyParseStatusNormal;
 }
 
@@ -710,7 +709,7 @@ RyParseStatus RyGrabStatement::Parse(RyTokenScanner &scanner)
     if (!MoreFollows(scanner) ||
         ParseTargetList(scanner, m_targets.Slot(), false) != kRyParseStatusNormal ||
         m_targets.Slot() == nullptr)
-        return Fail(scanner, kParseErrorGrab);
+        return RyStatementFail(scanner, kParseErrorGrab);
     return kRyParseStatusNormal;
 }
 
@@ -735,9 +734,9 @@ RyParseStatus RyClipboardStatement::Parse(RyTokenScanner &scanner)
             scanner,
             [&] { return ParseTargetList(scanner, targets.Slot(), true) == kRyParseStatusNormal; }))
         DeleteChunkChain(targets.Slot());
-    if (!SkipWord(scanner, {"to"})) return kRyParseStatusNormal;
+    if (!RyStatementSkipWord(scanner, {"to"})) return kRyParseStatusNormal;
     if (!ParseChunk(scanner, destination, false))
-        return Fail(scanner, kParseErrorClipboardDestination);
+        return RyStatementFail(scanner, kParseErrorClipboardDestination);
     return kRyParseStatusNormal;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/chunk.h"
+#include "script/nodes/statement_words.h"
 
 namespace
 {
@@ -23,12 +24,6 @@ enum : uint16_t
     kExecErrorContainer = 500,
     kExecErrorNotAField = 884,
 };
-
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
 
 // Consumes the next token when it is the word; any other token is given back.
 bool SkipWord(RyTokenScanner &scanner, const char *word)
@@ -48,24 +43,24 @@ RyParseStatus RyReplaceStatement::Parse(RyTokenScanner &scanner)
     RyExpression *pattern = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, pattern);
     m_pattern.reset(pattern);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorExpression);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorExpression);
     (void)SkipWord(scanner, "with");
     RyExpression *replacement = nullptr;
     status = scanner.ParseExpression(false, true, replacement);
     m_replacement.reset(replacement);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorExpression);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorExpression);
     (void)SkipWord(scanner, "in");
     auto *container = new (std::nothrow) RyChunk(true);
     m_container.reset(container);
     if (container == nullptr || container->Parse(scanner, false) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorContainer);
+        return RyStatementFail(scanner, kParseErrorContainer);
     if (SkipWord(scanner, "replacing"))
         m_styles = kStylesReplacing;
     else if (SkipWord(scanner, "preserving"))
         m_styles = kStylesPreserving;
     else
         return kRyParseStatusNormal;
-    if (!SkipWord(scanner, "styles")) return Fail(scanner, kParseErrorStyles);
+    if (!SkipWord(scanner, "styles")) return RyStatementFail(scanner, kParseErrorStyles);
     return kRyParseStatusNormal;
 }
 

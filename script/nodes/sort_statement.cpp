@@ -9,6 +9,7 @@
 #include "script/diagnostic_list.h"
 #include "script/keyword_tables.h"
 #include "script/nodes/chunk.h"
+#include "script/nodes/statement_words.h"
 
 namespace
 {
@@ -35,12 +36,6 @@ enum : uint32_t
 
 constexpr uint32_t kUnitNone = 60;
 
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
-
 } // namespace
 
 RyParseStatus RySortStatement::Parse(RyTokenScanner &scanner)
@@ -62,7 +57,7 @@ RyParseStatus RySortStatement::Parse(RyTokenScanner &scanner)
             auto *container = new (std::nothrow) RyChunk(true);
             m_container.reset(container);
             if (container == nullptr || container->Parse(scanner, false) != kRyParseStatusNormal)
-                return Fail(scanner, kParseErrorContainer);
+                return RyStatementFail(scanner, kParseErrorContainer);
             continue;
         }
         switch (row->id)
@@ -74,7 +69,7 @@ RyParseStatus RySortStatement::Parse(RyTokenScanner &scanner)
             RyExpression *key = nullptr;
             status = scanner.ParseExpression(false, true, key);
             m_key.reset(key);
-            if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorKey);
+            if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorKey);
             keyed = true;
             break;
         }
@@ -100,7 +95,8 @@ RyParseStatus RySortStatement::Parse(RyTokenScanner &scanner)
             break;
         }
     }
-    if (m_container == nullptr && unit == kUnitNone) return Fail(scanner, kParseErrorNothing);
+    if (m_container == nullptr && unit == kUnitNone)
+        return RyStatementFail(scanner, kParseErrorNothing);
     return kRyParseStatusNormal;
 }
 

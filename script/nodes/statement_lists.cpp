@@ -6,6 +6,7 @@
 #include "script/diagnostic_list.h"
 #include "script/nodes/chunk.h"
 #include "script/nodes/parameter.h"
+#include "script/nodes/statement_words.h"
 #include "script/nodes/syntax_node.h"
 
 namespace
@@ -22,12 +23,6 @@ enum : uint16_t
     kParseErrorLaterTarget = 398,
     kParseErrorAfterParameter = 399,
 };
-
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
 
 bool IsWord(RyTokenScanner &scanner, RyTokenClass token_class, const char *word)
 {
@@ -87,11 +82,13 @@ RyParseStatus RyStatement::ParseTargetList(RyTokenScanner &scanner, RyChunk *&x_
         RyParseStatus status = scanner.Next(token_class);
         if (status == kRyParseStatusError) return status;
         if (status != kRyParseStatusNormal)
-            return after_and ? Fail(scanner, kParseErrorLaterTarget) : kRyParseStatusNormal;
+            return after_and ? RyStatementFail(scanner, kParseErrorLaterTarget)
+                             : kRyParseStatusNormal;
         (void)scanner.Backup();
         std::unique_ptr<RyChunk> chunk(new (std::nothrow) RyChunk(destination));
         if (chunk == nullptr || chunk->Parse(scanner, false) != kRyParseStatusNormal)
-            return Fail(scanner, last == nullptr ? kParseErrorFirstTarget : kParseErrorLaterTarget);
+            return RyStatementFail(scanner, last == nullptr ? kParseErrorFirstTarget
+                                                            : kParseErrorLaterTarget);
         if (last == nullptr)
             x_first = chunk.get();
         else
@@ -105,7 +102,8 @@ RyParseStatus RyStatement::ParseTargetList(RyTokenScanner &scanner, RyChunk *&x_
             (void)scanner.Backup();
             return kRyParseStatusNormal;
         }
-        if (!IsWord(scanner, token_class, "and")) return Fail(scanner, kParseErrorLaterTarget);
+        if (!IsWord(scanner, token_class, "and"))
+            return RyStatementFail(scanner, kParseErrorLaterTarget);
         after_and = true;
     }
 }
@@ -123,11 +121,12 @@ RyParseStatus RyStatement::ParseParameterList(RyTokenScanner &scanner, RyParamet
         RyParseStatus status = scanner.Next(token_class);
         if (status == kRyParseStatusError) return status;
         if (status != kRyParseStatusNormal)
-            return comma_pending ? Fail(scanner, kParseErrorParameter) : kRyParseStatusNormal;
+            return comma_pending ? RyStatementFail(scanner, kParseErrorParameter)
+                                 : kRyParseStatusNormal;
         (void)scanner.Backup();
         std::unique_ptr<RyParameter> parameter(new (std::nothrow) RyParameter);
         if (parameter == nullptr || parameter->Parse(scanner) != kRyParseStatusNormal)
-            return Fail(scanner, kParseErrorParameter);
+            return RyStatementFail(scanner, kParseErrorParameter);
         if (last == nullptr)
             x_first = parameter.get();
         else
@@ -135,9 +134,10 @@ RyParseStatus RyStatement::ParseParameterList(RyTokenScanner &scanner, RyParamet
         last = parameter.release();
         if (ElseFollows(scanner)) return kRyParseStatusNormal;
         status = scanner.Next(token_class);
-        if (status == kRyParseStatusError) return Fail(scanner, kParseErrorAfterParameter);
+        if (status == kRyParseStatusError)
+            return RyStatementFail(scanner, kParseErrorAfterParameter);
         if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
-        if (token_class != kRyCharClassComma) return Fail(scanner, kParseErrorAfterItem);
+        if (token_class != kRyCharClassComma) return RyStatementFail(scanner, kParseErrorAfterItem);
         comma_pending = true;
     }
 }
@@ -148,15 +148,15 @@ RyParseStatus RyStatement::ParseModifierKeys(RyTokenScanner &scanner, uint16_t &
     {
         RyTokenClass token_class;
         if (scanner.Next(token_class) != kRyParseStatusNormal)
-            return Fail(scanner, kParseErrorNoKey);
+            return RyStatementFail(scanner, kParseErrorNoKey);
         uint16_t bit = ModifierBit(scanner, token_class);
-        if (bit == 0) return Fail(scanner, kParseErrorNotAKey);
+        if (bit == 0) return RyStatementFail(scanner, kParseErrorNotAKey);
         x_mask = uint16_t(x_mask | bit);
         if (ElseFollows(scanner)) return kRyParseStatusNormal;
         RyParseStatus status = scanner.Next(token_class);
         if (status == kRyParseStatusError) return status;
         if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
-        if (token_class != kRyCharClassComma) return Fail(scanner, kParseErrorAfterItem);
+        if (token_class != kRyCharClassComma) return RyStatementFail(scanner, kParseErrorAfterItem);
     }
 }
 
@@ -176,7 +176,7 @@ RyParseStatus RyStatement::ParseTimeClause(RyTokenScanner &scanner, RyExpression
         return kRyParseStatusNormal;
     }
     if (scanner.ParseExpression(false, true, r_expression) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorTimeClause);
+        return RyStatementFail(scanner, kParseErrorTimeClause);
     status = scanner.Next(token_class);
     if (status == kRyParseStatusError) return status;
     if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
