@@ -100,25 +100,34 @@ class InstallerRelaunch : public testing::Test
 TEST_F(InstallerRelaunch, ASecondStartHandsItsArgumentsToTheRunningInstance)
 {
     const std::string installer = Build("single", kSingleStack);
-    FILE *first = popen((installer + " 2>&1").c_str(), "r");
-    ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(InstanceRegistered());
+    // The running instance sleeps in the screen's wait without a user interface, and in the
+    // window system's wait with one.
+    for (const char *switches : {"", " -ui"})
+    {
+        SCOPED_TRACE(switches);
+        FILE *first = popen((installer + switches + " 2>&1").c_str(), "r");
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(InstanceRegistered());
 
-    auto started = std::chrono::steady_clock::now();
-    RyShellOutcome second = RunShell(installer + " one 'two words' 'back\\slash' 2>&1");
-    EXPECT_EQ(second.exit_code, 0);
-    // Ended before "startUp": it wrote nothing.
-    EXPECT_EQ(second.output, "");
+        auto started = std::chrono::steady_clock::now();
+        RyShellOutcome second = RunShell(installer + " one 'two words' 'back\\slash' 2>&1");
+        EXPECT_EQ(second.exit_code, 0);
+        // Ended before "startUp": it wrote nothing.
+        EXPECT_EQ(second.output, "");
 
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, first) != nullptr)
-        if (std::string(buffer).rfind("==", 0) != 0) output += buffer;
-    int status = pclose(first);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(output, "started\nrelaunch|one|two words|back/slash\n");
-    // The running instance woke for the request, long before its own timed message.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        std::string output;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, first) != nullptr)
+            if (std::string(buffer).rfind("==", 0) != 0) output += buffer;
+        int status = pclose(first);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(output, "started\nrelaunch|one|two words|back/slash\n");
+        // The running instance woke for the request, long before its own timed message.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        // It left the instance folder as it found it.
+        std::error_code failure;
+        EXPECT_TRUE(std::filesystem::is_empty(m_folder.Path() / "run" / "._Vantrel_.", failure));
+    }
 }
 
 TEST_F(InstallerRelaunch, WithoutARelaunchHandlerEveryStartRuns)
