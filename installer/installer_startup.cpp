@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "controls/image/image_cache.h"
+#include "controls/image/paint_tools.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
@@ -326,7 +327,10 @@ uint32_t RyInstallerStartupFromSection(const uint8_t *section, uint32_t section_
         if (RyObject *stack = handle.Resolve(part)) ReportScriptThatDoesNotParse(stack);
     }
     context.main_stack->HoldOpen();
+    // Behaviours may name stacks that were read after the stack that uses them.
+    RyDispatcher->ResolvePendingBehaviors();
     RyModeResetCursors();
+    RyPaintToolsRefresh();
     RyDispatcher->SendStartUp(true);
     if (RyQuitFlag == 0) context.main_stack->OpenWindow(kRyStackModeTopLevel);
     return 0;

@@ -133,6 +133,21 @@ void RyModeResetCursors()
     RyScreenContextGet().ResetCursors();
 }
 
+bool RyModeHandleRelaunch(RyStringRef &r_name)
+{
+    RyObject *stack = RyObjectHandle::Get(RyDefaultStack);
+    RyOwned<RyName> relaunch(RyNAME("relaunch"));
+    if (stack == nullptr || !stack->HandlesMessage(relaunch)) return false;
+    RyStringRef name = nullptr;
+    if (!stack->GetNameString(kRyPropertyName, name))
+    {
+        RyErrorReset();
+        return false;
+    }
+    r_name = name;
+    return true;
+}
+
 void RyModeOnWaitPass() {}
 
 void RyModeHandleInternalMessage() {}

@@ -61,6 +61,9 @@ bool RyModeAllowsDpiAwareness();
 bool RyModeLoadedStacksAreSubstacks();
 // The reset command's "reset cursors" form, forwarded to the screen.
 void RyModeResetCursors();
+// Start-up, before "startUp": whether the default stack (its script or a behaviour) handles
+// "relaunch"; when it does, r_name is a new reference to its name.
+[[nodiscard]] bool RyModeHandleRelaunch(RyStringRef &r_name);
 // Every pass of the wait loop: nothing.
 void RyModeOnWaitPass();
 // The dispatch root receiving the message "internal": nothing.

@@ -86,8 +86,14 @@ class RyDispatch : public RyObject
     // The behaviours of every main stack still holding behaviour references resolved again,
     // for references to stacks that were loaded after them.
     void ResolvePendingBehaviors();
-    // Sends "startUp" to the default stack's current card and answers the default stack.
+    // Sends "startUp" to the default stack's current card and answers the default stack. Asked
+    // to check for relaunching, it first ends the process with 0 when a running instance takes
+    // the command line (CheckRelaunch).
     RyStack *SendStartUp(bool check_relaunch);
+    // When the default stack handles "relaunch": true when a running instance took the command
+    // line; otherwise this process becomes the running instance and later starts' requests
+    // reach the first main stack as "relaunch".
+    bool CheckRelaunch();
 
     // The format a save writes: the requested one (8100 for -1), or 7000 when nothing in the
     // stack needs more.

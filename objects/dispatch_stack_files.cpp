@@ -16,6 +16,7 @@
 #include "objects/io_primitives.h"
 #include "objects/logical_font_table.h"
 #include "objects/stack_file_format.h"
+#include "platform/host/host_process.h"
 #include "script/nodes/parameter.h"
 #include "script/token_scanner.h"
 #include "stack/card.h"
@@ -374,8 +375,10 @@ RyIOStatus RyDispatch::LoadStartupScriptOnlyStack(RyIOHandle *handle, uint32_t b
     return kRyIOStatusNormal;
 }
 
-RyStack *RyDispatch::SendStartUp(bool)
+RyStack *RyDispatch::SendStartUp(bool check_relaunch)
 {
+    // The instance already running has the command line now; this one has nothing to do.
+    if (check_relaunch && CheckRelaunch()) HostProcessEndNow(0);
     auto *stack = static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
     if (stack == nullptr) return nullptr;
     RyObject *target = stack->GetCurrentCard() != nullptr

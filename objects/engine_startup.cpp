@@ -26,9 +26,9 @@
 #include "objects/predefined_names.h"
 #include "objects/system_facade.h"
 #include "objects/utilities.h"
+#include "objects/variant_hooks.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
-#include "platform/windows/windows_screen.h"
 #include "script/diagnostic_list.h"
 #include "script/variable.h"
 
@@ -117,7 +117,7 @@ void ApplyNoFiles()
 bool OpenScreen()
 {
     if (RyNoUI) return true;
-    RyWindowsScreen *screen = new (std::nothrow) RyWindowsScreen;
+    RyScreenContext *screen = RyModeCreateScreen();
     if (screen == nullptr) return Fail("out of memory");
     if (!screen->Open())
     {

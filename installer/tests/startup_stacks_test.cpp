@@ -8,6 +8,8 @@
 #include "installer/installer_startup.h"
 #include "installer/tools/capsule_writer.h"
 #include "objects/dispatch.h"
+#include "objects/engine_startup.h"
+#include "objects/engine_state.h"
 #include "platform/windows/wait_state.h"
 #include "script/tests/exec_script_support.h"
 #include "stack/engine_view.h"
@@ -80,6 +82,42 @@ TEST_F(StartupStacksTest, TheMainStackIsHomeDefaultAndStartedUp)
     EXPECT_EQ(Global("gLog"), "started");
     // The start-up script ran up to its NUL, in the main stack's context, before "startUp".
     EXPECT_EQ(Global("msg"), "from the script") << ExecErrorText();
+}
+
+TEST_F(StartupStacksTest, AQuitDuringStartUpLeavesTheMainStackClosedAndSucceeds)
+{
+    const struct
+    {
+        const char *name;
+        const char *start_up;
+        uint32_t open_count;
+    } rows[] = {
+        {"startUp returns", "", 2},
+        // Held open, but never opened as a window.
+        {"startUp quits", "quit 3\n", 1},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyCapsuleWriter writer;
+        writer.AddSection(kRyCapsuleSectionMainScriptStack,
+                          std::string("script \"Installer\"\non startUp\n") + row.start_up +
+                              "end startUp\n");
+        writer.AddEnd();
+        EXPECT_EQ(Start(writer), 0u) << Result();
+        auto *main = static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->GetOpenCount(), row.open_count);
+        EXPECT_EQ(main->GetMode() == kRyStackModeClosed, row.open_count == 1);
+        RyQuitFlag = 0;
+        RyQuitting = false;
+        RyExitToTop = false;
+        RyExitCode = 0;
+        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+        RyObjectHandle::AssignFromObject(RyHomeStack, nullptr);
+        delete RyDispatcher;
+        RyDispatcher = new RyDispatch;
+    }
 }
 
 TEST_F(StartupStacksTest, DamagedStackSectionsStopWithTheirReasons)

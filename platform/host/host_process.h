@@ -87,6 +87,10 @@ size_t HostChildReapReleased(void);
                                      bool &r_stopped);
 // The engine's own process id.
 uint32_t HostGetProcessId(void);
+// Ends the process at once with the code, once standard output and error are flushed. No exit
+// handler runs: for a process that hands its work to another before it has started anything,
+// where the engine's stacks (possibly a fiber's) hold nothing that must be written back.
+[[noreturn]] void HostProcessEndNow(int code);
 // The machine's network name.
 [[nodiscard]] bool HostGetHostName(std::string &r_name);
 // The kernel's name and release ("Linux 6.1.0"), and the processor architecture ("x86_64").

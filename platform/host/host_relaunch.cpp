@@ -535,6 +535,11 @@ bool HostInstanceSend(const char *folder, const char *name, const void *message,
     return ok;
 }
 
+int HostInstanceGetDescriptor(const HostInstance *instance)
+{
+    return instance->listener;
+}
+
 bool HostInstanceWait(HostInstance *instance, uint32_t milliseconds, bool &r_pending)
 {
     pollfd watched = {instance->listener, POLLIN, 0};

@@ -71,6 +71,9 @@ void HostInstanceUnregister(HostInstance *instance);
                                     size_t size, uint32_t milliseconds, uint8_t *&r_reply,
                                     size_t &r_reply_size);
 
+// The listening socket, for a wait that watches it beside other descriptors; readable while a
+// connection is pending.
+int HostInstanceGetDescriptor(const HostInstance *instance);
 // Waits at most the milliseconds until a connection is pending.
 [[nodiscard]] bool HostInstanceWait(HostInstance *instance, uint32_t milliseconds, bool &r_pending);
 // Takes a pending connection; r_peer is null when none is pending. A peer of another user is

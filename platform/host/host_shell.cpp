@@ -2,6 +2,7 @@
 // and its machine.
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -80,6 +81,12 @@ bool HostShellRunUntil(const char *command, bool (*stop)(void *context), void *c
 uint32_t HostGetProcessId(void)
 {
     return uint32_t(getpid());
+}
+
+void HostProcessEndNow(int code)
+{
+    std::fflush(nullptr);
+    _exit(code);
 }
 
 bool HostGetHostName(std::string &r_name)

@@ -120,6 +120,25 @@ int HostEventGetDescriptor(const HostEvent *event)
     return event->descriptor;
 }
 
+HostEventWaitResult HostEventWaitWithDescriptors(HostEvent *event, int32_t timeout_ms,
+                                                 const int *descriptors, uint32_t count)
+{
+    // The event and a handful of channels: more than this many are not watched.
+    constexpr uint32_t kLargestCount = 15;
+    pollfd entries[kLargestCount + 1];
+    nfds_t used = 0;
+    if (event != nullptr) entries[used++] = {event->descriptor, POLLIN, 0};
+    for (uint32_t i = 0; i < count && i < kLargestCount; i++)
+        entries[used++] = {descriptors[i], POLLIN, 0};
+    int ready;
+    do
+        ready = poll(entries, used, timeout_ms < 0 ? -1 : timeout_ms);
+    while (ready < 0 && errno == EINTR);
+    if (ready <= 0) return kHostEventTimedOut;
+    if (event != nullptr && (entries[0].revents & POLLIN) != 0) return kHostEventSignalled;
+    return kHostEventDescriptorReady;
+}
+
 uint64_t HostThreadGetCurrentId(void)
 {
     return uint64_t(pthread_self());

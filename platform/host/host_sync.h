@@ -28,5 +28,17 @@ bool HostEventWait(HostEvent *event, int32_t timeout_ms);
 // multi-way waits.
 int HostEventGetDescriptor(const HostEvent *event);
 
+enum HostEventWaitResult : uint32_t
+{
+    kHostEventTimedOut,
+    kHostEventSignalled,
+    kHostEventDescriptorReady,
+};
+// Sleeps until the event is signalled, one of the descriptors becomes readable, or the time-out
+// in milliseconds passes (negative: no limit). The signal is left for the event's owner to
+// consume; a signalled event is reported before a readable descriptor.
+HostEventWaitResult HostEventWaitWithDescriptors(HostEvent *event, int32_t timeout_ms,
+                                                 const int *descriptors, uint32_t count);
+
 // An identifier of the calling thread, equal for equal threads.
 uint64_t HostThreadGetCurrentId(void);

@@ -16,6 +16,7 @@
 #include "foundation/values/value.h"
 #include "objects/engine_globals.h"
 #include "objects/object.h"
+#include "objects/open_tables.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
 #include "script/exec_context.h"
@@ -326,6 +327,8 @@ bool RyScreenContext::HandlePendingMessages(double &x_now, double &x_next, bool 
         x_now = RyScreenGetCurrentTime();
     }
     if (HasMoves()) HandleMoves(x_now, x_next);
+    // A socket's time-out is due like a timed message: the wait must not sleep past it.
+    x_next = std::min(x_next, RyCheckSocketTimeouts(x_now));
     if (!m_timed.empty() && (dispatch || m_timed.front().id == 0))
         x_next = std::min(x_next, m_timed.front().fire_time);
     return fired;

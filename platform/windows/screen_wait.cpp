@@ -7,6 +7,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
+#include "installer/mode_hooks.h"
 #include "objects/deletion_pool.h"
 #include "objects/event_queue.h"
 #include "objects/notification_queue.h"
@@ -31,6 +32,7 @@ bool RyScreenContext::Wait(double duration, bool dispatch, bool any_event)
         bool fired = HandlePendingMessages(now, limit, dispatch);
         if (!fired && dispatch) fired = RyEventQueueDispatch();
         HandleSignals();
+        RyModeOnWaitPass();
         if ((notified || fired) && any_event) break;
         if (RyQuitFlag != 0)
         {

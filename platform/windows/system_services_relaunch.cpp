@@ -17,6 +17,7 @@
 #include "platform/host/host_relaunch.h"
 #include "platform/host/host_time.h"
 #include "platform/windows/system_services_windows.h"
+#include "platform/windows/wait_channels.h"
 
 uint64_t (*RyRelaunchHandler)(const std::vector<std::u16string> &arguments) = nullptr;
 
@@ -29,6 +30,12 @@ constexpr uint32_t kReplyMilliseconds = 30000;
 constexpr uint32_t kReceiveMilliseconds = 5000;
 
 HostInstance *s_instance = nullptr;
+
+// A connection pending on the instance's socket: the wait calls this on the main thread.
+void ServePending()
+{
+    (void)RyRelaunchServe(0);
+}
 
 void PutWord(uint8_t *at, uint64_t value, int bytes)
 {
@@ -204,6 +211,10 @@ bool RyRelaunchToRunningInstance(RyStringRef application)
     std::string name = "._" + Hex(record, 8) + "_" + id;
     s_instance = HostInstanceRegister(folder, name.c_str(), record, sizeof record);
     std::free(folder);
+    // Every wait from now on wakes for a later start's request, not only for its own events.
+    if (s_instance != nullptr &&
+        !RyWaitAddChannel(HostInstanceGetDescriptor(s_instance), ServePending))
+        RyRelaunchFinalize();
     return false;
 }
 
@@ -232,6 +243,8 @@ bool RyRelaunchServe(uint32_t milliseconds)
 
 void RyRelaunchFinalize()
 {
-    if (s_instance != nullptr) HostInstanceUnregister(s_instance);
+    if (s_instance == nullptr) return;
+    RyWaitRemoveChannel(HostInstanceGetDescriptor(s_instance));
+    HostInstanceUnregister(s_instance);
     s_instance = nullptr;
 }

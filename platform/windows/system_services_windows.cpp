@@ -23,6 +23,7 @@
 #include "platform/host/host_process.h"
 #include "platform/host/host_time.h"
 #include "platform/windows/screen_context.h"
+#include "platform/windows/system_services_relaunch.h"
 
 namespace
 {
@@ -140,6 +141,7 @@ bool RyWindowsSystemServices::Initialize()
 
 void RyWindowsSystemServices::Finalize()
 {
+    RyRelaunchFinalize();
     KillAllProcesses();
     RyIOHandleClose(RyIOStandardInput);
     RyIOStandardInput = nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 // Sleeps for at most the time-out in seconds, waking early when another thread posts to the
-// notification queue; true when a socket was handled. With no sockets of its own yet, it only
-// sleeps and wakes.
+// notification queue or a descriptor (the extra one, when not negative, or one of the wait's
+// channels) becomes readable; true when a channel was served. With no sockets of its own yet,
+// that is all it does.
 bool RySystemWaitForEvents(double timeout, int extra_descriptor);

@@ -13,6 +13,7 @@
 #include "foundation/values/value.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_sync.h"
+#include "platform/windows/key_codes.h"
 #include "platform/windows/wait_state.h"
 #include "platform/windows/window_proc.h"
 
@@ -120,6 +121,7 @@ RyWindowsScreen::~RyWindowsScreen()
 bool RyWindowsScreen::Open()
 {
     if (m_mutex == nullptr && !HostMutexCreate(m_mutex)) return false;
+    RyKeyCodeReset();
     // The hidden window is only an address that no stack window shares.
     m_hidden_window = &m_hidden_window;
     return true;

@@ -2,17 +2,20 @@
 // run-loop actions and the notification queue, then either fires the next due timed message or
 // lets one window message through, whichever is due first, so that a timed message never waits
 // behind a burst of input that came after its time. The pump sleeps in poll() on the message
-// queue and the notification queue's wake event until its time-out.
+// queue, the notification queue's wake event and the wait's channels until its time-out.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
+#include "installer/mode_hooks.h"
 #include "objects/deletion_pool.h"
 #include "objects/engine_state.h"
 #include "objects/event_queue.h"
 #include "objects/notification_queue.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_time.h"
+#include "platform/windows/key_codes.h"
+#include "platform/windows/wait_channels.h"
 #include "platform/windows/wait_state.h"
 #include "platform/windows/window_proc.h"
 #include "platform/windows/windows_screen.h"
@@ -66,9 +69,14 @@ bool RyPumpMessages(RyWindowsScreen &screen, double timeout, bool dispatch, bool
         {
             double milliseconds = std::floor(timeout * 1000);
             int32_t wait = milliseconds > 2e9 ? 2000000000 : int32_t(milliseconds);
-            if (HostMessagesWait(wait, RyNotificationQueueGetWakeEvent(), nullptr, 0) !=
-                kHostWaitTimedOut)
-                have = HostMessagesPeek(message, 0, 0, true);
+            int channels[kRyWaitLargestChannelCount];
+            uint32_t channel_count = RyWaitGetChannels(channels);
+            HostWaitResult woken =
+                HostMessagesWait(wait, RyNotificationQueueGetWakeEvent(), channels, channel_count);
+            // A request from another process counts as a handled event, as a message to the
+            // hidden window would.
+            if (woken == kHostWaitDescriptor && RyWaitServeChannels()) state.handled = 1;
+            if (woken != kHostWaitTimedOut) have = HostMessagesPeek(message, 0, 0, true);
         }
     }
     if (have)
@@ -76,8 +84,7 @@ bool RyPumpMessages(RyWindowsScreen &screen, double timeout, bool dispatch, bool
         RyMessageTime = message.time;
         if (IsKeyMessage(message.message))
         {
-            // Until keys are translated, the key code is the key's own number.
-            state.key_code = uint32_t(message.wparam);
+            state.key_code = RyKeyCode(screen, uint32_t(message.wparam), message.lparam);
             state.key_transition =
                 message.message == kHostMessageKeyUp || message.message == kHostMessageSysKeyUp ? 1
                                                                                                 : 0;
@@ -130,6 +137,7 @@ bool RyWindowsScreen::Wait(double duration, bool dispatch, bool any_event)
         else
             remaining = next - now;
         remaining = std::max(0.0, std::min(remaining, deadline - now));
+        RyModeOnWaitPass();
         if (RyQuitFlag != 0)
         {
             abort = true;

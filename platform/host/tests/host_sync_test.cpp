@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/host/host_sync.h"
 #include "platform/host/host_time.h"
 
@@ -22,6 +24,26 @@ TEST(HostEvent, SignalIsConsumedByOneWait)
     HostEventSignal(event);
     HostEventReset(event);
     EXPECT_FALSE(HostEventWait(event, 10));
+    HostEventDestroy(event);
+}
+
+TEST(HostEvent, AWaitWithDescriptorsSaysWhatWokeIt)
+{
+    HostEvent *event;
+    ASSERT_TRUE(HostEventCreate(event));
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    EXPECT_EQ(HostEventWaitWithDescriptors(event, 10, ends, 1), kHostEventTimedOut);
+    EXPECT_EQ(write(ends[1], "x", 1), 1);
+    EXPECT_EQ(HostEventWaitWithDescriptors(event, 1000, ends, 1), kHostEventDescriptorReady);
+    // A signal is reported first, and left for the event's owner.
+    HostEventSignal(event);
+    EXPECT_EQ(HostEventWaitWithDescriptors(event, 1000, ends, 1), kHostEventSignalled);
+    EXPECT_TRUE(HostEventWait(event, 0));
+    // Without an event, only the descriptors count.
+    EXPECT_EQ(HostEventWaitWithDescriptors(nullptr, 1000, ends, 1), kHostEventDescriptorReady);
+    close(ends[0]);
+    close(ends[1]);
     HostEventDestroy(event);
 }
 

@@ -141,6 +141,13 @@ const Row kRows[] = {
          EXPECT_EQ(f.screen.PendingMessageCount(), 1u);
          RyIdleRate = 200;
      }},
+    {"with nothing due and no socket, the next wake-up is at most 60 seconds away",
+     [](Fixture &f)
+     {
+         double now = RyScreenGetCurrentTime(), next = now + 3600;
+         EXPECT_FALSE(f.screen.HandlePendingMessages(now, next, true));
+         EXPECT_DOUBLE_EQ(next, now + 60);
+     }},
     {"DelayMessage leaves one, at the new time",
      [](Fixture &f)
      {

@@ -1,0 +1,3 @@
+#include "controls/image/paint_tools.h"
+
+void RyPaintToolsRefresh() {}

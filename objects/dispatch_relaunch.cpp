@@ -1,0 +1,76 @@
+// Single-instance relaunch, the engine's two ends. At start-up an application whose default
+// stack handles "relaunch" first offers its command line to an instance already running and
+// ends when one takes it; otherwise it becomes the running instance. A later start's request
+// arrives through the wait and is sent on as "relaunch" with the arguments.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+#include "installer/mode_hooks.h"
+#include "objects/dispatch.h"
+#include "objects/engine_globals.h"
+#include "platform/windows/system_services_relaunch.h"
+#include "script/nodes/parameter.h"
+#include "script/variable.h"
+#include "stack/stack.h"
+
+namespace
+{
+
+void ClearTheResult()
+{
+    if (RyTheResult != nullptr) RyTheResult->Clear();
+}
+
+// The arguments as one parameter list; false when memory runs out.
+bool FillParameters(const std::vector<std::u16string> &arguments,
+                    std::vector<RyParameter> &r_parameters)
+{
+    for (size_t i = 0; i < arguments.size(); i++)
+    {
+        // Paths arrive in the engine's form, as the program entry gives its own arguments.
+        std::u16string units = arguments[i];
+        std::replace(units.begin(), units.end(), u'\\', u'/');
+        RyOwned<RyString> text;
+        if (!RyStringCreateWithChars(units.data(), uint32_t(units.size()), text.out()) ||
+            !r_parameters[i].SetValue(RyValueOf(text.get())))
+            return false;
+        if (i > 0) r_parameters[i - 1].SetNext(&r_parameters[i]);
+    }
+    return true;
+}
+
+uint64_t DeliverRelaunch(const std::vector<std::u16string> &arguments)
+{
+    RyStack *stack = RyDispatcher != nullptr ? RyDispatcher->GetStacks() : nullptr;
+    if (stack == nullptr) return kRyRelaunchNotTaken;
+    std::vector<RyParameter> parameters(arguments.size());
+    ClearTheResult();
+    if (!FillParameters(arguments, parameters))
+    {
+        RyErrorReset();
+        return kRyRelaunchNotTaken;
+    }
+    RyOwned<RyName> relaunch(RyNAME("relaunch"));
+    RyExecStatus status =
+        stack->Message(relaunch, parameters.empty() ? nullptr : parameters.data());
+    // Unless its handler answered "background", a handled request would name the default
+    // stack's window for the sender to bring forward; stacks have no system window here, so
+    // either way the answer is that it was taken.
+    uint64_t answer = status == kRyExecStatusNormal ? kRyRelaunchTaken : kRyRelaunchNotTaken;
+    ClearTheResult();
+    return answer;
+}
+
+} // namespace
+
+bool RyDispatch::CheckRelaunch()
+{
+    RyStringRef name = nullptr;
+    if (!RyModeHandleRelaunch(name)) return false;
+    RyOwned<RyString> application(name);
+    RyRelaunchHandler = DeliverRelaunch;
+    return RyRelaunchToRunningInstance(application);
+}

@@ -1,0 +1,23 @@
+// The engine's key codes: what a key message's virtual key becomes before translation, in the
+// X11-like numbering scripts see in rawKeyDown and the keysDown. The pump computes the code of
+// each key message, so that the character the translation produces carries its key's code.
+#pragma once
+
+#include <cstdint>
+
+class RyWindowsScreen;
+
+// The engine key code of the virtual key with the message's lParam (bit 24: the extended key).
+// Advances the AltGr tracking, takes the modifier snapshot from the screen for a fresh message
+// (a replayed one keeps its own), and reads the shifted half of the table when Shift is held or
+// Caps Lock is on; a virtual key above 222 is its own code. AltGr, seen as a left Control
+// followed by an extended Alt, is neither Control nor Alt in the snapshot.
+uint32_t RyKeyCode(RyWindowsScreen &screen, uint32_t virtual_key, int64_t lparam);
+
+// For comparing accelerators: a code whose top byte is 1 keeps only its low byte, lowered when
+// it is an upper-case letter, under 0x1000000; a code below 128 is lowered when it is an
+// upper-case letter; any other is returned as it is.
+uint32_t RyKeyCodeToLower(uint32_t code);
+
+// Forgets the AltGr tracking, as at start-up.
+void RyKeyCodeReset();
