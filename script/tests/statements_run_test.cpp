@@ -110,6 +110,11 @@ TEST_F(StatementsRunTest, OperatorPrecedence)
         {"bitnot", "put bitnot 0 into gOut", "4294967295"},
         {"and skips its right operand", "put false and nosuch() into gOut", "false"},
         {"or skips its right operand", "put true or nosuch() into gOut", "true"},
+        {"the length of one factor", "put \"ab\" into x\nput the length of x & \"cde\" into gOut",
+         "2cde"},
+        {"the date is a text", "put the date is empty into gOut", "false"},
+        {"date with an empty list", "put date() is the date into gOut", "true"},
+        {"the ticks count", "put the ticks > 0 into gOut", "true"},
     };
     for (const ValueRow &row : rows)
     {
@@ -139,6 +144,9 @@ TEST_F(StatementsRunTest, Repeat)
          "a;b;"},
         {"each char", "repeat for each char w in \"xyz\"\nput w & \".\" after gOut\nend repeat",
          "x.y.z."},
+        {"each token walks the script scanner's tokens",
+         "repeat for each token w in \"put a+1 into b\"\nput w & \"|\" after gOut\nend repeat",
+         "put|a|+|1|into|b|"},
         {"while",
          "put 0 into n\nrepeat while n < 3\nput n + 1 into n\nput n after gOut\nend repeat", "123"},
         {"until",
@@ -358,6 +366,7 @@ TEST_F(StatementsRunTest, ParseErrors)
         {"sum without its parenthesis", "on test\nput sum 1 into x\nend test", "124"},
         {"eight arguments", "on test\nput abs(1,2,3,4,5,6,7,8) into x\nend test", "125"},
         {"two arguments without a comma", "on test\nfoo 1 2\nend test", "396"},
+        {"date alone before an operator", "on test\nput date + 1 into x\nend test", "124"},
     };
     // The statement's own code comes first unless the expression it reads fails first.
     for (const Row &row : rows)
@@ -369,6 +378,8 @@ TEST_F(StatementsRunTest, ParseErrors)
                   true)
             << row.name << ": " << codes;
     }
+    // A function without arguments written alone is no call: the list's error, then its own.
+    EXPECT_EQ(ParseErrorCodes("on test\nput date + 1 into x\nend test").substr(0, 7), "124 141");
 }
 
 TEST_F(StatementsRunTest, Declarations)
