@@ -382,6 +382,35 @@ TEST_F(StatementsRunTest, ParseErrors)
     EXPECT_EQ(ParseErrorCodes("on test\nput date + 1 into x\nend test").substr(0, 7), "124 141");
 }
 
+// The comparison and conversion settings are the running handler's own.
+TEST_F(StatementsRunTest, ContextSettingsAsGlobalProperties)
+{
+    const ValueRow rows[] = {
+        {"caseSensitive starts false", "put the caseSensitive into gOut", "false"},
+        {"caseSensitive changes comparisons",
+         "set the caseSensitive to true\nput (\"A\" is \"a\") && the caseSensitive into gOut",
+         "false true"},
+        {"formSensitive", "set the formSensitive to true\nput the formSensitive into gOut", "true"},
+        {"wholeMatches", "set the wholeMatches to true\nput the wholeMatches into gOut", "true"},
+        {"useSystemDate", "set the useSystemDate to true\nput the useSystemDate into gOut", "true"},
+        {"useUnicode", "put the useUnicode into gOut", "false"},
+        {"convertOctals", "set the convertOctals to true\nput the convertOctals into gOut", "true"},
+        {"twelveHourTime is the engine's",
+         "set the twelveHourTime to false\nput the twelveHourTime into gOut\nset the "
+         "twelveHourTime to true\nput the twelveHourTime after gOut",
+         "falsetrue"},
+    };
+    for (const ValueRow &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+    // A called handler's setting ends with it.
+    EXPECT_EQ(Run("sub\nput the caseSensitive into gOut",
+                  "on sub\nset the caseSensitive to true\nend sub\n"),
+              "false");
+}
+
 TEST_F(StatementsRunTest, Declarations)
 {
     const ValueRow rows[] = {
