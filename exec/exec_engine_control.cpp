@@ -16,6 +16,7 @@
 #include "objects/engine_state.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
+#include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/syntax_node.h"
 #include "script/nodes/variable_ref.h"
@@ -126,8 +127,6 @@ RyTextChunkUnit UnitOfChunk(uint16_t chunk_type)
     case kChunkItem:
         return kRyTextChunkUnitItem;
     case kChunkWord:
-    case kChunkToken:
-        // Tokens have no iterator of their own yet; they walk as words.
         return kRyTextChunkUnitWord;
     case kChunkTrueWord:
         return kRyTextChunkUnitTrueWord;
@@ -237,10 +236,13 @@ void ForEachTextChunk(RyExecContext &context, RyStatement *body, RyValueRef cont
         context.Throw(kExecErrorRepeatCount);
         return;
     }
+    // Tokens are the script scanner's; every other chunk walks with the foundation's iterators.
     RyTextChunkUnit unit = RyTextChunkUnitForString(text, UnitOfChunk(chunk_type));
     std::unique_ptr<RyTextChunkIterator> iterator(
-        RyTextChunkIteratorCreate(text, nullptr, unit, context.GetLineDelimiter(),
-                                  context.GetItemDelimiter(), context.GetCompareOptions()));
+        chunk_type == kChunkToken
+            ? RyTokenChunkIterator::Create(text, nullptr)
+            : RyTextChunkIteratorCreate(text, nullptr, unit, context.GetLineDelimiter(),
+                                        context.GetItemDelimiter(), context.GetCompareOptions()));
     if (iterator == nullptr)
     {
         RyErrorReset();

@@ -62,6 +62,8 @@ bool RyMainLoopIteration()
         RyObject *card = RyEventQueueCurrentCardOfDefaultStack != nullptr
                              ? RyEventQueueCurrentCardOfDefaultStack()
                              : nullptr;
+        // A faceless stack without cards, such as a script-only one, hears it itself.
+        if (card == nullptr) card = RyObjectHandle::Get(RyDefaultStack);
         if (card != nullptr) card->Message(kRyShutDownName, nullptr);
         RyQuitFlag = 1;
         return false;

@@ -212,6 +212,20 @@ class RyExecContext
                                           RyArrayRef &r_value);
     [[nodiscard]] bool CopyOptionalElementAsLines(RyArrayRef array, RyNameRef key,
                                                   bool case_sensitive, RyArrayRef &r_value);
+    // The element's text resolved as an engine path (absolute, "." and ".." folded).
+    [[nodiscard]] bool CopyElementAsFilePath(RyArrayRef array, RyNameRef key, bool case_sensitive,
+                                             RyStringRef &r_value);
+    [[nodiscard]] bool CopyOptionalElementAsFilePath(RyArrayRef array, RyNameRef key,
+                                                     bool case_sensitive, RyStringRef &r_value);
+    // The element's lines, each resolved as a path, as an array indexed 1 to n.
+    [[nodiscard]] bool CopyElementAsFilePathList(RyArrayRef array, RyNameRef key,
+                                                 bool case_sensitive, RyArrayRef &r_value);
+    [[nodiscard]] bool CopyOptionalElementAsFilePathList(RyArrayRef array, RyNameRef key,
+                                                         bool case_sensitive, RyArrayRef &r_value);
+    // The element as a value of the enumeration; a tag that names none leaves the status at
+    // error, as ParseEnumValue does.
+    [[nodiscard]] bool CopyElementAsEnum(RyArrayRef array, RyNameRef key, bool case_sensitive,
+                                         const RyEnumTable &table, uint32_t &r_value);
 
     // Text forms under the context's settings.
     [[nodiscard]] bool FormatReal(double real, RyStringRef &r_string);

@@ -5,6 +5,8 @@
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
+#include "objects/system_facade.h"
+#include "script/enum_tables.h"
 #include "script/exec_context.h"
 
 namespace
@@ -130,4 +132,74 @@ bool RyExecContext::CopyOptionalElementAsLines(RyArrayRef array, RyNameRef key, 
         return ConvertToString(element, text.out()) && SplitLines(text, r_value);
     r_value = RyValueRetain(kRyEmptyArray);
     return true;
+}
+
+namespace
+{
+
+// Each line of the list resolved as a path.
+bool ResolveEach(RyExecContext &context, RyArrayRef lines, RyArrayRef &r_paths)
+{
+    RyOwned<RyArray> paths;
+    if (!RyArrayMutableCopy(lines, paths.out())) return false;
+    uint32_t count = RyArrayGetCount(lines);
+    for (uint32_t index = 1; index <= count; index++)
+    {
+        RyValueRef line;
+        if (!RyArrayFetchValueAtIndex(lines, int32_t(index), line)) continue;
+        RyOwned<RyString> text, resolved;
+        if (!context.ConvertToString(line, text.out()) ||
+            !RySystemResolvePath(text, resolved.out()) ||
+            !RyArrayStoreValueAtIndex(paths, int32_t(index), RyValueOf(resolved.get())))
+            return false;
+    }
+    return RyArrayCopy(paths, r_paths);
+}
+
+} // namespace
+
+bool RyExecContext::CopyElementAsFilePath(RyArrayRef array, RyNameRef key, bool case_sensitive,
+                                          RyStringRef &r_value)
+{
+    RyOwned<RyString> text;
+    return CopyElementAsString(array, key, case_sensitive, text.out()) &&
+           RySystemResolvePath(text, r_value);
+}
+
+bool RyExecContext::CopyOptionalElementAsFilePath(RyArrayRef array, RyNameRef key,
+                                                  bool case_sensitive, RyStringRef &r_value)
+{
+    if (Element(array, key, case_sensitive) != nullptr)
+        return CopyElementAsFilePath(array, key, case_sensitive, r_value);
+    r_value = RyValueRetain(kRyEmptyString);
+    return true;
+}
+
+bool RyExecContext::CopyElementAsFilePathList(RyArrayRef array, RyNameRef key, bool case_sensitive,
+                                              RyArrayRef &r_value)
+{
+    RyOwned<RyArray> lines;
+    return CopyElementAsLines(array, key, case_sensitive, lines.out()) &&
+           ResolveEach(*this, lines, r_value);
+}
+
+bool RyExecContext::CopyOptionalElementAsFilePathList(RyArrayRef array, RyNameRef key,
+                                                      bool case_sensitive, RyArrayRef &r_value)
+{
+    if (Element(array, key, case_sensitive) != nullptr)
+        return CopyElementAsFilePathList(array, key, case_sensitive, r_value);
+    r_value = RyValueRetain(kRyEmptyArray);
+    return true;
+}
+
+bool RyExecContext::CopyElementAsEnum(RyArrayRef array, RyNameRef key, bool case_sensitive,
+                                      const RyEnumTable &table, uint32_t &r_value)
+{
+    RyValueRef element = Element(array, key, case_sensitive);
+    if (element == nullptr) return false;
+    RyExecValue slot = RyExecValueEmpty();
+    RyExecValueSetWithValueRef(slot, RyValueRetain(element));
+    bool parsed = ParseEnumValue(table, slot, r_value);
+    RyExecValueRelease(slot);
+    return parsed;
 }

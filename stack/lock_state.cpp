@@ -88,6 +88,9 @@ void RyResetLockState(bool full)
         RyScriptedDrag = false;
     }
     RyErrorLock = 0;
+    // An "exit to top" is over once the engine is back at its top level: left set, it would
+    // refuse every later message.
+    RyExitToTop = false;
     RyLockRecent = false;
     RyLockMessages = false;
     RyLockErrorDialogs = false;

@@ -27,6 +27,9 @@
 #include "script/variable.h"
 #include "stack/engine_hooks.h"
 #include "vm/script.h"
+#if defined(RY_SCRIPT_RUNNER)
+#include "runner/script_runner.h"
+#endif
 
 namespace
 {
@@ -97,8 +100,13 @@ int main(int argc, char **argv)
     RyScrollbarRegisterKind();
     RyParagraphRegisterOperations();
     // The deploy mode's own start-up is engine start-up's last step: the installer loads the
-    // application its executable carries.
+    // application its executable carries; the script runner, built from the same entry, the
+    // script file named first on its command line.
+#if defined(RY_SCRIPT_RUNNER)
+    RyEngineModeStartup = RyScriptRunnerStartup;
+#else
     RyEngineModeStartup = RyInstallerStartup;
+#endif
     StartupRecord record = {&arguments, false};
     HostFiber *startup;
     if (!HostFiberCreate(RyEffectiveStackSize, StartupFiber, &record, startup)) return -1;

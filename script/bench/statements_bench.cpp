@@ -1,8 +1,9 @@
 // Whole programs of control structures, operators and calls, each compiled once and run as one
 // handler, beside the same program in an embedded Tcl (a proc) and an embedded Python (a
 // function) measured in the same run: additions, appends to a string, recursive calls, calls
-// of an empty command handler, and filling and reading an array. The appends and the array run
-// at two sizes, ten times apart, to show that they scale linearly.
+// of an empty command handler, filling and reading an array, and walking the items and the
+// words of a text built by appends. The appends and the array run at two sizes, ten times
+// apart, to show that they scale linearly.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 #include <benchmark/benchmark.h>
@@ -41,7 +42,19 @@ const char *const kScript = "on additions n\n"
                             "repeat with i = 1 to n\nput i into a[i]\nend repeat\n"
                             "put 0 into t\n"
                             "repeat with i = 1 to n\nput t + a[i] into t\nend repeat\n"
-                            "end arrays\n";
+                            "end arrays\n"
+                            "on items n\n"
+                            "put empty into s\n"
+                            "repeat n\nput \"abc,\" after s\nend repeat\n"
+                            "put 0 into c\n"
+                            "repeat for each item w in s\nadd 1 to c\nend repeat\n"
+                            "end items\n"
+                            "on words n\n"
+                            "put empty into s\n"
+                            "repeat n\nput \"abc \" after s\nend repeat\n"
+                            "put 0 into c\n"
+                            "repeat for each word w in s\nadd 1 to c\nend repeat\n"
+                            "end words\n";
 
 const char *const kTcl = "proc additions n { set x 0; for {set i 0} {$i < $n} {incr i} "
                          "{ set x [expr {$x + 1}] } }\n"
@@ -54,7 +67,11 @@ const char *const kTcl = "proc additions n { set x 0; for {set i 0} {$i < $n} {i
                          "proc calls n { for {set i 0} {$i < $n} {incr i} { nothing } }\n"
                          "proc arrays n { for {set i 1} {$i <= $n} {incr i} { set a($i) $i }; "
                          "set t 0; for {set i 1} {$i <= $n} {incr i} "
-                         "{ set t [expr {$t + $a($i)}] } }\n";
+                         "{ set t [expr {$t + $a($i)}] } }\n"
+                         "proc items n { set s {}; for {set i 0} {$i < $n} {incr i} "
+                         "{ append s abc, }; set c 0; foreach w [split $s ,] { incr c } }\n"
+                         "proc words n { set s {}; for {set i 0} {$i < $n} {incr i} "
+                         "{ append s {abc } }; set c 0; foreach w $s { incr c } }\n";
 
 const char *const kPython = "def additions(n):\n"
                             "    x = 0\n"
@@ -79,7 +96,21 @@ const char *const kPython = "def additions(n):\n"
                             "        a[i] = i\n"
                             "    t = 0\n"
                             "    for i in range(1, n + 1):\n"
-                            "        t = t + a[i]\n";
+                            "        t = t + a[i]\n"
+                            "def items(n):\n"
+                            "    s = ''\n"
+                            "    for _ in range(n):\n"
+                            "        s += 'abc,'\n"
+                            "    c = 0\n"
+                            "    for w in s.split(','):\n"
+                            "        c += 1\n"
+                            "def words(n):\n"
+                            "    s = ''\n"
+                            "    for _ in range(n):\n"
+                            "        s += 'abc '\n"
+                            "    c = 0\n"
+                            "    for w in s.split():\n"
+                            "        c += 1\n";
 
 struct Program
 {
@@ -182,6 +213,8 @@ RY_WORKLOAD(Appends, "appends", ->Arg(100000)->Arg(1000000))
 RY_WORKLOAD(Fib, "recursion", ->Arg(25))
 RY_WORKLOAD(EmptyCalls, "calls", ->Arg(1000000))
 RY_WORKLOAD(Arrays, "arrays", ->Arg(100000)->Arg(1000000))
+RY_WORKLOAD(EachItem, "items", ->Arg(100000))
+RY_WORKLOAD(EachWord, "words", ->Arg(100000))
 
 #undef RY_WORKLOAD
 

@@ -6,6 +6,7 @@
 // enumerations and custom types is given with those accessors.
 #include "script/nodes/global_properties.h"
 
+#include "exec/exec_date.h"
 #include "exec/exec_engine.h"
 #include "exec/exec_files.h"
 
@@ -23,6 +24,47 @@ template <void (*Set)(RyExecContext &, RyStringRef)>
 void StringSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
 {
     Set(context, *static_cast<const RyStringRef *>(value));
+}
+
+// The comparison and conversion settings belong to the running context, as the delimiters do:
+// a handler's changes end with it. A compare option's bit set means the difference is ignored.
+template <RyStringOptions kIgnored>
+void SensitivityGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    *static_cast<bool *>(r_value) = (context.GetCompareOptions() & kIgnored) == 0;
+}
+
+template <RyStringOptions kIgnored>
+void SensitivitySetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    RyStringOptions options = context.GetCompareOptions();
+    context.SetCompareOptions(*static_cast<const bool *>(value)
+                                  ? RyStringOptions(options & ~kIgnored)
+                                  : RyStringOptions(options | kIgnored));
+}
+
+template <RyExecFlags kFlag>
+void FlagGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    *static_cast<bool *>(r_value) = context.HasFlag(kFlag);
+}
+
+template <RyExecFlags kFlag>
+void FlagSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    context.SetFlag(kFlag, *static_cast<const bool *>(value));
+}
+
+template <void (*Get)(RyExecContext &, bool &)>
+void BoolGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    Get(context, *static_cast<bool *>(r_value));
+}
+
+template <void (*Set)(RyExecContext &, bool)>
+void BoolSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    Set(context, *static_cast<const bool *>(value));
 }
 
 constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type, RyPropertyGetter getter,
@@ -65,76 +107,83 @@ constexpr RyPropertyInfo EffectiveRow(uint32_t id, RyPropertyValueType type)
 
 const RyPropertyInfo kRyGlobalProperties[] = {
     // 1 boolean
-    Row(9, kRyPropertyTypeBool),   // casesensitive
-    Row(10, kRyPropertyTypeBool),  // formsensitive
-    Row(12, kRyPropertyTypeBool),  // convertoctals
-    Row(18, kRyPropertyTypeBool),  // wholematches
-    Row(19, kRyPropertyTypeBool),  // usesystemdate
-    Row(20, kRyPropertyTypeBool),  // useunicode
-    Row(106, kRyPropertyTypeBool), // printcollate
-    Row(104, kRyPropertyTypeBool), // printcolors
-    Row(92, kRyPropertyTypeBool),  // printrowsfirst
-    Row(91, kRyPropertyTypeBool),  // printrotated
-    Row(88, kRyPropertyTypeBool),  // printcardborders
-    Row(132, kRyPropertyTypeBool), // bufferhiddenimages
-    Row(138, kRyPropertyTypeBool), // systemfileselector
-    Row(139, kRyPropertyTypeBool), // systemcolorselector
-    Row(140, kRyPropertyTypeBool), // systemprintselector
-    Row(135, kRyPropertyTypeBool), // allowinterrupts
-    Row(136, kRyPropertyTypeBool), // explicitvariables
-    Row(137, kRyPropertyTypeBool), // preservevariables
-    Row(116, kRyPropertyTypeBool), // acceptdrop
-    Row(191, kRyPropertyTypeBool), // allowinlineinput
-    Row(633, kRyPropertyTypeBool), // allowdatagrambroadcasts
-    Row(283, kRyPropertyTypeBool), // filled
-    Row(296, kRyPropertyTypeBool), // roundends
-    Row(25, kRyPropertyTypeBool),  // editbackground
-    Row(35, kRyPropertyTypeBool),  // lockscreen
-    Row(148, kRyPropertyTypeBool), // editmenus
-    Row(134, kRyPropertyTypeBool), // multieffect
-    Row(318, kRyPropertyTypeBool), // usermodify
-    Row(177, kRyPropertyTypeBool), // showgroups
-    Row(170, kRyPropertyTypeBool), // selectgroupedcontrols
-    Row(159, kRyPropertyTypeBool), // showinvisibles
-    Row(145, kRyPropertyTypeBool), // securemode
-    Row(155, kRyPropertyTypeBool), // hideconsolewindows
-    Row(29, kRyPropertyTypeBool),  // lockcursor
-    Row(30, kRyPropertyTypeBool),  // lockerrordialogs
-    Row(31, kRyPropertyTypeBool),  // lockmenus
-    Row(32, kRyPropertyTypeBool),  // lockmessages
-    Row(33, kRyPropertyTypeBool),  // lockmoves
-    Row(34, kRyPropertyTypeBool),  // lockrecent
-    Row(44, kRyPropertyTypeBool),  // twelvehourtime
-    Row(57, kRyPropertyTypeBool),  // dontuseqt
-    Row(58, kRyPropertyTypeBool),  // dontuseqteffects
-    Row(61, kRyPropertyTypeBool),  // longwindowtitles
-    Row(62, kRyPropertyTypeBool),  // blindtyping
-    Row(63, kRyPropertyTypeBool),  // powerkeys
-    Row(65, kRyPropertyTypeBool),  // textarrows
-    Row(68, kRyPropertyTypeBool),  // screennopixmaps
-    Row(70, kRyPropertyTypeBool),  // lowresolutiontimers
-    Row(64, kRyPropertyTypeBool),  // navigationarrows
-    Row(69, kRyPropertyTypeBool),  // pointerfocus
-    Row(167, kRyPropertyTypeBool), // emacskeybindings
-    Row(71, kRyPropertyTypeBool),  // raisemenus
-    Row(72, kRyPropertyTypeBool),  // activatepalettes
-    Row(73, kRyPropertyTypeBool),  // hidepalettes
-    Row(74, kRyPropertyTypeBool),  // raisepalettes
-    Row(195, kRyPropertyTypeBool), // raisewindows
-    Row(193, kRyPropertyTypeBool), // hidebackdrop
-    Row(56, kRyPropertyTypeBool),  // dontusens
-    Row(75, kRyPropertyTypeBool),  // proportionalthumbs
-    Row(76, kRyPropertyTypeBool),  // screensharedmemory
-    Row(169, kRyPropertyTypeBool), // relayergroupedcontrols
-    Row(77, kRyPropertyTypeBool),  // screenvcsharedmemory
-    Row(287, kRyPropertyTypeBool), // multiple
-    Row(178, kRyPropertyTypeBool), // recording
-    Row(79, kRyPropertyTypeBool),  // traceabort
-    Row(81, kRyPropertyTypeBool),  // tracereturn
-    Row(188, kRyPropertyTypeBool), // messagemessages
-    Row(281, kRyPropertyTypeBool), // centered
-    Row(284, kRyPropertyTypeBool), // grid
-    Row(641, kRyPropertyTypeBool), // usepixelscaling
+    Row(9, kRyPropertyTypeBool, SensitivityGetter<kRyStringOptionCaseless>,
+        SensitivitySetter<kRyStringOptionCaseless>), // casesensitive
+    Row(10, kRyPropertyTypeBool, SensitivityGetter<kRyStringOptionNormalized>,
+        SensitivitySetter<kRyStringOptionNormalized>), // formsensitive
+    Row(12, kRyPropertyTypeBool, FlagGetter<kRyExecFlagConvertOctals>,
+        FlagSetter<kRyExecFlagConvertOctals>), // convertoctals
+    Row(18, kRyPropertyTypeBool, FlagGetter<kRyExecFlagWholeMatches>,
+        FlagSetter<kRyExecFlagWholeMatches>), // wholematches
+    Row(19, kRyPropertyTypeBool, FlagGetter<kRyExecFlagUseSystemDate>,
+        FlagSetter<kRyExecFlagUseSystemDate>), // usesystemdate
+    Row(20, kRyPropertyTypeBool, FlagGetter<kRyExecFlagUseUnicode>,
+        FlagSetter<kRyExecFlagUseUnicode>), // useunicode
+    Row(106, kRyPropertyTypeBool),          // printcollate
+    Row(104, kRyPropertyTypeBool),          // printcolors
+    Row(92, kRyPropertyTypeBool),           // printrowsfirst
+    Row(91, kRyPropertyTypeBool),           // printrotated
+    Row(88, kRyPropertyTypeBool),           // printcardborders
+    Row(132, kRyPropertyTypeBool),          // bufferhiddenimages
+    Row(138, kRyPropertyTypeBool),          // systemfileselector
+    Row(139, kRyPropertyTypeBool),          // systemcolorselector
+    Row(140, kRyPropertyTypeBool),          // systemprintselector
+    Row(135, kRyPropertyTypeBool),          // allowinterrupts
+    Row(136, kRyPropertyTypeBool),          // explicitvariables
+    Row(137, kRyPropertyTypeBool),          // preservevariables
+    Row(116, kRyPropertyTypeBool),          // acceptdrop
+    Row(191, kRyPropertyTypeBool),          // allowinlineinput
+    Row(633, kRyPropertyTypeBool),          // allowdatagrambroadcasts
+    Row(283, kRyPropertyTypeBool),          // filled
+    Row(296, kRyPropertyTypeBool),          // roundends
+    Row(25, kRyPropertyTypeBool),           // editbackground
+    Row(35, kRyPropertyTypeBool),           // lockscreen
+    Row(148, kRyPropertyTypeBool),          // editmenus
+    Row(134, kRyPropertyTypeBool),          // multieffect
+    Row(318, kRyPropertyTypeBool),          // usermodify
+    Row(177, kRyPropertyTypeBool),          // showgroups
+    Row(170, kRyPropertyTypeBool),          // selectgroupedcontrols
+    Row(159, kRyPropertyTypeBool),          // showinvisibles
+    Row(145, kRyPropertyTypeBool),          // securemode
+    Row(155, kRyPropertyTypeBool),          // hideconsolewindows
+    Row(29, kRyPropertyTypeBool),           // lockcursor
+    Row(30, kRyPropertyTypeBool),           // lockerrordialogs
+    Row(31, kRyPropertyTypeBool),           // lockmenus
+    Row(32, kRyPropertyTypeBool),           // lockmessages
+    Row(33, kRyPropertyTypeBool),           // lockmoves
+    Row(34, kRyPropertyTypeBool),           // lockrecent
+    Row(44, kRyPropertyTypeBool, BoolGetter<RyExecDate::GetTwelveHourTime>,
+        BoolSetter<RyExecDate::SetTwelveHourTime>), // twelvehourtime
+    Row(57, kRyPropertyTypeBool),                   // dontuseqt
+    Row(58, kRyPropertyTypeBool),                   // dontuseqteffects
+    Row(61, kRyPropertyTypeBool),                   // longwindowtitles
+    Row(62, kRyPropertyTypeBool),                   // blindtyping
+    Row(63, kRyPropertyTypeBool),                   // powerkeys
+    Row(65, kRyPropertyTypeBool),                   // textarrows
+    Row(68, kRyPropertyTypeBool),                   // screennopixmaps
+    Row(70, kRyPropertyTypeBool),                   // lowresolutiontimers
+    Row(64, kRyPropertyTypeBool),                   // navigationarrows
+    Row(69, kRyPropertyTypeBool),                   // pointerfocus
+    Row(167, kRyPropertyTypeBool),                  // emacskeybindings
+    Row(71, kRyPropertyTypeBool),                   // raisemenus
+    Row(72, kRyPropertyTypeBool),                   // activatepalettes
+    Row(73, kRyPropertyTypeBool),                   // hidepalettes
+    Row(74, kRyPropertyTypeBool),                   // raisepalettes
+    Row(195, kRyPropertyTypeBool),                  // raisewindows
+    Row(193, kRyPropertyTypeBool),                  // hidebackdrop
+    Row(56, kRyPropertyTypeBool),                   // dontusens
+    Row(75, kRyPropertyTypeBool),                   // proportionalthumbs
+    Row(76, kRyPropertyTypeBool),                   // screensharedmemory
+    Row(169, kRyPropertyTypeBool),                  // relayergroupedcontrols
+    Row(77, kRyPropertyTypeBool),                   // screenvcsharedmemory
+    Row(287, kRyPropertyTypeBool),                  // multiple
+    Row(178, kRyPropertyTypeBool),                  // recording
+    Row(79, kRyPropertyTypeBool),                   // traceabort
+    Row(81, kRyPropertyTypeBool),                   // tracereturn
+    Row(188, kRyPropertyTypeBool),                  // messagemessages
+    Row(281, kRyPropertyTypeBool),                  // centered
+    Row(284, kRyPropertyTypeBool),                  // grid
+    Row(641, kRyPropertyTypeBool),                  // usepixelscaling
     // 11 string
     Row(13, kRyPropertyTypeString, StringGetter<RyExecEngine::GetItemDelimiter>,
         StringSetter<RyExecEngine::SetItemDelimiter>), // itemdel

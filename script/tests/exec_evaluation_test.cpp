@@ -187,6 +187,22 @@ TEST_F(EvaluationTest, ArithmeticTemplate)
              return node;
          },
          "8,0,0", nullptr},
+        {"a prefix minus negates its number",
+         []
+         {
+             auto *node = new RyMinusOperator;
+             node->SetRight(Text("5"));
+             return node;
+         },
+         "", "-5"},
+        {"a prefix minus of an array is no number minus an array",
+         []
+         {
+             auto *node = new RyMinusOperator;
+             node->SetRight(Array({1, 2}));
+             return node;
+         },
+         "314,0,0", nullptr},
         {"bitand of a negative",
          []
          {
@@ -445,6 +461,18 @@ TEST_F(EvaluationTest, DoScript)
     EXPECT_EQ(unknown.GetStatus(), kRyExecStatusNormal);
     unknown.DoScript(TestString("else"), 1, 1);
     EXPECT_EQ(unknown.GetStatus(), kRyExecStatusError);
+}
+
+// Settings the text changes stay in the copy it runs in.
+TEST_F(EvaluationTest, DoScriptKeepsTheCallersItemDelimiter)
+{
+    ASSERT_EQ(Compile("global gDoA\non main\nend main"), "");
+    RyExecContext context(&object, object.GetHandlerList());
+    context.DoScript(
+        TestString("set the itemDelimiter to \";\"\nput item 2 of \"a;b,c\" into gDoA"), 1, 1);
+    EXPECT_EQ(context.GetStatus(), kRyExecStatusNormal) << ExecErrorText();
+    EXPECT_EQ(Global("gDoA"), "b,c");
+    EXPECT_TRUE(RyStringIsEqualToCString(context.GetItemDelimiter(), ",", kRyStringOptionExact));
 }
 
 } // namespace

@@ -110,6 +110,11 @@ TEST_F(StatementsRunTest, OperatorPrecedence)
         {"bitnot", "put bitnot 0 into gOut", "4294967295"},
         {"and skips its right operand", "put false and nosuch() into gOut", "false"},
         {"or skips its right operand", "put true or nosuch() into gOut", "true"},
+        {"the length of one factor", "put \"ab\" into x\nput the length of x & \"cde\" into gOut",
+         "2cde"},
+        {"the date is a text", "put the date is empty into gOut", "false"},
+        {"date with an empty list", "put date() is the date into gOut", "true"},
+        {"the ticks count", "put the ticks > 0 into gOut", "true"},
     };
     for (const ValueRow &row : rows)
     {
@@ -139,6 +144,9 @@ TEST_F(StatementsRunTest, Repeat)
          "a;b;"},
         {"each char", "repeat for each char w in \"xyz\"\nput w & \".\" after gOut\nend repeat",
          "x.y.z."},
+        {"each token walks the script scanner's tokens",
+         "repeat for each token w in \"put a+1 into b\"\nput w & \"|\" after gOut\nend repeat",
+         "put|a|+|1|into|b|"},
         {"while",
          "put 0 into n\nrepeat while n < 3\nput n + 1 into n\nput n after gOut\nend repeat", "123"},
         {"until",
@@ -358,6 +366,7 @@ TEST_F(StatementsRunTest, ParseErrors)
         {"sum without its parenthesis", "on test\nput sum 1 into x\nend test", "124"},
         {"eight arguments", "on test\nput abs(1,2,3,4,5,6,7,8) into x\nend test", "125"},
         {"two arguments without a comma", "on test\nfoo 1 2\nend test", "396"},
+        {"date alone before an operator", "on test\nput date + 1 into x\nend test", "124"},
     };
     // The statement's own code comes first unless the expression it reads fails first.
     for (const Row &row : rows)
@@ -369,6 +378,37 @@ TEST_F(StatementsRunTest, ParseErrors)
                   true)
             << row.name << ": " << codes;
     }
+    // A function without arguments written alone is no call: the list's error, then its own.
+    EXPECT_EQ(ParseErrorCodes("on test\nput date + 1 into x\nend test").substr(0, 7), "124 141");
+}
+
+// The comparison and conversion settings are the running handler's own.
+TEST_F(StatementsRunTest, ContextSettingsAsGlobalProperties)
+{
+    const ValueRow rows[] = {
+        {"caseSensitive starts false", "put the caseSensitive into gOut", "false"},
+        {"caseSensitive changes comparisons",
+         "set the caseSensitive to true\nput (\"A\" is \"a\") && the caseSensitive into gOut",
+         "false true"},
+        {"formSensitive", "set the formSensitive to true\nput the formSensitive into gOut", "true"},
+        {"wholeMatches", "set the wholeMatches to true\nput the wholeMatches into gOut", "true"},
+        {"useSystemDate", "set the useSystemDate to true\nput the useSystemDate into gOut", "true"},
+        {"useUnicode", "put the useUnicode into gOut", "false"},
+        {"convertOctals", "set the convertOctals to true\nput the convertOctals into gOut", "true"},
+        {"twelveHourTime is the engine's",
+         "set the twelveHourTime to false\nput the twelveHourTime into gOut\nset the "
+         "twelveHourTime to true\nput the twelveHourTime after gOut",
+         "falsetrue"},
+    };
+    for (const ValueRow &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+    // A called handler's setting ends with it.
+    EXPECT_EQ(Run("sub\nput the caseSensitive into gOut",
+                  "on sub\nset the caseSensitive to true\nend sub\n"),
+              "false");
 }
 
 TEST_F(StatementsRunTest, Declarations)

@@ -83,6 +83,17 @@ TEST_F(LockStateTest, AFullResetAlsoUnlocksTheScreen)
     EXPECT_FALSE(RyLockMenus);
 }
 
+// Back at the top level an "exit to top" is over, or no message would be delivered again.
+TEST_F(LockStateTest, EveryResetEndsAnExitToTop)
+{
+    for (bool full : {false, true})
+    {
+        RyExitToTop = true;
+        RyResetLockState(full);
+        EXPECT_FALSE(RyExitToTop) << full;
+    }
+}
+
 TEST_F(LockStateTest, ChoosingTools)
 {
     TestControl *runner = Add();
