@@ -179,6 +179,18 @@ RyStack *RyDispatch::FindStackByName(RyNameRef name) const
     return nullptr;
 }
 
+RyObject *RyDispatch::FindStackObjectByName(RyNameRef name) const
+{
+    return FindStackByName(name);
+}
+
+bool RyDispatch::ListsMainStack(const RyObject *object) const
+{
+    for (RyStack *at = GetStacks(); at != nullptr; at = GetNextStack(at))
+        if (at == object) return true;
+    return false;
+}
+
 RyStack *RyDispatch::FindStackById(uint32_t id) const
 {
     for (RyStack *at = GetStacks(); at != nullptr; at = GetNextStack(at))

@@ -51,6 +51,10 @@ class RyDispatch : public RyObject
     // A main stack or a substack of one, by name; none for an empty name.
     RyStack *FindStackByName(RyNameRef name) const;
     RyStack *FindStackById(uint32_t id) const;
+    // The same two questions for callers that hold objects rather than stacks (object naming
+    // and behaviour resolution, which see only the object base).
+    RyObject *FindStackObjectByName(RyNameRef name) const;
+    bool ListsMainStack(const RyObject *object) const;
 
     // A binary stack from the handle: status 0 with no stack when the file has no header,
     // else 0 with the stack or 2 with the message. A failure leaves no stack behind.
