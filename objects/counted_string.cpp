@@ -1,5 +1,6 @@
 // Counted byte strings made into strings, compared with strings, and taken from data.
 #include "objects/counted_string.h"
+
 bool RyCountedString::CreateString(const RyLegacyString &bytes, RyStringRef &r_string)
 {
     return RyStringCreateWithNativeChars(bytes.chars, bytes.length, r_string);

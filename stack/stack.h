@@ -151,6 +151,10 @@ class RyStack : public RyObject
     // The behaviours of the stack, its cards, its controls and its substacks resolved; false
     // when one of them does not resolve.
     bool ResolveBehaviors();
+    // For an engine started on a plain script file: the text becomes the script and is
+    // compiled; a failure to compile, or a script without handlers, is told on standard error
+    // with the executable's path and answers false.
+    bool ReportScriptParseErrors(RyStringRef script);
 
     const RyStackLinkAttributes *GetLinkAttributes() const { return m_link_colors; }
     // The first write makes the stack's own record.
