@@ -47,6 +47,7 @@ RyDispatch::~RyDispatch()
 {
     while (m_stacks != nullptr)
         delete static_cast<RyStack *>(RyDListNode::RemoveFrom(m_stacks, m_stacks));
+    RyObjectHandle::Release(m_menu_stack);
     if (RyDispatcher == this) RyDispatcher = nullptr;
 }
 

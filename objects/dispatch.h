@@ -43,6 +43,19 @@ class RyDispatch : public RyObject
     void RemoveStack(RyStack *stack);
     // The stack becomes the first main stack, and the stacks the old first one owned follow.
     void MakeMainStack(RyStack *stack);
+    // The stacks the engine makes for itself (the tool tip, popups) and the stacks buttons
+    // build for their menus: found by window like main stacks, never saved or listed. The
+    // root neither owns nor deletes them.
+    void AppendInternalStack(RyStack *stack);
+    void RemoveInternalStack(RyStack *stack);
+    bool IsInternalStack(RyStack *stack) const;
+    void AppendButtonMenuStack(RyStack *stack);
+    void RemoveButtonMenuStack(RyStack *stack);
+    bool IsButtonMenuStack(RyStack *stack) const;
+    // The stack shown as the open menu, or none.
+    void SetMenuStack(RyStack *stack);
+    void ClearMenuStack();
+    RyStack *GetMenuStack() const;
     // The short names of the main stacks, one a line.
     [[nodiscard]] bool GetMainStackNames(RyStringRef &r_names) const;
     // Removes the stack (and its substacks) and deletes it; the home and default stack move
@@ -123,6 +136,10 @@ class RyDispatch : public RyObject
     // the line endings the stack was read with.
     [[nodiscard]] bool ComposeScriptOnlyStack(RyStack *stack, RyDataRef &r_bytes) const;
 
+    // The root's own table: the defaults at the end of property inheritance, none settable.
+    const RyPropertyTable *GetPropertyTable() const override;
+    // The pixel of a colour slot at the end of inheritance, from the screen's colours.
+    static uint32_t GetDefaultPixel(uint32_t slot);
     // The colour names of the end of property inheritance, by slot: "black" or "white".
     static const char *GetDefaultColorName(uint32_t slot);
     // "name:value" stores value under name; fetching answers false when missing or empty.
@@ -136,6 +153,9 @@ class RyDispatch : public RyObject
     RyStack *FindMainStack(RyNameRef name) const;
 
     RyDListNode *m_stacks = nullptr;
+    RyDListNode *m_internal_stacks = nullptr;
+    RyDListNode *m_button_menu_stacks = nullptr;
+    RyObjectHandle *m_menu_stack = nullptr;
     RyOwned<RyArray> m_named_texts;
     RyOwned<RyString> m_startup_folder;
     RyOwned<RyString> m_executable_folder;
