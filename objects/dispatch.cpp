@@ -89,8 +89,14 @@ RyExecStatus RyDispatch::HandleMessage(RyHandlerKind kind, RyNameRef message,
     if (!Continues(status)) return status;
     status = RyBackScriptsSend(kind, message, parameters);
     if (!Continues(status)) return status;
-    if (status == kRyExecStatusPass) passed = true;
-    return passed ? kRyExecStatusPass : kRyExecStatusNotHandled;
+    if (status == kRyExecStatusPass || passed) return kRyExecStatusPass;
+    // Nothing on the whole path took the message: the end of the path is where the target
+    // learns that (a handler that ran told it the other answer already).
+    uint32_t part = 0;
+    RyObject *target = RyTarget.Resolve(part);
+    if (RyMessageHandledNotices && target != nullptr)
+        target->SendMessageHandledNotice(kind, message, false);
+    return kRyExecStatusNotHandled;
 }
 
 RyStack *RyDispatch::GetStacks() const
