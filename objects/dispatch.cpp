@@ -47,6 +47,7 @@ RyDispatch::~RyDispatch()
 {
     while (m_stacks != nullptr)
         delete static_cast<RyStack *>(RyDListNode::RemoveFrom(m_stacks, m_stacks));
+    RyObjectHandle::Release(m_menu_stack);
     if (RyDispatcher == this) RyDispatcher = nullptr;
 }
 
@@ -88,8 +89,14 @@ RyExecStatus RyDispatch::HandleMessage(RyHandlerKind kind, RyNameRef message,
     if (!Continues(status)) return status;
     status = RyBackScriptsSend(kind, message, parameters);
     if (!Continues(status)) return status;
-    if (status == kRyExecStatusPass) passed = true;
-    return passed ? kRyExecStatusPass : kRyExecStatusNotHandled;
+    if (status == kRyExecStatusPass || passed) return kRyExecStatusPass;
+    // Nothing on the whole path took the message: the end of the path is where the target
+    // learns that (a handler that ran told it the other answer already).
+    uint32_t part = 0;
+    RyObject *target = RyTarget.Resolve(part);
+    if (RyMessageHandledNotices && target != nullptr)
+        target->SendMessageHandledNotice(kind, message, false);
+    return kRyExecStatusNotHandled;
 }
 
 RyStack *RyDispatch::GetStacks() const
@@ -177,6 +184,18 @@ RyStack *RyDispatch::FindStackByName(RyNameRef name) const
             if (RyNameIsEqualToCaseless(sub->GetName(), name)) return sub;
     }
     return nullptr;
+}
+
+RyObject *RyDispatch::FindStackObjectByName(RyNameRef name) const
+{
+    return FindStackByName(name);
+}
+
+bool RyDispatch::ListsMainStack(const RyObject *object) const
+{
+    for (RyStack *at = GetStacks(); at != nullptr; at = GetNextStack(at))
+        if (at == object) return true;
+    return false;
 }
 
 RyStack *RyDispatch::FindStackById(uint32_t id) const

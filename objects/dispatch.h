@@ -43,6 +43,19 @@ class RyDispatch : public RyObject
     void RemoveStack(RyStack *stack);
     // The stack becomes the first main stack, and the stacks the old first one owned follow.
     void MakeMainStack(RyStack *stack);
+    // The stacks the engine makes for itself (the tool tip, popups) and the stacks buttons
+    // build for their menus: found by window like main stacks, never saved or listed. The
+    // root neither owns nor deletes them.
+    void AppendInternalStack(RyStack *stack);
+    void RemoveInternalStack(RyStack *stack);
+    bool IsInternalStack(RyStack *stack) const;
+    void AppendButtonMenuStack(RyStack *stack);
+    void RemoveButtonMenuStack(RyStack *stack);
+    bool IsButtonMenuStack(RyStack *stack) const;
+    // The stack shown as the open menu, or none.
+    void SetMenuStack(RyStack *stack);
+    void ClearMenuStack();
+    RyStack *GetMenuStack() const;
     // The short names of the main stacks, one a line.
     [[nodiscard]] bool GetMainStackNames(RyStringRef &r_names) const;
     // Removes the stack (and its substacks) and deletes it; the home and default stack move
@@ -51,6 +64,10 @@ class RyDispatch : public RyObject
     // A main stack or a substack of one, by name; none for an empty name.
     RyStack *FindStackByName(RyNameRef name) const;
     RyStack *FindStackById(uint32_t id) const;
+    // The same two questions for callers that hold objects rather than stacks (object naming
+    // and behaviour resolution, which see only the object base).
+    RyObject *FindStackObjectByName(RyNameRef name) const;
+    bool ListsMainStack(const RyObject *object) const;
 
     // A binary stack from the handle: status 0 with no stack when the file has no header,
     // else 0 with the stack or 2 with the message. A failure leaves no stack behind.
@@ -61,6 +78,11 @@ class RyDispatch : public RyObject
     // the result and answer 2.
     RyIOStatus LoadStackFile(RyStringRef path, RyStringRef name, RyIOHandle *handle,
                              RyStack *&r_stack);
+    // With no main stack loaded, a file that is no stack is a script to run without UI: the
+    // engine goes faceless and the text becomes the script of a new first main stack,
+    // "vurScript", also the home and default stack. 2 when the script does not compile or
+    // has no handler (told on standard error).
+    RyIOStatus RunScriptFile(RyIOHandle *handle, RyStack *&r_stack);
     // Makes the loaded stack a main stack, or hands back the one of that name already loaded
     // (after "reloadStack" when it came from another file).
     RyIOStatus AddLoadedStack(RyStringRef path, RyStack *&x_stack);
@@ -120,6 +142,10 @@ class RyDispatch : public RyObject
     // the line endings the stack was read with.
     [[nodiscard]] bool ComposeScriptOnlyStack(RyStack *stack, RyDataRef &r_bytes) const;
 
+    // The root's own table: the defaults at the end of property inheritance, none settable.
+    const RyPropertyTable *GetPropertyTable() const override;
+    // The pixel of a colour slot at the end of inheritance, from the screen's colours.
+    static uint32_t GetDefaultPixel(uint32_t slot);
     // The colour names of the end of property inheritance, by slot: "black" or "white".
     static const char *GetDefaultColorName(uint32_t slot);
     // "name:value" stores value under name; fetching answers false when missing or empty.
@@ -133,6 +159,9 @@ class RyDispatch : public RyObject
     RyStack *FindMainStack(RyNameRef name) const;
 
     RyDListNode *m_stacks = nullptr;
+    RyDListNode *m_internal_stacks = nullptr;
+    RyDListNode *m_button_menu_stacks = nullptr;
+    RyObjectHandle *m_menu_stack = nullptr;
     RyOwned<RyArray> m_named_texts;
     RyOwned<RyString> m_startup_folder;
     RyOwned<RyString> m_executable_folder;

@@ -17,9 +17,11 @@
 #include "objects/logical_font_table.h"
 #include "objects/stack_file_format.h"
 #include "platform/host/host_process.h"
+#include "platform/windows/screen_context.h"
 #include "script/nodes/parameter.h"
 #include "script/token_scanner.h"
 #include "stack/card.h"
+#include "stack/engine_view.h"
 #include "stack/stack.h"
 
 namespace
@@ -259,9 +261,10 @@ RyIOStatus RyDispatch::LoadStackFile(RyStringRef path, RyStringRef, RyIOHandle *
             stack->SetFlags(stack->GetFlags() & ~kRyObjectFlagVisible);
         }
     }
+    if (stack == nullptr && GetStacks() == nullptr) return RunScriptFile(handle, r_stack);
     if (stack == nullptr)
     {
-        if (RyIOHandleSeekSet(handle, 0) == kRyIOStatusNormal && GetStacks() != nullptr &&
+        if (RyIOHandleSeekSet(handle, 0) == kRyIOStatusNormal &&
             RyHyperCardImport(path, handle, stack))
         {
             r_stack = stack;
@@ -273,6 +276,48 @@ RyIOStatus RyDispatch::LoadStackFile(RyStringRef path, RyStringRef, RyIOHandle *
     RyIOStatus status = AddLoadedStack(path, stack);
     if (status == kRyIOStatusNormal) r_stack = stack;
     return status;
+}
+
+RyIOStatus RyDispatch::RunScriptFile(RyIOHandle *handle, RyStack *&r_stack)
+{
+    RyNoUI = true;
+    RyScreenContextSet(nullptr);
+    RyStack *stack = nullptr;
+    if (!RyModeCreateStack(stack))
+    {
+        RyErrorReset();
+        RyStackFileSetResult(kMessageCreate);
+        return kRyIOStatusError;
+    }
+    RyOwned<RyName> name(RyNAME("vurScript"));
+    stack->SetName(name);
+    MakeMainStack(stack);
+    RyObjectHandle::AssignFromObject(RyHomeStack, stack);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+
+    // The file as a script-only stack's text would be read, with a final line feed.
+    RyOwned<RyData> contents;
+    RyOwned<RyString> decoded, text, script;
+    bool read = RyIOHandleSeekSet(handle, 0) == kRyIOStatusNormal &&
+                RyIOReadRemainingData(handle, contents.out()) == kRyIOStatusNormal;
+    if (read)
+    {
+        const uint8_t *bytes = RyDataGetBytePtr(contents);
+        uint32_t length = RyDataGetLength(contents), skip = 0;
+        RyStringEncoding encoding = DetectSignature(bytes, length, skip);
+        read =
+            RyStringCreateWithBytes(bytes + skip, length - skip, encoding, false, decoded.out()) &&
+            RyStringNormalizeLineEndings(decoded, kRyLineEndingLF, 0, text.out(), nullptr) &&
+            RyStringCreateWithStrings(script.out(), text, kRyLineEndString);
+    }
+    if (!read)
+    {
+        RyErrorReset();
+        return kRyIOStatusError;
+    }
+    if (!stack->ReportScriptParseErrors(script)) return kRyIOStatusError;
+    r_stack = stack;
+    return kRyIOStatusNormal;
 }
 
 RyIOStatus RyDispatch::AddLoadedStack(RyStringRef path, RyStack *&x_stack)

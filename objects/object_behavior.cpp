@@ -1,9 +1,11 @@
 // Resolving an object's behaviour: the stack the reference names, seen from the object's own
 // stack, and in it the button with the reference's id, or the stack itself when the id is 0.
-// A reference that finds nothing, or finds the object itself, is marked as looked up without
-// an object, so the message path simply ends there; only a loop in the chain is a failure.
+// A reference that finds nothing, or finds the object itself, stays unresolved, so the message
+// path simply ends there and a later pass (after the stack it names is loaded) can still bind
+// it; only a loop in the chain is a failure.
 #include "foundation/values/error.h"
 #include "objects/behavior_table.h"
+#include "objects/dispatch.h"
 #include "objects/object.h"
 #include "objects/object_visitor.h"
 
@@ -35,7 +37,7 @@ class ButtonFinder : public RyObjectVisitor
 };
 
 // The object's own stack when the name is empty or its own, else the stack above it with the
-// name (a substack's main stack). Stacks elsewhere come with the dispatch root's lookup.
+// name (a substack's main stack), else any loaded main stack or substack of one by that name.
 RyObject *FindStack(RyObject *object, RyNameRef name)
 {
     RyObject *stack = object->GetStack();
@@ -43,7 +45,7 @@ RyObject *FindStack(RyObject *object, RyNameRef name)
     for (RyObject *candidate = stack; candidate != nullptr && candidate->GetType() == kTypeStack;
          candidate = candidate->GetOwner())
         if (RyNameIsEqualToCaseless(candidate->GetName(), name)) return candidate;
-    return nullptr;
+    return RyDispatcher != nullptr ? RyDispatcher->FindStackObjectByName(name) : nullptr;
 }
 
 RyObject *FindBehaviorObject(RyObject *object, const RyBehaviorRef &key)
@@ -80,11 +82,7 @@ bool RyObject::ResolveBehavior()
     RyBehaviorRef *key = m_behavior->GetKey();
     if (key->IsResolved()) return true;
     RyObject *found = FindBehaviorObject(this, *key);
-    if (found == nullptr || found == this)
-    {
-        key->SetResolved();
-        return true;
-    }
+    if (found == nullptr || found == this) return true;
     key->Bind(found);
     key->SetResolved();
     if (found->ResolveBehavior() && m_behavior->RebuildParentChain()) return true;

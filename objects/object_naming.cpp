@@ -4,6 +4,7 @@
 
 #include "foundation/strings/format.h"
 #include "foundation/strings/strings.h"
+#include "objects/dispatch.h"
 #include "objects/object.h"
 
 namespace
@@ -75,9 +76,14 @@ bool RyObject::FormatNameProperty(uint32_t property, uint32_t part, RyStringRef 
         RyStringRef file = GetFileName();
         if (property != kRyPropertyExtensionName && file != nullptr && !RyStringIsEmpty(file))
             return RyStringFormat(r_out, "stack \"%@\"", file);
-        bool substack = owner != nullptr && owner->GetType() == kTypeStack;
+        // Main stacks after the first are owned by the first, so the owner alone does not
+        // tell a substack: the root's list does.
+        bool substack = owner != nullptr && owner->GetType() == kTypeStack &&
+                        (RyDispatcher == nullptr || !RyDispatcher->ListsMainStack(this));
         if (unnamed) return RyStringCopy(kRyEmptyString, r_out);
         if (!substack) return RyStringFormat(r_out, "stack \"%@\"", RyNameGetString(name));
+        // A named substack's long id reads as its long name: stacks are named, not numbered.
+        if (property == kRyPropertyLongId) property = kRyPropertyLongName;
     }
     else if (unnamed && property != kRyPropertyLongId)
         return FormatNameProperty(kRyPropertyLongId, part, r_out);

@@ -49,18 +49,6 @@ template <typename Row> void RemoveRow(Row *rows, uint16_t &x_count, uint32_t in
     x_count--;
 }
 
-template <typename Row>
-bool FindLast(const Row *rows, uint16_t count, RyNameRef name, uint32_t &r_index)
-{
-    for (uint32_t i = count; i-- > 0;)
-        if (RyNameIsEqualTo(rows[i].name, name, kRyStringOptionExact))
-        {
-            r_index = i;
-            return true;
-        }
-    return false;
-}
-
 bool IsReadToEnd(RyIOHandle *stream)
 {
     return stream == nullptr || RyIOHandleTell(stream) == RyIOHandleGetFileSize(stream);
@@ -125,7 +113,7 @@ bool RyAddOpenSocket(RySocket *socket)
 
 bool RyFindOpenFile(RyNameRef name, uint32_t &r_index)
 {
-    return FindLast(RyOpenFiles, RyOpenFileCount, name, r_index);
+    return RyIOFindOpenEntryByName(RyOpenFiles, RyOpenFileCount, name, r_index);
 }
 
 bool RyCloseOpenFile(RyNameRef name)
@@ -142,7 +130,7 @@ bool RyCloseOpenFile(RyNameRef name)
 bool RyFindOpenProcess(RyNameRef name, uint32_t &r_index)
 {
     RyReapOpenProcesses();
-    return FindLast(RyOpenProcesses, RyOpenProcessCount, name, r_index);
+    return RyIOFindOpenEntryByName(RyOpenProcesses, RyOpenProcessCount, name, r_index);
 }
 
 uint32_t RyReapOpenProcesses()

@@ -56,6 +56,20 @@ extern double RySocketTimeoutInterval;
 [[nodiscard]] bool RyAddOpenProcess(const RyOpenProcess &row);
 [[nodiscard]] bool RyAddOpenSocket(RySocket *socket);
 
+// Any of the three kinds of row (anything with a name): the last row whose name equals the name
+// exactly, searched from the last row to the first, since the latest opening wins.
+template <typename Row>
+bool RyIOFindOpenEntryByName(const Row *rows, uint32_t count, RyNameRef name, uint32_t &r_index)
+{
+    for (uint32_t i = count; i-- > 0;)
+        if (RyNameIsEqualTo(rows[i].name, name, kRyStringOptionExact))
+        {
+            r_index = i;
+            return true;
+        }
+    return false;
+}
+
 // The most recently opened row of the name (exact comparison).
 bool RyFindOpenFile(RyNameRef name, uint32_t &r_index);
 // Closes the most recently opened file of the name: its input stream when it has one, else its

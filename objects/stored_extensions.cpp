@@ -15,6 +15,8 @@ enum : uint32_t
 {
     kSectionCustomArrays = 0x01,
     kSectionBehavior = 0x02,
+    kSectionBitmapEffects = 0x04,
+    kSectionLayerMode = 0x08,
     kSectionTextAttributes = 0x10,
     kSectionTheme = 0x20,
     kFontAll = 7,
@@ -122,6 +124,12 @@ RyIOStatus RyObject::LoadCommonSections(RyObjectInputStream &stream, uint32_t ve
         if (!SetBehaviorReference(id, stack_name)) return kRyIOStatusError;
         RyBehaviorsLoaded = true;
     }
+    // A control's bitmap effects have a length only their own reader knows, and that reader
+    // belongs to the controls; rather than read what follows them from the wrong place, the
+    // rest of the block is skipped.
+    if ((kinds & kSectionBitmapEffects) != 0) return stream.SkipSection(length);
+    // The layer mode is a control's too; its byte is stepped over until controls keep it.
+    if ((kinds & kSectionLayerMode) != 0) RY_IO_TRY(stream.ReadUInt8(nullptr));
     if ((kinds & kSectionTextAttributes) != 0)
     {
         uint8_t bits = 0;

@@ -161,6 +161,10 @@ class RyStack : public RyObject
     bool ResolveBehaviors();
     // The path taken from the engine's current folder; false for an empty path.
     [[nodiscard]] static bool ResolvePathInDefaultFolder(RyStringRef path, RyStringRef &r_path);
+    // For an engine started on a plain script file: the text becomes the script and is
+    // compiled; a failure to compile, or a script without handlers, is told on standard error
+    // with the executable's path and answers false.
+    bool ReportScriptParseErrors(RyStringRef script);
 
     const RyStackLinkAttributes *GetLinkAttributes() const { return m_link_colors; }
     // The first write makes the stack's own record.

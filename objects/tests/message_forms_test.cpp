@@ -6,6 +6,7 @@
 #include <string>
 
 #include "objects/behavior_table.h"
+#include "objects/dispatch.h"
 #include "objects/engine_state.h"
 #include "objects/object.h"
 #include "objects/predefined_names.h"
@@ -165,6 +166,28 @@ TEST_F(MessageFormsTest, NoticesAnnounceEachHandlerRun)
     RyMessageHandledNotices = false;
     // The notice's own handler is not announced again.
     EXPECT_EQ(Global("gLog"), "message/m,m");
+}
+
+TEST_F(MessageFormsTest, TheEndOfThePathTellsTheTargetNothingTookItsMessage)
+{
+    ResetLog();
+    ASSERT_EQ(Compile("global gLog\non messageNotHandled pKind, pName\nput pKind after gLog\n"
+                      "put \"/\" after gLog\nput pName after gLog\nend messageNotHandled"),
+              "");
+    RyDispatch root;
+    RyObjectPartHandle saved = RyTarget;
+    RyTarget = RyObjectPartHandle(&object, 0);
+    RyOwned<RyName> nothing = Name("nothing");
+    // Without notices asked for, the root only answers.
+    EXPECT_EQ(root.HandleMessage(kRyHandlerKindCommand, nothing, nullptr, nullptr),
+              kRyExecStatusNotHandled);
+    EXPECT_EQ(Global("gLog"), "");
+    RyMessageHandledNotices = true;
+    EXPECT_EQ(root.HandleMessage(kRyHandlerKindCommand, nothing, nullptr, nullptr),
+              kRyExecStatusNotHandled);
+    RyMessageHandledNotices = false;
+    RyTarget = saved;
+    EXPECT_EQ(Global("gLog"), "message/nothing");
 }
 
 TEST_F(MessageFormsTest, AHandlerWithAHintNumberReportsIt)

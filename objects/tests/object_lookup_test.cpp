@@ -163,7 +163,7 @@ TEST_F(BehaviorResolution, WhatCannotBeFoundStaysUnresolvedWithoutFailing)
             RyNameCreateWithNativeChars(row.stack, uint32_t(strlen(row.stack)), name.out()));
         ASSERT_TRUE(row.object->SetBehaviorReference(row.id, name));
         EXPECT_TRUE(row.object->ResolveBehavior());
-        EXPECT_TRUE(row.object->GetBehavior()->GetKey()->IsResolved());
+        EXPECT_FALSE(row.object->GetBehavior()->GetKey()->IsResolved());
         EXPECT_EQ(row.object->GetBehavior()->GetKey()->GetObject(), nullptr);
     }
 }

@@ -223,6 +223,33 @@ TEST_F(ObjectRecordTest, ARecordReplacesTheColoursAndPatternsTheObjectHad)
     EXPECT_EQ(HexOf(Saved(read, 8100)), HexOf(bytes));
 }
 
+TEST_F(ObjectRecordTest, SectionsOfControlsAreSteppedOverWithoutMisreadingTheRest)
+{
+    RyObject object;
+    RyOwned<RyName> font(RyNAME("Courier"));
+    object.SetFontAttributes(1, font, 0, 0);
+    ASSERT_TRUE(RyLogicalFontTableBuild(&object, 0));
+    std::string bytes = Saved(object, 8100);
+    const std::string block = BytesOfHex("00000005 00000110 01");
+    size_t at = bytes.find(block);
+    ASSERT_NE(at, std::string::npos) << HexOf(bytes);
+    auto flags_with_block = [&](const char *hex) -> uint32_t
+    {
+        std::string changed =
+            bytes.substr(0, at) + BytesOfHex(hex) + bytes.substr(at + block.size());
+        RyObject read;
+        EXPECT_EQ(Loaded(read, changed, 8100), kRyIOStatusNormal) << hex;
+        return read.GetFontFlags();
+    };
+    // Layer mode 3, then the text attributes: the attributes are still read.
+    EXPECT_EQ(flags_with_block("00000006 00000218 03 01"), 1u);
+    // Bitmap effects, then the attributes: the rest of the block goes unread, as if the block
+    // held the effects alone, and the effects' bytes are not taken for attributes.
+    EXPECT_EQ(flags_with_block("00000008 00000414 020202 01"),
+              flags_with_block("00000006 00000204 0202"));
+    EXPECT_NE(flags_with_block("00000008 00000414 020202 01"), 2u);
+}
+
 TEST_F(ObjectRecordTest, ABlockWhoseTagHoldsMoreThanTheSectionsIsSkipped)
 {
     RyObject object;

@@ -102,4 +102,56 @@ TEST_F(StackReferencesTest, PendingBehavioursOfAMainStackAndItsSubstacksResolve)
     EXPECT_EQ(key->GetObject(), main_stack);
 }
 
+TEST_F(StackReferencesTest, ABehaviourNamingAStackLoadedLaterResolvesOnceItIsThere)
+{
+    RyStack *main_stack = NewStack("Main");
+    ASSERT_TRUE(main_stack->SetBehaviorReference(0, RyOwned<RyName>(RyNAME("Lib")).get()));
+    main_stack->SetOwner(RyDispatcher->GetStacks());
+    RyDispatcher->AppendStack(main_stack);
+    RyBehaviorRef *key = main_stack->GetBehavior()->GetKey();
+    EXPECT_TRUE(main_stack->ResolveBehavior());
+    EXPECT_FALSE(key->IsResolved()) << "nothing found is not resolved";
+
+    // Another main stack, neither above nor below the referring one.
+    RyStack *library = NewStack("lib");
+    library->SetOwner(RyDispatcher->GetStacks());
+    RyDispatcher->AppendStack(library);
+    main_stack->SetState(main_stack->GetState() | kRyStackStateBehaviorReferences);
+    RyDispatcher->ResolvePendingBehaviors();
+    EXPECT_TRUE(key->IsResolved());
+    EXPECT_EQ(key->GetObject(), library);
+}
+
+TEST_F(StackReferencesTest, MainStacksAfterTheFirstAreNamedAsMainStacks)
+{
+    // Main stacks after the first are owned by the first, like its substacks.
+    RyStack *second = NewStack("Second");
+    second->SetOwner(RyDispatcher->GetStacks());
+    RyDispatcher->AppendStack(second);
+    RyStack *sub = NewStack("Tools");
+    second->AppendSubstack(sub);
+    struct Row
+    {
+        const char *label;
+        RyStack *stack;
+        uint32_t property;
+        const char *text;
+    };
+    const Row rows[] = {
+        {"long id of a second main stack", second, kRyPropertyLongId, "stack \"Second\""},
+        {"long name of a second main stack", second, kRyPropertyLongName, "stack \"Second\""},
+        {"long id of its substack", sub, kRyPropertyLongId, "stack \"Tools\" of stack \"Second\""},
+        {"long name of its substack", sub, kRyPropertyLongName,
+         "stack \"Tools\" of stack \"Second\""},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        RyStringRef text = nullptr;
+        ASSERT_TRUE(row.stack->GetNameString(row.property, text));
+        RyOwned<RyString> owned(text);
+        EXPECT_EQ(Utf8(text), row.text);
+    }
+}
+
 } // namespace
