@@ -28,7 +28,7 @@
 #include "stack/engine_hooks.h"
 #include "vm/script.h"
 #if defined(RY_SCRIPT_RUNNER)
-#include "runner/script_runner.h"
+#include "platform/windows/runner/script_runner.h"
 #endif
 
 namespace
