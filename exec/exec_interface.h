@@ -107,6 +107,8 @@ struct RyExecInterface
     static void ExecDoMenu(RyExecContext &context, RyStringRef item);
     // "do … in" a widget: the widget's "OnDo" gets the text, its answer ignored.
     static void ExecDoInWidget(RyExecContext &context, RyStringRef script, RyObject *widget);
+    // "launch url … in" a widget: the widget's "OnLaunchUrl" gets the url.
+    static void ExecLaunchUrlInWidget(RyExecContext &context, RyStringRef url, RyObject *widget);
 
     // Named colours, backdrops, stack-file versions and tab stops (exec_interface_values.cpp).
     // A colour text the screen cannot read is 415; a version outside 2.4 to 8.0.9 and 8.1, or

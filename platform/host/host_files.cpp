@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,6 +171,49 @@ bool HasBuffer(HostFile *file)
     return file->buffer != nullptr;
 }
 
+// Standard input is shared with whoever started the engine, so it is never made non-blocking:
+// a read first asks whether anything waits, and takes no more than what does. A terminal or pipe
+// that is readable with nothing waiting has ended. What is taken beyond the request stays in the
+// file's buffer for the next read.
+bool ReadStandardInput(HostFile *file, uint8_t *r_bytes, size_t count, size_t &r_read)
+{
+    r_read = 0;
+    pollfd watched{file->descriptor, POLLIN, 0};
+    int ready;
+    do
+        ready = poll(&watched, 1, 0);
+    while (ready < 0 && errno == EINTR);
+    if (ready < 0) return false;
+    if (ready == 0) return true;
+    int waiting = 0;
+    if (ioctl(file->descriptor, FIONREAD, &waiting) != 0) waiting = 0;
+    if (file->buffer == nullptr && !HostFaultHit(kHostFaultAllocate))
+        file->buffer = static_cast<uint8_t *>(std::malloc(kBufferSize));
+    size_t got;
+    if (file->buffer == nullptr || waiting <= 0)
+    {
+        if (!ReadOnce(file->descriptor, r_bytes, waiting > 0 ? std::min(count, size_t(waiting)) : count,
+                      got))
+            return false;
+        r_read = got;
+    }
+    else
+    {
+        if (!ReadOnce(file->descriptor, file->buffer, std::min(kBufferSize, size_t(waiting)), got))
+            return false;
+        r_read = std::min(got, count);
+        std::memcpy(r_bytes, file->buffer, r_read);
+        if (r_read < got)
+        {
+            file->buffered = kHostFileBufferedReadAhead;
+            file->start = r_read;
+            file->end = got;
+        }
+    }
+    if (got == 0) file->at_end = true;
+    return true;
+}
+
 } // namespace
 
 HostFile *HostFileOpen(const char *path, HostFileAccess access, HostFileCreation creation,
@@ -231,6 +276,12 @@ bool HostFileRead(HostFile *file, void *r_buffer, size_t count, size_t &r_read)
         std::memcpy(bytes, file->buffer + file->start, received);
         file->start += received;
         if (file->start == file->end) file->buffered = kHostFileBufferedNothing;
+    }
+    if (file->standard && file->descriptor == STDIN_FILENO)
+    {
+        if (received == 0 && !ReadStandardInput(file, bytes, count, received)) return false;
+        r_read = received;
+        return true;
     }
     while (received < count)
     {
