@@ -33,8 +33,8 @@ int64_t s_lines = 0;
 // ends in CR LF.
 void WriteFile()
 {
-    const char *words[] = {"plain", "ascii", "naïve", "café", "Привет", "мир", "λόγος",
-                           "日本語", "テキスト", "中文", "🙂", "x"};
+    const char *words[] = {"plain", "ascii",  "naïve",    "café", "Привет", "мир",
+                           "λόγος", "日本語", "テキスト", "中文", "🙂",   "x"};
     std::string text;
     text.reserve(kFileSize + 256);
     uint32_t seed = 12345;
@@ -53,15 +53,15 @@ void WriteFile()
         s_lines++;
     }
     FILE *file = std::fopen(s_path.c_str(), "wb");
-    RyBenchRequire(file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size());
+    RyBenchRequire(file != nullptr &&
+                   std::fwrite(text.data(), 1, text.size(), file) == text.size());
     std::fclose(file);
 }
 
 RyOwned<RyString> Text(const std::string &text)
 {
     RyOwned<RyString> string;
-    RyBenchRequire(
-        RyStringCreateWithNativeChars(text.data(), uint32_t(text.size()), string.out()));
+    RyBenchRequire(RyStringCreateWithNativeChars(text.data(), uint32_t(text.size()), string.out()));
     return string;
 }
 
@@ -70,8 +70,7 @@ void EngineLines(benchmark::State &state)
     RyExecContext context;
     for (auto _ : state)
     {
-        RyIOHandle *handle =
-            RySystemOpenFile(Text(s_path), kRySystemOpenRead, true, false, 0);
+        RyIOHandle *handle = RySystemOpenFile(Text(s_path), kRySystemOpenRead, true, false, 0);
         RyBenchRequire(handle != nullptr);
         int64_t lines = 0;
         for (;;)
@@ -147,8 +146,8 @@ void EngineCatPolled(benchmark::State &state)
     for (auto _ : state)
     {
         const char *const arguments[] = {"cat", nullptr};
-        HostChild *child = HostChildStart(
-            arguments, HostChildPipes(kHostChildPipesInput | kHostChildPipesOutput));
+        HostChild *child =
+            HostChildStart(arguments, HostChildPipes(kHostChildPipesInput | kHostChildPipesOutput));
         RyBenchRequire(child != nullptr);
         auto *output = new CatOutput(child);
         int64_t polls = 0;

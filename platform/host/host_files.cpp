@@ -40,6 +40,10 @@ struct HostFile
     uint8_t *buffer;
     size_t start;
     size_t end;
+    // Where the bytes read ahead start in the file, when it can seek: telling and seeking
+    // within them then need no system call.
+    bool ahead_known;
+    uint64_t ahead_base;
 };
 
 namespace
@@ -95,7 +99,7 @@ int OpenDescriptor(const char *path, HostFileAccess access, HostFileCreation cre
 HostFile *Adopt(int descriptor)
 {
     auto *file = new (std::nothrow)
-        HostFile{descriptor, false, false, kHostFileBufferedNothing, nullptr, 0, 0};
+        HostFile{descriptor, false, false, kHostFileBufferedNothing, nullptr, 0, 0, false, 0};
     if (file == nullptr)
     {
         close(descriptor);
@@ -178,6 +182,7 @@ bool HasBuffer(HostFile *file)
 bool ReadStandardInput(HostFile *file, uint8_t *r_bytes, size_t count, size_t &r_read)
 {
     r_read = 0;
+    file->at_end = false;
     pollfd watched{file->descriptor, POLLIN, 0};
     int ready;
     do
@@ -192,8 +197,8 @@ bool ReadStandardInput(HostFile *file, uint8_t *r_bytes, size_t count, size_t &r
     size_t got;
     if (file->buffer == nullptr || waiting <= 0)
     {
-        if (!ReadOnce(file->descriptor, r_bytes, waiting > 0 ? std::min(count, size_t(waiting)) : count,
-                      got))
+        if (!ReadOnce(file->descriptor, r_bytes,
+                      waiting > 0 ? std::min(count, size_t(waiting)) : count, got))
             return false;
         r_read = got;
     }
@@ -208,9 +213,10 @@ bool ReadStandardInput(HostFile *file, uint8_t *r_bytes, size_t count, size_t &r
             file->buffered = kHostFileBufferedReadAhead;
             file->start = r_read;
             file->end = got;
+            file->ahead_known = false;
         }
     }
-    if (got == 0) file->at_end = true;
+    file->at_end = got == 0;
     return true;
 }
 
@@ -303,6 +309,9 @@ bool HostFileRead(HostFile *file, void *r_buffer, size_t count, size_t &r_read)
                 file->buffered = kHostFileBufferedReadAhead;
                 file->start = used;
                 file->end = got;
+                off_t after = lseek(file->descriptor, 0, SEEK_CUR);
+                file->ahead_known = after >= off_t(got);
+                file->ahead_base = file->ahead_known ? uint64_t(after) - got : 0;
             }
         }
         if (got == 0)
@@ -358,6 +367,11 @@ bool HostFileFlush(HostFile *file)
 
 bool HostFileTell(HostFile *file, uint64_t &r_position)
 {
+    if (file->buffered == kHostFileBufferedReadAhead && file->ahead_known)
+    {
+        r_position = file->ahead_base + file->start;
+        return true;
+    }
     if (!Flush(file)) return false;
     off_t position = lseek(file->descriptor, 0, SEEK_CUR);
     if (position < 0) return false;
@@ -372,6 +386,14 @@ bool HostFileSeek(HostFile *file, uint64_t position)
     {
         errno = EINVAL;
         return false;
+    }
+    if (file->buffered == kHostFileBufferedReadAhead && file->ahead_known &&
+        position >= file->ahead_base && position - file->ahead_base < file->end)
+    {
+        // Within what was read ahead: the descriptor stays past it.
+        file->start = size_t(position - file->ahead_base);
+        file->at_end = false;
+        return true;
     }
     if (!Flush(file) || lseek(file->descriptor, off_t(position), SEEK_SET) < 0) return false;
     file->buffered = kHostFileBufferedNothing;
@@ -392,7 +414,7 @@ HostFile *HostFileGetStandard(HostStandardStream stream)
                                                          : stderr;
         if (stream != kHostStandardInput) std::fflush(c_stream);
         std::setvbuf(c_stream, nullptr, _IONBF, 0);
-        file = {fileno(c_stream), true, false, kHostFileBufferedNothing, nullptr, 0, 0};
+        file = {fileno(c_stream), true, false, kHostFileBufferedNothing, nullptr, 0, 0, false, 0};
     }
     return &file;
 }

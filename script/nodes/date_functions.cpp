@@ -27,8 +27,7 @@ RyDateFormatFunction::RyDateFormatFunction() : RyDateTextFunction(RyExecDate::Ev
 
 RyMonthNamesFunction::RyMonthNamesFunction() : RyDateTextFunction(RyExecDate::EvalMonthNames) {}
 
-RyWeekdayNamesFunction::RyWeekdayNamesFunction()
-    : RyDateTextFunction(RyExecDate::EvalWeekdayNames)
+RyWeekdayNamesFunction::RyWeekdayNamesFunction() : RyDateTextFunction(RyExecDate::EvalWeekdayNames)
 {
 }
 

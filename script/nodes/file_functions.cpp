@@ -340,8 +340,8 @@ void RyCopyResourceFunction::Call(RyExecContext &context, RyStringRef (&argument
         RyExecFiles::EvalCopyResource(context, arguments[0], arguments[1], arguments[2],
                                       arguments[3], arguments[4], r_value);
     else
-        RyExecFiles::EvalCopyResourceKeepingName(context, arguments[0], arguments[1],
-                                                 arguments[2], arguments[3], r_value);
+        RyExecFiles::EvalCopyResourceKeepingName(context, arguments[0], arguments[1], arguments[2],
+                                                 arguments[3], r_value);
 }
 
 void RyDeleteResourceFunction::Call(RyExecContext &context, RyStringRef (&arguments)[6], uint32_t,

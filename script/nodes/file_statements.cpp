@@ -6,12 +6,12 @@
 
 #include "exec/exec_engine.h"
 #include "exec/exec_files.h"
+#include "exec/exec_interface.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/owned.h"
-#include "exec/exec_interface.h"
-#include "objects/object.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/statement_words.h"
+#include "stack/control.h"
 
 namespace
 {

@@ -44,9 +44,14 @@ RyRandomFunction::RyRandomFunction() : RyUnaryRealFunction(304, 469, RyExecMath:
 
 RyAtan2Function::RyAtan2Function() : RyBinaryRealFunction(22, 31, 32, RyExecMath::EvalAtan2) {}
 
-RyAnnuityFunction::RyAnnuityFunction() : RyBinaryRealFunction(10, 19, 18, RyExecMath::EvalAnnuity) {}
+RyAnnuityFunction::RyAnnuityFunction() : RyBinaryRealFunction(10, 19, 18, RyExecMath::EvalAnnuity)
+{
+}
 
-RyCompoundFunction::RyCompoundFunction() : RyBinaryRealFunction(55, 113, 113, RyExecMath::EvalCompound) {}
+RyCompoundFunction::RyCompoundFunction()
+    : RyBinaryRealFunction(55, 113, 113, RyExecMath::EvalCompound)
+{
+}
 
 RyParseStatus RyBinaryRealFunction::Parse(RyTokenScanner &scanner, bool)
 {

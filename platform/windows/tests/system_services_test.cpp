@@ -249,11 +249,11 @@ TEST(SystemServices, LaunchAnswersBecomeResultTexts)
         const char *text;
     };
     const Row rows[] = {
-        {0, "no memory"},          {8, "no memory"},          {2, "can't open file"},
-        {3, "can't open file"},    {5, "can't open file"},    {11, "can't open file"},
-        {26, "can't open file"},   {27, "no association"},    {31, "no association"},
-        {28, "request failed"},    {30, "request failed"},    {32, nullptr},
-        {42, nullptr},             {1, nullptr},              {4, nullptr},
+        {0, "no memory"},        {8, "no memory"},       {2, "can't open file"},
+        {3, "can't open file"},  {5, "can't open file"}, {11, "can't open file"},
+        {26, "can't open file"}, {27, "no association"}, {31, "no association"},
+        {28, "request failed"},  {30, "request failed"}, {32, nullptr},
+        {42, nullptr},           {1, nullptr},           {4, nullptr},
     };
     for (const Row &row : rows)
     {
