@@ -65,9 +65,11 @@ RyOwned<RyString> Text(const std::string &text)
     return string;
 }
 
+// The first range(0) MiB's worth of lines (by count), to show the time grows with the size.
 void EngineLines(benchmark::State &state)
 {
     RyExecContext context;
+    int64_t wanted = s_lines * state.range(0) / 64;
     for (auto _ : state)
     {
         RyIOHandle *handle = RySystemOpenFile(Text(s_path), kRySystemOpenRead, true, false, 0);
@@ -84,12 +86,12 @@ void EngineLines(benchmark::State &state)
             RyValueRelease(value);
             if (empty) break;
             lines++;
-            if (status != RyExecFiles::kReadNormal) break;
+            if (status != RyExecFiles::kReadNormal || lines == wanted) break;
         }
         RyIOHandleClose(handle);
-        if (lines != s_lines) state.SkipWithError("wrong line count");
+        if (lines != wanted) state.SkipWithError("wrong line count");
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize) * state.range(0) / 64);
 }
 
 void TclGets(benchmark::State &state)
@@ -232,7 +234,7 @@ void After()
 
 } // namespace
 
-BENCHMARK(EngineLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(EngineLines)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TclGets)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(EngineCatPolled)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PythonCatPolled)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -345,6 +345,8 @@ TEST_F(FileNodesTest, MoreFunctionForms)
         {"get resources", "put getResources(\"@/a.txt\") into gOut", ""},
         {"the date", "put the date is a date into gOut", "true"},
         {"the time", "put the time is a date into gOut", "true"},
+        {"the internet date", "put the number of words of the internet date into gOut", "6"},
+        {"the long english date", "put the long english date is a date into gOut", "true"},
         {"ticks", "put the ticks > 0 into gOut", "true"},
         {"date format", "put the dateFormat is not empty into gOut", "true"},
         {"month names", "put line 1 of the monthNames into gOut", "January"},
