@@ -302,6 +302,14 @@ uint32_t ReadCodepoint(Source &source, uint32_t encoding, std::u16string &x_text
     switch (encoding)
     {
     case Files::kEncodingUTF8:
+        // Most text is ASCII: a byte below 0x80 waiting in the window is its own code point.
+        if (source.ahead_at < source.ahead_end && source.ahead[source.ahead_at] < 0x80)
+        {
+            x_text += char16_t(source.ahead[source.ahead_at++]);
+            source.status = Files::kReadNormal;
+            source.last_bytes = 1;
+            return 1;
+        }
         return ReadUTF8(source, x_text, no_wait);
     case Files::kEncodingUTF16:
     case Files::kEncodingUTF16LE:
