@@ -98,6 +98,8 @@ struct RyExecDate
 
     // Engine start-up builds the English table, shut-down releases it.
     static void InitializeFormats();
+    // The engine's reset: twelvehourtime back to true and the English table built.
+    static void ResetDefaults();
     static void FinalizeFormats();
     static const NameTable &GetEnglishNameTable();
     // The table of the user's locale, built on first use and kept for the process.

@@ -265,6 +265,12 @@ void RyExecDate::ExecConvert(RyExecContext &context, RyValueRef value, int32_t f
     context.SetItToValue(RyValueOf(output.get()));
 }
 
+void RyExecDate::ResetDefaults()
+{
+    s_twelve_hour_time = true;
+    InitializeFormats();
+}
+
 void RyExecDate::GetTwelveHourTime(RyExecContext &, bool &r_value)
 {
     r_value = s_twelve_hour_time;

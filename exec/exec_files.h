@@ -230,6 +230,8 @@ struct RyExecFiles
     static void SetSerialControlString(RyExecContext &ctxt, RyStringRef value);
     static void GetShellCommand(RyExecContext &ctxt, RyStringRef &r_value);
     static void SetShellCommand(RyExecContext &ctxt, RyStringRef value);
+    // The engine's reset of the settings above that start-up gives a fixed value.
+    static void ResetDefaults();
     static void GetHideConsoleWindows(RyExecContext &ctxt, bool &r_value);
     static void SetHideConsoleWindows(RyExecContext &ctxt, bool value);
 

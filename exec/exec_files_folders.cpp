@@ -466,6 +466,11 @@ void RyExecFiles::SetShellCommand(RyExecContext &, RyStringRef value)
     Store(s_settings.shell_command, value);
 }
 
+void RyExecFiles::ResetDefaults()
+{
+    s_settings.hide_console_windows = false;
+}
+
 void RyExecFiles::GetHideConsoleWindows(RyExecContext &, bool &r_value)
 {
     r_value = s_settings.hide_console_windows;

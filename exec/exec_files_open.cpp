@@ -356,7 +356,8 @@ void RyExecFiles::ExecKill(RyExecContext &ctxt, RyStringRef signal, RyStringRef 
     if (FindProcessRow(name, index))
     {
         bool terminate = number == 15 || number == 9;
-        if (terminate) RySystemCloseProcess(index);
+        // The signal goes through the platform's hold on the child, so the row is closed only
+        // once the child has had it and its end has been waited for.
         RySystemKillProcess(RyOpenProcesses[index].process_id, number);
         if (!terminate) return;
         for (int wait = 0; wait < 19; wait++)
@@ -369,6 +370,7 @@ void RyExecFiles::ExecKill(RyExecContext &ctxt, RyStringRef signal, RyStringRef 
                 return;
             }
         }
+        if (index < RyOpenProcessCount) RySystemCloseProcess(index);
         if (index < RyOpenProcessCount && RyOpenProcesses[index].process_id != 0)
         {
             ctxt.SetTheResultToStaticCString("process didn't die");

@@ -4,9 +4,12 @@
 // Every byte that arrives decodes to something (U+FFFD for what is not a character), buffers
 // grow only with what has arrived, and a source that ends in the middle of a unit ends the
 // read.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <unordered_map>
 
 #include "exec/exec_files_internal.h"
 #include "foundation/strings/mutable_strings.h"
@@ -34,8 +37,31 @@ struct Pending
 };
 Pending s_pending;
 
+// How much a read of a file takes from its handle at most and at first (a command that needs
+// more doubles its step, so that a short line copies little), and how many bytes already taken
+// stay in front of the window so that a code point just read can always be given back.
+constexpr size_t kAheadSize = 4096;
+constexpr size_t kAheadFirst = 128;
+constexpr size_t kAheadKeep = 8;
+
+// A read command's source. A file that can seek is read through a window of its own, so that
+// the units cost no call to the handle each; what the window holds unread when the command
+// ends goes back to the file. Pipes and standard input cannot take bytes back: they are read
+// as asked (their handles keep buffers of their own).
 struct Source
 {
+    Source(RyExecContext &c, RyIOHandle *h, bool p, double &t)
+        : ctxt(c), handle(h), from_process(p), timeout(t)
+    {
+    }
+    Source(const Source &) = delete;
+    Source &operator=(const Source &) = delete;
+    ~Source()
+    {
+        if (ahead_end > ahead_at)
+            (void)RyIOHandleSeekCurrent(handle, -int64_t(ahead_end - ahead_at));
+    }
+
     RyExecContext &ctxt;
     RyIOHandle *handle;
     bool from_process;
@@ -44,6 +70,14 @@ struct Source
     bool aborted = false;
     // Bytes taken by the last code point read, for giving it back.
     uint32_t last_bytes = 0;
+    // -1 until the first small read asks whether the source can seek; then 0 or 1.
+    int windowed = -1;
+    size_t ahead_at = 0;
+    size_t ahead_end = 0;
+    // The status of the last read that filled the window, for when it runs dry.
+    uint32_t fill_status = Files::kReadNormal;
+    size_t fill_step = kAheadFirst;
+    uint8_t ahead[kAheadKeep + kAheadSize];
 };
 
 bool ProcessHasEnded(RyIOHandle *handle)
@@ -79,8 +113,8 @@ bool WaitStep(Source &source, bool bytes_loop)
     return true;
 }
 
-// Reads up to the size; answers the count read and sets the status.
-size_t ReadSome(Source &source, void *buffer, size_t size)
+// Reads up to the size straight from the handle; answers the count read and sets the status.
+size_t ReadDirect(Source &source, void *buffer, size_t size)
 {
     size_t count = 0;
     source.status = RyIOHandleReadUpTo(buffer, size, source.handle, count);
@@ -88,9 +122,74 @@ size_t ReadSome(Source &source, void *buffer, size_t size)
     return count;
 }
 
+bool Windowed(Source &source)
+{
+    if (source.windowed < 0)
+    {
+        // A source that can tell where it is can seek; a device that answers 0 whatever was
+        // read has no size.
+        int64_t at = source.from_process || source.handle == RyIOStandardInput
+                         ? -1
+                         : RyIOHandleTell(source.handle);
+        source.windowed = at > 0 || (at == 0 && RyIOHandleGetFileSize(source.handle) > 0) ? 1 : 0;
+    }
+    return source.windowed == 1;
+}
+
+// Reads up to the size; answers the count read and sets the status: fewer only when the source
+// has no more now.
+size_t ReadSome(Source &source, void *buffer, size_t size)
+{
+    if (source.ahead_end == source.ahead_at && (size >= kAheadSize || !Windowed(source)))
+        return ReadDirect(source, buffer, size);
+    auto *bytes = static_cast<uint8_t *>(buffer);
+    size_t count = 0;
+    while (count < size)
+    {
+        if (source.ahead_end > source.ahead_at)
+        {
+            size_t step = std::min(size - count, source.ahead_end - source.ahead_at);
+            memcpy(bytes + count, source.ahead + source.ahead_at, step);
+            source.ahead_at += step;
+            count += step;
+            continue;
+        }
+        if (source.fill_status != Files::kReadNormal) break;
+        // The last bytes taken stay in front, to be given back.
+        size_t keep = std::min(source.ahead_at, kAheadKeep);
+        memmove(source.ahead, source.ahead + source.ahead_at - keep, keep);
+        source.ahead_at = source.ahead_end = keep;
+        size_t got = ReadDirect(source, source.ahead + keep, source.fill_step);
+        source.fill_step = std::min(source.fill_step * 2, kAheadSize);
+        source.fill_status = source.status;
+        source.ahead_end = keep + got;
+        if (got == 0) break;
+    }
+    bool whole = count == size || source.ahead_end > source.ahead_at;
+    source.status = whole ? uint32_t(Files::kReadNormal) : source.fill_status;
+    // A dry window reads again next time, in case the file has grown.
+    if (source.ahead_end == source.ahead_at) source.fill_status = Files::kReadNormal;
+    return count;
+}
+
+// Gives back bytes just read from the window; false when the source is not read through one.
+bool GiveBack(Source &source, uint32_t count)
+{
+    if (source.windowed != 1 || source.ahead_at < count) return false;
+    source.ahead_at -= count;
+    return true;
+}
+
 // One byte, waiting for it unless no_wait; false when none came.
 bool ReadByte(Source &source, uint8_t &r_byte, bool no_wait)
 {
+    if (source.ahead_at < source.ahead_end)
+    {
+        r_byte = source.ahead[source.ahead_at++];
+        source.status = Files::kReadNormal;
+        source.last_bytes++;
+        return true;
+    }
     for (;;)
     {
         if (ReadSome(source, &r_byte, 1) == 1)
@@ -113,8 +212,12 @@ void AppendCodepoint(std::u16string &x_text, uint32_t codepoint)
 void Unread(Source &source, const std::u16string &units)
 {
     if (units.empty()) return;
-    if (source.last_bytes != 0 &&
-        RyIOHandleSeekCurrent(source.handle, -int64_t(source.last_bytes)) == kRyIOStatusNormal)
+    if (source.last_bytes != 0 && source.windowed == 1)
+    {
+        if (GiveBack(source, source.last_bytes)) return;
+    }
+    else if (source.last_bytes != 0 &&
+             RyIOHandleSeekCurrent(source.handle, -int64_t(source.last_bytes)) == kRyIOStatusNormal)
         return;
     s_pending.handle = source.handle;
     s_pending.units = units;
@@ -148,10 +251,13 @@ uint32_t ReadUTF8(Source &source, std::u16string &x_text, bool no_wait)
         if (next < 0x80 || next >= 0xC0)
         {
             // The byte that broke the sequence starts the next code point.
-            if (source.status == Files::kReadNormal &&
-                RyIOHandlePutBack(char(next), source.handle) == kRyIOStatusNormal)
+            if (GiveBack(source, 1))
                 source.last_bytes--;
-            else if (RyIOHandleSeekCurrent(source.handle, -1) == kRyIOStatusNormal)
+            else if (source.windowed != 1 && source.status == Files::kReadNormal &&
+                     RyIOHandlePutBack(char(next), source.handle) == kRyIOStatusNormal)
+                source.last_bytes--;
+            else if (source.windowed != 1 &&
+                     RyIOHandleSeekCurrent(source.handle, -1) == kRyIOStatusNormal)
                 source.last_bytes--;
             else
                 s_pending = Pending{source.handle, std::u16string(1, char16_t(next))};
@@ -196,6 +302,14 @@ uint32_t ReadCodepoint(Source &source, uint32_t encoding, std::u16string &x_text
     switch (encoding)
     {
     case Files::kEncodingUTF8:
+        // Most text is ASCII: a byte below 0x80 waiting in the window is its own code point.
+        if (source.ahead_at < source.ahead_end && source.ahead[source.ahead_at] < 0x80)
+        {
+            x_text += char16_t(source.ahead[source.ahead_at++]);
+            source.status = Files::kReadNormal;
+            source.last_bytes = 1;
+            return 1;
+        }
         return ReadUTF8(source, x_text, no_wait);
     case Files::kEncodingUTF16:
     case Files::kEncodingUTF16LE:
@@ -244,12 +358,28 @@ uint32_t CodepointAt(const std::u16string &text, size_t index, size_t &r_length)
     return unit;
 }
 
+// The NFC forms of the code points from U+0300 up met lately: a line of such text would
+// otherwise make a string for every character. Bounded, and emptied when full.
+struct NormalForms
+{
+    static constexpr size_t kLimit = 4096;
+    std::unordered_map<uint32_t, std::u16string> forms;
+};
+NormalForms s_normal_forms;
+
 // The NFC form of one code point; code points below U+0300 are their own.
 void AppendNFC(std::u16string &x_buffer, const char16_t *units, size_t length)
 {
     if (length == 1 && units[0] < 0x300)
     {
         x_buffer += units[0];
+        return;
+    }
+    uint32_t codepoint = length == 2 ? RyUtf16PairToCodepoint(units[0], units[1]) : units[0];
+    auto found = s_normal_forms.forms.find(codepoint);
+    if (found != s_normal_forms.forms.end())
+    {
+        x_buffer += found->second;
         return;
     }
     RyOwned<RyString> string, normal;
@@ -260,7 +390,17 @@ void AppendNFC(std::u16string &x_buffer, const char16_t *units, size_t length)
         x_buffer.append(units, length);
         return;
     }
-    x_buffer += RyExecFilesUnits(normal);
+    std::u16string form = RyExecFilesUnits(normal);
+    x_buffer += form;
+    if (s_normal_forms.forms.size() >= NormalForms::kLimit) s_normal_forms.forms.clear();
+    try
+    {
+        s_normal_forms.forms.emplace(codepoint, std::move(form));
+    }
+    catch (const std::bad_alloc &)
+    {
+        // Not remembered: the next meeting makes it again.
+    }
 }
 
 bool IsWhitespace(uint32_t codepoint)
@@ -276,6 +416,9 @@ std::u16string ReadUntilDelimiter(Source &source, uint32_t encoding,
     bool no_wait = delimiter.empty() && !word;
     bool in_word = false;
     bool line_feed = delimiter == u"\n";
+    // No code point but the delimiter itself has a normal form holding a line feed or a comma,
+    // so the two unit delimiters are matched without normalizing.
+    bool plain = line_feed || delimiter == u",";
     size_t examined = 0;
     while (count > 0)
     {
@@ -323,6 +466,11 @@ std::u16string ReadUntilDelimiter(Source &source, uint32_t encoding,
                 }
             }
             recent.clear();
+            continue;
+        }
+        if (plain)
+        {
+            if (codepoint == delimiter[0]) count--;
             continue;
         }
         AppendNFC(recent, text.data() + at, length);

@@ -110,6 +110,8 @@ struct RyExecInterface
     // Deleting objects (exec_delete_objects.cpp): each object in turn, 76 for one that cannot
     // go, the ones before it gone.
     static void ExecDeleteObjects(RyExecContext &context, RyObject *const *objects, uint32_t count);
+    // "launch url … in" a widget: the widget's "OnLaunchUrl" gets the url.
+    static void ExecLaunchUrlInWidget(RyExecContext &context, RyStringRef url, RyObject *widget);
 
     // Named colours, backdrops, stack-file versions and tab stops (exec_interface_values.cpp).
     // A colour text the screen cannot read is 415; a version outside 2.4 to 8.0.9 and 8.1, or

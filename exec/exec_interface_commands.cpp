@@ -306,5 +306,8 @@ void RyExecInterface::ExecDoMenu(RyExecContext &context, RyStringRef item)
 // widget's answer would be ignored in any case.
 void RyExecInterface::ExecDoInWidget(RyExecContext &, RyStringRef, RyObject *) {}
 
+// As for "do": without a widget kernel no "OnLaunchUrl" handler can take the url.
+void RyExecInterface::ExecLaunchUrlInWidget(RyExecContext &, RyStringRef, RyObject *) {}
+
 // The engine makes no template objects yet, so every template already has its defaults.
 void RyResetTemplateObject(RyExecContext &, uint32_t) {}

@@ -102,6 +102,10 @@ TEST_F(ExecDateElements, TodayAndNowInTheFormWords)
         time(0), [this] { return NowIn("!%H:%M"); }, "24-hour time");
     ExpectNow(
         time(Date::kFormLong), [this] { return NowIn("!%H:%M:%S"); }, "long 24-hour time");
+    // The engine's reset gives twelve-hour times back.
+    Date::ResetDefaults();
+    Date::GetTwelveHourTime(m_context, twelve);
+    EXPECT_TRUE(twelve);
 
     // The internet date uses English names and the local offset whatever usesystemdate says.
     m_context.SetFlag(kRyExecFlagUseSystemDate, true);

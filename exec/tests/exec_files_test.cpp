@@ -191,6 +191,58 @@ TEST_F(FilesIO, Utf8ReadsDecodeBrokenSequencesAsReplacementAndGoOn)
     EXPECT_EQ(ReadFor(combining, 1, Files::kUnitChar).it, "x");
 }
 
+TEST_F(FilesIO, LinesReadOneByOneLeaveTheFileWhereTheyEnd)
+{
+    // python3 writes lines of several scripts with both line endings, and its own reading
+    // (universal newlines) gives the lines each read must answer.
+    std::string path = m_folder.PathOf("mixed");
+    std::string expected = m_folder.PathOf("expected");
+    std::string script =
+        "import random\n"
+        "random.seed(7)\n"
+        "words = ['plain', 'caf\\u00e9', '\\u041f\\u0440\\u0438', '\\u65e5\\u672c', "
+        "'\\U0001F642', 'x,y']\n"
+        "lines = [' '.join(random.choice(words) for _ in range(random.randint(0, 300)))"
+        " for _ in range(400)]\n"
+        "with open('" +
+        path +
+        "', 'w', encoding='utf-8', newline='') as f:\n"
+        "    f.write(''.join(l + ('\\r\\n' if i % 3 == 0 else '\\n') for i, l in "
+        "enumerate(lines)))\n"
+        "with open('" +
+        path + "', encoding='utf-8') as f, open('" + expected +
+        "', 'w', encoding='utf-8', newline='') as g:\n"
+        "    g.write('\\0'.join(f.read().split('\\n')[:-1]))\n";
+    ASSERT_EQ(std::system(("python3 -c \"$(cat <<'EOF'\n" + script + "EOF\n)\"").c_str()), 0);
+    std::string want = Contents(expected);
+    std::vector<std::string> lines;
+    for (size_t at = 0;;)
+    {
+        size_t end = want.find('\0', at);
+        lines.push_back(want.substr(at, end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 400u);
+    Open(path, Files::kOpenRead, Files::kEncodingUTF8);
+    for (size_t i = 0; i < lines.size(); i++)
+    {
+        ReadAnswer answer = ReadFor(path, 1, Files::kUnitLine);
+        ASSERT_EQ(answer.it, lines[i] + "\n") << "line " << i;
+        ASSERT_EQ(answer.result, "") << "line " << i;
+        // A character read in between starts where the line ended.
+        if (i % 50 == 7 && i + 1 < lines.size() && !lines[i + 1].empty())
+        {
+            ReadAnswer first = ReadFor(path, 1, Files::kUnitChar);
+            Run([&](RyExecContext &c) { Files::ExecSeekRelative(c, Name(path), 0); });
+            std::string head = first.it;
+            ASSERT_EQ(lines[i + 1].compare(0, head.size(), head), 0) << "line " << i + 1;
+            lines[i + 1].erase(0, head.size());
+        }
+    }
+    EXPECT_EQ(ReadFor(path, 1, Files::kUnitLine).result, "eof");
+}
+
 TEST_F(FilesIO, PositionsSeeksAndSoftFailures)
 {
     std::string path = MakeFile("abc", "abcdef");

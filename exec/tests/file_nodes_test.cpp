@@ -245,3 +245,172 @@ TEST_F(FileNodesTest, StreamParseErrors)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FileNodesTest, SeekKillAndLaunch)
+{
+    std::ofstream(m_folder.PathOf("in.txt")) << "abcdefgh";
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *expected;
+        const char *result;
+    } rows[] = {
+        {"seek to a position",
+         "open file \"@/in.txt\" for read\nseek to 3 in file \"@/in.txt\"\n"
+         "read from file \"@/in.txt\" for 2\nput it into gOut",
+         "de", ""},
+        {"seek relative",
+         "seek relative -2 in file \"@/in.txt\"\nread from file \"@/in.txt\" for 1\n"
+         "put it into gOut",
+         "d", ""},
+        {"seek to the end",
+         "seek to eof in file \"@/in.txt\"\nread from file \"@/in.txt\" for 1\n"
+         "put it into gOut",
+         "", "eof"},
+        {"kill a process not open",
+         "close file \"@/in.txt\"\nkill process \"nothing here\"\nput \"on\" into gOut", "on", ""},
+        {"kill with a signal", "kill 9 process \"nothing here\"\nput \"on\" into gOut", "on", ""},
+        {"launch an application",
+         "launch \"sleep 30\"\nput line 1 of the openProcesses into gOut\n"
+         "kill process \"sleep 30\"",
+         "sleep 30", ""},
+        {"a killed application has gone", "put the openProcesses into gOut", "", ""},
+    };
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(Run(InFolder(row.body)), row.expected) << row.name << ": " << ExecErrorText();
+        RyExecContext context;
+        EXPECT_EQ(ElementTextOf(context, RyTheResult->GetValueRef()), row.result) << row.name;
+    }
+}
+
+TEST_F(FileNodesTest, LaunchUrlGoesThroughTheOpener)
+{
+    std::string opener = m_folder.PathOf("xdg-open"), record = m_folder.PathOf("record");
+    std::ofstream(opener) << "#!/bin/sh\nprintf %s \"$1\" > '" << record
+                          << "'\ncase \"$1\" in *missing*) exit 2;; esac\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    std::string path = m_folder.Path().string() + ":/usr/bin:/bin";
+    const char *saved = getenv("PATH");
+    std::string old = saved != nullptr ? saved : "";
+    setenv("PATH", path.c_str(), 1);
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *sent;
+        const char *result;
+    } rows[] = {
+        {"a space is escaped", "launch url \"http://example.org/a b\"", "http://example.org/a%20b",
+         ""},
+        {"a file url is sent as it is", "launch url \"file:/tmp/a b\"", "file:/tmp/a b", ""},
+        {"a missing document", "launch url \"http://example.org/missing\"",
+         "http://example.org/missing", "can't open file"},
+        {"a document", "launch document \"/tmp/x y\"", "/tmp/x y", ""},
+    };
+    for (const auto &row : rows)
+    {
+        std::filesystem::remove(record);
+        (void)Run(row.body);
+        EXPECT_EQ(ExecErrorText(), "") << row.name;
+        std::ifstream in(record);
+        std::string sent((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(sent, row.sent) << row.name;
+        RyExecContext context;
+        EXPECT_EQ(ElementTextOf(context, RyTheResult->GetValueRef()), row.result) << row.name;
+    }
+    setenv("PATH", old.c_str(), 1);
+}
+
+TEST_F(FileNodesTest, MoreFunctionForms)
+{
+    std::ofstream(m_folder.PathOf("a.txt")) << "a";
+    const CommandRow rows[] = {
+        {"drives", "put the drives into gOut", "/"},
+        {"drives ignores its argument", "put drives(1 / 0) into gOut", "/"},
+        {"driver names", "put driverNames() into gOut", ""},
+        {"disk space", "put diskSpace() > 0 into gOut", "true"},
+        {"temporary name", "put tempName() is not empty into gOut", "true"},
+        {"long file path", "put longFilePath(\"@/a.txt\") into gOut", "@/a.txt"},
+        {"short file path", "put shortFilePath(\"@/a.txt\") into gOut", "@/a.txt"},
+        {"process id", "put the processId is an integer into gOut", "true"},
+        {"open files",
+         "open file \"@/a.txt\" for read\nput the openFiles into gOut\nclose file \"@/a.txt\"",
+         "@/a.txt"},
+        {"open processes when none", "put the openProcesses & openProcessIds() into gOut", ""},
+        {"get resources", "put getResources(\"@/a.txt\") into gOut", ""},
+        {"the date", "put the date is a date into gOut", "true"},
+        {"the time", "put the time is a date into gOut", "true"},
+        {"the internet date", "put the number of words of the internet date into gOut", "6"},
+        {"the long english date", "put the long english date is a date into gOut", "true"},
+        {"ticks", "put the ticks > 0 into gOut", "true"},
+        {"date format", "put the dateFormat is not empty into gOut", "true"},
+        {"month names", "put line 1 of the monthNames into gOut", "January"},
+        {"weekday names", "put line 1 of weekdayNames() into gOut", "Sunday"},
+        {"numeric functions",
+         "put sqrt(16) && the trunc of -2.5 && floor(2.5) && ceiling(2.1) && atan2(0, 1) && "
+         "exp1(0) && log10(1000) && statRound(2.5) && statRound(0.5) && "
+         "round(compound(0, 5)) into gOut",
+         "4 -2 2 3 0 0 3 2 0 1"},
+        {"the sqrt of a factor", "put the sqrt of 9 + 1 into gOut", "4"},
+        {"random stays in range", "put random(1) into gOut", "1"},
+    };
+    for (const CommandRow &row : rows)
+        EXPECT_EQ(Run(InFolder(row.body)), InFolder(row.expected))
+            << row.name << ": " << ExecErrorText();
+    EXPECT_EQ(Run(InFolder("put getResources(\"@/a.txt\") into gOut\nput the result into gOut")),
+              "not supported");
+}
+
+TEST_F(FileNodesTest, MoreOperandErrors)
+{
+    const CommandRow rows[] = {
+        {"set resource with an empty id", "get setResource(1, 2, \"\", 4, 5, 6)", "509"},
+        {"seek to a word", "seek to \"middle\" in file \"x\"", "522"},
+        {"acos of a word", "get acos(\"x\")", "6"},
+        {"atan2 of a word", "get atan2(1, \"x\")", "32"},
+        {"statRound of a word", "get statRound(\"x\")", "469"},
+        {"launch url in a non-widget", "launch url \"x\" in me", "880"},
+    };
+    for (const CommandRow &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), "") << row.name;
+        EXPECT_EQ(FirstExecError(), row.expected) << row.name << ": " << ExecErrorText();
+    }
+}
+
+TEST_F(FileNodesTest, MoreParseErrors)
+{
+    const CommandRow rows[] = {
+        {"seek without a mode", "seek", "362"},
+        {"seek with a bad mode", "seek around 1 in file \"x\"", "357"},
+        {"seek without in", "seek to 1 file \"x\"", "361"},
+        {"seek in nothing", "seek to 1 in", "363"},
+        {"seek in a socket", "seek to 1 in socket \"x\"", "359"},
+        {"seek in file without a name", "seek to 1 in file", "358"},
+        {"kill without process", "kill 9", "211"},
+        {"kill process without a name", "kill process", "210"},
+        {"launch nothing", "launch", "212"},
+        {"launch url without a url", "launch url", "212"},
+        {"drives with two arguments", "get drives(1, 2)", "92"},
+        {"driverNames with two arguments", "get driverNames(1, 2)", "91"},
+        {"longFilePath without its argument", "get longFilePath()", "226"},
+        {"aliasReference without its argument", "get aliasReference()", "9"},
+        {"copyResource with three arguments", "get copyResource(1, 2, 3)", "350"},
+        {"setResource with five arguments", "get setResource(1, 2, 3, 4, 5)", "350"},
+        {"diskSpace with an argument", "get diskSpace(1)", "141"},
+        {"seconds with an argument", "get seconds(1)", "141"},
+        {"atan2 with one argument", "get atan2(1)", "22"},
+        {"acos without its argument", "get acos()", "5"},
+        {"statRound with three arguments", "get statRound(1, 2, 3)", "354"},
+    };
+    for (const CommandRow &row : rows)
+        EXPECT_TRUE(HasParseError(row.body, row.expected))
+            << row.name << ": " << ParseErrorCodes(row.body);
+}
+
+} // namespace

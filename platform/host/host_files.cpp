@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +40,10 @@ struct HostFile
     uint8_t *buffer;
     size_t start;
     size_t end;
+    // Where the bytes read ahead start in the file, when it can seek: telling and seeking
+    // within them then need no system call.
+    bool ahead_known;
+    uint64_t ahead_base;
 };
 
 namespace
@@ -93,7 +99,7 @@ int OpenDescriptor(const char *path, HostFileAccess access, HostFileCreation cre
 HostFile *Adopt(int descriptor)
 {
     auto *file = new (std::nothrow)
-        HostFile{descriptor, false, false, kHostFileBufferedNothing, nullptr, 0, 0};
+        HostFile{descriptor, false, false, kHostFileBufferedNothing, nullptr, 0, 0, false, 0};
     if (file == nullptr)
     {
         close(descriptor);
@@ -169,6 +175,51 @@ bool HasBuffer(HostFile *file)
     return file->buffer != nullptr;
 }
 
+// Standard input is shared with whoever started the engine, so it is never made non-blocking:
+// a read first asks whether anything waits, and takes no more than what does. A terminal or pipe
+// that is readable with nothing waiting has ended. What is taken beyond the request stays in the
+// file's buffer for the next read.
+bool ReadStandardInput(HostFile *file, uint8_t *r_bytes, size_t count, size_t &r_read)
+{
+    r_read = 0;
+    file->at_end = false;
+    pollfd watched{file->descriptor, POLLIN, 0};
+    int ready;
+    do
+        ready = poll(&watched, 1, 0);
+    while (ready < 0 && errno == EINTR);
+    if (ready < 0) return false;
+    if (ready == 0) return true;
+    int waiting = 0;
+    if (ioctl(file->descriptor, FIONREAD, &waiting) != 0) waiting = 0;
+    if (file->buffer == nullptr && !HostFaultHit(kHostFaultAllocate))
+        file->buffer = static_cast<uint8_t *>(std::malloc(kBufferSize));
+    size_t got;
+    if (file->buffer == nullptr || waiting <= 0)
+    {
+        if (!ReadOnce(file->descriptor, r_bytes,
+                      waiting > 0 ? std::min(count, size_t(waiting)) : count, got))
+            return false;
+        r_read = got;
+    }
+    else
+    {
+        if (!ReadOnce(file->descriptor, file->buffer, std::min(kBufferSize, size_t(waiting)), got))
+            return false;
+        r_read = std::min(got, count);
+        std::memcpy(r_bytes, file->buffer, r_read);
+        if (r_read < got)
+        {
+            file->buffered = kHostFileBufferedReadAhead;
+            file->start = r_read;
+            file->end = got;
+            file->ahead_known = false;
+        }
+    }
+    file->at_end = got == 0;
+    return true;
+}
+
 } // namespace
 
 HostFile *HostFileOpen(const char *path, HostFileAccess access, HostFileCreation creation,
@@ -232,6 +283,12 @@ bool HostFileRead(HostFile *file, void *r_buffer, size_t count, size_t &r_read)
         file->start += received;
         if (file->start == file->end) file->buffered = kHostFileBufferedNothing;
     }
+    if (file->standard && file->descriptor == STDIN_FILENO)
+    {
+        if (received == 0 && !ReadStandardInput(file, bytes, count, received)) return false;
+        r_read = received;
+        return true;
+    }
     while (received < count)
     {
         size_t got;
@@ -252,6 +309,9 @@ bool HostFileRead(HostFile *file, void *r_buffer, size_t count, size_t &r_read)
                 file->buffered = kHostFileBufferedReadAhead;
                 file->start = used;
                 file->end = got;
+                off_t after = lseek(file->descriptor, 0, SEEK_CUR);
+                file->ahead_known = after >= off_t(got);
+                file->ahead_base = file->ahead_known ? uint64_t(after) - got : 0;
             }
         }
         if (got == 0)
@@ -307,6 +367,11 @@ bool HostFileFlush(HostFile *file)
 
 bool HostFileTell(HostFile *file, uint64_t &r_position)
 {
+    if (file->buffered == kHostFileBufferedReadAhead && file->ahead_known)
+    {
+        r_position = file->ahead_base + file->start;
+        return true;
+    }
     if (!Flush(file)) return false;
     off_t position = lseek(file->descriptor, 0, SEEK_CUR);
     if (position < 0) return false;
@@ -321,6 +386,14 @@ bool HostFileSeek(HostFile *file, uint64_t position)
     {
         errno = EINVAL;
         return false;
+    }
+    if (file->buffered == kHostFileBufferedReadAhead && file->ahead_known &&
+        position >= file->ahead_base && position - file->ahead_base < file->end)
+    {
+        // Within what was read ahead: the descriptor stays past it.
+        file->start = size_t(position - file->ahead_base);
+        file->at_end = false;
+        return true;
     }
     if (!Flush(file) || lseek(file->descriptor, off_t(position), SEEK_SET) < 0) return false;
     file->buffered = kHostFileBufferedNothing;
@@ -341,7 +414,7 @@ HostFile *HostFileGetStandard(HostStandardStream stream)
                                                          : stderr;
         if (stream != kHostStandardInput) std::fflush(c_stream);
         std::setvbuf(c_stream, nullptr, _IONBF, 0);
-        file = {fileno(c_stream), true, false, kHostFileBufferedNothing, nullptr, 0, 0};
+        file = {fileno(c_stream), true, false, kHostFileBufferedNothing, nullptr, 0, 0, false, 0};
     }
     return &file;
 }

@@ -54,7 +54,8 @@ HostFile *HostFileOpen(const char *path, HostFileAccess access, HostFileCreation
 HostFile *HostDeviceOpen(const char *path, HostFileAccess access);
 [[nodiscard]] bool HostFileClose(HostFile *file);
 [[nodiscard]] bool HostFileGetSize(HostFile *file, uint64_t &r_size);
-// Reads count bytes; fewer only at the end of the file.
+// Reads count bytes; fewer only at the end of the file. Standard input answers at once with what
+// waits, possibly nothing; HostFileIsAtEnd tells its end apart.
 [[nodiscard]] bool HostFileRead(HostFile *file, void *r_buffer, size_t count, size_t &r_read);
 [[nodiscard]] bool HostFileWrite(HostFile *file, const void *buffer, size_t count);
 // Whether a read has met the end of the file since the last seek.

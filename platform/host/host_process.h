@@ -60,7 +60,7 @@ void HostChildCloseOutput(HostChild *child);
 // there. r_at_end is set when every writer of the pipe has gone and it is empty.
 [[nodiscard]] bool HostChildRead(HostChild *child, void *r_buffer, size_t capacity, size_t &r_read,
                                  bool &r_at_end);
-// The bytes waiting in the output pipe.
+// The bytes waiting in the output pipe, with those a small read took ahead of the reader.
 [[nodiscard]] bool HostChildGetAvailable(HostChild *child, size_t &r_count);
 // Waits at most the milliseconds until the output pipe has bytes or its end, or the child ends;
 // r_ready says whether one of them came.

@@ -5,6 +5,7 @@
 // status is never taken from a process the engine did not start here.
 #include "platform/host/host_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -36,6 +37,11 @@ struct HostChild
     int output;
     // A descriptor that becomes readable when the child ends; -1 when the system has none.
     int exit_watch;
+    // Bytes taken from the output pipe ahead of the reader, so that small reads cost no system
+    // call each; allocated at the first small read. They count as waiting in the pipe.
+    uint8_t *ahead = nullptr;
+    size_t ahead_start = 0;
+    size_t ahead_end = 0;
 };
 
 namespace
@@ -51,6 +57,34 @@ void CloseKeepingError(int &descriptor)
     close(descriptor);
     errno = code;
     descriptor = -1;
+}
+
+// What one read of the pipe takes ahead at most; a larger read goes to the pipe directly.
+constexpr size_t kReadAheadSize = 16 * 1024;
+
+size_t Ahead(const HostChild *child)
+{
+    return child->ahead_end - child->ahead_start;
+}
+
+// Reads the pipe once, without waiting; r_read is 0 when nothing is there.
+bool ReadPipe(int descriptor, void *r_buffer, size_t capacity, size_t &r_read, bool &r_at_end)
+{
+    ssize_t got;
+    do
+        got = read(descriptor, r_buffer, capacity);
+    while (got < 0 && errno == EINTR);
+    if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    r_read = got < 0 ? 0 : size_t(got);
+    r_at_end = got == 0 && capacity > 0;
+    return true;
+}
+
+void DropAhead(HostChild *child)
+{
+    std::free(child->ahead);
+    child->ahead = nullptr;
+    child->ahead_start = child->ahead_end = 0;
 }
 
 // A pipe whose ends are close-on-exec and above the standard descriptors, so that placing them
@@ -353,6 +387,7 @@ void HostChildCloseInput(HostChild *child)
 void HostChildCloseOutput(HostChild *child)
 {
     CloseKeepingError(child->output);
+    DropAhead(child);
 }
 
 bool HostChildRead(HostChild *child, void *r_buffer, size_t capacity, size_t &r_read,
@@ -364,13 +399,30 @@ bool HostChildRead(HostChild *child, void *r_buffer, size_t capacity, size_t &r_
         return false;
     }
     if (HostFaultHit(kHostFaultRead)) return false;
-    ssize_t got;
-    do
-        got = read(child->output, r_buffer, capacity);
-    while (got < 0 && errno == EINTR);
-    if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    r_read = got < 0 ? 0 : size_t(got);
-    r_at_end = got == 0 && capacity > 0;
+    r_at_end = false;
+    if (Ahead(child) != 0)
+    {
+        size_t count = std::min(capacity, Ahead(child));
+        std::memcpy(r_buffer, child->ahead + child->ahead_start, count);
+        child->ahead_start += count;
+        r_read = count;
+        return true;
+    }
+    if (capacity >= kReadAheadSize || capacity == 0)
+        return ReadPipe(child->output, r_buffer, capacity, r_read, r_at_end);
+    if (child->ahead == nullptr)
+    {
+        child->ahead = static_cast<uint8_t *>(std::malloc(kReadAheadSize));
+        // Without the room the read goes to the pipe as asked.
+        if (child->ahead == nullptr)
+            return ReadPipe(child->output, r_buffer, capacity, r_read, r_at_end);
+    }
+    size_t got = 0;
+    if (!ReadPipe(child->output, child->ahead, kReadAheadSize, got, r_at_end)) return false;
+    child->ahead_start = std::min(capacity, got);
+    child->ahead_end = got;
+    std::memcpy(r_buffer, child->ahead, child->ahead_start);
+    r_read = child->ahead_start;
     return true;
 }
 
@@ -382,12 +434,17 @@ bool HostChildGetAvailable(HostChild *child, size_t &r_count)
         if (child->output < 0) errno = EBADF;
         return false;
     }
-    r_count = size_t(count);
+    r_count = size_t(count) + Ahead(child);
     return true;
 }
 
 bool HostChildWait(HostChild *child, uint32_t milliseconds, bool &r_ready)
 {
+    if (Ahead(child) != 0)
+    {
+        r_ready = true;
+        return true;
+    }
     pollfd watched[2];
     nfds_t count = 0;
     if (child->output >= 0) watched[count++] = {child->output, POLLIN, 0};
@@ -441,6 +498,7 @@ void HostChildRelease(HostChild *child)
     CloseKeepingError(child->input);
     CloseKeepingError(child->output);
     CloseKeepingError(child->exit_watch);
+    DropAhead(child);
     int status;
     if (child->id != 0 && !ReapQuietly(child->id, status))
     {

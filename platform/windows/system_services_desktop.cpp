@@ -24,26 +24,29 @@ enum OpenerExit : int
     kOpenerMissingTool = 3,
 };
 
+// The shell's answers to an "open" that the opener's outcomes stand for.
+enum LaunchAnswer : uint32_t
+{
+    kLaunchOutOfMemory = 8,
+    kLaunchFileNotFound = 2,
+    kLaunchRequestFailed = 29,
+    kLaunchNoAssociation = 31,
+    kLaunchDone = 42,
+};
+
 // How long a launch waits to hear how the opener fared; an opener still running by then has
 // handed the document on and is reaped later.
 constexpr double kOpenerWaitSeconds = 5;
 
-void Launch(RyStringRef target)
+uint32_t Launch(RyStringRef target)
 {
     RyHostText text;
-    if (!text.Read(target))
-    {
-        RyWindowsSetResult("can't open file");
-        return;
-    }
+    if (!text.Read(target)) return kLaunchFileNotFound;
     const char *const arguments[] = {"xdg-open", text.text, nullptr};
     HostChild *child = HostChildStart(arguments, kHostChildPipesNone);
     if (child == nullptr)
-    {
-        RyWindowsSetResult(HostErrorGetLastKind() == kHostErrorOutOfMemory ? "no memory"
-                                                                           : "no association");
-        return;
-    }
+        return HostErrorGetLastKind() == kHostErrorOutOfMemory ? kLaunchOutOfMemory
+                                                               : kLaunchNoAssociation;
     double deadline = HostTimeGetMonotonicSeconds() + kOpenerWaitSeconds;
     bool ended = false;
     int status = 0;
@@ -51,14 +54,10 @@ void Launch(RyStringRef target)
            HostTimeGetMonotonicSeconds() < deadline)
         HostTimeSleep(0.01);
     HostChildRelease(child);
-    if (!ended || status == kOpenerDone)
-        RyWindowsSetResult(nullptr);
-    else if (status == kOpenerMissingFile)
-        RyWindowsSetResult("can't open file");
-    else if (status == kOpenerMissingTool)
-        RyWindowsSetResult("no association");
-    else
-        RyWindowsSetResult("request failed");
+    if (!ended || status == kOpenerDone) return kLaunchDone;
+    if (status == kOpenerMissingFile) return kLaunchFileNotFound;
+    if (status == kOpenerMissingTool) return kLaunchNoAssociation;
+    return kLaunchRequestFailed;
 }
 
 bool IsProgram(const char *path)
@@ -142,14 +141,39 @@ bool RyWindowsSystemServices::ResolveAlias(RyStringRef alias, RyStringRef &r_tar
     return made;
 }
 
+const char *RyWindowsLaunchResultText(uint32_t answer)
+{
+    switch (answer)
+    {
+    case 0:
+    case 8:
+        return "no memory";
+    case 2:
+    case 3:
+    case 5:
+    case 11:
+    case 26:
+        return "can't open file";
+    case 27:
+    case 31:
+        return "no association";
+    case 28:
+    case 29:
+    case 30:
+        return "request failed";
+    default:
+        return nullptr;
+    }
+}
+
 void RyWindowsSystemServices::LaunchDocument(RyStringRef path)
 {
-    Launch(path);
+    RyWindowsSetResult(RyWindowsLaunchResultText(Launch(path)));
 }
 
 void RyWindowsSystemServices::LaunchUrl(RyStringRef url)
 {
-    Launch(url);
+    RyWindowsSetResult(RyWindowsLaunchResultText(Launch(url)));
 }
 
 bool RyWindowsSystemServices::GetDnsServers(RyValueRef &r_list)

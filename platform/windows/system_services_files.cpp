@@ -48,7 +48,8 @@ class FileHandle final : public RyIOHandle
         bool ok = HostFileRead(m_file, bytes + pushed, size - pushed, read);
         r_count = pushed + read;
         if (!ok) return false;
-        m_exhausted = r_count < size;
+        // Standard input may answer short with more to come.
+        m_exhausted = r_count < size && HostFileIsAtEnd(m_file);
         return true;
     }
     bool Write(const void *buffer, size_t size) override

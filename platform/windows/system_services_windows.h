@@ -132,6 +132,10 @@ struct RyHostText
     [[nodiscard]] bool Read(RyStringRef string);
 };
 
+// The text a launch leaves in the result for the shell's answer to an "open": null for success
+// (above 31) and for answers that name no failure.
+const char *RyWindowsLaunchResultText(uint32_t answer);
+
 // The addresses of the "nameserver" lines of a resolver file, one a line.
 [[nodiscard]] bool RyWindowsParseDnsServers(const char *text, size_t size, std::string &r_list);
 // The same of the file; no file gives no servers.

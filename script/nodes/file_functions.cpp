@@ -22,6 +22,10 @@ enum : uint16_t
     kExecErrorQueryRegistryKey = 468,
     kExecErrorQueryRegistryType = 677,
     kExecErrorRegistry = 537,
+    kParseErrorDrives = 92,
+    kParseErrorDriverNames = 91,
+    kParseErrorResource = 350,
+    kExecErrorResource = 509,
 };
 
 RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
@@ -196,4 +200,177 @@ void RyDeleteRegistryFunction::Eval(RyExecContext &context, RyExecValue &r_value
     RyExecFiles::EvalDeleteRegistry(context, key.get(), deleted);
     if (context.HasError()) return;
     SetBool(r_value, deleted);
+}
+
+RyLongFilePathFunction::RyLongFilePathFunction()
+    : RyStringToStringFunction(226, 295, RyExecFiles::EvalLongFilePath)
+{
+}
+
+RyShortFilePathFunction::RyShortFilePathFunction()
+    : RyStringToStringFunction(378, 542, RyExecFiles::EvalShortFilePath)
+{
+}
+
+RyAliasReferenceFunction::RyAliasReferenceFunction()
+    : RyStringToStringFunction(9, 13, RyExecFiles::EvalAliasReference)
+{
+}
+
+RyParseStatus RyNoArgumentStringFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    return ParseNoArguments(scanner, the_form);
+}
+
+void RyNoArgumentStringFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyOwned<RyString> text;
+    m_routine(context, text.out());
+    if (context.HasError()) return;
+    SetString(r_value, text.get() != nullptr ? text.take() : RyValueRetain(kRyEmptyString));
+}
+
+RyTempNameFunction::RyTempNameFunction() : RyNoArgumentStringFunction(RyExecFiles::EvalTempName) {}
+
+RyOpenFilesFunction::RyOpenFilesFunction() : RyNoArgumentStringFunction(RyExecFiles::EvalOpenFiles)
+{
+}
+
+RyOpenProcessesFunction::RyOpenProcessesFunction()
+    : RyNoArgumentStringFunction(RyExecFiles::EvalOpenProcesses)
+{
+}
+
+RyOpenProcessIdsFunction::RyOpenProcessIdsFunction()
+    : RyNoArgumentStringFunction(RyExecFiles::EvalOpenProcessIds)
+{
+}
+
+RyParseStatus RyIgnoredArgumentStringFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    InitPosition(scanner);
+    if (the_form) return kRyParseStatusNormal;
+    RyExpression *outputs[1] = {nullptr};
+    if (ParseParamsInRange(scanner, 0, 1, outputs) != kRyParseStatusNormal)
+        return Fail(scanner, m_parse_code);
+    m_ignored.reset(outputs[0]);
+    return kRyParseStatusNormal;
+}
+
+void RyIgnoredArgumentStringFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyOwned<RyString> text;
+    m_routine(context, text.out());
+    if (context.HasError()) return;
+    SetString(r_value, text.get() != nullptr ? text.take() : RyValueRetain(kRyEmptyString));
+}
+
+RyDrivesFunction::RyDrivesFunction()
+    : RyIgnoredArgumentStringFunction(kParseErrorDrives, RyExecFiles::EvalDrives)
+{
+}
+
+RyDriverNamesFunction::RyDriverNamesFunction()
+    : RyIgnoredArgumentStringFunction(kParseErrorDriverNames, RyExecFiles::EvalDriverNames)
+{
+}
+
+RyParseStatus RyDiskSpaceFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    return ParseNoArguments(scanner, the_form);
+}
+
+void RyDiskSpaceFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    double bytes = 0;
+    RyExecFiles::EvalDiskSpace(context, bytes);
+    if (context.HasError()) return;
+    r_value = RyExecValueEmpty();
+    r_value.number = bytes;
+    r_value.type = kRyExecValueTypeDouble;
+}
+
+RyParseStatus RyProcessIdFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    return ParseNoArguments(scanner, the_form);
+}
+
+void RyProcessIdFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    uint32_t id = 0;
+    RyExecFiles::EvalProcessId(context, id);
+    if (context.HasError()) return;
+    r_value = RyExecValueEmpty();
+    r_value.uint_value = id;
+    r_value.type = kRyExecValueTypeUInt;
+}
+
+RyParseStatus RyResourceFunction::Parse(RyTokenScanner &scanner, bool)
+{
+    InitPosition(scanner);
+    RyExpression *outputs[6] = {};
+    if (ParseParamsInRange(scanner, m_least, m_most, outputs) != kRyParseStatusNormal)
+        return Fail(scanner, kParseErrorResource);
+    for (uint32_t i = 0; i < 6; i++)
+        m_arguments[i].reset(outputs[i]);
+    return kRyParseStatusNormal;
+}
+
+void RyResourceFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyOwned<RyString> owned[6];
+    RyStringRef arguments[6] = {};
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < 6 && m_arguments[i] != nullptr; i++, count++)
+    {
+        if (!context.EvalExprAsString(m_arguments[i].get(), kExecErrorResource, owned[i].out()))
+            return;
+        arguments[i] = owned[i].get();
+    }
+    RyOwned<RyString> text;
+    Call(context, arguments, count, text.out());
+    if (context.HasError()) return;
+    SetString(r_value, text.get() != nullptr ? text.take() : RyValueRetain(kRyEmptyString));
+}
+
+void RyCopyResourceFunction::Call(RyExecContext &context, RyStringRef (&arguments)[6],
+                                  uint32_t count, RyStringRef &r_value)
+{
+    if (count == 5)
+        RyExecFiles::EvalCopyResource(context, arguments[0], arguments[1], arguments[2],
+                                      arguments[3], arguments[4], r_value);
+    else
+        RyExecFiles::EvalCopyResourceKeepingName(context, arguments[0], arguments[1], arguments[2],
+                                                 arguments[3], r_value);
+}
+
+void RyDeleteResourceFunction::Call(RyExecContext &context, RyStringRef (&arguments)[6], uint32_t,
+                                    RyStringRef &r_value)
+{
+    RyExecFiles::EvalDeleteResource(context, arguments[0], arguments[1], arguments[2], r_value);
+}
+
+void RyGetResourceFunction::Call(RyExecContext &context, RyStringRef (&arguments)[6], uint32_t,
+                                 RyStringRef &r_value)
+{
+    RyExecFiles::EvalGetResource(context, arguments[0], arguments[1], arguments[2], r_value);
+}
+
+void RyGetResourcesFunction::Call(RyExecContext &context, RyStringRef (&arguments)[6],
+                                  uint32_t count, RyStringRef &r_value)
+{
+    if (count == 2)
+        RyExecFiles::EvalGetResources(context, arguments[0], arguments[1], r_value);
+    else
+        RyExecFiles::EvalGetAllResources(context, arguments[0], r_value);
+}
+
+void RySetResourceFunction::Call(RyExecContext &context, RyStringRef (&arguments)[6], uint32_t,
+                                 RyStringRef &r_value)
+{
+    // An empty id or name calls nothing.
+    if (RyStringIsEmpty(arguments[2]) || RyStringIsEmpty(arguments[3]))
+        return context.Throw(kExecErrorResource);
+    RyExecFiles::EvalSetResource(context, arguments[0], arguments[1], arguments[2], arguments[3],
+                                 arguments[4], arguments[5], r_value);
 }

@@ -6,9 +6,12 @@
 
 #include "exec/exec_engine.h"
 #include "exec/exec_files.h"
+#include "exec/exec_interface.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
+#include "script/nodes/statement_words.h"
+#include "stack/control.h"
 
 namespace
 {
@@ -43,6 +46,17 @@ enum : uint16_t
     kParseErrorWriteTo = 457,
     kParseErrorWriteNoKind = 458,
     kParseErrorRename = 318,
+    kParseErrorSeekName = 358,
+    kParseErrorSeekFile = 359,
+    kParseErrorSeekPosition = 360,
+    kParseErrorSeekIn = 361,
+    kParseErrorSeekNoMode = 362,
+    kParseErrorSeekNoFile = 363,
+    kParseErrorSeekMode = 357,
+    kParseErrorKillName = 210,
+    kParseErrorKillProcess = 211,
+    kParseErrorLaunch = 212,
+    kParseErrorLaunchWidget = 568,
     kExecErrorCloseName = 107,
     kExecErrorStreamName = 368,
     kExecErrorReadAt = 471,
@@ -50,7 +64,13 @@ enum : uint16_t
     kExecErrorReadTimeout = 473,
     kExecErrorReadTerminator = 476,
     kExecErrorReadCount = 478,
+    kExecErrorKillProcess = 278,
+    kExecErrorKillSignal = 279,
+    kExecErrorLaunch = 280,
     kExecErrorRenameFrom = 486,
+    kExecErrorSeekName = 521,
+    kExecErrorSeekPosition = 522,
+    kExecErrorLaunchNotWidget = 880,
     kExecErrorRenameTo = 487,
     kExecErrorWrite = 629,
     kExecErrorOpenEncoding = 842,
@@ -387,6 +407,131 @@ void RyWriteStatement::Exec(RyExecContext &context)
     if (kind == Position::kEnd)
         return Files::ExecWriteToFileAtEnd(context, is_driver, name.get(), data.get(), unit);
     Files::ExecWriteToFileAt(context, is_driver, name.get(), data.get(), unit, position);
+}
+
+RyParseStatus RySeekStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal)
+        return Fail(scanner, kParseErrorSeekNoMode);
+    if (scanner.IsToken("to"))
+        m_to = true;
+    else if (scanner.IsToken("rel") || scanner.IsToken("relative") || scanner.IsToken("from"))
+        m_to = false;
+    else
+        return Fail(scanner, kParseErrorSeekMode);
+    if (ParseInto(scanner, m_position, kParseErrorSeekPosition) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (!SkipWord(scanner, {"in"})) return Fail(scanner, kParseErrorSeekIn);
+    if (scanner.Next(token_class) != kRyParseStatusNormal)
+        return Fail(scanner, kParseErrorSeekNoFile);
+    if (!scanner.IsToken("file")) return Fail(scanner, kParseErrorSeekFile);
+    return ParseInto(scanner, m_file, kParseErrorSeekName);
+}
+
+void RySeekStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyName> file;
+    if (!context.EvalExprAsName(m_file.get(), kExecErrorSeekName, file.out())) return;
+    RyOwned<RyString> text;
+    if (!context.EvalExprAsString(m_position.get(), kExecErrorSeekPosition, text.out())) return;
+    int64_t position = 0;
+    switch (ReadPosition(context, text.get(), position))
+    {
+    case Position::kEnd:
+        Files::ExecSeekToEnd(context, file.get());
+        return;
+    case Position::kBad:
+        context.Throw(kExecErrorSeekPosition);
+        return;
+    case Position::kNumber:
+        if (m_to)
+            Files::ExecSeekTo(context, file.get(), position);
+        else
+            Files::ExecSeekRelative(context, file.get(), position);
+        return;
+    }
+}
+
+RyParseStatus RyKillStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (!SkipWord(scanner, {"process"}))
+    {
+        if (ParseInto(scanner, m_signal, kParseErrorKillProcess) != kRyParseStatusNormal)
+            return kRyParseStatusError;
+        if (!SkipWord(scanner, {"process"})) return Fail(scanner, kParseErrorKillProcess);
+    }
+    return ParseInto(scanner, m_process, kParseErrorKillName);
+}
+
+void RyKillStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyString> signal, process;
+    if (!context.EvalOptionalExprAsNullableString(m_signal.get(), kExecErrorKillSignal,
+                                                  signal.out()))
+        return;
+    if (!context.EvalExprAsString(m_process.get(), kExecErrorKillProcess, process.out())) return;
+    Files::ExecKill(context, signal.get(), process.get());
+}
+
+RyParseStatus RyLaunchStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (SkipWord(scanner, {"document"})) return ParseInto(scanner, m_document, kParseErrorLaunch);
+    if (SkipWord(scanner, {"url"}))
+    {
+        m_url = true;
+        if (ParseInto(scanner, m_document, kParseErrorLaunch) != kRyParseStatusNormal)
+            return kRyParseStatusError;
+        if (!SkipWord(scanner, {"in"})) return kRyParseStatusNormal;
+        m_widget.reset(new (std::nothrow) RyChunk(false));
+        if (m_widget == nullptr || m_widget->Parse(scanner, false) != kRyParseStatusNormal)
+            return Fail(scanner, kParseErrorLaunchWidget);
+        return kRyParseStatusNormal;
+    }
+    if (ParseInto(scanner, m_application, kParseErrorLaunch) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (!SkipWord(scanner, {"with"})) return kRyParseStatusNormal;
+    // "launch DOCUMENT with APPLICATION": the first expression was the document.
+    m_document.reset(m_application.release());
+    return ParseInto(scanner, m_application, kParseErrorLaunch);
+}
+
+void RyLaunchStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyName> application;
+    if (m_application != nullptr &&
+        !context.EvalExprAsName(m_application.get(), kExecErrorLaunch, application.out()))
+        return;
+    RyOwned<RyString> document;
+    if (!context.EvalOptionalExprAsNullableString(m_document.get(), kExecErrorLaunch,
+                                                  document.out()))
+        return;
+    if (application.get() != nullptr)
+    {
+        Files::ExecLaunchApp(context, application.get(),
+                             document.get() != nullptr ? document.get() : kRyEmptyString);
+        return;
+    }
+    if (m_widget != nullptr)
+    {
+        RyObjectPart found;
+        if (!RyStatementResolveObject(context, m_widget.get(), kExecErrorLaunchNotWidget, found))
+            return;
+        if (found.object->GetType() != kRyTypeWidget)
+        {
+            context.Throw(kExecErrorLaunchNotWidget);
+            return;
+        }
+        RyExecInterface::ExecLaunchUrlInWidget(context, document.get(), found.object);
+        return;
+    }
+    if (m_url)
+        Files::ExecLaunchUrl(context, document.get());
+    else
+        Files::ExecLaunchDocument(context, document.get());
 }
 
 RyParseStatus RyRenameStatement::Parse(RyTokenScanner &scanner)

@@ -1,9 +1,10 @@
-// The stream and file commands: "open", "close", "read" and "write" over files, drivers,
-// processes and the standard streams, "rename" and "quit".
+// The stream and file commands: "open", "close", "read", "write" and "seek" over files, drivers,
+// processes and the standard streams, "kill" and "launch" of programs, "rename" and "quit".
 #pragma once
 
 #include <cstdint>
 
+#include "script/nodes/chunk.h"
 #include "script/nodes/node_parts.h"
 
 // The stream kinds of the I/O commands, as their keyword table numbers them.
@@ -80,6 +81,46 @@ class RyWriteStatement : public RyStatement
     RyExpressionSlot m_name;
     RyExpressionSlot m_at;
     uint8_t m_kind = kRyStreamStdout;
+};
+
+// "seek" ("to"|"rel"|"relative"|"from") POSITION "in" "file" NAME.
+class RySeekStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_position;
+    RyExpressionSlot m_file;
+    bool m_to = true;
+};
+
+// "kill" [SIGNAL] "process" NAME.
+class RyKillStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_signal;
+    RyExpressionSlot m_process;
+};
+
+// "launch" "document" PATH | "launch" "url" URL ["in" WIDGET] | "launch" [DOCUMENT "with"]
+// APPLICATION.
+class RyLaunchStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_document;
+    RyExpressionSlot m_application;
+    RyChunkSlot m_widget;
+    bool m_url = false;
 };
 
 // "rename" ["file"] ["folder"|"directory"] FROM ["to"] TO.

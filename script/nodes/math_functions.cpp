@@ -143,7 +143,7 @@ RyAbsFunction::RyAbsFunction() : RyUnaryRealFunction(3, RyExecMath::EvalAbs) {}
 RyParseStatus RyUnaryRealFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, m_code, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, m_parse_code, parsed);
     argument.reset(parsed);
     return status;
 }

@@ -10,7 +10,15 @@ class RyUnaryRealFunction : public RyFunction
   public:
     using Routine = void (*)(RyExecContext &, double, double &);
     // `code` is the function's own: its parse error and the error of its argument.
-    RyUnaryRealFunction(uint16_t code, Routine routine) : m_code(code), m_routine(routine) {}
+    RyUnaryRealFunction(uint16_t code, Routine routine)
+        : m_parse_code(code), m_code(code), m_routine(routine)
+    {
+    }
+    // A function whose parse error and argument error differ.
+    RyUnaryRealFunction(uint16_t parse_code, uint16_t code, Routine routine)
+        : m_parse_code(parse_code), m_code(code), m_routine(routine)
+    {
+    }
     // The one-argument form.
     RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
     void Eval(RyExecContext &context, RyExecValue &r_value) override;
@@ -18,6 +26,7 @@ class RyUnaryRealFunction : public RyFunction
     RyExpressionSlot argument;
 
   private:
+    uint16_t m_parse_code;
     uint16_t m_code;
     Routine m_routine;
 };

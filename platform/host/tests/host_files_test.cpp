@@ -121,6 +121,71 @@ TEST_F(HostFiles, SwitchesBetweenReadingAndWritingInPlace)
     EXPECT_EQ(ReadFile(path), "01ab456789");
 }
 
+TEST_F(HostFiles, TellsAndSeeksWithinWhatWasReadAhead)
+{
+    std::string path = PathOf("f");
+    std::ofstream(path) << "0123456789";
+    HostFile *file =
+        HostFileOpen(path.c_str(), kHostFileAccessReadWrite, kHostFileOpenExisting, false);
+    ASSERT_NE(file, nullptr);
+    char buffer[4];
+    size_t got = 0;
+    ASSERT_TRUE(HostFileRead(file, buffer, 3, got));
+    uint64_t position = 0;
+    ASSERT_TRUE(HostFileTell(file, position));
+    EXPECT_EQ(position, 3u);
+    const struct
+    {
+        uint64_t to;
+        const char *read;
+    } rows[] = {{1, "12"}, {8, "89"}, {0, "01"}, {9, "9"}, {5, "56"}};
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.to);
+        ASSERT_TRUE(HostFileSeek(file, row.to));
+        ASSERT_TRUE(HostFileTell(file, position));
+        EXPECT_EQ(position, row.to);
+        ASSERT_TRUE(HostFileRead(file, buffer, 2, got));
+        EXPECT_EQ(std::string(buffer, got), row.read);
+    }
+    // A write after a seek inside the window lands where the reader is.
+    ASSERT_TRUE(HostFileSeek(file, 2));
+    ASSERT_TRUE(HostFileWrite(file, "ab", 2));
+    ASSERT_TRUE(HostFileRead(file, buffer, 1, got));
+    EXPECT_EQ(std::string(buffer, got), "4");
+    EXPECT_TRUE(HostFileClose(file));
+    EXPECT_EQ(ReadFile(path), "01ab456789");
+}
+
+TEST_F(HostFiles, StandardInputAnswersAtOnceWithWhatWaits)
+{
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    int saved = dup(STDIN_FILENO);
+    ASSERT_GE(saved, 0);
+    ASSERT_EQ(dup2(pipe_ends[0], STDIN_FILENO), STDIN_FILENO);
+    close(pipe_ends[0]);
+    HostFile *input = HostFileGetStandard(kHostStandardInput);
+    char buffer[8];
+    size_t got = 99;
+    // Nothing waits: no bytes, and not the end.
+    ASSERT_TRUE(HostFileRead(input, buffer, sizeof buffer, got));
+    EXPECT_EQ(got, 0u);
+    EXPECT_FALSE(HostFileIsAtEnd(input));
+    ASSERT_EQ(write(pipe_ends[1], "ab\ncd", 5), 5);
+    ASSERT_TRUE(HostFileRead(input, buffer, 3, got));
+    EXPECT_EQ(std::string(buffer, got), "ab\n");
+    ASSERT_TRUE(HostFileRead(input, buffer, sizeof buffer, got));
+    EXPECT_EQ(std::string(buffer, got), "cd");
+    EXPECT_FALSE(HostFileIsAtEnd(input));
+    close(pipe_ends[1]);
+    ASSERT_TRUE(HostFileRead(input, buffer, sizeof buffer, got));
+    EXPECT_EQ(got, 0u);
+    EXPECT_TRUE(HostFileIsAtEnd(input));
+    ASSERT_EQ(dup2(saved, STDIN_FILENO), STDIN_FILENO);
+    close(saved);
+}
+
 TEST_F(HostFiles, StandardStreamsOutliveTheirClosing)
 {
     HostFile *output = HostFileGetStandard(kHostStandardOutput);

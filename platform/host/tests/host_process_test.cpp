@@ -217,6 +217,46 @@ TEST(HostChild, EchoesWhatIsWrittenToIt)
     EXPECT_EQ(finished.exit_code, 0);
 }
 
+TEST(HostChild, BytesReadAheadStillCountAsWaiting)
+{
+    // printf's whole output arrives before the child ends; one-byte reads take it from the
+    // pipe at once, and what is not handed over yet must still look like waiting output.
+    const char *const arguments[] = {"/bin/sh", "-c", "printf abcdef", nullptr};
+    HostChild *child = HostChildStart(arguments, kHostChildPipesOutput);
+    ASSERT_NE(child, nullptr);
+    size_t available = 0;
+    for (int tries = 0; tries < 500 && available < 6; tries++)
+    {
+        bool ready = false;
+        ASSERT_TRUE(HostChildWait(child, 10, ready));
+        ASSERT_TRUE(HostChildGetAvailable(child, available));
+    }
+    ASSERT_EQ(available, 6u);
+    std::string read;
+    char byte;
+    size_t got = 0;
+    bool at_end = false;
+    ASSERT_TRUE(HostChildRead(child, &byte, 1, got, at_end));
+    ASSERT_EQ(got, 1u);
+    read += byte;
+    ASSERT_TRUE(HostChildGetAvailable(child, available));
+    EXPECT_EQ(available, 5u);
+    bool ready = false;
+    ASSERT_TRUE(HostChildWait(child, 0, ready));
+    EXPECT_TRUE(ready);
+    while (read.size() < 6)
+    {
+        ASSERT_TRUE(HostChildRead(child, &byte, 1, got, at_end));
+        ASSERT_EQ(got, 1u);
+        EXPECT_FALSE(at_end);
+        read += byte;
+    }
+    EXPECT_EQ(read, "abcdef");
+    Finished finished = RunToEnd(child);
+    EXPECT_EQ(finished.output, "");
+    EXPECT_EQ(finished.exit_code, 0);
+}
+
 TEST(HostChild, AStreamNotTakenPartInIsTheNullDevice)
 {
     // A launched program that writes output nobody reads goes on; it is not ended by a broken

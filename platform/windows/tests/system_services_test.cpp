@@ -241,6 +241,36 @@ TEST(SystemServices, LaunchingGoesThroughTheOpener)
     EXPECT_EQ(ResultText(), "no association");
 }
 
+TEST(SystemServices, LaunchAnswersBecomeResultTexts)
+{
+    struct Row
+    {
+        uint32_t answer;
+        const char *text;
+    };
+    const Row rows[] = {
+        {0, "no memory"},        {8, "no memory"},       {2, "can't open file"},
+        {3, "can't open file"},  {5, "can't open file"}, {11, "can't open file"},
+        {26, "can't open file"}, {27, "no association"}, {31, "no association"},
+        {28, "request failed"},  {30, "request failed"}, {32, nullptr},
+        {42, nullptr},           {1, nullptr},           {4, nullptr},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.answer);
+        const char *text = RyWindowsLaunchResultText(row.answer);
+        if (row.text == nullptr)
+        {
+            EXPECT_EQ(text, nullptr);
+        }
+        else
+        {
+            ASSERT_NE(text, nullptr);
+            EXPECT_STREQ(text, row.text);
+        }
+    }
+}
+
 TEST(SystemServices, NameServersFromTheResolverFile)
 {
     struct Row
