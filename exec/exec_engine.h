@@ -20,6 +20,7 @@ class RyObject;
 class RyProperty;
 class RyStack;
 struct RyChunkSpan;
+struct RyNumberFormatSetting;
 
 // The prepositions of put, as the keyword table numbers them.
 enum RyPutPreposition : uint32_t
@@ -244,4 +245,68 @@ struct RyExecEngine
     static void ExecStopUsingStackNamed(RyExecContext &context, RyStringRef name);
     // The short names of the library stacks, the most recently started first, one a line.
     static void GetLibraries(RyExecContext &context, RyStringRef &r_names);
+
+    // Settings of the running context (exec_engine_properties.cpp): a handler that changes
+    // one changes it for itself and the text it runs, never for its caller.
+    static void GetCaseSensitive(RyExecContext &context, bool &r_value);
+    static void SetCaseSensitive(RyExecContext &context, bool value);
+    static void GetFormSensitive(RyExecContext &context, bool &r_value);
+    static void SetFormSensitive(RyExecContext &context, bool value);
+    static void GetCenturyCutoff(RyExecContext &context, int16_t &r_value);
+    static void SetCenturyCutoff(RyExecContext &context, int16_t value);
+    static void GetConvertOctals(RyExecContext &context, bool &r_value);
+    static void SetConvertOctals(RyExecContext &context, bool value);
+    static void GetWholeMatches(RyExecContext &context, bool &r_value);
+    static void SetWholeMatches(RyExecContext &context, bool value);
+    static void GetUseSystemDate(RyExecContext &context, bool &r_value);
+    static void SetUseSystemDate(RyExecContext &context, bool value);
+    static void GetUseUnicode(RyExecContext &context, bool &r_value);
+    static void SetUseUnicode(RyExecContext &context, bool value);
+    // {width, most digits after the point, fewest digits after the point}.
+    static void GetNumberFormat(RyExecContext &context, RyNumberFormatSetting &r_value);
+    static void SetNumberFormat(RyExecContext &context, const RyNumberFormatSetting &value);
+
+    // Engine-wide settings.
+    static void GetScriptExecutionErrors(RyExecContext &context, RyStringRef &r_value);
+    static void GetScriptParsingErrors(RyExecContext &context, RyStringRef &r_value);
+    static void GetAllowInterrupts(RyExecContext &context, bool &r_value);
+    static void SetAllowInterrupts(RyExecContext &context, bool value);
+    static void GetExplicitVariables(RyExecContext &context, bool &r_value);
+    static void SetExplicitVariables(RyExecContext &context, bool value);
+    static void GetPreserveVariables(RyExecContext &context, bool &r_value);
+    static void SetPreserveVariables(RyExecContext &context, bool value);
+    static void GetStackLimit(RyExecContext &context, uint32_t &r_value);
+    static void SetStackLimit(RyExecContext &context, uint32_t value);
+    static void GetEffectiveStackLimit(RyExecContext &context, uint32_t &r_value);
+    // Never below three times the stack already in use (nor 64 KiB), always 64 KiB under the
+    // stack the engine runs on.
+    static void GetRecursionLimit(RyExecContext &context, uint32_t &r_value);
+    static void SetRecursionLimit(RyExecContext &context, uint32_t value);
+    // The library mapping under a caseless key; an absent or empty element is 907.
+    static void GetVurLibraryMapping(RyExecContext &context, RyNameRef key, RyStringRef &r_value);
+    static void SetVurLibraryMapping(RyExecContext &context, RyNameRef key, RyStringRef value);
+
+    // The permission word (exec_engine_security.cpp): secure mode is every category
+    // forbidden; setting it, whatever the value, forbids them all. The permissions are the
+    // categories still allowed; setting them forbids those left out and allows nothing again.
+    static void GetSecureMode(RyExecContext &context, bool &r_value);
+    static void SetSecureMode(RyExecContext &context, bool value);
+    static void GetSecurityCategories(RyExecContext &context, uint32_t &r_value);
+    static void GetSecurityPermissions(RyExecContext &context, uint32_t &r_value);
+    static void SetSecurityPermissions(RyExecContext &context, uint32_t value);
 };
+
+// The value of "numberformat".
+struct RyNumberFormatSetting
+{
+    uint16_t width;
+    uint16_t maximum;
+    uint16_t minimum;
+};
+
+// The categories of the permission word, by bit, as "securitypermissions" names them.
+struct RyEnumTable;
+extern const RyEnumTable kRySecurityCategoriesSet;
+// The custom type of "numberformat", read and written as its picture.
+struct RyPropertyCustomInfo;
+extern const RyPropertyCustomInfo kRyNumberFormatType;

@@ -53,9 +53,13 @@ void RyExecEngine::ExecDoInCaller(RyExecContext &context, RyStringRef script, ui
 {
     context.SetPosition(line, column);
     RyExecContextPush push(context);
+    // Once the stack is full the entry below the top is not the caller: the text would run
+    // among another handler's variables. A push that found room means the caller's call found
+    // room too, so the entry below is the caller's.
     uint32_t depth = RyExecContextStackDepth();
-    RyExecContext *caller = depth >= 2 ? RyExecContextStackAt(depth - 2) : nullptr;
-    if (caller == nullptr)
+    RyExecContext *caller =
+        push.Pushed() && depth >= 2 ? RyExecContextStackAt(depth - 2) : nullptr;
+    if (caller == nullptr || caller == &context)
     {
         context.Throw(kExecErrorNoCaller);
         return;

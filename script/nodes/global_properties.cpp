@@ -25,6 +25,51 @@ void StringSetter(RyExecContext &context, const RyPropertyTarget &, const void *
     Set(context, *static_cast<const RyStringRef *>(value));
 }
 
+// Accessors of rows of other types over the engine's routines.
+template <typename T, void (*Get)(RyExecContext &, T &)>
+void TypedGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    Get(context, *static_cast<T *>(r_value));
+}
+
+template <typename T, void (*Set)(RyExecContext &, T)>
+void TypedSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    Set(context, *static_cast<const T *>(value));
+}
+
+template <typename T, void (*Set)(RyExecContext &, const T &)>
+void RecordSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    Set(context, *static_cast<const T *>(value));
+}
+
+template <void (*Get)(RyExecContext &, RyNameRef, RyStringRef &)>
+void KeyedStringGetter(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    Get(context, target.key, *static_cast<RyStringRef *>(r_value));
+}
+
+template <void (*Set)(RyExecContext &, RyNameRef, RyStringRef)>
+void KeyedStringSetter(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    Set(context, target.key, *static_cast<const RyStringRef *>(value));
+}
+
+template <void (*Get)(RyExecContext &, bool &), void (*Set)(RyExecContext &, bool)>
+constexpr RyPropertyInfo BoolRow(uint32_t id)
+{
+    return {id,         false, kRyPropertyTypeBool,   nullptr, TypedGetter<bool, Get>,
+            TypedSetter<bool, Set>, false, false, kRyPropertyModeObject};
+}
+
+// A row whose type is described by its set, enumeration or custom type.
+constexpr RyPropertyInfo TypedRow(uint32_t id, RyPropertyValueType type, const void *info,
+                                  RyPropertyGetter getter, RyPropertySetter setter)
+{
+    return {id, false, type, info, getter, setter, false, false, kRyPropertyModeObject};
+}
+
 constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type, RyPropertyGetter getter,
                              RyPropertySetter setter)
 {
@@ -50,27 +95,16 @@ constexpr RyPropertyInfo KeyedRow(uint32_t id, RyPropertyValueType type)
     return {id, false, type, nullptr, nullptr, nullptr, false, true, kRyPropertyModeObject};
 }
 
-// "stacklimit" has a plain row and an effective row that tell each other apart.
-constexpr RyPropertyInfo StackLimitRow(uint32_t id, RyPropertyValueType type)
-{
-    return {id, false, type, nullptr, nullptr, nullptr, true, false, kRyPropertyModeObject};
-}
-
-constexpr RyPropertyInfo EffectiveRow(uint32_t id, RyPropertyValueType type)
-{
-    return {id, true, type, nullptr, nullptr, nullptr, true, false, kRyPropertyModeObject};
-}
-
 } // namespace
 
 const RyPropertyInfo kRyGlobalProperties[] = {
     // 1 boolean
-    Row(9, kRyPropertyTypeBool),   // casesensitive
-    Row(10, kRyPropertyTypeBool),  // formsensitive
-    Row(12, kRyPropertyTypeBool),  // convertoctals
-    Row(18, kRyPropertyTypeBool),  // wholematches
-    Row(19, kRyPropertyTypeBool),  // usesystemdate
-    Row(20, kRyPropertyTypeBool),  // useunicode
+    BoolRow<RyExecEngine::GetCaseSensitive, RyExecEngine::SetCaseSensitive>(9),
+    BoolRow<RyExecEngine::GetFormSensitive, RyExecEngine::SetFormSensitive>(10),
+    BoolRow<RyExecEngine::GetConvertOctals, RyExecEngine::SetConvertOctals>(12),
+    BoolRow<RyExecEngine::GetWholeMatches, RyExecEngine::SetWholeMatches>(18),
+    BoolRow<RyExecEngine::GetUseSystemDate, RyExecEngine::SetUseSystemDate>(19),
+    BoolRow<RyExecEngine::GetUseUnicode, RyExecEngine::SetUseUnicode>(20),
     Row(106, kRyPropertyTypeBool), // printcollate
     Row(104, kRyPropertyTypeBool), // printcolors
     Row(92, kRyPropertyTypeBool),  // printrowsfirst
@@ -80,9 +114,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(138, kRyPropertyTypeBool), // systemfileselector
     Row(139, kRyPropertyTypeBool), // systemcolorselector
     Row(140, kRyPropertyTypeBool), // systemprintselector
-    Row(135, kRyPropertyTypeBool), // allowinterrupts
-    Row(136, kRyPropertyTypeBool), // explicitvariables
-    Row(137, kRyPropertyTypeBool), // preservevariables
+    BoolRow<RyExecEngine::GetAllowInterrupts, RyExecEngine::SetAllowInterrupts>(135),
+    BoolRow<RyExecEngine::GetExplicitVariables, RyExecEngine::SetExplicitVariables>(136),
+    BoolRow<RyExecEngine::GetPreserveVariables, RyExecEngine::SetPreserveVariables>(137),
     Row(116, kRyPropertyTypeBool), // acceptdrop
     Row(191, kRyPropertyTypeBool), // allowinlineinput
     Row(633, kRyPropertyTypeBool), // allowdatagrambroadcasts
@@ -96,7 +130,7 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(177, kRyPropertyTypeBool), // showgroups
     Row(170, kRyPropertyTypeBool), // selectgroupedcontrols
     Row(159, kRyPropertyTypeBool), // showinvisibles
-    Row(145, kRyPropertyTypeBool), // securemode
+    BoolRow<RyExecEngine::GetSecureMode, RyExecEngine::SetSecureMode>(145),
     Row(155, kRyPropertyTypeBool), // hideconsolewindows
     Row(29, kRyPropertyTypeBool),  // lockcursor
     Row(30, kRyPropertyTypeBool),  // lockerrordialogs
@@ -151,7 +185,10 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(204, kRyPropertyTypeString),                   // sessionsavepath
     Row(206, kRyPropertyTypeString),                   // sessioncookiename
     Row(207, kRyPropertyTypeString),                   // sessionid
-    KeyedRow(746, kRyPropertyTypeString),              // vurlibrarymapping[key]
+    {746, false, kRyPropertyTypeString, nullptr,
+     KeyedStringGetter<RyExecEngine::GetVurLibraryMapping>,
+     KeyedStringSetter<RyExecEngine::SetVurLibraryMapping>, false, true,
+     kRyPropertyModeObject}, // vurlibrarymapping[key]
     Row(124, kRyPropertyTypeString),                   // hcimportstat
     Row(125, kRyPropertyTypeString),                   // scripttextfont
     Row(141, kRyPropertyTypeString),                   // filetype
@@ -183,8 +220,10 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(190, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLogMessage>,
         StringSetter<RyExecEngine::SetLogMessage>), // logmessage
     Row(85, kRyPropertyTypeString),                 // availableprinters, read-only
-    Row(208, kRyPropertyTypeString),                // scriptexecutionerrors, read-only
-    Row(209, kRyPropertyTypeString),                // scriptparsingerrors, read-only
+    Row(208, kRyPropertyTypeString,
+        StringGetter<RyExecEngine::GetScriptExecutionErrors>), // scriptexecutionerrors
+    Row(209, kRyPropertyTypeString,
+        StringGetter<RyExecEngine::GetScriptParsingErrors>), // scriptparsingerrors
     Row(330, kRyPropertyTypeString),                // recentcards, read-only
     Row(331, kRyPropertyTypeString),                // backlist, read-only
     Row(619, kRyPropertyTypeString),                // urlresponse, read-only
@@ -242,18 +281,25 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(205, kRyPropertyTypeUInt32),           // sessionlifetime
     Row(121, kRyPropertyTypeUInt32),           // dragimage
     Row(199, kRyPropertyTypeUInt32),           // statusicon
-    StackLimitRow(623, kRyPropertyTypeUInt32), // stacklimit
+    {623, false, kRyPropertyTypeUInt32, nullptr,
+     TypedGetter<uint32_t, RyExecEngine::GetStackLimit>,
+     TypedSetter<uint32_t, RyExecEngine::SetStackLimit>, true, false,
+     kRyPropertyModeObject}, // stacklimit
     Row(211, kRyPropertyTypeUInt32),           // imagecachelimit
     Row(474, kRyPropertyTypeUInt32),           // icon
     Row(22, kRyPropertyTypeUInt32),            // defaultcursor
-    Row(50, kRyPropertyTypeUInt32),            // recursionlimit
+    Row(50, kRyPropertyTypeUInt32, TypedGetter<uint32_t, RyExecEngine::GetRecursionLimit>,
+        TypedSetter<uint32_t, RyExecEngine::SetRecursionLimit>), // recursionlimit
     Row(277, kRyPropertyTypeUInt32),           // brush
     Row(282, kRyPropertyTypeUInt32),           // eraser
     Row(295, kRyPropertyTypeUInt32),           // spray
-    EffectiveRow(623, kRyPropertyTypeUInt32),  // stacklimit effective, read-only
+    {623, true, kRyPropertyTypeUInt32, nullptr,
+     TypedGetter<uint32_t, RyExecEngine::GetEffectiveStackLimit>, nullptr, true, false,
+     kRyPropertyModeObject}, // stacklimit effective, read-only
     Row(212, kRyPropertyTypeUInt32),           // imagecacheusage, read-only
     // 2 16-bit signed integer
-    Row(11, kRyPropertyTypeInt16),  // centurycutoff
+    Row(11, kRyPropertyTypeInt16, TypedGetter<int16_t, RyExecEngine::GetCenturyCutoff>,
+        TypedSetter<int16_t, RyExecEngine::SetCenturyCutoff>), // centurycutoff
     Row(105, kRyPropertyTypeInt16), // printcopies
     Row(37, kRyPropertyTypeInt16),  // beeploudness
     Row(38, kRyPropertyTypeInt16),  // beeppitch
@@ -296,7 +342,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(739, kRyPropertyTypeAny),      // fulldragdata
     Row(297, kRyPropertyTypeAny),      // textalign, read-only
     // 24 custom type
-    Row(17, kRyPropertyTypeCustom),  // numberformat
+    TypedRow(17, kRyPropertyTypeCustom, &kRyNumberFormatType,
+             TypedGetter<RyNumberFormatSetting, RyExecEngine::GetNumberFormat>,
+             RecordSetter<RyNumberFormatSetting, RyExecEngine::SetNumberFormat>), // numberformat
     Row(96, kRyPropertyTypeCustom),  // printeroutput
     Row(108, kRyPropertyTypeCustom), // printranges
     Row(133, kRyPropertyTypeCustom), // backdrop
@@ -325,9 +373,13 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(748, kRyPropertyTypeEnum), // systemappearance, read-only
     // 22 set of named flags
     Row(117, kRyPropertyTypeSet), // allowabledragactions
-    Row(621, kRyPropertyTypeSet), // securitypermissions
+    TypedRow(621, kRyPropertyTypeSet, &kRySecurityCategoriesSet,
+             TypedGetter<uint32_t, RyExecEngine::GetSecurityPermissions>,
+             TypedSetter<uint32_t, RyExecEngine::SetSecurityPermissions>), // securitypermissions
     Row(97, kRyPropertyTypeSet),  // printerfeatures, read-only
-    Row(622, kRyPropertyTypeSet), // securitycategories, read-only
+    TypedRow(622, kRyPropertyTypeSet, &kRySecurityCategoriesSet,
+             TypedGetter<uint32_t, RyExecEngine::GetSecurityCategories>,
+             nullptr), // securitycategories, read-only
     // 14 rectangle
     Row(173, kRyPropertyTypeRectangle), // windowboundingrect
     Row(102, kRyPropertyTypeRectangle), // printpaperrect, read-only
