@@ -194,15 +194,20 @@ struct RyExecEngine
     // fails records 535.
     static void ExecSetProperty(RyExecContext &context, RyProperty *property, RyExecValue &x_value);
     // "wait": a duration in the unit (a time unit of the time clause, 0 for seconds), or
-    // until or while the condition holds, looking again after each short wait. Messages are
-    // dispatched meanwhile only with the flag. An abort records 240.
+    // until or while the condition holds, looking again a quarter of a second later or after
+    // the next event. Messages are dispatched meanwhile only with the flag. An aborted wait
+    // records 624, a condition that fails 625. "wait for messages" returns after the first
+    // event handled, or a minute.
     static void ExecWaitFor(RyExecContext &context, double duration, uint16_t unit, bool messages);
+    static void ExecWaitForMessages(RyExecContext &context);
     static void ExecWaitUntil(RyExecContext &context, RyExpression *condition, bool messages);
     static void ExecWaitWhile(RyExecContext &context, RyExpression *condition, bool messages);
     // "send" and "call": the text is a message name followed by comma-separated parameters,
     // each evaluated as an expression in the sender's context; the message goes to the target
-    // (the running object when null) even while messages are locked. "call" differs only in
-    // the send flag it passes. An unhandled message records 573 with the name as hint.
+    // (the running object when null) even while messages are locked. "send" makes the target's
+    // stack the default stack meanwhile, "call" leaves it. A message no handler takes runs as
+    // a statement in the target; a failed message, or one that the target's own private
+    // handler would have taken, records 529 with the name as hint.
     static void ExecSend(RyExecContext &context, RyStringRef message, RyObject *target);
     static void ExecCall(RyExecContext &context, RyStringRef message, RyObject *target);
     // "send script": the text runs as script in the running object's context, or as a
@@ -212,11 +217,18 @@ struct RyExecEngine
     // turned into seconds); 807 when it cannot be queued.
     static void ExecSendInTime(RyExecContext &context, RyStringRef message, RyObject *target,
                                double delay, uint16_t unit);
+    // "cancel": the pending timed message with that id goes; 0, or an id no message has,
+    // changes nothing.
+    static void ExecCancel(RyExecContext &context, uint32_t id);
     // "dispatch": kind 1 command, 2 function; "it" becomes "handled", "passed", "unhandled"
     // or empty by the answer.
     static void ExecDispatch(RyExecContext &context, uint8_t kind, RyNameRef message,
                              RyObject *target, RyParameter *parameters);
 
+    // "value": the text evaluated as one expression in the running context itself, so that
+    // it sees the handler's variables; empty for an empty text, 618 with the text when it does
+    // not parse or evaluate.
+    static void EvalValue(RyExecContext &context, RyStringRef text, RyExecValue &r_value);
     // "do": the text runs as statements in a copy of the context (exec_engine_do.cpp); "in
     // caller" in the context of the handler that called the running one (778 when none did).
     static void ExecDo(RyExecContext &context, RyStringRef script, uint16_t line, uint16_t column);

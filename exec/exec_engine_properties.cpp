@@ -204,8 +204,7 @@ void RyExecEngine::SetRecursionLimit(RyExecContext &, uint32_t value)
     RyRecursionLimit = uint32_t(std::min(limit, room));
 }
 
-void RyExecEngine::GetVurLibraryMapping(RyExecContext &context, RyNameRef key,
-                                        RyStringRef &r_value)
+void RyExecEngine::GetVurLibraryMapping(RyExecContext &context, RyNameRef key, RyStringRef &r_value)
 {
     RyValueRef element = nullptr;
     RyOwned<RyString> text;
@@ -256,6 +255,5 @@ void FreeNumberFormat(RyExecContext &, void *) {}
 } // namespace
 
 const RyPropertyCustomInfo kRyNumberFormatType = {"Engine.NumberFormat",
-                                                  sizeof(RyNumberFormatSetting),
-                                                  ParseNumberFormat, FormatNumberFormat,
-                                                  FreeNumberFormat};
+                                                  sizeof(RyNumberFormatSetting), ParseNumberFormat,
+                                                  FormatNumberFormat, FreeNumberFormat};

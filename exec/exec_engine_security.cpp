@@ -23,9 +23,8 @@ const RyEnumElement kCategories[] = {
 
 } // namespace
 
-const RyEnumTable kRySecurityCategoriesSet = {"Engine.SecurityCategories",
-                                              sizeof kCategories / sizeof kCategories[0],
-                                              kCategories};
+const RyEnumTable kRySecurityCategoriesSet = {
+    "Engine.SecurityCategories", sizeof kCategories / sizeof kCategories[0], kCategories};
 
 void RyExecEngine::GetSecureMode(RyExecContext &, bool &r_value)
 {

@@ -3,3 +3,6 @@
 #include "exec/exec_printing.h"
 
 void RyExecPrinting::ExecResetPrinting(RyExecContext &) {}
+
+// No print job ever runs, so there is none to end.
+void RyExecPrinting::ExecCancelPrinting(RyExecContext &) {}

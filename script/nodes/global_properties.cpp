@@ -59,8 +59,9 @@ void KeyedStringSetter(RyExecContext &context, const RyPropertyTarget &target, c
 template <void (*Get)(RyExecContext &, bool &), void (*Set)(RyExecContext &, bool)>
 constexpr RyPropertyInfo BoolRow(uint32_t id)
 {
-    return {id,         false, kRyPropertyTypeBool,   nullptr, TypedGetter<bool, Get>,
-            TypedSetter<bool, Set>, false, false, kRyPropertyModeObject};
+    return {
+        id,    false, kRyPropertyTypeBool,  nullptr, TypedGetter<bool, Get>, TypedSetter<bool, Set>,
+        false, false, kRyPropertyModeObject};
 }
 
 // A row whose type is described by its set, enumeration or custom type.
@@ -188,35 +189,35 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     {746, false, kRyPropertyTypeString, nullptr,
      KeyedStringGetter<RyExecEngine::GetVurLibraryMapping>,
      KeyedStringSetter<RyExecEngine::SetVurLibraryMapping>, false, true,
-     kRyPropertyModeObject}, // vurlibrarymapping[key]
-    Row(124, kRyPropertyTypeString),                   // hcimportstat
-    Row(125, kRyPropertyTypeString),                   // scripttextfont
-    Row(141, kRyPropertyTypeString),                   // filetype
-    Row(182, kRyPropertyTypeString),                   // recordcompression
-    Row(184, kRyPropertyTypeString),                   // recordinput
-    Row(142, kRyPropertyTypeString),                   // stackfiletype
-    Row(198, kRyPropertyTypeString),                   // iconmenu
-    Row(201, kRyPropertyTypeString),                   // statusicontooltip
-    Row(200, kRyPropertyTypeString),                   // statusiconmenu
-    Row(27, kRyPropertyTypeString),                    // stackfiles
-    Row(369, kRyPropertyTypeString),                   // menubar
-    Row(131, kRyPropertyTypeString),                   // buffermode
-    Row(156, kRyPropertyTypeString),                   // ftpproxy
-    Row(158, kRyPropertyTypeString),                   // httpproxy
-    Row(157, kRyPropertyTypeString),                   // httpheaders
-    Row(146, kRyPropertyTypeString),                   // serialcontrolstring
-    Row(26, kRyPropertyTypeString),                    // defaultstack
-    Row(67, kRyPropertyTypeString),                    // colormap
-    Row(78, kRyPropertyTypeString),                    // vcplayer
-    Row(84, kRyPropertyTypeString),                    // shellcommand
-    Row(192, kRyPropertyTypeString),                   // sslcertificates
-    Row(82, kRyPropertyTypeString),                    // tracestack
-    Row(40, kRyPropertyTypeString),                    // beepsound
-    Row(147, kRyPropertyTypeString),                   // tool
-    Row(210, kRyPropertyTypeString),                   // defaultnetworkinterface
-    Row(186, kRyPropertyTypeString),                   // debugcontext
-    Row(185, kRyPropertyTypeString),                   // breakpoints
-    Row(189, kRyPropertyTypeString),                   // watchedvariables
+     kRyPropertyModeObject},         // vurlibrarymapping[key]
+    Row(124, kRyPropertyTypeString), // hcimportstat
+    Row(125, kRyPropertyTypeString), // scripttextfont
+    Row(141, kRyPropertyTypeString), // filetype
+    Row(182, kRyPropertyTypeString), // recordcompression
+    Row(184, kRyPropertyTypeString), // recordinput
+    Row(142, kRyPropertyTypeString), // stackfiletype
+    Row(198, kRyPropertyTypeString), // iconmenu
+    Row(201, kRyPropertyTypeString), // statusicontooltip
+    Row(200, kRyPropertyTypeString), // statusiconmenu
+    Row(27, kRyPropertyTypeString),  // stackfiles
+    Row(369, kRyPropertyTypeString), // menubar
+    Row(131, kRyPropertyTypeString), // buffermode
+    Row(156, kRyPropertyTypeString), // ftpproxy
+    Row(158, kRyPropertyTypeString), // httpproxy
+    Row(157, kRyPropertyTypeString), // httpheaders
+    Row(146, kRyPropertyTypeString), // serialcontrolstring
+    Row(26, kRyPropertyTypeString),  // defaultstack
+    Row(67, kRyPropertyTypeString),  // colormap
+    Row(78, kRyPropertyTypeString),  // vcplayer
+    Row(84, kRyPropertyTypeString),  // shellcommand
+    Row(192, kRyPropertyTypeString), // sslcertificates
+    Row(82, kRyPropertyTypeString),  // tracestack
+    Row(40, kRyPropertyTypeString),  // beepsound
+    Row(147, kRyPropertyTypeString), // tool
+    Row(210, kRyPropertyTypeString), // defaultnetworkinterface
+    Row(186, kRyPropertyTypeString), // debugcontext
+    Row(185, kRyPropertyTypeString), // breakpoints
+    Row(189, kRyPropertyTypeString), // watchedvariables
     Row(190, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLogMessage>,
         StringSetter<RyExecEngine::SetLogMessage>), // logmessage
     Row(85, kRyPropertyTypeString),                 // availableprinters, read-only
@@ -224,10 +225,10 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         StringGetter<RyExecEngine::GetScriptExecutionErrors>), // scriptexecutionerrors
     Row(209, kRyPropertyTypeString,
         StringGetter<RyExecEngine::GetScriptParsingErrors>), // scriptparsingerrors
-    Row(330, kRyPropertyTypeString),                // recentcards, read-only
-    Row(331, kRyPropertyTypeString),                // backlist, read-only
-    Row(619, kRyPropertyTypeString),                // urlresponse, read-only
-    Row(213, kRyPropertyTypeString, kAddress),      // address, read-only
+    Row(330, kRyPropertyTypeString),                         // recentcards, read-only
+    Row(331, kRyPropertyTypeString),                         // backlist, read-only
+    Row(619, kRyPropertyTypeString),                         // urlresponse, read-only
+    Row(213, kRyPropertyTypeString, kAddress),               // address, read-only
     Row(214, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLibraries>,
         nullptr),                    // libraries, read-only
     Row(625, kRyPropertyTypeString), // engine, read-only
@@ -278,32 +279,31 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(24, kRyPropertyTypeUInt16),  // movespeed
     Row(23, kRyPropertyTypeUInt16),  // dragspeed
     // 8 32-bit unsigned integer
-    Row(205, kRyPropertyTypeUInt32),           // sessionlifetime
-    Row(121, kRyPropertyTypeUInt32),           // dragimage
-    Row(199, kRyPropertyTypeUInt32),           // statusicon
-    {623, false, kRyPropertyTypeUInt32, nullptr,
-     TypedGetter<uint32_t, RyExecEngine::GetStackLimit>,
+    Row(205, kRyPropertyTypeUInt32), // sessionlifetime
+    Row(121, kRyPropertyTypeUInt32), // dragimage
+    Row(199, kRyPropertyTypeUInt32), // statusicon
+    {623, false, kRyPropertyTypeUInt32, nullptr, TypedGetter<uint32_t, RyExecEngine::GetStackLimit>,
      TypedSetter<uint32_t, RyExecEngine::SetStackLimit>, true, false,
-     kRyPropertyModeObject}, // stacklimit
-    Row(211, kRyPropertyTypeUInt32),           // imagecachelimit
-    Row(474, kRyPropertyTypeUInt32),           // icon
-    Row(22, kRyPropertyTypeUInt32),            // defaultcursor
+     kRyPropertyModeObject},         // stacklimit
+    Row(211, kRyPropertyTypeUInt32), // imagecachelimit
+    Row(474, kRyPropertyTypeUInt32), // icon
+    Row(22, kRyPropertyTypeUInt32),  // defaultcursor
     Row(50, kRyPropertyTypeUInt32, TypedGetter<uint32_t, RyExecEngine::GetRecursionLimit>,
         TypedSetter<uint32_t, RyExecEngine::SetRecursionLimit>), // recursionlimit
-    Row(277, kRyPropertyTypeUInt32),           // brush
-    Row(282, kRyPropertyTypeUInt32),           // eraser
-    Row(295, kRyPropertyTypeUInt32),           // spray
+    Row(277, kRyPropertyTypeUInt32),                             // brush
+    Row(282, kRyPropertyTypeUInt32),                             // eraser
+    Row(295, kRyPropertyTypeUInt32),                             // spray
     {623, true, kRyPropertyTypeUInt32, nullptr,
      TypedGetter<uint32_t, RyExecEngine::GetEffectiveStackLimit>, nullptr, true, false,
-     kRyPropertyModeObject}, // stacklimit effective, read-only
-    Row(212, kRyPropertyTypeUInt32),           // imagecacheusage, read-only
+     kRyPropertyModeObject},         // stacklimit effective, read-only
+    Row(212, kRyPropertyTypeUInt32), // imagecacheusage, read-only
     // 2 16-bit signed integer
     Row(11, kRyPropertyTypeInt16, TypedGetter<int16_t, RyExecEngine::GetCenturyCutoff>,
         TypedSetter<int16_t, RyExecEngine::SetCenturyCutoff>), // centurycutoff
-    Row(105, kRyPropertyTypeInt16), // printcopies
-    Row(37, kRyPropertyTypeInt16),  // beeploudness
-    Row(38, kRyPropertyTypeInt16),  // beeppitch
-    Row(39, kRyPropertyTypeInt16),  // beepduration
+    Row(105, kRyPropertyTypeInt16),                            // printcopies
+    Row(37, kRyPropertyTypeInt16),                             // beeploudness
+    Row(38, kRyPropertyTypeInt16),                             // beeppitch
+    Row(39, kRyPropertyTypeInt16),                             // beepduration
     // 3 32-bit signed integer
     Row(161, kRyPropertyTypeInt32), // randomseed
     // 9 double
@@ -345,16 +345,16 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     TypedRow(17, kRyPropertyTypeCustom, &kRyNumberFormatType,
              TypedGetter<RyNumberFormatSetting, RyExecEngine::GetNumberFormat>,
              RecordSetter<RyNumberFormatSetting, RyExecEngine::SetNumberFormat>), // numberformat
-    Row(96, kRyPropertyTypeCustom),  // printeroutput
-    Row(108, kRyPropertyTypeCustom), // printranges
-    Row(133, kRyPropertyTypeCustom), // backdrop
-    Row(183, kRyPropertyTypeCustom), // recordformat
-    Row(278, kRyPropertyTypeCustom), // brushcolor
-    Row(289, kRyPropertyTypeCustom), // pencolor
-    Row(163, kRyPropertyTypeCustom), // accentcolor
-    Row(241, kRyPropertyTypeCustom), // hilitecolor
-    Row(174, kRyPropertyTypeCustom), // linkcolor
-    Row(175, kRyPropertyTypeCustom), // linkhilitecolor
+    Row(96, kRyPropertyTypeCustom),                                               // printeroutput
+    Row(108, kRyPropertyTypeCustom),                                              // printranges
+    Row(133, kRyPropertyTypeCustom),                                              // backdrop
+    Row(183, kRyPropertyTypeCustom),                                              // recordformat
+    Row(278, kRyPropertyTypeCustom),                                              // brushcolor
+    Row(289, kRyPropertyTypeCustom),                                              // pencolor
+    Row(163, kRyPropertyTypeCustom),                                              // accentcolor
+    Row(241, kRyPropertyTypeCustom),                                              // hilitecolor
+    Row(174, kRyPropertyTypeCustom),                                              // linkcolor
+    Row(175, kRyPropertyTypeCustom),                                              // linkhilitecolor
     Row(176, kRyPropertyTypeCustom), // linkvisitedcolor
     Row(143, kRyPropertyTypeCustom), // stackfileversion
     Row(171, kRyPropertyTypeCustom), // selectionhandlecolor
@@ -376,7 +376,7 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     TypedRow(621, kRyPropertyTypeSet, &kRySecurityCategoriesSet,
              TypedGetter<uint32_t, RyExecEngine::GetSecurityPermissions>,
              TypedSetter<uint32_t, RyExecEngine::SetSecurityPermissions>), // securitypermissions
-    Row(97, kRyPropertyTypeSet),  // printerfeatures, read-only
+    Row(97, kRyPropertyTypeSet), // printerfeatures, read-only
     TypedRow(622, kRyPropertyTypeSet, &kRySecurityCategoriesSet,
              TypedGetter<uint32_t, RyExecEngine::GetSecurityCategories>,
              nullptr), // securitycategories, read-only
