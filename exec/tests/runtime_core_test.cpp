@@ -337,6 +337,34 @@ TEST_F(RuntimeCoreTest, AbortBetweenIterationsIs488)
     EXPECT_EQ(ErrorCodes().substr(0, 3), "488") << ErrorCodes();
 }
 
+TEST_F(RuntimeCoreTest, WithTracingAFailingStatementIsReportedOnceAndRetried)
+{
+    RyDebugTracing = true;
+    // The running object hears "traceError" once for the failure and asks for no retry.
+    EXPECT_EQ(Run("put 0 into gTraced\nput \"x\" + 1 into t",
+                  "on traceError\nglobal gTraced\nadd 1 to gTraced\nend traceError\n"),
+              "");
+    EXPECT_EQ(Global("gTraced"), "1");
+    EXPECT_NE(ErrorCodes(), "");
+    // A debugger that mends the cause and asks again sees the statement run again.
+    static int s_reports;
+    s_reports = 0;
+    RyDebugTraceErrorHook = [](RyExecContext &, uint16_t, uint16_t, uint16_t) -> bool
+    {
+        s_reports++;
+        RyVariable *fix = RyVariableFindGlobalWithCString("gFix");
+        RyOwned<RyString> one;
+        return fix != nullptr && RyStringCreateWithCString("1", one.out()) &&
+               fix->SetValue(RyValueOf(one.get()));
+    };
+    EXPECT_EQ(Run("global gFix\nput \"x\" into gFix\nrepeat 1 times\nput gFix + 1 into gOut\n"
+                  "end repeat"),
+              "2");
+    RyDebugTraceErrorHook = nullptr;
+    RyDebugTracing = false;
+    EXPECT_EQ(s_reports, 1);
+}
+
 TEST_F(RuntimeCoreTest, ValueAndDo)
 {
     const CommandRow rows[] = {
