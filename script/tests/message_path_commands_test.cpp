@@ -303,3 +303,27 @@ TEST_F(MessagePathParseTest, LogCallsTheLogMessage)
 }
 
 } // namespace
+
+namespace
+{
+
+// "send" makes the target's stack the default stack while its handler runs; "call" runs the
+// handler with the caller's default stack.
+TEST_F(MessagePathCommandsTest, SendChangesTheDefaultStackAndCallDoesNot)
+{
+    RyStack *first = AddStack("script \"First\"\nglobal gOut\n"
+                              "on test\nsend \"probe\" to stack \"Second\"\n"
+                              "call \"probe\" of stack \"Second\"\n"
+                              "put \"|\" & the short name of this stack after gOut\nend test\n");
+    RyStack *second = AddStack("script \"Second\"\nglobal gOut\n"
+                               "on probe\nput the short name of this stack & \",\" after gOut\n"
+                               "end probe\n");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    (void)Run("put empty into gOut");
+    RyObjectHandle::AssignFromObject(RyDefaultStack, first);
+    EXPECT_EQ(SendTo(first, "test"), "") << ExecErrorText();
+    EXPECT_EQ(Global("gOut"), "Second,First,|First");
+}
+
+} // namespace
