@@ -476,6 +476,16 @@ TEST_F(RuntimeCoreTest, QuitRecordsTheExitCode)
     RyQuitting = false;
 }
 
+TEST_F(RuntimeCoreTest, PutWithoutADestinationGoesToTheMessageBox)
+{
+    const CommandRow rows[] = {
+        {"put replaces and after appends", "put \"a\"\nput \"b\" after msg\nput msg into gOut",
+         "ab"},
+        {"before prepends", "put \"a\" into msg\nput \"b\" before msg\nput msg into gOut", "ba"},
+    };
+    ExpectRows(rows, sizeof rows / sizeof rows[0]);
+}
+
 TEST_F(RuntimeCoreTest, ContextProperties)
 {
     const CommandRow rows[] = {
