@@ -85,7 +85,6 @@ class MessageText
     }
 
     RyNameRef GetName() const { return m_name; }
-    bool HasParameters() const { return m_parameters.GetFirst() != nullptr; }
 
     // The name and the parameters' text forms joined by commas: the message as a statement.
     bool MakeStatement(RyExecContext &context, RyStringRef &r_text) const
