@@ -15,6 +15,8 @@ class RyExecContextPush
     ~RyExecContextPush();
     RyExecContextPush(const RyExecContextPush &) = delete;
     RyExecContextPush &operator=(const RyExecContextPush &) = delete;
+    // Whether the stack had room for it.
+    bool Pushed() const { return m_pushed; }
 
   private:
     bool m_pushed;

@@ -20,6 +20,7 @@ class RyObject;
 class RyProperty;
 class RyStack;
 struct RyChunkSpan;
+struct RyNumberFormatSetting;
 
 // The prepositions of put, as the keyword table numbers them.
 enum RyPutPreposition : uint32_t
@@ -204,15 +205,20 @@ struct RyExecEngine
     // fails records 535.
     static void ExecSetProperty(RyExecContext &context, RyProperty *property, RyExecValue &x_value);
     // "wait": a duration in the unit (a time unit of the time clause, 0 for seconds), or
-    // until or while the condition holds, looking again after each short wait. Messages are
-    // dispatched meanwhile only with the flag. An abort records 240.
+    // until or while the condition holds, looking again a quarter of a second later or after
+    // the next event. Messages are dispatched meanwhile only with the flag. An aborted wait
+    // records 624, a condition that fails 625. "wait for messages" returns after the first
+    // event handled, or a minute.
     static void ExecWaitFor(RyExecContext &context, double duration, uint16_t unit, bool messages);
+    static void ExecWaitForMessages(RyExecContext &context);
     static void ExecWaitUntil(RyExecContext &context, RyExpression *condition, bool messages);
     static void ExecWaitWhile(RyExecContext &context, RyExpression *condition, bool messages);
     // "send" and "call": the text is a message name followed by comma-separated parameters,
     // each evaluated as an expression in the sender's context; the message goes to the target
-    // (the running object when null) even while messages are locked. "call" differs only in
-    // the send flag it passes. An unhandled message records 573 with the name as hint.
+    // (the running object when null) even while messages are locked. "send" makes the target's
+    // stack the default stack meanwhile, "call" leaves it. A message no handler takes runs as
+    // a statement in the target; a failed message, or one that the target's own private
+    // handler would have taken, records 529 with the name as hint.
     static void ExecSend(RyExecContext &context, RyStringRef message, RyObject *target);
     static void ExecCall(RyExecContext &context, RyStringRef message, RyObject *target);
     // "send script": the text runs as script in the running object's context, or as a
@@ -222,11 +228,18 @@ struct RyExecEngine
     // turned into seconds); 807 when it cannot be queued.
     static void ExecSendInTime(RyExecContext &context, RyStringRef message, RyObject *target,
                                double delay, uint16_t unit);
+    // "cancel": the pending timed message with that id goes; 0, or an id no message has,
+    // changes nothing.
+    static void ExecCancel(RyExecContext &context, uint32_t id);
     // "dispatch": kind 1 command, 2 function; "it" becomes "handled", "passed", "unhandled"
     // or empty by the answer.
     static void ExecDispatch(RyExecContext &context, uint8_t kind, RyNameRef message,
                              RyObject *target, RyParameter *parameters);
 
+    // "value": the text evaluated as one expression in the running context itself, so that
+    // it sees the handler's variables; empty for an empty text, 618 with the text when it does
+    // not parse or evaluate.
+    static void EvalValue(RyExecContext &context, RyStringRef text, RyExecValue &r_value);
     // "do": the text runs as statements in a copy of the context (exec_engine_do.cpp); "in
     // caller" in the context of the handler that called the running one (778 when none did).
     static void ExecDo(RyExecContext &context, RyStringRef script, uint16_t line, uint16_t column);
@@ -255,4 +268,68 @@ struct RyExecEngine
     static void ExecStopUsingStackNamed(RyExecContext &context, RyStringRef name);
     // The short names of the library stacks, the most recently started first, one a line.
     static void GetLibraries(RyExecContext &context, RyStringRef &r_names);
+
+    // Settings of the running context (exec_engine_properties.cpp): a handler that changes
+    // one changes it for itself and the text it runs, never for its caller.
+    static void GetCaseSensitive(RyExecContext &context, bool &r_value);
+    static void SetCaseSensitive(RyExecContext &context, bool value);
+    static void GetFormSensitive(RyExecContext &context, bool &r_value);
+    static void SetFormSensitive(RyExecContext &context, bool value);
+    static void GetCenturyCutoff(RyExecContext &context, int16_t &r_value);
+    static void SetCenturyCutoff(RyExecContext &context, int16_t value);
+    static void GetConvertOctals(RyExecContext &context, bool &r_value);
+    static void SetConvertOctals(RyExecContext &context, bool value);
+    static void GetWholeMatches(RyExecContext &context, bool &r_value);
+    static void SetWholeMatches(RyExecContext &context, bool value);
+    static void GetUseSystemDate(RyExecContext &context, bool &r_value);
+    static void SetUseSystemDate(RyExecContext &context, bool value);
+    static void GetUseUnicode(RyExecContext &context, bool &r_value);
+    static void SetUseUnicode(RyExecContext &context, bool value);
+    // {width, most digits after the point, fewest digits after the point}.
+    static void GetNumberFormat(RyExecContext &context, RyNumberFormatSetting &r_value);
+    static void SetNumberFormat(RyExecContext &context, const RyNumberFormatSetting &value);
+
+    // Engine-wide settings.
+    static void GetScriptExecutionErrors(RyExecContext &context, RyStringRef &r_value);
+    static void GetScriptParsingErrors(RyExecContext &context, RyStringRef &r_value);
+    static void GetAllowInterrupts(RyExecContext &context, bool &r_value);
+    static void SetAllowInterrupts(RyExecContext &context, bool value);
+    static void GetExplicitVariables(RyExecContext &context, bool &r_value);
+    static void SetExplicitVariables(RyExecContext &context, bool value);
+    static void GetPreserveVariables(RyExecContext &context, bool &r_value);
+    static void SetPreserveVariables(RyExecContext &context, bool value);
+    static void GetStackLimit(RyExecContext &context, uint32_t &r_value);
+    static void SetStackLimit(RyExecContext &context, uint32_t value);
+    static void GetEffectiveStackLimit(RyExecContext &context, uint32_t &r_value);
+    // Never below three times the stack already in use (nor 64 KiB), always 64 KiB under the
+    // stack the engine runs on.
+    static void GetRecursionLimit(RyExecContext &context, uint32_t &r_value);
+    static void SetRecursionLimit(RyExecContext &context, uint32_t value);
+    // The library mapping under a caseless key; an absent or empty element is 907.
+    static void GetVurLibraryMapping(RyExecContext &context, RyNameRef key, RyStringRef &r_value);
+    static void SetVurLibraryMapping(RyExecContext &context, RyNameRef key, RyStringRef value);
+
+    // The permission word (exec_engine_security.cpp): secure mode is every category
+    // forbidden; setting it, whatever the value, forbids them all. The permissions are the
+    // categories still allowed; setting them forbids those left out and allows nothing again.
+    static void GetSecureMode(RyExecContext &context, bool &r_value);
+    static void SetSecureMode(RyExecContext &context, bool value);
+    static void GetSecurityCategories(RyExecContext &context, uint32_t &r_value);
+    static void GetSecurityPermissions(RyExecContext &context, uint32_t &r_value);
+    static void SetSecurityPermissions(RyExecContext &context, uint32_t value);
 };
+
+// The value of "numberformat".
+struct RyNumberFormatSetting
+{
+    uint16_t width;
+    uint16_t maximum;
+    uint16_t minimum;
+};
+
+// The categories of the permission word, by bit, as "securitypermissions" names them.
+struct RyEnumTable;
+extern const RyEnumTable kRySecurityCategoriesSet;
+// The custom type of "numberformat", read and written as its picture.
+struct RyPropertyCustomInfo;
+extern const RyPropertyCustomInfo kRyNumberFormatType;

@@ -8,15 +8,18 @@ namespace
 
 enum : uint16_t
 {
-    kExecErrorAborted = 240,
     kExecErrorSetStore = 535,
+    kExecErrorWaitAborted = 624,
     kExecErrorWaitCondition = 625,
 };
 
 constexpr uint16_t kUnitMilliseconds = 129;
 constexpr uint16_t kUnitTicks = 237;
-// How long a conditional wait sleeps between two looks at its condition.
-constexpr double kConditionInterval = 0.01;
+// How long a conditional wait sleeps between two looks at its condition, unless an event comes
+// first.
+constexpr double kConditionInterval = 0.25;
+// The longest "wait for messages" waits for one.
+constexpr double kMaximumWait = 60.0;
 
 double ToSeconds(double duration, uint16_t unit)
 {
@@ -25,11 +28,11 @@ double ToSeconds(double duration, uint16_t unit)
     return duration;
 }
 
-// Waits once; false, with 240 recorded, when the user aborted.
-bool WaitOnce(RyExecContext &context, double seconds, bool messages)
+// Waits once; false, with 624 recorded, when the wait was aborted.
+bool WaitOnce(RyExecContext &context, double seconds, bool messages, bool any_event)
 {
-    if (!RyScreenContextGet().Wait(seconds, messages, false)) return true;
-    context.Throw(kExecErrorAborted);
+    if (!RyScreenContextGet().Wait(seconds, messages, any_event)) return true;
+    context.Throw(kExecErrorWaitAborted);
     return false;
 }
 
@@ -40,7 +43,7 @@ void WaitOnCondition(RyExecContext &context, RyExpression *condition, bool messa
         bool holds = false;
         if (!context.EvalExprAsBool(condition, kExecErrorWaitCondition, holds)) return;
         if (holds == until) break;
-        if (!WaitOnce(context, kConditionInterval, messages)) return;
+        if (!WaitOnce(context, kConditionInterval, messages, true)) return;
     }
     context.SetStatus(kRyExecStatusNormal);
 }
@@ -64,7 +67,18 @@ void RyExecEngine::ExecWaitFor(RyExecContext &context, double duration, uint16_t
                                bool messages)
 {
     double seconds = ToSeconds(duration, unit);
-    if (!WaitOnce(context, seconds > 0 ? seconds : 0, messages)) return;
+    if (!WaitOnce(context, seconds > 0 ? seconds : 0, messages, false)) return;
+    context.SetStatus(kRyExecStatusNormal);
+}
+
+void RyExecEngine::ExecWaitForMessages(RyExecContext &context)
+{
+    if (!WaitOnce(context, kMaximumWait, true, true)) return;
+    if (RyScreenContext::AbortKeyPressed())
+    {
+        context.Throw(kExecErrorWaitAborted);
+        return;
+    }
     context.SetStatus(kRyExecStatusNormal);
 }
 

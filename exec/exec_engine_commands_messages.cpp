@@ -9,9 +9,12 @@
 #include "exec/exec_engine.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
 #include "objects/object.h"
 #include "platform/windows/screen_context.h"
 #include "script/diagnostic_list.h"
+#include "script/handler_list.h"
 #include "script/nodes/node_parts.h"
 #include "script/nodes/parameter.h"
 
@@ -20,16 +23,20 @@ namespace
 
 enum : uint16_t
 {
-    kExecErrorNotHandled = 573,
+    kExecErrorAborted = 240,
+    kExecErrorMessageFailed = 529,
+    kExecErrorDispatchFailed = 675,
     kExecErrorNotQueued = 807,
 };
 
 constexpr uint16_t kUnitMilliseconds = 129;
 constexpr uint16_t kUnitTicks = 237;
 
+// Only these separate a message's name from its parameters.
 bool IsSpace(char16_t unit)
 {
-    return unit == u' ' || unit == u'\t';
+    return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\v' || unit == u'\f' ||
+           unit == u'\r';
 }
 
 std::u16string Trimmed(const std::u16string &text)
@@ -53,13 +60,18 @@ class MessageText
         uint32_t length = RyStringGetLength(message);
         std::u16string text(length, u'\0');
         (void)RyStringGetChars(message, {0, length}, text.data());
-        text = Trimmed(text);
-        size_t blank = 0;
+        size_t first = 0;
+        while (first < text.size() && IsSpace(text[first]))
+            first++;
+        size_t blank = first;
         while (blank < text.size() && !IsSpace(text[blank]))
             blank++;
-        if (!RyNameCreateWithChars(text.data(), uint32_t(blank), m_name.out())) return false;
-        std::u16string rest = Trimmed(text.substr(blank));
-        if (rest.empty()) return true;
+        if (!RyNameCreateWithChars(text.data() + first, uint32_t(blank - first), m_name.out()))
+            return false;
+        // Whatever follows the blank is parameters, so a trailing comma or blank gives a last,
+        // empty one.
+        if (blank + 1 >= text.size()) return true;
+        std::u16string rest = text.substr(blank + 1);
         bool quoted = false;
         size_t start = 0;
         for (size_t i = 0; i <= rest.size(); i++)
@@ -73,6 +85,20 @@ class MessageText
     }
 
     RyNameRef GetName() const { return m_name; }
+
+    // The name and the parameters' text forms joined by commas: the message as a statement.
+    bool MakeStatement(RyExecContext &context, RyStringRef &r_text) const
+    {
+        std::u16string text = Chars(RyNameGetString(m_name));
+        for (RyParameter *p = GetParameters(); p != nullptr; p = p->GetNext())
+        {
+            RyOwned<RyString> value;
+            if (!context.ConvertToString(p->GetExecValue().value, value.out())) return false;
+            text += p == GetParameters() ? u" " : u",";
+            text += Chars(value);
+        }
+        return RyStringCreateWithChars(text.data(), uint32_t(text.size()), r_text);
+    }
     RyParameter *GetParameters() const { return m_parameters.GetFirst(); }
 
     // The parameter values as one list, for a message queued for later; null when none.
@@ -90,6 +116,14 @@ class MessageText
     }
 
   private:
+    static std::u16string Chars(RyStringRef string)
+    {
+        uint32_t length = RyStringGetLength(string);
+        std::u16string chars(length, u'\0');
+        (void)RyStringGetChars(string, {0, length}, chars.data());
+        return chars;
+    }
+
     bool Append(RyExecContext &context, const std::u16string &piece)
     {
         RyOwned<RyString> text;
@@ -120,32 +154,61 @@ class MessageText
 };
 
 // Delivers the message even while messages are locked; sent messages leave "the result" to
-// their sender. Text that no handler of the running object takes runs as script there.
+// their sender. A "send" makes the target's stack the default stack while it runs, a "call"
+// leaves both alone. A message no handler takes runs as a statement in the target, which is how
+// built-in commands are sent, unless the target keeps a private handler of that name.
 void Deliver(RyExecContext &context, RyStringRef message, RyObject *target, bool send)
 {
     if (target == nullptr) target = context.GetObject();
     MessageText text;
     if (target == nullptr || !text.Parse(context, message))
     {
+        RyErrorReset();
         context.SetStatus(kRyExecStatusError);
         return;
     }
     bool locked = RyLockMessages;
     RyLockMessages = false;
-    RyExecStatus answer = target->Message(text.GetName(), text.GetParameters(), true, send);
+    RyExecStatus answer;
+    {
+        RyExecContextPush push(context);
+        answer = target->Message(text.GetName(), text.GetParameters(), send, true);
+        if (answer == kRyExecStatusNotHandled || answer == kRyExecStatusNotHandledAgain)
+        {
+            RyObjectHandler *own = target->FindHandler(kRyHandlerKindCommand, text.GetName());
+            RyOwned<RyString> statement;
+            if (own != nullptr && own->IsPrivate())
+                answer = kRyExecStatusError;
+            else if (target == context.GetObject())
+            {
+                // Sent to itself, the text runs as a statement of the running handler.
+                context.DoScript(message, context.GetLine(), context.GetColumn());
+                RyLockMessages = locked;
+                return;
+            }
+            else if (!text.MakeStatement(context, statement.out()))
+            {
+                RyErrorReset();
+                answer = kRyExecStatusError;
+            }
+            else if (target->ExecuteScript(statement, nullptr, false) != kRyExecStatusNormal)
+            {
+                // The statement's own error lines say what failed.
+                RyLockMessages = locked;
+                context.SetStatus(kRyExecStatusError);
+                return;
+            }
+            else
+                answer = kRyExecStatusNormal;
+        }
+    }
     RyLockMessages = locked;
     if (answer == kRyExecStatusError)
     {
-        context.SetStatus(kRyExecStatusError);
+        context.Throw(kExecErrorMessageFailed, RyValueOf(text.GetName()));
         return;
     }
     context.SetStatus(kRyExecStatusNormal);
-    if (answer != kRyExecStatusNotHandled && answer != kRyExecStatusNotHandledAgain) return;
-    // Text no handler takes runs as script, in the running object's own context.
-    if (target == context.GetObject())
-        context.DoScript(message, context.GetLine(), context.GetColumn());
-    else
-        context.Throw(kExecErrorNotHandled, RyValueOf(text.GetName()));
 }
 
 } // namespace
@@ -190,25 +253,56 @@ void RyExecEngine::ExecSendInTime(RyExecContext &context, RyStringRef message, R
     if (target == nullptr) target = context.GetObject();
     MessageText text;
     RyOwned<RyValue> parameters;
-    if (target == nullptr || !text.Parse(context, message) || !text.MakeList(parameters.out()) ||
-        !RyScreenContextGet().PostScriptMessage(target->GetHandle(), text.GetName(),
-                                                RyScreenGetCurrentTime() + delay, parameters))
+    if (target == nullptr || !text.Parse(context, message) || !text.MakeList(parameters.out()))
     {
+        RyErrorReset();
         context.Throw(kExecErrorNotQueued);
         return;
     }
+    // Queuing puts the new message's id into the result.
+    if (!RyScreenContextGet().PostScriptMessage(target->GetHandle(), text.GetName(),
+                                                RyScreenGetCurrentTime() + delay, parameters))
+    {
+        RyErrorReset();
+        context.Throw(kExecErrorNotQueued, RyValueOf(text.GetName()));
+        return;
+    }
+    context.SetStatus(kRyExecStatusNormal);
+}
+
+void RyExecEngine::ExecCancel(RyExecContext &context, uint32_t id)
+{
+    if (id != 0) RyScreenContextGet().CancelMessageById(id);
     context.SetStatus(kRyExecStatusNormal);
 }
 
 void RyExecEngine::ExecDispatch(RyExecContext &context, uint8_t kind, RyNameRef message,
                                 RyObject *target, RyParameter *parameters)
 {
+    if (RyScreenContext::AbortKeyPressed())
+    {
+        context.Throw(kExecErrorAborted);
+        return;
+    }
     if (target == nullptr) target = context.GetObject();
     RyExecStatus answer = kRyExecStatusNotHandled;
     if (target != nullptr)
-        answer = kind == kRyHandlerKindFunction
-                     ? target->DispatchHandler(kRyHandlerKindFunction, message, parameters)
-                     : target->Message(message, parameters, true, true);
+    {
+        bool locked = RyLockMessages;
+        RyLockMessages = false;
+        {
+            RyExecContextPush push(context);
+            answer = kind == kRyHandlerKindFunction
+                         ? target->DispatchHandler(kRyHandlerKindFunction, message, parameters)
+                         : target->Message(message, parameters, true, true);
+        }
+        RyLockMessages = locked;
+    }
+    if (answer == kRyExecStatusError)
+    {
+        context.Throw(kExecErrorDispatchFailed, RyValueOf(message));
+        return;
+    }
     const char *report = "";
     if (answer == kRyExecStatusNormal || answer == kRyExecStatusExitHandler)
         report = "handled";

@@ -14,6 +14,9 @@
 #include "foundation/values/owned.h"
 #include "objects/engine_startup.h"
 #include "objects/engine_state.h"
+#include "objects/event_queue.h"
+#include "objects/object.h"
+#include "objects/predefined_names.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
 #include "script/chunk_text.h"
@@ -222,7 +225,9 @@ void ForEachByte(RyExecContext &context, RyStatement *body, RyValueRef container
         last.reset(byte.take());
         if (context.HasError() || RyExecEngine::RunRepeatBody(context, body, line, column)) return;
     }
-    if (last != nullptr) StoreValue(context, variable, RyValueOf(last.get()));
+    // The variable holds the last byte when the loop ends, empty when there was none.
+    StoreValue(context, variable,
+               last != nullptr ? RyValueOf(last.get()) : RyValueOf(kRyEmptyData));
     if (!context.HasError()) context.SetStatus(kRyExecStatusNormal);
 }
 
@@ -263,8 +268,10 @@ void ForEachTextChunk(RyExecContext &context, RyStatement *body, RyValueRef cont
         last.reset(chunk.take());
         if (context.HasError() || RyExecEngine::RunRepeatBody(context, body, line, column)) return;
     }
-    // The variable holds the last chunk when the loop ends, whatever the body did to it.
-    if (last != nullptr) StoreValue(context, variable, RyValueOf(last.get()));
+    // The variable holds the last chunk when the loop ends, whatever the body did to it, and
+    // is empty when there was none.
+    StoreValue(context, variable,
+               last != nullptr ? RyValueOf(last.get()) : RyValueOf(kRyEmptyString));
     if (!context.HasError()) context.SetStatus(kRyExecStatusNormal);
 }
 
@@ -567,6 +574,18 @@ void RyExecEngine::ExecExit(RyExecContext &context, RyExecStatus kind)
 
 void RyExecEngine::ExecQuit(RyExecContext &context, int32_t code)
 {
+    context.SetStatus(kRyExecStatusNormal);
+    // The default stack's card is asked first: a handler of "shutDownRequest" that does not
+    // pass it keeps the engine running.
+    RyObject *card = RyEventQueueCurrentCardOfDefaultStack != nullptr
+                         ? RyEventQueueCurrentCardOfDefaultStack()
+                         : nullptr;
+    if (card != nullptr)
+    {
+        RyExecStatus answer = card->Message(kRyShutDownRequestName, nullptr);
+        if (answer != kRyExecStatusPass && answer != kRyExecStatusNotHandled) return;
+        (void)card->Message(kRyShutDownName, nullptr);
+    }
     RyExitCode = code;
     RyQuitFlag = 1;
     RyQuitting = true;

@@ -4,12 +4,14 @@
 #include "exec/context_stack.h"
 #include "exec/exec_debugging.h"
 #include "exec/exec_engine.h"
+#include "foundation/strings/strings.h"
 
 namespace
 {
 
 enum : uint16_t
 {
+    kExecErrorValue = 618,
     kExecErrorNoCaller = 778,
 };
 
@@ -40,6 +42,24 @@ RyExecContext *RyExecContextStackAt(uint32_t index)
     return index < s_context_count ? s_contexts[index] : nullptr;
 }
 
+void RyExecEngine::EvalValue(RyExecContext &context, RyStringRef text, RyExecValue &r_value)
+{
+    if (text == nullptr || RyStringIsEmpty(text))
+    {
+        RyExecValueSetWithValueRef(r_value, RyValueOf(RyValueRetain(kRyEmptyString)));
+        return;
+    }
+    // Whatever went wrong inside the text, the caller hears 618 with the text.
+    RyExecValue value = RyExecValueEmpty();
+    if (!context.EvalExpressionTextToExecValue(text, value) || context.HasError())
+    {
+        RyExecValueRelease(value);
+        context.Throw(kExecErrorValue, RyValueOf(text));
+        return;
+    }
+    r_value = value;
+}
+
 void RyExecEngine::ExecDo(RyExecContext &context, RyStringRef script, uint16_t line,
                           uint16_t column)
 {
@@ -53,9 +73,12 @@ void RyExecEngine::ExecDoInCaller(RyExecContext &context, RyStringRef script, ui
 {
     context.SetPosition(line, column);
     RyExecContextPush push(context);
+    // Once the stack is full the entry below the top is not the caller: the text would run
+    // among another handler's variables. A push that found room means the caller's call found
+    // room too, so the entry below is the caller's.
     uint32_t depth = RyExecContextStackDepth();
-    RyExecContext *caller = depth >= 2 ? RyExecContextStackAt(depth - 2) : nullptr;
-    if (caller == nullptr)
+    RyExecContext *caller = push.Pushed() && depth >= 2 ? RyExecContextStackAt(depth - 2) : nullptr;
+    if (caller == nullptr || caller == &context)
     {
         context.Throw(kExecErrorNoCaller);
         return;

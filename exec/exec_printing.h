@@ -7,4 +7,6 @@ struct RyExecPrinting
 {
     // "reset printing": the print settings back to their defaults.
     static void ExecResetPrinting(RyExecContext &context);
+    // "cancel printing": ends the print job under way, if any.
+    static void ExecCancelPrinting(RyExecContext &context);
 };

@@ -48,6 +48,8 @@ extern bool RyDebugTraceStackEnabled;
 // A traced handler has finished; with no debugger attached nobody is told.
 void RyDebugTraceDone(RyExecContext &context);
 
+// Set by a "traceError" handler that wants the failed statement run again.
+extern bool RyDebugErrorRetry;
 // A test's stand-in for the attached debugger: answers RyDebugTraceError, null for none.
 extern bool (*RyDebugTraceErrorHook)(RyExecContext &context, uint16_t line, uint16_t column,
                                      uint16_t code);

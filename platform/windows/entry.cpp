@@ -19,6 +19,7 @@
 #include "objects/object.h"
 #include "platform/host/host_environment_block.h"
 #include "platform/host/host_fiber.h"
+#include "platform/host/host_interrupt.h"
 #include "platform/host/host_mapping.h"
 #include "platform/host/host_process.h"
 #include "platform/windows/elevated_slave.h"
@@ -85,6 +86,9 @@ int main(int argc, char **argv)
     }
     std::free(tail);
     RyModeAttachConsole();
+    // Without windows the interrupt key is the abort key; without the handler it keeps its
+    // default, which ends the process.
+    (void)HostInterruptInstall();
     if (!RyFoundationStartup() || !RySInitialize() || !RyScriptInitialize()) return -1;
 
     char *module_path = HostGetExecutablePath();

@@ -5,7 +5,9 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/value.h"
 #include "objects/notification_queue.h"
+#include "platform/host/host_interrupt.h"
 #include "platform/host/host_time.h"
+#include "platform/windows/wait_state.h"
 
 namespace
 {
@@ -76,8 +78,16 @@ bool RyScreenContext::ListPrinters(RyStringRef &r_list)
     return true;
 }
 
+// Without windows the abort key is the interrupt signal, honoured while interrupts are
+// allowed; one that arrives while they are not is left for later.
+void TakeInterruptSignal()
+{
+    if (RyAllowInterrupts && HostInterruptTake()) s_abort_key = true;
+}
+
 bool RyScreenContext::AbortKeyPressed()
 {
+    TakeInterruptSignal();
     bool pressed = s_abort_key;
     s_abort_key = false;
     return pressed;
@@ -85,6 +95,7 @@ bool RyScreenContext::AbortKeyPressed()
 
 bool RyScreenContext::AbortKeyIsPending()
 {
+    TakeInterruptSignal();
     return s_abort_key;
 }
 

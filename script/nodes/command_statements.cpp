@@ -134,8 +134,7 @@ void RyWaitStatement::Exec(RyExecContext &context)
 {
     if (m_expression == nullptr)
     {
-        // Waiting for messages alone gives up after a minute.
-        RyExecEngine::ExecWaitFor(context, 60.0, 0, m_with_messages);
+        RyExecEngine::ExecWaitForMessages(context);
         return;
     }
     if (m_form == kFormUntil)

@@ -109,15 +109,15 @@ void RyValueFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyString> source;
     if (!context.EvalExprAsString(text.get(), kExecErrorValueText, source.out())) return;
+    if (object == nullptr)
+    {
+        RyExecEngine::EvalValue(context, source, r_value);
+        return;
+    }
     if (RyStringIsEmpty(source))
     {
         r_value.value = RyValueOf(RyValueRetain(kRyEmptyString));
         r_value.type = kRyExecValueTypeStringRef;
-        return;
-    }
-    if (object == nullptr)
-    {
-        (void)context.EvalExpressionTextToExecValue(source, r_value);
         return;
     }
     RyObjectPart target;

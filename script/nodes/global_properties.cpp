@@ -26,45 +26,50 @@ void StringSetter(RyExecContext &context, const RyPropertyTarget &, const void *
     Set(context, *static_cast<const RyStringRef *>(value));
 }
 
-// The comparison and conversion settings belong to the running context, as the delimiters do:
-// a handler's changes end with it. A compare option's bit set means the difference is ignored.
-template <RyStringOptions kIgnored>
-void SensitivityGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+// Accessors of rows of other types over the engine's routines.
+template <typename T, void (*Get)(RyExecContext &, T &)>
+void TypedGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
 {
-    *static_cast<bool *>(r_value) = (context.GetCompareOptions() & kIgnored) == 0;
+    Get(context, *static_cast<T *>(r_value));
 }
 
-template <RyStringOptions kIgnored>
-void SensitivitySetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+template <typename T, void (*Set)(RyExecContext &, T)>
+void TypedSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
 {
-    RyStringOptions options = context.GetCompareOptions();
-    context.SetCompareOptions(*static_cast<const bool *>(value)
-                                  ? RyStringOptions(options & ~kIgnored)
-                                  : RyStringOptions(options | kIgnored));
+    Set(context, *static_cast<const T *>(value));
 }
 
-template <RyExecFlags kFlag>
-void FlagGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+template <typename T, void (*Set)(RyExecContext &, const T &)>
+void RecordSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
 {
-    *static_cast<bool *>(r_value) = context.HasFlag(kFlag);
+    Set(context, *static_cast<const T *>(value));
 }
 
-template <RyExecFlags kFlag>
-void FlagSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+template <void (*Get)(RyExecContext &, RyNameRef, RyStringRef &)>
+void KeyedStringGetter(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
 {
-    context.SetFlag(kFlag, *static_cast<const bool *>(value));
+    Get(context, target.key, *static_cast<RyStringRef *>(r_value));
 }
 
-template <void (*Get)(RyExecContext &, bool &)>
-void BoolGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+template <void (*Set)(RyExecContext &, RyNameRef, RyStringRef)>
+void KeyedStringSetter(RyExecContext &context, const RyPropertyTarget &target, const void *value)
 {
-    Get(context, *static_cast<bool *>(r_value));
+    Set(context, target.key, *static_cast<const RyStringRef *>(value));
 }
 
-template <void (*Set)(RyExecContext &, bool)>
-void BoolSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+template <void (*Get)(RyExecContext &, bool &), void (*Set)(RyExecContext &, bool)>
+constexpr RyPropertyInfo BoolRow(uint32_t id)
 {
-    Set(context, *static_cast<const bool *>(value));
+    return {
+        id,    false, kRyPropertyTypeBool,  nullptr, TypedGetter<bool, Get>, TypedSetter<bool, Set>,
+        false, false, kRyPropertyModeObject};
+}
+
+// A row whose type is described by its set, enumeration or custom type.
+constexpr RyPropertyInfo TypedRow(uint32_t id, RyPropertyValueType type, const void *info,
+                                  RyPropertyGetter getter, RyPropertySetter setter)
+{
+    return {id, false, type, info, getter, setter, false, false, kRyPropertyModeObject};
 }
 
 constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type, RyPropertyGetter getter,
@@ -92,98 +97,80 @@ constexpr RyPropertyInfo KeyedRow(uint32_t id, RyPropertyValueType type)
     return {id, false, type, nullptr, nullptr, nullptr, false, true, kRyPropertyModeObject};
 }
 
-// "stacklimit" has a plain row and an effective row that tell each other apart.
-constexpr RyPropertyInfo StackLimitRow(uint32_t id, RyPropertyValueType type)
-{
-    return {id, false, type, nullptr, nullptr, nullptr, true, false, kRyPropertyModeObject};
-}
-
-constexpr RyPropertyInfo EffectiveRow(uint32_t id, RyPropertyValueType type)
-{
-    return {id, true, type, nullptr, nullptr, nullptr, true, false, kRyPropertyModeObject};
-}
-
 } // namespace
 
 const RyPropertyInfo kRyGlobalProperties[] = {
     // 1 boolean
-    Row(9, kRyPropertyTypeBool, SensitivityGetter<kRyStringOptionCaseless>,
-        SensitivitySetter<kRyStringOptionCaseless>), // casesensitive
-    Row(10, kRyPropertyTypeBool, SensitivityGetter<kRyStringOptionNormalized>,
-        SensitivitySetter<kRyStringOptionNormalized>), // formsensitive
-    Row(12, kRyPropertyTypeBool, FlagGetter<kRyExecFlagConvertOctals>,
-        FlagSetter<kRyExecFlagConvertOctals>), // convertoctals
-    Row(18, kRyPropertyTypeBool, FlagGetter<kRyExecFlagWholeMatches>,
-        FlagSetter<kRyExecFlagWholeMatches>), // wholematches
-    Row(19, kRyPropertyTypeBool, FlagGetter<kRyExecFlagUseSystemDate>,
-        FlagSetter<kRyExecFlagUseSystemDate>), // usesystemdate
-    Row(20, kRyPropertyTypeBool, FlagGetter<kRyExecFlagUseUnicode>,
-        FlagSetter<kRyExecFlagUseUnicode>), // useunicode
-    Row(106, kRyPropertyTypeBool),          // printcollate
-    Row(104, kRyPropertyTypeBool),          // printcolors
-    Row(92, kRyPropertyTypeBool),           // printrowsfirst
-    Row(91, kRyPropertyTypeBool),           // printrotated
-    Row(88, kRyPropertyTypeBool),           // printcardborders
-    Row(132, kRyPropertyTypeBool),          // bufferhiddenimages
-    Row(138, kRyPropertyTypeBool),          // systemfileselector
-    Row(139, kRyPropertyTypeBool),          // systemcolorselector
-    Row(140, kRyPropertyTypeBool),          // systemprintselector
-    Row(135, kRyPropertyTypeBool),          // allowinterrupts
-    Row(136, kRyPropertyTypeBool),          // explicitvariables
-    Row(137, kRyPropertyTypeBool),          // preservevariables
-    Row(116, kRyPropertyTypeBool),          // acceptdrop
-    Row(191, kRyPropertyTypeBool),          // allowinlineinput
-    Row(633, kRyPropertyTypeBool),          // allowdatagrambroadcasts
-    Row(283, kRyPropertyTypeBool),          // filled
-    Row(296, kRyPropertyTypeBool),          // roundends
-    Row(25, kRyPropertyTypeBool),           // editbackground
-    Row(35, kRyPropertyTypeBool),           // lockscreen
-    Row(148, kRyPropertyTypeBool),          // editmenus
-    Row(134, kRyPropertyTypeBool),          // multieffect
-    Row(318, kRyPropertyTypeBool),          // usermodify
-    Row(177, kRyPropertyTypeBool),          // showgroups
-    Row(170, kRyPropertyTypeBool),          // selectgroupedcontrols
-    Row(159, kRyPropertyTypeBool),          // showinvisibles
-    Row(145, kRyPropertyTypeBool),          // securemode
-    Row(155, kRyPropertyTypeBool),          // hideconsolewindows
-    Row(29, kRyPropertyTypeBool),           // lockcursor
-    Row(30, kRyPropertyTypeBool),           // lockerrordialogs
-    Row(31, kRyPropertyTypeBool),           // lockmenus
-    Row(32, kRyPropertyTypeBool),           // lockmessages
-    Row(33, kRyPropertyTypeBool),           // lockmoves
-    Row(34, kRyPropertyTypeBool),           // lockrecent
-    Row(44, kRyPropertyTypeBool, BoolGetter<RyExecDate::GetTwelveHourTime>,
-        BoolSetter<RyExecDate::SetTwelveHourTime>), // twelvehourtime
-    Row(57, kRyPropertyTypeBool),                   // dontuseqt
-    Row(58, kRyPropertyTypeBool),                   // dontuseqteffects
-    Row(61, kRyPropertyTypeBool),                   // longwindowtitles
-    Row(62, kRyPropertyTypeBool),                   // blindtyping
-    Row(63, kRyPropertyTypeBool),                   // powerkeys
-    Row(65, kRyPropertyTypeBool),                   // textarrows
-    Row(68, kRyPropertyTypeBool),                   // screennopixmaps
-    Row(70, kRyPropertyTypeBool),                   // lowresolutiontimers
-    Row(64, kRyPropertyTypeBool),                   // navigationarrows
-    Row(69, kRyPropertyTypeBool),                   // pointerfocus
-    Row(167, kRyPropertyTypeBool),                  // emacskeybindings
-    Row(71, kRyPropertyTypeBool),                   // raisemenus
-    Row(72, kRyPropertyTypeBool),                   // activatepalettes
-    Row(73, kRyPropertyTypeBool),                   // hidepalettes
-    Row(74, kRyPropertyTypeBool),                   // raisepalettes
-    Row(195, kRyPropertyTypeBool),                  // raisewindows
-    Row(193, kRyPropertyTypeBool),                  // hidebackdrop
-    Row(56, kRyPropertyTypeBool),                   // dontusens
-    Row(75, kRyPropertyTypeBool),                   // proportionalthumbs
-    Row(76, kRyPropertyTypeBool),                   // screensharedmemory
-    Row(169, kRyPropertyTypeBool),                  // relayergroupedcontrols
-    Row(77, kRyPropertyTypeBool),                   // screenvcsharedmemory
-    Row(287, kRyPropertyTypeBool),                  // multiple
-    Row(178, kRyPropertyTypeBool),                  // recording
-    Row(79, kRyPropertyTypeBool),                   // traceabort
-    Row(81, kRyPropertyTypeBool),                   // tracereturn
-    Row(188, kRyPropertyTypeBool),                  // messagemessages
-    Row(281, kRyPropertyTypeBool),                  // centered
-    Row(284, kRyPropertyTypeBool),                  // grid
-    Row(641, kRyPropertyTypeBool),                  // usepixelscaling
+    BoolRow<RyExecEngine::GetCaseSensitive, RyExecEngine::SetCaseSensitive>(9),
+    BoolRow<RyExecEngine::GetFormSensitive, RyExecEngine::SetFormSensitive>(10),
+    BoolRow<RyExecEngine::GetConvertOctals, RyExecEngine::SetConvertOctals>(12),
+    BoolRow<RyExecEngine::GetWholeMatches, RyExecEngine::SetWholeMatches>(18),
+    BoolRow<RyExecEngine::GetUseSystemDate, RyExecEngine::SetUseSystemDate>(19),
+    BoolRow<RyExecEngine::GetUseUnicode, RyExecEngine::SetUseUnicode>(20),
+    Row(106, kRyPropertyTypeBool), // printcollate
+    Row(104, kRyPropertyTypeBool), // printcolors
+    Row(92, kRyPropertyTypeBool),  // printrowsfirst
+    Row(91, kRyPropertyTypeBool),  // printrotated
+    Row(88, kRyPropertyTypeBool),  // printcardborders
+    Row(132, kRyPropertyTypeBool), // bufferhiddenimages
+    Row(138, kRyPropertyTypeBool), // systemfileselector
+    Row(139, kRyPropertyTypeBool), // systemcolorselector
+    Row(140, kRyPropertyTypeBool), // systemprintselector
+    BoolRow<RyExecEngine::GetAllowInterrupts, RyExecEngine::SetAllowInterrupts>(135),
+    BoolRow<RyExecEngine::GetExplicitVariables, RyExecEngine::SetExplicitVariables>(136),
+    BoolRow<RyExecEngine::GetPreserveVariables, RyExecEngine::SetPreserveVariables>(137),
+    Row(116, kRyPropertyTypeBool), // acceptdrop
+    Row(191, kRyPropertyTypeBool), // allowinlineinput
+    Row(633, kRyPropertyTypeBool), // allowdatagrambroadcasts
+    Row(283, kRyPropertyTypeBool), // filled
+    Row(296, kRyPropertyTypeBool), // roundends
+    Row(25, kRyPropertyTypeBool),  // editbackground
+    Row(35, kRyPropertyTypeBool),  // lockscreen
+    Row(148, kRyPropertyTypeBool), // editmenus
+    Row(134, kRyPropertyTypeBool), // multieffect
+    Row(318, kRyPropertyTypeBool), // usermodify
+    Row(177, kRyPropertyTypeBool), // showgroups
+    Row(170, kRyPropertyTypeBool), // selectgroupedcontrols
+    Row(159, kRyPropertyTypeBool), // showinvisibles
+    BoolRow<RyExecEngine::GetSecureMode, RyExecEngine::SetSecureMode>(145),
+    Row(155, kRyPropertyTypeBool), // hideconsolewindows
+    Row(29, kRyPropertyTypeBool),  // lockcursor
+    Row(30, kRyPropertyTypeBool),  // lockerrordialogs
+    Row(31, kRyPropertyTypeBool),  // lockmenus
+    Row(32, kRyPropertyTypeBool),  // lockmessages
+    Row(33, kRyPropertyTypeBool),  // lockmoves
+    Row(34, kRyPropertyTypeBool),  // lockrecent
+    BoolRow<RyExecDate::GetTwelveHourTime, RyExecDate::SetTwelveHourTime>(44),
+    Row(57, kRyPropertyTypeBool),  // dontuseqt
+    Row(58, kRyPropertyTypeBool),  // dontuseqteffects
+    Row(61, kRyPropertyTypeBool),  // longwindowtitles
+    Row(62, kRyPropertyTypeBool),  // blindtyping
+    Row(63, kRyPropertyTypeBool),  // powerkeys
+    Row(65, kRyPropertyTypeBool),  // textarrows
+    Row(68, kRyPropertyTypeBool),  // screennopixmaps
+    Row(70, kRyPropertyTypeBool),  // lowresolutiontimers
+    Row(64, kRyPropertyTypeBool),  // navigationarrows
+    Row(69, kRyPropertyTypeBool),  // pointerfocus
+    Row(167, kRyPropertyTypeBool), // emacskeybindings
+    Row(71, kRyPropertyTypeBool),  // raisemenus
+    Row(72, kRyPropertyTypeBool),  // activatepalettes
+    Row(73, kRyPropertyTypeBool),  // hidepalettes
+    Row(74, kRyPropertyTypeBool),  // raisepalettes
+    Row(195, kRyPropertyTypeBool), // raisewindows
+    Row(193, kRyPropertyTypeBool), // hidebackdrop
+    Row(56, kRyPropertyTypeBool),  // dontusens
+    Row(75, kRyPropertyTypeBool),  // proportionalthumbs
+    Row(76, kRyPropertyTypeBool),  // screensharedmemory
+    Row(169, kRyPropertyTypeBool), // relayergroupedcontrols
+    Row(77, kRyPropertyTypeBool),  // screenvcsharedmemory
+    Row(287, kRyPropertyTypeBool), // multiple
+    Row(178, kRyPropertyTypeBool), // recording
+    Row(79, kRyPropertyTypeBool),  // traceabort
+    Row(81, kRyPropertyTypeBool),  // tracereturn
+    Row(188, kRyPropertyTypeBool), // messagemessages
+    Row(281, kRyPropertyTypeBool), // centered
+    Row(284, kRyPropertyTypeBool), // grid
+    Row(641, kRyPropertyTypeBool), // usepixelscaling
     // 11 string
     Row(13, kRyPropertyTypeString, StringGetter<RyExecEngine::GetItemDelimiter>,
         StringSetter<RyExecEngine::SetItemDelimiter>), // itemdel
@@ -200,44 +187,49 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(204, kRyPropertyTypeString),                   // sessionsavepath
     Row(206, kRyPropertyTypeString),                   // sessioncookiename
     Row(207, kRyPropertyTypeString),                   // sessionid
-    KeyedRow(746, kRyPropertyTypeString),              // vurlibrarymapping[key]
-    Row(124, kRyPropertyTypeString),                   // hcimportstat
-    Row(125, kRyPropertyTypeString),                   // scripttextfont
-    Row(141, kRyPropertyTypeString),                   // filetype
-    Row(182, kRyPropertyTypeString),                   // recordcompression
-    Row(184, kRyPropertyTypeString),                   // recordinput
-    Row(142, kRyPropertyTypeString),                   // stackfiletype
-    Row(198, kRyPropertyTypeString),                   // iconmenu
-    Row(201, kRyPropertyTypeString),                   // statusicontooltip
-    Row(200, kRyPropertyTypeString),                   // statusiconmenu
-    Row(27, kRyPropertyTypeString),                    // stackfiles
-    Row(369, kRyPropertyTypeString),                   // menubar
-    Row(131, kRyPropertyTypeString),                   // buffermode
-    Row(156, kRyPropertyTypeString),                   // ftpproxy
-    Row(158, kRyPropertyTypeString),                   // httpproxy
-    Row(157, kRyPropertyTypeString),                   // httpheaders
-    Row(146, kRyPropertyTypeString),                   // serialcontrolstring
-    Row(26, kRyPropertyTypeString),                    // defaultstack
-    Row(67, kRyPropertyTypeString),                    // colormap
-    Row(78, kRyPropertyTypeString),                    // vcplayer
-    Row(84, kRyPropertyTypeString),                    // shellcommand
-    Row(192, kRyPropertyTypeString),                   // sslcertificates
-    Row(82, kRyPropertyTypeString),                    // tracestack
-    Row(40, kRyPropertyTypeString),                    // beepsound
-    Row(147, kRyPropertyTypeString),                   // tool
-    Row(210, kRyPropertyTypeString),                   // defaultnetworkinterface
-    Row(186, kRyPropertyTypeString),                   // debugcontext
-    Row(185, kRyPropertyTypeString),                   // breakpoints
-    Row(189, kRyPropertyTypeString),                   // watchedvariables
+    {746, false, kRyPropertyTypeString, nullptr,
+     KeyedStringGetter<RyExecEngine::GetVurLibraryMapping>,
+     KeyedStringSetter<RyExecEngine::SetVurLibraryMapping>, false, true,
+     kRyPropertyModeObject},         // vurlibrarymapping[key]
+    Row(124, kRyPropertyTypeString), // hcimportstat
+    Row(125, kRyPropertyTypeString), // scripttextfont
+    Row(141, kRyPropertyTypeString), // filetype
+    Row(182, kRyPropertyTypeString), // recordcompression
+    Row(184, kRyPropertyTypeString), // recordinput
+    Row(142, kRyPropertyTypeString), // stackfiletype
+    Row(198, kRyPropertyTypeString), // iconmenu
+    Row(201, kRyPropertyTypeString), // statusicontooltip
+    Row(200, kRyPropertyTypeString), // statusiconmenu
+    Row(27, kRyPropertyTypeString),  // stackfiles
+    Row(369, kRyPropertyTypeString), // menubar
+    Row(131, kRyPropertyTypeString), // buffermode
+    Row(156, kRyPropertyTypeString), // ftpproxy
+    Row(158, kRyPropertyTypeString), // httpproxy
+    Row(157, kRyPropertyTypeString), // httpheaders
+    Row(146, kRyPropertyTypeString), // serialcontrolstring
+    Row(26, kRyPropertyTypeString),  // defaultstack
+    Row(67, kRyPropertyTypeString),  // colormap
+    Row(78, kRyPropertyTypeString),  // vcplayer
+    Row(84, kRyPropertyTypeString),  // shellcommand
+    Row(192, kRyPropertyTypeString), // sslcertificates
+    Row(82, kRyPropertyTypeString),  // tracestack
+    Row(40, kRyPropertyTypeString),  // beepsound
+    Row(147, kRyPropertyTypeString), // tool
+    Row(210, kRyPropertyTypeString), // defaultnetworkinterface
+    Row(186, kRyPropertyTypeString), // debugcontext
+    Row(185, kRyPropertyTypeString), // breakpoints
+    Row(189, kRyPropertyTypeString), // watchedvariables
     Row(190, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLogMessage>,
         StringSetter<RyExecEngine::SetLogMessage>), // logmessage
     Row(85, kRyPropertyTypeString),                 // availableprinters, read-only
-    Row(208, kRyPropertyTypeString),                // scriptexecutionerrors, read-only
-    Row(209, kRyPropertyTypeString),                // scriptparsingerrors, read-only
-    Row(330, kRyPropertyTypeString),                // recentcards, read-only
-    Row(331, kRyPropertyTypeString),                // backlist, read-only
-    Row(619, kRyPropertyTypeString),                // urlresponse, read-only
-    Row(213, kRyPropertyTypeString, kAddress),      // address, read-only
+    Row(208, kRyPropertyTypeString,
+        StringGetter<RyExecEngine::GetScriptExecutionErrors>), // scriptexecutionerrors
+    Row(209, kRyPropertyTypeString,
+        StringGetter<RyExecEngine::GetScriptParsingErrors>), // scriptparsingerrors
+    Row(330, kRyPropertyTypeString),                         // recentcards, read-only
+    Row(331, kRyPropertyTypeString),                         // backlist, read-only
+    Row(619, kRyPropertyTypeString),                         // urlresponse, read-only
+    Row(213, kRyPropertyTypeString, kAddress),               // address, read-only
     Row(214, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLibraries>,
         nullptr),                    // libraries, read-only
     Row(625, kRyPropertyTypeString), // engine, read-only
@@ -288,25 +280,31 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(24, kRyPropertyTypeUInt16),  // movespeed
     Row(23, kRyPropertyTypeUInt16),  // dragspeed
     // 8 32-bit unsigned integer
-    Row(205, kRyPropertyTypeUInt32),           // sessionlifetime
-    Row(121, kRyPropertyTypeUInt32),           // dragimage
-    Row(199, kRyPropertyTypeUInt32),           // statusicon
-    StackLimitRow(623, kRyPropertyTypeUInt32), // stacklimit
-    Row(211, kRyPropertyTypeUInt32),           // imagecachelimit
-    Row(474, kRyPropertyTypeUInt32),           // icon
-    Row(22, kRyPropertyTypeUInt32),            // defaultcursor
-    Row(50, kRyPropertyTypeUInt32),            // recursionlimit
-    Row(277, kRyPropertyTypeUInt32),           // brush
-    Row(282, kRyPropertyTypeUInt32),           // eraser
-    Row(295, kRyPropertyTypeUInt32),           // spray
-    EffectiveRow(623, kRyPropertyTypeUInt32),  // stacklimit effective, read-only
-    Row(212, kRyPropertyTypeUInt32),           // imagecacheusage, read-only
+    Row(205, kRyPropertyTypeUInt32), // sessionlifetime
+    Row(121, kRyPropertyTypeUInt32), // dragimage
+    Row(199, kRyPropertyTypeUInt32), // statusicon
+    {623, false, kRyPropertyTypeUInt32, nullptr, TypedGetter<uint32_t, RyExecEngine::GetStackLimit>,
+     TypedSetter<uint32_t, RyExecEngine::SetStackLimit>, true, false,
+     kRyPropertyModeObject},         // stacklimit
+    Row(211, kRyPropertyTypeUInt32), // imagecachelimit
+    Row(474, kRyPropertyTypeUInt32), // icon
+    Row(22, kRyPropertyTypeUInt32),  // defaultcursor
+    Row(50, kRyPropertyTypeUInt32, TypedGetter<uint32_t, RyExecEngine::GetRecursionLimit>,
+        TypedSetter<uint32_t, RyExecEngine::SetRecursionLimit>), // recursionlimit
+    Row(277, kRyPropertyTypeUInt32),                             // brush
+    Row(282, kRyPropertyTypeUInt32),                             // eraser
+    Row(295, kRyPropertyTypeUInt32),                             // spray
+    {623, true, kRyPropertyTypeUInt32, nullptr,
+     TypedGetter<uint32_t, RyExecEngine::GetEffectiveStackLimit>, nullptr, true, false,
+     kRyPropertyModeObject},         // stacklimit effective, read-only
+    Row(212, kRyPropertyTypeUInt32), // imagecacheusage, read-only
     // 2 16-bit signed integer
-    Row(11, kRyPropertyTypeInt16),  // centurycutoff
-    Row(105, kRyPropertyTypeInt16), // printcopies
-    Row(37, kRyPropertyTypeInt16),  // beeploudness
-    Row(38, kRyPropertyTypeInt16),  // beeppitch
-    Row(39, kRyPropertyTypeInt16),  // beepduration
+    Row(11, kRyPropertyTypeInt16, TypedGetter<int16_t, RyExecEngine::GetCenturyCutoff>,
+        TypedSetter<int16_t, RyExecEngine::SetCenturyCutoff>), // centurycutoff
+    Row(105, kRyPropertyTypeInt16),                            // printcopies
+    Row(37, kRyPropertyTypeInt16),                             // beeploudness
+    Row(38, kRyPropertyTypeInt16),                             // beeppitch
+    Row(39, kRyPropertyTypeInt16),                             // beepduration
     // 3 32-bit signed integer
     Row(161, kRyPropertyTypeInt32), // randomseed
     // 9 double
@@ -345,17 +343,19 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(739, kRyPropertyTypeAny),      // fulldragdata
     Row(297, kRyPropertyTypeAny),      // textalign, read-only
     // 24 custom type
-    Row(17, kRyPropertyTypeCustom),  // numberformat
-    Row(96, kRyPropertyTypeCustom),  // printeroutput
-    Row(108, kRyPropertyTypeCustom), // printranges
-    Row(133, kRyPropertyTypeCustom), // backdrop
-    Row(183, kRyPropertyTypeCustom), // recordformat
-    Row(278, kRyPropertyTypeCustom), // brushcolor
-    Row(289, kRyPropertyTypeCustom), // pencolor
-    Row(163, kRyPropertyTypeCustom), // accentcolor
-    Row(241, kRyPropertyTypeCustom), // hilitecolor
-    Row(174, kRyPropertyTypeCustom), // linkcolor
-    Row(175, kRyPropertyTypeCustom), // linkhilitecolor
+    TypedRow(17, kRyPropertyTypeCustom, &kRyNumberFormatType,
+             TypedGetter<RyNumberFormatSetting, RyExecEngine::GetNumberFormat>,
+             RecordSetter<RyNumberFormatSetting, RyExecEngine::SetNumberFormat>), // numberformat
+    Row(96, kRyPropertyTypeCustom),                                               // printeroutput
+    Row(108, kRyPropertyTypeCustom),                                              // printranges
+    Row(133, kRyPropertyTypeCustom),                                              // backdrop
+    Row(183, kRyPropertyTypeCustom),                                              // recordformat
+    Row(278, kRyPropertyTypeCustom),                                              // brushcolor
+    Row(289, kRyPropertyTypeCustom),                                              // pencolor
+    Row(163, kRyPropertyTypeCustom),                                              // accentcolor
+    Row(241, kRyPropertyTypeCustom),                                              // hilitecolor
+    Row(174, kRyPropertyTypeCustom),                                              // linkcolor
+    Row(175, kRyPropertyTypeCustom),                                              // linkhilitecolor
     Row(176, kRyPropertyTypeCustom), // linkvisitedcolor
     Row(143, kRyPropertyTypeCustom), // stackfileversion
     Row(171, kRyPropertyTypeCustom), // selectionhandlecolor
@@ -374,9 +374,13 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(748, kRyPropertyTypeEnum), // systemappearance, read-only
     // 22 set of named flags
     Row(117, kRyPropertyTypeSet), // allowabledragactions
-    Row(621, kRyPropertyTypeSet), // securitypermissions
-    Row(97, kRyPropertyTypeSet),  // printerfeatures, read-only
-    Row(622, kRyPropertyTypeSet), // securitycategories, read-only
+    TypedRow(621, kRyPropertyTypeSet, &kRySecurityCategoriesSet,
+             TypedGetter<uint32_t, RyExecEngine::GetSecurityPermissions>,
+             TypedSetter<uint32_t, RyExecEngine::SetSecurityPermissions>), // securitypermissions
+    Row(97, kRyPropertyTypeSet), // printerfeatures, read-only
+    TypedRow(622, kRyPropertyTypeSet, &kRySecurityCategoriesSet,
+             TypedGetter<uint32_t, RyExecEngine::GetSecurityCategories>,
+             nullptr), // securitycategories, read-only
     // 14 rectangle
     Row(173, kRyPropertyTypeRectangle), // windowboundingrect
     Row(102, kRyPropertyTypeRectangle), // printpaperrect, read-only

@@ -9,8 +9,11 @@
 #include "command_run_support.h"
 #include "exec/secure_mode.h"
 #include "objects/dispatch.h"
+#include "objects/engine_startup.h"
+#include "objects/event_queue.h"
 #include "objects/predefined_names.h"
 #include "objects/script_lists.h"
+#include "platform/windows/wait_state.h"
 #include "stack/card.h"
 #include "stack/engine_view.h"
 #include "stack/group.h"
@@ -318,6 +321,78 @@ TEST_F(MessagePathParseTest, LogCallsTheLogMessage)
     EXPECT_EQ(FirstExecError(), "") << ExecErrorText();
     EXPECT_EQ(Run("put the logMessage into gOut"), "");
     (void)Run("set the logMessage to \"log\"");
+}
+
+} // namespace
+
+namespace
+{
+
+// "send" makes the target's stack the default stack while its handler runs; "call" runs the
+// handler with the caller's default stack.
+TEST_F(MessagePathCommandsTest, SendChangesTheDefaultStackAndCallDoesNot)
+{
+    RyStack *first = AddStack("script \"First\"\nglobal gOut\n"
+                              "on test\nsend \"probe\" to stack \"Second\"\n"
+                              "call \"probe\" of stack \"Second\"\n"
+                              "put \"|\" & the short name of this stack after gOut\nend test\n");
+    RyStack *second = AddStack("script \"Second\"\nglobal gOut\n"
+                               "on probe\nput the short name of this stack & \",\" after gOut\n"
+                               "end probe\n");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    (void)Run("put empty into gOut");
+    RyObjectHandle::AssignFromObject(RyDefaultStack, first);
+    EXPECT_EQ(SendTo(first, "test"), "") << ExecErrorText();
+    EXPECT_EQ(Global("gOut"), "Second,First,|First");
+}
+
+} // namespace
+
+namespace
+{
+
+// "quit" asks the default stack's card first: a "shutDownRequest" handler that does not pass
+// the message keeps the engine running; one that passes it lets "shutDown" follow.
+TEST_F(MessagePathCommandsTest, AShutDownRequestHandlerThatDoesNotPassStopsQuit)
+{
+    RyObject *(*saved)() = RyEventQueueCurrentCardOfDefaultStack;
+    RyEventQueueCurrentCardOfDefaultStack = []() -> RyObject *
+    {
+        // A stack that was never opened has no current card: the stack stands in for it.
+        RyObject *stack = RyObjectHandle::Get(RyDefaultStack);
+        RyObject *card =
+            stack != nullptr ? static_cast<RyStack *>(stack)->GetCurrentCard() : nullptr;
+        return card != nullptr ? card : stack;
+    };
+    RyStack *refusing = AddStack("script \"Refusing\"\nglobal gOut\n"
+                                 "on test\nquit 3\nput \"still\" after gOut\nend test\n"
+                                 "on shutDownRequest\nput \"asked/\" after gOut\n"
+                                 "end shutDownRequest\n");
+    RyStack *willing = AddStack("script \"Willing\"\nglobal gOut\n"
+                                "on test\nquit 4\nput \"never\" after gOut\nend test\n"
+                                "on shutDownRequest\npass shutDownRequest\nend shutDownRequest\n"
+                                "on shutDown\nput \"down\" after gOut\nend shutDown\n");
+    ASSERT_NE(refusing, nullptr);
+    ASSERT_NE(willing, nullptr);
+    int32_t code = RyExitCode;
+    (void)Run("put empty into gOut");
+    RyObjectHandle::AssignFromObject(RyDefaultStack, refusing);
+    EXPECT_EQ(SendTo(refusing, "test"), "");
+    EXPECT_EQ(Global("gOut"), "asked/still");
+    EXPECT_FALSE(RyExitToTop);
+    EXPECT_EQ(RyExitCode, code);
+
+    (void)Run("put empty into gOut");
+    RyObjectHandle::AssignFromObject(RyDefaultStack, willing);
+    EXPECT_EQ(SendTo(willing, "test"), "") << ExecErrorText();
+    EXPECT_EQ(Global("gOut"), "down");
+    EXPECT_EQ(RyExitCode, 4);
+    RyExitCode = code;
+    RyExitToTop = false;
+    RyQuitFlag = 0;
+    RyQuitting = false;
+    RyEventQueueCurrentCardOfDefaultStack = saved;
 }
 
 } // namespace

@@ -1,0 +1,546 @@
+// The execution core run from compiled scripts: permissions, message sending and the context
+// stack, the control structures, value and do, the engine commands and the context and engine
+// properties. Waits go to a screen that records them instead of waiting.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exec/context_stack.h"
+#include "exec/secure_mode.h"
+#include "objects/engine_startup.h"
+#include "objects/engine_state.h"
+#include "platform/windows/program_entry.h"
+#include "platform/windows/screen_context.h"
+#include "platform/windows/wait_state.h"
+#include "script/tests/command_run_support.h"
+
+namespace
+{
+
+// Records each wait instead of waiting, answering the abort it is told to.
+class RecordingScreen : public RyScreenContext
+{
+  public:
+    bool Wait(double duration, bool dispatch, bool any_event) override
+    {
+        waits.push_back({duration, dispatch, any_event});
+        if (abort_key_on_wait) SetAbortKeyPressed();
+        return aborts;
+    }
+    struct Record
+    {
+        double duration;
+        bool dispatch;
+        bool any_event;
+    };
+    std::vector<Record> waits;
+    bool aborts = false;
+    bool abort_key_on_wait = false;
+};
+
+class RuntimeCoreTest : public CommandRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        CommandRunTest::SetUp();
+        RyScreenContextSet(&screen);
+    }
+    void TearDown() override
+    {
+        RyScreenContextSet(nullptr);
+        (void)RyScreenContext::AbortKeyPressed();
+        RySecureModeMask = 0;
+        RyTryDepth = 0;
+        CommandRunTest::TearDown();
+    }
+
+    // The codes of the execution-error lines, innermost first, separated by spaces.
+    static std::string ErrorCodes()
+    {
+        std::string errors = ExecErrorText(), codes;
+        for (size_t start = 0; start < errors.size();)
+        {
+            size_t end = errors.find('\n', start);
+            if (end == std::string::npos) end = errors.size();
+            std::string line = errors.substr(start, end - start);
+            codes += (codes.empty() ? "" : " ") + line.substr(0, line.find(','));
+            start = end + 1;
+        }
+        return codes;
+    }
+
+    void ExpectRows(const CommandRow *rows, size_t count, const char *handlers = "")
+    {
+        for (size_t i = 0; i < count; i++)
+        {
+            EXPECT_EQ(Run(rows[i].body, handlers), rows[i].expected) << rows[i].name;
+            EXPECT_EQ(ErrorCodes(), "") << rows[i].name;
+        }
+    }
+
+    // Rows whose run must fail: what gOut holds and the codes recorded.
+    struct FailRow
+    {
+        const char *name;
+        const char *body;
+        const char *expected;
+        const char *codes;
+    };
+    void ExpectFailures(const FailRow *rows, size_t count, const char *handlers = "")
+    {
+        for (size_t i = 0; i < count; i++)
+        {
+            EXPECT_EQ(Run(rows[i].body, handlers), rows[i].expected) << rows[i].name;
+            // The lines the error adds on its way out of the handler follow.
+            std::string codes = ErrorCodes() + " ";
+            EXPECT_EQ(codes.substr(0, strlen(rows[i].codes) + 1), std::string(rows[i].codes) + " ")
+                << rows[i].name << ": " << codes;
+        }
+    }
+
+    RecordingScreen screen;
+};
+
+TEST_F(RuntimeCoreTest, APermissionOnceTakenNeverComesBack)
+{
+    const CommandRow rows[] = {
+        {"two categories forbid the nine others",
+         "set the securityPermissions to \"disk,network\"\nput the securityPermissions into gOut",
+         "disk,network"},
+        {"naming a forbidden one again permits nothing",
+         "set the securityPermissions to \"disk,network,process\"\n"
+         "put the securityPermissions && the secureMode into gOut",
+         "disk,network false"},
+        {"a name in another case names nothing",
+         "set the securityPermissions to \"Disk\"\nput the securityPermissions into gOut", ""},
+    };
+    ExpectRows(rows, 2);
+    EXPECT_EQ(RySecureModeMask, kRySecureModeAll & ~3u);
+    ExpectRows(rows + 2, 1);
+    EXPECT_EQ(RySecureModeMask, kRySecureModeAll);
+}
+
+TEST_F(RuntimeCoreTest, SecureMode)
+{
+    const CommandRow rows[] = {
+        {"the empty permissions forbid everything",
+         "set the securityPermissions to empty\nput the secureMode into gOut", "true"},
+        {"setting secure mode to false turns it on",
+         "set the secureMode to false\nput the secureMode into gOut", "true"},
+        {"the categories are always all eleven", "put the securityCategories into gOut",
+         "disk,network,process,registryRead,registryWrite,printing,privacy,applescript,"
+         "doalternate,external,extension"},
+    };
+    for (const CommandRow &row : rows)
+    {
+        RySecureModeMask = 0;
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        EXPECT_EQ(ErrorCodes(), "") << row.name;
+    }
+}
+
+TEST_F(RuntimeCoreTest, AFailingCheckRecordsItsCodeAtLineZero)
+{
+    RySecureModeMask = 1u << kRySecureModeDisk;
+    EXPECT_TRUE(RySecureModeCheckNetwork());
+    EXPECT_EQ(ExecErrorText(), "");
+    EXPECT_FALSE(RySecureModeCheckDisk());
+    EXPECT_EQ(ExecErrorText(), "679,0,0");
+    RyExecErrors->Clear();
+    RyErrorLock++;
+    EXPECT_FALSE(RySecureModeCheckDisk());
+    RyErrorLock--;
+    EXPECT_EQ(ExecErrorText(), "");
+}
+
+TEST_F(RuntimeCoreTest, TheNoFilesSettingOnlyAddsRestrictions)
+{
+    const struct
+    {
+        const char *value;
+        uint32_t mask;
+    } rows[] = {{nullptr, 0},
+                {"0", 0},
+                {"0yes", 0},
+                {"1", kRySecureModeAll},
+                {"yes", kRySecureModeAll},
+                {"no", kRySecureModeAll},
+                {"", kRySecureModeAll}};
+    for (const auto &row : rows)
+    {
+        RySecureModeMask = 0;
+        RySecureModeApplyNoFilesSetting(row.value);
+        EXPECT_EQ(RySecureModeMask, row.mask) << (row.value != nullptr ? row.value : "(none)");
+    }
+    // A restricted engine stays restricted whatever the setting says.
+    RySecureModeApplyNoFilesSetting("0");
+    EXPECT_EQ(RySecureModeMask, kRySecureModeAll);
+}
+
+const char *const kMessageHandlers = "on foo a, b\nput a & \"|\" & b & \"|\" & paramCount() "
+                                     "into gOut\nend foo\n"
+                                     "private command secret\nend secret\n";
+
+TEST_F(RuntimeCoreTest, MessageTextsSplitIntoNameAndParameters)
+{
+    const CommandRow rows[] = {
+        {"parameters are evaluated", "put 5 into bar\nsend \"foo 1+1, bar\"", "2|5|2"},
+        {"a parameter that does not evaluate is its text", "send \"foo 1+1, bar baz\"",
+         "2|bar baz|2"},
+        {"commas inside quotes do not split", "send \"foo\" && quote & \"a,b\" & quote & \", 3\"",
+         "a,b|3|2"},
+        {"a trailing comma gives an empty last parameter", "send \"foo 1,\"", "1||2"},
+        {"a tab separates the name", "send \"foo\" & tab & \"7\"", "7||1"},
+        {"call splits alike", "call \"foo 2*3\"", "6||1"},
+    };
+    ExpectRows(rows, sizeof rows / sizeof rows[0], kMessageHandlers);
+}
+
+TEST_F(RuntimeCoreTest, MessagesNoHandlerTakes)
+{
+    EXPECT_EQ(Run("send \"add 2 to gOut\"\nput \"|after\" after gOut", kMessageHandlers),
+              "2|after");
+    EXPECT_EQ(ErrorCodes(), "");
+    // The target's own private handler is not reached by a message, nor is the text run.
+    EXPECT_EQ(Run("send \"secret\"\nput \"after\" into gOut", kMessageHandlers), "");
+    EXPECT_EQ(ErrorCodes().substr(0, 3), "529") << ErrorCodes();
+}
+
+TEST_F(RuntimeCoreTest, TheContextStackStopsAt100AndUnwinds)
+{
+    RyExecContext context;
+    std::vector<std::unique_ptr<RyExecContextPush>> pushes;
+    for (int i = 0; i < 150; i++)
+        pushes.push_back(std::make_unique<RyExecContextPush>(context));
+    EXPECT_EQ(RyExecContextStackDepth(), 100u);
+    EXPECT_TRUE(pushes[99]->Pushed());
+    EXPECT_FALSE(pushes[100]->Pushed());
+    while (!pushes.empty())
+        pushes.pop_back();
+    EXPECT_EQ(RyExecContextStackDepth(), 0u);
+}
+
+TEST_F(RuntimeCoreTest, DeepHandlerCallsLeaveTheStackWhereTheyFoundIt)
+{
+    EXPECT_EQ(
+        Run("deep 150\nput \"back\" into gOut", "on deep n\nif n > 0 then deep n - 1\nend deep\n"),
+        "back");
+    EXPECT_EQ(ErrorCodes(), "");
+    EXPECT_EQ(RyExecContextStackDepth(), 0u);
+}
+
+TEST_F(RuntimeCoreTest, AbortBeforeACallIs240)
+{
+    screen.abort_key_on_wait = true;
+    EXPECT_EQ(Run("wait 0\nfoo 1\nput \"after\" into gOut", kMessageHandlers), "");
+    EXPECT_EQ(ErrorCodes().substr(0, 3), "240") << ErrorCodes();
+}
+
+TEST_F(RuntimeCoreTest, TimedMessagesAreNumberedAndCancelled)
+{
+    RyScreenContext &base = RyScreenContextGet();
+    uint32_t before = base.PendingMessageCount();
+    std::string id =
+        Run("send \"foo\" to me in 0 seconds\nput the result into gOut", kMessageHandlers);
+    EXPECT_EQ(ErrorCodes(), "");
+    EXPECT_FALSE(id.empty());
+    EXPECT_EQ(base.PendingMessageCount(), before + 1);
+    EXPECT_EQ(
+        Run("cancel " + id + "\ncancel 0\ncancel 99999\nput \"x\" into gOut", kMessageHandlers),
+        "x");
+    EXPECT_EQ(ErrorCodes(), "");
+    EXPECT_EQ(base.PendingMessageCount(), before);
+}
+
+TEST_F(RuntimeCoreTest, AFullPendingListRefusesTheNextWith807)
+{
+    RyScreenContext &base = RyScreenContextGet();
+    object.SetOwner(&owner);
+    RyOwned<RyName> name;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("foo", 3, name.out()));
+    while (base.PendingMessageCount() < 65535)
+        ASSERT_TRUE(base.PostScriptMessage(object.GetHandle(), name, 1e9, nullptr));
+    EXPECT_EQ(Run("send \"foo\" to me in 10 seconds\nput \"after\" into gOut", kMessageHandlers),
+              "");
+    EXPECT_EQ(ErrorCodes().substr(0, 3), "807") << ErrorCodes();
+    base.CancelMessages(object.GetHandle(), nullptr);
+    EXPECT_EQ(base.PendingMessageCount(), 0u);
+}
+
+TEST_F(RuntimeCoreTest, ControlStructures)
+{
+    const CommandRow rows[] = {
+        {"an empty try-list runs nothing",
+         "try\ncatch e\nput \"c\" after gOut\nfinally\nput \"f\" after gOut\nend try", ""},
+        {"a status other than normal in finally ends the try normally",
+         "try\nput \"t\" after gOut\nfinally\nexit test\nend try\nput \"n\" after gOut", "tn"},
+        {"counting down", "repeat with i = 3 down to 1\nput i after gOut\nend repeat", "321"},
+        {"from 1 to 1 runs once", "repeat with i = 1 to 1\nput i after gOut\nend repeat", "1"},
+        {"from 2 up to 1 runs nothing", "repeat with i = 2 to 1\nput i after gOut\nend repeat", ""},
+        {"elements by key",
+         "put \"c\" into a[3]\nput \"a\" into a[1]\nput \"b\" into a[2]\n"
+         "repeat for each element e in a\nput e after gOut\nend repeat",
+         "abc"},
+        {"over an empty text the variable ends empty",
+         "put \"x\" into v\nrepeat for each line v in empty\nend repeat\nput \"[\" & v & \"]\" "
+         "into gOut",
+         "[]"},
+        {"over an empty array the variable is untouched",
+         "put \"x\" into v\nput empty into a\nrepeat for each element v in a\nend repeat\n"
+         "put \"[\" & v & \"]\" into gOut",
+         "[x]"},
+        {"a huge count is taken at the 32-bit limit",
+         "repeat 1e20 times\nput \"r\" after gOut\nexit repeat\nend repeat", "r"},
+        {"a very negative count runs nothing",
+         "repeat -1e20 times\nput \"r\" after gOut\nend repeat\nput \"n\" after gOut", "n"},
+    };
+    ExpectRows(rows, sizeof rows / sizeof rows[0]);
+}
+
+TEST_F(RuntimeCoreTest, FailuresInsideControlStructures)
+{
+    const FailRow rows[] = {
+        {"if records 253", "if true then\nnobody\nend if", "", "573 253"},
+        {"switch records 587", "switch 1\ncase 1\nnobody\nend switch", "", "573 587"},
+        {"repeat records 490", "repeat 2 times\nnobody\nend repeat", "", "573 490"},
+        {"a step of 0 is 495", "repeat with i = 1 to 3 step 0\nend repeat", "", "495"},
+        {"a start that is no number records 494 twice", "repeat with i = \"a\" to 3\nend repeat",
+         "", "494 494"},
+        {"a count that is NaN is 489", "put \"nan\" into n\nrepeat n times\nend repeat", "", "489"},
+        {"a failure in catch ends the try without finally",
+         "try\nnobody\ncatch e\nput \"c\" after gOut\nsomebody\nput \"x\" after gOut\n"
+         "finally\nput \"f\" after gOut\nend try\nput \"n\" after gOut",
+         "c", "573"},
+    };
+    ExpectFailures(rows, sizeof rows / sizeof rows[0]);
+    EXPECT_EQ(RyTryDepth, 0u);
+}
+
+TEST_F(RuntimeCoreTest, AFailureInCatchGoesOnOutwards)
+{
+    EXPECT_EQ(Run("try\ntry\nnobody\ncatch e\nsomebody\nend try\ncatch outer\n"
+                  "put char 1 to 3 of outer into gOut\nend try"),
+              "573");
+    EXPECT_EQ(ErrorCodes(), "");
+    EXPECT_EQ(RyTryDepth, 0u);
+}
+
+TEST_F(RuntimeCoreTest, AbortBetweenIterationsIs488)
+{
+    // The abort key is pressed while the first pass waits.
+    screen.abort_key_on_wait = true;
+    EXPECT_EQ(Run("repeat 3 times\nput \"x\" after gOut\nwait 0\nend repeat"), "x");
+    EXPECT_EQ(ErrorCodes().substr(0, 3), "488") << ErrorCodes();
+}
+
+TEST_F(RuntimeCoreTest, WithTracingAFailingStatementIsReportedOnceAndRetried)
+{
+    RyDebugTracing = true;
+    // The running object hears "traceError" once for the failure and asks for no retry.
+    EXPECT_EQ(Run("put 0 into gTraced\nput \"x\" + 1 into t",
+                  "on traceError\nglobal gTraced\nadd 1 to gTraced\nend traceError\n"),
+              "");
+    EXPECT_EQ(Global("gTraced"), "1");
+    EXPECT_NE(ErrorCodes(), "");
+    // A debugger that mends the cause and asks again sees the statement run again.
+    static int s_reports;
+    s_reports = 0;
+    RyDebugTraceErrorHook = [](RyExecContext &, uint16_t, uint16_t, uint16_t) -> bool
+    {
+        s_reports++;
+        RyVariable *fix = RyVariableFindGlobalWithCString("gFix");
+        RyOwned<RyString> one;
+        return fix != nullptr && RyStringCreateWithCString("1", one.out()) &&
+               fix->SetValue(RyValueOf(one.get()));
+    };
+    EXPECT_EQ(Run("global gFix\nput \"x\" into gFix\nrepeat 1 times\nput gFix + 1 into gOut\n"
+                  "end repeat"),
+              "2");
+    RyDebugTraceErrorHook = nullptr;
+    RyDebugTracing = false;
+    EXPECT_EQ(s_reports, 1);
+}
+
+TEST_F(RuntimeCoreTest, ValueAndDo)
+{
+    const CommandRow rows[] = {
+        {"value of empty", "put \"[\" & value(empty) & \"]\" into gOut", "[]"},
+        {"value sees the handler's locals", "put 4 into x\nput value(\"x * 2\") into gOut", "8"},
+        {"do changes a handler local", "put 1 into x\ndo \"put 2 into x\"\nput x into gOut", "2"},
+        {"do keeps the caller's item delimiter",
+         "do \"set the itemDelimiter to tab\"\nput the itemDelimiter into gOut", ","},
+        {"exit repeat inside do ends only the text",
+         "repeat 3 times\nput \"a\" after gOut\ndo \"exit repeat\"\nend repeat", "aaa"},
+        {"do in caller runs among the caller's variables",
+         "put 1 into x\nsetInCaller\nput x into gOut", "5"},
+        {"an error in debugdo leaves the status normal",
+         "debugdo \"nobody\"\nput \"after\" into gOut", "after"},
+    };
+    const char *handlers = "on setInCaller\ndo \"put 5 into x\" in caller\nend setInCaller\n";
+    for (const CommandRow &row : rows)
+    {
+        EXPECT_EQ(Run(row.body, handlers), row.expected) << row.name;
+        if (std::string(row.name).find("debugdo") == std::string::npos)
+        {
+            EXPECT_EQ(ErrorCodes(), "") << row.name;
+        }
+    }
+}
+
+TEST_F(RuntimeCoreTest, ValueAndDoFailures)
+{
+    EXPECT_EQ(Run("get value(\"1 +\")\nput \"after\" into gOut"), "");
+    EXPECT_EQ(ErrorCodes().substr(0, 3), "618") << ErrorCodes();
+    EXPECT_EQ(ErrorCodes().find("16"), std::string::npos) << ErrorCodes();
+
+    EXPECT_EQ(Run("do \"put\"\nput \"after\" into gOut"), "");
+    std::string codes = ErrorCodes();
+    EXPECT_TRUE(codes.find("161") != std::string::npos || codes.find("165") != std::string::npos ||
+                codes.find("166") != std::string::npos || codes.find("167") != std::string::npos)
+        << codes;
+
+    EXPECT_EQ(Run("do \"put 1 into x\" in caller\nput \"after\" into gOut"), "");
+    EXPECT_EQ(ErrorCodes().substr(0, 3), "778") << ErrorCodes();
+}
+
+TEST_F(RuntimeCoreTest, DoInCallerIsRefusedOnceTheStackIsFull)
+{
+    // Contexts of handlers further out fill the stack: the entry below the top would be one of
+    // theirs, so the text must not run there.
+    RyExecContext outer;
+    std::vector<std::unique_ptr<RyExecContextPush>> pushes;
+    for (int i = 0; i < 99; i++)
+        pushes.push_back(std::make_unique<RyExecContextPush>(outer));
+    EXPECT_EQ(Run("put 1 into x\nsetInCaller\nput x into gOut",
+                  "on setInCaller\ndo \"put 5 into x\" in caller\nend setInCaller\n"),
+              "");
+    EXPECT_NE(ErrorCodes().find("778"), std::string::npos) << ErrorCodes();
+    pushes.clear();
+    EXPECT_EQ(RyExecContextStackDepth(), 0u);
+}
+
+TEST_F(RuntimeCoreTest, Waits)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+        size_t waits;
+        double seconds;
+        bool any_event;
+    } rows[] = {
+        {"ticks by default", "wait 30", 1, 0.5, false},
+        {"a true condition does not wait", "wait until true", 0, 0, false},
+        {"a condition looks again every quarter second", "put 0 into n\nwait while n = 1", 0, 0,
+         false},
+        {"for messages returns on the first event", "wait for messages", 1, 60, true},
+    };
+    for (const auto &row : rows)
+    {
+        screen.waits.clear();
+        (void)Run(row.body);
+        EXPECT_EQ(ErrorCodes(), "") << row.name;
+        ASSERT_EQ(screen.waits.size(), row.waits) << row.name;
+        if (row.waits == 0) continue;
+        EXPECT_DOUBLE_EQ(screen.waits[0].duration, row.seconds) << row.name;
+        EXPECT_EQ(screen.waits[0].any_event, row.any_event) << row.name;
+    }
+}
+
+TEST_F(RuntimeCoreTest, WaitFailures)
+{
+    screen.aborts = true;
+    EXPECT_EQ(Run("wait 10\nput \"after\" into gOut"), "");
+    EXPECT_EQ(ErrorCodes().substr(0, 3), "624") << ErrorCodes();
+    EXPECT_EQ(Run("wait until false\nput \"after\" into gOut"), "");
+    EXPECT_EQ(ErrorCodes().substr(0, 3), "624") << ErrorCodes();
+    ASSERT_FALSE(screen.waits.empty());
+    EXPECT_DOUBLE_EQ(screen.waits.back().duration, 0.25);
+    screen.aborts = false;
+    EXPECT_EQ(Run("wait until \"maybe\"\nput \"after\" into gOut"), "");
+    EXPECT_EQ(ErrorCodes().substr(0, 3), "625") << ErrorCodes();
+}
+
+TEST_F(RuntimeCoreTest, QuitRecordsTheExitCode)
+{
+    int32_t code = RyExitCode;
+    (void)Run("quit 3");
+    EXPECT_EQ(RyExitCode, 3);
+    EXPECT_TRUE(RyExitToTop);
+    RyExitCode = code;
+    RyQuitFlag = 0;
+    RyQuitting = false;
+}
+
+TEST_F(RuntimeCoreTest, PutWithoutADestinationGoesToTheMessageBox)
+{
+    const CommandRow rows[] = {
+        {"put replaces and after appends", "put \"a\"\nput \"b\" after msg\nput msg into gOut",
+         "ab"},
+        {"before prepends", "put \"a\" into msg\nput \"b\" before msg\nput msg into gOut", "ba"},
+    };
+    ExpectRows(rows, sizeof rows / sizeof rows[0]);
+}
+
+TEST_F(RuntimeCoreTest, ContextProperties)
+{
+    const CommandRow rows[] = {
+        {"the default number format", "put the numberFormat into gOut", "0.######"},
+        {"two fixed digits",
+         "set the numberFormat to \"0.00\"\nput the numberFormat & \"|\" & "
+         "1/3 & \"|\" & 3/2 into gOut",
+         "0.00|0.33|1.50"},
+        {"optional digits read back with a zero",
+         "set the numberFormat to \"#.###\"\nput the numberFormat & \"|\" & 1/3 & \"|\" & 3/2 "
+         "into gOut",
+         "0.###|0.333|1.5"},
+        {"the number format ends with the handler",
+         "set the numberFormat to \"0.00\"\nsetFormat\nput 1/3 & empty into gOut", "0.33"},
+        {"case sensitivity",
+         "set the caseSensitive to true\nput the caseSensitive && "
+         "(\"a\" = \"A\") into gOut",
+         "true false"},
+        {"the century cut-off", "set the centuryCutoff to 50\nput the centuryCutoff into gOut",
+         "50"},
+        {"whole matches", "set the wholeMatches to true\nput the wholeMatches into gOut", "true"},
+        {"the error texts are empty",
+         "put \"[\" & the scriptExecutionErrors & the scriptParsingErrors & \"]\" into gOut", "[]"},
+    };
+    ExpectRows(rows, sizeof rows / sizeof rows[0],
+               "on setFormat\nset the numberFormat to \"0.#\"\nend setFormat\n");
+}
+
+TEST_F(RuntimeCoreTest, TheRecursionLimitStaysWithinTheStack)
+{
+    uint32_t saved = RyRecursionLimit;
+    uint64_t room = uint64_t(RyEffectiveStackSize) - 65536;
+    // The floor is three times the stack in use, and never below 64 KiB.
+    uint64_t floor =
+        std::stoull(Run("set the recursionLimit to 0\nput the recursionLimit into gOut"));
+    EXPECT_GE(floor, 65536u);
+    EXPECT_LE(floor, room);
+    EXPECT_EQ(Run("set the recursionLimit to 4000000000\nput the recursionLimit into gOut"),
+              std::to_string(room));
+    // A stack smaller than the reserve leaves no room rather than wrapping.
+    uint32_t effective = RyEffectiveStackSize;
+    RyEffectiveStackSize = 1000;
+    EXPECT_EQ(Run("set the recursionLimit to 500000\nput the recursionLimit into gOut"), "0");
+    RyEffectiveStackSize = effective;
+    RyRecursionLimit = saved;
+}
+
+TEST_F(RuntimeCoreTest, LibraryMapping)
+{
+    EXPECT_EQ(Run("put the vurLibraryMapping[\"never\"] into gOut"), "");
+    EXPECT_EQ(ErrorCodes().substr(0, 3), "907") << ErrorCodes();
+    EXPECT_EQ(Run("set the vurLibraryMapping[\"Lib\"] to \"/x\"\n"
+                  "put the vurLibraryMapping[\"lib\"] into gOut"),
+              "/x");
+    EXPECT_EQ(ErrorCodes(), "");
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+// The interrupt signal (Ctrl+C at a terminal) as the engine's abort key when it runs without
+// windows: a handler that only raises a flag, which the abort check takes. A second signal
+// that arrives before the first was taken ends the process as the signal's default would.
+#pragma once
+
+// Installs the handler of the interrupt signal; false, with the last error set, when the
+// system refuses. Installing again changes nothing.
+[[nodiscard]] bool HostInterruptInstall(void);
+// Whether the signal has arrived since the last call; the flag is lowered.
+bool HostInterruptTake(void);
+// Whether the signal has arrived, leaving the flag as it is.
+bool HostInterruptIsPending(void);
