@@ -7,4 +7,8 @@ struct RyExecPrinting
 {
     // "reset printing": the print settings back to their defaults.
     static void ExecResetPrinting(RyExecContext &context);
+    // "answer printer" and "answer page setup": printing must be allowed (684); the scripted
+    // "Print Dialog" or "Page Setup Dialog" answers.
+    static void ExecAnswerPrinter(RyExecContext &context, bool sheet);
+    static void ExecAnswerPageSetup(RyExecContext &context, bool sheet);
 };

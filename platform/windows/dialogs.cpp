@@ -63,11 +63,13 @@ std::u16string RyWindowsDialogs::FilterFromTypes(const std::u16string *types, ui
             continue;
         }
         bool first_pattern = true;
-        ForEachField(extensions, u',', [&](const std::u16string &extension) {
-            if (!first_pattern) filter += u';';
-            first_pattern = false;
-            filter += u"*." + extension;
-        });
+        ForEachField(extensions, u',',
+                     [&](const std::u16string &extension)
+                     {
+                         if (!first_pattern) filter += u';';
+                         first_pattern = false;
+                         filter += u"*." + extension;
+                     });
     }
     if (first) return std::u16string(u"All Files") + u'\0' + kAllFilesPattern + u'\0' + u'\0';
     return filter + u'\0' + u'\0';
@@ -88,8 +90,9 @@ std::u16string RyWindowsDialogs::FilterDescription(const std::u16string &filter,
     return {};
 }
 
-RyDialogInitialPath RyWindowsDialogs::SplitInitialPath(
-    const std::u16string &path, uint32_t flags, bool (*folder_exists)(const std::u16string &))
+RyDialogInitialPath
+RyWindowsDialogs::SplitInitialPath(const std::u16string &path, uint32_t flags,
+                                   bool (*folder_exists)(const std::u16string &))
 {
     std::u16string slashed = path;
     for (char16_t &unit : slashed)
@@ -102,8 +105,7 @@ RyDialogInitialPath RyWindowsDialogs::SplitInitialPath(
         size_t slash = slashed.rfind(u'/');
         if (slash != std::u16string::npos) initial.folder = slashed.substr(0, slash);
         if ((flags & kRyDialogFlagSave) != 0)
-            initial.file_name =
-                slash == std::u16string::npos ? slashed : slashed.substr(slash + 1);
+            initial.file_name = slash == std::u16string::npos ? slashed : slashed.substr(slash + 1);
     }
     if (!initial.folder.empty() && !folder_exists(initial.folder)) initial.folder.clear();
     return initial;

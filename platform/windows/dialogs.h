@@ -60,8 +60,8 @@ struct RyWindowsDialogs
     static RyDialogOutcome ChooseFile(const std::u16string &prompt, const std::u16string &filter,
                                       const RyDialogInitialPath &initial, uint32_t flags,
                                       std::u16string &r_paths, std::u16string &r_type);
-    static RyDialogOutcome ChooseFolder(const std::u16string &prompt,
-                                        const std::u16string &initial, std::u16string &r_path);
+    static RyDialogOutcome ChooseFolder(const std::u16string &prompt, const std::u16string &initial,
+                                        std::u16string &r_path);
     static RyDialogOutcome ChooseColor(const RyColor &initial, RyColor &r_color);
 
     // The custom colours as 0x00BBGGRR words of 8-bit components, black at first.

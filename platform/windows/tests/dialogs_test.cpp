@@ -93,8 +93,7 @@ TEST(WindowsDialogsTest, InitialPath)
         {"backslashes become slashes", u"\\tmp\\report.txt", kRyDialogFlagSave, "/tmp",
          "report.txt"},
         {"save of a bare name", u"report.txt", kRyDialogFlagSave, "", "report.txt"},
-        {"missing folder is dropped", u"/nowhere/report.txt", kRyDialogFlagSave, "",
-         "report.txt"},
+        {"missing folder is dropped", u"/nowhere/report.txt", kRyDialogFlagSave, "", "report.txt"},
         {"a folder chooser opens in the path", u"/tmp", kRyDialogFlagFolder, "/tmp", ""},
     };
     for (const Row &row : rows)
