@@ -78,6 +78,19 @@ void StringListSetter(RyExecContext &context, const RyPropertyTarget &, const vo
     Set(context, slot->count, slot->elements);
 }
 
+constexpr RyPropertyInfo kFileSelectorRow =
+    Row(138, kRyPropertyTypeBool, BoolGetter<RyExecDialog::GetSystemFileSelector>,
+        BoolSetter<RyExecDialog::SetSystemFileSelector>);
+constexpr RyPropertyInfo kColorSelectorRow =
+    Row(139, kRyPropertyTypeBool, BoolGetter<RyExecDialog::GetSystemColorSelector>,
+        BoolSetter<RyExecDialog::SetSystemColorSelector>);
+constexpr RyPropertyInfo kDialogDataRow =
+    Row(115, kRyPropertyTypeAny, ValueGetter<RyExecDialog::GetDialogData>,
+        ValueSetter<RyExecDialog::SetDialogData>);
+constexpr RyPropertyInfo kColorDialogColorsRow =
+    Row(638, kRyPropertyTypeLinesOfStrings, StringListGetter<RyExecDialog::GetColorDialogColors>,
+        StringListSetter<RyExecDialog::SetColorDialogColors>);
+
 constexpr RyPropertyGetter kAddress = StringGetter<RyExecEngine::GetAddress>;
 
 constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type)
@@ -118,66 +131,64 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(91, kRyPropertyTypeBool),  // printrotated
     Row(88, kRyPropertyTypeBool),  // printcardborders
     Row(132, kRyPropertyTypeBool), // bufferhiddenimages
-    Row(138, kRyPropertyTypeBool, BoolGetter<RyExecDialog::GetSystemFileSelector>,
-        BoolSetter<RyExecDialog::SetSystemFileSelector>), // systemfileselector
-    Row(139, kRyPropertyTypeBool, BoolGetter<RyExecDialog::GetSystemColorSelector>,
-        BoolSetter<RyExecDialog::SetSystemColorSelector>), // systemcolorselector
-    Row(140, kRyPropertyTypeBool),                         // systemprintselector
-    Row(135, kRyPropertyTypeBool),                         // allowinterrupts
-    Row(136, kRyPropertyTypeBool),                         // explicitvariables
-    Row(137, kRyPropertyTypeBool),                         // preservevariables
-    Row(116, kRyPropertyTypeBool),                         // acceptdrop
-    Row(191, kRyPropertyTypeBool),                         // allowinlineinput
-    Row(633, kRyPropertyTypeBool),                         // allowdatagrambroadcasts
-    Row(283, kRyPropertyTypeBool),                         // filled
-    Row(296, kRyPropertyTypeBool),                         // roundends
-    Row(25, kRyPropertyTypeBool),                          // editbackground
-    Row(35, kRyPropertyTypeBool),                          // lockscreen
-    Row(148, kRyPropertyTypeBool),                         // editmenus
-    Row(134, kRyPropertyTypeBool),                         // multieffect
-    Row(318, kRyPropertyTypeBool),                         // usermodify
-    Row(177, kRyPropertyTypeBool),                         // showgroups
-    Row(170, kRyPropertyTypeBool),                         // selectgroupedcontrols
-    Row(159, kRyPropertyTypeBool),                         // showinvisibles
-    Row(145, kRyPropertyTypeBool),                         // securemode
-    Row(155, kRyPropertyTypeBool),                         // hideconsolewindows
-    Row(29, kRyPropertyTypeBool),                          // lockcursor
-    Row(30, kRyPropertyTypeBool),                          // lockerrordialogs
-    Row(31, kRyPropertyTypeBool),                          // lockmenus
-    Row(32, kRyPropertyTypeBool),                          // lockmessages
-    Row(33, kRyPropertyTypeBool),                          // lockmoves
-    Row(34, kRyPropertyTypeBool),                          // lockrecent
-    Row(44, kRyPropertyTypeBool),                          // twelvehourtime
-    Row(57, kRyPropertyTypeBool),                          // dontuseqt
-    Row(58, kRyPropertyTypeBool),                          // dontuseqteffects
-    Row(61, kRyPropertyTypeBool),                          // longwindowtitles
-    Row(62, kRyPropertyTypeBool),                          // blindtyping
-    Row(63, kRyPropertyTypeBool),                          // powerkeys
-    Row(65, kRyPropertyTypeBool),                          // textarrows
-    Row(68, kRyPropertyTypeBool),                          // screennopixmaps
-    Row(70, kRyPropertyTypeBool),                          // lowresolutiontimers
-    Row(64, kRyPropertyTypeBool),                          // navigationarrows
-    Row(69, kRyPropertyTypeBool),                          // pointerfocus
-    Row(167, kRyPropertyTypeBool),                         // emacskeybindings
-    Row(71, kRyPropertyTypeBool),                          // raisemenus
-    Row(72, kRyPropertyTypeBool),                          // activatepalettes
-    Row(73, kRyPropertyTypeBool),                          // hidepalettes
-    Row(74, kRyPropertyTypeBool),                          // raisepalettes
-    Row(195, kRyPropertyTypeBool),                         // raisewindows
-    Row(193, kRyPropertyTypeBool),                         // hidebackdrop
-    Row(56, kRyPropertyTypeBool),                          // dontusens
-    Row(75, kRyPropertyTypeBool),                          // proportionalthumbs
-    Row(76, kRyPropertyTypeBool),                          // screensharedmemory
-    Row(169, kRyPropertyTypeBool),                         // relayergroupedcontrols
-    Row(77, kRyPropertyTypeBool),                          // screenvcsharedmemory
-    Row(287, kRyPropertyTypeBool),                         // multiple
-    Row(178, kRyPropertyTypeBool),                         // recording
-    Row(79, kRyPropertyTypeBool),                          // traceabort
-    Row(81, kRyPropertyTypeBool),                          // tracereturn
-    Row(188, kRyPropertyTypeBool),                         // messagemessages
-    Row(281, kRyPropertyTypeBool),                         // centered
-    Row(284, kRyPropertyTypeBool),                         // grid
-    Row(641, kRyPropertyTypeBool),                         // usepixelscaling
+    kFileSelectorRow,              // systemfileselector
+    kColorSelectorRow,             // systemcolorselector
+    Row(140, kRyPropertyTypeBool), // systemprintselector
+    Row(135, kRyPropertyTypeBool), // allowinterrupts
+    Row(136, kRyPropertyTypeBool), // explicitvariables
+    Row(137, kRyPropertyTypeBool), // preservevariables
+    Row(116, kRyPropertyTypeBool), // acceptdrop
+    Row(191, kRyPropertyTypeBool), // allowinlineinput
+    Row(633, kRyPropertyTypeBool), // allowdatagrambroadcasts
+    Row(283, kRyPropertyTypeBool), // filled
+    Row(296, kRyPropertyTypeBool), // roundends
+    Row(25, kRyPropertyTypeBool),  // editbackground
+    Row(35, kRyPropertyTypeBool),  // lockscreen
+    Row(148, kRyPropertyTypeBool), // editmenus
+    Row(134, kRyPropertyTypeBool), // multieffect
+    Row(318, kRyPropertyTypeBool), // usermodify
+    Row(177, kRyPropertyTypeBool), // showgroups
+    Row(170, kRyPropertyTypeBool), // selectgroupedcontrols
+    Row(159, kRyPropertyTypeBool), // showinvisibles
+    Row(145, kRyPropertyTypeBool), // securemode
+    Row(155, kRyPropertyTypeBool), // hideconsolewindows
+    Row(29, kRyPropertyTypeBool),  // lockcursor
+    Row(30, kRyPropertyTypeBool),  // lockerrordialogs
+    Row(31, kRyPropertyTypeBool),  // lockmenus
+    Row(32, kRyPropertyTypeBool),  // lockmessages
+    Row(33, kRyPropertyTypeBool),  // lockmoves
+    Row(34, kRyPropertyTypeBool),  // lockrecent
+    Row(44, kRyPropertyTypeBool),  // twelvehourtime
+    Row(57, kRyPropertyTypeBool),  // dontuseqt
+    Row(58, kRyPropertyTypeBool),  // dontuseqteffects
+    Row(61, kRyPropertyTypeBool),  // longwindowtitles
+    Row(62, kRyPropertyTypeBool),  // blindtyping
+    Row(63, kRyPropertyTypeBool),  // powerkeys
+    Row(65, kRyPropertyTypeBool),  // textarrows
+    Row(68, kRyPropertyTypeBool),  // screennopixmaps
+    Row(70, kRyPropertyTypeBool),  // lowresolutiontimers
+    Row(64, kRyPropertyTypeBool),  // navigationarrows
+    Row(69, kRyPropertyTypeBool),  // pointerfocus
+    Row(167, kRyPropertyTypeBool), // emacskeybindings
+    Row(71, kRyPropertyTypeBool),  // raisemenus
+    Row(72, kRyPropertyTypeBool),  // activatepalettes
+    Row(73, kRyPropertyTypeBool),  // hidepalettes
+    Row(74, kRyPropertyTypeBool),  // raisepalettes
+    Row(195, kRyPropertyTypeBool), // raisewindows
+    Row(193, kRyPropertyTypeBool), // hidebackdrop
+    Row(56, kRyPropertyTypeBool),  // dontusens
+    Row(75, kRyPropertyTypeBool),  // proportionalthumbs
+    Row(76, kRyPropertyTypeBool),  // screensharedmemory
+    Row(169, kRyPropertyTypeBool), // relayergroupedcontrols
+    Row(77, kRyPropertyTypeBool),  // screenvcsharedmemory
+    Row(287, kRyPropertyTypeBool), // multiple
+    Row(178, kRyPropertyTypeBool), // recording
+    Row(79, kRyPropertyTypeBool),  // traceabort
+    Row(81, kRyPropertyTypeBool),  // tracereturn
+    Row(188, kRyPropertyTypeBool), // messagemessages
+    Row(281, kRyPropertyTypeBool), // centered
+    Row(284, kRyPropertyTypeBool), // grid
+    Row(641, kRyPropertyTypeBool), // usepixelscaling
     // 11 string
     Row(13, kRyPropertyTypeString, StringGetter<RyExecEngine::GetItemDelimiter>,
         StringSetter<RyExecEngine::SetItemDelimiter>), // itemdel
@@ -313,32 +324,31 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(640, kRyPropertyTypeDouble), // systempixelscale, read-only
     Row(642, kRyPropertyTypeDouble), // screenpixelscale, read-only
     // 0 any value
-    Row(115, kRyPropertyTypeAny, ValueGetter<RyExecDialog::GetDialogData>,
-        ValueSetter<RyExecDialog::SetDialogData>), // dialogdata
-    Row(280, kRyPropertyTypeAny),                  // fillback
-    Row(291, kRyPropertyTypeAny),                  // penback
-    Row(298, kRyPropertyTypeAny),                  // textfont
-    Row(299, kRyPropertyTypeAny),                  // textheight
-    Row(300, kRyPropertyTypeAny),                  // textsize
-    Row(661, kRyPropertyTypeAny),                  // textstyle
-    Row(110, kRyPropertyTypeAny),                  // printtextalign
-    Row(111, kRyPropertyTypeAny),                  // printtextfont
-    Row(112, kRyPropertyTypeAny),                  // printtextheight
-    Row(113, kRyPropertyTypeAny),                  // printtextsize
-    Row(114, kRyPropertyTypeAny),                  // printtextstyle
-    KeyedRow(123, kRyPropertyTypeAny),             // clipboarddata[key]
-    KeyedRow(118, kRyPropertyTypeAny),             // dragdata[key]
-    Row(123, kRyPropertyTypeAny),                  // clipboarddata
-    Row(118, kRyPropertyTypeAny),                  // dragdata
-    KeyedRow(736, kRyPropertyTypeAny),             // rawclipboarddata[key]
-    Row(736, kRyPropertyTypeAny),                  // rawclipboarddata
-    KeyedRow(737, kRyPropertyTypeAny),             // rawdragdata[key]
-    Row(737, kRyPropertyTypeAny),                  // rawdragdata
-    KeyedRow(738, kRyPropertyTypeAny),             // fullclipboarddata[key]
-    Row(738, kRyPropertyTypeAny),                  // fullclipboarddata
-    KeyedRow(739, kRyPropertyTypeAny),             // fulldragdata[key]
-    Row(739, kRyPropertyTypeAny),                  // fulldragdata
-    Row(297, kRyPropertyTypeAny),                  // textalign, read-only
+    kDialogDataRow,                    // dialogdata
+    Row(280, kRyPropertyTypeAny),      // fillback
+    Row(291, kRyPropertyTypeAny),      // penback
+    Row(298, kRyPropertyTypeAny),      // textfont
+    Row(299, kRyPropertyTypeAny),      // textheight
+    Row(300, kRyPropertyTypeAny),      // textsize
+    Row(661, kRyPropertyTypeAny),      // textstyle
+    Row(110, kRyPropertyTypeAny),      // printtextalign
+    Row(111, kRyPropertyTypeAny),      // printtextfont
+    Row(112, kRyPropertyTypeAny),      // printtextheight
+    Row(113, kRyPropertyTypeAny),      // printtextsize
+    Row(114, kRyPropertyTypeAny),      // printtextstyle
+    KeyedRow(123, kRyPropertyTypeAny), // clipboarddata[key]
+    KeyedRow(118, kRyPropertyTypeAny), // dragdata[key]
+    Row(123, kRyPropertyTypeAny),      // clipboarddata
+    Row(118, kRyPropertyTypeAny),      // dragdata
+    KeyedRow(736, kRyPropertyTypeAny), // rawclipboarddata[key]
+    Row(736, kRyPropertyTypeAny),      // rawclipboarddata
+    KeyedRow(737, kRyPropertyTypeAny), // rawdragdata[key]
+    Row(737, kRyPropertyTypeAny),      // rawdragdata
+    KeyedRow(738, kRyPropertyTypeAny), // fullclipboarddata[key]
+    Row(738, kRyPropertyTypeAny),      // fullclipboarddata
+    KeyedRow(739, kRyPropertyTypeAny), // fulldragdata[key]
+    Row(739, kRyPropertyTypeAny),      // fulldragdata
+    Row(297, kRyPropertyTypeAny),      // textalign, read-only
     // 24 custom type
     Row(17, kRyPropertyTypeCustom),  // numberformat
     Row(96, kRyPropertyTypeCustom),  // printeroutput
@@ -399,9 +409,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     // 37 proper list of strings, read as lines
     Row(735, kRyPropertyTypeProperLinesOfStrings), // loadedextensions, read-only
     // 38 list of strings, read as lines
-    Row(638, kRyPropertyTypeLinesOfStrings, StringListGetter<RyExecDialog::GetColorDialogColors>,
-        StringListSetter<RyExecDialog::SetColorDialogColors>), // colordialogcolors
-    Row(216, kRyPropertyTypeLinesOfStrings),                   // fontfilesinuse, read-only
+    kColorDialogColorsRow,                   // colordialogcolors
+    Row(216, kRyPropertyTypeLinesOfStrings), // fontfilesinuse, read-only
     // 41 list of doubles, one per line
     Row(643, kRyPropertyTypeLinesOfDoubles), // screenpixelscales, read-only
     // 44 list of unsigned integers, comma separated
