@@ -133,6 +133,8 @@ TEST_F(AnswerAskTest, WithoutADialogStackItHoldsTheDialogData)
         {"answer files with types",
          "answer files \"Pick\" with \"d\" with type \"A|a\" or type \"B|b\"",
          "it=answer files||Pick||d|A|a\nB|b;result="},
+        {"a path with a slash is resolved", "answer file \"P\" with \"/tmp/./a.txt\"",
+         "it=answer file||P||/tmp/a.txt|;result="},
         {"answer folder", "answer folder \"Where\" with \"here\"",
          "it=answer folder||Where||here;result="},
         {"ask file", "ask file \"Save\" with \"out.txt\" with filter \"*.txt\" titled \"S\"",
@@ -222,6 +224,16 @@ TEST_F(AnswerAskTest, FileAndFolderDialogsNeedDiskAccess)
     RySecureModeMask = 0;
     EXPECT_EQ(RunDialog("answer file \"P\""), "it=/tmp/x;result=");
     EXPECT_EQ(Shown(Global("gSeen")), "answer file||P|||");
+}
+
+TEST_F(AnswerAskTest, PrinterDialogsNeedPrinting)
+{
+    RySecureModeMask = 1u << kRySecureModePrinting;
+    Run("answer printer");
+    EXPECT_EQ(FirstExecError(), "684");
+    RySecureModeMask = 0;
+    EXPECT_EQ(RunDialog("answer page setup"), "it=answer pagesetup;result=");
+    EXPECT_EQ(RunDialog("answer effect"), "it=;result=Cancel");
 }
 
 TEST_F(AnswerAskTest, FileDialogCancel)
