@@ -16,4 +16,8 @@ struct RyExecMultimedia
     // the current sound.
     static void ExecStopPlayer(RyExecContext &context, RyObject *object);
     static void ExecStopRecording(RyExecContext &context);
+    // "answer effect" and "answer record": with no compressor or effect chooser here, each is
+    // cancelled at once.
+    static void ExecAnswerEffect(RyExecContext &context);
+    static void ExecAnswerRecord(RyExecContext &context);
 };

@@ -9,4 +9,8 @@ struct RyExecPrinting
     static void ExecResetPrinting(RyExecContext &context);
     // "cancel printing": ends the print job under way, if any.
     static void ExecCancelPrinting(RyExecContext &context);
+    // "answer printer" and "answer page setup": printing must be allowed (684); the scripted
+    // "Print Dialog" or "Page Setup Dialog" answers.
+    static void ExecAnswerPrinter(RyExecContext &context, bool sheet);
+    static void ExecAnswerPageSetup(RyExecContext &context, bool sheet);
 };

@@ -7,8 +7,10 @@
 #include "script/nodes/global_properties.h"
 
 #include "exec/exec_date.h"
+#include "exec/exec_dialog.h"
 #include "exec/exec_engine.h"
 #include "exec/exec_files.h"
+#include "script/property_slots.h"
 
 namespace
 {
@@ -84,6 +86,58 @@ constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type, RyPropertyGe
     return {id, false, type, nullptr, getter, nullptr, false, false, kRyPropertyModeObject};
 }
 
+// Accessors of the dialog rows: booleans, any value, and lists of strings.
+template <void (*Get)(RyExecContext &, bool &)>
+void BoolGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    Get(context, *static_cast<bool *>(r_value));
+}
+
+template <void (*Set)(RyExecContext &, bool)>
+void BoolSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    Set(context, *static_cast<const bool *>(value));
+}
+
+template <void (*Get)(RyExecContext &, RyValueRef &)>
+void ValueGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    Get(context, *static_cast<RyValueRef *>(r_value));
+}
+
+template <void (*Set)(RyExecContext &, RyValueRef)>
+void ValueSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    Set(context, *static_cast<const RyValueRef *>(value));
+}
+
+template <void (*Get)(RyExecContext &, uint32_t &, RyStringRef *&)>
+void StringListGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    auto *slot = static_cast<RyPropertyListSlot<RyStringRef> *>(r_value);
+    Get(context, slot->count, slot->elements);
+}
+
+template <void (*Set)(RyExecContext &, uint32_t, const RyStringRef *)>
+void StringListSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    auto *slot = static_cast<const RyPropertyListSlot<RyStringRef> *>(value);
+    Set(context, slot->count, slot->elements);
+}
+
+constexpr RyPropertyInfo kFileSelectorRow =
+    Row(138, kRyPropertyTypeBool, BoolGetter<RyExecDialog::GetSystemFileSelector>,
+        BoolSetter<RyExecDialog::SetSystemFileSelector>);
+constexpr RyPropertyInfo kColorSelectorRow =
+    Row(139, kRyPropertyTypeBool, BoolGetter<RyExecDialog::GetSystemColorSelector>,
+        BoolSetter<RyExecDialog::SetSystemColorSelector>);
+constexpr RyPropertyInfo kDialogDataRow =
+    Row(115, kRyPropertyTypeAny, ValueGetter<RyExecDialog::GetDialogData>,
+        ValueSetter<RyExecDialog::SetDialogData>);
+constexpr RyPropertyInfo kColorDialogColorsRow =
+    Row(638, kRyPropertyTypeLinesOfStrings, StringListGetter<RyExecDialog::GetColorDialogColors>,
+        StringListSetter<RyExecDialog::SetColorDialogColors>);
+
 constexpr RyPropertyGetter kAddress = StringGetter<RyExecEngine::GetAddress>;
 
 constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type)
@@ -113,8 +167,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(91, kRyPropertyTypeBool),  // printrotated
     Row(88, kRyPropertyTypeBool),  // printcardborders
     Row(132, kRyPropertyTypeBool), // bufferhiddenimages
-    Row(138, kRyPropertyTypeBool), // systemfileselector
-    Row(139, kRyPropertyTypeBool), // systemcolorselector
+    kFileSelectorRow,              // systemfileselector
+    kColorSelectorRow,             // systemcolorselector
     Row(140, kRyPropertyTypeBool), // systemprintselector
     BoolRow<RyExecEngine::GetAllowInterrupts, RyExecEngine::SetAllowInterrupts>(135),
     BoolRow<RyExecEngine::GetExplicitVariables, RyExecEngine::SetExplicitVariables>(136),
@@ -317,7 +371,7 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(640, kRyPropertyTypeDouble), // systempixelscale, read-only
     Row(642, kRyPropertyTypeDouble), // screenpixelscale, read-only
     // 0 any value
-    Row(115, kRyPropertyTypeAny),      // dialogdata
+    kDialogDataRow,                    // dialogdata
     Row(280, kRyPropertyTypeAny),      // fillback
     Row(291, kRyPropertyTypeAny),      // penback
     Row(298, kRyPropertyTypeAny),      // textfont
@@ -408,7 +462,7 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     // 37 proper list of strings, read as lines
     Row(735, kRyPropertyTypeProperLinesOfStrings), // loadedextensions, read-only
     // 38 list of strings, read as lines
-    Row(638, kRyPropertyTypeLinesOfStrings), // colordialogcolors
+    kColorDialogColorsRow,                   // colordialogcolors
     Row(216, kRyPropertyTypeLinesOfStrings), // fontfilesinuse, read-only
     // 41 list of doubles, one per line
     Row(643, kRyPropertyTypeLinesOfDoubles), // screenpixelscales, read-only
