@@ -328,6 +328,15 @@ RyExecStatus RyObject::HandleInBehaviors(RyHandlerKind kind, RyNameRef message,
 RyExecStatus RyObject::HandleInOwnScript(RyHandlerKind kind, RyNameRef message,
                                          RyParameter *parameters)
 {
+    // Most objects on a message's path have no behaviour and no handler for it: they answer at
+    // once, without the bookkeeping that running a handler needs.
+    if (m_behavior == nullptr)
+    {
+        m_running++;
+        (void)ParseScript(true, false);
+        m_running--;
+        if (!m_handlers.HasHandler(kind, message)) return kRyExecStatusNotHandled;
+    }
     uint32_t part;
     RyObjectHandle *target = nullptr;
     RyObjectHandle::AssignFromObject(target, RyTarget.Resolve(part));
