@@ -1,7 +1,28 @@
 #include "objects/dlist_node.h"
 
+#include <atomic>
+
+namespace
+{
+
+// Rings of other threads' queues change too: the count must stay exact across threads.
+std::atomic<uint64_t> s_generation{0};
+
+} // namespace
+
+uint64_t RyDListNode::GetGeneration()
+{
+    return s_generation.load(std::memory_order_relaxed);
+}
+
+void RyDListNode::NoteChange()
+{
+    s_generation.fetch_add(1, std::memory_order_relaxed);
+}
+
 void RyDListNode::Unlink()
 {
+    NoteChange();
     m_prev->m_next = m_next;
     m_next->m_prev = m_prev;
     m_next = this;
@@ -20,6 +41,7 @@ void RyDListNode::InsertBefore(RyDListNode *chain)
     // The chain's tail meets this node, the chain's head meets this node's previous one.
     RyDListNode *chain_tail = chain->m_prev;
     RyDListNode *before = m_prev;
+    NoteChange();
     before->m_next = chain;
     chain->m_prev = before;
     chain_tail->m_next = this;
@@ -34,7 +56,10 @@ void RyDListNode::InsertAfter(RyDListNode *chain)
 void RyDListNode::AppendTo(RyDListNode *chain, RyDListNode *&x_head)
 {
     if (x_head == nullptr)
+    {
+        NoteChange();
         x_head = chain;
+    }
     else
         x_head->InsertBefore(chain);
 }

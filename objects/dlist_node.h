@@ -4,6 +4,8 @@
 // spliced in whole.
 #pragma once
 
+#include <cstdint>
+
 class RyDListNode
 {
   public:
@@ -28,6 +30,12 @@ class RyDListNode
     static void MoveToHead(RyDListNode *node, RyDListNode *&x_head);
     void InsertAfter(RyDListNode *chain);
     void InsertBefore(RyDListNode *chain);
+
+    // A number that grows with every change to any ring and every change of an object's id,
+    // so a holder may remember what it worked out from a ring and know when that went stale.
+    // A holder that takes a new head without these operations notes the change itself.
+    static uint64_t GetGeneration();
+    static void NoteChange();
 
   private:
     void Unlink();

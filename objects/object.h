@@ -179,7 +179,11 @@ class RyObject : public RyDListNode
     uint16_t GetEffectiveTextHeight();
 
     uint32_t GetId() const { return m_id; }
-    void SetId(uint32_t id) { m_id = id; }
+    void SetId(uint32_t id)
+    {
+        m_id = id;
+        RyDListNode::NoteChange();
+    }
     RyObject *GetOwner() const { return RyObjectHandle::Get(m_owner); }
     void SetOwner(RyObject *owner) { RyObjectHandle::AssignFromObject(m_owner, owner); }
     RyNameRef GetName() const { return m_name != nullptr ? m_name.get() : kRyEmptyName; }

@@ -328,13 +328,25 @@ RyExecStatus RyObject::HandleInBehaviors(RyHandlerKind kind, RyNameRef message,
 RyExecStatus RyObject::HandleInOwnScript(RyHandlerKind kind, RyNameRef message,
                                          RyParameter *parameters)
 {
+    // Most objects on a message's path have no behaviour and no handler for it: they answer at
+    // once, without the bookkeeping that running a handler needs. Without a behaviour nothing
+    // runs before the object's own handler either, so the one found here is the one to run.
+    RyObjectHandler *own = nullptr;
+    if (m_behavior == nullptr)
+    {
+        m_running++;
+        (void)ParseScript(true, false);
+        m_running--;
+        if (m_handlers.FindHandler(kind, message, own) != kRyExecStatusNormal)
+            return kRyExecStatusNotHandled;
+    }
     uint32_t part;
     RyObjectHandle *target = nullptr;
     RyObjectHandle::AssignFromObject(target, RyTarget.Resolve(part));
     bool target_was_alive = IsAlive(target);
     RyObjectHandle *self = RyObjectHandle::Retain(m_handle);
     m_running++;
-    (void)ParseScript(true, false);
+    if (own == nullptr) (void)ParseScript(true, false);
     bool around = kind == kRyHandlerKindCommand && m_behavior != nullptr;
     // What the before and after handlers answered, when they did not pass.
     RyExecStatus framing = kRyExecStatusNotHandled;
@@ -351,8 +363,9 @@ RyExecStatus RyObject::HandleInOwnScript(RyHandlerKind kind, RyNameRef message,
     }
     if (!done)
     {
-        RyObjectHandler *handler;
-        if (m_handlers.FindHandler(kind, message, handler) == kRyExecStatusNormal &&
+        RyObjectHandler *handler = own;
+        if ((handler != nullptr ||
+             m_handlers.FindHandler(kind, message, handler) == kRyExecStatusNormal) &&
             !handler->IsPrivate())
             status = ExecuteHandler(handler, parameters);
         done = status == kRyExecStatusError;

@@ -3,6 +3,7 @@
 // the dependent properties in a fixed order first and never touches the id.
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/collections/array.h"
@@ -39,6 +40,18 @@ uint32_t ListedProperty(const char *key)
     const RyKeywordRow *row =
         RyKeywordTableLookup(kRyKeywordTableFactors, key, uint32_t(strlen(key)));
     return row != nullptr && row->type == kRyKeywordTypeProperty ? row->id : 0;
+}
+
+// The property each key of the list names, worked out once per list: the keyword search is
+// most of the cost of a read otherwise.
+const std::vector<uint32_t> &ListedProperties(const RyPropertiesArrayList &list)
+{
+    static std::unordered_map<const RyPropertiesArrayList *, std::vector<uint32_t>> s_properties;
+    auto [found, added] = s_properties.try_emplace(&list);
+    if (added)
+        for (size_t i = 0; i < list.count; i++)
+            found->second.push_back(ListedProperty(list.keys[i]));
+    return found->second;
 }
 
 // The property id a key of an applied array names, 0 for a word that is no property.
@@ -106,12 +119,13 @@ bool RyObject::GetPropertiesArray(RyExecContext &context, uint32_t part, bool ef
         Failed(context);
         return false;
     }
+    const std::vector<uint32_t> &properties = ListedProperties(*list);
     RyErrorLock++;
     bool stored = true;
     for (size_t i = 0; stored && i < list->count; i++)
     {
         const char *key = list->keys[i];
-        uint32_t property = ListedProperty(key);
+        uint32_t property = properties[i];
         if (property == 0) continue;
         context.SetStatus(kRyExecStatusNormal);
         RyValueRef value = nullptr;

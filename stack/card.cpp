@@ -41,12 +41,14 @@ void RyCardControlRef::SetId(uint32_t id)
 {
     DropCache();
     m_id = id;
+    RyDListNode::NoteChange();
 }
 
 void RyCardControlRef::SetControl(RyControl *control)
 {
     RyObjectHandle::AssignFromObject(m_control, control);
     m_id = control->GetId();
+    RyDListNode::NoteChange();
 }
 
 void RyCardControlRef::DropCache()
@@ -103,6 +105,7 @@ RyCard::~RyCard()
         delete entry;
     }
     RyCardData::DeleteRing(m_card_data);
+    DeleteCounts();
 }
 
 RyStack *RyCard::GetCardStack() const
@@ -483,8 +486,9 @@ bool RyCard::CountControls(uint32_t type, uint32_t part, const RyObject *up_to, 
 {
     r_count = 0;
     if (use_default_part) part = DefaultPart(type, part);
-    if (GetOpenCount() == 0) ResolveControls();
     bool reached = false;
+    if (part == 0 && CountFromMemory(type, up_to, r_count, reached)) return reached;
+    if (GetOpenCount() == 0) ResolveControls();
     RyCardControlRef *entry = m_controls;
     if (entry != nullptr) do
         {

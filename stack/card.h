@@ -13,6 +13,7 @@
 class RyControl;
 class RyObjectVisitor;
 class RyStack;
+struct RyCardCounts;
 struct RyCardData;
 
 // Persistent flag bits of a card.
@@ -176,6 +177,10 @@ class RyCard : public RyObject
     // Balances the opening of a lookup on a closed card.
     void EndLookup();
     RyControl *FindByNumberIn(RyCardControlRef *head, uint16_t index, uint32_t type, uint32_t part);
+    // A count of the whole card from the record of the last walk, made again when stale;
+    // false for the counts it does not keep.
+    bool CountFromMemory(uint32_t type, const RyObject *up_to, uint16_t &r_count, bool &r_reached);
+    void DeleteCounts();
 
     RyCardControlRef *m_controls = nullptr;
     RyCardControlRef *m_focused = nullptr;
@@ -187,4 +192,5 @@ class RyCard : public RyObject
     RyCardData *m_card_data = nullptr;
     uint32_t m_layers_added = 0;
     uint32_t m_layers_removed = 0;
+    RyCardCounts *m_counts = nullptr;
 };

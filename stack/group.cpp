@@ -301,6 +301,7 @@ RyControl *RyGroup::GetControls()
 void RyGroup::SetControls(RyControl *chain)
 {
     m_controls = chain;
+    RyDListNode::NoteChange();
     EveryChild(m_controls,
                [this](RyControl &child)
                {

@@ -112,6 +112,8 @@ class RyGroup : public RyControl
 
     // Children.
     RyControl *GetControls();
+    // The first child, with no layer hint worked out on the way.
+    RyControl *GetChildList() const { return m_controls; }
     void SetControls(RyControl *chain);
     void AppendControl(RyControl *control);
     void RemoveControl(RyControl *control, bool drop_references);

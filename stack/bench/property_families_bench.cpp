@@ -125,6 +125,10 @@ void BM_PropertiesArrayReadAndApply(benchmark::State &state)
 {
     Fixture fixture(uint32_t(state.range(0)));
     RyExecContext context;
+    // The first lookup of each id fills the stack's id cache, a walk of the stack's list per
+    // control; measured here is every later read.
+    uint16_t count = 0;
+    fixture.stack->GetCards()->CountControls(kRyTypeAnyControl, 0, nullptr, count, false);
     for (auto _ : state)
         for (RyControl *control : fixture.controls)
         {
