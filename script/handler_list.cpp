@@ -82,9 +82,12 @@ void RyObjectHandlerList::Clear()
 void RyObjectHandlerList::SortTables()
 {
     for (Table &table : m_tables)
+    {
         std::stable_sort(table.handlers.begin(), table.handlers.end(),
                          [](const RyObjectHandler *left, const RyObjectHandler *right)
                          { return KeyLess(KeyOf(left), KeyOf(right)); });
+        table.sorted = true;
+    }
 }
 
 bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script)
@@ -182,6 +185,7 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script)
         scanner.SetHandler(nullptr);
         // The first definition of a name wins.
         if (Find(kind, handler->GetName()) != nullptr) continue;
+        m_tables[kind - 1].sorted = false;
         if (!m_tables[kind - 1].handlers.Append(handler.get()))
         {
             RyParseErrors->AddFromScanner(kParseErrorBadHandler, scanner);
@@ -217,6 +221,7 @@ RyObjectHandler *RyObjectHandlerList::Find(RyHandlerKind kind, RyNameRef name) c
             high = middle;
     }
     // A table is unsorted only while it is being parsed.
+    if (table.sorted) return nullptr;
     for (RyObjectHandler *handler : const_cast<Table &>(table).handlers)
         if (KeyOf(handler) == key) return handler;
     return nullptr;

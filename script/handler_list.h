@@ -260,6 +260,8 @@ class RyObjectHandlerList
     struct Table
     {
         RyRecordArray<RyObjectHandler *> handlers;
+        // False while a parse appends handlers in script order.
+        bool sorted = true;
     };
     RyObjectHandler *Find(RyHandlerKind kind, RyNameRef name) const;
     void SortTables();
