@@ -191,6 +191,8 @@ struct RyScriptDirectShim
     RyScriptSpareValues *spare[kRyScriptDirectShimArgumentLimit + 1];
     // Whether any parameter is out or in-out, whose register then takes a result too.
     bool has_outputs;
+    // The builtin counted-repeat helper, whose invocations get a step of their own.
+    bool repeat_counted;
 };
 
 struct RyScriptHandlerDefinition

@@ -1,6 +1,8 @@
 // The thirteen instructions and the loop that runs them, in one place so that each step is
 // compiled into the loop. Each runs on the current frame of an execution and, on failure, leaves
 // one error pending and sets the execution's error flag.
+#include <cstring>
+
 #include "foundation/collections/array.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
@@ -464,7 +466,35 @@ void Invoke(RyScriptExecution &x_execution)
             return;
         target = member;
     }
+    else if (target.definition->kind == kRyScriptDefinitionKindForeignHandler &&
+             RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition)
+                 ->direct.repeat_counted &&
+             count == 1)
+        // Links do not change while the module is usable, so this instruction always calls the
+        // helper: from now on it runs as the helper's own step.
+        x_execution.frame->module->decoded[x_execution.current].opcode = kRyScriptStepRepeatCounted;
     CallDefinition(x_execution, target, x_execution.instruction->operands[1], arguments, count);
+}
+
+// The builtin counted repeat on the registers' own values, which a loop's counter and condition
+// are after the first pass; any other case takes the general call, which answers alike.
+inline void RepeatCounted(RyScriptExecution &x_execution)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    const uint32_t *operands = x_execution.instruction->operands;
+    const RyScriptDirectShim &direct = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
+                                           frame->module->resolved[operands[0]].definition)
+                                           ->direct;
+    RyForeignValueRef count = RyScriptScalarInPlace(frame, direct.made[0], operands[2]);
+    RyForeignValueRef more = RyScriptScalarInPlace(frame, direct.made[1], operands[1]);
+    if (count == nullptr || more == nullptr)
+    {
+        Invoke(x_execution);
+        return;
+    }
+    bool repeat =
+        RyScriptBuiltinRepeatCounted(*static_cast<uint32_t *>(RyForeignValueContents(count)));
+    std::memcpy(RyForeignValueContents(more), &repeat, sizeof repeat);
 }
 
 void InvokeIndirect(RyScriptExecution &x_execution)
@@ -572,8 +602,11 @@ inline void Step(RyScriptExecution &x_execution)
     case kRyScriptOpcodeAssignArray:
         AssignArray(x_execution);
         return;
-    default:
+    case kRyScriptOpcodeReset:
         Reset(x_execution);
+        return;
+    default:
+        RepeatCounted(x_execution);
         return;
     }
 }
