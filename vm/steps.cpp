@@ -328,47 +328,57 @@ void Reset(RyScriptExecution &x_execution)
     }
 }
 
+// Calls a handler definition with the argument registers.
+[[gnu::always_inline]] inline void CallHandler(RyScriptExecution &x_execution, const Target &target,
+                                               uint32_t result, const uint32_t *arguments,
+                                               uint32_t count)
+{
+    // The callee's module is current while its arguments go in.
+    RyScriptModule *saved = g_ry_script.current;
+    g_ry_script.current = target.module;
+    RyScriptPushHandlerCall(x_execution, target.instance, target.module,
+                            RyScriptDefinitionAs<RyScriptHandlerDefinition>(target.definition),
+                            result, arguments, count);
+    g_ry_script.current = saved;
+}
+
+// Calls a foreign handler definition with the argument registers.
+[[gnu::always_inline]] inline void CallForeign(RyScriptExecution &x_execution, const Target &target,
+                                               uint32_t result, const uint32_t *arguments,
+                                               uint32_t count)
+{
+    auto *foreign = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition);
+    // A builtin shim over plain scalars, the usual call in a loop, goes straight there;
+    // whatever it cannot take goes the general way, which decides that shim at its first
+    // call.
+    if (foreign->direct.state == kRyScriptDirectShimUsable)
+        switch (RyScriptCallDirectShim(x_execution, foreign, result, arguments, count))
+        {
+        case kRyScriptDirectDone:
+            return;
+        case kRyScriptDirectFailed:
+            Fail(x_execution);
+            return;
+        case kRyScriptDirectNotPossible:
+            break;
+        }
+    RyScriptCallForeignHandler(x_execution, target.module, foreign, result, arguments, count);
+}
+
 // Calls a handler or foreign handler definition with the argument registers.
 [[gnu::always_inline]] inline void CallDefinition(RyScriptExecution &x_execution,
                                                   const Target &target, uint32_t result,
                                                   const uint32_t *arguments, uint32_t count)
 {
     if (target.definition->kind == kRyScriptDefinitionKindHandler)
+        CallHandler(x_execution, target, result, arguments, count);
+    else if (target.definition->kind == kRyScriptDefinitionKindForeignHandler)
+        CallForeign(x_execution, target, result, arguments, count);
+    else
     {
-        // The callee's module is current while its arguments go in.
-        RyScriptModule *saved = g_ry_script.current;
-        g_ry_script.current = target.module;
-        RyScriptPushHandlerCall(x_execution, target.instance, target.module,
-                                RyScriptDefinitionAs<RyScriptHandlerDefinition>(target.definition),
-                                result, arguments, count);
-        g_ry_script.current = saved;
-        return;
+        RyErrorThrowGeneric(RySTR("definition cannot be invoked"));
+        Fail(x_execution);
     }
-    if (target.definition->kind == kRyScriptDefinitionKindForeignHandler)
-    {
-        auto *foreign = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition);
-        // A builtin shim over plain scalars, the usual call in a loop, goes straight there;
-        // whatever it cannot take goes the general way, which decides that shim at its first
-        // call.
-        if (foreign->direct.state == kRyScriptDirectShimUsable)
-            switch (RyScriptCallDirectShim(x_execution, foreign, result, arguments, count))
-            {
-            case kRyScriptDirectDone:
-                return;
-            case kRyScriptDirectFailed:
-                Fail(x_execution);
-                return;
-            case kRyScriptDirectNotPossible:
-                break;
-            }
-        RyScriptCallForeignHandler(
-            x_execution, target.module,
-            RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition), result,
-            arguments, count);
-        return;
-    }
-    RyErrorThrowGeneric(RySTR("definition cannot be invoked"));
-    Fail(x_execution);
 }
 
 bool Describe(RyValueRef value, RyStringRef &r_text)
@@ -466,14 +476,40 @@ void Invoke(RyScriptExecution &x_execution)
             return;
         target = member;
     }
-    else if (target.definition->kind == kRyScriptDefinitionKindForeignHandler &&
-             RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition)
-                 ->direct.repeat_counted &&
-             count == 1)
+    CallDefinition(x_execution, target, x_execution.instruction->operands[1], arguments, count);
+}
+
+// The definition an invoke instruction calls, known when the module was decoded.
+inline Target DecodedTarget(RyScriptExecution &x_execution)
+{
+    const RyScriptResolvedDefinition &resolved = *x_execution.instruction->target;
+    RyScriptFrame *frame = x_execution.frame;
+    return {resolved.module,
+            resolved.module == frame->module ? frame->instance : resolved.module->shared_instance,
+            resolved.definition};
+}
+
+// An invoke of a handler definition.
+inline void InvokeHandler(RyScriptExecution &x_execution)
+{
+    const RyScriptDecodedInstruction *instruction = x_execution.instruction;
+    CallHandler(x_execution, DecodedTarget(x_execution), instruction->operands[1],
+                instruction->operands + 2, instruction->count - 2u);
+}
+
+// An invoke of a foreign handler definition.
+inline void InvokeForeign(RyScriptExecution &x_execution)
+{
+    const RyScriptDecodedInstruction *instruction = x_execution.instruction;
+    Target target = DecodedTarget(x_execution);
+    uint32_t count = instruction->count - 2u;
+    if (RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition)
+            ->direct.repeat_counted &&
+        count == 1)
         // Links do not change while the module is usable, so this instruction always calls the
         // helper: from now on it runs as the helper's own step.
         x_execution.frame->module->decoded[x_execution.current].opcode = kRyScriptStepRepeatCounted;
-    CallDefinition(x_execution, target, x_execution.instruction->operands[1], arguments, count);
+    CallForeign(x_execution, target, instruction->operands[1], instruction->operands + 2, count);
 }
 
 // The builtin counted repeat on the registers' own values, which a loop's counter and condition
@@ -489,7 +525,7 @@ inline void RepeatCounted(RyScriptExecution &x_execution)
     RyForeignValueRef more = RyScriptScalarInPlace(frame, direct.made[1], operands[1]);
     if (count == nullptr || more == nullptr)
     {
-        Invoke(x_execution);
+        InvokeForeign(x_execution);
         return;
     }
     bool repeat =
@@ -604,6 +640,12 @@ inline void Step(RyScriptExecution &x_execution)
         return;
     case kRyScriptOpcodeReset:
         Reset(x_execution);
+        return;
+    case kRyScriptStepInvokeHandler:
+        InvokeHandler(x_execution);
+        return;
+    case kRyScriptStepInvokeForeign:
+        InvokeForeign(x_execution);
         return;
     default:
         RepeatCounted(x_execution);
