@@ -594,84 +594,95 @@ void InvokeIndirect(RyScriptExecution &x_execution)
         RyValueRelease(values[i]);
 }
 
-inline void Step(RyScriptExecution &x_execution)
+// What Advance answers once the execution has ended or failed: the index past every step.
+constexpr uint8_t kStop = kRyScriptStepRepeatCounted + 1;
+
+// Moves to the next instruction: its step's index, or kStop.
+[[gnu::always_inline]] inline uint8_t Advance(RyScriptExecution &x_execution, uint64_t budget)
 {
-    const uint32_t *operands = x_execution.instruction->operands;
-    switch (x_execution.instruction->opcode)
+    if (x_execution.error || x_execution.frame == nullptr) [[unlikely]]
+        return kStop;
+    if (budget != 0 && --g_ry_script.instruction_budget == 0) [[unlikely]]
     {
-    case kRyScriptOpcodeJump:
-        Jump(x_execution, operands[0]);
-        return;
-    case kRyScriptOpcodeJumpIfFalse:
-        ConditionalJump(x_execution, false);
-        return;
-    case kRyScriptOpcodeJumpIfTrue:
-        ConditionalJump(x_execution, true);
-        return;
-    case kRyScriptOpcodeAssignConstant:
-        AssignConstant(x_execution);
-        return;
-    case kRyScriptOpcodeAssign:
-    {
-        RyValueRef value = RyScriptFetchRegister(x_execution, operands[1]);
-        if (value != nullptr) RyScriptStoreRegister(x_execution, operands[0], value);
-        return;
+        g_ry_script.instruction_budget = 1;
+        RyErrorThrowGeneric(RySTR("instruction budget exhausted"));
+        x_execution.error = true;
+        return kStop;
     }
-    case kRyScriptOpcodeReturn:
-        RyScriptReturn(x_execution);
-        return;
-    case kRyScriptOpcodeInvoke:
-        Invoke(x_execution);
-        return;
-    case kRyScriptOpcodeInvokeIndirect:
-        InvokeIndirect(x_execution);
-        return;
-    case kRyScriptOpcodeFetch:
-        Fetch(x_execution);
-        return;
-    case kRyScriptOpcodeStore:
-        Store(x_execution);
-        return;
-    case kRyScriptOpcodeAssignList:
-        AssignList(x_execution);
-        return;
-    case kRyScriptOpcodeAssignArray:
-        AssignArray(x_execution);
-        return;
-    case kRyScriptOpcodeReset:
-        Reset(x_execution);
-        return;
-    case kRyScriptStepInvokeHandler:
-        InvokeHandler(x_execution);
-        return;
-    case kRyScriptStepInvokeForeign:
-        InvokeForeign(x_execution);
-        return;
-    default:
-        RepeatCounted(x_execution);
-        return;
-    }
+    const RyScriptDecodedInstruction *instruction = &x_execution.frame->decoded[x_execution.next];
+    x_execution.current = x_execution.next;
+    x_execution.next = instruction->next;
+    x_execution.instruction = instruction;
+    return instruction->opcode;
 }
 
 } // namespace
 
+// Each step ends in a jump of its own to the next one, rather than all sharing the jump of one
+// switch, so that the processor learns which step follows which.
 void RyScriptRun(RyScriptExecution &x_execution)
 {
+    static const void *const steps[] = {
+        &&jump,           &&jump_if_false, &&jump_if_true,    &&assign_constant, &&assign,
+        &&return_,        &&invoke,        &&invoke_indirect, &&fetch,           &&store,
+        &&assign_list,    &&assign_array,  &&reset,           &&invoke_handler,  &&invoke_foreign,
+        &&repeat_counted, &&stop,
+    };
+    static_assert(sizeof steps / sizeof steps[0] == kStop + 1);
     uint64_t budget = g_ry_script.instruction_budget;
-    while (!x_execution.error && x_execution.frame != nullptr)
-    {
-        if (budget != 0 && --g_ry_script.instruction_budget == 0)
-        {
-            g_ry_script.instruction_budget = 1;
-            RyErrorThrowGeneric(RySTR("instruction budget exhausted"));
-            x_execution.error = true;
-            return;
-        }
-        const RyScriptDecodedInstruction *instruction =
-            &x_execution.frame->decoded[x_execution.next];
-        x_execution.current = x_execution.next;
-        x_execution.next = instruction->next;
-        x_execution.instruction = instruction;
-        Step(x_execution);
-    }
+    goto *steps[Advance(x_execution, budget)];
+jump:
+    Jump(x_execution, x_execution.instruction->operands[0]);
+    goto *steps[Advance(x_execution, budget)];
+jump_if_false:
+    ConditionalJump(x_execution, false);
+    goto *steps[Advance(x_execution, budget)];
+jump_if_true:
+    ConditionalJump(x_execution, true);
+    goto *steps[Advance(x_execution, budget)];
+assign_constant:
+    AssignConstant(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+assign:
+{
+    const uint32_t *operands = x_execution.instruction->operands;
+    RyValueRef value = RyScriptFetchRegister(x_execution, operands[1]);
+    if (value != nullptr) RyScriptStoreRegister(x_execution, operands[0], value);
+    goto *steps[Advance(x_execution, budget)];
+}
+return_:
+    RyScriptReturn(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+invoke:
+    Invoke(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+invoke_indirect:
+    InvokeIndirect(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+fetch:
+    Fetch(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+store:
+    Store(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+assign_list:
+    AssignList(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+assign_array:
+    AssignArray(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+reset:
+    Reset(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+invoke_handler:
+    InvokeHandler(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+invoke_foreign:
+    InvokeForeign(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+repeat_counted:
+    RepeatCounted(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+stop:
+    return;
 }
