@@ -23,6 +23,11 @@ enum RyScriptOpcode : uint8_t
 };
 
 constexpr uint32_t kRyScriptOpcodeCount = 13;
+// Steps the interpreter puts in place of an instruction once it knows what the instruction
+// calls; never read from an image.
+constexpr uint8_t kRyScriptStepInvokeHandler = kRyScriptOpcodeCount;
+constexpr uint8_t kRyScriptStepInvokeForeign = kRyScriptOpcodeCount + 1;
+constexpr uint8_t kRyScriptStepRepeatCounted = kRyScriptOpcodeCount + 2;
 // What the operand buffer holds; the encoding could count up to 270.
 constexpr uint32_t kRyScriptOperandLimit = 256;
 // No compiled handler comes near this many registers; more is taken as a hostile image.

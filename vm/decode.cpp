@@ -33,6 +33,18 @@ template <typename Visitor> void VisitInstructions(RyScriptModule *module, Visit
     }
 }
 
+// An invoke of a handler or a foreign handler keeps what it calls and runs as a step of its
+// own; one of a group still chooses its member at every call.
+void DecodeInvoke(RyScriptModule *module, RyScriptDecodedInstruction &x_entry)
+{
+    x_entry.target = &module->resolved[x_entry.operands[0]];
+    int32_t kind = x_entry.target->definition->kind;
+    if (kind == kRyScriptDefinitionKindHandler)
+        x_entry.opcode = kRyScriptStepInvokeHandler;
+    else if (kind == kRyScriptDefinitionKindForeignHandler)
+        x_entry.opcode = kRyScriptStepInvokeForeign;
+}
+
 } // namespace
 
 bool RyScriptDecodeModule(RyScriptModule *module)
@@ -68,15 +80,17 @@ bool RyScriptDecodeModule(RyScriptModule *module)
         RyScriptResolveDefinition(entry.module, entry.definition);
     }
     uint32_t used = 0;
-    VisitInstructions(module,
-                      [&](uint32_t address, uint32_t next, uint8_t opcode, const uint32_t *operands,
-                          uint32_t count)
-                      {
-                          RyScriptDecodedInstruction &entry = module->decoded[address];
-                          entry = {module->decoded_operands + used, next, uint16_t(count), opcode};
-                          for (uint32_t i = 0; i < count; i++)
-                              module->decoded_operands[used++] = operands[i];
-                      });
+    VisitInstructions(
+        module,
+        [&](uint32_t address, uint32_t next, uint8_t opcode, const uint32_t *operands,
+            uint32_t count)
+        {
+            RyScriptDecodedInstruction &entry = module->decoded[address];
+            entry = {module->decoded_operands + used, nullptr, next, uint16_t(count), opcode};
+            for (uint32_t i = 0; i < count; i++)
+                module->decoded_operands[used++] = operands[i];
+            if (opcode == kRyScriptOpcodeInvoke) DecodeInvoke(module, entry);
+        });
     return true;
 }
 

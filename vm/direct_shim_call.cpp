@@ -53,26 +53,12 @@ void CopyScalar(void *target, const void *source, uint8_t size)
     }
 }
 
-// A register whose value it alone holds, not uniqued, of the result's type, in a register that
-// takes that type as it is, gets the result written into that value: the usual case in a loop.
-inline bool TakesAsItIs(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg)
-{
-    RyTypeInfoRef slot_type = RyScriptRegisterType(frame->module, frame->handler, reg);
-    return slot_type == nullptr || slot_type == identity ||
-           RyScriptRegisterIdentity(frame->handler, reg, 0) == identity;
-}
-
 inline bool WriteInPlace(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg,
                          const void *storage, uint8_t size)
 {
-    RyValueRef current = frame->slots[reg];
-    if (current == nullptr || current->references != 1 ||
-        RyValueTypeCodeOf(current) != kRyValueTypeCodeForeignValue ||
-        (current->flags & kRyValueFlagUniqued) != 0 ||
-        static_cast<RyForeignValueRef>(current)->type != identity ||
-        !TakesAsItIs(frame, identity, reg))
-        return false;
-    CopyScalar(RyForeignValueContents(static_cast<RyForeignValueRef>(current)), storage, size);
+    RyForeignValueRef current = RyScriptScalarInPlace(frame, identity, reg);
+    if (current == nullptr) return false;
+    CopyScalar(RyForeignValueContents(current), storage, size);
     return true;
 }
 
@@ -88,7 +74,7 @@ inline bool WriteInPlace(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t 
         CopyScalar(RyForeignValueContents(static_cast<RyForeignValueRef>(spare)), storage,
                    direct.sizes[index]);
         // The register takes the spare's only reference, as a store and a release would leave it.
-        if (TakesAsItIs(frame, identity, reg))
+        if (RyScriptTakesAsItIs(frame, identity, reg))
         {
             RyScriptDiscardValue(frame->slots[reg]);
             frame->slots[reg] = spare;
@@ -153,6 +139,11 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
     }
     direct.count = uint8_t(parameters);
     direct.state = kRyScriptDirectShimUsable;
+    uint32_t index;
+    direct.repeat_counted = RyScriptParseShimIndex(handler->binding, index) &&
+                            index == kRyScriptShimRepeatCounted && parameters == 1 &&
+                            direct.modes[0] == kRyHandlerTypeFieldModeInOut &&
+                            direct.sizes[0] == sizeof(uint32_t) && direct.sizes[1] == sizeof(bool);
     // The types results are made of, whose values may then be kept for the next results.
     direct.has_outputs = false;
     for (uint32_t i = 0; i <= parameters; i++)

@@ -168,6 +168,28 @@ enum RyScriptDirectResult
     kRyScriptDirectFailed,
     kRyScriptDirectNotPossible,
 };
+// Whether a register takes a value of a foreign type as it is, without a transfer.
+inline bool RyScriptTakesAsItIs(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg)
+{
+    RyTypeInfoRef slot_type = RyScriptRegisterType(frame->module, frame->handler, reg);
+    return slot_type == nullptr || slot_type == identity ||
+           RyScriptRegisterIdentity(frame->handler, reg, 0) == identity;
+}
+// A register's value that a scalar result of the type may be written into, the usual case in a
+// loop: the register alone holds it, it is not uniqued, it is of the result's type and the
+// register takes that type as it is. Null for any other.
+inline RyForeignValueRef RyScriptScalarInPlace(RyScriptFrame *frame, RyTypeInfoRef identity,
+                                               uint32_t reg)
+{
+    RyValueRef current = frame->slots[reg];
+    if (current == nullptr || current->references != 1 ||
+        RyValueTypeCodeOf(current) != kRyValueTypeCodeForeignValue ||
+        (current->flags & kRyValueFlagUniqued) != 0 ||
+        static_cast<RyForeignValueRef>(current)->type != identity ||
+        !RyScriptTakesAsItIs(frame, identity, reg))
+        return nullptr;
+    return static_cast<RyForeignValueRef>(current);
+}
 void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler);
 RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
                                             RyScriptForeignHandlerDefinition *handler,

@@ -191,6 +191,8 @@ struct RyScriptDirectShim
     RyScriptSpareValues *spare[kRyScriptDirectShimArgumentLimit + 1];
     // Whether any parameter is out or in-out, whose register then takes a result too.
     bool has_outputs;
+    // The builtin counted-repeat helper, whose invocations get a step of their own.
+    bool repeat_counted;
 };
 
 struct RyScriptHandlerDefinition
@@ -337,21 +339,23 @@ struct RyScriptConstantCacheEntry
     RyValueRef value;
 };
 
-struct RyScriptDecodedInstruction
-{
-    // The instruction's operands, within the module's decoded operands.
-    const uint32_t *operands;
-    // The address after the instruction.
-    uint32_t next;
-    uint16_t count;
-    uint8_t opcode;
-};
-
 // A definition of a module followed through its import, as the interpreter calls or reads it.
 struct RyScriptResolvedDefinition
 {
     RyScriptModule *module;
     RyScriptDefinition *definition;
+};
+
+struct RyScriptDecodedInstruction
+{
+    // The instruction's operands, within the module's decoded operands.
+    const uint32_t *operands;
+    // What an invoke calls, resolved once; null for other instructions.
+    const RyScriptResolvedDefinition *target;
+    // The address after the instruction.
+    uint32_t next;
+    uint16_t count;
+    uint8_t opcode;
 };
 
 struct RyScriptModule

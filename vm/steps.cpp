@@ -1,6 +1,8 @@
 // The thirteen instructions and the loop that runs them, in one place so that each step is
 // compiled into the loop. Each runs on the current frame of an execution and, on failure, leaves
 // one error pending and sets the execution's error flag.
+#include <cstring>
+
 #include "foundation/collections/array.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
@@ -326,47 +328,57 @@ void Reset(RyScriptExecution &x_execution)
     }
 }
 
+// Calls a handler definition with the argument registers.
+[[gnu::always_inline]] inline void CallHandler(RyScriptExecution &x_execution, const Target &target,
+                                               uint32_t result, const uint32_t *arguments,
+                                               uint32_t count)
+{
+    // The callee's module is current while its arguments go in.
+    RyScriptModule *saved = g_ry_script.current;
+    g_ry_script.current = target.module;
+    RyScriptPushHandlerCall(x_execution, target.instance, target.module,
+                            RyScriptDefinitionAs<RyScriptHandlerDefinition>(target.definition),
+                            result, arguments, count);
+    g_ry_script.current = saved;
+}
+
+// Calls a foreign handler definition with the argument registers.
+[[gnu::always_inline]] inline void CallForeign(RyScriptExecution &x_execution, const Target &target,
+                                               uint32_t result, const uint32_t *arguments,
+                                               uint32_t count)
+{
+    auto *foreign = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition);
+    // A builtin shim over plain scalars, the usual call in a loop, goes straight there;
+    // whatever it cannot take goes the general way, which decides that shim at its first
+    // call.
+    if (foreign->direct.state == kRyScriptDirectShimUsable)
+        switch (RyScriptCallDirectShim(x_execution, foreign, result, arguments, count))
+        {
+        case kRyScriptDirectDone:
+            return;
+        case kRyScriptDirectFailed:
+            Fail(x_execution);
+            return;
+        case kRyScriptDirectNotPossible:
+            break;
+        }
+    RyScriptCallForeignHandler(x_execution, target.module, foreign, result, arguments, count);
+}
+
 // Calls a handler or foreign handler definition with the argument registers.
 [[gnu::always_inline]] inline void CallDefinition(RyScriptExecution &x_execution,
                                                   const Target &target, uint32_t result,
                                                   const uint32_t *arguments, uint32_t count)
 {
     if (target.definition->kind == kRyScriptDefinitionKindHandler)
+        CallHandler(x_execution, target, result, arguments, count);
+    else if (target.definition->kind == kRyScriptDefinitionKindForeignHandler)
+        CallForeign(x_execution, target, result, arguments, count);
+    else
     {
-        // The callee's module is current while its arguments go in.
-        RyScriptModule *saved = g_ry_script.current;
-        g_ry_script.current = target.module;
-        RyScriptPushHandlerCall(x_execution, target.instance, target.module,
-                                RyScriptDefinitionAs<RyScriptHandlerDefinition>(target.definition),
-                                result, arguments, count);
-        g_ry_script.current = saved;
-        return;
+        RyErrorThrowGeneric(RySTR("definition cannot be invoked"));
+        Fail(x_execution);
     }
-    if (target.definition->kind == kRyScriptDefinitionKindForeignHandler)
-    {
-        auto *foreign = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition);
-        // A builtin shim over plain scalars, the usual call in a loop, goes straight there;
-        // whatever it cannot take goes the general way, which decides that shim at its first
-        // call.
-        if (foreign->direct.state == kRyScriptDirectShimUsable)
-            switch (RyScriptCallDirectShim(x_execution, foreign, result, arguments, count))
-            {
-            case kRyScriptDirectDone:
-                return;
-            case kRyScriptDirectFailed:
-                Fail(x_execution);
-                return;
-            case kRyScriptDirectNotPossible:
-                break;
-            }
-        RyScriptCallForeignHandler(
-            x_execution, target.module,
-            RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition), result,
-            arguments, count);
-        return;
-    }
-    RyErrorThrowGeneric(RySTR("definition cannot be invoked"));
-    Fail(x_execution);
 }
 
 bool Describe(RyValueRef value, RyStringRef &r_text)
@@ -467,6 +479,60 @@ void Invoke(RyScriptExecution &x_execution)
     CallDefinition(x_execution, target, x_execution.instruction->operands[1], arguments, count);
 }
 
+// The definition an invoke instruction calls, known when the module was decoded.
+inline Target DecodedTarget(RyScriptExecution &x_execution)
+{
+    const RyScriptResolvedDefinition &resolved = *x_execution.instruction->target;
+    RyScriptFrame *frame = x_execution.frame;
+    return {resolved.module,
+            resolved.module == frame->module ? frame->instance : resolved.module->shared_instance,
+            resolved.definition};
+}
+
+// An invoke of a handler definition.
+inline void InvokeHandler(RyScriptExecution &x_execution)
+{
+    const RyScriptDecodedInstruction *instruction = x_execution.instruction;
+    CallHandler(x_execution, DecodedTarget(x_execution), instruction->operands[1],
+                instruction->operands + 2, instruction->count - 2u);
+}
+
+// An invoke of a foreign handler definition.
+inline void InvokeForeign(RyScriptExecution &x_execution)
+{
+    const RyScriptDecodedInstruction *instruction = x_execution.instruction;
+    Target target = DecodedTarget(x_execution);
+    uint32_t count = instruction->count - 2u;
+    if (RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition)
+            ->direct.repeat_counted &&
+        count == 1)
+        // Links do not change while the module is usable, so this instruction always calls the
+        // helper: from now on it runs as the helper's own step.
+        x_execution.frame->module->decoded[x_execution.current].opcode = kRyScriptStepRepeatCounted;
+    CallForeign(x_execution, target, instruction->operands[1], instruction->operands + 2, count);
+}
+
+// The builtin counted repeat on the registers' own values, which a loop's counter and condition
+// are after the first pass; any other case takes the general call, which answers alike.
+inline void RepeatCounted(RyScriptExecution &x_execution)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    const uint32_t *operands = x_execution.instruction->operands;
+    const RyScriptDirectShim &direct = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
+                                           frame->module->resolved[operands[0]].definition)
+                                           ->direct;
+    RyForeignValueRef count = RyScriptScalarInPlace(frame, direct.made[0], operands[2]);
+    RyForeignValueRef more = RyScriptScalarInPlace(frame, direct.made[1], operands[1]);
+    if (count == nullptr || more == nullptr)
+    {
+        InvokeForeign(x_execution);
+        return;
+    }
+    bool repeat =
+        RyScriptBuiltinRepeatCounted(*static_cast<uint32_t *>(RyForeignValueContents(count)));
+    std::memcpy(RyForeignValueContents(more), &repeat, sizeof repeat);
+}
+
 void InvokeIndirect(RyScriptExecution &x_execution)
 {
     RyValueRef value = RyScriptFetchRegister(x_execution, x_execution.instruction->operands[0]);
@@ -528,75 +594,95 @@ void InvokeIndirect(RyScriptExecution &x_execution)
         RyValueRelease(values[i]);
 }
 
-inline void Step(RyScriptExecution &x_execution)
+// What Advance answers once the execution has ended or failed: the index past every step.
+constexpr uint8_t kStop = kRyScriptStepRepeatCounted + 1;
+
+// Moves to the next instruction: its step's index, or kStop.
+[[gnu::always_inline]] inline uint8_t Advance(RyScriptExecution &x_execution, uint64_t budget)
 {
-    const uint32_t *operands = x_execution.instruction->operands;
-    switch (x_execution.instruction->opcode)
+    if (x_execution.error || x_execution.frame == nullptr) [[unlikely]]
+        return kStop;
+    if (budget != 0 && --g_ry_script.instruction_budget == 0) [[unlikely]]
     {
-    case kRyScriptOpcodeJump:
-        Jump(x_execution, operands[0]);
-        return;
-    case kRyScriptOpcodeJumpIfFalse:
-        ConditionalJump(x_execution, false);
-        return;
-    case kRyScriptOpcodeJumpIfTrue:
-        ConditionalJump(x_execution, true);
-        return;
-    case kRyScriptOpcodeAssignConstant:
-        AssignConstant(x_execution);
-        return;
-    case kRyScriptOpcodeAssign:
-    {
-        RyValueRef value = RyScriptFetchRegister(x_execution, operands[1]);
-        if (value != nullptr) RyScriptStoreRegister(x_execution, operands[0], value);
-        return;
+        g_ry_script.instruction_budget = 1;
+        RyErrorThrowGeneric(RySTR("instruction budget exhausted"));
+        x_execution.error = true;
+        return kStop;
     }
-    case kRyScriptOpcodeReturn:
-        RyScriptReturn(x_execution);
-        return;
-    case kRyScriptOpcodeInvoke:
-        Invoke(x_execution);
-        return;
-    case kRyScriptOpcodeInvokeIndirect:
-        InvokeIndirect(x_execution);
-        return;
-    case kRyScriptOpcodeFetch:
-        Fetch(x_execution);
-        return;
-    case kRyScriptOpcodeStore:
-        Store(x_execution);
-        return;
-    case kRyScriptOpcodeAssignList:
-        AssignList(x_execution);
-        return;
-    case kRyScriptOpcodeAssignArray:
-        AssignArray(x_execution);
-        return;
-    default:
-        Reset(x_execution);
-        return;
-    }
+    const RyScriptDecodedInstruction *instruction = &x_execution.frame->decoded[x_execution.next];
+    x_execution.current = x_execution.next;
+    x_execution.next = instruction->next;
+    x_execution.instruction = instruction;
+    return instruction->opcode;
 }
 
 } // namespace
 
+// Each step ends in a jump of its own to the next one, rather than all sharing the jump of one
+// switch, so that the processor learns which step follows which.
 void RyScriptRun(RyScriptExecution &x_execution)
 {
+    static const void *const steps[] = {
+        &&jump,           &&jump_if_false, &&jump_if_true,    &&assign_constant, &&assign,
+        &&return_,        &&invoke,        &&invoke_indirect, &&fetch,           &&store,
+        &&assign_list,    &&assign_array,  &&reset,           &&invoke_handler,  &&invoke_foreign,
+        &&repeat_counted, &&stop,
+    };
+    static_assert(sizeof steps / sizeof steps[0] == kStop + 1);
     uint64_t budget = g_ry_script.instruction_budget;
-    while (!x_execution.error && x_execution.frame != nullptr)
-    {
-        if (budget != 0 && --g_ry_script.instruction_budget == 0)
-        {
-            g_ry_script.instruction_budget = 1;
-            RyErrorThrowGeneric(RySTR("instruction budget exhausted"));
-            x_execution.error = true;
-            return;
-        }
-        const RyScriptDecodedInstruction *instruction =
-            &x_execution.frame->decoded[x_execution.next];
-        x_execution.current = x_execution.next;
-        x_execution.next = instruction->next;
-        x_execution.instruction = instruction;
-        Step(x_execution);
-    }
+    goto *steps[Advance(x_execution, budget)];
+jump:
+    Jump(x_execution, x_execution.instruction->operands[0]);
+    goto *steps[Advance(x_execution, budget)];
+jump_if_false:
+    ConditionalJump(x_execution, false);
+    goto *steps[Advance(x_execution, budget)];
+jump_if_true:
+    ConditionalJump(x_execution, true);
+    goto *steps[Advance(x_execution, budget)];
+assign_constant:
+    AssignConstant(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+assign:
+{
+    const uint32_t *operands = x_execution.instruction->operands;
+    RyValueRef value = RyScriptFetchRegister(x_execution, operands[1]);
+    if (value != nullptr) RyScriptStoreRegister(x_execution, operands[0], value);
+    goto *steps[Advance(x_execution, budget)];
+}
+return_:
+    RyScriptReturn(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+invoke:
+    Invoke(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+invoke_indirect:
+    InvokeIndirect(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+fetch:
+    Fetch(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+store:
+    Store(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+assign_list:
+    AssignList(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+assign_array:
+    AssignArray(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+reset:
+    Reset(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+invoke_handler:
+    InvokeHandler(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+invoke_foreign:
+    InvokeForeign(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+repeat_counted:
+    RepeatCounted(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+stop:
+    return;
 }

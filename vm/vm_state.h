@@ -93,6 +93,8 @@ bool RyScriptCheckModuleRecord(const RyScriptModuleRecord &record);
 constexpr uint32_t kRyScriptTypeParameterLimit = 256;
 // Shim indices run from 0 to 821.
 constexpr uint32_t kRyScriptShimCount = 822;
+// The shim of the builtin counted-repeat helper, which the interpreter runs in place.
+constexpr uint32_t kRyScriptShimRepeatCounted = 14;
 
 // Plain decimal digits naming an index below the shim count.
 bool RyScriptParseShimIndex(RyStringRef binding, uint32_t &r_index);

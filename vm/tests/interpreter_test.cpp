@@ -26,6 +26,11 @@ RY_API void VmTestRecord(double value)
     s_records.push_back(value);
 }
 
+RY_API void VmTestRecordCount(uint32_t value)
+{
+    s_records.push_back(value);
+}
+
 namespace
 {
 
@@ -53,6 +58,14 @@ TEST_F(InterpreterTest, AForeignResultNeverChangesAValueSomethingElseHolds)
     RyOwned<RyValue> result;
     ASSERT_TRUE(Call(module, "KeepsCopy", {}, result)) << TakeErrorMessage();
     EXPECT_EQ(IntegerOf(result), 3);
+}
+
+TEST_F(InterpreterTest, ACountedLoopNeverChangesACopyOfItsCounter)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("loops.vma"));
+    RyOwned<RyValue> result;
+    ASSERT_TRUE(Call(module, "CountsWithCopies", {}, result)) << TakeErrorMessage();
+    EXPECT_EQ(s_records, (std::vector<double>{4, 3, 2, 1, 0}));
 }
 
 struct RangeRow
