@@ -6,6 +6,7 @@
 #include <new>
 
 #include "exec/exec_date.h"
+#include "exec/exec_files.h"
 #include "exec/secure_mode.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
@@ -170,7 +171,8 @@ void RyEngineResetDefaults()
     RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
     RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
     RyObjectHandle::AssignFromObject(RyErrorDialogObject, nullptr);
-    RyExecDate::InitializeFormats();
+    RyExecDate::ResetDefaults();
+    RyExecFiles::ResetDefaults();
 }
 
 bool RyEngineStartup(const RyEngineStartupArgs &args)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "exec/exec_date.h"
+#include "exec/exec_files.h"
 #include "exec/font_files.h"
 #include "exec/secure_mode.h"
 #include "foundation/system/system.h"
@@ -206,6 +208,20 @@ TEST_F(EngineLifecycleTest, BadSwitchesFailWithTheirMessage)
             if (each != nullptr) RyValueRelease(each);
         envp.clear();
     }
+}
+
+// A start after a run that changed them finds the runtime's settings at their defaults again.
+TEST_F(EngineLifecycleTest, StartUpResetsTheRuntimeSettings)
+{
+    RyExecContext context;
+    RyExecDate::SetTwelveHourTime(context, false);
+    RyExecFiles::SetHideConsoleWindows(context, true);
+    ASSERT_TRUE(Start({"-u"}));
+    bool twelve = false, hidden = true;
+    RyExecDate::GetTwelveHourTime(context, twelve);
+    RyExecFiles::GetHideConsoleWindows(context, hidden);
+    EXPECT_TRUE(twelve);
+    EXPECT_FALSE(hidden);
 }
 
 TEST_F(EngineLifecycleTest, TheEnvironment)
