@@ -25,19 +25,6 @@ enum : uint16_t
     kExecErrorWaitDuration = 625,
 };
 
-// Consumes the next token when it is one of the words; any other token is given back.
-bool SkipWord(RyTokenScanner &scanner, std::initializer_list<const char *> words)
-{
-    RyTokenClass token_class;
-    RyParseStatus status = scanner.Next(token_class);
-    if (status != kRyParseStatusNormal) return false;
-    if (token_class == kRyCharClassIdentifier)
-        for (const char *word : words)
-            if (scanner.IsToken(word)) return true;
-    (void)scanner.Backup();
-    return false;
-}
-
 } // namespace
 
 RyParseStatus RyGetStatement::Parse(RyTokenScanner &scanner)
@@ -70,7 +57,7 @@ RyParseStatus RySetStatement::Parse(RyTokenScanner &scanner)
     m_property.reset(new (std::nothrow) RyProperty);
     if (m_property == nullptr || m_property->Parse(scanner, true) != kRyParseStatusNormal)
         return RyStatementFail(scanner, kParseErrorSetProperty);
-    if (!SkipWord(scanner, {"to"})) return RyStatementFail(scanner, kParseErrorSetTo);
+    if (!RyStatementSkipWord(scanner, {"to"})) return RyStatementFail(scanner, kParseErrorSetTo);
     RyExpression *value = nullptr;
     status = scanner.ParseExpression(false, true, value);
     m_value.reset(value);
@@ -100,7 +87,7 @@ RyParseStatus RyWaitStatement::Parse(RyTokenScanner &scanner)
     }
     else
         (void)scanner.Backup();
-    if (m_form == kFormDuration && SkipWord(scanner, {"messages"}))
+    if (m_form == kFormDuration && RyStatementSkipWord(scanner, {"messages"}))
     {
         m_with_messages = true;
         return kRyParseStatusNormal;
@@ -110,9 +97,9 @@ RyParseStatus RyWaitStatement::Parse(RyTokenScanner &scanner)
     m_expression.reset(expression);
     if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorWaitExpression);
     if (m_form == kFormDuration) (void)ParseUnit(scanner);
-    if (SkipWord(scanner, {"with"}))
+    if (RyStatementSkipWord(scanner, {"with"}))
     {
-        if (!SkipWord(scanner, {"messages"}))
+        if (!RyStatementSkipWord(scanner, {"messages"}))
             return RyStatementFail(scanner, kParseErrorWaitExpression);
         m_with_messages = true;
     }
@@ -121,11 +108,11 @@ RyParseStatus RyWaitStatement::Parse(RyTokenScanner &scanner)
 
 RyParseStatus RyWaitStatement::ParseUnit(RyTokenScanner &scanner)
 {
-    if (SkipWord(scanner, {"milliseconds", "millisecond", "millisecs", "millisec"}))
+    if (RyStatementSkipWord(scanner, {"milliseconds", "millisecond", "millisecs", "millisec"}))
         m_unit = kTimeUnitMilliseconds;
-    else if (SkipWord(scanner, {"seconds", "second", "secs", "sec"}))
+    else if (RyStatementSkipWord(scanner, {"seconds", "second", "secs", "sec"}))
         m_unit = kTimeUnitSeconds;
-    else if (SkipWord(scanner, {"ticks", "tick"}))
+    else if (RyStatementSkipWord(scanner, {"ticks", "tick"}))
         m_unit = kTimeUnitTicks;
     return kRyParseStatusNormal;
 }

@@ -7,6 +7,7 @@
 #include "script/diagnostic_list.h"
 #include "script/nodes/handler_call.h"
 #include "script/nodes/literal_text_statement.h"
+#include "script/nodes/statement_words.h"
 #include "script/nodes/syntax_node_factories.h"
 #include "script/nodes/variable_ref.h"
 
@@ -89,12 +90,6 @@ class BlockLevel
     BlockLevel &operator=(const BlockLevel &) = delete;
     bool Entered() const { return s_block_depth <= kRyMaxBlockDepth; }
 };
-
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
 
 // The command-table row of the current token, or null when it is no such word.
 const RyKeywordRow *CommandRow(RyTokenScanner &scanner, RyTokenClass token_class)
@@ -226,11 +221,11 @@ RyParseStatus RyIfStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     BlockLevel level;
-    if (!level.Entered()) return Fail(scanner, kParseErrorIfStatement);
+    if (!level.Entered()) return RyStatementFail(scanner, kParseErrorIfStatement);
     RyExpression *condition = nullptr;
     RyParseStatus parsed = scanner.ParseExpression(false, true, condition);
     m_condition.reset(condition);
-    if (parsed != kRyParseStatusNormal) return Fail(scanner, kParseErrorIfCondition);
+    if (parsed != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorIfCondition);
 
     enum Part
     {
@@ -270,10 +265,10 @@ RyParseStatus RyIfStatement::Parse(RyTokenScanner &scanner)
                 break;
             }
             if (scanner.SkipEndOfLine() == kRyParseStatusEndOfScript)
-                return Fail(scanner, kParseErrorIfEndOfScript);
+                return RyStatementFail(scanner, kParseErrorIfEndOfScript);
             continue;
         }
-        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorIfScanner);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorIfScanner);
         const RyKeywordRow *row = CommandRow(scanner, token_class);
         if (row != nullptr && row->type == kRyKeywordTypeThen)
         {
@@ -296,19 +291,19 @@ RyParseStatus RyIfStatement::Parse(RyTokenScanner &scanner)
             }
             if (row->type == kRyKeywordTypeEnd && EndNames(scanner, "if"))
                 return kRyParseStatusNormal;
-            return Fail(scanner, kParseErrorIfMisplacedWord);
+            return RyStatementFail(scanner, kParseErrorIfMisplacedWord);
         }
         if (!expecting)
         {
-            if (part == kNone) return Fail(scanner, kParseErrorIfNoThen);
+            if (part == kNone) return RyStatementFail(scanner, kParseErrorIfNoThen);
             (void)scanner.Backup();
             return kRyParseStatusNormal;
         }
         RyStatement *statement = RyNewBodyStatement(scanner, token_class);
-        if (statement == nullptr) return Fail(scanner, kParseErrorIfToken);
+        if (statement == nullptr) return RyStatementFail(scanner, kParseErrorIfToken);
         (part == kElse ? m_else : m_then).Append(statement);
         if (statement->Parse(scanner) != kRyParseStatusNormal)
-            return Fail(scanner, kParseErrorIfStatement);
+            return RyStatementFail(scanner, kParseErrorIfStatement);
         if (part == kThen)
         {
             if (layout == 0)
@@ -336,7 +331,7 @@ RyParseStatus RyRepeatStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     BlockLevel level;
-    if (!level.Entered()) return Fail(scanner, kParseErrorRepeatStatement);
+    if (!level.Entered()) return RyStatementFail(scanner, kParseErrorRepeatStatement);
     RyParseStatus status = ParseForm(scanner);
     if (status != kRyParseStatusNormal) return status;
     return ParseBody(scanner);
@@ -350,10 +345,10 @@ RyParseStatus RyRepeatStatement::ParseForm(RyTokenScanner &scanner)
     {
         loop_form = kLoopForever;
         if (scanner.SkipEndOfLine() != kRyParseStatusNormal)
-            return Fail(scanner, kParseErrorRepeatEndAfterRepeat);
+            return RyStatementFail(scanner, kParseErrorRepeatEndAfterRepeat);
         return kRyParseStatusNormal;
     }
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorRepeatScanner);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorRepeatScanner);
     RyExpression *expression = nullptr;
     switch (FormWord(scanner, token_class))
     {
@@ -364,7 +359,7 @@ RyParseStatus RyRepeatStatement::ParseForm(RyTokenScanner &scanner)
         loop_form = kLoopCount;
         status = scanner.ParseExpression(false, true, expression);
         m_main.reset(expression);
-        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorRepeatForm);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorRepeatForm);
         (void)SkipRestOfLine(scanner);
         break;
     }
@@ -378,7 +373,7 @@ RyParseStatus RyRepeatStatement::ParseForm(RyTokenScanner &scanner)
         status = scanner.ParseExpression(false, true, expression);
         m_main.reset(expression);
         if (status != kRyParseStatusNormal || !AtLineEnd(scanner))
-            return Fail(scanner, kParseErrorRepeatForm);
+            return RyStatementFail(scanner, kParseErrorRepeatForm);
         break;
     case kFormFor:
         status = ParseFor(scanner);
@@ -394,7 +389,7 @@ RyParseStatus RyRepeatStatement::ParseForm(RyTokenScanner &scanner)
         return kRyParseStatusError;
     }
     if (scanner.SkipEndOfLine() != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorRepeatEndAfterForm);
+        return RyStatementFail(scanner, kParseErrorRepeatEndAfterForm);
     return kRyParseStatusNormal;
 }
 
@@ -409,30 +404,30 @@ RyParseStatus RyRepeatStatement::ParseFor(RyTokenScanner &scanner)
         const RyKeywordRow *row = nullptr;
         if (scanner.Next(token_class) != kRyParseStatusNormal ||
             scanner.LookupKeyword(kRyKeywordTableBinaryUnits, row) != kRyParseStatusNormal)
-            return Fail(scanner, kParseErrorRepeatForm);
+            return RyStatementFail(scanner, kParseErrorRepeatForm);
         m_chunk_type = row->id;
         if (scanner.Next(token_class) != kRyParseStatusNormal ||
             !ReadAssignableVariable(scanner, token_class, m_variable))
-            return Fail(scanner, kParseErrorRepeatVariable);
+            return RyStatementFail(scanner, kParseErrorRepeatVariable);
         if (scanner.Next(token_class) != kRyParseStatusNormal ||
             scanner.LookupKeyword(kRyKeywordTableFactors, row) != kRyParseStatusNormal ||
             row->type != kRyKeywordTypeIn)
-            return Fail(scanner, kParseErrorRepeatNoIn);
+            return RyStatementFail(scanner, kParseErrorRepeatNoIn);
         status = scanner.ParseExpression(false, true, expression);
         m_main.reset(expression);
         if (status != kRyParseStatusNormal || !AtLineEnd(scanner))
-            return Fail(scanner, kParseErrorRepeatForm);
+            return RyStatementFail(scanner, kParseErrorRepeatForm);
         return kRyParseStatusNormal;
     }
     if (status == kRyParseStatusNormal) (void)scanner.Backup();
     status = scanner.ParseExpression(false, true, expression);
     m_main.reset(expression);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorRepeatForm);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorRepeatForm);
     status = scanner.Next(token_class);
     if (status == kRyParseStatusNormal && FormWord(scanner, token_class) == kFormTimes)
         status = scanner.Next(token_class);
     if (status != kRyParseStatusEndOfLine && status != kRyParseStatusEndOfScript)
-        return Fail(scanner, kParseErrorRepeatForm);
+        return RyStatementFail(scanner, kParseErrorRepeatForm);
     return kRyParseStatusNormal;
 }
 
@@ -441,21 +436,21 @@ RyParseStatus RyRepeatStatement::ParseWith(RyTokenScanner &scanner)
     loop_form = kLoopWith;
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorRepeatNothingAfterWith);
+        return RyStatementFail(scanner, kParseErrorRepeatNothingAfterWith);
     if (!ReadAssignableVariable(scanner, token_class, m_variable))
-        return Fail(scanner, kParseErrorRepeatVariable);
+        return RyStatementFail(scanner, kParseErrorRepeatVariable);
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorRepeatNothingAfterVariable);
-    if (!scanner.IsToken("=")) return Fail(scanner, kParseErrorRepeatNoEquals);
+        return RyStatementFail(scanner, kParseErrorRepeatNothingAfterVariable);
+    if (!scanner.IsToken("=")) return RyStatementFail(scanner, kParseErrorRepeatNoEquals);
     RyExpression *expression = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, expression);
     m_start.reset(expression);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorRepeatStart);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorRepeatStart);
 
     // "to" (or "rel", "relative") counts up, "down" and such a word counts down.
     const RyKeywordRow *row = nullptr;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorRepeatNothingAfterStart);
+        return RyStatementFail(scanner, kParseErrorRepeatNothingAfterStart);
     bool keyword = scanner.LookupKeyword(kRyKeywordTableFactors, row) == kRyParseStatusNormal;
     if (!keyword && scanner.IsToken("down"))
     {
@@ -463,27 +458,27 @@ RyParseStatus RyRepeatStatement::ParseWith(RyTokenScanner &scanner)
         if (scanner.Next(token_class) != kRyParseStatusNormal ||
             scanner.LookupKeyword(kRyKeywordTableFactors, row) != kRyParseStatusNormal ||
             row->type != kRyKeywordTypeTo)
-            return Fail(scanner, kParseErrorRepeatDownWithoutTo);
+            return RyStatementFail(scanner, kParseErrorRepeatDownWithoutTo);
     }
     else if (!keyword)
-        return Fail(scanner, kParseErrorRepeatNothingAfterStart);
+        return RyStatementFail(scanner, kParseErrorRepeatNothingAfterStart);
     else if (row->type != kRyKeywordTypeTo)
-        return Fail(scanner, kParseErrorRepeatWrongWord);
+        return RyStatementFail(scanner, kParseErrorRepeatWrongWord);
     expression = nullptr;
     status = scanner.ParseExpression(false, true, expression);
     m_main.reset(expression);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorRepeatEnd);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorRepeatEnd);
     status = scanner.Next(token_class);
     if (status == kRyParseStatusNormal && FormWord(scanner, token_class) == kFormStep)
     {
         expression = nullptr;
         status = scanner.ParseExpression(false, true, expression);
         m_step.reset(expression);
-        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorRepeatStart);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorRepeatStart);
         status = scanner.Next(token_class);
     }
     if (status != kRyParseStatusEndOfLine && status != kRyParseStatusEndOfScript)
-        return Fail(scanner, kParseErrorRepeatForm);
+        return RyStatementFail(scanner, kParseErrorRepeatForm);
     return kRyParseStatusNormal;
 }
 
@@ -496,20 +491,21 @@ RyParseStatus RyRepeatStatement::ParseBody(RyTokenScanner &scanner)
         switch (ReadBodyItem(scanner, m_body, parsed, row))
         {
         case BodyItem::kStatement:
-            if (!parsed) return Fail(scanner, kParseErrorRepeatStatement);
+            if (!parsed) return RyStatementFail(scanner, kParseErrorRepeatStatement);
             break;
         case BodyItem::kWord:
             if (row->type != kRyKeywordTypeEnd)
-                return Fail(scanner, kParseErrorRepeatMisplacedWord);
-            if (!EndNames(scanner, "repeat")) return Fail(scanner, kParseErrorRepeatNoEndRepeat);
+                return RyStatementFail(scanner, kParseErrorRepeatMisplacedWord);
+            if (!EndNames(scanner, "repeat"))
+                return RyStatementFail(scanner, kParseErrorRepeatNoEndRepeat);
             return kRyParseStatusNormal;
         case BodyItem::kEndAfterLine:
-            return Fail(scanner, kParseErrorRepeatNoEndRepeat);
+            return RyStatementFail(scanner, kParseErrorRepeatNoEndRepeat);
         case BodyItem::kEndInLine:
         case BodyItem::kScannerFailure:
-            return Fail(scanner, kParseErrorRepeatBodyScanner);
+            return RyStatementFail(scanner, kParseErrorRepeatBodyScanner);
         case BodyItem::kBadToken:
-            return Fail(scanner, kParseErrorRepeatToken);
+            return RyStatementFail(scanner, kParseErrorRepeatToken);
         }
     }
 }
@@ -547,13 +543,14 @@ RyParseStatus RySwitchStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     BlockLevel level;
-    if (!level.Entered()) return Fail(scanner, kParseErrorSwitchStatement);
+    if (!level.Entered()) return RyStatementFail(scanner, kParseErrorSwitchStatement);
     if (!AtLineEnd(scanner))
     {
         RyExpression *expression = nullptr;
         RyParseStatus status = scanner.ParseExpression(false, true, expression);
         condition.reset(expression);
-        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorSwitchExpression);
+        if (status != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kParseErrorSwitchExpression);
     }
     // Case starts are 16-bit statement indices: a switch with more statements fails.
     uint32_t count = 0;
@@ -564,7 +561,8 @@ RyParseStatus RySwitchStatement::Parse(RyTokenScanner &scanner)
         switch (ReadBodyItem(scanner, bodies, parsed, row))
         {
         case BodyItem::kStatement:
-            if (!parsed || ++count > UINT16_MAX) return Fail(scanner, kParseErrorSwitchStatement);
+            if (!parsed || ++count > UINT16_MAX)
+                return RyStatementFail(scanner, kParseErrorSwitchStatement);
             break;
         case BodyItem::kWord:
             if (row->type == kRyKeywordTypeCase)
@@ -574,26 +572,26 @@ RyParseStatus RySwitchStatement::Parse(RyTokenScanner &scanner)
                 std::unique_ptr<RyExpression> owned(expression);
                 if (status != kRyParseStatusNormal || !AtLineEnd(scanner) ||
                     !case_starts.Append(uint16_t(count)))
-                    return Fail(scanner, kParseErrorCase);
-                if (!cases.Append(owned.get())) return Fail(scanner, kParseErrorCase);
+                    return RyStatementFail(scanner, kParseErrorCase);
+                if (!cases.Append(owned.get())) return RyStatementFail(scanner, kParseErrorCase);
                 (void)owned.release();
             }
             else if (row->type == kRyKeywordTypeDefault)
                 m_default_start = int32_t(count);
             else if (row->type == kRyKeywordTypeEnd)
                 return EndNames(scanner, "switch") ? kRyParseStatusNormal
-                                                   : Fail(scanner, kParseErrorSwitchEnd);
+                                                   : RyStatementFail(scanner, kParseErrorSwitchEnd);
             else
-                return Fail(scanner, kParseErrorCase);
+                return RyStatementFail(scanner, kParseErrorCase);
             break;
         case BodyItem::kEndAfterLine:
-            return Fail(scanner, kParseErrorSwitchEnd);
+            return RyStatementFail(scanner, kParseErrorSwitchEnd);
         case BodyItem::kEndInLine:
             return kRyParseStatusNormal;
         case BodyItem::kScannerFailure:
-            return Fail(scanner, kParseErrorSwitchScanner);
+            return RyStatementFail(scanner, kParseErrorSwitchScanner);
         case BodyItem::kBadToken:
-            return Fail(scanner, kParseErrorSwitchToken);
+            return RyStatementFail(scanner, kParseErrorSwitchToken);
         }
     }
 }
@@ -609,10 +607,10 @@ RyParseStatus RyTryStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     BlockLevel level;
-    if (!level.Entered()) return Fail(scanner, kParseErrorTryStatement);
+    if (!level.Entered()) return RyStatementFail(scanner, kParseErrorTryStatement);
     if (SkipRestOfLine(scanner) != kRyParseStatusEndOfLine ||
         scanner.SkipEndOfLine() != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorTryEnd);
+        return RyStatementFail(scanner, kParseErrorTryEnd);
     RyStatementChain *part = &m_try;
     for (;;)
     {
@@ -621,7 +619,7 @@ RyParseStatus RyTryStatement::Parse(RyTokenScanner &scanner)
         switch (ReadBodyItem(scanner, *part, parsed, row))
         {
         case BodyItem::kStatement:
-            if (!parsed) return Fail(scanner, kParseErrorTryStatement);
+            if (!parsed) return RyStatementFail(scanner, kParseErrorTryStatement);
             break;
         case BodyItem::kWord:
             if (row->type == kRyKeywordTypeCatch)
@@ -630,25 +628,25 @@ RyParseStatus RyTryStatement::Parse(RyTokenScanner &scanner)
                 if (m_catch_variable != nullptr ||
                     scanner.Next(token_class) != kRyParseStatusNormal ||
                     !ReadAssignableVariable(scanner, token_class, m_catch_variable))
-                    return Fail(scanner, kParseErrorCatchVariable);
+                    return RyStatementFail(scanner, kParseErrorCatchVariable);
                 part = &m_catch;
             }
             else if (row->type == kRyKeywordTypeFinally)
                 part = &m_finally;
             else if (row->type == kRyKeywordTypeEnd)
                 return EndNames(scanner, "try") ? kRyParseStatusNormal
-                                                : Fail(scanner, kParseErrorTryEnd);
+                                                : RyStatementFail(scanner, kParseErrorTryEnd);
             else
-                return Fail(scanner, kParseErrorTryStatement);
+                return RyStatementFail(scanner, kParseErrorTryStatement);
             break;
         case BodyItem::kEndAfterLine:
-            return Fail(scanner, kParseErrorTryEnd);
+            return RyStatementFail(scanner, kParseErrorTryEnd);
         case BodyItem::kEndInLine:
             return kRyParseStatusNormal;
         case BodyItem::kScannerFailure:
-            return Fail(scanner, kParseErrorTryScanner);
+            return RyStatementFail(scanner, kParseErrorTryScanner);
         case BodyItem::kBadToken:
-            return Fail(scanner, kParseErrorTryToken);
+            return RyStatementFail(scanner, kParseErrorTryToken);
         }
     }
 }

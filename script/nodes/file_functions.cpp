@@ -4,6 +4,7 @@
 #include "exec/exec_files.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
+#include "script/nodes/statement_words.h"
 #include "script/variable.h"
 
 namespace
@@ -28,12 +29,6 @@ enum : uint16_t
     kExecErrorResource = 509,
 };
 
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
-
 void SetString(RyExecValue &r_value, RyStringRef text)
 {
     r_value = RyExecValueEmpty();
@@ -56,7 +51,7 @@ RyParseStatus RyFilesFunction::Parse(RyTokenScanner &scanner, bool the_form)
     if (the_form) return kRyParseStatusNormal;
     RyExpression *outputs[2] = {nullptr, nullptr};
     if (ParseParamsInRange(scanner, 0, 2, outputs) != kRyParseStatusNormal)
-        return Fail(scanner, files ? kParseErrorFiles : kParseErrorFolders);
+        return RyStatementFail(scanner, files ? kParseErrorFiles : kParseErrorFolders);
     m_folder.reset(outputs[0]);
     m_kind.reset(outputs[1]);
     return kRyParseStatusNormal;
@@ -122,7 +117,7 @@ RyParseStatus RyQueryRegistryFunction::Parse(RyTokenScanner &scanner, bool the_f
     InitPosition(scanner);
     RyExpression *key = nullptr, *type = nullptr;
     if (ParseOneOrTwoParams(scanner, the_form, key, type) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorQueryRegistry);
+        return RyStatementFail(scanner, kParseErrorQueryRegistry);
     m_key.reset(key);
     m_type.reset(type);
     return kRyParseStatusNormal;
@@ -159,7 +154,7 @@ RyParseStatus RySetRegistryFunction::Parse(RyTokenScanner &scanner, bool)
     InitPosition(scanner);
     RyExpression *key = nullptr, *value = nullptr, *type = nullptr;
     if (ParseTwoOrThreeParams(scanner, key, value, type) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorRegistry);
+        return RyStatementFail(scanner, kParseErrorRegistry);
     m_key.reset(key);
     m_value.reset(value);
     m_type.reset(type);
@@ -252,7 +247,7 @@ RyParseStatus RyIgnoredArgumentStringFunction::Parse(RyTokenScanner &scanner, bo
     if (the_form) return kRyParseStatusNormal;
     RyExpression *outputs[1] = {nullptr};
     if (ParseParamsInRange(scanner, 0, 1, outputs) != kRyParseStatusNormal)
-        return Fail(scanner, m_parse_code);
+        return RyStatementFail(scanner, m_parse_code);
     m_ignored.reset(outputs[0]);
     return kRyParseStatusNormal;
 }
@@ -310,7 +305,7 @@ RyParseStatus RyResourceFunction::Parse(RyTokenScanner &scanner, bool)
     InitPosition(scanner);
     RyExpression *outputs[6] = {};
     if (ParseParamsInRange(scanner, m_least, m_most, outputs) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorResource);
+        return RyStatementFail(scanner, kParseErrorResource);
     for (uint32_t i = 0; i < 6; i++)
         m_arguments[i].reset(outputs[i]);
     return kRyParseStatusNormal;

@@ -89,12 +89,6 @@ enum : uint8_t
     kModeBinary = 7,
 };
 
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
-
 // Reads a token; a word of the table is kept and its id answered, anything else is given
 // back. 0 for a word outside the table, -1 when no token follows.
 int32_t NextKeyword(RyTokenScanner &scanner, RyKeywordTableIndex table)
@@ -105,18 +99,6 @@ int32_t NextKeyword(RyTokenScanner &scanner, RyKeywordTableIndex table)
     if (scanner.LookupKeyword(table, row) == kRyParseStatusNormal) return row->id;
     (void)scanner.Backup();
     return 0;
-}
-
-// Consumes the next token when it is one of the words; any other token is given back.
-bool SkipWord(RyTokenScanner &scanner, std::initializer_list<const char *> words)
-{
-    RyTokenClass token_class;
-    if (scanner.Next(token_class) != kRyParseStatusNormal) return false;
-    if (token_class == kRyCharClassIdentifier)
-        for (const char *word : words)
-            if (scanner.IsToken(word)) return true;
-    (void)scanner.Backup();
-    return false;
 }
 
 // Whether anything but the end of the statement follows.
@@ -133,7 +115,7 @@ RyParseStatus ParseInto(RyTokenScanner &scanner, RyExpressionSlot &r_slot, uint1
     RyExpression *expression = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, expression);
     r_slot.reset(expression);
-    if (status != kRyParseStatusNormal) return Fail(scanner, code);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, code);
     return kRyParseStatusNormal;
 }
 
@@ -168,36 +150,38 @@ Position ReadPosition(RyExecContext &context, RyStringRef text, int64_t &r_numbe
 RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    m_elevated = SkipWord(scanner, {"elevated"});
+    m_elevated = RyStatementSkipWord(scanner, {"elevated"});
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
-    if (kind < 0) return Fail(scanner, kParseErrorOpenNoKind);
-    if (!IsNamedStream(uint8_t(kind))) return Fail(scanner, kParseErrorOpenKind);
+    if (kind < 0) return RyStatementFail(scanner, kParseErrorOpenNoKind);
+    if (!IsNamedStream(uint8_t(kind))) return RyStatementFail(scanner, kParseErrorOpenKind);
     m_kind = uint8_t(kind);
-    (void)SkipWord(scanner, {"to"});
+    (void)RyStatementSkipWord(scanner, {"to"});
     if (ParseInto(scanner, m_name, kParseErrorOpenName) != kRyParseStatusNormal)
         return kRyParseStatusError;
-    if (!SkipWord(scanner, {"for"})) return kRyParseStatusNormal;
+    if (!RyStatementSkipWord(scanner, {"for"})) return kRyParseStatusNormal;
     int32_t mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
-    if (mode < 0) return Fail(scanner, kParseErrorOpenModeMissing);
+    if (mode < 0) return RyStatementFail(scanner, kParseErrorOpenModeMissing);
     if (mode == 0)
     {
         RyExpression *encoding = nullptr;
         RyParseStatus status = scanner.ParseExpression(true, false, encoding);
         m_encoding.reset(encoding);
-        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorOpenEncoding);
+        if (status != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kParseErrorOpenEncoding);
         mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
-        if (mode <= 0) return Fail(scanner, kParseErrorOpenMode);
+        if (mode <= 0) return RyStatementFail(scanner, kParseErrorOpenMode);
     }
     if (mode == kModeText || mode == kModeBinary)
     {
         if (mode == kModeBinary && m_encoding != nullptr)
-            return Fail(scanner, kParseErrorOpenBinaryEncoding);
+            return RyStatementFail(scanner, kParseErrorOpenBinaryEncoding);
         m_text = mode == kModeText;
         mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
-        if (mode < 0) return Fail(scanner, kParseErrorOpenModeMissing);
-        if (mode == 0) return Fail(scanner, kParseErrorOpenMode);
+        if (mode < 0) return RyStatementFail(scanner, kParseErrorOpenModeMissing);
+        if (mode == 0) return RyStatementFail(scanner, kParseErrorOpenMode);
     }
-    if (mode == kModeText || mode == kModeBinary) return Fail(scanner, kParseErrorOpenMode);
+    if (mode == kModeText || mode == kModeBinary)
+        return RyStatementFail(scanner, kParseErrorOpenMode);
     m_mode = uint8_t(mode);
     return kRyParseStatusNormal;
 }
@@ -234,8 +218,8 @@ RyParseStatus RyCloseStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
-    if (kind < 0) return Fail(scanner, kParseErrorCloseNothing);
-    if (!IsNamedStream(uint8_t(kind))) return Fail(scanner, kParseErrorCloseChunk);
+    if (kind < 0) return RyStatementFail(scanner, kParseErrorCloseNothing);
+    if (!IsNamedStream(uint8_t(kind))) return RyStatementFail(scanner, kParseErrorCloseChunk);
     m_kind = uint8_t(kind);
     return ParseInto(scanner, m_name, kParseErrorCloseName);
 }
@@ -255,22 +239,23 @@ void RyCloseStatement::Exec(RyExecContext &context)
 RyParseStatus RyReadStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!SkipWord(scanner, {"from"})) return Fail(scanner, kParseErrorReadFrom);
+    if (!RyStatementSkipWord(scanner, {"from"}))
+        return RyStatementFail(scanner, kParseErrorReadFrom);
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
-    if (kind < 0) return Fail(scanner, kParseErrorReadNoKind);
+    if (kind < 0) return RyStatementFail(scanner, kParseErrorReadNoKind);
     if (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamStdin)
-        return Fail(scanner, kParseErrorReadKind);
+        return RyStatementFail(scanner, kParseErrorReadKind);
     m_kind = uint8_t(kind);
     if (m_kind != kRyStreamStdin &&
         ParseInto(scanner, m_name, kParseErrorReadName) != kRyParseStatusNormal)
         return kRyParseStatusError;
-    if (SkipWord(scanner, {"at"}) &&
+    if (RyStatementSkipWord(scanner, {"at"}) &&
         ParseInto(scanner, m_at, kParseErrorReadAt) != kRyParseStatusNormal)
         return kRyParseStatusError;
     int32_t condition = NextKeyword(scanner, kRyKeywordTableRepeatForms);
-    if (condition < 0) return Fail(scanner, kParseErrorReadNoCondition);
+    if (condition < 0) return RyStatementFail(scanner, kParseErrorReadNoCondition);
     if (condition != kConditionFor && condition != kConditionUntil)
-        return Fail(scanner, kParseErrorReadCondition);
+        return RyStatementFail(scanner, kParseErrorReadCondition);
     m_condition = uint8_t(condition);
     if (ParseInto(scanner, m_amount, kParseErrorReadAmount) != kRyParseStatusNormal)
         return kRyParseStatusError;
@@ -283,7 +268,7 @@ RyParseStatus RyReadStatement::Parse(RyTokenScanner &scanner)
     RyExpression *timeout = nullptr;
     RyParseStatus status = ParseTimeClause(scanner, timeout, m_time_unit);
     m_timeout.reset(timeout);
-    if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorReadTime);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorReadTime);
     return kRyParseStatusNormal;
 }
 
@@ -358,16 +343,17 @@ RyParseStatus RyWriteStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     if (ParseInto(scanner, m_data, kParseErrorWriteData) != kRyParseStatusNormal)
         return kRyParseStatusError;
-    if (!SkipWord(scanner, {"to", "rel", "relative"})) return Fail(scanner, kParseErrorWriteTo);
+    if (!RyStatementSkipWord(scanner, {"to", "rel", "relative"}))
+        return RyStatementFail(scanner, kParseErrorWriteTo);
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
-    if (kind < 0) return Fail(scanner, kParseErrorWriteNoKind);
+    if (kind < 0) return RyStatementFail(scanner, kParseErrorWriteNoKind);
     if (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamStdout && kind != kRyStreamStderr)
-        return Fail(scanner, kParseErrorWriteKind);
+        return RyStatementFail(scanner, kParseErrorWriteKind);
     m_kind = uint8_t(kind);
     if (IsNamedStream(m_kind) &&
         ParseInto(scanner, m_name, kParseErrorWriteName) != kRyParseStatusNormal)
         return kRyParseStatusError;
-    if (SkipWord(scanner, {"at"}) &&
+    if (RyStatementSkipWord(scanner, {"at"}) &&
         ParseInto(scanner, m_at, kParseErrorWriteAt) != kRyParseStatusNormal)
         return kRyParseStatusError;
     // Any preposition followed by a unit word sets the unit; a word that is not a unit is
@@ -414,19 +400,19 @@ RyParseStatus RySeekStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorSeekNoMode);
+        return RyStatementFail(scanner, kParseErrorSeekNoMode);
     if (scanner.IsToken("to"))
         m_to = true;
     else if (scanner.IsToken("rel") || scanner.IsToken("relative") || scanner.IsToken("from"))
         m_to = false;
     else
-        return Fail(scanner, kParseErrorSeekMode);
+        return RyStatementFail(scanner, kParseErrorSeekMode);
     if (ParseInto(scanner, m_position, kParseErrorSeekPosition) != kRyParseStatusNormal)
         return kRyParseStatusError;
-    if (!SkipWord(scanner, {"in"})) return Fail(scanner, kParseErrorSeekIn);
+    if (!RyStatementSkipWord(scanner, {"in"})) return RyStatementFail(scanner, kParseErrorSeekIn);
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorSeekNoFile);
-    if (!scanner.IsToken("file")) return Fail(scanner, kParseErrorSeekFile);
+        return RyStatementFail(scanner, kParseErrorSeekNoFile);
+    if (!scanner.IsToken("file")) return RyStatementFail(scanner, kParseErrorSeekFile);
     return ParseInto(scanner, m_file, kParseErrorSeekName);
 }
 
@@ -457,11 +443,12 @@ void RySeekStatement::Exec(RyExecContext &context)
 RyParseStatus RyKillStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!SkipWord(scanner, {"process"}))
+    if (!RyStatementSkipWord(scanner, {"process"}))
     {
         if (ParseInto(scanner, m_signal, kParseErrorKillProcess) != kRyParseStatusNormal)
             return kRyParseStatusError;
-        if (!SkipWord(scanner, {"process"})) return Fail(scanner, kParseErrorKillProcess);
+        if (!RyStatementSkipWord(scanner, {"process"}))
+            return RyStatementFail(scanner, kParseErrorKillProcess);
     }
     return ParseInto(scanner, m_process, kParseErrorKillName);
 }
@@ -479,21 +466,22 @@ void RyKillStatement::Exec(RyExecContext &context)
 RyParseStatus RyLaunchStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (SkipWord(scanner, {"document"})) return ParseInto(scanner, m_document, kParseErrorLaunch);
-    if (SkipWord(scanner, {"url"}))
+    if (RyStatementSkipWord(scanner, {"document"}))
+        return ParseInto(scanner, m_document, kParseErrorLaunch);
+    if (RyStatementSkipWord(scanner, {"url"}))
     {
         m_url = true;
         if (ParseInto(scanner, m_document, kParseErrorLaunch) != kRyParseStatusNormal)
             return kRyParseStatusError;
-        if (!SkipWord(scanner, {"in"})) return kRyParseStatusNormal;
+        if (!RyStatementSkipWord(scanner, {"in"})) return kRyParseStatusNormal;
         m_widget.reset(new (std::nothrow) RyChunk(false));
         if (m_widget == nullptr || m_widget->Parse(scanner, false) != kRyParseStatusNormal)
-            return Fail(scanner, kParseErrorLaunchWidget);
+            return RyStatementFail(scanner, kParseErrorLaunchWidget);
         return kRyParseStatusNormal;
     }
     if (ParseInto(scanner, m_application, kParseErrorLaunch) != kRyParseStatusNormal)
         return kRyParseStatusError;
-    if (!SkipWord(scanner, {"with"})) return kRyParseStatusNormal;
+    if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
     // "launch DOCUMENT with APPLICATION": the first expression was the document.
     m_document.reset(m_application.release());
     return ParseInto(scanner, m_application, kParseErrorLaunch);
@@ -537,11 +525,11 @@ void RyLaunchStatement::Exec(RyExecContext &context)
 RyParseStatus RyRenameStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    (void)SkipWord(scanner, {"file"});
-    (void)SkipWord(scanner, {"folder", "directory"});
+    (void)RyStatementSkipWord(scanner, {"file"});
+    (void)RyStatementSkipWord(scanner, {"folder", "directory"});
     if (ParseInto(scanner, m_from, kParseErrorRename) != kRyParseStatusNormal)
         return kRyParseStatusError;
-    (void)SkipWord(scanner, {"to"});
+    (void)RyStatementSkipWord(scanner, {"to"});
     return ParseInto(scanner, m_to, kParseErrorRename);
 }
 

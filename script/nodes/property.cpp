@@ -10,6 +10,7 @@
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/global_properties.h"
+#include "script/nodes/statement_words.h"
 
 namespace
 {
@@ -368,12 +369,6 @@ template <size_t N> bool Holds(const uint16_t (&ids)[N], uint32_t id)
     return id <= UINT16_MAX && std::binary_search(ids, ids + N, uint16_t(id));
 }
 
-RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
-{
-    RyParseErrors->AddFromScanner(code, scanner);
-    return kRyParseStatusError;
-}
-
 // The factor-table row of the current token when it is a word, or null.
 const RyKeywordRow *FactorRow(RyTokenScanner &scanner)
 {
@@ -454,10 +449,10 @@ RyParseStatus RyProperty::ParseKey(RyTokenScanner &scanner, uint16_t bad_code, u
     RyExpression *key = nullptr;
     status = scanner.ParseExpression(false, true, key);
     m_key.reset(key);
-    if (status != kRyParseStatusNormal) return Fail(scanner, bad_code);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, bad_code);
     if (scanner.Next(token_class) != kRyParseStatusNormal ||
         token_class != kRyCharClassCloseBracket)
-        return Fail(scanner, close_code);
+        return RyStatementFail(scanner, close_code);
     return kRyParseStatusNormal;
 }
 
@@ -466,13 +461,13 @@ RyParseStatus RyProperty::Parse(RyTokenScanner &scanner, bool the_form)
     InitPosition(scanner);
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorNothingAfterThe);
+        return RyStatementFail(scanner, kParseErrorNothingAfterThe);
     const RyKeywordRow *row = FactorRow(scanner);
     if (IsRow(row, kRyKeywordTypeProperty, kEffective))
     {
         m_effective = true;
         if (scanner.Next(token_class) != kRyParseStatusNormal)
-            return Fail(scanner, kParseErrorNothingAfterThe);
+            return RyStatementFail(scanner, kParseErrorNothingAfterThe);
         row = FactorRow(scanner);
     }
     if (row != nullptr)
@@ -484,11 +479,12 @@ RyParseStatus RyProperty::Parse(RyTokenScanner &scanner, bool the_form)
         else if (the_form && IsRow(row, kRyKeywordTypeChunk, kChunkUrl))
             m_which = kUrl;
         else
-            return Fail(scanner, kParseErrorNotAProperty);
+            return RyStatementFail(scanner, kParseErrorNotAProperty);
     }
     else
     {
-        if (token_class != kRyCharClassIdentifier) return Fail(scanner, kParseErrorNotAProperty);
+        if (token_class != kRyCharClassIdentifier)
+            return RyStatementFail(scanner, kParseErrorNotAProperty);
         RyNameRef word = scanner.GetTokenName();
         RyVariableRef *variable = nullptr;
         if (scanner.FindVariable(word, variable))
@@ -512,11 +508,11 @@ RyParseStatus RyProperty::Parse(RyTokenScanner &scanner, bool the_form)
             return kRyParseStatusError;
         if (!IsOfOrOn(FactorRow(scanner))) return kRyParseStatusError;
         if (scanner.Next(token_class) != kRyParseStatusNormal)
-            return Fail(scanner, kParseErrorNothingAfterOf);
+            return RyStatementFail(scanner, kParseErrorNothingAfterOf);
         (void)scanner.Backup();
         m_target.reset(new (std::nothrow) RyChunk(false));
         if (m_target == nullptr || m_target->Parse(scanner, false) != kRyParseStatusNormal)
-            return Fail(scanner, kParseErrorTarget);
+            return RyStatementFail(scanner, kParseErrorTarget);
         return kRyParseStatusNormal;
     }
     if (m_which >= kEngineFolder && m_which <= kHomeFolder) return ParseFolder(scanner);
@@ -544,9 +540,9 @@ RyParseStatus RyProperty::ParseFolder(RyTokenScanner &scanner)
 {
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorNothingAfter);
+        return RyStatementFail(scanner, kParseErrorNothingAfter);
     if (!IsRow(FactorRow(scanner), kRyKeywordTypeProperty, kFolder))
-        return Fail(scanner, kParseErrorWrongWordAfter);
+        return RyStatementFail(scanner, kParseErrorWrongWordAfter);
     return kRyParseStatusNormal;
 }
 
@@ -584,16 +580,16 @@ RyParseStatus RyProperty::ParseAdjective(RyTokenScanner &scanner)
 
     RyTokenScanner::Mark before = scanner.GetMark();
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorNothingAfter);
+        return RyStatementFail(scanner, kParseErrorNothingAfter);
     scanner.ReturnTo(before);
     const RyKeywordRow *row = next_row();
-    if (row == nullptr) return Fail(scanner, kParseErrorWrongWordAfter);
+    if (row == nullptr) return RyStatementFail(scanner, kParseErrorWrongWordAfter);
     if (row->type == kRyKeywordTypeFunction)
     {
         if (IsDateOrTimeFunction(row->id))
         {
             if (m_which == kInternet && row->id != kFunctionDate)
-                return Fail(scanner, kParseErrorAdjective);
+                return RyStatementFail(scanner, kParseErrorAdjective);
             m_function = row->id;
             return kRyParseStatusNormal;
         }
@@ -604,12 +600,12 @@ RyParseStatus RyProperty::ParseAdjective(RyTokenScanner &scanner)
         }
         if (row->id == kFunctionScreenRect || row->id == kFunctionScreenRects)
         {
-            if (adjective != kWorking) return Fail(scanner, kParseErrorAdjective);
+            if (adjective != kWorking) return RyStatementFail(scanner, kParseErrorAdjective);
             m_function = kFunctionScreenRect;
             if (row->id == kFunctionScreenRects) m_which = 1003;
             return kRyParseStatusNormal;
         }
-        return Fail(scanner, kParseErrorFunctionWithoutAdjective);
+        return RyStatementFail(scanner, kParseErrorFunctionWithoutAdjective);
     }
     if (row->type == kRyKeywordTypeProperty && (row->id == kName || row->id == kId) &&
         adjective >= kShort && adjective <= kLong)
@@ -617,8 +613,8 @@ RyParseStatus RyProperty::ParseAdjective(RyTokenScanner &scanner)
         m_which = row->id + adjective;
         return kRyParseStatusNormal;
     }
-    if (row->type == kRyKeywordTypeProperty) return Fail(scanner, kParseErrorNameOrId);
-    return Fail(scanner, kParseErrorWrongWordAfter);
+    if (row->type == kRyKeywordTypeProperty) return RyStatementFail(scanner, kParseErrorNameOrId);
+    return RyStatementFail(scanner, kParseErrorWrongWordAfter);
 }
 
 RyParseStatus RyProperty::ParseByKind(RyTokenScanner &scanner, bool the_form)
@@ -634,7 +630,7 @@ RyParseStatus RyProperty::ParseByKind(RyTokenScanner &scanner, bool the_form)
         {
             if (scanner.Next(token_class) != kRyParseStatusNormal ||
                 token_class != kRyCharClassCloseParenthesis)
-                return Fail(scanner, kParseErrorToolParenthesis);
+                return RyStatementFail(scanner, kParseErrorToolParenthesis);
         }
         else
             scanner.ReturnTo(mark);
@@ -668,14 +664,14 @@ RyParseStatus RyProperty::ParseObjectPart(RyTokenScanner &scanner, bool the_form
             // The property word is a variable's name here.
             RyVariableRef *variable = nullptr;
             if (!scanner.FindOrCreateLiteralVariable(scanner.GetTokenName(), variable))
-                return Fail(scanner, kParseErrorNoTarget);
+                return RyStatementFail(scanner, kParseErrorNoTarget);
             m_variable.reset(variable);
             return kRyParseStatusNormal;
         }
     }
     mark = scanner.GetMark();
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorNothingAfterOf);
+        return RyStatementFail(scanner, kParseErrorNothingAfterOf);
     scanner.ReturnTo(mark);
     if (m_which == kNumber)
     {
@@ -685,10 +681,10 @@ RyParseStatus RyProperty::ParseObjectPart(RyTokenScanner &scanner, bool the_form
     }
     m_target.reset(new (std::nothrow) RyChunk(false));
     if (m_target == nullptr || m_target->Parse(scanner, false) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorTarget);
+        return RyStatementFail(scanner, kParseErrorTarget);
     if (parenthesis && (scanner.Next(token_class) != kRyParseStatusNormal ||
                         token_class != kRyCharClassCloseParenthesis))
-        return Fail(scanner, kParseErrorTarget);
+        return RyStatementFail(scanner, kParseErrorTarget);
     return kRyParseStatusNormal;
 }
 
@@ -738,16 +734,17 @@ RyParseStatus RyProperty::ParseNumberOf(RyTokenScanner &scanner, bool &r_done)
         // The chunk steps back over a "the" it is told of, so it hears only of one it follows.
         m_target.reset(new (std::nothrow) RyChunk(false));
         if (m_target == nullptr || m_target->Parse(scanner, the) != kRyParseStatusNormal)
-            return Fail(scanner, kParseErrorTarget);
+            return RyStatementFail(scanner, kParseErrorTarget);
         return kRyParseStatusNormal;
     }
     if (m_plural >= kPluralFirstText)
-        return Fail(scanner, status == kRyParseStatusNormal ? kParseErrorNumberOfWord
-                                                            : kParseErrorNumberOfNothing);
+        return RyStatementFail(scanner, status == kRyParseStatusNormal
+                                            ? kParseErrorNumberOfWord
+                                            : kParseErrorNumberOfNothing);
     // Objects of this card: a chunk without levels.
     if (status == kRyParseStatusNormal) scanner.ReturnTo(after);
     m_target.reset(new (std::nothrow) RyChunk(false));
-    if (m_target == nullptr) return Fail(scanner, kParseErrorTarget);
+    if (m_target == nullptr) return RyStatementFail(scanner, kParseErrorTarget);
     return kRyParseStatusNormal;
 }
 
