@@ -83,7 +83,7 @@ void BM_UnzipToFiles(benchmark::State &state)
         RyGeneratedPayloadUnzip(s_payload->generated, s_payload->folder.PathOf("unzip"));
     state.SetBytesProcessed(int64_t(state.iterations() * s_payload->generated.total));
 }
-BENCHMARK(BM_UnzipToFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnzipToFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PayloadExtractToMemory(benchmark::State &state)
 {
