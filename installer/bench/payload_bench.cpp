@@ -1,19 +1,15 @@
-// Payload extraction on a generated archive of about 400 files made by `zip -6` when the
-// benchmark starts (64 MiB of mixed text and noise, smaller than a real payload so that a run
-// stays short), beside two baselines in the same run: `unzip -o -q` of the same archive to
+// Payload extraction on the generated payload (64 MiB, smaller than a real payload so that a
+// run stays short), beside two baselines in the same run: `unzip -o -q` of the same archive to
 // files, and zlib's raw inflate of the same members into a 64 KiB buffer.
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-#include <zlib.h>
 
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
+#include "installer/bench/generated_payload.h"
 #include "installer/payload_archive.h"
 #include "testing/bench_main.h"
 #include "testing/temporary_folder.h"
@@ -21,83 +17,24 @@
 namespace
 {
 
-constexpr int kFileCount = 400;
 constexpr size_t kTotalBytes = size_t(64) << 20;
 
 struct Payload
 {
     RyTemporaryFolder folder{"ry_payload_bench"};
-    std::string bytes;
+    RyGeneratedPayload generated;
     RyPayloadArchive *archive = nullptr;
     std::vector<RyOwned<RyString>> names;
-    // Where each member's deflate data lies, and its sizes, read from the central directory.
-    struct Member
-    {
-        size_t data;
-        uint32_t compressed;
-        uint32_t uncompressed;
-    };
-    std::vector<Member> members;
-    uint64_t total = 0;
 };
 
 Payload *s_payload = nullptr;
 
-uint32_t Get32(const std::string &bytes, size_t at)
-{
-    uint32_t value;
-    std::memcpy(&value, bytes.data() + at, 4);
-    return value;
-}
-
-uint16_t Get16(const std::string &bytes, size_t at)
-{
-    uint16_t value;
-    std::memcpy(&value, bytes.data() + at, 2);
-    return value;
-}
-
-std::string Content(size_t size, uint32_t seed)
-{
-    std::string bytes(size, '\0');
-    uint32_t state = seed * 2654435761u + 1;
-    const char *words[] = {"payload ", "installer ", "stack ", "card ", "field ", "button "};
-    size_t at = 0;
-    while (at < size)
-    {
-        state = state * 1103515245 + 12345;
-        if ((state >> 28) < 3)
-            for (int k = 0; k < 64 && at < size; k++, at++)
-            {
-                state = state * 1103515245 + 12345;
-                bytes[at] = char(state >> 24);
-            }
-        else
-            for (const char *p = words[(state >> 16) % 6]; *p != '\0' && at < size; p++, at++)
-                bytes[at] = *p;
-    }
-    return bytes;
-}
-
 void Build()
 {
     auto *payload = new Payload;
-    std::string files = payload->folder.PathOf("files");
-    std::filesystem::create_directories(files);
-    for (int i = 0; i < kFileCount; i++)
-    {
-        // Sizes from a few hundred bytes to a few MiB, in a spread like an application's.
-        size_t size = (i % 10 == 0) ? kTotalBytes / 80 : kTotalBytes / 80 / (1 + i % 37);
-        std::ofstream(files + "/file" + std::to_string(i) + ".dat", std::ios::binary)
-            << Content(size, uint32_t(i));
-    }
-    std::string zip = payload->folder.PathOf("payload.zip");
-    std::string command = "cd " + files + " && zip -q -6 -r " + zip + " .";
-    RyBenchRequire(std::system(command.c_str()) == 0);
-    std::ifstream in(zip, std::ios::binary);
-    payload->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    RyBenchRequire(RyPayloadArchiveOpen(payload->bytes.data(), uint32_t(payload->bytes.size()),
-                                        payload->archive));
+    RyGeneratedPayloadWrite(payload->folder.Path().string(), kTotalBytes, payload->generated);
+    const std::string &bytes = payload->generated.bytes;
+    RyBenchRequire(RyPayloadArchiveOpen(bytes.data(), uint32_t(bytes.size()), payload->archive));
     RyBenchRequire(RyPayloadArchiveList(
         payload->archive,
         [](void *context, RyStringRef name)
@@ -106,17 +43,6 @@ void Build()
             return true;
         },
         payload));
-    const std::string &bytes = payload->bytes;
-    size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
-    size_t at = Get32(bytes, end + 16);
-    for (uint16_t i = 0; i < Get16(bytes, end + 10); i++)
-    {
-        uint32_t local = Get32(bytes, at + 42);
-        size_t data = local + 30 + Get16(bytes, local + 26) + Get16(bytes, local + 28);
-        payload->members.push_back({data, Get32(bytes, at + 20), Get32(bytes, at + 24)});
-        payload->total += Get32(bytes, at + 24);
-        at += 46 + Get16(bytes, at + 28) + Get16(bytes, at + 30) + Get16(bytes, at + 32);
-    }
     s_payload = payload;
 }
 
@@ -147,19 +73,17 @@ void BM_PayloadExtractToFiles(benchmark::State &state)
             RyMemoryDeallocate(utf8);
             RyBenchRequire(RyPayloadArchiveExtractToFile(s_payload->archive, name, path.c_str()));
         }
-    state.SetBytesProcessed(int64_t(state.iterations() * s_payload->total));
+    state.SetBytesProcessed(int64_t(state.iterations() * s_payload->generated.total));
 }
 BENCHMARK(BM_PayloadExtractToFiles)->Unit(benchmark::kMillisecond);
 
 void BM_UnzipToFiles(benchmark::State &state)
 {
-    std::string command = "unzip -o -q " + s_payload->folder.PathOf("payload.zip") + " -d " +
-                          s_payload->folder.PathOf("unzip");
     for (auto _ : state)
-        RyBenchRequire(std::system(command.c_str()) == 0);
-    state.SetBytesProcessed(int64_t(state.iterations() * s_payload->total));
+        RyGeneratedPayloadUnzip(s_payload->generated, s_payload->folder.PathOf("unzip"));
+    state.SetBytesProcessed(int64_t(state.iterations() * s_payload->generated.total));
 }
-BENCHMARK(BM_UnzipToFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnzipToFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PayloadExtractToMemory(benchmark::State &state)
 {
@@ -168,35 +92,17 @@ void BM_PayloadExtractToMemory(benchmark::State &state)
         for (const RyOwned<RyString> &name : s_payload->names)
             RyBenchRequire(RyPayloadArchiveExtract(s_payload->archive, name, Touch, &sum));
     benchmark::DoNotOptimize(sum);
-    state.SetBytesProcessed(int64_t(state.iterations() * s_payload->total));
+    state.SetBytesProcessed(int64_t(state.iterations() * s_payload->generated.total));
 }
 BENCHMARK(BM_PayloadExtractToMemory)->Unit(benchmark::kMillisecond);
 
 void BM_ZlibRawInflate(benchmark::State &state)
 {
-    std::vector<uint8_t> buffer(65536);
     uint64_t sum = 0;
     for (auto _ : state)
-        for (const Payload::Member &member : s_payload->members)
-        {
-            z_stream stream = {};
-            RyBenchRequire(inflateInit2(&stream, -MAX_WBITS) == Z_OK);
-            stream.next_in = reinterpret_cast<Bytef *>(
-                const_cast<char *>(s_payload->bytes.data() + member.data));
-            stream.avail_in = member.compressed;
-            int result;
-            do
-            {
-                stream.next_out = buffer.data();
-                stream.avail_out = uInt(buffer.size());
-                result = inflate(&stream, Z_SYNC_FLUSH);
-                sum += buffer[0];
-            } while (result == Z_OK);
-            RyBenchRequire(result == Z_STREAM_END || member.uncompressed == 0);
-            inflateEnd(&stream);
-        }
+        sum += RyGeneratedPayloadInflate(s_payload->generated);
     benchmark::DoNotOptimize(sum);
-    state.SetBytesProcessed(int64_t(state.iterations() * s_payload->total));
+    state.SetBytesProcessed(int64_t(state.iterations() * s_payload->generated.total));
 }
 BENCHMARK(BM_ZlibRawInflate)->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,148 @@
+// The whole installer at work: the sample installer, built by tools/make-installer over a
+// generated payload of 130 MiB, installs it headless into an empty folder, beside `unzip -o -q`
+// of the same ZIP into an empty folder and zlib's raw inflate of the same members in memory, in
+// the same run. At the end it prints the install's time over each baseline's, beside the goal:
+// at most a third of unzip's time, and no longer than raw inflate.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "installer/bench/generated_payload.h"
+#include "testing/bench_main.h"
+#include "testing/temporary_folder.h"
+
+namespace
+{
+
+constexpr size_t kTotalBytes = size_t(130) << 20;
+// Each row does real work of a second or so; a few repetitions keep the run short.
+constexpr int kRepetitions = 3;
+// No install may hang the run: one that takes longer than this fails it.
+constexpr int kLimitSeconds = 600;
+
+struct Bench
+{
+    RyTemporaryFolder folder{"ry_install_bench"};
+    RyGeneratedPayload payload;
+    std::string installer;
+    // The mean wall time of one repetition of each row, in seconds, from its last run.
+    double install = 0;
+    double unzip = 0;
+    double inflate = 0;
+};
+
+Bench *s_bench = nullptr;
+
+void Run(const std::string &command)
+{
+    RyBenchRequire(std::system(command.c_str()) == 0);
+}
+
+void Install(const std::string &target)
+{
+    Run("timeout " + std::to_string(kLimitSeconds) + " " + s_bench->installer +
+        " -ui install --target " + target + " --progress lines >/dev/null");
+}
+
+void Build()
+{
+    s_bench = new Bench;
+    RyGeneratedPayloadWrite(s_bench->folder.Path().string(), kTotalBytes, s_bench->payload);
+    s_bench->installer = s_bench->folder.PathOf("installer");
+    std::string sample = std::string(RY_SOURCE_DIR) + "/installer/sample/";
+    Run(std::string(RY_MAKE_INSTALLER) + " --engine " + RY_VANTREL + " --capsule-tool " +
+        RY_MAKE_CAPSULE + " --output " + s_bench->installer + " --payload-zip " +
+        s_bench->payload.zip + " --main-script " + sample + "Installer.script --aux-script " +
+        sample + "InstallerUtilities.script --startup " + sample + "startup.script");
+    // Figures of an install that lost or changed a file would mean nothing: one install is
+    // compared with the payload before anything is timed.
+    std::string target = s_bench->folder.PathOf("checked");
+    Install(target);
+    Run("diff -r -q -x .install-manifest " + s_bench->payload.files + " " + target);
+    std::filesystem::remove_all(target);
+}
+
+void Release()
+{
+    if (s_bench == nullptr) return;
+    if (s_bench->unzip > 0 && s_bench->inflate > 0)
+    {
+        std::printf("install %.0f ms, unzip %.0f ms, raw inflate %.0f ms\n", s_bench->install * 1e3,
+                    s_bench->unzip * 1e3, s_bench->inflate * 1e3);
+        std::printf("install / unzip       %.2f (goal: at most 0.33)\n",
+                    s_bench->install / s_bench->unzip);
+        std::printf("install / raw inflate %.2f (goal: at most 1.00)\n",
+                    s_bench->install / s_bench->inflate);
+    }
+    delete s_bench;
+    s_bench = nullptr;
+}
+
+// Times `step` into an empty folder `name`, emptied outside the timing before each repetition,
+// and keeps the mean in `mean`.
+template <typename Step>
+void TimeIntoEmptyFolder(benchmark::State &state, const char *name, double &mean, Step step)
+{
+    std::string target = s_bench->folder.PathOf(name);
+    std::chrono::duration<double> total{0};
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::filesystem::remove_all(target);
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        step(target);
+        total += std::chrono::steady_clock::now() - start;
+    }
+    std::filesystem::remove_all(target);
+    mean = total.count() / double(state.iterations());
+    state.SetBytesProcessed(int64_t(state.iterations() * s_bench->payload.total));
+}
+
+void BM_InstallHeadless(benchmark::State &state)
+{
+    TimeIntoEmptyFolder(state, "installed", s_bench->install, Install);
+}
+BENCHMARK(BM_InstallHeadless)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(kRepetitions);
+
+void BM_UnzipToEmptyFolder(benchmark::State &state)
+{
+    TimeIntoEmptyFolder(state, "unzipped", s_bench->unzip,
+                        [](const std::string &target)
+                        { RyGeneratedPayloadUnzip(s_bench->payload, target); });
+}
+BENCHMARK(BM_UnzipToEmptyFolder)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(kRepetitions);
+
+void BM_ZlibRawInflate(benchmark::State &state)
+{
+    uint64_t sum = 0;
+    std::chrono::duration<double> total{0};
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        sum += RyGeneratedPayloadInflate(s_bench->payload);
+        total += std::chrono::steady_clock::now() - start;
+    }
+    benchmark::DoNotOptimize(sum);
+    s_bench->inflate = total.count() / double(state.iterations());
+    state.SetBytesProcessed(int64_t(state.iterations() * s_bench->payload.total));
+}
+BENCHMARK(BM_ZlibRawInflate)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(kRepetitions);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RyBenchmarkMain(argc, argv, Build, Release);
+}
