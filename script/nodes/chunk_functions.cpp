@@ -349,40 +349,23 @@ void RyMeasureTextFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyExecValueSetWithValueRef(r_value, RyValueOf(result.take()));
 }
 
-RyParseStatus RyTextToTextFunction::Parse(RyTokenScanner &scanner, bool the_form)
-{
-    RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, m_parse_code, parsed);
-    m_argument.reset(parsed);
-    return status;
-}
-
-void RyTextToTextFunction::Eval(RyExecContext &context, RyExecValue &r_value)
-{
-    RyOwned<RyString> text, result;
-    if (!context.EvalExprAsString(m_argument.get(), m_code, text.out())) return;
-    m_routine(context, text, result.out());
-    if (context.HasError() || result == nullptr) return;
-    RyExecValueSetWithValueRef(r_value, RyValueOf(result.take()));
-}
-
 RyToUpperFunction::RyToUpperFunction()
-    : RyTextToTextFunction(kParseErrorToUpper, kExecErrorToUpper, RyExecStrings::EvalToUpper)
+    : RyConversionFunction(kParseErrorToUpper, kExecErrorToUpper, RyExecStrings::EvalToUpper)
 {
 }
 
 RyToLowerFunction::RyToLowerFunction()
-    : RyTextToTextFunction(kParseErrorToLower, kExecErrorToLower, RyExecStrings::EvalToLower)
+    : RyConversionFunction(kParseErrorToLower, kExecErrorToLower, RyExecStrings::EvalToLower)
 {
 }
 
 RyMergeFunction::RyMergeFunction()
-    : RyTextToTextFunction(kParseErrorMerge, kExecErrorMerge, RyExecStrings::EvalMerge)
+    : RyConversionFunction(kParseErrorMerge, kExecErrorMerge, RyExecStrings::EvalMerge)
 {
 }
 
 RyBidiDirectionFunction::RyBidiDirectionFunction()
-    : RyTextToTextFunction(kParseErrorBidiDirection, kExecErrorBidiDirection,
+    : RyConversionFunction(kParseErrorBidiDirection, kExecErrorBidiDirection,
                            RyExecStrings::EvalBidiDirection)
 {
 }

@@ -4,6 +4,7 @@
 // code and evaluates its operands with their own codes before it calls its routine.
 #pragma once
 
+#include "script/nodes/conversion_function.h"
 #include "script/nodes/function_node.h"
 
 // "offset", "lineOffset", "itemOffset", "wordOffset" and the rest: where a text is first
@@ -85,44 +86,25 @@ class RyMeasureTextFunction : public RyFunction
     RyExpressionSlot m_mode;
 };
 
-// A function of one text argument with a text result.
-class RyTextToTextFunction : public RyFunction
-{
-  public:
-    using Routine = void (*)(RyExecContext &, RyStringRef, RyStringRef &);
-    RyTextToTextFunction(uint16_t parse_code, uint16_t code, Routine routine)
-        : m_parse_code(parse_code), m_code(code), m_routine(routine)
-    {
-    }
-    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
-    void Eval(RyExecContext &context, RyExecValue &r_value) override;
-
-  private:
-    RyExpressionSlot m_argument;
-    uint16_t m_parse_code;
-    uint16_t m_code;
-    Routine m_routine;
-};
-
-class RyToUpperFunction : public RyTextToTextFunction
+class RyToUpperFunction : public RyConversionFunction<RyStringRef, RyStringRef>
 {
   public:
     RyToUpperFunction();
 };
 
-class RyToLowerFunction : public RyTextToTextFunction
+class RyToLowerFunction : public RyConversionFunction<RyStringRef, RyStringRef>
 {
   public:
     RyToLowerFunction();
 };
 
-class RyMergeFunction : public RyTextToTextFunction
+class RyMergeFunction : public RyConversionFunction<RyStringRef, RyStringRef>
 {
   public:
     RyMergeFunction();
 };
 
-class RyBidiDirectionFunction : public RyTextToTextFunction
+class RyBidiDirectionFunction : public RyConversionFunction<RyStringRef, RyStringRef>
 {
   public:
     RyBidiDirectionFunction();

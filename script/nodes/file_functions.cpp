@@ -82,33 +82,15 @@ void RyFilesFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     SetString(r_value, listing.take());
 }
 
-RyParseStatus RyStringToStringFunction::Parse(RyTokenScanner &scanner, bool the_form)
-{
-    RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, m_parse_code, parsed);
-    m_argument.reset(parsed);
-    return status;
-}
-
-void RyStringToStringFunction::Eval(RyExecContext &context, RyExecValue &r_value)
-{
-    RyOwned<RyString> argument, result;
-    if (!context.EvalExprAsString(m_argument.get(), m_code, argument.out())) return;
-    m_routine(context, argument.get(), result.out());
-    if (context.HasError()) return;
-    SetString(r_value, result.take());
-}
-
 RySpecialFolderPathFunction::RySpecialFolderPathFunction()
-    : RyStringToStringFunction(386, 553, RyExecFiles::EvalSpecialFolderPath)
+    : RyConversionFunction(386, 553, RyExecFiles::EvalSpecialFolderPath)
 {
 }
 
-RyShellFunction::RyShellFunction() : RyStringToStringFunction(377, 540, RyExecFiles::EvalShell) {}
+RyShellFunction::RyShellFunction() : RyConversionFunction(377, 540, RyExecFiles::EvalShell) {}
 
 RyListRegistryFunction::RyListRegistryFunction()
-    : RyStringToStringFunction(kParseErrorRegistry, kExecErrorRegistry,
-                               RyExecFiles::EvalListRegistry)
+    : RyConversionFunction(kParseErrorRegistry, kExecErrorRegistry, RyExecFiles::EvalListRegistry)
 {
 }
 
@@ -198,17 +180,17 @@ void RyDeleteRegistryFunction::Eval(RyExecContext &context, RyExecValue &r_value
 }
 
 RyLongFilePathFunction::RyLongFilePathFunction()
-    : RyStringToStringFunction(226, 295, RyExecFiles::EvalLongFilePath)
+    : RyConversionFunction(226, 295, RyExecFiles::EvalLongFilePath)
 {
 }
 
 RyShortFilePathFunction::RyShortFilePathFunction()
-    : RyStringToStringFunction(378, 542, RyExecFiles::EvalShortFilePath)
+    : RyConversionFunction(378, 542, RyExecFiles::EvalShortFilePath)
 {
 }
 
 RyAliasReferenceFunction::RyAliasReferenceFunction()
-    : RyStringToStringFunction(9, 13, RyExecFiles::EvalAliasReference)
+    : RyConversionFunction(9, 13, RyExecFiles::EvalAliasReference)
 {
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "script/nodes/conversion_function.h"
 #include "script/nodes/function_node.h"
 #include "script/nodes/node_parts.h"
 
@@ -23,56 +24,37 @@ class RyFilesFunction : public RyFunction
     RyExpressionSlot m_kind;
 };
 
-// A function of one string argument with a string result.
-class RyStringToStringFunction : public RyFunction
-{
-  public:
-    using Routine = void (*)(RyExecContext &, RyStringRef, RyStringRef &);
-    RyStringToStringFunction(uint16_t parse_code, uint16_t code, Routine routine)
-        : m_parse_code(parse_code), m_code(code), m_routine(routine)
-    {
-    }
-    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
-    void Eval(RyExecContext &context, RyExecValue &r_value) override;
-
-  private:
-    RyExpressionSlot m_argument;
-    uint16_t m_parse_code;
-    uint16_t m_code;
-    Routine m_routine;
-};
-
-class RySpecialFolderPathFunction : public RyStringToStringFunction
+class RySpecialFolderPathFunction : public RyConversionFunction<RyStringRef, RyStringRef>
 {
   public:
     RySpecialFolderPathFunction();
 };
 
-class RyShellFunction : public RyStringToStringFunction
+class RyShellFunction : public RyConversionFunction<RyStringRef, RyStringRef>
 {
   public:
     RyShellFunction();
 };
 
-class RyListRegistryFunction : public RyStringToStringFunction
+class RyListRegistryFunction : public RyConversionFunction<RyStringRef, RyStringRef>
 {
   public:
     RyListRegistryFunction();
 };
 
-class RyLongFilePathFunction : public RyStringToStringFunction
+class RyLongFilePathFunction : public RyConversionFunction<RyStringRef, RyStringRef>
 {
   public:
     RyLongFilePathFunction();
 };
 
-class RyShortFilePathFunction : public RyStringToStringFunction
+class RyShortFilePathFunction : public RyConversionFunction<RyStringRef, RyStringRef>
 {
   public:
     RyShortFilePathFunction();
 };
 
-class RyAliasReferenceFunction : public RyStringToStringFunction
+class RyAliasReferenceFunction : public RyConversionFunction<RyStringRef, RyStringRef>
 {
   public:
     RyAliasReferenceFunction();

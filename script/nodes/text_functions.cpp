@@ -161,32 +161,14 @@ void RyFormatFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 }
 
 RyMd5DigestFunction::RyMd5DigestFunction()
-    : RyDigestFunction(kParseErrorMd5Digest, kExecErrorMd5Digest, RyExecFilters::EvalMD5Digest)
+    : RyConversionFunction(kParseErrorMd5Digest, kExecErrorMd5Digest, RyExecFilters::EvalMD5Digest)
 {
 }
 
 RySha1DigestFunction::RySha1DigestFunction()
-    : RyDigestFunction(kParseErrorSha1Digest, kExecErrorSha1Digest, RyExecFilters::EvalSHA1Digest)
+    : RyConversionFunction(kParseErrorSha1Digest, kExecErrorSha1Digest,
+                           RyExecFilters::EvalSHA1Digest)
 {
-}
-
-RyParseStatus RyDigestFunction::Parse(RyTokenScanner &scanner, bool the_form)
-{
-    RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, m_parse_code, parsed);
-    argument.reset(parsed);
-    return status;
-}
-
-void RyDigestFunction::Eval(RyExecContext &context, RyExecValue &r_value)
-{
-    RyOwned<RyData> bytes;
-    if (!context.EvalExprAsData(argument.get(), m_code, bytes.out())) return;
-    RyDataRef digest = nullptr;
-    m_routine(context, bytes, digest);
-    if (context.HasError() || digest == nullptr) return;
-    r_value.value = RyValueOf(digest);
-    r_value.type = kRyExecValueTypeDataRef;
 }
 
 RyParseStatus RyBinaryDecodeFunction::Parse(RyTokenScanner &scanner, bool)

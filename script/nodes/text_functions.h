@@ -3,6 +3,7 @@
 // before it calls its routine.
 #pragma once
 
+#include "script/nodes/conversion_function.h"
 #include "script/nodes/math_functions.h"
 
 // "length" and "len": the number of characters of a text.
@@ -42,32 +43,13 @@ class RyFormatFunction : public RyFunction
     RyParameterChain parameters;
 };
 
-// A digest of the argument's bytes, as data.
-class RyDigestFunction : public RyFunction
-{
-  public:
-    using Routine = void (*)(RyExecContext &, RyDataRef, RyDataRef &);
-    RyDigestFunction(uint16_t parse_code, uint16_t code, Routine routine)
-        : m_parse_code(parse_code), m_code(code), m_routine(routine)
-    {
-    }
-    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
-    void Eval(RyExecContext &context, RyExecValue &r_value) override;
-    RyExpressionSlot argument;
-
-  private:
-    uint16_t m_parse_code;
-    uint16_t m_code;
-    Routine m_routine;
-};
-
-class RyMd5DigestFunction : public RyDigestFunction
+class RyMd5DigestFunction : public RyConversionFunction<RyDataRef, RyDataRef>
 {
   public:
     RyMd5DigestFunction();
 };
 
-class RySha1DigestFunction : public RyDigestFunction
+class RySha1DigestFunction : public RyConversionFunction<RyDataRef, RyDataRef>
 {
   public:
     RySha1DigestFunction();
