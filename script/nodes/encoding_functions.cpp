@@ -1,9 +1,6 @@
 // The byte, record, digest, identifier, base and array-encoding functions.
 #include "script/nodes/encoding_functions.h"
 
-#include <memory>
-#include <new>
-
 #include "exec/exec_arrays.h"
 #include "exec/exec_engine.h"
 #include "exec/exec_filters.h"
@@ -151,28 +148,10 @@ void RyBinaryEncodeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
         context.Throw(kExecErrorBinaryEncodeFormat);
         return;
     }
-    uint32_t count = 0;
-    for (RyParameter *p = first->GetNext(); p != nullptr; p = p->GetNext())
-        count++;
-    std::unique_ptr<RyOwned<RyValue>[]> held(new (std::nothrow) RyOwned<RyValue>[count + 1]);
-    std::unique_ptr<RyValueRef[]> values(new (std::nothrow) RyValueRef[count + 1]);
-    if (held == nullptr || values == nullptr)
-    {
-        context.SetStatus(kRyExecStatusError);
-        return;
-    }
-    uint32_t index = 0;
-    for (RyParameter *p = first->GetNext(); p != nullptr; p = p->GetNext(), index++)
-    {
-        if (!p->EvalArgument(context, held[index].out()))
-        {
-            context.Throw(kExecErrorBinaryEncodeValue);
-            return;
-        }
-        values[index] = held[index];
-    }
+    RyParameterValues values;
+    if (!values.Eval(context, first->GetNext(), kExecErrorBinaryEncodeValue)) return;
     RyDataRef bytes = nullptr;
-    RyExecFilters::EvalBinaryEncode(context, format, values.get(), count, bytes);
+    RyExecFilters::EvalBinaryEncode(context, format, values.Get(), values.GetCount(), bytes);
     if (context.HasError() || bytes == nullptr) return;
     Store(bytes, r_value);
 }

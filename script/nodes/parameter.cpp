@@ -2,6 +2,8 @@
 // record by record.
 #include "script/nodes/parameter.h"
 
+#include <new>
+
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
@@ -167,4 +169,29 @@ void RyParameter::DeleteChain(RyParameter *&x_first)
         x_first = parameter->m_next;
         delete parameter;
     }
+}
+
+bool RyParameterValues::Eval(RyExecContext &context, RyParameter *first, uint16_t code)
+{
+    m_count = 0;
+    for (RyParameter *p = first; p != nullptr; p = p->GetNext())
+        m_count++;
+    m_held.reset(new (std::nothrow) RyOwned<RyValue>[m_count + 1]);
+    m_values.reset(new (std::nothrow) RyValueRef[m_count + 1]);
+    if (m_held == nullptr || m_values == nullptr)
+    {
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    }
+    uint32_t index = 0;
+    for (RyParameter *p = first; p != nullptr; p = p->GetNext(), index++)
+    {
+        if (!p->EvalArgument(context, m_held[index].out()))
+        {
+            context.Throw(code);
+            return false;
+        }
+        m_values[index] = m_held[index];
+    }
+    return true;
 }

@@ -3,6 +3,9 @@
 // its holder, one record after another.
 #pragma once
 
+#include <memory>
+
+#include "foundation/values/owned.h"
 #include "script/exec_context.h"
 #include "script/nodes/syntax_node.h"
 
@@ -66,3 +69,20 @@ class RyParameter
 
 // How many parameters of a chain have an expression that designates a variable.
 uint32_t RyParameterCountVariables(const RyParameter *first);
+
+// The values of a chain of parameters, each evaluated as an argument and held here, in the
+// array a routine of any number of operands takes.
+class RyParameterValues
+{
+  public:
+    // False with `code` recorded when a parameter does not evaluate, and with the status error
+    // when memory runs out.
+    [[nodiscard]] bool Eval(RyExecContext &context, RyParameter *first, uint16_t code);
+    RyValueRef *Get() const { return m_values.get(); }
+    uint32_t GetCount() const { return m_count; }
+
+  private:
+    std::unique_ptr<RyOwned<RyValue>[]> m_held;
+    std::unique_ptr<RyValueRef[]> m_values;
+    uint32_t m_count = 0;
+};

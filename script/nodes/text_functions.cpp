@@ -137,24 +137,10 @@ void RyFormatFunction::Eval(RyExecContext &context, RyExecValue &r_value)
         context.Throw(kExecErrorFormat);
         return;
     }
-    uint32_t count = 0;
-    for (RyParameter *p = first->GetNext(); p != nullptr; p = p->GetNext())
-        count++;
-    std::unique_ptr<RyOwned<RyValue>[]> held(new (std::nothrow) RyOwned<RyValue>[count + 1]);
-    std::unique_ptr<RyValueRef[]> values(new (std::nothrow) RyValueRef[count + 1]);
-    if (held == nullptr || values == nullptr)
-    {
-        context.SetStatus(kRyExecStatusError);
-        return;
-    }
-    uint32_t index = 0;
-    for (RyParameter *p = first->GetNext(); p != nullptr; p = p->GetNext(), index++)
-    {
-        if (!EvalParameterValue(context, p, kExecErrorFormat, held[index].out())) return;
-        values[index] = held[index];
-    }
+    RyParameterValues values;
+    if (!values.Eval(context, first->GetNext(), kExecErrorFormat)) return;
     RyStringRef result = nullptr;
-    RyExecStrings::EvalFormat(context, format, values.get(), count, result);
+    RyExecStrings::EvalFormat(context, format, values.Get(), values.GetCount(), result);
     if (context.HasError() || result == nullptr) return;
     r_value.value = RyValueOf(result);
     r_value.type = kRyExecValueTypeStringRef;
