@@ -321,6 +321,7 @@ void RyInstallerPayloadInstall(RyExecContext &context, RyStringRef list)
 {
     if (!RyInstallerPayloadIsOpen()) return Report(context, "payload not open");
     if (context.GetItVariable() == nullptr) return Report(context, "extract failed");
+    context.SetItToEmpty();
     Installation installation;
     installation.target = RyTarget;
     std::string answer;
