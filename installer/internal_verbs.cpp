@@ -73,6 +73,7 @@ const RyInternalVerb RyInstallerInternalVerbs[kRyInstallerInternalVerbCount] = {
     {"payload", "describe", Make<RyInternalPayloadDescribe>},
     {"payload", "extract", Make<RyInternalPayloadExtract>},
     {"payload", "patch", Make<RyInternalPayloadPatch>},
+    {"payload", "install", Make<RyInternalPayloadInstall>},
     {"listTasksWithModule", nullptr, Make<RyInternalListTasksWithModule>},
     {"canDeleteKey", nullptr, Make<RyInternalCanDeleteKey>},
     {"canDeleteFile", nullptr, Make<RyInternalCanDeleteFile>},
@@ -153,6 +154,18 @@ void RyInternalPayloadExtract::Exec(RyExecContext &context)
         if (file == nullptr) return;
     }
     RyInstallerPayloadExtract(context, item, file);
+}
+
+RyParseStatus RyInternalPayloadInstall::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    return ParseInto(scanner, m_list) ? kRyParseStatusNormal : Refuse(scanner);
+}
+
+void RyInternalPayloadInstall::Exec(RyExecContext &context)
+{
+    RyOwned<RyString> list(TextOf(context, m_list.get(), kRyExecErrorPayloadItem));
+    if (list != nullptr) RyInstallerPayloadInstall(context, list);
 }
 
 RyParseStatus RyInternalPayloadPatch::Parse(RyTokenScanner &scanner)

@@ -16,7 +16,7 @@ struct RyInternalVerb
     RyStatement *(*create)();
 };
 
-constexpr uint32_t kRyInstallerInternalVerbCount = 12;
+constexpr uint32_t kRyInstallerInternalVerbCount = 13;
 extern const RyInternalVerb RyInstallerInternalVerbs[kRyInstallerInternalVerbCount];
 // The verb of the first word and, when it is given and a verb of two words matches, the second
 // one; words match exactly, case included. Null when none matches.
@@ -73,6 +73,17 @@ class RyInternalPayloadExtract : public RyStatement
 
   private:
     RyExpressionSlot m_item, m_file;
+};
+
+// "payload install" with one expression: lines of an item, a tab and the file it goes to.
+class RyInternalPayloadInstall : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_list;
 };
 
 class RyInternalPayloadPatch : public RyStatement

@@ -60,3 +60,37 @@ RY_API [[nodiscard]] bool RyPayloadArchiveExtractToObservedFile(RyPayloadArchive
                                                                 RyStringRef name, const char *path,
                                                                 RyPayloadExtractCallback observer,
                                                                 void *context, bool &r_opened);
+
+enum RyPayloadFileOutcome : uint8_t
+{
+    kRyPayloadFileWritten,
+    // The new file beside the path could not be made (a missing folder, no right to write).
+    kRyPayloadFileNotCreated,
+    // The item is missing or damaged, or writing failed; the path keeps what it had.
+    kRyPayloadFileFailed,
+};
+
+struct RyPayloadFileItem
+{
+    RyStringRef name;
+    // UTF-8; an empty path is a file that cannot be made.
+    const char *path;
+    // Filled in by the extraction: the item's size once it is found, and what became of it.
+    uint32_t size;
+    RyPayloadFileOutcome outcome;
+    // The MD5 of the bytes written, when written.
+    uint8_t md5[16];
+};
+
+// Called on the extracting thread once each item is done, in the order they finish.
+typedef void (*RyPayloadFileCallback)(void *context, uint32_t index);
+
+// Writes each item to its file as RyPayloadArchiveExtractToFile does, several at once on
+// worker threads, taking the MD5 of each file's bytes as they are written. The workers touch
+// no engine value; the callback runs on the calling thread, and may run scripts, while they
+// go on. False (with an error pending) only when the extraction could not even start; which
+// items failed, each outcome says.
+RY_API [[nodiscard]] bool RyPayloadArchiveExtractToFiles(RyPayloadArchive *archive,
+                                                         RyPayloadFileItem *items, uint32_t count,
+                                                         RyPayloadFileCallback finished,
+                                                         void *context);

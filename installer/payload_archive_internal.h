@@ -72,6 +72,25 @@ bool RyPayloadEntryIsLink(const RyPayloadEntry &entry);
 const RyPayloadEntry *RyPayloadFindEntry(RyPayloadArchive *archive, RyStringRef name);
 // Finds the item and checks its local header and its sizes against the archive.
 bool RyPayloadLocateItem(RyPayloadArchive *archive, RyStringRef name, RyPayloadItemData &r_item);
-// Delivers a located item's bytes.
+// Items up to this size are decoded whole into one block; larger ones stream in 64 KiB pieces.
+constexpr uint32_t kRyPayloadWholeItemLimit = 2 << 20;
+
+enum RyPayloadDecodeStatus : uint8_t
+{
+    kRyPayloadDecoded,
+    kRyPayloadDecodeDamaged,
+    kRyPayloadDecodeChecksum,
+    // The callback answered false.
+    kRyPayloadDecodeStopped,
+    kRyPayloadDecodeNoMemory,
+};
+
+// Delivers a located item's bytes with no error thrown and no engine value touched, so that a
+// worker thread may run it; the decompressor for whole items is made on first need and stays
+// the caller's.
+RyPayloadDecodeStatus RyPayloadDecodeItem(const RyPayloadItemData &item,
+                                          libdeflate_decompressor *&x_decompressor,
+                                          RyPayloadExtractCallback callback, void *context);
+// Delivers a located item's bytes, with the error of a failure pending.
 bool RyPayloadExtractItem(const RyPayloadItemData &item, RyPayloadExtractCallback callback,
                           void *context);

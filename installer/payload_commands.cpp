@@ -1,6 +1,8 @@
 #include "installer/payload_commands.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_encoding.h"
@@ -60,6 +62,24 @@ struct Extraction
     bool into_it;
 };
 
+// Tells the message target, when it still exists, how far the item has come; what its handler
+// does is its own business.
+bool SendProgress(RyObjectPartHandle &x_target, RyStringRef item, uint32_t done, uint32_t total)
+{
+    uint32_t part = 0;
+    RyObject *target = x_target.Resolve(part);
+    if (target == nullptr) return true;
+    RyOwned<RyName> message;
+    RyOwned<RyNumber> done_number, size;
+    if (!RyNameCreateWithNativeChars("payloadProgress", 15, message.out()) ||
+        !RyNumberCreateWithUnsignedInteger(done, done_number.out()) ||
+        !RyNumberCreateWithUnsignedInteger(total, size.out()))
+        return false;
+    static_cast<void>(target->MessageWithThreeValues(
+        message, RyValueOf(item), RyValueOf(done_number.get()), RyValueOf(size.get())));
+    return true;
+}
+
 // After each piece: keep the bytes for "it", then tell the target how far the item has come.
 bool DeliverPiece(void *x_extraction, const void *bytes, uint32_t count, uint32_t offset,
                   uint32_t total)
@@ -76,19 +96,94 @@ bool DeliverPiece(void *x_extraction, const void *bytes, uint32_t count, uint32_
             return RyErrorThrowOutOfMemory();
         }
     }
-    uint32_t part = 0;
-    RyObject *target = extraction.target.Resolve(part);
-    if (target == nullptr) return true;
-    RyOwned<RyName> message;
-    RyOwned<RyNumber> done, size;
-    if (!RyNameCreateWithNativeChars("payloadProgress", 15, message.out()) ||
-        !RyNumberCreateWithUnsignedInteger(offset + count, done.out()) ||
-        !RyNumberCreateWithUnsignedInteger(total, size.out()))
-        return false;
-    // What the handler does is its own business; the extraction goes on.
-    static_cast<void>(target->MessageWithThreeValues(message, RyValueOf(extraction.item),
-                                                     RyValueOf(done.get()), RyValueOf(size.get())));
+    return SendProgress(extraction.target, extraction.item, offset + count, total);
+}
+
+// The items of "payload install", with their names and files as the list gives them.
+struct Installation
+{
+    std::vector<RyOwned<RyString>> names;
+    std::vector<std::string> paths;
+    std::vector<RyPayloadFileItem> items;
+    RyObjectPartHandle target;
+};
+
+// Splits the list into its lines, each at its first tab; empty lines are skipped.
+bool ReadInstallList(RyStringRef list, Installation &r_installation)
+{
+    uint32_t length = RyStringGetLength(list);
+    std::u16string chars(length, u'\0');
+    RyStringGetChars(list, RyRange{0, length}, chars.data());
+    size_t start = 0;
+    while (start < chars.size())
+    {
+        size_t end = chars.find(u'\n', start);
+        if (end == std::u16string::npos) end = chars.size();
+        if (end > start)
+        {
+            size_t tab = size_t(std::find(chars.begin() + start, chars.begin() + end, u'\t') -
+                                chars.begin());
+            RyOwned<RyString> name, path;
+            char *native = nullptr;
+            bool made =
+                RyStringCreateWithChars(chars.data() + start, uint32_t(tab - start), name.out()) &&
+                RyStringCreateWithChars(chars.data() + std::min(tab + 1, end),
+                                        uint32_t(end - std::min(tab + 1, end)), path.out()) &&
+                Utf8Of(path, native);
+            if (made) r_installation.paths.emplace_back(native);
+            RyMemoryDeallocate(native);
+            if (!made) return false;
+            r_installation.names.push_back(std::move(name));
+        }
+        start = end + 1;
+    }
+    for (size_t k = 0; k < r_installation.names.size(); k++)
+        r_installation.items.push_back({r_installation.names[k],
+                                        r_installation.paths[k].c_str(),
+                                        0,
+                                        kRyPayloadFileFailed,
+                                        {}});
     return true;
+}
+
+void ReportInstalled(void *x_installation, uint32_t index)
+{
+    auto &installation = *static_cast<Installation *>(x_installation);
+    const RyPayloadFileItem &item = installation.items[index];
+    if (item.outcome != kRyPayloadFileWritten) return;
+    if (!SendProgress(installation.target, item.name, item.size, item.size)) RyErrorReset();
+}
+
+// "it" for "payload install": per item its digest or why it failed.
+std::string InstallAnswer(const Installation &installation, bool &r_all)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string answer;
+    r_all = true;
+    for (const RyPayloadFileItem &item : installation.items)
+    {
+        if (!answer.empty()) answer += '\n';
+        switch (item.outcome)
+        {
+        case kRyPayloadFileWritten:
+            for (uint8_t byte : item.md5)
+            {
+                answer += kHex[byte >> 4];
+                answer += kHex[byte & 15];
+            }
+            answer += '\t';
+            break;
+        case kRyPayloadFileNotCreated:
+            answer += "\tcould not open file";
+            r_all = false;
+            break;
+        case kRyPayloadFileFailed:
+            answer += "\textract failed";
+            r_all = false;
+            break;
+        }
+    }
+    return answer;
 }
 
 } // namespace
@@ -219,6 +314,39 @@ void RyInstallerPayloadExtract(RyExecContext &context, RyStringRef item, RyStrin
     }
     if (!opened) return Report(context, "could not open file");
     if (!extracted) return Report(context, "extract failed");
+    context.SetTheResultToEmpty();
+}
+
+void RyInstallerPayloadInstall(RyExecContext &context, RyStringRef list)
+{
+    if (!RyInstallerPayloadIsOpen()) return Report(context, "payload not open");
+    if (context.GetItVariable() == nullptr) return Report(context, "extract failed");
+    context.SetItToEmpty();
+    Installation installation;
+    installation.target = RyTarget;
+    std::string answer;
+    bool all = false;
+    try
+    {
+        if (!ReadInstallList(list, installation)) return Report(context, "extract failed");
+        // The archive stays while a progress handler closes the payload, as for one item.
+        s_payload.extracting++;
+        bool ran = RyPayloadArchiveExtractToFiles(s_payload.archive, installation.items.data(),
+                                                  uint32_t(installation.items.size()),
+                                                  ReportInstalled, &installation);
+        if (--s_payload.extracting == 0 && s_payload.close_pending) CloseNow();
+        if (!ran) return Report(context, "extract failed");
+        answer = InstallAnswer(installation, all);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return Report(context, "extract failed");
+    }
+    RyOwned<RyString> text;
+    if (!RyStringCreateWithNativeChars(answer.data(), uint32_t(answer.size()), text.out()))
+        return Report(context, "extract failed");
+    context.SetItToValue(RyValueOf(text.get()));
+    if (!all) return Report(context, "extract failed");
     context.SetTheResultToEmpty();
 }
 

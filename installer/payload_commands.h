@@ -20,6 +20,13 @@ void RyInstallerPayloadList(RyExecContext &context);
 void RyInstallerPayloadDescribe(RyExecContext &context, RyStringRef item);
 // Into "it" when the path is null or empty, else to the file.
 void RyInstallerPayloadExtract(RyExecContext &context, RyStringRef item, RyStringRef path);
+// Extracts many items to files at once: the list holds one line per item, its name, a tab and
+// its file. "it" answers one line for each, in the list's order: the MD5 of the file written as
+// 32 hexadecimal digits, a tab and, when the item could not be installed, why ("extract
+// failed" or "could not open file"), the digest then empty. "payloadProgress" goes to the
+// target once per item, when its file is in place, with the item's whole size as done and as
+// total. The result is empty when every item was installed, else "extract failed".
+void RyInstallerPayloadInstall(RyExecContext &context, RyStringRef list);
 // Writes the file that the patch item makes of the base item.
 void RyInstallerPayloadPatch(RyExecContext &context, RyStringRef item, RyStringRef base,
                              RyStringRef path);

@@ -2,9 +2,11 @@
 // archive before anything is read or allocated: its local header and data must lie inside, a
 // stored item's two sizes must agree, and a deflated one may deliver exactly its stated size,
 // never a byte more, so a hostile archive can make no read outside its bytes and no write
-// past what the caller was told to expect. An item of up to 1 MiB is decoded in one call of
+// past what the caller was told to expect. An item of up to 2 MiB is decoded in one call of
 // libdeflate, about twice as fast as zlib's inflate; larger ones stream through zlib, so that
-// memory stays bounded whatever the item's size. libdeflate's CRC-32 serves both.
+// memory stays bounded whatever the item's size. libdeflate's CRC-32 serves both. Decoding
+// itself throws no error and touches no engine value, so that worker threads can run it.
+#include <cstdlib>
 #include <cstring>
 #include <libdeflate.h>
 #include <zlib.h>
@@ -19,32 +21,24 @@ namespace
 constexpr uint32_t kLocalSignature = 0x04034b50;
 constexpr uint64_t kLocalSize = 30;
 constexpr uint32_t kPieceSize = 65536;
-constexpr uint32_t kWholeItemLimit = 1 << 20;
 
 bool Damaged(void)
 {
     return RyErrorThrowGeneric(RySTR("payload item damaged"));
 }
 
-// A callback that answers false may have said why; otherwise the stop is the reason.
-bool Stopped(void)
+RyPayloadDecodeStatus CheckCrc(const RyPayloadEntry &entry, uint32_t crc)
 {
-    if (RyErrorIsPending()) return false;
-    return RyErrorThrowGeneric(RySTR("payload extraction stopped"));
+    return crc == entry.crc ? kRyPayloadDecoded : kRyPayloadDecodeChecksum;
 }
 
-bool CheckCrc(const RyPayloadEntry &entry, uint32_t crc)
-{
-    if (crc != entry.crc) return RyErrorThrowGeneric(RySTR("payload item checksum mismatch"));
-    return true;
-}
-
-bool ExtractStored(const RyPayloadItemData &item, RyPayloadExtractCallback callback, void *context)
+RyPayloadDecodeStatus DecodeStored(const RyPayloadItemData &item, RyPayloadExtractCallback callback,
+                                   void *context)
 {
     const RyPayloadEntry &entry = *item.entry;
     uint32_t crc = libdeflate_crc32(0, item.bytes, entry.uncompressed_size);
     if (!callback(context, item.bytes, entry.uncompressed_size, 0, entry.uncompressed_size))
-        return Stopped();
+        return kRyPayloadDecodeStopped;
     return CheckCrc(entry, crc);
 }
 
@@ -56,53 +50,54 @@ struct Inflater
     ~Inflater()
     {
         if (started) inflateEnd(&stream);
-        RyMemoryDeallocate(piece);
+        std::free(piece);
     }
 };
 
-// An item of at most 1 MiB is decoded whole and then delivered in pieces: libdeflate refuses
-// a stream that would produce more than the room it is given, and the count it reports shows
-// one that ends short. Nothing is delivered from a damaged item.
-bool ExtractWhole(const RyPayloadItemData &item, RyPayloadExtractCallback callback, void *context)
+// An item that fits the whole-item limit is decoded whole and then delivered in pieces:
+// libdeflate refuses a stream that would produce more than the room it is given, and the count
+// it reports shows one that ends short. Nothing is delivered from a damaged item.
+RyPayloadDecodeStatus DecodeWhole(const RyPayloadItemData &item,
+                                  libdeflate_decompressor *&x_decompressor,
+                                  RyPayloadExtractCallback callback, void *context)
 {
     const RyPayloadEntry &entry = *item.entry;
-    RyPayloadArchive *archive = item.archive;
-    if (archive->small_items == nullptr)
+    if (x_decompressor == nullptr)
     {
-        archive->small_items = libdeflate_alloc_decompressor();
-        if (archive->small_items == nullptr) return RyErrorThrowOutOfMemory();
+        x_decompressor = libdeflate_alloc_decompressor();
+        if (x_decompressor == nullptr) return kRyPayloadDecodeNoMemory;
     }
     Inflater holder;
-    void *block;
-    if (!RyMemoryAllocate(entry.uncompressed_size == 0 ? 1 : entry.uncompressed_size, block))
-        return false;
-    holder.piece = static_cast<uint8_t *>(block);
+    holder.piece = static_cast<uint8_t *>(
+        std::malloc(entry.uncompressed_size == 0 ? 1 : entry.uncompressed_size));
+    if (holder.piece == nullptr) return kRyPayloadDecodeNoMemory;
     size_t produced = 0;
-    if (libdeflate_deflate_decompress(archive->small_items, item.bytes, entry.compressed_size,
+    if (libdeflate_deflate_decompress(x_decompressor, item.bytes, entry.compressed_size,
                                       holder.piece, entry.uncompressed_size,
                                       &produced) != LIBDEFLATE_SUCCESS ||
         produced != entry.uncompressed_size)
-        return Damaged();
+        return kRyPayloadDecodeDamaged;
     for (uint32_t at = 0; at < entry.uncompressed_size; at += kPieceSize)
     {
         uint32_t count = entry.uncompressed_size - at;
         if (count > kPieceSize) count = kPieceSize;
         if (!callback(context, holder.piece + at, count, at, entry.uncompressed_size))
-            return Stopped();
+            return kRyPayloadDecodeStopped;
     }
     return CheckCrc(entry, libdeflate_crc32(0, holder.piece, produced));
 }
 
-bool ExtractDeflated(const RyPayloadItemData &item, RyPayloadExtractCallback callback,
-                     void *context)
+RyPayloadDecodeStatus DecodeDeflated(const RyPayloadItemData &item,
+                                     libdeflate_decompressor *&x_decompressor,
+                                     RyPayloadExtractCallback callback, void *context)
 {
     const RyPayloadEntry &entry = *item.entry;
-    if (entry.uncompressed_size <= kWholeItemLimit) return ExtractWhole(item, callback, context);
+    if (entry.uncompressed_size <= kRyPayloadWholeItemLimit)
+        return DecodeWhole(item, x_decompressor, callback, context);
     Inflater inflater;
-    void *piece;
-    if (!RyMemoryAllocate(kPieceSize, piece)) return false;
-    inflater.piece = static_cast<uint8_t *>(piece);
-    if (inflateInit2(&inflater.stream, -MAX_WBITS) != Z_OK) return RyErrorThrowOutOfMemory();
+    inflater.piece = static_cast<uint8_t *>(std::malloc(kPieceSize));
+    if (inflater.piece == nullptr) return kRyPayloadDecodeNoMemory;
+    if (inflateInit2(&inflater.stream, -MAX_WBITS) != Z_OK) return kRyPayloadDecodeNoMemory;
     inflater.started = true;
     z_stream &stream = inflater.stream;
     stream.next_in = const_cast<Bytef *>(item.bytes);
@@ -119,25 +114,25 @@ bool ExtractDeflated(const RyPayloadItemData &item, RyPayloadExtractCallback cal
             stream.next_out = &probe;
             stream.avail_out = 1;
             int result = inflate(&stream, Z_SYNC_FLUSH);
-            if (result != Z_STREAM_END || stream.avail_out == 0) return Damaged();
+            if (result != Z_STREAM_END || stream.avail_out == 0) return kRyPayloadDecodeDamaged;
             return CheckCrc(entry, crc);
         }
         stream.next_out = inflater.piece;
         stream.avail_out = room < kPieceSize ? room : kPieceSize;
         uint32_t asked = stream.avail_out;
         int result = inflate(&stream, Z_SYNC_FLUSH);
-        if (result != Z_OK && result != Z_STREAM_END) return Damaged();
+        if (result != Z_OK && result != Z_STREAM_END) return kRyPayloadDecodeDamaged;
         uint32_t produced = asked - stream.avail_out;
         if (produced > 0)
         {
             if (!callback(context, inflater.piece, produced, delivered, entry.uncompressed_size))
-                return Stopped();
+                return kRyPayloadDecodeStopped;
             crc = libdeflate_crc32(crc, inflater.piece, produced);
             delivered += produced;
         }
         if (result == Z_STREAM_END)
         {
-            if (delivered != entry.uncompressed_size) return Damaged();
+            if (delivered != entry.uncompressed_size) return kRyPayloadDecodeDamaged;
             return CheckCrc(entry, crc);
         }
     }
@@ -186,11 +181,33 @@ bool RyPayloadLocateItem(RyPayloadArchive *archive, RyStringRef name, RyPayloadI
     return true;
 }
 
+RyPayloadDecodeStatus RyPayloadDecodeItem(const RyPayloadItemData &item,
+                                          libdeflate_decompressor *&x_decompressor,
+                                          RyPayloadExtractCallback callback, void *context)
+{
+    if (item.entry->method == kRyPayloadMethodStored) return DecodeStored(item, callback, context);
+    return DecodeDeflated(item, x_decompressor, callback, context);
+}
+
 bool RyPayloadExtractItem(const RyPayloadItemData &item, RyPayloadExtractCallback callback,
                           void *context)
 {
-    if (item.entry->method == kRyPayloadMethodStored) return ExtractStored(item, callback, context);
-    return ExtractDeflated(item, callback, context);
+    switch (RyPayloadDecodeItem(item, item.archive->small_items, callback, context))
+    {
+    case kRyPayloadDecoded:
+        return true;
+    case kRyPayloadDecodeDamaged:
+        return Damaged();
+    case kRyPayloadDecodeChecksum:
+        return RyErrorThrowGeneric(RySTR("payload item checksum mismatch"));
+    case kRyPayloadDecodeStopped:
+        // A callback that answers false may have said why; otherwise the stop is the reason.
+        if (RyErrorIsPending()) return false;
+        return RyErrorThrowGeneric(RySTR("payload extraction stopped"));
+    case kRyPayloadDecodeNoMemory:
+        break;
+    }
+    return RyErrorThrowOutOfMemory();
 }
 
 bool RyPayloadArchiveExtract(RyPayloadArchive *archive, RyStringRef name,

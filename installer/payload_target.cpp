@@ -1,6 +1,7 @@
 // Writing payload files through a temporary beside the target, and the extraction that feeds
-// one. No sync is asked for before the rename: the installer replaces hundreds of files, and a
-// crash part-way leaves each either old or new, which is what the rename guarantees.
+// one. The new file is synced before the rename, so that not even a crash of the system can
+// leave a name pointing at a file whose bytes never reached the disk: each target is either
+// the old file or the whole new one.
 #include <cstdlib>
 
 #include "foundation/values/error.h"
@@ -15,13 +16,12 @@ namespace
 constexpr uint32_t kDefaultMode = 0666;
 constexpr uint32_t kPermissionBits = 0777;
 
-bool Fail(RyPayloadTarget &x_target)
+bool Fail(void)
 {
-    RyPayloadTargetAbandon(x_target);
     return RyErrorThrowGeneric(RySTR("could not write payload file"));
 }
 
-uint32_t ModeFor(const char *path, const uint32_t *unix_mode)
+uint32_t ModeFor(const char *path, const uint32_t *unix_mode, uint32_t mask)
 {
     uint32_t mode = kDefaultMode;
     HostFileKind kind;
@@ -31,7 +31,7 @@ uint32_t ModeFor(const char *path, const uint32_t *unix_mode)
     else if (HostFileGetKind(path, false, kind) && kind == kHostFileKindFile &&
              HostFileGetMode(path, existing))
         mode = existing;
-    return mode & kPermissionBits & ~HostGetUmask();
+    return mode & kPermissionBits & ~mask;
 }
 
 struct ObservedTarget
@@ -53,33 +53,61 @@ bool WritePiece(void *x_observed, const void *bytes, uint32_t count, uint32_t of
 
 } // namespace
 
-bool RyPayloadTargetBegin(const char *path, RyPayloadTarget &r_target)
+bool RyPayloadEntryGetUnixMode(const RyPayloadEntry &entry, uint32_t &r_mode)
+{
+    // Tools that write entries from memory may leave a Unix entry's bits all clear, which
+    // would make the file unreadable; such an entry carries no mode.
+    r_mode = (entry.external_attributes >> 16) & kPermissionBits;
+    return entry.made_by == kRyPayloadMadeOnUnix && r_mode != 0;
+}
+
+bool RyPayloadTargetOpen(const char *path, RyPayloadTarget &r_target)
 {
     char *temporary;
     HostFile *file;
-    if (!HostFileCreateTemporary(path, temporary, file))
-        return RyErrorThrowGeneric(RySTR("could not create payload file"));
+    if (!HostFileCreateTemporary(path, temporary, file)) return false;
     r_target = {path, temporary, file};
     return true;
 }
 
-bool RyPayloadTargetWrite(RyPayloadTarget &x_target, const void *bytes, size_t count)
+bool RyPayloadTargetPut(RyPayloadTarget &x_target, const void *bytes, size_t count)
 {
     if (count == 0 || HostFileWrite(x_target.file, bytes, count)) return true;
-    return Fail(x_target);
+    RyPayloadTargetAbandon(x_target);
+    return false;
+}
+
+bool RyPayloadTargetFinish(RyPayloadTarget &x_target, const uint32_t *unix_mode, uint32_t mask)
+{
+    HostFile *file = x_target.file;
+    x_target.file = nullptr;
+    bool synced = HostFileSync(file);
+    if (!HostFileClose(file) || !synced ||
+        !HostFileSetMode(x_target.temporary, ModeFor(x_target.path, unix_mode, mask)) ||
+        !HostFileRename(x_target.temporary, x_target.path))
+    {
+        RyPayloadTargetAbandon(x_target);
+        return false;
+    }
+    std::free(x_target.temporary);
+    x_target.temporary = nullptr;
+    return true;
+}
+
+bool RyPayloadTargetBegin(const char *path, RyPayloadTarget &r_target)
+{
+    if (RyPayloadTargetOpen(path, r_target)) return true;
+    return RyErrorThrowGeneric(RySTR("could not create payload file"));
+}
+
+bool RyPayloadTargetWrite(RyPayloadTarget &x_target, const void *bytes, size_t count)
+{
+    return RyPayloadTargetPut(x_target, bytes, count) || Fail();
 }
 
 bool RyPayloadTargetCommit(RyPayloadTarget &x_target, const uint32_t *unix_mode)
 {
-    HostFile *file = x_target.file;
-    x_target.file = nullptr;
-    if (!HostFileClose(file)) return Fail(x_target);
-    if (!HostFileSetMode(x_target.temporary, ModeFor(x_target.path, unix_mode)) ||
-        !HostFileRename(x_target.temporary, x_target.path))
-        return Fail(x_target);
-    std::free(x_target.temporary);
-    x_target.temporary = nullptr;
-    return true;
+    return RyPayloadTargetFinish(x_target, unix_mode, HostGetUmask()) || Fail();
 }
 
 void RyPayloadTargetAbandon(RyPayloadTarget &x_target)
@@ -113,9 +141,7 @@ bool RyPayloadArchiveExtractToObservedFile(RyPayloadArchive *archive, RyStringRe
         RyPayloadTargetAbandon(observed.target);
         return false;
     }
-    // Tools that write entries from memory may leave a Unix entry's bits all clear, which
-    // would make the file unreadable; such an entry carries no mode.
-    uint32_t unix_mode = (item.entry->external_attributes >> 16) & kPermissionBits;
-    bool has_mode = item.entry->made_by == kRyPayloadMadeOnUnix && unix_mode != 0;
+    uint32_t unix_mode;
+    bool has_mode = RyPayloadEntryGetUnixMode(*item.entry, unix_mode);
     return RyPayloadTargetCommit(observed.target, has_mode ? &unix_mode : nullptr);
 }

@@ -1,13 +1,14 @@
 // A file that the installer writes in one piece: its bytes go to a new file beside the target
 // (created exclusively, so no link is followed and nothing existing is touched), which is
-// renamed over the target only once all of them are there. Until then the previous target
-// stays whole; on failure the new file is removed.
+// renamed over the target only once all of them are there and on the disk. Until then the
+// previous target stays whole; on failure the new file is removed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 struct HostFile;
+struct RyPayloadEntry;
 
 struct RyPayloadTarget
 {
@@ -24,3 +25,12 @@ bool RyPayloadTargetWrite(RyPayloadTarget &x_target, const void *bytes, size_t c
 bool RyPayloadTargetCommit(RyPayloadTarget &x_target, const uint32_t *unix_mode);
 // Removes the new file; the target is left as it was.
 void RyPayloadTargetAbandon(RyPayloadTarget &x_target);
+
+// The same steps with no error thrown, for worker threads: each answers false on failure, the
+// new file then already removed.
+bool RyPayloadTargetOpen(const char *path, RyPayloadTarget &r_target);
+bool RyPayloadTargetPut(RyPayloadTarget &x_target, const void *bytes, size_t count);
+// `mask` is the file-creation mask, read once by the caller.
+bool RyPayloadTargetFinish(RyPayloadTarget &x_target, const uint32_t *unix_mode, uint32_t mask);
+// The permission bits of an entry made on Unix; false when it carries none.
+bool RyPayloadEntryGetUnixMode(const RyPayloadEntry &entry, uint32_t &r_mode);

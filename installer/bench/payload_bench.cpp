@@ -1,6 +1,7 @@
 // Payload extraction on the generated payload (64 MiB, smaller than a real payload so that a
 // run stays short), beside two baselines in the same run: `unzip -o -q` of the same archive to
-// files, and zlib's raw inflate of the same members into a 64 KiB buffer.
+// files, and zlib's raw inflate of the same members into a 64 KiB buffer. Extraction to files
+// syncs each file before its rename, which unzip does not.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -75,7 +76,34 @@ void BM_PayloadExtractToFiles(benchmark::State &state)
         }
     state.SetBytesProcessed(int64_t(state.iterations() * s_payload->generated.total));
 }
-BENCHMARK(BM_PayloadExtractToFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadExtractToFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same files written by the workers of one batch extraction, as the sample installer does.
+void BM_PayloadExtractToFilesAtOnce(benchmark::State &state)
+{
+    std::string target = s_payload->folder.PathOf("batch");
+    std::filesystem::create_directories(target);
+    std::vector<std::string> paths;
+    for (const RyOwned<RyString> &name : s_payload->names)
+    {
+        char *utf8;
+        RyBenchRequire(RyStringConvertToUTF8String(name, utf8));
+        paths.push_back(target + "/" + utf8);
+        RyMemoryDeallocate(utf8);
+    }
+    std::vector<RyPayloadFileItem> items;
+    for (size_t k = 0; k < paths.size(); k++)
+        items.push_back({s_payload->names[k], paths[k].c_str(), 0, kRyPayloadFileFailed, {}});
+    for (auto _ : state)
+    {
+        RyBenchRequire(RyPayloadArchiveExtractToFiles(s_payload->archive, items.data(),
+                                                      uint32_t(items.size()), nullptr, nullptr));
+        for (const RyPayloadFileItem &item : items)
+            RyBenchRequire(item.outcome == kRyPayloadFileWritten);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * s_payload->generated.total));
+}
+BENCHMARK(BM_PayloadExtractToFilesAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UnzipToFiles(benchmark::State &state)
 {

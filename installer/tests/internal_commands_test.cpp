@@ -196,6 +196,41 @@ TEST_F(InternalCommandsTest, CloseInsideProgressWaitsForTheExtraction)
     EXPECT_EQ(Result(), "payload not open");
 }
 
+// "payload install": one answer line per listed item, in the list's order, and one progress
+// message per item once its file is in place; a close from that handler waits for the rest.
+TEST_F(InternalCommandsTest, InstallAnswersEachItemsDigestOrWhyItFailed)
+{
+    std::string stored = folder.PathOf("installed/stored.txt");
+    std::string big = folder.PathOf("installed/big.txt");
+    RunCommand("mkdir " + folder.PathOf("installed"));
+    RunCommand("md5sum " + folder.PathOf("stored.txt") + " " + folder.PathOf("big.txt") + " > " +
+               folder.PathOf("md5.txt"));
+    std::string sums = ReadFileBytes(folder.PathOf("md5.txt"));
+    std::string stored_md5 = sums.substr(0, 32);
+    std::string big_md5 = sums.substr(sums.find('\n') + 1, 32);
+    std::string progress = "on payloadProgress pItem, pDone, pTotal\nput pItem after gLog\n"
+                           "put \":\" after gLog\nput pDone after gLog\nput \"/\" after gLog\n"
+                           "put pTotal after gLog\nput \" \" after gLog\nend payloadProgress";
+    Run("put empty into gLog\n" + OpenLine() +
+            "\n_internal payload install \"stored.txt\" & tab & \"" + stored +
+            "\" & return & \"missing.txt\" & tab & \"" + folder.PathOf("installed/m") +
+            "\" & return & \"big.txt\" & tab & \"" + folder.PathOf("none/big.txt") + "\" & return",
+        progress);
+    EXPECT_EQ(Global("gIt"), stored_md5 + "\t\n\textract failed\n\tcould not open file");
+    EXPECT_EQ(Result(), "extract failed");
+    EXPECT_EQ(Global("gLog"), "stored.txt:12/12 ");
+    EXPECT_EQ(ReadFileBytes(stored), "stored bytes");
+    Run("_internal payload install \"big.txt\" & tab & \"" + big +
+            "\" & return & \"stored.txt\" & " + "tab & \"" + stored + "\"",
+        "on payloadProgress\n_internal payload close\nend payloadProgress");
+    EXPECT_EQ(Global("gIt"), big_md5 + "\t\n" + stored_md5 + "\t");
+    EXPECT_EQ(Result(), "");
+    EXPECT_EQ(ReadFileBytes(big), PatternBytes(200000));
+    EXPECT_FALSE(RyInstallerPayloadIsOpen());
+    Run("_internal payload install \"big.txt\" & tab & \"" + big + "\"");
+    EXPECT_EQ(Result(), "payload not open");
+}
+
 TEST_F(InternalCommandsTest, OpenFailuresAndCommandsWithoutAPayload)
 {
     WriteFileBytes(folder.PathOf("not.zip"), "this is no archive at all, not even close");
@@ -274,6 +309,7 @@ TEST_F(InternalCommandsTest, ParseErrors)
         {"_internal payload describe", "301"},
         {"_internal payload extract", "301"},
         {"_internal payload extract \"a\" to", "301"},
+        {"_internal payload install", "301"},
     };
     for (const Row &row : rows)
     {

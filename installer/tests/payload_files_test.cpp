@@ -1,0 +1,187 @@
+// Many items extracted to files at once on worker threads: every file whole, with its mode and
+// the MD5 that md5sum gives it, each item reported once on the calling thread; an item that
+// fails leaves its previous file whole and nothing beside it, and the others still arrive.
+#include "installer/tests/payload_fixtures.h"
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sys/stat.h>
+#include <thread>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct Source
+{
+    const char *name;
+    std::string bytes;
+    uint32_t mode;
+};
+
+class PayloadManyFiles : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_mask = umask(022);
+        std::string files = m_folder.PathOf("files");
+        RunCommand("mkdir -p " + files + "/sub");
+        for (const Source &source : m_sources)
+        {
+            WriteFileBytes(files + "/" + source.name, source.bytes);
+            ASSERT_EQ(chmod((files + "/" + source.name).c_str(), source.mode), 0);
+        }
+        // Stored and deflated items alike; the 3 MiB one streams rather than decoding whole.
+        RunCommand("cd " + files + " && zip -q -6 -n .txt " + m_folder.PathOf("p.zip") +
+                   " empty.bin small.txt tool sub/big.bin sub/huge.bin");
+        // The same archive with the central checksum of sub/big.bin changed.
+        std::string damaged = ReadFileBytes(m_folder.PathOf("p.zip"));
+        size_t central = damaged.find(std::string("PK\x01\x02", 4));
+        while (damaged.compare(central + 46, 11, "sub/big.bin") != 0)
+            central = damaged.find(std::string("PK\x01\x02", 4), central + 4);
+        damaged[central + 16] = char(damaged[central + 16] ^ 1);
+        WriteFileBytes(m_folder.PathOf("damaged.zip"), damaged);
+    }
+    void TearDown() override { umask(m_mask); }
+
+    std::string Md5sum(const std::string &path)
+    {
+        std::string out = m_folder.PathOf("md5.txt");
+        RunCommand("md5sum '" + path + "' > " + out);
+        return ReadFileBytes(out).substr(0, 32);
+    }
+
+    const std::vector<Source> m_sources = {
+        {"empty.bin", "", 0644},
+        {"small.txt", "a small stored text\n", 0600},
+        {"tool", PatternBytes(70000, 3), 0755},
+        {"sub/big.bin", PatternBytes(200000, 4), 0644},
+        {"sub/huge.bin", PatternBytes(3 << 20, 5), 0640},
+    };
+    RyTemporaryFolder m_folder{"ry_payload_many"};
+    RyTemporaryFolder m_target{"ry_payload_many_target"};
+    mode_t m_mask = 0;
+};
+
+std::string Hex(const uint8_t digest[16])
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (int k = 0; k < 16; k++)
+    {
+        hex += kHex[digest[k] >> 4];
+        hex += kHex[digest[k] & 15];
+    }
+    return hex;
+}
+
+struct Reports
+{
+    std::thread::id caller = std::this_thread::get_id();
+    std::map<uint32_t, int> times;
+    bool elsewhere = false;
+};
+
+void Count(void *context, uint32_t index)
+{
+    auto &reports = *static_cast<Reports *>(context);
+    reports.times[index]++;
+    if (std::this_thread::get_id() != reports.caller) reports.elsewhere = true;
+}
+
+TEST_F(PayloadManyFiles, EveryItemArrivesWholeWithItsModeAndDigest)
+{
+    OpenedArchive archive(ReadFileBytes(m_folder.PathOf("p.zip")));
+    ASSERT_TRUE(archive.IsOpen());
+    fs::create_directories(m_target.PathOf("sub"));
+    std::vector<RyOwned<RyString>> names;
+    std::vector<std::string> paths;
+    for (const Source &source : m_sources)
+    {
+        names.push_back(Name(source.name));
+        paths.push_back(m_target.PathOf(source.name));
+    }
+    std::vector<RyPayloadFileItem> items;
+    for (size_t k = 0; k < m_sources.size(); k++)
+        items.push_back({names[k], paths[k].c_str(), 0, kRyPayloadFileFailed, {}});
+    Reports reports;
+    ASSERT_TRUE(RyPayloadArchiveExtractToFiles(archive.get(), items.data(), uint32_t(items.size()),
+                                               Count, &reports));
+    EXPECT_FALSE(reports.elsewhere);
+    for (size_t k = 0; k < m_sources.size(); k++)
+    {
+        const Source &source = m_sources[k];
+        SCOPED_TRACE(source.name);
+        EXPECT_EQ(reports.times[uint32_t(k)], 1);
+        ASSERT_EQ(items[k].outcome, kRyPayloadFileWritten);
+        EXPECT_EQ(items[k].size, source.bytes.size());
+        EXPECT_EQ(ReadFileBytes(paths[k]), source.bytes);
+        EXPECT_EQ(Hex(items[k].md5), Md5sum(paths[k]));
+        struct stat status;
+        ASSERT_EQ(stat(paths[k].c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, source.mode);
+    }
+    // Nothing but the items themselves is left in the target.
+    size_t entries = 0;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(m_target.Path()))
+        entries += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, m_sources.size());
+}
+
+TEST_F(PayloadManyFiles, FailedItemsKeepTheirOldFilesAndTheOthersStillArrive)
+{
+    OpenedArchive archive(ReadFileBytes(m_folder.PathOf("damaged.zip")));
+    ASSERT_TRUE(archive.IsOpen());
+    fs::create_directories(m_target.PathOf("sub"));
+    struct Row
+    {
+        const char *name;
+        const char *item;
+        // Below the target; empty for no path at all.
+        std::string path;
+        RyPayloadFileOutcome outcome;
+    };
+    const Row rows[] = {
+        {"a good item", "tool", "tool", kRyPayloadFileWritten},
+        {"a checksum mismatch", "sub/big.bin", "sub/big.bin", kRyPayloadFileFailed},
+        {"a missing item", "nothing.txt", "nothing.txt", kRyPayloadFileFailed},
+        {"a missing folder", "small.txt", "none/small.txt", kRyPayloadFileNotCreated},
+        {"no path", "small.txt", "", kRyPayloadFileNotCreated},
+        {"a large good item", "sub/huge.bin", "sub/huge.bin", kRyPayloadFileWritten},
+    };
+    WriteFileBytes(m_target.PathOf("sub/big.bin"), "previous");
+    std::vector<RyOwned<RyString>> names;
+    std::vector<std::string> paths;
+    for (const Row &row : rows)
+    {
+        names.push_back(Name(row.item));
+        paths.push_back(row.path.empty() ? "" : m_target.PathOf(row.path));
+    }
+    std::vector<RyPayloadFileItem> items;
+    for (size_t k = 0; k < std::size(rows); k++)
+        items.push_back({names[k], paths[k].c_str(), 0, kRyPayloadFileWritten, {}});
+    Reports reports;
+    ASSERT_TRUE(RyPayloadArchiveExtractToFiles(archive.get(), items.data(), uint32_t(items.size()),
+                                               Count, &reports));
+    EXPECT_FALSE(RyErrorIsPending());
+    for (size_t k = 0; k < std::size(rows); k++)
+    {
+        SCOPED_TRACE(rows[k].name);
+        EXPECT_EQ(reports.times[uint32_t(k)], 1);
+        EXPECT_EQ(items[k].outcome, rows[k].outcome);
+    }
+    EXPECT_EQ(ReadFileBytes(m_target.PathOf("tool")), m_sources[2].bytes);
+    EXPECT_EQ(ReadFileBytes(m_target.PathOf("sub/huge.bin")), m_sources[4].bytes);
+    EXPECT_EQ(ReadFileBytes(m_target.PathOf("sub/big.bin")), "previous");
+    EXPECT_FALSE(fs::exists(m_target.PathOf("nothing.txt")));
+    std::vector<std::string> left;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(m_target.Path()))
+        if (entry.is_regular_file()) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"big.bin", "huge.bin", "tool"}));
+}
+
+} // namespace
