@@ -21,8 +21,8 @@ struct RyExecInterface
 {
     // Whether the chunk names an object that exists: a lookup that finds nothing, or that
     // names nothing, answers false and records nothing.
-    static void EvalThereIsAnObject(RyExecContext &context, RyChunk *chunk, bool &r_result);
-    static void EvalThereIsNotAnObject(RyExecContext &context, RyChunk *chunk, bool &r_result);
+    static void EvalThereIsObject(RyExecContext &context, RyChunk *chunk, bool &r_result);
+    static void EvalThereIsNotObject(RyExecContext &context, RyChunk *chunk, bool &r_result);
 
     // Fonts: the font lists, the language of a font, measuring text in an object's font, and
     // the font files scripts load. A font name may carry a comma and a language after the
@@ -150,6 +150,13 @@ struct RyExecInterface
     static void EvalWaitDepth(RyExecContext &context, int32_t &r_depth);
     static void EvalMainStacks(RyExecContext &context, RyStringRef &r_names);
     static void EvalFocusedObject(RyExecContext &context, RyStringRef &r_object);
+    // The open stacks in the list's order, one a line, leaving out the stacks of button menus
+    // and the engine's own: their short names, and the file each is saved in (a substack's
+    // main stack's, empty when none). A name that cannot be read stops the list at error.
+    static void EvalOpenStacks(RyExecContext &context, RyStringRef &r_names);
+    static void EvalStacks(RyExecContext &context, RyStringRef &r_files);
+    // The colour names the screen reads, one a line.
+    static void EvalColorNames(RyExecContext &context, RyStringRef &r_names);
     static void EvalFlushEvents(RyExecContext &context, RyNameRef kind, RyStringRef &r_result);
     // r_stops (new[], the caller's) only when every stop fits.
     static void TabStopsFromList(RyExecContext &context, bool relative, const uint32_t *values,

@@ -78,6 +78,27 @@ template <> bool IsMissing(RyNameRef name)
     return name == nullptr;
 }
 
+// The object operand of "owner" and "exists": "of" and the reference after "the", else the
+// reference in parentheses.
+RyParseStatus ParseObjectOperand(RyTokenScanner &scanner, bool the_form, RyChunkSlot &r_object)
+{
+    auto fail = [&scanner](uint16_t code)
+    {
+        RyParseErrors->AddFromScanner(code, scanner);
+        return kRyParseStatusError;
+    };
+    RyKeywordType opening = the_form ? kRyKeywordTypeOf : kRyKeywordTypeOpenParenthesis;
+    if (scanner.SkipKeyword(kRyKeywordTableFactors, opening, 0) != kRyParseStatusNormal)
+        return fail(the_form ? kParseErrorNoOf : kParseErrorNoOpenParenthesis);
+    r_object.reset(new (std::nothrow) RyChunk(false));
+    if (r_object == nullptr || r_object->Parse(scanner, false) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (the_form || scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeCloseParenthesis,
+                                        0) == kRyParseStatusNormal)
+        return kRyParseStatusNormal;
+    return fail(kParseErrorTarget);
+}
+
 } // namespace
 
 template <typename T>
@@ -151,6 +172,9 @@ RyFocusedObjectFunction::RyFocusedObjectFunction()
     : RyQueryFunction(RyExecInterface::EvalFocusedObject)
 {
 }
+RyOpenStacksFunction::RyOpenStacksFunction() : RyQueryFunction(RyExecInterface::EvalOpenStacks) {}
+RyStacksFunction::RyStacksFunction() : RyQueryFunction(RyExecInterface::EvalStacks) {}
+RyColorNamesFunction::RyColorNamesFunction() : RyQueryFunction(RyExecInterface::EvalColorNames) {}
 RyCipherNamesFunction::RyCipherNamesFunction() : RyQueryFunction(RyExecSecurity::EvalCipherNames) {}
 RyAlternateLanguagesFunction::RyAlternateLanguagesFunction()
     : RyQueryFunction(RyExecSecurity::EvalAlternateLanguages)
@@ -308,21 +332,7 @@ void RyRyEncryptFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 RyParseStatus RyOwnerFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     InitPosition(scanner);
-    auto fail = [&scanner](uint16_t code)
-    {
-        RyParseErrors->AddFromScanner(code, scanner);
-        return kRyParseStatusError;
-    };
-    RyKeywordType opening = the_form ? kRyKeywordTypeOf : kRyKeywordTypeOpenParenthesis;
-    if (scanner.SkipKeyword(kRyKeywordTableFactors, opening, 0) != kRyParseStatusNormal)
-        return fail(the_form ? kParseErrorNoOf : kParseErrorNoOpenParenthesis);
-    object.reset(new (std::nothrow) RyChunk(false));
-    if (object == nullptr || object->Parse(scanner, false) != kRyParseStatusNormal)
-        return kRyParseStatusError;
-    if (the_form || scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeCloseParenthesis,
-                                        0) == kRyParseStatusNormal)
-        return kRyParseStatusNormal;
-    return fail(kParseErrorTarget);
+    return ParseObjectOperand(scanner, the_form, object);
 }
 
 void RyOwnerFunction::Eval(RyExecContext &context, RyExecValue &r_value)
@@ -338,4 +348,18 @@ void RyOwnerFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyExecEngine::EvalOwner(context, target.object, owner);
     if (context.HasError() || owner == nullptr) return;
     Store(owner, r_value);
+}
+
+RyParseStatus RyExistsFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    InitPosition(scanner);
+    return ParseObjectOperand(scanner, the_form, object);
+}
+
+void RyExistsFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    bool exists = false;
+    RyExecInterface::EvalThereIsObject(context, object.get(), exists);
+    if (context.HasError()) return;
+    Store(exists, r_value);
 }
