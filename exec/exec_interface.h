@@ -144,6 +144,28 @@ struct RyExecInterface
                                        RyStringRef &r_text);
     static void StackFileVersionFree(uint32_t &x_version);
 
+    // The engine-wide interface colours, the backdrop and the stack-file version
+    // (exec_interface_colors.cpp). A colour getter's value holds a reference to its name of
+    // its own. A backdrop set to what it is already changes nothing; any other is shown by
+    // the screen, or hidden for none. Finalize frees what they hold and restores the defaults.
+    static void GetHiliteColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetHiliteColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetAccentColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetAccentColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetLinkColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetLinkColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetLinkHiliteColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetLinkHiliteColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetLinkVisitedColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetLinkVisitedColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetSelectionHandleColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetSelectionHandleColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetBackdrop(RyExecContext &context, RyInterfaceBackdrop &r_value);
+    static void SetBackdrop(RyExecContext &context, const RyInterfaceBackdrop &value);
+    static void GetStackFileVersion(RyExecContext &context, uint32_t &r_version);
+    static void SetStackFileVersion(RyExecContext &context, uint32_t version);
+    static void Finalize();
+
     // The engine's state as scripts see it (exec_interface_queries.cpp): the wait depth, the
     // short names of the main stacks one a line, and the focused object. Flushing events of a
     // kind answers empty; no event queue holds them for it to discard.
