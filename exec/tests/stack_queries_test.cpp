@@ -142,6 +142,23 @@ TEST_F(StackQueriesTest, ExistsAndTheEngineObjectsAReferenceStartsFrom)
     }
 }
 
+TEST_F(StackQueriesTest, TheTargetOfASentMessageIsWhereItWasSent)
+{
+    auto *other = new TestButton;
+    other->SetId(m_home->NextObjectId());
+    RyOwned<RyName> other_name(RyNAME("Other"));
+    other->SetName(other_name);
+    ASSERT_NE(m_home->GetCurrentCard()->AddControlOnTop(other), nullptr);
+    m_home->AppendControl(other);
+    other->SetScript(Text("global gOut\non probe\nput the short name of the target & \",\" & "
+                          "the target after gOut\nend probe\n"));
+    ASSERT_TRUE(other->ParseScript());
+    EXPECT_EQ(RunInButton("send \"probe\" to button \"Other\"\n"
+                          "put \"|\" & the short name of the target after gOut"),
+              "Other,button \"Other\"|Go");
+    EXPECT_EQ(FirstExecError(), "");
+}
+
 TEST_F(StackQueriesTest, ATemplateSetByAScriptKeepsWhatWasSet)
 {
     EXPECT_EQ(RunInButton("set the name of the templatebutton to \"Model\"\n"
