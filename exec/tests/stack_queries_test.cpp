@@ -113,6 +113,7 @@ TEST_F(StackQueriesTest, ExistsAndTheEngineObjectsAReferenceStartsFrom)
     } rows[] = {
         {"me", "put exists(me) into gOut", "true", ""},
         {"the form with of", "put the exists of button \"Go\" into gOut", "true", ""},
+        {"of without the", "put exists of button \"Go\" into gOut", "true", ""},
         {"existence", "put existence(button 1) into gOut", "true", ""},
         {"the stack", "put exists(stack \"Home\") into gOut", "true", ""},
         // A lookup that finds nothing is an answer, and the handler goes on.
@@ -177,8 +178,10 @@ TEST_F(StackQueriesTest, ExistsParseErrors)
         const char *code;
     } rows[] = {
         {"no parenthesis", "put exists button 1 into gOut", "124"},
-        {"the form without of", "put the exists button 1 into gOut", "123"},
+        {"the form without of", "put the exists button 1 into gOut", "124"},
         {"no closing parenthesis", "put exists(button 1 into gOut", "125"},
+        {"no reference", "put exists(+) into gOut", "142"},
+        {"owner without a reference", "put the owner of + into gOut", "142"},
     };
     for (const auto &row : rows)
         EXPECT_TRUE(HasParseError(row.body, row.code))

@@ -19,8 +19,6 @@ enum : uint16_t
 {
     kParseErrorRyEncrypt = 96,
     kParseErrorCommandArguments = 122,
-    kParseErrorNoOf = 123,
-    kParseErrorNoOpenParenthesis = 124,
     kParseErrorTarget = 125,
     kParseErrorFlushEvents = 135,
     kParseErrorHasMemory = 177,
@@ -76,27 +74,6 @@ template <> bool IsMissing(RyStringRef text)
 template <> bool IsMissing(RyNameRef name)
 {
     return name == nullptr;
-}
-
-// The object operand of "owner" and "exists": "of" and the reference after "the", else the
-// reference in parentheses.
-RyParseStatus ParseObjectOperand(RyTokenScanner &scanner, bool the_form, RyChunkSlot &r_object)
-{
-    auto fail = [&scanner](uint16_t code)
-    {
-        RyParseErrors->AddFromScanner(code, scanner);
-        return kRyParseStatusError;
-    };
-    RyKeywordType opening = the_form ? kRyKeywordTypeOf : kRyKeywordTypeOpenParenthesis;
-    if (scanner.SkipKeyword(kRyKeywordTableFactors, opening, 0) != kRyParseStatusNormal)
-        return fail(the_form ? kParseErrorNoOf : kParseErrorNoOpenParenthesis);
-    r_object.reset(new (std::nothrow) RyChunk(false));
-    if (r_object == nullptr || r_object->Parse(scanner, false) != kRyParseStatusNormal)
-        return kRyParseStatusError;
-    if (the_form || scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeCloseParenthesis,
-                                        0) == kRyParseStatusNormal)
-        return kRyParseStatusNormal;
-    return fail(kParseErrorTarget);
 }
 
 } // namespace
@@ -329,10 +306,9 @@ void RyRyEncryptFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     Store(encrypted, r_value);
 }
 
-RyParseStatus RyOwnerFunction::Parse(RyTokenScanner &scanner, bool the_form)
+RyParseStatus RyOwnerFunction::Parse(RyTokenScanner &scanner, bool)
 {
-    InitPosition(scanner);
-    return ParseObjectOperand(scanner, the_form, object);
+    return ParseObjectArgument(scanner, object);
 }
 
 void RyOwnerFunction::Eval(RyExecContext &context, RyExecValue &r_value)
@@ -350,10 +326,9 @@ void RyOwnerFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     Store(owner, r_value);
 }
 
-RyParseStatus RyExistsFunction::Parse(RyTokenScanner &scanner, bool the_form)
+RyParseStatus RyExistsFunction::Parse(RyTokenScanner &scanner, bool)
 {
-    InitPosition(scanner);
-    return ParseObjectOperand(scanner, the_form, object);
+    return ParseObjectArgument(scanner, object);
 }
 
 void RyExistsFunction::Eval(RyExecContext &context, RyExecValue &r_value)
