@@ -177,6 +177,11 @@ struct RyExecInterface
     // main stack's, empty when none). A name that cannot be read stops the list at error.
     static void EvalOpenStacks(RyExecContext &context, RyStringRef &r_names);
     static void EvalStacks(RyExecContext &context, RyStringRef &r_files);
+    // The long name of the stack on top, or of the open stack at a place in the list from 1 (0
+    // too is the first); empty when there is none there, or when it is a menu's or the
+    // engine's own.
+    static void EvalTopStack(RyExecContext &context, RyStringRef &r_name);
+    static void EvalTopStackOf(RyExecContext &context, uint32_t index, RyStringRef &r_name);
     // The colour names the screen reads, one a line.
     static void EvalColorNames(RyExecContext &context, RyStringRef &r_names);
     static void EvalFlushEvents(RyExecContext &context, RyNameRef kind, RyStringRef &r_result);

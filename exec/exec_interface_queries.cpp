@@ -1,11 +1,12 @@
 // What scripts may ask about the engine's windows and waits: how deeply waits nest, which stacks
-// are main and open stacks, the colour names, and which object has the key focus (none can
-// have it without windows).
+// are main and open stacks and which is on top, the colour names, and which object has the key
+// focus (none can have it without windows).
 #include "exec/exec_interface.h"
 #include "foundation/collections/list.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/dispatch.h"
+#include "objects/object_lookups.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
 #include "stack/control.h"
@@ -46,6 +47,16 @@ bool EffectiveFileName(RyStack *stack, RyStringRef &r_file)
 bool ShortName(RyStack *stack, RyStringRef &r_name)
 {
     return stack->FormatNameProperty(kRyPropertyShortName, 0, r_name);
+}
+
+void LongName(RyExecContext &context, RyObject *stack, RyStringRef &r_name)
+{
+    if (stack == nullptr) return Empty(r_name);
+    if (!stack->FormatNameProperty(kRyPropertyLongName, 0, r_name))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
 }
 
 // One line for each open stack a script may see, in the list's order.
@@ -104,6 +115,18 @@ void RyExecInterface::EvalOpenStacks(RyExecContext &context, RyStringRef &r_name
 void RyExecInterface::EvalStacks(RyExecContext &context, RyStringRef &r_files)
 {
     ListOpenStacks(context, EffectiveFileName, r_files);
+}
+
+void RyExecInterface::EvalTopStack(RyExecContext &context, RyStringRef &r_name)
+{
+    LongName(context, RyLookupTopStack(), r_name);
+}
+
+void RyExecInterface::EvalTopStackOf(RyExecContext &context, uint32_t index, RyStringRef &r_name)
+{
+    RyStack *stack =
+        RyOpenStacks != nullptr ? RyOpenStacks->At(index == 0 ? 0 : index - 1) : nullptr;
+    LongName(context, stack != nullptr && !IsHiddenFromScripts(stack) ? stack : nullptr, r_name);
 }
 
 void RyExecInterface::EvalColorNames(RyExecContext &context, RyStringRef &r_names)

@@ -39,6 +39,13 @@ RyOwned<RyString> Text(const std::string &text)
     return string;
 }
 
+std::string LongName(RyObject *object)
+{
+    RyOwned<RyString> name;
+    EXPECT_TRUE(object->FormatNameProperty(kRyPropertyLongName, 0, name.out()));
+    return Utf8(name);
+}
+
 RyStack *NewStack(const char *name)
 {
     auto *stack = new RyStack;
@@ -182,6 +189,7 @@ TEST_F(StackQueriesTest, ExistsParseErrors)
         {"no closing parenthesis", "put exists(button 1 into gOut", "125"},
         {"no reference", "put exists(+) into gOut", "142"},
         {"owner without a reference", "put the owner of + into gOut", "142"},
+        {"topstack with two arguments", "put topstack(1, 2) into gOut", "421"},
     };
     for (const auto &row : rows)
         EXPECT_TRUE(HasParseError(row.body, row.code))
@@ -227,6 +235,20 @@ TEST_F(StackQueriesTest, OpenStacksLeaveOutMenusAndTheEnginesOwnStacks)
         EXPECT_EQ(FirstExecError(), "") << row.body;
     }
 
+    // The n-th entry of the list, empty for a menu's or the engine's own, or past the end. After
+    // "the" and "of" the place is a whole expression.
+    std::string unsaved_name = LongName(unsaved), other_name = LongName(other);
+    EXPECT_EQ(RunInButton("put topstack(0) & \"|\" & topstack(1) & \"|\" & topstack(2) & "
+                          "\"|\" & (the topstack of 3) & \"|\" & topWindow(4) & \"|\" & "
+                          "currentWindow(7) into gOut"),
+              unsaved_name + "|" + unsaved_name + "||" + other_name + "||");
+    EXPECT_EQ(FirstExecError(), "");
+    RyObjectHandle::AssignFromObject(RyTopStack, other);
+    EXPECT_EQ(RunInButton("put the topstack & \"|\" & topStack() into gOut"),
+              other_name + "|" + other_name);
+    RunInButton("get topstack(\"x\")");
+    EXPECT_EQ(FirstExecError(), "598");
+
     // Closed stacks leave the lists.
     RyOpenStacks->Remove(other);
     RyOpenStacks->Remove(unsaved);
@@ -240,7 +262,9 @@ TEST_F(StackQueriesTest, OpenStacksLeaveOutMenusAndTheEnginesOwnStacks)
 
 TEST_F(StackQueriesTest, NoOpenStackAnswersEmpty)
 {
-    EXPECT_EQ(RunInButton("put the openstacks & \"|\" & the stacks into gOut"), "|");
+    EXPECT_EQ(RunInButton("put the openstacks & \"|\" & the stacks & \"|\" & the topstack & "
+                          "\"|\" & topstack(1) into gOut"),
+              "|||");
     EXPECT_EQ(FirstExecError(), "");
 }
 

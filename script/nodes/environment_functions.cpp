@@ -24,11 +24,13 @@ enum : uint16_t
     kParseErrorHasMemory = 177,
     kParseErrorMe = 242,
     kParseErrorParam = 266,
+    kParseErrorTopStack = 421,
 
     kExecErrorRyEncrypt = 180,
     kExecErrorFlushEvents = 212,
     kExecErrorHasMemory = 244,
     kExecErrorParamIndex = 381,
+    kExecErrorTopStackIndex = 598,
     kExecErrorCommandArgumentIndex = 862,
 };
 
@@ -337,4 +339,30 @@ void RyExistsFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyExecInterface::EvalThereIsObject(context, object.get(), exists);
     if (context.HasError()) return;
     Store(exists, r_value);
+}
+
+RyParseStatus RyTopStackFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    InitPosition(scanner);
+    RyExpression *parsed = nullptr;
+    RyParseStatus status = ParseOptionalParam(scanner, the_form, parsed);
+    index.reset(parsed);
+    if (status == kRyParseStatusNormal) return status;
+    RyParseErrors->AddFromScanner(kParseErrorTopStack, scanner);
+    return kRyParseStatusError;
+}
+
+void RyTopStackFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyStringRef name = nullptr;
+    if (index == nullptr)
+        RyExecInterface::EvalTopStack(context, name);
+    else
+    {
+        uint32_t number;
+        if (!context.EvalExprAsUInt(index.get(), kExecErrorTopStackIndex, number)) return;
+        RyExecInterface::EvalTopStackOf(context, number, name);
+    }
+    if (context.HasError() || name == nullptr) return;
+    Store(name, r_value);
 }

@@ -140,6 +140,15 @@ class RyExistsFunction : public RyFunction
     RyChunkSlot object;
 };
 
+// The stack on top, or the open stack at a place in the list.
+class RyTopStackFunction : public RyFunction
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+    RyExpressionSlot index;
+};
+
 // Whether a block of that many bytes can be had now.
 class RyHasMemoryFunction : public RyFunction
 {
