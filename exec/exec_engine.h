@@ -20,6 +20,7 @@ class RyObject;
 class RyProperty;
 class RyStack;
 struct RyChunkSpan;
+struct RyObjectPart;
 struct RyNumberFormatSetting;
 
 // The prepositions of put, as the keyword table numbers them.
@@ -162,6 +163,14 @@ struct RyExecEngine
                             RyStringRef &r_uuid);
     static void EvalSHA1Uuid(RyExecContext &context, RyStringRef name_space, RyStringRef name,
                              RyStringRef &r_uuid);
+
+    // The engine's objects that a reference may start from (exec_engine_object_refs.cpp), each
+    // with the card it is seen on; 92 when there is none. Templates are numbered as "reset"
+    // numbers them (4 audio clip to 15 video clip); the owner of a main stack is none.
+    static void EvalMenuObjectRef(RyExecContext &context, RyObjectPart &r_object);
+    static void EvalTargetRef(RyExecContext &context, RyObjectPart &r_object);
+    static void EvalTemplateRef(RyExecContext &context, uint32_t which, RyObjectPart &r_object);
+    static void EvalOwnerRef(RyExecContext &context, RyObject *object, RyObjectPart &r_object);
 
     // The running script and the host (exec_engine_script_queries.cpp). Parameter n of the
     // running handler (0 its name, past the count empty), their count and the call as text;

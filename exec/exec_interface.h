@@ -21,8 +21,8 @@ struct RyExecInterface
 {
     // Whether the chunk names an object that exists: a lookup that finds nothing, or that
     // names nothing, answers false and records nothing.
-    static void EvalThereIsAnObject(RyExecContext &context, RyChunk *chunk, bool &r_result);
-    static void EvalThereIsNotAnObject(RyExecContext &context, RyChunk *chunk, bool &r_result);
+    static void EvalThereIsObject(RyExecContext &context, RyChunk *chunk, bool &r_result);
+    static void EvalThereIsNotObject(RyExecContext &context, RyChunk *chunk, bool &r_result);
 
     // Fonts: the font lists, the language of a font, measuring text in an object's font, and
     // the font files scripts load. A font name may carry a comma and a language after the
@@ -144,12 +144,46 @@ struct RyExecInterface
                                        RyStringRef &r_text);
     static void StackFileVersionFree(uint32_t &x_version);
 
+    // The engine-wide interface colours, the backdrop and the stack-file version
+    // (exec_interface_colors.cpp). A colour getter's value holds a reference to its name of
+    // its own. A backdrop set to what it is already changes nothing; any other is shown by
+    // the screen, or hidden for none. Finalize frees what they hold and restores the defaults.
+    static void GetHiliteColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetHiliteColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetAccentColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetAccentColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetLinkColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetLinkColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetLinkHiliteColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetLinkHiliteColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetLinkVisitedColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetLinkVisitedColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetSelectionHandleColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetSelectionHandleColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetBackdrop(RyExecContext &context, RyInterfaceBackdrop &r_value);
+    static void SetBackdrop(RyExecContext &context, const RyInterfaceBackdrop &value);
+    static void GetStackFileVersion(RyExecContext &context, uint32_t &r_version);
+    static void SetStackFileVersion(RyExecContext &context, uint32_t version);
+    static void Finalize();
+
     // The engine's state as scripts see it (exec_interface_queries.cpp): the wait depth, the
     // short names of the main stacks one a line, and the focused object. Flushing events of a
     // kind answers empty; no event queue holds them for it to discard.
     static void EvalWaitDepth(RyExecContext &context, int32_t &r_depth);
     static void EvalMainStacks(RyExecContext &context, RyStringRef &r_names);
     static void EvalFocusedObject(RyExecContext &context, RyStringRef &r_object);
+    // The open stacks in the list's order, one a line, leaving out the stacks of button menus
+    // and the engine's own: their short names, and the file each is saved in (a substack's
+    // main stack's, empty when none). A name that cannot be read stops the list at error.
+    static void EvalOpenStacks(RyExecContext &context, RyStringRef &r_names);
+    static void EvalStacks(RyExecContext &context, RyStringRef &r_files);
+    // The long name of the stack on top, or of the open stack at a place in the list from 1 (0
+    // too is the first); empty when there is none there, or when it is a menu's or the
+    // engine's own.
+    static void EvalTopStack(RyExecContext &context, RyStringRef &r_name);
+    static void EvalTopStackOf(RyExecContext &context, uint32_t index, RyStringRef &r_name);
+    // The colour names the screen reads, one a line.
+    static void EvalColorNames(RyExecContext &context, RyStringRef &r_names);
     static void EvalFlushEvents(RyExecContext &context, RyNameRef kind, RyStringRef &r_result);
     // r_stops (new[], the caller's) only when every stop fits.
     static void TabStopsFromList(RyExecContext &context, bool relative, const uint32_t *values,

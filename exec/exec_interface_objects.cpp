@@ -4,7 +4,7 @@
 #include "script/diagnostic_list.h"
 #include "script/nodes/chunk.h"
 
-void RyExecInterface::EvalThereIsAnObject(RyExecContext &context, RyChunk *chunk, bool &r_result)
+void RyExecInterface::EvalThereIsObject(RyExecContext &context, RyChunk *chunk, bool &r_result)
 {
     RyObjectPart found;
     RyExecStatus before = context.GetStatus();
@@ -15,8 +15,8 @@ void RyExecInterface::EvalThereIsAnObject(RyExecContext &context, RyChunk *chunk
     r_result = found.object != nullptr;
 }
 
-void RyExecInterface::EvalThereIsNotAnObject(RyExecContext &context, RyChunk *chunk, bool &r_result)
+void RyExecInterface::EvalThereIsNotObject(RyExecContext &context, RyChunk *chunk, bool &r_result)
 {
-    EvalThereIsAnObject(context, chunk, r_result);
+    EvalThereIsObject(context, chunk, r_result);
     r_result = !r_result;
 }

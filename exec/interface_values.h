@@ -34,6 +34,12 @@ inline constexpr const char *kRyInterfaceNamedColorTypeName = "Interface.NamedCo
 inline constexpr const char *kRyInterfaceBackdropTypeName = "Interface.Backdrop";
 inline constexpr const char *kRyInterfaceStackFileVersionTypeName = "Interface.StackFileVersion";
 
+// The three as custom types of the property tables (interface_value_types.cpp).
+struct RyPropertyCustomInfo;
+extern const RyPropertyCustomInfo kRyInterfaceNamedColorType;
+extern const RyPropertyCustomInfo kRyInterfaceBackdropType;
+extern const RyPropertyCustomInfo kRyInterfaceStackFileVersionType;
+
 // Built-in patterns 1 to 164 are stored after this offset; larger numbers are image ids, and the
 // offset itself stands for no pattern.
 inline constexpr uint32_t kRyInterfacePatternOffset = 136;

@@ -21,7 +21,9 @@ struct RyExecStrings
     // False, with nothing recorded, when the name is unknown.
     [[nodiscard]] static bool LookupTextEncoding(RyStringRef name, RyStringEncoding &r_encoding);
 
-    // textDecode: 833 for an unknown encoding, 834 for bytes that do not decode.
+    // textDecode: 833 for an unknown encoding, 834 for bytes that are not text in it (a broken
+    // or overlong UTF-8 sequence, a high ASCII byte, a UTF-16 or UTF-32 length that does not
+    // divide, a UTF-32 value past U+10FFFF).
     static void EvalTextDecode(RyExecContext &context, RyStringRef encoding, RyDataRef data,
                                RyStringRef &r_text);
     // textEncode: 836 for an unknown encoding, 837 for a text that does not encode.

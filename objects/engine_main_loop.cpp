@@ -5,6 +5,7 @@
 #include <new>
 
 #include "exec/exec_date.h"
+#include "exec/exec_interface.h"
 #include "exec/font_files.h"
 #include "foundation/text/locale.h"
 #include "foundation/values/memory.h"
@@ -106,6 +107,7 @@ int32_t RyEngineShutdown()
     RyScriptListsPurge();
     RyScriptListsClear();
     RyEngineGlobalsFinalize();
+    RyExecInterface::Finalize();
     delete RyParseErrors;
     delete RyExecErrors;
     RyParseErrors = RyExecErrors = nullptr;

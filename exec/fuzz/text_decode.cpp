@@ -1,6 +1,9 @@
 // textDecode over any bytes in every encoding the names reach: the first byte picks the
 // encoding, the rest are the bytes. Whatever they hold, the answer is a text or error 834; a text
-// that decoded must encode and decode again to itself.
+// that decoded must encode and decode again to itself, and UTF-8 decodes exactly when ICU's
+// strict converter takes it.
+#include <unicode/ustring.h>
+
 #include <cstring>
 
 #include "exec/text_encodings.h"
@@ -30,6 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RyExecContext context;
     RyExecStrings::EvalTextDecode(context, name, bytes, text.out());
     RyErrorReset();
+    if (row.encoding == kRyStringEncodingUTF8)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t length = 0;
+        u_strFromUTF8(nullptr, 0, &length, reinterpret_cast<const char *>(data + 1),
+                      int32_t(size - 1), &status);
+        bool icu_decodes = status == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(status);
+        RY_FUZZ_CHECK(icu_decodes == !context.HasError());
+    }
     if (context.HasError()) return 0;
     RyExecStrings::EvalTextEncode(context, name, text, encoded.out());
     RY_FUZZ_CHECK(context.Succeeded());

@@ -1,6 +1,7 @@
 // MD5 against RFC 1321's own vectors, against md5sum on bytes that cross block edges, and the
 // running snapshot the capsule reader takes.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstdio>
 #include <fstream>
@@ -110,6 +111,19 @@ TEST(MD5, PiecesAndSnapshotsAgreeWithWholeMessages)
     RyMD5Finish(context, whole);
     RyMD5Digest(bytes.data(), int32_t(bytes.size()), expected);
     EXPECT_EQ(Hex(whole), Hex(expected));
+}
+
+// One piece past 2 GiB: a length that only a full-width count carries. The zero pages of a
+// private mapping cost no memory; the digest is that of `head -c 2147483653 /dev/zero | md5sum`.
+TEST(MD5, OnePieceLongerThanTwoGibibytes)
+{
+    const size_t size = (size_t(1) << 31) + 5;
+    void *zeros = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(zeros, MAP_FAILED);
+    uint8_t digest[16];
+    RyMD5Digest(zeros, int64_t(size), digest);
+    munmap(zeros, size);
+    EXPECT_EQ(Hex(digest), "27a58ac472069b6055c9ec7c843be6ff");
 }
 
 } // namespace

@@ -75,4 +75,59 @@ TEST(TextEncodings, EncodeAndDecodeRecordTheirErrors)
     RyExecErrors->Clear();
 }
 
+// Bytes either decode whole or record 834 and give no text: the foundation's decoders would
+// drop what they cannot read. The UTF-8 rows agree with Python's strict decoder.
+TEST(TextEncodings, DecodeRefusesBytesThatAreNotText)
+{
+    const struct
+    {
+        const char *name;
+        const char16_t *encoding;
+        std::string bytes;
+        bool decodes;
+    } rows[] = {
+        {"UTF-8 e acute", u"UTF-8", "h\xc3\xa9", true},
+        {"UTF-8 four bytes", u"utf8", "\xf0\x9d\x84\x9e", true},
+        {"UTF-8 last code point", u"utf8", "\xf4\x8f\xbf\xbf", true},
+        {"UTF-8 stray continuation", u"utf8",
+         "a\x80"
+         "b",
+         false},
+        {"UTF-8 cut short", u"utf8", "a\xe4\xb8", false},
+        {"UTF-8 overlong slash", u"utf8", "\xc0\xaf", false},
+        {"UTF-8 overlong three bytes", u"utf8", "\xe0\x80\xaf", false},
+        {"UTF-8 surrogate", u"utf8", "\xed\xa0\x80", false},
+        {"UTF-8 past U+10FFFF", u"utf8", "\xf4\x90\x80\x80", false},
+        {"UTF-8 invalid lead", u"utf8", "\xff", false},
+        {"ASCII seven bits", u"ascii", "abc", true},
+        {"ASCII high byte", u"ascii", "ab\xe9", false},
+        {"UTF-16 even", u"UTF-16LE", std::string("a\0b\0", 4), true},
+        {"UTF-16 odd length", u"UTF-16LE", std::string("a\0b", 3), false},
+        {"UTF-32 in range", u"UTF-32BE", std::string("\0\x10\xff\xff", 4), true},
+        {"UTF-32 past U+10FFFF", u"UTF-32BE", std::string("\0\x11\0\0", 4), false},
+        {"UTF-32 odd length", u"UTF-32LE", std::string("a\0\0\0b", 5), false},
+        {"native every byte", u"native", "\x81\x8d\xff", true},
+        {"Mac Roman has no decoder", u"macroman", "abc", false},
+    };
+    for (const auto &row : rows)
+    {
+        RyExecErrors->Clear();
+        RyExecContext context;
+        RyOwned<RyString> encoding(Make(row.encoding)), text;
+        RyOwned<RyData> bytes;
+        ASSERT_TRUE(RyDataCreateWithBytes(reinterpret_cast<const uint8_t *>(row.bytes.data()),
+                                          uint32_t(row.bytes.size()), bytes.out()));
+        RyExecStrings::EvalTextDecode(context, encoding, bytes, text.out());
+        EXPECT_EQ(context.Succeeded(), row.decodes) << row.name;
+        EXPECT_EQ(text.get() != nullptr, row.decodes) << row.name;
+        if (!row.decodes)
+        {
+            RyOwned<RyString> errors;
+            ASSERT_TRUE(RyExecErrors->CopyText(errors.out()));
+            EXPECT_EQ(Utf8(errors).substr(0, 3), "834") << row.name;
+        }
+    }
+    RyExecErrors->Clear();
+}
+
 } // namespace

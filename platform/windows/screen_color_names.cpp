@@ -2,7 +2,7 @@
 // lookup can halve the table.
 #include "platform/windows/screen_color_names.h"
 
-const RyNamedColor kRyNamedColors[kRyNamedColorCount] = {
+const RyColorNameRow kRyNamedColors[kRyNamedColorCount] = {
     {"AliceBlue", 239, 247, 255},
     {"AntiqueWhite", 249, 232, 210},
     {"AntiqueWhite1", 254, 237, 214},

@@ -1,9 +1,10 @@
-// The named-colour table of the screen's colour parsing.
+// The named-colour table of the screen's colour parsing. Its rows have a name of their own: the
+// object model's RyNamedColor is a colour value, and one program may hold one class of a name.
 #pragma once
 
 #include <cstdint>
 
-struct RyNamedColor
+struct RyColorNameRow
 {
     const char *name;
     uint8_t red;
@@ -12,4 +13,4 @@ struct RyNamedColor
 };
 
 constexpr uint32_t kRyNamedColorCount = 552;
-extern const RyNamedColor kRyNamedColors[kRyNamedColorCount];
+extern const RyColorNameRow kRyNamedColors[kRyNamedColorCount];

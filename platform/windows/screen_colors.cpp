@@ -3,8 +3,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "foundation/collections/list.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
 #include "platform/windows/screen_color_names.h"
 #include "platform/windows/screen_context.h"
 
@@ -142,7 +144,7 @@ bool LookupChars(const char *chars, uint32_t count, RyColor &r_color)
         int order = CompareCaseless(name, kRyNamedColors[middle].name);
         if (order == 0)
         {
-            const RyNamedColor &row = kRyNamedColors[middle];
+            const RyColorNameRow &row = kRyNamedColors[middle];
             r_color = Widen(row.red, row.green, row.blue);
             return true;
         }
@@ -240,4 +242,14 @@ bool RyScreenContext::ParseColorWithName(RyStringRef text, RyColor &r_color,
     if (!LookupChars(native.chars(), native.count(), r_color)) return false;
     if (r_name != nullptr) *r_name = RyValueRetain(text);
     return true;
+}
+
+bool RyScreenContext::ListColors(RyStringRef &r_list) const
+{
+    RyOwned<RyList> lines;
+    if (!RyListCreateMutable('\n', lines.out())) return false;
+    for (const RyColorNameRow &row : kRyNamedColors)
+        if (!RyListAppendNativeChars(lines, row.name, uint32_t(std::strlen(row.name))))
+            return false;
+    return RyListCopyAsString(lines, r_list);
 }

@@ -275,6 +275,8 @@ class RyScreenContext
     // A hexadecimal form ("#" and 3, 6, 9 or 12 digits) or a colour name; false when it is
     // neither.
     [[nodiscard]] bool LookupColor(RyStringRef text, RyColor &r_color) const;
+    // The colour names LookupColor reads, in its table's order, one a line.
+    [[nodiscard]] bool ListColors(RyStringRef &r_list) const;
     // "red,green,blue", a script-palette index, or what LookupColor reads; a name or
     // hexadecimal form is also handed back as the text itself when a name output is given.
     [[nodiscard]] bool ParseColorWithName(RyStringRef text, RyColor &r_color,

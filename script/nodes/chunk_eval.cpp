@@ -4,6 +4,8 @@
 // control as start object and a reparsed reference; the engine-wide lookups (the default stack,
 // stacks, cards, groups, controls, the global objects) and the text of objects come with the
 // stacks and controls, and until then each answers its not-found error.
+#include <iterator>
+
 #include "exec/exec_engine.h"
 #include "foundation/collections/array.h"
 #include "foundation/collections/data.h"
@@ -45,6 +47,12 @@ constexpr uint32_t kTextOrder[] = {kRyChunkLine,     kRyChunkParagraph, kRyChunk
                                    kRyChunkItem,     kRyChunkWord,      kRyChunkTrueWord,
                                    kRyChunkToken,    kRyChunkCharacter, kRyChunkCodepoint,
                                    kRyChunkCodeunit, kRyChunkByte};
+
+// The template each template word names, in the words' order (templatebutton, templatecard,
+// templatefield … templatestack), numbered as "reset" numbers the templates.
+constexpr uint32_t kTemplateOfSource[] = {5, 6, 8, 10, 11, 9, 7, 13, 4, 15, 12, 14};
+static_assert(std::size(kTemplateOfSource) ==
+              kRyChunkSourceTemplateStack - kRyChunkSourceTemplateButton + 1);
 
 bool IsControlType(uint32_t type)
 {
@@ -133,14 +141,17 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
             context.Throw(kExecErrorReparse);
             return context.GetStatus();
         }
-        start = {nested.object->GetOwner(), 0};
+        RyExecEngine::EvalOwnerRef(context, nested.object, start);
+        if (context.HasError()) return context.GetStatus();
         break;
     }
     case kRyChunkSourceMenuObject:
-        start = {RyLookupMenuObject(), 0};
+        RyExecEngine::EvalMenuObjectRef(context, start);
+        if (context.HasError()) return context.GetStatus();
         break;
     case kRyChunkSourceTarget:
-        start.object = RyLookupTarget(start.part_id);
+        RyExecEngine::EvalTargetRef(context, start);
+        if (context.HasError()) return context.GetStatus();
         break;
     case kRyChunkSourceTopStack:
         start = {RyLookupTopStack(), 0};
@@ -149,8 +160,14 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
         start = {RyLookupMouseStack(), 0};
         break;
     default:
-        // The templates, the selection, the click stack and the object functions have no
-        // lookup yet.
+        if (m_source_kind >= kRyChunkSourceTemplateButton &&
+            m_source_kind <= kRyChunkSourceTemplateStack)
+        {
+            RyExecEngine::EvalTemplateRef(
+                context, kTemplateOfSource[m_source_kind - kRyChunkSourceTemplateButton], start);
+            if (context.HasError()) return context.GetStatus();
+        }
+        // The selection, the click stack and the object functions have no lookup yet.
         break;
     }
     if (start.object == nullptr)

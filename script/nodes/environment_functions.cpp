@@ -19,18 +19,18 @@ enum : uint16_t
 {
     kParseErrorRyEncrypt = 96,
     kParseErrorCommandArguments = 122,
-    kParseErrorNoOf = 123,
-    kParseErrorNoOpenParenthesis = 124,
     kParseErrorTarget = 125,
     kParseErrorFlushEvents = 135,
     kParseErrorHasMemory = 177,
     kParseErrorMe = 242,
     kParseErrorParam = 266,
+    kParseErrorTopStack = 421,
 
     kExecErrorRyEncrypt = 180,
     kExecErrorFlushEvents = 212,
     kExecErrorHasMemory = 244,
     kExecErrorParamIndex = 381,
+    kExecErrorTopStackIndex = 598,
     kExecErrorCommandArgumentIndex = 862,
 };
 
@@ -151,6 +151,9 @@ RyFocusedObjectFunction::RyFocusedObjectFunction()
     : RyQueryFunction(RyExecInterface::EvalFocusedObject)
 {
 }
+RyOpenStacksFunction::RyOpenStacksFunction() : RyQueryFunction(RyExecInterface::EvalOpenStacks) {}
+RyStacksFunction::RyStacksFunction() : RyQueryFunction(RyExecInterface::EvalStacks) {}
+RyColorNamesFunction::RyColorNamesFunction() : RyQueryFunction(RyExecInterface::EvalColorNames) {}
 RyCipherNamesFunction::RyCipherNamesFunction() : RyQueryFunction(RyExecSecurity::EvalCipherNames) {}
 RyAlternateLanguagesFunction::RyAlternateLanguagesFunction()
     : RyQueryFunction(RyExecSecurity::EvalAlternateLanguages)
@@ -305,24 +308,9 @@ void RyRyEncryptFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     Store(encrypted, r_value);
 }
 
-RyParseStatus RyOwnerFunction::Parse(RyTokenScanner &scanner, bool the_form)
+RyParseStatus RyOwnerFunction::Parse(RyTokenScanner &scanner, bool)
 {
-    InitPosition(scanner);
-    auto fail = [&scanner](uint16_t code)
-    {
-        RyParseErrors->AddFromScanner(code, scanner);
-        return kRyParseStatusError;
-    };
-    RyKeywordType opening = the_form ? kRyKeywordTypeOf : kRyKeywordTypeOpenParenthesis;
-    if (scanner.SkipKeyword(kRyKeywordTableFactors, opening, 0) != kRyParseStatusNormal)
-        return fail(the_form ? kParseErrorNoOf : kParseErrorNoOpenParenthesis);
-    object.reset(new (std::nothrow) RyChunk(false));
-    if (object == nullptr || object->Parse(scanner, false) != kRyParseStatusNormal)
-        return kRyParseStatusError;
-    if (the_form || scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeCloseParenthesis,
-                                        0) == kRyParseStatusNormal)
-        return kRyParseStatusNormal;
-    return fail(kParseErrorTarget);
+    return ParseObjectArgument(scanner, object);
 }
 
 void RyOwnerFunction::Eval(RyExecContext &context, RyExecValue &r_value)
@@ -338,4 +326,43 @@ void RyOwnerFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyExecEngine::EvalOwner(context, target.object, owner);
     if (context.HasError() || owner == nullptr) return;
     Store(owner, r_value);
+}
+
+RyParseStatus RyExistsFunction::Parse(RyTokenScanner &scanner, bool)
+{
+    return ParseObjectArgument(scanner, object);
+}
+
+void RyExistsFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    bool exists = false;
+    RyExecInterface::EvalThereIsObject(context, object.get(), exists);
+    if (context.HasError()) return;
+    Store(exists, r_value);
+}
+
+RyParseStatus RyTopStackFunction::Parse(RyTokenScanner &scanner, bool the_form)
+{
+    InitPosition(scanner);
+    RyExpression *parsed = nullptr;
+    RyParseStatus status = ParseOptionalParam(scanner, the_form, parsed);
+    index.reset(parsed);
+    if (status == kRyParseStatusNormal) return status;
+    RyParseErrors->AddFromScanner(kParseErrorTopStack, scanner);
+    return kRyParseStatusError;
+}
+
+void RyTopStackFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyStringRef name = nullptr;
+    if (index == nullptr)
+        RyExecInterface::EvalTopStack(context, name);
+    else
+    {
+        uint32_t number;
+        if (!context.EvalExprAsUInt(index.get(), kExecErrorTopStackIndex, number)) return;
+        RyExecInterface::EvalTopStackOf(context, number, name);
+    }
+    if (context.HasError() || name == nullptr) return;
+    Store(name, r_value);
 }

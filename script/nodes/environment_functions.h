@@ -59,6 +59,9 @@ RY_QUERY_FUNCTION(RyPendingMessagesFunction, RyStringRef);
 RY_QUERY_FUNCTION(RyWaitDepthFunction, int32_t);
 RY_QUERY_FUNCTION(RyMainStacksFunction, RyStringRef);
 RY_QUERY_FUNCTION(RyFocusedObjectFunction, RyStringRef);
+RY_QUERY_FUNCTION(RyOpenStacksFunction, RyStringRef);
+RY_QUERY_FUNCTION(RyStacksFunction, RyStringRef);
+RY_QUERY_FUNCTION(RyColorNamesFunction, RyStringRef);
 RY_QUERY_FUNCTION(RyCipherNamesFunction, RyStringRef);
 RY_QUERY_FUNCTION(RyAlternateLanguagesFunction, RyStringRef);
 
@@ -125,6 +128,25 @@ class RyOwnerFunction : public RyFunction
     RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
     void Eval(RyExecContext &context, RyExecValue &r_value) override;
     RyChunkSlot object;
+};
+
+// Whether an object reference names an object, written "exists(" the reference ")" or "the
+// exists of" it. A reference that finds nothing answers false and records nothing.
+class RyExistsFunction : public RyFunction
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+    RyChunkSlot object;
+};
+
+// The stack on top, or the open stack at a place in the list.
+class RyTopStackFunction : public RyFunction
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+    RyExpressionSlot index;
 };
 
 // Whether a block of that many bytes can be had now.

@@ -1,7 +1,12 @@
 // The parse forms the function nodes share.
 #include "script/nodes/function_node.h"
 
+#include <new>
+
 #include "script/diagnostic_list.h"
+#include "script/keyword_tables.h"
+#include "script/nodes/chunk.h"
+#include "script/token_scanner.h"
 
 namespace
 {
@@ -9,7 +14,10 @@ namespace
 enum : uint16_t
 {
     kParseErrorNoArgument = 123,
+    kParseErrorNoOpenParenthesis = 124,
+    kParseErrorNoCloseParenthesis = 125,
     kParseErrorNoArgumentsForm = 141,
+    kParseErrorObjectArgument = 142,
 };
 
 } // namespace
@@ -48,4 +56,26 @@ RyParseStatus RyFunction::ParseFreeList(RyTokenScanner &scanner, uint16_t code,
     if (ParseParameterList(scanner, x_first) == kRyParseStatusNormal) return kRyParseStatusNormal;
     RyParseErrors->Add(code, GetLine(), GetColumn());
     return kRyParseStatusError;
+}
+
+RyParseStatus RyFunction::ParseObjectArgument(RyTokenScanner &scanner, RyChunkSlot &r_object)
+{
+    InitPosition(scanner);
+    auto fail = [&scanner](uint16_t code)
+    {
+        RyParseErrors->AddFromScanner(code, scanner);
+        return kRyParseStatusError;
+    };
+    bool of_form =
+        scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeOf, 0) == kRyParseStatusNormal;
+    if (!of_form && scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeOpenParenthesis, 0) !=
+                        kRyParseStatusNormal)
+        return fail(kParseErrorNoOpenParenthesis);
+    r_object.reset(new (std::nothrow) RyChunk(false));
+    if (r_object == nullptr || r_object->Parse(scanner, false) != kRyParseStatusNormal)
+        return fail(kParseErrorObjectArgument);
+    if (of_form || scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeCloseParenthesis, 0) ==
+                       kRyParseStatusNormal)
+        return kRyParseStatusNormal;
+    return fail(kParseErrorNoCloseParenthesis);
 }

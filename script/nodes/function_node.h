@@ -18,6 +18,10 @@ class RyFunction : public RyExpression
     // end of the line records 123; any other failure the function's own code.
     RyParseStatus ParseOneArgument(RyTokenScanner &scanner, bool the_form, uint16_t code,
                                    RyExpression *&r_argument);
+    // The object a function takes: "of" and a reference (with or without "the" before the
+    // keyword), else the reference in parentheses. "(" missing records 124, a reference that
+    // does not parse 142, ")" missing 125.
+    RyParseStatus ParseObjectArgument(RyTokenScanner &scanner, RyChunkSlot &r_object);
     // "(" and any number of parameters; a failure records the function's code at its own
     // position, without a hint.
     RyParseStatus ParseFreeList(RyTokenScanner &scanner, uint16_t code, RyParameter *&x_first);

@@ -10,6 +10,7 @@
 #include "exec/exec_dialog.h"
 #include "exec/exec_engine.h"
 #include "exec/exec_files.h"
+#include "exec/exec_interface.h"
 #include "script/property_slots.h"
 
 namespace
@@ -402,17 +403,36 @@ const RyPropertyInfo kRyGlobalProperties[] = {
              RecordSetter<RyNumberFormatSetting, RyExecEngine::SetNumberFormat>), // numberformat
     Row(96, kRyPropertyTypeCustom),                                               // printeroutput
     Row(108, kRyPropertyTypeCustom),                                              // printranges
-    Row(133, kRyPropertyTypeCustom),                                              // backdrop
-    Row(183, kRyPropertyTypeCustom),                                              // recordformat
-    Row(278, kRyPropertyTypeCustom),                                              // brushcolor
-    Row(289, kRyPropertyTypeCustom),                                              // pencolor
-    Row(163, kRyPropertyTypeCustom),                                              // accentcolor
-    Row(241, kRyPropertyTypeCustom),                                              // hilitecolor
-    Row(174, kRyPropertyTypeCustom),                                              // linkcolor
-    Row(175, kRyPropertyTypeCustom),                                              // linkhilitecolor
-    Row(176, kRyPropertyTypeCustom), // linkvisitedcolor
-    Row(143, kRyPropertyTypeCustom), // stackfileversion
-    Row(171, kRyPropertyTypeCustom), // selectionhandlecolor
+    TypedRow(133, kRyPropertyTypeCustom, &kRyInterfaceBackdropType,
+             TypedGetter<RyInterfaceBackdrop, RyExecInterface::GetBackdrop>,
+             RecordSetter<RyInterfaceBackdrop, RyExecInterface::SetBackdrop>), // backdrop
+    Row(183, kRyPropertyTypeCustom),                                           // recordformat
+    Row(278, kRyPropertyTypeCustom),                                           // brushcolor
+    Row(289, kRyPropertyTypeCustom),                                           // pencolor
+    TypedRow(163, kRyPropertyTypeCustom, &kRyInterfaceNamedColorType,
+             TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetAccentColor>,
+             RecordSetter<RyInterfaceNamedColor, RyExecInterface::SetAccentColor>), // accentcolor
+    TypedRow(241, kRyPropertyTypeCustom, &kRyInterfaceNamedColorType,
+             TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetHiliteColor>,
+             RecordSetter<RyInterfaceNamedColor, RyExecInterface::SetHiliteColor>), // hilitecolor
+    TypedRow(174, kRyPropertyTypeCustom, &kRyInterfaceNamedColorType,
+             TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetLinkColor>,
+             RecordSetter<RyInterfaceNamedColor, RyExecInterface::SetLinkColor>), // linkcolor
+    TypedRow(175, kRyPropertyTypeCustom, &kRyInterfaceNamedColorType,
+             TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetLinkHiliteColor>,
+             RecordSetter<RyInterfaceNamedColor,
+                          RyExecInterface::SetLinkHiliteColor>), // linkhilitecolor
+    TypedRow(176, kRyPropertyTypeCustom, &kRyInterfaceNamedColorType,
+             TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetLinkVisitedColor>,
+             RecordSetter<RyInterfaceNamedColor,
+                          RyExecInterface::SetLinkVisitedColor>), // linkvisitedcolor
+    TypedRow(143, kRyPropertyTypeCustom, &kRyInterfaceStackFileVersionType,
+             TypedGetter<uint32_t, RyExecInterface::GetStackFileVersion>,
+             TypedSetter<uint32_t, RyExecInterface::SetStackFileVersion>), // stackfileversion
+    TypedRow(171, kRyPropertyTypeCustom, &kRyInterfaceNamedColorType,
+             TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetSelectionHandleColor>,
+             RecordSetter<RyInterfaceNamedColor,
+                          RyExecInterface::SetSelectionHandleColor>), // selectionhandlecolor
     // 23 enumeration
     Row(100, kRyPropertyTypeEnum), // printpaperorientation
     Row(107, kRyPropertyTypeEnum), // printduplex

@@ -23,8 +23,8 @@ void RyThereIsOperator::Eval(RyExecContext &context, RyExecValue &r_value)
     bool negated = form == kFormThereIsNot, result = false;
     RyOwned<RyString> operand;
     if (object != nullptr)
-        negated ? RyExecInterface::EvalThereIsNotAnObject(context, object.get(), result)
-                : RyExecInterface::EvalThereIsAnObject(context, object.get(), result);
+        negated ? RyExecInterface::EvalThereIsNotObject(context, object.get(), result)
+                : RyExecInterface::EvalThereIsObject(context, object.get(), result);
     else if (!context.EvalExprAsString(GetRight(), kExecErrorThereIsOperand, operand.out()))
         return;
     else if (kind == kKindFile)

@@ -1,0 +1,287 @@
+// What a handler of a button on a card of a stack learns about objects and stacks: whether a
+// reference names an object, the engine objects a reference may start from (the target, the
+// menu object, the templates, an owner), the open stacks and the colour names.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "objects/dispatch.h"
+#include "objects/predefined_names.h"
+#include "platform/windows/screen_color_names.h"
+#include "script/tests/command_run_support.h"
+#include "stack/card.h"
+#include "stack/control.h"
+#include "stack/control_kinds.h"
+#include "stack/engine_lists.h"
+#include "stack/stack.h"
+#include "stack/templates.h"
+
+namespace
+{
+
+class TestButton final : public RyControl
+{
+  public:
+    TestButton() = default;
+    uint32_t GetType() const override { return kRyTypeButton; }
+    const char *GetTypeName() const override { return "button"; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+    RyControl *Clone(bool, uint32_t, bool) override { return new TestButton(*this); }
+
+  private:
+    TestButton(const TestButton &source) : RyControl(source) {}
+};
+
+RyOwned<RyString> Text(const std::string &text)
+{
+    RyOwned<RyString> string;
+    EXPECT_TRUE(RyStringCreateWithNativeChars(text.data(), uint32_t(text.size()), string.out()));
+    return string;
+}
+
+std::string LongName(RyObject *object)
+{
+    RyOwned<RyString> name;
+    EXPECT_TRUE(object->FormatNameProperty(kRyPropertyLongName, 0, name.out()));
+    return Utf8(name);
+}
+
+RyStack *NewStack(const char *name)
+{
+    auto *stack = new RyStack;
+    RyOwned<RyName> stack_name;
+    EXPECT_TRUE(RyNameCreateWithNativeChars(name, uint32_t(strlen(name)), stack_name.out()));
+    stack->SetName(stack_name);
+    return stack;
+}
+
+class StackQueriesTest : public CommandRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        CommandRunTest::SetUp();
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new TestButton; });
+        RyDispatcher = new RyDispatch;
+        ASSERT_TRUE(RyEngineListsCreate());
+        RyTemplatesCreate();
+        m_home = NewStack("Home");
+        m_home->SetId(1001);
+        m_home->SetOwner(RyDispatcher);
+        RyDispatcher->AppendStack(m_home);
+        auto *card = new RyCard;
+        card->SetId(m_home->NextObjectId());
+        m_home->AddCard(card);
+        m_button = new TestButton;
+        m_button->SetId(m_home->NextObjectId());
+        RyOwned<RyName> button_name(RyNAME("Go"));
+        m_button->SetName(button_name);
+        ASSERT_NE(card->AddControlOnTop(m_button), nullptr);
+        m_home->AppendControl(m_button);
+        RyObjectHandle::AssignFromObject(RyDefaultStack, m_home);
+    }
+    void TearDown() override
+    {
+        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+        RyTemplatesFree();
+        RyEngineListsFree();
+        delete RyDispatcher;
+        RyDispatcher = nullptr;
+        RyControlKindRegister(kRyKindButton, nullptr);
+        RyPredefinedNamesFinalize();
+        CommandRunTest::TearDown();
+    }
+
+    // Runs the body in "on test" of the button and answers gOut.
+    std::string RunInButton(const std::string &body)
+    {
+        std::string script = "global gOut\non test\nput empty into gOut\n" + body + "\nend test\n";
+        m_button->SetScript(Text(script));
+        EXPECT_TRUE(m_button->ParseScript()) << body;
+        RyExecErrors->Clear();
+        RyOwned<RyName> test(RyNAME("test"));
+        m_status = m_button->Message(test, nullptr, true, true);
+        return Global("gOut");
+    }
+
+    RyStack *m_home = nullptr;
+    TestButton *m_button = nullptr;
+};
+
+TEST_F(StackQueriesTest, ExistsAndTheEngineObjectsAReferenceStartsFrom)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *out;
+        const char *error;
+    } rows[] = {
+        {"me", "put exists(me) into gOut", "true", ""},
+        {"the form with of", "put the exists of button \"Go\" into gOut", "true", ""},
+        {"of without the", "put exists of button \"Go\" into gOut", "true", ""},
+        {"existence", "put existence(button 1) into gOut", "true", ""},
+        {"the stack", "put exists(stack \"Home\") into gOut", "true", ""},
+        // A lookup that finds nothing is an answer, and the handler goes on.
+        {"a missing button", "put exists(button \"nope\") into gOut\nput \"!\" after gOut",
+         "false!", ""},
+        {"a missing card", "put exists(card 5) into gOut", "false", ""},
+        {"the target", "put the short name of the target into gOut", "Go", ""},
+        {"the target exists", "put exists(the target) into gOut", "true", ""},
+        {"no menu object", "put the short name of the menuobject into gOut", "", "92"},
+        {"no menu object to test", "put exists(the menuobject) into gOut", "false", ""},
+        {"a template", "put exists(the templatebutton) into gOut", "true", ""},
+        {"the stack template", "put exists(the templatestack) into gOut", "true", ""},
+        {"a template no class makes", "put exists(the templateeps) into gOut", "false", ""},
+        {"reading a missing template", "put the short name of the templateeps into gOut", "", "92"},
+        {"the owner of a card", "put the short name of the owner of the owner of me into gOut",
+         "Home", ""},
+        // A main stack's owner is the dispatch root, which no reference may name.
+        {"the owner of a main stack",
+         "put the short name of the owner of the owner of the owner of me into gOut", "", "92"},
+        {"the owner of a main stack exists",
+         "put exists(the owner of the owner of the owner of me) into gOut", "false", ""},
+    };
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(RunInButton(row.body), row.out) << row.name;
+        EXPECT_EQ(FirstExecError(), row.error) << row.name;
+    }
+}
+
+TEST_F(StackQueriesTest, TheTargetOfASentMessageIsWhereItWasSent)
+{
+    auto *other = new TestButton;
+    other->SetId(m_home->NextObjectId());
+    RyOwned<RyName> other_name(RyNAME("Other"));
+    other->SetName(other_name);
+    ASSERT_NE(m_home->GetCurrentCard()->AddControlOnTop(other), nullptr);
+    m_home->AppendControl(other);
+    other->SetScript(Text("global gOut\non probe\nput the short name of the target & \",\" & "
+                          "the target after gOut\nend probe\n"));
+    ASSERT_TRUE(other->ParseScript());
+    EXPECT_EQ(RunInButton("send \"probe\" to button \"Other\"\n"
+                          "put \"|\" & the short name of the target after gOut"),
+              "Other,button \"Other\"|Go");
+    EXPECT_EQ(FirstExecError(), "");
+}
+
+TEST_F(StackQueriesTest, ATemplateSetByAScriptKeepsWhatWasSet)
+{
+    EXPECT_EQ(RunInButton("set the name of the templatebutton to \"Model\"\n"
+                          "put the short name of the templatebutton into gOut"),
+              "Model");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(Utf8(RyNameGetString(RyTemplateGet(kRyTemplateButton)->GetName())), "Model");
+}
+
+TEST_F(StackQueriesTest, ExistsParseErrors)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *code;
+    } rows[] = {
+        {"no parenthesis", "put exists button 1 into gOut", "124"},
+        {"the form without of", "put the exists button 1 into gOut", "124"},
+        {"no closing parenthesis", "put exists(button 1 into gOut", "125"},
+        {"no reference", "put exists(+) into gOut", "142"},
+        {"owner without a reference", "put the owner of + into gOut", "142"},
+        {"topstack with two arguments", "put topstack(1, 2) into gOut", "421"},
+    };
+    for (const auto &row : rows)
+        EXPECT_TRUE(HasParseError(row.body, row.code))
+            << row.name << ": " << ParseErrorCodes(row.body);
+}
+
+TEST_F(StackQueriesTest, OpenStacksLeaveOutMenusAndTheEnginesOwnStacks)
+{
+    std::string home_file = "/data/home.ry", other_file = "/data/other.ry";
+    m_home->SetFileName(Text(home_file));
+    RyStack *sub = NewStack("Sub");
+    m_home->AppendSubstack(sub);
+    RyStack *other = NewStack("Other");
+    other->SetOwner(RyDispatcher);
+    other->SetFileName(Text(other_file));
+    RyDispatcher->AppendStack(other);
+    RyStack *unsaved = NewStack("Unsaved");
+    unsaved->SetOwner(RyDispatcher);
+    RyDispatcher->AppendStack(unsaved);
+    RyStack *menu = NewStack("Menu");
+    menu->SetMenu(true);
+    RyStack *tooltip = NewStack("Tip");
+    RyDispatcher->AppendInternalStack(tooltip);
+    for (RyStack *stack : {m_home, sub, menu, other, tooltip, unsaved})
+        ASSERT_TRUE(RyOpenStacks->Add(stack));
+
+    // Each stack went to the head of the list as it opened.
+    const struct
+    {
+        const char *body;
+        std::string out;
+    } rows[] = {
+        {"put the openstacks into gOut", "Unsaved\nOther\nSub\nHome"},
+        {"put openStacks() into gOut", "Unsaved\nOther\nSub\nHome"},
+        {"put the windows into gOut", "Unsaved\nOther\nSub\nHome"},
+        // A substack is saved in its main stack's file; a stack never saved has none.
+        {"put the stacks into gOut", "\n" + other_file + "\n" + home_file + "\n" + home_file},
+        {"put the number of lines of the stacks into gOut", "4"},
+    };
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(RunInButton(row.body), row.out) << row.body;
+        EXPECT_EQ(FirstExecError(), "") << row.body;
+    }
+
+    // The n-th entry of the list, empty for a menu's or the engine's own, or past the end. After
+    // "the" and "of" the place is a whole expression.
+    std::string unsaved_name = LongName(unsaved), other_name = LongName(other);
+    EXPECT_EQ(RunInButton("put topstack(0) & \"|\" & topstack(1) & \"|\" & topstack(2) & "
+                          "\"|\" & (the topstack of 3) & \"|\" & topWindow(4) & \"|\" & "
+                          "currentWindow(7) into gOut"),
+              unsaved_name + "|" + unsaved_name + "||" + other_name + "||");
+    EXPECT_EQ(FirstExecError(), "");
+    RyObjectHandle::AssignFromObject(RyTopStack, other);
+    EXPECT_EQ(RunInButton("put the topstack & \"|\" & topStack() into gOut"),
+              other_name + "|" + other_name);
+    RunInButton("get topstack(\"x\")");
+    EXPECT_EQ(FirstExecError(), "598");
+
+    // Closed stacks leave the lists.
+    RyOpenStacks->Remove(other);
+    RyOpenStacks->Remove(unsaved);
+    EXPECT_EQ(RunInButton("put the openstacks into gOut"), "Sub\nHome");
+    RyOpenStacks->Remove(menu);
+    RyOpenStacks->Remove(tooltip);
+    RyDispatcher->RemoveInternalStack(tooltip);
+    delete menu;
+    delete tooltip;
+}
+
+TEST_F(StackQueriesTest, NoOpenStackAnswersEmpty)
+{
+    EXPECT_EQ(RunInButton("put the openstacks & \"|\" & the stacks & \"|\" & the topstack & "
+                          "\"|\" & topstack(1) into gOut"),
+              "|||");
+    EXPECT_EQ(FirstExecError(), "");
+}
+
+TEST_F(StackQueriesTest, ColorNamesAreTheNamesTheScreenReads)
+{
+    std::string expected;
+    for (const RyColorNameRow &row : kRyNamedColors)
+        expected += std::string(expected.empty() ? "" : "\n") + row.name;
+    EXPECT_EQ(RunInButton("put the colornames into gOut"), expected);
+    EXPECT_EQ(RunInButton("put the number of lines of colorNames() into gOut"), "552");
+    // Every name it lists reads back as a colour.
+    EXPECT_EQ(RunInButton("repeat for each line n in the colornames\n"
+                          "  set the backcolor of me to n\n"
+                          "  if the backcolor of me is not n then put n & return after gOut\n"
+                          "end repeat"),
+              "");
+    EXPECT_EQ(FirstExecError(), "");
+}
+
+} // namespace
