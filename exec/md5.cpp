@@ -3,6 +3,7 @@
 #include "exec/md5.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -23,9 +24,59 @@ constexpr uint32_t kSines[64] = {
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
-uint32_t RotateLeft(uint32_t value, uint32_t count)
+[[gnu::always_inline]] inline uint32_t RotateLeft(uint32_t value, uint32_t count)
 {
     return (value << count) | (value >> (32 - count));
+}
+
+// One of the 64 steps; the round, the message word and the shift are known when it is compiled,
+// so each step is a handful of instructions with no branch.
+template <int step>
+[[gnu::always_inline]] inline void Step(uint32_t &x_a, uint32_t b, uint32_t c, uint32_t d,
+                                        const uint32_t words[16])
+{
+    uint32_t f;
+    int word;
+    if constexpr (step < 16)
+    {
+        f = d ^ (b & (c ^ d));
+        word = step;
+    }
+    else if constexpr (step < 32)
+    {
+        f = c ^ (d & (b ^ c));
+        word = (5 * step + 1) % 16;
+    }
+    else if constexpr (step < 48)
+    {
+        f = b ^ c ^ d;
+        word = (3 * step + 5) % 16;
+    }
+    else
+    {
+        f = c ^ (b | ~d);
+        word = (7 * step) % 16;
+    }
+    x_a = b + RotateLeft(x_a + f + kSines[step] + words[word], kShifts[step]);
+}
+
+// Four steps, each naming the state words one place further round.
+template <int first>
+[[gnu::always_inline]] inline void FourSteps(uint32_t &x_a, uint32_t &x_b, uint32_t &x_c,
+                                             uint32_t &x_d, const uint32_t words[16])
+{
+    Step<first>(x_a, x_b, x_c, x_d, words);
+    Step<first + 1>(x_d, x_a, x_b, x_c, words);
+    Step<first + 2>(x_c, x_d, x_a, x_b, words);
+    Step<first + 3>(x_b, x_c, x_d, x_a, words);
+}
+
+template <size_t... group>
+[[gnu::always_inline]] inline void AllSteps(uint32_t &x_a, uint32_t &x_b, uint32_t &x_c,
+                                            uint32_t &x_d, const uint32_t words[16],
+                                            std::index_sequence<group...>)
+{
+    (FourSteps<int(group) * 4>(x_a, x_b, x_c, x_d, words), ...);
 }
 
 void Transform(uint32_t state[4], const uint8_t block[64])
@@ -35,36 +86,7 @@ void Transform(uint32_t state[4], const uint8_t block[64])
         words[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 |
                    uint32_t(block[i * 4 + 2]) << 16 | uint32_t(block[i * 4 + 3]) << 24;
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int i = 0; i < 64; i++)
-    {
-        uint32_t f;
-        int g;
-        if (i < 16)
-        {
-            f = (b & c) | (~b & d);
-            g = i;
-        }
-        else if (i < 32)
-        {
-            f = (d & b) | (~d & c);
-            g = (5 * i + 1) % 16;
-        }
-        else if (i < 48)
-        {
-            f = b ^ c ^ d;
-            g = (3 * i + 5) % 16;
-        }
-        else
-        {
-            f = c ^ (b | ~d);
-            g = (7 * i) % 16;
-        }
-        uint32_t next = d;
-        d = c;
-        c = b;
-        b = b + RotateLeft(a + f + kSines[i] + words[g], kShifts[i]);
-        a = next;
-    }
+    AllSteps(a, b, c, d, words, std::make_index_sequence<16>());
     state[0] += a;
     state[1] += b;
     state[2] += c;
