@@ -1,10 +1,9 @@
-// Saving stacks, enabling and hiliting objects, and the commands that arrange, select, focus
-// and revert objects. Saving goes through the dispatch root after the stack's current card had
-// its say in "saveStackRequest"; relayering moves a control within its card and its groups.
-// Selecting fills the engine's selection list. Focus, grabbing, undo and revert need the
-// interactive screen and the undo records of editing, which this platform layer does not have
-// yet: those routines leave everything as it is, and the ones whose objects can be checked
-// without them record their errors.
+// Saving stacks, enabling and hiliting objects, and the commands that arrange, select and
+// focus objects. Saving goes through the dispatch root after the stack's current card had its
+// say in "saveStackRequest"; relayering moves a control within its card and its groups.
+// Selecting fills the engine's selection list. Focus and grabbing need the interactive screen,
+// which this platform layer does not have yet: those routines leave everything as it is, and
+// the ones whose objects can be checked without it record their errors.
 #include "exec/exec_interface.h"
 #include "objects/dispatch.h"
 #include "objects/stack_file_format.h"
@@ -28,8 +27,6 @@ enum : uint16_t
     kExecErrorUngroupNotGroup = 607,
     kExecErrorPlaceBadCard = 386,
     kExecErrorPlaceNotGroup = 389,
-    kExecErrorRevertFirst = 512,
-    kExecErrorRevertNotStack = 888,
     kExecErrorCopyDestination = 124,
     kExecErrorRelayerNotContainer = 767,
     kExecErrorRelayerNoLayer = 768,
@@ -321,20 +318,6 @@ void RyExecInterface::ExecFocusOnNothing(RyExecContext &) {}
 void RyExecInterface::ExecFocusOnObject(RyExecContext &, const RyObjectPart &) {}
 
 void RyExecInterface::ExecGrab(RyExecContext &, const RyObjectPart &) {}
-
-void RyExecInterface::ExecUndo(RyExecContext &) {}
-
-void RyExecInterface::ExecRevert(RyExecContext &) {}
-
-void RyExecInterface::ExecRevertStack(RyExecContext &context, RyObject *stack)
-{
-    if (stack->GetType() != kRyTypeStack) return context.Throw(kExecErrorRevertNotStack);
-    RyObject *main_stack = stack;
-    if (!static_cast<RyStack *>(stack)->IsMainStack() && stack->GetOwner() != nullptr)
-        main_stack = stack->GetOwner();
-    if (RyDispatcher != nullptr && RyDispatcher->GetStacks() == main_stack)
-        context.Throw(kExecErrorRevertFirst);
-}
 
 void RyExecInterface::ExecRelayerToLayer(RyExecContext &context, uint32_t relation,
                                          const RyObjectPart &object, uint32_t layer)

@@ -272,6 +272,19 @@ void RyStack::RemoveCard(RyCard *card)
     m_cards = m_current_card = fresh;
 }
 
+void RyStack::ReorderCards(RyCard *const *cards, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; i += 1)
+        (void)TakeOut(cards[i], m_cards);
+    // A card the order left out stays, after the ordered ones.
+    RyCard *rest = m_cards;
+    m_cards = nullptr;
+    for (uint32_t i = 0; i < count; i += 1)
+        Append(cards[i], m_cards);
+    while (rest != nullptr)
+        Append(TakeOut(rest, rest), m_cards);
+}
+
 void RyStack::AppendControl(RyControl *control)
 {
     Append(control, m_controls);
