@@ -40,7 +40,11 @@ bool DeleteObject(RyObject &object)
         if (!static_cast<RyControl &>(object).Delete(false)) return false;
     }
     else
+    {
+        // No other kind can be deleted; one that refuses anyway says why first.
+        (void)object.CanDelete();
         return false;
+    }
     object.ScheduleDeletion(false);
     return true;
 }

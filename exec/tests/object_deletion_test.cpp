@@ -13,6 +13,7 @@
 #include "objects/logical_font_table.h"
 #include "objects/predefined_names.h"
 #include "objects/system_facade.h"
+#include "platform/windows/screen_context.h"
 #include "script/tests/command_run_support.h"
 #include "stack/card.h"
 #include "stack/control.h"
@@ -117,6 +118,8 @@ class ObjectDeletionTest : public CommandRunTest
     {
         RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
         RyEngineListsFree();
+        // An undone deletion queues "selectedObjectChanged", which no wait delivers here.
+        RyScreenContextGet().ClearTimedMessages();
         RyDeletionPoolDrainCurrent();
         delete RyDispatcher;
         RyDispatcher = nullptr;

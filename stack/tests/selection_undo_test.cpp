@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "objects/predefined_names.h"
+#include "platform/windows/screen_context.h"
 #include "stack/engine_lists.h"
 #include "stack_test_support.h"
 
@@ -26,6 +27,8 @@ class SelectionUndoTest : public StackFixture
     void TearDown() override
     {
         RyEngineListsFree();
+        // An undone deletion queues "selectedObjectChanged", which no wait delivers here.
+        RyScreenContextGet().ClearTimedMessages();
         StackFixture::TearDown();
         RyPredefinedNamesFinalize();
     }
