@@ -469,6 +469,21 @@ TEST_F(ObjectDeletionTest, RevertReadsTheStackAgainFromItsFile)
     EXPECT_EQ(CardNames(reloaded), "1 2");
     EXPECT_EQ(Utf8(reloaded->GetFileName()), m_folder.PathOf("deck.ry"));
 
+    // Without a stack the top stack is reverted, and its window opens again as it was.
+    reloaded->SetRect({20, 30, 200, 100});
+    reloaded->OpenWindow(kRyStackModeModeless);
+    ASSERT_TRUE(RyOpenStacks->Add(reloaded));
+    ASSERT_EQ(RyObjectHandle::Get(RyTopStack), reloaded);
+    RunInButton("revert");
+    EXPECT_EQ(FirstExecError(), "");
+    RyStack *again = RyDispatcher->FindStackByName(RyOwned<RyName>(RyNAME("Deck")));
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, reloaded);
+    EXPECT_EQ(again->GetMode(), uint32_t(kRyStackModeModeless));
+    EXPECT_EQ(again->GetRect().x, 20);
+    EXPECT_EQ(again->GetRect().height, 100);
+    again->CloseWindow();
+
     // Nothing to read back from: the stack stays as it is.
     RyStack *fresh = MakeStack("Fresh");
     const CommandRow rows[] = {
