@@ -434,6 +434,19 @@ RyObject *RySelectionList::First()
     return m_head != nullptr ? static_cast<Node *>(m_head)->Get() : nullptr;
 }
 
+RyObject *RySelectionList::At(uint32_t index)
+{
+    Purge();
+    RyDListNode *node = m_head;
+    if (node == nullptr) return nullptr;
+    for (; index > 0; index--)
+    {
+        node = node->Next();
+        if (node == m_head) return nullptr;
+    }
+    return static_cast<Node *>(node)->Get();
+}
+
 bool RySelectionList::Delete()
 {
     Purge();

@@ -92,6 +92,8 @@ class RySelectionList
     uint32_t Count();
     // The head's object, null when empty.
     RyObject *First();
+    // The object at the position (from 0, in list order), null past the end.
+    RyObject *At(uint32_t index);
     // Deletes every selected object, remembering each control and its layer in the undo list
     // in place of the list's earlier records; false, with nothing deleted, when the selection
     // is empty or an object refuses.

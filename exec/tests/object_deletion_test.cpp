@@ -500,4 +500,34 @@ TEST_F(ObjectDeletionTest, RevertReadsTheStackAgainFromItsFile)
     EXPECT_EQ(RyDispatcher->FindStackByName(RyOwned<RyName>(RyNAME("Fresh"))), fresh);
 }
 
+TEST_F(ObjectDeletionTest, GroupingTheSelectionKeepsTheLayerOrderAndSelectsTheGroup)
+{
+    RyCard *card = m_home->GetCards();
+    DeletableButton *low = AddButton(card, "Low", "");
+    DeletableButton *high = AddButton(card, "High", "");
+    m_home->OpenWindow(kRyStackModeTopLevel);
+    // Selected top first; grouped bottom first.
+    std::string id =
+        RunInButton("select button \"High\" and button \"Low\"\ngroup\nput it into gOut");
+    EXPECT_EQ(FirstExecError(), "");
+    RyGroup *group = RyObjectAsGroup(low->GetOwner());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(high->GetOwner(), group);
+    EXPECT_EQ(group->GetChildList(), low);
+    EXPECT_EQ(group->GetChildList()->Next(), high);
+    RyOwned<RyString> long_id;
+    ASSERT_TRUE(group->FormatNameProperty(kRyPropertyLongId, 0, long_id.out()));
+    EXPECT_EQ(id, Utf8(long_id));
+    EXPECT_EQ(RySelection->Count(), 1u);
+    EXPECT_EQ(RySelection->First(), group);
+    // A selected card is not grouped, and "it" is emptied.
+    RySelection->Clear(false);
+    ASSERT_TRUE(RySelection->Add(card, false));
+    EXPECT_EQ(RunInButton("put \"x\" into it\ngroup\nput it into gOut"), "");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(ControlCount(card), 2u);
+    RySelection->Clear(false);
+    m_home->CloseWindow();
+}
+
 } // namespace
