@@ -1,6 +1,6 @@
-// Undoing the deletion of a control: the undo list keeps the deleted control aside, and
-// undoing puts it back on the current card of its stack, at the layer it had, selected; undoing
-// once more deletes it again.
+// Undoing what was done to a control: a move goes back unless the control's location is
+// locked; a deleted control, which the undo list keeps aside, goes back on the current card of
+// its stack at the layer it had, selected, and undoing once more deletes it again.
 #include "objects/predefined_names.h"
 #include "platform/windows/screen_context.h"
 #include "stack/card.h"
@@ -11,6 +11,8 @@
 
 namespace
 {
+
+constexpr uint32_t kFlagLockLocation = 0x8000000;
 
 void RenewChildren(RyGroup &group)
 {
@@ -36,6 +38,21 @@ void RyControl::ResetNestedOwners()
 
 void RyControl::Undo(RyUndoRecord &x_record)
 {
+    if (x_record.kind == kRyUndoMove)
+    {
+        // A control whose location is locked stays where it is.
+        if ((GetFlags() & kFlagLockLocation) != 0) return;
+        RedrawAll();
+        RyRectangle rect = GetRect();
+        rect.x = int16_t(rect.x - x_record.dx);
+        rect.y = int16_t(rect.y - x_record.dy);
+        SetRect(rect);
+        RedrawAll();
+        if (RyGroup *group = RyObjectAsGroup(GetOwner())) (void)group->ComputeRect(false);
+        x_record.dx = int16_t(-x_record.dx);
+        x_record.dy = int16_t(-x_record.dy);
+        return;
+    }
     if (x_record.kind == kRyUndoRedoDelete)
     {
         if (Delete(true)) x_record.kind = kRyUndoDelete;

@@ -565,7 +565,14 @@ bool RyUndoList::Undo()
     {
         auto *node = static_cast<Node *>(RyDListNode::RemoveFrom(m_head, m_head));
         RyObject *object = node->Object();
-        if (object != nullptr && node->record.kind == kRyUndoMove)
+        auto *control = dynamic_cast<RyControl *>(object);
+        if (control != nullptr)
+        {
+            uint32_t kind = node->record.kind;
+            control->Undo(node->record);
+            if (node->record.kind != kind) node->Follow(control);
+        }
+        else if (object != nullptr && node->record.kind == kRyUndoMove)
         {
             // Moving back; the record turns into its redo.
             RyRectangle rect = object->GetRect();
@@ -574,12 +581,6 @@ bool RyUndoList::Undo()
             object->SetRect(rect);
             node->record.dx = int16_t(-node->record.dx);
             node->record.dy = int16_t(-node->record.dy);
-        }
-        else if (auto *control = dynamic_cast<RyControl *>(object))
-        {
-            uint32_t kind = node->record.kind;
-            control->Undo(node->record);
-            if (node->record.kind != kind) node->Follow(control);
         }
         RyDListNode::InsertAsHead(node, reversed);
     }

@@ -1,6 +1,7 @@
 // Deleting the selection and undoing it: the deleted controls are kept aside by the undo list
 // until it lets them go, an undo puts each back at the layer it had and selects it, and the next
-// undo deletes them again. The card list follows an order given by sorting.
+// undo deletes them again. A move is undone unless the control's location is locked. The card
+// list follows an order given by sorting.
 #include <string>
 #include <vector>
 
@@ -137,6 +138,21 @@ TEST_F(SelectionUndoTest, DeletingACardFreesTheUndoList)
     second->ScheduleDeletion(false);
     EXPECT_EQ(RyUndo->FirstRecord(), nullptr);
     RyDeletionPoolDrainCurrent();
+}
+
+TEST_F(SelectionUndoTest, AControlWithItsLocationLockedStaysWhereItIs)
+{
+    TestControl *locked = Add();
+    TestControl *free = Add();
+    locked->SetRect({10, 10, 5, 5});
+    free->SetRect({10, 10, 5, 5});
+    locked->SetFlags(locked->GetFlags() | 0x8000000);
+    (void)RyUndo->Add(locked, {kRyUndoMove, 3, 4, 0});
+    (void)RyUndo->Add(free, {kRyUndoMove, 3, 4, 0});
+    ASSERT_TRUE(RyUndo->Undo());
+    EXPECT_EQ(locked->GetRect().x, 10);
+    EXPECT_EQ(free->GetRect().x, 7);
+    EXPECT_EQ(free->GetRect().y, 6);
 }
 
 TEST_F(SelectionUndoTest, ReorderingCardsKeepsEveryCardAndTheCurrentOne)
