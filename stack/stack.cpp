@@ -262,14 +262,26 @@ void RyStack::AddCard(RyCard *card)
 
 void RyStack::RemoveCard(RyCard *card)
 {
+    bool shown = m_current_card == card && card->GetOpenCount() > 0;
     if (m_current_card == card) m_current_card = NextOf(card) != card ? NextOf(card) : nullptr;
     TakeOut(card, m_cards);
-    if (m_cards != nullptr) return;
-    // A stack always has a card to show.
-    RyCard *fresh = new (std::nothrow) RyCard;
-    if (fresh == nullptr) return;
-    fresh->SetOwner(this);
-    m_cards = m_current_card = fresh;
+    if (RyRecentCards != nullptr) RyRecentCards->RemoveForCard(card);
+    if (RyPushedCards != nullptr) RyPushedCards->RemoveForCard(card);
+    if (m_cards == nullptr)
+    {
+        // A stack always has a card to show.
+        RyCard *fresh = new (std::nothrow) RyCard;
+        if (fresh != nullptr)
+        {
+            fresh->SetOwner(this);
+            fresh->SetId(NextObjectId());
+            m_cards = m_current_card = fresh;
+        }
+    }
+    // The card shown in its place opens before the one that leaves closes.
+    if (!shown) return;
+    if (m_current_card != nullptr) (void)m_current_card->Open();
+    (void)card->Close();
 }
 
 void RyStack::ReorderCards(RyCard *const *cards, uint32_t count)

@@ -155,6 +155,34 @@ TEST_F(SelectionUndoTest, AControlWithItsLocationLockedStaysWhereItIs)
     EXPECT_EQ(free->GetRect().y, 6);
 }
 
+TEST_F(SelectionUndoTest, DeletingTheShownCardShowsTheNextOne)
+{
+    stack->CloseWindow();
+    RyCard *second = new RyCard;
+    second->SetId(stack->NextObjectId());
+    stack->AddCard(second);
+    stack->SetCurrentCard(card);
+    stack->OpenWindow(kRyStackModeTopLevel);
+    ASSERT_TRUE(RyRecentCards->Add(card));
+    ASSERT_TRUE(card->Delete(true));
+    EXPECT_EQ(stack->GetCurrentCard(), second);
+    EXPECT_GT(second->GetOpenCount(), 0u);
+    EXPECT_EQ(card->GetOpenCount(), 0u);
+    EXPECT_EQ(RyRecentCards->Count(), 0u);
+    card->ScheduleDeletion(false);
+    card = second;
+    // The last card leaves a fresh one with an id of its own, shown in its place.
+    ASSERT_TRUE(second->Delete(true));
+    second->ScheduleDeletion(false);
+    RyCard *fresh = stack->GetCurrentCard();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, second);
+    EXPECT_NE(fresh->GetId(), 0u);
+    EXPECT_GT(fresh->GetOpenCount(), 0u);
+    card = fresh;
+    RyDeletionPoolDrainCurrent();
+}
+
 TEST_F(SelectionUndoTest, ReorderingCardsKeepsEveryCardAndTheCurrentOne)
 {
     RyCard *second = new RyCard;
