@@ -544,7 +544,14 @@ void RyUndoList::FreeAll()
 
 void RyUndoList::RemoveForObject(RyObject *object)
 {
-    DeleteWhere<Node>(m_head, [object](Node *node) { return node->Object() == object; });
+    // The object is going already: its entry lets go of it without queueing it again.
+    DeleteWhere<Node>(m_head,
+                      [object](Node *node)
+                      {
+                          if (node->Object() != object) return false;
+                          node->kept = nullptr;
+                          return true;
+                      });
 }
 
 RyObject *RyUndoList::FirstObject()

@@ -108,6 +108,16 @@ TEST_F(SelectionUndoTest, AKeptControlIsDestroyedWhenTheUndoListLetsItGo)
     EXPECT_FALSE(RyUndo->Undo());
 }
 
+TEST_F(SelectionUndoTest, AKeptControlDestroyedElsewhereLeavesItsRecordWithoutASecondDelete)
+{
+    TestControl *a = Add();
+    ASSERT_TRUE(RySelection->Add(a, false));
+    ASSERT_TRUE(RySelection->Delete());
+    delete a;
+    EXPECT_EQ(RyUndo->FirstRecord(), nullptr);
+    EXPECT_EQ(RyDeletionPoolGetCurrent()->objects, nullptr);
+}
+
 TEST_F(SelectionUndoTest, ARefusingObjectLeavesTheWholeSelection)
 {
     TestControl *a = Add();
