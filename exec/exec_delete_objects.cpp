@@ -1,13 +1,53 @@
-// Deleting objects. An object leaves its owner's list and its deletion pool through the stack
-// layer, which the runtime library reaches only once that layer gives it a way in; until then
-// every object is refused as one that cannot be deleted, so nothing is left half removed.
+// Deleting objects. Each object asks its owner to let it go, gets its delete messages and
+// leaves every list through the stack layer; it is then queued in its deletion pool, so it is
+// destroyed only once the wait that is running ends and no handler of it can still be running.
+#include <memory>
+#include <new>
+
 #include "exec/exec_interface.h"
 #include "objects/object.h"
+#include "script/diagnostic_list.h"
+#include "stack/card.h"
+#include "stack/control.h"
+#include "stack/engine_lists.h"
+#include "stack/stack.h"
 
 namespace
 {
 
-constexpr uint16_t kExecErrorCannotDelete = 76;
+enum : uint16_t
+{
+    kExecErrorCannotDelete = 76,
+    kExecErrorOutOfMemory = 218,
+};
+
+// A refusal leaves the object where it was, with the owner's reason in the error list.
+bool DeleteObject(RyObject &object)
+{
+    uint32_t type = object.GetType();
+    if (type == kRyTypeStack)
+    {
+        auto &stack = static_cast<RyStack &>(object);
+        if (!stack.CanDelete(true) || !stack.Delete()) return false;
+        if (RyStacksToDelete != nullptr) RyStacksToDelete->Remove(&stack);
+    }
+    else if (type == kRyTypeCard)
+    {
+        if (!static_cast<RyCard &>(object).Delete(true)) return false;
+    }
+    else if (type >= kRyTypeGroup && type <= kRyTypeField)
+    {
+        if (!static_cast<RyControl &>(object).Delete(false)) return false;
+    }
+    else
+    {
+        // No other kind can be deleted; one that refuses anyway says why first.
+        (void)object.CanDelete();
+        return false;
+    }
+    object.ScheduleDeletion(false);
+    return true;
+}
 
 } // namespace
 
@@ -15,11 +55,35 @@ void RyExecInterface::ExecDeleteObjects(RyExecContext &context, RyObject *const 
                                         uint32_t count)
 {
     if (count == 0) return;
-    // An object that refuses on its own grounds says why in the error before ours.
-    if (!objects[0]->CanDelete())
+    // The delete messages run scripts, and deleting a card takes its controls with it: an
+    // object that went meanwhile is passed over instead of being touched.
+    std::unique_ptr<RyObjectHandle *[]> handles(new (std::nothrow) RyObjectHandle *[count]);
+    if (handles == nullptr)
     {
-        context.Throw(kExecErrorCannotDelete);
+        context.Throw(kExecErrorOutOfMemory);
         return;
     }
-    context.Throw(kExecErrorCannotDelete, RyValueOf(objects[0]->GetLongName()));
+    for (uint32_t i = 0; i < count; i += 1)
+        handles[i] = RyObjectHandle::Retain(objects[i]->GetHandle());
+    for (uint32_t i = 0; i < count; i += 1)
+    {
+        RyObject *object = RyObjectHandle::Get(handles[i]);
+        if (object == nullptr) continue;
+        if (!DeleteObject(*object))
+        {
+            RyValueRef name = nullptr;
+            if (RyObjectHandle::IsValid(handles[i])) name = RyValueOf(object->GetLongName());
+            context.Throw(kExecErrorCannotDelete, name);
+            break;
+        }
+    }
+    for (uint32_t i = 0; i < count; i += 1)
+        RyObjectHandle::Release(handles[i]);
+}
+
+void RyExecInterface::ExecDeleteSelection(RyExecContext &context)
+{
+    // Fields and images keep selections of their own, which they delete when they come.
+    if (RySelection != nullptr && RySelection->Delete()) return;
+    if (RyExecErrors != nullptr && !RyExecErrors->IsEmpty()) context.SetStatus(kRyExecStatusError);
 }

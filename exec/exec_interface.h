@@ -110,6 +110,9 @@ struct RyExecInterface
     // Deleting objects (exec_delete_objects.cpp): each object in turn, 76 for one that cannot
     // go, the ones before it gone.
     static void ExecDeleteObjects(RyExecContext &context, RyObject *const *objects, uint32_t count);
+    // "delete" alone: the selected objects go, and undo can put the controls back. With
+    // nothing selected it is an error only when errors were recorded.
+    static void ExecDeleteSelection(RyExecContext &context);
     // "launch url … in" a widget: the widget's "OnLaunchUrl" gets the url.
     static void ExecLaunchUrlInWidget(RyExecContext &context, RyStringRef url, RyObject *widget);
 
@@ -238,6 +241,9 @@ struct RyExecInterface
     static void ExecUndo(RyExecContext &context);
     static void ExecRevert(RyExecContext &context);
     static void ExecRevertStack(RyExecContext &context, RyObject *stack);
+    // The main stack of the stack is deleted and read again from its file, and its window
+    // opens as it was; 512 for the first main stack or a stack with no file to read.
+    static void RevertStack(RyExecContext &context, RyStack *stack);
     // Relations: 1 before, 2 after, 3 front, 4 back.
     static void ExecRelayerToLayer(RyExecContext &context, uint32_t relation,
                                    const RyObjectPart &object, uint32_t layer);

@@ -1,10 +1,12 @@
-// Saving stacks, enabling and hiliting objects, and the commands that arrange, select, focus
-// and revert objects. Saving goes through the dispatch root after the stack's current card had
-// its say in "saveStackRequest"; relayering moves a control within its card and its groups.
-// Selecting fills the engine's selection list. Focus, grabbing, undo and revert need the
-// interactive screen and the undo records of editing, which this platform layer does not have
-// yet: those routines leave everything as it is, and the ones whose objects can be checked
-// without them record their errors.
+// Saving stacks, enabling and hiliting objects, and the commands that arrange, select and
+// focus objects. Saving goes through the dispatch root after the stack's current card had its
+// say in "saveStackRequest"; relayering moves a control within its card and its groups.
+// Selecting fills the engine's selection list. Focus and grabbing need the interactive screen,
+// which this platform layer does not have yet: those routines leave everything as it is, and
+// the ones whose objects can be checked without it record their errors.
+#include <memory>
+#include <new>
+
 #include "exec/exec_interface.h"
 #include "objects/dispatch.h"
 #include "objects/stack_file_format.h"
@@ -28,8 +30,6 @@ enum : uint16_t
     kExecErrorUngroupNotGroup = 607,
     kExecErrorPlaceBadCard = 386,
     kExecErrorPlaceNotGroup = 389,
-    kExecErrorRevertFirst = 512,
-    kExecErrorRevertNotStack = 888,
     kExecErrorCopyDestination = 124,
     kExecErrorRelayerNotContainer = 767,
     kExecErrorRelayerNoLayer = 768,
@@ -213,8 +213,12 @@ void RyExecInterface::ExecUnhiliteObject(RyExecContext &context, const RyObjectP
     SetFlagProperty(context, object, kPropertyHilite, false);
 }
 
-void RyExecInterface::ExecGroupObjects(RyExecContext &context, const RyObjectPart *controls,
-                                       uint32_t count)
+namespace
+{
+
+// The controls of one card in a new group on top of it; null, with the error, when one of them
+// cannot be grouped (nothing has changed then) or the group cannot be made.
+RyGroup *GroupControls(RyExecContext &context, const RyObjectPart *controls, uint32_t count)
 {
     // Every control is checked before anything changes.
     RyObject *card = nullptr;
@@ -222,10 +226,21 @@ void RyExecInterface::ExecGroupObjects(RyExecContext &context, const RyObjectPar
     {
         RyObject *owner = controls[i].object->GetOwner();
         if (owner == nullptr || owner->GetType() != kRyTypeCard)
-            return context.Throw(kExecErrorCantGroupOffCard);
+        {
+            context.Throw(kExecErrorCantGroupOffCard);
+            return nullptr;
+        }
         RyGroup *group = RyObjectAsGroup(controls[i].object);
-        if (group != nullptr && group->IsShared()) return context.Throw(kExecErrorCantGroupShared);
-        if (card != nullptr && owner != card) return context.Throw(kExecErrorCantGroupAcrossCards);
+        if (group != nullptr && group->IsShared())
+        {
+            context.Throw(kExecErrorCantGroupShared);
+            return nullptr;
+        }
+        if (card != nullptr && owner != card)
+        {
+            context.Throw(kExecErrorCantGroupAcrossCards);
+            return nullptr;
+        }
         card = owner;
     }
     auto *stack = static_cast<RyStack *>(card->GetStack());
@@ -235,7 +250,8 @@ void RyExecInterface::ExecGroupObjects(RyExecContext &context, const RyObjectPar
     if (id == 0 || on_card.AddControlOnTop(group) == nullptr)
     {
         delete group;
-        return context.SetStatus(kRyExecStatusError);
+        context.SetStatus(kRyExecStatusError);
+        return nullptr;
     }
     group->SetId(id);
     stack->AppendControl(group);
@@ -246,18 +262,58 @@ void RyExecInterface::ExecGroupObjects(RyExecContext &context, const RyObjectPar
         stack->RemoveControl(control);
         group->AppendControl(control);
     }
+    return group;
+}
+
+void ReportGroup(RyExecContext &context, RyGroup &group)
+{
     RyOwned<RyString> long_id;
-    if (group->FormatNameProperty(kRyPropertyLongId, 0, long_id.out()))
+    if (group.FormatNameProperty(kRyPropertyLongId, 0, long_id.out()))
         context.SetItToValue(RyValueOf(long_id.get()));
     else
         context.SetStatus(kRyExecStatusError);
 }
 
-// The selection list comes with the pointer tool; with nothing selected there is nothing to
-// group, and "it" says so by being empty.
+// The layer of a control on its card, 0 off a card.
+uint16_t LayerOf(RyObject *object)
+{
+    auto *control = dynamic_cast<RyControl *>(object);
+    RyCard *card = control != nullptr ? control->GetCard() : nullptr;
+    uint16_t layer = 0;
+    if (card != nullptr) (void)card->CountControls(kRyTypeAnyControl, 0, object, layer, false);
+    return layer;
+}
+
+} // namespace
+
+void RyExecInterface::ExecGroupObjects(RyExecContext &context, const RyObjectPart *controls,
+                                       uint32_t count)
+{
+    if (RyGroup *group = GroupControls(context, controls, count)) ReportGroup(context, *group);
+}
+
 void RyExecInterface::ExecGroupSelection(RyExecContext &context)
 {
     context.SetItToEmpty();
+    uint32_t count = RySelection != nullptr ? RySelection->Count() : 0;
+    // Only controls are grouped; a selected card or stack stays as it is.
+    if (count == 0 || dynamic_cast<RyControl *>(RySelection->First()) == nullptr) return;
+    std::unique_ptr<RyObjectPart[]> controls(new (std::nothrow) RyObjectPart[count]);
+    if (controls == nullptr) return context.SetStatus(kRyExecStatusError);
+    // In layer order, so the group keeps the controls' stacking.
+    for (uint32_t i = 0; i < count; i++)
+    {
+        RyObjectPart part{RySelection->At(i), 0};
+        uint32_t at = i;
+        for (; at > 0 && LayerOf(controls[at - 1].object) > LayerOf(part.object); at--)
+            controls[at] = controls[at - 1];
+        controls[at] = part;
+    }
+    RyGroup *group = GroupControls(context, controls.get(), count);
+    if (group == nullptr) return;
+    RySelection->Clear(false);
+    (void)RySelection->Add(group, true);
+    ReportGroup(context, *group);
 }
 
 void RyExecInterface::ExecUngroup(RyExecContext &context, RyObject *object)
@@ -321,20 +377,6 @@ void RyExecInterface::ExecFocusOnNothing(RyExecContext &) {}
 void RyExecInterface::ExecFocusOnObject(RyExecContext &, const RyObjectPart &) {}
 
 void RyExecInterface::ExecGrab(RyExecContext &, const RyObjectPart &) {}
-
-void RyExecInterface::ExecUndo(RyExecContext &) {}
-
-void RyExecInterface::ExecRevert(RyExecContext &) {}
-
-void RyExecInterface::ExecRevertStack(RyExecContext &context, RyObject *stack)
-{
-    if (stack->GetType() != kRyTypeStack) return context.Throw(kExecErrorRevertNotStack);
-    RyObject *main_stack = stack;
-    if (!static_cast<RyStack *>(stack)->IsMainStack() && stack->GetOwner() != nullptr)
-        main_stack = stack->GetOwner();
-    if (RyDispatcher != nullptr && RyDispatcher->GetStacks() == main_stack)
-        context.Throw(kExecErrorRevertFirst);
-}
 
 void RyExecInterface::ExecRelayerToLayer(RyExecContext &context, uint32_t relation,
                                          const RyObjectPart &object, uint32_t layer)

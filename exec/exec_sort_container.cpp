@@ -126,14 +126,7 @@ void RyExecInterface::ExecSortContainer(RyExecContext &context, RyStringRef &x_t
     x_text = sorted;
 }
 
-// The stack orders its own cards and the field its own paragraphs; until they can, the sort
-// is refused and nothing moves.
-void RyExecInterface::ExecSortCards(RyExecContext &context, RyStack *, bool, uint32_t,
-                                    RyExpression *, bool)
-{
-    context.Throw(kSortFailed);
-}
-
+// The field orders its own paragraphs; until it can, the sort is refused and nothing moves.
 void RyExecInterface::ExecSortField(RyExecContext &context, RyFieldChunk *, uint32_t, bool,
                                     uint32_t, RyExpression *)
 {

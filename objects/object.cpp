@@ -187,6 +187,13 @@ void RyObject::RemoveReferences()
     m_handle = nullptr;
 }
 
+void RyObject::RenewHandle()
+{
+    if (m_handle != nullptr) return;
+    m_handle = new (std::nothrow) RyObjectHandle;
+    if (m_handle != nullptr) m_handle->object = this;
+}
+
 void RyObject::ScheduleDeletion(bool keep)
 {
     if (!keep) RyDeletionPoolMoveTo(this);

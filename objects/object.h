@@ -88,6 +88,8 @@ class RyObject : public RyDListNode
     // Before a deletion: nothing refers to the object any more. Its timed messages are
     // cancelled, its front- and back-script entries flagged as removed, and its handle dies.
     virtual void RemoveReferences();
+    // Undoing a deletion: an object whose handle died with its references gets a new one.
+    void RenewHandle();
     // Queues the object for destruction unless kept.
     virtual void ScheduleDeletion(bool keep);
     // Whether the object may be deleted now; 347 with its long name when not.

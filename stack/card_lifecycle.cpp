@@ -8,6 +8,7 @@
 #include "stack/card.h"
 #include "stack/card_data.h"
 #include "stack/control.h"
+#include "stack/engine_lists.h"
 #include "stack/group.h"
 #include "stack/object_messages.h"
 #include "stack/stack.h"
@@ -244,12 +245,15 @@ bool RyCard::Delete(bool force)
 {
     if (!CanDelete(force)) return false;
     ResolveControls();
+    if (RySelection != nullptr) RySelection->Remove(this, false);
     RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
     RyObjectSend(*this, "closeCard");
     if (RyObjectHandle::IsValid(self)) RyObjectSend(*this, "deleteCard");
     bool alive = RyObjectHandle::IsValid(self);
     RyObjectHandle::Release(self);
     if (!alive) return false;
+    // An undo record could put a control back onto a card that is gone.
+    if (RyUndo != nullptr) RyUndo->FreeAll();
     RyStack *stack = GetCardStack();
     SetState(GetState() | kRyObjectStateNoMessages);
     if (stack != nullptr) stack->RemoveCard(this);

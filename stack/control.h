@@ -13,6 +13,7 @@
 class RyCard;
 class RyStack;
 struct RyCardData;
+struct RyUndoRecord;
 
 // Run-time state bits of controls.
 enum : uint32_t
@@ -119,6 +120,13 @@ class RyControl : public RyObject
     // Unlinks the control from its owner after its delete message; false, with nothing sent
     // and nothing unlinked, when it may not go or its owner cannot let it go.
     virtual bool Delete(bool undoable);
+    // A deletion record undone puts the control back on the current card of its stack at the
+    // layer it had and selects it; undone once more it deletes the control again. Each turns
+    // the record into the other kind; a control whose stack is gone stays as it is.
+    void Undo(RyUndoRecord &x_record);
+    // After a deletion is undone: the control and every control nested in it are reachable
+    // again, each owned by its group.
+    void ResetNestedOwners();
 
     // The mouse has entered the control: it becomes the mouse control.
     void MouseEnter();

@@ -434,18 +434,101 @@ RyObject *RySelectionList::First()
     return m_head != nullptr ? static_cast<Node *>(m_head)->Get() : nullptr;
 }
 
+RyObject *RySelectionList::At(uint32_t index)
+{
+    Purge();
+    RyDListNode *node = m_head;
+    if (node == nullptr) return nullptr;
+    for (; index > 0; index--)
+    {
+        node = node->Next();
+        if (node == m_head) return nullptr;
+    }
+    return static_cast<Node *>(node)->Get();
+}
+
+bool RySelectionList::Delete()
+{
+    Purge();
+    if (m_head == nullptr) return false;
+    RyDListNode *node = m_head;
+    do
+    {
+        if (!static_cast<Node *>(node)->Get()->CanDelete()) return false;
+        node = node->Next();
+    } while (node != m_head);
+    if (RyUndo != nullptr) RyUndo->FreeAll();
+    RyObject *stack = static_cast<Node *>(m_head)->Get()->GetStack();
+    RyObjectHandle *stack_handle =
+        stack != nullptr ? RyObjectHandle::Retain(stack->GetHandle()) : nullptr;
+    // The delete messages run scripts that may change the selection, so the head is taken
+    // off each time until none is left.
+    while (m_head != nullptr)
+    {
+        auto *head = static_cast<Node *>(m_head);
+        RyObject *object = head->Get();
+        Destroy(head, false);
+        if (object == nullptr) continue;
+        auto *control = dynamic_cast<RyControl *>(object);
+        if (control == nullptr)
+        {
+            if (object->GetType() == kRyTypeCard && static_cast<RyCard *>(object)->Delete(true))
+                object->ScheduleDeletion(false);
+            continue;
+        }
+        uint16_t layer = 0;
+        if (RyCard *card = control->GetCard())
+            (void)card->CountControls(kRyTypeAnyControl, 0, control, layer, false);
+        if (!control->Delete(true)) continue;
+        if (RyUndo != nullptr)
+            (void)RyUndo->Add(control, {kRyUndoDelete, 0, 0, layer});
+        else
+            control->ScheduleDeletion(false);
+    }
+    if (RyObject *owner = RyObjectHandle::Get(stack_handle))
+        owner->Message(kRySelectedObjectChangedName, nullptr);
+    RyObjectHandle::Release(stack_handle);
+    return true;
+}
+
 // --- the undo list
 
 struct RyUndoList::Node : HandleNode
 {
-    Node(RyObject *object, const RyUndoRecord &undo) : HandleNode(object), record(undo) {}
+    Node(RyObject *object, const RyUndoRecord &undo)
+        : HandleNode(object), record(undo), kept(undo.kind == kRyUndoDelete ? object : nullptr)
+    {
+    }
+    // A deleted object has no handle: the entry is all that still holds it.
+    ~Node() override
+    {
+        if (kept != nullptr) kept->ScheduleDeletion(false);
+    }
+    RyObject *Object() const { return kept != nullptr ? kept : Get(); }
+    // After the record changed kind: a deleted object is kept, a restored one is held by its
+    // new handle like any other.
+    void Follow(RyObject *object)
+    {
+        RyObjectHandle::Release(handle);
+        handle = nullptr;
+        kept = nullptr;
+        if (record.kind == kRyUndoDelete)
+            kept = object;
+        else
+            handle = RyObjectHandle::Retain(object->GetHandle());
+    }
     RyUndoRecord record;
+    RyObject *kept;
 };
 
 uint32_t RyUndoList::Add(RyObject *object, const RyUndoRecord &record)
 {
     Node *node = new (std::nothrow) Node(object, record);
-    if (node == nullptr) return kRyExecStatusError;
+    if (node == nullptr)
+    {
+        if (record.kind == kRyUndoDelete) object->ScheduleDeletion(false);
+        return kRyExecStatusError;
+    }
     RyDListNode::AppendTo(node, m_head);
     if (RyDefaultStack == nullptr) return kRyExecStatusNormal;
     auto *stack = static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
@@ -461,12 +544,19 @@ void RyUndoList::FreeAll()
 
 void RyUndoList::RemoveForObject(RyObject *object)
 {
-    DeleteWhere<Node>(m_head, [object](Node *node) { return node->Get() == object; });
+    // The object is going already: its entry lets go of it without queueing it again.
+    DeleteWhere<Node>(m_head,
+                      [object](Node *node)
+                      {
+                          if (node->Object() != object) return false;
+                          node->kept = nullptr;
+                          return true;
+                      });
 }
 
 RyObject *RyUndoList::FirstObject()
 {
-    return m_head != nullptr ? static_cast<Node *>(m_head)->Get() : nullptr;
+    return m_head != nullptr ? static_cast<Node *>(m_head)->Object() : nullptr;
 }
 
 const RyUndoRecord *RyUndoList::FirstRecord()
@@ -481,8 +571,15 @@ bool RyUndoList::Undo()
     while (m_head != nullptr)
     {
         auto *node = static_cast<Node *>(RyDListNode::RemoveFrom(m_head, m_head));
-        RyObject *object = node->Get();
-        if (object != nullptr && node->record.kind == kRyUndoMove)
+        RyObject *object = node->Object();
+        auto *control = dynamic_cast<RyControl *>(object);
+        if (control != nullptr)
+        {
+            uint32_t kind = node->record.kind;
+            control->Undo(node->record);
+            if (node->record.kind != kind) node->Follow(control);
+        }
+        else if (object != nullptr && node->record.kind == kRyUndoMove)
         {
             // Moving back; the record turns into its redo.
             RyRectangle rect = object->GetRect();

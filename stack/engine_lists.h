@@ -92,6 +92,12 @@ class RySelectionList
     uint32_t Count();
     // The head's object, null when empty.
     RyObject *First();
+    // The object at the position (from 0, in list order), null past the end.
+    RyObject *At(uint32_t index);
+    // Deletes every selected object, remembering each control and its layer in the undo list
+    // in place of the list's earlier records; false, with nothing deleted, when the selection
+    // is empty or an object refuses.
+    bool Delete();
     void SetLocked(bool locked) { m_locked = locked; }
 
   private:
@@ -108,7 +114,10 @@ class RySelectionList
 enum RyUndoKind : uint32_t
 {
     kRyUndoMove = 0,
+    // The entry keeps the deleted object, detached, until it is undone or the entry goes.
     kRyUndoDelete = 2,
+    // A deletion undone: the object is back where it was, and undoing deletes it again.
+    kRyUndoRedoDelete = 3,
 };
 
 struct RyUndoRecord

@@ -262,14 +262,39 @@ void RyStack::AddCard(RyCard *card)
 
 void RyStack::RemoveCard(RyCard *card)
 {
+    bool shown = m_current_card == card && card->GetOpenCount() > 0;
     if (m_current_card == card) m_current_card = NextOf(card) != card ? NextOf(card) : nullptr;
     TakeOut(card, m_cards);
-    if (m_cards != nullptr) return;
-    // A stack always has a card to show.
-    RyCard *fresh = new (std::nothrow) RyCard;
-    if (fresh == nullptr) return;
-    fresh->SetOwner(this);
-    m_cards = m_current_card = fresh;
+    if (RyRecentCards != nullptr) RyRecentCards->RemoveForCard(card);
+    if (RyPushedCards != nullptr) RyPushedCards->RemoveForCard(card);
+    if (m_cards == nullptr)
+    {
+        // A stack always has a card to show.
+        RyCard *fresh = new (std::nothrow) RyCard;
+        if (fresh != nullptr)
+        {
+            fresh->SetOwner(this);
+            fresh->SetId(NextObjectId());
+            m_cards = m_current_card = fresh;
+        }
+    }
+    // The card shown in its place opens before the one that leaves closes.
+    if (!shown) return;
+    if (m_current_card != nullptr) (void)m_current_card->Open();
+    (void)card->Close();
+}
+
+void RyStack::ReorderCards(RyCard *const *cards, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; i += 1)
+        (void)TakeOut(cards[i], m_cards);
+    // A card the order left out stays, after the ordered ones.
+    RyCard *rest = m_cards;
+    m_cards = nullptr;
+    for (uint32_t i = 0; i < count; i += 1)
+        Append(cards[i], m_cards);
+    while (rest != nullptr)
+        Append(TakeOut(rest, rest), m_cards);
 }
 
 void RyStack::AppendControl(RyControl *control)

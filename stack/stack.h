@@ -130,6 +130,9 @@ class RyStack : public RyObject
     // Takes the card out; the current card moves on, and a stack left without cards gets a
     // fresh one.
     void RemoveCard(RyCard *card);
+    // The card list in the order given, which holds every card of the stack once, as sorting
+    // leaves it; the current card stays what it was.
+    void ReorderCards(RyCard *const *cards, uint32_t count);
     // The group being edited in place, null for none.
     RyObject *GetEditingGroup() const { return m_editing_group; }
     void SetEditingGroup(RyObject *group) { m_editing_group = group; }

@@ -113,8 +113,12 @@ void RyDeleteStatement::Exec(RyExecContext &context)
 void RyDeleteStatement::ExecTargets(RyExecContext &context)
 {
     RyChunk *first = m_targets.Slot();
-    // Without targets the selection goes; nothing can be selected yet.
-    if (first == nullptr) return;
+    // Without targets the selection goes.
+    if (first == nullptr)
+    {
+        RyExecInterface::ExecDeleteSelection(context);
+        return;
+    }
     if (IsVariableText(first))
     {
         for (RyChunk *target = first; target != nullptr; target = target->GetNext())

@@ -10,6 +10,7 @@
 #include "script/keyword_tables.h"
 #include "script/nodes/chunk.h"
 #include "script/nodes/statement_words.h"
+#include "stack/stack.h"
 
 namespace
 {
@@ -134,8 +135,9 @@ void RySortStatement::Exec(RyExecContext &context)
             context.Throw(kExecErrorObject);
             return;
         }
-        // Cards are ordered by their stack, which no lookup finds yet.
-        RyExecInterface::ExecSortCards(context, nullptr, ascending, sort_type, m_key.get(),
+        // Without a container the default stack's cards are sorted.
+        auto *stack = m_container != nullptr ? static_cast<RyStack *>(object.object) : nullptr;
+        RyExecInterface::ExecSortCards(context, stack, ascending, sort_type, m_key.get(),
                                        unit == kRyChunkMarked);
         return;
     }

@@ -1,0 +1,533 @@
+// Deleting objects, sorting cards, undoing a deletion and reverting a stack, run from a handler
+// of a button on a card of a real stack: what leaves the stack, which messages the deleted
+// objects get, when they are destroyed, how the cards are ordered and what a revert reloads.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exec/exec_interface.h"
+#include "objects/deletion_pool.h"
+#include "objects/dispatch.h"
+#include "objects/engine_globals.h"
+#include "objects/io_primitives.h"
+#include "objects/logical_font_table.h"
+#include "objects/predefined_names.h"
+#include "objects/system_facade.h"
+#include "platform/windows/screen_context.h"
+#include "script/tests/command_run_support.h"
+#include "stack/card.h"
+#include "stack/control.h"
+#include "stack/control_kinds.h"
+#include "stack/engine_lists.h"
+#include "stack/group.h"
+#include "stack/stack.h"
+#include "testing/temporary_folder.h"
+
+namespace
+{
+
+// A button that draws nothing, copies itself and saves the common record.
+class DeletableButton final : public RyControl
+{
+  public:
+    DeletableButton() = default;
+    uint32_t GetType() const override { return kRyTypeButton; }
+    const char *GetTypeName() const override { return "button"; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+    RyControl *Clone(bool, uint32_t, bool) override { return new DeletableButton(*this); }
+    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
+                    uint32_t version) override
+    {
+        RY_IO_TRY(RyIOWriteUInt8(kRyKindButton, handle));
+        return RyControl::Save(handle, part, force_extensions, version);
+    }
+
+  private:
+    DeletableButton(const DeletableButton &source) : RyControl(source) {}
+};
+
+RyOwned<RyString> Text(const std::string &text)
+{
+    RyOwned<RyString> string;
+    EXPECT_TRUE(RyStringCreateWithNativeChars(text.data(), uint32_t(text.size()), string.out()));
+    return string;
+}
+
+std::string NameOf(RyObject *object)
+{
+    return object != nullptr && object->GetName() != nullptr
+               ? Utf8(RyNameGetString(object->GetName()))
+               : "";
+}
+
+// The short names of the stack's cards in list order.
+std::string CardNames(RyStack *stack)
+{
+    std::string names;
+    RyCard *first = stack->GetCards();
+    RyCard *card = first;
+    if (card != nullptr) do
+        {
+            names += (names.empty() ? "" : " ") + NameOf(card);
+            card = static_cast<RyCard *>(card->Next());
+        } while (card != first);
+    return names;
+}
+
+uint32_t ControlCount(RyCard *card)
+{
+    uint32_t count = 0;
+    RyCardControlRef *head = card->GetControls();
+    RyCardControlRef *entry = head;
+    if (entry != nullptr) do
+        {
+            count++;
+            entry = entry->GetNext();
+        } while (entry != head);
+    return count;
+}
+
+// The script that adds the message's name to gOut, for each message named.
+std::string Logging(std::initializer_list<const char *> messages)
+{
+    std::string script = "global gOut\n";
+    for (const char *message : messages)
+        script += std::string("on ") + message + "\nput \"" + message + " \" after gOut\nend " +
+                  message + "\n";
+    return script;
+}
+
+class ObjectDeletionTest : public CommandRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        CommandRunTest::SetUp();
+        ASSERT_TRUE(RyDeletionPoolsInitialize());
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        ASSERT_TRUE(RyEngineListsCreate());
+        RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new DeletableButton; });
+        RyDispatcher = new RyDispatch;
+        // The first main stack may be neither deleted nor reverted.
+        MakeStack("Installer");
+        m_home = MakeStack("Home");
+        m_button = AddButton(m_home->GetCards(), "Runner", "");
+        RyObjectHandle::AssignFromObject(RyDefaultStack, m_home);
+    }
+    void TearDown() override
+    {
+        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+        RyEngineListsFree();
+        // An undone deletion queues "selectedObjectChanged", which no wait delivers here.
+        RyScreenContextGet().ClearTimedMessages();
+        RyDeletionPoolDrainCurrent();
+        delete RyDispatcher;
+        RyDispatcher = nullptr;
+        RyDeletionPoolDrainCurrent();
+        RyDeletionPoolsFinalize();
+        RyControlKindRegister(kRyKindButton, nullptr);
+        RyLogicalFontTableReset();
+        RyPredefinedNamesFinalize();
+        CommandRunTest::TearDown();
+    }
+
+    // A main stack with one card named "1"; main stacks but the first are owned by the first.
+    RyStack *MakeStack(const char *name)
+    {
+        auto *stack = new RyStack;
+        stack->SetName(RyOwned<RyName>(RyNAME(name)));
+        RyStack *first = RyDispatcher->GetStacks();
+        stack->SetOwner(first != nullptr ? static_cast<RyObject *>(first) : RyDispatcher);
+        RyDispatcher->AppendStack(stack);
+        AddCard(stack, "1");
+        return stack;
+    }
+    // A card after the current one, which it becomes.
+    static RyCard *AddCard(RyStack *stack, const char *name)
+    {
+        auto *card = new RyCard;
+        card->SetId(stack->NextObjectId());
+        card->SetName(RyOwned<RyName>(RyNAME(name)));
+        stack->AddCard(card);
+        return card;
+    }
+    static DeletableButton *AddButton(RyCard *card, const char *name, const std::string &script)
+    {
+        auto *button = new DeletableButton;
+        auto *stack = static_cast<RyStack *>(card->GetStack());
+        button->SetId(stack->NextObjectId());
+        button->SetName(RyOwned<RyName>(RyNAME(name)));
+        EXPECT_NE(card->AddControlOnTop(button), nullptr);
+        stack->AppendControl(button);
+        if (!script.empty())
+        {
+            button->SetScript(Text(script));
+            EXPECT_TRUE(button->ParseScript());
+        }
+        return button;
+    }
+
+    // Runs the body in "on test" of the running button and answers gOut.
+    std::string RunInButton(const std::string &body)
+    {
+        std::string script = "global gOut\non test\nput empty into gOut\n" + body + "\nend test\n";
+        m_button->SetScript(Text(script));
+        EXPECT_TRUE(m_button->ParseScript());
+        RyExecErrors->Clear();
+        RyOwned<RyName> test(RyNAME("test"));
+        m_status = m_button->Message(test, nullptr, true, true);
+        return Global("gOut");
+    }
+    std::string InFolder(std::string text) const
+    {
+        std::string path = m_folder.Path().string();
+        for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at))
+        {
+            text.replace(at, 1, path);
+            at += path.size();
+        }
+        return text;
+    }
+    static bool PoolHoldsSomething() { return RyDeletionPoolGetCurrent()->objects != nullptr; }
+
+    RyStack *m_home = nullptr;
+    DeletableButton *m_button = nullptr;
+    RyTemporaryFolder m_folder{"ry_object_deletion"};
+};
+
+TEST_F(ObjectDeletionTest, ADeletedControlGetsItsMessageLeavesItsCardAndWaitsInItsPool)
+{
+    RyCard *card = m_home->GetCards();
+    DeletableButton *gone = AddButton(card, "Gone", Logging({"deleteButton"}));
+    RyObjectHandle *handle = RyObjectHandle::Retain(gone->GetHandle());
+    EXPECT_EQ(RunInButton("delete button \"Gone\""), "deleteButton ");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_FALSE(RyObjectHandle::IsValid(handle));
+    EXPECT_EQ(ControlCount(card), 1u);
+    EXPECT_EQ(m_home->FindControlById(kRyTypeAnyControl, gone->GetId(), true), nullptr);
+    // Destroyed only once the wait that is running ends; the sanitizer checks it happens once.
+    EXPECT_TRUE(PoolHoldsSomething());
+    RyDeletionPoolDrainCurrent();
+    EXPECT_FALSE(PoolHoldsSomething());
+    RyObjectHandle::Release(handle);
+}
+
+TEST_F(ObjectDeletionTest, AGroupGetsBothItsMessagesAndTakesItsChildren)
+{
+    RyCard *card = m_home->GetCards();
+    auto *group = new RyGroup;
+    group->SetId(m_home->NextObjectId());
+    group->SetName(RyOwned<RyName>(RyNAME("G")));
+    ASSERT_NE(card->AddControlOnTop(group), nullptr);
+    m_home->AppendControl(group);
+    group->SetScript(Text(Logging({"deleteGroup", "deleteBackground"})));
+    ASSERT_TRUE(group->ParseScript());
+    auto *child = new DeletableButton;
+    child->SetId(m_home->NextObjectId());
+    group->AppendControl(child);
+    RyObjectHandle *child_handle = RyObjectHandle::Retain(child->GetHandle());
+    EXPECT_EQ(RunInButton("delete group \"G\""), "deleteGroup deleteBackground ");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_FALSE(RyObjectHandle::IsValid(child_handle));
+    EXPECT_EQ(ControlCount(card), 1u);
+    RyObjectHandle::Release(child_handle);
+}
+
+TEST_F(ObjectDeletionTest, ADeletedCardTakesItsControlsAndALastCardLeavesAFreshOne)
+{
+    RyCard *second = AddCard(m_home, "2");
+    second->SetScript(Text(Logging({"closeCard", "deleteCard"})));
+    ASSERT_TRUE(second->ParseScript());
+    DeletableButton *on_second = AddButton(second, "OnTwo", "");
+    RyObjectHandle *button_handle = RyObjectHandle::Retain(on_second->GetHandle());
+    EXPECT_EQ(RunInButton("delete card \"2\""), "closeCard deleteCard ");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(CardNames(m_home), "1");
+    EXPECT_EQ(m_home->GetCurrentCard(), m_home->GetCards());
+    EXPECT_FALSE(RyObjectHandle::IsValid(button_handle));
+    RyObjectHandle::Release(button_handle);
+
+    RyStack *other = MakeStack("Other");
+    RyCard *only = other->GetCards();
+    RunInButton("delete card 1 of stack \"Other\"");
+    EXPECT_EQ(FirstExecError(), "");
+    ASSERT_NE(other->GetCards(), nullptr);
+    EXPECT_NE(other->GetCards(), only);
+    EXPECT_EQ(other->GetCurrentCard(), other->GetCards());
+}
+
+TEST_F(ObjectDeletionTest, ADeletedStackLeavesTheMainStacks)
+{
+    RyStack *made = MakeStack("Made");
+    made->GetCards()->SetScript(Text(Logging({"deleteStack"})));
+    ASSERT_TRUE(made->GetCards()->ParseScript());
+    EXPECT_EQ(RunInButton("delete stack \"Made\""), "deleteStack ");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(RyDispatcher->FindStackByName(RyOwned<RyName>(RyNAME("Made"))), nullptr);
+    EXPECT_TRUE(PoolHoldsSomething());
+}
+
+TEST_F(ObjectDeletionTest, ObjectsThatMayNotGoAreError76AndStayWhereTheyWere)
+{
+    RyCard *locked = AddCard(m_home, "Locked");
+    locked->SetFlags(locked->GetFlags() | kRyCardFlagCantDelete);
+    AddCard(m_home, "Free");
+    const CommandRow rows[] = {
+        // The card of the running handler.
+        {"the card of the running button", "delete the owner of me", "76"},
+        {"a card with cantDelete", "delete card \"Locked\"", "76"},
+        {"the first main stack", "delete stack \"Installer\"", "76"},
+        // The first refusal stops the list: the card after it stays.
+        {"a list stops at its first refusal", "delete card \"Locked\" and card \"Free\"", "76"},
+    };
+    for (const CommandRow &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RunInButton(row.body);
+        // The object's own reason comes first.
+        EXPECT_EQ(FirstExecError(), "347");
+        EXPECT_NE(ExecErrorText().find(row.expected), std::string::npos);
+    }
+    EXPECT_EQ(CardNames(m_home), "1 Locked Free");
+    EXPECT_NE(RyDispatcher->FindStackByName(RyOwned<RyName>(RyNAME("Installer"))), nullptr);
+}
+
+TEST_F(ObjectDeletionTest, AnObjectDeletedByAnEarlierOneIsPassedOver)
+{
+    RyCard *second = AddCard(m_home, "2");
+    AddButton(second, "OnTwo", "");
+    RunInButton("delete card \"2\" and button \"OnTwo\" of card \"2\"");
+    // The second target went with the card, so it is not an error.
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(CardNames(m_home), "1");
+}
+
+TEST_F(ObjectDeletionTest, AfterDeletingASavedStackLoadsBackWithTheSameObjectsAndIds)
+{
+    std::string path = m_folder.PathOf("home.ry");
+    RunInButton(InFolder("create card \"Two\"\n"
+                         "create button \"B\" in card \"Two\"\n"
+                         "clone button \"B\" of card \"Two\" as \"Copy\"\n"
+                         "delete button \"Copy\" of card \"Two\"\n"
+                         "save stack \"Home\" as \"@/home.ry\""));
+    EXPECT_EQ(FirstExecError(), "");
+    RyCard *two = static_cast<RyCard *>(m_home->GetCards()->Next());
+    ASSERT_EQ(NameOf(two), "Two");
+    ASSERT_EQ(ControlCount(two), 1u);
+    uint32_t kept_id = two->GetControls()->GetId();
+
+    RyIOHandle *handle = RySystemOpenFile(Text(path), kRySystemOpenRead, false, false, 0);
+    ASSERT_NE(handle, nullptr);
+    RyStack *read = nullptr;
+    const char *message = nullptr;
+    RyIOStatus status = RyDispatcher->ReadStackStream(Text(path), handle, nullptr, read, message);
+    RyIOHandleClose(handle);
+    ASSERT_EQ(status, kRyIOStatusNormal) << (message != nullptr ? message : "");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(CardNames(read), "1 Two");
+    RyCard *read_two = static_cast<RyCard *>(read->GetCards()->Next());
+    EXPECT_EQ(read_two->GetId(), two->GetId());
+    ASSERT_EQ(ControlCount(read_two), 1u);
+    EXPECT_EQ(read_two->GetControls()->GetId(), kept_id);
+    RyDispatcher->DestroyStack(read);
+}
+
+class CardSortTest : public ObjectDeletionTest
+{
+  protected:
+    void SetUp() override
+    {
+        ObjectDeletionTest::SetUp();
+        m_deck = MakeStack("Deck");
+        // Card "1" is there already; the others follow it.
+        for (const char *name : {"10", "9", "100", "b", "a"})
+            AddCard(m_deck, name);
+        m_deck->SetCurrentCard(m_deck->GetCards());
+    }
+    void Mark(const char *name)
+    {
+        RyCard *card = m_deck->GetCards();
+        while (NameOf(card) != name)
+            card = static_cast<RyCard *>(card->Next());
+        card->SetFlags(card->GetFlags() | kRyCardFlagMarked);
+    }
+    RyStack *m_deck = nullptr;
+};
+
+TEST_F(CardSortTest, EveryKeyFormOrdersTheCards)
+{
+    struct Row
+    {
+        const char *name;
+        const char *command;
+        const char *order;
+    } rows[] = {
+        {"text", "sort cards of stack \"Deck\" by the short name of this card", "1 10 100 9 a b"},
+        {"descending", "sort cards of stack \"Deck\" descending by the short name of this card",
+         "b a 9 100 10 1"},
+        {"numeric, words last in their order",
+         "sort cards of stack \"Deck\" numeric by "
+         "the short name of this card",
+         "b a 1 9 10 100"},
+        {"binary", "sort cards of stack \"Deck\" binary by the short name of this card",
+         "1 10 100 9 a b"},
+        {"international",
+         "sort cards of stack \"Deck\" international by "
+         "the short name of this card",
+         "1 10 100 9 a b"},
+        {"equal keys keep their order",
+         "sort cards of stack \"Deck\" numeric descending by "
+         "length(the short name of this card)",
+         "100 10 1 9 a b"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RunInButton(row.command);
+        EXPECT_EQ(FirstExecError(), "");
+        EXPECT_EQ(CardNames(m_deck), row.order);
+        // The first card is shown, and the default stack is the one it was.
+        EXPECT_EQ(m_deck->GetCurrentCard(), m_deck->GetCards());
+        EXPECT_EQ(RyObjectHandle::Get(RyDefaultStack), m_home);
+    }
+}
+
+TEST_F(CardSortTest, MarkedCardsComeFirstAndTheOthersKeepTheirOrderFromTheCurrentCard)
+{
+    Mark("100");
+    Mark("9");
+    // Counting starts at the current card "b": b, a, 1, 10, 9, 100.
+    RyCard *b = m_deck->GetCards();
+    while (NameOf(b) != "b")
+        b = static_cast<RyCard *>(b->Next());
+    m_deck->SetCurrentCard(b);
+    RunInButton("sort marked cards of stack \"Deck\" numeric by the short name of this card");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(CardNames(m_deck), "9 100 b a 1 10");
+}
+
+TEST_F(CardSortTest, TheDefaultStackIsSortedAndBadOperandsAre551)
+{
+    AddCard(m_home, "Z");
+    AddCard(m_home, "A");
+    RunInButton("sort cards by the short name of this card");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(CardNames(m_home), "1 A Z");
+    // A key that fails to evaluate is no error: every card gets the empty key and stays.
+    RunInButton("sort cards of stack \"Deck\" by the short name of card \"nothing\"");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(CardNames(m_deck), "1 10 9 100 b a");
+    const CommandRow rows[] = {
+        {"cards of a card", "sort cards of the owner of me by the short name of this card", "551"},
+        {"no key", "sort cards of stack \"Deck\"", "551"},
+    };
+    for (const CommandRow &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RunInButton(row.body);
+        EXPECT_EQ(FirstExecError(), row.expected);
+        EXPECT_EQ(CardNames(m_deck), "1 10 9 100 b a");
+    }
+}
+
+TEST_F(ObjectDeletionTest, DeletingTheSelectionCanBeUndoneAndRedone)
+{
+    RyCard *card = m_home->GetCards();
+    DeletableButton *middle = AddButton(card, "Middle", "");
+    AddButton(card, "Top", "");
+    m_home->OpenWindow(kRyStackModeTopLevel);
+    RunInButton("select button \"Middle\"\ndelete");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(ControlCount(card), 2u);
+    RunInButton("undo\nput the layer of button \"Middle\" into gOut");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(Global("gOut"), "2");
+    EXPECT_EQ(RySelection->First(), middle);
+    RunInButton("undo");
+    EXPECT_EQ(ControlCount(card), 2u);
+    // Deleting with nothing selected and no errors recorded does nothing.
+    RySelection->Clear(false);
+    RunInButton("delete\nput \"ran\" into gOut");
+    EXPECT_EQ(Global("gOut"), "ran");
+    m_home->CloseWindow();
+}
+
+TEST_F(ObjectDeletionTest, RevertReadsTheStackAgainFromItsFile)
+{
+    RyStack *deck = MakeStack("Deck");
+    AddCard(deck, "2");
+    RunInButton(InFolder("save stack \"Deck\" as \"@/deck.ry\""));
+    ASSERT_EQ(FirstExecError(), "");
+    AddCard(deck, "Unsaved");
+    RyObjectHandle *old = RyObjectHandle::Retain(deck->GetHandle());
+    RunInButton("revert stack \"Deck\"");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_FALSE(RyObjectHandle::IsValid(old));
+    RyObjectHandle::Release(old);
+    RyStack *reloaded = RyDispatcher->FindStackByName(RyOwned<RyName>(RyNAME("Deck")));
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(CardNames(reloaded), "1 2");
+    EXPECT_EQ(Utf8(reloaded->GetFileName()), m_folder.PathOf("deck.ry"));
+
+    // Without a stack the top stack is reverted, and its window opens again as it was.
+    reloaded->SetRect({20, 30, 200, 100});
+    reloaded->OpenWindow(kRyStackModeModeless);
+    ASSERT_TRUE(RyOpenStacks->Add(reloaded));
+    ASSERT_EQ(RyObjectHandle::Get(RyTopStack), reloaded);
+    RunInButton("revert");
+    EXPECT_EQ(FirstExecError(), "");
+    RyStack *again = RyDispatcher->FindStackByName(RyOwned<RyName>(RyNAME("Deck")));
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, reloaded);
+    EXPECT_EQ(again->GetMode(), uint32_t(kRyStackModeModeless));
+    EXPECT_EQ(again->GetRect().x, 20);
+    EXPECT_EQ(again->GetRect().height, 100);
+    again->CloseWindow();
+
+    // Nothing to read back from: the stack stays as it is.
+    RyStack *fresh = MakeStack("Fresh");
+    const CommandRow rows[] = {
+        {"the first main stack", "revert stack \"Installer\"", "512"},
+        {"a stack never saved", "revert stack \"Fresh\"", "512"},
+        {"a card", "revert the owner of me", "888"},
+    };
+    for (const CommandRow &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RunInButton(row.body);
+        EXPECT_EQ(FirstExecError(), row.expected);
+    }
+    EXPECT_EQ(RyDispatcher->FindStackByName(RyOwned<RyName>(RyNAME("Fresh"))), fresh);
+}
+
+TEST_F(ObjectDeletionTest, GroupingTheSelectionKeepsTheLayerOrderAndSelectsTheGroup)
+{
+    RyCard *card = m_home->GetCards();
+    DeletableButton *low = AddButton(card, "Low", "");
+    DeletableButton *high = AddButton(card, "High", "");
+    m_home->OpenWindow(kRyStackModeTopLevel);
+    // Selected top first; grouped bottom first.
+    std::string id =
+        RunInButton("select button \"High\" and button \"Low\"\ngroup\nput it into gOut");
+    EXPECT_EQ(FirstExecError(), "");
+    RyGroup *group = RyObjectAsGroup(low->GetOwner());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(high->GetOwner(), group);
+    EXPECT_EQ(group->GetChildList(), low);
+    EXPECT_EQ(group->GetChildList()->Next(), high);
+    RyOwned<RyString> long_id;
+    ASSERT_TRUE(group->FormatNameProperty(kRyPropertyLongId, 0, long_id.out()));
+    EXPECT_EQ(id, Utf8(long_id));
+    EXPECT_EQ(RySelection->Count(), 1u);
+    EXPECT_EQ(RySelection->First(), group);
+    // A selected card is not grouped, and "it" is emptied.
+    RySelection->Clear(false);
+    ASSERT_TRUE(RySelection->Add(card, false));
+    EXPECT_EQ(RunInButton("put \"x\" into it\ngroup\nput it into gOut"), "");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(ControlCount(card), 2u);
+    RySelection->Clear(false);
+    m_home->CloseWindow();
+}
+
+} // namespace
