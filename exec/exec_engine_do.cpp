@@ -5,6 +5,7 @@
 #include "exec/exec_debugging.h"
 #include "exec/exec_engine.h"
 #include "foundation/strings/strings.h"
+#include "objects/engine_state.h"
 
 namespace
 {
@@ -92,13 +93,21 @@ void RyExecEngine::ExecDoInCaller(RyExecContext &context, RyStringRef script, ui
     }
 }
 
-// No debugger chooses another context in this build, so the text runs in the current one; an
-// error in it never stops the handler, its lines staying in the execution-error list.
+// The text runs in the context the debugger inspects, the running one when it inspects none;
+// an error in it never stops that context's handler, its lines staying in the
+// execution-error list.
 void RyExecDebugging::ExecDebugDo(RyExecContext &context, RyStringRef script, uint16_t line,
                                   uint16_t column)
 {
     context.SetPosition(line, column);
     RyExecContextPush push(context);
-    context.DoScript(script, line, column);
-    context.SetStatus(kRyExecStatusNormal);
+    uint32_t depth = RyExecContextStackDepth();
+    bool chosen = RyDebugInspectedContext < depth;
+    if (!chosen) RyDebugInspectedContext = uint16_t(depth - 1);
+    // Without a choice the top entry is this context, unless the stack was too full to take it.
+    RyExecContext *there =
+        chosen || push.Pushed() ? RyExecContextStackAt(RyDebugInspectedContext) : &context;
+    if (there == nullptr) there = &context;
+    there->DoScript(script, line, column);
+    there->SetStatus(kRyExecStatusNormal);
 }
