@@ -101,12 +101,9 @@ void RyExecDebugging::ExecDebugDo(RyExecContext &context, RyStringRef script, ui
 {
     context.SetPosition(line, column);
     RyExecContextPush push(context);
-    uint32_t depth = RyExecContextStackDepth();
-    bool chosen = RyDebugInspectedContext < depth;
-    if (!chosen) RyDebugInspectedContext = uint16_t(depth - 1);
-    // Without a choice the top entry is this context, unless the stack was too full to take it.
-    RyExecContext *there =
-        chosen || push.Pushed() ? RyExecContextStackAt(RyDebugInspectedContext) : &context;
+    // Without a choice the text runs here. The choice is not made for the debugger: a stale
+    // one would lend this handler's variables to whatever runs at this depth later.
+    RyExecContext *there = RyDebugGetInspectedContext();
     if (there == nullptr) there = &context;
     there->DoScript(script, line, column);
     there->SetStatus(kRyExecStatusNormal);

@@ -95,6 +95,14 @@ TEST_F(DebugContextTest, AMessageLetsTheChoiceGo)
     EXPECT_EQ(RyDebugInspectedContext, kRyDebugNoContext);
 }
 
+TEST_F(DebugContextTest, DebugdoWithoutAChoiceRunsHereAndChoosesNothing)
+{
+    EXPECT_EQ(RunPeek("peek", "debugdo \"put 1 into tMine\"\n"
+                              "put tMine & \"|\" & the debugContext into gOut"),
+              "1|");
+    EXPECT_EQ(RyDebugInspectedContext, kRyDebugNoContext);
+}
+
 TEST_F(DebugContextTest, TextsThatAreNoObjectReference)
 {
     for (const char *text : {"", "1 + 2", "button", "stack \"nowhere\"", "card 1 junk"})

@@ -521,6 +521,25 @@ TEST_F(RuntimeCoreTest, PutWithoutADestinationGoesToTheMessageBox)
     ExpectRows(rows, sizeof rows / sizeof rows[0]);
 }
 
+TEST_F(RuntimeCoreTest, PutsIntoBytesOfDataKeepData)
+{
+    const CommandRow rows[] = {
+        {"before and after bytes",
+         "put binaryEncode(\"CCC\", 200, 201, 202) into tX\n"
+         "put binaryEncode(\"C\", 7) before byte 2 of tX\n"
+         "put binaryEncode(\"C\", 9) after byte 4 of tX\n"
+         "put byteToNum(byte 1 of tX) && byteToNum(byte 2 of tX) && byteToNum(byte 5 of tX) && "
+         "the number of bytes of tX into gOut",
+         "200 7 9 5"},
+        {"into a byte range",
+         "put binaryEncode(\"CCC\", 1, 2, 3) into tX\n"
+         "put binaryEncode(\"C\", 255) into byte 2 to 3 of tX\n"
+         "put byteToNum(byte 2 of tX) && the number of bytes of tX into gOut",
+         "255 2"},
+    };
+    ExpectRows(rows, sizeof rows / sizeof rows[0]);
+}
+
 TEST_F(RuntimeCoreTest, ContextProperties)
 {
     const CommandRow rows[] = {
