@@ -17,4 +17,11 @@ struct RyExecDebugging
     // current one when it looks at none); its failure leaves the status normal.
     static void ExecDebugDo(RyExecContext &context, RyStringRef script, uint16_t line,
                             uint16_t column);
+    // "the debugContext": the inspected context as the long id of its object, its handler's
+    // name and its line; empty when none is chosen. Set to n, the n-th context from the
+    // outermost (none for 0 or past the depth); set to "object,line", the outermost context
+    // of that object standing at that line (the choice stays when none does; status 0 when
+    // the object or the line does not read).
+    static void GetDebugContext(RyExecContext &context, RyStringRef &r_value);
+    static void SetDebugContext(RyExecContext &context, RyStringRef value);
 };

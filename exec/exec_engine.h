@@ -22,6 +22,7 @@ class RyStack;
 struct RyChunkSpan;
 struct RyObjectPart;
 struct RyNumberFormatSetting;
+struct RyObjectPart;
 
 // The prepositions of put, as the keyword table numbers them.
 enum RyPutPreposition : uint32_t
@@ -196,8 +197,9 @@ struct RyExecEngine
     static void EvalSysError(RyExecContext &context, uint32_t &r_error);
     // Lines of the resolver's name servers; the network permission first.
     static void EvalDnsServers(RyExecContext &context, RyStringRef &r_servers);
-    // The text evaluated as one expression in the context of the object's script, as a handler
-    // of it would see it outside any handler; 618 with the text when it does not evaluate.
+    // The text evaluated as one expression on behalf of the object: "me" is the object, while
+    // the caller's handler, its variables and its script stay in view; 618 with the text when
+    // it does not evaluate.
     static void EvalValueOfTextWithObject(RyExecContext &context, RyStringRef text,
                                           RyObject *object, RyExecValue &r_value);
     // The name of the object's owner; empty for an object without one.
@@ -254,6 +256,9 @@ struct RyExecEngine
     static void ExecDo(RyExecContext &context, RyStringRef script, uint16_t line, uint16_t column);
     static void ExecDoInCaller(RyExecContext &context, RyStringRef script, uint16_t line,
                                uint16_t column);
+    // A text read as one complete object reference in a fresh context, its own errors locked;
+    // 69 when it is none or names no object (exec_engine_object_text.cpp).
+    static void ResolveObjectText(RyExecContext &context, RyValueRef text, RyObjectPart &r_object);
     // The name of the message "log" calls; empty turns logging off.
     static void GetLogMessage(RyExecContext &context, RyStringRef &r_name);
     static void SetLogMessage(RyExecContext &context, RyStringRef name);

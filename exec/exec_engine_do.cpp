@@ -5,6 +5,7 @@
 #include "exec/exec_debugging.h"
 #include "exec/exec_engine.h"
 #include "foundation/strings/strings.h"
+#include "objects/engine_state.h"
 
 namespace
 {
@@ -92,13 +93,18 @@ void RyExecEngine::ExecDoInCaller(RyExecContext &context, RyStringRef script, ui
     }
 }
 
-// No debugger chooses another context in this build, so the text runs in the current one; an
-// error in it never stops the handler, its lines staying in the execution-error list.
+// The text runs in the context the debugger inspects, the running one when it inspects none;
+// an error in it never stops that context's handler, its lines staying in the
+// execution-error list.
 void RyExecDebugging::ExecDebugDo(RyExecContext &context, RyStringRef script, uint16_t line,
                                   uint16_t column)
 {
     context.SetPosition(line, column);
     RyExecContextPush push(context);
-    context.DoScript(script, line, column);
-    context.SetStatus(kRyExecStatusNormal);
+    // Without a choice the text runs here. The choice is not made for the debugger: a stale
+    // one would lend this handler's variables to whatever runs at this depth later.
+    RyExecContext *there = RyDebugGetInspectedContext();
+    if (there == nullptr) there = &context;
+    there->DoScript(script, line, column);
+    there->SetStatus(kRyExecStatusNormal);
 }

@@ -209,14 +209,22 @@ void RyExecEngine::EvalPendingMessages(RyExecContext &context, RyStringRef &r_me
 void RyExecEngine::EvalValueOfTextWithObject(RyExecContext &context, RyStringRef text,
                                              RyObject *object, RyExecValue &r_value)
 {
-    // The object's script locals are known only once its script is compiled; a script that
-    // does not compile leaves the text to see the globals alone.
-    (void)object->ParseScript(false, false);
-    RyErrorReset();
-    RyExecContext there(object, object->GetHandlerList(), nullptr);
-    RyExecValue value = RyExecValueEmpty();
-    if (!there.EvalExpressionTextToExecValue(text, value))
+    if (text == nullptr || RyStringIsEmpty(text))
     {
+        RyExecValueSetWithValueRef(r_value, RyValueOf(RyValueRetain(kRyEmptyString)));
+        return;
+    }
+    // A copy of the caller's context that answers for the object: names still resolve in the
+    // caller's handler, and what the text sets of the context's settings stays in the copy.
+    RyExecContext there(context);
+    there.SetStatus(kRyExecStatusNormal);
+    there.SetObject(object);
+    there.SetPartId(0);
+    there.SetBehaviour(nullptr);
+    RyExecValue value = RyExecValueEmpty();
+    if (!there.EvalExpressionTextToExecValue(text, value) || there.HasError())
+    {
+        RyExecValueRelease(value);
         context.Throw(kExecErrorValueText, RyValueOf(text));
         return;
     }

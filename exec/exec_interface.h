@@ -235,6 +235,9 @@ struct RyExecInterface
                                   uint32_t count);
     static void ExecSelectAllTextOfField(RyExecContext &context, const RyObjectPart &field);
     static void ExecSelectAllTextOfButton(RyExecContext &context, const RyObjectPart &button);
+    // "beep": the screen's alert that many times, half a second apart; an aborted pause stops
+    // it with 624 (exec_interface_beep.cpp).
+    static void ExecBeep(RyExecContext &context, uint32_t count);
     static void ExecFocusOnNothing(RyExecContext &context);
     static void ExecFocusOnObject(RyExecContext &context, const RyObjectPart &control);
     static void ExecGrab(RyExecContext &context, const RyObjectPart &control);

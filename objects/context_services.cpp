@@ -99,6 +99,13 @@ bool RyExecContext::FindVariable(RyNameRef name, RyVariableRef *&r_reference)
     return false;
 }
 
+void RyExecContext::GetDefaultObjectHandle(RyObjectHandle *&r_handle)
+{
+    RyObject *object =
+        RyEngineDefaultContext != nullptr ? RyEngineDefaultContext->GetObject() : nullptr;
+    r_handle = object != nullptr ? RyObjectHandle::Retain(object->GetHandle()) : nullptr;
+}
+
 void RyExecContext::ShowInMessageBox(RyStringRef text)
 {
     RyDebugMessageBoxChanged(*this, text);

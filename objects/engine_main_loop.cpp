@@ -99,6 +99,9 @@ int32_t RyEngineShutdown()
     RySystemKillAllProcesses();
     RyOpenTablesClose();
     if (RyEngineStackLayer.free != nullptr) RyEngineStackLayer.free();
+    // The default context answers for the root, so it goes first.
+    delete RyEngineDefaultContext;
+    RyEngineDefaultContext = nullptr;
     // The root deletes the main stacks it holds, and their substacks with them.
     delete RyDispatcher;
     RyScreenContextGet().ClearTimedMessages();

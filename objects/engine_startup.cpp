@@ -215,6 +215,11 @@ bool RyEngineInitialize(int32_t argc, RyStringRef *argv, RyStringRef *envp)
         RyDispatcher = new (std::nothrow) RyDispatch;
         if (RyDispatcher == nullptr) return Fail("out of memory");
     }
+    if (RyEngineDefaultContext == nullptr)
+    {
+        RyEngineDefaultContext = new (std::nothrow) RyExecContext(RyDispatcher);
+        if (RyEngineDefaultContext == nullptr) return Fail("out of memory");
+    }
     if (RyEngineStackLayer.create != nullptr && !RyEngineStackLayer.create())
         return Fail("can't create the engine's templates and lists");
     if (!OpenScreen()) return false;

@@ -1,6 +1,8 @@
 // The engine-wide switches and the debugger hooks as they answer with no debugger attached.
 #include "objects/engine_state.h"
 
+#include "exec/context_stack.h"
+
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
@@ -15,6 +17,7 @@ bool RyExitToTop = false;
 bool RyMessagePassed = false;
 uint32_t RyPendingActions = 0;
 bool RyPreserveVariables = false;
+RyExecContext *RyEngineDefaultContext = nullptr;
 uint16_t RyDebugCurrentTraceLine = kRyDebugNoTraceLine;
 RyObjectHandle *RyDebugTraceStack = nullptr;
 bool RyDebugTraceStackEnabled = true;
@@ -31,6 +34,13 @@ void RyDebugTraceLine(RyExecContext &, uint16_t, uint16_t) {}
 void RyDebugTraceDone(RyExecContext &) {}
 
 bool RyDebugErrorRetry = false;
+uint16_t RyDebugInspectedContext = kRyDebugNoContext;
+
+RyExecContext *RyDebugGetInspectedContext()
+{
+    if (RyDebugInspectedContext == kRyDebugNoContext) return nullptr;
+    return RyExecContextStackAt(RyDebugInspectedContext);
+}
 
 // Without an attached debugger the running object hears "traceError" once, with the error
 // lines; a retry is made only when its handler asked for one.

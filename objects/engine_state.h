@@ -21,6 +21,11 @@ extern uint32_t RyPendingActions;
 // Recompiling a script keeps the values of script locals declared again without a value.
 extern bool RyPreserveVariables;
 
+// The engine's one context for script work that runs outside any handler, such as the
+// callbacks of external libraries: made at start-up on the dispatch root and let go at
+// shut-down before the root; null outside that time.
+extern RyExecContext *RyEngineDefaultContext;
+
 // Runs the pending engine actions the mask selects.
 void RyEngineDoPendingActions(uint32_t mask);
 
@@ -47,6 +52,14 @@ extern RyObjectHandle *RyDebugTraceStack;
 extern bool RyDebugTraceStackEnabled;
 // A traced handler has finished; with no debugger attached nobody is told.
 void RyDebugTraceDone(RyExecContext &context);
+
+// The entry of the execution-context stack the debugger inspects ("the debugContext"), or
+// none. Names a script does not know are looked up in that context's handler, and "debugdo"
+// runs there. Every message delivery lets it go.
+constexpr uint16_t kRyDebugNoContext = 65535;
+extern uint16_t RyDebugInspectedContext;
+// The inspected context; null when none is chosen or the entry lies past the stack's top.
+RyExecContext *RyDebugGetInspectedContext();
 
 // Set by a "traceError" handler that wants the failed statement run again.
 extern bool RyDebugErrorRetry;

@@ -457,6 +457,7 @@ RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
             // Lets the abort key be noticed while the script runs.
             RySystemAlarm(kAbortCheckSeconds);
             RyDebugCurrentTraceLine = kRyDebugNoTraceLine;
+            RyDebugInspectedContext = kRyDebugNoContext;
             status = RyFrontScriptsSend(kRyHandlerKindCommand, message, parameters);
         }
         if (status != kRyExecStatusError && Continues(status))

@@ -19,6 +19,7 @@ class RyObject;
 class RyObjectHandlerList;
 class RyObjectHandler;
 class RyBehaviorUse;
+struct RyObjectHandle;
 class RyVariableRef;
 class RyExpression;
 class RyParameter;
@@ -72,6 +73,8 @@ class RyExecContext
     bool Succeeded() const { return !HasError(); }
 
     RyObject *GetObject() const { return m_object; }
+    // Text evaluated on behalf of another object runs in a copy whose object is that one.
+    void SetObject(RyObject *object) { m_object = object; }
     uint32_t GetPartId() const { return m_part_id; }
     void SetPartId(uint32_t part_id) { m_part_id = part_id; }
     RyBehaviorUse *GetBehaviour() const { return m_behaviour; }
@@ -338,6 +341,10 @@ class RyExecContext
     void DoScript(RyStringRef text, uint16_t line, uint16_t column);
     [[nodiscard]] bool EvalExpressionText(RyStringRef text, RyValueRef &r_value);
     [[nodiscard]] bool EvalExpressionTextToExecValue(RyStringRef text, RyExecValue &r_value);
+
+    // The object of the engine's default context, the one script work outside any handler
+    // (the callbacks of external libraries) runs in: a retained handle, null when it has none.
+    static void GetDefaultObjectHandle(RyObjectHandle *&r_handle);
 
     // "it" of the running handler; null, and the setters do nothing, when no handler runs.
     RyVariableRef *GetItVariable() const;

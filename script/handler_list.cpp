@@ -287,12 +287,32 @@ RyParseStatus RyObjectHandlerList::FindVariable(RyNameRef name, bool skip_implic
             return kRyParseStatusNoMatch;
         }
     }
-    if (found == nullptr) return kRyParseStatusNoMatch;
+    if (found == nullptr) return FindInInspectedContext(name, r_reference);
     RyVariableRef *reference = script_local ? new (std::nothrow) RyVariableRef(found, index)
                                             : new (std::nothrow) RyVariableRef(found);
     if (reference == nullptr) return kRyParseStatusNoMatch;
     r_reference = reference;
     return kRyParseStatusNormal;
+}
+
+RyParseStatus RyObjectHandlerList::FindInInspectedContext(RyNameRef name,
+                                                          RyVariableRef *&r_reference)
+{
+    // Text the debugger runs in its own scripts reaches the variables of the handler it looks
+    // at. The handler's own lookups come back here; they stop at its script, and a handler
+    // running in a script other than its own must not send them round again.
+    static bool s_looking = false;
+    RyExecContext *inspected = RyDebugGetInspectedContext();
+    if (inspected == nullptr || s_looking) return kRyParseStatusNoMatch;
+    RyObjectHandlerList *list = inspected->GetHandlerList();
+    if (list == nullptr || list == this) return kRyParseStatusNoMatch;
+    s_looking = true;
+    RyObjectHandler *handler = inspected->GetHandler();
+    RyParseStatus status = kRyParseStatusNoMatch;
+    if (handler != nullptr) status = handler->FindVariable(name, r_reference);
+    if (status != kRyParseStatusNormal) status = list->FindVariable(name, false, r_reference);
+    s_looking = false;
+    return status;
 }
 
 RyParseStatus RyObjectHandlerList::NewScriptLocal(RyNameRef name, RyValueRef initial,

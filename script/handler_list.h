@@ -202,6 +202,9 @@ class RyObjectHandlerList
     [[nodiscard]] bool AddHandler(RyHandlerKind kind, RyObjectHandler *handler);
 
     RyParseStatus FindVariable(RyNameRef name, bool skip_implicit, RyVariableRef *&r_reference);
+    // The same lookups in the handler and script of the context the debugger inspects, when
+    // that is another script; 4 when none is inspected.
+    RyParseStatus FindInInspectedContext(RyNameRef name, RyVariableRef *&r_reference);
     RyParseStatus NewScriptLocal(RyNameRef name, RyValueRef initial, RyVariableRef *&r_reference,
                                  bool set_value);
     RyParseStatus FindConstant(RyNameRef name, RyExpression *&r_literal);

@@ -7,9 +7,11 @@
 #include <iterator>
 #include <string>
 
+#include "exec/exec_engine.h"
 #include "exec/exec_interface.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
+#include "objects/engine_state.h"
 #include "objects/io_primitives.h"
 #include "objects/logical_font_table.h"
 #include "objects/predefined_names.h"
@@ -540,6 +542,59 @@ TEST_F(ObjectNodesTest, ParseErrors)
         SCOPED_TRACE(body);
         EXPECT_EQ(ParseErrorCodes(body), "");
     }
+}
+
+TEST_F(ObjectNodesTest, ValueOnBehalfOfAnotherObjectSeesTheCallersLocals)
+{
+    RyCard *card = m_home->GetCurrentCard();
+    ASSERT_NE(card, nullptr);
+    // "me" answers for the card, the button's handler locals are still in view.
+    EXPECT_EQ(RunInButton("put 7 into tLocal\n"
+                          "put value(\"the long id of me && tLocal\", this card) into gOut"),
+              LongId(card) + " 7");
+    EXPECT_EQ(FirstExecError(), "");
+    // A text that does not evaluate is the caller's 618.
+    (void)RunInButton("get value(\"tLocal +\", this card)");
+    EXPECT_EQ(FirstExecError(), "618");
+}
+
+TEST_F(ObjectNodesTest, TheDebuggerChoosesAContextByObjectAndLine)
+{
+    RyCard *card = m_home->GetCurrentCard();
+    ASSERT_NE(card, nullptr);
+    // The button's "test" stands at its line 5 while the stack's "peek" runs.
+    std::string id = LongId(m_button);
+    struct Row
+    {
+        const char *name;
+        std::string set;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"the object at its line", id + ",5", id + ",test,5|s"},
+        {"the object at another line", id + ",4", "|tSecret"},
+        {"another object", LongId(card) + ",5", "|tSecret"},
+    };
+    for (const Row &row : rows)
+    {
+        // The long ids hold quotes of their own.
+        std::string set = row.set;
+        const std::string quoted = "\" & quote & \"";
+        for (size_t at = set.find('"'); at != std::string::npos;
+             at = set.find('"', at + quoted.size()))
+            set.replace(at, 1, quoted);
+        m_home->SetScript(Text("global gOut\non peek\nset the debugContext to \"" + set +
+                               "\"\nput the debugContext & \"|\" & value(\"tSecret\") "
+                               "into gOut\nend peek\n"));
+        ASSERT_TRUE(m_home->ParseScript());
+        EXPECT_EQ(RunInButton("put \"s\" into tSecret\npeek"), row.expected) << row.name;
+        EXPECT_EQ(FirstExecError(), "") << row.name;
+    }
+    // A long id read back as a reference finds the object.
+    RyExecContext context;
+    RyObjectPart found;
+    RyExecEngine::ResolveObjectText(context, RyValueOf(Text(id).get()), found);
+    EXPECT_EQ(found.object, m_button);
 }
 
 } // namespace

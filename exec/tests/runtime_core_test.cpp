@@ -36,7 +36,9 @@ class RecordingScreen : public RyScreenContext
         bool dispatch;
         bool any_event;
     };
+    void Beep() override { beeps++; }
     std::vector<Record> waits;
+    uint32_t beeps = 0;
     bool aborts = false;
     bool abort_key_on_wait = false;
 };
@@ -208,6 +210,39 @@ TEST_F(RuntimeCoreTest, MessagesNoHandlerTakes)
     // The target's own private handler is not reached by a message, nor is the text run.
     EXPECT_EQ(Run("send \"secret\"\nput \"after\" into gOut", kMessageHandlers), "");
     EXPECT_EQ(ErrorCodes().substr(0, 3), "529") << ErrorCodes();
+}
+
+TEST_F(RuntimeCoreTest, BeepsCountAndPause)
+{
+    struct Row
+    {
+        const char *name;
+        const char *body;
+        bool aborts;
+        uint32_t beeps;
+        size_t waits;
+        const char *codes;
+    };
+    const Row rows[] = {
+        {"a sent beep no handler takes is the built-in command", "send \"beep\" to me", false, 1, 0,
+         ""},
+        {"three beeps pause twice", "beep 3", false, 3, 2, ""},
+        {"beep 0 does nothing", "beep 0", false, 0, 0, ""},
+        {"an aborted pause stops it", "beep 3", true, 1, 1, "624"},
+        {"a count that is no number", "beep \"x\"", false, 0, 0, "44"},
+    };
+    for (const Row &row : rows)
+    {
+        screen.beeps = 0;
+        screen.waits.clear();
+        screen.aborts = row.aborts;
+        (void)Run(row.body);
+        EXPECT_EQ(screen.beeps, row.beeps) << row.name;
+        ASSERT_EQ(screen.waits.size(), row.waits) << row.name;
+        for (const RecordingScreen::Record &wait : screen.waits)
+            EXPECT_EQ(wait.duration, 0.5) << row.name;
+        EXPECT_EQ(ErrorCodes().substr(0, strlen(row.codes)), row.codes) << row.name;
+    }
 }
 
 TEST_F(RuntimeCoreTest, TheContextStackStopsAt100AndUnwinds)
@@ -482,6 +517,25 @@ TEST_F(RuntimeCoreTest, PutWithoutADestinationGoesToTheMessageBox)
         {"put replaces and after appends", "put \"a\"\nput \"b\" after msg\nput msg into gOut",
          "ab"},
         {"before prepends", "put \"a\" into msg\nput \"b\" before msg\nput msg into gOut", "ba"},
+    };
+    ExpectRows(rows, sizeof rows / sizeof rows[0]);
+}
+
+TEST_F(RuntimeCoreTest, PutsIntoBytesOfDataKeepData)
+{
+    const CommandRow rows[] = {
+        {"before and after bytes",
+         "put binaryEncode(\"CCC\", 200, 201, 202) into tX\n"
+         "put binaryEncode(\"C\", 7) before byte 2 of tX\n"
+         "put binaryEncode(\"C\", 9) after byte 4 of tX\n"
+         "put byteToNum(byte 1 of tX) && byteToNum(byte 2 of tX) && byteToNum(byte 5 of tX) && "
+         "the number of bytes of tX into gOut",
+         "200 7 9 5"},
+        {"into a byte range",
+         "put binaryEncode(\"CCC\", 1, 2, 3) into tX\n"
+         "put binaryEncode(\"C\", 255) into byte 2 to 3 of tX\n"
+         "put byteToNum(byte 2 of tX) && the number of bytes of tX into gOut",
+         "255 2"},
     };
     ExpectRows(rows, sizeof rows / sizeof rows[0]);
 }

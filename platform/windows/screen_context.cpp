@@ -5,6 +5,7 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/value.h"
 #include "objects/notification_queue.h"
+#include "platform/host/host_files.h"
 #include "platform/host/host_interrupt.h"
 #include "platform/host/host_time.h"
 #include "platform/windows/wait_state.h"
@@ -97,6 +98,13 @@ bool RyScreenContext::AbortKeyIsPending()
 {
     TakeInterruptSignal();
     return s_abort_key;
+}
+
+void RyScreenContext::Beep()
+{
+    // A terminal rings on the bell character; anywhere else it is one byte nobody reads.
+    const char bell = '\a';
+    (void)HostFileWrite(HostFileGetStandard(kHostStandardError), &bell, 1);
 }
 
 void RyScreenContext::SetAbortKeyPressed()

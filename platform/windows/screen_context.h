@@ -173,7 +173,8 @@ class RyScreenContext
     virtual void UniconifyWindow(const RyPlatformWindow &) {}
     virtual void SetWindowTitle(const RyPlatformWindow &, RyStringRef) {}
     virtual void Sync() {}
-    virtual void Beep() {}
+    // The system's alert; without a window system, the terminal's bell on standard error.
+    virtual void Beep();
     virtual void SetInputFocus(const RyPlatformWindow &) {}
     virtual void SetInvalidateOnScroll(uint16_t) {}
     virtual void CopyArea(const RyPlatformWindow &, const RyPlatformWindow &, RyRectangle, RyPoint,

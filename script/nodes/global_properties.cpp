@@ -7,6 +7,7 @@
 #include "script/nodes/global_properties.h"
 
 #include "exec/exec_date.h"
+#include "exec/exec_debugging.h"
 #include "exec/exec_dialog.h"
 #include "exec/exec_engine.h"
 #include "exec/exec_files.h"
@@ -271,9 +272,10 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(40, kRyPropertyTypeString),  // beepsound
     Row(147, kRyPropertyTypeString), // tool
     Row(210, kRyPropertyTypeString), // defaultnetworkinterface
-    Row(186, kRyPropertyTypeString), // debugcontext
-    Row(185, kRyPropertyTypeString), // breakpoints
-    Row(189, kRyPropertyTypeString), // watchedvariables
+    Row(186, kRyPropertyTypeString, StringGetter<RyExecDebugging::GetDebugContext>,
+        StringSetter<RyExecDebugging::SetDebugContext>), // debugcontext
+    Row(185, kRyPropertyTypeString),                     // breakpoints
+    Row(189, kRyPropertyTypeString),                     // watchedvariables
     Row(190, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLogMessage>,
         StringSetter<RyExecEngine::SetLogMessage>), // logmessage
     Row(85, kRyPropertyTypeString),                 // availableprinters, read-only

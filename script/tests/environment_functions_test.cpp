@@ -112,8 +112,8 @@ TEST_F(EnvironmentFunctionsTest, ValueInTheContextOfAnObject)
     const char *more = "local sSeen = \"script local\"\n";
     const FunctionRow rows[] = {
         {"a local of the handler", "put 5 into tLocal\nput value(\"tLocal\") into gOut", "5"},
-        {"the object sees no handler's locals",
-         "put 5 into tLocal\nput value(\"tLocal\", me) into gOut", "tLocal"},
+        {"the caller's locals stay in view",
+         "put 5 into tLocal\nput value(\"tLocal\", me) into gOut", "5"},
         {"the object sees its script locals", "put value(\"sSeen\", me) into gOut", "script local"},
         {"an empty text", "put \"[\" & value(empty, me) & \"]\" into gOut", "[]"},
     };

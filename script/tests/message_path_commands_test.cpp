@@ -166,6 +166,35 @@ TEST_F(MessagePathCommandsTest, LibraryStacks)
     EXPECT_EQ(SendTo(application, "missing"), "568");
 }
 
+// Starting a stack already in use moves it to the end of the list and tells it again; a stack
+// whose script does not compile is not started.
+TEST_F(MessagePathCommandsTest, StartingAStackInUseAgainMovesItLast)
+{
+    RyStack *application = AddStack("script \"Application\"\nglobal gOut\n"
+                                    "on begin\nstart using \"LibA\"\nstart using \"LibB\"\n"
+                                    "start using \"LibA\"\nput the libraries after gOut\n"
+                                    "end begin\n"
+                                    "on finish\nrelease using \"LibA\"\n"
+                                    "release using \"LibB\"\nend finish\n"
+                                    "on broken\nstart using \"Broken\"\nend broken\n");
+    RyStack *first = AddStack("script \"LibA\"\nglobal gOut\n"
+                              "on libraryStack\nput \"A/\" after gOut\nend libraryStack\n");
+    RyStack *second = AddStack("script \"LibB\"\nglobal gOut\n"
+                               "on libraryStack\nput \"B/\" after gOut\nend libraryStack\n");
+    RyStack *broken = AddStack("script \"Broken\"\non libraryStack\nput\n");
+    ASSERT_NE(application, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(broken, nullptr);
+    (void)Run("put empty into gOut");
+    EXPECT_EQ(SendTo(application, "begin"), "");
+    // "the libraries" names the stack started last first.
+    EXPECT_EQ(Global("gOut"), "A/B/A/LibA\nLibB");
+    EXPECT_EQ(SendTo(application, "broken"), "845");
+    EXPECT_EQ(SendTo(application, "finish"), "");
+    EXPECT_EQ(RyLibraryStacksCount(), 0u);
+}
+
 // "edit" asks the current card for the script editor; "mark" and "unmark" change the cards of
 // the default stack.
 TEST_F(MessagePathCommandsTest, EditAndMarkCards)
@@ -328,8 +357,8 @@ TEST_F(MessagePathParseTest, LogCallsTheLogMessage)
 namespace
 {
 
-// "send" makes the target's stack the default stack while its handler runs; "call" runs the
-// handler with the caller's default stack.
+// "send" makes the target's stack the default stack and the target the target while its
+// handler runs; "call" runs the handler with the caller's default stack and target.
 TEST_F(MessagePathCommandsTest, SendChangesTheDefaultStackAndCallDoesNot)
 {
     RyStack *first = AddStack("script \"First\"\nglobal gOut\n"
@@ -337,14 +366,16 @@ TEST_F(MessagePathCommandsTest, SendChangesTheDefaultStackAndCallDoesNot)
                               "call \"probe\" of stack \"Second\"\n"
                               "put \"|\" & the short name of this stack after gOut\nend test\n");
     RyStack *second = AddStack("script \"Second\"\nglobal gOut\n"
-                               "on probe\nput the short name of this stack & \",\" after gOut\n"
+                               "on probe\nput the short name of this stack & \"/\" & "
+                               "the short name of the target & \",\" after gOut\n"
                                "end probe\n");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     (void)Run("put empty into gOut");
     RyObjectHandle::AssignFromObject(RyDefaultStack, first);
     EXPECT_EQ(SendTo(first, "test"), "") << ExecErrorText();
-    EXPECT_EQ(Global("gOut"), "Second,First,|First");
+    // The target follows a sent message, not a called one.
+    EXPECT_EQ(Global("gOut"), "Second/Second,First/First,|First");
 }
 
 } // namespace

@@ -278,7 +278,7 @@ TEST(SyntaxNodeFactories, ShellsFailWithoutAnErrorOfTheirOwn)
     RyParseErrors->Clear();
     RyTokenScanner scanner;
     StartScanner(scanner, u"1 + 2");
-    std::unique_ptr<RyStatement> command = Command("beep");
+    std::unique_ptr<RyStatement> command = Command("crop");
     std::unique_ptr<RyStatement> handler_word = Command("on");
     std::unique_ptr<RyExpression> function(RyNewFunction(FactorId("hostname")));
     EXPECT_EQ(command->Parse(scanner), kRyParseStatusError);

@@ -17,6 +17,7 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
+#include "objects/dispatch.h"
 #include "objects/engine_globals.h"
 #include "objects/engine_startup.h"
 #include "objects/predefined_names.h"
@@ -315,6 +316,24 @@ TEST_F(EngineLifecycleTest, AHeadlessRunSendsShutDownOnceAndEndsWithZero)
     delete stack;
     started = false;
     EXPECT_EQ(RyEngineShutdown(), 0);
+}
+
+TEST_F(EngineLifecycleTest, TheDefaultContextAnswersForTheRootUntilShutDown)
+{
+    RyObjectHandle *handle = nullptr;
+    RyExecContext::GetDefaultObjectHandle(handle);
+    EXPECT_EQ(handle, nullptr);
+    ASSERT_TRUE(Start({"-u"}));
+    RyExecContext::GetDefaultObjectHandle(handle);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(RyObjectHandle::Get(handle), RyDispatcher);
+    started = false;
+    EXPECT_EQ(RyEngineShutdown(), 0);
+    // The caller's reference outlives the root; the object it names has gone.
+    EXPECT_FALSE(RyObjectHandle::IsValid(handle));
+    RyObjectHandle::Release(handle);
+    RyExecContext::GetDefaultObjectHandle(handle);
+    EXPECT_EQ(handle, nullptr);
 }
 
 TEST_F(EngineLifecycleTest, APendingMessageAndTheTraceTarget)
