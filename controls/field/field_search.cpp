@@ -77,6 +77,9 @@ bool RyField::Find(uint32_t part_id, uint32_t mode, RyStringRef pattern, bool fi
     if (!first && m_found_length != 0 && m_found_part == id) from = m_found_offset + m_found_length;
     RyRange found;
     if (!Search(part_id, mode, pattern, from, found)) return false;
+    // One field at a time shows found text.
+    if (RyFieldControl *previous = RyFieldGetFound(); previous != nullptr && previous != this)
+        previous->ClearFound();
     ClearFound();
     m_found_part = id;
     m_found_offset = found.offset;
