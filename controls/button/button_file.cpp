@@ -64,7 +64,14 @@ RyIOStatus RyButton::Save(RyIOHandle *handle, uint32_t part, bool force_extensio
     bool extensions = m_icon_gravity != 0 || (m_icons != nullptr && m_icons->hover != 0);
     RY_IO_TRY(RyControl::Save(handle, part, force_extensions || extensions, version));
     uint32_t flags = GetFlags();
-    if ((flags & kRyButtonFlagIcons) != 0)
+    // The oldest formats hold the icon always and the hilite icon with the flag, so that
+    // what is written there reads back.
+    if (version <= kTwoIconFormat)
+    {
+        RY_IO_TRY(RyIOWriteUInt32(m_icons != nullptr ? m_icons->icon : 0, handle));
+        if ((flags & kRyButtonFlagIcons) != 0) RY_IO_TRY(RyIOWriteUInt32(m_icons->hilite, handle));
+    }
+    else if ((flags & kRyButtonFlagIcons) != 0)
         for (uint32_t id :
              {m_icons->armed, m_icons->disabled, m_icons->hilite, m_icons->icon, m_icons->visited})
             RY_IO_TRY(RyIOWriteUInt32(id, handle));

@@ -150,10 +150,10 @@ TEST_F(FieldScriptTest, TextChunksOfFieldsAndButtons)
         {"a graphic takes no put", "put \"x\" into graphic 1", "error 97"},
         {"a graphic has no text", "put \"x\" into char 1 of graphic 1", "error 94"},
         {"a text chunk of a field has no properties yet",
-         "put \"abc\" into field 1\nput the textStyle of char 1 of field 1 into gOut",
-         "error 348"},
-        {"nor can one be set", "put \"abc\" into field 1\nset the textStyle of char 1 of field 1 "
-                               "to \"bold\"",
+         "put \"abc\" into field 1\nput the textStyle of char 1 of field 1 into gOut", "error 348"},
+        {"nor can one be set",
+         "put \"abc\" into field 1\nset the textStyle of char 1 of field 1 "
+         "to \"bold\"",
          "error 361"},
     };
     for (const Row &row : rows)
@@ -176,18 +176,21 @@ TEST_F(FieldScriptTest, ABackgroundFieldHoldsATextPerCard)
 TEST_F(FieldScriptTest, SortingAFieldOrItsLines)
 {
     const Row rows[] = {
-        {"every line", "put \"c\" & return & \"a\" & return & \"b\" into field 1\n"
-                       "sort field 1\nput field 1 into gOut",
+        {"every line",
+         "put \"c\" & return & \"a\" & return & \"b\" into field 1\n"
+         "sort field 1\nput field 1 into gOut",
          "a\nb\nc"},
-        {"items, descending", "put \"b,c,a\" into field 1\nsort items of field 1 descending\n"
-                              "put field 1 into gOut",
+        {"items, descending",
+         "put \"b,c,a\" into field 1\nsort items of field 1 descending\n"
+         "put field 1 into gOut",
          "c,b,a"},
         {"the items of one line only",
          "put \"z\" & return & \"b,c,a\" & return & \"y\" into field 1\n"
          "sort items of line 2 of field 1\nput field 1 into gOut",
          "z\na,b,c\ny"},
-        {"numbers", "put \"10,9,100\" into field 1\nsort items of field 1 numeric\n"
-                    "put field 1 into gOut",
+        {"numbers",
+         "put \"10,9,100\" into field 1\nsort items of field 1 numeric\n"
+         "put field 1 into gOut",
          "9,10,100"},
     };
     for (const Row &row : rows)
