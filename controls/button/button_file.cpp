@@ -208,7 +208,10 @@ RyIOStatus RyButton::Load(RyIOHandle *handle, uint32_t version)
     RY_IO_TRY(RyIOReadUInt16(m_accelerator_key, handle));
     RY_IO_TRY(RyIOReadUInt8(m_accelerator_modifiers, handle));
     RY_IO_TRY(RyIOReadUInt8(m_mnemonic, handle));
-    if (m_accelerator_key < 256)
+    // Keys in the byte range are characters of the file's character set. Only a file of Mac
+    // characters needs them mapped: mapping native keys as well would change every key above
+    // 127 on each load.
+    if (m_accelerator_key < 256 && RyIOGetMacCharacters())
         m_accelerator_key = RyIOMacToNativeByte(uint8_t(m_accelerator_key));
     if (version <= kOldestRectFormat)
     {

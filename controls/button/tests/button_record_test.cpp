@@ -93,6 +93,22 @@ TEST_F(ButtonRecordTest, EveryValueReadsBackAtEveryFormat)
     }
 }
 
+TEST_F(ButtonRecordTest, AcceleratorKeysAreMappedOnlyFromMacCharacters)
+{
+    RyButton button;
+    button.SetAcceleratorKey(0x8E);
+    std::string bytes = Saved(button, 8100);
+    RyButton native;
+    ASSERT_EQ(Load(native, bytes, 8100), kRyIOStatusNormal);
+    EXPECT_EQ(native.GetAcceleratorKey(), 0x8E);
+    RyIOSetMacCharacters(true);
+    RyButton mac;
+    ASSERT_EQ(Load(mac, bytes, 8100), kRyIOStatusNormal);
+    RyIOSetMacCharacters(false);
+    EXPECT_EQ(mac.GetAcceleratorKey(), RyIOMacToNativeByte(0x8E));
+    EXPECT_NE(mac.GetAcceleratorKey(), 0x8E);
+}
+
 TEST_F(ButtonRecordTest, DefaultMarginsAreWrittenOnceThenLeftOut)
 {
     RyButton button;
