@@ -31,13 +31,16 @@ RyCard *NextCard(RyCard *card)
 template <typename Step> bool ForEachField(RyCard *card, RyObject *only, Step step)
 {
     if (only != nullptr)
-        return only->GetType() == kRyTypeField && RyLookupCardHoldsControl(card, only) &&
-               step(static_cast<RyFieldControl *>(only));
+    {
+        RyFieldControl *field = RyFieldControlOf(only);
+        return field != nullptr && RyLookupCardHoldsControl(card, only) && step(field);
+    }
     for (int32_t number = 1;; number++)
     {
         RyControl *control = card->FindControlByNumber(number, kRyTypeField, 0);
         if (control == nullptr) return false;
-        if (step(static_cast<RyFieldControl *>(control))) return true;
+        RyFieldControl *field = RyFieldControlOf(control);
+        if (field != nullptr && step(field)) return true;
     }
 }
 

@@ -36,16 +36,15 @@ RyRange PutRange(const RyObjectTextChunk &chunk, uint32_t mode, uint32_t length)
 bool RyExecInterface::EvalTextOfObject(RyExecContext &context, RyObject *object, uint32_t part_id,
                                        RyStringRef &r_text)
 {
-    uint32_t type = object != nullptr ? object->GetType() : 0;
-    if (type == kRyTypeField)
+    if (RyFieldControl *field = RyFieldControlOf(object))
     {
-        if (static_cast<RyFieldControl *>(object)->ExportText(part_id, r_text)) return true;
+        if (field->ExportText(part_id, r_text)) return true;
         context.SetStatus(kRyExecStatusError);
         return false;
     }
-    if (type == kRyTypeButton)
+    if (RyButtonControl *button = RyButtonControlOf(object))
     {
-        r_text = RyValueRetain(static_cast<RyButtonControl *>(object)->GetText());
+        r_text = RyValueRetain(button->GetText());
         return true;
     }
     context.Throw(kExecErrorNoText);
@@ -55,12 +54,12 @@ bool RyExecInterface::EvalTextOfObject(RyExecContext &context, RyObject *object,
 void RyExecInterface::PutIntoObjectText(RyExecContext &context, RyStringRef text, uint32_t mode,
                                         const RyObjectTextChunk &chunk)
 {
-    if (chunk.object == nullptr || chunk.object->GetType() != kRyTypeButton)
+    RyButtonControl *button = RyButtonControlOf(chunk.object);
+    if (button == nullptr)
     {
         context.Throw(kExecErrorNoText);
         return;
     }
-    auto *button = static_cast<RyButtonControl *>(chunk.object);
     if (!chunk.has_chunk && mode == kModeInto)
     {
         button->SetText(text);
@@ -80,12 +79,12 @@ void RyExecInterface::PutIntoObjectText(RyExecContext &context, RyStringRef text
 void RyExecInterface::PutIntoFieldText(RyExecContext &context, RyStringRef text, uint32_t mode,
                                        const RyObjectTextChunk &chunk)
 {
-    if (chunk.object == nullptr || chunk.object->GetType() != kRyTypeField)
+    RyFieldControl *field = RyFieldControlOf(chunk.object);
+    if (field == nullptr)
     {
         context.Throw(kExecErrorNoText);
         return;
     }
-    auto *field = static_cast<RyFieldControl *>(chunk.object);
     constexpr int32_t kEnd = RyFieldControl::kEndOfText;
     uint32_t length = 0;
     RyOwned<RyString> padding;

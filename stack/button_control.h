@@ -20,3 +20,9 @@ class RyButtonControl : public RyControl
     RyButtonControl() = default;
     RyButtonControl(const RyButtonControl &source) : RyControl(source) {}
 };
+
+// The object as a button with text, or null for any other object.
+inline RyButtonControl *RyButtonControlOf(RyObject *object)
+{
+    return dynamic_cast<RyButtonControl *>(object);
+}

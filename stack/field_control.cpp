@@ -10,10 +10,7 @@ RyObjectHandle *s_selected_field = nullptr;
 
 RyFieldControl *AsField(RyObjectHandle *handle)
 {
-    RyObject *object = RyObjectHandle::Get(handle);
-    return object != nullptr && object->GetType() == kRyTypeField
-               ? static_cast<RyFieldControl *>(object)
-               : nullptr;
+    return RyFieldControlOf(RyObjectHandle::Get(handle));
 }
 
 } // namespace

@@ -67,6 +67,13 @@ class RyFieldControl : public RyControl
     RyFieldControl(const RyFieldControl &source) : RyControl(source) {}
 };
 
+// The object as a field with text, or null for any other object (stand-ins that answer the
+// field's type code included).
+inline RyFieldControl *RyFieldControlOf(RyObject *object)
+{
+    return dynamic_cast<RyFieldControl *>(object);
+}
+
 // The field the last find matched in, and the field whose text is selected; null for none.
 RyFieldControl *RyFieldGetFound();
 void RyFieldSetFound(RyFieldControl *field);

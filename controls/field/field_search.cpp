@@ -186,9 +186,9 @@ void RyField::SelectRange(uint32_t part_id, uint32_t start, uint32_t end)
     m_selection_part = TextId(part_id);
     m_selection_start = start;
     m_selection_end = end;
-    if (RyFieldControl *previous = RyFieldGetSelected();
-        previous != nullptr && previous != this && previous->GetType() == kRyTypeField)
-        static_cast<RyField *>(previous)->ClearSelection();
+    if (auto *previous = dynamic_cast<RyField *>(RyFieldGetSelected());
+        previous != nullptr && previous != this)
+        previous->ClearSelection();
     RyFieldSetSelected(this);
     RedrawAll();
 }

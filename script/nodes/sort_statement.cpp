@@ -141,10 +141,9 @@ void RySortStatement::Exec(RyExecContext &context)
                                        unit == kRyChunkMarked);
         return;
     }
-    if (type == kRyChunkField)
+    if (RyFieldControl *field = RyFieldControlOf(object.object))
     {
         // The whole text, or the range of it that the text levels name.
-        auto *field = static_cast<RyFieldControl *>(object.object);
         RyFieldChunk chunk = {field, object.part_id, 0, field->GetTextLength(object.part_id)};
         if (!m_container->HasNoTextLevels())
         {
