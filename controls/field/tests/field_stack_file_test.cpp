@@ -1,6 +1,6 @@
 // A stack file with fields and buttons, saved and loaded back at each format: the controls on
-// their cards with their texts, labels, menus and hilites, and a background field's text per
-// card.
+// their cards with their texts (beyond the native characters too), labels and menus, and a
+// background field's text per card.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -107,11 +107,11 @@ TEST_F(FieldStackFileTest, FieldsAndButtonsSaveAndLoadBackAtEveryFormat)
         notes->SetId(stack->NextObjectId());
         notes->SetName(Name("Notes"));
         first->AttachControl(notes, nullptr);
-        ASSERT_TRUE(notes->SetText(first->GetId(), Text16(u"line one\nline two")));
+        ASSERT_TRUE(notes->SetText(first->GetId(), Text16(u"line one\nline \u0416\u4e2d two")));
         auto *button = new RyButton;
         button->SetId(stack->NextObjectId());
         button->SetName(Name("Go"));
-        button->SetLabel(Text16(u"Go on"));
+        button->SetLabel(Text16(u"Go on \u00e9"));
         button->SetText(Text16(u"A\nB"));
         first->AttachControl(button, nullptr);
         auto *group = new RyGroup;
@@ -137,7 +137,7 @@ TEST_F(FieldStackFileTest, FieldsAndButtonsSaveAndLoadBackAtEveryFormat)
         RyCard *next = static_cast<RyCard *>(card->Next());
         ASSERT_NE(next, card);
         EXPECT_EQ(TextOf(card->FindControlByName(Name("Notes"), kRyTypeField, 0), card->GetId()),
-                  "line one\nline two")
+                  "line one\nline \u0416\u4e2d two")
             << version;
         RyControl *back_loaded = card->FindControlByName(Name("Back"), kRyTypeField, 0);
         EXPECT_EQ(TextOf(back_loaded, card->GetId()), "on the first") << version;
@@ -145,7 +145,7 @@ TEST_F(FieldStackFileTest, FieldsAndButtonsSaveAndLoadBackAtEveryFormat)
         RyControl *go = card->FindControlByName(Name("Go"), kRyTypeButton, 0);
         ASSERT_NE(go, nullptr);
         auto *go_button = static_cast<RyButton *>(go);
-        EXPECT_EQ(Utf8(go_button->GetLabel()), "Go on");
+        EXPECT_EQ(Utf8(go_button->GetLabel()), "Go on \u00e9");
         EXPECT_EQ(Utf8(go_button->GetText()), "A\nB");
         RyDispatcher->RemoveStack(loaded.get());
     }
