@@ -71,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::string first;
         if (Write(*control, version, first))
         {
-            std::unique_ptr<RyControl> again(Read(first, field, version));
+            // In a file a record is always followed by the next one's kind byte, which ends
+            // its lists: a zero stands in for it.
+            std::unique_ptr<RyControl> again(Read(first + '\0', field, version));
             RY_FUZZ_CHECK(again != nullptr);
             std::string second;
             RY_FUZZ_CHECK(Write(*again, version, second));
