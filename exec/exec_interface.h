@@ -17,8 +17,33 @@ class RyStack;
 struct RyFieldChunk;
 struct RyObjectPart;
 
+// A chunk of an object's text as a chunk expression resolved it. Without the chunk flag the
+// destination is the object's whole text; with it, text is the object's text as resolved
+// (with the delimiters added to reach the chunk), start and end are offsets in it (end
+// exclusive), and added counts the delimiters appended to its end.
+struct RyObjectTextChunk
+{
+    RyObject *object = nullptr;
+    uint32_t part_id = 0;
+    bool has_chunk = false;
+    RyStringRef text = nullptr;
+    uint32_t start = 0;
+    uint32_t end = 0;
+    uint32_t added = 0;
+};
+
 struct RyExecInterface
 {
+    // Object text (exec_object_text.cpp): a field's text on the part's card and a button's
+    // text; any other object has none (94). Puts take the mode 7 (into), 1 (after) or any
+    // other (before); a field that refuses the change gives 85.
+    [[nodiscard]] static bool EvalTextOfObject(RyExecContext &context, RyObject *object,
+                                               uint32_t part_id, RyStringRef &r_text);
+    static void PutIntoObjectText(RyExecContext &context, RyStringRef text, uint32_t mode,
+                                  const RyObjectTextChunk &chunk);
+    static void PutIntoFieldText(RyExecContext &context, RyStringRef text, uint32_t mode,
+                                 const RyObjectTextChunk &chunk);
+
     // Whether the chunk names an object that exists: a lookup that finds nothing, or that
     // names nothing, answers false and records nothing.
     static void EvalThereIsObject(RyExecContext &context, RyChunk *chunk, bool &r_result);

@@ -213,12 +213,6 @@ void RyExecInterface::ExecEditScript(RyExecContext &context, RyObject *object, R
     if (status == kRyExecStatusError) context.SetStatus(kRyExecStatusError);
 }
 
-// Fields hold no searchable text yet: every search ends without a find, as the result says.
-void RyExecInterface::ExecFind(RyExecContext &context, uint32_t, RyStringRef, RyObject *)
-{
-    context.SetTheResultToStaticCString("not found");
-}
-
 void RyExecInterface::ExecMarkCard(RyExecContext &, RyObject *card)
 {
     static_cast<RyCard *>(card)->SetMarked(true);
@@ -247,13 +241,6 @@ void RyExecInterface::ExecMarkCardsConditional(RyExecContext &context, RyExpress
 void RyExecInterface::ExecUnmarkCardsConditional(RyExecContext &context, RyExpression *where)
 {
     MarkWhere(context, where, false);
-}
-
-// Without searchable field text no card matches, so no card changes.
-void RyExecInterface::ExecMarkCardsByFinding(RyExecContext &, uint32_t, RyStringRef, RyObject *) {}
-
-void RyExecInterface::ExecUnmarkCardsByFinding(RyExecContext &, uint32_t, RyStringRef, RyObject *)
-{
 }
 
 void RyExecInterface::ExecResetCursors(RyExecContext &)

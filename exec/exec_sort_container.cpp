@@ -1,6 +1,6 @@
-// The sort command over a container's text, and the card and field sorts that wait for the
-// stack's and the field's own ordering. A text that ends with its line delimiter keeps that
-// final line break: the empty last line stays out of the sort and the delimiter goes back on.
+// The sort command over a container's text and a field's, and the card sort that waits for the
+// stack's own ordering. A text that ends with its line delimiter keeps that final line break:
+// the empty last line stays out of the sort and the delimiter goes back on.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -10,6 +10,7 @@
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
+#include "stack/field_control.h"
 
 namespace
 {
@@ -126,9 +127,14 @@ void RyExecInterface::ExecSortContainer(RyExecContext &context, RyStringRef &x_t
     x_text = sorted;
 }
 
-// The field orders its own paragraphs; until it can, the sort is refused and nothing moves.
-void RyExecInterface::ExecSortField(RyExecContext &context, RyFieldChunk *, uint32_t, bool,
-                                    uint32_t, RyExpression *)
+// The field sorts the range of its own text, which stays as it was when the sort fails.
+void RyExecInterface::ExecSortField(RyExecContext &context, RyFieldChunk *chunk,
+                                    uint32_t chunk_kind, bool ascending, uint32_t sort_type,
+                                    RyExpression *key)
 {
-    context.Throw(kSortFailed);
+    uint32_t direction = ascending ? RyExecStrings::kSortAscending : RyExecStrings::kSortDescending;
+    if (chunk == nullptr || chunk->field == nullptr ||
+        chunk->field->SortChunk(context, chunk->part_id, chunk->start, chunk->end, chunk_kind,
+                                direction, sort_type, key) != 1)
+        context.Throw(kSortFailed);
 }

@@ -1,6 +1,7 @@
 // A paragraph of a field's text and its record in stack files: tag 12 and the text, the
-// Unicode form from 7000 on, a native byte block before. Style runs and paragraph attributes
-// are not kept yet: a record carrying them cannot be read past and fails the load.
+// Unicode form from 7000 on, a byte block before, native characters or, marked by its runs,
+// UTF-16 units. Style runs are read past and their styles dropped; paragraph attributes are
+// not kept yet: a record carrying them cannot be read past and fails the load.
 #pragma once
 
 #include <cstdint>

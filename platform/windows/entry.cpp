@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "controls/button/button.h"
+#include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "controls/scrollbar/scrollbar.h"
 #include "foundation/strings/string_encoding.h"
@@ -102,6 +104,8 @@ int main(int argc, char **argv)
     RyStackInstallEngineHooks();
     // The control classes that stack files can hold make themselves known to the readers.
     RyScrollbarRegisterKind();
+    RyFieldRegisterKind();
+    RyButtonRegisterKind();
     RyParagraphRegisterOperations();
     // The deploy mode's own start-up is engine start-up's last step: the installer loads the
     // application its executable carries; the script runner, built from the same entry, the

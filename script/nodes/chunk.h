@@ -211,8 +211,14 @@ class RyChunk : public RyExpression
         kFlagTakenOver = 2,
     };
     static constexpr uint32_t kTextSlots = kRyChunkByte - kRyChunkLine + 1;
-    // The text of an object in a span over its whole length; 94 for an object without text.
-    static bool EvalTextOfObject(RyExecContext &context, RyObject *object, RyChunkSpan &r_span);
+    // The text of an object (a field's on the part's card) in a span over its whole length;
+    // 94 for an object without text.
+    static bool EvalTextOfObject(RyExecContext &context, const RyObjectPart &object,
+                                 RyChunkSpan &r_span);
+    // The value a put stores, as text (85) or, for data, its bytes one character each (766);
+    // the slot is given up either way.
+    static bool ConvertPutValue(RyExecContext &context, bool as_data, RyExecValue &x_value,
+                                RyOwned<RyString> &r_text);
     // The object levels applied from the start object down: stacks, card, groups, controls.
     bool WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object);
     // The text of a level by id or name (nothing for an ordinal); false with the code thrown.

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "exec/exec_engine.h"
+#include "exec/exec_interface.h"
 #include "foundation/collections/array.h"
 #include "foundation/collections/data.h"
 #include "foundation/values/error.h"
@@ -41,6 +42,7 @@ constexpr uint16_t kExecErrorNoSourceObject = 92;
 constexpr uint16_t kExecErrorNoText = 94;
 constexpr uint16_t kExecErrorBadPut = 97;
 constexpr uint16_t kExecErrorPutData = 766;
+constexpr uint16_t kExecErrorPutText = 85;
 
 // The order in which text levels apply, outermost first.
 constexpr uint32_t kTextOrder[] = {kRyChunkLine,     kRyChunkParagraph, kRyChunkSentence,
@@ -347,7 +349,7 @@ bool RyChunk::EvalSourceValue(RyExecContext &context, RyValueRef &r_value)
             return false;
         }
         RyChunkSpan span;
-        if (!EvalTextOfObject(context, object.object, span)) return false;
+        if (!EvalTextOfObject(context, object, span)) return false;
         r_value = RyValueRetain(span.value);
         return true;
     }
@@ -537,11 +539,63 @@ bool RyChunk::SetExecValue(RyExecContext &context, uint32_t preposition, RyExecV
     RyObjectPart object;
     uint32_t chunk_type = 0;
     RyChunkSpan span;
-    bool found = GetObjectAndSpan(context, false, true, object, chunk_type, span);
-    RyExecValueRelease(x_value);
-    if (!found) return false;
-    // Fields, buttons, images and clips take puts once those controls exist.
-    context.Throw(as_data ? kExecErrorPutData : kExecErrorBadPut);
+    if (!GetObjectAndSpan(context, false, true, object, chunk_type, span))
+    {
+        RyExecValueRelease(x_value);
+        return false;
+    }
+    uint32_t type = object.object->GetType();
+    if ((as_data && type != kRyChunkField) || (type != kRyChunkField && type != kRyChunkButton))
+    {
+        // Images and clips take puts once those controls exist.
+        RyExecValueRelease(x_value);
+        context.Throw(as_data ? kExecErrorPutData : kExecErrorBadPut);
+        return false;
+    }
+    RyOwned<RyString> text;
+    if (!ConvertPutValue(context, as_data, x_value, text)) return false;
+    RyObjectTextChunk chunk;
+    chunk.object = object.object;
+    chunk.part_id = object.part_id;
+    if (chunk_type != 0 && span.value != nullptr &&
+        RyValueGetTypeCode(span.value) == kRyValueTypeCodeString)
+    {
+        chunk.has_chunk = true;
+        chunk.text = RyValueAs<RyString>(span.value);
+        RyRange range = span.GetRange();
+        chunk.start = range.offset;
+        chunk.end = range.offset + range.length;
+        chunk.added = span.inserted;
+    }
+    if (type == kRyChunkField)
+        RyExecInterface::PutIntoFieldText(context, text, preposition, chunk);
+    else
+        RyExecInterface::PutIntoObjectText(context, text, preposition, chunk);
+    return Done(context);
+}
+
+bool RyChunk::ConvertPutValue(RyExecContext &context, bool as_data, RyExecValue &x_value,
+                              RyOwned<RyString> &r_text)
+{
+    RyOwned<RyValue> value;
+    context.ConvertExecValueToValue(x_value.type, x_value, value.out());
+    if (context.HasError()) return false;
+    if (as_data)
+    {
+        // Data keeps its bytes, one character each.
+        RyDataRef data = nullptr;
+        if (!context.ConvertToData(value, data) ||
+            !RyStringCreateWithDataAsLatin1(data, r_text.out()))
+        {
+            RyValueRelease(data);
+            context.Throw(kExecErrorPutData);
+            return false;
+        }
+        RyValueRelease(data);
+        return true;
+    }
+    if (context.ConvertToString(value, r_text.out())) return true;
+    context.Throw(kExecErrorPutText);
     return false;
 }
 

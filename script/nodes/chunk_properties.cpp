@@ -1,5 +1,6 @@
 // The object side of a chunk: the object with the span of its text that the chunk denotes,
 // and the built-in and custom properties of what it denotes.
+#include "exec/exec_interface.h"
 #include "foundation/values/owned.h"
 #include "objects/object.h"
 #include "script/chunk_text.h"
@@ -12,16 +13,19 @@ namespace
 constexpr uint16_t kExecErrorTextChunkProperty = 65;
 constexpr uint16_t kExecErrorNoObject = 77;
 constexpr uint16_t kExecErrorNarrowing = 83;
-constexpr uint16_t kExecErrorNoText = 94;
+constexpr uint16_t kExecErrorNoGetter = 348;
+constexpr uint16_t kExecErrorNoSetter = 361;
 
 } // namespace
 
-bool RyChunk::EvalTextOfObject(RyExecContext &context, RyObject *, RyChunkSpan &)
+bool RyChunk::EvalTextOfObject(RyExecContext &context, const RyObjectPart &object,
+                               RyChunkSpan &r_span)
 {
-    // Fields, buttons, images and clips give their text once those controls exist; every
-    // object here has none.
-    context.Throw(kExecErrorNoText);
-    return false;
+    RyStringRef text = nullptr;
+    if (!RyExecInterface::EvalTextOfObject(context, object.object, object.part_id, text))
+        return false;
+    r_span.Reset(RyValueOf(text), RyStringGetLength(text));
+    return true;
 }
 
 bool RyChunk::GetObjectAndSpan(RyExecContext &context, bool include_delimiter, bool pad_for_put,
@@ -38,7 +42,7 @@ bool RyChunk::GetObjectAndSpan(RyExecContext &context, bool include_delimiter, b
     r_object = object;
     r_chunk_type = 0;
     if (HasNoTextLevels()) return true;
-    if (!EvalTextOfObject(context, object.object, r_span) ||
+    if (!EvalTextOfObject(context, object, r_span) ||
         !NarrowText(context, pad_for_put, include_delimiter, r_span))
     {
         context.Throw(kExecErrorNarrowing);
@@ -57,8 +61,14 @@ bool RyChunk::SetOrGetProperty(RyExecContext &context, uint32_t property, RyName
     if (!GetObjectAndSpan(context, false, !get, object, chunk_type, span)) return false;
     if (chunk_type != 0)
     {
-        // The properties of text runs come with the fields and buttons that hold styled text.
-        RyExecErrors->Add(kExecErrorTextChunkProperty, GetLine(), GetColumn());
+        // Only fields and buttons hold text with properties of its own; the character and
+        // paragraph rows come with styled text, so none is found yet.
+        uint32_t type = object.object->GetType();
+        uint16_t code = type != kRyChunkField && type != kRyChunkButton
+                            ? kExecErrorTextChunkProperty
+                        : get ? kExecErrorNoGetter
+                              : kExecErrorNoSetter;
+        RyExecErrors->Add(code, GetLine(), GetColumn());
         context.SetStatus(kRyExecStatusError);
         return false;
     }

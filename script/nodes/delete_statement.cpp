@@ -1,8 +1,8 @@
 // Parsing and running "delete". A target list is tried with errors locked out, so a line that
-// names nothing deletable falls back to the selection. Text chunks of variables are resolved
-// one at a time with their delimiters included and cut out in the order written, so each
-// later chunk is found in the text the earlier ones left. Objects are all found before the
-// first goes.
+// names nothing deletable falls back to the selection. Text chunks of variables, fields and
+// buttons are resolved one at a time with their delimiters included and cut out in the order
+// written, so each later chunk is found in the text the earlier ones left. Objects are all
+// found before the first goes.
 #include "script/nodes/delete_statement.h"
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "exec/exec_engine.h"
 #include "exec/exec_files.h"
 #include "exec/exec_interface.h"
+#include "objects/object.h"
 #include "objects/variant_hooks.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
@@ -155,8 +156,32 @@ void RyDeleteStatement::ExecTargets(RyExecContext &context)
         }
     if (text)
     {
-        // The text of fields is cut by the fields, which give no text range yet.
-        context.Throw(kExecErrorNoText);
+        // Each chunk is cut with its delimiter from the text as the chunks before it left it.
+        for (RyChunk *target = first; target != nullptr && context.Succeeded();
+             target = target->GetNext())
+        {
+            uint32_t chunk_type = 0;
+            RyChunkSpan span;
+            if (!target->GetObjectAndSpan(context, true, false, object, chunk_type, span)) return;
+            RyObjectTextChunk chunk;
+            chunk.object = object.object;
+            chunk.part_id = object.part_id;
+            chunk.has_chunk =
+                span.value != nullptr && RyValueGetTypeCode(span.value) == kRyValueTypeCodeString;
+            if (!chunk.has_chunk)
+            {
+                context.Throw(kExecErrorNoText);
+                return;
+            }
+            chunk.text = RyValueAs<RyString>(span.value);
+            RyRange range = span.GetRange();
+            chunk.start = range.offset;
+            chunk.end = range.offset + range.length;
+            if (object.object->GetType() == kRyChunkField)
+                RyExecInterface::PutIntoFieldText(context, kRyEmptyString, kRyPutInto, chunk);
+            else
+                RyExecInterface::PutIntoObjectText(context, kRyEmptyString, kRyPutInto, chunk);
+        }
         return;
     }
     std::unique_ptr<RyObject *[]> objects(new (std::nothrow) RyObject *[count]);

@@ -6,10 +6,12 @@
 #include "exec/exec_engine.h"
 #include "exec/exec_interface.h"
 #include "objects/object.h"
+#include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
 #include "script/keyword_tables.h"
 #include "script/nodes/chunk.h"
 #include "script/nodes/statement_words.h"
+#include "stack/field_control.h"
 #include "stack/stack.h"
 
 namespace
@@ -141,10 +143,20 @@ void RySortStatement::Exec(RyExecContext &context)
                                        unit == kRyChunkMarked);
         return;
     }
-    if (type == kRyChunkField && m_container->HasNoTextLevels())
+    if (RyFieldControl *field = RyFieldControlOf(object.object))
     {
-        // The field's own text range comes with the fields.
-        RyExecInterface::ExecSortField(context, nullptr, cards ? kRyChunkLine : unit, ascending,
+        // The whole text, or the range of it that the text levels name.
+        RyFieldChunk chunk = {field, object.part_id, 0, field->GetTextLength(object.part_id)};
+        if (!m_container->HasNoTextLevels())
+        {
+            uint32_t chunk_type = 0;
+            RyChunkSpan span;
+            if (!m_container->GetObjectAndSpan(context, false, false, object, chunk_type, span))
+                return;
+            RyRange range = span.GetRange();
+            chunk = {field, object.part_id, range.offset, range.offset + range.length};
+        }
+        RyExecInterface::ExecSortField(context, &chunk, cards ? kRyChunkLine : unit, ascending,
                                        sort_type, m_key.get());
         return;
     }

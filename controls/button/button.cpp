@@ -1,0 +1,160 @@
+#include "controls/button/button.h"
+
+#include <new>
+
+#include "controls/field/card_data_ring.h"
+#include "foundation/values/name.h"
+#include "stack/card.h"
+#include "stack/control_kinds.h"
+
+namespace
+{
+
+// Centred text, traversalOn, autoHilite, sharedHilite, showName, armBorder, hiliteFill and
+// hiliteBorder.
+constexpr uint32_t kNewButtonFlags = 0xE005A200;
+
+} // namespace
+
+RyButton::RyButton()
+{
+    SetFlags(GetFlags() | kNewButtonFlags);
+}
+
+RyButton::RyButton(const RyButton &source)
+    : RyButtonControl(source), m_label(RyValueRetain(source.m_label.get())),
+      m_text(RyValueRetain(source.m_text.get())),
+      m_menu_name(RyValueRetain(source.m_menu_name.get())),
+      m_accelerator_text(RyValueRetain(source.m_accelerator_text.get())),
+      m_label_width(source.m_label_width), m_family(source.m_family),
+      m_menu_history(source.m_menu_history), m_menu_lines(source.m_menu_lines),
+      m_accelerator_key(source.m_accelerator_key), m_icon_gravity(source.m_icon_gravity),
+      m_menu_mode(source.m_menu_mode), m_menu_mouse_button(source.m_menu_mouse_button),
+      m_accelerator_modifiers(source.m_accelerator_modifiers), m_mnemonic(source.m_mnemonic)
+{
+    // A copy that ran out of memory has fewer hilites or no icons, never damaged ones.
+    if (!RyCardDataCopyRing(source.m_card_data, this, m_card_data)) m_card_data = nullptr;
+    (void)SetIcons(source.m_icons.get());
+}
+
+RyButton::~RyButton()
+{
+    RyCardData::DeleteRing(m_card_data);
+}
+
+RyStringRef RyButton::GetText() const
+{
+    return m_text != nullptr ? m_text.get() : kRyEmptyString;
+}
+
+void RyButton::SetText(RyStringRef text)
+{
+    m_text.reset(RyValueRetain(text));
+    SetFlag(!RyStringIsEmpty(GetText()), kRyButtonFlagText);
+    RedrawAll();
+}
+
+RyStringRef RyButton::GetLabel() const
+{
+    return m_label != nullptr ? m_label.get() : kRyEmptyString;
+}
+
+void RyButton::SetLabel(RyStringRef label)
+{
+    m_label.reset(RyValueRetain(label));
+    SetFlag(!RyStringIsEmpty(GetLabel()), kRyButtonFlagLabel);
+    RedrawAll();
+}
+
+RyNameRef RyButton::GetMenuName() const
+{
+    return m_menu_name != nullptr ? m_menu_name.get() : kRyEmptyName;
+}
+
+void RyButton::SetMenuName(RyNameRef name)
+{
+    m_menu_name.reset(RyValueRetain(name));
+}
+
+bool RyButton::SetIcons(const RyButtonIcons *icons)
+{
+    if (icons == nullptr)
+    {
+        m_icons.reset();
+        return true;
+    }
+    auto *made = new (std::nothrow) RyButtonIcons(*icons);
+    if (made == nullptr) return false;
+    m_icons.reset(made);
+    return true;
+}
+
+uint32_t RyButton::HiliteId(uint32_t part_id) const
+{
+    if ((GetFlags() & kRyButtonFlagSharedHilite) != 0) return 0;
+    if (part_id != 0) return part_id;
+    RyCard *card = const_cast<RyButton *>(this)->GetCard();
+    return card != nullptr ? card->GetId() : 0;
+}
+
+bool RyButton::GetHilite(uint32_t part_id) const
+{
+    RyCardData *record = RyCardDataFind(m_card_data, HiliteId(part_id));
+    return record != nullptr && record->hilite;
+}
+
+bool RyButton::SetHilite(uint32_t part_id, bool hilite)
+{
+    uint32_t id = HiliteId(part_id);
+    RyCardData *record = RyCardDataFind(m_card_data, id);
+    if (record == nullptr)
+    {
+        record = new (std::nothrow) RyCardData(id);
+        if (record == nullptr) return false;
+        RyCardDataAppend(m_card_data, record);
+    }
+    record->hilite = hilite;
+    RedrawAll();
+    return true;
+}
+
+void RyButton::Draw(RyContext &context, const RyRectangle &, bool, bool)
+{
+    if ((GetFlags() & kRyObjectFlagOpaque) == 0) return;
+    context.SetForeground(GetDrawingColor(kRyColorBack, GetHilite(0)));
+    context.FillRect(GetRect());
+}
+
+RyControl *RyButton::Clone(bool attach, uint32_t placement, bool invisible)
+{
+    RyButton *copy = new (std::nothrow) RyButton(*this);
+    if (copy != nullptr && attach) copy->Place(placement, invisible);
+    return copy;
+}
+
+RyCardData *RyButton::TakeCardData(uint32_t card_id, bool)
+{
+    RyCardData *record = RyCardDataFind(m_card_data, card_id);
+    return record != nullptr ? record->Copy(this) : nullptr;
+}
+
+void RyButton::ReplaceCardData(RyCardData *&x_list, uint32_t card_id)
+{
+    RyCardDataTakeOver(m_card_data, x_list, card_id);
+}
+
+void RyButton::RekeyFirstCardData(uint32_t card_id)
+{
+    if (m_card_data != nullptr) m_card_data->SetId(card_id);
+}
+
+void RyButton::ChangeCardDataId(uint32_t old_id, uint32_t new_id)
+{
+    if (RyCardData *record = RyCardDataFind(m_card_data, old_id)) record->SetId(new_id);
+}
+
+void RyButtonRegisterKind()
+{
+    RyControlKindRegister(kRyKindButton,
+                          []() -> RyControl * { return new (std::nothrow) RyButton; });
+}

@@ -1,0 +1,293 @@
+// The field's text: paragraphs per card record, read as one string with a line feed between
+// paragraphs and changed by replacing a range of that string, which is then cut into
+// paragraphs again. The found and selected ranges are character ranges of one part's text.
+#include "controls/field/field.h"
+
+#include <new>
+
+#include "controls/field/card_data_ring.h"
+#include "controls/field/paragraph.h"
+#include "exec/exec_interface.h"
+#include "foundation/strings/format.h"
+#include "foundation/strings/mutable_strings.h"
+#include "foundation/strings/strings.h"
+#include "stack/card.h"
+#include "stack/control_kinds.h"
+#include "stack/scrollbar_control.h"
+
+namespace
+{
+
+constexpr int16_t kFieldMargin = 8;
+constexpr char16_t kLineFeed = u'\n';
+
+void DeleteParagraphs(RyDListNode *&x_head)
+{
+    while (x_head != nullptr)
+        delete RyDListNode::RemoveFrom(x_head, x_head);
+}
+
+// The text cut at line feeds into paragraphs under the owner; at least one paragraph.
+RyDListNode *MakeParagraphs(RyStringRef text, RyObject *owner)
+{
+    RyDListNode *made = nullptr;
+    uint32_t length = RyStringGetLength(text);
+    for (uint32_t start = 0;;)
+    {
+        uint32_t end = length;
+        uint32_t found = 0;
+        if (RyStringFirstIndexOfChar(text, kLineFeed, start, kRyStringOptionExact, found))
+            end = found;
+        RyOwned<RyString> piece;
+        auto *paragraph = new (std::nothrow) RyParagraph(owner);
+        if (paragraph == nullptr || !RyStringCopySubstring(text, {start, end - start}, piece.out()))
+        {
+            delete paragraph;
+            DeleteParagraphs(made);
+            return nullptr;
+        }
+        paragraph->SetText(piece);
+        RyDListNode::AppendTo(paragraph, made);
+        if (end == length) return made;
+        start = end + 1;
+    }
+}
+
+uint32_t Clamp(int32_t position, uint32_t length)
+{
+    if (position < 0) return 0;
+    return uint32_t(position) > length ? length : uint32_t(position);
+}
+
+} // namespace
+
+RyField::RyField()
+{
+    SetFlags(GetFlags() | kRyObjectFlagTraversalOn | kRyFieldFlagFixedLineHeight);
+    for (uint32_t i = 0; i < 4; i++)
+        RyControl::SetMargin(i, kFieldMargin);
+}
+
+RyField::RyField(const RyField &source)
+    : RyFieldControl(source), m_first_indent(source.m_first_indent),
+      m_text_direction(source.m_text_direction), m_keyboard_type(source.m_keyboard_type),
+      m_return_key_type(source.m_return_key_type), m_scrollbar_width(source.m_scrollbar_width)
+{
+    // A copy that ran out of memory has fewer texts, stops or scrollbars, never damaged ones.
+    if (!RyCardDataCopyRing(source.m_card_data, this, m_card_data)) m_card_data = nullptr;
+    (void)SetTabStops(source.m_tab_stops.get(), source.m_tab_stop_count);
+    (void)SetTabAlignments(source.m_tab_alignments.get(), source.m_tab_alignment_count);
+    auto copy_bar = [this](RyScrollbarControl *bar) -> RyScrollbarControl *
+    {
+        if (bar == nullptr) return nullptr;
+        RyControl *copy = bar->Clone(false, 0, false);
+        if (copy != nullptr) copy->SetOwner(this);
+        return static_cast<RyScrollbarControl *>(copy);
+    };
+    m_v_scrollbar = copy_bar(source.m_v_scrollbar);
+    m_h_scrollbar = copy_bar(source.m_h_scrollbar);
+}
+
+RyField::~RyField()
+{
+    if (RyFieldGetFound() == this) RyFieldSetFound(nullptr);
+    if (RyFieldGetSelected() == this) RyFieldSetSelected(nullptr);
+    RyCardData::DeleteRing(m_card_data);
+    delete m_v_scrollbar;
+    delete m_h_scrollbar;
+}
+
+uint32_t RyField::TextId(uint32_t part_id)
+{
+    if ((GetFlags() & kRyFieldFlagSharedText) != 0) return 0;
+    if (part_id != 0) return part_id;
+    RyCard *card = GetCard();
+    return card != nullptr ? card->GetId() : 0;
+}
+
+RyParagraph *RyField::Paragraphs(uint32_t part_id)
+{
+    RyCardData *record = RyCardDataFind(m_card_data, TextId(part_id));
+    return record != nullptr ? static_cast<RyParagraph *>(record->GetParagraphs(this)) : nullptr;
+}
+
+uint32_t RyField::GetTextLength(uint32_t part_id)
+{
+    uint64_t length = 0;
+    if (RyParagraph *first = Paragraphs(part_id))
+    {
+        RyParagraph *paragraph = first;
+        do
+        {
+            if (paragraph != first) length += 1;
+            length += RyStringGetLength(paragraph->GetText());
+            paragraph = paragraph->GetNext();
+        } while (paragraph != first);
+    }
+    return length > UINT32_MAX ? UINT32_MAX : uint32_t(length);
+}
+
+bool RyField::ExportText(uint32_t part_id, RyStringRef &r_text)
+{
+    RyParagraph *first = Paragraphs(part_id);
+    if (first == nullptr || first->GetNext() == first)
+    {
+        r_text = RyValueRetain(first != nullptr ? first->GetText() : kRyEmptyString);
+        return true;
+    }
+    RyOwned<RyString> text;
+    if (!RyStringCreateMutable(GetTextLength(part_id), text.out())) return false;
+    RyParagraph *paragraph = first;
+    do
+    {
+        if (paragraph != first && !RyStringAppendChar(text, kLineFeed)) return false;
+        if (!RyStringAppend(text, paragraph->GetText())) return false;
+        paragraph = paragraph->GetNext();
+    } while (paragraph != first);
+    if (!RyStringCopyAndRelease(text, r_text)) return false;
+    text.forget();
+    return true;
+}
+
+bool RyField::SetText(uint32_t part_id, RyStringRef text)
+{
+    uint32_t id = TextId(part_id);
+    RyCardData *record = RyCardDataFind(m_card_data, id);
+    bool added = record == nullptr;
+    if (added)
+    {
+        record = new (std::nothrow) RyCardData(id);
+        if (record == nullptr) return false;
+    }
+    RyDListNode *paragraphs = MakeParagraphs(text, this);
+    if (paragraphs == nullptr)
+    {
+        if (added) delete record;
+        return false;
+    }
+    RyDListNode *old = added ? nullptr : record->GetParagraphs(this);
+    record->SetParagraphs(paragraphs);
+    DeleteParagraphs(old);
+    if (added) RyCardDataAppend(m_card_data, record);
+    // The ranges were of the old text.
+    if (m_found_part == id) ClearFound();
+    if (m_selection_part == id) m_selection_start = m_selection_end = 0;
+    RedrawAll();
+    return true;
+}
+
+uint32_t RyField::ReplaceRange(uint32_t part_id, int32_t from, int32_t to, RyStringRef text, bool,
+                               uint32_t)
+{
+    RyOwned<RyString> old;
+    if (!ExportText(part_id, old.out())) return 0;
+    uint32_t length = RyStringGetLength(old);
+    uint32_t start = Clamp(from, length);
+    uint32_t end = Clamp(to, length);
+    if (end < start) end = start;
+    RyOwned<RyString> changed;
+    if (!RyStringMutableCopy(old, changed.out()) ||
+        !RyStringReplace(changed, {start, end - start}, text))
+        return 0;
+    if (!SetText(part_id, changed)) return 0;
+    uint32_t caret = start + RyStringGetLength(text);
+    if (m_selection_part == TextId(part_id)) m_selection_start = m_selection_end = caret;
+    return 1;
+}
+
+uint32_t RyField::SortChunk(RyExecContext &context, uint32_t part_id, uint32_t from, uint32_t to,
+                            uint32_t chunk_kind, uint32_t direction, uint32_t sort_type,
+                            RyExpression *key)
+{
+    RyOwned<RyString> text;
+    if (!ExportText(part_id, text.out())) return 0;
+    uint32_t length = RyStringGetLength(text);
+    if (to > length) to = length;
+    if (from > to) from = to;
+    RyOwned<RyString> range, sorted;
+    if (!RyStringCopySubstring(text, {from, to - from}, range.out()) ||
+        !RyExecInterface::SortText(context, range, chunk_kind, direction, sort_type, key,
+                                   sorted.out()))
+        return 0;
+    return ReplaceRange(part_id, int32_t(from), int32_t(to), sorted, false, 1);
+}
+
+bool RyField::SetTabStops(const uint16_t *stops, uint16_t count)
+{
+    std::unique_ptr<uint16_t[]> made;
+    if (count != 0)
+    {
+        made.reset(new (std::nothrow) uint16_t[count]);
+        if (made == nullptr) return false;
+        for (uint16_t i = 0; i < count; i++)
+            made[i] = stops[i];
+    }
+    m_tab_stops = std::move(made);
+    m_tab_stop_count = count;
+    SetFlag(count != 0, kRyFieldFlagTabStops);
+    return true;
+}
+
+bool RyField::SetTabAlignments(const uint8_t *alignments, uint16_t count)
+{
+    std::unique_ptr<uint8_t[]> made;
+    if (count != 0)
+    {
+        made.reset(new (std::nothrow) uint8_t[count]);
+        if (made == nullptr) return false;
+        for (uint16_t i = 0; i < count; i++)
+            made[i] = alignments[i];
+    }
+    m_tab_alignments = std::move(made);
+    m_tab_alignment_count = count;
+    return true;
+}
+
+void RyField::Draw(RyContext &context, const RyRectangle &, bool, bool)
+{
+    if ((GetFlags() & kRyObjectFlagOpaque) == 0) return;
+    context.SetForeground(GetDrawingColor(kRyColorBack, false));
+    context.FillRect(GetRect());
+}
+
+RyControl *RyField::Clone(bool attach, uint32_t placement, bool invisible)
+{
+    RyField *copy = new (std::nothrow) RyField(*this);
+    if (copy != nullptr && attach) copy->Place(placement, invisible);
+    return copy;
+}
+
+RyCardData *RyField::TakeCardData(uint32_t card_id, bool)
+{
+    RyCardData *record = RyCardDataFind(m_card_data, card_id);
+    return record != nullptr ? record->Copy(this) : nullptr;
+}
+
+void RyField::ReplaceCardData(RyCardData *&x_list, uint32_t card_id)
+{
+    RyCardDataTakeOver(m_card_data, x_list, card_id);
+    if (m_card_data != nullptr && m_card_data->GetId() == card_id)
+    {
+        RyDListNode *paragraphs = m_card_data->GetParagraphs(this);
+        if (RyDListNode *paragraph = paragraphs) do
+            {
+                static_cast<RyParagraph *>(paragraph)->SetParent(this);
+                paragraph = paragraph->Next();
+            } while (paragraph != paragraphs);
+    }
+}
+
+void RyField::RekeyFirstCardData(uint32_t card_id)
+{
+    if (m_card_data != nullptr) m_card_data->SetId(card_id);
+}
+
+void RyField::ChangeCardDataId(uint32_t old_id, uint32_t new_id)
+{
+    if (RyCardData *record = RyCardDataFind(m_card_data, old_id)) record->SetId(new_id);
+}
+
+void RyFieldRegisterKind()
+{
+    RyControlKindRegister(kRyKindField, []() -> RyControl * { return new (std::nothrow) RyField; });
+}

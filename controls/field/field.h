@@ -1,0 +1,152 @@
+// The field control: text as paragraphs, one list per card or one shared by all cards, with
+// margins, a first indent, tab stops and the built-in scrollbars. This holds what scripts and
+// stack files need of it so far: the text of a part and ranges of it replaced or sorted, the
+// found and selected ranges, searching, and the record with its extension section. It is
+// drawn as its rectangle; there is no layout of lines yet, so it never reports a character
+// under the mouse.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/values/owned.h"
+#include "stack/field_control.h"
+
+struct RyCardData;
+class RyParagraph;
+class RyScrollbarControl;
+
+// Field flag bits of the object flags word.
+enum : uint32_t
+{
+    kRyFieldFlagVGrid = 0x1,
+    kRyFieldFlagDontSearch = 0x8000,
+    kRyFieldFlagDontWrap = 0x10000,
+    kRyFieldFlagFixedLineHeight = 0x20000,
+    kRyFieldFlagSharedText = 0x100000,
+    kRyFieldFlagListBehavior = 0x200000,
+    kRyFieldFlagHScrollbar = 0x400000,
+    kRyFieldFlagVScrollbar = 0x800000,
+    kRyFieldFlagTabStops = 0x4000000,
+};
+
+class RyField : public RyFieldControl
+{
+  public:
+    // An opaque, bordered field that takes the focus, with fixed-height lines and margins of 8.
+    RyField();
+    ~RyField() override;
+
+    uint32_t GetTextLength(uint32_t part_id) override;
+    [[nodiscard]] bool ExportText(uint32_t part_id, RyStringRef &r_text) override;
+    uint32_t ReplaceRange(uint32_t part_id, int32_t from, int32_t to, RyStringRef text,
+                          bool preserve_styles, uint32_t mode) override;
+    uint32_t SortChunk(RyExecContext &context, uint32_t part_id, uint32_t from, uint32_t to,
+                       uint32_t chunk_kind, uint32_t direction, uint32_t sort_type,
+                       RyExpression *key) override;
+    bool Find(uint32_t part_id, uint32_t mode, RyStringRef text, bool first) override;
+    bool Matches(uint32_t part_id, uint32_t mode, RyStringRef text) override;
+    void ClearFound() override;
+    // Replaces the whole text of the part; false when memory ran out (the text is kept).
+    [[nodiscard]] bool SetText(uint32_t part_id, RyStringRef text);
+
+    // The found range: its text, "char S to E of field N", "line L of field N", the location
+    // of its start (empty without a layout), and its range, widened to whole lines when asked.
+    // The texts are empty when nothing is found.
+    void GetFoundText(RyStringRef &r_text);
+    void GetFoundChunk(RyExecContext &context, RyStringRef &r_text);
+    void GetFoundLine(RyExecContext &context, RyStringRef &r_text);
+    void GetFoundLoc(RyStringRef &r_text);
+    bool GetFoundRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end);
+    uint32_t GetFoundPart() const { return m_found_part; }
+
+    // The selected range, in the same forms; SelectRange makes the field the selected one.
+    void SelectRange(uint32_t part_id, uint32_t start, uint32_t end);
+    void ClearSelection();
+    void GetSelectedText(RyStringRef &r_text);
+    void GetSelectedChunk(RyExecContext &context, RyStringRef &r_text);
+    void GetSelectedLine(RyExecContext &context, RyStringRef &r_text);
+    void GetSelectedLoc(RyStringRef &r_text);
+    bool GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end);
+    // Removes the selected characters; false when there are none or memory ran out.
+    bool DeleteSelectedText();
+    // The character, word or chunk under the mouse: without a layout of lines there is none,
+    // so the answer is empty.
+    bool LocateMouseChar(bool at_click, RyStringRef &r_text);
+
+    int16_t GetFirstIndent() const { return m_first_indent; }
+    void SetFirstIndent(int16_t indent) { m_first_indent = indent; }
+    // The tab stops in pixels, increasing; false when memory ran out.
+    [[nodiscard]] bool SetTabStops(const uint16_t *stops, uint16_t count);
+    uint16_t GetTabStopCount() const { return m_tab_stop_count; }
+    const uint16_t *GetTabStops() const { return m_tab_stops.get(); }
+    int32_t GetTextDirection() const { return m_text_direction; }
+    void SetTextDirection(int32_t direction) { m_text_direction = direction; }
+    // Alignments per tab stop: 0 left, 1 center, 2 right, 3 justify.
+    [[nodiscard]] bool SetTabAlignments(const uint8_t *alignments, uint16_t count);
+    uint16_t GetTabAlignmentCount() const { return m_tab_alignment_count; }
+    const uint8_t *GetTabAlignments() const { return m_tab_alignments.get(); }
+    uint8_t GetKeyboardType() const { return m_keyboard_type; }
+    void SetKeyboardType(uint8_t type) { m_keyboard_type = type & 0xF; }
+    uint8_t GetReturnKeyType() const { return m_return_key_type; }
+    void SetReturnKeyType(uint8_t type) { m_return_key_type = type & 0xF; }
+    RyScrollbarControl *GetVScrollbar() const { return m_v_scrollbar; }
+    RyScrollbarControl *GetHScrollbar() const { return m_h_scrollbar; }
+    uint16_t GetScrollbarWidth() const { return m_scrollbar_width; }
+    // The card records, in list order.
+    RyCardData *GetCardData() const { return m_card_data; }
+
+    void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
+    RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
+    RyCardData *TakeCardData(uint32_t card_id, bool copy) override;
+    void ReplaceCardData(RyCardData *&x_list, uint32_t card_id) override;
+    void RekeyFirstCardData(uint32_t card_id) override;
+    void ChangeCardDataId(uint32_t old_id, uint32_t new_id) override;
+
+    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
+                    uint32_t version) override;
+    RyIOStatus SaveExtensions(RyObjectOutputStream &stream, uint32_t part,
+                              uint32_t version) override;
+    RyIOStatus Load(RyIOHandle *handle, uint32_t version) override;
+    RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
+                              uint32_t byte_count) override;
+
+  private:
+    RyField(const RyField &source);
+    // The id of the record that holds the part's text: 0 for shared text, else the card's.
+    uint32_t TextId(uint32_t part_id);
+    // The paragraphs of the part's text, or null when it has none yet.
+    RyParagraph *Paragraphs(uint32_t part_id);
+    bool NeedsExtensions() const;
+    // The first match in the mode at or after the position; false when there is none.
+    bool Search(uint32_t part_id, uint32_t mode, RyStringRef pattern, uint32_t from,
+                RyRange &r_found);
+    RyIOStatus LoadScrollbar(RyIOHandle *handle, uint32_t version, bool &r_taken);
+    // "char S to E of field N" or "line L of field N" of a range of the part.
+    void DescribeRange(RyExecContext &context, uint32_t part_id, uint32_t start, uint32_t end,
+                       bool line, RyStringRef &r_text);
+    void CopyRange(uint32_t part_id, uint32_t start, uint32_t end, RyStringRef &r_text);
+    bool WidenToLines(uint32_t part_id, uint32_t &x_start, uint32_t &x_end);
+
+    RyCardData *m_card_data = nullptr;
+    int16_t m_first_indent = 0;
+    uint16_t m_tab_stop_count = 0;
+    std::unique_ptr<uint16_t[]> m_tab_stops;
+    uint16_t m_tab_alignment_count = 0;
+    std::unique_ptr<uint8_t[]> m_tab_alignments;
+    int32_t m_text_direction = -1;
+    uint8_t m_keyboard_type = 0;
+    uint8_t m_return_key_type = 0;
+    RyScrollbarControl *m_v_scrollbar = nullptr;
+    RyScrollbarControl *m_h_scrollbar = nullptr;
+    uint16_t m_scrollbar_width = 20;
+    uint32_t m_found_part = 0;
+    uint32_t m_found_offset = 0;
+    uint32_t m_found_length = 0;
+    uint32_t m_selection_part = 0;
+    uint32_t m_selection_start = 0;
+    uint32_t m_selection_end = 0;
+};
+
+// Makes the stack-file readers build fields for their kind byte.
+void RyFieldRegisterKind();

@@ -1,0 +1,252 @@
+// The field's found and selected ranges and its search. Words are runs of characters between
+// spaces, tabs and line breaks; searches ignore case. A normal search matches where a word
+// starts, a whole or word search only whole words, chars and string anywhere.
+
+#include "controls/field/field.h"
+#include "foundation/strings/format.h"
+#include "foundation/strings/string_compare.h"
+#include "foundation/strings/strings.h"
+#include "script/exec_context.h"
+
+namespace
+{
+
+bool IsBreak(char16_t unit)
+{
+    return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r';
+}
+
+bool StartsWord(RyStringRef text, uint32_t at)
+{
+    return at == 0 || IsBreak(RyStringGetCharAtIndex(text, at - 1));
+}
+
+bool EndsWord(RyStringRef text, uint32_t at)
+{
+    return at >= RyStringGetLength(text) || IsBreak(RyStringGetCharAtIndex(text, at));
+}
+
+bool Fits(RyStringRef text, RyRange found, uint32_t mode)
+{
+    switch (mode)
+    {
+    case kRyFindChars:
+    case kRyFindString:
+        return true;
+    case kRyFindWhole:
+    case kRyFindWords:
+        return StartsWord(text, found.offset) && EndsWord(text, found.offset + found.length);
+    default:
+        return StartsWord(text, found.offset);
+    }
+}
+
+} // namespace
+
+bool RyField::Search(uint32_t part_id, uint32_t mode, RyStringRef pattern, uint32_t from,
+                     RyRange &r_found)
+{
+    if ((GetFlags() & kRyFieldFlagDontSearch) != 0 || RyStringIsEmpty(pattern)) return false;
+    RyOwned<RyString> text;
+    if (!ExportText(part_id, text.out())) return false;
+    uint32_t length = RyStringGetLength(text);
+    RyRange found;
+    while (from < length &&
+           RyStringFind(text, {from, length - from}, pattern, kRyStringOptionCaseless, found))
+    {
+        if (found.length != 0 && Fits(text, found, mode))
+        {
+            r_found = found;
+            return true;
+        }
+        from = found.offset + 1;
+    }
+    return false;
+}
+
+bool RyField::Matches(uint32_t part_id, uint32_t mode, RyStringRef text)
+{
+    RyRange found;
+    return Search(part_id, mode, text, 0, found);
+}
+
+bool RyField::Find(uint32_t part_id, uint32_t mode, RyStringRef pattern, bool first)
+{
+    uint32_t id = TextId(part_id);
+    uint32_t from = 0;
+    if (!first && m_found_length != 0 && m_found_part == id) from = m_found_offset + m_found_length;
+    RyRange found;
+    if (!Search(part_id, mode, pattern, from, found)) return false;
+    // One field at a time shows found text.
+    if (RyFieldControl *previous = RyFieldGetFound(); previous != nullptr && previous != this)
+        previous->ClearFound();
+    ClearFound();
+    m_found_part = id;
+    m_found_offset = found.offset;
+    m_found_length = found.length;
+    RyFieldSetFound(this);
+    RedrawAll();
+    return true;
+}
+
+void RyField::ClearFound()
+{
+    bool had = m_found_length != 0;
+    m_found_offset = 0;
+    m_found_length = 0;
+    if (RyFieldGetFound() == this) RyFieldSetFound(nullptr);
+    if (had) RedrawAll();
+}
+
+void RyField::CopyRange(uint32_t part_id, uint32_t start, uint32_t end, RyStringRef &r_text)
+{
+    RyOwned<RyString> text;
+    if (end <= start || !ExportText(part_id, text.out()) ||
+        !RyStringCopySubstring(text, {start, end - start}, r_text))
+        r_text = RyValueRetain(kRyEmptyString);
+}
+
+bool RyField::WidenToLines(uint32_t part_id, uint32_t &x_start, uint32_t &x_end)
+{
+    RyOwned<RyString> text;
+    if (!ExportText(part_id, text.out())) return false;
+    uint32_t length = RyStringGetLength(text);
+    if (x_end > length) x_end = length;
+    while (x_start > 0 && RyStringGetCharAtIndex(text, x_start - 1) != u'\n')
+        x_start--;
+    while (x_end < length && RyStringGetCharAtIndex(text, x_end) != u'\n')
+        x_end++;
+    return true;
+}
+
+void RyField::DescribeRange(RyExecContext &context, uint32_t part_id, uint32_t start, uint32_t end,
+                            bool line, RyStringRef &r_text)
+{
+    uint32_t number = 0;
+    GetNumber(context, part_id, number);
+    bool made = false;
+    if (line)
+    {
+        RyOwned<RyString> text;
+        uint32_t lines = 1;
+        if (ExportText(part_id, text.out()))
+            for (uint32_t i = 0; i < start && i < RyStringGetLength(text); i++)
+                if (RyStringGetCharAtIndex(text, i) == u'\n') lines++;
+        made = RyStringFormat(r_text, "line %u of field %u", lines, number);
+    }
+    else
+        made = RyStringFormat(r_text, "char %u to %u of field %u", start + 1, end, number);
+    if (!made) r_text = RyValueRetain(kRyEmptyString);
+}
+
+void RyField::GetFoundText(RyStringRef &r_text)
+{
+    CopyRange(m_found_part, m_found_offset, m_found_offset + m_found_length, r_text);
+}
+
+void RyField::GetFoundChunk(RyExecContext &context, RyStringRef &r_text)
+{
+    if (m_found_length == 0)
+        r_text = RyValueRetain(kRyEmptyString);
+    else
+        DescribeRange(context, m_found_part, m_found_offset, m_found_offset + m_found_length, false,
+                      r_text);
+}
+
+void RyField::GetFoundLine(RyExecContext &context, RyStringRef &r_text)
+{
+    if (m_found_length == 0)
+        r_text = RyValueRetain(kRyEmptyString);
+    else
+        DescribeRange(context, m_found_part, m_found_offset, m_found_offset, true, r_text);
+}
+
+void RyField::GetFoundLoc(RyStringRef &r_text)
+{
+    // A location needs the laid-out lines, which the field does not keep yet.
+    r_text = RyValueRetain(kRyEmptyString);
+}
+
+bool RyField::GetFoundRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end)
+{
+    if (m_found_length == 0) return false;
+    uint32_t start = m_found_offset;
+    uint32_t end = m_found_offset + m_found_length;
+    if (whole_lines && !WidenToLines(m_found_part, start, end)) return false;
+    r_start = start;
+    r_end = end;
+    return true;
+}
+
+void RyField::SelectRange(uint32_t part_id, uint32_t start, uint32_t end)
+{
+    uint32_t length = GetTextLength(part_id);
+    if (end > length) end = length;
+    if (start > end) start = end;
+    m_selection_part = TextId(part_id);
+    m_selection_start = start;
+    m_selection_end = end;
+    if (auto *previous = dynamic_cast<RyField *>(RyFieldGetSelected());
+        previous != nullptr && previous != this)
+        previous->ClearSelection();
+    RyFieldSetSelected(this);
+    RedrawAll();
+}
+
+void RyField::ClearSelection()
+{
+    m_selection_start = m_selection_end = 0;
+    if (RyFieldGetSelected() == this) RyFieldSetSelected(nullptr);
+    RedrawAll();
+}
+
+void RyField::GetSelectedText(RyStringRef &r_text)
+{
+    CopyRange(m_selection_part, m_selection_start, m_selection_end, r_text);
+}
+
+void RyField::GetSelectedChunk(RyExecContext &context, RyStringRef &r_text)
+{
+    if (RyFieldGetSelected() != this)
+        r_text = RyValueRetain(kRyEmptyString);
+    else
+        DescribeRange(context, m_selection_part, m_selection_start, m_selection_end, false, r_text);
+}
+
+void RyField::GetSelectedLine(RyExecContext &context, RyStringRef &r_text)
+{
+    if (RyFieldGetSelected() != this)
+        r_text = RyValueRetain(kRyEmptyString);
+    else
+        DescribeRange(context, m_selection_part, m_selection_start, m_selection_start, true,
+                      r_text);
+}
+
+void RyField::GetSelectedLoc(RyStringRef &r_text)
+{
+    r_text = RyValueRetain(kRyEmptyString);
+}
+
+bool RyField::GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end)
+{
+    if (RyFieldGetSelected() != this) return false;
+    uint32_t start = m_selection_start;
+    uint32_t end = m_selection_end;
+    if (whole_lines && !WidenToLines(m_selection_part, start, end)) return false;
+    r_start = start;
+    r_end = end;
+    return true;
+}
+
+bool RyField::DeleteSelectedText()
+{
+    if (RyFieldGetSelected() != this || m_selection_end <= m_selection_start) return false;
+    return ReplaceRange(m_selection_part, int32_t(m_selection_start), int32_t(m_selection_end),
+                        kRyEmptyString, false, 1) == 1;
+}
+
+bool RyField::LocateMouseChar(bool, RyStringRef &r_text)
+{
+    r_text = RyValueRetain(kRyEmptyString);
+    return true;
+}

@@ -1,0 +1,91 @@
+// Field and button records from any bytes: the first byte picks the format and the class, the
+// rest is read as that record past its kind byte. A record that reads must write again, and
+// what it writes must read back and write the same bytes: the reader and the writer agree on
+// every record either accepts.
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "controls/button/button.h"
+#include "controls/field/field.h"
+#include "controls/field/paragraph.h"
+#include "controls/scrollbar/scrollbar.h"
+#include "foundation/fuzz/fuzz_support.h"
+#include "objects/deletion_pool.h"
+#include "objects/io_handle.h"
+#include "objects/io_primitives.h"
+#include "stack/card_data.h"
+#include "stack/control_kinds.h"
+#include "stack/engine_view.h"
+
+namespace
+{
+
+const uint32_t kVersions[] = {2400, 2700, 5500, 7000, 8100};
+
+RyControl *Read(const std::string &bytes, bool field, uint32_t version)
+{
+    RyIOHandle *handle = nullptr;
+    RY_FUZZ_CHECK(RyIOHandleCreateWithData(bytes.data(), bytes.size(), handle));
+    std::unique_ptr<RyControl> control(field ? static_cast<RyControl *>(new RyField)
+                                             : static_cast<RyControl *>(new RyButton));
+    RyIOStatus status = control->Load(handle, version);
+    RyIOHandleClose(handle);
+    return status == kRyIOStatusNormal ? control.release() : nullptr;
+}
+
+// The bytes the control writes past its kind byte; false when the writer refuses it.
+bool Write(RyControl &control, uint32_t version, std::string &r_bytes)
+{
+    RyIOHandle *handle = nullptr;
+    RY_FUZZ_CHECK(RyIOHandleCreateMemory(handle));
+    RySaveOffset = {0, 0};
+    RyIOStatus status = control.Save(handle, 0, false, version);
+    void *bytes = nullptr;
+    size_t size = 0;
+    RY_FUZZ_CHECK(RyIOHandleCloseTakingBuffer(handle, bytes, size) == kRyIOStatusNormal);
+    r_bytes.assign(static_cast<const char *>(bytes), size);
+    std::free(bytes);
+    if (status != kRyIOStatusNormal) return false;
+    RY_FUZZ_CHECK(!r_bytes.empty());
+    r_bytes.erase(0, 1);
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1 || size > 4096) return 0;
+    RyFuzzStartFoundation();
+    RY_FUZZ_CHECK(RyDeletionPoolsInitialize());
+    RyStackGlobalsReset();
+    bool was_swapped = RyIOByteOrderSwitch(true);
+    RyParagraphRegisterOperations();
+    RyScrollbarRegisterKind();
+    bool field = (data[0] & 0x80) != 0;
+    uint32_t version = kVersions[(data[0] & 0x7F) % (sizeof kVersions / sizeof kVersions[0])];
+    std::string input(reinterpret_cast<const char *>(data + 1), size - 1);
+    if (RyControl *control = Read(input, field, version))
+    {
+        std::string first;
+        if (Write(*control, version, first))
+        {
+            // In a file a record is always followed by the next one's kind byte, which ends
+            // its lists: a zero stands in for it.
+            std::unique_ptr<RyControl> again(Read(first + '\0', field, version));
+            RY_FUZZ_CHECK(again != nullptr);
+            std::string second;
+            RY_FUZZ_CHECK(Write(*again, version, second));
+            RY_FUZZ_CHECK(second == first);
+        }
+        delete control;
+    }
+    RyControlKindRegister(kRyKindScrollbar, nullptr);
+    RyParagraphOperationsRegister(nullptr);
+    (void)RyIOByteOrderSwitch(was_swapped);
+    RyDeletionPoolsFinalize();
+    RyStackGlobalsReset();
+    RyFuzzDropError();
+    return 0;
+}

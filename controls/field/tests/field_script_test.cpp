@@ -1,0 +1,286 @@
+// Scripts over a real stack with fields and buttons: reading, putting into and deleting text
+// chunks of them, a background field's text per card, the properties of text chunks, sorting
+// a field, find and marking cards by finding.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/button/button.h"
+#include "controls/field/field.h"
+#include "controls/field/paragraph.h"
+#include "objects/dispatch.h"
+#include "script/tests/exec_script_support.h"
+#include "stack/group.h"
+#include "stack/tests/stack_test_support.h"
+
+namespace
+{
+
+class FieldScriptTest : public ScriptRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        ScriptRunTest::SetUp();
+        ASSERT_TRUE(RyDeletionPoolsInitialize());
+        RyStackGlobalsReset();
+        RyParagraphRegisterOperations();
+        RyDispatcher = new RyDispatch;
+        // Main: card Start with field Notes, button Menu, a graphic and background G holding
+        // field Back; card Second with G and field Other.
+        main_stack = new RyStack;
+        main_stack->SetName(MakeName("Main"));
+        RyDispatcher->AppendStack(main_stack);
+        card = NewCard("Start");
+        notes = Place(card, new RyField, "Notes");
+        menu = Place(card, new RyButton, "Menu");
+        Place(card, new TestControl(kRyTypeGraphic), "Shape");
+        group = new RyGroup;
+        group->SetId(main_stack->NextObjectId());
+        group->SetName(MakeName("G"));
+        group->SetFlag(false, kRyGroupFlagNotBackground);
+        card->AttachControl(group, nullptr);
+        back = new RyField;
+        back->SetId(main_stack->NextObjectId());
+        back->SetName(MakeName("Back"));
+        group->AppendControl(back);
+        second = NewCard("Second");
+        ASSERT_NE(second->AddControlOnTop(group), nullptr);
+        other = Place(second, new RyField, "Other");
+        main_stack->SetCurrentCard(card);
+        RyObjectHandle::AssignFromObject(RyDefaultStack, main_stack);
+        object.SetName(MakeName("Runner"));
+    }
+    void TearDown() override
+    {
+        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+        delete RyDispatcher;
+        RyDispatcher = nullptr;
+        RyDeletionPoolDrainCurrent();
+        RyDeletionPoolsFinalize();
+        RyParagraphOperationsRegister(nullptr);
+        RyStackGlobalsReset();
+        ScriptRunTest::TearDown();
+    }
+
+    RyCard *NewCard(const char *name)
+    {
+        RyCard *added = new RyCard;
+        added->SetId(main_stack->NextObjectId());
+        added->SetName(MakeName(name));
+        main_stack->AddCard(added);
+        return added;
+    }
+    template <typename T> T *Place(RyCard *on, T *control, const char *name)
+    {
+        control->SetId(main_stack->NextObjectId());
+        control->SetName(MakeName(name));
+        on->AttachControl(control, nullptr);
+        return control;
+    }
+
+    // Runs the body in "on test" and answers gOut, or the first execution error's code.
+    std::string Run(const std::string &body)
+    {
+        std::string script = "global gOut\non test\nput empty into gOut\n" + body + "\nend test\n";
+        EXPECT_EQ(Compile(script.c_str()), "") << body;
+        RyExecErrors->Clear();
+        if (Send("test") == kRyExecStatusNormal) return Global("gOut");
+        std::string errors = ExecErrorText();
+        return "error " + errors.substr(0, errors.find(','));
+    }
+    static std::string TextOf(RyFieldControl *field, uint32_t part)
+    {
+        RyOwned<RyString> text;
+        EXPECT_TRUE(field->ExportText(part, text.out()));
+        return Utf8(text);
+    }
+
+    RyStack *main_stack = nullptr;
+    RyCard *card = nullptr;
+    RyCard *second = nullptr;
+    RyGroup *group = nullptr;
+    RyField *notes = nullptr;
+    RyField *back = nullptr;
+    RyField *other = nullptr;
+    RyButton *menu = nullptr;
+};
+
+struct Row
+{
+    const char *name;
+    const char *body;
+    const char *expected;
+};
+
+TEST_F(FieldScriptTest, TextChunksOfFieldsAndButtons)
+{
+    const Row rows[] = {
+        {"a field's whole text", "put \"abc\" into field \"Notes\"\nput field 1 into gOut", "abc"},
+        {"a line past the end adds the line breaks",
+         "put \"a\" into field 1\nput \"x\" into line 3 of field 1\nput field 1 into gOut",
+         "a\n\nx"},
+        {"an item past the end adds the commas",
+         "put \"a,b\" into field 1\nput \"x\" into item 4 of field 1\nput field 1 into gOut",
+         "a,b,,x"},
+        {"before, after and into a word",
+         "put \"one two three\" into field 1\nput \"[\" before word 2 of field 1\n"
+         "put \"]\" after word 2 of field 1\nput \"2\" into word 3 of field 1\n"
+         "put field 1 into gOut",
+         "one [two] 2"},
+        {"characters read", "put \"hello\" into field 1\nput char 2 to 4 of field 1 into gOut",
+         "ell"},
+        {"lines counted",
+         "put \"a\" & return & \"b\" & return & \"c\" into field 1\n"
+         "put the number of lines of field 1 into gOut",
+         "3"},
+        {"a line deleted with its break",
+         "put \"a\" & return & \"b\" & return & \"c\" into field 1\ndelete line 2 of field 1\n"
+         "put field 1 into gOut",
+         "a\nc"},
+        {"the last word deleted",
+         "put \"one two\" into field 1\ndelete word 2 of field 1\nput field 1 into gOut", "one"},
+        {"a button's menu lines",
+         "put \"Cut\" & return & \"Copy\" into button \"Menu\"\n"
+         "put line 2 of button \"Menu\" into gOut",
+         "Copy"},
+        {"a character of a button's text",
+         "put \"abc\" into button 1\nput \"Z\" into char 2 of button 1\nput button 1 into gOut",
+         "aZc"},
+        {"a graphic takes no put", "put \"x\" into graphic 1", "error 97"},
+        {"a graphic has no text", "put \"x\" into char 1 of graphic 1", "error 94"},
+        {"a text chunk of a field has no properties yet",
+         "put \"abc\" into field 1\nput the textStyle of char 1 of field 1 into gOut", "error 348"},
+        {"nor can one be set",
+         "put \"abc\" into field 1\nset the textStyle of char 1 of field 1 "
+         "to \"bold\"",
+         "error 361"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
+TEST_F(FieldScriptTest, ABackgroundFieldHoldsATextPerCard)
+{
+    EXPECT_EQ(Run("put \"first\" into field \"Back\"\n"
+                  "put \"other\" into field \"Back\" of card \"Second\"\n"
+                  "put field \"Back\" & \"/\" & field \"Back\" of card 2 into gOut"),
+              "first/other");
+    EXPECT_EQ(TextOf(back, card->GetId()), "first");
+    EXPECT_EQ(TextOf(back, second->GetId()), "other");
+    back->SetFlag(true, kRyFieldFlagSharedText);
+    EXPECT_EQ(Run("put \"same\" into field \"Back\"\nput field \"Back\" of card 2 into gOut"),
+              "same");
+}
+
+TEST_F(FieldScriptTest, SortingAFieldOrItsLines)
+{
+    const Row rows[] = {
+        {"every line",
+         "put \"c\" & return & \"a\" & return & \"b\" into field 1\n"
+         "sort field 1\nput field 1 into gOut",
+         "a\nb\nc"},
+        {"items, descending",
+         "put \"b,c,a\" into field 1\nsort items of field 1 descending\n"
+         "put field 1 into gOut",
+         "c,b,a"},
+        {"the items of one line only",
+         "put \"z\" & return & \"b,c,a\" & return & \"y\" into field 1\n"
+         "sort items of line 2 of field 1\nput field 1 into gOut",
+         "z\na,b,c\ny"},
+        {"numbers",
+         "put \"10,9,100\" into field 1\nsort items of field 1 numeric\n"
+         "put field 1 into gOut",
+         "9,10,100"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
+TEST_F(FieldScriptTest, FindGoesThroughTheCardsAndMarkFindsTheirCards)
+{
+    EXPECT_EQ(Run("put \"a catalog of cats\" into field \"Notes\"\n"
+                  "put \"the cat sat\" into field \"Other\" of card 2\n"
+                  "find \"cat\"\nput the result into gOut"),
+              "");
+    RyOwned<RyString> found;
+    notes->GetFoundText(found.out());
+    EXPECT_EQ(Utf8(found), "cat");
+    uint32_t start = 0, end = 0;
+    ASSERT_TRUE(notes->GetFoundRange(false, start, end));
+    EXPECT_EQ(start, 2u);
+    // Again: the next word starting with it in the same field, then the next card's field.
+    EXPECT_EQ(Run("find \"cat\"\nput the result into gOut"), "");
+    ASSERT_TRUE(notes->GetFoundRange(false, start, end));
+    EXPECT_EQ(start, 13u);
+    EXPECT_EQ(Run("find \"cat\"\nput the result into gOut"), "");
+    EXPECT_EQ(main_stack->GetCurrentCard(), second);
+    EXPECT_FALSE(notes->GetFoundRange(false, start, end));
+    ASSERT_TRUE(other->GetFoundRange(false, start, end));
+    EXPECT_EQ(start, 4u);
+    // A whole-word search skips "catalog" and "cats"; chars finds inside words.
+    main_stack->SetCurrentCard(card);
+    other->ClearFound();
+    EXPECT_EQ(Run("find whole \"cat\"\nput the result into gOut"), "");
+    EXPECT_EQ(main_stack->GetCurrentCard(), second);
+    main_stack->SetCurrentCard(card);
+    other->ClearFound();
+    EXPECT_EQ(Run("find chars \"ata\"\nput the result into gOut"), "");
+    ASSERT_TRUE(notes->GetFoundRange(false, start, end));
+    EXPECT_EQ(start, 3u);
+    EXPECT_EQ(Run("find \"dog\"\nput the result into gOut"), "not found");
+    EXPECT_EQ(RyFieldGetFound(), nullptr);
+    EXPECT_EQ(Run("find empty\nput the result into gOut"), "not found");
+    EXPECT_EQ(Run("find \"sat\" in field \"Notes\"\nput the result into gOut"), "not found");
+
+    EXPECT_EQ(Run("mark cards by finding \"sat\"\nput the number of marked cards into gOut"), "1");
+    EXPECT_TRUE(second->GetFlags() & kRyCardFlagMarked);
+    EXPECT_EQ(Run("unmark cards by finding \"cat\"\nput the number of marked cards into gOut"),
+              "0");
+}
+
+TEST_F(FieldScriptTest, FoundAndSelectedRangesAsChunks)
+{
+    ASSERT_EQ(Run("put \"one\" & return & \"two words\" into field 1\nfind \"wor\""), "");
+    RyExecContext context;
+    RyOwned<RyString> text;
+    notes->GetFoundChunk(context, text.out());
+    EXPECT_EQ(Utf8(text), "char 9 to 11 of field 1");
+    notes->GetFoundLine(context, text.out());
+    EXPECT_EQ(Utf8(text), "line 2 of field 1");
+    uint32_t start = 0, end = 0;
+    ASSERT_TRUE(notes->GetFoundRange(true, start, end));
+    EXPECT_EQ(start, 4u);
+    EXPECT_EQ(end, 13u);
+    notes->SelectRange(0, 4, 7);
+    EXPECT_EQ(RyFieldGetSelected(), notes);
+    notes->GetSelectedText(text.out());
+    EXPECT_EQ(Utf8(text), "two");
+    notes->GetSelectedChunk(context, text.out());
+    EXPECT_EQ(Utf8(text), "char 5 to 7 of field 1");
+    ASSERT_TRUE(notes->DeleteSelectedText());
+    EXPECT_EQ(TextOf(notes, 0), "one\n words");
+    // The change forgot the found text, which was of the old text.
+    EXPECT_FALSE(notes->GetFoundRange(false, start, end));
+    other->SelectRange(0, 0, 1);
+    EXPECT_EQ(RyFieldGetSelected(), other);
+    EXPECT_FALSE(notes->GetSelectionRange(false, start, end));
+    EXPECT_TRUE(notes->LocateMouseChar(false, text.out()));
+    EXPECT_EQ(Utf8(text), "");
+}
+
+TEST_F(FieldScriptTest, AppendingAtTheLargestPositionAddsAtTheEnd)
+{
+    RyOwned<RyString> tail;
+    ASSERT_TRUE(RyStringCreateWithCString("tail", tail.out()));
+    ASSERT_EQ(Run("put \"head\" into field 1"), "");
+    EXPECT_EQ(notes->ReplaceRange(0, RyFieldControl::kEndOfText, RyFieldControl::kEndOfText, tail,
+                                  false, 1),
+              1u);
+    EXPECT_EQ(TextOf(notes, 0), "headtail");
+    EXPECT_EQ(notes->ReplaceRange(0, -5, 2, tail, false, 1), 1u);
+    EXPECT_EQ(TextOf(notes, 0), "tailadtail");
+    EXPECT_EQ(notes->GetTextLength(0), 10u);
+}
+
+} // namespace

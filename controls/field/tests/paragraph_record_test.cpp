@@ -1,0 +1,129 @@
+// Paragraph records with style runs: text beyond the native characters written before 7000 as
+// UTF-16 units under one run and read back, and hand-made records whose runs carry styles the
+// reader passes over, mix native and UTF-16 pieces, or point outside their block.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/field/paragraph.h"
+#include "objects/io_primitives.h"
+#include "objects/tests/stream_bytes.h"
+#include "testing/test_text.h"
+
+namespace
+{
+
+std::string U8(uint8_t value)
+{
+    return std::string(1, char(value));
+}
+std::string U16(uint16_t value)
+{
+    return U8(uint8_t(value >> 8)) + U8(uint8_t(value));
+}
+std::string U32(uint32_t value)
+{
+    return U16(uint16_t(value >> 16)) + U16(uint16_t(value));
+}
+// A byte block: its length counting the closing zero, the bytes, the zero.
+std::string Block(const std::string &bytes)
+{
+    return U16(uint16_t(bytes.size() + 1)) + bytes + U8(0);
+}
+
+class ParagraphRecordTest : public BigEndianTest
+{
+  protected:
+    // The record past its tag; the byte after it must be left for the caller.
+    static RyIOStatus Load(RyParagraph &paragraph, const std::string &bytes, uint32_t version)
+    {
+        ReadHandle handle(bytes + "\x05");
+        RyIOStatus status = paragraph.Load(handle, version, false);
+        if (status != kRyIOStatusNormal) return status;
+        uint8_t next = 0;
+        EXPECT_EQ(RyIOReadUInt8(next, handle), kRyIOStatusNormal);
+        EXPECT_EQ(next, 5);
+        return status;
+    }
+};
+
+TEST_F(ParagraphRecordTest, TextBeyondNativeCharactersTravelsAsUtf16BeforeUnicodeFiles)
+{
+    const std::u16string text = u"caf\u00e9 \u0416\u4e2d";
+    RyOwned<RyString> string;
+    ASSERT_TRUE(RyStringCreateWithChars(text.data(), uint32_t(text.size()), string.out()));
+    RyParagraph paragraph;
+    paragraph.SetText(string);
+    for (uint32_t version : {2400u, 2700u, 5500u})
+    {
+        std::string bytes =
+            Written([&](RyIOHandle *handle) { return paragraph.Save(handle, version); });
+        // Tag, the block of two bytes per unit, one run over all of it with the Unicode, font
+        // reference and inherited-font bits, a font index, start 0 and the doubled length.
+        ASSERT_EQ(bytes.size(), 1 + 2 + 14 + 1 + 1 + 4 + 2 + 4) << version;
+        EXPECT_EQ(bytes.substr(3, 4), std::string("\x00\x63\x00\x61", 4));
+        EXPECT_EQ(bytes.substr(18, 5), U8(13) + U32(0x27000008));
+        EXPECT_EQ(bytes.substr(25), U16(0) + U16(14));
+        RyParagraph loaded;
+        ASSERT_EQ(Load(loaded, bytes.substr(1), version), kRyIOStatusNormal) << version;
+        EXPECT_EQ(TextOf(loaded.GetText()), text) << version;
+    }
+    // A native text stays one native block without runs.
+    RyParagraph plain;
+    ASSERT_TRUE(plain.SetNativeText("caf\xe9", 4));
+    std::string bytes = Written([&](RyIOHandle *handle) { return plain.Save(handle, 5500); });
+    EXPECT_EQ(bytes, U8(12) + Block("caf\xe9"));
+}
+
+TEST_F(ParagraphRecordTest, RunsShapeTheOlderBlockAndTheirStylesArePassedOver)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t version;
+        std::string bytes;
+        std::u16string text;
+    };
+    const std::string ab_zh = "ab" + std::string("\x4e\x2d", 2);
+    const Row rows[] = {
+        {"a native run then a UTF-16 run", 5500,
+         Block(ab_zh) + U8(13) + U32(0) + U16(0) + U16(2) + U8(13) + U32(0x20000000) + U16(2) +
+             U16(2),
+         u"ab\u4e2d"},
+        {"colours, their old names, a shift and a link", 2700,
+         Block("xy") + U8(13) + U32(0x4000 | 0x40000 | 0x20000 | 0x100000 | 0x10000 | 0x200000) +
+             U16(1) + U16(2) + U16(3) + U16(4) + "red" + U8(0) + U16(4) + U16(5) + U16(6) + U16(4) +
+             "blu" + U8(0) + U16(0xFFFE) + U16(3) + "ln" + U8(0) + U16(0) + U16(2),
+         u"xy"},
+        {"a long run record skips what it does not know", 5500,
+         Block("xyz") + U8(27) + U16(6) + U32(0) + U16(0xABCD) + U16(0) + U16(3), u"xyz"},
+        {"a run past the block is cut to it", 5500,
+         Block("abc") + U8(13) + U32(0) + U16(1) + U16(40), u"bc"},
+        {"an odd UTF-16 byte is a native character", 5500,
+         Block(std::string("\x00\x41", 2) + "Z") + U8(13) + U32(0x20000000) + U16(0) + U16(3),
+         u"AZ"},
+        {"runs of a Unicode file only style its text", 8100,
+         U16(3) + "abc" + U8(13) + U32(0x2000000F) + U16(0) + U32(0) + U32(6), u"abc"},
+    };
+    for (const Row &row : rows)
+    {
+        RyParagraph paragraph;
+        EXPECT_EQ(Load(paragraph, row.bytes, row.version), kRyIOStatusNormal) << row.name;
+        EXPECT_EQ(TextOf(paragraph.GetText()), row.text) << row.name;
+    }
+    RyParagraph beyond;
+    EXPECT_NE(Load(beyond, Block("ab") + U8(13) + U32(0) + U16(5) + U16(1), 5500),
+              kRyIOStatusNormal);
+}
+
+TEST_F(ParagraphRecordTest, NativeRunsOfAMacFileAreTranslated)
+{
+    RyIOSetMacCharacters(true);
+    RyParagraph paragraph;
+    ASSERT_EQ(Load(paragraph, Block("\x8e") + U8(13) + U32(0) + U16(0) + U16(1), 5500),
+              kRyIOStatusNormal);
+    RyIOSetMacCharacters(false);
+    EXPECT_EQ(TextOf(paragraph.GetText()), u"\u00e9");
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// What scripts and the card ask of a field's text. The field class lives with the other
+// controls, which build on this library, so the chunk expressions, put, delete, sort and find
+// reach it through this interface; stack files get fields from the kind table (kind byte 10).
+// A field's text is one per card, or one shared by all cards; the part id names the card.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/values/value.h"
+#include "stack/control.h"
+
+class RyExecContext;
+class RyExpression;
+class RyFieldControl;
+
+// A field's text on one card, and a character range of it.
+struct RyFieldChunk
+{
+    RyFieldControl *field;
+    uint32_t part_id;
+    uint32_t start;
+    uint32_t end;
+};
+
+// How a search compares: the find command's forms.
+enum RyFindMode : uint32_t
+{
+    kRyFindNormal = 1,
+    kRyFindWhole = 2,
+    kRyFindWords = 3,
+    kRyFindChars = 4,
+    kRyFindString = 5,
+};
+
+class RyFieldControl : public RyControl
+{
+  public:
+    // The largest position: a range from it to it appends at the end of the text.
+    static constexpr int32_t kEndOfText = 0x7FFFFFFF;
+
+    uint32_t GetType() const override { return kRyTypeField; }
+    const char *GetTypeName() const override { return "field"; }
+
+    // Characters of the part's text, a line feed between paragraphs.
+    virtual uint32_t GetTextLength(uint32_t part_id) = 0;
+    // The part's text as one string (a new reference); false when memory ran out.
+    [[nodiscard]] virtual bool ExportText(uint32_t part_id, RyStringRef &r_text) = 0;
+    // Replaces the characters [from, to) of the part's text, both clamped to it, with the
+    // string; line feeds in it start new paragraphs. 1 when done, 0 when memory ran out.
+    virtual uint32_t ReplaceRange(uint32_t part_id, int32_t from, int32_t to, RyStringRef text,
+                                  bool preserve_styles, uint32_t mode) = 0;
+    // Sorts the lines or items of the range of the part's text. 1 when done, 0 when the sort
+    // could not be made (the text is then as it was).
+    virtual uint32_t SortChunk(RyExecContext &context, uint32_t part_id, uint32_t from, uint32_t to,
+                               uint32_t chunk_kind, uint32_t direction, uint32_t sort_type,
+                               RyExpression *key) = 0;
+    // Searches the part's text after the field's found range (from the start when first is
+    // set); a match becomes the found range and the field the found field.
+    virtual bool Find(uint32_t part_id, uint32_t mode, RyStringRef text, bool first) = 0;
+    // Whether the part's text holds the text in the mode; nothing changes.
+    virtual bool Matches(uint32_t part_id, uint32_t mode, RyStringRef text) = 0;
+    // Forgets the found range and, when it is the found field, the found-field handle.
+    virtual void ClearFound() = 0;
+
+  protected:
+    RyFieldControl() = default;
+    RyFieldControl(const RyFieldControl &source) : RyControl(source) {}
+};
+
+// The object as a field with text, or null for any other object (stand-ins that answer the
+// field's type code included).
+inline RyFieldControl *RyFieldControlOf(RyObject *object)
+{
+    return dynamic_cast<RyFieldControl *>(object);
+}
+
+// The field the last find matched in, and the field whose text is selected; null for none.
+RyFieldControl *RyFieldGetFound();
+void RyFieldSetFound(RyFieldControl *field);
+RyFieldControl *RyFieldGetSelected();
+void RyFieldSetSelected(RyFieldControl *field);
