@@ -1,8 +1,8 @@
 // Direct shim calls: a builtin shim whose parameters and result are all plain C scalars (the
 // integer, boolean and floating types, whose contents are their bytes) needs none of the
-// general foreign call's conversions. Its arguments are copied from the registers' foreign
-// values straight into a small array, and its results are written back into the registers'
-// values in place where the register alone holds one of the result's type. Whatever this path
+// general foreign call's conversions. Its arguments are copied from the registers' unboxed
+// scalars or foreign values straight into a small array, and its results go into the registers
+// unboxed where the register takes the result's type as it is. Whatever this path
 // cannot take as it stands (an unassigned register, a plain value, a value of another type) goes
 // to the general path before anything has happened, so both answer alike. The value headers are
 // read in place, as the foundation's own accessors read them, since this runs for every result.
@@ -53,33 +53,17 @@ void CopyScalar(void *target, const void *source, uint8_t size)
     }
 }
 
-inline bool WriteInPlace(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg,
-                         const void *storage, uint8_t size)
-{
-    RyForeignValueRef current = RyScriptScalarInPlace(frame, identity, reg);
-    if (current == nullptr) return false;
-    CopyScalar(RyForeignValueContents(current), storage, size);
-    return true;
-}
-
-// Every other way a result of a scalar type reaches its register.
+// A result for a register that does not take its type as it is: a value, which the store may
+// convert or refuse.
 [[gnu::noinline]] bool DeliverNew(RyScriptExecution &x_execution, const RyScriptDirectShim &direct,
                                   uint32_t index, uint32_t reg, void *storage)
 {
-    RyScriptFrame *frame = x_execution.frame;
     RyTypeInfoRef identity = direct.made[index];
     RyValueRef spare = RyScriptTakeSpareValue(direct.spare[index], identity);
     if (spare != nullptr)
     {
         CopyScalar(RyForeignValueContents(static_cast<RyForeignValueRef>(spare)), storage,
                    direct.sizes[index]);
-        // The register takes the spare's only reference, as a store and a release would leave it.
-        if (RyScriptTakesAsItIs(frame, identity, reg))
-        {
-            RyScriptDiscardValue(frame->slots[reg]);
-            frame->slots[reg] = spare;
-            return true;
-        }
         RyOwned<RyValue> value(spare);
         return RyScriptStoreRegister(x_execution, reg, value);
     }
@@ -95,7 +79,7 @@ inline bool WriteInPlace(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t 
 }
 
 inline bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &direct,
-                    uint32_t index, uint32_t reg, void *storage)
+                    uint32_t index, uint32_t reg, uint64_t *storage)
 {
     RyScriptFrame *frame = x_execution.frame;
     if (direct.sizes[index] == 0)
@@ -106,8 +90,13 @@ inline bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &di
             return true;
         return RyScriptStoreRegister(x_execution, reg, kRyNull);
     }
-    return WriteInPlace(frame, direct.made[index], reg, storage, direct.sizes[index]) ||
-           DeliverNew(x_execution, direct, index, reg, storage);
+    // The usual case: the register takes the result unboxed.
+    if (RyScriptTakesAsItIs(frame, direct.made[index], reg))
+    {
+        RyScriptSetUnboxed(frame, reg, direct.made[index], *storage);
+        return true;
+    }
+    return DeliverNew(x_execution, direct, index, reg, storage);
 }
 
 } // namespace
@@ -174,12 +163,22 @@ RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
         if (direct.modes[i] != kRyHandlerTypeFieldModeOut)
         {
             RyValueRef value = values[registers[i]];
-            if (value == nullptr || RyValueTypeCodeOf(value) != kRyValueTypeCodeForeignValue)
-                return kRyScriptDirectNotPossible;
-            auto *foreign = static_cast<RyForeignValueRef>(value);
-            if (foreign->type != direct.named[i] && foreign->type != direct.concrete[i])
-                return kRyScriptDirectNotPossible;
-            CopyScalar(&storage[i], RyForeignValueContents(foreign), direct.sizes[i]);
+            if (RyScriptIsUnboxed(value))
+            {
+                RyTypeInfoRef own = RyScriptUnboxedType(value);
+                if (own != direct.named[i] && own != direct.concrete[i])
+                    return kRyScriptDirectNotPossible;
+                storage[i] = x_execution.frame->scalars[registers[i]];
+            }
+            else
+            {
+                if (value == nullptr || RyValueTypeCodeOf(value) != kRyValueTypeCodeForeignValue)
+                    return kRyScriptDirectNotPossible;
+                auto *foreign = static_cast<RyForeignValueRef>(value);
+                if (foreign->type != direct.named[i] && foreign->type != direct.concrete[i])
+                    return kRyScriptDirectNotPossible;
+                CopyScalar(&storage[i], RyForeignValueContents(foreign), direct.sizes[i]);
+            }
         }
         if (direct.modes[i] != kRyHandlerTypeFieldModeIn)
         {

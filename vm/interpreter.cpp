@@ -31,7 +31,7 @@ uint32_t SizeClass(uint32_t registers)
 void FreeFrame(RyScriptFrame *frame)
 {
     for (uint32_t i = 0; i < frame->slot_count; i++)
-        RyScriptDiscardValue(frame->slots[i]);
+        RyScriptDiscardSlot(frame->slots[i]);
     if (frame->by_reference != nullptr) RyMemoryDeleteArray(frame->by_reference);
     if (frame->holds_instance) RyScriptReleaseInstance(frame->instance);
     uint32_t size_class = frame->size_class;
@@ -46,10 +46,12 @@ void FreeFrame(RyScriptFrame *frame)
     RyMemoryDelete(frame);
 }
 
-// A frame block with room for the registers: a spare one cleared, else a new one.
+// A frame block with room for the registers, their slots then their scalars: a spare one
+// cleared, else a new one. Scalars are read only where their slot says so and need no clearing.
 bool TakeFrameBlock(uint32_t registers, RyScriptFrame *&r_frame)
 {
     uint32_t size_class = SizeClass(registers);
+    size_t room = size_class < kRyScriptSpareFrameClasses ? 8u << size_class : registers;
     RyScriptFrame *frame =
         size_class < kRyScriptSpareFrameClasses ? g_ry_script.spare_frames[size_class] : nullptr;
     if (frame != nullptr)
@@ -61,12 +63,15 @@ bool TakeFrameBlock(uint32_t registers, RyScriptFrame *&r_frame)
     }
     else
     {
-        size_t room = size_class < kRyScriptSpareFrameClasses ? 8u << size_class : registers;
         void *block;
-        if (!RyMemoryNew(sizeof(RyScriptFrame) + sizeof(RyValueRef) * room, block)) return false;
+        if (!RyMemoryNew(sizeof(RyScriptFrame) + (sizeof(RyValueRef) + sizeof(uint64_t)) * room,
+                         block))
+            return false;
         frame = static_cast<RyScriptFrame *>(block);
     }
     frame->size_class = size_class;
+    frame->slots = reinterpret_cast<RyValueRef *>(frame + 1);
+    frame->scalars = reinterpret_cast<uint64_t *>(frame->slots + room);
     r_frame = frame;
     return true;
 }
@@ -94,7 +99,6 @@ bool NewFrame(RyScriptExecution &x_execution, RyScriptInstance *instance, RyScri
     // The slots follow the frame in the same block.
     RyScriptFrame *frame;
     if (!TakeFrameBlock(handler->register_count, frame)) return false;
-    auto *slots = reinterpret_cast<RyValueRef *>(frame + 1);
     // A call within the caller's instance needs no hold of its own: the caller's frame holds it
     // and outlives this one.
     RyScriptFrame *caller = x_execution.frame;
@@ -103,7 +107,6 @@ bool NewFrame(RyScriptExecution &x_execution, RyScriptInstance *instance, RyScri
     frame->module = module;
     frame->handler = handler;
     frame->decoded = module->decoded;
-    frame->slots = slots;
     frame->slot_count = handler->register_count;
     r_frame = frame;
     return true;
@@ -125,6 +128,14 @@ RyScriptFrame *PopFrame(RyScriptExecution &x_execution)
     return frame;
 }
 
+// Whether an unboxed value of a type goes into a register as it is, as its boxed value would.
+inline bool TakesUnboxed(RyScriptFrame *frame, uint32_t index, RyTypeInfoRef own)
+{
+    return RyScriptAcceptsAsItIs(RyScriptRegisterType(frame->module, frame->handler, index),
+                                 RyScriptRegisterIdentity(frame->handler, index, 0),
+                                 RyScriptRegisterIdentity(frame->handler, index, 1), own);
+}
+
 // Transfers a value into a parameter register of a new frame.
 bool TransferArgument(RyScriptFrame *frame, uint32_t index, RyValueRef value)
 {
@@ -135,7 +146,7 @@ bool TransferArgument(RyScriptFrame *frame, uint32_t index, RyValueRef value)
                                          transferred))
     {
     case kRyScriptTransferDone:
-        RyScriptDiscardValue(frame->slots[index]);
+        RyScriptDiscardSlot(frame->slots[index]);
         frame->slots[index] = transferred;
         return true;
     case kRyScriptTransferMismatch:
@@ -251,7 +262,7 @@ bool RyScriptStoreRegisterConverting(RyScriptExecution &x_execution, uint32_t in
                                          transferred))
     {
     case kRyScriptTransferDone:
-        RyScriptDiscardValue(frame->slots[index]);
+        RyScriptDiscardSlot(frame->slots[index]);
         frame->slots[index] = transferred;
         return true;
     case kRyScriptTransferMismatch:
@@ -285,6 +296,15 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
         if (by_reference &&
             RyHandlerTypeInfoGetParameterMode(type, i) == kRyHandlerTypeFieldModeOut)
             continue;
+        // An unboxed argument the parameter takes as it is stays unboxed; a copy of a scalar is
+        // as good as a share of it, since a shared value is never changed in place.
+        RyValueRef slot = x_execution.frame->slots[arguments[i]];
+        if (RyScriptIsUnboxed(slot) && TakesUnboxed(frame, i, RyScriptUnboxedType(slot)))
+        {
+            frame->slots[i] = slot;
+            frame->scalars[i] = x_execution.frame->scalars[arguments[i]];
+            continue;
+        }
         RyValueRef value = RyScriptFetchRegister(x_execution, arguments[i]);
         if (value == nullptr || !TransferArgument(frame, i, value))
         {
@@ -315,6 +335,27 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
 void RyScriptReturn(RyScriptExecution &x_execution)
 {
     RyScriptFrame *frame = x_execution.frame;
+    RyScriptHandlerDefinition *handler = frame->handler;
+    RyScriptFrame *caller = frame->caller;
+    // An unboxed result that the return type and the caller's register take as they are goes
+    // across unboxed, from a handler without outputs: the usual return of a scalar.
+    if (x_execution.instruction->count == 1 && caller != nullptr && !handler->has_outputs)
+    {
+        uint32_t reg = x_execution.instruction->operands[0];
+        RyValueRef slot = frame->slots[reg];
+        RyTypeInfoRef own = RyScriptUnboxedType(slot);
+        if (RyScriptIsUnboxed(slot) &&
+            RyScriptAcceptsAsItIs(handler->return_type, handler->return_identities[0],
+                                  handler->return_identities[1], own) &&
+            TakesUnboxed(caller, frame->result_register, own))
+        {
+            PopFrame(x_execution);
+            x_execution.next = frame->return_address;
+            RyScriptSetUnboxed(caller, frame->result_register, own, frame->scalars[reg]);
+            FreeFrame(frame);
+            return;
+        }
+    }
     RyValueRef value = kRyNull;
     if (x_execution.instruction->count == 1)
     {
@@ -329,6 +370,14 @@ void RyScriptReturn(RyScriptExecution &x_execution)
             frame->slots[i] == nullptr)
         {
             RyScriptThrowUnassigned(x_execution, i);
+            return;
+        }
+    // Outputs go out as values.
+    for (uint32_t i = 0; i < parameters; i++)
+        if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn &&
+            RyScriptIsUnboxed(frame->slots[i]) && !RyScriptBoxSlot(frame, i))
+        {
+            Fail(x_execution);
             return;
         }
     RyTypeInfoRef return_type = frame->handler->return_type;

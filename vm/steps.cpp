@@ -65,6 +65,18 @@ Target Resolve(RyScriptExecution &x_execution, uint32_t index)
 
 inline bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
 {
+    RyScriptFrame *frame = x_execution.frame;
+    RyValueRef slot = frame->slots[index];
+    if (RyScriptIsUnboxed(slot))
+    {
+        RyTypeInfoRef type = RyScriptUnboxedType(slot);
+        uint8_t byte = *reinterpret_cast<const uint8_t *>(&frame->scalars[index]);
+        if ((type == kRyBoolTypeInfo || type == kRyCBoolTypeInfo) && byte <= 1)
+        {
+            r_true = byte == 1;
+            return true;
+        }
+    }
     RyValueRef value = RyScriptFetchRegister(x_execution, index);
     if (value == nullptr) return false;
     uint32_t code = RyValueTypeCodeOf(value);
@@ -323,7 +335,7 @@ void Reset(RyScriptExecution &x_execution)
         uint32_t index = x_execution.instruction->operands[i];
         RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
         RyValueRef initial = type != nullptr ? RyTypeInfoGetDefault(type) : nullptr;
-        RyValueRelease(frame->slots[index]);
+        if (!RyScriptIsUnboxed(frame->slots[index])) RyValueRelease(frame->slots[index]);
         frame->slots[index] = initial != nullptr ? RyValueRetain(initial) : nullptr;
     }
 }
@@ -402,10 +414,11 @@ bool ThrowNoMatch(RyScriptExecution &x_execution, RyScriptGroupDefinition *group
     for (uint32_t i = 0; i < count; i++)
     {
         RyValueRef value = x_execution.frame->slots[arguments[i]];
+        RyTypeInfoRef type = value == nullptr           ? kRyNullTypeInfo
+                             : RyScriptIsUnboxed(value) ? RyScriptUnboxedType(value)
+                                                        : RyValueGetTypeInfo(value);
         RyOwned<RyString> text;
-        if (!Describe(value != nullptr ? RyValueOf(RyValueGetTypeInfo(value))
-                                       : RyValueOf(kRyNullTypeInfo),
-                      text.out()) ||
+        if (!Describe(RyValueOf(type), text.out()) ||
             !RyStringAppendFormat(types, "%s%@", i == 0 ? "" : ",", text.get()))
             return Fail(x_execution);
     }
@@ -512,8 +525,8 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
     CallForeign(x_execution, target, instruction->operands[1], instruction->operands + 2, count);
 }
 
-// The builtin counted repeat on the registers' own values, which a loop's counter and condition
-// are after the first pass; any other case takes the general call, which answers alike.
+// The builtin counted repeat on an unboxed counter, which a loop's counter is after the first
+// pass; any other case takes the general call, which answers alike.
 inline void RepeatCounted(RyScriptExecution &x_execution)
 {
     RyScriptFrame *frame = x_execution.frame;
@@ -521,16 +534,21 @@ inline void RepeatCounted(RyScriptExecution &x_execution)
     const RyScriptDirectShim &direct = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
                                            frame->module->resolved[operands[0]].definition)
                                            ->direct;
-    RyForeignValueRef count = RyScriptScalarInPlace(frame, direct.made[0], operands[2]);
-    RyForeignValueRef more = RyScriptScalarInPlace(frame, direct.made[1], operands[1]);
-    if (count == nullptr || more == nullptr)
+    RyValueRef count = frame->slots[operands[2]];
+    if (count != RyScriptUnboxedMark(direct.made[0]) ||
+        !RyScriptTakesAsItIs(frame, direct.made[0], operands[2]) ||
+        !RyScriptTakesAsItIs(frame, direct.made[1], operands[1]))
     {
         InvokeForeign(x_execution);
         return;
     }
-    bool repeat =
-        RyScriptBuiltinRepeatCounted(*static_cast<uint32_t *>(RyForeignValueContents(count)));
-    std::memcpy(RyForeignValueContents(more), &repeat, sizeof repeat);
+    uint32_t counter;
+    std::memcpy(&counter, &frame->scalars[operands[2]], sizeof counter);
+    bool repeat = RyScriptBuiltinRepeatCounted(counter);
+    std::memcpy(&frame->scalars[operands[2]], &counter, sizeof counter);
+    uint64_t more = 0;
+    std::memcpy(&more, &repeat, sizeof repeat);
+    RyScriptSetUnboxed(frame, operands[1], direct.made[1], more);
 }
 
 void InvokeIndirect(RyScriptExecution &x_execution)
