@@ -2,6 +2,7 @@
 // calls between handlers within it, and one loop that decodes and runs instructions until the
 // outermost frame returns or an error stops it. Frames, nested executions and the instruction
 // count are bounded, so that no image can exhaust the C stack or run forever under a budget.
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -19,19 +20,22 @@ RyTypeInfoRef HandlerType(RyScriptModule *module, RyScriptHandlerDefinition *han
     return module->record.types[handler->type]->built;
 }
 
-// The smallest spare class with room for a number of registers.
-uint32_t SizeClass(uint32_t registers)
+// The smallest spare class with room for a number of registers: 8 << class registers, or
+// kRyScriptSpareFrameClasses for more than the largest class holds.
+inline uint32_t SizeClass(uint32_t registers)
 {
-    uint32_t size_class = 0;
-    while (size_class < kRyScriptSpareFrameClasses && (8u << size_class) < registers)
-        size_class++;
-    return size_class;
+    if (registers <= 8) return 0;
+    uint32_t size_class = uint32_t(std::bit_width(registers - 1)) - 3;
+    return size_class < kRyScriptSpareFrameClasses ? size_class : kRyScriptSpareFrameClasses;
 }
 
 void FreeFrame(RyScriptFrame *frame)
 {
+    RyValueRef *slots = frame->slots;
     for (uint32_t i = 0; i < frame->slot_count; i++)
-        RyScriptDiscardSlot(frame->slots[i]);
+        // Empty and unboxed registers, most of a finished call's, hold nothing to let go of.
+        if ((reinterpret_cast<uintptr_t>(slots[i]) & 1) == 0 && slots[i] != nullptr)
+            RyScriptDiscardValue(slots[i]);
     if (frame->by_reference != nullptr) RyMemoryDeleteArray(frame->by_reference);
     if (frame->holds_instance) RyScriptReleaseInstance(frame->instance);
     uint32_t size_class = frame->size_class;
@@ -46,8 +50,9 @@ void FreeFrame(RyScriptFrame *frame)
     RyMemoryDelete(frame);
 }
 
-// A frame block with room for the registers, their slots then their scalars: a spare one
-// cleared, else a new one. Scalars are read only where their slot says so and need no clearing.
+// A frame block with room for the registers, their slots then their scalars: a spare one, else a
+// new one. The caller sets every field; only the slots are cleared here. Scalars are read only
+// where their slot says so and need no clearing.
 bool TakeFrameBlock(uint32_t registers, RyScriptFrame *&r_frame)
 {
     uint32_t size_class = SizeClass(registers);
@@ -58,8 +63,6 @@ bool TakeFrameBlock(uint32_t registers, RyScriptFrame *&r_frame)
     {
         g_ry_script.spare_frames[size_class] = frame->caller;
         g_ry_script.spare_frame_counts[size_class]--;
-        std::memset(static_cast<void *>(frame), 0,
-                    sizeof(RyScriptFrame) + sizeof(RyValueRef) * size_t(registers));
     }
     else
     {
@@ -72,6 +75,8 @@ bool TakeFrameBlock(uint32_t registers, RyScriptFrame *&r_frame)
     frame->size_class = size_class;
     frame->slots = reinterpret_cast<RyValueRef *>(frame + 1);
     frame->scalars = reinterpret_cast<uint64_t *>(frame->slots + room);
+    for (uint32_t i = 0; i < registers; i++)
+        frame->slots[i] = nullptr;
     r_frame = frame;
     return true;
 }
@@ -108,6 +113,11 @@ bool NewFrame(RyScriptExecution &x_execution, RyScriptInstance *instance, RyScri
     frame->handler = handler;
     frame->decoded = module->decoded;
     frame->slot_count = handler->register_count;
+    frame->caller = nullptr;
+    frame->return_address = 0;
+    frame->address = 0;
+    frame->result_register = 0;
+    frame->by_reference = nullptr;
     r_frame = frame;
     return true;
 }
