@@ -99,6 +99,48 @@ inline bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &di
     return DeliverNew(x_execution, direct, index, reg, storage);
 }
 
+// An argument's contents: an unboxed scalar or a foreign value of the parameter's type.
+inline bool ReadArgument(RyScriptFrame *frame, const RyScriptDirectShim &direct, uint32_t index,
+                         uint32_t reg, uint64_t &r_storage)
+{
+    RyValueRef slot = frame->slots[reg];
+    if (slot == RyScriptUnboxedMark(direct.named[index]) ||
+        slot == RyScriptUnboxedMark(direct.concrete[index]))
+    {
+        r_storage = frame->scalars[reg];
+        return true;
+    }
+    if (slot == nullptr || RyScriptIsUnboxed(slot) ||
+        RyValueTypeCodeOf(slot) != kRyValueTypeCodeForeignValue)
+        return false;
+    auto *foreign = static_cast<RyForeignValueRef>(slot);
+    if (foreign->type != direct.named[index] && foreign->type != direct.concrete[index])
+        return false;
+    r_storage = 0;
+    CopyScalar(&r_storage, RyForeignValueContents(foreign), direct.sizes[index]);
+    return true;
+}
+
+// The binary shape without the general one's loops over parameter modes.
+inline RyScriptDirectResult CallBinary(RyScriptExecution &x_execution,
+                                       RyScriptForeignHandlerDefinition *handler,
+                                       uint32_t result_register, const uint32_t *registers)
+{
+    const RyScriptDirectShim &direct = handler->direct;
+    RyScriptFrame *frame = x_execution.frame;
+    uint64_t storage[4] = {};
+    if (!ReadArgument(frame, direct, 0, registers[0], storage[0]) ||
+        !ReadArgument(frame, direct, 1, registers[1], storage[1]))
+        return kRyScriptDirectNotPossible;
+    void *output = &storage[2];
+    void *pointers[3] = {&storage[0], &storage[1], &output};
+    reinterpret_cast<RyBuiltinShim>(handler->function)(&storage[3], pointers);
+    if (RyErrorIsPending() || !Deliver(x_execution, direct, 3, result_register, &storage[3]) ||
+        !Deliver(x_execution, direct, 2, registers[2], &storage[2]))
+        return kRyScriptDirectFailed;
+    return kRyScriptDirectDone;
+}
+
 } // namespace
 
 void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler)
@@ -133,6 +175,9 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
                             index == kRyScriptShimRepeatCounted && parameters == 1 &&
                             direct.modes[0] == kRyHandlerTypeFieldModeInOut &&
                             direct.sizes[0] == sizeof(uint32_t) && direct.sizes[1] == sizeof(bool);
+    direct.binary = parameters == 3 && direct.modes[0] == kRyHandlerTypeFieldModeIn &&
+                    direct.modes[1] == kRyHandlerTypeFieldModeIn &&
+                    direct.modes[2] == kRyHandlerTypeFieldModeOut && direct.sizes[3] == 0;
     // The types results are made of, whose values may then be kept for the next results.
     direct.has_outputs = false;
     for (uint32_t i = 0; i <= parameters; i++)
@@ -153,6 +198,7 @@ RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
     const RyScriptDirectShim &direct = handler->direct;
     if (handler->binding_kind != kRyScriptBindingKindBuiltinShim || count != direct.count)
         return kRyScriptDirectNotPossible;
+    if (direct.binary) return CallBinary(x_execution, handler, result_register, registers);
     uint64_t storage[kRyScriptDirectShimArgumentLimit + 1] = {};
     void *slots[kRyScriptDirectShimArgumentLimit];
     void *pointers[kRyScriptDirectShimArgumentLimit];

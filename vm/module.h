@@ -193,6 +193,8 @@ struct RyScriptDirectShim
     bool has_outputs;
     // The builtin counted-repeat helper, whose invocations get a step of their own.
     bool repeat_counted;
+    // Two in parameters and an out one, returning nothing: the arithmetic and comparisons.
+    bool binary;
 };
 
 struct RyScriptHandlerDefinition
