@@ -18,19 +18,6 @@
 namespace
 {
 
-// Contents that are only bytes: copied, moved and finalised as the builtin integers are.
-bool IsPlainScalar(const RyResolvedTypeInfo &resolved)
-{
-    if (!RyTypeInfoIsForeign(resolved.type)) return false;
-    const RyForeignTypeDescriptor *plain =
-        RyForeignTypeInfoGetDescriptor(RyTypeInfoFollowNamed(kRySIntTypeInfo));
-    const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(resolved.type);
-    return descriptor->size >= 1 && descriptor->size <= sizeof(uint64_t) &&
-           descriptor->initialize == nullptr && descriptor->defined == nullptr &&
-           descriptor->copy == plain->copy && descriptor->move == plain->move &&
-           descriptor->finalize == plain->finalize;
-}
-
 // The sizes are tiny and few; a fixed-size copy per size avoids a general copy's start-up cost.
 void CopyScalar(void *target, const void *source, uint8_t size)
 {
@@ -143,6 +130,20 @@ inline RyScriptDirectResult CallBinary(RyScriptExecution &x_execution,
 
 } // namespace
 
+uint8_t RyScriptPlainScalarSize(RyTypeInfoRef type)
+{
+    RyTypeInfoRef concrete = RyTypeInfoFollowNamed(type);
+    if (!RyTypeInfoIsForeign(concrete)) return 0;
+    const RyForeignTypeDescriptor *plain =
+        RyForeignTypeInfoGetDescriptor(RyTypeInfoFollowNamed(kRySIntTypeInfo));
+    const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(concrete);
+    bool bytes = descriptor->size >= 1 && descriptor->size <= sizeof(uint64_t) &&
+                 descriptor->initialize == nullptr && descriptor->defined == nullptr &&
+                 descriptor->copy == plain->copy && descriptor->move == plain->move &&
+                 descriptor->finalize == plain->finalize;
+    return bytes ? uint8_t(descriptor->size) : 0;
+}
+
 void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler)
 {
     RyScriptDirectShim &direct = handler->direct;
@@ -164,8 +165,8 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
             direct.sizes[i] = 0;
             continue;
         }
-        if (!IsPlainScalar(resolved)) return;
-        direct.sizes[i] = uint8_t(RyForeignTypeInfoGetDescriptor(resolved.type)->size);
+        direct.sizes[i] = RyScriptPlainScalarSize(resolved.type);
+        if (direct.sizes[i] == 0) return;
         if (i < parameters) direct.modes[i] = uint8_t(RyHandlerTypeInfoGetParameterMode(type, i));
     }
     direct.count = uint8_t(parameters);

@@ -138,14 +138,6 @@ RyScriptFrame *PopFrame(RyScriptExecution &x_execution)
     return frame;
 }
 
-// Whether an unboxed value of a type goes into a register as it is, as its boxed value would.
-inline bool TakesUnboxed(RyScriptFrame *frame, uint32_t index, RyTypeInfoRef own)
-{
-    return RyScriptAcceptsAsItIs(RyScriptRegisterType(frame->module, frame->handler, index),
-                                 RyScriptRegisterIdentity(frame->handler, index, 0),
-                                 RyScriptRegisterIdentity(frame->handler, index, 1), own);
-}
-
 // Transfers a value into a parameter register of a new frame.
 bool TransferArgument(RyScriptFrame *frame, uint32_t index, RyValueRef value)
 {
@@ -309,7 +301,8 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
         // An unboxed argument the parameter takes as it is stays unboxed; a copy of a scalar is
         // as good as a share of it, since a shared value is never changed in place.
         RyValueRef slot = x_execution.frame->slots[arguments[i]];
-        if (RyScriptIsUnboxed(slot) && TakesUnboxed(frame, i, RyScriptUnboxedType(slot)))
+        if (RyScriptIsUnboxed(slot) &&
+            RyScriptRegisterTakesUnboxed(frame, i, RyScriptUnboxedType(slot)))
         {
             frame->slots[i] = slot;
             frame->scalars[i] = x_execution.frame->scalars[arguments[i]];
@@ -357,7 +350,7 @@ void RyScriptReturn(RyScriptExecution &x_execution)
         if (RyScriptIsUnboxed(slot) &&
             RyScriptAcceptsAsItIs(handler->return_type, handler->return_identities[0],
                                   handler->return_identities[1], own) &&
-            TakesUnboxed(caller, frame->result_register, own))
+            RyScriptRegisterTakesUnboxed(caller, frame->result_register, own))
         {
             PopFrame(x_execution);
             x_execution.next = frame->return_address;

@@ -215,6 +215,14 @@ enum RyScriptDirectResult
     kRyScriptDirectFailed,
     kRyScriptDirectNotPossible,
 };
+// Whether a register takes a foreign value of a type as it is, as a store would, and so an
+// unboxed value of that type too.
+inline bool RyScriptRegisterTakesUnboxed(RyScriptFrame *frame, uint32_t index, RyTypeInfoRef own)
+{
+    return RyScriptAcceptsAsItIs(RyScriptRegisterType(frame->module, frame->handler, index),
+                                 RyScriptRegisterIdentity(frame->handler, index, 0),
+                                 RyScriptRegisterIdentity(frame->handler, index, 1), own);
+}
 // Whether a register takes a value of a foreign type as it is, without a transfer.
 inline bool RyScriptTakesAsItIs(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg)
 {
@@ -222,6 +230,9 @@ inline bool RyScriptTakesAsItIs(RyScriptFrame *frame, RyTypeInfoRef identity, ui
     return slot_type == nullptr || slot_type == identity ||
            RyScriptRegisterIdentity(frame->handler, reg, 0) == identity;
 }
+// The size of a type whose contents are only bytes, copied, moved and finalised as the builtin
+// integers are (the integer, boolean and floating types); 0 for any other.
+uint8_t RyScriptPlainScalarSize(RyTypeInfoRef type);
 void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler);
 RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
                                             RyScriptForeignHandlerDefinition *handler,

@@ -115,7 +115,17 @@ void AssignConstant(RyScriptExecution &x_execution)
     RyTypeInfoRef type = RyScriptRegisterType(module, frame->handler, target);
     if (type != nullptr && module->constants != nullptr && module->constants[index].type == type)
     {
-        RyScriptStoreRegister(x_execution, target, module->constants[index].value);
+        const RyScriptConstantCacheEntry &entry = module->constants[index];
+        if (entry.scalar_size != 0)
+        {
+            RyTypeInfoRef own = static_cast<RyForeignValueRef>(entry.value)->type;
+            if (RyScriptRegisterTakesUnboxed(frame, target, own))
+            {
+                RyScriptSetUnboxed(frame, target, own, entry.contents);
+                return;
+            }
+        }
+        RyScriptStoreRegister(x_execution, target, entry.value);
         return;
     }
     if (type == nullptr || RyValueGetTypeInfo(value) == type)
@@ -145,7 +155,14 @@ void AssignConstant(RyScriptExecution &x_execution)
             return;
         }
         RyValueRelease(entry.value);
-        entry = {type, converted};
+        entry = {type, converted, 0, 0};
+        if (RyValueTypeCodeOf(converted) == kRyValueTypeCodeForeignValue)
+        {
+            auto *foreign = static_cast<RyForeignValueRef>(converted);
+            entry.scalar_size = RyScriptPlainScalarSize(foreign->type);
+            if (entry.scalar_size != 0)
+                std::memcpy(&entry.contents, RyForeignValueContents(foreign), entry.scalar_size);
+        }
     }
     RyScriptStoreRegister(x_execution, target, entry.value);
 }
