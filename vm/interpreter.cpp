@@ -31,11 +31,15 @@ inline uint32_t SizeClass(uint32_t registers)
 
 void FreeFrame(RyScriptFrame *frame)
 {
+    // Only the registers that may hold a value, few of a finished call's, have one to let go of.
     RyValueRef *slots = frame->slots;
-    for (uint32_t i = 0; i < frame->slot_count; i++)
-        // Empty and unboxed registers, most of a finished call's, hold nothing to let go of.
-        if ((reinterpret_cast<uintptr_t>(slots[i]) & 1) == 0 && slots[i] != nullptr)
-            RyScriptDiscardValue(slots[i]);
+    for (uint64_t boxed = frame->boxed; boxed != 0; boxed &= boxed - 1)
+    {
+        uint32_t first = uint32_t(std::countr_zero(boxed));
+        uint32_t last = first < kRyScriptBoxedBits - 1 ? first + 1 : frame->slot_count;
+        for (uint32_t i = first; i < last; i++)
+            RyScriptDiscardSlot(slots[i]);
+    }
     if (frame->by_reference != nullptr) RyMemoryDeleteArray(frame->by_reference);
     if (frame->holds_instance) RyScriptReleaseInstance(frame->instance);
     uint32_t size_class = frame->size_class;
@@ -118,6 +122,7 @@ bool NewFrame(RyScriptExecution &x_execution, RyScriptInstance *instance, RyScri
     frame->address = 0;
     frame->result_register = 0;
     frame->by_reference = nullptr;
+    frame->boxed = 0;
     r_frame = frame;
     return true;
 }
@@ -150,6 +155,7 @@ bool TransferArgument(RyScriptFrame *frame, uint32_t index, RyValueRef value)
     case kRyScriptTransferDone:
         RyScriptDiscardSlot(frame->slots[index]);
         frame->slots[index] = transferred;
+        RyScriptNoteBoxed(frame, index);
         return true;
     case kRyScriptTransferMismatch:
         return RyScriptThrowArgumentType(
@@ -266,6 +272,7 @@ bool RyScriptStoreRegisterConverting(RyScriptExecution &x_execution, uint32_t in
     case kRyScriptTransferDone:
         RyScriptDiscardSlot(frame->slots[index]);
         frame->slots[index] = transferred;
+        RyScriptNoteBoxed(frame, index);
         return true;
     case kRyScriptTransferMismatch:
         ThrowTyped(kRyScriptErrorVariableValueType, frame->module,

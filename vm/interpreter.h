@@ -30,6 +30,9 @@ struct RyScriptFrame
     uint32_t *by_reference;
     // The spare list the frame's block returns to, or kRyScriptSpareFrameClasses for none.
     uint32_t size_class;
+    // A bit for each register that may hold a value (the last bit for all registers from it
+    // on), so that a finished frame lets go of those only; unboxed and empty ones hold none.
+    uint64_t boxed;
 };
 
 struct RyScriptExecution
@@ -76,6 +79,13 @@ inline RyTypeInfoRef RyScriptUnboxedType(RyValueRef slot)
 inline RyValueRef RyScriptUnboxedMark(RyTypeInfoRef type)
 {
     return reinterpret_cast<RyValueRef>(reinterpret_cast<uintptr_t>(type) | 1);
+}
+// Notes that a register may hold a value; every store of one into a frame slot comes here.
+constexpr uint32_t kRyScriptBoxedBits = 64;
+inline void RyScriptNoteBoxed(RyScriptFrame *frame, uint32_t index)
+{
+    frame->boxed |=
+        uint64_t(1) << (index < kRyScriptBoxedBits - 1 ? index : kRyScriptBoxedBits - 1);
 }
 // Lets go of what a slot holds.
 inline void RyScriptDiscardSlot(RyValueRef slot)
@@ -173,6 +183,7 @@ inline bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index
     RyScriptHold(value);
     RyScriptDiscardSlot(frame->slots[index]);
     frame->slots[index] = value;
+    RyScriptNoteBoxed(frame, index);
     return true;
 }
 bool RyScriptThrowUnassigned(RyScriptExecution &x_execution, uint32_t index);

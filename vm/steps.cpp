@@ -354,6 +354,7 @@ void Reset(RyScriptExecution &x_execution)
         RyValueRef initial = type != nullptr ? RyTypeInfoGetDefault(type) : nullptr;
         if (!RyScriptIsUnboxed(frame->slots[index])) RyValueRelease(frame->slots[index]);
         frame->slots[index] = initial != nullptr ? RyValueRetain(initial) : nullptr;
+        RyScriptNoteBoxed(frame, index);
     }
 }
 

@@ -24,6 +24,7 @@ bool RyScriptBoxSlot(RyScriptFrame *frame, uint32_t index)
         size_t size = RyForeignTypeInfoGetDescriptor(RyTypeInfoFollowNamed(type))->size;
         std::memcpy(RyForeignValueContents(static_cast<RyForeignValueRef>(spare)), contents, size);
         frame->slots[index] = spare;
+        RyScriptNoteBoxed(frame, index);
         return true;
     }
     RyForeignValueRef made;
@@ -33,6 +34,7 @@ bool RyScriptBoxSlot(RyScriptFrame *frame, uint32_t index)
         return false;
     }
     frame->slots[index] = RyValueOf(made);
+    RyScriptNoteBoxed(frame, index);
     return true;
 }
 

@@ -271,6 +271,22 @@ TEST_F(InterpreterTest, ReusedFramesStartEmpty)
     EXPECT_EQ(IntegerOf(result), 6765);
 }
 
+// A finished call lets go of what its registers hold, past the 63rd register too: the caller's
+// value is held only by the caller and the result afterwards.
+TEST_F(InterpreterTest, FinishedCallsLetGoOfEveryRegistersValue)
+{
+    RyScriptModuleRef calls = LoadUsable(FixtureText("calls.vma"));
+    RyOwned<RyValue> text = String("kept");
+    RyOwned<RyValue> result;
+    for (int pass = 0; pass < 3; pass++)
+    {
+        result.reset();
+        ASSERT_TRUE(Call(calls, "CallWide", {text.get()}, result)) << TakeErrorMessage();
+    }
+    EXPECT_EQ(result.get(), text.get());
+    EXPECT_EQ(RyValueGetRetainCount(text), 2u);
+}
+
 // Results of scalar shims reuse values the registers let go of; a result the caller still holds
 // is never among them.
 TEST_F(InterpreterTest, HeldResultsKeepTheirValuesWhileLaterCallsReuseValues)
