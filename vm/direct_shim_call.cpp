@@ -108,10 +108,12 @@ inline bool ReadArgument(RyScriptFrame *frame, const RyScriptDirectShim &direct,
     return true;
 }
 
+} // namespace
+
 // The binary shape without the general one's loops over parameter modes.
-inline RyScriptDirectResult CallBinary(RyScriptExecution &x_execution,
-                                       RyScriptForeignHandlerDefinition *handler,
-                                       uint32_t result_register, const uint32_t *registers)
+RyScriptDirectResult RyScriptCallBinaryShim(RyScriptExecution &x_execution,
+                                            RyScriptForeignHandlerDefinition *handler,
+                                            uint32_t result_register, const uint32_t *registers)
 {
     const RyScriptDirectShim &direct = handler->direct;
     RyScriptFrame *frame = x_execution.frame;
@@ -127,8 +129,6 @@ inline RyScriptDirectResult CallBinary(RyScriptExecution &x_execution,
         return kRyScriptDirectFailed;
     return kRyScriptDirectDone;
 }
-
-} // namespace
 
 uint8_t RyScriptPlainScalarSize(RyTypeInfoRef type)
 {
@@ -199,7 +199,8 @@ RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
     const RyScriptDirectShim &direct = handler->direct;
     if (handler->binding_kind != kRyScriptBindingKindBuiltinShim || count != direct.count)
         return kRyScriptDirectNotPossible;
-    if (direct.binary) return CallBinary(x_execution, handler, result_register, registers);
+    if (direct.binary)
+        return RyScriptCallBinaryShim(x_execution, handler, result_register, registers);
     uint64_t storage[kRyScriptDirectShimArgumentLimit + 1] = {};
     void *slots[kRyScriptDirectShimArgumentLimit];
     void *pointers[kRyScriptDirectShimArgumentLimit];

@@ -245,6 +245,10 @@ inline bool RyScriptTakesAsItIs(RyScriptFrame *frame, RyTypeInfoRef identity, ui
 // integers are (the integer, boolean and floating types); 0 for any other.
 uint8_t RyScriptPlainScalarSize(RyTypeInfoRef type);
 void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler);
+// A usable direct shim of the binary shape (see RyScriptDirectShim) with its three registers.
+RyScriptDirectResult RyScriptCallBinaryShim(RyScriptExecution &x_execution,
+                                            RyScriptForeignHandlerDefinition *handler,
+                                            uint32_t result_register, const uint32_t *registers);
 RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
                                             RyScriptForeignHandlerDefinition *handler,
                                             uint32_t result_register, const uint32_t *registers,

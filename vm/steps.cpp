@@ -540,7 +540,34 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
         // Links do not change while the module is usable, so this instruction always calls the
         // helper: from now on it runs as the helper's own step.
         x_execution.frame->module->decoded[x_execution.current].opcode = kRyScriptStepRepeatCounted;
+    auto *foreign = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition);
+    uint32_t current = x_execution.current;
+    RyScriptFrame *frame = x_execution.frame;
     CallForeign(x_execution, target, instruction->operands[1], instruction->operands + 2, count);
+    // Likewise a builtin shim of the binary shape, once its first call has decided it.
+    if (foreign->direct.state == kRyScriptDirectShimUsable && foreign->direct.binary &&
+        foreign->binding_kind == kRyScriptBindingKindBuiltinShim && count == 3)
+        frame->module->decoded[current].opcode = kRyScriptStepInvokeBinary;
+}
+
+// An invoke of a builtin shim of the binary shape; whatever it cannot take goes the usual way.
+inline void InvokeBinary(RyScriptExecution &x_execution)
+{
+    const RyScriptDecodedInstruction *instruction = x_execution.instruction;
+    auto *foreign =
+        RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(instruction->target->definition);
+    switch (RyScriptCallBinaryShim(x_execution, foreign, instruction->operands[1],
+                                   instruction->operands + 2))
+    {
+    case kRyScriptDirectDone:
+        return;
+    case kRyScriptDirectFailed:
+        Fail(x_execution);
+        return;
+    case kRyScriptDirectNotPossible:
+        InvokeForeign(x_execution);
+        return;
+    }
 }
 
 // The builtin counted repeat on an unboxed counter, which a loop's counter is after the first
@@ -631,12 +658,13 @@ void InvokeIndirect(RyScriptExecution &x_execution)
 }
 
 // What Advance answers once the execution has ended or failed: the index past every step.
-constexpr uint8_t kStop = kRyScriptStepRepeatCounted + 1;
+constexpr uint8_t kStop = kRyScriptStepInvokeBinary + 1;
 
-// Moves to the next instruction: its step's index, or kStop.
+// Moves to the next instruction: its step's index, or kStop. Only a return ends the outermost
+// frame, and it looks for that itself.
 [[gnu::always_inline]] inline uint8_t Advance(RyScriptExecution &x_execution, uint64_t budget)
 {
-    if (x_execution.error || x_execution.frame == nullptr) [[unlikely]]
+    if (x_execution.error) [[unlikely]]
         return kStop;
     if (budget != 0 && --g_ry_script.instruction_budget == 0) [[unlikely]]
     {
@@ -659,13 +687,15 @@ constexpr uint8_t kStop = kRyScriptStepRepeatCounted + 1;
 void RyScriptRun(RyScriptExecution &x_execution)
 {
     static const void *const steps[] = {
-        &&jump,           &&jump_if_false, &&jump_if_true,    &&assign_constant, &&assign,
-        &&return_,        &&invoke,        &&invoke_indirect, &&fetch,           &&store,
-        &&assign_list,    &&assign_array,  &&reset,           &&invoke_handler,  &&invoke_foreign,
-        &&repeat_counted, &&stop,
+        &&jump,          &&jump_if_false,  &&jump_if_true,   &&assign_constant,
+        &&assign,        &&return_,        &&invoke,         &&invoke_indirect,
+        &&fetch,         &&store,          &&assign_list,    &&assign_array,
+        &&reset,         &&invoke_handler, &&invoke_foreign, &&repeat_counted,
+        &&invoke_binary, &&stop,
     };
     static_assert(sizeof steps / sizeof steps[0] == kStop + 1);
     uint64_t budget = g_ry_script.instruction_budget;
+    if (x_execution.frame == nullptr) return;
     goto *steps[Advance(x_execution, budget)];
 jump:
     Jump(x_execution, x_execution.instruction->operands[0]);
@@ -688,6 +718,7 @@ assign:
 }
 return_:
     RyScriptReturn(x_execution);
+    if (x_execution.frame == nullptr) return;
     goto *steps[Advance(x_execution, budget)];
 invoke:
     Invoke(x_execution);
@@ -718,6 +749,9 @@ invoke_foreign:
     goto *steps[Advance(x_execution, budget)];
 repeat_counted:
     RepeatCounted(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+invoke_binary:
+    InvokeBinary(x_execution);
     goto *steps[Advance(x_execution, budget)];
 stop:
     return;

@@ -219,11 +219,19 @@ TEST_F(InterpreterTest, ScalarShimsAnswerAsTheGeneralCallDoes)
         {"overflow downwards", "Sum", {-2147483647 - 1, -1}, 0, "integer overflow"},
         {"a result register sharing its value", "Triple", {7}, 21, nullptr},
         {"reals converted to integers", "SumOfReals", {1, 2}, 3, nullptr},
+        // The same instructions again, now known to call a shim over scalars.
+        {"reals converted to integers again", "SumOfReals", {3, 4}, 7, nullptr},
         {"a register never assigned",
          "SumWithUnset",
          {1},
          0,
          "vantrel.lang.VariableUsedBeforeAssignedError"},
+        {"a register never assigned again",
+         "SumWithUnset",
+         {2},
+         0,
+         "vantrel.lang.VariableUsedBeforeAssignedError"},
+        {"overflow once more", "Sum", {2147483647, 2147483647}, 0, "integer overflow"},
     };
     RyOwned<RyValue> warm;
     ASSERT_TRUE(Call(module, "Sum", {Integer(1), Integer(2)}, warm)) << TakeErrorMessage();
