@@ -57,7 +57,7 @@ void FreeFrame(RyScriptFrame *frame)
 // A frame block with room for the registers, their slots then their scalars: a spare one, else a
 // new one. The caller sets every field; only the slots are cleared here. Scalars are read only
 // where their slot says so and need no clearing.
-bool TakeFrameBlock(uint32_t registers, RyScriptFrame *&r_frame)
+[[gnu::always_inline]] inline bool TakeFrameBlock(uint32_t registers, RyScriptFrame *&r_frame)
 {
     uint32_t size_class = SizeClass(registers);
     size_t room = size_class < kRyScriptSpareFrameClasses ? 8u << size_class : registers;
@@ -79,8 +79,13 @@ bool TakeFrameBlock(uint32_t registers, RyScriptFrame *&r_frame)
     frame->size_class = size_class;
     frame->slots = reinterpret_cast<RyValueRef *>(frame + 1);
     frame->scalars = reinterpret_cast<uint64_t *>(frame->slots + room);
-    for (uint32_t i = 0; i < registers; i++)
-        frame->slots[i] = nullptr;
+    // The small classes, nearly every call's, are cleared by stores of a known size.
+    if (size_class == 0)
+        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 8);
+    else if (size_class == 1)
+        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 16);
+    else
+        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * registers);
     r_frame = frame;
     return true;
 }
@@ -100,13 +105,15 @@ bool ThrowTyped(RyScriptErrorKind kind, RyScriptModule *module, RyScriptDefiniti
 }
 
 // Makes a frame for a handler; arguments are transferred by the caller.
-bool NewFrame(RyScriptExecution &x_execution, RyScriptInstance *instance, RyScriptModule *module,
-              RyScriptHandlerDefinition *handler, RyScriptFrame *&r_frame)
+[[gnu::always_inline]] inline bool NewFrame(RyScriptExecution &x_execution,
+                                            RyScriptInstance *instance, RyScriptModule *module,
+                                            RyScriptHandlerDefinition *handler,
+                                            RyScriptFrame *&r_frame)
 {
     if (x_execution.depth >= kRyScriptFrameDepthLimit)
         return RyErrorThrowGeneric(RySTR("handler calls nested too deeply"));
     // The slots follow the frame in the same block.
-    RyScriptFrame *frame;
+    RyScriptFrame *frame = nullptr;
     if (!TakeFrameBlock(handler->register_count, frame)) return false;
     // A call within the caller's instance needs no hold of its own: the caller's frame holds it
     // and outlives this one.
@@ -296,7 +303,7 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
         RyScriptThrowWrongArgumentCount(module, reinterpret_cast<RyScriptDefinition *>(handler));
         return Fail(x_execution);
     }
-    RyScriptFrame *frame;
+    RyScriptFrame *frame = nullptr;
     if (!NewFrame(x_execution, instance, module, handler, frame)) return Fail(x_execution);
     bool by_reference = handler->has_outputs;
     RyTypeInfoRef type = by_reference ? HandlerType(module, handler) : nullptr;
