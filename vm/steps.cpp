@@ -551,11 +551,47 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
 }
 
 // An invoke of a builtin shim of the binary shape; whatever it cannot take goes the usual way.
+// The usual case, decided before anything happens: both arguments unboxed of their parameters'
+// types, a result register that is untyped and holds the null value or nothing yet, and an
+// output register that takes the output's type as it is.
+inline bool TryBinaryInPlace(RyScriptExecution &x_execution,
+                             RyScriptForeignHandlerDefinition *foreign, uint32_t result,
+                             const uint32_t *registers)
+{
+    const RyScriptDirectShim &direct = foreign->direct;
+    RyScriptFrame *frame = x_execution.frame;
+    RyValueRef left = frame->slots[registers[0]];
+    RyValueRef right = frame->slots[registers[1]];
+    if ((left != RyScriptUnboxedMark(direct.named[0]) &&
+         left != RyScriptUnboxedMark(direct.concrete[0])) ||
+        (right != RyScriptUnboxedMark(direct.named[1]) &&
+         right != RyScriptUnboxedMark(direct.concrete[1])) ||
+        (frame->slots[result] != kRyNull && frame->slots[result] != nullptr) ||
+        RyScriptRegisterType(frame->module, frame->handler, result) != nullptr ||
+        !RyScriptTakesAsItIs(frame, direct.made[2], registers[2]))
+        return false;
+    uint64_t storage[4] = {frame->scalars[registers[0]], frame->scalars[registers[1]], 0, 0};
+    void *output = &storage[2];
+    void *pointers[3] = {&storage[0], &storage[1], &output};
+    reinterpret_cast<RyBuiltinShim>(foreign->function)(&storage[3], pointers);
+    if (RyErrorIsPending()) [[unlikely]]
+        return !Fail(x_execution);
+    if (frame->slots[result] == nullptr)
+    {
+        frame->slots[result] = RyScriptHold(kRyNull);
+        RyScriptNoteBoxed(frame, result);
+    }
+    RyScriptSetUnboxed(frame, registers[2], direct.made[2], storage[2]);
+    return true;
+}
+
 inline void InvokeBinary(RyScriptExecution &x_execution)
 {
     const RyScriptDecodedInstruction *instruction = x_execution.instruction;
     auto *foreign =
         RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(instruction->target->definition);
+    if (TryBinaryInPlace(x_execution, foreign, instruction->operands[1], instruction->operands + 2))
+        return;
     switch (RyScriptCallBinaryShim(x_execution, foreign, instruction->operands[1],
                                    instruction->operands + 2))
     {
