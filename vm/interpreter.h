@@ -244,6 +244,13 @@ inline bool RyScriptTakesAsItIs(RyScriptFrame *frame, RyTypeInfoRef identity, ui
 // The size of a type whose contents are only bytes, copied, moved and finalised as the builtin
 // integers are (the integer, boolean and floating types); 0 for any other.
 uint8_t RyScriptPlainScalarSize(RyTypeInfoRef type);
+// The same for an unboxed result: a register that holds an unboxed value of the type already
+// took that type once, as a loop's condition does after its first pass, and needs no asking.
+inline bool RyScriptTakesUnboxedResult(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg)
+{
+    return frame->slots[reg] == RyScriptUnboxedMark(identity) ||
+           RyScriptTakesAsItIs(frame, identity, reg);
+}
 void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler);
 // A usable direct shim of the binary shape (see RyScriptDirectShim) with its three registers.
 RyScriptDirectResult RyScriptCallBinaryShim(RyScriptExecution &x_execution,

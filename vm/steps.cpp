@@ -617,8 +617,7 @@ inline void RepeatCounted(RyScriptExecution &x_execution)
                                            ->direct;
     RyValueRef count = frame->slots[operands[2]];
     if (count != RyScriptUnboxedMark(direct.made[0]) ||
-        !RyScriptTakesAsItIs(frame, direct.made[0], operands[2]) ||
-        !RyScriptTakesAsItIs(frame, direct.made[1], operands[1]))
+        !RyScriptTakesUnboxedResult(frame, direct.made[1], operands[1]))
     {
         InvokeForeign(x_execution);
         return;
