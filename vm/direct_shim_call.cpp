@@ -1,8 +1,8 @@
 // Direct shim calls: a builtin shim whose parameters and result are all plain C scalars (the
 // integer, boolean and floating types, whose contents are their bytes) needs none of the
-// general foreign call's conversions. Its arguments are copied from the registers' foreign
-// values straight into a small array, and its results are written back into the registers'
-// values in place where the register alone holds one of the result's type. Whatever this path
+// general foreign call's conversions. Its arguments are copied from the registers' unboxed
+// scalars or foreign values straight into a small array, and its results go into the registers
+// unboxed where the register takes the result's type as it is. Whatever this path
 // cannot take as it stands (an unassigned register, a plain value, a value of another type) goes
 // to the general path before anything has happened, so both answer alike. The value headers are
 // read in place, as the foundation's own accessors read them, since this runs for every result.
@@ -17,19 +17,6 @@
 
 namespace
 {
-
-// Contents that are only bytes: copied, moved and finalised as the builtin integers are.
-bool IsPlainScalar(const RyResolvedTypeInfo &resolved)
-{
-    if (!RyTypeInfoIsForeign(resolved.type)) return false;
-    const RyForeignTypeDescriptor *plain =
-        RyForeignTypeInfoGetDescriptor(RyTypeInfoFollowNamed(kRySIntTypeInfo));
-    const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(resolved.type);
-    return descriptor->size >= 1 && descriptor->size <= sizeof(uint64_t) &&
-           descriptor->initialize == nullptr && descriptor->defined == nullptr &&
-           descriptor->copy == plain->copy && descriptor->move == plain->move &&
-           descriptor->finalize == plain->finalize;
-}
 
 // The sizes are tiny and few; a fixed-size copy per size avoids a general copy's start-up cost.
 void CopyScalar(void *target, const void *source, uint8_t size)
@@ -53,33 +40,17 @@ void CopyScalar(void *target, const void *source, uint8_t size)
     }
 }
 
-inline bool WriteInPlace(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg,
-                         const void *storage, uint8_t size)
-{
-    RyForeignValueRef current = RyScriptScalarInPlace(frame, identity, reg);
-    if (current == nullptr) return false;
-    CopyScalar(RyForeignValueContents(current), storage, size);
-    return true;
-}
-
-// Every other way a result of a scalar type reaches its register.
+// A result for a register that does not take its type as it is: a value, which the store may
+// convert or refuse.
 [[gnu::noinline]] bool DeliverNew(RyScriptExecution &x_execution, const RyScriptDirectShim &direct,
                                   uint32_t index, uint32_t reg, void *storage)
 {
-    RyScriptFrame *frame = x_execution.frame;
     RyTypeInfoRef identity = direct.made[index];
     RyValueRef spare = RyScriptTakeSpareValue(direct.spare[index], identity);
     if (spare != nullptr)
     {
         CopyScalar(RyForeignValueContents(static_cast<RyForeignValueRef>(spare)), storage,
                    direct.sizes[index]);
-        // The register takes the spare's only reference, as a store and a release would leave it.
-        if (RyScriptTakesAsItIs(frame, identity, reg))
-        {
-            RyScriptDiscardValue(frame->slots[reg]);
-            frame->slots[reg] = spare;
-            return true;
-        }
         RyOwned<RyValue> value(spare);
         return RyScriptStoreRegister(x_execution, reg, value);
     }
@@ -95,7 +66,7 @@ inline bool WriteInPlace(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t 
 }
 
 inline bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &direct,
-                    uint32_t index, uint32_t reg, void *storage)
+                    uint32_t index, uint32_t reg, uint64_t *storage)
 {
     RyScriptFrame *frame = x_execution.frame;
     if (direct.sizes[index] == 0)
@@ -106,11 +77,72 @@ inline bool Deliver(RyScriptExecution &x_execution, const RyScriptDirectShim &di
             return true;
         return RyScriptStoreRegister(x_execution, reg, kRyNull);
     }
-    return WriteInPlace(frame, direct.made[index], reg, storage, direct.sizes[index]) ||
-           DeliverNew(x_execution, direct, index, reg, storage);
+    // The usual case: the register takes the result unboxed.
+    if (RyScriptTakesAsItIs(frame, direct.made[index], reg))
+    {
+        RyScriptSetUnboxed(frame, reg, direct.made[index], *storage);
+        return true;
+    }
+    return DeliverNew(x_execution, direct, index, reg, storage);
+}
+
+// An argument's contents: an unboxed scalar or a foreign value of the parameter's type.
+inline bool ReadArgument(RyScriptFrame *frame, const RyScriptDirectShim &direct, uint32_t index,
+                         uint32_t reg, uint64_t &r_storage)
+{
+    RyValueRef slot = frame->slots[reg];
+    if (slot == RyScriptUnboxedMark(direct.named[index]) ||
+        slot == RyScriptUnboxedMark(direct.concrete[index]))
+    {
+        r_storage = frame->scalars[reg];
+        return true;
+    }
+    if (slot == nullptr || RyScriptIsUnboxed(slot) ||
+        RyValueTypeCodeOf(slot) != kRyValueTypeCodeForeignValue)
+        return false;
+    auto *foreign = static_cast<RyForeignValueRef>(slot);
+    if (foreign->type != direct.named[index] && foreign->type != direct.concrete[index])
+        return false;
+    r_storage = 0;
+    CopyScalar(&r_storage, RyForeignValueContents(foreign), direct.sizes[index]);
+    return true;
 }
 
 } // namespace
+
+// The binary shape without the general one's loops over parameter modes.
+RyScriptDirectResult RyScriptCallBinaryShim(RyScriptExecution &x_execution,
+                                            RyScriptForeignHandlerDefinition *handler,
+                                            uint32_t result_register, const uint32_t *registers)
+{
+    const RyScriptDirectShim &direct = handler->direct;
+    RyScriptFrame *frame = x_execution.frame;
+    uint64_t storage[4] = {};
+    if (!ReadArgument(frame, direct, 0, registers[0], storage[0]) ||
+        !ReadArgument(frame, direct, 1, registers[1], storage[1]))
+        return kRyScriptDirectNotPossible;
+    void *output = &storage[2];
+    void *pointers[3] = {&storage[0], &storage[1], &output};
+    reinterpret_cast<RyBuiltinShim>(handler->function)(&storage[3], pointers);
+    if (RyErrorIsPending() || !Deliver(x_execution, direct, 3, result_register, &storage[3]) ||
+        !Deliver(x_execution, direct, 2, registers[2], &storage[2]))
+        return kRyScriptDirectFailed;
+    return kRyScriptDirectDone;
+}
+
+uint8_t RyScriptPlainScalarSize(RyTypeInfoRef type)
+{
+    RyTypeInfoRef concrete = RyTypeInfoFollowNamed(type);
+    if (!RyTypeInfoIsForeign(concrete)) return 0;
+    const RyForeignTypeDescriptor *plain =
+        RyForeignTypeInfoGetDescriptor(RyTypeInfoFollowNamed(kRySIntTypeInfo));
+    const RyForeignTypeDescriptor *descriptor = RyForeignTypeInfoGetDescriptor(concrete);
+    bool bytes = descriptor->size >= 1 && descriptor->size <= sizeof(uint64_t) &&
+                 descriptor->initialize == nullptr && descriptor->defined == nullptr &&
+                 descriptor->copy == plain->copy && descriptor->move == plain->move &&
+                 descriptor->finalize == plain->finalize;
+    return bytes ? uint8_t(descriptor->size) : 0;
+}
 
 void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler)
 {
@@ -133,8 +165,8 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
             direct.sizes[i] = 0;
             continue;
         }
-        if (!IsPlainScalar(resolved)) return;
-        direct.sizes[i] = uint8_t(RyForeignTypeInfoGetDescriptor(resolved.type)->size);
+        direct.sizes[i] = RyScriptPlainScalarSize(resolved.type);
+        if (direct.sizes[i] == 0) return;
         if (i < parameters) direct.modes[i] = uint8_t(RyHandlerTypeInfoGetParameterMode(type, i));
     }
     direct.count = uint8_t(parameters);
@@ -144,6 +176,9 @@ void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefi
                             index == kRyScriptShimRepeatCounted && parameters == 1 &&
                             direct.modes[0] == kRyHandlerTypeFieldModeInOut &&
                             direct.sizes[0] == sizeof(uint32_t) && direct.sizes[1] == sizeof(bool);
+    direct.binary = parameters == 3 && direct.modes[0] == kRyHandlerTypeFieldModeIn &&
+                    direct.modes[1] == kRyHandlerTypeFieldModeIn &&
+                    direct.modes[2] == kRyHandlerTypeFieldModeOut && direct.sizes[3] == 0;
     // The types results are made of, whose values may then be kept for the next results.
     direct.has_outputs = false;
     for (uint32_t i = 0; i <= parameters; i++)
@@ -164,6 +199,8 @@ RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
     const RyScriptDirectShim &direct = handler->direct;
     if (handler->binding_kind != kRyScriptBindingKindBuiltinShim || count != direct.count)
         return kRyScriptDirectNotPossible;
+    if (direct.binary)
+        return RyScriptCallBinaryShim(x_execution, handler, result_register, registers);
     uint64_t storage[kRyScriptDirectShimArgumentLimit + 1] = {};
     void *slots[kRyScriptDirectShimArgumentLimit];
     void *pointers[kRyScriptDirectShimArgumentLimit];
@@ -174,12 +211,22 @@ RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
         if (direct.modes[i] != kRyHandlerTypeFieldModeOut)
         {
             RyValueRef value = values[registers[i]];
-            if (value == nullptr || RyValueTypeCodeOf(value) != kRyValueTypeCodeForeignValue)
-                return kRyScriptDirectNotPossible;
-            auto *foreign = static_cast<RyForeignValueRef>(value);
-            if (foreign->type != direct.named[i] && foreign->type != direct.concrete[i])
-                return kRyScriptDirectNotPossible;
-            CopyScalar(&storage[i], RyForeignValueContents(foreign), direct.sizes[i]);
+            if (RyScriptIsUnboxed(value))
+            {
+                RyTypeInfoRef own = RyScriptUnboxedType(value);
+                if (own != direct.named[i] && own != direct.concrete[i])
+                    return kRyScriptDirectNotPossible;
+                storage[i] = x_execution.frame->scalars[registers[i]];
+            }
+            else
+            {
+                if (value == nullptr || RyValueTypeCodeOf(value) != kRyValueTypeCodeForeignValue)
+                    return kRyScriptDirectNotPossible;
+                auto *foreign = static_cast<RyForeignValueRef>(value);
+                if (foreign->type != direct.named[i] && foreign->type != direct.concrete[i])
+                    return kRyScriptDirectNotPossible;
+                CopyScalar(&storage[i], RyForeignValueContents(foreign), direct.sizes[i]);
+            }
         }
         if (direct.modes[i] != kRyHandlerTypeFieldModeIn)
         {

@@ -302,7 +302,8 @@ class Call
     {
         RyScriptFrame *frame = m_execution.frame;
         RyValueRef current = frame->slots[reg];
-        if (current == nullptr || !RyTypeInfoIsForeign(resolved.type) ||
+        if (current == nullptr || RyScriptIsUnboxed(current) ||
+            !RyTypeInfoIsForeign(resolved.type) ||
             RyValueGetTypeCode(current) != kRyValueTypeCodeForeignValue ||
             RyValueGetRetainCount(current) != 1 || RyValueIsUnique(current))
             return Reuse::NotPossible;

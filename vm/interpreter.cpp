@@ -2,6 +2,7 @@
 // calls between handlers within it, and one loop that decodes and runs instructions until the
 // outermost frame returns or an error stops it. Frames, nested executions and the instruction
 // count are bounded, so that no image can exhaust the C stack or run forever under a budget.
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -19,19 +20,26 @@ RyTypeInfoRef HandlerType(RyScriptModule *module, RyScriptHandlerDefinition *han
     return module->record.types[handler->type]->built;
 }
 
-// The smallest spare class with room for a number of registers.
-uint32_t SizeClass(uint32_t registers)
+// The smallest spare class with room for a number of registers: 8 << class registers, or
+// kRyScriptSpareFrameClasses for more than the largest class holds.
+inline uint32_t SizeClass(uint32_t registers)
 {
-    uint32_t size_class = 0;
-    while (size_class < kRyScriptSpareFrameClasses && (8u << size_class) < registers)
-        size_class++;
-    return size_class;
+    if (registers <= 8) return 0;
+    uint32_t size_class = uint32_t(std::bit_width(registers - 1)) - 3;
+    return size_class < kRyScriptSpareFrameClasses ? size_class : kRyScriptSpareFrameClasses;
 }
 
 void FreeFrame(RyScriptFrame *frame)
 {
-    for (uint32_t i = 0; i < frame->slot_count; i++)
-        RyScriptDiscardValue(frame->slots[i]);
+    // Only the registers that may hold a value, few of a finished call's, have one to let go of.
+    RyValueRef *slots = frame->slots;
+    for (uint64_t boxed = frame->boxed; boxed != 0; boxed &= boxed - 1)
+    {
+        uint32_t first = uint32_t(std::countr_zero(boxed));
+        uint32_t last = first < kRyScriptBoxedBits - 1 ? first + 1 : frame->slot_count;
+        for (uint32_t i = first; i < last; i++)
+            RyScriptDiscardSlot(slots[i]);
+    }
     if (frame->by_reference != nullptr) RyMemoryDeleteArray(frame->by_reference);
     if (frame->holds_instance) RyScriptReleaseInstance(frame->instance);
     uint32_t size_class = frame->size_class;
@@ -46,27 +54,38 @@ void FreeFrame(RyScriptFrame *frame)
     RyMemoryDelete(frame);
 }
 
-// A frame block with room for the registers: a spare one cleared, else a new one.
-bool TakeFrameBlock(uint32_t registers, RyScriptFrame *&r_frame)
+// A frame block with room for the registers, their slots then their scalars: a spare one, else a
+// new one. The caller sets every field; only the slots are cleared here. Scalars are read only
+// where their slot says so and need no clearing.
+[[gnu::always_inline]] inline bool TakeFrameBlock(uint32_t registers, RyScriptFrame *&r_frame)
 {
     uint32_t size_class = SizeClass(registers);
+    size_t room = size_class < kRyScriptSpareFrameClasses ? 8u << size_class : registers;
     RyScriptFrame *frame =
         size_class < kRyScriptSpareFrameClasses ? g_ry_script.spare_frames[size_class] : nullptr;
     if (frame != nullptr)
     {
         g_ry_script.spare_frames[size_class] = frame->caller;
         g_ry_script.spare_frame_counts[size_class]--;
-        std::memset(static_cast<void *>(frame), 0,
-                    sizeof(RyScriptFrame) + sizeof(RyValueRef) * size_t(registers));
     }
     else
     {
-        size_t room = size_class < kRyScriptSpareFrameClasses ? 8u << size_class : registers;
         void *block;
-        if (!RyMemoryNew(sizeof(RyScriptFrame) + sizeof(RyValueRef) * room, block)) return false;
+        if (!RyMemoryNew(sizeof(RyScriptFrame) + (sizeof(RyValueRef) + sizeof(uint64_t)) * room,
+                         block))
+            return false;
         frame = static_cast<RyScriptFrame *>(block);
     }
     frame->size_class = size_class;
+    frame->slots = reinterpret_cast<RyValueRef *>(frame + 1);
+    frame->scalars = reinterpret_cast<uint64_t *>(frame->slots + room);
+    // The small classes, nearly every call's, are cleared by stores of a known size.
+    if (size_class == 0)
+        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 8);
+    else if (size_class == 1)
+        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 16);
+    else
+        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * registers);
     r_frame = frame;
     return true;
 }
@@ -86,15 +105,16 @@ bool ThrowTyped(RyScriptErrorKind kind, RyScriptModule *module, RyScriptDefiniti
 }
 
 // Makes a frame for a handler; arguments are transferred by the caller.
-bool NewFrame(RyScriptExecution &x_execution, RyScriptInstance *instance, RyScriptModule *module,
-              RyScriptHandlerDefinition *handler, RyScriptFrame *&r_frame)
+[[gnu::always_inline]] inline bool NewFrame(RyScriptExecution &x_execution,
+                                            RyScriptInstance *instance, RyScriptModule *module,
+                                            RyScriptHandlerDefinition *handler,
+                                            RyScriptFrame *&r_frame)
 {
     if (x_execution.depth >= kRyScriptFrameDepthLimit)
         return RyErrorThrowGeneric(RySTR("handler calls nested too deeply"));
     // The slots follow the frame in the same block.
-    RyScriptFrame *frame;
+    RyScriptFrame *frame = nullptr;
     if (!TakeFrameBlock(handler->register_count, frame)) return false;
-    auto *slots = reinterpret_cast<RyValueRef *>(frame + 1);
     // A call within the caller's instance needs no hold of its own: the caller's frame holds it
     // and outlives this one.
     RyScriptFrame *caller = x_execution.frame;
@@ -103,8 +123,13 @@ bool NewFrame(RyScriptExecution &x_execution, RyScriptInstance *instance, RyScri
     frame->module = module;
     frame->handler = handler;
     frame->decoded = module->decoded;
-    frame->slots = slots;
     frame->slot_count = handler->register_count;
+    frame->caller = nullptr;
+    frame->return_address = 0;
+    frame->address = 0;
+    frame->result_register = 0;
+    frame->by_reference = nullptr;
+    frame->boxed = 0;
     r_frame = frame;
     return true;
 }
@@ -135,8 +160,9 @@ bool TransferArgument(RyScriptFrame *frame, uint32_t index, RyValueRef value)
                                          transferred))
     {
     case kRyScriptTransferDone:
-        RyScriptDiscardValue(frame->slots[index]);
+        RyScriptDiscardSlot(frame->slots[index]);
         frame->slots[index] = transferred;
+        RyScriptNoteBoxed(frame, index);
         return true;
     case kRyScriptTransferMismatch:
         return RyScriptThrowArgumentType(
@@ -251,8 +277,9 @@ bool RyScriptStoreRegisterConverting(RyScriptExecution &x_execution, uint32_t in
                                          transferred))
     {
     case kRyScriptTransferDone:
-        RyScriptDiscardValue(frame->slots[index]);
+        RyScriptDiscardSlot(frame->slots[index]);
         frame->slots[index] = transferred;
+        RyScriptNoteBoxed(frame, index);
         return true;
     case kRyScriptTransferMismatch:
         ThrowTyped(kRyScriptErrorVariableValueType, frame->module,
@@ -276,7 +303,7 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
         RyScriptThrowWrongArgumentCount(module, reinterpret_cast<RyScriptDefinition *>(handler));
         return Fail(x_execution);
     }
-    RyScriptFrame *frame;
+    RyScriptFrame *frame = nullptr;
     if (!NewFrame(x_execution, instance, module, handler, frame)) return Fail(x_execution);
     bool by_reference = handler->has_outputs;
     RyTypeInfoRef type = by_reference ? HandlerType(module, handler) : nullptr;
@@ -285,6 +312,16 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
         if (by_reference &&
             RyHandlerTypeInfoGetParameterMode(type, i) == kRyHandlerTypeFieldModeOut)
             continue;
+        // An unboxed argument the parameter takes as it is stays unboxed; a copy of a scalar is
+        // as good as a share of it, since a shared value is never changed in place.
+        RyValueRef slot = x_execution.frame->slots[arguments[i]];
+        if (RyScriptIsUnboxed(slot) &&
+            RyScriptRegisterTakesUnboxed(frame, i, RyScriptUnboxedType(slot)))
+        {
+            frame->slots[i] = slot;
+            frame->scalars[i] = x_execution.frame->scalars[arguments[i]];
+            continue;
+        }
         RyValueRef value = RyScriptFetchRegister(x_execution, arguments[i]);
         if (value == nullptr || !TransferArgument(frame, i, value))
         {
@@ -315,6 +352,27 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
 void RyScriptReturn(RyScriptExecution &x_execution)
 {
     RyScriptFrame *frame = x_execution.frame;
+    RyScriptHandlerDefinition *handler = frame->handler;
+    RyScriptFrame *caller = frame->caller;
+    // An unboxed result that the return type and the caller's register take as they are goes
+    // across unboxed, from a handler without outputs: the usual return of a scalar.
+    if (x_execution.instruction->count == 1 && caller != nullptr && !handler->has_outputs)
+    {
+        uint32_t reg = x_execution.instruction->operands[0];
+        RyValueRef slot = frame->slots[reg];
+        RyTypeInfoRef own = RyScriptUnboxedType(slot);
+        if (RyScriptIsUnboxed(slot) &&
+            RyScriptAcceptsAsItIs(handler->return_type, handler->return_identities[0],
+                                  handler->return_identities[1], own) &&
+            RyScriptRegisterTakesUnboxed(caller, frame->result_register, own))
+        {
+            PopFrame(x_execution);
+            x_execution.next = frame->return_address;
+            RyScriptSetUnboxed(caller, frame->result_register, own, frame->scalars[reg]);
+            FreeFrame(frame);
+            return;
+        }
+    }
     RyValueRef value = kRyNull;
     if (x_execution.instruction->count == 1)
     {
@@ -329,6 +387,14 @@ void RyScriptReturn(RyScriptExecution &x_execution)
             frame->slots[i] == nullptr)
         {
             RyScriptThrowUnassigned(x_execution, i);
+            return;
+        }
+    // Outputs go out as values.
+    for (uint32_t i = 0; i < parameters; i++)
+        if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn &&
+            RyScriptIsUnboxed(frame->slots[i]) && !RyScriptBoxSlot(frame, i))
+        {
+            Fail(x_execution);
             return;
         }
     RyTypeInfoRef return_type = frame->handler->return_type;

@@ -22,12 +22,17 @@ struct RyScriptFrame
     // Where this frame stands: the instruction after the one running.
     uint32_t address;
     RyValueRef *slots;
+    // Beside each slot, the contents of an unboxed value (see RyScriptIsUnboxed).
+    uint64_t *scalars;
     uint32_t slot_count;
     uint32_t result_register;
     // Null, or the caller's register for each parameter.
     uint32_t *by_reference;
     // The spare list the frame's block returns to, or kRyScriptSpareFrameClasses for none.
     uint32_t size_class;
+    // A bit for each register that may hold a value (the last bit for all registers from it
+    // on), so that a finished frame lets go of those only; unboxed and empty ones hold none.
+    uint64_t boxed;
 };
 
 struct RyScriptExecution
@@ -56,6 +61,48 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
                              uint32_t result_register, const uint32_t *arguments, uint32_t count);
 // The return instruction.
 void RyScriptReturn(RyScriptExecution &x_execution);
+
+// A register of a plain scalar type holds its value unboxed wherever the interpreter makes or
+// moves one (direct shim results, arguments, returns): the slot then carries the value's type
+// with the low bit set and the frame's scalar beside it holds the contents, so that calls and
+// arithmetic on such registers allocate, count and free no values. Type descriptors are values
+// and so aligned, which leaves the bit free. Whatever needs a register's value as a value boxes
+// it first, in its register (RyScriptFetchRegister does), so the rest of the VM sees values only.
+inline bool RyScriptIsUnboxed(RyValueRef slot)
+{
+    return (reinterpret_cast<uintptr_t>(slot) & 1) != 0;
+}
+inline RyTypeInfoRef RyScriptUnboxedType(RyValueRef slot)
+{
+    return reinterpret_cast<RyTypeInfoRef>(reinterpret_cast<uintptr_t>(slot) & ~uintptr_t(1));
+}
+inline RyValueRef RyScriptUnboxedMark(RyTypeInfoRef type)
+{
+    return reinterpret_cast<RyValueRef>(reinterpret_cast<uintptr_t>(type) | 1);
+}
+// Notes that a register may hold a value; every store of one into a frame slot comes here.
+constexpr uint32_t kRyScriptBoxedBits = 64;
+inline void RyScriptNoteBoxed(RyScriptFrame *frame, uint32_t index)
+{
+    frame->boxed |=
+        uint64_t(1) << (index < kRyScriptBoxedBits - 1 ? index : kRyScriptBoxedBits - 1);
+}
+// Lets go of what a slot holds.
+inline void RyScriptDiscardSlot(RyValueRef slot)
+{
+    if (!RyScriptIsUnboxed(slot)) RyScriptDiscardValue(slot);
+}
+// Puts an unboxed value into a register, letting go of what it held.
+inline void RyScriptSetUnboxed(RyScriptFrame *frame, uint32_t reg, RyTypeInfoRef type,
+                               uint64_t contents)
+{
+    RyScriptDiscardSlot(frame->slots[reg]);
+    frame->slots[reg] = RyScriptUnboxedMark(type);
+    frame->scalars[reg] = contents;
+}
+// Makes an unboxed register's value a value of its own in the register; false with the error
+// pending when it cannot be made.
+bool RyScriptBoxSlot(RyScriptFrame *frame, uint32_t index);
 
 // How a value goes into a typed place.
 enum RyScriptTransferResult
@@ -134,18 +181,29 @@ inline bool RyScriptStoreRegister(RyScriptExecution &x_execution, uint32_t index
     }
     // Held before the old value goes, which may be the same one.
     RyScriptHold(value);
-    RyScriptDiscardValue(frame->slots[index]);
+    RyScriptDiscardSlot(frame->slots[index]);
     frame->slots[index] = value;
+    RyScriptNoteBoxed(frame, index);
     return true;
 }
 bool RyScriptThrowUnassigned(RyScriptExecution &x_execution, uint32_t index);
+RyValueRef RyScriptFetchUnboxedRegister(RyScriptExecution &x_execution, uint32_t index);
 // A register's value, borrowed; null, with the error thrown, for one never assigned.
 inline RyValueRef RyScriptFetchRegister(RyScriptExecution &x_execution, uint32_t index)
 {
     RyValueRef value = x_execution.frame->slots[index];
     if (value == nullptr) [[unlikely]]
         RyScriptThrowUnassigned(x_execution, index);
+    else if (RyScriptIsUnboxed(value))
+        return RyScriptFetchUnboxedRegister(x_execution, index);
     return value;
+}
+// Whether a value of a foreign type goes into a place as it is: the place's type is none or that
+// type, or one of the named and concrete identities that go in as they are.
+inline bool RyScriptAcceptsAsItIs(RyTypeInfoRef place, RyTypeInfoRef named, RyTypeInfoRef concrete,
+                                  RyTypeInfoRef own)
+{
+    return place == nullptr || own == place || own == named || own == concrete;
 }
 bool RyScriptThrowArgumentType(RyScriptModule *module, RyScriptDefinition *handler,
                                RyNameRef parameter, RyTypeInfoRef type, RyValueRef value);
@@ -168,6 +226,14 @@ enum RyScriptDirectResult
     kRyScriptDirectFailed,
     kRyScriptDirectNotPossible,
 };
+// Whether a register takes a foreign value of a type as it is, as a store would, and so an
+// unboxed value of that type too.
+inline bool RyScriptRegisterTakesUnboxed(RyScriptFrame *frame, uint32_t index, RyTypeInfoRef own)
+{
+    return RyScriptAcceptsAsItIs(RyScriptRegisterType(frame->module, frame->handler, index),
+                                 RyScriptRegisterIdentity(frame->handler, index, 0),
+                                 RyScriptRegisterIdentity(frame->handler, index, 1), own);
+}
 // Whether a register takes a value of a foreign type as it is, without a transfer.
 inline bool RyScriptTakesAsItIs(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg)
 {
@@ -175,22 +241,21 @@ inline bool RyScriptTakesAsItIs(RyScriptFrame *frame, RyTypeInfoRef identity, ui
     return slot_type == nullptr || slot_type == identity ||
            RyScriptRegisterIdentity(frame->handler, reg, 0) == identity;
 }
-// A register's value that a scalar result of the type may be written into, the usual case in a
-// loop: the register alone holds it, it is not uniqued, it is of the result's type and the
-// register takes that type as it is. Null for any other.
-inline RyForeignValueRef RyScriptScalarInPlace(RyScriptFrame *frame, RyTypeInfoRef identity,
-                                               uint32_t reg)
+// The size of a type whose contents are only bytes, copied, moved and finalised as the builtin
+// integers are (the integer, boolean and floating types); 0 for any other.
+uint8_t RyScriptPlainScalarSize(RyTypeInfoRef type);
+// The same for an unboxed result: a register that holds an unboxed value of the type already
+// took that type once, as a loop's condition does after its first pass, and needs no asking.
+inline bool RyScriptTakesUnboxedResult(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg)
 {
-    RyValueRef current = frame->slots[reg];
-    if (current == nullptr || current->references != 1 ||
-        RyValueTypeCodeOf(current) != kRyValueTypeCodeForeignValue ||
-        (current->flags & kRyValueFlagUniqued) != 0 ||
-        static_cast<RyForeignValueRef>(current)->type != identity ||
-        !RyScriptTakesAsItIs(frame, identity, reg))
-        return nullptr;
-    return static_cast<RyForeignValueRef>(current);
+    return frame->slots[reg] == RyScriptUnboxedMark(identity) ||
+           RyScriptTakesAsItIs(frame, identity, reg);
 }
 void RyScriptDecideDirectShim(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler);
+// A usable direct shim of the binary shape (see RyScriptDirectShim) with its three registers.
+RyScriptDirectResult RyScriptCallBinaryShim(RyScriptExecution &x_execution,
+                                            RyScriptForeignHandlerDefinition *handler,
+                                            uint32_t result_register, const uint32_t *registers);
 RyScriptDirectResult RyScriptCallDirectShim(RyScriptExecution &x_execution,
                                             RyScriptForeignHandlerDefinition *handler,
                                             uint32_t result_register, const uint32_t *registers,

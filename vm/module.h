@@ -193,6 +193,8 @@ struct RyScriptDirectShim
     bool has_outputs;
     // The builtin counted-repeat helper, whose invocations get a step of their own.
     bool repeat_counted;
+    // Two in parameters and an out one, returning nothing: the arithmetic and comparisons.
+    bool binary;
 };
 
 struct RyScriptHandlerDefinition
@@ -337,6 +339,10 @@ struct RyScriptConstantCacheEntry
 {
     RyTypeInfoRef type;
     RyValueRef value;
+    // For a foreign value of a plain scalar type, its size and contents, which then go into
+    // registers unboxed; else 0.
+    uint8_t scalar_size;
+    uint64_t contents;
 };
 
 // A definition of a module followed through its import, as the interpreter calls or reads it.

@@ -65,6 +65,18 @@ Target Resolve(RyScriptExecution &x_execution, uint32_t index)
 
 inline bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
 {
+    RyScriptFrame *frame = x_execution.frame;
+    RyValueRef slot = frame->slots[index];
+    if (RyScriptIsUnboxed(slot))
+    {
+        RyTypeInfoRef type = RyScriptUnboxedType(slot);
+        uint8_t byte = *reinterpret_cast<const uint8_t *>(&frame->scalars[index]);
+        if ((type == kRyBoolTypeInfo || type == kRyCBoolTypeInfo) && byte <= 1)
+        {
+            r_true = byte == 1;
+            return true;
+        }
+    }
     RyValueRef value = RyScriptFetchRegister(x_execution, index);
     if (value == nullptr) return false;
     uint32_t code = RyValueTypeCodeOf(value);
@@ -103,7 +115,17 @@ void AssignConstant(RyScriptExecution &x_execution)
     RyTypeInfoRef type = RyScriptRegisterType(module, frame->handler, target);
     if (type != nullptr && module->constants != nullptr && module->constants[index].type == type)
     {
-        RyScriptStoreRegister(x_execution, target, module->constants[index].value);
+        const RyScriptConstantCacheEntry &entry = module->constants[index];
+        if (entry.scalar_size != 0)
+        {
+            RyTypeInfoRef own = static_cast<RyForeignValueRef>(entry.value)->type;
+            if (RyScriptRegisterTakesUnboxed(frame, target, own))
+            {
+                RyScriptSetUnboxed(frame, target, own, entry.contents);
+                return;
+            }
+        }
+        RyScriptStoreRegister(x_execution, target, entry.value);
         return;
     }
     if (type == nullptr || RyValueGetTypeInfo(value) == type)
@@ -133,7 +155,14 @@ void AssignConstant(RyScriptExecution &x_execution)
             return;
         }
         RyValueRelease(entry.value);
-        entry = {type, converted};
+        entry = {type, converted, 0, 0};
+        if (RyValueTypeCodeOf(converted) == kRyValueTypeCodeForeignValue)
+        {
+            auto *foreign = static_cast<RyForeignValueRef>(converted);
+            entry.scalar_size = RyScriptPlainScalarSize(foreign->type);
+            if (entry.scalar_size != 0)
+                std::memcpy(&entry.contents, RyForeignValueContents(foreign), entry.scalar_size);
+        }
     }
     RyScriptStoreRegister(x_execution, target, entry.value);
 }
@@ -323,8 +352,9 @@ void Reset(RyScriptExecution &x_execution)
         uint32_t index = x_execution.instruction->operands[i];
         RyTypeInfoRef type = RyScriptRegisterType(frame->module, frame->handler, index);
         RyValueRef initial = type != nullptr ? RyTypeInfoGetDefault(type) : nullptr;
-        RyValueRelease(frame->slots[index]);
+        if (!RyScriptIsUnboxed(frame->slots[index])) RyValueRelease(frame->slots[index]);
         frame->slots[index] = initial != nullptr ? RyValueRetain(initial) : nullptr;
+        RyScriptNoteBoxed(frame, index);
     }
 }
 
@@ -402,10 +432,11 @@ bool ThrowNoMatch(RyScriptExecution &x_execution, RyScriptGroupDefinition *group
     for (uint32_t i = 0; i < count; i++)
     {
         RyValueRef value = x_execution.frame->slots[arguments[i]];
+        RyTypeInfoRef type = value == nullptr           ? kRyNullTypeInfo
+                             : RyScriptIsUnboxed(value) ? RyScriptUnboxedType(value)
+                                                        : RyValueGetTypeInfo(value);
         RyOwned<RyString> text;
-        if (!Describe(value != nullptr ? RyValueOf(RyValueGetTypeInfo(value))
-                                       : RyValueOf(kRyNullTypeInfo),
-                      text.out()) ||
+        if (!Describe(RyValueOf(type), text.out()) ||
             !RyStringAppendFormat(types, "%s%@", i == 0 ? "" : ",", text.get()))
             return Fail(x_execution);
     }
@@ -509,11 +540,74 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
         // Links do not change while the module is usable, so this instruction always calls the
         // helper: from now on it runs as the helper's own step.
         x_execution.frame->module->decoded[x_execution.current].opcode = kRyScriptStepRepeatCounted;
+    auto *foreign = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition);
+    uint32_t current = x_execution.current;
+    RyScriptFrame *frame = x_execution.frame;
     CallForeign(x_execution, target, instruction->operands[1], instruction->operands + 2, count);
+    // Likewise a builtin shim of the binary shape, once its first call has decided it.
+    if (foreign->direct.state == kRyScriptDirectShimUsable && foreign->direct.binary &&
+        foreign->binding_kind == kRyScriptBindingKindBuiltinShim && count == 3)
+        frame->module->decoded[current].opcode = kRyScriptStepInvokeBinary;
 }
 
-// The builtin counted repeat on the registers' own values, which a loop's counter and condition
-// are after the first pass; any other case takes the general call, which answers alike.
+// An invoke of a builtin shim of the binary shape; whatever it cannot take goes the usual way.
+// The usual case, decided before anything happens: both arguments unboxed of their parameters'
+// types, a result register that is untyped and holds the null value or nothing yet, and an
+// output register that takes the output's type as it is.
+inline bool TryBinaryInPlace(RyScriptExecution &x_execution,
+                             RyScriptForeignHandlerDefinition *foreign, uint32_t result,
+                             const uint32_t *registers)
+{
+    const RyScriptDirectShim &direct = foreign->direct;
+    RyScriptFrame *frame = x_execution.frame;
+    RyValueRef left = frame->slots[registers[0]];
+    RyValueRef right = frame->slots[registers[1]];
+    if ((left != RyScriptUnboxedMark(direct.named[0]) &&
+         left != RyScriptUnboxedMark(direct.concrete[0])) ||
+        (right != RyScriptUnboxedMark(direct.named[1]) &&
+         right != RyScriptUnboxedMark(direct.concrete[1])) ||
+        (frame->slots[result] != kRyNull && frame->slots[result] != nullptr) ||
+        RyScriptRegisterType(frame->module, frame->handler, result) != nullptr ||
+        !RyScriptTakesAsItIs(frame, direct.made[2], registers[2]))
+        return false;
+    uint64_t storage[4] = {frame->scalars[registers[0]], frame->scalars[registers[1]], 0, 0};
+    void *output = &storage[2];
+    void *pointers[3] = {&storage[0], &storage[1], &output};
+    reinterpret_cast<RyBuiltinShim>(foreign->function)(&storage[3], pointers);
+    if (RyErrorIsPending()) [[unlikely]]
+        return !Fail(x_execution);
+    if (frame->slots[result] == nullptr)
+    {
+        frame->slots[result] = RyScriptHold(kRyNull);
+        RyScriptNoteBoxed(frame, result);
+    }
+    RyScriptSetUnboxed(frame, registers[2], direct.made[2], storage[2]);
+    return true;
+}
+
+inline void InvokeBinary(RyScriptExecution &x_execution)
+{
+    const RyScriptDecodedInstruction *instruction = x_execution.instruction;
+    auto *foreign =
+        RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(instruction->target->definition);
+    if (TryBinaryInPlace(x_execution, foreign, instruction->operands[1], instruction->operands + 2))
+        return;
+    switch (RyScriptCallBinaryShim(x_execution, foreign, instruction->operands[1],
+                                   instruction->operands + 2))
+    {
+    case kRyScriptDirectDone:
+        return;
+    case kRyScriptDirectFailed:
+        Fail(x_execution);
+        return;
+    case kRyScriptDirectNotPossible:
+        InvokeForeign(x_execution);
+        return;
+    }
+}
+
+// The builtin counted repeat on an unboxed counter, which a loop's counter is after the first
+// pass; any other case takes the general call, which answers alike.
 inline void RepeatCounted(RyScriptExecution &x_execution)
 {
     RyScriptFrame *frame = x_execution.frame;
@@ -521,16 +615,20 @@ inline void RepeatCounted(RyScriptExecution &x_execution)
     const RyScriptDirectShim &direct = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
                                            frame->module->resolved[operands[0]].definition)
                                            ->direct;
-    RyForeignValueRef count = RyScriptScalarInPlace(frame, direct.made[0], operands[2]);
-    RyForeignValueRef more = RyScriptScalarInPlace(frame, direct.made[1], operands[1]);
-    if (count == nullptr || more == nullptr)
+    RyValueRef count = frame->slots[operands[2]];
+    if (count != RyScriptUnboxedMark(direct.made[0]) ||
+        !RyScriptTakesUnboxedResult(frame, direct.made[1], operands[1]))
     {
         InvokeForeign(x_execution);
         return;
     }
-    bool repeat =
-        RyScriptBuiltinRepeatCounted(*static_cast<uint32_t *>(RyForeignValueContents(count)));
-    std::memcpy(RyForeignValueContents(more), &repeat, sizeof repeat);
+    uint32_t counter;
+    std::memcpy(&counter, &frame->scalars[operands[2]], sizeof counter);
+    bool repeat = RyScriptBuiltinRepeatCounted(counter);
+    std::memcpy(&frame->scalars[operands[2]], &counter, sizeof counter);
+    uint64_t more = 0;
+    std::memcpy(&more, &repeat, sizeof repeat);
+    RyScriptSetUnboxed(frame, operands[1], direct.made[1], more);
 }
 
 void InvokeIndirect(RyScriptExecution &x_execution)
@@ -595,12 +693,13 @@ void InvokeIndirect(RyScriptExecution &x_execution)
 }
 
 // What Advance answers once the execution has ended or failed: the index past every step.
-constexpr uint8_t kStop = kRyScriptStepRepeatCounted + 1;
+constexpr uint8_t kStop = kRyScriptStepInvokeBinary + 1;
 
-// Moves to the next instruction: its step's index, or kStop.
+// Moves to the next instruction: its step's index, or kStop. Only a return ends the outermost
+// frame, and it looks for that itself.
 [[gnu::always_inline]] inline uint8_t Advance(RyScriptExecution &x_execution, uint64_t budget)
 {
-    if (x_execution.error || x_execution.frame == nullptr) [[unlikely]]
+    if (x_execution.error) [[unlikely]]
         return kStop;
     if (budget != 0 && --g_ry_script.instruction_budget == 0) [[unlikely]]
     {
@@ -623,13 +722,15 @@ constexpr uint8_t kStop = kRyScriptStepRepeatCounted + 1;
 void RyScriptRun(RyScriptExecution &x_execution)
 {
     static const void *const steps[] = {
-        &&jump,           &&jump_if_false, &&jump_if_true,    &&assign_constant, &&assign,
-        &&return_,        &&invoke,        &&invoke_indirect, &&fetch,           &&store,
-        &&assign_list,    &&assign_array,  &&reset,           &&invoke_handler,  &&invoke_foreign,
-        &&repeat_counted, &&stop,
+        &&jump,          &&jump_if_false,  &&jump_if_true,   &&assign_constant,
+        &&assign,        &&return_,        &&invoke,         &&invoke_indirect,
+        &&fetch,         &&store,          &&assign_list,    &&assign_array,
+        &&reset,         &&invoke_handler, &&invoke_foreign, &&repeat_counted,
+        &&invoke_binary, &&stop,
     };
     static_assert(sizeof steps / sizeof steps[0] == kStop + 1);
     uint64_t budget = g_ry_script.instruction_budget;
+    if (x_execution.frame == nullptr) return;
     goto *steps[Advance(x_execution, budget)];
 jump:
     Jump(x_execution, x_execution.instruction->operands[0]);
@@ -652,6 +753,7 @@ assign:
 }
 return_:
     RyScriptReturn(x_execution);
+    if (x_execution.frame == nullptr) return;
     goto *steps[Advance(x_execution, budget)];
 invoke:
     Invoke(x_execution);
@@ -682,6 +784,9 @@ invoke_foreign:
     goto *steps[Advance(x_execution, budget)];
 repeat_counted:
     RepeatCounted(x_execution);
+    goto *steps[Advance(x_execution, budget)];
+invoke_binary:
+    InvokeBinary(x_execution);
     goto *steps[Advance(x_execution, budget)];
 stop:
     return;

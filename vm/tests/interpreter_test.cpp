@@ -219,11 +219,19 @@ TEST_F(InterpreterTest, ScalarShimsAnswerAsTheGeneralCallDoes)
         {"overflow downwards", "Sum", {-2147483647 - 1, -1}, 0, "integer overflow"},
         {"a result register sharing its value", "Triple", {7}, 21, nullptr},
         {"reals converted to integers", "SumOfReals", {1, 2}, 3, nullptr},
+        // The same instructions again, now known to call a shim over scalars.
+        {"reals converted to integers again", "SumOfReals", {3, 4}, 7, nullptr},
         {"a register never assigned",
          "SumWithUnset",
          {1},
          0,
          "vantrel.lang.VariableUsedBeforeAssignedError"},
+        {"a register never assigned again",
+         "SumWithUnset",
+         {2},
+         0,
+         "vantrel.lang.VariableUsedBeforeAssignedError"},
+        {"overflow once more", "Sum", {2147483647, 2147483647}, 0, "integer overflow"},
     };
     RyOwned<RyValue> warm;
     ASSERT_TRUE(Call(module, "Sum", {Integer(1), Integer(2)}, warm)) << TakeErrorMessage();
@@ -269,6 +277,22 @@ TEST_F(InterpreterTest, ReusedFramesStartEmpty)
     EXPECT_EQ(TakeError().type, "vantrel.lang.VariableUsedBeforeAssignedError");
     ASSERT_TRUE(Call(fib, "Fib", {Integer(20)}, result)) << TakeErrorMessage();
     EXPECT_EQ(IntegerOf(result), 6765);
+}
+
+// A finished call lets go of what its registers hold, past the 63rd register too: the caller's
+// value is held only by the caller and the result afterwards.
+TEST_F(InterpreterTest, FinishedCallsLetGoOfEveryRegistersValue)
+{
+    RyScriptModuleRef calls = LoadUsable(FixtureText("calls.vma"));
+    RyOwned<RyValue> text = String("kept");
+    RyOwned<RyValue> result;
+    for (int pass = 0; pass < 3; pass++)
+    {
+        result.reset();
+        ASSERT_TRUE(Call(calls, "CallWide", {text.get()}, result)) << TakeErrorMessage();
+    }
+    EXPECT_EQ(result.get(), text.get());
+    EXPECT_EQ(RyValueGetRetainCount(text), 2u);
 }
 
 // Results of scalar shims reuse values the registers let go of; a result the caller still holds
