@@ -382,6 +382,7 @@ class RyExecContext
   private:
     bool ConvertNumberValueToString(RyNumberRef number, RyStringRef &r_string);
     bool ConvertTextToNumber(RyStringRef string, RyNumberRef &r_number);
+    bool ConvertTextToReal(RyStringRef string, double &r_real);
 
     RyExecStatus m_status = kRyExecStatusNormal;
     RyObject *m_object = nullptr;

@@ -161,18 +161,26 @@ bool RyExecContext::ConvertToBool(RyValueRef value, bool &r_bool)
     return true;
 }
 
+bool RyExecContext::ConvertTextToReal(RyStringRef string, double &r_real)
+{
+    if (RyStringIsEmpty(string))
+    {
+        r_real = 0;
+        return true;
+    }
+    if (RyStringGetNumericValue(string, r_real)) return true;
+    // Octal reading depends on the context, so only the context-free reading is kept.
+    bool octals = HasFlag(kRyExecFlagConvertOctals);
+    if (!RyTypeConvertStringToReal(string, octals, r_real)) return false;
+    if (!octals && !RyStringSetNumericValue(string, r_real)) RyErrorReset();
+    return true;
+}
+
 bool RyExecContext::ConvertTextToNumber(RyStringRef string, RyNumberRef &r_number)
 {
     if (RyStringIsEmpty(string)) return RyNumberCreateWithInteger(0, r_number) || Failed();
     double real;
-    if (!RyStringGetNumericValue(string, real))
-    {
-        // Octal reading depends on the context, so only the context-free reading is kept.
-        bool octals = HasFlag(kRyExecFlagConvertOctals);
-        if (!RyTypeConvertStringToReal(string, octals, real)) return false;
-        if (!octals && !RyStringSetNumericValue(string, real)) RyErrorReset();
-    }
-    return RyNumberCreateWithReal(real, r_number) || Failed();
+    return ConvertTextToReal(string, real) && (RyNumberCreateWithReal(real, r_number) || Failed());
 }
 
 bool RyExecContext::ConvertToNumber(RyValueRef value, RyNumberRef &r_number)
@@ -221,6 +229,21 @@ bool RyExecContext::ConvertToUnsignedInteger(RyValueRef value, uint32_t &r_integ
 
 bool RyExecContext::ConvertToReal(RyValueRef value, double &r_real)
 {
+    // Numbers and texts, the operands of every arithmetic, are read without boxing a number.
+    switch (RyValueGetTypeCode(value))
+    {
+    case kRyValueTypeCodeNull:
+        r_real = 0;
+        return true;
+    case kRyValueTypeCodeNumber:
+        r_real = RyNumberFetchAsReal(RyValueAs<RyNumber>(value));
+        return true;
+    case kRyValueTypeCodeName:
+    case kRyValueTypeCodeString:
+        return ConvertTextToReal(TextOfNameOrString(value), r_real);
+    default:
+        break;
+    }
     RyOwned<RyNumber> number;
     if (!ConvertToNumber(value, number.out())) return false;
     r_real = RyNumberFetchAsReal(number);
