@@ -117,13 +117,26 @@ bool RyExecContext::ConvertToName(RyValueRef value, RyNameRef &r_name)
         RyNumberRef number = RyValueAs<RyNumber>(value);
         if (RyNumberIsInteger(number))
             return RyNameCreateWithIndex(RyNumberFetchAsInteger(number), r_name) || Failed();
-        break;
+        return ConvertRealToName(RyNumberFetchAsReal(number), r_name);
     }
     default:
         break;
     }
     RyOwned<RyString> text;
     if (!ConvertToString(value, text.out())) return false;
+    return RyNameCreate(text, r_name) || Failed();
+}
+
+bool RyExecContext::ConvertRealToName(double real, RyNameRef &r_name)
+{
+    // Whole reals, the counters that index arrays, print on the stack and find their name
+    // without a string made for each key.
+    char chars[kRyWholeRealTextSize];
+    uint32_t length;
+    if (RyFormatWholeReal(real, m_number_width, m_number_trailing, m_number_forced, chars, length))
+        return RyNameCreateWithNativeChars(chars, length, r_name) || Failed();
+    RyOwned<RyString> text;
+    if (!FormatReal(real, text.out())) return false;
     return RyNameCreate(text, r_name) || Failed();
 }
 

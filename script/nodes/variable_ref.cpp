@@ -110,6 +110,18 @@ bool RyVariableRef::EvalContainer(RyExecContext &context, RyContainer &r_contain
             context.Throw(kExecErrorBadKey);
             return false;
         }
+        if (slot.type == kRyExecValueTypeDouble)
+        {
+            // A real key goes straight to its name, unboxed.
+            RyOwned<RyName> name;
+            if (!context.ConvertRealToName(slot.number, name.out()) || !r_container.AppendKey(name))
+            {
+                RyErrorReset();
+                context.Throw(kExecErrorBadKey);
+                return false;
+            }
+            continue;
+        }
         RyValueRef key;
         context.ConvertExecValueToValue(slot.type, slot, key);
         if (context.HasError())
