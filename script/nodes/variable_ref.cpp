@@ -155,8 +155,23 @@ bool RyVariableRef::EvalContainer(RyExecContext &context, RyContainer &r_contain
     return true;
 }
 
+RyVariable *RyVariableRef::GetWholeVariable(RyExecContext &context) const
+{
+    if (m_keys.GetCount() != 0) return nullptr;
+    RyVariable *variable = GetVariable(context);
+    // A deferred variable computes its value through the container first.
+    if (variable == nullptr || variable->IsDeferred()) return nullptr;
+    // A by-reference argument may designate an element of its variable.
+    if (m_parameter && m_scope->GetParameterContainer(m_index)->GetPath().count != 0)
+        return nullptr;
+    return variable;
+}
+
 void RyVariableRef::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    // A plain variable is read directly, without a container for its key path.
+    if (RyVariable *variable = GetWholeVariable(context))
+        return variable->EvalExecOnPath(context, RyKeyPath{nullptr, 0}, r_value);
     RyContainer container;
     if (!EvalContainer(context, container))
     {
@@ -174,6 +189,8 @@ void RyVariableRef::Set(RyExecContext &context, RyValueRef value, RyStoreMode mo
 
 void RyVariableRef::SetExecValue(RyExecContext &context, RyExecValue &x_value, RyStoreMode mode)
 {
+    if (RyVariable *variable = GetWholeVariable(context))
+        return variable->StoreExecValue(context, x_value, RyKeyPath{nullptr, 0}, mode);
     RyContainer container;
     if (EvalContainer(context, container))
         container.SetExecValue(context, x_value, mode);
