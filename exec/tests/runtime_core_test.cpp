@@ -535,6 +535,18 @@ TEST_F(RuntimeCoreTest, ArrayKeysOfNumbersFollowTheNumberFormat)
     ExpectRows(rows, sizeof rows / sizeof rows[0]);
 }
 
+// A literal operand that reads as another number under convertOctals is read at each use.
+TEST_F(RuntimeCoreTest, LiteralOperandsFollowConvertOctals)
+{
+    const CommandRow rows[] = {
+        {"decimal by default", "put 010 + 1 & \"|\" & 2 * 1.5 into gOut", "11|3"},
+        {"octal when asked",
+         "set the convertOctals to true\nput \"010\" + 1 & \"|\" & 2 * 1.5 into gOut", "9|3"},
+        {"a quoted literal", "put \"7\" - 2 & \"|\" & \" 4 \" + 1 into gOut", "5|5"},
+    };
+    ExpectRows(rows, sizeof rows / sizeof rows[0]);
+}
+
 TEST_F(RuntimeCoreTest, TheRecursionLimitStaysWithinTheStack)
 {
     uint32_t saved = RyRecursionLimit;
