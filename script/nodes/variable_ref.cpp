@@ -183,6 +183,8 @@ void RyVariableRef::Eval(RyExecContext &context, RyExecValue &r_value)
 
 void RyVariableRef::Set(RyExecContext &context, RyValueRef value, RyStoreMode mode)
 {
+    if (RyVariable *variable = GetWholeVariable(context))
+        return variable->Store(context, value, RyKeyPath{nullptr, 0}, mode);
     RyContainer container;
     if (EvalContainer(context, container)) container.Set(context, value, mode);
 }
