@@ -147,14 +147,18 @@ RyParseStatus RyArithmeticStatement::ParseDestination(RyTokenScanner &scanner)
 
 void RyArithmeticStatement::Exec(RyExecContext &context)
 {
-    RyOwned<RyValue> value;
-    if (!context.EvalExprAsValue(m_value.get(), m_form.exec_value, value.out())) return;
     RyOwned<RyArray> value_array;
     double value_number = 0;
-    if (!ReadOperand(context, value, value_array, value_number, false))
+    // A literal number needs no evaluation.
+    if (m_value == nullptr || !m_value->GetConstantNumber(value_number))
     {
-        context.Throw(m_form.exec_value);
-        return;
+        RyOwned<RyValue> value;
+        if (!context.EvalExprAsValue(m_value.get(), m_form.exec_value, value.out())) return;
+        if (!ReadOperand(context, value, value_array, value_number, false))
+        {
+            context.Throw(m_form.exec_value);
+            return;
+        }
     }
     RyContainer container;
     RyOwned<RyValue> current;
