@@ -158,13 +158,14 @@ RyLiteral::RyLiteral(RyValueRef value) : m_value(value)
         length == 0)
         return;
     double plain, octal;
-    if (RyTypeConvertStringToReal(text, false, plain) &&
-        RyTypeConvertStringToReal(text, true, octal) &&
-        std::memcmp(&plain, &octal, sizeof plain) == 0)
-    {
-        m_number = plain;
+    // A number the text remembers is what every reading of it gives.
+    if (RyStringGetNumericValue(text, plain))
         m_is_number = true;
-    }
+    else if (RyTypeConvertStringToReal(text, false, plain) &&
+             RyTypeConvertStringToReal(text, true, octal) &&
+             std::memcmp(&plain, &octal, sizeof plain) == 0)
+        m_is_number = true;
+    if (m_is_number) m_number = plain;
 }
 
 bool RyLiteral::GetConstantNumber(double &r_number) const
