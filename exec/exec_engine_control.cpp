@@ -99,14 +99,11 @@ RyExecStatus RunTryPart(RyExecContext &context, RyStatement *first)
 // Stores a number into the loop variable; false with 496 recorded when it cannot.
 bool StoreNumber(RyExecContext &context, RyVariableRef *variable, double number)
 {
-    RyOwned<RyNumber> value;
-    if (!RyNumberCreateWithReal(number, value.out()))
-    {
-        RyErrorReset();
-        context.Throw(kExecErrorRepeatVariable);
-        return false;
-    }
-    variable->Set(context, RyValueOf(value.get()), kRyStoreReplace);
+    // The counter is stored unboxed.
+    RyExecValue value = RyExecValueEmpty();
+    value.number = number;
+    value.type = kRyExecValueTypeDouble;
+    variable->SetExecValue(context, value, kRyStoreReplace);
     if (!context.HasError()) return true;
     context.Throw(kExecErrorRepeatVariable);
     return false;

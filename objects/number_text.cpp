@@ -78,8 +78,8 @@ int16_t ToInt16(int32_t value)
 // A whole number within the exact range of doubles prints as its digits, zero-padded as
 // "%0*.*f" would pad it, once the fraction it would print (all zeros) is cut. This is the text of
 // every counter, index and array key, so it keeps them off the C library's general float path.
-bool FormatWholeNumber(double real, uint16_t width, uint16_t trailing, char (&r_text)[384],
-                       uint32_t &r_length)
+bool FormatWholeNumber(double real, uint16_t width, uint16_t trailing,
+                       char (&r_text)[kRyWholeRealTextSize], uint32_t &r_length)
 {
     if (!(std::fabs(real) < 9007199254740992.0) || std::trunc(real) != real) return false;
     int64_t value = int64_t(real);
@@ -124,15 +124,22 @@ bool MakeNumberString(const char *chars, uint32_t length, double real, RyStringR
 
 } // namespace
 
+bool RyFormatWholeReal(double real, uint16_t width, uint16_t trailing, uint16_t forced,
+                       char (&r_text)[kRyWholeRealTextSize], uint32_t &r_length)
+{
+    if (real < 0 && real >= kTinyNegative) real = 0;
+    return forced == 0 && FormatWholeNumber(real, width, trailing, r_text, r_length);
+}
+
 bool RyFormatReal(double real, uint16_t width, uint16_t trailing, uint16_t forced,
                   RyStringRef &r_string)
 {
     if (real < 0 && real >= kTinyNegative) real = 0;
     bool finite = std::isfinite(real);
     // Ordinary formats fit the buffer on the stack; a wide one is measured and allocated.
-    char small[384];
+    char small[kRyWholeRealTextSize];
     uint32_t whole_length;
-    if (forced == 0 && FormatWholeNumber(real, width, trailing, small, whole_length))
+    if (RyFormatWholeReal(real, width, trailing, forced, small, whole_length))
         return MakeNumberString(small, whole_length, real, r_string);
     std::unique_ptr<char[]> large;
     char *text = small;

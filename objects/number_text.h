@@ -14,6 +14,13 @@
 [[nodiscard]] bool RyFormatReal(double real, uint16_t width, uint16_t trailing, uint16_t forced,
                                 RyStringRef &r_string);
 
+// The text RyFormatReal gives a whole real of ordinary width, written into the buffer without
+// making a string; false when the real takes the general path instead.
+constexpr uint32_t kRyWholeRealTextSize = 384;
+[[nodiscard]] bool RyFormatWholeReal(double real, uint16_t width, uint16_t trailing,
+                                     uint16_t forced, char (&r_text)[kRyWholeRealTextSize],
+                                     uint32_t &r_length);
+
 // Two integers separated by one comma, fractions rounded; false when anything else remains.
 [[nodiscard]] bool RyParsePoint(RyStringRef string, int16_t &r_x, int16_t &r_y);
 // Four comma-separated integers: left, top, right, bottom. The outputs are written only when

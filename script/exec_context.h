@@ -170,6 +170,8 @@ class RyExecContext
     [[nodiscard]] bool ConvertToMutableString(RyValueRef value, RyStringRef &r_string);
     [[nodiscard]] bool ConvertToData(RyValueRef value, RyDataRef &r_data);
     [[nodiscard]] bool ConvertToName(RyValueRef value, RyNameRef &r_name);
+    // The name of a real's text under the number format, as array keys need it.
+    [[nodiscard]] bool ConvertRealToName(double real, RyNameRef &r_name);
     [[nodiscard]] bool ConvertToBoolean(RyValueRef value, RyBooleanRef &r_boolean);
     [[nodiscard]] bool ConvertToBool(RyValueRef value, bool &r_bool);
     [[nodiscard]] bool ConvertToNumber(RyValueRef value, RyNumberRef &r_number);
@@ -389,6 +391,7 @@ class RyExecContext
   private:
     bool ConvertNumberValueToString(RyNumberRef number, RyStringRef &r_string);
     bool ConvertTextToNumber(RyStringRef string, RyNumberRef &r_number);
+    bool ConvertTextToReal(RyStringRef string, double &r_real);
 
     RyExecStatus m_status = kRyExecStatusNormal;
     RyObject *m_object = nullptr;

@@ -117,13 +117,26 @@ bool RyExecContext::ConvertToName(RyValueRef value, RyNameRef &r_name)
         RyNumberRef number = RyValueAs<RyNumber>(value);
         if (RyNumberIsInteger(number))
             return RyNameCreateWithIndex(RyNumberFetchAsInteger(number), r_name) || Failed();
-        break;
+        return ConvertRealToName(RyNumberFetchAsReal(number), r_name);
     }
     default:
         break;
     }
     RyOwned<RyString> text;
     if (!ConvertToString(value, text.out())) return false;
+    return RyNameCreate(text, r_name) || Failed();
+}
+
+bool RyExecContext::ConvertRealToName(double real, RyNameRef &r_name)
+{
+    // Whole reals, the counters that index arrays, print on the stack and find their name
+    // without a string made for each key.
+    char chars[kRyWholeRealTextSize];
+    uint32_t length;
+    if (RyFormatWholeReal(real, m_number_width, m_number_trailing, m_number_forced, chars, length))
+        return RyNameCreateWithNativeChars(chars, length, r_name) || Failed();
+    RyOwned<RyString> text;
+    if (!FormatReal(real, text.out())) return false;
     return RyNameCreate(text, r_name) || Failed();
 }
 
@@ -161,18 +174,26 @@ bool RyExecContext::ConvertToBool(RyValueRef value, bool &r_bool)
     return true;
 }
 
+bool RyExecContext::ConvertTextToReal(RyStringRef string, double &r_real)
+{
+    if (RyStringIsEmpty(string))
+    {
+        r_real = 0;
+        return true;
+    }
+    if (RyStringGetNumericValue(string, r_real)) return true;
+    // Octal reading depends on the context, so only the context-free reading is kept.
+    bool octals = HasFlag(kRyExecFlagConvertOctals);
+    if (!RyTypeConvertStringToReal(string, octals, r_real)) return false;
+    if (!octals && !RyStringSetNumericValue(string, r_real)) RyErrorReset();
+    return true;
+}
+
 bool RyExecContext::ConvertTextToNumber(RyStringRef string, RyNumberRef &r_number)
 {
     if (RyStringIsEmpty(string)) return RyNumberCreateWithInteger(0, r_number) || Failed();
     double real;
-    if (!RyStringGetNumericValue(string, real))
-    {
-        // Octal reading depends on the context, so only the context-free reading is kept.
-        bool octals = HasFlag(kRyExecFlagConvertOctals);
-        if (!RyTypeConvertStringToReal(string, octals, real)) return false;
-        if (!octals && !RyStringSetNumericValue(string, real)) RyErrorReset();
-    }
-    return RyNumberCreateWithReal(real, r_number) || Failed();
+    return ConvertTextToReal(string, real) && (RyNumberCreateWithReal(real, r_number) || Failed());
 }
 
 bool RyExecContext::ConvertToNumber(RyValueRef value, RyNumberRef &r_number)
@@ -221,6 +242,21 @@ bool RyExecContext::ConvertToUnsignedInteger(RyValueRef value, uint32_t &r_integ
 
 bool RyExecContext::ConvertToReal(RyValueRef value, double &r_real)
 {
+    // Numbers and texts, the operands of every arithmetic, are read without boxing a number.
+    switch (RyValueGetTypeCode(value))
+    {
+    case kRyValueTypeCodeNull:
+        r_real = 0;
+        return true;
+    case kRyValueTypeCodeNumber:
+        r_real = RyNumberFetchAsReal(RyValueAs<RyNumber>(value));
+        return true;
+    case kRyValueTypeCodeName:
+    case kRyValueTypeCodeString:
+        return ConvertTextToReal(TextOfNameOrString(value), r_real);
+    default:
+        break;
+    }
     RyOwned<RyNumber> number;
     if (!ConvertToNumber(value, number.out())) return false;
     r_real = RyNumberFetchAsReal(number);

@@ -568,6 +568,39 @@ TEST_F(RuntimeCoreTest, ContextProperties)
                "on setFormat\nset the numberFormat to \"0.#\"\nend setFormat\n");
 }
 
+// A computed number indexes an array by its text under the number format, whether the
+// variable holds it unboxed (after add) or as the loop's counter.
+TEST_F(RuntimeCoreTest, ArrayKeysOfNumbersFollowTheNumberFormat)
+{
+    const CommandRow rows[] = {
+        {"the default format",
+         "put 1 into i\nadd 1 to i\nput \"x\" into a[i]\nput the keys of a into gOut", "2"},
+        {"forced decimals",
+         "set the numberFormat to \"0.00\"\nput 1 into i\nadd 1 to i\nput \"x\" into a[i]\n"
+         "put a[\"2.00\"] & \"|\" & a[\"2\"] & \"|\" & a[i] into gOut",
+         "x||x"},
+        {"a padded width",
+         "set the numberFormat to \"000\"\nrepeat with i = 1 to 2\nput i into a[i]\nend repeat\n"
+         "put a[\"002\"] & \"|\" & a[\"2\"] into gOut",
+         "002|"},
+        {"a fraction",
+         "put 1 into i\nadd 0.5 to i\nput \"x\" into a[i]\nput the keys of a into gOut", "1.5"},
+    };
+    ExpectRows(rows, sizeof rows / sizeof rows[0]);
+}
+
+// A literal operand that reads as another number under convertOctals is read at each use.
+TEST_F(RuntimeCoreTest, LiteralOperandsFollowConvertOctals)
+{
+    const CommandRow rows[] = {
+        {"decimal by default", "put 010 + 1 & \"|\" & 2 * 1.5 into gOut", "11|3"},
+        {"octal when asked",
+         "set the convertOctals to true\nput \"010\" + 1 & \"|\" & 2 * 1.5 into gOut", "9|3"},
+        {"a quoted literal", "put \"7\" - 2 & \"|\" & \" 4 \" + 1 into gOut", "5|5"},
+    };
+    ExpectRows(rows, sizeof rows / sizeof rows[0]);
+}
+
 TEST_F(RuntimeCoreTest, TheRecursionLimitStaysWithinTheStack)
 {
     uint32_t saved = RyRecursionLimit;

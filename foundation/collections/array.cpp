@@ -61,7 +61,8 @@ Probe ProbeFor(const RyArray *array, RyNameRef key, bool case_sensitive)
     const RyArray *direct = Direct(array);
     uint32_t capacity = Capacity(array);
     if (capacity == 0 || direct->slots == nullptr) return probe;
-    uint32_t index = RyValueHash(key) % capacity;
+    uint32_t hash = RyValueHash(key);
+    uint32_t index = hash % capacity;
     for (uint32_t step = 0; step < capacity; step++)
     {
         RyArraySlot &slot = direct->slots[index];
@@ -74,7 +75,7 @@ Probe ProbeFor(const RyArray *array, RyNameRef key, bool case_sensitive)
         {
             if (probe.insertion == nullptr) probe.insertion = &slot;
         }
-        else if (KeysMatch(slot.key, key, case_sensitive))
+        else if (slot.hash == hash && KeysMatch(slot.key, key, case_sensitive))
         {
             probe.found = &slot;
             return probe;
@@ -94,7 +95,7 @@ bool Rehash(RyArrayRef array, uint32_t capacity_index)
     for (uint32_t i = 0; i < old_capacity; i++)
     {
         if (!IsLive(old_slots[i])) continue;
-        uint32_t index = RyValueHash(old_slots[i].key) % capacity;
+        uint32_t index = old_slots[i].hash % capacity;
         while (slots[index].value != nullptr)
             index = index + 1 == capacity ? 0 : index + 1;
         slots[index] = old_slots[i];
@@ -229,6 +230,7 @@ bool StoreOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, u
                           !StoreOnPath(nested, case_sensitive, keys + 1, count - 1, value)))
             return false;
         probe.insertion->key = RyValueRetain(keys[0]);
+        probe.insertion->hash = RyValueHash(keys[0]);
         probe.insertion->value = count > 1 ? nested.take() : RyValueRetain(value);
         array->count += 1;
         return true;

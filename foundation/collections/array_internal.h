@@ -8,6 +8,8 @@ struct RyArraySlot
 {
     RyNameRef key;
     RyValueRef value;
+    // The key's caseless hash, so that probing and growing the table need not visit the names.
+    uint32_t hash;
 };
 
 constexpr uint32_t kRyArrayFlagCapacityMask = 0x3F;

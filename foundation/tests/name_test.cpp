@@ -61,6 +61,34 @@ TEST(Name, TheFirstNameOfAGroupOutlivesItsMembers)
     EXPECT_EQ(RyNameLookupCaseless(MakeNative("group")), nullptr);
 }
 
+// Native text finds the names made from strings of either storage, each case variant its own.
+TEST(Name, NativeCharsFindTheNamesMadeFromStrings)
+{
+    RyOwned<RyName> first = Name(u"Alpha");
+    RyOwned<RyString> unicode;
+    ASSERT_TRUE(RyStringCreateUnicodeWithChars(u"ALPHA", 5, unicode.out()));
+    RyOwned<RyName> member;
+    ASSERT_TRUE(RyNameCreate(unicode, member.out()));
+    struct Row
+    {
+        const char *text;
+        RyNameRef expected;
+    } rows[] = {{"Alpha", first}, {"ALPHA", member}, {"", kRyEmptyName}};
+    for (const Row &row : rows)
+    {
+        RyOwned<RyName> found;
+        ASSERT_TRUE(
+            RyNameCreateWithNativeChars(row.text, uint32_t(std::strlen(row.text)), found.out()));
+        EXPECT_EQ(found.get(), row.expected) << row.text;
+    }
+    RyOwned<RyName> variant;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("alpha", 5, variant.out()));
+    EXPECT_NE(variant.get(), first.get());
+    EXPECT_NE(variant.get(), member.get());
+    EXPECT_EQ(RyNameGetCaselessSearchKey(variant), first.get());
+    EXPECT_EQ(TextOf(RyNameGetString(variant)), u"alpha");
+}
+
 TEST(Name, IndexNames)
 {
     struct Row

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
@@ -191,6 +192,17 @@ RyNameRef FindGroup(RyStringRef string, uint32_t hash)
     return nullptr;
 }
 
+// The same for native text, which is compared where it lies.
+RyNameRef FindNativeGroup(const char *chars, uint32_t count, uint32_t hash)
+{
+    for (RyNameRef first = s_buckets[hash & (s_bucket_count - 1)]; first != nullptr;
+         first = SkipGroup(first))
+        if (HashOf(first) == hash &&
+            RyStringIsEqualToNativeChars(first->string, chars, count, kRyStringOptionFolded))
+            return first;
+    return nullptr;
+}
+
 // Writes the decimal text of an integer; the most negative one keeps its full magnitude.
 uint32_t FormatIndex(int32_t index, char (&r_chars)[12])
 {
@@ -272,6 +284,20 @@ bool RyNameCreateWithChars(const char16_t *units, uint32_t count, RyNameRef &r_n
 
 bool RyNameCreateWithNativeChars(const char *chars, uint32_t count, RyNameRef &r_name)
 {
+    // A name that exists already is found without making a string for the lookup; text no
+    // string could hold is left to the string's own checks.
+    bool searchable = chars != nullptr && count != 0 && count <= kRyStringMaximumLength;
+    RyNameRef first =
+        searchable
+            ? FindNativeGroup(chars, count, RyNativeHash(chars, count, kRyStringOptionFolded))
+            : nullptr;
+    for (RyNameRef member = first; member != nullptr && KeyOf(member) == first;
+         member = NextOf(member))
+        if (RyStringIsEqualToNativeChars(member->string, chars, count, kRyStringOptionExact))
+        {
+            r_name = RyValueRetain(member);
+            return true;
+        }
     RyOwned<RyString> string;
     return RyStringCreateWithNativeChars(chars, count, string.out()) &&
            RyNameCreate(string, r_name);

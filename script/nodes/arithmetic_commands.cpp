@@ -1,7 +1,6 @@
 // Parsing and running "add", "subtract", "multiply" and "divide".
 #include "exec/exec_math.h"
 #include "foundation/collections/array.h"
-#include "foundation/values/number.h"
 #include "objects/value_helpers.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/container_commands.h"
@@ -148,14 +147,18 @@ RyParseStatus RyArithmeticStatement::ParseDestination(RyTokenScanner &scanner)
 
 void RyArithmeticStatement::Exec(RyExecContext &context)
 {
-    RyOwned<RyValue> value;
-    if (!context.EvalExprAsValue(m_value.get(), m_form.exec_value, value.out())) return;
     RyOwned<RyArray> value_array;
     double value_number = 0;
-    if (!ReadOperand(context, value, value_array, value_number, false))
+    // A literal number needs no evaluation.
+    if (m_value == nullptr || !m_value->GetConstantNumber(value_number))
     {
-        context.Throw(m_form.exec_value);
-        return;
+        RyOwned<RyValue> value;
+        if (!context.EvalExprAsValue(m_value.get(), m_form.exec_value, value.out())) return;
+        if (!ReadOperand(context, value, value_array, value_number, false))
+        {
+            context.Throw(m_form.exec_value);
+            return;
+        }
     }
     RyContainer container;
     RyOwned<RyValue> current;
@@ -167,11 +170,24 @@ void RyArithmeticStatement::Exec(RyExecContext &context)
         context.Throw(m_form.exec_destination);
         return;
     }
-    container.Eval(context, current.out());
+    // A destination that holds a plain number is read and written back unboxed.
+    RyExecValue held = RyExecValueEmpty();
+    container.EvalExec(context, held);
     RyOwned<RyArray> target_array;
     double target_number = 0;
-    if (context.GetStatus() == kRyExecStatusError ||
-        !ReadOperand(context, current, target_array, target_number, true))
+    bool read = context.GetStatus() != kRyExecStatusError;
+    if (read && held.type == kRyExecValueTypeDouble)
+        target_number = held.number;
+    else if (read)
+    {
+        RyValueRef boxed = nullptr;
+        context.ConvertExecValueToValue(held.type, held, boxed);
+        current.reset(boxed);
+        read = context.GetStatus() != kRyExecStatusError &&
+               ReadOperand(context, current, target_array, target_number, true);
+    }
+    RyExecValueRelease(held);
+    if (!read)
     {
         context.Throw(m_form.exec_destination);
         return;
@@ -196,12 +212,12 @@ void RyArithmeticStatement::Exec(RyExecContext &context)
     }
     else
     {
-        double out = 0;
-        m_form.number_with_number(context, target_number, value_number, out);
-        RyOwned<RyNumber> number;
-        if (context.GetStatus() != kRyExecStatusError && !RyNumberCreateWithReal(out, number.out()))
-            context.SetStatus(kRyExecStatusError);
-        result.reset(RyValueOf(number.take()));
+        RyExecValue out = RyExecValueEmpty();
+        m_form.number_with_number(context, target_number, value_number, out.number);
+        if (context.GetStatus() == kRyExecStatusError) return;
+        out.type = kRyExecValueTypeDouble;
+        container.SetExecValue(context, out, kRyStoreReplace);
+        return;
     }
     if (context.GetStatus() == kRyExecStatusError) return;
     container.Set(context, result, kRyStoreReplace);

@@ -59,6 +59,14 @@ const RyArithmeticForms kWrap = {643,
 bool EvalNumberOrArray(RyExecContext &context, RyExpression *operand, uint16_t code,
                        RyExecValue &r_value)
 {
+    double constant;
+    if (operand != nullptr && operand->GetConstantNumber(constant))
+    {
+        r_value = RyExecValueEmpty();
+        r_value.number = constant;
+        r_value.type = kRyExecValueTypeDouble;
+        return true;
+    }
     RyExecValue value = RyExecValueEmpty();
     if (operand != nullptr) operand->Eval(context, value);
     if (context.HasError() || !context.ForceToNumberOrArray(value))

@@ -3,8 +3,10 @@
 #include "script/nodes/syntax_node.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/strings/strings.h"
+#include "foundation/text/text_number.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "script/diagnostic_list.h"
@@ -95,6 +97,11 @@ RyVariableRef *RyExpression::GetRootVariable()
     return nullptr;
 }
 
+bool RyExpression::GetConstantNumber(double &) const
+{
+    return false;
+}
+
 void RyExpression::InitPosition(const RyTokenScanner &scanner)
 {
     scanner.GetPosition(m_line, m_column);
@@ -136,6 +143,35 @@ void RyStatement::DeleteChunkChain(RyChunk *&x_slot)
         delete chunk;
         chunk = next;
     }
+}
+
+RyLiteral::RyLiteral(RyValueRef value) : m_value(value)
+{
+    // Text that reads as the same number whether octals convert or not is read here once,
+    // instead of at each use as an operand.
+    RyValueTypeCode code = RyValueGetTypeCode(value);
+    RyStringRef text = code == kRyValueTypeCodeName     ? RyNameGetString(RyValueAs<RyName>(value))
+                       : code == kRyValueTypeCodeString ? RyValueAs<RyString>(value)
+                                                        : nullptr;
+    uint32_t length;
+    if (text == nullptr || RyStringGetNativeCharPtrAndLength(text, length) == nullptr ||
+        length == 0)
+        return;
+    double plain, octal;
+    // A number the text remembers is what every reading of it gives.
+    if (RyStringGetNumericValue(text, plain))
+        m_is_number = true;
+    else if (RyTypeConvertStringToReal(text, false, plain) &&
+             RyTypeConvertStringToReal(text, true, octal) &&
+             std::memcmp(&plain, &octal, sizeof plain) == 0)
+        m_is_number = true;
+    if (m_is_number) m_number = plain;
+}
+
+bool RyLiteral::GetConstantNumber(double &r_number) const
+{
+    if (m_is_number) r_number = m_number;
+    return m_is_number;
 }
 
 RyLiteral::~RyLiteral()

@@ -53,6 +53,9 @@ class RyExpression
     virtual void Eval(RyExecContext &context, RyExecValue &r_value);
     virtual bool EvalContainer(RyExecContext &context, RyContainer &r_container);
     virtual RyVariableRef *GetRootVariable();
+    // The number an operand always reads as, whatever the context; false for one that must be
+    // evaluated.
+    virtual bool GetConstantNumber(double &r_number) const;
 
     // The scanner's line, and its column less what was consumed since the previous token.
     void InitPosition(const RyTokenScanner &scanner);
@@ -170,13 +173,16 @@ class RyLiteral : public RyExpression
 {
   public:
     // Takes over one reference to the value.
-    explicit RyLiteral(RyValueRef value) : m_value(value) {}
+    explicit RyLiteral(RyValueRef value);
     ~RyLiteral() override;
     void Eval(RyExecContext &context, RyExecValue &r_value) override;
+    bool GetConstantNumber(double &r_number) const override;
     RyValueRef GetValue() const { return m_value; }
 
   private:
     RyValueRef m_value;
+    double m_number = 0;
+    bool m_is_number = false;
 };
 
 // "," between two operands where commas join: the two texts joined by one ",".

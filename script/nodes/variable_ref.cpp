@@ -110,6 +110,18 @@ bool RyVariableRef::EvalContainer(RyExecContext &context, RyContainer &r_contain
             context.Throw(kExecErrorBadKey);
             return false;
         }
+        if (slot.type == kRyExecValueTypeDouble)
+        {
+            // A real key goes straight to its name, unboxed.
+            RyOwned<RyName> name;
+            if (!context.ConvertRealToName(slot.number, name.out()) || !r_container.AppendKey(name))
+            {
+                RyErrorReset();
+                context.Throw(kExecErrorBadKey);
+                return false;
+            }
+            continue;
+        }
         RyValueRef key;
         context.ConvertExecValueToValue(slot.type, slot, key);
         if (context.HasError())
@@ -143,8 +155,23 @@ bool RyVariableRef::EvalContainer(RyExecContext &context, RyContainer &r_contain
     return true;
 }
 
+RyVariable *RyVariableRef::GetWholeVariable(RyExecContext &context) const
+{
+    if (m_keys.GetCount() != 0) return nullptr;
+    RyVariable *variable = GetVariable(context);
+    // A deferred variable computes its value through the container first.
+    if (variable == nullptr || variable->IsDeferred()) return nullptr;
+    // A by-reference argument may designate an element of its variable.
+    if (m_parameter && m_scope->GetParameterContainer(m_index)->GetPath().count != 0)
+        return nullptr;
+    return variable;
+}
+
 void RyVariableRef::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    // A plain variable is read directly, without a container for its key path.
+    if (RyVariable *variable = GetWholeVariable(context))
+        return variable->EvalExecOnPath(context, RyKeyPath{nullptr, 0}, r_value);
     RyContainer container;
     if (!EvalContainer(context, container))
     {
@@ -156,12 +183,16 @@ void RyVariableRef::Eval(RyExecContext &context, RyExecValue &r_value)
 
 void RyVariableRef::Set(RyExecContext &context, RyValueRef value, RyStoreMode mode)
 {
+    if (RyVariable *variable = GetWholeVariable(context))
+        return variable->Store(context, value, RyKeyPath{nullptr, 0}, mode);
     RyContainer container;
     if (EvalContainer(context, container)) container.Set(context, value, mode);
 }
 
 void RyVariableRef::SetExecValue(RyExecContext &context, RyExecValue &x_value, RyStoreMode mode)
 {
+    if (RyVariable *variable = GetWholeVariable(context))
+        return variable->StoreExecValue(context, x_value, RyKeyPath{nullptr, 0}, mode);
     RyContainer container;
     if (EvalContainer(context, container))
         container.SetExecValue(context, x_value, mode);

@@ -49,6 +49,8 @@ class RyVariableRef : public RyExpression
 
   private:
     bool AppendKey(RyExecContext &context, RyValueRef key, RyContainer &r_container);
+    // The variable when the reference names the whole of a ready one, with no key path.
+    RyVariable *GetWholeVariable(RyExecContext &context) const;
 
     RyVariable *m_variable = nullptr;
     RyObjectHandler *m_scope = nullptr;
