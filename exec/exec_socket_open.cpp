@@ -46,9 +46,14 @@ RySocket *Create(RyNameRef name, int descriptor, bool datagram, RyObject *owner)
     return socket;
 }
 
-// The socket is still in the table and still waits for this lookup.
+// The socket being opened: a lookup that cannot be handed to a worker ends before the socket
+// reaches the table.
+RySocket *s_opening = nullptr;
+
+// The socket is still in the table (or still being opened) and still waits for this lookup.
 bool IsWaitingForLookup(RySocket *socket)
 {
+    if (socket == s_opening) return socket->resolve_state == kRySocketResolving;
     for (uint32_t i = 0; i < RyOpenSocketCount; i++)
         if (RyOpenSockets[i] == socket) return socket->resolve_state == kRySocketResolving;
     return false;
@@ -110,7 +115,10 @@ RySocket *RySocketOpen(RyExecContext &context, RyNameRef name, RyNameRef local_a
     socket->message = RyValueRetain(message);
     socket->remote_port = port;
     socket->resolve_state = kRySocketResolving;
-    if (host.empty() || !RyResolveHostName(host, datagram, false, LookupDone, socket))
+    s_opening = socket;
+    bool started = !host.empty() && RyResolveHostName(host, datagram, false, LookupDone, socket);
+    s_opening = nullptr;
+    if (!started)
     {
         context.SetTheResultToStaticCString("can't resolve hostname");
         delete socket;

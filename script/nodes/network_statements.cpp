@@ -62,9 +62,9 @@ RyParseStatus RyAcceptStatement::Parse(RyTokenScanner &scanner)
         m_secure = true;
     else if (RyStatementSkipWord(scanner, {"datagram", "datagrams"}))
         m_datagram = true;
-    if (!RyStatementSkipWord(scanner,
-                             {"connections", "datagram", "datagrams", "on", "port", "secure"}) ||
-        !RyStatementSkipWord(scanner, {"on"}) || !RyStatementSkipWord(scanner, {"port"}))
+    // The word before "on" ("connections", say) may be left out.
+    (void)RyStatementSkipWord(scanner, {"connections", "datagram", "datagrams", "port", "secure"});
+    if (!RyStatementSkipWord(scanner, {"on"}) || !RyStatementSkipWord(scanner, {"port"}))
         return RyStatementFail(scanner, kErrorAccept);
     if (ParseInto(scanner, m_port, kErrorAccept) != kRyParseStatusNormal)
         return kRyParseStatusError;
