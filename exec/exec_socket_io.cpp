@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <initializer_list>
 
 #include "exec/exec_sockets.h"
@@ -153,27 +154,26 @@ std::string Take(RySocket &socket, const RySocketReadRequest &request, size_t co
     return bytes;
 }
 
-void RemoveRequest(RySocket &socket, RySocketReadRequest *request)
+// Whether the request is still queued: closing the socket drops its queues, blocking
+// requests included, while their callers wait.
+template <typename Request> bool IsQueued(const std::deque<Request *> &queue, Request *request)
 {
-    for (auto it = socket.read_queue.begin(); it != socket.read_queue.end(); ++it)
-        if (*it == request)
-        {
-            socket.read_queue.erase(it);
-            break;
-        }
-    delete request;
-    SyncHeads(socket);
+    for (Request *queued : queue)
+        if (queued == request) return true;
+    return false;
 }
 
-void RemoveRequest(RySocket &socket, RySocketWriteRequest *request)
+// Takes the request out of its queue and frees it, unless the queue was dropped meanwhile.
+template <typename Request>
+void RemoveRequest(RySocket &socket, std::deque<Request *> &queue, Request *request)
 {
-    for (auto it = socket.write_queue.begin(); it != socket.write_queue.end(); ++it)
+    for (auto it = queue.begin(); it != queue.end(); ++it)
         if (*it == request)
         {
-            socket.write_queue.erase(it);
+            queue.erase(it);
+            delete request;
             break;
         }
-    delete request;
     SyncHeads(socket);
 }
 
@@ -343,13 +343,13 @@ void RySocket::Read(RyExecContext &context, uint32_t count, const std::string *s
         {
             r_bytes = Take(*this, *request, take);
             r_delivered = true;
-            RemoveRequest(*this, request);
+            RemoveRequest(*this, read_queue, request);
             busy = false;
             if (eof) context.SetTheResultToStaticCString("eof");
             return;
         }
         if (!error_text.empty()) break;
-        if (descriptor < 0)
+        if (descriptor < 0 || !IsQueued(read_queue, request))
             stop = "eof";
         else if (Now() > request->deadline)
             stop = "timeout";
@@ -360,7 +360,7 @@ void RySocket::Read(RyExecContext &context, uint32_t count, const std::string *s
         context.SetTheResultToCString(error_text.c_str());
     else
         context.SetTheResultToStaticCString(stop);
-    RemoveRequest(*this, request);
+    RemoveRequest(*this, read_queue, request);
     busy = false;
 }
 
@@ -420,7 +420,7 @@ void RySocketWrite(RyExecContext &context, const std::string &data, RySocket &so
     for (;;)
     {
         if (!socket.error_text.empty()) break;
-        if (socket.descriptor < 0)
+        if (socket.descriptor < 0 || !IsQueued(socket.write_queue, request))
             stop = "socket closed";
         else if (!socket.write_queue.empty() && socket.write_queue.front() == request &&
                  request->written == request->data.size())
@@ -435,7 +435,7 @@ void RySocketWrite(RyExecContext &context, const std::string &data, RySocket &so
         context.SetTheResultToStaticCString(stop);
     else if (!socket.error_text.empty())
         context.SetTheResultToCString(socket.error_text.c_str());
-    RemoveRequest(socket, request);
+    RemoveRequest(socket, socket.write_queue, request);
     socket.busy = false;
 }
 

@@ -75,9 +75,15 @@ void HandlePoll(const HostPollEntry *entries, uint32_t count)
             socket->CloseAndNotify();
             continue;
         }
+        // The first write-readiness is the connection being made: a secure socket's
+        // handshake starts on the read that follows it.
+        bool connecting = !socket->no_deadline && !socket->datagram && !socket->listening;
         if (entry.readable) socket->HandleRead();
         socket = Find(entry.descriptor);
         if (socket != nullptr && entry.writable) socket->HandleWrite();
+        socket = Find(entry.descriptor);
+        if (socket != nullptr && connecting && entry.writable && !entry.readable)
+            socket->HandleRead();
     }
 }
 

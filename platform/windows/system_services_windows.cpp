@@ -140,6 +140,8 @@ namespace
 // The system's HTTP proxy, when its settings turn one on, becomes the engine's.
 void ReadProxySetting(RyWindowsSystemExtension &registry)
 {
+    // Start-up only reads the store, and never makes one.
+    if (!RyWindowsRegistryStoreExists()) return;
     static const char kSettings[] =
         "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\";
     RyOwned<RyString> key, type, error;
@@ -148,22 +150,30 @@ void ReadProxySetting(RyWindowsSystemExtension &registry)
     if (!RyStringCreateWithCString(path.c_str(), key.out()) ||
         !registry.QueryRegistry(key.get(), enabled.out(), type.out(), error.out()))
         return RyErrorReset();
+    // A DWORD comes back as its four bytes, least significant first; text as a number.
     RyExecContext context;
     bool converted = false;
     double number = 0;
-    if (enabled == nullptr || !context.TryToConvertToReal(enabled.get(), converted, number) ||
-        !converted || number != 1)
+    if (enabled != nullptr && RyValueGetTypeCode(enabled.get()) == kRyValueTypeCodeData)
+    {
+        RyDataRef bytes = RyValueAs<RyData>(enabled.get());
+        const uint8_t *at = RyDataGetBytePtr(bytes);
+        converted = RyDataGetLength(bytes) == 4;
+        if (converted) number = double(at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24);
+    }
+    else if (enabled == nullptr || !context.TryToConvertToReal(enabled.get(), converted, number))
         return RyErrorReset();
+    if (!converted || number != 1) return RyErrorReset();
     path = std::string(kSettings) + "ProxyServer";
     type.reset();
     error.reset();
     if (!RyStringCreateWithCString(path.c_str(), key.out()) ||
         !registry.QueryRegistry(key.get(), server.out(), type.out(), error.out()))
         return RyErrorReset();
-    RyOwned<RyString> text;
-    if (server == nullptr || !RyValueCopyDescription(server.get(), text.out()))
+    if (server == nullptr || RyValueGetTypeCode(server.get()) != kRyValueTypeCodeString)
         return RyErrorReset();
-    if (!RyStringIsEmpty(text.get())) RyNetworkSettingsSetHttpProxy(RyValueOf(text.get()));
+    if (!RyStringIsEmpty(RyValueAs<RyString>(server.get())))
+        RyNetworkSettingsSetHttpProxy(server.get());
 }
 
 } // namespace
