@@ -12,6 +12,7 @@
 #include "foundation/strings/strings.h"
 #include "objects/network_settings.h"
 #include "platform/host/host_files.h"
+#include "platform/host/host_sockets.h"
 
 struct RySocketTls
 {
@@ -189,6 +190,47 @@ long CheckPeerHost(SSL *connection, const std::string &host)
     return answer;
 }
 
+// The library's calls that may write to the peer, which may have gone.
+struct Transfer
+{
+    int (*call)(SSL *, void *, int);
+    SSL *connection;
+    void *bytes;
+    int length;
+};
+
+int RunTransfer(void *context)
+{
+    auto *transfer = static_cast<Transfer *>(context);
+    return transfer->call(transfer->connection, transfer->bytes, transfer->length);
+}
+
+int Guarded(int (*call)(SSL *, void *, int), SSL *connection, void *bytes, int length)
+{
+    Transfer transfer{call, connection, bytes, length};
+    return HostCallWithoutPipeSignal(RunTransfer, &transfer);
+}
+
+int Connect(SSL *connection, void *, int)
+{
+    return RySsl().SSL_connect(connection);
+}
+
+int Shutdown(SSL *connection, void *, int)
+{
+    return RySsl().SSL_shutdown(connection);
+}
+
+int Read(SSL *connection, void *bytes, int length)
+{
+    return RySsl().SSL_read(connection, bytes, length);
+}
+
+int Write(SSL *connection, void *bytes, int length)
+{
+    return RySsl().SSL_write(connection, bytes, length);
+}
+
 // One step of the client handshake; false when it failed (the reason is set).
 bool StepClientHandshake(RySocket &socket, int &r_reason)
 {
@@ -217,7 +259,7 @@ bool StepClientHandshake(RySocket &socket, int &r_reason)
         ssl.SSL_ctrl(socket.tls->connection, SSL_CTRL_SET_TLSEXT_HOSTNAME,
                      TLSEXT_NAMETYPE_host_name, peer.data());
     }
-    int result = ssl.SSL_connect(socket.tls->connection);
+    int result = Guarded(Connect, socket.tls->connection, nullptr, 0);
     if (result == 1)
     {
         if (socket.verify)
@@ -256,7 +298,7 @@ void RySocketShutdownTls(RySocket &socket)
     if (socket.tls->connection != nullptr)
     {
         if ((socket.tls_flags & kTlsFinished) != 0)
-            (void)ssl.SSL_shutdown(socket.tls->connection);
+            (void)Guarded(Shutdown, socket.tls->connection, nullptr, 0);
         else
             (void)ssl.SSL_clear(socket.tls->connection);
         ssl.SSL_free(socket.tls->connection);
@@ -303,14 +345,15 @@ int64_t RySocketTlsRead(RySocket &socket, char *r_bytes, uint32_t capacity, int 
     }
     if (socket.tls == nullptr || socket.tls->connection == nullptr) return 0;
     const RySslLibrary &ssl = RySsl();
-    int result = ssl.SSL_read(socket.tls->connection, r_bytes, int(capacity));
+    int result = Guarded(Read, socket.tls->connection, r_bytes, int(capacity));
     if (result > 0)
     {
         // Take what the library already holds decrypted, which no readiness would announce.
         int64_t total = result;
         while (uint64_t(total) < capacity && ssl.SSL_pending(socket.tls->connection) > 0)
         {
-            int more = ssl.SSL_read(socket.tls->connection, r_bytes + total, int(capacity - total));
+            int more =
+                Guarded(Read, socket.tls->connection, r_bytes + total, int(capacity - total));
             if (more <= 0) break;
             total += more;
         }
@@ -347,7 +390,7 @@ int64_t RySocketTlsWrite(RySocket &socket, const char *bytes, uint32_t length, i
     }
     if (socket.tls == nullptr || socket.tls->connection == nullptr) return 0;
     const RySslLibrary &ssl = RySsl();
-    int result = ssl.SSL_write(socket.tls->connection, bytes, int(length));
+    int result = Guarded(Write, socket.tls->connection, const_cast<char *>(bytes), int(length));
     if (result > 0) return result;
     int error = ssl.SSL_get_error(socket.tls->connection, result);
     if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE)

@@ -47,7 +47,8 @@ TEST(TlsNames, CertificateNamesCoverHostsLabelByLabel)
 class TlsServer
 {
   public:
-    TlsServer(const std::string &folder, const std::string &subject_name)
+    // With hang_up the server closes each connection right after its handshake.
+    TlsServer(const std::string &folder, const std::string &subject_name, bool hang_up = false)
     {
         m_certificate = folder + "/cert.pem";
         std::string key = folder + "/key.pem";
@@ -71,13 +72,16 @@ class TlsServer
                "try:\n"
                "    raw, _ = listener.accept()\n"
                "    connection = context.wrap_socket(raw, server_side=True)\n"
+               "    if sys.argv[4] == 'hang-up':\n"
+               "        connection.close()\n"
+               "        sys.exit(0)\n"
                "    stream = connection.makefile('rb')\n"
                "    for line in stream:\n"
                "        connection.sendall(b'secure:' + line)\n"
                "except Exception:\n"
                "    pass\n";
         std::string run = "python3 " + script + " " + m_certificate + " " + key + " " + port_file +
-                          " & echo $! > " + folder + "/pid";
+                          (hang_up ? " hang-up" : " echo") + " & echo $! > " + folder + "/pid";
         m_ready = m_ready && std::system(run.c_str()) == 0;
         for (int i = 0; i < 200 && m_ready && m_port.empty(); i++)
         {
@@ -186,6 +190,21 @@ TEST_F(NetworkTls, SecuringAnOpenSocketRunsTlsFromTheNextWrite)
                            "\" with verification for host \"localhost\"",
                        name),
               "secure:hi\n");
+}
+
+TEST_F(NetworkTls, WritingToAPeerThatHungUpFailsWithoutEndingTheEngine)
+{
+    TlsServer server(m_folder.Path().string(), "localhost", true);
+    ASSERT_TRUE(server.Ready());
+    std::string name = "127.0.0.1:" + server.Port();
+    std::string out = Run("open secure socket to \"" + name +
+                          "\" without verification\nput \"x\" into tBlock\n"
+                          "repeat 16\n  put tBlock after tBlock\nend repeat\n"
+                          "repeat 20\n  write tBlock to socket \"" +
+                          name +
+                          "\"\n  if the result is not empty then exit repeat\n  wait 20 "
+                          "milliseconds\nend repeat\nput the result after gOut");
+    EXPECT_NE(out, "");
 }
 
 } // namespace

@@ -1,8 +1,11 @@
-// One poll over many descriptors, and the detached threads that name lookups run on.
+// One poll over many descriptors, calls that must not raise SIGPIPE, and the detached
+// threads that name lookups run on.
 #include <cerrno>
 #include <new>
 #include <poll.h>
 #include <pthread.h>
+#include <signal.h>
+#include <time.h>
 #include <vector>
 
 #include "platform/host/host_sockets.h"
@@ -58,6 +61,31 @@ uint32_t HostSocketPoll(HostPollEntry *x_entries, uint32_t count, int32_t timeou
         if (events != 0) found++;
     }
     return found;
+}
+
+int HostCallWithoutPipeSignal(int (*call)(void *context), void *context)
+{
+    sigset_t pipe_signal, previous, pending;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    sigpending(&pending);
+    bool was_pending = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous);
+    int saved = errno;
+    int answer = call(context);
+    int code = errno;
+    // A signal the call raised is taken here, so that it never arrives once unblocked.
+    sigpending(&pending);
+    if (!was_pending && sigismember(&pending, SIGPIPE) == 1)
+    {
+        const timespec now = {0, 0};
+        while (sigtimedwait(&pipe_signal, nullptr, &now) < 0 && errno == EINTR)
+        {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = code != 0 ? code : saved;
+    return answer;
 }
 
 bool HostThreadStartDetached(void (*function)(void *context), void *context)

@@ -80,6 +80,10 @@ struct HostPollEntry
 // answers how many entries are ready (0 on time-out or failure).
 uint32_t HostSocketPoll(HostPollEntry *x_entries, uint32_t count, int32_t timeout_ms);
 
+// Runs the call with SIGPIPE held back on this thread and answers what it answered, so that a
+// library writing to a peer that has gone sees an error instead of ending the process.
+int HostCallWithoutPipeSignal(int (*call)(void *context), void *context);
+
 // Runs the function with the context on a new thread that nobody joins; false when no thread
 // could be started.
 [[nodiscard]] bool HostThreadStartDetached(void (*function)(void *context), void *context);

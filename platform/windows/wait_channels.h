@@ -27,7 +27,7 @@ struct HostPollEntry;
 using RyWaitSocketFill = bool (*)(std::vector<HostPollEntry> &x_entries);
 using RyWaitSocketHandle = void (*)(const HostPollEntry *entries, uint32_t count);
 void RyWaitSetSocketHooks(RyWaitSocketFill fill, RyWaitSocketHandle handle);
-// Whether the socket layer has joined the waits.
+// Whether the socket layer has joined the waits and has sockets open.
 bool RyWaitHasSockets();
 // Sleeps at most the time-out in seconds on the notification queue's wake event, the channels,
 // the extra descriptor (when not negative) and the sockets, then serves the channels and the

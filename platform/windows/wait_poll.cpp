@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "objects/notification_queue.h"
+#include "objects/open_tables.h"
 #include "platform/host/host_sockets.h"
 #include "platform/host/host_sync.h"
 #include "platform/windows/wait_channels.h"
@@ -25,7 +26,7 @@ void RyWaitSetSocketHooks(RyWaitSocketFill fill, RyWaitSocketHandle handle)
 
 bool RyWaitHasSockets()
 {
-    return s_fill != nullptr;
+    return s_fill != nullptr && RyOpenSocketCount != 0;
 }
 
 bool RyWaitPoll(double timeout, int extra_descriptor, bool &r_extra_ready)
