@@ -20,4 +20,8 @@ struct RyExecMultimedia
     // cancelled at once.
     static void ExecAnswerEffect(RyExecContext &context);
     static void ExecAnswerRecord(RyExecContext &context);
+    // "mcisendstring": the command goes to the system's media control interface; its error
+    // text goes into the result with an empty answer, else its reply is the answer.
+    static void EvalMciSendString(RyExecContext &context, RyStringRef command,
+                                  RyStringRef &r_reply);
 };

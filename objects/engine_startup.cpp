@@ -22,6 +22,7 @@
 #include "objects/event_hooks.h"
 #include "objects/event_queue.h"
 #include "objects/geometry.h"
+#include "objects/network_settings.h"
 #include "objects/object.h"
 #include "objects/open_tables.h"
 #include "objects/predefined_names.h"
@@ -165,6 +166,7 @@ void RyEngineResetDefaults()
     RyGrid = true;
     RyGridSize = 4;
     RySocketTimeoutInterval = 10;
+    RyNetworkSettingsReset();
     RyNumberedGlobalCount = 0;
     RyEventHooksClear();
     RyObjectHandle::AssignFromObject(RyTraceTarget, nullptr);

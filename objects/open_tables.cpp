@@ -169,8 +169,9 @@ double RyCheckSocketTimeouts(double now)
     for (uint32_t i = 0; i < RyOpenSocketCount;)
     {
         RySocket &socket = *RyOpenSockets[i];
-        if (!socket.busy && socket.pending_reads == 0 && socket.pending_writes == 0 &&
-            socket.state != kRySocketOpen)
+        // Closed, drained and no lookup still to come back for it.
+        if (!socket.busy && socket.pending_writes == 0 && socket.state != kRySocketOpen &&
+            socket.buffer.empty() && socket.resolve_state != kRySocketResolving)
         {
             RySocketDestroy(i);
             continue;
@@ -199,10 +200,17 @@ void RyCloseSocketsForObject(RyObject *object)
     {
         RySocket *socket = RyOpenSockets[i];
         RyObject *owner = RyObjectHandle::Get(socket->owner);
-        if (owner == object || owner == nullptr)
-            socket->CloseAndNotify();
-        else
+        if (owner != object && owner != nullptr)
+        {
             i++;
+            continue;
+        }
+        socket->CloseAndNotify();
+        // A blocking call still waits on it; the sweep takes it once that call is done.
+        if (socket->busy)
+            i++;
+        else
+            RySocketDestroy(i);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "platform/host/host_errors.h"
+#include "platform/host/host_files.h"
 #include "platform/host/host_registry.h"
 #include "platform/windows/system_services_windows.h"
 
@@ -191,6 +192,18 @@ const char *RyRegistryTypeName(uint32_t type)
     for (const TypeName &entry : kTypeNames)
         if (entry.type == type) return entry.name;
     return "";
+}
+
+bool RyWindowsRegistryStoreExists()
+{
+    if (s_registry != nullptr) return true;
+    char *path = nullptr;
+    if (s_registry_path.empty() && !HostRegistryGetDefaultPath(path)) return false;
+    HostFileKind kind;
+    bool exists = HostFileGetKind(path != nullptr ? path : s_registry_path.c_str(), true, kind) &&
+                  kind == kHostFileKindFile;
+    std::free(path);
+    return exists;
 }
 
 void RyWindowsSetRegistryPath(const char *path)

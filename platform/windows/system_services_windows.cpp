@@ -15,6 +15,7 @@
 #include "foundation/values/owned.h"
 #include "objects/c_string.h"
 #include "objects/io_handle.h"
+#include "objects/network_settings.h"
 #include "platform/host/host_environment.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
@@ -24,6 +25,8 @@
 #include "platform/host/host_time.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/system_services_relaunch.h"
+#include "platform/windows/wait_channels.h"
+#include "script/exec_context.h"
 
 namespace
 {
@@ -131,9 +134,54 @@ void *RyWindowsSystemServices::GetInterface(uint32_t kind)
                : nullptr;
 }
 
+namespace
+{
+
+// The system's HTTP proxy, when its settings turn one on, becomes the engine's.
+void ReadProxySetting(RyWindowsSystemExtension &registry)
+{
+    // Start-up only reads the store, and never makes one.
+    if (!RyWindowsRegistryStoreExists()) return;
+    static const char kSettings[] =
+        "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\";
+    RyOwned<RyString> key, type, error;
+    RyOwned<RyValue> enabled, server;
+    std::string path = std::string(kSettings) + "ProxyEnable";
+    if (!RyStringCreateWithCString(path.c_str(), key.out()) ||
+        !registry.QueryRegistry(key.get(), enabled.out(), type.out(), error.out()))
+        return RyErrorReset();
+    // A DWORD comes back as its four bytes, least significant first; text as a number.
+    RyExecContext context;
+    bool converted = false;
+    double number = 0;
+    if (enabled != nullptr && RyValueGetTypeCode(enabled.get()) == kRyValueTypeCodeData)
+    {
+        RyDataRef bytes = RyValueAs<RyData>(enabled.get());
+        const uint8_t *at = RyDataGetBytePtr(bytes);
+        converted = RyDataGetLength(bytes) == 4;
+        if (converted) number = double(at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24);
+    }
+    else if (enabled == nullptr || !context.TryToConvertToReal(enabled.get(), converted, number))
+        return RyErrorReset();
+    if (!converted || number != 1) return RyErrorReset();
+    path = std::string(kSettings) + "ProxyServer";
+    type.reset();
+    error.reset();
+    if (!RyStringCreateWithCString(path.c_str(), key.out()) ||
+        !registry.QueryRegistry(key.get(), server.out(), type.out(), error.out()))
+        return RyErrorReset();
+    if (server == nullptr || RyValueGetTypeCode(server.get()) != kRyValueTypeCodeString)
+        return RyErrorReset();
+    if (!RyStringIsEmpty(RyValueAs<RyString>(server.get())))
+        RyNetworkSettingsSetHttpProxy(server.get());
+}
+
+} // namespace
+
 bool RyWindowsSystemServices::Initialize()
 {
     ResetTime();
+    ReadProxySetting(m_extension);
     if (RyIOStandardInput == nullptr)
         RyIOStandardInput = OpenStandardStream(kRySystemStandardInput);
     return RyIOStandardInput != nullptr;
@@ -541,10 +589,11 @@ uint32_t RyWindowsSystemServices::GetSystemError()
     return HostErrorGetLast();
 }
 
-bool RyWindowsSystemServices::Poll(double seconds, int32_t)
+bool RyWindowsSystemServices::Poll(double seconds, int32_t descriptor)
 {
-    HostTimeSleep(seconds);
-    return true;
+    bool ready = false;
+    bool served = RyWaitPoll(seconds, descriptor, ready);
+    return served || ready;
 }
 
 bool RyWindowsSystemServices::IsConsole(int32_t descriptor)

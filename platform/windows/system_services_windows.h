@@ -27,6 +27,8 @@ const char *RyRegistryTypeName(uint32_t type);
 // Moves the registry store to the file (null: back to the user's default one); the store open
 // now is closed.
 void RyWindowsSetRegistryPath(const char *path);
+// Whether the registry store is there (or open); asking never makes one.
+bool RyWindowsRegistryStoreExists();
 
 class RyWindowsSystemServices final : public RySystemServices
 {

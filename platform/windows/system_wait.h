@@ -4,6 +4,6 @@
 
 // Sleeps for at most the time-out in seconds, waking early when another thread posts to the
 // notification queue or a descriptor (the extra one, when not negative, or one of the wait's
-// channels) becomes readable; true when a channel was served. With no sockets of its own yet,
-// that is all it does.
+// channels) becomes readable or a socket becomes ready; true when a channel or a socket was
+// served.
 bool RySystemWaitForEvents(double timeout, int extra_descriptor);

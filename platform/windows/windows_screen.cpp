@@ -14,6 +14,7 @@
 #include "platform/host/host_messages.h"
 #include "platform/host/host_sync.h"
 #include "platform/windows/key_codes.h"
+#include "platform/windows/system_services_windows.h"
 #include "platform/windows/wait_state.h"
 #include "platform/windows/window_proc.h"
 
@@ -206,7 +207,11 @@ bool RyWindowsScreen::CheckAbortKey()
 {
     if (AbortKeyIsPending()) return true;
     double now = RyScreenGetCurrentTime();
-    if (!RyAbortCheckRequest && now - m_last_abort_check < kAbortCheckInterval) return false;
+    // The keyboard is looked at when asked, when the scripts' alarm is due, or at the latest
+    // every interval.
+    bool alarm = RyWindowsSystemServices::TakeAlarm();
+    if (!RyAbortCheckRequest && !alarm && now - m_last_abort_check < kAbortCheckInterval)
+        return false;
     RyAbortCheckRequest = false;
     m_last_abort_check = now;
     bool seen = false;

@@ -24,6 +24,8 @@ namespace
 {
 
 RyPumpState s_idle_pump = {0, 0, 0, 0, 1, 2, 0};
+// Seconds between the sockets' polls while the pump sleeps on window input.
+constexpr double kSocketStep = 0.02;
 
 bool IsKeyMessage(uint32_t message)
 {
@@ -65,9 +67,15 @@ bool RyPumpMessages(RyWindowsScreen &screen, double timeout, bool dispatch, bool
     else
     {
         have = HostMessagesPeek(message, 0, 0, true);
-        if (!have && timeout > 0)
+        // Sockets are not watched by the message wait: once the engine uses them they get a
+        // poll of their own on every pass, and the wait sleeps in short steps meanwhile.
+        bool sockets = RyWaitHasSockets();
+        bool extra_ready = false;
+        if (!have && sockets && RyWaitPoll(0, -1, extra_ready)) state.handled = 1;
+        if (!have && timeout > 0 && state.handled == 0)
         {
-            double milliseconds = std::floor(timeout * 1000);
+            double milliseconds =
+                std::floor(std::min(timeout, sockets ? kSocketStep : timeout) * 1000);
             int32_t wait = milliseconds > 2e9 ? 2000000000 : int32_t(milliseconds);
             int channels[kRyWaitLargestChannelCount];
             uint32_t channel_count = RyWaitGetChannels(channels);

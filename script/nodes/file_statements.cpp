@@ -7,6 +7,7 @@
 #include "exec/exec_engine.h"
 #include "exec/exec_files.h"
 #include "exec/exec_interface.h"
+#include "exec/exec_network.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
@@ -74,6 +75,14 @@ enum : uint16_t
     kExecErrorRenameTo = 487,
     kExecErrorWrite = 629,
     kExecErrorOpenEncoding = 842,
+    kParseErrorOpenMessage = 259,
+    kParseErrorOpenFrom = 577,
+    kParseErrorOpenHostWord = 551,
+    kParseErrorOpenHost = 550,
+    kParseErrorReadMessage = 307,
+    kExecErrorOpenMessage = 367,
+    kExecErrorOpenFrom = 900,
+    kExecErrorOpenHost = 809,
     kExecErrorQuitCode = 0,
 };
 
@@ -81,6 +90,7 @@ enum : uint8_t
 {
     kConditionFor = 2,
     kConditionUntil = 5,
+    kConditionWith = 7,
 };
 
 enum : uint8_t
@@ -121,7 +131,14 @@ RyParseStatus ParseInto(RyTokenScanner &scanner, RyExpressionSlot &r_slot, uint1
 
 bool IsNamedStream(uint8_t kind)
 {
-    return kind == kRyStreamFile || kind == kRyStreamDriver || kind == kRyStreamProcess;
+    return kind == kRyStreamFile || kind == kRyStreamDriver || kind == kRyStreamProcess ||
+           kind == kRyStreamSocket;
+}
+
+// The words that may stand before a callback message.
+bool SkipMessageWord(RyTokenScanner &scanner)
+{
+    return RyStatementSkipWord(scanner, {"message", "callback", "keyword", "empty", "new"});
 }
 
 // How a position text reads: the end of the file (code 4 or "eof"), a number, or neither.
@@ -150,14 +167,23 @@ Position ReadPosition(RyExecContext &context, RyStringRef text, int64_t &r_numbe
 RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    m_elevated = RyStatementSkipWord(scanner, {"elevated"});
+    if (RyStatementSkipWord(scanner, {"elevated"}))
+        m_elevated = true;
+    else if (RyStatementSkipWord(scanner, {"secure"}))
+        m_secure = true;
+    else if (RyStatementSkipWord(scanner, {"datagram", "datagrams"}))
+        m_datagram = true;
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
     if (kind < 0) return RyStatementFail(scanner, kParseErrorOpenNoKind);
     if (!IsNamedStream(uint8_t(kind))) return RyStatementFail(scanner, kParseErrorOpenKind);
     m_kind = uint8_t(kind);
+    if (m_kind == kRyStreamSocket && RyStatementSkipWord(scanner, {"from"}) &&
+        ParseInto(scanner, m_from, kParseErrorOpenFrom) != kRyParseStatusNormal)
+        return kRyParseStatusError;
     (void)RyStatementSkipWord(scanner, {"to"});
     if (ParseInto(scanner, m_name, kParseErrorOpenName) != kRyParseStatusNormal)
         return kRyParseStatusError;
+    if (m_kind == kRyStreamSocket) return ParseSocketClauses(scanner);
     if (!RyStatementSkipWord(scanner, {"for"})) return kRyParseStatusNormal;
     int32_t mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
     if (mode < 0) return RyStatementFail(scanner, kParseErrorOpenModeMissing);
@@ -186,11 +212,64 @@ RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
     return kRyParseStatusNormal;
 }
 
+RyParseStatus RyOpenStatement::ParseSocketClauses(RyTokenScanner &scanner)
+{
+    if (RyStatementSkipWord(scanner, {"with"}))
+    {
+        (void)SkipMessageWord(scanner);
+        if (ParseInto(scanner, m_message, kParseErrorOpenMessage) != kRyParseStatusNormal)
+            return kRyParseStatusError;
+    }
+    if (RyStatementSkipWord(scanner, {"with"}))
+    {
+        // Another word than "verification" is recorded and the statement still stands.
+        if (!RyStatementSkipWord(scanner, {"verification"}))
+        {
+            (void)RyStatementFail(scanner, kParseErrorOpenMessage);
+            return kRyParseStatusNormal;
+        }
+        m_verify = true;
+        if (RyStatementSkipWord(scanner, {"for"}))
+        {
+            if (!RyStatementSkipWord(scanner, {"host"}))
+                return RyStatementFail(scanner, kParseErrorOpenHostWord);
+            if (ParseInto(scanner, m_host, kParseErrorOpenHost) != kRyParseStatusNormal)
+                return kRyParseStatusError;
+        }
+    }
+    if (RyStatementSkipWord(scanner, {"without"}))
+    {
+        if (RyStatementSkipWord(scanner, {"verification"}))
+            m_verify = false;
+        else
+            (void)RyStatementFail(scanner, kParseErrorOpenMessage);
+    }
+    return kRyParseStatusNormal;
+}
+
 void RyOpenStatement::Exec(RyExecContext &context)
 {
     context.SetTheResultToEmpty();
     RyOwned<RyName> name;
     if (!context.EvalExprAsName(m_name.get(), kExecErrorStreamName, name.out())) return;
+    if (m_kind == kRyStreamSocket)
+    {
+        RyOwned<RyName> message, from, host;
+        if (!context.EvalOptionalExprAsNullableName(m_message.get(), kExecErrorOpenMessage,
+                                                    message.out()) ||
+            !context.EvalOptionalExprAsName(m_from.get(), kRyEmptyName, kExecErrorOpenFrom,
+                                            from.out()) ||
+            !context.EvalOptionalExprAsName(m_host.get(), kRyEmptyName, kExecErrorOpenHost,
+                                            host.out()))
+            return;
+        if (m_datagram)
+            return RyNetworkExecOpenDatagramSocket(context, name.get(), from.get(), message.get(),
+                                                   host.get());
+        if (m_secure)
+            return RyNetworkExecOpenSecureSocket(context, name.get(), from.get(), message.get(),
+                                                 host.get(), m_verify);
+        return RyNetworkExecOpenSocket(context, name.get(), from.get(), message.get(), host.get());
+    }
     uint32_t encoding = m_text ? Files::kEncodingDetect : Files::kEncodingBinary;
     if (m_encoding != nullptr)
     {
@@ -230,6 +309,8 @@ void RyCloseStatement::Exec(RyExecContext &context)
     if (!context.EvalExprAsName(m_name.get(), kExecErrorCloseName, name.out())) return;
     if (m_kind == kRyStreamFile)
         Files::ExecCloseFile(context, name.get());
+    else if (m_kind == kRyStreamSocket)
+        RyNetworkExecCloseSocket(context, name.get());
     else if (m_kind == kRyStreamDriver)
         Files::ExecCloseDriver(context, name.get());
     else
@@ -254,6 +335,12 @@ RyParseStatus RyReadStatement::Parse(RyTokenScanner &scanner)
         return kRyParseStatusError;
     int32_t condition = NextKeyword(scanner, kRyKeywordTableRepeatForms);
     if (condition < 0) return RyStatementFail(scanner, kParseErrorReadNoCondition);
+    if (condition == kConditionWith)
+    {
+        (void)RyStatementSkipWord(scanner, {"box", "message", "msg"});
+        m_condition = m_kind == kRyStreamSocket ? kConditionUntil : kConditionWith;
+        return ParseInto(scanner, m_message, kParseErrorReadMessage);
+    }
     if (condition != kConditionFor && condition != kConditionUntil)
         return RyStatementFail(scanner, kParseErrorReadCondition);
     m_condition = uint8_t(condition);
@@ -265,11 +352,16 @@ RyParseStatus RyReadStatement::Parse(RyTokenScanner &scanner)
         if (unit_id > 0) unit = uint32_t(unit_id);
     }
     if (!MoreFollows(scanner)) return kRyParseStatusNormal;
-    RyExpression *timeout = nullptr;
-    RyParseStatus status = ParseTimeClause(scanner, timeout, m_time_unit);
-    m_timeout.reset(timeout);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorReadTime);
-    return kRyParseStatusNormal;
+    if (!RyStatementSkipWord(scanner, {"with"}))
+    {
+        RyExpression *timeout = nullptr;
+        RyParseStatus status = ParseTimeClause(scanner, timeout, m_time_unit);
+        m_timeout.reset(timeout);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorReadTime);
+        if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
+    }
+    (void)RyStatementSkipWord(scanner, {"box", "message", "msg"});
+    return ParseInto(scanner, m_message, kParseErrorReadMessage);
 }
 
 void RyReadStatement::Exec(RyExecContext &context)
@@ -286,6 +378,7 @@ void RyReadStatement::Exec(RyExecContext &context)
     if (m_kind != kRyStreamStdin &&
         !context.EvalExprAsName(m_name.get(), kExecErrorStreamName, name.out()))
         return;
+    if (m_kind == kRyStreamSocket) return ExecSocket(context, name.get());
     bool is_driver = m_kind == kRyStreamDriver;
     bool at_end = false;
     int64_t position = 0;
@@ -338,6 +431,27 @@ void RyReadStatement::Exec(RyExecContext &context)
                                        timeout, time_units);
 }
 
+void RyReadStatement::ExecSocket(RyExecContext &context, RyNameRef name)
+{
+    // The "at" clause of a socket names its callback message.
+    RyOwned<RyName> message;
+    RyExpression *message_expression = m_message != nullptr ? m_message.get() : m_at.get();
+    if (!context.EvalOptionalExprAsNullableName(message_expression, kExecErrorWrite, message.out()))
+        return;
+    if (m_condition == kConditionFor)
+    {
+        uint32_t count = 0;
+        if (!context.EvalExprAsUInt(m_amount.get(), kExecErrorReadCount, count)) return;
+        return RyNetworkExecReadFromSocketFor(context, name, count, unit, message.get());
+    }
+    if (m_condition != kConditionUntil) return context.Throw(kExecErrorReadCondition);
+    RyOwned<RyString> terminator;
+    if (!context.EvalOptionalExprAsNullableString(m_amount.get(), kExecErrorReadTerminator,
+                                                  terminator.out()))
+        return;
+    RyNetworkExecReadFromSocketUntil(context, name, terminator.get(), message.get());
+}
+
 RyParseStatus RyWriteStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
@@ -356,6 +470,13 @@ RyParseStatus RyWriteStatement::Parse(RyTokenScanner &scanner)
     if (RyStatementSkipWord(scanner, {"at"}) &&
         ParseInto(scanner, m_at, kParseErrorWriteAt) != kRyParseStatusNormal)
         return kRyParseStatusError;
+    if (m_at == nullptr && RyStatementSkipWord(scanner, {"with"}))
+    {
+        if (!RyStatementSkipWord(scanner, {"box", "message", "msg"}))
+            return RyStatementFail(scanner, kParseErrorWriteAt);
+        if (ParseInto(scanner, m_at, kParseErrorWriteAt) != kRyParseStatusNormal)
+            return kRyParseStatusError;
+    }
     // Any preposition followed by a unit word sets the unit; a word that is not a unit is
     // given back.
     RyTokenClass token_class;
@@ -382,6 +503,13 @@ void RyWriteStatement::Exec(RyExecContext &context)
     if (!context.EvalExprAsName(m_name.get(), kExecErrorWrite, name.out())) return;
     if (m_kind == kRyStreamProcess)
         return Files::ExecWriteToProcess(context, name.get(), data.get(), unit);
+    if (m_kind == kRyStreamSocket)
+    {
+        RyOwned<RyName> message;
+        if (!context.EvalOptionalExprAsNullableName(m_at.get(), kExecErrorWrite, message.out()))
+            return;
+        return RyNetworkExecWriteToSocket(context, name.get(), data.get(), message.get());
+    }
     bool is_driver = m_kind == kRyStreamDriver;
     if (m_at == nullptr)
         return Files::ExecWriteToFile(context, is_driver, name.get(), data.get(), unit);

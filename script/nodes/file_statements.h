@@ -21,7 +21,9 @@ enum RyStreamKind : uint8_t
     kRyStreamStdout = 10,
 };
 
-// "open" ["elevated"] file|driver|process NAME ["for" [ENCODING] ["text"|"binary"] MODE].
+// "open" ["elevated"] file|driver|process NAME ["for" [ENCODING] ["text"|"binary"] MODE];
+// "open" ["secure"|"datagram"] "socket" ["from" ADDRESS] ["to"] NAME ["with" [MESSAGEWORD]
+// MESSAGE] ["with" "verification" ["for" "host" HOST]] ["without" "verification"].
 class RyOpenStatement : public RyStatement
 {
   public:
@@ -29,15 +31,23 @@ class RyOpenStatement : public RyStatement
     void Exec(RyExecContext &context) override;
 
   private:
+    RyParseStatus ParseSocketClauses(RyTokenScanner &scanner);
+
     RyExpressionSlot m_name;
     RyExpressionSlot m_encoding;
+    RyExpressionSlot m_message;
+    RyExpressionSlot m_host;
+    RyExpressionSlot m_from;
     uint8_t m_kind = kRyStreamFile;
     uint8_t m_mode = 5;
     bool m_text = true;
     bool m_elevated = false;
+    bool m_secure = false;
+    bool m_datagram = false;
+    bool m_verify = true;
 };
 
-// "close" file|driver|process NAME.
+// "close" file|driver|process|socket NAME.
 class RyCloseStatement : public RyStatement
 {
   public:
@@ -49,8 +59,8 @@ class RyCloseStatement : public RyStatement
     uint8_t m_kind = kRyStreamFile;
 };
 
-// "read from" KIND [NAME] ["at" POSITION] ("for" COUNT [UNIT] | "until" TERMINATOR)
-// [["in"] TIME UNIT].
+// "read from" KIND [NAME] ["at" POSITION] ("for" COUNT [UNIT] | "until" TERMINATOR | "with"
+// MESSAGE) [["in"] TIME UNIT] ["with" ["message"] MESSAGE].
 class RyReadStatement : public RyStatement
 {
   public:
@@ -59,16 +69,20 @@ class RyReadStatement : public RyStatement
     uint32_t unit = 2;
 
   private:
+    void ExecSocket(RyExecContext &context, RyNameRef name);
+
     RyExpressionSlot m_name;
     RyExpressionSlot m_at;
     RyExpressionSlot m_amount;
     RyExpressionSlot m_timeout;
+    // A socket's callback message.
+    RyExpressionSlot m_message;
     uint16_t m_time_unit = kTimeUnitTicks;
     uint8_t m_kind = kRyStreamFile;
     uint8_t m_condition = 0;
 };
 
-// "write" DATA "to" KIND [NAME] ["at" POSITION] [PREPOSITION UNIT].
+// "write" DATA "to" KIND [NAME] ["at" POSITION | "with" "message" MESSAGE] [PREPOSITION UNIT].
 class RyWriteStatement : public RyStatement
 {
   public:

@@ -12,6 +12,7 @@
 #include "exec/exec_engine.h"
 #include "exec/exec_files.h"
 #include "exec/exec_interface.h"
+#include "exec/exec_network.h"
 #include "script/property_slots.h"
 
 namespace
@@ -177,7 +178,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     BoolRow<RyExecEngine::GetPreserveVariables, RyExecEngine::SetPreserveVariables>(137),
     Row(116, kRyPropertyTypeBool), // acceptdrop
     Row(191, kRyPropertyTypeBool), // allowinlineinput
-    Row(633, kRyPropertyTypeBool), // allowdatagrambroadcasts
+    Row(633, kRyPropertyTypeBool, TypedGetter<bool, RyNetworkGetAllowDatagramBroadcasts>,
+        TypedSetter<bool, RyNetworkSetAllowDatagramBroadcasts>),
     Row(283, kRyPropertyTypeBool), // filled
     Row(296, kRyPropertyTypeBool), // roundends
     Row(25, kRyPropertyTypeBool),  // editbackground
@@ -259,19 +261,24 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(27, kRyPropertyTypeString),  // stackfiles
     Row(369, kRyPropertyTypeString), // menubar
     Row(131, kRyPropertyTypeString), // buffermode
-    Row(156, kRyPropertyTypeString), // ftpproxy
-    Row(158, kRyPropertyTypeString), // httpproxy
-    Row(157, kRyPropertyTypeString), // httpheaders
+    Row(156, kRyPropertyTypeString, StringGetter<RyNetworkGetFtpProxy>,
+        StringSetter<RyNetworkSetFtpProxy>),
+    Row(158, kRyPropertyTypeAny, ValueGetter<RyNetworkGetHttpProxy>,
+        ValueSetter<RyNetworkSetHttpProxy>),
+    Row(157, kRyPropertyTypeAny, ValueGetter<RyNetworkGetHttpHeaders>,
+        ValueSetter<RyNetworkSetHttpHeaders>),
     Row(146, kRyPropertyTypeString), // serialcontrolstring
     Row(26, kRyPropertyTypeString),  // defaultstack
     Row(67, kRyPropertyTypeString),  // colormap
     Row(78, kRyPropertyTypeString),  // vcplayer
     Row(84, kRyPropertyTypeString),  // shellcommand
-    Row(192, kRyPropertyTypeString), // sslcertificates
+    Row(192, kRyPropertyTypeString, StringGetter<RyNetworkGetSslCertificates>,
+        StringSetter<RyNetworkSetSslCertificates>),
     Row(82, kRyPropertyTypeString),  // tracestack
     Row(40, kRyPropertyTypeString),  // beepsound
     Row(147, kRyPropertyTypeString), // tool
-    Row(210, kRyPropertyTypeString), // defaultnetworkinterface
+    Row(210, kRyPropertyTypeString, StringGetter<RyNetworkGetDefaultNetworkInterface>,
+        StringSetter<RyNetworkSetDefaultNetworkInterface>), // defaultnetworkinterface
     Row(186, kRyPropertyTypeString, StringGetter<RyExecDebugging::GetDebugContext>,
         StringSetter<RyExecDebugging::SetDebugContext>), // debugcontext
     Row(185, kRyPropertyTypeString),                     // breakpoints
@@ -285,8 +292,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         StringGetter<RyExecEngine::GetScriptParsingErrors>), // scriptparsingerrors
     Row(330, kRyPropertyTypeString),                         // recentcards, read-only
     Row(331, kRyPropertyTypeString),                         // backlist, read-only
-    Row(619, kRyPropertyTypeString),                         // urlresponse, read-only
-    Row(213, kRyPropertyTypeString, kAddress),               // address, read-only
+    Row(619, kRyPropertyTypeString, StringGetter<RyNetworkGetUrlResponse>), // urlresponse
+    Row(213, kRyPropertyTypeString, kAddress),                              // address, read-only
     Row(214, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLibraries>,
         nullptr),                    // libraries, read-only
     Row(625, kRyPropertyTypeString), // engine, read-only
@@ -368,7 +375,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(101, kRyPropertyTypeDouble), // printpaperscale
     Row(93, kRyPropertyTypeDouble),  // printscale
     Row(179, kRyPropertyTypeDouble), // recordrate
-    Row(160, kRyPropertyTypeDouble), // sockettimeoutinterval
+    Row(160, kRyPropertyTypeDouble, TypedGetter<double, RyNetworkGetSocketTimeoutInterval>,
+        TypedSetter<double, RyNetworkSetSocketTimeoutInterval>),
     Row(129, kRyPropertyTypeDouble), // screengamma
     Row(639, kRyPropertyTypeDouble), // pixelscale
     Row(640, kRyPropertyTypeDouble), // systempixelscale, read-only

@@ -280,7 +280,7 @@ TEST(SyntaxNodeFactories, ShellsFailWithoutAnErrorOfTheirOwn)
     StartScanner(scanner, u"1 + 2");
     std::unique_ptr<RyStatement> command = Command("crop");
     std::unique_ptr<RyStatement> handler_word = Command("on");
-    std::unique_ptr<RyExpression> function(RyNewFunction(FactorId("hostname")));
+    std::unique_ptr<RyExpression> function(RyNewFunction(FactorId("dragsource")));
     EXPECT_EQ(command->Parse(scanner), kRyParseStatusError);
     EXPECT_EQ(handler_word->Parse(scanner), kRyParseStatusError);
     EXPECT_EQ(function->Parse(scanner, false), kRyParseStatusError);

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "exec/exec_files.h"
 #include "foundation/collections/data.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"
+#include "objects/network_settings.h"
 #include "objects/system_facade.h"
 #include "platform/windows/system_services_windows.h"
 #include "testing/temporary_folder.h"
@@ -267,3 +269,44 @@ TEST(RegistryTypes, NamesAndNumbers)
 }
 
 } // namespace
+
+namespace
+{
+
+// The engine's HTTP proxy setting as text, "(none)" when it holds nothing.
+std::string HttpProxy()
+{
+    if (RyHttpProxy == nullptr) return "(none)";
+    EXPECT_EQ(RyValueGetTypeCode(RyHttpProxy), kRyValueTypeCodeString);
+    return Utf8(RyValueAs<RyString>(RyHttpProxy));
+}
+
+} // namespace
+
+TEST_F(Registry, StartUpTakesTheSystemProxyOnlyWhenItsSettingsTurnOneOn)
+{
+    const char kSettings[] =
+        "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\";
+    // No store: start-up reads nothing and makes no store.
+    RyNetworkSettingsReset();
+    ASSERT_TRUE(RySystemServicesGet()->Initialize());
+    EXPECT_EQ(HttpProxy(), "(none)");
+    EXPECT_FALSE(std::filesystem::exists(m_folder.PathOf("registry.db")));
+
+    RyOwned<RyString> server = Text("proxy.test:3128");
+    RyOwned<RyData> off, on;
+    ASSERT_TRUE(RyDataCreateWithBytes("\0\0\0\0", 4, off.out()));
+    ASSERT_TRUE(RyDataCreateWithBytes("\1\0\0\0", 4, on.out()));
+    EXPECT_EQ(
+        Set((std::string(kSettings) + "ProxyServer").c_str(), RyValueOf(server.get()), "string"),
+        "");
+    EXPECT_EQ(Set((std::string(kSettings) + "ProxyEnable").c_str(), RyValueOf(off.get()), "dword"),
+              "");
+    ASSERT_TRUE(RySystemServicesGet()->Initialize());
+    EXPECT_EQ(HttpProxy(), "(none)");
+    EXPECT_EQ(Set((std::string(kSettings) + "ProxyEnable").c_str(), RyValueOf(on.get()), "dword"),
+              "");
+    ASSERT_TRUE(RySystemServicesGet()->Initialize());
+    EXPECT_EQ(HttpProxy(), "proxy.test:3128");
+    RyNetworkSettingsReset();
+}

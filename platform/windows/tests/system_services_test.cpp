@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
@@ -372,6 +373,21 @@ TEST(SystemServices, TheFirstAlarmStays)
     services.Alarm(0);
     RySystemSleep(0.05);
     EXPECT_FALSE(RyWindowsSystemServices::TakeAlarm());
+}
+
+TEST(SystemServices, PollWaitsForItsDescriptor)
+{
+    RySystemServices &services = Services();
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    // Nothing to read: the poll sleeps its time and answers false.
+    double before = services.GetCurrentTime();
+    EXPECT_FALSE(services.Poll(0.05, ends[0]));
+    EXPECT_GE(services.GetCurrentTime() - before, 0.04);
+    ASSERT_EQ(write(ends[1], "x", 1), 1);
+    EXPECT_TRUE(services.Poll(5, ends[0]));
+    close(ends[0]);
+    close(ends[1]);
 }
 
 } // namespace

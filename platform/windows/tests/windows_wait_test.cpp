@@ -16,6 +16,7 @@
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
 #include "objects/object.h"
+#include "objects/system_services.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_time.h"
 #include "platform/windows/wait_state.h"
@@ -229,6 +230,23 @@ TEST_F(WindowsWaitTest, TheAbortKey)
     RyAbortCheckRequest = true;
     EXPECT_TRUE(screen.CheckAbortKey());
     EXPECT_TRUE(screen.GetPendingInput().empty());
+}
+
+TEST_F(WindowsWaitTest, ADueAlarmMakesTheAbortCheckLookBeforeItsInterval)
+{
+    HostMessagesSetKeyDown(kHostKeyControl, true);
+    RyAbortCheckRequest = true;
+    EXPECT_FALSE(screen.CheckAbortKey());
+    // Just looked: the key waits for the next interval.
+    Key(kHostKeyPeriod);
+    EXPECT_FALSE(screen.CheckAbortKey());
+    ASSERT_TRUE(RySystemServicesCreate());
+    RySystemServicesGet()->Alarm(0.001);
+    HostTimeSleep(0.005);
+    EXPECT_TRUE(screen.CheckAbortKey());
+    RySystemServicesGet()->Alarm(0);
+    HostMessagesSetKeyDown(kHostKeyControl, false);
+    screen.FlushEvents(kRyFlushAll);
 }
 
 TEST_F(WindowsWaitTest, TheTickClockWrapsWithoutMovingMessages)

@@ -1,0 +1,131 @@
+// The URL commands hand their work to script handlers; the socket statements' forms and
+// failures; the media control interface answers for a system without one.
+#include <string>
+
+#include "exec/tests/runtime_values.h"
+#include "objects/open_tables.h"
+#include "script/tests/exec_script_support.h"
+
+namespace
+{
+
+class NetworkCommands : public ScriptRunTest
+{
+  protected:
+    void TearDown() override
+    {
+        RyOpenTablesClose();
+        ScriptRunTest::TearDown();
+    }
+    std::string Run(const std::string &body, const std::string &handlers = "")
+    {
+        std::string script = "on test\nglobal gOut\n" + body + "\nend test\n" + handlers;
+        if (!Compile(script.c_str()).empty()) return "(parse error)";
+        (void)Send("test");
+        return Global("gOut");
+    }
+    static std::string Result()
+    {
+        RyExecContext context;
+        return ElementTextOf(context, RyTheResult->GetValueRef());
+    }
+};
+
+// A URL library in the object's own script.
+const char kUrlLibrary[] = R"(
+on loadURL pUrl, pMessage
+  global gOut
+  put "load " & pUrl & " " & pMessage & "/" after gOut
+end loadURL
+on unloadURL pUrl
+  global gOut
+  put "unload " & pUrl & "/" after gOut
+end unloadURL
+on postURL pData, pUrl
+  global gOut
+  put "post " & pData & " " & pUrl & "/" after gOut
+  return empty with urlresult "posted"
+end postURL
+on getCachedURLs
+  return "http://a.test/" & lf & "http://b.test/"
+end getCachedURLs
+on getURLStatus pUrl
+  return "cached"
+end getURLStatus
+)";
+
+TEST_F(NetworkCommands, UrlCommandsReachTheirHandlers)
+{
+    std::string out = Run(R"(
+load url "http://a.test/x" with message "loaded"
+unload url "http://a.test/x"
+post "k=v" to url "http://a.test/form"
+put it & "/" after gOut
+put the number of lines of the cachedURLs & "/" after gOut
+put the urlStatus of "http://a.test/x" after gOut)",
+                          kUrlLibrary);
+    EXPECT_EQ(out, "load http://a.test/x loaded/unload http://a.test/x/post k=v "
+                   "http://a.test/form/posted/2/cached");
+    EXPECT_EQ(ExecErrorText(), "");
+}
+
+TEST_F(NetworkCommands, UrlCommandsWithoutHandlersDoNothing)
+{
+    std::string out = Run(R"(load url "http://a.test/x"
+post "data" to url "not a url"
+put the result after gOut)");
+    EXPECT_EQ(out, "invalid URL: not a url");
+}
+
+TEST_F(NetworkCommands, StatementFormsAndTheirFailures)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *result;
+        const char *error;
+    } rows[] = {
+        {"accept beyond the ports", "accept connections on port 65536 with message \"m\"", "",
+         "4,"},
+        {"datagram read without message",
+         "accept datagrams on port 0 with message \"m\"\nread from socket it for 1", "", "779,"},
+        {"verification clause after the message",
+         "open socket to \"127.0.0.1:1\" with message \"m\" with verification for host \"h\"\n"
+         "close socket \"127.0.0.1:1\"",
+         "", ""},
+        {"secure open without verification",
+         "open secure socket to \"nowhere.invalid:1|x\" without verification", "", ""},
+        {"extensions are not loaded here", "load extension from file \"x.lcm\"",
+         "failed to load module", ""},
+        {"unloading an extension", "unload extension \"com.x\"", "module not loaded", ""},
+    };
+    for (const auto &row : rows)
+    {
+        RyExecErrors->Clear();
+        (void)Run(row.body);
+        if (row.result[0] != '\0' || row.error[0] == '\0')
+        {
+            EXPECT_EQ(Result(), row.result) << row.name;
+        }
+        std::string errors = ExecErrorText();
+        if (row.error[0] == '\0')
+        {
+            EXPECT_EQ(errors, "") << row.name;
+        }
+        else
+        {
+            EXPECT_EQ(errors.rfind(row.error, 0), 0u) << row.name << ": " << errors;
+        }
+    }
+}
+
+TEST_F(NetworkCommands, MediaControlAnswersNotSupported)
+{
+    std::string out = Run("put mcisendstring(\"play cdaudio\") & \"/\" & the result into gOut");
+    EXPECT_EQ(out, "/not supported");
+    // It has no form after "the".
+    EXPECT_EQ(Compile("on t\nget the mcisendstring of \"x\"\nend t").rfind("240,2,", 0), 0u);
+}
+
+} // namespace

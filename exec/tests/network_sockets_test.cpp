@@ -1,0 +1,362 @@
+// Sockets from scripts, against peers on the loopback interface only: a listening socket of
+// the engine itself (its handlers run while the client's blocking calls wait), and plain
+// descriptors of the test on the other end where a peer must do something the engine would
+// not (close mid-message, stay silent).
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+#include "exec/exec_network.h"
+#include "exec/exec_network_names.h"
+#include "exec/tests/runtime_values.h"
+#include "objects/notification_queue.h"
+#include "objects/open_tables.h"
+#include "objects/socket.h"
+#include "script/tests/exec_script_support.h"
+
+namespace
+{
+
+// A listening descriptor of the test on a port the system chooses.
+class TestListener
+{
+  public:
+    TestListener()
+    {
+        m_descriptor = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(bind(m_descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        EXPECT_EQ(listen(m_descriptor, 4), 0);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(getsockname(m_descriptor, reinterpret_cast<sockaddr *>(&address), &length), 0);
+        m_port = ntohs(address.sin_port);
+    }
+    ~TestListener() { close(m_descriptor); }
+    std::string Name() const { return "127.0.0.1:" + std::to_string(m_port); }
+    // Accepts one connection on a thread, writes the bytes and closes it.
+    std::thread Serve(std::string bytes, bool read_first)
+    {
+        return std::thread(
+            [this, bytes, read_first]()
+            {
+                int connection = accept(m_descriptor, nullptr, nullptr);
+                if (connection < 0) return;
+                char scratch[64];
+                if (read_first) (void)read(connection, scratch, sizeof scratch);
+                (void)write(connection, bytes.data(), bytes.size());
+                close(connection);
+            });
+    }
+    int Accept() { return accept(m_descriptor, nullptr, nullptr); }
+
+  private:
+    int m_descriptor = -1;
+    uint16_t m_port = 0;
+};
+
+class NetworkSockets : public ScriptRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        ScriptRunTest::SetUp();
+        // Lookups come back through the queue, as in a running engine.
+        if (RyNotificationQueueGetWakeEvent() == nullptr)
+        {
+            ASSERT_TRUE(RyNotificationQueueInitialize());
+        }
+        RySocketTimeoutInterval = 5;
+    }
+    void TearDown() override
+    {
+        RyOpenTablesClose();
+        RySocketTimeoutInterval = 10;
+        ScriptRunTest::TearDown();
+    }
+    // Runs the body as the handler "test" beside the handlers, and answers gOut.
+    std::string Run(const std::string &body, const std::string &handlers = "")
+    {
+        std::string script = "on test\n" + body + "\nend test\n" + handlers;
+        if (!Compile(script.c_str()).empty()) return "(parse error)";
+        (void)Send("test");
+        return Global("gOut");
+    }
+    static std::string Result()
+    {
+        RyExecContext context;
+        return ElementTextOf(context, RyTheResult->GetValueRef());
+    }
+};
+
+// The engine's own server: every connection's lines are answered with "echo:" and the line.
+const char kEchoServer[] = R"(
+on newConn pSocket, pListener
+  global gListener
+  put pListener into gListener
+  read from socket pSocket until lf with message "gotLine"
+end newConn
+on gotLine pSocket, pData
+  write "echo:" & pData to socket pSocket
+  read from socket pSocket until lf with message "gotLine"
+end gotLine
+)";
+
+TEST_F(NetworkSockets, AClientTalksToTheEnginesOwnServer)
+{
+    std::string out = Run(R"(
+global gOut, gListener
+accept connections on port 0 with message "newConn"
+put it into tPort
+put "127.0.0.1:" & tPort into tName
+open socket to tName
+write "hello" & lf to socket tName
+read from socket tName until lf
+put it after gOut
+write "two" & lf & "three" & lf to socket tName
+read from socket tName for 1 line
+put it after gOut
+read from socket tName for 1 line
+put it after gOut
+put gListener is tPort after gOut)",
+                          kEchoServer);
+    EXPECT_EQ(out, "echo:hello\necho:two\necho:three\ntrue");
+    EXPECT_EQ(ExecErrorText(), "");
+}
+
+TEST_F(NetworkSockets, ReadsEndAtTheirCountOrSeparator)
+{
+    TestListener listener;
+    std::thread peer = listener.Serve("abcdef,ghi", true);
+    std::string out = Run("global gOut\nopen socket to \"" + listener.Name() +
+                          "\"\nwrite \"go\" to socket \"" + listener.Name() +
+                          "\"\n"
+                          "read from socket \"" +
+                          listener.Name() +
+                          "\" for 2\nput it & \"/\" after gOut\n"
+                          "read from socket \"" +
+                          listener.Name() +
+                          "\" for 1 item\nput it & \"/\" after gOut\n"
+                          "read from socket \"" +
+                          listener.Name() +
+                          "\" for 10\nput it & \"/\" & the result after gOut\n"
+                          "read from socket \"" +
+                          listener.Name() + "\" for 1\nput the result after gOut");
+    peer.join();
+    // The stream's end delivers what is left with "eof"; the drained socket is gone after it.
+    EXPECT_EQ(out, "ab/cdef,/ghi/eofsocket is not open");
+}
+
+TEST_F(NetworkSockets, TheEndOfAStreamReadsWhatIsBufferedThenTellsTheOwner)
+{
+    TestListener listener;
+    std::thread peer = listener.Serve("xyz", false);
+    std::string handlers = R"(
+on gotData pSocket, pData
+  global gOut
+  put "data:" & pData & "/" after gOut
+end gotData
+on socketClosed pSocket
+  global gOut
+  put "closed/" after gOut
+end socketClosed
+)";
+    std::string out =
+        Run("global gOut\nopen socket to \"" + listener.Name() + "\"\nread from socket \"" +
+                listener.Name() + "\" for 10 with message \"gotData\"\nwait 300 milliseconds",
+            handlers);
+    peer.join();
+    EXPECT_EQ(out, "data:xyz/closed/");
+}
+
+TEST_F(NetworkSockets, NamesAreUniqueCaselesslyAndTagsMakeThemDistinct)
+{
+    TestListener listener;
+    std::string name = listener.Name();
+    std::string out = Run("global gOut\nopen socket to \"" + name + "\"\nopen socket to \"" + name +
+                          "|second\"\nopen socket to \"" + name +
+                          "|SECOND\"\nput the result & \"/\" after gOut\n"
+                          "put the number of lines of the openSockets after gOut\n"
+                          "close socket \"" +
+                          name +
+                          "\"\nput \"/\" & the opensockets after gOut\n"
+                          "put \"/\" & peeraddress(\"nothing:1\") after gOut");
+    EXPECT_EQ(out, "socket is already open/2/" + name + "|second/not an open socket");
+}
+
+TEST_F(NetworkSockets, ASilentPeerTimesOutAndTheSocketStaysOpen)
+{
+    TestListener listener;
+    RySocketTimeoutInterval = 0.2;
+    std::string out = Run("global gOut\nopen socket to \"" + listener.Name() +
+                          "\"\nread from socket \"" + listener.Name() +
+                          "\" for 5\nput the result & \"/\" & the number of lines of the "
+                          "opensockets after gOut");
+    EXPECT_EQ(out, "timeout/1");
+}
+
+TEST_F(NetworkSockets, SocketFailuresAreTextsInTheResult)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *expected;
+    } rows[] = {
+        {"bad port", "open socket to \"127.0.0.1:70000\"", "not a valid port"},
+        {"service names are case-sensitive", "open socket to \"127.0.0.1:HTTP\"",
+         "not a valid port"},
+        {"not open", "write \"x\" to socket \"127.0.0.1:9\"", "socket is not open"},
+        {"close not open", "close socket \"nowhere:1\"", "socket is not open"},
+        {"read not open", "read from socket \"nowhere:1\" for 1", "socket is not open"},
+        {"secure not open", "secure socket \"nowhere:1\"", "socket is not open"},
+    };
+    for (const auto &row : rows)
+    {
+        (void)Run(row.body);
+        EXPECT_EQ(Result(), row.expected) << row.name;
+    }
+}
+
+TEST_F(NetworkSockets, ARefusedConnectionIsReportedToTheBlockedReader)
+{
+    uint16_t port = 0;
+    {
+        TestListener closed;
+        port = uint16_t(std::stoi(closed.Name().substr(10)));
+    }
+    std::string name = "127.0.0.1:" + std::to_string(port);
+    (void)Run("open socket to \"" + name + "\"\nread from socket \"" + name + "\" for 1");
+    EXPECT_EQ(Result().rfind("Error ", 0), 0u) << Result();
+}
+
+TEST_F(NetworkSockets, ClosingWithQueuedWritesSendsThemFirst)
+{
+    TestListener listener;
+    std::string received;
+    std::thread peer(
+        [&]()
+        {
+            int connection = listener.Accept();
+            char buffer[256];
+            ssize_t count;
+            while ((count = read(connection, buffer, sizeof buffer)) > 0)
+                received.append(buffer, size_t(count));
+            close(connection);
+        });
+    std::string name = listener.Name();
+    std::string out = Run("global gOut\nopen socket to \"" + name + "\" with message \"up\"\n" +
+                              "wait 200 milliseconds\nput the opensockets & \"/\" after gOut\n" +
+                              "close socket \"" + name + "\"\nwait 200 milliseconds\n" +
+                              "put the number of lines of the opensockets after gOut",
+                          "on up pSocket\nwrite \"queued bytes\" to socket pSocket with message "
+                          "\"sent\"\nclose socket pSocket\nend up\n");
+    peer.join();
+    EXPECT_EQ(received, "queued bytes");
+    EXPECT_EQ(out, "/0");
+}
+
+TEST_F(NetworkSockets, ADatagramFromANewSenderMakesAPeerThatCanBeAnswered)
+{
+    std::string out = Run(R"(
+global gOut
+accept datagrams on port 0 with message "gotDatagram"
+put it into tPort
+open datagram socket to "127.0.0.1:" & tPort with message "gotReply"
+-- The message makes the lookup run in the background: let it end first.
+wait 100 milliseconds
+write "ping" to socket ("127.0.0.1:" & tPort)
+wait 300 milliseconds)",
+                          R"(
+on gotDatagram pFrom, pData, pSocket
+  global gOut
+  put pData & "/" after gOut
+  write "pong" to socket pFrom
+end gotDatagram
+on gotReply pFrom, pData
+  global gOut
+  put pData after gOut
+end gotReply
+)");
+    EXPECT_EQ(out, "ping/pong");
+}
+
+TEST_F(NetworkSockets, HostNamesResolveLocally)
+{
+    std::string out = Run(R"(global gOut
+put hostnametoaddress("localhost") & "/" after gOut
+put (hostname() is not empty) & "/" after gOut
+put hostnametoaddress("localhost", "addresses") after gOut
+wait 500 milliseconds)",
+                          R"(
+on addresses pHost, pList
+  global gOut
+  put "/" & pHost & ":" & pList after gOut
+end addresses
+)");
+    EXPECT_EQ(out, "127.0.0.1/true//localhost:127.0.0.1");
+}
+
+TEST_F(NetworkSockets, HostAndPortTexts)
+{
+    const struct
+    {
+        const char *text;
+        bool parses;
+        const char *host;
+        int port;
+    } rows[] = {
+        {"host:http", true, "host", 80}, {"host:echo", true, "host", 7},
+        {"host:HTTP", false, "", 0},     {"host:65536", false, "", 0},
+        {"host:-1", false, "", 0},       {"host:8.5", false, "", 0},
+        {"host:", false, "", 0},         {"host", true, "host", -1},
+        {":80", true, "", 80},           {"host:65535", true, "host", 65535},
+    };
+    for (const auto &row : rows)
+    {
+        std::string host;
+        bool has_port = false;
+        uint16_t port = 0;
+        EXPECT_EQ(RySplitHostPort(row.text, host, has_port, port), row.parses) << row.text;
+        if (!row.parses) continue;
+        EXPECT_EQ(host, row.host) << row.text;
+        EXPECT_EQ(has_port ? int(port) : -1, row.port) << row.text;
+    }
+    std::string host, port, tag;
+    RyNetworkSplitSocketName("a.b:81|tag:x", host, port, tag);
+    EXPECT_EQ(host + "," + port + "," + tag, "a.b,81,tag:x");
+}
+
+TEST_F(NetworkSockets, NetworkProperties)
+{
+    std::string out = Run(R"(global gOut
+set the socketTimeoutInterval to 0
+put the socketTimeoutInterval & "/" after gOut
+set the socketTimeoutInterval to 2500
+put the socketTimeoutInterval & "/" after gOut
+set the ftpProxy to "proxy.test"
+put the ftpProxy & "/" after gOut
+set the ftpProxy to "other:21"
+put the ftpProxy & "/" after gOut
+set the ftpProxy to "third:notaport"
+put the ftpProxy & "/" after gOut
+set the defaultNetworkInterface to "use 10.1.2.3 here"
+put the defaultNetworkInterface & "/" after gOut
+set the defaultNetworkInterface to empty
+put the defaultNetworkInterface & "/" after gOut
+set the httpHeaders to "X-A: 1"
+put the httpHeaders & "/" after gOut
+set the allowDatagramBroadcasts to true
+put the allowDatagramBroadcasts after gOut
+set the allowDatagramBroadcasts to false)");
+    EXPECT_EQ(out, "1/2500/proxy.test:80/other:21/third:21/use 10.1.2.3 here//X-A: 1/true");
+    (void)Run("set the defaultNetworkInterface to \"no address\"");
+    EXPECT_NE(ExecErrorText().find("742"), std::string::npos) << ExecErrorText();
+}
+
+} // namespace

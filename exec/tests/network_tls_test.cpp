@@ -1,0 +1,210 @@
+// Secure sockets against a local TLS server (python3's ssl module with a certificate made by
+// openssl for the test), and the certificate-name matching that the peer check uses.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "exec/exec_tls_names.h"
+#include "exec/tests/runtime_values.h"
+#include "objects/network_settings.h"
+#include "objects/notification_queue.h"
+#include "objects/open_tables.h"
+#include "script/tests/exec_script_support.h"
+#include "testing/temporary_folder.h"
+
+namespace
+{
+
+TEST(TlsNames, CertificateNamesCoverHostsLabelByLabel)
+{
+    const struct
+    {
+        const char *pattern;
+        const char *host;
+        bool matches;
+    } rows[] = {
+        {"example.test", "example.test", true},
+        {"*.example.test", "www.example.test", true},
+        {"*.example.test", "example.test", false},
+        {"*.example.test", "a.b.example.test", false},
+        {"w*.example.test", "www.example.test", true},
+        {"w*w.example.test", "wxyzw.example.test", true},
+        {"w*w.example.test", "wxyz.example.test", false},
+        {"*", "localhost", true},
+        {"Example.test", "example.test", false},
+        {"example.test", "example.test.", false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(RyTlsMatchHostName(row.pattern, row.host), row.matches)
+            << row.pattern << " " << row.host;
+}
+
+// A TLS echo server on the loopback interface: one connection, each line answered with
+// "secure:" and the line.
+class TlsServer
+{
+  public:
+    // With hang_up the server closes each connection right after its handshake.
+    TlsServer(const std::string &folder, const std::string &subject_name, bool hang_up = false)
+    {
+        m_certificate = folder + "/cert.pem";
+        std::string key = folder + "/key.pem";
+        std::string make =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=" + subject_name +
+            " -addext subjectAltName=DNS:" + subject_name + " -keyout " + key + " -out " +
+            m_certificate + " 2>/dev/null";
+        m_ready = std::system(make.c_str()) == 0;
+        std::string port_file = folder + "/port";
+        std::string script = folder + "/server.py";
+        std::ofstream(script)
+            << "import socket, ssl, sys\n"
+               "context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+               "context.load_cert_chain(sys.argv[1], sys.argv[2])\n"
+               "listener = socket.socket()\n"
+               "listener.bind(('127.0.0.1', 0))\n"
+               "listener.listen(1)\n"
+               "open(sys.argv[3] + '.tmp', 'w').write(str(listener.getsockname()[1]))\n"
+               "import os; os.rename(sys.argv[3] + '.tmp', sys.argv[3])\n"
+               "listener.settimeout(10)\n"
+               "try:\n"
+               "    raw, _ = listener.accept()\n"
+               "    connection = context.wrap_socket(raw, server_side=True)\n"
+               "    if sys.argv[4] == 'hang-up':\n"
+               "        connection.close()\n"
+               "        sys.exit(0)\n"
+               "    stream = connection.makefile('rb')\n"
+               "    for line in stream:\n"
+               "        connection.sendall(b'secure:' + line)\n"
+               "except Exception:\n"
+               "    pass\n";
+        std::string run = "python3 " + script + " " + m_certificate + " " + key + " " + port_file +
+                          (hang_up ? " hang-up" : " echo") + " & echo $! > " + folder + "/pid";
+        m_ready = m_ready && std::system(run.c_str()) == 0;
+        for (int i = 0; i < 200 && m_ready && m_port.empty(); i++)
+        {
+            std::ifstream(port_file) >> m_port;
+            if (m_port.empty()) std::system("sleep 0.05");
+        }
+        std::ifstream(folder + "/pid") >> m_pid;
+    }
+    ~TlsServer()
+    {
+        if (!m_pid.empty()) std::system(("kill " + m_pid + " 2>/dev/null").c_str());
+    }
+    bool Ready() const { return m_ready && !m_port.empty(); }
+    const std::string &Port() const { return m_port; }
+    const std::string &Certificate() const { return m_certificate; }
+
+  private:
+    bool m_ready = false;
+    std::string m_certificate;
+    std::string m_port;
+    std::string m_pid;
+};
+
+class NetworkTls : public ScriptRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        ScriptRunTest::SetUp();
+        if (RyNotificationQueueGetWakeEvent() == nullptr)
+        {
+            ASSERT_TRUE(RyNotificationQueueInitialize());
+        }
+        RySocketTimeoutInterval = 5;
+    }
+    void TearDown() override
+    {
+        RyOpenTablesClose();
+        RySslCertificates.clear();
+        RySocketTimeoutInterval = 10;
+        ScriptRunTest::TearDown();
+    }
+    std::string Run(const std::string &body)
+    {
+        std::string script = "on test\nglobal gOut\n" + body + "\nend test\n";
+        if (!Compile(script.c_str()).empty()) return "(parse error)";
+        (void)Send("test");
+        return Global("gOut");
+    }
+    // Opens the socket in the given form, sends a line and answers the reply or the result.
+    std::string Exchange(const std::string &open, const std::string &name)
+    {
+        return Run(open + "\nput the result after gOut\nwrite \"hi\" & lf to socket \"" + name +
+                   "\"\nput the result after gOut\nread from socket \"" + name +
+                   "\" until lf\nput it & the result after gOut");
+    }
+    RyTemporaryFolder m_folder;
+};
+
+TEST_F(NetworkTls, ATrustedPeerAnswersOverTls)
+{
+    TlsServer server(m_folder.Path().string(), "localhost");
+    ASSERT_TRUE(server.Ready());
+    RySslCertificates = server.Certificate();
+    std::string name = "localhost:" + server.Port();
+    EXPECT_EQ(Exchange("open secure socket to \"" + name + "\"", name), "secure:hi\n");
+}
+
+TEST_F(NetworkTls, AnUntrustedPeerFailsUnlessVerificationIsOff)
+{
+    TlsServer server(m_folder.Path().string(), "localhost");
+    ASSERT_TRUE(server.Ready());
+    std::string name = "localhost:" + server.Port();
+    // Not in the system's roots: the handshake fails and the reader hears why.
+    std::string out = Exchange("open secure socket to \"" + name + "\"", name);
+    EXPECT_NE(out.find("-Error with certificate at depth: 0"), std::string::npos) << out;
+    EXPECT_NE(out.find("self-signed certificate"), std::string::npos) << out;
+}
+
+TEST_F(NetworkTls, VerificationOffAcceptsAnyCertificate)
+{
+    TlsServer server(m_folder.Path().string(), "elsewhere.test");
+    ASSERT_TRUE(server.Ready());
+    std::string name = "127.0.0.1:" + server.Port();
+    EXPECT_EQ(Exchange("open secure socket to \"" + name + "\" without verification", name),
+              "secure:hi\n");
+}
+
+TEST_F(NetworkTls, ATrustedCertificateForAnotherHostFailsThePeerCheck)
+{
+    TlsServer server(m_folder.Path().string(), "elsewhere.test");
+    ASSERT_TRUE(server.Ready());
+    RySslCertificates = server.Certificate();
+    std::string name = "127.0.0.1:" + server.Port();
+    std::string out = Exchange("open secure socket to \"" + name + "\"", name);
+    EXPECT_NE(out.find("application verification failure"), std::string::npos) << out;
+}
+
+TEST_F(NetworkTls, SecuringAnOpenSocketRunsTlsFromTheNextWrite)
+{
+    TlsServer server(m_folder.Path().string(), "localhost");
+    ASSERT_TRUE(server.Ready());
+    RySslCertificates = server.Certificate();
+    std::string name = "127.0.0.1:" + server.Port();
+    EXPECT_EQ(Exchange("open socket to \"" + name + "\"\nsecure socket \"" + name +
+                           "\" with verification for host \"localhost\"",
+                       name),
+              "secure:hi\n");
+}
+
+TEST_F(NetworkTls, WritingToAPeerThatHungUpFailsWithoutEndingTheEngine)
+{
+    TlsServer server(m_folder.Path().string(), "localhost", true);
+    ASSERT_TRUE(server.Ready());
+    std::string name = "127.0.0.1:" + server.Port();
+    std::string out = Run("open secure socket to \"" + name +
+                          "\" without verification\nput \"x\" into tBlock\n"
+                          "repeat 16\n  put tBlock after tBlock\nend repeat\n"
+                          "repeat 20\n  write tBlock to socket \"" +
+                          name +
+                          "\"\n  if the result is not empty then exit repeat\n  wait 20 "
+                          "milliseconds\nend repeat\nput the result after gOut");
+    EXPECT_NE(out, "");
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+// Name lookups in the system resolver (IPv4 only) and the machine's own first address.
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include "platform/host/host_errors.h"
+#include "platform/host/host_sockets.h"
+
+bool HostResolveHostName(const char *host, bool datagram,
+                         std::vector<HostSocketAddress> &r_addresses)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = datagram ? SOCK_DGRAM : SOCK_STREAM;
+    addrinfo *list = nullptr;
+    int code = getaddrinfo(host, nullptr, &hints, &list);
+    if (code != 0)
+    {
+        HostErrorSetLast(code == EAI_SYSTEM ? uint32_t(errno) : uint32_t(ENOENT));
+        return false;
+    }
+    std::vector<HostSocketAddress> addresses;
+    for (addrinfo *entry = list; entry != nullptr; entry = entry->ai_next)
+        if (entry->ai_family == AF_INET && entry->ai_addrlen >= sizeof(sockaddr_in))
+        {
+            const auto *address = reinterpret_cast<const sockaddr_in *>(entry->ai_addr);
+            addresses.push_back({address->sin_addr.s_addr, ntohs(address->sin_port)});
+        }
+    freeaddrinfo(list);
+    if (addresses.empty()) return false;
+    r_addresses.swap(addresses);
+    return true;
+}
+
+bool HostResolveAddressName(const HostSocketAddress &address, std::string &r_name)
+{
+    sockaddr_in system{};
+    system.sin_family = AF_INET;
+    system.sin_addr.s_addr = address.address;
+    system.sin_port = htons(address.port);
+    char name[NI_MAXHOST] = "";
+    int code = getnameinfo(reinterpret_cast<sockaddr *>(&system), sizeof system, name, sizeof name,
+                           nullptr, 0, 0);
+    if (code != 0)
+    {
+        HostErrorSetLast(code == EAI_SYSTEM ? uint32_t(errno) : uint32_t(ENOENT));
+        return false;
+    }
+    r_name = name;
+    return true;
+}
+
+std::string HostGetFirstInterfaceAddress()
+{
+    ifaddrs *list = nullptr;
+    if (getifaddrs(&list) != 0) return std::string();
+    std::string text;
+    for (ifaddrs *entry = list; entry != nullptr && text.empty(); entry = entry->ifa_next)
+    {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
+        if ((entry->ifa_flags & IFF_UP) == 0 || (entry->ifa_flags & IFF_LOOPBACK) != 0) continue;
+        const auto *address = reinterpret_cast<const sockaddr_in *>(entry->ifa_addr);
+        text = HostSocketAddressToText({address->sin_addr.s_addr, 0});
+    }
+    freeifaddrs(list);
+    return text;
+}

@@ -1,0 +1,89 @@
+// IPv4 sockets for the engine's socket layer: every descriptor is non-blocking and closed on
+// exec, addresses are plain {address, port} pairs, and one poll watches any number of
+// descriptors for reading and writing. Name lookups block; callers run them on a worker thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// An IPv4 socket address: the address in network byte order, the port in host order.
+struct HostSocketAddress
+{
+    uint32_t address = 0;
+    uint16_t port = 0;
+};
+
+// How a transfer went: some bytes moved, nothing could move now, the peer ended the stream
+// (reads only) or the call failed with the last error set.
+enum HostSocketResult : uint32_t
+{
+    kHostSocketDone,
+    kHostSocketWouldBlock,
+    kHostSocketEnded,
+    kHostSocketFailed,
+};
+
+// A non-blocking stream or datagram descriptor; a datagram one may send to broadcast addresses
+// when asked. False with the last error set.
+[[nodiscard]] bool HostSocketCreate(bool datagram, bool broadcast, int &r_descriptor);
+void HostSocketClose(int descriptor);
+[[nodiscard]] bool HostSocketSetReuseAddress(int descriptor);
+[[nodiscard]] bool HostSocketBind(int descriptor, const HostSocketAddress &address);
+// Listens with the system's largest backlog.
+[[nodiscard]] bool HostSocketListen(int descriptor);
+// Starts connecting; true when the connection is made or under way.
+[[nodiscard]] bool HostSocketConnect(int descriptor, const HostSocketAddress &address);
+// Takes one waiting connection as a new non-blocking descriptor; false when none waits.
+[[nodiscard]] bool HostSocketAccept(int descriptor, int &r_connection, HostSocketAddress &r_peer);
+// The bytes waiting to be read (for a datagram socket, the size of the next datagram).
+[[nodiscard]] bool HostSocketPendingBytes(int descriptor, uint32_t &r_count);
+HostSocketResult HostSocketReceive(int descriptor, void *r_bytes, uint32_t capacity,
+                                   uint32_t &r_received);
+HostSocketResult HostSocketSend(int descriptor, const void *bytes, uint32_t length,
+                                uint32_t &r_sent);
+HostSocketResult HostSocketReceiveFrom(int descriptor, void *r_bytes, uint32_t capacity,
+                                       uint32_t &r_received, HostSocketAddress &r_sender);
+// One datagram, whole or not at all.
+[[nodiscard]] bool HostSocketSendTo(int descriptor, const void *bytes, uint32_t length,
+                                    const HostSocketAddress &address);
+[[nodiscard]] bool HostSocketGetLocalAddress(int descriptor, HostSocketAddress &r_address);
+[[nodiscard]] bool HostSocketGetPeerAddress(int descriptor, HostSocketAddress &r_address);
+// The error a non-blocking connect ended with, 0 when none.
+uint32_t HostSocketTakeError(int descriptor);
+
+// Dotted text of an address, and back (only a complete dotted address reads).
+std::string HostSocketAddressToText(const HostSocketAddress &address);
+[[nodiscard]] bool HostSocketAddressFromText(const char *text, HostSocketAddress &r_address);
+
+// Every IPv4 address of the host for the socket kind, in the resolver's order; blocks in the
+// system resolver. False when the host does not resolve.
+[[nodiscard]] bool HostResolveHostName(const char *host, bool datagram,
+                                       std::vector<HostSocketAddress> &r_addresses);
+// The name of the address, or its dotted text when it has none; blocks in the resolver.
+[[nodiscard]] bool HostResolveAddressName(const HostSocketAddress &address, std::string &r_name);
+// The address of the first interface that is up, not a loopback and has IPv4; empty when none.
+std::string HostGetFirstInterfaceAddress();
+
+// One descriptor of a poll: what to watch, and after the poll what happened.
+struct HostPollEntry
+{
+    int descriptor = -1;
+    bool want_read = false;
+    bool want_write = false;
+    bool readable = false;
+    bool writable = false;
+    // An error or hang-up condition.
+    bool failed = false;
+};
+// Waits until one entry is ready or the time-out in milliseconds passes (negative: no limit);
+// answers how many entries are ready (0 on time-out or failure).
+uint32_t HostSocketPoll(HostPollEntry *x_entries, uint32_t count, int32_t timeout_ms);
+
+// Runs the call with SIGPIPE held back on this thread and answers what it answered, so that a
+// library writing to a peer that has gone sees an error instead of ending the process.
+int HostCallWithoutPipeSignal(int (*call)(void *context), void *context);
+
+// Runs the function with the context on a new thread that nobody joins; false when no thread
+// could be started.
+[[nodiscard]] bool HostThreadStartDetached(void (*function)(void *context), void *context);
