@@ -141,7 +141,20 @@ void RyWindowsDialogs::SetCustomColors(const uint32_t (&colors)[kCustomColorCoun
         s_custom_colors[i] = colors[i];
 }
 
+// The click that closed a dialog must not reach the stack under it: its mouse input is taken
+// away while the button is still held, and whatever is queued once it is up.
 void RyWindowsDialogs::FinishDialog()
 {
-    RyModifierSnapshot = RyScreenContextGet().GetModifierState();
+    RyScreenContext &screen = RyScreenContextGet();
+    auto flush_mouse = [&screen]
+    {
+        screen.FlushEvents(kRyFlushMouseDown);
+        screen.FlushEvents(kRyFlushMouseUp);
+    };
+    constexpr uint32_t kPrimaryButton = 1;
+    bool abort = false;
+    while (screen.GetMouseButtonState(kPrimaryButton, abort) && !abort)
+        flush_mouse();
+    flush_mouse();
+    RyModifierSnapshot = screen.GetModifierState();
 }

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/windows/dialogs.h"
+#include "platform/windows/screen_context.h"
+#include "platform/windows/windows_screen.h"
 
 namespace
 {
@@ -113,6 +116,66 @@ TEST(WindowsDialogsTest, NativeChoosersAreNotAvailable)
     RyColor color = {1, 2, 3};
     EXPECT_EQ(Dialogs::ChooseColor({0, 0, 0}, color), RyDialogOutcome::kNotAvailable);
     EXPECT_EQ(color.red, 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// A screen whose primary button stays down for a number of polls, recording what is flushed.
+class ReleasingScreen : public RyScreenContext
+{
+  public:
+    explicit ReleasingScreen(int polls_down, bool abort) : m_polls_down(polls_down), m_abort(abort)
+    {
+    }
+    bool GetMouseButtonState(uint32_t button, bool &r_abort) override
+    {
+        buttons.push_back(button);
+        r_abort = m_abort;
+        return m_polls_down-- > 0;
+    }
+    void FlushEvents(RyFlushKind kind) override { flushed.push_back(kind); }
+    uint16_t GetModifierState() override { return 0x3; }
+
+    std::vector<uint32_t> buttons;
+    std::vector<RyFlushKind> flushed;
+
+  private:
+    int m_polls_down;
+    bool m_abort;
+};
+
+TEST(WindowsDialogsTest, FinishingADialogDrainsTheClosingClickAndRereadsTheModifiers)
+{
+    struct Row
+    {
+        const char *name;
+        int polls_down;
+        bool abort;
+        size_t flushes;
+    };
+    const Row rows[] = {
+        {"button already up", 0, false, 2},
+        {"held for three polls", 3, false, 8},
+        {"a wait that aborts ends the hold", 3, true, 2},
+    };
+    for (const Row &row : rows)
+    {
+        ReleasingScreen screen(row.polls_down, row.abort);
+        RyScreenContextSet(&screen);
+        RyModifierSnapshot = 0;
+        Dialogs::FinishDialog();
+        RyScreenContextSet(nullptr);
+        EXPECT_EQ(screen.flushed.size(), row.flushes) << row.name;
+        for (size_t i = 0; i < screen.flushed.size(); i++)
+            EXPECT_EQ(screen.flushed[i], i % 2 == 0 ? kRyFlushMouseDown : kRyFlushMouseUp)
+                << row.name;
+        for (uint32_t button : screen.buttons)
+            EXPECT_EQ(button, 1u) << row.name;
+        EXPECT_EQ(RyModifierSnapshot, 0x3) << row.name;
+    }
 }
 
 } // namespace
