@@ -1,7 +1,6 @@
 // The font routines: the lists of font names, sizes and styles the screen offers, the language
 // of a font, measuring text in an object's font, and loading font files. Text is measured the
-// way objects draw it: the object's effective font made into a platform font and measured by
-// the graphics library.
+// way objects draw it, in the object's own font record.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +17,6 @@
 #include "graphics/text.h"
 #include "objects/object.h"
 #include "platform/host/host_files.h"
-#include "platform/host/host_fonts.h"
 #include "platform/windows/screen_context.h"
 
 namespace
@@ -40,16 +38,6 @@ const FontLanguage kFontLanguages[] = {
     {"polish", 11}, {"roman", 1},      {"russian", 7},   {"simpleChinese", 13}, {"thai", 14},
     {"turkish", 8}, {"ukrainian", 10}, {"unicode", 17},  {"utf8", 18},          {"vietnamese", 15},
     {"w", 17},      {"*", 0},
-};
-
-enum : uint16_t
-{
-    kStylePlain = 0x55,
-    kStyleWeightMask = 0x0F,
-    kStyleBoldWeight = 7,
-    kStyleItalic = 0x100,
-    kStyleOblique = 0x200,
-    kObliqueOrientation = 3450,
 };
 
 // The part of a font name before its first comma.
@@ -91,68 +79,6 @@ bool JoinSystemFamilies(RyStringRef &r_joined)
 void AnswerLines(RyExecContext &context, const char *lines, RyStringRef &r_lines)
 {
     if (!RyStringCreateWithCString(RyNoUI ? "" : lines, r_lines)) Fail(context);
-}
-
-// What the object's text is measured with: width, ascent and descent in pixels.
-struct TextMeasure
-{
-    float width = 0;
-    float ascent = 0;
-    float descent = 0;
-};
-
-// The platform font of the object's effective font: the family before any comma, the size as
-// a cell height, bold past the middle weight, and the slant. No font for a face that does not
-// fit the platform's face name.
-bool CreateObjectFont(RyObject &object, HostFontRef &r_handle, uint16_t &r_size)
-{
-    RyNameRef name = nullptr;
-    uint16_t size = 0, style = 0;
-    object.GetEffectiveFontAttrs(name, size, style);
-    if (style == 0) style = kStylePlain;
-    RyOwned<RyString> family;
-    if (name == nullptr || !FamilyOf(RyNameGetString(name), family.out())) return false;
-    HostLogicalFont logical{};
-    uint32_t length = RyStringGetLength(family);
-    if (length >= kHostFontFaceCapacity) return false;
-    RyStringGetChars(family, {0, length}, logical.face);
-    // The cell height of the size in points at 96 pixels an inch, rounded as the platform's
-    // integer scaling does.
-    logical.height = int32_t((((uint32_t(size) * 7 + 4) / 8) * 96 + 36) / 72);
-    bool bold = (style & kStyleWeightMask) > 5;
-    logical.weight = (bold ? kStyleBoldWeight : 5) * 100;
-    logical.italic = (style & kStyleItalic) != 0;
-    logical.orientation = (style & kStyleOblique) != 0 ? kObliqueOrientation : 0;
-    logical.charset = 1;
-    r_size = size;
-    return HostFontCreate(logical, r_handle);
-}
-
-// An object without a usable font measures 0 with no ascent or descent.
-TextMeasure MeasureInObjectFont(RyObject &object, RyStringRef text)
-{
-    TextMeasure measure;
-    HostFontRef handle = nullptr;
-    uint16_t size = 0;
-    if (!CreateObjectFont(object, handle, size)) return measure;
-    RyGFont font{handle, size, 0, 0, 0, 0, 0};
-    RyGFontMetrics metrics;
-    if (RyGFontGetMetrics(font, metrics))
-    {
-        font.ascent = measure.ascent = metrics.ascent;
-        font.descent = measure.descent = metrics.descent;
-        font.leading = metrics.leading;
-        uint32_t length = RyStringGetLength(text);
-        if (length != 0)
-        {
-            std::vector<char16_t> units(length);
-            RyStringGetChars(text, {0, length}, units.data());
-            measure.width = RyGMeasureText(nullptr, units.data(), length * 2, font,
-                                           RyGAffineTransformMakeIdentity());
-        }
-    }
-    HostFontDestroy(handle);
-    return measure;
 }
 
 // The text of a script value, or with the unicode flag its bytes read as UTF-16 (an odd last
@@ -249,11 +175,11 @@ void RyExecInterface::EvalMeasureText(RyExecContext &context, RyValueRef text, R
         Fail(context);
         return;
     }
-    TextMeasure measure = MeasureInObjectFont(*object, string);
     // Widths round down, as objects lay text out; the font's metrics are whole pixels.
-    int32_t width = int32_t(measure.width);
-    int32_t ascent = int32_t(measure.ascent);
-    int32_t descent = int32_t(measure.descent);
+    RyRectangle box = object->MeasureText(string);
+    int32_t width = box.width;
+    int32_t ascent = -box.y;
+    int32_t descent = box.height - ascent;
     bool done = false;
     switch (form)
     {

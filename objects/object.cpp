@@ -76,6 +76,8 @@ RyObject::~RyObject()
 {
     while (m_open_count > 0)
         (void)Close();
+    // A font resolved for a child while this object was closed.
+    ReleaseFont();
     m_text_font.reset();
     m_font_flags &= uint8_t(~kFontAttributeBits);
     if (m_behavior != nullptr) m_behavior->Release();
@@ -136,6 +138,7 @@ uint32_t RyObject::Open()
         RyObject *stack = owner != nullptr ? GetStack() : nullptr;
         if (stack != nullptr) m_id = stack->NextObjectId();
     }
+    if (m_open_count == 1) (void)ResolveFont(false);
     return m_open_count;
 }
 
@@ -144,6 +147,8 @@ uint32_t RyObject::Close()
     if (m_open_count == 0) return 0;
     if (--m_open_count == 0)
     {
+        if ((m_state & kRyObjectStateMenuMode) != 0) CloseMenu(false, true);
+        ReleaseFont();
         if ((m_state & kRyObjectStateSelected) != 0 && RySelection != nullptr)
             RySelection->Remove(this, false);
         m_state &= ~uint32_t(kRyObjectStateSelected);

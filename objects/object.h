@@ -18,6 +18,7 @@
 #include "script/handler_list.h"
 
 struct RyDeletionPool;
+struct RyFont;
 struct RyPropertyTable;
 class RyBehaviorUse;
 class RyContext;
@@ -179,6 +180,27 @@ class RyObject : public RyDListNode
     void CopyFontAttributes(const RyObject &from);
     // The text height the object sets, else the effective text size times 4/3.
     uint16_t GetEffectiveTextHeight();
+    // A stack asks for fonts with printer metrics; no other object does.
+    virtual bool UsesPrinterFonts() const { return false; }
+    // Gives the object the font it draws with (on the first open, and when its attributes
+    // change): its own from its effective attributes, else its owner's shared. With for_owner
+    // the question comes from a child, and a theme font is not assigned. Answers whether the
+    // font is one a child drawing with its owner's font may share.
+    bool ResolveFont(bool for_owner);
+    // Recomputes the font, or adopts the owner's font given when the object draws with its
+    // owner's; answers whether the font changed, or force.
+    virtual bool ResolveFontOrAdopt(RyFont *font, bool force);
+    // The font in effect while open, borrowed; null when closed.
+    RyFont *GetOpenFont() const { return m_font; }
+    // A new reference to the object's font; a closed object resolves one for the call. Null
+    // when no font can be made.
+    RyFont *GetFont();
+    // The text's box on the baseline in the object's font: x 0, y the negated ascent, the
+    // rounded-down width (0 for empty text), height ascent and descent.
+    RyRectangle MeasureText(RyStringRef text);
+    // Leaves menu mode: the pointer is let go, the menu stack closed and forgotten, and the
+    // menu owner cleared when it is this object. Nothing outside menu mode.
+    virtual void CloseMenu(bool unfocus, bool release);
 
     uint32_t GetId() const { return m_id; }
     void SetId(uint32_t id)
@@ -580,6 +602,8 @@ class RyObject : public RyDListNode
 
   private:
     void GetTypeText(char (&r_text)[32]) const;
+    // Drops the font record the object holds.
+    void ReleaseFont();
     // The compiled script has a non-private command, a before or an after handler of the name.
     bool CompiledScriptHandles(RyNameRef message);
     static bool ChangeBits(uint32_t &x_word, bool set, uint32_t bits)
@@ -643,6 +667,7 @@ class RyObject : public RyDListNode
     uint8_t m_internal_flags = 0;
     RyObjectHandle *m_handle = nullptr;
     uint32_t m_open_count = 0;
+    RyFont *m_font = nullptr;
     RyDeletionPool *m_pool = nullptr;
     RyOwned<RyString> m_long_name;
     uint8_t m_script_flags = 0;

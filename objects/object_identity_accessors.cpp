@@ -1,6 +1,9 @@
 // The accessors of the identity rows: the id as scripts set it, the layer and number, the
-// owner in its name forms, the behaviour reference and the script's status.
+// owner in its name forms, the behaviour reference, the objects using the object as their
+// behaviour and the script's status.
+#include "foundation/collections/array.h"
 #include "foundation/values/error.h"
+#include "objects/behavior_table.h"
 #include "objects/object.h"
 #include "objects/object_property_table.h"
 #include "script/property_slots.h"
@@ -75,6 +78,33 @@ void A::SetBehavior(RyExecContext &context, const RyPropertyTarget &target, cons
 {
     auto text = static_cast<const RyStringRef *>(value);
     target.object->SetBehaviorProperty(context, text != nullptr ? *text : kRyEmptyString);
+}
+
+// The long ids of the objects whose behaviour is this object, indexed from 1; empty when no
+// reference resolves to it.
+void A::GetBehaviorUses(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    RyOwned<RyArray> uses;
+    RyBehaviorRef *key = nullptr;
+    bool done = RyArrayCreateMutable(uses.out());
+    if (done && RyBehaviorTableFindByObject(target.object, key) && key != nullptr)
+    {
+        int32_t index = 0;
+        for (RyBehaviorUse *use = key->GetFirstUse(); done && use != nullptr; use = use->GetNext())
+        {
+            if (use->GetObject() == nullptr) continue;
+            RyOwned<RyString> id;
+            done = use->GetObject()->FormatNameProperty(kRyPropertyLongId, 0, id.out()) &&
+                   RyArrayStoreValueAtIndex(uses, ++index, RyValueOf(id.get()));
+        }
+    }
+    if (!done)
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    *static_cast<RyArrayRef *>(r_value) = uses.take();
 }
 
 void A::GetScriptStatus(RyExecContext &, const RyPropertyTarget &target, void *r_value)

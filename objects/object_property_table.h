@@ -116,6 +116,8 @@ struct RyObjectPropertyAccessors
     static void GetBehavior(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
     static void SetBehavior(RyExecContext &context, const RyPropertyTarget &target,
                             const void *value);
+    static void GetBehaviorUses(RyExecContext &context, const RyPropertyTarget &target,
+                                void *r_value);
     static void GetScriptStatus(RyExecContext &context, const RyPropertyTarget &target,
                                 void *r_value);
 
@@ -404,6 +406,8 @@ constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, b
         return A::GetBehavior;
     case 742:
         return A::GetScriptStatus;
+    case 745:
+        return A::GetBehaviorUses;
     case 653:
         return A::GetAvailableVariables;
     case 615:

@@ -1,10 +1,11 @@
-// The native theme: what the platform's look answers for an object's colours. This build draws
-// no native widgets, so the engine's theme answers no colours and every caller falls back to
+// The native theme: what the platform's look answers for an object's colours and fonts. This build
+// draws no native widgets, so the engine's theme answers no colours and every caller falls back to
 // its own defaults; a platform look replaces it.
 #pragma once
 
 #include <cstdint>
 
+#include "foundation/api.h"
 #include "platform/windows/screen_types.h"
 
 class RyNativeTheme
@@ -19,6 +20,9 @@ class RyNativeTheme
     // bottom) for a theme class, sub-part and state; false when the theme has none.
     virtual bool GetColor(uint32_t theme_class, uint32_t subpart, uint32_t state, uint32_t kind,
                           RyColor &r_color);
+    // The font the look gives objects of a theme class: name (borrowed), size in points and
+    // text style; false when the theme has none.
+    virtual bool GetFont(uint32_t, RyNameRef &, uint16_t &, uint16_t &) { return false; }
 };
 
 // The engine's theme: the one installed, else the one without colours.

@@ -1,8 +1,11 @@
 // The identity rows as scripts use them: ids checked against the stack and announced, layers,
 // the script status, and behaviour references with their loop check.
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "foundation/collections/array.h"
 #include "objects/behavior_table.h"
 #include "objects/message_path_list.h"
 #include "stack/tests/property_test_support.h"
@@ -113,6 +116,42 @@ TEST_F(IdentityTest, BehaviourReadsAsAReference)
     EXPECT_EQ(Read(*button, 620), "stack \"Home\"");
     EXPECT_TRUE(Write(*button, 620, ""));
     EXPECT_EQ(Read(*button, 620), "");
+}
+
+TEST_F(IdentityTest, BehaviourUsesListTheObjectsUsingTheBehaviour)
+{
+    TestControl *behavior = Add();
+    TestControl *first = Add();
+    TestControl *second = Add();
+    auto uses = [&]()
+    {
+        std::vector<std::string> ids;
+        RyArrayRef array = nullptr;
+        if (!behavior->GetArrayProp(context, 0, 745, false, array)) return ids;
+        for (uint32_t i = 1; i <= RyArrayGetCount(array); i++)
+        {
+            RyValueRef id = nullptr;
+            if (RyArrayFetchValueAtIndex(array, int32_t(i), id))
+                ids.push_back(Utf8(RyValueAs<RyString>(id)));
+        }
+        RyValueRelease(array);
+        // The table keeps its own order of the uses: compared as a set.
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_TRUE(uses().empty()) << "no reference resolves to it";
+    first->SetBehaviorObject(context, behavior);
+    second->SetBehaviorObject(context, behavior);
+    auto LongId = [&](TestControl *control)
+    {
+        RyOwned<RyString> id;
+        EXPECT_TRUE(control->FormatNameProperty(kRyPropertyLongId, 0, id.out()));
+        return Utf8(id);
+    };
+    EXPECT_EQ(uses(), (std::vector<std::string>{LongId(first), LongId(second)}));
+    first->SetBehaviorObject(context, nullptr);
+    EXPECT_EQ(uses(), (std::vector<std::string>{LongId(second)}));
+    second->SetBehaviorObject(context, nullptr);
 }
 
 TEST_F(IdentityTest, BehaviourLoopsAreRefused)

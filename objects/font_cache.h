@@ -1,0 +1,59 @@
+// The fonts objects measure and draw text with, shared engine-wide: one record per font name,
+// font flags and size for as long as someone holds it, so every object of a stack drawing in
+// the same font measures through one platform font. A record may have no platform font; it is
+// still valid and measures 0. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/values/name.h"
+#include "graphics/geometry.h"
+
+struct RyFont;
+typedef RyFont *RyFontRef;
+
+// The font flags of a record: what the text style asks of the face, and whether the font
+// measures with printer metrics.
+enum : uint32_t
+{
+    kRyFontFlagBold = 0x01,
+    kRyFontFlagItalic = 0x02,
+    kRyFontFlagOblique = 0x04,
+    kRyFontFlagExpanded = 0x08,
+    kRyFontFlagCondensed = 0x10,
+    kRyFontFlagPrinter = 0x20,
+};
+
+// A 16-bit text style (weight in bits 0-3, width in bits 4-7, italic 0x100, oblique 0x200)
+// and the font flags it asks for: bold above the middle weight, expanded from width 6,
+// condensed below width 5. The reverse starts from the plain style 0x55.
+uint32_t RyTextStyleToFontFlags(uint16_t style);
+uint16_t RyFontFlagsToTextStyle(uint32_t flags);
+
+// Finds the record of the name (family before any comma), flags and size in points, or makes
+// it; the caller owns one reference. False, with the error pending, only without memory.
+[[nodiscard]] bool RyFontCreate(RyNameRef name, uint32_t flags, uint16_t size, RyFontRef &r_font);
+RyFontRef RyFontRetain(RyFontRef font);
+// A null record is ignored; the last release frees the record and its platform font.
+void RyFontRelease(RyFontRef font);
+
+RyNameRef RyFontGetName(RyFontRef font);
+uint32_t RyFontGetStyle(RyFontRef font);
+uint16_t RyFontGetSize(RyFontRef font);
+// Whether the record's flags ask for printer metrics; false for null.
+bool RyFontIsPrinterFont(RyFontRef font);
+// The advance of every character in whole pixels when the font is monospaced, else 0.
+int32_t RyFontGetFixedAdvance(RyFontRef font);
+// Line metrics in pixels; 0 for null or a record without a platform font.
+float RyFontGetAscent(RyFontRef font);
+float RyFontGetDescent(RyFontRef font);
+float RyFontGetLeading(RyFontRef font);
+
+// The advance width of the text under the transform; the rounded form floors it. An empty
+// text or a record without a platform font measures 0.
+float RyFontMeasureText(RyFontRef font, RyStringRef text, const RyGAffineTransform &transform);
+int32_t RyFontMeasureTextRounded(RyFontRef font, RyStringRef text,
+                                 const RyGAffineTransform &transform);
+
+// How many records are alive: the cache is empty once every holder has let go.
+uint32_t RyFontCacheCount();
