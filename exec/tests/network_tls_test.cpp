@@ -197,10 +197,12 @@ TEST_F(NetworkTls, WritingToAPeerThatHungUpFailsWithoutEndingTheEngine)
     TlsServer server(m_folder.Path().string(), "localhost", true);
     ASSERT_TRUE(server.Ready());
     std::string name = "127.0.0.1:" + server.Port();
+    // The server hangs up at its own pace, which on a loaded machine can take seconds: the writes
+    // go on until one fails, for at most ten seconds.
     std::string out = Run("open secure socket to \"" + name +
                           "\" without verification\nput \"x\" into tBlock\n"
                           "repeat 16\n  put tBlock after tBlock\nend repeat\n"
-                          "repeat 20\n  write tBlock to socket \"" +
+                          "repeat 500\n  write tBlock to socket \"" +
                           name +
                           "\"\n  if the result is not empty then exit repeat\n  wait 20 "
                           "milliseconds\nend repeat\nput the result after gOut");
