@@ -17,4 +17,8 @@ struct RyExecDebugging
     // current one when it looks at none); its failure leaves the status normal.
     static void ExecDebugDo(RyExecContext &context, RyStringRef script, uint16_t line,
                             uint16_t column);
+    // "messagemessages": while set, every handler run is announced to the target with
+    // "messageHandled", and a message nobody handled with "messageNotHandled".
+    static void GetMessageMessages(RyExecContext &context, bool &r_value);
+    static void SetMessageMessages(RyExecContext &context, bool value);
 };
