@@ -453,7 +453,7 @@ bool QuickBool(const RyExecValue &value, bool &r_flag)
     char chars[5] = {};
     (void)RyStringGetNativeChars(text, {0, length}, chars);
     for (char &c : chars)
-        c = RyNativeCharLowercase(c);
+        c = char(kRyNativeLowercaseTable[static_cast<uint8_t>(c)]);
     const char *word = length == 4 ? "true" : "false";
     for (uint32_t i = 0; i < length; i++)
         if (chars[i] != word[i]) return false;
