@@ -338,6 +338,13 @@ TEST_F(MessagePathCommandsTest, MessageMessagesAnnouncesHandlerRuns)
               "message/probe,true");
     EXPECT_EQ(FirstExecError(), "") << ExecErrorText();
     EXPECT_FALSE(RyMessageHandledNotices);
+    // A notice's handler sees the switch on and can turn it off for good.
+    EXPECT_EQ(Run("set the messageMessages to true\nprobe\nprobe",
+                  "on probe\nend probe\non messageHandled\n"
+                  "put the messageMessages & \",\" after gOut\n"
+                  "set the messageMessages to false\nend messageHandled\n"),
+              "true,");
+    EXPECT_FALSE(RyMessageHandledNotices);
 }
 
 } // namespace
