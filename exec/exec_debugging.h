@@ -24,4 +24,8 @@ struct RyExecDebugging
     // the object or the line does not read).
     static void GetDebugContext(RyExecContext &context, RyStringRef &r_value);
     static void SetDebugContext(RyExecContext &context, RyStringRef value);
+    // "messagemessages": while set, every handler run is announced to the target with
+    // "messageHandled", and a message nobody handled with "messageNotHandled".
+    static void GetMessageMessages(RyExecContext &context, bool &r_value);
+    static void SetMessageMessages(RyExecContext &context, bool value);
 };

@@ -20,6 +20,10 @@ extern bool RyMessagePassed;
 extern uint32_t RyPendingActions;
 // Recompiling a script keeps the values of script locals declared again without a value.
 extern bool RyPreserveVariables;
+// The current card of a stack with "dynamicpaths" set (a handle, null for none), and whether
+// the front scripts are handling a message while that card lives.
+extern RyObjectHandle *RyDynamicCard;
+extern bool RyDynamicPath;
 
 // The engine's one context for script work that runs outside any handler, such as the
 // callbacks of external libraries: made at start-up on the dispatch root and let go at

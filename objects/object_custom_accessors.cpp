@@ -1,8 +1,10 @@
 // The accessors of the properties array and the custom property rows. A plain row works on the
 // current set, a keyed one on the set its key names.
 #include "foundation/values/error.h"
+#include "foundation/values/owned.h"
 #include "objects/object.h"
 #include "objects/object_property_table.h"
+#include "script/property_lists.h"
 #include "script/property_slots.h"
 
 namespace
@@ -39,17 +41,32 @@ void A::SetCustomPropertySet(RyExecContext &context, const RyPropertyTarget &tar
     target.object->SetCurrentCustomPropertySet(context, *static_cast<const RyStringRef *>(value));
 }
 
+// The set names go to and from the row as lines of strings.
 void A::GetCustomPropertySets(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
 {
-    RyStringRef names = nullptr;
-    target.object->GetCustomPropertySetNames(context, names);
-    if (!context.HasError()) *static_cast<RyStringRef *>(r_value) = names;
+    RyOwned<RyString> names;
+    target.object->GetCustomPropertySetNames(context, names.out());
+    if (context.HasError()) return;
+    auto &slot = *static_cast<RyPropertyListSlot<RyStringRef> *>(r_value);
+    if (!RyPropertyParseStringList(names, '\n', slot.count, slot.elements))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
 }
 
 void A::SetCustomPropertySets(RyExecContext &context, const RyPropertyTarget &target,
                               const void *value)
 {
-    target.object->SetCustomPropertySetNames(context, *static_cast<const RyStringRef *>(value));
+    const auto &slot = *static_cast<const RyPropertyListSlot<RyStringRef> *>(value);
+    RyOwned<RyString> names;
+    if (!RyPropertyFormatStringList(slot.elements, slot.count, '\n', names.out()))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    target.object->SetCustomPropertySetNames(context, names);
 }
 
 void A::GetCustomKeys(RyExecContext &context, const RyPropertyTarget &target, void *r_value)

@@ -3,9 +3,11 @@
 // behaviour and the script's status.
 #include "foundation/collections/array.h"
 #include "foundation/values/error.h"
+#include "foundation/values/owned.h"
 #include "objects/behavior_table.h"
 #include "objects/object.h"
 #include "objects/object_property_table.h"
+#include "script/property_lists.h"
 #include "script/property_slots.h"
 
 namespace
@@ -115,9 +117,15 @@ void A::GetScriptStatus(RyExecContext &, const RyPropertyTarget &target, void *r
 void A::GetAvailableHandlers(RyExecContext &context, const RyPropertyTarget &target, bool effective,
                              void *r_value)
 {
-    RyStringRef lines = nullptr;
-    target.object->GetAvailableHandlers(context, effective, lines);
-    if (!context.HasError()) *static_cast<RyStringRef *>(r_value) = lines;
+    RyOwned<RyString> lines;
+    target.object->GetAvailableHandlers(context, effective, lines.out());
+    if (context.HasError()) return;
+    auto &slot = *static_cast<RyPropertyListSlot<RyStringRef> *>(r_value);
+    if (!RyPropertyParseStringList(lines, '\n', slot.count, slot.elements))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+    }
 }
 
 void A::GetAvailableVariables(RyExecContext &context, const RyPropertyTarget &target, void *r_value)

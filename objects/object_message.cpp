@@ -110,7 +110,7 @@ RyExecStatus RunTraced(RyObject *object, RyExecContext &context, RyObjectHandler
     return status;
 }
 
-// The default stack and the target, as a message found them.
+// The default stack, the target and the dynamic-path flag, as a message found them.
 class SavedFocus
 {
   public:
@@ -118,6 +118,7 @@ class SavedFocus
     ~SavedFocus()
     {
         RyTarget = m_target;
+        RyDynamicPath = m_dynamic_path;
         RyObjectHandle::Release(m_stack);
     }
     SavedFocus(const SavedFocus &) = delete;
@@ -129,6 +130,7 @@ class SavedFocus
   private:
     RyObjectHandle *m_stack = nullptr;
     RyObjectPartHandle m_target;
+    bool m_dynamic_path = RyDynamicPath;
 };
 
 void Focus(RyObject *object, RyObject *stack)
@@ -447,6 +449,8 @@ RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
     {
         SavedFocus saved;
         if (change_default_stack) Focus(this, RyObjectHandle::Get(stack_handle));
+        // A message starts its own path: only its front scripts raise the flag again.
+        RyDynamicPath = false;
         if (RyScreenContext::AbortKeyPressed())
         {
             SetErrorObject(this);

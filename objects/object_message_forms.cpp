@@ -174,7 +174,11 @@ bool RyObject::HandlesMessage(RyNameRef message)
 
 void RyObject::SendMessageHandledNotice(RyHandlerKind kind, RyNameRef message, bool handled)
 {
-    RyMessageHandledNotices = false;
+    // The notice's own handlers are not announced again. The switch itself stays as it is, so
+    // such a handler sees it on and may turn it off for good.
+    static bool s_sending = false;
+    if (s_sending) return;
+    s_sending = true;
     RyExecContext context(this);
     RyValueRef result = nullptr;
     if (RyTheResult != nullptr && !RyTheResult->CopyValue(context, result))
@@ -193,5 +197,5 @@ void RyObject::SendMessageHandledNotice(RyHandlerKind kind, RyNameRef message, b
         if (!RyTheResult->SetValue(result)) RyErrorReset();
         RyValueRelease(result);
     }
-    RyMessageHandledNotices = true;
+    s_sending = false;
 }

@@ -29,15 +29,22 @@ RyPropertyTarget MakeTarget(RyObject *object, uint32_t part, RyNameRef key)
     return {object, part, keyed ? key : nullptr};
 }
 
-// The class's rows first; the extra table is asked only when they have none.
-bool FindRow(const RyObject *object, uint32_t property, RyNameRef key, bool effective,
-             const RyPropertyInfo *&r_row)
+[[gnu::noinline]] bool FindExtraRow(const RyObject *object, uint32_t property, bool keyed,
+                                    bool effective, const RyPropertyInfo *&r_row)
+{
+    return RyPropertyTableFind(object->GetExtraPropertyTable(), property, effective, keyed,
+                               kRyPropertyModeObject, r_row);
+}
+
+// The class's rows first; the extra table is asked only when they have none. Every property
+// read and write comes through here, so the common case stays inline and short.
+inline bool FindRow(const RyObject *object, uint32_t property, RyNameRef key, bool effective,
+                    const RyPropertyInfo *&r_row)
 {
     bool keyed = key != nullptr && !RyNameIsEmpty(key);
     return RyPropertyTableFind(object->GetPropertyTable(), property, effective, keyed,
                                kRyPropertyModeObject, r_row) ||
-           RyPropertyTableFind(object->GetExtraPropertyTable(), property, effective, keyed,
-                               kRyPropertyModeObject, r_row);
+           FindExtraRow(object, property, keyed, effective, r_row);
 }
 
 // A slot that lends the caller's value; the set leaves it the caller's.
@@ -101,6 +108,27 @@ bool RyObject::GetIntProp(RyExecContext &context, uint32_t part, uint32_t proper
 bool RyObject::GetUIntProp(RyExecContext &context, uint32_t part, uint32_t property, bool effective,
                            uint32_t &r_value)
 {
+    // An unsigned row's getter already gives the number asked for, so it fills it in with no
+    // exec value between: ids and the like are read this way all the time.
+    const RyPropertyInfo *row;
+    if (FindRow(this, property, nullptr, effective, row) && row->getter != nullptr &&
+        (row->value_type == kRyPropertyTypeUInt32 || row->value_type == kRyPropertyTypeUInt ||
+         row->value_type == kRyPropertyTypeUInt16))
+    {
+        RyPropertyTarget target = {this, part, nullptr};
+        uint32_t number = 0;
+        if (row->value_type == kRyPropertyTypeUInt16)
+        {
+            uint16_t small = 0;
+            row->getter(context, target, &small);
+            number = small;
+        }
+        else
+            row->getter(context, target, &number);
+        if (!context.Succeeded()) return false;
+        r_value = number;
+        return true;
+    }
     RyExecValue value;
     if (!RyPropertyGetConverted(*this, context, part, property, effective, kRyExecValueTypeUInt,
                                 value))

@@ -116,6 +116,20 @@ void RyScriptListsClear()
 namespace
 {
 
+// One front script handles the message with the dynamic-path flag raised while the
+// dynamic-path card lives, so that the path it passes the message to starts at that card.
+RyExecStatus HandleThrough(RyScriptListKind which, RyObject &object, RyHandlerKind kind,
+                           RyNameRef message, RyParameter *parameters)
+{
+    if (which != kRyScriptListFront)
+        return object.HandleMessage(kind, message, parameters, nullptr);
+    bool saved = RyDynamicPath;
+    RyDynamicPath = RyObjectHandle::IsValid(RyDynamicCard);
+    RyExecStatus status = object.HandleMessage(kind, message, parameters, nullptr);
+    RyDynamicPath = saved;
+    return status;
+}
+
 RyExecStatus SendThrough(RyScriptListKind which, RyHandlerKind kind, RyNameRef message,
                          RyParameter *parameters)
 {
@@ -130,7 +144,7 @@ RyExecStatus SendThrough(RyScriptListKind which, RyHandlerKind kind, RyNameRef m
         if (list[at].removed) continue;
         RyObject *object = RyObjectHandle::Get(list[at].object);
         if (object == nullptr) continue;
-        RyExecStatus status = object->HandleMessage(kind, message, parameters, nullptr);
+        RyExecStatus status = HandleThrough(which, *object, kind, message, parameters);
         if (!Continues(status)) return status;
         if (status == kRyExecStatusPass) answer = kRyExecStatusPass;
     }

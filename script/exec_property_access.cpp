@@ -306,7 +306,14 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
         if (!ConvertCopy(*this, value, kRyExecValueTypeDouble, real)) return;
         RyExecValue number = RyExecValueEmpty();
         number.type = kRyExecValueTypeUInt;
-        if (real.number >= 0 && !ConvertCopy(*this, value, kRyExecValueTypeUInt, number)) return;
+        // Text and numbers reach an unsigned integer through the same real, so that real is
+        // rounded instead of the text being read a second time.
+        bool same_real = RyExecValueIsNumber(value.type) ||
+                         value.type == kRyExecValueTypeStringRef ||
+                         value.type == kRyExecValueTypeNameRef;
+        if (real.number >= 0 &&
+            !ConvertCopy(*this, same_real ? real : value, kRyExecValueTypeUInt, number))
+            return;
         if (row.value_type == kRyPropertyTypeUInt32)
         {
             row.setter(*this, target, &number.uint_value);

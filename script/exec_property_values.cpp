@@ -2,6 +2,7 @@
 // the optional forms add a pointer the getter clears when there is no value, the mixed forms a
 // flag saying the value differs over a chunk's range, which reads as "mixed". Stores of a mixed
 // form are the stores of its plain form.
+#include <cstddef>
 #include <new>
 #include <type_traits>
 
@@ -9,6 +10,8 @@
 #include "foundation/collections/data.h"
 #include "foundation/collections/list.h"
 #include "foundation/collections/proper_list.h"
+#include "foundation/strings/string_compare.h"
+#include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
@@ -147,6 +150,27 @@ void ProperList(RyExecContext &context, const RyPropertyInfo &row, const RyPrope
     SetString(r_value, text);
 }
 
+// A custom row's payload, zeroed. The records are small (a colour with its name, margins) and
+// live on the stack; only a larger one is allocated. Null when that allocation failed.
+class CustomPayload
+{
+  public:
+    explicit CustomPayload(size_t size)
+        : m_allocated(size > sizeof m_local ? new (std::nothrow) uint8_t[size]() : nullptr),
+          m_bytes(size > sizeof m_local ? m_allocated : m_local)
+    {
+    }
+    ~CustomPayload() { delete[] m_allocated; }
+    CustomPayload(const CustomPayload &) = delete;
+    CustomPayload &operator=(const CustomPayload &) = delete;
+    uint8_t *get() const { return m_bytes; }
+
+  private:
+    alignas(std::max_align_t) uint8_t m_local[64] = {};
+    uint8_t *m_allocated;
+    uint8_t *m_bytes;
+};
+
 void Custom(RyExecContext &context, const RyPropertyInfo &row, const RyPropertyTarget &target,
             bool mixed, RyExecValue &r_value)
 {
@@ -156,7 +180,8 @@ void Custom(RyExecContext &context, const RyPropertyInfo &row, const RyPropertyT
         context.SetStatus(kRyExecStatusError);
         return;
     }
-    uint8_t *payload = new (std::nothrow) uint8_t[info->size == 0 ? 1 : info->size]();
+    CustomPayload storage(info->size);
+    uint8_t *payload = storage.get();
     if (payload == nullptr)
     {
         context.SetStatus(kRyExecStatusError);
@@ -187,7 +212,6 @@ void Custom(RyExecContext &context, const RyPropertyInfo &row, const RyPropertyT
             RyValueRelease(RyValueOf(text));
         info->free(context, payload);
     }
-    delete[] payload;
 }
 
 const auto kFlag = [](bool value, RyExecValue &r_value)
@@ -414,10 +438,40 @@ bool IsEmptyValueRef(const RyExecValue &value)
            RyValueIsEmpty(value.value);
 }
 
+// "true" or "false" in any case, read straight from a short native text: the booleans a script
+// sets most often, taken without the general conversion's intermediate boolean value. Anything
+// else answers false and goes the general way, which also reports what is not a boolean.
+bool QuickBool(const RyExecValue &value, bool &r_flag)
+{
+    if (value.value == nullptr ||
+        (value.type != kRyExecValueTypeStringRef && value.type != kRyExecValueTypeValueRef) ||
+        RyValueGetTypeCode(value.value) != kRyValueTypeCodeString)
+        return false;
+    RyStringRef text = RyValueAs<RyString>(value.value);
+    uint32_t length = RyStringGetLength(text);
+    if ((length != 4 && length != 5) || !RyStringIsNative(text)) return false;
+    char chars[5] = {};
+    (void)RyStringGetNativeChars(text, {0, length}, chars);
+    for (char &c : chars)
+        c = char(kRyNativeLowercaseTable[static_cast<uint8_t>(c)]);
+    const char *word = length == 4 ? "true" : "false";
+    for (uint32_t i = 0; i < length; i++)
+        if (chars[i] != word[i]) return false;
+    r_flag = length == 4;
+    return true;
+}
+
 // A copy of the caller's exec value converted to the tag.
 bool Converted(RyExecContext &context, const RyExecValue &value, RyExecValueType to,
                RyExecValue &r_converted)
 {
+    if (bool flag; to == kRyExecValueTypeBool && QuickBool(value, flag))
+    {
+        r_converted = RyExecValueEmpty();
+        r_converted.flag = flag;
+        r_converted.type = kRyExecValueTypeBool;
+        return true;
+    }
     RyExecValue copy = value;
     if (RyExecValueIsValueRef(copy.type) && copy.value != nullptr) RyValueRetain(copy.value);
     r_converted = RyExecValueEmpty();
@@ -501,7 +555,8 @@ void StoreCustom(RyExecContext &context, const RyPropertyInfo &row, const RyProp
     }
     RyExecValue text;
     if (!Converted(context, value, kRyExecValueTypeStringRef, text)) return;
-    uint8_t *payload = new (std::nothrow) uint8_t[info->size == 0 ? 1 : info->size]();
+    CustomPayload storage(info->size);
+    uint8_t *payload = storage.get();
     if (payload == nullptr)
     {
         RyExecValueRelease(text);
@@ -515,7 +570,6 @@ void StoreCustom(RyExecContext &context, const RyPropertyInfo &row, const RyProp
         row.setter(context, target, payload);
         info->free(context, payload);
     }
-    delete[] payload;
 }
 
 // The plain form a mixed form stores as.

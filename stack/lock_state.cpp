@@ -23,8 +23,6 @@ bool RyLockRecent = false;
 uint16_t RyDragSpeed = 0;
 bool RyWatchCursor = false;
 bool RyScriptedDrag = false;
-RyObjectHandle *RyDynamicCard = nullptr;
-bool RyDynamicPath = false;
 uint32_t RyPreviousTool = kRyToolBrowse;
 
 namespace

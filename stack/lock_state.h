@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "objects/engine_state.h"
 #include "objects/object_handle.h"
 
 class RyExecContext;
@@ -19,10 +20,6 @@ extern uint16_t RyDragSpeed;
 extern bool RyWatchCursor;
 // A script drags the selection.
 extern bool RyScriptedDrag;
-// The current card of a stack with "dynamicpaths" set, and whether front scripts handle a
-// message while it lives.
-extern RyObjectHandle *RyDynamicCard;
-extern bool RyDynamicPath;
 // The tool in use before the last choice.
 extern uint32_t RyPreviousTool;
 

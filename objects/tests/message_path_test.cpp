@@ -2,6 +2,8 @@
 // statuses they combine to, and the conditions under which nothing is sent.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "objects/behavior_table.h"
 #include "objects/engine_state.h"
 #include "objects/object.h"
@@ -95,6 +97,41 @@ TEST_F(MessagePathTest, FrontScriptsComeFirst)
     EXPECT_EQ(Global("gLog"), "ftFt");
     RyScriptListsPurge();
     EXPECT_EQ(RyScriptListCount(kRyScriptListFront), 0u);
+}
+
+// A front script that notes the dynamic-path flag each time it is offered a message.
+class FlagWatcher : public RyObject
+{
+  public:
+    std::vector<bool> seen;
+    RyExecStatus HandleMessage(RyHandlerKind, RyNameRef, RyParameter *, RyObject *) override
+    {
+        seen.push_back(RyDynamicPath);
+        return kRyExecStatusPass;
+    }
+};
+
+TEST_F(MessagePathTest, FrontScriptsRunWithTheDynamicPathFlag)
+{
+    ASSERT_EQ(Compile("on m\nend m"), "");
+    FlagWatcher watcher;
+    watcher.SetOwner(&root);
+    ASSERT_TRUE(RyScriptListInsert(kRyScriptListFront, &watcher));
+    {
+        RyObject card;
+        card.SetOwner(&root);
+        RyObjectHandle::AssignFromObject(RyDynamicCard, &card);
+        EXPECT_EQ(Send("m"), kRyExecStatusNormal);
+        EXPECT_EQ(Send("m", {}, kRyHandlerKindGetProp), kRyExecStatusPass);
+    }
+    // The card has gone; a message sent while an outer path has the flag up starts with it
+    // down and gives it back afterwards.
+    RyDynamicPath = true;
+    EXPECT_EQ(Send("m"), kRyExecStatusNormal);
+    EXPECT_TRUE(RyDynamicPath);
+    RyDynamicPath = false;
+    RyObjectHandle::AssignFromObject(RyDynamicCard, nullptr);
+    EXPECT_EQ(watcher.seen, (std::vector<bool>{true, true, false}));
 }
 
 TEST_F(MessagePathTest, WhenNothingIsSent)

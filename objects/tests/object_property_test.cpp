@@ -382,6 +382,38 @@ TEST_F(ObjectPropertyTest, TypedReadsConvertOnlyOnSuccess)
     EXPECT_EQ(width, 0.0);
 }
 
+// Unsigned rows fill the number in directly; every other row goes through its exec value and
+// the conversion, and a read that fails leaves the number as it was.
+TEST_F(ObjectPropertyTest, UnsignedReadsOfEveryForm)
+{
+    button.SetBorderWidth(3);
+    button.SetOpacity(40);
+    struct Case
+    {
+        const char *name;
+        uint32_t property;
+        bool read;
+        uint32_t value;
+    };
+    const Case rows[] = {
+        {"an unsigned 32-bit row", 221, true, 1004},
+        {"an unsigned 16-bit row", 275, true, 3},
+        {"the blend level from the opacity", 520, true, 60},
+        {"a flag is no number", 273, false, 77},
+        {"text that is no number", 218, false, 77},
+        {"no such row", 1, false, 77},
+    };
+    for (const Case &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        context.SetStatus(kRyExecStatusNormal);
+        uint32_t value = 77;
+        EXPECT_EQ(button.GetUIntProp(context, 0, row.property, false, value), row.read);
+        EXPECT_EQ(value, row.value);
+    }
+    context.SetStatus(kRyExecStatusNormal);
+}
+
 TEST_F(ObjectPropertyTest, TypedWritesLeaveTheStatusAtErrorOnFailure)
 {
     button.SetUIntProp(context, 0, 225, false, 12);

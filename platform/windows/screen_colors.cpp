@@ -61,15 +61,26 @@ RyColor ScriptPaletteEntry(uint32_t index)
     return Widen(0, 0, 0);
 }
 
-// The text as lower-case native characters, NUL-terminated.
+// The text as native characters. A short native text, which every colour a script writes is,
+// is copied into the object itself; only longer or Unicode text takes an allocation.
 class NativeText
 {
   public:
     explicit NativeText(RyStringRef text)
     {
-        m_ok = RyStringConvertToNative(text, m_chars, m_count);
+        uint32_t length = RyStringGetLength(text);
+        if (RyStringIsNative(text) && length < sizeof(m_inline))
+        {
+            m_count = RyStringGetNativeChars(text, {0, length}, m_inline);
+            m_inline[m_count] = '\0';
+            m_chars = m_inline;
+            m_ok = true;
+            return;
+        }
+        m_ok = RyStringConvertToNative(text, m_allocated, m_count);
+        m_chars = m_allocated;
     }
-    ~NativeText() { RyMemoryDeallocate(m_chars); }
+    ~NativeText() { RyMemoryDeallocate(m_allocated); }
     NativeText(const NativeText &) = delete;
     NativeText &operator=(const NativeText &) = delete;
     bool ok() const { return m_ok; }
@@ -77,7 +88,9 @@ class NativeText
     uint32_t count() const { return m_count; }
 
   private:
-    char *m_chars = nullptr;
+    char m_inline[64];
+    char *m_allocated = nullptr;
+    const char *m_chars = nullptr;
     uint32_t m_count = 0;
     bool m_ok = false;
 };
@@ -92,16 +105,63 @@ uint16_t WidenHex(uint32_t value, uint32_t digits)
     return uint16_t(result);
 }
 
+// Colour names are ASCII: folding only A to Z keeps the comparison from the locale.
+int AsciiLower(int c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
 // Compares the whole strings without regard to ASCII case.
-int CompareCaseless(const char *left, const char *right)
+bool EqualCaseless(const char *left, const char *right)
 {
     for (;; left++, right++)
     {
-        int a = std::tolower(static_cast<unsigned char>(*left));
-        int b = std::tolower(static_cast<unsigned char>(*right));
-        if (a != b || a == 0) return a - b;
+        int a = AsciiLower(static_cast<unsigned char>(*left));
+        if (a != AsciiLower(static_cast<unsigned char>(*right))) return false;
+        if (a == 0) return true;
     }
 }
+
+uint32_t HashCaseless(const char *name)
+{
+    uint32_t hash = 2166136261u;
+    for (; *name != '\0'; name++)
+        hash = (hash ^ uint32_t(AsciiLower(static_cast<unsigned char>(*name)))) * 16777619u;
+    return hash;
+}
+
+// The named colours by the hash of their folded name, built once: a colour set by name is
+// found with one or two string comparisons instead of a binary search's ten.
+class NamedColorIndex
+{
+  public:
+    NamedColorIndex()
+    {
+        for (uint32_t i = 0; i < kRyNamedColorCount; i++)
+        {
+            uint32_t slot = HashCaseless(kRyNamedColors[i].name) & kMask;
+            while (m_slots[slot] != 0)
+                slot = (slot + 1) & kMask;
+            m_slots[slot] = uint16_t(i + 1);
+        }
+    }
+
+    const RyColorNameRow *Find(const char *name) const
+    {
+        for (uint32_t slot = HashCaseless(name) & kMask; m_slots[slot] != 0;
+             slot = (slot + 1) & kMask)
+        {
+            const RyColorNameRow &row = kRyNamedColors[m_slots[slot] - 1];
+            if (EqualCaseless(name, row.name)) return &row;
+        }
+        return nullptr;
+    }
+
+  private:
+    static constexpr uint32_t kMask = 2047;
+    static_assert(kRyNamedColorCount * 2 <= kMask + 1, "the index stays at most half full");
+    uint16_t m_slots[kMask + 1] = {};
+};
 
 bool LookupChars(const char *chars, uint32_t count, RyColor &r_color)
 {
@@ -137,23 +197,11 @@ bool LookupChars(const char *chars, uint32_t count, RyColor &r_color)
         name[length++] = chars[i];
     }
     name[length] = '\0';
-    uint32_t low = 0, high = kRyNamedColorCount;
-    while (low < high)
-    {
-        uint32_t middle = (low + high) / 2;
-        int order = CompareCaseless(name, kRyNamedColors[middle].name);
-        if (order == 0)
-        {
-            const RyColorNameRow &row = kRyNamedColors[middle];
-            r_color = Widen(row.red, row.green, row.blue);
-            return true;
-        }
-        if (order < 0)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return false;
+    static const NamedColorIndex index;
+    const RyColorNameRow *row = index.Find(name);
+    if (row == nullptr) return false;
+    r_color = Widen(row->red, row->green, row->blue);
+    return true;
 }
 
 // One integer ended by a comma or the end: blanks around it, a sign and the 0x form.

@@ -225,7 +225,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(178, kRyPropertyTypeBool), // recording
     Row(79, kRyPropertyTypeBool),  // traceabort
     Row(81, kRyPropertyTypeBool),  // tracereturn
-    Row(188, kRyPropertyTypeBool), // messagemessages
+    // messagemessages
+    Row(188, kRyPropertyTypeBool, BoolGetter<RyExecDebugging::GetMessageMessages>,
+        BoolSetter<RyExecDebugging::SetMessageMessages>),
     Row(281, kRyPropertyTypeBool), // centered
     Row(284, kRyPropertyTypeBool), // grid
     Row(641, kRyPropertyTypeBool), // usepixelscaling

@@ -182,6 +182,55 @@ TEST_F(PropertyValues, StoredTextReadsBack)
     }
 }
 
+// Booleans and unsigned 16-bit numbers, the forms scripts set most, read from text.
+TEST_F(PropertyValues, FlagsAndSmallNumbersFromText)
+{
+    struct Case
+    {
+        const char *name;
+        RyPropertyValueType type;
+        const char *text;
+        bool stored;
+        uint32_t value;
+    };
+    const Case rows[] = {
+        {"true", kRyPropertyTypeBool, "true", true, 1},
+        {"false in capitals", kRyPropertyTypeBool, "FALSE", true, 0},
+        {"mixed case", kRyPropertyTypeBool, "tRuE", true, 1},
+        {"a longer word", kRyPropertyTypeBool, "truest", false, 0},
+        {"a word of the same length", kRyPropertyTypeBool, "trye", false, 0},
+        {"a number", kRyPropertyTypeBool, "1", false, 0},
+        {"a Latin-1 letter", kRyPropertyTypeBool, "tru\xc3\xa9", false, 0},
+        {"a whole number", kRyPropertyTypeUInt16, "7", true, 7},
+        {"a fraction rounds", kRyPropertyTypeUInt16, "2.6", true, 3},
+        {"a negative number is 0", kRyPropertyTypeUInt16, "-3", true, 0},
+        {"the largest", kRyPropertyTypeUInt16, "65535", true, 65535},
+        {"one too many", kRyPropertyTypeUInt16, "65536", false, 0},
+        {"not a number", kRyPropertyTypeUInt16, "seven", false, 0},
+    };
+    for (const Case &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        s_value<bool> = row.value == 0;
+        s_value<uint16_t> = 99;
+        s_setter_calls = 0;
+        RyPropertyInfo info = row.type == kRyPropertyTypeBool
+                                  ? Row(row.type, Get<bool>, Set<bool>)
+                                  : Row(row.type, Get<uint16_t>, Set<uint16_t>);
+        (void)StoreText(info, row.text);
+        EXPECT_EQ(m_failed, !row.stored);
+        EXPECT_EQ(s_setter_calls, row.stored ? 1 : 0);
+        if (row.stored && row.type == kRyPropertyTypeBool)
+        {
+            EXPECT_EQ(s_value<bool>, row.value == 1);
+        }
+        if (row.stored && row.type == kRyPropertyTypeUInt16)
+        {
+            EXPECT_EQ(s_value<uint16_t>, row.value);
+        }
+    }
+}
+
 TEST_F(PropertyValues, StoresOutOfRangeOrMisshapenRecordTheirCode)
 {
     s_value<Quad> = {9, 9, 9, 9};

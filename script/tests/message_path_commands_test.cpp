@@ -352,6 +352,30 @@ TEST_F(MessagePathParseTest, LogCallsTheLogMessage)
     (void)Run("set the logMessage to \"log\"");
 }
 
+// "messageMessages" turns the handled notices on and off from a script: the handlers run
+// after it is set are announced to the target, with the handler's kind and name.
+TEST_F(MessagePathCommandsTest, MessageMessagesAnnouncesHandlerRuns)
+{
+    const char *const handlers =
+        "on probe\nend probe\n"
+        "on messageHandled pKind, pName\n"
+        "put pKind & \"/\" & pName & \",\" after gOut\nend messageHandled\n";
+    EXPECT_EQ(Run("put the messageMessages into gOut", handlers), "false");
+    EXPECT_EQ(Run("set the messageMessages to true\nput empty into gOut\nprobe\n"
+                  "put the messageMessages after gOut\nset the messageMessages to false\nprobe",
+                  handlers),
+              "message/probe,true");
+    EXPECT_EQ(FirstExecError(), "") << ExecErrorText();
+    EXPECT_FALSE(RyMessageHandledNotices);
+    // A notice's handler sees the switch on and can turn it off for good.
+    EXPECT_EQ(Run("set the messageMessages to true\nprobe\nprobe",
+                  "on probe\nend probe\non messageHandled\n"
+                  "put the messageMessages & \",\" after gOut\n"
+                  "set the messageMessages to false\nend messageHandled\n"),
+              "true,");
+    EXPECT_FALSE(RyMessageHandledNotices);
+}
+
 } // namespace
 
 namespace

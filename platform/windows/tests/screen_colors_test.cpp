@@ -56,6 +56,12 @@ TEST(ScreenColors, LookupReadsHexadecimalFormsAndNames)
         {"last of the table", "YellowGreen", true, {154 * 257, 205 * 257, 50 * 257}, false},
         {"unknown name", "notacolour", false, {}, false},
         {"prefix of a name", "navyb", false, {}, false},
+        {"a Latin-1 letter", "nav\xc3\xbd", false, {}, false},
+        {"a name among many blanks",
+         "    y  e  l  l  o  w                                                      ",
+         true,
+         {0xFFFF, 0xFFFF, 0},
+         false},
     };
     for (const ColorRow &row : rows)
         Check(row, true);
