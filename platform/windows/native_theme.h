@@ -19,7 +19,17 @@ class RyNativeTheme
     // bottom) for a theme class, sub-part and state; false when the theme has none.
     virtual bool GetColor(uint32_t theme_class, uint32_t subpart, uint32_t state, uint32_t kind,
                           RyColor &r_color);
+    // Whether a platform look was found; the engine's own theme finds none.
+    virtual bool Load() { return false; }
+    // The "lookandfeel" the theme stands for: the classic look of the target platform when no
+    // platform look loads.
+    virtual uint32_t GetLookAndFeel() const { return 5; }
+    // Lets go of what Load took.
+    virtual void Finalize() {}
 };
+
+// A new theme for start-up to load; null when out of memory.
+RyNativeTheme *RyWindowsThemeCreate();
 
 // The engine's theme: the one installed, else the one without colours.
 RyNativeTheme &RyNativeThemeGet();
