@@ -10,6 +10,7 @@
 #include "foundation/text/locale.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/value.h"
+#include "objects/clipboard.h"
 #include "objects/deletion_pool.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
@@ -17,11 +18,15 @@
 #include "objects/engine_state.h"
 #include "objects/event_hooks.h"
 #include "objects/event_queue.h"
+#include "objects/extensions.h"
 #include "objects/object.h"
 #include "objects/open_tables.h"
 #include "objects/predefined_names.h"
 #include "objects/script_lists.h"
 #include "objects/system_facade.h"
+#include "objects/widget_event_manager.h"
+#include "platform/windows/native_theme.h"
+#include "platform/windows/printer.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
 #include "script/diagnostic_list.h"
@@ -50,6 +55,30 @@ void ReleaseStartupArguments()
     RyMemoryDeleteArray(RyStartupArguments);
     RyStartupArguments = nullptr;
     RyStartupArgumentCount = 0;
+}
+
+void FreePrinter()
+{
+    if (RySystemPrinter != RyCurrentPrinter && RySystemPrinter != nullptr)
+    {
+        RySystemPrinter->Finalize();
+        delete RySystemPrinter;
+    }
+    if (RyCurrentPrinter != nullptr)
+    {
+        RyCurrentPrinter->Finalize();
+        delete RyCurrentPrinter;
+    }
+    RyCurrentPrinter = RySystemPrinter = nullptr;
+}
+
+void FreeTheme()
+{
+    if (RyEngineTheme == nullptr) return;
+    RyNativeThemeSet(nullptr);
+    RyEngineTheme->Finalize();
+    delete RyEngineTheme;
+    RyEngineTheme = nullptr;
 }
 
 } // namespace
@@ -93,10 +122,12 @@ int32_t RyEngineShutdown()
     // Scripts still answer while the stacks close.
     if (RyEngineStackLayer.close_all_stacks != nullptr) RyEngineStackLayer.close_all_stacks();
     RyScreenContextGet().DoRunloopActions();
+    RyExtensionFinalize();
     if (RyEngineStackLayer.clear_selection_and_undo != nullptr)
         RyEngineStackLayer.clear_selection_and_undo();
     RyLockMessages = true;
     RySystemKillAllProcesses();
+    RyClipboardsClear();
     RyOpenTablesClose();
     if (RyEngineStackLayer.free != nullptr) RyEngineStackLayer.free();
     // The default context answers for the root, so it goes first.
@@ -114,7 +145,12 @@ int32_t RyEngineShutdown()
     delete RyParseErrors;
     delete RyExecErrors;
     RyParseErrors = RyExecErrors = nullptr;
+    RyClipboardsFree();
+    FreePrinter();
+    delete RyWidgetEvents;
+    RyWidgetEvents = nullptr;
     RySystemServicesFinalize();
+    FreeTheme();
     Release(RyEnvironment);
     Release(RyCommandName);
     Release(RyCommandArguments);

@@ -15,12 +15,14 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
+#include "objects/clipboard.h"
 #include "objects/deletion_pool.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
 #include "objects/engine_state.h"
 #include "objects/event_hooks.h"
 #include "objects/event_queue.h"
+#include "objects/extensions.h"
 #include "objects/geometry.h"
 #include "objects/network_settings.h"
 #include "objects/object.h"
@@ -29,10 +31,14 @@
 #include "objects/system_facade.h"
 #include "objects/utilities.h"
 #include "objects/variant_hooks.h"
+#include "objects/widget_event_manager.h"
+#include "platform/windows/native_theme.h"
+#include "platform/windows/printer.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
 #include "script/diagnostic_list.h"
 #include "script/variable.h"
+#include "stack/engine_view.h"
 
 RyStringRef RyExecutablePath = nullptr;
 RyStringRef RyApplicationFolder = nullptr;
@@ -59,6 +65,9 @@ uint32_t (*RyEngineModeStartup)() = nullptr;
 RyLocaleRef RyEnglishLocale = nullptr;
 RyLocaleRef RyUserLocale = nullptr;
 RyScreenContext *RyEngineScreen = nullptr;
+RyPrinter *RyCurrentPrinter = nullptr;
+RyPrinter *RySystemPrinter = nullptr;
+RyNativeTheme *RyEngineTheme = nullptr;
 
 namespace
 {
@@ -128,6 +137,33 @@ bool OpenScreen()
     }
     RyEngineScreen = screen;
     RyScreenContextSet(screen);
+    return true;
+}
+
+// A platform look that loads becomes the engine's theme; otherwise only its look-and-feel
+// number is kept.
+bool CreateTheme()
+{
+    RyNativeTheme *theme = RyWindowsThemeCreate();
+    if (theme == nullptr) return Fail("out of memory");
+    if (theme->Load())
+    {
+        RyEngineTheme = theme;
+        RyNativeThemeSet(theme);
+        RyLookAndFeel = theme->GetLookAndFeel();
+        return true;
+    }
+    if (theme->GetLookAndFeel() == kRyLookWindows95) RyLookAndFeel = kRyLookWindows95;
+    delete theme;
+    return true;
+}
+
+bool CreatePrinter()
+{
+    RyPrinter *printer = RyScreenContextGet().CreatePrinter();
+    if (printer == nullptr) return Fail("out of memory");
+    printer->SetDefaults();
+    RyCurrentPrinter = RySystemPrinter = printer;
     return true;
 }
 
@@ -224,7 +260,15 @@ bool RyEngineInitialize(int32_t argc, RyStringRef *argv, RyStringRef *envp)
     }
     if (RyEngineStackLayer.create != nullptr && !RyEngineStackLayer.create())
         return Fail("can't create the engine's templates and lists");
+    if (!RyClipboardsCreate()) return Fail("out of memory");
+    RyScreenContextGet().SetupPixelScaling();
     if (!OpenScreen()) return false;
+    // The screen now in effect decides the scaling.
+    RyScreenContextGet().SetupPixelScaling();
+    if (!CreateTheme() || !CreatePrinter()) return false;
+    RyWidgetEvents = new (std::nothrow) RyWidgetEventManager;
+    if (RyWidgetEvents == nullptr) return Fail("out of memory");
+    if (!RyExtensionInitialize()) return Fail("can't initialize the extensions");
     RyTheResult->Clear();
     uint32_t mode = RyEngineModeStartup != nullptr ? RyEngineModeStartup() : 0;
     return mode == 0;

@@ -80,6 +80,11 @@ extern bool RySharedMemoryOn;
 extern RyLocaleRef RyEnglishLocale;
 extern RyLocaleRef RyUserLocale;
 extern class RyScreenContext *RyEngineScreen;
+// The printer print commands use and the one the screen gave, the same at start-up; and the
+// native theme, kept only while a platform look loaded.
+extern class RyPrinter *RyCurrentPrinter;
+extern class RyPrinter *RySystemPrinter;
+extern class RyNativeTheme *RyEngineTheme;
 
 // Set by quit: the code the process ends with, and that the engine is on its way out.
 extern int32_t RyExitCode;

@@ -11,6 +11,7 @@
 #include "stack/lock_state.h"
 #include "stack/stack.h"
 #include "stack/templates.h"
+#include "stack/tool_tip.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ bool Create()
 {
     RyStackGlobalsReset();
     RyTemplatesCreate();
-    return RyEngineListsCreate();
+    return RyToolTipCreate() && RyEngineListsCreate();
 }
 
 bool HasOpenStacks()
@@ -34,7 +35,12 @@ void CloseAllStacks()
 
 void DeletePendingStacks()
 {
-    if (RyStacksToDelete != nullptr && !RyStacksToDelete->IsEmpty()) RyStacksToDelete->DeleteAll();
+    if (RyStacksToDelete != nullptr && !RyStacksToDelete->IsEmpty())
+    {
+        // No tip may open over a stack that goes.
+        RyToolTipClearCurrent();
+        RyStacksToDelete->DeleteAll();
+    }
     // The home stack is the default stack again between events.
     if (RyObjectHandle::IsValid(RyHomeStack) && RyDefaultStack != RyHomeStack)
         RyObjectHandle::AssignFromObject(RyDefaultStack, RyObjectHandle::Get(RyHomeStack));
@@ -48,6 +54,7 @@ void ClearSelectionAndUndo()
 
 void Free()
 {
+    RyToolTipFree();
     RyEngineListsFree();
     RyTemplatesFree();
     RyStackGlobalsReset();

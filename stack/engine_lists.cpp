@@ -668,6 +668,26 @@ void RyCardHistory::RemoveForStack(RyStack *stack)
     }
 }
 
+bool RyCardHistory::GetList(RyStack *stack, uint32_t name_kind, RyStringRef &r_text)
+{
+    Trim();
+    uint32_t property =
+        name_kind == kRyPropertyShortName ? kRyPropertyShortName : kRyPropertyLongId;
+    RyOwned<RyList> lines;
+    if (!RyListCreateMutable('\n', lines.out())) return false;
+    RyDListNode *node = m_head;
+    for (uint16_t left = m_count; left > 0 && node != nullptr; left--, node = node->Next())
+    {
+        RyCard *card = static_cast<Node *>(node)->Card();
+        if (stack != nullptr && card->GetStack() != stack) continue;
+        RyOwned<RyString> name;
+        if (!card->FormatNameProperty(property, 0, name.out()) ||
+            !RyListAppend(lines, RyValueOf(name.get())))
+            return false;
+    }
+    return RyListCopyAsString(lines, r_text);
+}
+
 RyCard *RyCardHistory::CardAt(int32_t n)
 {
     RyDListNode *node = m_head;

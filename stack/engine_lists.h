@@ -169,6 +169,10 @@ class RyCardHistory
     // Drops the dead cards and the oldest past 32.
     void Trim();
     uint16_t Count() const { return m_count; }
+    // One line per card from the current position on (only the stack's cards when one is
+    // given): short names for the short-name kind, long ids for any other; false when a name
+    // cannot be had or out of memory.
+    [[nodiscard]] bool GetList(RyStack *stack, uint32_t name_kind, RyStringRef &r_text);
     // The nodes of the card, or of every dead card with null.
     void RemoveForCard(RyCard *card);
     void RemoveForStack(RyStack *stack);

@@ -172,6 +172,8 @@ void RyChooseTool(RyExecContext &context, const char *name, uint32_t tool)
         if (RyUndo != nullptr) RyUndo->FreeAll();
         if (tool != kRyToolPointer && RySelection != nullptr) RySelection->Clear(true);
     }
+    // Back to browsing, every open stack and its card hear "idle" again from now on.
+    if (tool == kRyToolBrowse && RyOpenStacks != nullptr) RyOpenStacks->RestartIdle();
     RyObject *object = context.GetObject();
     if (object == nullptr) return;
     RyOwned<RyString> tool_name;

@@ -1,6 +1,8 @@
 // The theme without colours, and the slot that holds the theme in effect.
 #include "platform/windows/native_theme.h"
 
+#include <new>
+
 namespace
 {
 
@@ -22,4 +24,9 @@ RyNativeTheme &RyNativeThemeGet()
 void RyNativeThemeSet(RyNativeTheme *theme)
 {
     s_theme = theme;
+}
+
+RyNativeTheme *RyWindowsThemeCreate()
+{
+    return new (std::nothrow) RyNativeTheme;
 }

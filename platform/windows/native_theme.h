@@ -23,7 +23,17 @@ class RyNativeTheme
     // The font the look gives objects of a theme class: name (borrowed), size in points and
     // text style; false when the theme has none.
     virtual bool GetFont(uint32_t, RyNameRef &, uint16_t &, uint16_t &) { return false; }
+    // Whether a platform look was found; the engine's own theme finds none.
+    virtual bool Load() { return false; }
+    // The "lookandfeel" the theme stands for: the classic look of the target platform when no
+    // platform look loads.
+    virtual uint32_t GetLookAndFeel() const { return 5; }
+    // Lets go of what Load took.
+    virtual void Finalize() {}
 };
+
+// A new theme for start-up to load; null when out of memory.
+RyNativeTheme *RyWindowsThemeCreate();
 
 // The engine's theme: the one installed, else the one without colours.
 RyNativeTheme &RyNativeThemeGet();

@@ -2,12 +2,16 @@
 // the abort flag, and the screen the engine uses.
 #include "platform/windows/screen_context.h"
 
+#include <new>
+
 #include "foundation/strings/strings.h"
 #include "foundation/values/value.h"
+#include "installer/mode_hooks.h"
 #include "objects/notification_queue.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interrupt.h"
 #include "platform/host/host_time.h"
+#include "platform/windows/printer.h"
 #include "platform/windows/wait_state.h"
 
 namespace
@@ -19,6 +23,8 @@ RyScreenContext *s_screen = nullptr;
 } // namespace
 
 uint16_t RyUserSignalCounts[2] = {0, 0};
+bool RyUsePixelScaling = false;
+double RyPixelScale = 1.0;
 
 double RyScreenGetCurrentTime()
 {
@@ -71,6 +77,19 @@ bool RyScreenContext::GetKeysDown(RyStringRef &r_list)
 {
     r_list = RyValueRetain(kRyEmptyString);
     return true;
+}
+
+RyPrinter *RyScreenContext::CreatePrinter()
+{
+    return new (std::nothrow) RyPrinter;
+}
+
+void RyScreenContext::SetupPixelScaling()
+{
+    // Every display here maps one logical pixel to one device pixel, so scaling is allowed but
+    // changes nothing.
+    RyUsePixelScaling = RyModeEnablesPixelScaling();
+    RyPixelScale = 1.0;
 }
 
 bool RyScreenContext::ListPrinters(RyStringRef &r_list)

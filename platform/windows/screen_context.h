@@ -258,8 +258,10 @@ class RyScreenContext
     virtual void SetIconMenu(RyStringRef) {}
     virtual void SetStatusIcon(uint32_t, RyStringRef, RyStringRef) {}
     virtual void SetRaiseWindows(bool) {}
-    // The base has no printer of its own to make.
-    virtual RyPrinter *CreatePrinter() { return nullptr; }
+    // A printer with the defaults that prints nothing; null when out of memory.
+    virtual RyPrinter *CreatePrinter();
+    // Whether drawing scales logical pixels, and by how much: one to one on this platform.
+    virtual void SetupPixelScaling();
     [[nodiscard]] virtual bool ListPrinters(RyStringRef &r_list);
     virtual uint32_t DoDragDrop(uint32_t, RyDragData *, RyImage *) { return 0; }
     virtual RyScriptEnvironment *CreateScriptEnvironment(RyStringRef) { return nullptr; }
@@ -390,3 +392,6 @@ RyScreenContext &RyScreenContextGet();
 void RyScreenContextSet(RyScreenContext *screen);
 // The signal counters that HandleSignals delivers.
 extern uint16_t RyUserSignalCounts[2];
+// Set by SetupPixelScaling: whether the engine scales, and the logical-to-device factor.
+extern bool RyUsePixelScaling;
+extern double RyPixelScale;

@@ -200,6 +200,31 @@ TEST_F(CardHistoryTest, DeadCardsLeaveAndPushedCardsPop)
     EXPECT_EQ(pushed.Pop(), stack->GetCurrentCard());
 }
 
+TEST_F(CardHistoryTest, ListsTheCardsFromTheCurrentOneOnOfTheStackAsked)
+{
+    RyCardHistory history;
+    ASSERT_TRUE(cards[1]->SetNameFromCString("one"));
+    ASSERT_TRUE(cards[2]->SetNameFromCString("two"));
+    ASSERT_TRUE(history.Add(cards[1]));
+    ASSERT_TRUE(history.Add(cards[2]));
+    RyStringRef text = nullptr;
+    ASSERT_TRUE(history.GetList(nullptr, kRyPropertyShortName, text));
+    EXPECT_EQ(Text(text), "two\none");
+    RyValueRelease(text);
+    ASSERT_TRUE(history.GetList(stack, kRyPropertyName, text));
+    std::string ids = Text(text);
+    RyValueRelease(text);
+    // Long ids name each card by its number and its stack.
+    EXPECT_EQ(ids.rfind("card id ", 0), 0u) << ids;
+    EXPECT_NE(ids.find('\n'), std::string::npos);
+    EXPECT_NE(ids.find("of stack"), std::string::npos) << ids;
+    // Another stack's cards are not listed.
+    RyStack other;
+    ASSERT_TRUE(history.GetList(&other, kRyPropertyShortName, text));
+    EXPECT_EQ(Text(text), "");
+    RyValueRelease(text);
+}
+
 TEST_F(EngineListsTest, UndoTwiceMovesBackAndForth)
 {
     TestControl *a = Add();

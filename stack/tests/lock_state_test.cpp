@@ -154,4 +154,23 @@ TEST_F(LockStateTest, ANewToolEmptiesTheUndoListAndTheSelection)
     RySelection = nullptr;
 }
 
+TEST_F(LockStateTest, TheBrowseToolRestartsIdleOnEveryOpenStackAndItsCard)
+{
+    RyOpenStacks = new RyStackList(true);
+    ASSERT_TRUE(RyOpenStacks->Add(stack));
+    RyScreenContext &screen = RyScreenContextGet();
+    screen.ClearTimedMessages();
+    RyExecContext context(card);
+    RyChooseTool(context, "pointer", 0);
+    EXPECT_EQ(screen.PendingMessageCount(), 0u);
+    RyChooseTool(context, nullptr, kRyToolBrowse);
+    EXPECT_EQ(screen.PendingMessageCount(), 2u);
+    // Chosen again, the idles are replaced, never doubled.
+    RyChooseTool(context, nullptr, kRyToolBrowse);
+    EXPECT_EQ(screen.PendingMessageCount(), 2u);
+    screen.ClearTimedMessages();
+    delete RyOpenStacks;
+    RyOpenStacks = nullptr;
+}
+
 } // namespace

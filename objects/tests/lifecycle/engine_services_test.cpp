@@ -1,0 +1,149 @@
+// What start-up makes beside the objects of scripts, and shut-down frees: the tool-tip stack,
+// the clipboards, the printer, the theme, the widget router, pixel scaling and the extensions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/system/system.h"
+#include "foundation/values/name.h"
+#include "foundation/values/owned.h"
+#include "foundation/values/value.h"
+#include "objects/clipboard.h"
+#include "objects/dispatch.h"
+#include "objects/engine_startup.h"
+#include "objects/extensions.h"
+#include "objects/widget_event_manager.h"
+#include "platform/windows/native_theme.h"
+#include "platform/windows/printer.h"
+#include "platform/windows/program_entry.h"
+#include "platform/windows/screen_context.h"
+#include "stack/engine_hooks.h"
+#include "stack/engine_lists.h"
+#include "stack/engine_view.h"
+#include "stack/stack.h"
+#include "stack/tool_tip.h"
+#include "vm/script.h"
+
+namespace
+{
+
+class EngineServicesTest : public testing::Test
+{
+  protected:
+    RyStringRef path = nullptr;
+    bool started = false;
+
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(RyFoundationStartup());
+        ASSERT_TRUE(RySInitialize());
+        ASSERT_TRUE(RyScriptInitialize());
+        RyStackInstallEngineHooks();
+    }
+    static void TearDownTestSuite()
+    {
+        RyScriptFinalize();
+        RySFinalize();
+        RyFoundationShutdown();
+    }
+    void TearDown() override
+    {
+        if (started) RyEngineShutdown();
+        if (path != nullptr) RyValueRelease(path);
+    }
+    bool Start()
+    {
+        const char text[] = "/opt/app/vantrel";
+        EXPECT_TRUE(RyEntryDecodeBytes(text, sizeof text - 1, path));
+        RyStringRef argv[] = {path, nullptr};
+        // "-u" as a string of its own, released with the arguments.
+        EXPECT_TRUE(RyEntryDecodeBytes("-u", 2, argv[1]));
+        RyStringRef envp[] = {nullptr};
+        RyEngineStartupArgs args = {2, argv, envp, nullptr, nullptr};
+        started = true;
+        bool answer = RyEngineStartup(args);
+        RyValueRelease(argv[1]);
+        return answer;
+    }
+    void Stop()
+    {
+        started = false;
+        RyEngineShutdown();
+    }
+};
+
+uint32_t CountBuiltins()
+{
+    uint32_t count = 0;
+    EXPECT_TRUE(RyScriptForEachBuiltinModule(
+        [](void *context, RyScriptModuleRef module)
+        {
+            if (module != nullptr) ++*static_cast<uint32_t *>(context);
+            return true;
+        },
+        &count));
+    return count;
+}
+
+TEST_F(EngineServicesTest, StartUpMakesEachServiceAndShutDownFreesIt)
+{
+    ASSERT_TRUE(Start());
+
+    auto *tip = dynamic_cast<RyToolTip *>(RyObjectHandle::Get(RyToolTipStack));
+    ASSERT_NE(tip, nullptr);
+    // Among the root's own stacks, where no script finds it by name.
+    EXPECT_TRUE(RyDispatcher->IsInternalStack(tip));
+
+    ASSERT_NE(RyMainClipboard, nullptr);
+    ASSERT_NE(RySelectionClipboard, nullptr);
+    ASSERT_NE(RyDragBoard, nullptr);
+    EXPECT_TRUE(RyMainClipboard->IsEmpty());
+
+    ASSERT_NE(RyCurrentPrinter, nullptr);
+    EXPECT_EQ(RyCurrentPrinter, RySystemPrinter);
+    RyRectangle page = RyCurrentPrinter->GetPageRect();
+    EXPECT_EQ(page.width, 612);
+    EXPECT_EQ(page.height, 792);
+    EXPECT_EQ(RyCurrentPrinter->GetCopies(), 1);
+
+    // No platform look loads here: no theme kept, the classic look in effect.
+    EXPECT_EQ(RyEngineTheme, nullptr);
+    EXPECT_EQ(RyLookAndFeel, uint32_t(kRyLookWindows95));
+
+    EXPECT_NE(RyWidgetEvents, nullptr);
+    EXPECT_TRUE(RyUsePixelScaling);
+    EXPECT_EQ(RyPixelScale, 1.0);
+    EXPECT_EQ(RyExtensionLoadedCount(), CountBuiltins());
+    EXPECT_EQ(RyExtensionLoadedAt(RyExtensionLoadedCount()), nullptr);
+
+    RyObjectHandle *tip_handle = RyObjectHandle::Retain(tip->GetHandle());
+    Stop();
+    EXPECT_FALSE(RyObjectHandle::IsValid(tip_handle));
+    RyObjectHandle::Release(tip_handle);
+    EXPECT_EQ(RyToolTipStack, nullptr);
+    EXPECT_EQ(RyMainClipboard, nullptr);
+    EXPECT_EQ(RyDragBoard, nullptr);
+    EXPECT_EQ(RyCurrentPrinter, nullptr);
+    EXPECT_EQ(RySystemPrinter, nullptr);
+    EXPECT_EQ(RyWidgetEvents, nullptr);
+    EXPECT_EQ(RyExtensionLoadedCount(), 0u);
+}
+
+TEST_F(EngineServicesTest, ClearingTheToolTipCancelsItsMessages)
+{
+    ASSERT_TRUE(Start());
+    auto *tip = static_cast<RyToolTip *>(RyObjectHandle::Get(RyToolTipStack));
+    RyOwned<RyName> name;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("showTip", 7, name.out()));
+    ASSERT_TRUE(RyScreenContextGet().DelayMessage(tip->GetHandle(), name, 60000));
+    ASSERT_TRUE(RyScreenContextGet().DelayMessage(RyDispatcher->GetHandle(), name, 60000));
+    ASSERT_EQ(RyScreenContextGet().PendingMessageCount(), 2u);
+    RyToolTipClearCurrent();
+    // Only the tip's own message goes.
+    EXPECT_EQ(RyScreenContextGet().PendingMessageCount(), 1u);
+    RyScreenContextGet().ClearTimedMessages();
+    Stop();
+}
+
+} // namespace
