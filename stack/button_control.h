@@ -6,6 +6,14 @@
 #include "foundation/values/value.h"
 #include "stack/control.h"
 
+// The button's style, in the low bits of its flags.
+enum : uint32_t
+{
+    kRyButtonStyleMask = 0x7,
+    kRyButtonStyleCheckbox = 3,
+    kRyButtonStyleRadio = 4,
+};
+
 class RyButtonControl : public RyControl
 {
   public:
@@ -15,6 +23,12 @@ class RyButtonControl : public RyControl
     // Never null: a button without text answers the empty string.
     virtual RyStringRef GetText() const = 0;
     virtual void SetText(RyStringRef text) = 0;
+    // The hilite on a card: part is a card id, 0 for the current card; a shared hilite ignores
+    // it. Setting it redraws the button when what it shows changed; false when out of memory.
+    virtual bool GetHiliteForCard(uint32_t part) const = 0;
+    [[nodiscard]] virtual bool SetHiliteForCard(uint32_t part, bool hilite) = 0;
+    // Radio buttons keep one hilite among the radio buttons of their group.
+    bool IsRadioStyle() const { return (GetFlags() & kRyButtonStyleMask) == kRyButtonStyleRadio; }
 
   protected:
     RyButtonControl() = default;

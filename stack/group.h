@@ -9,6 +9,7 @@
 
 #include "stack/control.h"
 
+class RyButtonControl;
 class RyScrollbarControl;
 
 // Persistent flag bits of a group.
@@ -164,6 +165,22 @@ class RyGroup : public RyControl
     // A new width lays the scrollbars out again and redraws the group.
     void SetScrollbarWidth(uint16_t width);
     void SetMargin(uint32_t which, int16_t margin) override;
+
+    // Radio behaviour on a card (part 0 the current one): once button counts as hilited there,
+    // every other radio button of the group is unhilited there.
+    void UpdateRadioHilites(uint32_t part, RyControl *button);
+    // The first child button hilited on the card, passing over the one being pressed; null
+    // when none is.
+    RyButtonControl *GetHilitedButton(uint32_t part);
+    // Buttons are numbered from 1 among the children (other controls are not counted): the
+    // number of the first hilited one, 0 when none is; the one being pressed counts but is
+    // not asked.
+    uint32_t GetHilitedButtonNumber(uint32_t part);
+    // Hilites exactly the child buttons the test picks on the card and unhilites the others;
+    // false when out of memory.
+    [[nodiscard]] bool SetHilitedButtons(uint32_t part,
+                                         bool (*picks)(RyButtonControl &, uint32_t, const void *),
+                                         const void *data);
 
     RyStringRef GetLabel() const { return m_label.get(); }
     void SetLabel(RyStringRef label);

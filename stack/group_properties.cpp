@@ -1,14 +1,25 @@
 // The group table over the control table: the group's flags, label, scrolling and scrollbars,
 // content rectangle, the lists of its controls and whether it acts as a shared background.
+#include <type_traits>
+
 #include "foundation/collections/list.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/name.h"
 #include "foundation/values/owned.h"
+#include "objects/object_property_table.h"
+#include "script/diagnostic_list.h"
 #include "script/exec_context.h"
+#include "script/property_lists.h"
+#include "script/property_slots.h"
+#include "stack/button_control.h"
 #include "stack/card.h"
 #include "stack/control_properties.h"
 #include "stack/group.h"
+#include "stack/redraw.h"
+#include "stack/scrollbar_control.h"
 #include "stack/stack.h"
 
 namespace
@@ -18,6 +29,18 @@ enum : uint16_t
 {
     kExecErrorNotABackground = 721,
     kExecErrorNotShared = 722,
+};
+
+// The object properties whose setters the group takes over.
+enum : uint32_t
+{
+    kRyGroupShowBorder = 227,
+    kRyGroupOpaque = 263,
+    kRyGroupDisabled = 261,
+    kRyGroupEnabled = 262,
+    kRyGroupBorderWidth = 275,
+    kRyGroupTextHeight = 299,
+    kRyGroupTextSize = 300,
 };
 
 RyGroup &GroupOf(const RyPropertyTarget &target)
@@ -98,6 +121,126 @@ void SetUnicodeLabel(RyExecContext &context, const RyPropertyTarget &target, con
     }
     RyStringRef text = label.get();
     SetLabel(context, target, &text);
+}
+
+// The radio behaviour applies at once to the focused child and to the one under the mouse.
+void SetRadioBehavior(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyGroup &group = GroupOf(target);
+    bool changed = group.ChangeFlag(BoolOf(value), kRyGroupFlagRadioBehavior);
+    if (RyControl *focused = group.GetFocusedControl())
+        group.UpdateRadioHilites(target.part_id, focused);
+    if (RyControl *mouse = group.GetMouseControl()) group.UpdateRadioHilites(target.part_id, mouse);
+    if (changed) group.RedrawIfOpen();
+}
+
+void SetHilites(RyExecContext &context, const RyPropertyTarget &target,
+                bool (*picks)(RyButtonControl &, uint32_t, const void *), const void *data)
+{
+    if (!GroupOf(target).SetHilitedButtons(target.part_id, picks, data)) Failed(context);
+}
+
+void GetHilitedButton(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<int32_t *>(r_value) =
+        int32_t(GroupOf(target).GetHilitedButtonNumber(target.part_id));
+}
+
+// 0 (or any number no button has) unhilites them all.
+void SetHilitedButton(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    SetHilites(
+        context, target,
+        [](RyButtonControl &, uint32_t number, const void *data)
+        { return int64_t(number) == *static_cast<const int32_t *>(data); },
+        value);
+}
+
+void GetHilitedButtonId(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    RyButtonControl *button = GroupOf(target).GetHilitedButton(target.part_id);
+    *static_cast<int32_t *>(r_value) = button != nullptr ? int32_t(button->GetId()) : 0;
+}
+
+void SetHilitedButtonId(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    SetHilites(
+        context, target,
+        [](RyButtonControl &button, uint32_t, const void *data)
+        { return int64_t(button.GetId()) == *static_cast<const int32_t *>(data); },
+        value);
+}
+
+void GetHilitedButtonName(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    auto &r_name = *static_cast<RyStringRef *>(r_value);
+    RyButtonControl *button = GroupOf(target).GetHilitedButton(target.part_id);
+    if (button == nullptr)
+        r_name = RyValueRetain(kRyEmptyString);
+    else if (!button->FormatNameProperty(kRyPropertyShortName, 0, r_name))
+        Failed(context);
+}
+
+// A name nothing has ever used matches no button: every one is unhilited.
+void SetHilitedButtonName(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    RyNameRef name = RyNameLookupCaseless(*static_cast<const RyStringRef *>(value));
+    SetHilites(
+        context, target,
+        [](RyButtonControl &button, uint32_t, const void *data)
+        {
+            return data != nullptr &&
+                   button.HasName(const_cast<RyName *>(static_cast<const RyName *>(data)));
+        },
+        name);
+}
+
+// The cards of the group's stack that hold it, in card order: their short names or their ids.
+template <bool Names>
+void GetCards(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    using Element = std::conditional_t<Names, RyStringRef, uint32_t>;
+    auto &slot = *static_cast<RyPropertyListSlot<Element> *>(r_value);
+    slot = {0, nullptr};
+    RyGroup &group = GroupOf(target);
+    RyStack *stack = group.GetControlStack();
+    RyCard *first = stack != nullptr ? stack->GetCards() : nullptr;
+    uint32_t total = 0;
+    if (RyCard *card = first) do
+        {
+            total++;
+            card = static_cast<RyCard *>(card->Next());
+        } while (card != first);
+    if (total == 0) return;
+    if (!RyMemoryNewArray(total, slot.elements))
+    {
+        Failed(context);
+        return;
+    }
+    RyCard *card = first;
+    do
+    {
+        if (card->HasControlId(group.GetId()))
+        {
+            Element &element = slot.elements[slot.count];
+            if constexpr (Names)
+            {
+                element = nullptr;
+                if (!card->FormatNameProperty(kRyPropertyShortName, 0, element))
+                {
+                    // The caller frees nothing once the status is an error.
+                    RyPropertyFreeStringList(slot.elements, slot.count);
+                    slot = {0, nullptr};
+                    Failed(context);
+                    return;
+                }
+            }
+            else
+                element = card->GetId();
+            slot.count++;
+        }
+        card = static_cast<RyCard *>(card->Next());
+    } while (card != first);
 }
 
 template <bool Horizontal>
@@ -282,6 +425,92 @@ void SetSharedBehavior(RyExecContext &context, const RyPropertyTarget &target, c
 
 // The children's ids or short names, one a line; with Deep each child group's own list follows
 // it, so the whole tree comes in pre-order.
+// The row that the control and object tables give a plain request, for the group's own row
+// to take over with a setter that keeps its geometry in step.
+constexpr size_t RowIndex(const RyPropertyTable &table, uint32_t id)
+{
+    for (size_t index = 0; index < table.count; index++)
+    {
+        const RyPropertyInfo &row = table.rows[index];
+        if (row.property_id == id && !row.effective && !row.array &&
+            row.mode == kRyPropertyModeObject)
+            return index;
+    }
+    return table.count;
+}
+
+constexpr const RyPropertyInfo &InheritedRow(uint32_t id)
+{
+    size_t index = RowIndex(kRyControlPropertyTable, id);
+    if (index < kRyControlPropertyTable.count) return kRyControlPropertyTable.rows[index];
+    index = RowIndex(kRyObjectPropertyTable, id);
+    if (index < kRyObjectPropertyTable.count) return kRyObjectPropertyTable.rows[index];
+    throw "no inherited row to take over";
+}
+
+constexpr RyPropertyInfo Overriding(uint32_t id, RyPropertySetter setter)
+{
+    RyPropertyInfo row = InheritedRow(id);
+    row.setter = setter;
+    return row;
+}
+
+// Border and text size change the viewport: the rectangle follows the children again, and the
+// group is drawn anew unless following them already drew it.
+template <uint32_t Id>
+void SetAndFollow(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    InheritedRow(Id).setter(context, target, value);
+    RyGroup &group = GroupOf(target);
+    if (!group.ComputeRect(false)) group.RedrawIfOpen();
+}
+
+// The scrollbars' line increment is the text height.
+void SetTextHeight(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    InheritedRow(kRyGroupTextHeight).setter(context, target, value);
+    GroupOf(target).UpdateScrollbars(false);
+}
+
+void SetOpaque(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyGroup &group = GroupOf(target);
+    if (!group.ChangeFlag(BoolOf(value), kRyObjectFlagOpaque)) return;
+    group.RedrawIfOpen();
+}
+
+// Every child takes the same change, through its own table, and so do the built-in scrollbars;
+// the children's errors are not recorded and the screen is drawn once at the end.
+template <bool Disabling>
+void SetDisabled(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    RyGroup &group = GroupOf(target);
+    bool disabled = BoolOf(value) == Disabling;
+    if (((group.GetFlags() & kRyObjectFlagDisabled) != 0) == disabled) return;
+    RyRedrawLockScreen();
+    RyErrorLock++;
+    group.SetDisabledProperty(disabled);
+    group.NoteEdited(disabled ? kRyGroupDisabled : kRyGroupEnabled);
+    RyControl *first = group.GetChildList();
+    if (RyControl *child = first) do
+        {
+            const RyPropertyInfo *row = nullptr;
+            if (RyPropertyTableFind(child->GetPropertyTable(), kRyGroupDisabled, false, false,
+                                    kRyPropertyModeObject, row) &&
+                row->setter != nullptr)
+                row->setter(context, {child, target.part_id, nullptr}, &disabled);
+            child = static_cast<RyControl *>(child->Next());
+        } while (child != first);
+    RyErrorLock--;
+    uint32_t shared = kRyObjectFlagThreeD | kRyObjectFlagOpaque | kRyObjectFlagDisabled;
+    RyControl *scrollbars[] = {group.GetHScrollbar(), group.GetVScrollbar()};
+    for (RyControl *scrollbar : scrollbars)
+        if (scrollbar != nullptr)
+            scrollbar->SetFlags((scrollbar->GetFlags() & ~shared) | (group.GetFlags() & shared));
+    RyRedrawUnlockScreen();
+    group.RedrawIfOpen();
+}
+
 template <bool Names, bool Deep> bool AppendControls(RyGroup &group, RyListRef lines)
 {
     RyControl *first = group.GetControls();
@@ -316,8 +545,13 @@ constexpr RyPropertyInfo kGroupRows[] = {
     RyPropertyRow(551, kRyPropertyTypeBool, nullptr, GetFlag<kRyGroupFlagDontSearch, false>,
                   SetFlagAndRedraw<kRyGroupFlagDontSearch>),
     RyPropertyRow(395, kRyPropertyTypeBool, nullptr, GetTrue, Ignore),
+    RyPropertyRow(391, kRyPropertyTypeBool, nullptr, GetFlag<kRyGroupFlagRadioBehavior, false>,
+                  SetRadioBehavior),
     RyPropertyRow(390, kRyPropertyTypeBool, nullptr, GetFlag<kRyGroupFlagTabGroupBehavior, false>,
                   SetFlagAndRedraw<kRyGroupFlagTabGroupBehavior>),
+    RyPropertyRow(392, kRyPropertyTypeInt32, nullptr, GetHilitedButton, SetHilitedButton),
+    RyPropertyRow(393, kRyPropertyTypeInt32, nullptr, GetHilitedButtonId, SetHilitedButtonId),
+    RyPropertyRow(394, kRyPropertyTypeString, nullptr, GetHilitedButtonName, SetHilitedButtonName),
     RyPropertyRow(480, kRyPropertyTypeBool, nullptr, GetFlag<kRyGroupFlagShowName, false>,
                   SetShowName),
     RyPropertyRow(497, kRyPropertyTypeString, nullptr, GetLabel, SetLabel),
@@ -345,10 +579,19 @@ constexpr RyPropertyInfo kGroupRows[] = {
     RyPropertyRow(396, kRyPropertyTypePoint, nullptr, GetBackSize, SetBackSize),
     RyPropertyRow(170, kRyPropertyTypeBool, nullptr, GetFlag<kRyGroupFlagNotSelectGrouped, true>,
                   SetSelectGrouped),
+    RyPropertyRow(337, kRyPropertyTypeLinesOfStrings, nullptr, GetCards<true>, nullptr),
+    RyPropertyRow(336, kRyPropertyTypeLinesOfUInts, nullptr, GetCards<false>, nullptr),
     RyPropertyRow(634, kRyPropertyTypeString, nullptr, GetControls<false, true>, nullptr),
     RyPropertyRow(635, kRyPropertyTypeString, nullptr, GetControls<true, true>, nullptr),
     RyPropertyRow(636, kRyPropertyTypeString, nullptr, GetControls<false, false>, nullptr),
     RyPropertyRow(637, kRyPropertyTypeString, nullptr, GetControls<true, false>, nullptr),
+    Overriding(kRyGroupShowBorder, SetAndFollow<kRyGroupShowBorder>),
+    Overriding(kRyGroupBorderWidth, SetAndFollow<kRyGroupBorderWidth>),
+    Overriding(kRyGroupTextSize, SetAndFollow<kRyGroupTextSize>),
+    Overriding(kRyGroupTextHeight, SetTextHeight),
+    Overriding(kRyGroupOpaque, SetOpaque),
+    Overriding(kRyGroupDisabled, SetDisabled<true>),
+    Overriding(kRyGroupEnabled, SetDisabled<false>),
     RyPropertyRow(36, kRyPropertyTypeBool, nullptr, GetGroupFlag<kRyGroupLockUpdates>,
                   SetLockUpdates),
     RyPropertyRow(648, kRyPropertyTypeBool, nullptr, GetGroupFlag<kRyGroupClipsToRect>,

@@ -97,13 +97,13 @@ uint32_t RyButton::HiliteId(uint32_t part_id) const
     return card != nullptr ? card->GetId() : 0;
 }
 
-bool RyButton::GetHilite(uint32_t part_id) const
+bool RyButton::GetHiliteForCard(uint32_t part_id) const
 {
     RyCardData *record = RyCardDataFind(m_card_data, HiliteId(part_id));
     return record != nullptr && record->hilite;
 }
 
-bool RyButton::SetHilite(uint32_t part_id, bool hilite)
+bool RyButton::SetHiliteForCard(uint32_t part_id, bool hilite)
 {
     uint32_t id = HiliteId(part_id);
     RyCardData *record = RyCardDataFind(m_card_data, id);
@@ -113,15 +113,18 @@ bool RyButton::SetHilite(uint32_t part_id, bool hilite)
         if (record == nullptr) return false;
         RyCardDataAppend(m_card_data, record);
     }
+    bool changed = record->hilite != hilite;
     record->hilite = hilite;
-    RedrawAll();
+    // Only what the current card shows needs drawing again.
+    RyCard *card = GetCard();
+    if (changed && (id == 0 || (card != nullptr && card->GetId() == id))) RedrawAll();
     return true;
 }
 
 void RyButton::Draw(RyContext &context, const RyRectangle &, bool, bool)
 {
     if ((GetFlags() & kRyObjectFlagOpaque) == 0) return;
-    context.SetForeground(GetDrawingColor(kRyColorBack, GetHilite(0)));
+    context.SetForeground(GetDrawingColor(kRyColorBack, GetHiliteForCard(0)));
     context.FillRect(GetRect());
 }
 

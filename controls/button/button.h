@@ -79,9 +79,8 @@ class RyButton : public RyButtonControl
     // The icon ids, null while the button has none; SetIcons(null) removes them.
     const RyButtonIcons *GetIcons() const { return m_icons.get(); }
     [[nodiscard]] bool SetIcons(const RyButtonIcons *icons);
-    // The hilite on a card (the shared one while the hilite is shared).
-    bool GetHilite(uint32_t part_id) const;
-    [[nodiscard]] bool SetHilite(uint32_t part_id, bool hilite);
+    bool GetHiliteForCard(uint32_t part_id) const override;
+    [[nodiscard]] bool SetHiliteForCard(uint32_t part_id, bool hilite) override;
     RyCardData *GetCardData() const { return m_card_data; }
 
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;

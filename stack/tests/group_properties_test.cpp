@@ -221,3 +221,43 @@ TEST_F(GroupPropertiesTest, TheUnicodeLabelIsTheLabelInUTF16)
 }
 
 } // namespace
+
+// The object setters the group takes over keep its rectangle round its children, and a
+// disabled group disables everything inside it.
+TEST_F(GroupPropertiesTest, BorderChangesResizeTheGroupAndDisablingReachesEveryChild)
+{
+    enum : uint32_t
+    {
+        kShowBorder = 227,
+        kDisabled = 261,
+        kEnabled = 262,
+        kBorderWidth = 275,
+    };
+    RyGroup *group = NewGroup("g");
+    card->AttachControl(group, nullptr);
+    NewButton("b", group);
+    RyRectangle plain = group->GetRect();
+    EXPECT_TRUE(Write(*group, kBorderWidth, "3"));
+    EXPECT_TRUE(Write(*group, kShowBorder, "true"));
+    EXPECT_EQ(Read(*group, kShowBorder), "true");
+    EXPECT_EQ(group->GetRect().width, plain.width + 6);
+    EXPECT_EQ(group->GetRect().x, plain.x - 3);
+    EXPECT_TRUE(Write(*group, kBorderWidth, "5"));
+    EXPECT_EQ(group->GetRect().width, plain.width + 10);
+    EXPECT_TRUE(Write(*group, kShowBorder, "false"));
+    EXPECT_EQ(group->GetRect().width, plain.width);
+
+    RyGroup *inner = NewGroup("inner");
+    group->AppendControl(inner);
+    TestControl *deep = NewButton("deep", inner);
+    EXPECT_TRUE(Write(*group, kVScrollbar, "true"));
+    EXPECT_TRUE(Write(*group, kDisabled, "true"));
+    for (RyObject *object :
+         {static_cast<RyObject *>(group), static_cast<RyObject *>(inner),
+          static_cast<RyObject *>(deep), static_cast<RyObject *>(group->GetVScrollbar())})
+        EXPECT_NE(object->GetFlags() & kRyObjectFlagDisabled, 0u);
+    EXPECT_TRUE(Write(*group, kEnabled, "true"));
+    EXPECT_EQ(deep->GetFlags() & kRyObjectFlagDisabled, 0u);
+    EXPECT_EQ(group->GetVScrollbar()->GetFlags() & kRyObjectFlagDisabled, 0u);
+    EXPECT_EQ(Read(*inner, kDisabled), "false");
+}

@@ -64,8 +64,8 @@ TEST_F(ButtonRecordTest, EveryValueReadsBackAtEveryFormat)
         button.SetMnemonic(2);
         button.SetLeftMargin(9);
         button.SetFlag(false, kRyButtonFlagSharedHilite);
-        ASSERT_TRUE(button.SetHilite(1002, true));
-        ASSERT_TRUE(button.SetHilite(1005, false));
+        ASSERT_TRUE(button.SetHiliteForCard(1002, true));
+        ASSERT_TRUE(button.SetHiliteForCard(1005, false));
         RyButtonIcons icons;
         icons.icon = 200;
         icons.hilite = 201;
@@ -84,8 +84,8 @@ TEST_F(ButtonRecordTest, EveryValueReadsBackAtEveryFormat)
         EXPECT_EQ(loaded.GetAcceleratorModifiers(), 4);
         EXPECT_EQ(loaded.GetMnemonic(), 2);
         EXPECT_EQ(loaded.GetMargins()[0], 9);
-        EXPECT_TRUE(loaded.GetHilite(1002));
-        EXPECT_FALSE(loaded.GetHilite(1005));
+        EXPECT_TRUE(loaded.GetHiliteForCard(1002));
+        EXPECT_FALSE(loaded.GetHiliteForCard(1005));
         ASSERT_NE(loaded.GetIcons(), nullptr);
         EXPECT_EQ(loaded.GetIcons()->icon, 200u);
         EXPECT_EQ(loaded.GetIcons()->hilite, 201u);
@@ -165,8 +165,8 @@ TEST_F(ButtonRecordTest, HilitesForOneCard)
 {
     RyButton button;
     button.SetFlag(false, kRyButtonFlagSharedHilite);
-    ASSERT_TRUE(button.SetHilite(1002, true));
-    ASSERT_TRUE(button.SetHilite(1005, true));
+    ASSERT_TRUE(button.SetHiliteForCard(1002, true));
+    ASSERT_TRUE(button.SetHiliteForCard(1005, true));
     RyButton one;
     ASSERT_EQ(Load(one, Saved(button, 8100, 1005), 8100), kRyIOStatusNormal);
     ASSERT_NE(one.GetCardData(), nullptr);
@@ -238,7 +238,7 @@ TEST_F(ButtonRecordTest, ACutRecordFailsWithoutACrash)
     RyButtonIcons icons;
     icons.hover = 5;
     ASSERT_TRUE(button.SetIcons(&icons));
-    ASSERT_TRUE(button.SetHilite(1002, true));
+    ASSERT_TRUE(button.SetHiliteForCard(1002, true));
     std::string bytes = Saved(button, 8100).substr(1);
     for (size_t cut = 0; cut < bytes.size(); cut++)
     {
