@@ -44,7 +44,9 @@ bool HostInterruptInstall(void)
 
 bool HostInterruptTake(void)
 {
-    return s_interrupted.exchange(false, std::memory_order_relaxed);
+    // Every loop pass asks; a plain load answers the common "no" without a locked exchange.
+    return s_interrupted.load(std::memory_order_relaxed) &&
+           s_interrupted.exchange(false, std::memory_order_relaxed);
 }
 
 bool HostInterruptIsPending(void)

@@ -9,6 +9,7 @@
 #include "exec/exec_logic.h"
 #include "exec/exec_math.h"
 #include "exec/exec_strings.h"
+#include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/eval_depth.h"
@@ -170,41 +171,145 @@ bool IsData(RyValueRef value)
 
 } // namespace
 
+namespace
+{
+
+// An operand read as a number without boxing: an unboxed double or a boxed number. Texts,
+// even those that read as numbers, go the general way, which honours convertOctals.
+bool NumberOperand(const RyExecValue &value, double &r_number)
+{
+    if (value.type == kRyExecValueTypeDouble)
+    {
+        r_number = value.number;
+        return true;
+    }
+    if ((value.type != kRyExecValueTypeValueRef && value.type != kRyExecValueTypeNumberRef) ||
+        value.value == nullptr || RyValueGetTypeCode(value.value) != kRyValueTypeCodeNumber)
+        return false;
+    r_number = RyNumberFetchAsReal(RyValueAs<RyNumber>(value.value));
+    return true;
+}
+
+// The operand evaluated, or its constant; false, with the code recorded, on failure.
+bool EvalOperand(RyExecContext &context, RyExpression *operand, uint16_t code, RyExecValue &r_value)
+{
+    double constant;
+    if (operand->GetConstantNumber(constant))
+    {
+        r_value = RyExecValueEmpty();
+        r_value.number = constant;
+        r_value.type = kRyExecValueTypeDouble;
+        return true;
+    }
+    return context.EvalExprToExecValue(operand, code, r_value);
+}
+
+// The operand as a value for the general routine; false, with the code recorded, on failure.
+bool BoxOperand(RyExecContext &context, RyExecValue &x_value, uint16_t code,
+                RyOwned<RyValue> &r_value)
+{
+    RyExecValue boxed;
+    context.ConvertExecValue(x_value.type, x_value, kRyExecValueTypeValueRef, boxed);
+    if (context.HasError())
+    {
+        RyExecValueRelease(x_value);
+        context.Throw(code);
+        return false;
+    }
+    r_value.out() = boxed.value;
+    return true;
+}
+
+// The order of two numbers as the general routine finds it: close numbers are the same.
+int32_t NumberOrder(double left, double right)
+{
+    return RyExecLogic::NumbersAreClose(left, right) ? 0 : left < right ? -1 : 1;
+}
+
+bool NumbersEqual(double left, double right)
+{
+    return RyExecLogic::NumbersAreClose(left, right);
+}
+bool NumbersDiffer(double left, double right)
+{
+    return !RyExecLogic::NumbersAreClose(left, right);
+}
+bool NumberLess(double left, double right)
+{
+    return NumberOrder(left, right) < 0;
+}
+bool NumberLessOrEqual(double left, double right)
+{
+    return NumberOrder(left, right) <= 0;
+}
+bool NumberGreater(double left, double right)
+{
+    return NumberOrder(left, right) > 0;
+}
+bool NumberGreaterOrEqual(double left, double right)
+{
+    return NumberOrder(left, right) >= 0;
+}
+
+} // namespace
+
 void RyComparisonOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
     if (depth.Exceeded()) return context.Throw(kExecErrorCompareLeft);
-    RyOwned<RyValue> left, right;
-    if (!EvalTwoValues(context, GetLeft(), GetRight(), kExecErrorCompareLeft,
-                       kExecErrorCompareRight, left, right))
+    RyExecValue left, right;
+    if (!EvalOperand(context, GetLeft(), kExecErrorCompareLeft, left)) return;
+    if (!EvalOperand(context, GetRight(), kExecErrorCompareRight, right))
+    {
+        RyExecValueRelease(left);
         return;
+    }
+    double x, y;
+    // One boxed value on both sides is equal to itself, whatever number it holds.
+    bool same = left.type != kRyExecValueTypeDouble && right.type != kRyExecValueTypeDouble &&
+                left.value == right.value;
+    if (!same && NumberOperand(left, x) && NumberOperand(right, y))
+    {
+        RyExecValueRelease(left);
+        RyExecValueRelease(right);
+        return SetBool(r_value, m_numbers(x, y));
+    }
+    RyOwned<RyValue> left_value, right_value;
+    if (!BoxOperand(context, left, kExecErrorCompareLeft, left_value))
+    {
+        RyExecValueRelease(right);
+        return;
+    }
+    if (!BoxOperand(context, right, kExecErrorCompareRight, right_value)) return;
     bool result = false;
-    m_routine(context, left, right, result);
+    m_routine(context, left_value, right_value, result);
     if (!context.HasError()) SetBool(r_value, result);
 }
 
 RyEqualOperator::RyEqualOperator()
-    : RyComparisonOperator(kRyPrecedenceEquality, RyExecLogic::EvalIsEqualTo)
+    : RyComparisonOperator(kRyPrecedenceEquality, RyExecLogic::EvalIsEqualTo, NumbersEqual)
 {
 }
 RyNotEqualOperator::RyNotEqualOperator()
-    : RyComparisonOperator(kRyPrecedenceEquality, RyExecLogic::EvalIsNotEqualTo)
+    : RyComparisonOperator(kRyPrecedenceEquality, RyExecLogic::EvalIsNotEqualTo, NumbersDiffer)
 {
 }
 RyLessThanOperator::RyLessThanOperator()
-    : RyComparisonOperator(kRyPrecedenceComparison, RyExecLogic::EvalIsLessThan)
+    : RyComparisonOperator(kRyPrecedenceComparison, RyExecLogic::EvalIsLessThan, NumberLess)
 {
 }
 RyLessThanOrEqualOperator::RyLessThanOrEqualOperator()
-    : RyComparisonOperator(kRyPrecedenceComparison, RyExecLogic::EvalIsLessThanOrEqualTo)
+    : RyComparisonOperator(kRyPrecedenceComparison, RyExecLogic::EvalIsLessThanOrEqualTo,
+                           NumberLessOrEqual)
 {
 }
 RyGreaterThanOperator::RyGreaterThanOperator()
-    : RyComparisonOperator(kRyPrecedenceComparison, RyExecLogic::EvalIsGreaterThan)
+    : RyComparisonOperator(kRyPrecedenceComparison, RyExecLogic::EvalIsGreaterThan, NumberGreater)
 {
 }
 RyGreaterThanOrEqualOperator::RyGreaterThanOrEqualOperator()
-    : RyComparisonOperator(kRyPrecedenceComparison, RyExecLogic::EvalIsGreaterThanOrEqualTo)
+    : RyComparisonOperator(kRyPrecedenceComparison, RyExecLogic::EvalIsGreaterThanOrEqualTo,
+                           NumberGreaterOrEqual)
 {
 }
 

@@ -6,12 +6,15 @@
 
 #include "script/nodes/node_parts.h"
 
-// Two values compared by one routine of the logic module.
+// Two values compared by one routine of the logic module. Two numbers, the common case, are
+// compared by the same rule without boxing either.
 class RyComparisonOperator : public RyExpression
 {
   public:
     using Routine = void (*)(RyExecContext &, RyValueRef, RyValueRef, bool &);
-    RyComparisonOperator(uint32_t precedence, Routine routine) : m_routine(routine)
+    using NumberTest = bool (*)(double, double);
+    RyComparisonOperator(uint32_t precedence, Routine routine, NumberTest numbers)
+        : m_routine(routine), m_numbers(numbers)
     {
         SetPrecedence(precedence);
     }
@@ -19,6 +22,7 @@ class RyComparisonOperator : public RyExpression
 
   private:
     Routine m_routine;
+    NumberTest m_numbers;
 };
 
 class RyEqualOperator : public RyComparisonOperator

@@ -123,6 +123,35 @@ TEST_F(StatementsRunTest, OperatorPrecedence)
     }
 }
 
+// Computed numbers, boxed numbers in variables, texts and arrays on either side of a
+// comparison: numbers compare by closeness, the rest as the general rule has it.
+TEST_F(StatementsRunTest, Comparisons)
+{
+    const ValueRow rows[] = {
+        {"close sums are equal", "put 0.1 + 0.2 = 0.3 into gOut", "true"},
+        {"close sums are not different", "put 0.1 + 0.2 <> 0.3 into gOut", "false"},
+        {"close sums are not less", "put 0.1 + 0.2 < 0.3 into gOut", "false"},
+        {"close sums are at most", "put 0.1 + 0.2 <= 0.3 into gOut", "true"},
+        {"a product at its bound", "put 2 * 3 >= 6 into gOut", "true"},
+        {"a product not above its bound", "put 2 * 3 > 6 into gOut", "false"},
+        {"a difference below", "put 5 - 1 < 4.5 into gOut", "true"},
+        {"a variable's number", "put 5 into x\nput x + 0 into x\nput x > 4 into gOut", "true"},
+        {"one variable with itself", "put 2 into x\nput x = x into gOut", "true"},
+        {"a number and a text of it", "put 1 + 1 = \"2.0\" into gOut", "true"},
+        {"a number and a word compare as texts", "put 1 + 1 < \"a\" into gOut", "true"},
+        {"zero is not empty", "put 1 - 1 = empty into gOut", "false"},
+        {"an array is no number", "put 1 into a[1]\nput a = 1 into gOut", "false"},
+        {"case counts when asked", "set the caseSensitive to true\nput \"A\" = \"a\" into gOut",
+         "false"},
+        {"case is ignored otherwise", "put \"A\" = \"a\" into gOut", "true"},
+    };
+    for (const ValueRow &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+}
+
 TEST_F(StatementsRunTest, Repeat)
 {
     const ValueRow rows[] = {
