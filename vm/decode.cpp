@@ -86,7 +86,10 @@ bool RyScriptDecodeModule(RyScriptModule *module)
             uint32_t count)
         {
             RyScriptDecodedInstruction &entry = module->decoded[address];
-            entry = {module->decoded_operands + used, nullptr, next, uint16_t(count), opcode};
+            // The table starts zeroed: operands already there mean another handler's visit.
+            uint8_t flags = entry.operands != nullptr ? kRyScriptInstructionShared : 0;
+            entry = {
+                module->decoded_operands + used, nullptr, next, uint16_t(count), opcode, flags};
             for (uint32_t i = 0; i < count; i++)
                 module->decoded_operands[used++] = operands[i];
             if (opcode == kRyScriptOpcodeInvoke) DecodeInvoke(module, entry);

@@ -362,7 +362,14 @@ struct RyScriptDecodedInstruction
     uint32_t next;
     uint16_t count;
     uint8_t opcode;
+    // What the interpreter learnt of this instruction (kRyScriptInstruction…).
+    uint8_t flags;
 };
+// The instruction lies in the code of more than one handler, whose registers may differ.
+constexpr uint8_t kRyScriptInstructionShared = 1;
+// A binary shim step's result register is untyped and its output register takes the shim's
+// output type as it is: both are the handler's, asked once.
+constexpr uint8_t kRyScriptInstructionBinaryInPlace = 2;
 
 struct RyScriptModule
 {

@@ -544,16 +544,26 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
     uint32_t current = x_execution.current;
     RyScriptFrame *frame = x_execution.frame;
     CallForeign(x_execution, target, instruction->operands[1], instruction->operands + 2, count);
-    // Likewise a builtin shim of the binary shape, once its first call has decided it.
+    // Likewise a builtin shim of the binary shape, once its first call has decided it; what its
+    // result and output registers take is the handler's and so is asked now, once.
     if (foreign->direct.state == kRyScriptDirectShimUsable && foreign->direct.binary &&
         foreign->binding_kind == kRyScriptBindingKindBuiltinShim && count == 3)
-        frame->module->decoded[current].opcode = kRyScriptStepInvokeBinary;
+    {
+        RyScriptDecodedInstruction &decoded = frame->module->decoded[current];
+        decoded.opcode = kRyScriptStepInvokeBinary;
+        const uint32_t *registers = decoded.operands + 2;
+        if ((decoded.flags & kRyScriptInstructionShared) == 0 &&
+            RyScriptRegisterType(frame->module, frame->handler, decoded.operands[1]) == nullptr &&
+            RyScriptTakesAsItIs(frame, foreign->direct.made[2], registers[2]))
+            decoded.flags |= kRyScriptInstructionBinaryInPlace;
+    }
 }
 
 // An invoke of a builtin shim of the binary shape; whatever it cannot take goes the usual way.
 // The usual case, decided before anything happens: both arguments unboxed of their parameters'
 // types, a result register that is untyped and holds the null value or nothing yet, and an
-// output register that takes the output's type as it is.
+// output register that takes the output's type as it is (the last two noted in the
+// instruction's flags).
 inline bool TryBinaryInPlace(RyScriptExecution &x_execution,
                              RyScriptForeignHandlerDefinition *foreign, uint32_t result,
                              const uint32_t *registers)
@@ -562,13 +572,12 @@ inline bool TryBinaryInPlace(RyScriptExecution &x_execution,
     RyScriptFrame *frame = x_execution.frame;
     RyValueRef left = frame->slots[registers[0]];
     RyValueRef right = frame->slots[registers[1]];
-    if ((left != RyScriptUnboxedMark(direct.named[0]) &&
+    if ((x_execution.instruction->flags & kRyScriptInstructionBinaryInPlace) == 0 ||
+        (left != RyScriptUnboxedMark(direct.named[0]) &&
          left != RyScriptUnboxedMark(direct.concrete[0])) ||
         (right != RyScriptUnboxedMark(direct.named[1]) &&
          right != RyScriptUnboxedMark(direct.concrete[1])) ||
-        (frame->slots[result] != kRyNull && frame->slots[result] != nullptr) ||
-        RyScriptRegisterType(frame->module, frame->handler, result) != nullptr ||
-        !RyScriptTakesAsItIs(frame, direct.made[2], registers[2]))
+        (frame->slots[result] != kRyNull && frame->slots[result] != nullptr))
         return false;
     uint64_t storage[4] = {frame->scalars[registers[0]], frame->scalars[registers[1]], 0, 0};
     void *output = &storage[2];
