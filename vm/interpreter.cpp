@@ -29,31 +29,6 @@ inline uint32_t SizeClass(uint32_t registers)
     return size_class < kRyScriptSpareFrameClasses ? size_class : kRyScriptSpareFrameClasses;
 }
 
-void FreeFrame(RyScriptFrame *frame)
-{
-    // Only the registers that may hold a value, few of a finished call's, have one to let go of.
-    RyValueRef *slots = frame->slots;
-    for (uint64_t boxed = frame->boxed; boxed != 0; boxed &= boxed - 1)
-    {
-        uint32_t first = uint32_t(std::countr_zero(boxed));
-        uint32_t last = first < kRyScriptBoxedBits - 1 ? first + 1 : frame->slot_count;
-        for (uint32_t i = first; i < last; i++)
-            RyScriptDiscardSlot(slots[i]);
-    }
-    if (frame->by_reference != nullptr) RyMemoryDeleteArray(frame->by_reference);
-    if (frame->holds_instance) RyScriptReleaseInstance(frame->instance);
-    uint32_t size_class = frame->size_class;
-    if (size_class < kRyScriptSpareFrameClasses &&
-        g_ry_script.spare_frame_counts[size_class] < kRyScriptSpareFrameLimit)
-    {
-        frame->caller = g_ry_script.spare_frames[size_class];
-        g_ry_script.spare_frames[size_class] = frame;
-        g_ry_script.spare_frame_counts[size_class]++;
-        return;
-    }
-    RyMemoryDelete(frame);
-}
-
 // A frame block with room for the registers, their slots then their scalars: a spare one, else a
 // new one. The caller sets every field; only the slots are cleared here. Scalars are read only
 // where their slot says so and need no clearing.
@@ -208,7 +183,7 @@ bool Unwind(RyScriptExecution &x_execution)
                                position->line, 1))
                 RyErrorReset();
         }
-        FreeFrame(frame);
+        RyScriptFreeFrame(frame);
     }
     RyErrorThrow(caught);
     RyValueRelease(caught);
@@ -225,6 +200,22 @@ class Nesting
 };
 
 } // namespace
+
+void RyScriptFreeFrameRest(RyScriptFrame *frame)
+{
+    if (frame->by_reference != nullptr) RyMemoryDeleteArray(frame->by_reference);
+    if (frame->holds_instance) RyScriptReleaseInstance(frame->instance);
+    uint32_t size_class = frame->size_class;
+    if (size_class < kRyScriptSpareFrameClasses &&
+        g_ry_script.spare_frame_counts[size_class] < kRyScriptSpareFrameLimit)
+    {
+        frame->caller = g_ry_script.spare_frames[size_class];
+        g_ry_script.spare_frames[size_class] = frame;
+        g_ry_script.spare_frame_counts[size_class]++;
+        return;
+    }
+    RyMemoryDelete(frame);
+}
 
 void RyScriptReleaseSpareFrames(void)
 {
@@ -325,7 +316,7 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
         RyValueRef value = RyScriptFetchRegister(x_execution, arguments[i]);
         if (value == nullptr || !TransferArgument(frame, i, value))
         {
-            FreeFrame(frame);
+            RyScriptFreeFrame(frame);
             return Fail(x_execution);
         }
     }
@@ -334,7 +325,7 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
         void *map;
         if (!RyMemoryNewArray(parameters, sizeof(uint32_t), map))
         {
-            FreeFrame(frame);
+            RyScriptFreeFrame(frame);
             return Fail(x_execution);
         }
         frame->by_reference = static_cast<uint32_t *>(map);
@@ -352,27 +343,6 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
 void RyScriptReturn(RyScriptExecution &x_execution)
 {
     RyScriptFrame *frame = x_execution.frame;
-    RyScriptHandlerDefinition *handler = frame->handler;
-    RyScriptFrame *caller = frame->caller;
-    // An unboxed result that the return type and the caller's register take as they are goes
-    // across unboxed, from a handler without outputs: the usual return of a scalar.
-    if (x_execution.instruction->count == 1 && caller != nullptr && !handler->has_outputs)
-    {
-        uint32_t reg = x_execution.instruction->operands[0];
-        RyValueRef slot = frame->slots[reg];
-        RyTypeInfoRef own = RyScriptUnboxedType(slot);
-        if (RyScriptIsUnboxed(slot) &&
-            RyScriptAcceptsAsItIs(handler->return_type, handler->return_identities[0],
-                                  handler->return_identities[1], own) &&
-            RyScriptRegisterTakesUnboxed(caller, frame->result_register, own))
-        {
-            PopFrame(x_execution);
-            x_execution.next = frame->return_address;
-            RyScriptSetUnboxed(caller, frame->result_register, own, frame->scalars[reg]);
-            FreeFrame(frame);
-            return;
-        }
-    }
     RyValueRef value = kRyNull;
     if (x_execution.instruction->count == 1)
     {
@@ -426,7 +396,7 @@ void RyScriptReturn(RyScriptExecution &x_execution)
         for (uint32_t i = 0; ok && frame->by_reference != nullptr && i < parameters; i++)
             if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn)
                 ok = RyScriptStoreRegister(x_execution, frame->by_reference[i], frame->slots[i]);
-        FreeFrame(frame);
+        RyScriptFreeFrame(frame);
         return;
     }
     RyValueRelease(transferred);
@@ -437,7 +407,7 @@ void RyScriptReturn(RyScriptExecution &x_execution)
             RyValueRelease(x_execution.arguments[i]);
             x_execution.arguments[i] = RyValueRetain(frame->slots[i]);
         }
-    FreeFrame(frame);
+    RyScriptFreeFrame(frame);
 }
 
 bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition *definition,
@@ -476,7 +446,7 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
                 !TransferArgument(frame, i, x_arguments[i] != nullptr ? x_arguments[i] : kRyNull))
                 execution->error = true;
         if (execution->error)
-            FreeFrame(frame);
+            RyScriptFreeFrame(frame);
         else
             PushFrame(*execution, frame);
     }

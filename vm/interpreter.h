@@ -2,6 +2,8 @@
 // path and the handler values.
 #pragma once
 
+#include <bit>
+
 #include "foundation/types/foreign_internal.h"
 #include "vm/bytecode.h"
 #include "vm/vm_state.h"
@@ -59,7 +61,7 @@ void RyScriptRun(RyScriptExecution &x_execution);
 bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *instance,
                              RyScriptModule *module, RyScriptHandlerDefinition *handler,
                              uint32_t result_register, const uint32_t *arguments, uint32_t count);
-// The return instruction.
+// The return instruction; the interpreter's loop returns an unboxed scalar itself first.
 void RyScriptReturn(RyScriptExecution &x_execution);
 
 // A register of a plain scalar type holds its value unboxed wherever the interpreter makes or
@@ -99,6 +101,33 @@ inline void RyScriptSetUnboxed(RyScriptFrame *frame, uint32_t reg, RyTypeInfoRef
     RyScriptDiscardSlot(frame->slots[reg]);
     frame->slots[reg] = RyScriptUnboxedMark(type);
     frame->scalars[reg] = contents;
+}
+// Lets go of a finished frame: what its registers hold, then the block, kept for the next call.
+// The usual frame, of a call within its caller's instance and without outputs, is let go of in
+// place; the rest comes to RyScriptFreeFrameRest.
+void RyScriptFreeFrameRest(RyScriptFrame *frame);
+inline void RyScriptFreeFrame(RyScriptFrame *frame)
+{
+    // Only the registers that may hold a value, few of a finished call's, have one to let go of.
+    RyValueRef *slots = frame->slots;
+    for (uint64_t boxed = frame->boxed; boxed != 0; boxed &= boxed - 1)
+    {
+        uint32_t first = uint32_t(std::countr_zero(boxed));
+        uint32_t last = first < kRyScriptBoxedBits - 1 ? first + 1 : frame->slot_count;
+        for (uint32_t i = first; i < last; i++)
+            RyScriptDiscardSlot(slots[i]);
+    }
+    uint32_t size_class = frame->size_class;
+    if (frame->by_reference != nullptr || frame->holds_instance ||
+        size_class >= kRyScriptSpareFrameClasses ||
+        g_ry_script.spare_frame_counts[size_class] >= kRyScriptSpareFrameLimit) [[unlikely]]
+    {
+        RyScriptFreeFrameRest(frame);
+        return;
+    }
+    frame->caller = g_ry_script.spare_frames[size_class];
+    g_ry_script.spare_frames[size_class] = frame;
+    g_ry_script.spare_frame_counts[size_class]++;
 }
 // Makes an unboxed register's value a value of its own in the register; false with the error
 // pending when it cannot be made.

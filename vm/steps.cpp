@@ -701,6 +701,32 @@ void InvokeIndirect(RyScriptExecution &x_execution)
         RyValueRelease(values[i]);
 }
 
+// An unboxed result that the return type and the caller's register take as they are goes
+// across unboxed, from a handler without outputs: the usual return of a scalar, done within
+// the loop. False, with nothing done, for any other return.
+[[gnu::always_inline]] inline bool ReturnUnboxed(RyScriptExecution &x_execution)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    RyScriptHandlerDefinition *handler = frame->handler;
+    RyScriptFrame *caller = frame->caller;
+    if (x_execution.instruction->count != 1 || caller == nullptr || handler->has_outputs)
+        return false;
+    uint32_t reg = x_execution.instruction->operands[0];
+    RyValueRef slot = frame->slots[reg];
+    RyTypeInfoRef own = RyScriptUnboxedType(slot);
+    if (!RyScriptIsUnboxed(slot) ||
+        !RyScriptAcceptsAsItIs(handler->return_type, handler->return_identities[0],
+                               handler->return_identities[1], own) ||
+        !RyScriptRegisterTakesUnboxed(caller, frame->result_register, own))
+        return false;
+    x_execution.frame = caller;
+    x_execution.depth--;
+    x_execution.next = frame->return_address;
+    RyScriptSetUnboxed(caller, frame->result_register, own, frame->scalars[reg]);
+    RyScriptFreeFrame(frame);
+    return true;
+}
+
 // What Advance answers once the execution has ended or failed: the index past every step.
 constexpr uint8_t kStop = kRyScriptStepInvokeBinary + 1;
 
@@ -761,6 +787,7 @@ assign:
     goto *steps[Advance(x_execution, budget)];
 }
 return_:
+    if (ReturnUnboxed(x_execution)) goto *steps[Advance(x_execution, budget)];
     RyScriptReturn(x_execution);
     if (x_execution.frame == nullptr) return;
     goto *steps[Advance(x_execution, budget)];
