@@ -210,8 +210,9 @@ struct RyScriptHandlerDefinition
     uint32_t attributes;
     // Fixed by the validator.
     uint32_t register_count;
-    // The built types of the parameters and locals, borrowed from the module's type table;
-    // made when the module becomes usable.
+    // The built types of the parameters and locals, borrowed from the module's type table,
+    // then null for the other registers; made when the module becomes usable, once the
+    // validator has counted the registers, and so covering each one an instruction names.
     RyTypeInfoRef *register_types;
     uint32_t typed_register_count;
     // Beside each register type (in the same block), and for the return type: the named and the
