@@ -257,11 +257,14 @@ enum RyScriptDirectResult
 };
 // Whether a register takes a foreign value of a type as it is, as a store would, and so an
 // unboxed value of that type too.
+// The identities are read only when the type itself does not decide, as for a register of
+// exactly the value's type, the usual one.
 inline bool RyScriptRegisterTakesUnboxed(RyScriptFrame *frame, uint32_t index, RyTypeInfoRef own)
 {
-    return RyScriptAcceptsAsItIs(RyScriptRegisterType(frame->module, frame->handler, index),
-                                 RyScriptRegisterIdentity(frame->handler, index, 0),
-                                 RyScriptRegisterIdentity(frame->handler, index, 1), own);
+    RyTypeInfoRef place = RyScriptRegisterType(frame->module, frame->handler, index);
+    if (place == nullptr || place == own) return true;
+    return own == RyScriptRegisterIdentity(frame->handler, index, 0) ||
+           own == RyScriptRegisterIdentity(frame->handler, index, 1);
 }
 // Whether a register takes a value of a foreign type as it is, without a transfer.
 inline bool RyScriptTakesAsItIs(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg)
