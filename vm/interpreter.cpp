@@ -20,47 +20,24 @@ RyTypeInfoRef HandlerType(RyScriptModule *module, RyScriptHandlerDefinition *han
     return module->record.types[handler->type]->built;
 }
 
-// The smallest spare class with room for a number of registers: 8 << class registers, or
-// kRyScriptSpareFrameClasses for more than the largest class holds.
-inline uint32_t SizeClass(uint32_t registers)
-{
-    if (registers <= 8) return 0;
-    uint32_t size_class = uint32_t(std::bit_width(registers - 1)) - 3;
-    return size_class < kRyScriptSpareFrameClasses ? size_class : kRyScriptSpareFrameClasses;
-}
-
-// A frame block with room for the registers, their slots then their scalars: a spare one, else a
-// new one. The caller sets every field; only the slots are cleared here. Scalars are read only
-// where their slot says so and need no clearing.
+// A frame block with room for the registers: a spare one, else a new one (see
+// RyScriptTakeSpareFrame).
 [[gnu::always_inline]] inline bool TakeFrameBlock(uint32_t registers, RyScriptFrame *&r_frame)
 {
-    uint32_t size_class = SizeClass(registers);
-    size_t room = size_class < kRyScriptSpareFrameClasses ? 8u << size_class : registers;
-    RyScriptFrame *frame =
-        size_class < kRyScriptSpareFrameClasses ? g_ry_script.spare_frames[size_class] : nullptr;
-    if (frame != nullptr)
+    RyScriptFrame *frame = RyScriptTakeSpareFrame(registers);
+    if (frame == nullptr)
     {
-        g_ry_script.spare_frames[size_class] = frame->caller;
-        g_ry_script.spare_frame_counts[size_class]--;
-    }
-    else
-    {
+        uint32_t size_class = RyScriptFrameSizeClass(registers);
+        size_t room = size_class < kRyScriptSpareFrameClasses ? 8u << size_class : registers;
         void *block;
         if (!RyMemoryNew(sizeof(RyScriptFrame) + (sizeof(RyValueRef) + sizeof(uint64_t)) * room,
                          block))
             return false;
         frame = static_cast<RyScriptFrame *>(block);
+        frame->size_class = size_class;
+        frame->slots = reinterpret_cast<RyValueRef *>(frame + 1);
+        frame->scalars = reinterpret_cast<uint64_t *>(frame->slots + room);
     }
-    frame->size_class = size_class;
-    frame->slots = reinterpret_cast<RyValueRef *>(frame + 1);
-    frame->scalars = reinterpret_cast<uint64_t *>(frame->slots + room);
-    // The small classes, nearly every call's, are cleared by stores of a known size.
-    if (size_class == 0)
-        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 8);
-    else if (size_class == 1)
-        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 16);
-    else
-        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * registers);
     r_frame = frame;
     return true;
 }
@@ -93,28 +70,16 @@ bool ThrowTyped(RyScriptErrorKind kind, RyScriptModule *module, RyScriptDefiniti
     // A call within the caller's instance needs no hold of its own: the caller's frame holds it
     // and outlives this one.
     RyScriptFrame *caller = x_execution.frame;
-    frame->holds_instance = caller == nullptr || caller->instance != instance;
-    frame->instance = frame->holds_instance ? RyScriptRetainInstance(instance) : instance;
-    frame->module = module;
-    frame->handler = handler;
-    frame->decoded = module->decoded;
-    frame->slot_count = handler->register_count;
-    frame->caller = nullptr;
-    frame->return_address = 0;
-    frame->address = 0;
-    frame->result_register = 0;
-    frame->by_reference = nullptr;
-    frame->boxed = 0;
+    bool holds_instance = caller == nullptr || caller->instance != instance;
+    RyScriptInitializeFrame(frame, holds_instance ? RyScriptRetainInstance(instance) : instance,
+                            holds_instance, module, handler);
     r_frame = frame;
     return true;
 }
 
 void PushFrame(RyScriptExecution &x_execution, RyScriptFrame *frame)
 {
-    frame->caller = x_execution.frame;
-    x_execution.frame = frame;
-    x_execution.depth++;
-    x_execution.next = frame->handler->start_address;
+    RyScriptPushFrame(x_execution, frame);
 }
 
 RyScriptFrame *PopFrame(RyScriptExecution &x_execution)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bit>
+#include <cstring>
 
 #include "foundation/types/foreign_internal.h"
 #include "vm/bytecode.h"
@@ -50,6 +51,61 @@ struct RyScriptExecution
     uint32_t argument_count;
     RyValueRef *result;
 };
+
+// The smallest spare class with room for a number of registers: 8 << class registers, or
+// kRyScriptSpareFrameClasses for more than the largest class holds.
+inline uint32_t RyScriptFrameSizeClass(uint32_t registers)
+{
+    if (registers <= 8) return 0;
+    uint32_t size_class = uint32_t(std::bit_width(registers - 1)) - 3;
+    return size_class < kRyScriptSpareFrameClasses ? size_class : kRyScriptSpareFrameClasses;
+}
+// A spare frame block with room for the registers, its slots cleared, or null when none is
+// kept. A block holds its slots then its scalars; scalars are read only where their slot says
+// so and need no clearing.
+inline RyScriptFrame *RyScriptTakeSpareFrame(uint32_t registers)
+{
+    uint32_t size_class = RyScriptFrameSizeClass(registers);
+    if (size_class >= kRyScriptSpareFrameClasses) return nullptr;
+    RyScriptFrame *frame = g_ry_script.spare_frames[size_class];
+    if (frame == nullptr) return nullptr;
+    g_ry_script.spare_frames[size_class] = frame->caller;
+    g_ry_script.spare_frame_counts[size_class]--;
+    // The small classes, nearly every call's, are cleared by stores of a known size.
+    if (size_class == 0)
+        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 8);
+    else if (size_class == 1)
+        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 16);
+    else
+        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * registers);
+    return frame;
+}
+// Sets every field of a frame taken for a handler but its links to the caller.
+inline void RyScriptInitializeFrame(RyScriptFrame *frame, RyScriptInstance *instance,
+                                    bool holds_instance, RyScriptModule *module,
+                                    RyScriptHandlerDefinition *handler)
+{
+    frame->holds_instance = holds_instance;
+    frame->instance = instance;
+    frame->module = module;
+    frame->handler = handler;
+    frame->decoded = module->decoded;
+    frame->slot_count = handler->register_count;
+    frame->caller = nullptr;
+    frame->return_address = 0;
+    frame->address = 0;
+    frame->result_register = 0;
+    frame->by_reference = nullptr;
+    frame->boxed = 0;
+}
+// Makes a frame the current one; its handler starts.
+inline void RyScriptPushFrame(RyScriptExecution &x_execution, RyScriptFrame *frame)
+{
+    frame->caller = x_execution.frame;
+    x_execution.frame = frame;
+    x_execution.depth++;
+    x_execution.next = frame->handler->start_address;
+}
 
 // Runs one handler definition on an instance: the entry from outside the VM.
 bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition *definition,
@@ -259,12 +315,17 @@ enum RyScriptDirectResult
 // unboxed value of that type too.
 // The identities are read only when the type itself does not decide, as for a register of
 // exactly the value's type, the usual one.
+inline bool RyScriptHandlerTakesUnboxed(RyScriptHandlerDefinition *handler, uint32_t index,
+                                        RyTypeInfoRef own)
+{
+    RyTypeInfoRef place = RyScriptRegisterType(nullptr, handler, index);
+    if (place == nullptr || place == own) return true;
+    return own == RyScriptRegisterIdentity(handler, index, 0) ||
+           own == RyScriptRegisterIdentity(handler, index, 1);
+}
 inline bool RyScriptRegisterTakesUnboxed(RyScriptFrame *frame, uint32_t index, RyTypeInfoRef own)
 {
-    RyTypeInfoRef place = RyScriptRegisterType(frame->module, frame->handler, index);
-    if (place == nullptr || place == own) return true;
-    return own == RyScriptRegisterIdentity(frame->handler, index, 0) ||
-           own == RyScriptRegisterIdentity(frame->handler, index, 1);
+    return RyScriptHandlerTakesUnboxed(frame->handler, index, own);
 }
 // Whether a register takes a value of a foreign type as it is, without a transfer.
 inline bool RyScriptTakesAsItIs(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg)

@@ -358,11 +358,48 @@ void Reset(RyScriptExecution &x_execution)
     }
 }
 
+// The usual call, pushed within the loop: of a handler without outputs in the caller's
+// instance, with every argument unboxed and taken by its parameter as it is, into a spare frame.
+// False, with nothing done, for any other call.
+[[gnu::always_inline]] inline bool PushUnboxedCall(RyScriptExecution &x_execution,
+                                                   const Target &target, uint32_t result,
+                                                   const uint32_t *arguments, uint32_t count)
+{
+    auto *handler = RyScriptDefinitionAs<RyScriptHandlerDefinition>(target.definition);
+    RyScriptFrame *caller = x_execution.frame;
+    if (count != handler->parameter_count || handler->has_outputs ||
+        caller->instance != target.instance || x_execution.depth >= kRyScriptFrameDepthLimit)
+        return false;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        RyValueRef slot = caller->slots[arguments[i]];
+        if (!RyScriptIsUnboxed(slot) ||
+            !RyScriptHandlerTakesUnboxed(handler, i, RyScriptUnboxedType(slot)))
+            return false;
+    }
+    RyScriptFrame *frame = RyScriptTakeSpareFrame(handler->register_count);
+    if (frame == nullptr) return false;
+    RyScriptInitializeFrame(frame, target.instance, false, target.module, handler);
+    // A copy of a scalar is as good as a share of it, since a shared value is never changed in
+    // place.
+    for (uint32_t i = 0; i < count; i++)
+    {
+        frame->slots[i] = caller->slots[arguments[i]];
+        frame->scalars[i] = caller->scalars[arguments[i]];
+    }
+    frame->result_register = result;
+    frame->return_address = x_execution.next;
+    caller->address = x_execution.next;
+    RyScriptPushFrame(x_execution, frame);
+    return true;
+}
+
 // Calls a handler definition with the argument registers.
 [[gnu::always_inline]] inline void CallHandler(RyScriptExecution &x_execution, const Target &target,
                                                uint32_t result, const uint32_t *arguments,
                                                uint32_t count)
 {
+    if (PushUnboxedCall(x_execution, target, result, arguments, count)) return;
     // The callee's module is current while its arguments go in.
     RyScriptModule *saved = g_ry_script.current;
     g_ry_script.current = target.module;
