@@ -77,11 +77,6 @@ bool ThrowTyped(RyScriptErrorKind kind, RyScriptModule *module, RyScriptDefiniti
     return true;
 }
 
-void PushFrame(RyScriptExecution &x_execution, RyScriptFrame *frame)
-{
-    RyScriptPushFrame(x_execution, frame);
-}
-
 RyScriptFrame *PopFrame(RyScriptExecution &x_execution)
 {
     RyScriptFrame *frame = x_execution.frame;
@@ -300,7 +295,7 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
     frame->result_register = result_register;
     frame->return_address = x_execution.next;
     x_execution.frame->address = x_execution.next;
-    PushFrame(x_execution, frame);
+    RyScriptPushFrame(x_execution, frame);
     return true;
 }
 
@@ -413,7 +408,7 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
         if (execution->error)
             RyScriptFreeFrame(frame);
         else
-            PushFrame(*execution, frame);
+            RyScriptPushFrame(*execution, frame);
     }
 
     RyScriptRun(*execution);

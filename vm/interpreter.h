@@ -43,7 +43,6 @@ struct RyScriptExecution
     bool error;
     RyScriptFrame *frame;
     uint32_t depth;
-    uint32_t current;
     uint32_t next;
     // The running instruction, as decoded in its module.
     const RyScriptDecodedInstruction *instruction;

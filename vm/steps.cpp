@@ -111,7 +111,6 @@ void AssignConstant(RyScriptExecution &x_execution)
     RyScriptModule *module = frame->module;
     uint32_t target = x_execution.instruction->operands[0];
     uint32_t index = x_execution.instruction->operands[1];
-    RyValueRef value = module->record.values[index];
     RyTypeInfoRef type = RyScriptRegisterType(module, frame->handler, target);
     if (type != nullptr && module->constants != nullptr && module->constants[index].type == type)
     {
@@ -128,6 +127,7 @@ void AssignConstant(RyScriptExecution &x_execution)
         RyScriptStoreRegister(x_execution, target, entry.value);
         return;
     }
+    RyValueRef value = module->record.values[index];
     if (type == nullptr || RyValueGetTypeInfo(value) == type)
     {
         RyScriptStoreRegister(x_execution, target, value);
@@ -167,9 +167,10 @@ void AssignConstant(RyScriptExecution &x_execution)
     RyScriptStoreRegister(x_execution, target, entry.value);
 }
 
-void Jump(RyScriptExecution &x_execution, uint32_t operand)
+// Jump operands hold their target address once decoded.
+void Jump(RyScriptExecution &x_execution, uint32_t target)
 {
-    x_execution.next = uint32_t(int64_t(x_execution.current) + RyScriptJumpOffset(operand));
+    x_execution.next = target;
 }
 
 inline void ConditionalJump(RyScriptExecution &x_execution, bool when)
@@ -576,10 +577,11 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
         count == 1)
         // Links do not change while the module is usable, so this instruction always calls the
         // helper: from now on it runs as the helper's own step.
-        x_execution.frame->module->decoded[x_execution.current].opcode = kRyScriptStepRepeatCounted;
+        x_execution.frame->module->decoded[instruction - x_execution.frame->decoded].opcode =
+            kRyScriptStepRepeatCounted;
     auto *foreign = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition);
-    uint32_t current = x_execution.current;
     RyScriptFrame *frame = x_execution.frame;
+    ptrdiff_t current = instruction - frame->decoded;
     CallForeign(x_execution, target, instruction->operands[1], instruction->operands + 2, count);
     // Likewise a builtin shim of the binary shape, once its first call has decided it; what its
     // result and output registers take is the handler's and so is asked now, once.
@@ -781,7 +783,6 @@ constexpr uint8_t kStop = kRyScriptStepInvokeBinary + 1;
         return kStop;
     }
     const RyScriptDecodedInstruction *instruction = &x_execution.frame->decoded[x_execution.next];
-    x_execution.current = x_execution.next;
     x_execution.next = instruction->next;
     x_execution.instruction = instruction;
     return instruction->opcode;
