@@ -86,9 +86,20 @@ bool RyScriptDecodeModule(RyScriptModule *module)
             uint32_t count)
         {
             RyScriptDecodedInstruction &entry = module->decoded[address];
-            entry = {module->decoded_operands + used, nullptr, next, uint16_t(count), opcode};
+            // The table starts zeroed: operands already there mean another handler's visit.
+            uint8_t flags = entry.operands != nullptr ? kRyScriptInstructionShared : 0;
+            entry = {
+                module->decoded_operands + used, nullptr, next, uint16_t(count), opcode, flags};
+            uint32_t *decoded = module->decoded_operands + used;
             for (uint32_t i = 0; i < count; i++)
-                module->decoded_operands[used++] = operands[i];
+                decoded[i] = operands[i];
+            used += count;
+            // A jump's offset becomes the address it lands on, which the validator checked
+            // starts an instruction of the handler.
+            if (opcode == kRyScriptOpcodeJump)
+                decoded[0] = uint32_t(int64_t(address) + RyScriptJumpOffset(operands[0]));
+            else if (opcode == kRyScriptOpcodeJumpIfFalse || opcode == kRyScriptOpcodeJumpIfTrue)
+                decoded[1] = uint32_t(int64_t(address) + RyScriptJumpOffset(operands[1]));
             if (opcode == kRyScriptOpcodeInvoke) DecodeInvoke(module, entry);
         });
     return true;

@@ -20,72 +20,24 @@ RyTypeInfoRef HandlerType(RyScriptModule *module, RyScriptHandlerDefinition *han
     return module->record.types[handler->type]->built;
 }
 
-// The smallest spare class with room for a number of registers: 8 << class registers, or
-// kRyScriptSpareFrameClasses for more than the largest class holds.
-inline uint32_t SizeClass(uint32_t registers)
-{
-    if (registers <= 8) return 0;
-    uint32_t size_class = uint32_t(std::bit_width(registers - 1)) - 3;
-    return size_class < kRyScriptSpareFrameClasses ? size_class : kRyScriptSpareFrameClasses;
-}
-
-void FreeFrame(RyScriptFrame *frame)
-{
-    // Only the registers that may hold a value, few of a finished call's, have one to let go of.
-    RyValueRef *slots = frame->slots;
-    for (uint64_t boxed = frame->boxed; boxed != 0; boxed &= boxed - 1)
-    {
-        uint32_t first = uint32_t(std::countr_zero(boxed));
-        uint32_t last = first < kRyScriptBoxedBits - 1 ? first + 1 : frame->slot_count;
-        for (uint32_t i = first; i < last; i++)
-            RyScriptDiscardSlot(slots[i]);
-    }
-    if (frame->by_reference != nullptr) RyMemoryDeleteArray(frame->by_reference);
-    if (frame->holds_instance) RyScriptReleaseInstance(frame->instance);
-    uint32_t size_class = frame->size_class;
-    if (size_class < kRyScriptSpareFrameClasses &&
-        g_ry_script.spare_frame_counts[size_class] < kRyScriptSpareFrameLimit)
-    {
-        frame->caller = g_ry_script.spare_frames[size_class];
-        g_ry_script.spare_frames[size_class] = frame;
-        g_ry_script.spare_frame_counts[size_class]++;
-        return;
-    }
-    RyMemoryDelete(frame);
-}
-
-// A frame block with room for the registers, their slots then their scalars: a spare one, else a
-// new one. The caller sets every field; only the slots are cleared here. Scalars are read only
-// where their slot says so and need no clearing.
+// A frame block with room for the registers: a spare one, else a new one (see
+// RyScriptTakeSpareFrame).
 [[gnu::always_inline]] inline bool TakeFrameBlock(uint32_t registers, RyScriptFrame *&r_frame)
 {
-    uint32_t size_class = SizeClass(registers);
-    size_t room = size_class < kRyScriptSpareFrameClasses ? 8u << size_class : registers;
-    RyScriptFrame *frame =
-        size_class < kRyScriptSpareFrameClasses ? g_ry_script.spare_frames[size_class] : nullptr;
-    if (frame != nullptr)
+    RyScriptFrame *frame = RyScriptTakeSpareFrame(registers);
+    if (frame == nullptr)
     {
-        g_ry_script.spare_frames[size_class] = frame->caller;
-        g_ry_script.spare_frame_counts[size_class]--;
-    }
-    else
-    {
+        uint32_t size_class = RyScriptFrameSizeClass(registers);
+        size_t room = size_class < kRyScriptSpareFrameClasses ? 8u << size_class : registers;
         void *block;
         if (!RyMemoryNew(sizeof(RyScriptFrame) + (sizeof(RyValueRef) + sizeof(uint64_t)) * room,
                          block))
             return false;
         frame = static_cast<RyScriptFrame *>(block);
+        frame->size_class = size_class;
+        frame->slots = reinterpret_cast<RyValueRef *>(frame + 1);
+        frame->scalars = reinterpret_cast<uint64_t *>(frame->slots + room);
     }
-    frame->size_class = size_class;
-    frame->slots = reinterpret_cast<RyValueRef *>(frame + 1);
-    frame->scalars = reinterpret_cast<uint64_t *>(frame->slots + room);
-    // The small classes, nearly every call's, are cleared by stores of a known size.
-    if (size_class == 0)
-        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 8);
-    else if (size_class == 1)
-        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 16);
-    else
-        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * registers);
     r_frame = frame;
     return true;
 }
@@ -118,28 +70,11 @@ bool ThrowTyped(RyScriptErrorKind kind, RyScriptModule *module, RyScriptDefiniti
     // A call within the caller's instance needs no hold of its own: the caller's frame holds it
     // and outlives this one.
     RyScriptFrame *caller = x_execution.frame;
-    frame->holds_instance = caller == nullptr || caller->instance != instance;
-    frame->instance = frame->holds_instance ? RyScriptRetainInstance(instance) : instance;
-    frame->module = module;
-    frame->handler = handler;
-    frame->decoded = module->decoded;
-    frame->slot_count = handler->register_count;
-    frame->caller = nullptr;
-    frame->return_address = 0;
-    frame->address = 0;
-    frame->result_register = 0;
-    frame->by_reference = nullptr;
-    frame->boxed = 0;
+    bool holds_instance = caller == nullptr || caller->instance != instance;
+    RyScriptInitializeFrame(frame, holds_instance ? RyScriptRetainInstance(instance) : instance,
+                            holds_instance, module, handler);
     r_frame = frame;
     return true;
-}
-
-void PushFrame(RyScriptExecution &x_execution, RyScriptFrame *frame)
-{
-    frame->caller = x_execution.frame;
-    x_execution.frame = frame;
-    x_execution.depth++;
-    x_execution.next = frame->handler->start_address;
 }
 
 RyScriptFrame *PopFrame(RyScriptExecution &x_execution)
@@ -208,7 +143,7 @@ bool Unwind(RyScriptExecution &x_execution)
                                position->line, 1))
                 RyErrorReset();
         }
-        FreeFrame(frame);
+        RyScriptFreeFrame(frame);
     }
     RyErrorThrow(caught);
     RyValueRelease(caught);
@@ -225,6 +160,22 @@ class Nesting
 };
 
 } // namespace
+
+void RyScriptFreeFrameRest(RyScriptFrame *frame)
+{
+    if (frame->by_reference != nullptr) RyMemoryDeleteArray(frame->by_reference);
+    if (frame->holds_instance) RyScriptReleaseInstance(frame->instance);
+    uint32_t size_class = frame->size_class;
+    if (size_class < kRyScriptSpareFrameClasses &&
+        g_ry_script.spare_frame_counts[size_class] < kRyScriptSpareFrameLimit)
+    {
+        frame->caller = g_ry_script.spare_frames[size_class];
+        g_ry_script.spare_frames[size_class] = frame;
+        g_ry_script.spare_frame_counts[size_class]++;
+        return;
+    }
+    RyMemoryDelete(frame);
+}
 
 void RyScriptReleaseSpareFrames(void)
 {
@@ -325,7 +276,7 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
         RyValueRef value = RyScriptFetchRegister(x_execution, arguments[i]);
         if (value == nullptr || !TransferArgument(frame, i, value))
         {
-            FreeFrame(frame);
+            RyScriptFreeFrame(frame);
             return Fail(x_execution);
         }
     }
@@ -334,7 +285,7 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
         void *map;
         if (!RyMemoryNewArray(parameters, sizeof(uint32_t), map))
         {
-            FreeFrame(frame);
+            RyScriptFreeFrame(frame);
             return Fail(x_execution);
         }
         frame->by_reference = static_cast<uint32_t *>(map);
@@ -344,7 +295,7 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
     frame->result_register = result_register;
     frame->return_address = x_execution.next;
     x_execution.frame->address = x_execution.next;
-    PushFrame(x_execution, frame);
+    RyScriptPushFrame(x_execution, frame);
     return true;
 }
 
@@ -352,27 +303,6 @@ bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *i
 void RyScriptReturn(RyScriptExecution &x_execution)
 {
     RyScriptFrame *frame = x_execution.frame;
-    RyScriptHandlerDefinition *handler = frame->handler;
-    RyScriptFrame *caller = frame->caller;
-    // An unboxed result that the return type and the caller's register take as they are goes
-    // across unboxed, from a handler without outputs: the usual return of a scalar.
-    if (x_execution.instruction->count == 1 && caller != nullptr && !handler->has_outputs)
-    {
-        uint32_t reg = x_execution.instruction->operands[0];
-        RyValueRef slot = frame->slots[reg];
-        RyTypeInfoRef own = RyScriptUnboxedType(slot);
-        if (RyScriptIsUnboxed(slot) &&
-            RyScriptAcceptsAsItIs(handler->return_type, handler->return_identities[0],
-                                  handler->return_identities[1], own) &&
-            RyScriptRegisterTakesUnboxed(caller, frame->result_register, own))
-        {
-            PopFrame(x_execution);
-            x_execution.next = frame->return_address;
-            RyScriptSetUnboxed(caller, frame->result_register, own, frame->scalars[reg]);
-            FreeFrame(frame);
-            return;
-        }
-    }
     RyValueRef value = kRyNull;
     if (x_execution.instruction->count == 1)
     {
@@ -426,7 +356,7 @@ void RyScriptReturn(RyScriptExecution &x_execution)
         for (uint32_t i = 0; ok && frame->by_reference != nullptr && i < parameters; i++)
             if (RyHandlerTypeInfoGetParameterMode(type, i) != kRyHandlerTypeFieldModeIn)
                 ok = RyScriptStoreRegister(x_execution, frame->by_reference[i], frame->slots[i]);
-        FreeFrame(frame);
+        RyScriptFreeFrame(frame);
         return;
     }
     RyValueRelease(transferred);
@@ -437,7 +367,7 @@ void RyScriptReturn(RyScriptExecution &x_execution)
             RyValueRelease(x_execution.arguments[i]);
             x_execution.arguments[i] = RyValueRetain(frame->slots[i]);
         }
-    FreeFrame(frame);
+    RyScriptFreeFrame(frame);
 }
 
 bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition *definition,
@@ -476,9 +406,9 @@ bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition 
                 !TransferArgument(frame, i, x_arguments[i] != nullptr ? x_arguments[i] : kRyNull))
                 execution->error = true;
         if (execution->error)
-            FreeFrame(frame);
+            RyScriptFreeFrame(frame);
         else
-            PushFrame(*execution, frame);
+            RyScriptPushFrame(*execution, frame);
     }
 
     RyScriptRun(*execution);

@@ -2,6 +2,9 @@
 // path and the handler values.
 #pragma once
 
+#include <bit>
+#include <cstring>
+
 #include "foundation/types/foreign_internal.h"
 #include "vm/bytecode.h"
 #include "vm/vm_state.h"
@@ -40,7 +43,6 @@ struct RyScriptExecution
     bool error;
     RyScriptFrame *frame;
     uint32_t depth;
-    uint32_t current;
     uint32_t next;
     // The running instruction, as decoded in its module.
     const RyScriptDecodedInstruction *instruction;
@@ -48,6 +50,61 @@ struct RyScriptExecution
     uint32_t argument_count;
     RyValueRef *result;
 };
+
+// The smallest spare class with room for a number of registers: 8 << class registers, or
+// kRyScriptSpareFrameClasses for more than the largest class holds.
+inline uint32_t RyScriptFrameSizeClass(uint32_t registers)
+{
+    if (registers <= 8) return 0;
+    uint32_t size_class = uint32_t(std::bit_width(registers - 1)) - 3;
+    return size_class < kRyScriptSpareFrameClasses ? size_class : kRyScriptSpareFrameClasses;
+}
+// A spare frame block with room for the registers, its slots cleared, or null when none is
+// kept. A block holds its slots then its scalars; scalars are read only where their slot says
+// so and need no clearing.
+inline RyScriptFrame *RyScriptTakeSpareFrame(uint32_t registers)
+{
+    uint32_t size_class = RyScriptFrameSizeClass(registers);
+    if (size_class >= kRyScriptSpareFrameClasses) return nullptr;
+    RyScriptFrame *frame = g_ry_script.spare_frames[size_class];
+    if (frame == nullptr) return nullptr;
+    g_ry_script.spare_frames[size_class] = frame->caller;
+    g_ry_script.spare_frame_counts[size_class]--;
+    // The small classes, nearly every call's, are cleared by stores of a known size.
+    if (size_class == 0)
+        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 8);
+    else if (size_class == 1)
+        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 16);
+    else
+        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * registers);
+    return frame;
+}
+// Sets every field of a frame taken for a handler but its links to the caller.
+inline void RyScriptInitializeFrame(RyScriptFrame *frame, RyScriptInstance *instance,
+                                    bool holds_instance, RyScriptModule *module,
+                                    RyScriptHandlerDefinition *handler)
+{
+    frame->holds_instance = holds_instance;
+    frame->instance = instance;
+    frame->module = module;
+    frame->handler = handler;
+    frame->decoded = module->decoded;
+    frame->slot_count = handler->register_count;
+    frame->caller = nullptr;
+    frame->return_address = 0;
+    frame->address = 0;
+    frame->result_register = 0;
+    frame->by_reference = nullptr;
+    frame->boxed = 0;
+}
+// Makes a frame the current one; its handler starts.
+inline void RyScriptPushFrame(RyScriptExecution &x_execution, RyScriptFrame *frame)
+{
+    frame->caller = x_execution.frame;
+    x_execution.frame = frame;
+    x_execution.depth++;
+    x_execution.next = frame->handler->start_address;
+}
 
 // Runs one handler definition on an instance: the entry from outside the VM.
 bool RyScriptCallHandlerInternal(RyScriptInstance *instance, RyScriptDefinition *definition,
@@ -59,7 +116,7 @@ void RyScriptRun(RyScriptExecution &x_execution);
 bool RyScriptPushHandlerCall(RyScriptExecution &x_execution, RyScriptInstance *instance,
                              RyScriptModule *module, RyScriptHandlerDefinition *handler,
                              uint32_t result_register, const uint32_t *arguments, uint32_t count);
-// The return instruction.
+// The return instruction; the interpreter's loop returns an unboxed scalar itself first.
 void RyScriptReturn(RyScriptExecution &x_execution);
 
 // A register of a plain scalar type holds its value unboxed wherever the interpreter makes or
@@ -99,6 +156,33 @@ inline void RyScriptSetUnboxed(RyScriptFrame *frame, uint32_t reg, RyTypeInfoRef
     RyScriptDiscardSlot(frame->slots[reg]);
     frame->slots[reg] = RyScriptUnboxedMark(type);
     frame->scalars[reg] = contents;
+}
+// Lets go of a finished frame: what its registers hold, then the block, kept for the next call.
+// The usual frame, of a call within its caller's instance and without outputs, is let go of in
+// place; the rest comes to RyScriptFreeFrameRest.
+void RyScriptFreeFrameRest(RyScriptFrame *frame);
+inline void RyScriptFreeFrame(RyScriptFrame *frame)
+{
+    // Only the registers that may hold a value, few of a finished call's, have one to let go of.
+    RyValueRef *slots = frame->slots;
+    for (uint64_t boxed = frame->boxed; boxed != 0; boxed &= boxed - 1)
+    {
+        uint32_t first = uint32_t(std::countr_zero(boxed));
+        uint32_t last = first < kRyScriptBoxedBits - 1 ? first + 1 : frame->slot_count;
+        for (uint32_t i = first; i < last; i++)
+            RyScriptDiscardSlot(slots[i]);
+    }
+    uint32_t size_class = frame->size_class;
+    if (frame->by_reference != nullptr || frame->holds_instance ||
+        size_class >= kRyScriptSpareFrameClasses ||
+        g_ry_script.spare_frame_counts[size_class] >= kRyScriptSpareFrameLimit) [[unlikely]]
+    {
+        RyScriptFreeFrameRest(frame);
+        return;
+    }
+    frame->caller = g_ry_script.spare_frames[size_class];
+    g_ry_script.spare_frames[size_class] = frame;
+    g_ry_script.spare_frame_counts[size_class]++;
 }
 // Makes an unboxed register's value a value of its own in the register; false with the error
 // pending when it cannot be made.
@@ -228,11 +312,19 @@ enum RyScriptDirectResult
 };
 // Whether a register takes a foreign value of a type as it is, as a store would, and so an
 // unboxed value of that type too.
+// The identities are read only when the type itself does not decide, as for a register of
+// exactly the value's type, the usual one.
+inline bool RyScriptHandlerTakesUnboxed(RyScriptHandlerDefinition *handler, uint32_t index,
+                                        RyTypeInfoRef own)
+{
+    RyTypeInfoRef place = RyScriptRegisterType(nullptr, handler, index);
+    if (place == nullptr || place == own) return true;
+    return own == RyScriptRegisterIdentity(handler, index, 0) ||
+           own == RyScriptRegisterIdentity(handler, index, 1);
+}
 inline bool RyScriptRegisterTakesUnboxed(RyScriptFrame *frame, uint32_t index, RyTypeInfoRef own)
 {
-    return RyScriptAcceptsAsItIs(RyScriptRegisterType(frame->module, frame->handler, index),
-                                 RyScriptRegisterIdentity(frame->handler, index, 0),
-                                 RyScriptRegisterIdentity(frame->handler, index, 1), own);
+    return RyScriptHandlerTakesUnboxed(frame->handler, index, own);
 }
 // Whether a register takes a value of a foreign type as it is, without a transfer.
 inline bool RyScriptTakesAsItIs(RyScriptFrame *frame, RyTypeInfoRef identity, uint32_t reg)

@@ -338,11 +338,14 @@ bool ListRegisterTypes(RyScriptModule *module)
         auto *handler = RyScriptDefinitionAs<RyScriptHandlerDefinition>(record.definitions[i]);
         auto *type = reinterpret_cast<RyScriptHandlerType *>(record.types[handler->type]);
         uint32_t count = type->parameter_count + handler->local_type_count;
+        // Every register the validator counted has an entry, untyped past the locals, so that
+        // no lookup needs a bound.
+        uint32_t stride = count > handler->register_count ? count : handler->register_count;
         void *block;
-        if (!RyMemoryNewArray(size_t(count) * 3, sizeof(RyTypeInfoRef), block)) return false;
+        if (!RyMemoryNewArray(size_t(stride) * 3, sizeof(RyTypeInfoRef), block)) return false;
         handler->register_types = static_cast<RyTypeInfoRef *>(block);
-        handler->register_identities = handler->register_types + count;
-        handler->typed_register_count = count;
+        handler->register_identities = handler->register_types + stride;
+        handler->typed_register_count = stride;
         for (uint32_t p = 0; p < type->parameter_count; p++)
             handler->register_types[p] = record.types[type->parameters[p].type]->built;
         for (uint32_t l = 0; l < handler->local_type_count; l++)
@@ -350,7 +353,7 @@ bool ListRegisterTypes(RyScriptModule *module)
                 record.types[handler->local_types[l]]->built;
         for (uint32_t r = 0; r < count; r++)
             ForeignIdentities(handler->register_types[r], handler->register_identities[r],
-                              handler->register_identities[count + r]);
+                              handler->register_identities[stride + r]);
         ForeignIdentities(record.types[type->return_type]->built, handler->return_identities[0],
                           handler->return_identities[1]);
         RyTypeInfoRef built = record.types[handler->type]->built;
@@ -377,7 +380,8 @@ bool Check(RyScriptModule *module)
                         nullptr);
         return false;
     }
-    return BuildTypes(module) && ListRegisterTypes(module) && RyScriptValidateModule(module) &&
+    // The register types cover the registers the validator counts.
+    return BuildTypes(module) && RyScriptValidateModule(module) && ListRegisterTypes(module) &&
            RyScriptDecodeModule(module);
 }
 

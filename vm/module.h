@@ -210,8 +210,9 @@ struct RyScriptHandlerDefinition
     uint32_t attributes;
     // Fixed by the validator.
     uint32_t register_count;
-    // The built types of the parameters and locals, borrowed from the module's type table;
-    // made when the module becomes usable.
+    // The built types of the parameters and locals, borrowed from the module's type table,
+    // then null for the other registers; made when the module becomes usable, once the
+    // validator has counted the registers, and so covering each one an instruction names.
     RyTypeInfoRef *register_types;
     uint32_t typed_register_count;
     // Beside each register type (in the same block), and for the return type: the named and the
@@ -362,7 +363,14 @@ struct RyScriptDecodedInstruction
     uint32_t next;
     uint16_t count;
     uint8_t opcode;
+    // What the interpreter learnt of this instruction (kRyScriptInstruction…).
+    uint8_t flags;
 };
+// The instruction lies in the code of more than one handler, whose registers may differ.
+constexpr uint8_t kRyScriptInstructionShared = 1;
+// A binary shim step's result register is untyped and its output register takes the shim's
+// output type as it is: both are the handler's, asked once.
+constexpr uint8_t kRyScriptInstructionBinaryInPlace = 2;
 
 struct RyScriptModule
 {

@@ -111,7 +111,6 @@ void AssignConstant(RyScriptExecution &x_execution)
     RyScriptModule *module = frame->module;
     uint32_t target = x_execution.instruction->operands[0];
     uint32_t index = x_execution.instruction->operands[1];
-    RyValueRef value = module->record.values[index];
     RyTypeInfoRef type = RyScriptRegisterType(module, frame->handler, target);
     if (type != nullptr && module->constants != nullptr && module->constants[index].type == type)
     {
@@ -128,6 +127,7 @@ void AssignConstant(RyScriptExecution &x_execution)
         RyScriptStoreRegister(x_execution, target, entry.value);
         return;
     }
+    RyValueRef value = module->record.values[index];
     if (type == nullptr || RyValueGetTypeInfo(value) == type)
     {
         RyScriptStoreRegister(x_execution, target, value);
@@ -167,9 +167,10 @@ void AssignConstant(RyScriptExecution &x_execution)
     RyScriptStoreRegister(x_execution, target, entry.value);
 }
 
-void Jump(RyScriptExecution &x_execution, uint32_t operand)
+// Jump operands hold their target address once decoded.
+void Jump(RyScriptExecution &x_execution, uint32_t target)
 {
-    x_execution.next = uint32_t(int64_t(x_execution.current) + RyScriptJumpOffset(operand));
+    x_execution.next = target;
 }
 
 inline void ConditionalJump(RyScriptExecution &x_execution, bool when)
@@ -358,11 +359,48 @@ void Reset(RyScriptExecution &x_execution)
     }
 }
 
+// The usual call, pushed within the loop: of a handler without outputs in the caller's
+// instance, with every argument unboxed and taken by its parameter as it is, into a spare frame.
+// False, with nothing done, for any other call.
+[[gnu::always_inline]] inline bool PushUnboxedCall(RyScriptExecution &x_execution,
+                                                   const Target &target, uint32_t result,
+                                                   const uint32_t *arguments, uint32_t count)
+{
+    auto *handler = RyScriptDefinitionAs<RyScriptHandlerDefinition>(target.definition);
+    RyScriptFrame *caller = x_execution.frame;
+    if (count != handler->parameter_count || handler->has_outputs ||
+        caller->instance != target.instance || x_execution.depth >= kRyScriptFrameDepthLimit)
+        return false;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        RyValueRef slot = caller->slots[arguments[i]];
+        if (!RyScriptIsUnboxed(slot) ||
+            !RyScriptHandlerTakesUnboxed(handler, i, RyScriptUnboxedType(slot)))
+            return false;
+    }
+    RyScriptFrame *frame = RyScriptTakeSpareFrame(handler->register_count);
+    if (frame == nullptr) return false;
+    RyScriptInitializeFrame(frame, target.instance, false, target.module, handler);
+    // A copy of a scalar is as good as a share of it, since a shared value is never changed in
+    // place.
+    for (uint32_t i = 0; i < count; i++)
+    {
+        frame->slots[i] = caller->slots[arguments[i]];
+        frame->scalars[i] = caller->scalars[arguments[i]];
+    }
+    frame->result_register = result;
+    frame->return_address = x_execution.next;
+    caller->address = x_execution.next;
+    RyScriptPushFrame(x_execution, frame);
+    return true;
+}
+
 // Calls a handler definition with the argument registers.
 [[gnu::always_inline]] inline void CallHandler(RyScriptExecution &x_execution, const Target &target,
                                                uint32_t result, const uint32_t *arguments,
                                                uint32_t count)
 {
+    if (PushUnboxedCall(x_execution, target, result, arguments, count)) return;
     // The callee's module is current while its arguments go in.
     RyScriptModule *saved = g_ry_script.current;
     g_ry_script.current = target.module;
@@ -539,21 +577,32 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
         count == 1)
         // Links do not change while the module is usable, so this instruction always calls the
         // helper: from now on it runs as the helper's own step.
-        x_execution.frame->module->decoded[x_execution.current].opcode = kRyScriptStepRepeatCounted;
+        x_execution.frame->module->decoded[instruction - x_execution.frame->decoded].opcode =
+            kRyScriptStepRepeatCounted;
     auto *foreign = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(target.definition);
-    uint32_t current = x_execution.current;
     RyScriptFrame *frame = x_execution.frame;
+    ptrdiff_t current = instruction - frame->decoded;
     CallForeign(x_execution, target, instruction->operands[1], instruction->operands + 2, count);
-    // Likewise a builtin shim of the binary shape, once its first call has decided it.
+    // Likewise a builtin shim of the binary shape, once its first call has decided it; what its
+    // result and output registers take is the handler's and so is asked now, once.
     if (foreign->direct.state == kRyScriptDirectShimUsable && foreign->direct.binary &&
         foreign->binding_kind == kRyScriptBindingKindBuiltinShim && count == 3)
-        frame->module->decoded[current].opcode = kRyScriptStepInvokeBinary;
+    {
+        RyScriptDecodedInstruction &decoded = frame->module->decoded[current];
+        decoded.opcode = kRyScriptStepInvokeBinary;
+        const uint32_t *registers = decoded.operands + 2;
+        if ((decoded.flags & kRyScriptInstructionShared) == 0 &&
+            RyScriptRegisterType(frame->module, frame->handler, decoded.operands[1]) == nullptr &&
+            RyScriptTakesAsItIs(frame, foreign->direct.made[2], registers[2]))
+            decoded.flags |= kRyScriptInstructionBinaryInPlace;
+    }
 }
 
 // An invoke of a builtin shim of the binary shape; whatever it cannot take goes the usual way.
 // The usual case, decided before anything happens: both arguments unboxed of their parameters'
 // types, a result register that is untyped and holds the null value or nothing yet, and an
-// output register that takes the output's type as it is.
+// output register that takes the output's type as it is (the last two noted in the
+// instruction's flags).
 inline bool TryBinaryInPlace(RyScriptExecution &x_execution,
                              RyScriptForeignHandlerDefinition *foreign, uint32_t result,
                              const uint32_t *registers)
@@ -562,13 +611,12 @@ inline bool TryBinaryInPlace(RyScriptExecution &x_execution,
     RyScriptFrame *frame = x_execution.frame;
     RyValueRef left = frame->slots[registers[0]];
     RyValueRef right = frame->slots[registers[1]];
-    if ((left != RyScriptUnboxedMark(direct.named[0]) &&
+    if ((x_execution.instruction->flags & kRyScriptInstructionBinaryInPlace) == 0 ||
+        (left != RyScriptUnboxedMark(direct.named[0]) &&
          left != RyScriptUnboxedMark(direct.concrete[0])) ||
         (right != RyScriptUnboxedMark(direct.named[1]) &&
          right != RyScriptUnboxedMark(direct.concrete[1])) ||
-        (frame->slots[result] != kRyNull && frame->slots[result] != nullptr) ||
-        RyScriptRegisterType(frame->module, frame->handler, result) != nullptr ||
-        !RyScriptTakesAsItIs(frame, direct.made[2], registers[2]))
+        (frame->slots[result] != kRyNull && frame->slots[result] != nullptr))
         return false;
     uint64_t storage[4] = {frame->scalars[registers[0]], frame->scalars[registers[1]], 0, 0};
     void *output = &storage[2];
@@ -692,6 +740,32 @@ void InvokeIndirect(RyScriptExecution &x_execution)
         RyValueRelease(values[i]);
 }
 
+// An unboxed result that the return type and the caller's register take as they are goes
+// across unboxed, from a handler without outputs: the usual return of a scalar, done within
+// the loop. False, with nothing done, for any other return.
+[[gnu::always_inline]] inline bool ReturnUnboxed(RyScriptExecution &x_execution)
+{
+    RyScriptFrame *frame = x_execution.frame;
+    RyScriptHandlerDefinition *handler = frame->handler;
+    RyScriptFrame *caller = frame->caller;
+    if (x_execution.instruction->count != 1 || caller == nullptr || handler->has_outputs)
+        return false;
+    uint32_t reg = x_execution.instruction->operands[0];
+    RyValueRef slot = frame->slots[reg];
+    RyTypeInfoRef own = RyScriptUnboxedType(slot);
+    if (!RyScriptIsUnboxed(slot) ||
+        !RyScriptAcceptsAsItIs(handler->return_type, handler->return_identities[0],
+                               handler->return_identities[1], own) ||
+        !RyScriptRegisterTakesUnboxed(caller, frame->result_register, own))
+        return false;
+    x_execution.frame = caller;
+    x_execution.depth--;
+    x_execution.next = frame->return_address;
+    RyScriptSetUnboxed(caller, frame->result_register, own, frame->scalars[reg]);
+    RyScriptFreeFrame(frame);
+    return true;
+}
+
 // What Advance answers once the execution has ended or failed: the index past every step.
 constexpr uint8_t kStop = kRyScriptStepInvokeBinary + 1;
 
@@ -709,7 +783,6 @@ constexpr uint8_t kStop = kRyScriptStepInvokeBinary + 1;
         return kStop;
     }
     const RyScriptDecodedInstruction *instruction = &x_execution.frame->decoded[x_execution.next];
-    x_execution.current = x_execution.next;
     x_execution.next = instruction->next;
     x_execution.instruction = instruction;
     return instruction->opcode;
@@ -752,6 +825,7 @@ assign:
     goto *steps[Advance(x_execution, budget)];
 }
 return_:
+    if (ReturnUnboxed(x_execution)) goto *steps[Advance(x_execution, budget)];
     RyScriptReturn(x_execution);
     if (x_execution.frame == nullptr) return;
     goto *steps[Advance(x_execution, budget)];

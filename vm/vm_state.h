@@ -106,19 +106,18 @@ void RyScriptReleaseLinkState(RyScriptModule *module);
 RyNameRef RyScriptDefinitionName(RyScriptModule *module, RyScriptDefinition *definition);
 RyNameRef RyScriptRegisterName(RyScriptModule *module, RyScriptHandlerDefinition *handler,
                                uint32_t index);
-// Asked for every register written, so it is inline.
+// Asked for every register written, so it is inline; every register of a usable handler has an
+// entry.
 inline RyTypeInfoRef RyScriptRegisterType(RyScriptModule *, RyScriptHandlerDefinition *handler,
                                           uint32_t index)
 {
-    return index < handler->typed_register_count ? handler->register_types[index] : nullptr;
+    return handler->register_types[index];
 }
 // The named (which 0) or concrete (which 1) foreign type that goes into a register as it is.
 inline RyTypeInfoRef RyScriptRegisterIdentity(RyScriptHandlerDefinition *handler, uint32_t index,
                                               uint32_t which)
 {
-    return index < handler->typed_register_count
-               ? handler->register_identities[which * handler->typed_register_count + index]
-               : nullptr;
+    return handler->register_identities[which * handler->typed_register_count + index];
 }
 // The export of a kind (kRyScriptDefinitionKindUnknown: any kind) with a name, caselessly.
 RyScriptDefinition *RyScriptFindExport(RyScriptModule *module, RyNameRef name, int32_t kind);
