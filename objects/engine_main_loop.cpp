@@ -10,6 +10,7 @@
 #include "foundation/text/locale.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/value.h"
+#include "modules/extension/extension_registry.h"
 #include "objects/deletion_pool.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
@@ -88,6 +89,8 @@ bool RyMainLoopIteration()
 
 int32_t RyEngineShutdown()
 {
+    // Extensions go first, while everything they may reach still exists.
+    RyExtensionFinalize();
     // Before the screen goes: it unloads them.
     RyFontFinalize();
     // Scripts still answer while the stacks close.

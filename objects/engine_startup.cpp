@@ -15,6 +15,7 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
+#include "modules/extension/extension_registry.h"
 #include "objects/deletion_pool.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
@@ -224,6 +225,7 @@ bool RyEngineInitialize(int32_t argc, RyStringRef *argv, RyStringRef *envp)
     }
     if (RyEngineStackLayer.create != nullptr && !RyEngineStackLayer.create())
         return Fail("can't create the engine's templates and lists");
+    if (!RyExtensionInitialize()) return Fail("can't initialise the extensions");
     if (!OpenScreen()) return false;
     RyTheResult->Clear();
     uint32_t mode = RyEngineModeStartup != nullptr ? RyEngineModeStartup() : 0;
