@@ -200,6 +200,8 @@ TEST_F(ExtensionMessageTest, UnloadTakesTheLibraryOffThePath)
 {
     ASSERT_EQ(Load(Image(Library("test.older", "older"), "older")), "");
     ASSERT_EQ(Load(Image(Library("test.newer", "newer"), "newer")), "");
+    ASSERT_EQ(Run("put the loadedextensions into gOut"), kRyExecStatusNormal);
+    EXPECT_EQ(Global("gOut"), "test.newer\ntest.older");
     // The library loaded last answers a handler both have.
     ASSERT_EQ(Run("which\nput the result into gOut"), kRyExecStatusNormal);
     EXPECT_EQ(Global("gOut"), "newer");
