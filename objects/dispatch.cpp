@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "exec/context_stack.h"
 #include "foundation/collections/list.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
+#include "modules/extension/extension_registry.h"
 #include "objects/script_lists.h"
 #include "script/diagnostic_list.h"
 #include "stack/engine_view.h"
@@ -89,7 +91,18 @@ RyExecStatus RyDispatch::HandleMessage(RyHandlerKind kind, RyNameRef message,
     if (!Continues(status)) return status;
     status = RyBackScriptsSend(kind, message, parameters);
     if (!Continues(status)) return status;
-    if (status == kRyExecStatusPass || passed) return kRyExecStatusPass;
+    if (status == kRyExecStatusPass) passed = true;
+    // Loaded extension libraries come last, for commands and functions nothing else took.
+    if (kind == kRyHandlerKindCommand || kind == kRyHandlerKindFunction)
+    {
+        // The context of the handler that sent the message, else one of the root's own.
+        uint32_t depth = RyExecContextStackDepth();
+        RyExecContext *running = depth != 0 ? RyExecContextStackAt(depth - 1) : nullptr;
+        RyExecContext own(this);
+        status = RyExtensionHandleMessage(running != nullptr ? *running : own, message, parameters);
+        if (status != kRyExecStatusNotHandled) return status;
+    }
+    if (passed) return kRyExecStatusPass;
     // Nothing on the whole path took the message: the end of the path is where the target
     // learns that (a handler that ran told it the other answer already).
     uint32_t part = 0;

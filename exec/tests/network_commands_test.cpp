@@ -96,8 +96,10 @@ TEST_F(NetworkCommands, StatementFormsAndTheirFailures)
          "", ""},
         {"secure open without verification",
          "open secure socket to \"nowhere.invalid:1|x\" without verification", "", ""},
-        {"extensions are not loaded here", "load extension from file \"x.lcm\"",
-         "failed to load module", ""},
+        {"an extension file that cannot be opened", "load extension from file \"x.lcm\"",
+         "can't open file", ""},
+        {"extension data that holds no module",
+         "load extension from data \"this text is not a module image\"", "not a module", ""},
         {"unloading an extension", "unload extension \"com.x\"", "module not loaded", ""},
     };
     for (const auto &row : rows)

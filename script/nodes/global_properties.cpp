@@ -13,6 +13,7 @@
 #include "exec/exec_files.h"
 #include "exec/exec_interface.h"
 #include "exec/exec_network.h"
+#include "modules/extension/extension_registry.h"
 #include "script/property_slots.h"
 
 namespace
@@ -152,6 +153,12 @@ constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type)
 constexpr RyPropertyInfo KeyedRow(uint32_t id, RyPropertyValueType type)
 {
     return {id, false, type, nullptr, nullptr, nullptr, false, true, kRyPropertyModeObject};
+}
+
+// The names of the loaded extensions, newest first.
+void LoadedExtensionsGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    RyExtensionListLoaded(context, *static_cast<RyProperListRef *>(r_value));
 }
 
 } // namespace
@@ -492,7 +499,7 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     // 33 optional point
     Row(122, kRyPropertyTypeOptionalPoint), // dragimageoffset
     // 37 proper list of strings, read as lines
-    Row(735, kRyPropertyTypeProperLinesOfStrings), // loadedextensions, read-only
+    Row(735, kRyPropertyTypeProperLinesOfStrings, LoadedExtensionsGetter), // loadedextensions
     // 38 list of strings, read as lines
     kColorDialogColorsRow,                   // colordialogcolors
     Row(216, kRyPropertyTypeLinesOfStrings), // fontfilesinuse, read-only

@@ -3,6 +3,7 @@
 
 #include "exec/exec_network.h"
 #include "foundation/values/owned.h"
+#include "modules/extension/extension_registry.h"
 #include "script/nodes/statement_words.h"
 
 namespace
@@ -201,8 +202,17 @@ void RyLoadStatement::Exec(RyExecContext &context)
             !context.EvalExprAsString(m_second.get(), kExecErrorLoadResourcePath, path.out()))
             return;
         if (!context.EvalExprAsValue(m_source.get(), kExecErrorLoadSource, source.out())) return;
-        // This build has no extension registry: no module can be loaded.
-        return context.SetTheResultToStaticCString("failed to load module");
+        if (m_from_data)
+        {
+            RyOwned<RyData> data;
+            if (!context.ConvertToData(source, data.out()))
+                return context.Throw(kExecErrorLoadSource);
+            return RyExtensionLoadFromData(context, data, path);
+        }
+        RyOwned<RyString> file;
+        if (!context.ConvertToString(source, file.out()))
+            return context.Throw(kExecErrorLoadSource);
+        return RyExtensionLoadFromFile(context, file, path);
     }
     RyOwned<RyName> message;
     RyOwned<RyString> url;
@@ -227,7 +237,6 @@ void RyUnloadStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> text;
     if (!context.EvalExprAsString(m_source.get(), kExecErrorLoadUrl, text.out())) return;
-    // No extension is ever loaded in this build.
-    if (m_extension) return context.SetTheResultToStaticCString("module not loaded");
+    if (m_extension) return RyExtensionUnload(context, text);
     RyNetworkExecUnloadURL(context, text.get());
 }

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "foundation/collections/proper_list.h"
 #include "foundation/system/system.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
+#include "modules/extension/extension_registry.h"
 #include "objects/clipboard.h"
 #include "objects/dispatch.h"
 #include "objects/engine_startup.h"
-#include "objects/extensions.h"
 #include "objects/widget_event_manager.h"
 #include "platform/windows/native_theme.h"
 #include "platform/windows/printer.h"
@@ -73,17 +74,29 @@ class EngineServicesTest : public testing::Test
     }
 };
 
-uint32_t CountBuiltins()
+// The builtin modules that start-up takes as extensions: the libraries and widgets.
+uint32_t CountBuiltinExtensions()
 {
     uint32_t count = 0;
     EXPECT_TRUE(RyScriptForEachBuiltinModule(
         [](void *context, RyScriptModuleRef module)
         {
-            if (module != nullptr) ++*static_cast<uint32_t *>(context);
+            if (module != nullptr &&
+                (RyScriptIsLibraryModule(module) || RyScriptIsWidgetModule(module)))
+                ++*static_cast<uint32_t *>(context);
             return true;
         },
         &count));
     return count;
+}
+
+uint32_t CountLoadedExtensions()
+{
+    RyExecContext context;
+    RyOwned<RyProperList> list;
+    RyExtensionListLoaded(context, list.out());
+    EXPECT_NE(list.get(), nullptr);
+    return list.get() == nullptr ? 0 : RyProperListGetLength(list);
 }
 
 TEST_F(EngineServicesTest, StartUpMakesEachServiceAndShutDownFreesIt)
@@ -114,8 +127,7 @@ TEST_F(EngineServicesTest, StartUpMakesEachServiceAndShutDownFreesIt)
     EXPECT_NE(RyWidgetEvents, nullptr);
     EXPECT_TRUE(RyUsePixelScaling);
     EXPECT_EQ(RyPixelScale, 1.0);
-    EXPECT_EQ(RyExtensionLoadedCount(), CountBuiltins());
-    EXPECT_EQ(RyExtensionLoadedAt(RyExtensionLoadedCount()), nullptr);
+    EXPECT_EQ(CountLoadedExtensions(), CountBuiltinExtensions());
 
     RyObjectHandle *tip_handle = RyObjectHandle::Retain(tip->GetHandle());
     Stop();
@@ -127,7 +139,7 @@ TEST_F(EngineServicesTest, StartUpMakesEachServiceAndShutDownFreesIt)
     EXPECT_EQ(RyCurrentPrinter, nullptr);
     EXPECT_EQ(RySystemPrinter, nullptr);
     EXPECT_EQ(RyWidgetEvents, nullptr);
-    EXPECT_EQ(RyExtensionLoadedCount(), 0u);
+    EXPECT_EQ(CountLoadedExtensions(), 0u);
 }
 
 TEST_F(EngineServicesTest, ClearingTheToolTipCancelsItsMessages)

@@ -1,0 +1,241 @@
+// Extension libraries on the message path, from script text: loading them, their handlers
+// answering script messages with converted arguments and results, their errors becoming
+// execution errors, and unloading taking them off the path again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "foundation/collections/array.h"
+#include "foundation/values/name.h"
+#include "modules/extension/extension_registry.h"
+#include "objects/dispatch.h"
+#include "objects/script_lists.h"
+#include "script/tests/exec_script_support.h"
+#include "script/variable.h"
+#include "testing/temporary_folder.h"
+#include "vm/assembler/assembler.h"
+
+namespace
+{
+
+// Foundation, VM and the engine variables, once for the whole program.
+class ExtensionEnvironment : public testing::Environment
+{
+  public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RyFoundationStartup());
+        ASSERT_TRUE(RySInitialize());
+        ASSERT_TRUE(RyScriptInitialize());
+        RyParseErrors = new RyDiagnosticList;
+        RyExecErrors = new RyDiagnosticList;
+        ASSERT_TRUE(RyEngineGlobalsInitialize());
+        ASSERT_TRUE(RyExtensionInitialize());
+    }
+    void TearDown() override
+    {
+        RyExtensionFinalize();
+        RyEngineGlobalsFinalize();
+        delete RyParseErrors;
+        delete RyExecErrors;
+        RyParseErrors = RyExecErrors = nullptr;
+        RyScriptFinalize();
+        RySFinalize();
+        RyFoundationShutdown();
+    }
+};
+
+const testing::Environment *const kEnvironment =
+    testing::AddGlobalTestEnvironment(new ExtensionEnvironment);
+
+const char kHeader[] = "use __builtin__\n"
+                       "use com.vantrel.arithmetic\n"
+                       "import any = __builtin__ type any\n"
+                       "import string = __builtin__ type string\n"
+                       "import number = __builtin__ type number\n"
+                       "import list = __builtin__ type list\n"
+                       "import sint = __builtin__ type sint\n"
+                       "import undefined = __builtin__ type undefined\n"
+                       "import Throw = __builtin__ handler Throw\n"
+                       "import Plus = com.vantrel.arithmetic handler IntegerPlusInteger\n";
+
+// A library with a handler per case; `tag` tells two such libraries apart.
+std::string Library(const std::string &name, const std::string &tag)
+{
+    return "module " + name + " library\n" + kHeader +
+           "handler AddOne(in x as sint) returns sint\n"
+           "  assignconst %1, 1\n"
+           "  invoke Plus, %2, x, %1, %3\n"
+           "  return %3\n"
+           "end handler\n"
+           "handler Which() returns string\n"
+           "  assignconst %0, \"" +
+           tag +
+           "\"\n"
+           "  return %0\n"
+           "end handler\n"
+           "handler Pair(in a as any, in b as number) returns list\n"
+           "  assignconst %2, [\"first\", \"second\"]\n"
+           "  return %2\n"
+           "end handler\n"
+           "handler Fill(out x as string) returns undefined\n"
+           "  assignconst x, \"filled\"\n"
+           "  return\n"
+           "end handler\n"
+           "handler Fail() returns undefined\n"
+           "  assignconst %0, \"deep trouble\"\n"
+           "  invoke Throw, %1, %0\n"
+           "  return\n"
+           "end handler\n"
+           "export AddOne\nexport Which\nexport Pair\nexport Fill\nexport Fail\n";
+}
+
+class ExtensionMessageTest : public ScriptRunTest
+{
+  protected:
+    RyDispatch root;
+    RyTemporaryFolder folder{"ry_extension"};
+
+    void SetUp() override
+    {
+        ScriptRunTest::SetUp();
+        owner.SetOwner(&root);
+    }
+    void TearDown() override
+    {
+        RyExtensionFinalize();
+        ASSERT_TRUE(RyExtensionInitialize());
+        RyScriptListsClear();
+        ScriptRunTest::TearDown();
+    }
+
+    // The module's image in a file of the test's folder.
+    std::string Image(const std::string &text, const std::string &leaf)
+    {
+        std::vector<uint8_t> image;
+        std::string error;
+        EXPECT_TRUE(RyAssembleModule(text, leaf + ".vma", image, error)) << error;
+        std::string path = folder.PathOf(leaf + ".vmx");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char *>(image.data()), std::streamsize(image.size()));
+        return path;
+    }
+    // Runs the lines as the handler "run" of the object; the status of the send.
+    RyExecStatus Run(const std::string &lines)
+    {
+        std::string script = "global gOut\non run\n" + lines + "\nend run";
+        if (!Compile(script.c_str()).empty()) return kRyExecStatusError;
+        return Send("run");
+    }
+    std::string Load(const std::string &path)
+    {
+        EXPECT_EQ(Run("load extension from file \"" + path + "\"\nput the result into gOut"),
+                  kRyExecStatusNormal);
+        return Global("gOut");
+    }
+};
+
+TEST_F(ExtensionMessageTest, HandlersAnswerScriptMessagesWithConvertedValues)
+{
+    ASSERT_EQ(Load(Image(Library("test.greet", "one"), "greet")), "");
+    struct Row
+    {
+        const char *name;
+        const char *lines;
+        const char *out;
+    };
+    const Row rows[] = {
+        {"a text argument reaches an integer parameter", "addOne \"41\"\nput the result into gOut",
+         "42"},
+        {"a function call", "put addOne(9) into gOut", "10"},
+        {"a proper list comes back as an array from 1",
+         "pair \"x\", 2\nput the result into tList\nput tList[1] & tList[2] into gOut",
+         "firstsecond"},
+        {"an out parameter fills the variable", "fill tVar\nput tVar into gOut", "filled"},
+        {"an out parameter given a literal leaves it", "fill \"lit\"\nput \"ran\" into gOut",
+         "ran"},
+        {"handler names are caseless", "WHICH\nput the result into gOut", "one"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Run(row.lines), kRyExecStatusNormal) << ExecErrorText();
+        EXPECT_EQ(Global("gOut"), row.out);
+        RyExecErrors->Clear();
+    }
+}
+
+TEST_F(ExtensionMessageTest, FailuresBecomeExecutionErrors)
+{
+    ASSERT_EQ(Load(Image(Library("test.greet", "one"), "greet")), "");
+    struct Row
+    {
+        const char *name;
+        const char *message;
+        std::initializer_list<const char *> arguments;
+        const char *error;
+    };
+    const Row rows[] = {
+        {"a thrown error gives its domain and message", "fail", {}, "864,0,0,deep trouble"},
+        {"too few arguments", "addOne", {}, "885,"},
+        {"too many arguments", "which", {"1"}, "886,"},
+        {"an argument that is no number", "addOne", {"abc"}, "899,"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Send(row.message, row.arguments), kRyExecStatusError);
+        EXPECT_NE(ExecErrorText().find(row.error), std::string::npos) << ExecErrorText();
+        RyExecErrors->Clear();
+    }
+    // The thrown error's backtrace follows its domain and message.
+    EXPECT_EQ(Send("fail"), kRyExecStatusError);
+    std::string errors = ExecErrorText();
+    EXPECT_NE(errors.find("863,"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("865,"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("866,"), std::string::npos) << errors;
+}
+
+TEST_F(ExtensionMessageTest, UnloadTakesTheLibraryOffThePath)
+{
+    ASSERT_EQ(Load(Image(Library("test.older", "older"), "older")), "");
+    ASSERT_EQ(Load(Image(Library("test.newer", "newer"), "newer")), "");
+    ASSERT_EQ(Run("put the loadedextensions into gOut"), kRyExecStatusNormal);
+    EXPECT_EQ(Global("gOut"), "test.newer\ntest.older");
+    // The library loaded last answers a handler both have.
+    ASSERT_EQ(Run("which\nput the result into gOut"), kRyExecStatusNormal);
+    EXPECT_EQ(Global("gOut"), "newer");
+    ASSERT_EQ(Run("unload extension \"TEST.NEWER\"\nput the result into gOut"),
+              kRyExecStatusNormal);
+    EXPECT_EQ(Global("gOut"), "");
+    ASSERT_EQ(Run("which\nput the result into gOut"), kRyExecStatusNormal);
+    EXPECT_EQ(Global("gOut"), "older");
+    ASSERT_EQ(Run("unload extension \"test.newer\"\nput the result into gOut"),
+              kRyExecStatusNormal);
+    EXPECT_EQ(Global("gOut"), "module not loaded");
+    ASSERT_EQ(Run("unload extension \"test.older\""), kRyExecStatusNormal);
+    EXPECT_EQ(Send("which"), kRyExecStatusNotHandled);
+}
+
+TEST_F(ExtensionMessageTest, LoadFailuresAnswerInTheResult)
+{
+    std::string main = Library("com.acme.widget", "main");
+    EXPECT_EQ(Load(folder.PathOf("missing.vmx")), "can't open file");
+    std::ofstream(folder.PathOf("junk.vmx")) << "not a module";
+    EXPECT_NE(Load(folder.PathOf("junk.vmx")), "");
+    EXPECT_EQ(Send("which"), kRyExecStatusNotHandled);
+    // A support module must be named under the main module.
+    std::vector<uint8_t> both, support;
+    std::string error;
+    ASSERT_TRUE(RyAssembleModule(main, "main.vma", both, error)) << error;
+    ASSERT_TRUE(RyAssembleModule("module com.acme.widgetx\n", "x.vma", support, error)) << error;
+    both.insert(both.end(), support.begin(), support.end());
+    std::ofstream(folder.PathOf("pair.vmx"), std::ios::binary)
+        .write(reinterpret_cast<const char *>(both.data()), std::streamsize(both.size()));
+    EXPECT_EQ(Load(folder.PathOf("pair.vmx")),
+              "failed to load modules: support modules' names did not begin with "
+              "'com.acme.widget'");
+    EXPECT_EQ(Send("which"), kRyExecStatusNotHandled);
+}
+
+} // namespace
