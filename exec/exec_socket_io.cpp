@@ -41,15 +41,6 @@ void SyncHeads(RySocket &socket)
     socket.pending_writes = uint32_t(socket.write_queue.size());
 }
 
-std::string Text(RyNameRef name)
-{
-    RyStringRef string = RyNameGetString(name);
-    uint32_t length = RyStringGetLength(string);
-    std::string text(length, '\0');
-    if (length != 0) RyStringGetNativeChars(string, RyRange{0, length}, text.data());
-    return text;
-}
-
 bool MakeName(const std::string &text, RyOwned<RyName> &r_name)
 {
     if (RyNameCreateWithNativeChars(text.data(), uint32_t(text.size()), r_name.out())) return true;
@@ -373,7 +364,7 @@ void RySocketWrite(RyExecContext &context, const std::string &data, RySocket &so
         bool sent = false;
         if (socket.shared_descriptor)
         {
-            std::string text = Text(socket.name);
+            std::string text = RySocketNameText(socket.name);
             size_t colon = text.find(':');
             HostSocketAddress address;
             char *end = nullptr;

@@ -17,16 +17,6 @@
 namespace
 {
 
-std::string Text(RyNameRef name)
-{
-    if (name == nullptr) return std::string();
-    RyStringRef string = RyNameGetString(name);
-    uint32_t length = RyStringGetLength(string);
-    std::string text(length, '\0');
-    if (length != 0) RyStringGetNativeChars(string, RyRange{0, length}, text.data());
-    return text;
-}
-
 std::string SystemErrorText(const char *format)
 {
     char text[64];
@@ -74,7 +64,7 @@ RySocket *RySocketOpen(RyExecContext &context, RyNameRef name, RyNameRef local_a
                        RyNameRef tls_host_name)
 {
     RySocketsJoinWait();
-    std::string text = Text(name);
+    std::string text = RySocketNameText(name);
     HostSocketAddress address;
     std::string host;
     bool has_port = false;
@@ -97,7 +87,7 @@ RySocket *RySocketOpen(RyExecContext &context, RyNameRef name, RyNameRef local_a
         return nullptr;
     }
     RySocket *socket = Create(name, descriptor, datagram, owner);
-    socket->local_address = Text(local_address);
+    socket->local_address = RySocketNameText(local_address);
     socket->secure = secure;
     if (secure) socket->tls_flags |= 4;
     socket->verify = verify;
@@ -251,9 +241,19 @@ std::string RySocket::GetPeerAddress() const
     if (shared_descriptor)
     {
         std::string host, port, tag;
-        RyNetworkSplitSocketName(Text(name), host, port, tag);
+        RyNetworkSplitSocketName(RySocketNameText(name), host, port, tag);
         return host;
     }
     if (!HostSocketGetPeerAddress(descriptor, address)) return std::string();
     return HostSocketAddressToText(address);
+}
+
+std::string RySocketNameText(RyNameRef name)
+{
+    if (name == nullptr) return std::string();
+    RyStringRef string = RyNameGetString(name);
+    uint32_t length = RyStringGetLength(string);
+    std::string text(length, '\0');
+    if (length != 0) RyStringGetNativeChars(string, RyRange{0, length}, text.data());
+    return text;
 }

@@ -36,16 +36,6 @@ constexpr long kApplicationVerification = X509_V_ERR_APPLICATION_VERIFICATION;
 // The last verification or certificate-loading text, taken by the next error report.
 std::string s_last_error;
 
-std::string NameText(RyNameRef name)
-{
-    if (name == nullptr) return std::string();
-    RyStringRef string = RyNameGetString(name);
-    uint32_t length = RyStringGetLength(string);
-    std::string text(length, '\0');
-    if (length != 0) RyStringGetNativeChars(string, RyRange{0, length}, text.data());
-    return text;
-}
-
 int VerifyCallback(int passed, X509_STORE_CTX *store)
 {
     if (passed != 0) return passed;
@@ -251,8 +241,8 @@ bool StepClientHandshake(RySocket &socket, int &r_reason)
         }
         ssl.SSL_set_connect_state(socket.tls->connection);
         ssl.SSL_set_fd(socket.tls->connection, socket.descriptor);
-        std::string peer = socket.tls_host_name != nullptr ? NameText(socket.tls_host_name)
-                                                           : NameText(socket.name);
+        std::string peer = socket.tls_host_name != nullptr ? RySocketNameText(socket.tls_host_name)
+                                                           : RySocketNameText(socket.name);
         size_t cut = peer.find(':');
         if (cut == std::string::npos) cut = peer.find('|');
         peer = peer.substr(0, cut);
@@ -264,8 +254,9 @@ bool StepClientHandshake(RySocket &socket, int &r_reason)
     {
         if (socket.verify)
         {
-            std::string peer = socket.tls_host_name != nullptr ? NameText(socket.tls_host_name)
-                                                               : NameText(socket.name);
+            std::string peer = socket.tls_host_name != nullptr
+                                   ? RySocketNameText(socket.tls_host_name)
+                                   : RySocketNameText(socket.name);
             size_t cut = peer.find(':');
             if (cut == std::string::npos) cut = peer.find('|');
             long code = CheckPeerHost(socket.tls->connection, peer.substr(0, cut));

@@ -52,3 +52,5 @@ int64_t RySocketTlsWrite(RySocket &socket, const char *bytes, uint32_t length, i
 void RySocketShutdownTls(RySocket &socket);
 // The text a failed TLS step leaves for "socketError", empty when none.
 std::string RySocketTlsErrorText();
+// A socket's name or tag as native text; empty for none.
+std::string RySocketNameText(RyNameRef name);
