@@ -49,10 +49,11 @@ const std::string &InputFile()
 
 void MD5(benchmark::State &state)
 {
+    const uint8_t *bytes = Input().data();
     uint8_t digest[16];
     for (auto _ : state)
     {
-        RyMD5Digest(Input().data(), int64_t(kSize), digest);
+        RyMD5Digest(bytes, int64_t(kSize), digest);
         benchmark::DoNotOptimize(digest);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSize));
@@ -60,12 +61,13 @@ void MD5(benchmark::State &state)
 
 void SHA256(benchmark::State &state)
 {
+    const uint8_t *bytes = Input().data();
     uint8_t digest[32];
     for (auto _ : state)
     {
         RySHA256Context context;
         RySHA256Init(context);
-        RySHA256Append(context, Input().data(), kSize);
+        RySHA256Append(context, bytes, kSize);
         RySHA256Finish(context, digest);
         benchmark::DoNotOptimize(digest);
     }
