@@ -3,9 +3,11 @@
 // (cards, paragraphs, objects); the value sort orders a list of values through an index array
 // and serves the lines and items of a text. Neither records an execution error: whatever key
 // cannot be made falls back to the lowest of its kind, so such items sort first.
+#include <algorithm>
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "exec/exec_date.h"
@@ -14,6 +16,7 @@
 #include "foundation/strings/string_compare.h"
 #include "foundation/text/locale.h"
 #include "foundation/text/unicode.h"
+#include "foundation/values/memory.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "objects/value_helpers.h"
@@ -165,12 +168,21 @@ int32_t CompareKeys(const RyKeyedSortItem &left, const RyKeyedSortItem &right, u
 
 // The characters of a text key stored as native bytes, which compare exactly byte by byte. The
 // first eight bytes are kept beside them, most significant first, so that most comparisons
-// never touch the scattered strings.
+// never touch the scattered strings. The records themselves are sorted, each carrying the
+// index of its value, so that the comparison is inlined and reads no second array.
 struct NativeKey
 {
     uint64_t prefix;
     const char *chars;
     uint32_t length;
+    uint32_t index;
+};
+
+// A number key sorted as a record in the same way.
+struct NumberRecord
+{
+    double number;
+    uint32_t index;
 };
 
 // Key arrays of the value sort, released together.
@@ -200,16 +212,39 @@ int32_t CompareNative(const NativeKey &left, const NativeKey &right)
     return left.length < right.length ? -1 : (left.length > right.length ? 1 : 0);
 }
 
-bool NativesAscending(const void *keys, uint32_t left, uint32_t right)
+NativeKey MakeNativeKey(const char *chars, uint32_t length, uint32_t index)
 {
-    const NativeKey *natives = static_cast<const ValueKeys *>(keys)->natives;
-    return CompareNative(natives[left], natives[right]) <= 0;
+    NativeKey key{0, chars, length, index};
+    if (length >= 8)
+    {
+        memcpy(&key.prefix, chars, 8);
+        key.prefix = __builtin_bswap64(key.prefix);
+    }
+    else
+        for (uint32_t j = 0; j < 8; j += 1)
+            key.prefix = key.prefix << 8 | (j < length ? uint8_t(chars[j]) : 0);
+    return key;
 }
 
-bool NativesDescending(const void *keys, uint32_t left, uint32_t right)
+void SortNativeKeys(NativeKey *x_keys, uint32_t count, bool descending)
 {
-    const NativeKey *natives = static_cast<const ValueKeys *>(keys)->natives;
-    return CompareNative(natives[left], natives[right]) >= 0;
+    if (descending)
+        std::stable_sort(x_keys, x_keys + count,
+                         [](const NativeKey &left, const NativeKey &right)
+                         { return CompareNative(left, right) > 0; });
+    else
+        std::stable_sort(x_keys, x_keys + count,
+                         [](const NativeKey &left, const NativeKey &right)
+                         { return CompareNative(left, right) < 0; });
+}
+
+// Where the next delimiter starts at or after `from`, or null.
+const char *FindDelimiter(const char *from, const char *end, const char *delimiter,
+                          uint32_t delimiter_length)
+{
+    if (delimiter_length == 1)
+        return static_cast<const char *>(memchr(from, delimiter[0], size_t(end - from)));
+    return static_cast<const char *>(memmem(from, size_t(end - from), delimiter, delimiter_length));
 }
 
 // When every text key is stored as native bytes, the exact comparison is a byte comparison
@@ -222,26 +257,12 @@ bool UseNativeKeys(ValueKeys &x_keys)
     if (x_keys.natives == nullptr) return false;
     for (uint32_t i = 0; i < x_keys.count; i += 1)
     {
-        NativeKey &key = x_keys.natives[i];
-        key.chars =
-            RyStringGetNativeCharPtrAndLength(RyValueAs<RyString>(x_keys.values[i]), key.length);
-        key.prefix = 0;
-        for (uint32_t j = 0; j < 8; j += 1)
-            key.prefix = key.prefix << 8 | (j < key.length ? uint8_t(key.chars[j]) : 0);
+        uint32_t length;
+        const char *chars =
+            RyStringGetNativeCharPtrAndLength(RyValueAs<RyString>(x_keys.values[i]), length);
+        x_keys.natives[i] = MakeNativeKey(chars, length, i);
     }
     return true;
-}
-
-bool NumbersAscending(const void *keys, uint32_t left, uint32_t right)
-{
-    const double *numbers = static_cast<const ValueKeys *>(keys)->numbers;
-    return numbers[left] <= numbers[right];
-}
-
-bool NumbersDescending(const void *keys, uint32_t left, uint32_t right)
-{
-    const double *numbers = static_cast<const ValueKeys *>(keys)->numbers;
-    return numbers[left] >= numbers[right];
 }
 
 bool TextsAscending(const void *keys, uint32_t left, uint32_t right)
@@ -317,7 +338,7 @@ bool MakeValueKeys(RyExecContext &context, uint32_t kind, bool descending, RyVal
         for (uint32_t i = 0; i < count; i += 1)
             r_keys.numbers[i] = kind == RyExecStrings::kSortNumeric ? NumericKey(context, keys[i])
                                                                     : DateTimeKey(context, keys[i]);
-        r_compare = descending ? NumbersDescending : NumbersAscending;
+        r_compare = nullptr;
         return true;
     case RyExecStrings::kSortText:
     case RyExecStrings::kSortBinary:
@@ -344,11 +365,51 @@ bool MakeValueKeys(RyExecContext &context, uint32_t kind, bool descending, RyVal
     }
     if (collator != nullptr) RyUnicodeDestroyCollator(collator);
     if (kind == RyExecStrings::kSortText && UseNativeKeys(r_keys))
-        r_compare = descending ? NativesDescending : NativesAscending;
+        r_compare = nullptr;
     else if (kind == RyExecStrings::kSortText)
         r_compare = descending ? TextsDescending : TextsAscending;
     else
         r_compare = descending ? DataDescending : DataAscending;
+    return true;
+}
+
+// The order of the values by their keys, stable in both directions: equal keys keep the order
+// of their values. Native text and number keys are sorted as records; the other kinds through
+// the index comparison. False when memory runs out.
+bool SortIndices(ValueKeys &x_keys, RyExecStrings::IndexCompare compare, bool descending,
+                 uint32_t *r_indices)
+{
+    uint32_t count = x_keys.count;
+    if (x_keys.natives != nullptr)
+    {
+        SortNativeKeys(x_keys.natives, count, descending);
+        for (uint32_t i = 0; i < count; i += 1)
+            r_indices[i] = x_keys.natives[i].index;
+        return true;
+    }
+    if (x_keys.numbers != nullptr)
+    {
+        std::unique_ptr<NumberRecord[]> records(new (std::nothrow) NumberRecord[count]);
+        if (records == nullptr) return false;
+        for (uint32_t i = 0; i < count; i += 1)
+            records[i] = NumberRecord{x_keys.numbers[i], i};
+        if (descending)
+            std::stable_sort(records.get(), records.get() + count,
+                             [](const NumberRecord &left, const NumberRecord &right)
+                             { return left.number > right.number; });
+        else
+            std::stable_sort(records.get(), records.get() + count,
+                             [](const NumberRecord &left, const NumberRecord &right)
+                             { return left.number < right.number; });
+        for (uint32_t i = 0; i < count; i += 1)
+            r_indices[i] = records[i].index;
+        return true;
+    }
+    std::unique_ptr<uint32_t[]> scratch(new (std::nothrow) uint32_t[count]);
+    if (scratch == nullptr) return false;
+    for (uint32_t i = 0; i < count; i += 1)
+        r_indices[i] = i;
+    RyExecStrings::MergeSortIndices(r_indices, count, scratch.get(), compare, &x_keys);
     return true;
 }
 
@@ -464,23 +525,55 @@ void RyExecStrings::SortValues(RyExecContext &context, uint32_t direction, uint3
     if (!MakeValueKeys(context, kind, direction == kSortDescending, evaluated.values, all_strings,
                        keys, compare))
         return;
-    uint32_t *indices = new (std::nothrow) uint32_t[count];
-    uint32_t *scratch = new (std::nothrow) uint32_t[count];
-    RyValueRef *sorted = new (std::nothrow) RyValueRef[count];
-    if (indices == nullptr || scratch == nullptr || sorted == nullptr)
-    {
-        delete[] indices;
-        delete[] scratch;
-        delete[] sorted;
+    std::unique_ptr<uint32_t[]> indices(new (std::nothrow) uint32_t[count]);
+    if (indices == nullptr ||
+        !SortIndices(keys, compare, direction == kSortDescending, indices.get()))
         return;
-    }
-    for (uint32_t i = 0; i < count; i += 1)
-        indices[i] = i;
-    MergeSortIndices(indices, count, scratch, compare, &keys);
+    RyValueRef *sorted = new (std::nothrow) RyValueRef[count];
+    if (sorted == nullptr) return;
     for (uint32_t i = 0; i < count; i += 1)
         sorted[i] = RyValueRetain(values[indices[i]]);
-    delete[] indices;
-    delete[] scratch;
     r_values = sorted;
     r_count = count;
+}
+
+bool RyExecStrings::SortNativePieces(RyStringRef text, RyStringRef delimiter, bool keep_final_break,
+                                     bool descending, RyStringRef &r_sorted)
+{
+    uint32_t length, delimiter_length;
+    const char *chars = RyStringGetNativeCharPtrAndLength(text, length);
+    const char *delimiter_chars = RyStringGetNativeCharPtrAndLength(delimiter, delimiter_length);
+    if (chars == nullptr || delimiter_chars == nullptr || delimiter_length == 0) return false;
+    const char *end = chars + length;
+    uint32_t count = 1;
+    for (const char *at = chars; (at = FindDelimiter(at, end, delimiter_chars, delimiter_length));
+         at += delimiter_length)
+        count += 1;
+    std::unique_ptr<NativeKey[]> pieces(new (std::nothrow) NativeKey[count]);
+    if (pieces == nullptr) return false;
+    const char *start = chars;
+    for (uint32_t i = 0; i + 1 < count; i += 1)
+    {
+        const char *found = FindDelimiter(start, end, delimiter_chars, delimiter_length);
+        pieces[i] = MakeNativeKey(start, uint32_t(found - start), i);
+        start = found + delimiter_length;
+    }
+    pieces[count - 1] = MakeNativeKey(start, uint32_t(end - start), count - 1);
+    bool final_break = keep_final_break && count > 1 && pieces[count - 1].length == 0;
+    uint32_t sorted_count = final_break ? count - 1 : count;
+    SortNativeKeys(pieces.get(), sorted_count, descending);
+    // Every piece and delimiter goes back, so the sorted text is as long as the text.
+    char *buffer;
+    if (!RyMemoryAllocateUnits(size_t(length) + 1, buffer)) return false;
+    char *out = buffer;
+    for (uint32_t i = 0; i < sorted_count; i += 1)
+    {
+        if (i != 0) out = std::copy_n(delimiter_chars, delimiter_length, out);
+        out = std::copy_n(pieces[i].chars, pieces[i].length, out);
+    }
+    if (final_break) out = std::copy_n(delimiter_chars, delimiter_length, out);
+    if (RyStringCreateWithNativeCharBufferAndRelease(buffer, length, length + 1, r_sorted))
+        return true;
+    RyMemoryDeallocate(buffer);
+    return false;
 }

@@ -87,6 +87,13 @@ bool RyExecInterface::SortText(RyExecContext &context, RyStringRef text, uint32_
     bool items = chunk_kind == RyExecStrings::kChunkItem;
     RyStringRef delimiter = items ? context.GetItemDelimiter() : context.GetLineDelimiter();
     if (delimiter == nullptr || RyStringIsEmpty(delimiter)) return false;
+    // The common case, an exact sort of native text by its lines or items, needs no piece
+    // strings: the same order comes from the text's own bytes.
+    if (sort_type == RyExecStrings::kSortText && key == nullptr &&
+        context.GetCompareOptions() == kRyStringOptionExact && RyStringIsNative(text) &&
+        RyStringIsNative(delimiter))
+        return RyExecStrings::SortNativePieces(
+            text, delimiter, !items, direction == RyExecStrings::kSortDescending, r_sorted);
     Pieces pieces;
     if (!RyExecStrings::SplitByString(text, delimiter, pieces.strings, pieces.count)) return false;
     uint32_t sorted_count = pieces.count;

@@ -207,6 +207,14 @@ struct RyExecStrings
     using IndexCompare = bool (*)(const void *keys, uint32_t left, uint32_t right);
     static void MergeSortIndices(uint32_t *x_indices, uint32_t count, uint32_t *x_scratch,
                                  IndexCompare compare, const void *keys);
+    // The pieces of a native text between exact occurrences of a native delimiter, sorted by
+    // their bytes (stable, so in either direction equal pieces keep their order) and joined
+    // with the delimiter into a new native text, without a string for each piece. An empty
+    // last piece stays out of the sort and at the end when keep_final_break is set. False
+    // when memory runs out.
+    [[nodiscard]] static bool SortNativePieces(RyStringRef text, RyStringRef delimiter,
+                                               bool keep_final_break, bool descending,
+                                               RyStringRef &r_sorted);
     // k delimiters give k + 1 pieces (the empty text one empty piece). The pieces (new[], each
     // a new string) are the caller's; false, with nothing handed out, when memory runs out.
     [[nodiscard]] static bool SplitByChar(RyStringRef text, uint32_t delimiter,

@@ -271,6 +271,15 @@ bool RyRegexExecuteUnits(RyRegexMatchState &x_state, const char16_t *units, uint
 
 bool RyRegexExecute(RyRegexMatchState &x_state, RyStringRef text, RyRange range, bool &r_matched)
 {
+    // A text stored as UTF-16 is matched where it lies; only native text is widened first.
+    if (!RyStringIsNative(text))
+        if (const char16_t *stored = RyStringGetCharPtr(text))
+        {
+            uint32_t count = RyStringGetLength(text);
+            uint32_t start = std::min(range.offset, count);
+            return RyRegexExecuteUnits(x_state, stored + start,
+                                       std::min(range.length, count - start), r_matched);
+        }
     char16_t *units;
     uint32_t count;
     if (!RyStringConvertToUnicode(text, units, count))

@@ -2,6 +2,7 @@
 // not compile, or a match that fails (a limit, memory), is the function's pattern error with the
 // layer's last-error text as its hint; replaceText leaves empty matches in place and steps over
 // them, so that later real matches are still replaced.
+#include <algorithm>
 #include <cstdio>
 
 #include "exec/exec_filters.h"
@@ -128,20 +129,56 @@ void RyExecFilters::EvalMatchChunk(RyExecContext &context, RyStringRef text, RyS
     r_matched = matched;
 }
 
+namespace
+{
+
+// The units of replaceText's result, gathered as UTF-16 and made into a string once, so that
+// appending never narrows what has been gathered so far.
+struct UnitBuffer
+{
+    char16_t *units = nullptr;
+    size_t count = 0, capacity = 0;
+    ~UnitBuffer() { RyMemoryDeallocate(units); }
+
+    bool Append(const char16_t *more, size_t more_count)
+    {
+        if (more_count > capacity - count)
+        {
+            size_t wanted = std::max(count + more_count, capacity * 2);
+            if (wanted > kRyStringMaximumLength) return false;
+            char16_t *grown;
+            if (!RyMemoryReallocateUnits(units, wanted, grown)) return false;
+            units = grown;
+            capacity = wanted;
+        }
+        std::copy_n(more, more_count, units + count);
+        count += more_count;
+        return true;
+    }
+};
+
+} // namespace
+
 void RyExecFilters::EvalReplaceText(RyExecContext &context, RyStringRef text, RyStringRef pattern,
                                     RyStringRef replacement, RyStringRef &r_result)
 {
     StateHolder held;
     if (!RyRegexCompile(pattern, true, held.state))
         return ThrowPattern(context, kExecErrorReplacePattern);
-    char16_t *units;
-    uint32_t length;
-    RyOwned<RyString> result;
-    if (!RyStringCreateMutable(0, result.out()) || !RyStringConvertToUnicode(text, units, length))
+    char16_t *units, *replacement_units;
+    uint32_t length, replacement_length;
+    if (!RyStringConvertToUnicode(text, units, length))
     {
         RyErrorReset();
         return context.SetStatus(kRyExecStatusError);
     }
+    if (!RyStringConvertToUnicode(replacement, replacement_units, replacement_length))
+    {
+        RyMemoryDeallocate(units);
+        RyErrorReset();
+        return context.SetStatus(kRyExecStatusError);
+    }
+    UnitBuffer result;
     bool anchored = RyStringGetLength(pattern) > 0 && RyStringGetCharAtIndex(pattern, 0) == '^';
     bool well = true;
     uint32_t p = 0, copied = 0;
@@ -151,6 +188,7 @@ void RyExecFilters::EvalReplaceText(RyExecContext &context, RyStringRef text, Ry
         if (!RyRegexExecuteUnits(*held.state, units + p, length - p, matched))
         {
             RyMemoryDeallocate(units);
+            RyMemoryDeallocate(replacement_units);
             return ThrowPattern(context, kExecErrorReplacePattern);
         }
         if (!matched) break;
@@ -167,18 +205,33 @@ void RyExecFilters::EvalReplaceText(RyExecContext &context, RyStringRef text, Ry
                              : 1);
             continue;
         }
-        well = RyStringAppendChars(result, units + copied, start - copied) &&
-               RyStringAppend(result, replacement);
+        well = result.Append(units + copied, start - copied) &&
+               result.Append(replacement_units, replacement_length);
         if (!well) break;
         p = copied = end;
         if (anchored) break;
     }
-    well = well && RyStringAppendChars(result, units + copied, length - copied);
+    // Nothing replaced: the text itself is the result.
+    if (well && copied == 0)
+    {
+        RyMemoryDeallocate(units);
+        RyMemoryDeallocate(replacement_units);
+        if (RyStringCopy(text, r_result)) return;
+        RyErrorReset();
+        return context.SetStatus(kRyExecStatusError);
+    }
+    // Only native text and replacement can give a result that narrows; trying it on any other
+    // would cost a pass over the whole result for nothing.
+    bool may_narrow = RyStringIsNative(text) && RyStringIsNative(replacement);
+    well = well && result.Append(units + copied, length - copied) &&
+           (may_narrow
+                ? RyStringCreateWithChars(result.units, uint32_t(result.count), r_result)
+                : RyStringCreateUnicodeWithChars(result.units, uint32_t(result.count), r_result));
     RyMemoryDeallocate(units);
+    RyMemoryDeallocate(replacement_units);
     if (!well)
     {
         RyErrorReset();
         return context.SetStatus(kRyExecStatusError);
     }
-    r_result = result.take();
 }

@@ -3,6 +3,7 @@
 #include "exec/sha2.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -41,70 +42,100 @@ constexpr uint64_t kRounds512[80] = {
     0x28db77f523047d84, 0x32caab7b40c72493, 0x3c9ebe0a15c9bebc, 0x431d67c49c100d4c,
     0x4cc5d4becb3e42b6, 0x597f299cfc657e2a, 0x5fcb6fab3ad6faec, 0x6c44198c4a475817};
 
-template <typename Word> Word RotateRight(Word value, unsigned count)
+template <typename Word> [[gnu::always_inline]] inline Word RotateRight(Word value, unsigned count)
 {
     return (value >> count) | (value << (sizeof(Word) * 8 - count));
 }
 
-void Transform256(uint32_t state[8], const uint8_t block[64])
+// What differs between the two sizes: the word, the rotations and the round constants.
+struct Shape256
 {
-    uint32_t w[64];
+    using Word = uint32_t;
+    static constexpr int kRounds = 64;
+    static constexpr const uint32_t *kConstants = kRounds256;
+    static Word Sum0(Word a) { return RotateRight(a, 2) ^ RotateRight(a, 13) ^ RotateRight(a, 22); }
+    static Word Sum1(Word e) { return RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25); }
+    static Word Sigma0(Word w) { return RotateRight(w, 7) ^ RotateRight(w, 18) ^ (w >> 3); }
+    static Word Sigma1(Word w) { return RotateRight(w, 17) ^ RotateRight(w, 19) ^ (w >> 10); }
+};
+
+struct Shape512
+{
+    using Word = uint64_t;
+    static constexpr int kRounds = 80;
+    static constexpr const uint64_t *kConstants = kRounds512;
+    static Word Sum0(Word a)
+    {
+        return RotateRight(a, 28) ^ RotateRight(a, 34) ^ RotateRight(a, 39);
+    }
+    static Word Sum1(Word e)
+    {
+        return RotateRight(e, 14) ^ RotateRight(e, 18) ^ RotateRight(e, 41);
+    }
+    static Word Sigma0(Word w) { return RotateRight(w, 1) ^ RotateRight(w, 8) ^ (w >> 7); }
+    static Word Sigma1(Word w) { return RotateRight(w, 19) ^ RotateRight(w, 61) ^ (w >> 6); }
+};
+
+// One round. Instead of shifting the eight working words along, the caller names them one place
+// further round for the next round, so that a round is only its arithmetic.
+template <typename Shape, int round, typename Word = typename Shape::Word>
+[[gnu::always_inline]] inline void Round(Word a, Word b, Word c, Word &x_d, Word e, Word f, Word g,
+                                         Word &x_h, const Word w[])
+{
+    Word t1 = x_h + Shape::Sum1(e) + (g ^ (e & (f ^ g))) + Shape::kConstants[round] + w[round];
+    Word t2 = Shape::Sum0(a) + ((a & b) | (c & (a | b)));
+    x_d += t1;
+    x_h = t1 + t2;
+}
+
+template <typename Shape, int first, typename Word = typename Shape::Word>
+[[gnu::always_inline]] inline void EightRounds(Word v[8], const Word w[])
+{
+    Round<Shape, first>(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], w);
+    Round<Shape, first + 1>(v[7], v[0], v[1], v[2], v[3], v[4], v[5], v[6], w);
+    Round<Shape, first + 2>(v[6], v[7], v[0], v[1], v[2], v[3], v[4], v[5], w);
+    Round<Shape, first + 3>(v[5], v[6], v[7], v[0], v[1], v[2], v[3], v[4], w);
+    Round<Shape, first + 4>(v[4], v[5], v[6], v[7], v[0], v[1], v[2], v[3], w);
+    Round<Shape, first + 5>(v[3], v[4], v[5], v[6], v[7], v[0], v[1], v[2], w);
+    Round<Shape, first + 6>(v[2], v[3], v[4], v[5], v[6], v[7], v[0], v[1], w);
+    Round<Shape, first + 7>(v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[0], w);
+}
+
+template <typename Shape, size_t... group, typename Word = typename Shape::Word>
+[[gnu::always_inline]] inline void AllRounds(Word v[8], const Word w[],
+                                             std::index_sequence<group...>)
+{
+    (EightRounds<Shape, int(group) * 8>(v, w), ...);
+}
+
+template <typename Shape> void Transform(typename Shape::Word state[8], const uint8_t *block)
+{
+    using Word = typename Shape::Word;
+    Word w[Shape::kRounds];
     for (int i = 0; i < 16; i++)
-        w[i] = uint32_t(block[i * 4]) << 24 | uint32_t(block[i * 4 + 1]) << 16 |
-               uint32_t(block[i * 4 + 2]) << 8 | uint32_t(block[i * 4 + 3]);
-    for (int i = 16; i < 64; i++)
     {
-        uint32_t s0 = RotateRight(w[i - 15], 7) ^ RotateRight(w[i - 15], 18) ^ (w[i - 15] >> 3);
-        uint32_t s1 = RotateRight(w[i - 2], 17) ^ RotateRight(w[i - 2], 19) ^ (w[i - 2] >> 10);
-        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+        Word word = 0;
+        for (size_t k = 0; k < sizeof(Word); k++)
+            word = word << 8 | block[i * sizeof(Word) + k];
+        w[i] = word;
     }
-    uint32_t v[8];
+    for (int i = 16; i < Shape::kRounds; i++)
+        w[i] = w[i - 16] + Shape::Sigma0(w[i - 15]) + w[i - 7] + Shape::Sigma1(w[i - 2]);
+    Word v[8];
     std::memcpy(v, state, sizeof v);
-    for (int i = 0; i < 64; i++)
-    {
-        uint32_t s1 = RotateRight(v[4], 6) ^ RotateRight(v[4], 11) ^ RotateRight(v[4], 25);
-        uint32_t choice = (v[4] & v[5]) ^ (~v[4] & v[6]);
-        uint32_t t1 = v[7] + s1 + choice + kRounds256[i] + w[i];
-        uint32_t s0 = RotateRight(v[0], 2) ^ RotateRight(v[0], 13) ^ RotateRight(v[0], 22);
-        uint32_t majority = (v[0] & v[1]) ^ (v[0] & v[2]) ^ (v[1] & v[2]);
-        std::memmove(v + 1, v, 7 * sizeof v[0]);
-        v[4] += t1;
-        v[0] = t1 + s0 + majority;
-    }
+    AllRounds<Shape>(v, w, std::make_index_sequence<Shape::kRounds / 8>());
     for (int i = 0; i < 8; i++)
         state[i] += v[i];
 }
 
+void Transform256(uint32_t state[8], const uint8_t block[64])
+{
+    Transform<Shape256>(state, block);
+}
+
 void Transform512(uint64_t state[8], const uint8_t block[128])
 {
-    uint64_t w[80];
-    for (int i = 0; i < 16; i++)
-    {
-        w[i] = 0;
-        for (int k = 0; k < 8; k++)
-            w[i] = w[i] << 8 | block[i * 8 + k];
-    }
-    for (int i = 16; i < 80; i++)
-    {
-        uint64_t s0 = RotateRight(w[i - 15], 1) ^ RotateRight(w[i - 15], 8) ^ (w[i - 15] >> 7);
-        uint64_t s1 = RotateRight(w[i - 2], 19) ^ RotateRight(w[i - 2], 61) ^ (w[i - 2] >> 6);
-        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
-    uint64_t v[8];
-    std::memcpy(v, state, sizeof v);
-    for (int i = 0; i < 80; i++)
-    {
-        uint64_t s1 = RotateRight(v[4], 14) ^ RotateRight(v[4], 18) ^ RotateRight(v[4], 41);
-        uint64_t choice = (v[4] & v[5]) ^ (~v[4] & v[6]);
-        uint64_t t1 = v[7] + s1 + choice + kRounds512[i] + w[i];
-        uint64_t s0 = RotateRight(v[0], 28) ^ RotateRight(v[0], 34) ^ RotateRight(v[0], 39);
-        uint64_t majority = (v[0] & v[1]) ^ (v[0] & v[2]) ^ (v[1] & v[2]);
-        std::memmove(v + 1, v, 7 * sizeof v[0]);
-        v[4] += t1;
-        v[0] = t1 + s0 + majority;
-    }
-    for (int i = 0; i < 8; i++)
-        state[i] += v[i];
+    Transform<Shape512>(state, block);
 }
 
 // Tops up the partial block, transforms whole blocks from the caller's bytes and keeps the rest.

@@ -1,11 +1,17 @@
 // The container sort of 10^6 lines, as text with case sensitivity and as numbers, beside a
-// stable sort of the same lines as standard strings (text) and as parsed doubles (numbers) in
-// the same run; and wildcard filtering of 10^4 to 10^6 lines, whose fit should be linear.
+// stable sort of the same lines as standard strings (text) and as parsed doubles (numbers), and
+// beside the system's sort program over the same lines in shared memory, single-threaded and
+// at its default parallelism, in the same run; and wildcard filtering of 10^4 to 10^6 lines,
+// whose fit should be linear.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "exec/bench/bench_context.h"
 #include "exec/exec_filters.h"
@@ -96,6 +102,48 @@ void StableSortParsedNumbers(benchmark::State &state)
     }
 }
 
+// The lines in a file in shared memory, so that the sort program reads them from memory too.
+std::string LinesFile(bool numbers)
+{
+    std::string path =
+        "/dev/shm/ry_sort_bench_" + std::to_string(getpid()) + (numbers ? "_numbers" : "_text");
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    for (const std::string &line : RandomLines(1000000, numbers))
+        file << line << '\n';
+    RyBenchRequire(bool(file.flush()));
+    return path;
+}
+
+void SortProgram(benchmark::State &state, bool numbers, bool parallel)
+{
+    std::string path = LinesFile(numbers);
+    std::string command = std::string("LC_ALL=C sort -s") + (numbers ? " -n" : "") +
+                          (parallel ? "" : " --parallel=1") + " " + path + " > /dev/null";
+    for (auto _ : state)
+        RyBenchRequire(std::system(command.c_str()) == 0);
+    std::remove(path.c_str());
+}
+
+void SortProgramText(benchmark::State &state)
+{
+    SortProgram(state, false, false);
+}
+
+void SortProgramTextParallel(benchmark::State &state)
+{
+    SortProgram(state, false, true);
+}
+
+void SortProgramNumbers(benchmark::State &state)
+{
+    SortProgram(state, true, false);
+}
+
+void SortProgramNumbersParallel(benchmark::State &state)
+{
+    SortProgram(state, true, true);
+}
+
 void FilterWildcard(benchmark::State &state)
 {
     RyOwned<RyString> text(Joined(RandomLines(state.range(0), false)));
@@ -115,8 +163,12 @@ void FilterWildcard(benchmark::State &state)
 
 BENCHMARK(SortText)->Unit(benchmark::kMillisecond);
 BENCHMARK(StableSortStrings)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortProgramText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SortProgramTextParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SortNumbers)->Unit(benchmark::kMillisecond);
 BENCHMARK(StableSortParsedNumbers)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortProgramNumbers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SortProgramNumbersParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FilterWildcard)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN);
 
 int main(int argc, char **argv)

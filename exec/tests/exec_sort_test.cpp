@@ -112,6 +112,52 @@ TEST_F(ExecSort, CaseSensitiveTextIsBinaryOrder)
               "A\nB\na\nb");
 }
 
+// Native text takes a shorter way than text stored as UTF-16; both must give the same order.
+TEST_F(ExecSort, ExactSortsOfNativeAndWideTextAgree)
+{
+    struct Row
+    {
+        const char *name, *text, *item_delimiter;
+        uint32_t kind;
+        bool ascending;
+        const char *sorted;
+    };
+    const uint32_t lines = S::kChunkLine, items = S::kChunkItem;
+    const Row rows[] = {
+        {"descending keeps equal lines", "b\na\nc\na", ",", lines, false, "c\nb\na\na"},
+        {"empty lines first", "b\n\na\n", ",", lines, true, "\na\nb\n"},
+        {"descending keeps the final break", "a\nb\n", ",", lines, false, "b\na\n"},
+        {"empty last item sorted", "b,a,", ",", items, true, ",a,b"},
+        {"shared eight-byte prefixes", "abcdefghij2\nabcdefghij10\nabcdefgh\nabcdefghi", ",", lines,
+         true, "abcdefgh\nabcdefghi\nabcdefghij10\nabcdefghij2"},
+        {"shorter prefix first", "ab\na\nabc\n\nb", ",", lines, true, "\na\nab\nabc\nb"},
+        {"longer item delimiter", "c::a:b::b", "::", items, true, "a:b::b::c"},
+        {"only a line break", "\n", ",", lines, true, "\n"},
+        {"only delimiters", ",,", ",", items, false, ",,"},
+    };
+    for (const Row &row : rows)
+    {
+        std::string text = row.text;
+        std::u16string wide(text.begin(), text.end());
+        RyStringRef stored_wide;
+        ASSERT_TRUE(
+            RyStringCreateUnicodeWithChars(wide.data(), uint32_t(wide.size()), stored_wide));
+        RyOwned<RyString> owned_wide(stored_wide);
+        ASSERT_FALSE(RyStringIsNative(owned_wide)) << row.name;
+        RyOwned<RyString> native = TestString(row.text);
+        for (RyStringRef input : {native.get(), stored_wide})
+        {
+            RyExecContext context;
+            context.SetCompareOptions(kRyStringOptionExact);
+            context.SetItemDelimiter(TestString(row.item_delimiter));
+            EXPECT_EQ(
+                Utf8(SortContainerText(context, input, row.kind, row.ascending, S::kSortText)),
+                row.sorted)
+                << row.name << (RyStringIsNative(input) ? " (native)" : " (wide)");
+        }
+    }
+}
+
 TEST_F(ExecSort, EmptyDelimiterFailsAndLeavesTheText)
 {
     RyExecContext context;

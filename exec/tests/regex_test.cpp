@@ -83,6 +83,14 @@ TEST(Regex, ReplaceTextTable)
         {"anchored replaces once", u"aaa", u"^a", u"b", "baa"},
         {"no group references", u"ab", u"(a)", u"[\\1$1]", "[\\1$1]b"},
         {"no match", u"abc", u"z", u"X", "abc"},
+        {"no match in wide text", u"\u65e5\u672c", u"z", u"X", "\xe6\x97\xa5\xe6\x9c\xac"},
+        {"wide text and replacement", u"\u65e5ab", u"b", u"\u00e9",
+         "\xe6\x97\xa5"
+         "a\xc3\xa9"},
+        {"the wide part replaced away", u"\u65e5a", u"\u65e5", u"x", "xa"},
+        {"a wide replacement in native text", u"abc", u"b", u"\u65e5",
+         "a\xe6\x97\xa5"
+         "c"},
         {"empty text", u"", u"a", u"X", ""},
         {"case-sensitive", u"aA", u"a", u"X", "XA"},
         {"caseless on request", u"aA", u"(?i)a", u"X", "XX"},
