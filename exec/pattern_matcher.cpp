@@ -3,8 +3,13 @@
 // command; otherwise the foundation's matcher does the work under the compare options.
 #include "exec/pattern_matcher.h"
 
+#include <algorithm>
+
 #include "foundation/strings/string_compare.h"
+#include "foundation/strings/string_encoding.h"
+#include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
+#include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
 #include "script/variable.h"
@@ -181,6 +186,7 @@ RyRegexMatcher::RyRegexMatcher(RyStringRef pattern, RyStringRef source, RyArrayR
 RyRegexMatcher::~RyRegexMatcher()
 {
     RyRegexMatchStateRelease(m_state);
+    RyMemoryDeallocate(m_widened);
 }
 
 bool RyRegexMatcher::Compile(RyStringRef &r_error)
@@ -207,18 +213,62 @@ bool RyRegexMatcher::Run(RyStringRef text, RyRange range)
     return matched;
 }
 
-bool RyRegexMatcher::MatchRange(RyExecContext &, RyRange range)
+bool RyRegexMatcher::RunUnits(const char16_t *units, uint32_t count)
 {
-    if (!RyStringOptionsAreNormalized(m_options)) return Run(m_source, range);
-    RyOwned<RyString> chunk, composed;
-    if (!RyStringCopySubstring(m_source, range, chunk.out()) ||
-        !RyStringNormalizedCopyNFC(chunk, composed.out()))
+    bool matched = false;
+    if (!RyRegexExecuteUnits(*m_state, units, count, matched))
     {
         RyErrorReset();
         m_failed = true;
         return false;
     }
-    return Run(composed, RyRange{0, RyStringGetLength(composed)});
+    return matched;
+}
+
+const char16_t *RyRegexMatcher::SourceUnits()
+{
+    if (!RyStringIsNative(m_source)) return RyStringGetCharPtr(m_source);
+    if (m_widened == nullptr)
+    {
+        uint32_t count;
+        if (!RyStringConvertToUnicode(m_source, m_widened, count))
+        {
+            RyErrorReset();
+            m_widened = nullptr;
+        }
+    }
+    return m_widened;
+}
+
+// Each chunk is matched where it lies in the source, so a filter over many lines copies
+// nothing per line; only a chunk that is not already composed is composed into a scratch copy.
+bool RyRegexMatcher::MatchRange(RyExecContext &, RyRange range)
+{
+    uint32_t length = RyStringGetLength(m_source);
+    uint32_t start = std::min(range.offset, length);
+    uint32_t count = std::min(range.length, length - start);
+    const char16_t *units = length != 0 ? SourceUnits() : nullptr;
+    if (length != 0 && units == nullptr)
+    {
+        m_failed = true;
+        return false;
+    }
+    if (units != nullptr) units += start;
+    // Native characters are all composed already and none combines with another.
+    if (!RyStringOptionsAreNormalized(m_options) || RyStringIsNative(m_source) ||
+        RyUnicodeIsNormalisedNFC(units, count))
+        return RunUnits(units, count);
+    char16_t *composed;
+    uint32_t composed_count;
+    if (!RyUnicodeNormaliseNFC(units, count, composed, composed_count))
+    {
+        RyErrorReset();
+        m_failed = true;
+        return false;
+    }
+    bool matched = RunUnits(composed, composed_count);
+    RyMemoryDeallocate(composed);
+    return matched;
 }
 
 bool RyRegexMatcher::MatchArrayElement(RyExecContext &context, RyNameRef key, bool match_keys)

@@ -71,8 +71,12 @@ class RyRegexMatcher : public RyPatternMatcher
 
   private:
     bool Run(RyStringRef text, RyRange range);
+    bool RunUnits(const char16_t *units, uint32_t count);
+    // The source's code units, widened once when it is stored as native characters.
+    const char16_t *SourceUnits();
 
     RyRegexMatchState *m_state = nullptr;
+    char16_t *m_widened = nullptr;
 };
 
 class RyExpressionMatcher : public RyPatternMatcher

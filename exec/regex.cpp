@@ -40,6 +40,8 @@ RyStringRef g_last_error;
 uint32_t g_compile_count;
 pcre2_match_context *g_match_context;
 pcre2_jit_stack *g_jit_stack;
+// One block of match data serves every match, each reading its ranges out before the next.
+pcre2_match_data *g_match_data;
 
 const char *const kMessages[] = {"internal error",
                                  "invalid repeat counts in {}",
@@ -158,6 +160,12 @@ bool EnsureMatchContext()
     pcre2_set_match_limit(context, kMatchLimit);
     pcre2_set_depth_limit(context, kDepthLimit);
     pcre2_set_heap_limit(context, kHeapLimitKiB);
+    g_match_data = pcre2_match_data_create(kRyRegexRangeCount, nullptr);
+    if (g_match_data == nullptr)
+    {
+        pcre2_match_context_free(context);
+        return false;
+    }
     g_jit_stack = pcre2_jit_stack_create(kJitStackStart, kJitStackMost, nullptr);
     if (g_jit_stack != nullptr) pcre2_jit_stack_assign(context, nullptr, g_jit_stack);
     g_match_context = context;
@@ -244,18 +252,13 @@ bool RyRegexExecuteUnits(RyRegexMatchState &x_state, const char16_t *units, uint
                          bool &r_matched)
 {
     if (!EnsureMatchContext()) return Fail(kRyRegexErrorNoMemory);
-    pcre2_match_data *data = pcre2_match_data_create(kRyRegexRangeCount, nullptr);
-    if (data == nullptr) return Fail(kRyRegexErrorNoMemory);
+    pcre2_match_data *data = g_match_data;
     // A null pointer with no units is an empty subject to us, but not to the library.
     static const char16_t kEmpty[1] = {0};
     int result = pcre2_match(x_state.entry->code,
                              reinterpret_cast<PCRE2_SPTR>(units != nullptr ? units : kEmpty), count,
                              0, 0, data, g_match_context);
-    if (result < 0 && result != PCRE2_ERROR_NOMATCH)
-    {
-        pcre2_match_data_free(data);
-        return Fail(MatchErrorCode(result));
-    }
+    if (result < 0 && result != PCRE2_ERROR_NOMATCH) return Fail(MatchErrorCode(result));
     uint32_t filled = result == 0 ? kRyRegexRangeCount : result < 0 ? 0 : uint32_t(result);
     const PCRE2_SIZE *vector = pcre2_get_ovector_pointer(data);
     for (uint32_t i = 0; i < kRyRegexRangeCount; i++)
@@ -264,7 +267,6 @@ bool RyRegexExecuteUnits(RyRegexMatchState &x_state, const char16_t *units, uint
         x_state.ranges[i][0] = set ? int32_t(vector[2 * i]) : -1;
         x_state.ranges[i][1] = set ? int32_t(vector[2 * i + 1]) : -1;
     }
-    pcre2_match_data_free(data);
     r_matched = result >= 0;
     return true;
 }

@@ -93,6 +93,41 @@ TEST_F(ExecFilter, TextFilters)
         }
 }
 
+// Lines are matched in their composed form when the comparison ignores the form, yet kept as
+// they are stored; lines already composed and lines that are not are mixed in one text.
+TEST_F(ExecFilter, RegexLinesMatchComposedButAreKeptAsStored)
+{
+    struct Row
+    {
+        const char *name;
+        const char16_t *pattern;
+        RyStringOptions options;
+        const char *kept;
+    };
+    RyOwned<RyString> text =
+        Text(u"cafe\u0301 noir\ncaf\u00e9\n\u65e5\u672c cafe\ntea\ncafe\u0301");
+    const Row rows[] = {
+        {"composed pattern, form ignored", u"caf\u00e9", kRyStringOptionNormalized,
+         "cafe\u0301 noir\ncaf\u00e9\ncafe\u0301"},
+        {"decomposed pattern, form ignored", u"cafe\u0301$", kRyStringOptionNormalized,
+         "caf\u00e9\ncafe\u0301"},
+        {"composed pattern, exact", u"caf\u00e9", kRyStringOptionExact, "caf\u00e9"},
+        {"decomposed pattern, exact", u"e\u0301", kRyStringOptionExact,
+         "cafe\u0301 noir\ncafe\u0301"},
+        {"a line of ideographs", u"^\u65e5", kRyStringOptionNormalized, "\u65e5\u672c cafe"},
+    };
+    for (const Row &row : rows)
+    {
+        RyExecContext context;
+        context.SetCompareOptions(row.options);
+        RyOwned<RyString> kept;
+        F::ExecFilterWithRegex(context, text, Text(row.pattern), false, true, kept.out());
+        ASSERT_NE(kept.get(), nullptr) << row.name;
+        EXPECT_EQ(Utf8(kept), row.kept) << row.name;
+        EXPECT_EQ(ExecErrorText(), "") << row.name;
+    }
+}
+
 TEST_F(ExecFilter, CaselessClassesOnlyOffTheNativePath)
 {
     RyExecContext context;
