@@ -9,6 +9,7 @@
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "modules/extension/extension_registry.h"
+#include "objects/external.h"
 #include "objects/script_lists.h"
 #include "script/diagnostic_list.h"
 #include "stack/engine_view.h"
@@ -50,6 +51,7 @@ RyDispatch::~RyDispatch()
     while (m_stacks != nullptr)
         delete static_cast<RyStack *>(RyDListNode::RemoveFrom(m_stacks, m_stacks));
     RyObjectHandle::Release(m_menu_stack);
+    delete m_externals;
     if (RyDispatcher == this) RyDispatcher = nullptr;
 }
 
@@ -92,6 +94,8 @@ RyExecStatus RyDispatch::HandleMessage(RyHandlerKind kind, RyNameRef message,
     status = RyBackScriptsSend(kind, message, parameters);
     if (!Continues(status)) return status;
     if (status == kRyExecStatusPass) passed = true;
+    status = HandleExternals(kind, message, parameters, status, passed);
+    if (!Continues(status)) return status;
     // Loaded extension libraries come last, for commands and functions nothing else took.
     if (kind == kRyHandlerKindCommand || kind == kRyHandlerKindFunction)
     {

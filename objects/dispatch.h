@@ -10,6 +10,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "objects/object.h"
 
+class RyExternalHandlerList;
 class RyStack;
 
 // Stack states the root sets: the stack holds behaviour references still to resolve, and it
@@ -154,8 +155,14 @@ class RyDispatch : public RyObject
     bool CheckPermission(bool force) const;
     // Whether the stack holds behaviour references still to resolve.
     static bool HoldsBehaviorReferences(RyStack *stack);
+    // Loads the external library for the whole engine; false when it does not load.
+    bool LoadExternal(RyStringRef name);
 
   private:
+    // The path's step for the engine-wide externals, given the status so far.
+    RyExecStatus HandleExternals(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
+                                 RyExecStatus status, bool &x_passed);
+
     RyStack *FindMainStack(RyNameRef name) const;
 
     RyDListNode *m_stacks = nullptr;
@@ -165,6 +172,7 @@ class RyDispatch : public RyObject
     RyOwned<RyArray> m_named_texts;
     RyOwned<RyString> m_startup_folder;
     RyOwned<RyString> m_executable_folder;
+    RyExternalHandlerList *m_externals = nullptr;
 };
 
 // The one root, made by engine initialisation.

@@ -19,6 +19,7 @@
 #include "objects/engine_state.h"
 #include "objects/event_hooks.h"
 #include "objects/event_queue.h"
+#include "objects/external.h"
 #include "objects/object.h"
 #include "objects/open_tables.h"
 #include "objects/predefined_names.h"
@@ -135,6 +136,8 @@ int32_t RyEngineShutdown()
     RyEngineDefaultContext = nullptr;
     // The root deletes the main stacks it holds, and their substacks with them.
     delete RyDispatcher;
+    // Every list that used an external went with its stack or the root.
+    RyExternal::UnloadAll();
     RyScreenContextGet().ClearTimedMessages();
     RyScreenContextGet().Close();
     RyDeletionPoolsFinalize();

@@ -197,6 +197,7 @@ RyStack::~RyStack()
     if (RyObjectHandle::Get(RyMenuStack) == this)
         RyObjectHandle::AssignFromObject(RyMenuStack, nullptr);
     delete m_link_colors;
+    UnloadExternals();
 }
 
 bool RyStack::GetShowInvisibles() const
@@ -223,6 +224,7 @@ void RyStack::OpenWindow(RyStackWindowMode mode)
 {
     m_mode = mode;
     if (m_current_card == nullptr) m_current_card = m_cards;
+    if (GetOpenCount() == 0) LoadExternals();
     if (Open() == 1 && m_current_card != nullptr) m_current_card->Open();
 }
 
@@ -230,7 +232,11 @@ void RyStack::CloseWindow()
 {
     if (GetOpenCount() == 0) return;
     if (GetOpenCount() == 1 && m_current_card != nullptr) m_current_card->Close();
-    if (Close() == 0) m_mode = kRyStackModeClosed;
+    if (Close() == 0)
+    {
+        m_mode = kRyStackModeClosed;
+        UnloadExternals();
+    }
 }
 
 void RyStack::HoldOpen()
@@ -396,6 +402,8 @@ RyExecStatus RyStack::HandleMessage(RyHandlerKind kind, RyNameRef message, RyPar
 {
     RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
     RyExecStatus status = HandleInOwnScript(kind, message, parameters);
+    if (RyObjectHandle::IsValid(self))
+        status = HandleInExternals(kind, message, parameters, status);
     bool passes = status == kRyExecStatusNotHandled || status == kRyExecStatusPass;
     RyObject *owner = RyObjectHandle::IsValid(self) ? GetOwner() : nullptr;
     if (pass_from != nullptr && passes && owner != nullptr)

@@ -12,6 +12,8 @@
 #include "objects/object.h"
 #include "platform/windows/screen_types.h"
 
+class RyExternalHandlerList;
+
 class RyCard;
 class RyControl;
 class RyStackIdCache;
@@ -197,6 +199,14 @@ class RyStack : public RyObject
     void SetSizeLimits(const uint16_t limits[4]);
     RyStringRef GetExternals() const { return m_externals.get(); }
     void SetExternals(RyStringRef externals) { m_externals.reset(RyValueRetain(externals)); }
+    // The libraries named by externals, one a line, loaded when the window is made and
+    // externals are allowed; a changed text takes effect with the next window.
+    void LoadExternals();
+    void UnloadExternals();
+    RyExternalHandlerList *GetExternalHandlers() const { return m_external_handlers; }
+    // The path's step after the stack's own script: its externals take what is left.
+    RyExecStatus HandleInExternals(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
+                                   RyExecStatus status);
     RyNameRef GetMenubar() const { return m_menubar.get(); }
     void SetMenubar(RyNameRef menubar) { m_menubar.reset(RyValueRetain(menubar)); }
     // The stackFiles pairs, one "name,path" line each; lines without a comma are dropped.
@@ -262,6 +272,7 @@ class RyStack : public RyObject
     uint8_t m_applied_blend = 100;
     RyStackLinkAttributes *m_link_colors = nullptr;
     RyOwned<RyString> m_externals;
+    RyExternalHandlerList *m_external_handlers = nullptr;
     RyOwned<RyString> m_file_name;
     RyOwned<RyName> m_menubar;
     uint32_t m_flags2 = 0;

@@ -1,0 +1,236 @@
+// Classic externals on the message path: a test library's commands and functions answer a
+// stack's script messages with their arguments as text, a failing handler becomes an execution
+// error, libraries that are missing or no external load nothing, and unloading takes the
+// handlers off the path again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "objects/dispatch.h"
+#include "objects/engine_globals.h"
+#include "objects/external.h"
+#include "objects/predefined_names.h"
+#include "objects/utilities.h"
+#include "script/tests/command_run_support.h"
+#include "stack/card.h"
+#include "stack/stack.h"
+
+namespace
+{
+
+RyOwned<RyString> Text(const std::string &text)
+{
+    RyOwned<RyString> string;
+    EXPECT_TRUE(RyStringCreateWithNativeChars(text.data(), uint32_t(text.size()), string.out()));
+    return string;
+}
+
+// A counter the test library exports.
+int LibraryCounter(const char *symbol)
+{
+    RySLibraryRef library = RyLibraryLoadCString(RY_TEST_XTABLE);
+    if (library == nullptr) return -1;
+    auto counter = reinterpret_cast<int (*)()>(RyLibraryLookupSymbolCString(library, symbol));
+    int value = counter != nullptr ? counter() : -1;
+    RyLibraryUnload(library);
+    return value;
+}
+
+class ExternalsTest : public CommandRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        CommandRunTest::SetUp();
+        // Library values need the system layer's types.
+        ASSERT_TRUE(RySInitialize());
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        RyDispatcher = new RyDispatch;
+        m_stack = new RyStack;
+        m_stack->SetId(1001);
+        m_stack->SetOwner(RyDispatcher);
+        RyDispatcher->AppendStack(m_stack);
+        auto *card = new RyCard;
+        card->SetId(m_stack->NextObjectId());
+        m_stack->AddCard(card);
+        RyObjectHandle::AssignFromObject(RyDefaultStack, m_stack);
+    }
+    void TearDown() override
+    {
+        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+        delete RyDispatcher;
+        RyDispatcher = nullptr;
+        RyExternal::UnloadAll();
+        RyPredefinedNamesFinalize();
+        RySFinalize();
+        CommandRunTest::TearDown();
+    }
+
+    // Runs the body in "on test" of the stack and answers gOut.
+    std::string RunInStack(const std::string &body, const std::string &more = "")
+    {
+        std::string script =
+            "global gOut\non test\nput empty into gOut\n" + body + "\nend test\n" + more;
+        m_stack->SetScript(Text(script));
+        EXPECT_TRUE(m_stack->ParseScript()) << body;
+        RyExecErrors->Clear();
+        RyOwned<RyName> test(RyNAME("test"));
+        m_status = m_stack->Message(test, nullptr, true, true);
+        return Global("gOut");
+    }
+    static std::string Errors()
+    {
+        RyOwned<RyString> text;
+        EXPECT_TRUE(RyExecErrors->CopyText(text.out()));
+        return Utf8(text);
+    }
+    void UseExternals(const std::string &lines)
+    {
+        m_stack->SetExternals(Text(lines));
+        m_stack->LoadExternals();
+    }
+
+    RyStack *m_stack = nullptr;
+};
+
+TEST_F(ExternalsTest, ScriptMessagesReachTheHandlersWithTextArguments)
+{
+    UseExternals(RY_TEST_XTABLE);
+    ASSERT_NE(m_stack->GetExternalHandlers(), nullptr);
+    EXPECT_EQ(LibraryCounter("xtableVersion"), 5);
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *out;
+        RyExecStatus status;
+    } rows[] = {
+        // The UTF-8 form runs; its callback stored the argument in a global.
+        {"a command with its reply",
+         "global gSeen\nxGreet \"bob\"\nput the result & \"/\" & gSeen into gOut", "hello bob/bob",
+         kRyExecStatusNormal},
+        {"a caseless name", "xgreet 1+2\nput the result into gOut", "hello 3", kRyExecStatusNormal},
+        {"a function with evaluated arguments", "put xTwice(\"a\" & \"b\") into gOut", "1:abab",
+         kRyExecStatusNormal},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(RunInStack(row.body), row.out);
+        EXPECT_EQ(m_status, row.status) << Errors();
+    }
+
+    // A reply with the pass flag still becomes the result, and the message goes on as passed.
+    RyOwned<RyName> pass(RyNAME("xPass"));
+    EXPECT_EQ(
+        m_stack->GetExternalHandlers()->Handle(m_stack, kRyExternalHandlerCommand, pass, nullptr),
+        kRyExecStatusPass);
+    RyExecContext context;
+    RyOwned<RyString> result;
+    ASSERT_TRUE(context.ConvertToString(RyTheResult->GetValueRef(), result.out()));
+    EXPECT_EQ(Utf8(result), "passed on");
+
+    RyOwned<RyString> list;
+    ASSERT_TRUE(m_stack->GetExternalHandlers()->ListExternals(list.out()));
+    EXPECT_EQ(Utf8(list), "greeter");
+    ASSERT_TRUE(
+        m_stack->GetExternalHandlers()->ListHandlers(kRyExternalHandlerCommand, list.out()));
+    std::string commands = Utf8(list);
+    // Listed once each, in the order of the names' search keys.
+    EXPECT_EQ(commands.size(), std::string("xGreet\nxFail\nxPass").size()) << commands;
+    for (const char *name : {"xGreet", "xFail", "xPass"})
+        EXPECT_NE(commands.find(name), std::string::npos) << name;
+    ASSERT_TRUE(
+        m_stack->GetExternalHandlers()->ListHandlers(kRyExternalHandlerFunction, list.out()));
+    EXPECT_EQ(Utf8(list), "xTwice");
+}
+
+TEST_F(ExternalsTest, HandlersOfTheOtherKindAndFailuresDoNotAnswer)
+{
+    UseExternals(RY_TEST_XTABLE);
+    RyOwned<RyName> twice(RyNAME("xtwice"));
+    EXPECT_TRUE(m_stack->GetExternalHandlers()->HasHandler(twice, kRyExternalHandlerFunction));
+    EXPECT_FALSE(m_stack->GetExternalHandlers()->HasHandler(twice, kRyExternalHandlerCommand));
+    EXPECT_EQ(
+        m_stack->GetExternalHandlers()->Handle(m_stack, kRyExternalHandlerCommand, twice, nullptr),
+        kRyExecStatusNotHandled);
+
+    // The handler's error flag: error 634 with its reply as the hint.
+    RunInStack("xFail");
+    EXPECT_EQ(m_status, kRyExecStatusError);
+    EXPECT_NE(Errors().find("634,"), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find("it broke"), std::string::npos) << Errors();
+}
+
+TEST_F(ExternalsTest, LibrariesThatAreMissingOrNoExternalLoadNothing)
+{
+    const struct
+    {
+        const char *name;
+        std::string lines;
+    } rows[] = {
+        {"a missing file", "/nonexistent/folder/libnothing.so"},
+        {"a library without the entry point", RY_TEST_PLAIN_LIBRARY},
+        {"both, and an empty line", std::string("/nonexistent/x.so\n\n") + RY_TEST_PLAIN_LIBRARY},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyExternalHandlerList list;
+        for (size_t start = 0; start < row.lines.size();)
+        {
+            size_t end = std::min(row.lines.find('\n', start), row.lines.size());
+            if (end > start)
+            {
+                EXPECT_FALSE(list.Load(Text(row.lines.substr(start, end - start))));
+            }
+            start = end + 1;
+        }
+        EXPECT_TRUE(list.IsEmpty());
+        UseExternals(row.lines);
+        EXPECT_EQ(m_stack->GetExternalHandlers(), nullptr);
+    }
+    // A good line among bad ones still loads.
+    UseExternals(std::string("/nonexistent/x.so\n") + RY_TEST_XTABLE);
+    ASSERT_NE(m_stack->GetExternalHandlers(), nullptr);
+    EXPECT_EQ(RunInStack("xGreet \"ann\"\nput the result into gOut"), "hello ann");
+}
+
+TEST_F(ExternalsTest, UnloadingTakesTheHandlersOffThePathAndFinalisesOnce)
+{
+    UseExternals(RY_TEST_XTABLE);
+    int shutdowns = LibraryCounter("xtableShutdowns");
+    // A second list shares the external: releasing one user keeps it initialised.
+    auto *other = new RyExternalHandlerList;
+    ASSERT_TRUE(other->Load(Text(RY_TEST_XTABLE)));
+    m_stack->UnloadExternals();
+    EXPECT_EQ(m_stack->GetExternalHandlers(), nullptr);
+    EXPECT_EQ(LibraryCounter("xtableShutdowns"), shutdowns);
+    delete other;
+    EXPECT_EQ(LibraryCounter("xtableShutdowns"), shutdowns + 1);
+
+    EXPECT_NE(RunInStack("xGreet \"bob\"\nput the result into gOut"), "hello bob");
+    EXPECT_EQ(m_status, kRyExecStatusError);
+
+    // The window's next opening loads them again.
+    m_stack->OpenWindow(kRyStackModeTopLevel);
+    ASSERT_NE(m_stack->GetExternalHandlers(), nullptr);
+    m_stack->CloseWindow();
+    EXPECT_EQ(m_stack->GetExternalHandlers(), nullptr);
+    EXPECT_EQ(LibraryCounter("xtableShutdowns"), shutdowns + 2);
+}
+
+TEST_F(ExternalsTest, TheRootsExternalsAnswerAfterTheStack)
+{
+    ASSERT_TRUE(RyDispatcher->LoadExternal(Text(RY_TEST_XTABLE)));
+    EXPECT_FALSE(RyDispatcher->LoadExternal(Text(RY_TEST_PLAIN_LIBRARY)));
+    EXPECT_EQ(RunInStack("put xTwice(\"z\", 2) into gOut"), "2:zz");
+    EXPECT_EQ(m_status, kRyExecStatusNormal) << Errors();
+    // The stack's own script comes first.
+    EXPECT_EQ(
+        RunInStack("put xTwice(\"z\") into gOut", "function xTwice\nreturn \"mine\"\nend xTwice\n"),
+        "mine");
+}
+
+} // namespace

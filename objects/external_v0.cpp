@@ -1,0 +1,356 @@
+// Classic externals (interface version 5): the library hands back its name and a table of
+// handlers that take their arguments as C strings, and receives a table of engine callbacks.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "exec/secure_mode.h"
+#include "foundation/strings/string_encoding.h"
+#include "foundation/strings/strings.h"
+#include "foundation/values/memory.h"
+#include "installer/mode_hooks.h"
+#include "objects/external.h"
+#include "objects/utilities.h"
+#include "script/nodes/parameter.h"
+#include "script/variable.h"
+
+namespace
+{
+
+constexpr uint32_t kInterfaceVersion = 5;
+constexpr size_t kCallbackCount = 58;
+constexpr uint16_t kErrorExternalHandler = 634;
+
+// Callback result codes.
+enum : int
+{
+    kCallbackSuccess = 0,
+    kCallbackFailure = 1,
+};
+
+using Callback = char *(*)(const void *, const void *, const void *, int *);
+using HandlerFunction = void (*)(char **argv, int argc, char **r_reply, int *r_pass, int *r_error);
+using FreeFunction = void (*)(void *);
+
+// The external's own table entry: five pointer-size fields, ending at a null name.
+struct HandlerEntry
+{
+    const char *name;
+    const char *type;
+    void *unused_1;
+    HandlerFunction function;
+    void *unused_2;
+};
+
+using GetXtable = void (*)(Callback *callbacks, FreeFunction engine_free, const char **r_name,
+                           HandlerEntry **r_table, FreeFunction *r_free);
+using SetVersion = void (*)(uint32_t version);
+using ConfigureSecurity = void (*)(void **table);
+using Shutdown = void (*)();
+
+// Buffers the engine lends an external for the call that is running; freed when it returns.
+std::vector<void *> *s_temporaries = nullptr;
+
+char *Lend(char *buffer)
+{
+    if (buffer == nullptr || s_temporaries == nullptr) return buffer;
+    try
+    {
+        s_temporaries->push_back(buffer);
+    }
+    catch (const std::bad_alloc &)
+    {
+        std::free(buffer);
+        return nullptr;
+    }
+    return buffer;
+}
+
+char *Fail(int *r_result)
+{
+    if (r_result != nullptr) *r_result = kCallbackFailure;
+    return nullptr;
+}
+
+char *Succeed(int *r_result, char *answer)
+{
+    if (r_result != nullptr) *r_result = kCallbackSuccess;
+    return answer;
+}
+
+// Text in the external's encoding: UTF-8 or the native code page.
+bool TextFromC(const char *text, bool utf8, RyStringRef &r_string)
+{
+    if (text == nullptr) text = "";
+    if (utf8)
+        return RyStringCreateWithBytes(text, uint32_t(strlen(text)), kRyStringEncodingUTF8, false,
+                                       r_string);
+    return RyStringCreateWithNativeChars(text, uint32_t(strlen(text)), r_string);
+}
+
+char *TextToC(RyStringRef string, bool utf8)
+{
+    char *chars = nullptr;
+    uint32_t count = 0;
+    if (utf8) return RyStringConvertToUTF8(string, chars, count) ? chars : nullptr;
+    return RyStringNormalizeAndConvertToNative(string, chars, count) ? chars : nullptr;
+}
+
+// Slots 6 and 30: a global's value.
+template <bool kUtf8> char *GetGlobal(const void *name, const void *, const void *, int *r_result)
+{
+    if (name == nullptr) return Fail(r_result);
+    RyVariable *variable = RyVariableFindGlobalWithCString(static_cast<const char *>(name));
+    if (variable == nullptr) return Fail(r_result);
+    RyExecContext context;
+    RyOwned<RyString> text;
+    if (!context.ConvertToString(variable->GetValueRef(), text.out())) return Fail(r_result);
+    char *answer = TextToC(text, kUtf8);
+    return answer != nullptr ? Succeed(r_result, answer) : Fail(r_result);
+}
+
+// Slots 7 and 31: stores into a global, making it when missing.
+template <bool kUtf8>
+char *SetGlobal(const void *name, const void *value, const void *, int *r_result)
+{
+    if (name == nullptr) return Fail(r_result);
+    const char *chars = static_cast<const char *>(name);
+    RyOwned<RyName> global_name;
+    RyOwned<RyString> text;
+    RyVariable *variable = nullptr;
+    if (!RyNameCreateWithNativeChars(chars, uint32_t(strlen(chars)), global_name.out()) ||
+        !RyVariableEnsureGlobal(global_name, variable) ||
+        !TextFromC(static_cast<const char *>(value), kUtf8, text.out()) ||
+        !variable->SetValue(RyValueOf(text.get())))
+        return Fail(r_result);
+    return Succeed(r_result, nullptr);
+}
+
+// Slots 55 and 56: text from one encoding to the other, in a buffer the engine lends.
+template <bool kToUtf8> char *Convert(const void *text, const void *, const void *, int *r_result)
+{
+    if (text == nullptr) return Fail(r_result);
+    RyOwned<RyString> string;
+    if (!TextFromC(static_cast<const char *>(text), !kToUtf8, string.out())) return Fail(r_result);
+    char *answer = Lend(TextToC(string, kToUtf8));
+    return answer != nullptr ? Succeed(r_result, answer) : Fail(r_result);
+}
+
+// What this engine does not offer externals answers failure rather than leaving a hole.
+char *Unsupported(const void *, const void *, const void *, int *r_result)
+{
+    return Fail(r_result);
+}
+
+struct CallbackTable
+{
+    Callback slots[kCallbackCount];
+    CallbackTable()
+    {
+        for (Callback &slot : slots)
+            slot = Unsupported;
+        slots[1] = nullptr;
+        slots[6] = GetGlobal<false>;
+        slots[7] = SetGlobal<false>;
+        slots[30] = GetGlobal<true>;
+        slots[31] = SetGlobal<true>;
+        slots[55] = Convert<true>;
+        slots[56] = Convert<false>;
+    }
+};
+
+CallbackTable s_callbacks;
+
+// The security questions an external may ask, answered by the secure mode.
+bool CanAccessDisk()
+{
+    return RySecureModeCanAccessDisk();
+}
+template <bool kUtf8> bool CanAccessHost(const char *host)
+{
+    if (RySecureModeCanAccessNetwork()) return true;
+    RyOwned<RyString> name;
+    return host != nullptr && TextFromC(host, kUtf8, name.out()) && RyModeCanAccessHost(name);
+}
+bool Allowed()
+{
+    return true;
+}
+void *s_security[6] = {reinterpret_cast<void *>(CanAccessDisk),
+                       reinterpret_cast<void *>(CanAccessHost<false>),
+                       reinterpret_cast<void *>(Allowed),
+                       reinterpret_cast<void *>(CanAccessDisk),
+                       reinterpret_cast<void *>(CanAccessHost<true>),
+                       reinterpret_cast<void *>(Allowed)};
+
+void EngineFree(void *block)
+{
+    std::free(block);
+}
+
+char TypeLetter(const HandlerEntry &entry)
+{
+    return entry.type != nullptr ? entry.type[0] : '\0';
+}
+
+class RyExternalV0 : public RyExternal
+{
+  public:
+    explicit RyExternalV0(RySLibraryRef library) : RyExternal(library) {}
+
+    const char *GetName() const override { return m_name; }
+    uint32_t GetHandlerType(uint32_t index) const override
+    {
+        char letter = char(std::toupper(static_cast<unsigned char>(TypeLetter(m_table[index]))));
+        return letter == 'C' ? kRyExternalHandlerCommand : kRyExternalHandlerFunction;
+    }
+    bool ListHandlers(ListCallback callback, void *context) override;
+    RyExecStatus Handle(RyObject *object, uint32_t type, uint32_t index,
+                        RyParameter *parameters) override;
+
+  protected:
+    bool Describe() override;
+    bool Initialize() override { return true; }
+    void Finalize() override
+    {
+        if (m_shutdown != nullptr) m_shutdown();
+    }
+
+  private:
+    const char *m_name = nullptr;
+    HandlerEntry *m_table = nullptr;
+    FreeFunction m_free = nullptr;
+    Shutdown m_shutdown = nullptr;
+
+    void FreeReply(char *reply) const
+    {
+        if (reply == nullptr) return;
+        if (m_free != nullptr)
+            m_free(reply);
+        else
+            std::free(reply);
+    }
+};
+
+bool RyExternalV0::Describe()
+{
+    RySLibraryRef library = GetLibrary();
+    if (auto set_version = reinterpret_cast<SetVersion>(
+            RyLibraryLookupSymbolCString(library, "setExternalInterfaceVersion")))
+        set_version(kInterfaceVersion);
+    auto get_table =
+        reinterpret_cast<GetXtable>(RyLibraryLookupSymbolCString(library, "getXtable"));
+    if (get_table == nullptr) return false;
+    get_table(s_callbacks.slots, EngineFree, &m_name, &m_table, &m_free);
+    if (m_table == nullptr) return false;
+    if (auto configure = reinterpret_cast<ConfigureSecurity>(
+            RyLibraryLookupSymbolCString(library, "configureSecurity")))
+        configure(s_security);
+    m_shutdown =
+        reinterpret_cast<Shutdown>(RyLibraryLookupSymbolCString(library, "shutdownXtable"));
+    return true;
+}
+
+bool RyExternalV0::ListHandlers(ListCallback callback, void *context)
+{
+    for (uint32_t at = 0; m_table[at].name != nullptr; ++at)
+    {
+        const HandlerEntry &entry = m_table[at];
+        char letter = TypeLetter(entry);
+        if (std::isupper(static_cast<unsigned char>(letter)))
+        {
+            // Offered in both forms: the UTF-8 one is listed.
+            bool has_utf8 = false;
+            for (uint32_t other = 0; m_table[other].name != nullptr && !has_utf8; ++other)
+                has_utf8 = strcmp(m_table[other].name, entry.name) == 0 &&
+                           std::islower(static_cast<unsigned char>(TypeLetter(m_table[other])));
+            if (has_utf8) continue;
+        }
+        if (!callback(context, GetHandlerType(at), entry.name, at)) return false;
+    }
+    return true;
+}
+
+RyExecStatus RyExternalV0::Handle(RyObject *object, uint32_t type, uint32_t index,
+                                  RyParameter *parameters)
+{
+    const HandlerEntry &entry = m_table[index];
+    char letter = TypeLetter(entry);
+    char upper = char(std::toupper(static_cast<unsigned char>(letter)));
+    if ((type == kRyExternalHandlerFunction && upper != 'F') ||
+        (type == kRyExternalHandlerCommand && upper != 'C') || entry.function == nullptr)
+        return kRyExecStatusNotHandled;
+    bool utf8 = std::islower(static_cast<unsigned char>(letter)) != 0;
+
+    RyExecContext context(object);
+    std::vector<char *> arguments;
+    auto free_arguments = [&arguments]
+    {
+        for (char *argument : arguments)
+            RyMemoryDeallocate(argument);
+    };
+    try
+    {
+        for (RyParameter *at = parameters; at != nullptr; at = at->GetNext())
+        {
+            RyOwned<RyValue> value;
+            RyOwned<RyString> text;
+            char *chars = nullptr;
+            if (!at->EvalArgument(context, value.out()) ||
+                !context.ConvertToString(value, text.out()) ||
+                (chars = TextToC(text, utf8)) == nullptr)
+            {
+                free_arguments();
+                return kRyExecStatusError;
+            }
+            arguments.push_back(chars);
+        }
+    }
+    catch (const std::bad_alloc &)
+    {
+        free_arguments();
+        return kRyExecStatusError;
+    }
+
+    std::vector<void *> temporaries;
+    std::vector<void *> *outer = s_temporaries;
+    s_temporaries = &temporaries;
+    char *reply = nullptr;
+    int pass = 0, error = 0;
+    entry.function(arguments.data(), int(arguments.size()), &reply, &pass, &error);
+    for (void *buffer : temporaries)
+        std::free(buffer);
+    s_temporaries = outer;
+    free_arguments();
+
+    if (error != 0)
+    {
+        RyOwned<RyString> hint;
+        if (!TextFromC(reply, utf8, hint.out())) hint.reset(nullptr);
+        FreeReply(reply);
+        context.Throw(kErrorExternalHandler, RyValueOf(hint.get()));
+        return kRyExecStatusError;
+    }
+    if (reply != nullptr)
+    {
+        RyOwned<RyString> result;
+        bool made = TextFromC(reply, utf8, result.out());
+        FreeReply(reply);
+        if (!made) return kRyExecStatusError;
+        context.SetTheResultToValue(RyValueOf(result.get()));
+    }
+    else
+    {
+        context.SetTheResultToEmpty();
+    }
+    return pass != 0 ? kRyExecStatusPass : kRyExecStatusNormal;
+}
+
+} // namespace
+
+RyExternal *RyExternalV0Create(RySLibraryRef library)
+{
+    return new (std::nothrow) RyExternalV0(library);
+}
