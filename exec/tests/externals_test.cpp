@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "exec/tests/object_test_support.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
 #include "objects/external.h"
@@ -18,13 +19,6 @@
 
 namespace
 {
-
-RyOwned<RyString> Text(const std::string &text)
-{
-    RyOwned<RyString> string;
-    EXPECT_TRUE(RyStringCreateWithNativeChars(text.data(), uint32_t(text.size()), string.out()));
-    return string;
-}
 
 // A counter the test library exports.
 int LibraryCounter(const char *symbol)

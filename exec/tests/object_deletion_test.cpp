@@ -6,6 +6,7 @@
 #include <string>
 
 #include "exec/exec_interface.h"
+#include "exec/tests/object_test_support.h"
 #include "objects/deletion_pool.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
@@ -25,33 +26,6 @@
 
 namespace
 {
-
-// A button that draws nothing, copies itself and saves the common record.
-class DeletableButton final : public RyControl
-{
-  public:
-    DeletableButton() = default;
-    uint32_t GetType() const override { return kRyTypeButton; }
-    const char *GetTypeName() const override { return "button"; }
-    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
-    RyControl *Clone(bool, uint32_t, bool) override { return new DeletableButton(*this); }
-    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
-                    uint32_t version) override
-    {
-        RY_IO_TRY(RyIOWriteUInt8(kRyKindButton, handle));
-        return RyControl::Save(handle, part, force_extensions, version);
-    }
-
-  private:
-    DeletableButton(const DeletableButton &source) : RyControl(source) {}
-};
-
-RyOwned<RyString> Text(const std::string &text)
-{
-    RyOwned<RyString> string;
-    EXPECT_TRUE(RyStringCreateWithNativeChars(text.data(), uint32_t(text.size()), string.out()));
-    return string;
-}
 
 std::string NameOf(RyObject *object)
 {
@@ -106,7 +80,7 @@ class ObjectDeletionTest : public CommandRunTest
         ASSERT_TRUE(RyDeletionPoolsInitialize());
         ASSERT_TRUE(RyPredefinedNamesInitialize());
         ASSERT_TRUE(RyEngineListsCreate());
-        RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new DeletableButton; });
+        RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new TestButton; });
         RyDispatcher = new RyDispatch;
         // The first main stack may be neither deleted nor reverted.
         MakeStack("Installer");
@@ -151,9 +125,9 @@ class ObjectDeletionTest : public CommandRunTest
         stack->AddCard(card);
         return card;
     }
-    static DeletableButton *AddButton(RyCard *card, const char *name, const std::string &script)
+    static TestButton *AddButton(RyCard *card, const char *name, const std::string &script)
     {
-        auto *button = new DeletableButton;
+        auto *button = new TestButton;
         auto *stack = static_cast<RyStack *>(card->GetStack());
         button->SetId(stack->NextObjectId());
         button->SetName(RyOwned<RyName>(RyNAME(name)));
@@ -191,14 +165,14 @@ class ObjectDeletionTest : public CommandRunTest
     static bool PoolHoldsSomething() { return RyDeletionPoolGetCurrent()->objects != nullptr; }
 
     RyStack *m_home = nullptr;
-    DeletableButton *m_button = nullptr;
+    TestButton *m_button = nullptr;
     RyTemporaryFolder m_folder{"ry_object_deletion"};
 };
 
 TEST_F(ObjectDeletionTest, ADeletedControlGetsItsMessageLeavesItsCardAndWaitsInItsPool)
 {
     RyCard *card = m_home->GetCards();
-    DeletableButton *gone = AddButton(card, "Gone", Logging({"deleteButton"}));
+    TestButton *gone = AddButton(card, "Gone", Logging({"deleteButton"}));
     RyObjectHandle *handle = RyObjectHandle::Retain(gone->GetHandle());
     EXPECT_EQ(RunInButton("delete button \"Gone\""), "deleteButton ");
     EXPECT_EQ(FirstExecError(), "");
@@ -222,7 +196,7 @@ TEST_F(ObjectDeletionTest, AGroupGetsBothItsMessagesAndTakesItsChildren)
     m_home->AppendControl(group);
     group->SetScript(Text(Logging({"deleteGroup", "deleteBackground"})));
     ASSERT_TRUE(group->ParseScript());
-    auto *child = new DeletableButton;
+    auto *child = new TestButton;
     child->SetId(m_home->NextObjectId());
     group->AppendControl(child);
     RyObjectHandle *child_handle = RyObjectHandle::Retain(child->GetHandle());
@@ -238,7 +212,7 @@ TEST_F(ObjectDeletionTest, ADeletedCardTakesItsControlsAndALastCardLeavesAFreshO
     RyCard *second = AddCard(m_home, "2");
     second->SetScript(Text(Logging({"closeCard", "deleteCard"})));
     ASSERT_TRUE(second->ParseScript());
-    DeletableButton *on_second = AddButton(second, "OnTwo", "");
+    TestButton *on_second = AddButton(second, "OnTwo", "");
     RyObjectHandle *button_handle = RyObjectHandle::Retain(on_second->GetHandle());
     EXPECT_EQ(RunInButton("delete card \"2\""), "closeCard deleteCard ");
     EXPECT_EQ(FirstExecError(), "");
@@ -433,7 +407,7 @@ TEST_F(CardSortTest, TheDefaultStackIsSortedAndBadOperandsAre551)
 TEST_F(ObjectDeletionTest, DeletingTheSelectionCanBeUndoneAndRedone)
 {
     RyCard *card = m_home->GetCards();
-    DeletableButton *middle = AddButton(card, "Middle", "");
+    TestButton *middle = AddButton(card, "Middle", "");
     AddButton(card, "Top", "");
     m_home->OpenWindow(kRyStackModeTopLevel);
     RunInButton("select button \"Middle\"\ndelete");
@@ -503,8 +477,8 @@ TEST_F(ObjectDeletionTest, RevertReadsTheStackAgainFromItsFile)
 TEST_F(ObjectDeletionTest, GroupingTheSelectionKeepsTheLayerOrderAndSelectsTheGroup)
 {
     RyCard *card = m_home->GetCards();
-    DeletableButton *low = AddButton(card, "Low", "");
-    DeletableButton *high = AddButton(card, "High", "");
+    TestButton *low = AddButton(card, "Low", "");
+    TestButton *high = AddButton(card, "High", "");
     m_home->OpenWindow(kRyStackModeTopLevel);
     // Selected top first; grouped bottom first.
     std::string id =

@@ -9,6 +9,7 @@
 
 #include "exec/exec_engine.h"
 #include "exec/exec_interface.h"
+#include "exec/tests/object_test_support.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
 #include "objects/engine_state.h"
@@ -27,34 +28,6 @@
 
 namespace
 {
-
-// A button that draws nothing and copies itself.
-class TestButton final : public RyControl
-{
-  public:
-    TestButton() = default;
-    uint32_t GetType() const override { return kRyTypeButton; }
-    const char *GetTypeName() const override { return "button"; }
-    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
-    RyControl *Clone(bool, uint32_t, bool) override { return new TestButton(*this); }
-    // The kind byte, then the common record: what a button's own fields would follow.
-    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
-                    uint32_t version) override
-    {
-        RY_IO_TRY(RyIOWriteUInt8(kRyKindButton, handle));
-        return RyControl::Save(handle, part, force_extensions, version);
-    }
-
-  private:
-    TestButton(const TestButton &source) : RyControl(source) {}
-};
-
-RyOwned<RyString> Text(const std::string &text)
-{
-    RyOwned<RyString> string;
-    EXPECT_TRUE(RyStringCreateWithNativeChars(text.data(), uint32_t(text.size()), string.out()));
-    return string;
-}
 
 std::string LongId(RyObject *object)
 {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "exec/tests/object_test_support.h"
 #include "objects/dispatch.h"
 #include "objects/predefined_names.h"
 #include "platform/windows/screen_color_names.h"
@@ -18,26 +19,6 @@
 
 namespace
 {
-
-class TestButton final : public RyControl
-{
-  public:
-    TestButton() = default;
-    uint32_t GetType() const override { return kRyTypeButton; }
-    const char *GetTypeName() const override { return "button"; }
-    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
-    RyControl *Clone(bool, uint32_t, bool) override { return new TestButton(*this); }
-
-  private:
-    TestButton(const TestButton &source) : RyControl(source) {}
-};
-
-RyOwned<RyString> Text(const std::string &text)
-{
-    RyOwned<RyString> string;
-    EXPECT_TRUE(RyStringCreateWithNativeChars(text.data(), uint32_t(text.size()), string.out()));
-    return string;
-}
 
 std::string LongName(RyObject *object)
 {
