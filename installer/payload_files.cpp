@@ -1,9 +1,9 @@
 // Extracting many items to files at once. The items are found and checked on the calling
 // thread, which owns every engine value. Decoder threads then decode, write and digest each
 // item into a new file beside its path, largest first so that no long item is left to run
-// alone at the end, and hand the written file to syncer threads, which wait for it to reach the
-// disk and rename it into place. The waiting is kept apart from the decoding, and many files
-// wait at once, so that the disk gathers the syncs of many files into few flushes while the
+// alone at the end, start its writeback and hand it to syncer threads, which wait for it to
+// reach the disk and rename it into place. The waiting is kept apart from the decoding, and many
+// files wait at once, so that the disk gathers the syncs of many files into few flushes while the
 // cores go on decoding. Once every file is in place, each folder that received one is synced,
 // which makes the new names durable. Finished items go back through a queue that the calling
 // thread empties, calling back as items arrive.
@@ -37,8 +37,9 @@ constexpr uint32_t kMostSyncers = 32;
 // Written files waiting for a syncer at most; a decoder that finds this many waits, which keeps
 // the open files well below the process's limit.
 constexpr size_t kMostWaiting = 64;
-// A streamed item asks for its bytes to go to the disk every this many bytes, so that its sync
-// at the end has little left to wait for and its dirty pages stay few.
+// Every item asks for its bytes to go to the disk once they are all written, and a large
+// streamed one also every this many bytes on its way, so that the disk is busy while files
+// wait for a syncer, the syncs have little left to wait for and dirty pages stay few.
 constexpr uint32_t kWritebackStep = 4 << 20;
 
 struct Job
@@ -87,8 +88,8 @@ bool WriteAndDigest(void *x_writer, const void *bytes, uint32_t count, uint32_t 
 {
     auto &writer = *static_cast<Writer *>(x_writer);
     if (!RyPayloadTargetPut(writer.target, bytes, count)) return false;
-    if (total > kRyPayloadWholeItemLimit &&
-        offset / kWritebackStep != (offset + count) / kWritebackStep &&
+    uint32_t end = offset + count;
+    if ((end == total || offset / kWritebackStep != end / kWritebackStep) &&
         !HostFileStartWriteback(writer.target.file))
     {
         RyPayloadTargetAbandon(writer.target);
