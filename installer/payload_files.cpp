@@ -1,15 +1,21 @@
 // Extracting many items to files at once. The items are found and checked on the calling
-// thread, which owns every engine value; worker threads then decode, write, digest and sync
-// the files, largest first so that no long item is left to run alone at the end, and hand back
-// the index of each finished item through a queue that the calling thread empties, calling
-// back as items arrive. Syncing each file on its worker lets the disk work on one file while
-// the others are still being decoded.
+// thread, which owns every engine value. Decoder threads then decode, write and digest each
+// item into a new file beside its path, largest first so that no long item is left to run
+// alone at the end, start its writeback and hand it to syncer threads, which wait for it to
+// reach the disk and rename it into place. The waiting is kept apart from the decoding, and many
+// files wait at once, so that the disk gathers the syncs of many files into few flushes while the
+// cores go on decoding. Once every file is in place, each folder that received one is synced,
+// which makes the new names durable. Finished items go back through a queue that the calling
+// thread empties, calling back as items arrive.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <libdeflate.h>
+#include <map>
 #include <mutex>
 #include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,19 +23,37 @@
 #include "foundation/values/error.h"
 #include "installer/payload_archive_internal.h"
 #include "installer/payload_target_internal.h"
+#include "platform/host/host_files.h"
 #include "platform/host/host_modes.h"
 
 namespace
 {
 
-// Enough to keep the disk and a few cores busy; more mostly adds contention for both.
-constexpr uint32_t kMostWorkers = 6;
+// Enough to keep a few cores decoding; the disk, not the cores, bounds a whole install.
+constexpr uint32_t kMostDecoders = 8;
+// Threads that wait for syncs. A wait costs no core, and the more files wait together, the
+// fewer flushes the disk makes for them.
+constexpr uint32_t kMostSyncers = 32;
+// Written files waiting for a syncer at most; a decoder that finds this many waits, which keeps
+// the open files well below the process's limit.
+constexpr size_t kMostWaiting = 64;
+// Every item asks for its bytes to go to the disk once they are all written, and a large
+// streamed one also every this many bytes on its way, so that the disk is busy while files
+// wait for a syncer, the syncs have little left to wait for and dirty pages stay few.
+constexpr uint32_t kWritebackStep = 4 << 20;
 
 struct Job
 {
     RyPayloadItemData item;
     bool has_mode;
     uint32_t mode;
+};
+
+// An item whose bytes are all in its new file, waiting for the sync and the rename.
+struct Written
+{
+    uint32_t index;
+    RyPayloadTarget target;
 };
 
 struct Batch
@@ -46,6 +70,11 @@ struct Batch
     // reads them from `reported` on.
     std::vector<uint32_t> finished;
     size_t reported = 0;
+    // Files for the syncers, and the decoders still at work; syncers stop when both are none.
+    std::vector<Written> written;
+    uint32_t decoding = 0;
+    std::condition_variable queued;
+    std::condition_variable taken;
 };
 
 struct Writer
@@ -54,35 +83,58 @@ struct Writer
     RyMD5Context md5;
 };
 
-bool WriteAndDigest(void *x_writer, const void *bytes, uint32_t count, uint32_t, uint32_t)
+bool WriteAndDigest(void *x_writer, const void *bytes, uint32_t count, uint32_t offset,
+                    uint32_t total)
 {
     auto &writer = *static_cast<Writer *>(x_writer);
     if (!RyPayloadTargetPut(writer.target, bytes, count)) return false;
+    uint32_t end = offset + count;
+    if ((end == total || offset / kWritebackStep != end / kWritebackStep) &&
+        !HostFileStartWriteback(writer.target.file))
+    {
+        RyPayloadTargetAbandon(writer.target);
+        return false;
+    }
     RyMD5Append(writer.md5, bytes, count);
     return true;
 }
 
-RyPayloadFileOutcome Extract(const Job &job, const char *path, uint32_t mask,
-                             libdeflate_decompressor *&x_decompressor, uint8_t r_md5[16])
+// Decodes the item into a new file, left open in `r_writer` when the answer is written.
+RyPayloadFileOutcome Decode(const Job &job, const char *path,
+                            libdeflate_decompressor *&x_decompressor, Writer &r_writer,
+                            uint8_t r_md5[16])
 {
-    Writer writer;
-    if (*path == '\0' || !RyPayloadTargetOpen(path, writer.target)) return kRyPayloadFileNotCreated;
-    RyMD5Init(writer.md5);
+    if (*path == '\0' || !RyPayloadTargetOpen(path, r_writer.target))
+        return kRyPayloadFileNotCreated;
+    RyMD5Init(r_writer.md5);
     RyPayloadDecodeStatus status =
-        RyPayloadDecodeItem(job.item, x_decompressor, WriteAndDigest, &writer);
+        RyPayloadDecodeItem(job.item, x_decompressor, WriteAndDigest, &r_writer);
     // A failed write has already removed the new file.
     if (status != kRyPayloadDecoded)
     {
-        if (writer.target.file != nullptr) RyPayloadTargetAbandon(writer.target);
+        if (r_writer.target.file != nullptr) RyPayloadTargetAbandon(r_writer.target);
         return kRyPayloadFileFailed;
     }
-    if (!RyPayloadTargetFinish(writer.target, job.has_mode ? &job.mode : nullptr, mask))
-        return kRyPayloadFileFailed;
-    RyMD5Finish(writer.md5, r_md5);
+    RyMD5Finish(r_writer.md5, r_md5);
     return kRyPayloadFileWritten;
 }
 
-void Work(Batch &batch)
+// Syncs the new file and renames it into place.
+void Place(Batch &batch, uint32_t index, RyPayloadTarget &x_target)
+{
+    const Job &job = batch.jobs[index];
+    if (!RyPayloadTargetFinish(x_target, job.has_mode ? &job.mode : nullptr, batch.mask))
+        batch.items[index].outcome = kRyPayloadFileFailed;
+}
+
+void Finished(Batch &batch, uint32_t index)
+{
+    std::lock_guard<std::mutex> guard(batch.lock);
+    batch.finished.push_back(index);
+    batch.arrived.notify_one();
+}
+
+void Decoder(Batch &batch)
 {
     libdeflate_decompressor *decompressor = nullptr;
     for (;;)
@@ -91,12 +143,78 @@ void Work(Batch &batch)
         if (at >= batch.order.size()) break;
         uint32_t index = batch.order[at];
         RyPayloadFileItem &item = batch.items[index];
-        item.outcome = Extract(batch.jobs[index], item.path, batch.mask, decompressor, item.md5);
-        std::lock_guard<std::mutex> guard(batch.lock);
-        batch.finished.push_back(index);
-        batch.arrived.notify_one();
+        Writer writer;
+        item.outcome = Decode(batch.jobs[index], item.path, decompressor, writer, item.md5);
+        if (item.outcome != kRyPayloadFileWritten)
+        {
+            Finished(batch, index);
+            continue;
+        }
+        std::unique_lock<std::mutex> guard(batch.lock);
+        batch.taken.wait(guard, [&] { return batch.written.size() < kMostWaiting; });
+        batch.written.push_back({index, writer.target});
+        batch.queued.notify_one();
     }
     libdeflate_free_decompressor(decompressor);
+    std::lock_guard<std::mutex> guard(batch.lock);
+    if (--batch.decoding == 0) batch.queued.notify_all();
+}
+
+void Syncer(Batch &batch)
+{
+    for (;;)
+    {
+        Written file;
+        {
+            std::unique_lock<std::mutex> guard(batch.lock);
+            batch.queued.wait(guard, [&] { return !batch.written.empty() || batch.decoding == 0; });
+            if (batch.written.empty()) return;
+            file = batch.written.back();
+            batch.written.pop_back();
+            batch.taken.notify_one();
+        }
+        Place(batch, file.index, file.target);
+        Finished(batch, file.index);
+    }
+}
+
+// One item after the other on this thread, for when no syncer could be started.
+void Alone(Batch &batch)
+{
+    libdeflate_decompressor *decompressor = nullptr;
+    for (uint32_t index : batch.order)
+    {
+        RyPayloadFileItem &item = batch.items[index];
+        Writer writer;
+        item.outcome = Decode(batch.jobs[index], item.path, decompressor, writer, item.md5);
+        if (item.outcome == kRyPayloadFileWritten) Place(batch, index, writer.target);
+        Finished(batch, index);
+    }
+    libdeflate_free_decompressor(decompressor);
+}
+
+// Starts up to `wanted` threads running `run`; fewer when the system refuses more.
+template <typename Run>
+void Start(std::vector<std::thread> &x_threads, uint32_t wanted, const Run &run)
+{
+    for (uint32_t k = 0; k < wanted; k++)
+    {
+        try
+        {
+            x_threads.emplace_back(run);
+        }
+        catch (...)
+        {
+            break;
+        }
+    }
+}
+
+void JoinAll(std::vector<std::thread> &x_threads)
+{
+    for (std::thread &thread : x_threads)
+        thread.join();
+    x_threads.clear();
 }
 
 // Finds every item on this thread; the ones that cannot be found or read are done at once.
@@ -142,6 +260,48 @@ void Report(Batch &batch, uint32_t count, RyPayloadFileCallback finished, void *
     }
 }
 
+// Syncs every folder that received a file, many at once; the items of a folder whose sync
+// failed are in place but not durably, and fail.
+void SyncFolders(Batch &batch, uint32_t count)
+{
+    std::map<std::string, std::vector<uint32_t>> folders;
+    std::vector<const std::pair<const std::string, std::vector<uint32_t>> *> pending;
+    try
+    {
+        for (uint32_t index = 0; index < count; index++)
+        {
+            const RyPayloadFileItem &item = batch.items[index];
+            if (item.outcome != kRyPayloadFileWritten) continue;
+            const char *slash = std::strrchr(item.path, '/');
+            std::string folder = slash == nullptr     ? std::string(".")
+                                 : slash == item.path ? std::string("/")
+                                                      : std::string(item.path, slash);
+            folders[folder].push_back(index);
+        }
+        for (const auto &folder : folders)
+            pending.push_back(&folder);
+    }
+    catch (const std::bad_alloc &)
+    {
+        // Without room to tell the folders apart, no item can be said to be durable.
+        for (uint32_t index = 0; index < count; index++)
+            batch.items[index].outcome = kRyPayloadFileFailed;
+        return;
+    }
+    std::atomic<size_t> next{0};
+    auto sync = [&]
+    {
+        for (size_t at; (at = next.fetch_add(1, std::memory_order_relaxed)) < pending.size();)
+            if (!HostDirectorySync(pending[at]->first.c_str()))
+                for (uint32_t index : pending[at]->second)
+                    batch.items[index].outcome = kRyPayloadFileFailed;
+    };
+    std::vector<std::thread> threads;
+    if (pending.size() > 1) Start(threads, std::min(kMostSyncers, uint32_t(pending.size())), sync);
+    sync();
+    JoinAll(threads);
+}
+
 } // namespace
 
 bool RyPayloadArchiveExtractToFiles(RyPayloadArchive *archive, RyPayloadFileItem *items,
@@ -150,37 +310,43 @@ bool RyPayloadArchiveExtractToFiles(RyPayloadArchive *archive, RyPayloadFileItem
     Batch batch;
     batch.items = items;
     batch.mask = HostGetUmask();
-    std::vector<std::thread> workers;
+    std::vector<std::thread> syncers, decoders;
     try
     {
         batch.jobs.resize(count);
         batch.order.reserve(count);
         batch.finished.reserve(count);
-        workers.reserve(kMostWorkers);
+        batch.written.reserve(kMostWaiting);
+        syncers.reserve(kMostSyncers);
+        decoders.reserve(kMostDecoders);
     }
     catch (const std::bad_alloc &)
     {
         return RyErrorThrowOutOfMemory();
     }
     Locate(archive, batch, count);
-    uint32_t wanted =
-        std::min<uint32_t>({kMostWorkers, std::max(1u, std::thread::hardware_concurrency()),
-                            uint32_t(batch.order.size())});
-    for (uint32_t k = 0; k < wanted; k++)
+    auto found = uint32_t(batch.order.size());
+    uint32_t decoders_wanted = std::min<uint32_t>(
+        {kMostDecoders, std::max(1u, std::thread::hardware_concurrency()), found});
+    // The decoders count as at work until they are started, so that no syncer stops early;
+    // the ones that could not be started are then taken off, while the others may already
+    // have finished.
+    batch.decoding = decoders_wanted;
+    Start(syncers, std::min(kMostSyncers, found), [&] { Syncer(batch); });
+    if (!syncers.empty()) Start(decoders, decoders_wanted, [&] { Decoder(batch); });
+    bool decode_here = !syncers.empty() && decoders.empty();
     {
-        try
-        {
-            workers.emplace_back(Work, std::ref(batch));
-        }
-        catch (...)
-        {
-            // Fewer workers than asked for; with none at all this thread does the work.
-            break;
-        }
+        std::lock_guard<std::mutex> guard(batch.lock);
+        batch.decoding -= decoders_wanted - uint32_t(decoders.size());
+        if (decode_here) batch.decoding = 1;
+        batch.queued.notify_all();
     }
-    if (workers.empty()) Work(batch);
+    // Without threads of its own, this thread does the work before it reports.
+    if (syncers.empty()) Alone(batch);
+    if (decode_here) Decoder(batch);
     Report(batch, count, finished, context);
-    for (std::thread &worker : workers)
-        worker.join();
+    JoinAll(decoders);
+    JoinAll(syncers);
+    SyncFolders(batch, count);
     return true;
 }

@@ -79,12 +79,12 @@ bool RyPayloadTargetPut(RyPayloadTarget &x_target, const void *bytes, size_t cou
 
 bool RyPayloadTargetFinish(RyPayloadTarget &x_target, const uint32_t *unix_mode, uint32_t mask)
 {
+    // The bits are set before the sync, which then makes them durable with the bytes.
     HostFile *file = x_target.file;
     x_target.file = nullptr;
-    bool synced = HostFileSync(file);
-    if (!HostFileClose(file) || !synced ||
-        !HostFileSetMode(x_target.temporary, ModeFor(x_target.path, unix_mode, mask)) ||
-        !HostFileRename(x_target.temporary, x_target.path))
+    bool synced = HostFileSetMode(x_target.temporary, ModeFor(x_target.path, unix_mode, mask)) &&
+                  HostFileSync(file);
+    if (!HostFileClose(file) || !synced || !HostFileRename(x_target.temporary, x_target.path))
     {
         RyPayloadTargetAbandon(x_target);
         return false;

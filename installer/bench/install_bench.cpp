@@ -1,8 +1,10 @@
 // The whole installer at work: the sample installer, built by tools/make-installer over a
 // generated payload of 130 MiB, installs it headless into an empty folder, beside `unzip -o -q`
-// of the same ZIP into an empty folder and zlib's raw inflate of the same members in memory, in
-// the same run. At the end it prints the install's time over each baseline's, beside the goal:
-// at most a third of unzip's time, and no longer than raw inflate.
+// of the same ZIP into an empty folder, zlib's raw inflate of the same members in memory, and
+// the disk alone (`dd conv=fsync` of the same bytes, in one file), in the same run. At the end
+// it prints the install's time over each baseline's, beside the goal: at most a third of
+// unzip's time, and no longer than raw inflate. The install syncs every file it writes; what
+// the disk alone costs shows how much of its time no decoder can take back.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,9 @@ struct Bench
     double install = 0;
     double unzip = 0;
     double inflate = 0;
+    double disk = 0;
+    // Every payload file's bytes, one after the other, for the disk's row.
+    std::string all_bytes;
 };
 
 Bench *s_bench = nullptr;
@@ -62,6 +67,8 @@ void Build()
     Install(target);
     Run("diff -r -q -x .install-manifest " + s_bench->payload.files + " " + target);
     std::filesystem::remove_all(target);
+    s_bench->all_bytes = s_bench->folder.PathOf("all-bytes");
+    Run("cat " + s_bench->payload.files + "/* > " + s_bench->all_bytes);
 }
 
 void Release()
@@ -75,6 +82,10 @@ void Release()
                     s_bench->install / s_bench->unzip);
         std::printf("install / raw inflate %.2f (goal: at most 1.00)\n",
                     s_bench->install / s_bench->inflate);
+        if (s_bench->disk > 0)
+            std::printf("disk alone %.0f ms: install / disk alone %.2f, disk alone / unzip %.2f\n",
+                        s_bench->disk * 1e3, s_bench->install / s_bench->disk,
+                        s_bench->disk / s_bench->unzip);
     }
     delete s_bench;
     s_bench = nullptr;
@@ -136,6 +147,21 @@ void BM_ZlibRawInflate(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations() * s_bench->payload.total));
 }
 BENCHMARK(BM_ZlibRawInflate)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(kRepetitions);
+
+// Writing the same bytes durably, nothing else: the file is made anew in each repetition.
+void BM_DiskWriteDurably(benchmark::State &state)
+{
+    TimeIntoEmptyFolder(state, "disk", s_bench->disk,
+                        [](const std::string &target)
+                        {
+                            Run("mkdir " + target + " && dd if=" + s_bench->all_bytes +
+                                " of=" + target + "/bytes bs=1M conv=fsync status=none");
+                        });
+}
+BENCHMARK(BM_DiskWriteDurably)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(kRepetitions);

@@ -1,11 +1,14 @@
 // Many items extracted to files at once on worker threads: every file whole, with its mode and
 // the MD5 that md5sum gives it, each item reported once on the calling thread; an item that
-// fails leaves its previous file whole and nothing beside it, and the others still arrive.
+// fails leaves its previous file whole and nothing beside it, and the others still arrive. A
+// batch of more items than may wait for their syncs at once, over several folders, with a large
+// streamed item among them, arrives whole too.
 #include "installer/tests/payload_fixtures.h"
 
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -182,6 +185,60 @@ TEST_F(PayloadManyFiles, FailedItemsKeepTheirOldFilesAndTheOthersStillArrive)
         if (entry.is_regular_file()) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"big.bin", "huge.bin", "tool"}));
+}
+
+TEST(PayloadManyFolders, MoreItemsThanMayWaitAtOnceAllArriveWhole)
+{
+    RyTemporaryFolder folder{"ry_payload_folders"};
+    RyTemporaryFolder target{"ry_payload_folders_target"};
+    // 150 small items over three folders, and one of 9 MiB that streams and asks for writeback
+    // on its way.
+    std::vector<std::string> names;
+    for (int k = 0; k < 150; k++)
+        names.push_back("d" + std::to_string(k % 3) + "/f" + std::to_string(k));
+    names.push_back("large.bin");
+    std::string files = folder.PathOf("files");
+    RunCommand("mkdir -p " + files + "/d0 " + files + "/d1 " + files + "/d2 " +
+               target.PathOf("d0") + " " + target.PathOf("d1") + " " + target.PathOf("d2"));
+    for (size_t k = 0; k < names.size(); k++)
+        WriteFileBytes(files + "/" + names[k],
+                       PatternBytes(k + 1 == names.size() ? 9 << 20 : 100 + 37 * k, uint32_t(k)));
+    RunCommand("cd " + files + " && zip -q -r " + folder.PathOf("p.zip") + " .");
+    OpenedArchive archive(ReadFileBytes(folder.PathOf("p.zip")));
+    ASSERT_TRUE(archive.IsOpen());
+    std::vector<RyOwned<RyString>> items_names;
+    std::vector<std::string> paths;
+    for (const std::string &name : names)
+    {
+        items_names.push_back(Name(name));
+        paths.push_back(target.PathOf(name));
+    }
+    std::vector<RyPayloadFileItem> items;
+    for (size_t k = 0; k < names.size(); k++)
+        items.push_back({items_names[k], paths[k].c_str(), 0, kRyPayloadFileFailed, {}});
+    Reports reports;
+    ASSERT_TRUE(RyPayloadArchiveExtractToFiles(archive.get(), items.data(), uint32_t(items.size()),
+                                               Count, &reports));
+    EXPECT_FALSE(reports.elsewhere);
+    std::string sums = folder.PathOf("sums.txt");
+    RunCommand("cd " + target.Path().string() + " && md5sum d0/* d1/* d2/* large.bin > " + sums);
+    std::map<std::string, std::string> md5sums;
+    std::istringstream lines(ReadFileBytes(sums));
+    for (std::string digest, name; lines >> digest >> name;)
+        md5sums[name] = digest;
+    for (size_t k = 0; k < names.size(); k++)
+    {
+        SCOPED_TRACE(names[k]);
+        EXPECT_EQ(reports.times[uint32_t(k)], 1);
+        ASSERT_EQ(items[k].outcome, kRyPayloadFileWritten);
+        EXPECT_EQ(ReadFileBytes(paths[k]), ReadFileBytes(files + "/" + names[k]));
+        EXPECT_EQ(Hex(items[k].md5), md5sums[names[k]]);
+    }
+    // No new file is left beside any item.
+    size_t entries = 0;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(target.Path()))
+        entries += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, names.size());
 }
 
 } // namespace

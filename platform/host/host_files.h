@@ -64,6 +64,11 @@ HostFile *HostDeviceOpen(const char *path, HostFileAccess access);
 [[nodiscard]] bool HostFileSync(HostFile *file);
 // Writes out what the file's buffer holds.
 [[nodiscard]] bool HostFileFlush(HostFile *file);
+// Writes out what is buffered and asks the system to start putting the file's bytes on the
+// disk, without waiting for them; a later sync then has less to wait for.
+[[nodiscard]] bool HostFileStartWriteback(HostFile *file);
+// Waits until the folder's entries, such as a name a rename gave, are on the disk.
+[[nodiscard]] bool HostDirectorySync(const char *path);
 [[nodiscard]] bool HostFileTell(HostFile *file, uint64_t &r_position);
 [[nodiscard]] bool HostFileSeek(HostFile *file, uint64_t position);
 // The process's standard stream, unbuffered. The same handle serves every call.

@@ -1,0 +1,39 @@
+// Putting many written files on the disk in steps: writeback started while the bytes are still
+// being written, so that the final sync has little left to wait for, and the folder's own sync
+// that makes the names a rename gave durable.
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/host/host_faults.h"
+#include "platform/host/host_files.h"
+
+bool HostFileStartWriteback(HostFile *file)
+{
+    if (!HostFileFlush(file)) return false;
+    // Only a hint: a file system that cannot start writeback early still writes everything at
+    // the sync, so its refusal is no failure.
+    int result;
+    do
+        result = sync_file_range(HostFileGetDescriptor(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+    while (result != 0 && errno == EINTR);
+    return true;
+}
+
+bool HostDirectorySync(const char *path)
+{
+    if (HostFaultHit(kHostFaultSync)) return false;
+    int descriptor;
+    do
+        descriptor = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) return false;
+    int result;
+    do
+        result = fsync(descriptor);
+    while (result != 0 && errno == EINTR);
+    int code = errno;
+    close(descriptor);
+    errno = code;
+    return result == 0;
+}
