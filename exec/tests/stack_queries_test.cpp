@@ -265,4 +265,45 @@ TEST_F(StackQueriesTest, ColorNamesAreTheNamesTheScreenReads)
     EXPECT_EQ(FirstExecError(), "");
 }
 
+// An image control as far as finding one goes: its type and a name.
+class TestImage final : public RyControl
+{
+  public:
+    uint32_t GetType() const override { return kRyTypeImage; }
+    const char *GetTypeName() const override { return "image"; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+};
+
+TEST_F(StackQueriesTest, ResolveImagePutsTheLongIdOfTheImageIntoIt)
+{
+    auto *image = new TestImage;
+    image->SetId(m_home->NextObjectId());
+    RyOwned<RyName> image_name(RyNAME("Logo"));
+    image->SetName(image_name);
+    ASSERT_NE(m_home->GetCurrentCard()->AddControlOnTop(image), nullptr);
+    m_home->AppendControl(image);
+    RyOwned<RyString> long_id;
+    ASSERT_TRUE(image->FormatNameProperty(kRyPropertyLongId, 0, long_id.out()));
+    std::string id = std::to_string(image->GetId());
+    struct Row
+    {
+        const char *name;
+        std::string body;
+        std::string it;
+    };
+    const Row rows[] = {
+        {"by id", "resolve image id " + id + " relative to me", Utf8(long_id)},
+        {"by name, in any case", "resolve image \"LOGO\" relative to me", Utf8(long_id)},
+        {"the button is no image",
+         "resolve image id " + std::to_string(m_button->GetId()) + " relative to me", ""},
+        {"no such name", "resolve image \"Go\" relative to me", ""},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(RunInButton("put \"x\" into it\n" + row.body + "\nput it into gOut"), row.it);
+        EXPECT_EQ(FirstExecError(), "");
+    }
+}
+
 } // namespace
