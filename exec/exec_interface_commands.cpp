@@ -13,6 +13,7 @@
 #include "foundation/values/owned.h"
 #include "objects/behavior_table.h"
 #include "objects/engine_globals.h"
+#include "objects/geometry.h"
 #include "objects/object.h"
 #include "platform/windows/screen_context.h"
 #include "stack/card.h"
@@ -251,8 +252,13 @@ void RyExecInterface::ExecResetCursors(RyExecContext &)
     RyScreenContextGet().ResetCursors();
 }
 
-// The paint settings keep no state of their own yet.
-void RyExecInterface::ExecResetPaint(RyExecContext &) {}
+// Of the paint settings only the grid is kept so far; a reset leaves it off with a step of 8,
+// which is not what the engine starts with (on, 4).
+void RyExecInterface::ExecResetPaint(RyExecContext &)
+{
+    RyGrid = false;
+    RyGridSize = 8;
+}
 
 namespace
 {

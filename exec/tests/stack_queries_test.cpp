@@ -7,6 +7,7 @@
 
 #include "exec/tests/object_test_support.h"
 #include "objects/dispatch.h"
+#include "objects/geometry.h"
 #include "objects/predefined_names.h"
 #include "platform/windows/screen_color_names.h"
 #include "script/tests/command_run_support.h"
@@ -304,6 +305,20 @@ TEST_F(StackQueriesTest, ResolveImagePutsTheLongIdOfTheImageIntoIt)
         EXPECT_EQ(RunInButton("put \"x\" into it\n" + row.body + "\nput it into gOut"), row.it);
         EXPECT_EQ(FirstExecError(), "");
     }
+}
+
+TEST_F(StackQueriesTest, ResetPaintTurnsTheGridOffWithAStepOfEight)
+{
+    bool grid = RyGrid;
+    uint16_t size = RyGridSize;
+    RyGrid = true;
+    RyGridSize = 4;
+    EXPECT_EQ(RunInButton("reset paint"), "");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_FALSE(RyGrid);
+    EXPECT_EQ(RyGridSize, 8);
+    RyGrid = grid;
+    RyGridSize = size;
 }
 
 } // namespace
