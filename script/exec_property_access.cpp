@@ -94,6 +94,16 @@ void RyExecContext::FetchProperty(const RyPropertyInfo &row, const RyPropertyTar
     auto table = static_cast<const RyEnumTable *>(row.type_info);
     switch (row.value_type)
     {
+    case kRyPropertyTypeBool:
+    {
+        bool value = false;
+        row.getter(*this, target, &value);
+        if (HasError()) return;
+        RyExecValueRelease(r_value);
+        r_value.flag = value;
+        r_value.type = kRyExecValueTypeBool;
+        return;
+    }
     case kRyPropertyTypeInt16:
     case kRyPropertyTypeInt32:
     {
@@ -332,6 +342,7 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
     auto table = static_cast<const RyEnumTable *>(row.type_info);
     switch (row.value_type)
     {
+    case kRyPropertyTypeBool:
     case kRyPropertyTypeInt16:
     case kRyPropertyTypeInt32:
     case kRyPropertyTypeUInt16:
