@@ -321,4 +321,43 @@ TEST_F(StackQueriesTest, ResetPaintTurnsTheGridOffWithAStepOfEight)
     RyGridSize = size;
 }
 
+TEST_F(StackQueriesTest, APropertyStatementRunAgainGivesWhatAFirstRunGives)
+{
+    struct Row
+    {
+        const char *name;
+        const char *body;
+        const char *out;
+    };
+    const Row rows[] = {
+        {"the same constant under another convertOctals",
+         "set the convertOctals to true\n"
+         "repeat 2 times\n"
+         "  set the borderWidth of me to \"010\"\n"
+         "  put the borderWidth of me & \",\" after gOut\n"
+         "  set the convertOctals to false\n"
+         "end repeat",
+         "8,10,"},
+        {"objects of two classes",
+         "repeat with i = 1 to 2\n"
+         "  if i = 1 then put the long id of me into t\n"
+         "  else put the long id of this stack into t\n"
+         "  set the textSize of t to 12 + i\n"
+         "  put the textSize of t & \",\" after gOut\n"
+         "end repeat",
+         "13,14,"},
+        {"a colour, then a bad one",
+         "repeat for each item c in \"red,blue,nonsense\"\n"
+         "  set the backColor of me to c\n"
+         "  put the backColor of me & \",\" after gOut\n"
+         "end repeat",
+         "red,blue,"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(RunInButton(row.body), row.out);
+    }
+}
+
 } // namespace
