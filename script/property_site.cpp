@@ -123,15 +123,19 @@ bool RyPropertySite::Set(RyExecContext &context, RyObject &object, uint32_t part
     // Text reads as a number differently with convertOctals set, so the setting is part of
     // what a remembered conversion stands for.
     bool octals = context.HasFlag(kRyExecFlagConvertOctals);
-    if (Remembers(*row, value, octals))
+    if (!m_busy && Remembers(*row, value, octals))
     {
-        if (m_custom != nullptr)
-            row->setter(context, target, m_custom.get());
-        else
-            row->setter(context, target, &m_scalar);
-        return context.Succeeded();
+        if (m_custom == nullptr)
+        {
+            RyPropertyScalar payload = m_scalar;
+            row->setter(context, target, &payload);
+            return context.Succeeded();
+        }
+        return SetKeptCustom(context, *row, target);
     }
-    RyValueRef source = Constant(value);
+    // A setter that runs a script may come back here while the kept payload is in its hands:
+    // such a nested run keeps nothing and takes nothing kept.
+    RyValueRef source = m_busy ? nullptr : Constant(value);
     if (RyExecIsScalarProperty(row->value_type))
     {
         RyPropertyScalar payload;
@@ -149,10 +153,18 @@ bool RyPropertySite::Set(RyExecContext &context, RyObject &object, uint32_t part
         source != nullptr && RyValueGetTypeCode(source) == kRyValueTypeCodeString)
     {
         if (!ParseCustom(context, *row, value.type, source)) return false;
-        row->setter(context, target, m_custom.get());
-        return context.Succeeded();
+        return SetKeptCustom(context, *row, target);
     }
     context.StoreProperty(*row, target, value);
+    return context.Succeeded();
+}
+
+bool RyPropertySite::SetKeptCustom(RyExecContext &context, const RyPropertyInfo &row,
+                                   const RyPropertyTarget &target)
+{
+    m_busy = true;
+    row.setter(context, target, m_custom.get());
+    m_busy = false;
     return context.Succeeded();
 }
 

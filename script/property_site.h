@@ -49,6 +49,9 @@ class RyPropertySite
     }
     void Remember(const RyPropertyInfo &row, RyExecValueType type, RyValueRef source, bool octals);
     void Forget(RyExecContext &context);
+    // Hands the kept custom payload to the setter, the site marked busy meanwhile.
+    bool SetKeptCustom(RyExecContext &context, const RyPropertyInfo &row,
+                       const RyPropertyTarget &target);
     // Parses the text into a custom payload the site keeps; false when the parse failed.
     bool ParseCustom(RyExecContext &context, const RyPropertyInfo &row, RyExecValueType type,
                      RyValueRef source);
@@ -68,4 +71,6 @@ class RyPropertySite
     RyPropertyScalar m_scalar = {};
     std::unique_ptr<std::max_align_t[]> m_custom;
     const RyPropertyCustomInfo *m_custom_info = nullptr;
+    // While a setter holds the kept payload.
+    bool m_busy = false;
 };
