@@ -122,6 +122,7 @@ struct RyExecInterface
     static void ExecUnmarkCardsByFinding(RyExecContext &context, uint32_t form, RyStringRef text,
                                          RyObject *field);
     static void ExecResetCursors(RyExecContext &context);
+    // "reset paint": the paint settings go back to their reset values.
     static void ExecResetPaint(RyExecContext &context);
     // "resolve image": "it" becomes the long id of the image the reference names as seen from
     // the object, empty when none.

@@ -8,8 +8,12 @@
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
+#include "objects/behavior_table.h"
 #include "objects/engine_globals.h"
+#include "objects/geometry.h"
 #include "objects/object.h"
 #include "platform/windows/screen_context.h"
 #include "stack/card.h"
@@ -248,19 +252,87 @@ void RyExecInterface::ExecResetCursors(RyExecContext &)
     RyScreenContextGet().ResetCursors();
 }
 
-// The paint settings keep no state of their own yet.
-void RyExecInterface::ExecResetPaint(RyExecContext &) {}
-
-// Images are found through the stack's own lookup; without images loaded, none resolves and
-// "it" is empty.
-void RyExecInterface::ExecResolveImageById(RyExecContext &context, RyObject *, uint32_t)
+// Of the paint settings only the grid is kept so far; a reset leaves it off with a step of 8,
+// which is not what the engine starts with (on, 4).
+void RyExecInterface::ExecResetPaint(RyExecContext &)
 {
-    context.SetItToEmpty();
+    RyGrid = false;
+    RyGridSize = 8;
 }
 
-void RyExecInterface::ExecResolveImageByName(RyExecContext &context, RyObject *, RyStringRef)
+namespace
 {
-    context.SetItToEmpty();
+
+// An image among the stack's controls and those inside its groups, by id or, with a name,
+// by name (caselessly).
+RyObject *FindImageInStack(RyObject *object, uint32_t id, RyNameRef name)
+{
+    if (object == nullptr || object->GetType() != kRyTypeStack) return nullptr;
+    auto stack = static_cast<RyStack *>(object);
+    if (name == nullptr) return stack->FindControlById(kRyTypeImage, id, true);
+    RyControl *first = stack->GetControls();
+    RyControl *control = first;
+    if (control != nullptr) do
+        {
+            if (RyControl *found = control->FindByName(kRyTypeImage, name)) return found;
+            control = static_cast<RyControl *>(control->Next());
+        } while (control != first);
+    return nullptr;
+}
+
+// The image a reference names as seen from the object: first in the stacks of the behaviours
+// of the object and of each owner up to its stack, then in the object's own stack and in that
+// stack's main stack.
+RyObject *ResolveImage(RyObject *object, uint32_t id, RyNameRef name)
+{
+    if (object == nullptr) return nullptr;
+    for (RyObject *walk = object; walk != nullptr; walk = walk->GetOwner())
+    {
+        for (RyBehaviorUse *use = walk->GetBehavior(); use != nullptr; use = use->GetParent())
+        {
+            RyObject *behavior = use->GetKey()->GetObject();
+            if (behavior == nullptr) break;
+            if (RyObject *found = FindImageInStack(behavior->GetStack(), id, name)) return found;
+        }
+        if (walk->GetType() == kRyTypeStack) break;
+    }
+    RyObject *stack = object->GetStack();
+    if (RyObject *found = FindImageInStack(stack, id, name)) return found;
+    RyObject *main = stack != nullptr ? stack->GetOwner() : nullptr;
+    return main != nullptr && main->GetType() == kRyTypeStack ? FindImageInStack(main, id, name)
+                                                              : nullptr;
+}
+
+void PutLongIdIntoIt(RyExecContext &context, RyObject *image)
+{
+    RyOwned<RyString> long_id;
+    if (image == nullptr || !image->FormatNameProperty(kRyPropertyLongId, 0, long_id.out()))
+    {
+        RyErrorReset();
+        context.SetItToEmpty();
+        return;
+    }
+    context.SetItToValue(RyValueOf(long_id.get()));
+}
+
+} // namespace
+
+void RyExecInterface::ExecResolveImageById(RyExecContext &context, RyObject *object, uint32_t id)
+{
+    PutLongIdIntoIt(context, ResolveImage(object, id, nullptr));
+}
+
+void RyExecInterface::ExecResolveImageByName(RyExecContext &context, RyObject *object,
+                                             RyStringRef name)
+{
+    RyOwned<RyName> image_name;
+    if (!RyNameCreate(name, image_name.out()))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    PutLongIdIntoIt(context, ResolveImage(object, 0, image_name));
 }
 
 void RyExecInterface::ExecDoMenu(RyExecContext &context, RyStringRef item)

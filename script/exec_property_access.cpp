@@ -94,6 +94,16 @@ void RyExecContext::FetchProperty(const RyPropertyInfo &row, const RyPropertyTar
     auto table = static_cast<const RyEnumTable *>(row.type_info);
     switch (row.value_type)
     {
+    case kRyPropertyTypeBool:
+    {
+        bool value = false;
+        row.getter(*this, target, &value);
+        if (HasError()) return;
+        RyExecValueRelease(r_value);
+        r_value.flag = value;
+        r_value.type = kRyExecValueTypeBool;
+        return;
+    }
     case kRyPropertyTypeInt16:
     case kRyPropertyTypeInt32:
     {
@@ -254,6 +264,73 @@ bool IsEmptyValueRef(const RyExecValue &value)
 
 } // namespace
 
+bool RyExecIsScalarProperty(RyPropertyValueType type)
+{
+    return type == kRyPropertyTypeBool || type == kRyPropertyTypeInt16 ||
+           type == kRyPropertyTypeInt32 || type == kRyPropertyTypeUInt16 ||
+           type == kRyPropertyTypeUInt32;
+}
+
+bool RyExecConvertScalarProperty(RyExecContext &context, const RyPropertyInfo &row,
+                                 const RyExecValue &value, RyPropertyScalar &r_payload)
+{
+    switch (row.value_type)
+    {
+    case kRyPropertyTypeBool:
+        return RyExecConvertFlag(context, value, r_payload.flag);
+    case kRyPropertyTypeInt16:
+    case kRyPropertyTypeInt32:
+    {
+        RyExecValue number;
+        if (!ConvertCopy(context, value, kRyExecValueTypeInt, number)) return false;
+        if (row.value_type == kRyPropertyTypeInt32)
+        {
+            r_payload.int32 = number.int_value;
+            return true;
+        }
+        if (number.int_value < -32768 || number.int_value > 32767)
+        {
+            context.Throw(453);
+            return false;
+        }
+        r_payload.int16 = int16_t(number.int_value);
+        return true;
+    }
+    case kRyPropertyTypeUInt16:
+    case kRyPropertyTypeUInt32:
+    {
+        // A negative number stores 0, as the range check sees it after the conversion.
+        RyExecValue real;
+        if (!ConvertCopy(context, value, kRyExecValueTypeDouble, real)) return false;
+        RyExecValue number = RyExecValueEmpty();
+        number.type = kRyExecValueTypeUInt;
+        // Text and numbers reach an unsigned integer through the same real, so that real is
+        // rounded instead of the text being read a second time.
+        bool same_real = RyExecValueIsNumber(value.type) ||
+                         value.type == kRyExecValueTypeStringRef ||
+                         value.type == kRyExecValueTypeNameRef;
+        if (real.number >= 0 &&
+            !ConvertCopy(context, same_real ? real : value, kRyExecValueTypeUInt, number))
+            return false;
+        if (row.value_type == kRyPropertyTypeUInt32)
+        {
+            r_payload.uint32 = number.uint_value;
+            return true;
+        }
+        if (number.uint_value > 65535)
+        {
+            context.Throw(453);
+            return false;
+        }
+        r_payload.uint16 = uint16_t(number.uint_value);
+        return true;
+    }
+    default:
+        InternalFault(context);
+        return false;
+    }
+}
+
 void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTarget &target,
                                   const RyExecValue &value)
 {
@@ -265,67 +342,31 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
     auto table = static_cast<const RyEnumTable *>(row.type_info);
     switch (row.value_type)
     {
+    case kRyPropertyTypeBool:
     case kRyPropertyTypeInt16:
     case kRyPropertyTypeInt32:
-    case kRyPropertyTypeOptionalInt16:
-    {
-        bool optional = row.value_type == kRyPropertyTypeOptionalInt16;
-        if (optional && IsEmptyValueRef(value))
-        {
-            row.setter(*this, target, nullptr);
-            return;
-        }
-        RyExecValue number;
-        if (!ConvertCopy(*this, value, kRyExecValueTypeInt, number)) return;
-        if (row.value_type == kRyPropertyTypeInt32)
-        {
-            row.setter(*this, target, &number.int_value);
-            return;
-        }
-        if (number.int_value < -32768 || number.int_value > 32767)
-        {
-            Throw(453);
-            return;
-        }
-        int16_t narrow = int16_t(number.int_value);
-        row.setter(*this, target, &narrow);
-        return;
-    }
     case kRyPropertyTypeUInt16:
     case kRyPropertyTypeUInt32:
+    {
+        RyPropertyScalar payload;
+        if (RyExecConvertScalarProperty(*this, row, value, payload))
+            row.setter(*this, target, &payload);
+        return;
+    }
+    case kRyPropertyTypeOptionalInt16:
     case kRyPropertyTypeOptionalUInt16:
     {
-        bool optional = row.value_type == kRyPropertyTypeOptionalUInt16;
-        if (optional && IsEmptyValueRef(value))
+        if (IsEmptyValueRef(value))
         {
             row.setter(*this, target, nullptr);
             return;
         }
-        // A negative number stores 0, as the range check sees it after the conversion.
-        RyExecValue real;
-        if (!ConvertCopy(*this, value, kRyExecValueTypeDouble, real)) return;
-        RyExecValue number = RyExecValueEmpty();
-        number.type = kRyExecValueTypeUInt;
-        // Text and numbers reach an unsigned integer through the same real, so that real is
-        // rounded instead of the text being read a second time.
-        bool same_real = RyExecValueIsNumber(value.type) ||
-                         value.type == kRyExecValueTypeStringRef ||
-                         value.type == kRyExecValueTypeNameRef;
-        if (real.number >= 0 &&
-            !ConvertCopy(*this, same_real ? real : value, kRyExecValueTypeUInt, number))
-            return;
-        if (row.value_type == kRyPropertyTypeUInt32)
-        {
-            row.setter(*this, target, &number.uint_value);
-            return;
-        }
-        if (number.uint_value > 65535)
-        {
-            Throw(453);
-            return;
-        }
-        uint16_t narrow = uint16_t(number.uint_value);
-        row.setter(*this, target, &narrow);
+        RyPropertyInfo plain = row;
+        plain.value_type = row.value_type == kRyPropertyTypeOptionalInt16 ? kRyPropertyTypeInt16
+                                                                          : kRyPropertyTypeUInt16;
+        RyPropertyScalar payload;
+        if (RyExecConvertScalarProperty(*this, plain, value, payload))
+            row.setter(*this, target, &payload);
         return;
     }
     case kRyPropertyTypeString:

@@ -610,6 +610,14 @@ RyPropertyValueType StoredAs(RyPropertyValueType type)
 
 } // namespace
 
+bool RyExecConvertFlag(RyExecContext &context, const RyExecValue &value, bool &r_flag)
+{
+    RyExecValue converted;
+    if (!Converted(context, value, kRyExecValueTypeBool, converted)) return false;
+    r_flag = converted.flag;
+    return true;
+}
+
 bool RyExecStoreValueProperty(RyExecContext &context, const RyPropertyInfo &row,
                               const RyPropertyTarget &target, const RyExecValue &value)
 {

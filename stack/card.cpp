@@ -167,8 +167,10 @@ void RyCard::AttachControl(RyControl *control, RyControl *before)
     InsertEntry(entry, before);
     LayerAdded(control, entry == m_controls ? nullptr : entry->GetPrev(),
                entry->GetNext() == m_controls ? nullptr : entry->GetNext());
-    // A closed card holds no control alive between operations.
-    EndLookup();
+    // A closed card holds no control alive between operations. Placing the entry looked
+    // nothing up, so only the new entry's handle is dropped: sweeping the whole list here
+    // made building a card of n controls take n^2 steps.
+    if (GetOpenCount() == 0) entry->DropCache();
 }
 
 void RyCard::ClearPointersTo(const void *entry)

@@ -8,6 +8,7 @@
 
 #include "foundation/strings/format.h"
 #include "objects/dispatch.h"
+#include "objects/engine_state.h"
 #include "objects/event_queue.h"
 #include "objects/system_facade.h"
 #include "script/diagnostic_list.h"
@@ -401,7 +402,24 @@ RyExecStatus RyStack::HandleMessage(RyHandlerKind kind, RyNameRef message, RyPar
                                     RyObject *pass_from)
 {
     RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
-    RyExecStatus status = HandleInOwnScript(kind, message, parameters);
+    RyExecStatus status;
+    // While front scripts handle a message for a stack with dynamic paths, a stack other than
+    // the card's own sends the message on to that card instead of to its own script.
+    RyObject *dynamic = RyDynamicPath ? RyObjectHandle::Get(RyDynamicCard) : nullptr;
+    if (dynamic != nullptr && dynamic->GetType() == kRyTypeCard &&
+        static_cast<RyCard *>(dynamic)->GetCardStack() != this)
+    {
+        if (pass_from != nullptr)
+        {
+            RyDynamicPath = false;
+            status = dynamic->HandleMessage(kind, message, parameters, this);
+            RyObjectHandle::Release(self);
+            return status;
+        }
+        status = kRyExecStatusNotHandled;
+    }
+    else
+        status = HandleInOwnScript(kind, message, parameters);
     if (RyObjectHandle::IsValid(self))
         status = HandleInExternals(kind, message, parameters, status);
     bool passes = status == kRyExecStatusNotHandled || status == kRyExecStatusPass;

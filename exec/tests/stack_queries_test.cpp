@@ -7,6 +7,7 @@
 
 #include "exec/tests/object_test_support.h"
 #include "objects/dispatch.h"
+#include "objects/geometry.h"
 #include "objects/predefined_names.h"
 #include "platform/windows/screen_color_names.h"
 #include "script/tests/command_run_support.h"
@@ -263,6 +264,100 @@ TEST_F(StackQueriesTest, ColorNamesAreTheNamesTheScreenReads)
                           "end repeat"),
               "");
     EXPECT_EQ(FirstExecError(), "");
+}
+
+// An image control as far as finding one goes: its type and a name.
+class TestImage final : public RyControl
+{
+  public:
+    uint32_t GetType() const override { return kRyTypeImage; }
+    const char *GetTypeName() const override { return "image"; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+};
+
+TEST_F(StackQueriesTest, ResolveImagePutsTheLongIdOfTheImageIntoIt)
+{
+    auto *image = new TestImage;
+    image->SetId(m_home->NextObjectId());
+    RyOwned<RyName> image_name(RyNAME("Logo"));
+    image->SetName(image_name);
+    ASSERT_NE(m_home->GetCurrentCard()->AddControlOnTop(image), nullptr);
+    m_home->AppendControl(image);
+    RyOwned<RyString> long_id;
+    ASSERT_TRUE(image->FormatNameProperty(kRyPropertyLongId, 0, long_id.out()));
+    std::string id = std::to_string(image->GetId());
+    struct Row
+    {
+        const char *name;
+        std::string body;
+        std::string it;
+    };
+    const Row rows[] = {
+        {"by id", "resolve image id " + id + " relative to me", Utf8(long_id)},
+        {"by name, in any case", "resolve image \"LOGO\" relative to me", Utf8(long_id)},
+        {"the button is no image",
+         "resolve image id " + std::to_string(m_button->GetId()) + " relative to me", ""},
+        {"no such name", "resolve image \"Go\" relative to me", ""},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(RunInButton("put \"x\" into it\n" + row.body + "\nput it into gOut"), row.it);
+        EXPECT_EQ(FirstExecError(), "");
+    }
+}
+
+TEST_F(StackQueriesTest, ResetPaintTurnsTheGridOffWithAStepOfEight)
+{
+    bool grid = RyGrid;
+    uint16_t size = RyGridSize;
+    RyGrid = true;
+    RyGridSize = 4;
+    EXPECT_EQ(RunInButton("reset paint"), "");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_FALSE(RyGrid);
+    EXPECT_EQ(RyGridSize, 8);
+    RyGrid = grid;
+    RyGridSize = size;
+}
+
+TEST_F(StackQueriesTest, APropertyStatementRunAgainGivesWhatAFirstRunGives)
+{
+    struct Row
+    {
+        const char *name;
+        const char *body;
+        const char *out;
+    };
+    const Row rows[] = {
+        {"the same constant under another convertOctals",
+         "set the convertOctals to true\n"
+         "repeat 2 times\n"
+         "  set the borderWidth of me to \"010\"\n"
+         "  put the borderWidth of me & \",\" after gOut\n"
+         "  set the convertOctals to false\n"
+         "end repeat",
+         "8,10,"},
+        {"objects of two classes",
+         "repeat with i = 1 to 2\n"
+         "  if i = 1 then put the long id of me into t\n"
+         "  else put the long id of this stack into t\n"
+         "  set the textSize of t to 12 + i\n"
+         "  put the textSize of t & \",\" after gOut\n"
+         "end repeat",
+         "13,14,"},
+        {"a colour, then a bad one",
+         "repeat for each item c in \"red,blue,nonsense\"\n"
+         "  set the backColor of me to c\n"
+         "  put the backColor of me & \",\" after gOut\n"
+         "end repeat",
+         "red,blue,"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(RunInButton(row.body), row.out);
+    }
 }
 
 } // namespace

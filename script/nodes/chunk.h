@@ -107,6 +107,8 @@ struct RyChunkLevel
 // 0 stays 0; 1 to 7 give 8; the ordinals give 26; id and expression stay; anything else 73.
 uint32_t RyChunkLevelKindClass(uint32_t kind);
 
+class RyPropertySite;
+
 class RyChunk : public RyExpression
 {
   public:
@@ -179,6 +181,10 @@ class RyChunk : public RyExpression
     // none); a set flags the object edited. False with the status at error.
     [[nodiscard]] bool SetOrGetProperty(RyExecContext &context, uint32_t property, RyNameRef key,
                                         bool effective, bool get, RyExecValue &x_value);
+    // The same for a property without a key through the place in the script that names it,
+    // which keeps the row and the converted constant between runs.
+    [[nodiscard]] bool SetOrGetProperty(RyExecContext &context, RyPropertySite &site,
+                                        uint32_t property, bool get, RyExecValue &x_value);
     [[nodiscard]] bool GetProperty(RyExecContext &context, uint32_t property, RyNameRef key,
                                    bool effective, RyExecValue &r_value);
     [[nodiscard]] bool SetProperty(RyExecContext &context, uint32_t property, RyNameRef key,
@@ -205,6 +211,10 @@ class RyChunk : public RyExpression
 
   private:
     friend class RyChunkParser;
+    // The object the chunk denotes, its text levels refused, read or written through the access.
+    template <typename Access>
+    bool AccessProperty(RyExecContext &context, const Access &access, uint32_t property,
+                        RyNameRef key, bool effective, bool get, RyExecValue &x_value);
     enum : uint32_t
     {
         kFlagMarked = 1,

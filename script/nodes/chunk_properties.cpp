@@ -6,6 +6,7 @@
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/chunk.h"
+#include "script/property_site.h"
 
 namespace
 {
@@ -52,8 +53,44 @@ bool RyChunk::GetObjectAndSpan(RyExecContext &context, bool include_delimiter, b
     return true;
 }
 
-bool RyChunk::SetOrGetProperty(RyExecContext &context, uint32_t property, RyNameRef key,
-                               bool effective, bool get, RyExecValue &x_value)
+namespace
+{
+
+// What the object's own GetProperty and SetProperty do, for one place in the script.
+struct SiteAccess
+{
+    RyPropertySite &site;
+    bool Get(RyExecContext &context, RyObject &object, uint32_t part, uint32_t, RyNameRef, bool,
+             RyExecValue &r_value) const
+    {
+        return site.Get(context, object, part, r_value);
+    }
+    bool Set(RyExecContext &context, RyObject &object, uint32_t part, uint32_t, RyNameRef, bool,
+             const RyExecValue &value) const
+    {
+        return site.Set(context, object, part, value);
+    }
+};
+
+struct ObjectAccess
+{
+    bool Get(RyExecContext &context, RyObject &object, uint32_t part, uint32_t property,
+             RyNameRef key, bool effective, RyExecValue &r_value) const
+    {
+        return object.GetProperty(context, part, property, key, effective, r_value);
+    }
+    bool Set(RyExecContext &context, RyObject &object, uint32_t part, uint32_t property,
+             RyNameRef key, bool effective, const RyExecValue &value) const
+    {
+        return object.SetProperty(context, part, property, key, effective, value);
+    }
+};
+
+} // namespace
+
+template <typename Access>
+bool RyChunk::AccessProperty(RyExecContext &context, const Access &access, uint32_t property,
+                             RyNameRef key, bool effective, bool get, RyExecValue &x_value)
 {
     RyObjectPart object;
     uint32_t chunk_type = 0;
@@ -73,12 +110,24 @@ bool RyChunk::SetOrGetProperty(RyExecContext &context, uint32_t property, RyName
         return false;
     }
     if (get)
-        return object.object->GetProperty(context, object.part_id, property, key, effective,
-                                          x_value);
-    if (!object.object->SetProperty(context, object.part_id, property, key, effective, x_value))
+        return access.Get(context, *object.object, object.part_id, property, key, effective,
+                          x_value);
+    if (!access.Set(context, *object.object, object.part_id, property, key, effective, x_value))
         return false;
     object.object->NoteEdited(property);
     return true;
+}
+
+bool RyChunk::SetOrGetProperty(RyExecContext &context, uint32_t property, RyNameRef key,
+                               bool effective, bool get, RyExecValue &x_value)
+{
+    return AccessProperty(context, ObjectAccess{}, property, key, effective, get, x_value);
+}
+
+bool RyChunk::SetOrGetProperty(RyExecContext &context, RyPropertySite &site, uint32_t property,
+                               bool get, RyExecValue &x_value)
+{
+    return AccessProperty(context, SiteAccess{site}, property, kRyEmptyName, false, get, x_value);
 }
 
 bool RyChunk::GetProperty(RyExecContext &context, uint32_t property, RyNameRef key, bool effective,

@@ -758,6 +758,15 @@ bool RyProperty::FindGlobalRow(RyExecContext &context, const RyPropertyInfo *&r_
     return true;
 }
 
+RyPropertySite *RyProperty::GetSite()
+{
+    if (m_site == nullptr && m_target != nullptr && m_plural == 0 && m_function == 0 &&
+        m_variable == nullptr && m_key == nullptr && m_custom_name == nullptr &&
+        m_which != kCustom && m_which != kNamedByVariable)
+        m_site.reset(new (std::nothrow) RyPropertySite(m_which, m_effective));
+    return m_site.get();
+}
+
 void RyProperty::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     context.SetPosition(GetLine(), GetColumn());
@@ -793,6 +802,12 @@ void RyProperty::Eval(RyExecContext &context, RyExecValue &r_value)
         r_value = RyExecValueEmpty();
         r_value.uint_value = count;
         r_value.type = kRyExecValueTypeUInt;
+        return;
+    }
+    if (RyPropertySite *site = GetSite(); site != nullptr)
+    {
+        if (!m_target->SetOrGetProperty(context, *site, m_which, true, r_value))
+            NotAccessed(context, kExecErrorNotRead);
         return;
     }
     uint32_t which;
@@ -924,6 +939,13 @@ void RyProperty::Set(RyExecContext &context, RyExecValue &x_value)
     if (m_variable != nullptr && m_which != kNamedByVariable)
     {
         m_variable->SetExecValue(context, x_value, kRyStoreReplace);
+        return;
+    }
+    if (RyPropertySite *site = GetSite(); site != nullptr)
+    {
+        bool stored = m_target->SetOrGetProperty(context, *site, m_which, false, x_value);
+        RyExecValueRelease(x_value);
+        if (!stored && context.HasError()) NotAccessed(context, kExecErrorNotSetOnTarget);
         return;
     }
     if (m_target != nullptr)

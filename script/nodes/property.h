@@ -8,6 +8,7 @@
 
 #include "script/nodes/node_parts.h"
 #include "script/nodes/variable_ref.h"
+#include "script/property_site.h"
 
 class RyProperty : public RyExpression
 {
@@ -46,6 +47,9 @@ class RyProperty : public RyExpression
     // The global row for this node, its key evaluated to a name (422); false when it fails.
     bool FindGlobalRow(RyExecContext &context, const RyPropertyInfo *&r_row,
                        RyOwned<RyName> &r_key);
+    // The place that keeps the row and constant of a built-in property read or written on
+    // objects without a key; null for the other forms, or when it could not be made.
+    RyPropertySite *GetSite();
 
     uint32_t m_which = 0;
     bool m_effective = false;
@@ -58,4 +62,5 @@ class RyProperty : public RyExpression
     std::unique_ptr<RyVariableRef> m_variable;
     RyOwned<RyName> m_custom_name;
     RyExpressionSlot m_key;
+    std::unique_ptr<RyPropertySite> m_site;
 };

@@ -6,12 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "objects/engine_globals.h"
 #include "objects/predefined_names.h"
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
+#include "script/property_site.h"
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/stack.h"
@@ -93,6 +95,40 @@ void BM_PropertiesByScript(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * 10);
 }
 
+// The same through the places of a script's set and get statements, as each runs once the
+// object is found: the literal's value handed over as the literal gives it, released after
+// the store as the statement does.
+void BM_PropertiesBySites(benchmark::State &state)
+{
+    Fixture fixture(uint32_t(state.range(0)));
+    RyExecContext context;
+    std::vector<RyStringRef> texts;
+    std::vector<std::unique_ptr<RyPropertySite>> setters, getters;
+    for (const Change &change : kChanges)
+    {
+        texts.push_back(Text(change.text));
+        setters.push_back(std::make_unique<RyPropertySite>(change.property, false));
+        getters.push_back(std::make_unique<RyPropertySite>(change.property, false));
+    }
+    for (auto _ : state)
+        for (RyControl *control : fixture.controls)
+            for (size_t i = 0; i < std::size(kChanges); i++)
+            {
+                RyExecValue value = RyExecValueEmpty();
+                value.value = RyValueRetain(RyValueOf(texts[i]));
+                value.type = kRyExecValueTypeValueRef;
+                context.SetStatus(kRyExecStatusNormal);
+                RyBenchRequire(setters[i]->Set(context, *control, 0, value));
+                RyExecValueRelease(value);
+                RyExecValue read = RyExecValueEmpty();
+                RyBenchRequire(getters[i]->Get(context, *control, 0, read));
+                RyExecValueRelease(read);
+            }
+    for (RyStringRef text : texts)
+        RyValueRelease(text);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 10);
+}
+
 void BM_PropertiesByAccessors(benchmark::State &state)
 {
     Fixture fixture(uint32_t(state.range(0)));
@@ -141,6 +177,7 @@ void BM_PropertiesArrayReadAndApply(benchmark::State &state)
 }
 
 BENCHMARK(BM_PropertiesByScript)->Arg(10000);
+BENCHMARK(BM_PropertiesBySites)->Arg(10000);
 BENCHMARK(BM_PropertiesByAccessors)->Arg(10000);
 BENCHMARK(BM_PropertiesArrayReadAndApply)->Arg(1000)->Arg(10000);
 

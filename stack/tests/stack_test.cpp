@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "objects/engine_state.h"
 #include "objects/system_facade.h"
 #include "stack/engine_lists.h"
 #include "stack_test_support.h"
@@ -372,3 +373,46 @@ TEST_F(StackTest, PathsFromTheDefaultFolder)
 }
 
 } // namespace
+
+TEST_F(StackTest, ADynamicPathSendsAnotherStacksMessageToItsCard)
+{
+    RyStack *other = new RyStack;
+    other->SetOwner(stack);
+    RyCard *other_card = new RyCard;
+    other_card->SetId(other->NextObjectId());
+    other->AddCard(other_card);
+    other_card->SetScript(MakeString("on m\nend m"));
+    other->SetScript(MakeString("on m\nend m"));
+    stack->SetScript(MakeString("on m\npass m\nend m"));
+    RyOwned<RyName> m = MakeName("m");
+    struct Row
+    {
+        const char *name;
+        RyStack *asked;
+        bool pass_on;
+        bool flag;
+        RyExecStatus status;
+        bool flag_after;
+    };
+    const Row rows[] = {
+        // The stack's own script would pass; the card handles it and the redirect is spent.
+        {"another stack goes to the card", stack, true, true, kRyExecStatusNormal, false},
+        {"without passing on, nothing handles it", stack, false, true, kRyExecStatusNotHandled,
+         true},
+        {"the card's own stack runs its script", other, true, true, kRyExecStatusNormal, true},
+        {"no redirect without the flag", stack, true, false, kRyExecStatusPass, false},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyObjectHandle::AssignFromObject(RyDynamicCard, other_card);
+        RyDynamicPath = row.flag;
+        RyStack *pass_from = row.pass_on ? row.asked : nullptr;
+        EXPECT_EQ(row.asked->HandleMessage(kRyHandlerKindCommand, m, nullptr, pass_from),
+                  row.status);
+        EXPECT_EQ(RyDynamicPath, row.flag_after);
+    }
+    RyDynamicPath = false;
+    RyObjectHandle::AssignFromObject(RyDynamicCard, nullptr);
+    delete other;
+}

@@ -1,0 +1,210 @@
+#include "script/property_site.h"
+
+#include <new>
+#include <type_traits>
+
+#include "foundation/strings/strings.h"
+#include "foundation/values/value.h"
+
+namespace
+{
+
+// A value whose address names its content for as long as it is held: numbers, names and
+// strings that cannot change. Numbers and booleans in the slot itself are converted anew,
+// which is cheap; other held values may change in place and are converted each time.
+RyValueRef Constant(const RyExecValue &value)
+{
+    if (!RyExecValueIsValueRef(value.type) || value.value == nullptr) return nullptr;
+    switch (RyValueGetTypeCode(value.value))
+    {
+    case kRyValueTypeCodeNumber:
+    case kRyValueTypeCodeName:
+        return value.value;
+    case kRyValueTypeCodeString:
+        return RyStringIsMutable(RyValueAs<RyString>(value.value)) ? nullptr : value.value;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+RyPropertySite::~RyPropertySite()
+{
+    if (m_custom != nullptr)
+    {
+        // Custom payloads free what they hold without looking at the context.
+        RyExecContext scratch;
+        Forget(scratch);
+    }
+    RyValueRelease(m_source);
+}
+
+void RyPropertySite::FindRow(const RyPropertyTable *table)
+{
+    const RyPropertyInfo *row = nullptr;
+    m_table = table;
+    m_row = RyPropertyTableFind(table, m_property, m_effective, false, kRyPropertyModeObject, row)
+                ? row
+                : nullptr;
+}
+
+namespace
+{
+
+// A flag or integer read as the fetch of its row gives it: booleans as flags, the signed forms
+// as integers, the unsigned ones as unsigned integers, each widened from the row's width.
+template <typename T>
+void FetchScalar(RyExecContext &context, const RyPropertyInfo &row, const RyPropertyTarget &target,
+                 RyExecValue &r_value)
+{
+    T value = 0;
+    row.getter(context, target, &value);
+    if (context.HasError()) return;
+    RyExecValueRelease(r_value);
+    if constexpr (std::is_same_v<T, bool>)
+    {
+        r_value.flag = value;
+        r_value.type = kRyExecValueTypeBool;
+    }
+    else if constexpr (std::is_signed_v<T>)
+    {
+        r_value.int_value = value;
+        r_value.type = kRyExecValueTypeInt;
+    }
+    else
+    {
+        r_value.uint_value = value;
+        r_value.type = kRyExecValueTypeUInt;
+    }
+}
+
+} // namespace
+
+bool RyPropertySite::Get(RyExecContext &context, RyObject &object, uint32_t part,
+                         RyExecValue &r_value)
+{
+    const RyPropertyInfo *row = Row(object);
+    if (row == nullptr || row->getter == nullptr)
+        return object.GetProperty(context, part, m_property, nullptr, m_effective, r_value);
+    RyPropertyTarget target = {&object, part, nullptr};
+    switch (row->value_type)
+    {
+    case kRyPropertyTypeBool:
+        FetchScalar<bool>(context, *row, target, r_value);
+        break;
+    case kRyPropertyTypeInt16:
+        FetchScalar<int16_t>(context, *row, target, r_value);
+        break;
+    case kRyPropertyTypeInt32:
+        FetchScalar<int32_t>(context, *row, target, r_value);
+        break;
+    case kRyPropertyTypeUInt16:
+        FetchScalar<uint16_t>(context, *row, target, r_value);
+        break;
+    case kRyPropertyTypeUInt32:
+    case kRyPropertyTypeUInt:
+        FetchScalar<uint32_t>(context, *row, target, r_value);
+        break;
+    default:
+        context.FetchProperty(*row, target, r_value);
+        break;
+    }
+    return context.Succeeded();
+}
+
+bool RyPropertySite::Set(RyExecContext &context, RyObject &object, uint32_t part,
+                         const RyExecValue &value)
+{
+    const RyPropertyInfo *row = Row(object);
+    if (row == nullptr || row->setter == nullptr)
+        return object.SetProperty(context, part, m_property, nullptr, m_effective, value);
+    RyPropertyTarget target = {&object, part, nullptr};
+    // Text reads as a number differently with convertOctals set, so the setting is part of
+    // what a remembered conversion stands for.
+    bool octals = context.HasFlag(kRyExecFlagConvertOctals);
+    if (!m_busy && Remembers(*row, value, octals))
+    {
+        if (m_custom == nullptr)
+        {
+            RyPropertyScalar payload = m_scalar;
+            row->setter(context, target, &payload);
+            return context.Succeeded();
+        }
+        return SetKeptCustom(context, *row, target);
+    }
+    // A setter that runs a script may come back here while the kept payload is in its hands:
+    // such a nested run keeps nothing and takes nothing kept.
+    RyValueRef source = m_busy ? nullptr : Constant(value);
+    if (RyExecIsScalarProperty(row->value_type))
+    {
+        RyPropertyScalar payload;
+        if (!RyExecConvertScalarProperty(context, *row, value, payload)) return false;
+        if (source != nullptr)
+        {
+            Forget(context);
+            m_scalar = payload;
+            Remember(*row, value.type, source, octals);
+        }
+        row->setter(context, target, &payload);
+        return context.Succeeded();
+    }
+    if (row->value_type == kRyPropertyTypeCustom && row->type_info != nullptr &&
+        source != nullptr && RyValueGetTypeCode(source) == kRyValueTypeCodeString)
+    {
+        if (!ParseCustom(context, *row, value.type, source)) return false;
+        return SetKeptCustom(context, *row, target);
+    }
+    context.StoreProperty(*row, target, value);
+    return context.Succeeded();
+}
+
+bool RyPropertySite::SetKeptCustom(RyExecContext &context, const RyPropertyInfo &row,
+                                   const RyPropertyTarget &target)
+{
+    m_busy = true;
+    row.setter(context, target, m_custom.get());
+    m_busy = false;
+    return context.Succeeded();
+}
+
+void RyPropertySite::Remember(const RyPropertyInfo &row, RyExecValueType type, RyValueRef source,
+                              bool octals)
+{
+    RyValueRelease(m_source);
+    m_source = RyValueRetain(source);
+    m_source_row = &row;
+    m_source_type = type;
+    m_source_octals = octals;
+}
+
+void RyPropertySite::Forget(RyExecContext &context)
+{
+    if (m_custom != nullptr) m_custom_info->free(context, m_custom.get());
+    m_custom.reset();
+    m_custom_info = nullptr;
+    RyValueRelease(m_source);
+    m_source = nullptr;
+    m_source_row = nullptr;
+}
+
+bool RyPropertySite::ParseCustom(RyExecContext &context, const RyPropertyInfo &row,
+                                 RyExecValueType type, RyValueRef source)
+{
+    Forget(context);
+    auto info = static_cast<const RyPropertyCustomInfo *>(row.type_info);
+    size_t units = (info->size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
+    std::unique_ptr<std::max_align_t[]> payload(new (std::nothrow) std::max_align_t[units]());
+    if (payload == nullptr)
+    {
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    }
+    // A custom row parses the text the value is; a string value is its own text.
+    info->parse(context, RyValueAs<RyString>(source), payload.get());
+    if (context.HasError()) return false;
+    m_custom = std::move(payload);
+    m_custom_info = info;
+    Remember(row, type, source, context.HasFlag(kRyExecFlagConvertOctals));
+    return true;
+}

@@ -1,0 +1,76 @@
+// One place in a script that reads or writes one built-in property of objects, such as
+// "the borderWidth of button 1" inside a loop. Every read and write there would look the
+// property's row up again and convert the same constant again; the site remembers instead the
+// row the class of the last object answered with, and the setter's form of the last constant
+// value stored through it, so the next object of that class goes straight to the row's
+// accessor. The result is the one the object's own GetProperty and SetProperty give: anything
+// the site does not keep (keyed and extra-table rows, values that are not constant, forms
+// other than flags, integers and custom payloads parsed from text) takes that general path.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "objects/object.h"
+#include "objects/property_table.h"
+#include "script/exec_property_internal.h"
+
+class RyPropertySite
+{
+  public:
+    RyPropertySite(uint32_t property, bool effective) : m_property(property), m_effective(effective)
+    {
+    }
+    ~RyPropertySite();
+    RyPropertySite(const RyPropertySite &) = delete;
+    RyPropertySite &operator=(const RyPropertySite &) = delete;
+
+    // As RyObject::GetProperty and SetProperty with no key.
+    [[nodiscard]] bool Get(RyExecContext &context, RyObject &object, uint32_t part,
+                           RyExecValue &r_value);
+    [[nodiscard]] bool Set(RyExecContext &context, RyObject &object, uint32_t part,
+                           const RyExecValue &value);
+
+  private:
+    // The row of the object's class table, or null when only the general path finds one.
+    const RyPropertyInfo *Row(const RyObject &object)
+    {
+        const RyPropertyTable *table = object.GetPropertyTable();
+        if (table != m_table) FindRow(table);
+        return m_row;
+    }
+    void FindRow(const RyPropertyTable *table);
+    // Whether the value stored last is this one, converted in the same way. The value held
+    // was constant when it was remembered and stays so, so its address is enough.
+    bool Remembers(const RyPropertyInfo &row, const RyExecValue &value, bool octals) const
+    {
+        return m_source != nullptr && value.value == m_source && &row == m_source_row &&
+               value.type == m_source_type && octals == m_source_octals;
+    }
+    void Remember(const RyPropertyInfo &row, RyExecValueType type, RyValueRef source, bool octals);
+    void Forget(RyExecContext &context);
+    // Hands the kept custom payload to the setter, the site marked busy meanwhile.
+    bool SetKeptCustom(RyExecContext &context, const RyPropertyInfo &row,
+                       const RyPropertyTarget &target);
+    // Parses the text into a custom payload the site keeps; false when the parse failed.
+    bool ParseCustom(RyExecContext &context, const RyPropertyInfo &row, RyExecValueType type,
+                     RyValueRef source);
+
+    uint32_t m_property;
+    bool m_effective;
+    const RyPropertyTable *m_table = nullptr;
+    const RyPropertyInfo *m_row = nullptr;
+
+    // The constant last stored (held, so that its address names it alone), the row, the slot's
+    // type and the octal setting it was converted for, and the setter's form: a scalar or a custom
+    // payload.
+    RyValueRef m_source = nullptr;
+    const RyPropertyInfo *m_source_row = nullptr;
+    RyExecValueType m_source_type = kRyExecValueTypeNone;
+    bool m_source_octals = false;
+    RyPropertyScalar m_scalar = {};
+    std::unique_ptr<std::max_align_t[]> m_custom;
+    const RyPropertyCustomInfo *m_custom_info = nullptr;
+    // While a setter holds the kept payload.
+    bool m_busy = false;
+};

@@ -1,0 +1,143 @@
+// The place of a script's set or get statement keeps the row and the converted constant
+// between runs: whatever it keeps, each run must give what the object's own general path gives.
+#include <string>
+
+#include "foundation/strings/mutable_strings.h"
+#include "script/property_site.h"
+#include "stack/group.h"
+#include "stack/tests/property_test_support.h"
+
+namespace
+{
+
+class PropertySiteTest : public PropertyFixture
+{
+  protected:
+    // The value as a literal holds it, handed over as the literal gives it.
+    static RyExecValue Literal(RyStringRef text)
+    {
+        RyExecValue value = RyExecValueEmpty();
+        value.value = RyValueRetain(RyValueOf(text));
+        value.type = kRyExecValueTypeValueRef;
+        return value;
+    }
+    // A write through the site and a read through another, as "(failed)" and the errors.
+    std::string WriteAndRead(RyPropertySite &setter, RyPropertySite &getter, RyObject &object,
+                             RyStringRef text)
+    {
+        context.SetStatus(kRyExecStatusNormal);
+        RyExecValue value = Literal(text);
+        bool stored = setter.Set(context, object, 0, value);
+        RyExecValueRelease(value);
+        std::string outcome = stored ? "" : "(failed)" + Errors();
+        context.SetStatus(kRyExecStatusNormal);
+        RyExecValue read = RyExecValueEmpty();
+        if (!getter.Get(context, object, 0, read)) return outcome + "|(failed)" + Errors();
+        RyExecValue shown = RyExecValueEmpty();
+        context.ConvertExecValue(read.type, read, kRyExecValueTypeStringRef, shown);
+        std::string result = outcome + "|" + Text(RyValueAs<RyString>(shown.value));
+        RyExecValueRelease(shown);
+        return result;
+    }
+    // The same write and read through the object's own path.
+    std::string General(RyObject &object, uint32_t property, const char *text)
+    {
+        bool stored = Write(object, property, text);
+        std::string outcome = stored ? "" : "(failed)" + Errors();
+        std::string read = Read(object, property);
+        return outcome + "|" + read + (read == "(failed)" ? Errors() : "");
+    }
+};
+
+TEST_F(PropertySiteTest, EachRunGivesWhatTheObjectsOwnPathGives)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t property;
+        const char *text;
+    };
+    const Row rows[] = {
+        {"unsigned 16-bit", 275, "3"},
+        {"unsigned 16-bit rounds", 275, "2.5"},
+        {"unsigned 16-bit negative", 275, "-4"},
+        {"unsigned 16-bit too large", 275, "70000"},
+        {"unsigned 16-bit not a number", 275, "abc"},
+        {"signed 16-bit", 267, "-5"},
+        {"signed 16-bit too large", 267, "40000"},
+        {"blend level clamps", 520, "150"},
+        {"flag word", 227, "FALSE"},
+        {"flag not a word", 227, "maybe"},
+        {"geometry", 258, "10"},
+        {"width at least 1", 274, "0"},
+        {"colour name", 239, "red"},
+        {"colour pixel", 239, "255,128,0"},
+        {"colour unknown", 239, "nonsense"},
+        {"colour removed", 239, ""},
+        {"row of the control class", 492, "7"},
+        {"no such row", 9999, "1"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TestControl *general = Add();
+        TestControl *through_site = Add();
+        std::string expected = General(*general, row.property, row.text);
+        RyOwned<RyString> text = MakeString(row.text);
+        RyPropertySite setter(row.property, false), getter(row.property, false);
+        // The second run goes through what the first one kept.
+        EXPECT_EQ(WriteAndRead(setter, getter, *through_site, text), expected);
+        EXPECT_EQ(WriteAndRead(setter, getter, *through_site, text), expected);
+        TestControl *again = Add();
+        EXPECT_EQ(WriteAndRead(setter, getter, *again, text), expected);
+    }
+}
+
+TEST_F(PropertySiteTest, KeptConstantFollowsConvertOctals)
+{
+    TestControl *control = Add();
+    RyOwned<RyString> text = MakeString("010");
+    RyPropertySite setter(275, false), getter(275, false);
+    context.SetFlag(kRyExecFlagConvertOctals, true);
+    EXPECT_EQ(WriteAndRead(setter, getter, *control, text), "|8");
+    context.SetFlag(kRyExecFlagConvertOctals, false);
+    EXPECT_EQ(WriteAndRead(setter, getter, *control, text), "|10");
+}
+
+TEST_F(PropertySiteTest, ObjectsOfAnotherClassLookTheirRowUpAgain)
+{
+    // A group's table answers the same property with rows of its own; the site must not use
+    // the control's row for it.
+    TestControl *control = Add();
+    RyGroup *group = new RyGroup;
+    group->SetId(stack->NextObjectId());
+    card->AttachControl(group, nullptr);
+    RyOwned<RyString> text = MakeString("3");
+    RyPropertySite setter(275, false), getter(275, false);
+    std::string on_group = General(*group, 275, "3");
+    EXPECT_EQ(WriteAndRead(setter, getter, *control, text), "|3");
+    EXPECT_EQ(WriteAndRead(setter, getter, *group, text), on_group);
+    EXPECT_EQ(WriteAndRead(setter, getter, *control, text), "|3");
+}
+
+TEST_F(PropertySiteTest, ValuesThatCanChangeAreConvertedEachTime)
+{
+    // The same held text, changed in place between two runs: its address says nothing.
+    TestControl *control = Add();
+    RyPropertySite setter(275, false), getter(275, false);
+    RyOwned<RyString> four = MakeString("4");
+    RyOwned<RyString> text;
+    ASSERT_TRUE(RyStringMutableCopy(four, text.out()));
+    EXPECT_EQ(WriteAndRead(setter, getter, *control, text), "|4");
+    RyOwned<RyString> two = MakeString("2");
+    ASSERT_TRUE(RyStringAppend(text, two));
+    TestControl *general = Add();
+    context.SetStatus(kRyExecStatusNormal);
+    RyExecValue value = Literal(text);
+    EXPECT_TRUE(general->SetProperty(context, 0, 275, nullptr, false, value));
+    RyExecValueRelease(value);
+    EXPECT_EQ(Read(*general, 275), "42");
+    EXPECT_EQ(WriteAndRead(setter, getter, *control, text), "|42");
+}
+
+} // namespace
