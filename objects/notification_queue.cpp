@@ -65,6 +65,9 @@ Queue s_normal;
 Queue s_safe;
 Waiter *s_pool = nullptr;
 std::atomic<uint32_t> s_pending{0};
+// A wake asked for with nothing posted, under the lock. The queue's run resets the wake event,
+// so without this note such a wake would be lost and the wait would sleep on.
+bool s_woken = false;
 
 void DestroyWaiter(Waiter *waiter)
 {
@@ -206,9 +209,13 @@ bool RyNotificationQueue::Post(RyNotificationCancellableCallback callback, void 
 bool RyNotificationQueue::Dispatch(bool include_safe)
 {
     if (s_lock == nullptr) return false;
+    HostMutexLock(s_lock);
+    bool woken = s_woken;
+    s_woken = false;
+    HostMutexUnlock(s_lock);
     bool ran = RunQueue(s_normal);
     if (include_safe && RunQueue(s_safe)) ran = true;
-    return ran;
+    return ran || woken;
 }
 
 bool RyNotificationQueueInitialize()
@@ -254,7 +261,11 @@ void RyNotificationQueueWake()
 {
     if (s_lock == nullptr) return;
     HostMutexLock(s_lock);
-    if (s_wake != nullptr) HostEventSignal(s_wake);
+    if (s_wake != nullptr)
+    {
+        s_woken = true;
+        HostEventSignal(s_wake);
+    }
     HostMutexUnlock(s_lock);
 }
 

@@ -22,7 +22,8 @@ struct RyNotificationQueue
                                    bool safe);
     [[nodiscard]] static bool Post(RyNotificationCancellableCallback callback, void *context,
                                    bool blocking, bool safe);
-    // Runs the normal queue and, when asked, the safe queue; true when any callback ran.
+    // Runs the normal queue and, when asked, the safe queue; true when any callback ran or a
+    // wake was asked for since the last dispatch.
     static bool Dispatch(bool include_safe);
 };
 
@@ -36,6 +37,7 @@ inline bool RyNotificationQueueDispatch(bool include_safe)
 {
     return RyNotificationQueue::Dispatch(include_safe);
 }
+// Makes a waiting main thread return, even with nothing posted: the next dispatch answers true.
 void RyNotificationQueueWake();
 bool RyNotificationQueueHasPending();
 // The event the waits sleep on beside their other sources; null while the queue is not running.

@@ -120,4 +120,17 @@ TEST(ScreenBase, QuitEndsTheWait)
     EXPECT_FALSE(screen.Wait(-5, false, false));
 }
 
+TEST(ScreenBase, AWakeBeforeTheWaitEndsAnAnyEventWait)
+{
+    RyScreenContext screen;
+    screen.Wake();
+    double start = RyScreenGetCurrentTime();
+    EXPECT_FALSE(screen.Wait(30, true, true));
+    EXPECT_LT(RyScreenGetCurrentTime() - start, 10);
+    // The wake counted once: the wait after it sleeps its time out.
+    start = RyScreenGetCurrentTime();
+    EXPECT_FALSE(screen.Wait(0.05, true, true));
+    EXPECT_GE(RyScreenGetCurrentTime() - start, 0.05);
+}
+
 } // namespace
