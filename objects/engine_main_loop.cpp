@@ -126,6 +126,7 @@ int32_t RyEngineShutdown()
     RyExtensionFinalize();
     if (RyEngineStackLayer.clear_selection_and_undo != nullptr)
         RyEngineStackLayer.clear_selection_and_undo();
+    if (RyEngineStackLayer.stop_sound != nullptr) RyEngineStackLayer.stop_sound();
     RyLockMessages = true;
     RySystemKillAllProcesses();
     RyClipboardsClear();

@@ -54,6 +54,8 @@ extern bool RyDragging;
 // The home stack and the stack shown as a menu.
 extern RyObjectHandle *RyHomeStack;
 extern RyObjectHandle *RyMenuStack;
+// The stack whose window has the keyboard focus.
+extern RyObjectHandle *RyFocusedStack;
 
 // Back to the start values, every handle released.
 void RyStackGlobalsReset();
