@@ -133,4 +133,26 @@ TEST(ScreenBase, AWakeBeforeTheWaitEndsAnAnyEventWait)
     EXPECT_GE(RyScreenGetCurrentTime() - start, 0.05);
 }
 
+TEST(ScreenBaseDeathTest, ATimedMessageStillPendingAtExitIsLeftAlone)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    auto run = []
+    {
+        RyObject *target = new RyObject;
+        RyOwned<RyName> name;
+        uint32_t id;
+        if (!RyNameCreateWithNativeChars("late", 4, name.out()) ||
+            !RyScreenContextGet().AddTimedMessage(RyObjectHandle::Retain(target->GetHandle()),
+                                                  RyValueRetain(name.get()),
+                                                  RyScreenGetCurrentTime() + 60, nullptr, id))
+            std::_Exit(2);
+        delete target;
+        name.reset();
+        // The engine's values are gone before the statics go.
+        RyFoundationShutdown();
+        std::exit(0);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
+
 } // namespace
