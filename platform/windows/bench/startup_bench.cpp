@@ -1,7 +1,9 @@
-// The engine from exec to exit: `vantrel -u` starts headless, finds nothing to run and quits.
-// Beside it, in the same run, the two interpreters a user would compare it with: python3 with
-// neither site nor user paths, and tclsh reading "exit" from its standard input. Each iteration
-// is one process, started and waited for; 100 runs each, and the median is the figure to read.
+// The engine from exec to exit: `vantrel -u` starts headless and stops at the installer's
+// start-up, since a bare executable carries no application (it ends with -1, 255 as the shell
+// sees it, after everything before the mode's start-up has run). Beside it, in the same run, the
+// two interpreters a user would compare it with: the system python3 with neither site nor user
+// paths, and tclsh reading "exit" from its standard input. Each iteration is one process, started
+// and waited for; 100 runs each, and the median is the figure to read.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -23,8 +25,8 @@ namespace
 constexpr int kRuns = 100;
 
 // Runs the program with the file as its standard input and its output dropped; the exit status
-// must be 0.
-void Run(const std::vector<const char *> &arguments, const char *input)
+// must be the one given.
+void Run(const std::vector<const char *> &arguments, const char *input, int exit_code = 0)
 {
     posix_spawn_file_actions_t actions;
     RyBenchRequire(posix_spawn_file_actions_init(&actions) == 0);
@@ -40,13 +42,13 @@ void Run(const std::vector<const char *> &arguments, const char *input)
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     RyBenchRequire(waitpid(child, &status, 0) == child);
-    RyBenchRequire(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    RyBenchRequire(WIFEXITED(status) && WEXITSTATUS(status) == exit_code);
 }
 
 void BM_StartupVantrelHeadless(benchmark::State &state)
 {
     for (auto _ : state)
-        Run({RY_VANTREL, "-u"}, "/dev/null");
+        Run({RY_VANTREL, "-u"}, "/dev/null", 255);
 }
 BENCHMARK(BM_StartupVantrelHeadless)
     ->Iterations(1)
@@ -58,7 +60,7 @@ BENCHMARK(BM_StartupVantrelHeadless)
 void BM_StartupPythonBare(benchmark::State &state)
 {
     for (auto _ : state)
-        Run({"python3", "-I", "-S", "-c", "pass"}, "/dev/null");
+        Run({"/usr/bin/python3", "-I", "-S", "-c", "pass"}, "/dev/null");
 }
 BENCHMARK(BM_StartupPythonBare)
     ->Iterations(1)
