@@ -17,7 +17,8 @@ struct RyNotificationQueue
 {
     // Queues the callback; false when the queue is not running (before start-up or after
     // shut-down) or memory runs out. A blocking post made on the main thread runs the callback
-    // at once, unless it is safe, which could only wait for itself and answers false.
+    // at once, unless it is safe, which could only wait for itself and answers false; one from
+    // another thread that shut-down cancelled answers false too.
     [[nodiscard]] static bool Post(RyNotificationCallback callback, void *context, bool blocking,
                                    bool safe);
     [[nodiscard]] static bool Post(RyNotificationCancellableCallback callback, void *context,
