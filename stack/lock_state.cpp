@@ -104,11 +104,11 @@ uint32_t RyStackGetToolCursor(const RyStack &stack)
     {
     case kRyToolBrush:
         return kRyCursorBrush;
-    case 3:
+    case kRyToolBucket:
         return kRyCursorBucket;
-    case 6:
+    case kRyToolDropper:
         return kRyCursorDropper;
-    case 7:
+    case kRyToolEraser:
         return kRyCursorEraser;
     case kRyToolHelp:
         return kRyCursorHelp;
@@ -116,11 +116,13 @@ uint32_t RyStackGetToolCursor(const RyStack &stack)
         return kRyCursorPencil;
     case kRyToolPointer:
         return kRyCursorArrow;
-    case 25:
+    case kRyToolSpray:
         return kRyCursorSpray;
     default:
         // The drawing and object tools show the cross; browsing (and the browser tool) the hand.
-        return tool >= 2 && tool <= 26 && tool != 23 ? kRyCursorCross : kRyCursorHand;
+        return tool >= kRyToolBrush && tool <= kRyToolText && tool != kRyToolBrowser
+                   ? kRyCursorCross
+                   : kRyCursorHand;
     }
 }
 
