@@ -2,8 +2,9 @@
 // start-up, since a bare executable carries no application (it ends with -1, 255 as the shell
 // sees it, after everything before the mode's start-up has run). Beside it, in the same run, the
 // two interpreters a user would compare it with: the system python3 with neither site nor user
-// paths, and tclsh reading "exit" from its standard input. Each iteration is one process, started
-// and waited for; 100 runs each, and the median is the figure to read.
+// paths, and tclsh 8.6 (which the benchmarks' Tcl brings) reading "exit" from its standard input.
+// Each iteration is one process, started and waited for; 100 runs each, and the median is the
+// figure to read; pinned to one processor (taskset) the figures vary least.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -78,7 +79,7 @@ void BM_StartupTclshExit(benchmark::State &state)
     RyBenchRequire(write(descriptor, "exit\n", 5) == 5);
     close(descriptor);
     for (auto _ : state)
-        Run({"tclsh"}, path);
+        Run({"tclsh8.6"}, path);
     unlink(path);
 }
 BENCHMARK(BM_StartupTclshExit)
