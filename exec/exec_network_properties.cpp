@@ -76,7 +76,7 @@ void RyNetworkSetFtpProxy(RyExecContext &, RyStringRef value)
 
 void RyNetworkGetHttpProxy(RyExecContext &, RyValueRef &r_value)
 {
-    AnswerValue(RyHttpProxy, r_value);
+    AnswerValue(RyNetworkSettingsGetHttpProxy(), r_value);
 }
 
 void RyNetworkSetHttpProxy(RyExecContext &, RyValueRef value)

@@ -8,6 +8,7 @@
 #include "foundation/values/error.h"
 #include "graphics/text.h"
 #include "platform/windows/screen_context.h"
+#include "stack/engine_lists.h"
 
 namespace
 {
@@ -65,13 +66,18 @@ bool RyFontLoadFile(RyStringRef path, bool globally)
     }
     s_loaded = entry;
     RyFontReloadPlatformFonts();
+    // The open stacks draw with the fonts now at hand.
+    if (RyOpenStacks != nullptr) RyOpenStacks->RecomputeFonts();
     return true;
 }
 
 bool RyFontUnloadFile(RyStringRef path)
 {
     LoadedFontFile **link = Find(path);
-    return *link == nullptr || Unload(link);
+    if (*link == nullptr) return true;
+    if (!Unload(link)) return false;
+    if (RyOpenStacks != nullptr) RyOpenStacks->RecomputeFonts();
+    return true;
 }
 
 bool RyFontListLoadedFiles(uint32_t &r_count, RyStringRef *&r_paths)

@@ -207,7 +207,20 @@ void RyDeletionPoolRestore(RyObject *object, RyDeletionPool *saved)
 void RyDeletionPoolRelease(RyObject *object)
 {
     RyDeletionPool *pool = object->GetDeletionPool();
-    if (pool == nullptr) return;
+    if (pool == nullptr)
+    {
+        // Queued, then destroyed by hand (an ownerless stack): leaving its ring is the node's
+        // own part, but a pool must not keep it as the head of its queue. Queues are only on
+        // pools still on the stack; the others were drained when they were popped.
+        if (!object->IsAlone())
+            for (RyDeletionPool *live = s_current; live != nullptr; live = live->parent)
+                if (live->objects == object)
+                {
+                    (void)RyDListNode::RemoveFrom(object, live->objects);
+                    break;
+                }
+        return;
+    }
     object->SetDeletionPool(nullptr);
     (void)ReleaseCascade(pool);
 }

@@ -126,6 +126,7 @@ int32_t RyEngineShutdown()
     RyExtensionFinalize();
     if (RyEngineStackLayer.clear_selection_and_undo != nullptr)
         RyEngineStackLayer.clear_selection_and_undo();
+    if (RyEngineStackLayer.stop_sound != nullptr) RyEngineStackLayer.stop_sound();
     RyLockMessages = true;
     RySystemKillAllProcesses();
     RyClipboardsClear();
@@ -135,6 +136,7 @@ int32_t RyEngineShutdown()
     delete RyEngineDefaultContext;
     RyEngineDefaultContext = nullptr;
     // The root deletes the main stacks it holds, and their substacks with them.
+    if (RyDispatcher != nullptr) (void)RyDispatcher->Close();
     delete RyDispatcher;
     // Every list that used an external went with its stack or the root.
     RyExternal::UnloadAll();

@@ -265,6 +265,8 @@ bool RyEngineInitialize(int32_t argc, RyStringRef *argv, RyStringRef *envp)
     if (!OpenScreen()) return false;
     // The screen now in effect decides the scaling.
     RyScreenContextGet().SetupPixelScaling();
+    // Open, the root holds the font that stacks drawing with their owner's font share.
+    (void)RyDispatcher->Open();
     if (!CreateTheme() || !CreatePrinter()) return false;
     RyWidgetEvents = new (std::nothrow) RyWidgetEventManager;
     if (RyWidgetEvents == nullptr) return Fail("out of memory");

@@ -109,6 +109,8 @@ struct RyEngineStackHooks
     void (*reset_lock_state)(bool full);
     // The selection emptied without messages and every undo record freed.
     void (*clear_selection_and_undo)();
+    // The sound being played stopped.
+    void (*stop_sound)();
 };
 extern RyEngineStackHooks RyEngineStackLayer;
 // The mode's start-up, after everything else: loads and opens the application's stacks. Null

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 #include "foundation/values/error.h"
 #include "foundation/values/value.h"
@@ -28,6 +29,13 @@ namespace
 RyEventQueueEvent *s_head = nullptr;
 RyEventQueueEvent *s_tail = nullptr;
 
+// The notes that make coalescing cost the same however long the queue: for each stack with one
+// queued, its newest mouse record (focus, press, wheel or move) and its reshape. A note always
+// names a queued record; taking that record out moves the note to the stack's previous mouse
+// record, or drops it.
+std::unordered_map<const RyObjectHandle *, RyEventQueueEvent *> s_last_mouse;
+std::unordered_map<const RyObjectHandle *, RyEventQueueEvent *> s_reshape;
+
 bool IsStackEvent(uint32_t type)
 {
     return type >= kRyEventWindowReshape && type <= kRyEventImeCompose;
@@ -45,11 +53,12 @@ RyEventQueueEvent *NewEvent(RyEventQueueEventType type)
     return event;
 }
 
+// The exported posts come from compiled modules: a record for no stack is refused.
 RyEventQueueEvent *NewStackEvent(RyEventQueueEventType type, RyObject *stack)
 {
+    if (stack == nullptr) return nullptr;
     RyEventQueueEvent *event = NewEvent(type);
-    if (event != nullptr && stack != nullptr)
-        event->handle = RyObjectHandle::Retain(stack->GetHandle());
+    if (event != nullptr) event->handle = RyObjectHandle::Retain(stack->GetHandle());
     return event;
 }
 
@@ -62,11 +71,55 @@ void Destroy(RyEventQueueEvent *event)
     delete event;
 }
 
-// Wakes a wait that sleeps, as every post does.
+// Makes the record its stack's newest of its kind; false, with nothing noted, when out of memory.
+bool Note(RyEventQueueEvent *event)
+{
+    try
+    {
+        if (IsMouseEvent(event->type))
+            s_last_mouse[event->handle] = event;
+        else if (event->type == kRyEventWindowReshape)
+            s_reshape[event->handle] = event;
+        return true;
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+}
+
+// The record leaves the queue: the notes that named it move on.
+void Forget(RyEventQueueEvent *event)
+{
+    if (event->type == kRyEventWindowReshape)
+    {
+        auto found = s_reshape.find(event->handle);
+        if (found != s_reshape.end() && found->second == event) s_reshape.erase(found);
+        return;
+    }
+    if (!IsMouseEvent(event->type)) return;
+    auto found = s_last_mouse.find(event->handle);
+    if (found == s_last_mouse.end() || found->second != event) return;
+    RyEventQueueEvent *earlier = event->previous;
+    while (earlier != nullptr && !(IsMouseEvent(earlier->type) && earlier->handle == event->handle))
+        earlier = earlier->previous;
+    if (earlier != nullptr)
+        found->second = earlier;
+    else
+        s_last_mouse.erase(found);
+}
+
+// Wakes a wait that sleeps, as every post does. A record that cannot be noted is destroyed.
 bool Append(RyEventQueueEvent *event)
 {
     if (event == nullptr) return false;
+    if (!Note(event))
+    {
+        Destroy(event);
+        return false;
+    }
     event->next = nullptr;
+    event->previous = s_tail;
     if (s_tail != nullptr)
         s_tail->next = event;
     else
@@ -76,20 +129,25 @@ bool Append(RyEventQueueEvent *event)
     return true;
 }
 
-void Unlink(RyEventQueueEvent *event, RyEventQueueEvent *previous)
+void Unlink(RyEventQueueEvent *event)
 {
-    if (previous != nullptr)
-        previous->next = event->next;
+    Forget(event);
+    if (event->previous != nullptr)
+        event->previous->next = event->next;
     else
         s_head = event->next;
-    if (s_tail == event) s_tail = previous;
+    if (event->next != nullptr)
+        event->next->previous = event->previous;
+    else
+        s_tail = event->previous;
+    event->next = event->previous = nullptr;
 }
 
 // Removes the record of the walk and answers the next one.
-RyEventQueueEvent *RemoveAt(RyEventQueueEvent *event, RyEventQueueEvent *previous)
+RyEventQueueEvent *RemoveAt(RyEventQueueEvent *event)
 {
     RyEventQueueEvent *next = event->next;
-    Unlink(event, previous);
+    Unlink(event);
     Destroy(event);
     return next;
 }
@@ -241,6 +299,7 @@ bool PostCustom(RyEventQueueCustomEvent *custom, bool first)
     event->custom = custom;
     if (!first || s_head == nullptr) return Append(event);
     event->next = s_head;
+    s_head->previous = event;
     s_head = event;
     RyNotificationQueueWake();
     return true;
@@ -250,16 +309,16 @@ bool PostCustom(RyEventQueueCustomEvent *custom, bool first)
 
 bool RyEventQueuePostWindowReshape(RyObject *stack, float scale)
 {
-    RyObjectHandle *handle = stack != nullptr ? stack->GetHandle() : nullptr;
-    for (RyEventQueueEvent *event = s_head, *previous = nullptr; event != nullptr;
-         previous = event, event = event->next)
-        if (event->type == kRyEventWindowReshape && event->handle == handle)
-        {
-            RemoveAt(event, previous);
-            break;
-        }
     RyEventQueueEvent *event = NewStackEvent(kRyEventWindowReshape, stack);
-    if (event != nullptr) event->scale = scale;
+    if (event == nullptr) return false;
+    event->scale = scale;
+    auto queued = s_reshape.find(event->handle);
+    if (queued != s_reshape.end())
+    {
+        RyEventQueueEvent *earlier = queued->second;
+        queued->second = event;
+        RemoveAt(earlier);
+    }
     return Append(event);
 }
 
@@ -287,24 +346,22 @@ bool RyEventQueuePostMousePress(RyObject *stack, uint32_t time, uint32_t modifie
 bool RyEventQueuePostMousePosition(RyObject *stack, uint32_t time, uint32_t modifiers, int32_t x,
                                    int32_t y)
 {
-    // The newest mouse record of the stack is a move with no press, focus or wheel after it:
-    // the new move replaces it.
-    RyObjectHandle *handle = stack != nullptr ? stack->GetHandle() : nullptr;
-    RyEventQueueEvent *candidate = nullptr, *candidate_previous = nullptr;
-    for (RyEventQueueEvent *event = s_head, *previous = nullptr; event != nullptr;
-         previous = event, event = event->next)
-    {
-        if (!IsMouseEvent(event->type) || event->handle != handle) continue;
-        candidate = event->type == kRyEventMousePosition ? event : nullptr;
-        candidate_previous = previous;
-    }
-    if (candidate != nullptr) RemoveAt(candidate, candidate_previous);
     RyEventQueueEvent *event = NewStackEvent(kRyEventMousePosition, stack);
     if (event == nullptr) return false;
     event->time = time;
     event->modifiers = modifiers;
     event->x = x;
     event->y = y;
+    // The newest mouse record of the stack is a move with no press, focus or wheel after it:
+    // the new move replaces it. The note names the new record before the old one goes, so the
+    // old one's leaving walks nowhere.
+    auto newest = s_last_mouse.find(event->handle);
+    if (newest != s_last_mouse.end() && newest->second->type == kRyEventMousePosition)
+    {
+        RyEventQueueEvent *replaced = newest->second;
+        newest->second = event;
+        RemoveAt(replaced);
+    }
     return Append(event);
 }
 
@@ -322,7 +379,10 @@ bool RyEventQueuePostKeyPress(RyObject *stack, uint32_t modifiers, uint32_t char
     RyEventQueueEvent *event = NewStackEvent(kRyEventKeyPress, stack);
     if (event == nullptr) return false;
     event->modifiers = modifiers;
-    event->character = character;
+    // A code point from a compiled module may be anything: what is no character reads as the
+    // replacement character.
+    bool surrogate = character >= 0xD800 && character <= 0xDFFF;
+    event->character = character > 0x10FFFF || surrogate ? 0xFFFD : character;
     event->key_code = key_code;
     event->state = state;
     return Append(event);
@@ -408,13 +468,15 @@ bool RyEventQueuePostCustomFirst(RyEventQueueCustomEvent *event)
 void RyEventQueueInitialize()
 {
     s_head = s_tail = nullptr;
+    s_last_mouse.clear();
+    s_reshape.clear();
 }
 
 void RyEventQueueFinalize()
 {
     while (RyEventQueueEvent *event = s_head)
     {
-        Unlink(event, nullptr);
+        Unlink(event);
         if (event->type == kRyEventNotify) event->callback(event->context, false);
         // Custom events are not told: their objects are only destroyed.
         Destroy(event);
@@ -425,7 +487,7 @@ bool RyEventQueueDispatch()
 {
     RyEventQueueEvent *event = s_head;
     if (event == nullptr) return false;
-    Unlink(event, nullptr);
+    Unlink(event);
     DispatchEvent(*event);
     Destroy(event);
     return true;
@@ -434,13 +496,13 @@ bool RyEventQueueDispatch()
 void RyEventQueueRemoveForObject(RyObject *object)
 {
     RyObjectHandle *handle = object != nullptr ? object->GetHandle() : nullptr;
-    for (RyEventQueueEvent *event = s_head, *previous = nullptr; event != nullptr;)
+    for (RyEventQueueEvent *event = s_head; event != nullptr;)
     {
         if (IsStackEvent(event->type) &&
             (!RyObjectHandle::IsValid(event->handle) || event->handle == handle))
-            event = RemoveAt(event, previous);
+            event = RemoveAt(event);
         else
-            previous = event, event = event->next;
+            event = event->next;
     }
 }
 
@@ -474,13 +536,13 @@ bool RyEventQueueGetMouseClick(uint32_t button)
                                      RyObjectHandle::Get(RyInputState.mouse_stack));
     RyInputState.click_x = position != nullptr ? int16_t(position->x) : RyInputState.mouse_x;
     RyInputState.click_y = position != nullptr ? int16_t(position->y) : RyInputState.mouse_y;
-    for (RyEventQueueEvent *event = s_head, *previous = nullptr; event != nullptr;)
+    for (RyEventQueueEvent *event = s_head; event != nullptr;)
     {
         bool last = event == release;
         if (IsMouseEvent(event->type))
-            event = RemoveAt(event, previous);
+            event = RemoveAt(event);
         else
-            previous = event, event = event->next;
+            event = event->next;
         if (last) break;
     }
     return true;
@@ -489,12 +551,12 @@ bool RyEventQueueGetMouseClick(uint32_t button)
 void RyEventQueueFilter(bool (*predicate)(void *context, const RyEventQueueEvent &event),
                         void *context)
 {
-    for (RyEventQueueEvent *event = s_head, *previous = nullptr; event != nullptr;)
+    for (RyEventQueueEvent *event = s_head; event != nullptr;)
     {
         if (!predicate(context, *event))
-            event = RemoveAt(event, previous);
+            event = RemoveAt(event);
         else
-            previous = event, event = event->next;
+            event = event->next;
     }
 }
 

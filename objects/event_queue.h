@@ -62,10 +62,12 @@ class RyEventQueueCustomEvent
 using RyEventQueueNotifyCallback = void (*)(void *context, bool delivered);
 
 // One queued event. Objects and stacks are held through retained handles; the menu-pick text and
-// the composed text are copies of the record's own.
+// the composed text are copies of the record's own. The records are linked both ways, so that
+// taking one out of the middle of a long backlog costs nothing.
 struct RyEventQueueEvent
 {
     RyEventQueueEvent *next;
+    RyEventQueueEvent *previous;
     RyEventQueueEventType type;
     RyEventQueueNotifyCallback callback;
     void *context;

@@ -11,6 +11,13 @@ bool RySocketAllowDatagramBroadcasts = false;
 std::string RySocketDefaultNetworkInterface;
 std::string RySslCertificates;
 
+namespace
+{
+
+void (*s_system_proxy_reader)() = nullptr;
+
+} // namespace
+
 void RyNetworkSettingsReset()
 {
     RyNetworkSettingsSetHttpProxy(nullptr);
@@ -25,7 +32,24 @@ void RyNetworkSettingsReset()
 
 void RyNetworkSettingsSetHttpProxy(RyValueRef value)
 {
+    s_system_proxy_reader = nullptr;
     RyValueRef old = RyHttpProxy;
     RyHttpProxy = RyValueRetain(value);
     RyValueRelease(old);
+}
+
+RyValueRef RyNetworkSettingsGetHttpProxy()
+{
+    // Taken first: the reader sets the proxy through the setter.
+    if (void (*reader)() = s_system_proxy_reader)
+    {
+        s_system_proxy_reader = nullptr;
+        reader();
+    }
+    return RyHttpProxy;
+}
+
+void RyNetworkSettingsDeferSystemProxy(void (*reader)())
+{
+    s_system_proxy_reader = reader;
 }

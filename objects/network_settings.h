@@ -23,5 +23,10 @@ extern std::string RySslCertificates;
 
 // Back to the defaults; the socket time-out is the open tables' own.
 void RyNetworkSettingsReset();
-// Replaces the HTTP proxy setting (retained).
+// Replaces the HTTP proxy setting (retained); a system setting not yet read is then never read.
 void RyNetworkSettingsSetHttpProxy(RyValueRef value);
+// The HTTP proxy setting, after the system's own has been read when it is still pending.
+RyValueRef RyNetworkSettingsGetHttpProxy();
+// Start-up leaves the system's proxy setting to be read on the first ask: opening the system's
+// settings store costs more than the rest of a headless start together. Null forgets it.
+void RyNetworkSettingsDeferSystemProxy(void (*reader)());

@@ -1,9 +1,9 @@
 // Records are linked and unlinked only under one lock and run outside it, so a callback may post
-// again. A blocking poster borrows a waiter (an event of its own) from a pool and sleeps on it.
+// again. A blocking poster borrows a waiter (a semaphore of its own) from a pool and sleeps on it.
 //
 // Shut-down races with posters on other threads, so the queue keeps its lock for the life of the
 // process, decides "refused" under that lock, and leaves a cancelled poster's waiter for the
-// poster itself to destroy: it is still sleeping on that waiter's event when it is woken.
+// poster itself to destroy: it is still sleeping on that waiter's semaphore when it is woken.
 #include "objects/notification_queue.h"
 
 #include <atomic>
@@ -17,7 +17,7 @@ namespace
 struct Waiter
 {
     Waiter *next;
-    HostEvent *event;
+    HostSemaphore *semaphore;
 };
 
 struct Notification
@@ -65,10 +65,24 @@ Queue s_normal;
 Queue s_safe;
 Waiter *s_pool = nullptr;
 std::atomic<uint32_t> s_pending{0};
+// A wake asked for with nothing posted, under the lock. The queue's run resets the wake event,
+// so without this note such a wake would be lost and the wait would sleep on.
+bool s_woken = false;
+// Whether the wake event is signalled, under the lock. The waits only watch the event and never
+// consume it, so this mirrors it, and a post to a queue already signalled, or a run of a queue
+// that nobody signalled since, makes no system call.
+bool s_signalled = false;
+
+void SignalWake()
+{
+    if (s_signalled) return;
+    s_signalled = true;
+    HostEventSignal(s_wake);
+}
 
 void DestroyWaiter(Waiter *waiter)
 {
-    HostEventDestroy(waiter->event);
+    HostSemaphoreDestroy(waiter->semaphore);
     delete waiter;
 }
 
@@ -83,7 +97,7 @@ Waiter *BorrowWaiter()
     }
     Waiter *waiter = new (std::nothrow) Waiter{nullptr, nullptr};
     if (waiter == nullptr) return nullptr;
-    if (!HostEventCreate(waiter->event))
+    if (!HostSemaphoreCreate(waiter->semaphore))
     {
         delete waiter;
         return nullptr;
@@ -131,11 +145,11 @@ bool PostRecord(RyNotificationCallback plain, RyNotificationCancellableCallback 
     Waiter *waiter = record->waiter;
     (safe ? s_safe : s_normal).Push(record);
     s_pending.fetch_add(1, std::memory_order_release);
-    HostEventSignal(s_wake);
+    SignalWake();
     HostMutexUnlock(s_lock);
     if (!blocking) return true;
 
-    HostEventWait(waiter->event, -1);
+    HostSemaphoreWait(waiter->semaphore);
     // Whoever woke us is done with the record: the dispatcher after running it, or shut-down
     // after cancelling it.
     HostMutexLock(s_lock);
@@ -147,8 +161,10 @@ bool PostRecord(RyNotificationCallback plain, RyNotificationCancellableCallback 
     }
     HostMutexUnlock(s_lock);
     if (!keep) DestroyWaiter(waiter);
+    // A post that shut-down cancelled did not get its work done.
+    bool delivered = !record->cancelled;
     delete record;
-    return true;
+    return delivered;
 }
 
 bool RunQueue(Queue &queue)
@@ -158,7 +174,8 @@ bool RunQueue(Queue &queue)
     {
         HostMutexLock(s_lock);
         // A post that lands after this reset signals again, so the next wait returns at once.
-        HostEventReset(s_wake);
+        if (s_signalled) HostEventReset(s_wake);
+        s_signalled = false;
         Notification *record = queue.Pop();
         if (record != nullptr) s_pending.fetch_sub(1, std::memory_order_relaxed);
         HostMutexUnlock(s_lock);
@@ -167,7 +184,7 @@ bool RunQueue(Queue &queue)
         Waiter *waiter = record->waiter;
         Run(*record, false);
         if (waiter != nullptr)
-            HostEventSignal(waiter->event);
+            HostSemaphorePost(waiter->semaphore);
         else
             delete record;
     }
@@ -182,7 +199,7 @@ void CancelQueue(Queue &queue)
         if (record->waiter != nullptr)
         {
             record->cancelled = true;
-            HostEventSignal(record->waiter->event);
+            HostSemaphorePost(record->waiter->semaphore);
         }
         else
             delete record;
@@ -206,9 +223,13 @@ bool RyNotificationQueue::Post(RyNotificationCancellableCallback callback, void 
 bool RyNotificationQueue::Dispatch(bool include_safe)
 {
     if (s_lock == nullptr) return false;
+    HostMutexLock(s_lock);
+    bool woken = s_woken;
+    s_woken = false;
+    HostMutexUnlock(s_lock);
     bool ran = RunQueue(s_normal);
     if (include_safe && RunQueue(s_safe)) ran = true;
-    return ran;
+    return ran || woken;
 }
 
 bool RyNotificationQueueInitialize()
@@ -219,6 +240,7 @@ bool RyNotificationQueueInitialize()
     if (!HostEventCreate(wake)) return false;
     HostMutexLock(s_lock);
     s_wake = wake;
+    s_signalled = false;
     s_main_thread = HostThreadGetCurrentId();
     s_running = true;
     HostMutexUnlock(s_lock);
@@ -246,6 +268,7 @@ void RyNotificationQueueFinalize()
     }
     HostEvent *wake = s_wake;
     s_wake = nullptr;
+    s_signalled = false;
     HostMutexUnlock(s_lock);
     HostEventDestroy(wake);
 }
@@ -254,7 +277,11 @@ void RyNotificationQueueWake()
 {
     if (s_lock == nullptr) return;
     HostMutexLock(s_lock);
-    if (s_wake != nullptr) HostEventSignal(s_wake);
+    if (s_wake != nullptr)
+    {
+        s_woken = true;
+        SignalWake();
+    }
     HostMutexUnlock(s_lock);
 }
 

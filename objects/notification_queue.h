@@ -17,12 +17,14 @@ struct RyNotificationQueue
 {
     // Queues the callback; false when the queue is not running (before start-up or after
     // shut-down) or memory runs out. A blocking post made on the main thread runs the callback
-    // at once, unless it is safe, which could only wait for itself and answers false.
+    // at once, unless it is safe, which could only wait for itself and answers false; one from
+    // another thread that shut-down cancelled answers false too.
     [[nodiscard]] static bool Post(RyNotificationCallback callback, void *context, bool blocking,
                                    bool safe);
     [[nodiscard]] static bool Post(RyNotificationCancellableCallback callback, void *context,
                                    bool blocking, bool safe);
-    // Runs the normal queue and, when asked, the safe queue; true when any callback ran.
+    // Runs the normal queue and, when asked, the safe queue; true when any callback ran or a
+    // wake was asked for since the last dispatch.
     static bool Dispatch(bool include_safe);
 };
 
@@ -36,6 +38,7 @@ inline bool RyNotificationQueueDispatch(bool include_safe)
 {
     return RyNotificationQueue::Dispatch(include_safe);
 }
+// Makes a waiting main thread return, even with nothing posted: the next dispatch answers true.
 void RyNotificationQueueWake();
 bool RyNotificationQueueHasPending();
 // The event the waits sleep on beside their other sources; null while the queue is not running.

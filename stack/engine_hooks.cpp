@@ -6,6 +6,7 @@
 #include "objects/event_queue.h"
 #include "objects/object.h"
 #include "stack/card.h"
+#include "stack/current_sound.h"
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 #include "stack/lock_state.h"
@@ -76,6 +77,7 @@ void RyStackInstallEngineHooks()
                           CloseAllStacks,
                           DeletePendingStacks,
                           RyResetLockState,
-                          ClearSelectionAndUndo};
+                          ClearSelectionAndUndo,
+                          RyCurrentSoundStop};
     RyEventQueueCurrentCardOfDefaultStack = DefaultCard;
 }

@@ -101,6 +101,7 @@ struct RyStackList::Node : HandleNode
 
 RyStackList::~RyStackList()
 {
+    ReleaseBindings();
     DeleteAllNodes(m_head);
     if (m_track_top) RyObjectHandle::AssignFromObject(RyTopStack, nullptr);
 }

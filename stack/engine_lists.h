@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/strings/strings.h"
 #include "objects/dlist_node.h"
@@ -60,14 +61,54 @@ class RyStackList
     // Set when a stack leaves the list.
     bool GetChanged() const { return m_changed; }
     void ClearChanged() { m_changed = false; }
+    // Every open stack makes its fonts again and redraws, after font files or the printer's
+    // fonts changed.
+    void RecomputeFonts();
+
+    // The menu accelerators and mnemonics of the buttons in open stacks. Entries hold their
+    // buttons through handles: a deleted button's entries go before the next lookup.
+    [[nodiscard]] bool AddAccelerator(RyObject *button, RyStack *stack, uint32_t key,
+                                      uint8_t modifiers);
+    // With a stack, the button's first entry for that stack; without, every entry it has.
+    void RemoveAccelerators(RyObject *button, RyStack *stack);
+    // Changes the button's first entry, or adds one with the button's stack.
+    [[nodiscard]] bool ChangeAccelerator(RyObject *button, uint32_t key, uint8_t modifiers);
+    // The key with the current modifiers (a lower-case letter or a key that is no character
+    // compares all three, any other character ignores shift) activates the first button of an
+    // open stack bound to it; false when none is.
+    bool HandleAccelerator(uint32_t key);
+    [[nodiscard]] bool AddMnemonic(RyObject *button, uint32_t character);
+    void RemoveMnemonic(RyObject *button);
+    // The first button of the character whose stack is open, walking the stacks from the head.
+    RyObject *FindMnemonic(uint32_t character);
+    uint32_t GetAcceleratorCount();
+    uint32_t GetMnemonicCount();
 
   private:
     struct Node;
+    // The entries own one reference to each handle they hold, let go by ReleaseBindings.
+    struct Accelerator
+    {
+        RyObjectHandle *button;
+        RyObjectHandle *stack;
+        uint32_t key;
+        uint8_t modifiers;
+    };
+    struct Mnemonic
+    {
+        RyObjectHandle *button;
+        uint32_t character;
+    };
     void Purge();
     Node *Find(RyStack *stack);
     void UpdateTopStack();
+    // Drops the entries of dead buttons.
+    void PurgeBindings();
+    void ReleaseBindings();
 
     RyDListNode *m_head = nullptr;
+    std::vector<Accelerator> m_accelerators;
+    std::vector<Mnemonic> m_mnemonics;
     bool m_changed = false;
     bool m_track_top;
 };

@@ -18,6 +18,7 @@ RyObjectHandle *RyDropChunkField = nullptr;
 bool RyDragging = false;
 RyObjectHandle *RyHomeStack = nullptr;
 RyObjectHandle *RyMenuStack = nullptr;
+RyObjectHandle *RyFocusedStack = nullptr;
 
 void RyStackGlobalsReset()
 {
@@ -31,6 +32,6 @@ void RyStackGlobalsReset()
     RyShowInvisiblesDefault = false;
     RyDragging = false;
     for (RyObjectHandle **handle : {&RyMouseControl, &RyDragDestination, &RyDragSource,
-                                    &RyDropChunkField, &RyHomeStack, &RyMenuStack})
+                                    &RyDropChunkField, &RyHomeStack, &RyMenuStack, &RyFocusedStack})
         RyObjectHandle::AssignFromObject(*handle, nullptr);
 }

@@ -14,7 +14,10 @@ enum RyTool : uint32_t
     kRyToolUndefined = 0,
     kRyToolBrowse = 1,
     kRyToolBrush = 2,
+    kRyToolBucket = 3,
     kRyToolButton = 4,
+    kRyToolDropper = 6,
+    kRyToolEraser = 7,
     kRyToolField = 8,
     kRyToolGraphic = 9,
     kRyToolHelp = 10,
@@ -23,6 +26,8 @@ enum RyTool : uint32_t
     kRyToolPointer = 16,
     kRyToolScrollbar = 21,
     kRyToolPlayer = 22,
+    kRyToolBrowser = 23,
+    kRyToolSpray = 25,
     kRyToolText = 26,
 };
 
@@ -54,6 +59,8 @@ extern bool RyDragging;
 // The home stack and the stack shown as a menu.
 extern RyObjectHandle *RyHomeStack;
 extern RyObjectHandle *RyMenuStack;
+// The stack whose window has the keyboard focus.
+extern RyObjectHandle *RyFocusedStack;
 
 // Back to the start values, every handle released.
 void RyStackGlobalsReset();

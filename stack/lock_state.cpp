@@ -7,6 +7,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "objects/engine_state.h"
+#include "objects/event_queue.h"
 #include "objects/object.h"
 #include "objects/predefined_names.h"
 #include "platform/windows/screen_context.h"
@@ -16,6 +17,7 @@
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 #include "stack/redraw.h"
+#include "stack/stack.h"
 
 bool RyLockCursor = false;
 bool RyLockMenus = false;
@@ -24,6 +26,7 @@ uint16_t RyDragSpeed = 0;
 bool RyWatchCursor = false;
 bool RyScriptedDrag = false;
 uint32_t RyPreviousTool = kRyToolBrowse;
+void (*RyStackUpdateMenubarHook)(RyStack *top) = nullptr;
 
 namespace
 {
@@ -74,13 +77,81 @@ void PutBack(RyObjectHandle *&x_variable, RyObjectHandle *kept)
     RyObjectHandle::AssignFromObject(x_variable, RyObjectHandle::Get(kept));
 }
 
+RyStack *StackOf(RyObject *object)
+{
+    return dynamic_cast<RyStack *>(object);
+}
+
+// The stack under the mouse while it lives, else the default stack.
+RyStack *MouseOrDefaultStack()
+{
+    RyStack *stack = StackOf(RyObjectHandle::Get(RyInputState.mouse_stack));
+    return stack != nullptr ? stack : StackOf(RyObjectHandle::Get(RyDefaultStack));
+}
+
+void SetWatchCursor(RyStack *stack, bool on, bool force)
+{
+    if (RyLockCursor) return;
+    RyWatchCursor = on;
+    RyStackResetCursor(stack != nullptr ? stack : MouseOrDefaultStack(), force);
+}
+
 } // namespace
+
+uint32_t RyStackGetToolCursor(const RyStack &stack)
+{
+    switch (uint32_t tool = stack.GetEffectiveTool(nullptr))
+    {
+    case kRyToolBrush:
+        return kRyCursorBrush;
+    case kRyToolBucket:
+        return kRyCursorBucket;
+    case kRyToolDropper:
+        return kRyCursorDropper;
+    case kRyToolEraser:
+        return kRyCursorEraser;
+    case kRyToolHelp:
+        return kRyCursorHelp;
+    case kRyToolPencil:
+        return kRyCursorPencil;
+    case kRyToolPointer:
+        return kRyCursorArrow;
+    case kRyToolSpray:
+        return kRyCursorSpray;
+    default:
+        // The drawing and object tools show the cross; browsing (and the browser tool) the hand.
+        return tool >= kRyToolBrush && tool <= kRyToolText && tool != kRyToolBrowser
+                   ? kRyCursorCross
+                   : kRyCursorHand;
+    }
+}
+
+void RyStackResetCursor(RyStack *stack, bool force)
+{
+    if (stack == nullptr || stack->GetMode() == kRyStackModeClosed) return;
+    uint32_t cursor = RyWatchCursor ? uint32_t(kRyCursorWatch) : RyStackGetToolCursor(*stack);
+    if (force || cursor != stack->GetCursorId()) stack->SetCursorId(cursor);
+}
+
+void RyWatchCursorOn(RyStack *stack, bool force)
+{
+    SetWatchCursor(stack, true, force);
+}
+
+void RyWatchCursorOff(RyStack *stack, bool force)
+{
+    SetWatchCursor(stack, false, force);
+}
 
 void RyResetLockState(bool full)
 {
     if (full)
     {
-        RyWatchCursor = false;
+        if (RyWatchCursor)
+        {
+            RyWatchCursor = false;
+            RyStackResetCursor(MouseOrDefaultStack(), true);
+        }
         RyLockScreenCount = 0;
         RyLockMenus = false;
         RyScriptedDrag = false;
@@ -172,9 +243,21 @@ void RyChooseTool(RyExecContext &context, const char *name, uint32_t tool)
         if (RyUndo != nullptr) RyUndo->FreeAll();
         if (tool != kRyToolPointer && RySelection != nullptr) RySelection->Clear(true);
     }
+    // A stack that no longer browses gives up the keyboard.
+    RyStack *focused = StackOf(RyObjectHandle::Get(RyFocusedStack));
+    if (focused != nullptr && focused->GetEffectiveTool(nullptr) != kRyToolBrowse)
+        RyObjectHandle::AssignFromObject(RyFocusedStack, nullptr);
+    RyObject *object = context.GetObject();
+    if (object != nullptr) RyStackResetCursor(StackOf(object->GetStack()), true);
     // Back to browsing, every open stack and its card hear "idle" again from now on.
     if (tool == kRyToolBrowse && RyOpenStacks != nullptr) RyOpenStacks->RestartIdle();
-    RyObject *object = context.GetObject();
+    if (RyStack *top = StackOf(RyObjectHandle::Get(RyTopStack));
+        top != nullptr && RyStackUpdateMenubarHook != nullptr)
+        RyStackUpdateMenubarHook(top);
+    // Every open stack shows the new tool's cursor.
+    if (RyOpenStacks != nullptr)
+        for (uint32_t index = 0; RyStack *stack = RyOpenStacks->At(index); index++)
+            RyStackResetCursor(stack, false);
     if (object == nullptr) return;
     RyOwned<RyString> tool_name;
     if (!RyStringCreateWithNativeChars(RyToolName(tool), uint32_t(std::strlen(RyToolName(tool))),

@@ -10,6 +10,7 @@
 #include "objects/object_handle.h"
 
 class RyExecContext;
+class RyStack;
 
 // "lockcursor", "lockmenus", "lockrecent" and "dragspeed".
 extern bool RyLockCursor;
@@ -56,6 +57,36 @@ class RyLockStateSnapshot
     RyObjectHandle *m_error_dialog_target = nullptr;
     bool m_stop_messages = false;
 };
+
+// The built-in cursors, by their place in the engine's table of 29.
+enum RyBuiltinCursor : uint32_t
+{
+    kRyCursorArrow = 1,
+    kRyCursorBrush = 2,
+    kRyCursorSpray = 3,
+    kRyCursorEraser = 4,
+    kRyCursorBucket = 5,
+    kRyCursorHand = 8,
+    kRyCursorIBeam = 9,
+    kRyCursorPencil = 11,
+    kRyCursorDropper = 12,
+    kRyCursorCross = 13,
+    kRyCursorWatch = 14,
+    kRyCursorHelp = 15,
+};
+
+// The cursor of the tool in effect over the stack.
+uint32_t RyStackGetToolCursor(const RyStack &stack);
+// The stack's window shows the busy cursor while it is up, else its tool's; only a change is
+// passed on, unless forced. A stack with no window shows nothing.
+void RyStackResetCursor(RyStack *stack, bool force);
+// The busy cursor up or down, over the given stack, else the one under the mouse while it
+// lives, else the default stack. Nothing while "lockcursor" is set.
+void RyWatchCursorOn(RyStack *stack, bool force);
+void RyWatchCursorOff(RyStack *stack, bool force);
+// What is called when the top stack should rebuild its menu bar after a tool change; none
+// while the platform has no menu bar.
+extern void (*RyStackUpdateMenubarHook)(RyStack *top);
 
 // The name of a tool number, "undefined" past the last.
 const char *RyToolName(uint32_t tool);

@@ -194,6 +194,9 @@ class RyStack : public RyObject
     void SetDecorations(uint16_t decorations) { m_decorations = decorations; }
     uint32_t GetWindowShapeId() const { return m_window_shape_id; }
     void SetWindowShapeId(uint32_t id) { m_window_shape_id = id; }
+    // The built-in cursor the window shows, by its place in the table of 29; 0 before any.
+    uint32_t GetCursorId() const { return m_cursor_id; }
+    void SetCursorId(uint32_t cursor) { m_cursor_id = cursor; }
     // Minimum width and height, then maximum width and height; 65535 is no maximum.
     void GetSizeLimits(uint16_t r_limits[4]) const;
     void SetSizeLimits(const uint16_t limits[4]);
@@ -283,6 +286,7 @@ class RyStack : public RyObject
     uint32_t m_show_invisibles = 0;
     uint32_t m_window_shape_id = 0;
     uint32_t m_icon_id = 0;
+    uint32_t m_cursor_id = 0;
     RyOwned<RyString> m_stack_files;
     uint32_t m_stack_file_count = 0;
     bool m_full_screen = false;

@@ -15,6 +15,8 @@
 #include "platform/host/host_fonts.h"
 #include "platform/windows/windows_screen.h"
 #include "script/variable.h"
+#include "stack/engine_lists.h"
+#include "stack/stack.h"
 
 namespace
 {
@@ -218,6 +220,25 @@ TEST_F(ExecFonts, AFontFileLoadedTwiceIsListedOnceAndUnloadsOnce)
     Unload(kSans);
     EXPECT_EQ(Result(), "") << "a file not loaded unloads at once";
     EXPECT_EQ(ExecErrorText(), "");
+}
+
+TEST_F(ExecFonts, LoadingAndUnloadingAFontFileRedrawEveryOpenStack)
+{
+    RyObject root;
+    RyStack *stack = new RyStack;
+    stack->SetOwner(&root);
+    stack->SetRect({0, 0, 100, 50});
+    RyOpenStacks = new RyStackList(true);
+    ASSERT_TRUE(RyOpenStacks->Add(stack));
+    Load(kSans);
+    EXPECT_EQ(stack->GetPendingUpdate().width, 100);
+    EXPECT_EQ(stack->GetPendingUpdate().height, 50);
+    stack->SetRect({0, 0, 120, 60});
+    Unload(kSans);
+    EXPECT_EQ(stack->GetPendingUpdate().width, 120);
+    delete RyOpenStacks;
+    RyOpenStacks = nullptr;
+    delete stack;
 }
 
 TEST_F(ExecFonts, FontFilesListNewestFirstAndResolveRelativePaths)

@@ -2,7 +2,9 @@
 // custom events, click counting, shut-down requests and finalising with notify callbacks queued.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "objects/event_queue.h"
 #include "objects/object.h"
@@ -201,6 +203,131 @@ TEST_F(EventQueueTest, AShutDownRequestNobodyRefusesQuits)
     RyQuitFlag = 0;
     RyQuitting = false;
     RyEventQueueCurrentCardOfDefaultStack = nullptr;
+}
+
+// The queue as the whole-queue walk would leave it: each record as (type, stack, x), the walk's
+// coalescing done over this copy after every post.
+struct ModelRecord
+{
+    uint32_t type;
+    int stack;
+    int32_t x;
+    bool operator==(const ModelRecord &) const = default;
+};
+
+TEST_F(EventQueueTest, CoalescingByTheNotesEqualsTheWholeQueueWalk)
+{
+    RyObject stacks[3];
+    std::vector<ModelRecord> model;
+    auto actual = [&stacks]
+    {
+        std::vector<ModelRecord> records;
+        for (const RyEventQueueEvent *event = RyEventQueueGetFirst(); event != nullptr;
+             event = event->next)
+        {
+            int index = -1;
+            for (int i = 0; i < 3; i++)
+                if (RyObjectHandle::Get(event->handle) == &stacks[i]) index = i;
+            records.push_back({event->type, index, event->x});
+        }
+        return records;
+    };
+    std::mt19937 random(20);
+    for (int step = 0; step < 4000; step++)
+    {
+        int which = int(random() % 3);
+        RyObject *stack = &stacks[which];
+        int32_t x = step;
+        switch (random() % 10)
+        {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        {
+            ASSERT_TRUE(RyEventQueuePostMousePosition(stack, 0, 0, x, 0));
+            int candidate = -1;
+            for (int i = 0; i < int(model.size()); i++)
+                if (model[i].type >= kRyEventMouseFocus && model[i].type <= kRyEventMousePosition &&
+                    model[i].stack == which)
+                    candidate = model[i].type == kRyEventMousePosition ? i : -1;
+            if (candidate >= 0) model.erase(model.begin() + candidate);
+            model.push_back({kRyEventMousePosition, which, x});
+            break;
+        }
+        case 4:
+            ASSERT_TRUE(RyEventQueuePostMousePress(stack, 0, 0, kRyMousePressed, 0));
+            model.push_back({kRyEventMousePress, which, 0});
+            break;
+        case 5:
+            ASSERT_TRUE(RyEventQueuePostKeyPress(stack, 0, 'a', 'a', kRyKeyDown));
+            model.push_back({kRyEventKeyPress, which, 0});
+            break;
+        case 6:
+        {
+            ASSERT_TRUE(RyEventQueuePostWindowReshape(stack, 1.0f));
+            for (auto record = model.begin(); record != model.end(); ++record)
+                if (record->type == kRyEventWindowReshape && record->stack == which)
+                {
+                    model.erase(record);
+                    break;
+                }
+            model.push_back({kRyEventWindowReshape, which, 0});
+            break;
+        }
+        case 7:
+            ASSERT_TRUE(RyEventQueuePostMouseWheel(stack, 0, 0, 0, 1));
+            model.push_back({kRyEventMouseWheel, which, 0});
+            break;
+        case 8:
+            if (RyEventQueueDispatch()) model.erase(model.begin());
+            break;
+        default:
+            // Now and then one stack's records all go, from anywhere in the queue.
+            if (random() % 8 == 0)
+            {
+                RyEventQueueRemoveForObject(stack);
+                std::erase_if(model,
+                              [which](const ModelRecord &record) { return record.stack == which; });
+            }
+            else if (RyEventQueueDispatch())
+                model.erase(model.begin());
+            break;
+        }
+        ASSERT_EQ(actual(), model) << "after step " << step;
+    }
+}
+
+TEST_F(EventQueueTest, PostsFromCompiledModulesAreChecked)
+{
+    EXPECT_FALSE(RyEventQueuePostMousePosition(nullptr, 0, 0, 1, 1));
+    EXPECT_FALSE(RyEventQueuePostKeyPress(nullptr, 0, 'a', 'a', kRyKeyDown));
+    EXPECT_FALSE(RyEventQueuePostWindowReshape(nullptr, 1.0f));
+    EXPECT_EQ(RyEventQueueGetFirst(), nullptr);
+    struct Row
+    {
+        const char *name;
+        uint32_t posted;
+        uint32_t queued;
+    };
+    const Row rows[] = {
+        {"a character past the last plane", 0x110000, 0xFFFD},
+        {"a high surrogate", 0xD800, 0xFFFD},
+        {"a low surrogate", 0xDFFF, 0xFFFD},
+        {"the last character", 0x10FFFF, 0x10FFFF},
+        {"an emoji", 0x1F600, 0x1F600},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(RyEventQueuePostKeyPress(&stack, 0, row.posted, 0, kRyKeyDown));
+        EXPECT_EQ(RyEventQueueGetFirst()->character, row.queued);
+        EXPECT_TRUE(RyEventQueueDispatch());
+    }
+    // Composed text is copied by its length only, with no end mark needed after it.
+    const char16_t text[] = {u'a', u'b', u'c'};
+    ASSERT_TRUE(RyEventQueuePostImeCompose(&stack, true, 0, text, 2));
+    EXPECT_EQ(std::u16string(RyEventQueueGetFirst()->composed), u"ab");
 }
 
 } // namespace

@@ -113,7 +113,8 @@ TEST_F(NotificationQueueTest, ShutDownWakesABlockedPoster)
             std::this_thread::yield();
         RyNotificationQueueFinalize();
         worker.join();
-        EXPECT_TRUE(posted);
+        // The work was not done: the post answers so.
+        EXPECT_FALSE(posted);
         EXPECT_EQ(log.text, row.heard);
         EXPECT_FALSE(RyNotificationQueue::Post(Append, &log, false, false));
         ASSERT_TRUE(RyNotificationQueueInitialize());

@@ -125,6 +125,33 @@ TEST_F(PoolTest, DeletingTwiceQueuesOnce)
     EXPECT_EQ(Destroyed(), "a");
 }
 
+TEST_F(PoolTest, AQueuedObjectDestroyedByHandLeavesItsQueue)
+{
+    struct Row
+    {
+        const char *name;
+        int by_hand;
+        const char *destroyed;
+    };
+    const Row rows[] = {
+        {"the first queued", 0, "abc"},
+        {"one in the middle", 1, "bac"},
+        {"the last queued", 2, "cab"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        destroyed.clear();
+        Tracked *objects[] = {Make('a'), Make('b'), Make('c')};
+        for (Tracked *object : objects)
+            object->ScheduleDeletion(false);
+        delete objects[row.by_hand];
+        RyPendingActions = 0;
+        RyDeletionPoolDrainCurrent();
+        EXPECT_EQ(Destroyed(), row.destroyed);
+    }
+}
+
 TEST_F(PoolTest, AnObjectMadeInAWaitKeepsThePoppedPoolUntilItIsDeleted)
 {
     RyDeletionPool *outer = RyDeletionPoolGetCurrent();

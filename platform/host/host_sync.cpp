@@ -6,6 +6,7 @@
 #include <new>
 #include <poll.h>
 #include <pthread.h>
+#include <semaphore.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -19,6 +20,11 @@ struct HostMutex
 struct HostEvent
 {
     int descriptor;
+};
+
+struct HostSemaphore
+{
+    sem_t semaphore;
 };
 
 bool HostMutexCreate(HostMutex *&r_mutex)
@@ -74,6 +80,43 @@ bool HostEventCreate(HostEvent *&r_event)
     }
     r_event = event;
     return true;
+}
+
+bool HostSemaphoreCreate(HostSemaphore *&r_semaphore)
+{
+    HostSemaphore *semaphore = new (std::nothrow) HostSemaphore;
+    if (semaphore == nullptr)
+    {
+        HostErrorSetLast(ENOMEM);
+        return false;
+    }
+    if (sem_init(&semaphore->semaphore, 0, 0) != 0)
+    {
+        HostErrorSetLast(uint32_t(errno));
+        delete semaphore;
+        return false;
+    }
+    r_semaphore = semaphore;
+    return true;
+}
+
+void HostSemaphoreDestroy(HostSemaphore *semaphore)
+{
+    if (semaphore == nullptr) return;
+    sem_destroy(&semaphore->semaphore);
+    delete semaphore;
+}
+
+void HostSemaphorePost(HostSemaphore *semaphore)
+{
+    sem_post(&semaphore->semaphore);
+}
+
+void HostSemaphoreWait(HostSemaphore *semaphore)
+{
+    while (sem_wait(&semaphore->semaphore) != 0 && errno == EINTR)
+    {
+    }
 }
 
 void HostEventDestroy(HostEvent *event)

@@ -8,6 +8,7 @@
 
 struct HostMutex;
 struct HostEvent;
+struct HostSemaphore;
 
 // False, with the last error set, when the system cannot make one.
 [[nodiscard]] bool HostMutexCreate(HostMutex *&r_mutex);
@@ -39,6 +40,15 @@ enum HostEventWaitResult : uint32_t
 // consume; a signalled event is reported before a readable descriptor.
 HostEventWaitResult HostEventWaitWithDescriptors(HostEvent *event, int32_t timeout_ms,
                                                  const int *descriptors, uint32_t count);
+
+// A counting semaphore at 0, for a thread that only ever sleeps on it alone: cheaper to wait on
+// and to wake than an event, which must be pollable. False, with the last error set, when the
+// system cannot make one.
+[[nodiscard]] bool HostSemaphoreCreate(HostSemaphore *&r_semaphore);
+void HostSemaphoreDestroy(HostSemaphore *semaphore);
+void HostSemaphorePost(HostSemaphore *semaphore);
+// Waits without time limit until the count is above 0, and takes one.
+void HostSemaphoreWait(HostSemaphore *semaphore);
 
 // An identifier of the calling thread, equal for equal threads.
 uint64_t HostThreadGetCurrentId(void);

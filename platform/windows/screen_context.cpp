@@ -133,7 +133,9 @@ void RyScreenContext::SetAbortKeyPressed()
 
 RyScreenContext &RyScreenContextGet()
 {
-    static RyScreenContext s_base;
+    // Never destroyed: what it still holds at exit (a timed message nobody cleared) would be let
+    // go after the foundation, whose names and values it refers to, has shut down.
+    static RyScreenContext &s_base = *new RyScreenContext;
     return s_screen != nullptr ? *s_screen : s_base;
 }
 

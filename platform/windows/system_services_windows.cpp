@@ -137,9 +137,14 @@ void *RyWindowsSystemServices::GetInterface(uint32_t kind)
 namespace
 {
 
-// The system's HTTP proxy, when its settings turn one on, becomes the engine's.
-void ReadProxySetting(RyWindowsSystemExtension &registry)
+RyWindowsSystemExtension *s_proxy_source = nullptr;
+
+// The system's HTTP proxy, when its settings turn one on, becomes the engine's. Read on the
+// first ask of the setting, not at start-up.
+void ReadProxySetting()
 {
+    if (s_proxy_source == nullptr) return;
+    RyWindowsSystemExtension &registry = *s_proxy_source;
     // Start-up only reads the store, and never makes one.
     if (!RyWindowsRegistryStoreExists()) return;
     static const char kSettings[] =
@@ -181,7 +186,8 @@ void ReadProxySetting(RyWindowsSystemExtension &registry)
 bool RyWindowsSystemServices::Initialize()
 {
     ResetTime();
-    ReadProxySetting(m_extension);
+    s_proxy_source = &m_extension;
+    RyNetworkSettingsDeferSystemProxy(ReadProxySetting);
     if (RyIOStandardInput == nullptr)
         RyIOStandardInput = OpenStandardStream(kRySystemStandardInput);
     return RyIOStandardInput != nullptr;
@@ -189,6 +195,8 @@ bool RyWindowsSystemServices::Initialize()
 
 void RyWindowsSystemServices::Finalize()
 {
+    RyNetworkSettingsDeferSystemProxy(nullptr);
+    s_proxy_source = nullptr;
     RyRelaunchFinalize();
     KillAllProcesses();
     RyIOHandleClose(RyIOStandardInput);

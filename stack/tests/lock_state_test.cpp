@@ -8,7 +8,9 @@
 #include "objects/predefined_names.h"
 #include "platform/windows/screen_context.h"
 #include "script/exec_context.h"
+#include "stack/current_sound.h"
 #include "stack/engine_lists.h"
+#include "stack/engine_view.h"
 #include "stack/lock_state.h"
 #include "stack/redraw.h"
 #include "stack_test_support.h"
@@ -171,6 +173,75 @@ TEST_F(LockStateTest, TheBrowseToolRestartsIdleOnEveryOpenStackAndItsCard)
     screen.ClearTimedMessages();
     delete RyOpenStacks;
     RyOpenStacks = nullptr;
+}
+
+TEST_F(LockStateTest, ANewToolMovesTheFocusCursorsAndMenuBar)
+{
+    static RyStack *s_menubar_of = nullptr;
+    RyStackUpdateMenubarHook = [](RyStack *top) { s_menubar_of = top; };
+    RyOpenStacks = new RyStackList(true);
+    stack->OpenWindow(kRyStackModeEditable);
+    ASSERT_TRUE(RyOpenStacks->Add(stack));
+    RyObjectHandle::AssignFromObject(RyFocusedStack, stack);
+    RyExecContext context(card);
+    RyChooseTool(context, "pencil", 0);
+    // An editable stack that no longer browses gives the keyboard up; its window, the top one,
+    // shows the pencil and rebuilds its menu bar.
+    EXPECT_EQ(RyObjectHandle::Get(RyFocusedStack), nullptr);
+    EXPECT_EQ(stack->GetCursorId(), uint32_t(kRyCursorPencil));
+    EXPECT_EQ(s_menubar_of, stack);
+    // A stack in any other mode browses whatever the tool: it keeps the focus and the hand.
+    stack->OpenWindow(kRyStackModeTopLevel);
+    RyObjectHandle::AssignFromObject(RyFocusedStack, stack);
+    RyChooseTool(context, "pointer", 0);
+    EXPECT_EQ(RyObjectHandle::Get(RyFocusedStack), stack);
+    EXPECT_EQ(stack->GetCursorId(), uint32_t(kRyCursorHand));
+    RyStackUpdateMenubarHook = nullptr;
+    RyChooseTool(context, nullptr, kRyToolBrowse);
+    RyScreenContextGet().ClearTimedMessages();
+    delete RyOpenStacks;
+    RyOpenStacks = nullptr;
+}
+
+TEST_F(LockStateTest, TheWatchCursorOverTheStackAskedElseTheDefaultStack)
+{
+    stack->OpenWindow(kRyStackModeEditable);
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    RyWatchCursorOn(nullptr, false);
+    EXPECT_TRUE(RyWatchCursor);
+    EXPECT_EQ(stack->GetCursorId(), uint32_t(kRyCursorWatch));
+    RyWatchCursorOff(stack, false);
+    EXPECT_EQ(stack->GetCursorId(), uint32_t(kRyCursorHand));
+    // A locked cursor stays as it is.
+    RyLockCursor = true;
+    RyWatchCursorOn(stack, true);
+    EXPECT_FALSE(RyWatchCursor);
+    EXPECT_EQ(stack->GetCursorId(), uint32_t(kRyCursorHand));
+    RyLockCursor = false;
+    // Back at the top level the busy cursor comes down.
+    RyWatchCursorOn(stack, false);
+    RyResetLockState(true);
+    EXPECT_FALSE(RyWatchCursor);
+    EXPECT_EQ(stack->GetCursorId(), uint32_t(kRyCursorHand));
+}
+
+TEST_F(LockStateTest, StoppingTheSoundTellsTheRegisteredStackOnce)
+{
+    TestControl *clip = Add();
+    clip->SetName(MakeName("chime"));
+    RyCurrentSoundSet(clip, stack);
+    RyCurrentSoundStop();
+    EXPECT_EQ(RyCurrentSound, nullptr);
+    EXPECT_EQ(MessageLog(), std::vector<std::string>{"root playStopped chime"});
+    MessageLog().clear();
+    RyCurrentSoundStop();
+    EXPECT_TRUE(MessageLog().empty());
+    // A clip that went first is no sound to stop.
+    TestControl *gone = new TestControl;
+    RyCurrentSoundSet(gone, stack);
+    delete gone;
+    RyCurrentSoundStop();
+    EXPECT_TRUE(MessageLog().empty());
 }
 
 } // namespace

@@ -107,6 +107,9 @@ TEST_F(EngineServicesTest, StartUpMakesEachServiceAndShutDownFreesIt)
     ASSERT_NE(tip, nullptr);
     // Among the root's own stacks, where no script finds it by name.
     EXPECT_TRUE(RyDispatcher->IsInternalStack(tip));
+    // The root is open, once, with its font.
+    EXPECT_EQ(RyDispatcher->GetOpenCount(), 1u);
+    EXPECT_NE(RyDispatcher->GetOpenFont(), nullptr);
 
     ASSERT_NE(RyMainClipboard, nullptr);
     ASSERT_NE(RySelectionClipboard, nullptr);

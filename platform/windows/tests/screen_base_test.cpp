@@ -120,4 +120,39 @@ TEST(ScreenBase, QuitEndsTheWait)
     EXPECT_FALSE(screen.Wait(-5, false, false));
 }
 
+TEST(ScreenBase, AWakeBeforeTheWaitEndsAnAnyEventWait)
+{
+    RyScreenContext screen;
+    screen.Wake();
+    double start = RyScreenGetCurrentTime();
+    EXPECT_FALSE(screen.Wait(30, true, true));
+    EXPECT_LT(RyScreenGetCurrentTime() - start, 10);
+    // The wake counted once: the wait after it sleeps its time out.
+    start = RyScreenGetCurrentTime();
+    EXPECT_FALSE(screen.Wait(0.05, true, true));
+    EXPECT_GE(RyScreenGetCurrentTime() - start, 0.05);
+}
+
+TEST(ScreenBaseDeathTest, ATimedMessageStillPendingAtExitIsLeftAlone)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    auto run = []
+    {
+        RyObject *target = new RyObject;
+        RyOwned<RyName> name;
+        uint32_t id;
+        if (!RyNameCreateWithNativeChars("late", 4, name.out()) ||
+            !RyScreenContextGet().AddTimedMessage(RyObjectHandle::Retain(target->GetHandle()),
+                                                  RyValueRetain(name.get()),
+                                                  RyScreenGetCurrentTime() + 60, nullptr, id))
+            std::_Exit(2);
+        delete target;
+        name.reset();
+        // The engine's values are gone before the statics go.
+        RyFoundationShutdown();
+        std::exit(0);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
+
 } // namespace

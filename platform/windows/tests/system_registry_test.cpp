@@ -276,9 +276,10 @@ namespace
 // The engine's HTTP proxy setting as text, "(none)" when it holds nothing.
 std::string HttpProxy()
 {
-    if (RyHttpProxy == nullptr) return "(none)";
-    EXPECT_EQ(RyValueGetTypeCode(RyHttpProxy), kRyValueTypeCodeString);
-    return Utf8(RyValueAs<RyString>(RyHttpProxy));
+    RyValueRef proxy = RyNetworkSettingsGetHttpProxy();
+    if (proxy == nullptr) return "(none)";
+    EXPECT_EQ(RyValueGetTypeCode(proxy), kRyValueTypeCodeString);
+    return Utf8(RyValueAs<RyString>(proxy));
 }
 
 } // namespace
@@ -307,6 +308,13 @@ TEST_F(Registry, StartUpTakesTheSystemProxyOnlyWhenItsSettingsTurnOneOn)
     EXPECT_EQ(Set((std::string(kSettings) + "ProxyEnable").c_str(), RyValueOf(on.get()), "dword"),
               "");
     ASSERT_TRUE(RySystemServicesGet()->Initialize());
+    // Start-up leaves the store alone; the first ask of the setting reads it.
+    EXPECT_EQ(RyHttpProxy, nullptr);
     EXPECT_EQ(HttpProxy(), "proxy.test:3128");
+    // A proxy a script sets before the first ask is the one that counts.
+    RyNetworkSettingsReset();
+    ASSERT_TRUE(RySystemServicesGet()->Initialize());
+    RyNetworkSettingsSetHttpProxy(RyValueOf(kRyEmptyString));
+    EXPECT_EQ(HttpProxy(), "");
     RyNetworkSettingsReset();
 }

@@ -1,0 +1,42 @@
+#include "stack/current_sound.h"
+
+#include "foundation/values/name.h"
+#include "foundation/values/owned.h"
+#include "objects/object.h"
+#include "objects/predefined_names.h"
+#include "stack/card.h"
+#include "stack/stack.h"
+
+RyObjectHandle *RyCurrentSound = nullptr;
+
+namespace
+{
+
+RyObjectHandle *s_notify_stack = nullptr;
+
+} // namespace
+
+void RyCurrentSoundSet(RyObject *clip, RyStack *notify)
+{
+    RyObjectHandle::AssignFromObject(RyCurrentSound, clip);
+    RyObjectHandle::AssignFromObject(s_notify_stack, notify);
+}
+
+void RyCurrentSoundRelease()
+{
+    RyObject *clip = RyObjectHandle::Get(RyCurrentSound);
+    auto *stack = static_cast<RyStack *>(RyObjectHandle::Get(s_notify_stack));
+    RyObjectHandle::AssignFromObject(RyCurrentSound, nullptr);
+    RyObjectHandle::AssignFromObject(s_notify_stack, nullptr);
+    if (clip == nullptr || stack == nullptr) return;
+    RyCard *card = stack->GetCurrentCard();
+    if (card == nullptr) return;
+    RyOwned<RyName> name(RyValueRetain(clip->GetName()));
+    card->MessageWithValue(kRyPlayStoppedName, RyValueOf(RyNameGetString(name.get())));
+}
+
+void RyCurrentSoundStop()
+{
+    // Nothing plays in this build's sound layer: stopping is letting the clip go.
+    if (RyObjectHandle::IsValid(RyCurrentSound)) RyCurrentSoundRelease();
+}

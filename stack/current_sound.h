@@ -1,0 +1,18 @@
+// The one sound that "play" started, held through a handle, and the stack that asked to hear when
+// it stops. The sound layer of this build plays nothing, so a clip is never really under way:
+// stopping it only lets it go and tells the registered stack.
+#pragma once
+
+#include "objects/object_handle.h"
+
+class RyStack;
+
+extern RyObjectHandle *RyCurrentSound;
+
+// Makes the clip the current sound, the stack (or none) hearing "playStopped" when it ends; a
+// stack deleted meanwhile hears nothing.
+void RyCurrentSoundSet(RyObject *clip, RyStack *notify);
+// Empties the handle; a registered stack's current card gets "playStopped" with the clip's name.
+void RyCurrentSoundRelease();
+// Stops the current sound, when there is one, and releases it.
+void RyCurrentSoundStop();
