@@ -23,6 +23,28 @@ bool Fail(RyScriptExecution &x_execution)
     return false;
 }
 
+// What the loop reads at every step, kept in its own variables rather than in the execution,
+// which the calls a step makes could change: the current frame (also the execution's, which
+// the loop sets whenever it changes), the running instruction and the address after it. Steps
+// outside the loop's fast paths read the execution; RunOutside hands it the last two first.
+struct Cursor
+{
+    RyScriptFrame *frame;
+    const RyScriptDecodedInstruction *instruction;
+    uint32_t next;
+};
+
+template <typename Step>
+[[gnu::always_inline]] inline void RunOutside(RyScriptExecution &x_execution, Cursor &x_cursor,
+                                              Step step)
+{
+    x_execution.instruction = x_cursor.instruction;
+    x_execution.next = x_cursor.next;
+    step(x_execution);
+    x_cursor.frame = x_execution.frame;
+    x_cursor.next = x_execution.next;
+}
+
 // A definition of the current module followed through externals, with its instance.
 struct Target
 {
@@ -63,9 +85,9 @@ Target Resolve(RyScriptExecution &x_execution, uint32_t index)
     return Fail(x_execution);
 }
 
-inline bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
+inline bool IsTrue(RyScriptExecution &x_execution, RyScriptFrame *frame, uint32_t index,
+                   bool &r_true)
 {
-    RyScriptFrame *frame = x_execution.frame;
     RyValueRef slot = frame->slots[index];
     if (RyScriptIsUnboxed(slot))
     {
@@ -105,12 +127,12 @@ inline bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
 // Constants are immutable, so the converted form of one (a number made a foreign integer, say)
 // is kept per module and used again; the cache's reference also keeps registers from changing
 // the value in place.
-void AssignConstant(RyScriptExecution &x_execution)
+inline void AssignConstant(RyScriptExecution &x_execution, const Cursor &cursor)
 {
-    RyScriptFrame *frame = x_execution.frame;
+    RyScriptFrame *frame = cursor.frame;
     RyScriptModule *module = frame->module;
-    uint32_t target = x_execution.instruction->operands[0];
-    uint32_t index = x_execution.instruction->operands[1];
+    uint32_t target = cursor.instruction->operands[0];
+    uint32_t index = cursor.instruction->operands[1];
     RyTypeInfoRef type = RyScriptRegisterType(module, frame->handler, target);
     if (type != nullptr && module->constants != nullptr && module->constants[index].type == type)
     {
@@ -168,16 +190,12 @@ void AssignConstant(RyScriptExecution &x_execution)
 }
 
 // Jump operands hold their target address once decoded.
-void Jump(RyScriptExecution &x_execution, uint32_t target)
-{
-    x_execution.next = target;
-}
-
-inline void ConditionalJump(RyScriptExecution &x_execution, bool when)
+inline void ConditionalJump(RyScriptExecution &x_execution, Cursor &x_cursor, bool when)
 {
     bool value;
-    if (IsTrue(x_execution, x_execution.instruction->operands[0], value) && value == when)
-        Jump(x_execution, x_execution.instruction->operands[1]);
+    if (IsTrue(x_execution, x_cursor.frame, x_cursor.instruction->operands[0], value) &&
+        value == when)
+        x_cursor.next = x_cursor.instruction->operands[1];
 }
 
 void Fetch(RyScriptExecution &x_execution)
@@ -362,12 +380,12 @@ void Reset(RyScriptExecution &x_execution)
 // The usual call, pushed within the loop: of a handler without outputs in the caller's
 // instance, with every argument unboxed and taken by its parameter as it is, into a spare frame.
 // False, with nothing done, for any other call.
-[[gnu::always_inline]] inline bool PushUnboxedCall(RyScriptExecution &x_execution,
+[[gnu::always_inline]] inline bool PushUnboxedCall(RyScriptExecution &x_execution, Cursor &x_cursor,
                                                    const Target &target, uint32_t result,
                                                    const uint32_t *arguments, uint32_t count)
 {
     auto *handler = RyScriptDefinitionAs<RyScriptHandlerDefinition>(target.definition);
-    RyScriptFrame *caller = x_execution.frame;
+    RyScriptFrame *caller = x_cursor.frame;
     if (count != handler->parameter_count || handler->has_outputs ||
         caller->instance != target.instance || x_execution.depth >= kRyScriptFrameDepthLimit)
         return false;
@@ -389,9 +407,11 @@ void Reset(RyScriptExecution &x_execution)
         frame->scalars[i] = caller->scalars[arguments[i]];
     }
     frame->result_register = result;
-    frame->return_address = x_execution.next;
-    caller->address = x_execution.next;
+    frame->return_address = x_cursor.next;
+    caller->address = x_cursor.next;
     RyScriptPushFrame(x_execution, frame);
+    x_cursor.frame = frame;
+    x_cursor.next = x_execution.next;
     return true;
 }
 
@@ -400,7 +420,6 @@ void Reset(RyScriptExecution &x_execution)
                                                uint32_t result, const uint32_t *arguments,
                                                uint32_t count)
 {
-    if (PushUnboxedCall(x_execution, target, result, arguments, count)) return;
     // The callee's module is current while its arguments go in.
     RyScriptModule *saved = g_ry_script.current;
     g_ry_script.current = target.module;
@@ -549,21 +568,32 @@ void Invoke(RyScriptExecution &x_execution)
 }
 
 // The definition an invoke instruction calls, known when the module was decoded.
-inline Target DecodedTarget(RyScriptExecution &x_execution)
+inline Target DecodedTarget(RyScriptFrame *frame, const RyScriptDecodedInstruction *instruction)
 {
-    const RyScriptResolvedDefinition &resolved = *x_execution.instruction->target;
-    RyScriptFrame *frame = x_execution.frame;
+    const RyScriptResolvedDefinition &resolved = *instruction->target;
     return {resolved.module,
             resolved.module == frame->module ? frame->instance : resolved.module->shared_instance,
             resolved.definition};
 }
-
-// An invoke of a handler definition.
-inline void InvokeHandler(RyScriptExecution &x_execution)
+inline Target DecodedTarget(RyScriptExecution &x_execution)
 {
-    const RyScriptDecodedInstruction *instruction = x_execution.instruction;
-    CallHandler(x_execution, DecodedTarget(x_execution), instruction->operands[1],
-                instruction->operands + 2, instruction->count - 2u);
+    return DecodedTarget(x_execution.frame, x_execution.instruction);
+}
+
+// An invoke of a handler definition: the usual call is pushed here, any other outside.
+inline void InvokeHandler(RyScriptExecution &x_execution, Cursor &x_cursor)
+{
+    const RyScriptDecodedInstruction *instruction = x_cursor.instruction;
+    Target target = DecodedTarget(x_cursor.frame, instruction);
+    if (PushUnboxedCall(x_execution, x_cursor, target, instruction->operands[1],
+                        instruction->operands + 2, instruction->count - 2u))
+        return;
+    RunOutside(x_execution, x_cursor,
+               [&](RyScriptExecution &x_outside)
+               {
+                   CallHandler(x_outside, target, instruction->operands[1],
+                               instruction->operands + 2, instruction->count - 2u);
+               });
 }
 
 // An invoke of a foreign handler definition.
@@ -603,15 +633,15 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
 // types, a result register that is untyped and holds the null value or nothing yet, and an
 // output register that takes the output's type as it is (the last two noted in the
 // instruction's flags).
-inline bool TryBinaryInPlace(RyScriptExecution &x_execution,
+inline bool TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cursor,
                              RyScriptForeignHandlerDefinition *foreign, uint32_t result,
                              const uint32_t *registers)
 {
     const RyScriptDirectShim &direct = foreign->direct;
-    RyScriptFrame *frame = x_execution.frame;
+    RyScriptFrame *frame = cursor.frame;
     RyValueRef left = frame->slots[registers[0]];
     RyValueRef right = frame->slots[registers[1]];
-    if ((x_execution.instruction->flags & kRyScriptInstructionBinaryInPlace) == 0 ||
+    if ((cursor.instruction->flags & kRyScriptInstructionBinaryInPlace) == 0 ||
         (left != RyScriptUnboxedMark(direct.named[0]) &&
          left != RyScriptUnboxedMark(direct.concrete[0])) ||
         (right != RyScriptUnboxedMark(direct.named[1]) &&
@@ -638,8 +668,6 @@ inline void InvokeBinary(RyScriptExecution &x_execution)
     const RyScriptDecodedInstruction *instruction = x_execution.instruction;
     auto *foreign =
         RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(instruction->target->definition);
-    if (TryBinaryInPlace(x_execution, foreign, instruction->operands[1], instruction->operands + 2))
-        return;
     switch (RyScriptCallBinaryShim(x_execution, foreign, instruction->operands[1],
                                    instruction->operands + 2))
     {
@@ -656,10 +684,10 @@ inline void InvokeBinary(RyScriptExecution &x_execution)
 
 // The builtin counted repeat on an unboxed counter, which a loop's counter is after the first
 // pass; any other case takes the general call, which answers alike.
-inline void RepeatCounted(RyScriptExecution &x_execution)
+inline void RepeatCounted(RyScriptExecution &x_execution, Cursor &x_cursor)
 {
-    RyScriptFrame *frame = x_execution.frame;
-    const uint32_t *operands = x_execution.instruction->operands;
+    RyScriptFrame *frame = x_cursor.frame;
+    const uint32_t *operands = x_cursor.instruction->operands;
     const RyScriptDirectShim &direct = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
                                            frame->module->resolved[operands[0]].definition)
                                            ->direct;
@@ -667,7 +695,7 @@ inline void RepeatCounted(RyScriptExecution &x_execution)
     if (count != RyScriptUnboxedMark(direct.made[0]) ||
         !RyScriptTakesUnboxedResult(frame, direct.made[1], operands[1]))
     {
-        InvokeForeign(x_execution);
+        RunOutside(x_execution, x_cursor, InvokeForeign);
         return;
     }
     uint32_t counter;
@@ -743,14 +771,13 @@ void InvokeIndirect(RyScriptExecution &x_execution)
 // An unboxed result that the return type and the caller's register take as they are goes
 // across unboxed, from a handler without outputs: the usual return of a scalar, done within
 // the loop. False, with nothing done, for any other return.
-[[gnu::always_inline]] inline bool ReturnUnboxed(RyScriptExecution &x_execution)
+[[gnu::always_inline]] inline bool ReturnUnboxed(RyScriptExecution &x_execution, Cursor &x_cursor)
 {
-    RyScriptFrame *frame = x_execution.frame;
+    RyScriptFrame *frame = x_cursor.frame;
     RyScriptHandlerDefinition *handler = frame->handler;
     RyScriptFrame *caller = frame->caller;
-    if (x_execution.instruction->count != 1 || caller == nullptr || handler->has_outputs)
-        return false;
-    uint32_t reg = x_execution.instruction->operands[0];
+    if (x_cursor.instruction->count != 1 || caller == nullptr || handler->has_outputs) return false;
+    uint32_t reg = x_cursor.instruction->operands[0];
     RyValueRef slot = frame->slots[reg];
     RyTypeInfoRef own = RyScriptUnboxedType(slot);
     if (!RyScriptIsUnboxed(slot) ||
@@ -760,7 +787,8 @@ void InvokeIndirect(RyScriptExecution &x_execution)
         return false;
     x_execution.frame = caller;
     x_execution.depth--;
-    x_execution.next = frame->return_address;
+    x_cursor.frame = caller;
+    x_cursor.next = frame->return_address;
     RyScriptSetUnboxed(caller, frame->result_register, own, frame->scalars[reg]);
     RyScriptFreeFrame(frame);
     return true;
@@ -770,29 +798,31 @@ void InvokeIndirect(RyScriptExecution &x_execution)
 constexpr uint8_t kStop = kRyScriptStepInvokeBinary + 1;
 
 // Moves to the next instruction: its step's index, or kStop. Only a return ends the outermost
-// frame, and it looks for that itself.
-[[gnu::always_inline]] inline uint8_t Advance(RyScriptExecution &x_execution, uint64_t budget)
+// frame, and it looks for that itself. The budget is counted only by the loop that has one.
+template <bool kBudgeted>
+[[gnu::always_inline]] inline uint8_t Advance(RyScriptExecution &x_execution, Cursor &x_cursor)
 {
     if (x_execution.error) [[unlikely]]
         return kStop;
-    if (budget != 0 && --g_ry_script.instruction_budget == 0) [[unlikely]]
+    if constexpr (kBudgeted)
     {
-        g_ry_script.instruction_budget = 1;
-        RyErrorThrowGeneric(RySTR("instruction budget exhausted"));
-        x_execution.error = true;
-        return kStop;
+        if (--g_ry_script.instruction_budget == 0) [[unlikely]]
+        {
+            g_ry_script.instruction_budget = 1;
+            RyErrorThrowGeneric(RySTR("instruction budget exhausted"));
+            x_execution.error = true;
+            return kStop;
+        }
     }
-    const RyScriptDecodedInstruction *instruction = &x_execution.frame->decoded[x_execution.next];
-    x_execution.next = instruction->next;
-    x_execution.instruction = instruction;
+    const RyScriptDecodedInstruction *instruction = &x_cursor.frame->decoded[x_cursor.next];
+    x_cursor.next = instruction->next;
+    x_cursor.instruction = instruction;
     return instruction->opcode;
 }
 
-} // namespace
-
 // Each step ends in a jump of its own to the next one, rather than all sharing the jump of one
 // switch, so that the processor learns which step follows which.
-void RyScriptRun(RyScriptExecution &x_execution)
+template <bool kBudgeted> void Run(RyScriptExecution &x_execution)
 {
     static const void *const steps[] = {
         &&jump,          &&jump_if_false,  &&jump_if_true,   &&assign_constant,
@@ -802,66 +832,82 @@ void RyScriptRun(RyScriptExecution &x_execution)
         &&invoke_binary, &&stop,
     };
     static_assert(sizeof steps / sizeof steps[0] == kStop + 1);
-    uint64_t budget = g_ry_script.instruction_budget;
-    if (x_execution.frame == nullptr) return;
-    goto *steps[Advance(x_execution, budget)];
+    Cursor cursor = {x_execution.frame, x_execution.instruction, x_execution.next};
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 jump:
-    Jump(x_execution, x_execution.instruction->operands[0]);
-    goto *steps[Advance(x_execution, budget)];
+    cursor.next = cursor.instruction->operands[0];
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 jump_if_false:
-    ConditionalJump(x_execution, false);
-    goto *steps[Advance(x_execution, budget)];
+    ConditionalJump(x_execution, cursor, false);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 jump_if_true:
-    ConditionalJump(x_execution, true);
-    goto *steps[Advance(x_execution, budget)];
+    ConditionalJump(x_execution, cursor, true);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 assign_constant:
-    AssignConstant(x_execution);
-    goto *steps[Advance(x_execution, budget)];
+    AssignConstant(x_execution, cursor);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 assign:
 {
-    const uint32_t *operands = x_execution.instruction->operands;
+    const uint32_t *operands = cursor.instruction->operands;
     RyValueRef value = RyScriptFetchRegister(x_execution, operands[1]);
     if (value != nullptr) RyScriptStoreRegister(x_execution, operands[0], value);
-    goto *steps[Advance(x_execution, budget)];
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 }
 return_:
-    if (ReturnUnboxed(x_execution)) goto *steps[Advance(x_execution, budget)];
-    RyScriptReturn(x_execution);
-    if (x_execution.frame == nullptr) return;
-    goto *steps[Advance(x_execution, budget)];
+    if (ReturnUnboxed(x_execution, cursor)) goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+    RunOutside(x_execution, cursor, RyScriptReturn);
+    if (cursor.frame == nullptr) return;
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 invoke:
-    Invoke(x_execution);
-    goto *steps[Advance(x_execution, budget)];
+    RunOutside(x_execution, cursor, Invoke);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 invoke_indirect:
-    InvokeIndirect(x_execution);
-    goto *steps[Advance(x_execution, budget)];
+    RunOutside(x_execution, cursor, InvokeIndirect);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 fetch:
-    Fetch(x_execution);
-    goto *steps[Advance(x_execution, budget)];
+    RunOutside(x_execution, cursor, Fetch);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 store:
-    Store(x_execution);
-    goto *steps[Advance(x_execution, budget)];
+    RunOutside(x_execution, cursor, Store);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 assign_list:
-    AssignList(x_execution);
-    goto *steps[Advance(x_execution, budget)];
+    RunOutside(x_execution, cursor, AssignList);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 assign_array:
-    AssignArray(x_execution);
-    goto *steps[Advance(x_execution, budget)];
+    RunOutside(x_execution, cursor, AssignArray);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 reset:
-    Reset(x_execution);
-    goto *steps[Advance(x_execution, budget)];
+    RunOutside(x_execution, cursor, Reset);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 invoke_handler:
-    InvokeHandler(x_execution);
-    goto *steps[Advance(x_execution, budget)];
+    InvokeHandler(x_execution, cursor);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 invoke_foreign:
-    InvokeForeign(x_execution);
-    goto *steps[Advance(x_execution, budget)];
+    RunOutside(x_execution, cursor, InvokeForeign);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 repeat_counted:
-    RepeatCounted(x_execution);
-    goto *steps[Advance(x_execution, budget)];
+    RepeatCounted(x_execution, cursor);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 invoke_binary:
-    InvokeBinary(x_execution);
-    goto *steps[Advance(x_execution, budget)];
+    if (!TryBinaryInPlace(x_execution, cursor,
+                          RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
+                              cursor.instruction->target->definition),
+                          cursor.instruction->operands[1], cursor.instruction->operands + 2))
+        RunOutside(x_execution, cursor, InvokeBinary);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 stop:
-    return;
+    // A failure's backtrace starts at the address after the running instruction.
+    x_execution.instruction = cursor.instruction;
+    x_execution.next = cursor.next;
+}
+
+} // namespace
+
+void RyScriptRun(RyScriptExecution &x_execution)
+{
+    if (x_execution.frame == nullptr) return;
+    if (g_ry_script.instruction_budget != 0)
+        Run<true>(x_execution);
+    else
+        Run<false>(x_execution);
 }
