@@ -127,28 +127,10 @@ inline bool IsTrue(RyScriptExecution &x_execution, RyScriptFrame *frame, uint32_
 // Constants are immutable, so the converted form of one (a number made a foreign integer, say)
 // is kept per module and used again; the cache's reference also keeps registers from changing
 // the value in place.
-inline void AssignConstant(RyScriptExecution &x_execution, const Cursor &cursor)
+[[gnu::noinline]] void AssignUncachedConstant(RyScriptExecution &x_execution, uint32_t target,
+                                              uint32_t index, RyTypeInfoRef type)
 {
-    RyScriptFrame *frame = cursor.frame;
-    RyScriptModule *module = frame->module;
-    uint32_t target = cursor.instruction->operands[0];
-    uint32_t index = cursor.instruction->operands[1];
-    RyTypeInfoRef type = RyScriptRegisterType(module, frame->handler, target);
-    if (type != nullptr && module->constants != nullptr && module->constants[index].type == type)
-    {
-        const RyScriptConstantCacheEntry &entry = module->constants[index];
-        if (entry.scalar_size != 0)
-        {
-            RyTypeInfoRef own = static_cast<RyForeignValueRef>(entry.value)->type;
-            if (RyScriptRegisterTakesUnboxed(frame, target, own))
-            {
-                RyScriptSetUnboxed(frame, target, own, entry.contents);
-                return;
-            }
-        }
-        RyScriptStoreRegister(x_execution, target, entry.value);
-        return;
-    }
+    RyScriptModule *module = x_execution.frame->module;
     RyValueRef value = module->record.values[index];
     if (type == nullptr || RyValueGetTypeInfo(value) == type)
     {
@@ -187,6 +169,33 @@ inline void AssignConstant(RyScriptExecution &x_execution, const Cursor &cursor)
         }
     }
     RyScriptStoreRegister(x_execution, target, entry.value);
+}
+
+// A constant already converted for a register of its type, the usual case, goes in here.
+[[gnu::always_inline]] inline void AssignConstant(RyScriptExecution &x_execution,
+                                                  const Cursor &cursor)
+{
+    RyScriptFrame *frame = cursor.frame;
+    RyScriptModule *module = frame->module;
+    uint32_t target = cursor.instruction->operands[0];
+    uint32_t index = cursor.instruction->operands[1];
+    RyTypeInfoRef type = RyScriptRegisterType(module, frame->handler, target);
+    if (type != nullptr && module->constants != nullptr && module->constants[index].type == type)
+    {
+        const RyScriptConstantCacheEntry &entry = module->constants[index];
+        if (entry.scalar_size != 0)
+        {
+            RyTypeInfoRef own = static_cast<RyForeignValueRef>(entry.value)->type;
+            if (RyScriptRegisterTakesUnboxed(frame, target, own))
+            {
+                RyScriptSetUnboxed(frame, target, own, entry.contents);
+                return;
+            }
+        }
+        RyScriptStoreRegister(x_execution, target, entry.value);
+        return;
+    }
+    AssignUncachedConstant(x_execution, target, index, type);
 }
 
 // Jump operands hold their target address once decoded.
@@ -648,13 +657,19 @@ inline bool TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &curso
          right != RyScriptUnboxedMark(direct.concrete[1])) ||
         (frame->slots[result] != kRyNull && frame->slots[result] != nullptr))
         return false;
+    // The shim sees only its scalars, so the result register is as it was before the call.
+    bool empty = frame->slots[result] == nullptr;
     uint64_t storage[4] = {frame->scalars[registers[0]], frame->scalars[registers[1]], 0, 0};
     void *output = &storage[2];
     void *pointers[3] = {&storage[0], &storage[1], &output};
     reinterpret_cast<RyBuiltinShim>(foreign->function)(&storage[3], pointers);
-    if (RyErrorIsPending()) [[unlikely]]
+    // An engine function that answers true has left no error; one that answers false, or a
+    // shim over a function that answers nothing, leaves the pending error to say.
+    bool succeeded = false;
+    std::memcpy(&succeeded, &storage[3], sizeof succeeded);
+    if (!succeeded && RyErrorIsPending()) [[unlikely]]
         return !Fail(x_execution);
-    if (frame->slots[result] == nullptr)
+    if (empty)
     {
         frame->slots[result] = RyScriptHold(kRyNull);
         RyScriptNoteBoxed(frame, result);
