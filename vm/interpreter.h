@@ -70,11 +70,15 @@ inline RyScriptFrame *RyScriptTakeSpareFrame(uint32_t registers)
     if (frame == nullptr) return nullptr;
     g_ry_script.spare_frames[size_class] = frame->caller;
     g_ry_script.spare_frame_counts[size_class]--;
-    // The small classes, nearly every call's, are cleared by stores of a known size.
+    // The small classes, nearly every call's, are cleared by stores of a known size, in halves
+    // small enough to be compiled into plain stores rather than a string instruction.
     if (size_class == 0)
         std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 8);
     else if (size_class == 1)
-        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 16);
+    {
+        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 8);
+        std::memset(static_cast<void *>(frame->slots + 8), 0, sizeof(RyValueRef) * 8);
+    }
     else
         std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * registers);
     return frame;
