@@ -51,20 +51,11 @@ struct RyScriptExecution
     RyValueRef *result;
 };
 
-// The smallest spare class with room for a number of registers: 8 << class registers, or
-// kRyScriptSpareFrameClasses for more than the largest class holds.
-inline uint32_t RyScriptFrameSizeClass(uint32_t registers)
+// A spare frame block of a size class with room for the registers, its slots cleared, or null
+// when none is kept. A block holds its slots then its scalars; scalars are read only where
+// their slot says so and need no clearing.
+inline RyScriptFrame *RyScriptTakeSpareFrameOfClass(uint32_t size_class, uint32_t registers)
 {
-    if (registers <= 8) return 0;
-    uint32_t size_class = uint32_t(std::bit_width(registers - 1)) - 3;
-    return size_class < kRyScriptSpareFrameClasses ? size_class : kRyScriptSpareFrameClasses;
-}
-// A spare frame block with room for the registers, its slots cleared, or null when none is
-// kept. A block holds its slots then its scalars; scalars are read only where their slot says
-// so and need no clearing.
-inline RyScriptFrame *RyScriptTakeSpareFrame(uint32_t registers)
-{
-    uint32_t size_class = RyScriptFrameSizeClass(registers);
     if (size_class >= kRyScriptSpareFrameClasses) return nullptr;
     RyScriptFrame *frame = g_ry_script.spare_frames[size_class];
     if (frame == nullptr) return nullptr;
@@ -82,6 +73,10 @@ inline RyScriptFrame *RyScriptTakeSpareFrame(uint32_t registers)
     else
         std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * registers);
     return frame;
+}
+inline RyScriptFrame *RyScriptTakeSpareFrame(uint32_t registers)
+{
+    return RyScriptTakeSpareFrameOfClass(RyScriptFrameSizeClass(registers), registers);
 }
 // Sets every field of a frame taken for a handler but its links to the caller.
 inline void RyScriptInitializeFrame(RyScriptFrame *frame, RyScriptInstance *instance,

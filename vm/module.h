@@ -208,8 +208,9 @@ struct RyScriptHandlerDefinition
     uint32_t start_address;
     uint32_t finish_address;
     uint32_t attributes;
-    // Fixed by the validator.
+    // Fixed by the validator; and the spare frame class of that many registers.
     uint32_t register_count;
+    uint32_t frame_size_class;
     // The built types of the parameters and locals, borrowed from the module's type table,
     // then null for the other registers; made when the module becomes usable, once the
     // validator has counted the registers, and so covering each one an instruction names.

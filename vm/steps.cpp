@@ -171,8 +171,9 @@ inline bool IsTrue(RyScriptExecution &x_execution, RyScriptFrame *frame, uint32_
     RyScriptStoreRegister(x_execution, target, entry.value);
 }
 
-// A constant already converted for a register of its type, the usual case, goes in here.
-[[gnu::always_inline]] inline void AssignConstant(RyScriptExecution &x_execution,
+// A constant already converted for a register of its type, the usual case, goes in here. True
+// when it went in unboxed, which cannot fail.
+[[gnu::always_inline]] inline bool AssignConstant(RyScriptExecution &x_execution,
                                                   const Cursor &cursor)
 {
     RyScriptFrame *frame = cursor.frame;
@@ -189,13 +190,14 @@ inline bool IsTrue(RyScriptExecution &x_execution, RyScriptFrame *frame, uint32_
             if (RyScriptRegisterTakesUnboxed(frame, target, own))
             {
                 RyScriptSetUnboxed(frame, target, own, entry.contents);
-                return;
+                return true;
             }
         }
         RyScriptStoreRegister(x_execution, target, entry.value);
-        return;
+        return false;
     }
     AssignUncachedConstant(x_execution, target, index, type);
+    return false;
 }
 
 // Jump operands hold their target address once decoded.
@@ -405,7 +407,8 @@ void Reset(RyScriptExecution &x_execution)
             !RyScriptHandlerTakesUnboxed(handler, i, RyScriptUnboxedType(slot)))
             return false;
     }
-    RyScriptFrame *frame = RyScriptTakeSpareFrame(handler->register_count);
+    RyScriptFrame *frame =
+        RyScriptTakeSpareFrameOfClass(handler->frame_size_class, handler->register_count);
     if (frame == nullptr) return false;
     RyScriptInitializeFrame(frame, target.instance, false, target.module, handler);
     // A copy of a scalar is as good as a share of it, since a shared value is never changed in
@@ -589,20 +592,22 @@ inline Target DecodedTarget(RyScriptExecution &x_execution)
     return DecodedTarget(x_execution.frame, x_execution.instruction);
 }
 
-// An invoke of a handler definition: the usual call is pushed here, any other outside.
-inline void InvokeHandler(RyScriptExecution &x_execution, Cursor &x_cursor)
+// An invoke of a handler definition: the usual call is pushed here, which cannot fail (true),
+// any other outside.
+inline bool InvokeHandler(RyScriptExecution &x_execution, Cursor &x_cursor)
 {
     const RyScriptDecodedInstruction *instruction = x_cursor.instruction;
     Target target = DecodedTarget(x_cursor.frame, instruction);
     if (PushUnboxedCall(x_execution, x_cursor, target, instruction->operands[1],
                         instruction->operands + 2, instruction->count - 2u))
-        return;
+        return true;
     RunOutside(x_execution, x_cursor,
                [&](RyScriptExecution &x_outside)
                {
                    CallHandler(x_outside, target, instruction->operands[1],
                                instruction->operands + 2, instruction->count - 2u);
                });
+    return false;
 }
 
 // An invoke of a foreign handler definition.
@@ -642,9 +647,15 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
 // types, a result register that is untyped and holds the null value or nothing yet, and an
 // output register that takes the output's type as it is (the last two noted in the
 // instruction's flags).
-inline bool TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cursor,
-                             RyScriptForeignHandlerDefinition *foreign, uint32_t result,
-                             const uint32_t *registers)
+enum class InPlace
+{
+    Done,
+    Failed,
+    NotTaken,
+};
+inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cursor,
+                                RyScriptForeignHandlerDefinition *foreign, uint32_t result,
+                                const uint32_t *registers)
 {
     const RyScriptDirectShim &direct = foreign->direct;
     RyScriptFrame *frame = cursor.frame;
@@ -656,7 +667,7 @@ inline bool TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &curso
         (right != RyScriptUnboxedMark(direct.named[1]) &&
          right != RyScriptUnboxedMark(direct.concrete[1])) ||
         (frame->slots[result] != kRyNull && frame->slots[result] != nullptr))
-        return false;
+        return InPlace::NotTaken;
     // The shim sees only its scalars, so the result register is as it was before the call.
     bool empty = frame->slots[result] == nullptr;
     uint64_t storage[4] = {frame->scalars[registers[0]], frame->scalars[registers[1]], 0, 0};
@@ -668,14 +679,17 @@ inline bool TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &curso
     bool succeeded = false;
     std::memcpy(&succeeded, &storage[3], sizeof succeeded);
     if (!succeeded && RyErrorIsPending()) [[unlikely]]
-        return !Fail(x_execution);
+    {
+        Fail(x_execution);
+        return InPlace::Failed;
+    }
     if (empty)
     {
         frame->slots[result] = RyScriptHold(kRyNull);
         RyScriptNoteBoxed(frame, result);
     }
     RyScriptSetUnboxed(frame, registers[2], direct.made[2], storage[2]);
-    return true;
+    return InPlace::Done;
 }
 
 inline void InvokeBinary(RyScriptExecution &x_execution)
@@ -698,8 +712,8 @@ inline void InvokeBinary(RyScriptExecution &x_execution)
 }
 
 // The builtin counted repeat on an unboxed counter, which a loop's counter is after the first
-// pass; any other case takes the general call, which answers alike.
-inline void RepeatCounted(RyScriptExecution &x_execution, Cursor &x_cursor)
+// pass, which cannot fail (true); any other case takes the general call, which answers alike.
+inline bool RepeatCounted(RyScriptExecution &x_execution, Cursor &x_cursor)
 {
     RyScriptFrame *frame = x_cursor.frame;
     const uint32_t *operands = x_cursor.instruction->operands;
@@ -711,7 +725,7 @@ inline void RepeatCounted(RyScriptExecution &x_execution, Cursor &x_cursor)
         !RyScriptTakesUnboxedResult(frame, direct.made[1], operands[1]))
     {
         RunOutside(x_execution, x_cursor, InvokeForeign);
-        return;
+        return false;
     }
     uint32_t counter;
     std::memcpy(&counter, &frame->scalars[operands[2]], sizeof counter);
@@ -720,6 +734,7 @@ inline void RepeatCounted(RyScriptExecution &x_execution, Cursor &x_cursor)
     uint64_t more = 0;
     std::memcpy(&more, &repeat, sizeof repeat);
     RyScriptSetUnboxed(frame, operands[1], direct.made[1], more);
+    return true;
 }
 
 void InvokeIndirect(RyScriptExecution &x_execution)
@@ -813,11 +828,12 @@ void InvokeIndirect(RyScriptExecution &x_execution)
 constexpr uint8_t kStop = kRyScriptStepInvokeBinary + 1;
 
 // Moves to the next instruction: its step's index, or kStop. Only a return ends the outermost
-// frame, and it looks for that itself. The budget is counted only by the loop that has one.
-template <bool kBudgeted>
+// frame, and it looks for that itself. The budget is counted only by the loop that has one, and
+// the error flag read only after a step that may have set it.
+template <bool kBudgeted, bool kMayHaveFailed = true>
 [[gnu::always_inline]] inline uint8_t Advance(RyScriptExecution &x_execution, Cursor &x_cursor)
 {
-    if (x_execution.error) [[unlikely]]
+    if (kMayHaveFailed && x_execution.error) [[unlikely]]
         return kStop;
     if constexpr (kBudgeted)
     {
@@ -851,7 +867,7 @@ template <bool kBudgeted> void Run(RyScriptExecution &x_execution)
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 jump:
     cursor.next = cursor.instruction->operands[0];
-    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+    goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
 jump_if_false:
     ConditionalJump(x_execution, cursor, false);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
@@ -859,7 +875,8 @@ jump_if_true:
     ConditionalJump(x_execution, cursor, true);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 assign_constant:
-    AssignConstant(x_execution, cursor);
+    if (AssignConstant(x_execution, cursor))
+        goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 assign:
 {
@@ -869,7 +886,8 @@ assign:
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 }
 return_:
-    if (ReturnUnboxed(x_execution, cursor)) goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+    if (ReturnUnboxed(x_execution, cursor))
+        goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
     RunOutside(x_execution, cursor, RyScriptReturn);
     if (cursor.frame == nullptr) return;
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
@@ -895,20 +913,30 @@ reset:
     RunOutside(x_execution, cursor, Reset);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 invoke_handler:
-    InvokeHandler(x_execution, cursor);
+    if (InvokeHandler(x_execution, cursor))
+        goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 invoke_foreign:
     RunOutside(x_execution, cursor, InvokeForeign);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 repeat_counted:
-    RepeatCounted(x_execution, cursor);
+    if (RepeatCounted(x_execution, cursor))
+        goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 invoke_binary:
-    if (!TryBinaryInPlace(x_execution, cursor,
-                          RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
-                              cursor.instruction->target->definition),
-                          cursor.instruction->operands[1], cursor.instruction->operands + 2))
-        RunOutside(x_execution, cursor, InvokeBinary);
+    switch (TryBinaryInPlace(x_execution, cursor,
+                             RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
+                                 cursor.instruction->target->definition),
+                             cursor.instruction->operands[1], cursor.instruction->operands + 2))
+    {
+    case InPlace::Done:
+        goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
+    case InPlace::Failed:
+        goto stop;
+    case InPlace::NotTaken:
+        break;
+    }
+    RunOutside(x_execution, cursor, InvokeBinary);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 stop:
     // A failure's backtrace starts at the address after the running instruction.
