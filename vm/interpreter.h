@@ -124,6 +124,7 @@ void RyScriptReturn(RyScriptExecution &x_execution);
 // arithmetic on such registers allocate, count and free no values. Type descriptors are values
 // and so aligned, which leaves the bit free. Whatever needs a register's value as a value boxes
 // it first, in its register (RyScriptFetchRegister does), so the rest of the VM sees values only.
+// The null value is unboxed too where a binary shim step leaves it, with the null type's mark.
 inline bool RyScriptIsUnboxed(RyValueRef slot)
 {
     return (reinterpret_cast<uintptr_t>(slot) & 1) != 0;

@@ -661,15 +661,15 @@ inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cu
     RyScriptFrame *frame = cursor.frame;
     RyValueRef left = frame->slots[registers[0]];
     RyValueRef right = frame->slots[registers[1]];
+    RyValueRef held = frame->slots[result];
+    RyValueRef null_mark = RyScriptUnboxedMark(kRyNullTypeInfo);
     if ((cursor.instruction->flags & kRyScriptInstructionBinaryInPlace) == 0 ||
         (left != RyScriptUnboxedMark(direct.named[0]) &&
          left != RyScriptUnboxedMark(direct.concrete[0])) ||
         (right != RyScriptUnboxedMark(direct.named[1]) &&
          right != RyScriptUnboxedMark(direct.concrete[1])) ||
-        (frame->slots[result] != kRyNull && frame->slots[result] != nullptr))
+        (held != null_mark && held != nullptr && held != kRyNull))
         return InPlace::NotTaken;
-    // The shim sees only its scalars, so the result register is as it was before the call.
-    bool empty = frame->slots[result] == nullptr;
     uint64_t storage[4] = {frame->scalars[registers[0]], frame->scalars[registers[1]], 0, 0};
     void *output = &storage[2];
     void *pointers[3] = {&storage[0], &storage[1], &output};
@@ -683,10 +683,12 @@ inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cu
         Fail(x_execution);
         return InPlace::Failed;
     }
-    if (empty)
+    // The result, null, goes in unboxed unless the null value is there already: the shim sees
+    // only its scalars, so the register is as it was before the call.
+    if (held != kRyNull)
     {
-        frame->slots[result] = RyScriptHold(kRyNull);
-        RyScriptNoteBoxed(frame, result);
+        frame->slots[result] = null_mark;
+        frame->scalars[result] = 0;
     }
     RyScriptSetUnboxed(frame, registers[2], direct.made[2], storage[2]);
     return InPlace::Done;

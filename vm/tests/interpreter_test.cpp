@@ -1,6 +1,7 @@
 // Running handlers: repeat loops through the builtin helpers, recursion through the arithmetic
 // module, polymorphic groups, errors from deep frames with their backtraces, in-out parameters
 // across frames and the bounds on nesting.
+#include <string>
 #include <vector>
 
 #include "foundation/collections/array.h"
@@ -259,6 +260,24 @@ TEST_F(InterpreterTest, ScalarShimsAnswerAsTheGeneralCallDoes)
         EXPECT_TRUE(caught.message == row.error || caught.type == row.error)
             << caught.type << ": " << caught.message;
     }
+}
+
+// A shim's call leaves null in its result register, which reads as the null value wherever it
+// goes, from the first call on, and no call keeps a hold of it.
+TEST_F(InterpreterTest, AShimsResultRegisterReadsAsNull)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("scalars.vma"));
+    uint32_t references = RyValueGetRetainCount(kRyNull);
+    for (const char *handler : {"ResultOfSum", "ResultOfSumPassedOn"})
+        for (int pass = 0; pass < 3; pass++)
+        {
+            SCOPED_TRACE(std::string(handler) + " pass " + std::to_string(pass));
+            RyOwned<RyValue> result;
+            ASSERT_TRUE(Call(module, handler, {Integer(1), Integer(2)}, result))
+                << TakeErrorMessage();
+            EXPECT_EQ(result.get(), kRyNull);
+        }
+    EXPECT_EQ(RyValueGetRetainCount(kRyNull), references);
 }
 
 // Frames are kept for reuse, also after an error unwound a thousand of them: a reused frame's
