@@ -653,9 +653,24 @@ enum class InPlace
     Failed,
     NotTaken,
 };
+// What a binary shim reads and writes, through pointers set once per run: the two inputs, the
+// output and the engine function's answer.
+struct BinaryShimBlock
+{
+    uint64_t storage[4];
+    void *output;
+    void *pointers[3];
+};
+inline void PrepareBinaryShimBlock(BinaryShimBlock &r_block)
+{
+    r_block.output = &r_block.storage[2];
+    r_block.pointers[0] = &r_block.storage[0];
+    r_block.pointers[1] = &r_block.storage[1];
+    r_block.pointers[2] = &r_block.output;
+}
 inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cursor,
-                                RyScriptForeignHandlerDefinition *foreign, uint32_t result,
-                                const uint32_t *registers)
+                                BinaryShimBlock &x_block, RyScriptForeignHandlerDefinition *foreign,
+                                uint32_t result, const uint32_t *registers)
 {
     const RyScriptDirectShim &direct = foreign->direct;
     RyScriptFrame *frame = cursor.frame;
@@ -670,10 +685,12 @@ inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cu
          right != RyScriptUnboxedMark(direct.concrete[1])) ||
         (held != null_mark && held != nullptr && held != kRyNull))
         return InPlace::NotTaken;
-    uint64_t storage[4] = {frame->scalars[registers[0]], frame->scalars[registers[1]], 0, 0};
-    void *output = &storage[2];
-    void *pointers[3] = {&storage[0], &storage[1], &output};
-    reinterpret_cast<RyBuiltinShim>(foreign->function)(&storage[3], pointers);
+    uint64_t *storage = x_block.storage;
+    storage[0] = frame->scalars[registers[0]];
+    storage[1] = frame->scalars[registers[1]];
+    storage[2] = 0;
+    storage[3] = 0;
+    reinterpret_cast<RyBuiltinShim>(foreign->function)(&storage[3], x_block.pointers);
     // An engine function that answers true has left no error; one that answers false, or a
     // shim over a function that answers nothing, leaves the pending error to say.
     bool succeeded = false;
@@ -683,9 +700,9 @@ inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cu
         Fail(x_execution);
         return InPlace::Failed;
     }
-    // The result, null, goes in unboxed unless the null value is there already: the shim sees
-    // only its scalars, so the register is as it was before the call.
-    if (held != kRyNull)
+    // The result, null, goes in unboxed into an empty register, and stays as it is in one that
+    // holds it already: the shim sees only its scalars, so the register is as it was before.
+    if (held == nullptr)
     {
         frame->slots[result] = null_mark;
         frame->scalars[result] = 0;
@@ -866,6 +883,8 @@ template <bool kBudgeted> void Run(RyScriptExecution &x_execution)
     };
     static_assert(sizeof steps / sizeof steps[0] == kStop + 1);
     Cursor cursor = {x_execution.frame, x_execution.instruction, x_execution.next};
+    BinaryShimBlock block;
+    PrepareBinaryShimBlock(block);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 jump:
     cursor.next = cursor.instruction->operands[0];
@@ -926,7 +945,7 @@ repeat_counted:
         goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 invoke_binary:
-    switch (TryBinaryInPlace(x_execution, cursor,
+    switch (TryBinaryInPlace(x_execution, cursor, block,
                              RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
                                  cursor.instruction->target->definition),
                              cursor.instruction->operands[1], cursor.instruction->operands + 2))
