@@ -388,18 +388,16 @@ void Reset(RyScriptExecution &x_execution)
     }
 }
 
-// The usual call, pushed within the loop: of a handler without outputs in the caller's
-// instance, with every argument unboxed and taken by its parameter as it is, into a spare frame.
-// False, with nothing done, for any other call.
+// The usual call, pushed within the loop: a plain call (see kRyScriptInstructionPlainCall) in
+// the caller's instance, with every argument unboxed and taken by its parameter as it is, into a
+// spare frame. False, with nothing done, for any other call.
 [[gnu::always_inline]] inline bool PushUnboxedCall(RyScriptExecution &x_execution, Cursor &x_cursor,
-                                                   const Target &target, uint32_t result,
-                                                   const uint32_t *arguments, uint32_t count)
+                                                   RyScriptHandlerDefinition *handler,
+                                                   uint32_t result, const uint32_t *arguments,
+                                                   uint32_t count)
 {
-    auto *handler = RyScriptDefinitionAs<RyScriptHandlerDefinition>(target.definition);
     RyScriptFrame *caller = x_cursor.frame;
-    if (count != handler->parameter_count || handler->has_outputs ||
-        caller->instance != target.instance || x_execution.depth >= kRyScriptFrameDepthLimit)
-        return false;
+    if (x_execution.depth >= kRyScriptFrameDepthLimit) return false;
     for (uint32_t i = 0; i < count; i++)
     {
         RyValueRef slot = caller->slots[arguments[i]];
@@ -410,7 +408,7 @@ void Reset(RyScriptExecution &x_execution)
     RyScriptFrame *frame =
         RyScriptTakeSpareFrameOfClass(handler->frame_size_class, handler->register_count);
     if (frame == nullptr) return false;
-    RyScriptInitializeFrame(frame, target.instance, false, target.module, handler);
+    RyScriptInitializeFrame(frame, caller->instance, false, caller->module, handler);
     // A copy of a scalar is as good as a share of it, since a shared value is never changed in
     // place.
     for (uint32_t i = 0; i < count; i++)
@@ -592,15 +590,32 @@ inline Target DecodedTarget(RyScriptExecution &x_execution)
     return DecodedTarget(x_execution.frame, x_execution.instruction);
 }
 
+// Whether a handler invoke is a plain call, noted on the instruction when it is.
+[[gnu::noinline]] bool DecidePlainCall(RyScriptFrame *frame,
+                                       const RyScriptDecodedInstruction *instruction)
+{
+    auto *handler =
+        RyScriptDefinitionAs<RyScriptHandlerDefinition>(instruction->target->definition);
+    if (instruction->target->module != frame->module ||
+        instruction->count - 2u != handler->parameter_count || handler->has_outputs)
+        return false;
+    frame->module->decoded[instruction - frame->decoded].flags |= kRyScriptInstructionPlainCall;
+    return true;
+}
+
 // An invoke of a handler definition: the usual call is pushed here, which cannot fail (true),
 // any other outside.
 inline bool InvokeHandler(RyScriptExecution &x_execution, Cursor &x_cursor)
 {
     const RyScriptDecodedInstruction *instruction = x_cursor.instruction;
-    Target target = DecodedTarget(x_cursor.frame, instruction);
-    if (PushUnboxedCall(x_execution, x_cursor, target, instruction->operands[1],
-                        instruction->operands + 2, instruction->count - 2u))
+    if (((instruction->flags & kRyScriptInstructionPlainCall) != 0 ||
+         DecidePlainCall(x_cursor.frame, instruction)) &&
+        PushUnboxedCall(
+            x_execution, x_cursor,
+            RyScriptDefinitionAs<RyScriptHandlerDefinition>(instruction->target->definition),
+            instruction->operands[1], instruction->operands + 2, instruction->count - 2u))
         return true;
+    Target target = DecodedTarget(x_cursor.frame, instruction);
     RunOutside(x_execution, x_cursor,
                [&](RyScriptExecution &x_outside)
                {
