@@ -25,11 +25,13 @@ bool Fail(RyScriptExecution &x_execution)
 
 // What the loop reads at every step, kept in its own variables rather than in the execution,
 // which the calls a step makes could change: the current frame (also the execution's, which
-// the loop sets whenever it changes), the running instruction and the address after it. Steps
+// the loop sets whenever it changes) and its decoded instructions, the running instruction and
+// the address after it. Steps
 // outside the loop's fast paths read the execution; RunOutside hands it the last two first.
 struct Cursor
 {
     RyScriptFrame *frame;
+    const RyScriptDecodedInstruction *decoded;
     const RyScriptDecodedInstruction *instruction;
     uint32_t next;
 };
@@ -42,6 +44,7 @@ template <typename Step>
     x_execution.next = x_cursor.next;
     step(x_execution);
     x_cursor.frame = x_execution.frame;
+    if (x_cursor.frame != nullptr) x_cursor.decoded = x_cursor.frame->decoded;
     x_cursor.next = x_execution.next;
 }
 
@@ -419,9 +422,12 @@ void Reset(RyScriptExecution &x_execution)
     frame->result_register = result;
     frame->return_address = x_cursor.next;
     caller->address = x_cursor.next;
-    RyScriptPushFrame(x_execution, frame);
+    frame->caller = caller;
+    x_execution.frame = frame;
+    x_execution.depth++;
+    // The callee's instructions are its module's, which is the caller's: the table stays.
     x_cursor.frame = frame;
-    x_cursor.next = x_execution.next;
+    x_cursor.next = handler->start_address;
     return true;
 }
 
@@ -852,6 +858,7 @@ void InvokeIndirect(RyScriptExecution &x_execution)
     x_execution.frame = caller;
     x_execution.depth--;
     x_cursor.frame = caller;
+    x_cursor.decoded = caller->decoded;
     x_cursor.next = frame->return_address;
     RyScriptSetUnboxed(caller, frame->result_register, own, frame->scalars[reg]);
     RyScriptFreeFrame(frame);
@@ -879,7 +886,7 @@ template <bool kBudgeted, bool kMayHaveFailed = true>
             return kStop;
         }
     }
-    const RyScriptDecodedInstruction *instruction = &x_cursor.frame->decoded[x_cursor.next];
+    const RyScriptDecodedInstruction *instruction = &x_cursor.decoded[x_cursor.next];
     x_cursor.next = instruction->next;
     x_cursor.instruction = instruction;
     return instruction->opcode;
@@ -897,7 +904,8 @@ template <bool kBudgeted> void Run(RyScriptExecution &x_execution)
         &&invoke_binary, &&stop,
     };
     static_assert(sizeof steps / sizeof steps[0] == kStop + 1);
-    Cursor cursor = {x_execution.frame, x_execution.instruction, x_execution.next};
+    Cursor cursor = {x_execution.frame, x_execution.frame->decoded, x_execution.instruction,
+                     x_execution.next};
     BinaryShimBlock block;
     PrepareBinaryShimBlock(block);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
