@@ -367,6 +367,11 @@ struct RyScriptDecodedInstruction
     // What the interpreter learnt of this instruction (kRyScriptInstruction…).
     uint8_t flags;
 };
+// An assign-constant instruction has room after its two operands for the type and contents of
+// the unboxed scalar it puts into its register, once it is known to put one.
+constexpr uint32_t kRyScriptScalarConstantRoom = 4;
+static_assert(kRyScriptScalarConstantRoom * sizeof(uint32_t) >=
+              sizeof(RyTypeInfoRef) + sizeof(uint64_t));
 // The instruction lies in the code of more than one handler, whose registers may differ.
 constexpr uint8_t kRyScriptInstructionShared = 1;
 // A binary shim step's result register is untyped and its output register takes the shim's

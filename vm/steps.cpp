@@ -26,8 +26,8 @@ bool Fail(RyScriptExecution &x_execution)
 // What the loop reads at every step, kept in its own variables rather than in the execution,
 // which the calls a step makes could change: the current frame (also the execution's, which
 // the loop sets whenever it changes) and its decoded instructions, the running instruction and
-// the address after it. Steps
-// outside the loop's fast paths read the execution; RunOutside hands it the last two first.
+// the address after it. Steps outside the loop's fast paths read the execution; RunOutside
+// hands it the last two first.
 struct Cursor
 {
     RyScriptFrame *frame;
@@ -193,6 +193,17 @@ inline bool IsTrue(RyScriptExecution &x_execution, RyScriptFrame *frame, uint32_
             if (RyScriptRegisterTakesUnboxed(frame, target, own))
             {
                 RyScriptSetUnboxed(frame, target, own, entry.contents);
+                // Constants do not change, nor do the handler's register types: from now on
+                // the instruction puts in this scalar itself, kept in its spare operands.
+                if ((cursor.instruction->flags & kRyScriptInstructionShared) == 0)
+                {
+                    uint32_t *room = module->decoded_operands +
+                                     (cursor.instruction->operands - module->decoded_operands) + 2;
+                    std::memcpy(room, &own, sizeof own);
+                    std::memcpy(room + 2, &entry.contents, sizeof entry.contents);
+                    module->decoded[cursor.instruction - frame->decoded].opcode =
+                        kRyScriptStepAssignScalar;
+                }
                 return true;
             }
         }
@@ -866,7 +877,7 @@ void InvokeIndirect(RyScriptExecution &x_execution)
 }
 
 // What Advance answers once the execution has ended or failed: the index past every step.
-constexpr uint8_t kStop = kRyScriptStepInvokeBinary + 1;
+constexpr uint8_t kStop = kRyScriptStepAssignScalar + 1;
 
 // Moves to the next instruction: its step's index, or kStop. Only a return ends the outermost
 // frame, and it looks for that itself. The budget is counted only by the loop that has one, and
@@ -901,7 +912,7 @@ template <bool kBudgeted> void Run(RyScriptExecution &x_execution)
         &&assign,        &&return_,        &&invoke,         &&invoke_indirect,
         &&fetch,         &&store,          &&assign_list,    &&assign_array,
         &&reset,         &&invoke_handler, &&invoke_foreign, &&repeat_counted,
-        &&invoke_binary, &&stop,
+        &&invoke_binary, &&assign_scalar,  &&stop,
     };
     static_assert(sizeof steps / sizeof steps[0] == kStop + 1);
     Cursor cursor = {x_execution.frame, x_execution.frame->decoded, x_execution.instruction,
@@ -982,6 +993,16 @@ invoke_binary:
     }
     RunOutside(x_execution, cursor, InvokeBinary);
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+assign_scalar:
+{
+    const uint32_t *operands = cursor.instruction->operands;
+    RyTypeInfoRef type;
+    uint64_t contents;
+    std::memcpy(&type, operands + 2, sizeof type);
+    std::memcpy(&contents, operands + 4, sizeof contents);
+    RyScriptSetUnboxed(cursor.frame, operands[0], type, contents);
+    goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
+}
 stop:
     // A failure's backtrace starts at the address after the running instruction.
     x_execution.instruction = cursor.instruction;
