@@ -74,6 +74,14 @@ inline RyScriptFrame *RyScriptTakeSpareFrameOfClass(uint32_t size_class, uint32_
         std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * registers);
     return frame;
 }
+// Puts back a block just taken, before it was made a frame; whoever takes it next clears its
+// slots, as for any spare block.
+inline void RyScriptGiveBackSpareFrame(RyScriptFrame *frame, uint32_t size_class)
+{
+    frame->caller = g_ry_script.spare_frames[size_class];
+    g_ry_script.spare_frames[size_class] = frame;
+    g_ry_script.spare_frame_counts[size_class]++;
+}
 inline RyScriptFrame *RyScriptTakeSpareFrame(uint32_t registers)
 {
     return RyScriptTakeSpareFrameOfClass(RyScriptFrameSizeClass(registers), registers);

@@ -412,24 +412,25 @@ void Reset(RyScriptExecution &x_execution)
 {
     RyScriptFrame *caller = x_cursor.frame;
     if (x_execution.depth >= kRyScriptFrameDepthLimit) return false;
+    uint32_t size_class = handler->frame_size_class;
+    RyScriptFrame *frame = RyScriptTakeSpareFrameOfClass(size_class, handler->register_count);
+    if (frame == nullptr) return false;
+    // Each argument is checked as it is copied; one that is not unboxed or not taken as it is
+    // gives the block back, holding copies of scalars only. A copy of a scalar is as good as a
+    // share of it, since a shared value is never changed in place.
     for (uint32_t i = 0; i < count; i++)
     {
         RyValueRef slot = caller->slots[arguments[i]];
         if (!RyScriptIsUnboxed(slot) ||
-            !RyScriptHandlerTakesUnboxed(handler, i, RyScriptUnboxedType(slot)))
+            !RyScriptHandlerTakesUnboxed(handler, i, RyScriptUnboxedType(slot))) [[unlikely]]
+        {
+            RyScriptGiveBackSpareFrame(frame, size_class);
             return false;
-    }
-    RyScriptFrame *frame =
-        RyScriptTakeSpareFrameOfClass(handler->frame_size_class, handler->register_count);
-    if (frame == nullptr) return false;
-    RyScriptInitializeFrame(frame, caller->instance, false, caller->module, handler);
-    // A copy of a scalar is as good as a share of it, since a shared value is never changed in
-    // place.
-    for (uint32_t i = 0; i < count; i++)
-    {
-        frame->slots[i] = caller->slots[arguments[i]];
+        }
+        frame->slots[i] = slot;
         frame->scalars[i] = caller->scalars[arguments[i]];
     }
+    RyScriptInitializeFrame(frame, caller->instance, false, caller->module, handler);
     frame->result_register = result;
     frame->return_address = x_cursor.next;
     caller->address = x_cursor.next;

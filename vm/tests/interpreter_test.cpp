@@ -235,6 +235,8 @@ TEST_F(InterpreterTest, ScalarShimsAnswerAsTheGeneralCallDoes)
          0,
          "vantrel.lang.VariableUsedBeforeAssignedError"},
         {"overflow once more", "Sum", {2147483647, 2147483647}, 0, "integer overflow"},
+        {"a call with an unboxed and a boxed argument", "FirstOfSumAndText", {2, 3}, 5, nullptr},
+        {"the same call again", "FirstOfSumAndText", {4, 5}, 9, nullptr},
     };
     RyOwned<RyValue> warm;
     ASSERT_TRUE(Call(module, "Sum", {Integer(1), Integer(2)}, warm)) << TakeErrorMessage();
