@@ -374,12 +374,9 @@ static_assert(kRyScriptScalarConstantRoom * sizeof(uint32_t) >=
               sizeof(RyTypeInfoRef) + sizeof(uint64_t));
 // The instruction lies in the code of more than one handler, whose registers may differ.
 constexpr uint8_t kRyScriptInstructionShared = 1;
-// A binary shim step's result register is untyped and its output register takes the shim's
-// output type as it is: both are the handler's, asked once.
-constexpr uint8_t kRyScriptInstructionBinaryInPlace = 2;
 // A handler invoke calls a handler of its own module, without outputs, with as many arguments
 // as the handler has parameters: all fixed by the links, asked once.
-constexpr uint8_t kRyScriptInstructionPlainCall = 4;
+constexpr uint8_t kRyScriptInstructionPlainCall = 2;
 
 struct RyScriptModule
 {

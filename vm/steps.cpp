@@ -666,20 +666,21 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
         foreign->binding_kind == kRyScriptBindingKindBuiltinShim && count == 3)
     {
         RyScriptDecodedInstruction &decoded = frame->module->decoded[current];
-        decoded.opcode = kRyScriptStepInvokeBinary;
         const uint32_t *registers = decoded.operands + 2;
-        if ((decoded.flags & kRyScriptInstructionShared) == 0 &&
-            RyScriptRegisterType(frame->module, frame->handler, decoded.operands[1]) == nullptr &&
-            RyScriptTakesAsItIs(frame, foreign->direct.made[2], registers[2]))
-            decoded.flags |= kRyScriptInstructionBinaryInPlace;
+        decoded.opcode = (decoded.flags & kRyScriptInstructionShared) == 0 &&
+                                 RyScriptRegisterType(frame->module, frame->handler,
+                                                      decoded.operands[1]) == nullptr &&
+                                 RyScriptTakesAsItIs(frame, foreign->direct.made[2], registers[2])
+                             ? kRyScriptStepInvokeBinaryInPlace
+                             : kRyScriptStepInvokeBinary;
     }
 }
 
 // An invoke of a builtin shim of the binary shape; whatever it cannot take goes the usual way.
 // The usual case, decided before anything happens: both arguments unboxed of their parameters'
 // types, a result register that is untyped and holds the null value or nothing yet, and an
-// output register that takes the output's type as it is (the last two noted in the
-// instruction's flags).
+// output register that takes the output's type as it is (the last two decided when the
+// instruction became this step).
 enum class InPlace
 {
     Done,
@@ -711,8 +712,7 @@ inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cu
     RyValueRef right = frame->slots[registers[1]];
     RyValueRef held = frame->slots[result];
     RyValueRef null_mark = RyScriptUnboxedMark(kRyNullTypeInfo);
-    if ((cursor.instruction->flags & kRyScriptInstructionBinaryInPlace) == 0 ||
-        (left != RyScriptUnboxedMark(direct.named[0]) &&
+    if ((left != RyScriptUnboxedMark(direct.named[0]) &&
          left != RyScriptUnboxedMark(direct.concrete[0])) ||
         (right != RyScriptUnboxedMark(direct.named[1]) &&
          right != RyScriptUnboxedMark(direct.concrete[1])) ||
@@ -878,7 +878,7 @@ void InvokeIndirect(RyScriptExecution &x_execution)
 }
 
 // What Advance answers once the execution has ended or failed: the index past every step.
-constexpr uint8_t kStop = kRyScriptStepAssignScalar + 1;
+constexpr uint8_t kStop = kRyScriptStepInvokeBinaryInPlace + 1;
 
 // Moves to the next instruction: its step's index, or kStop. Only a return ends the outermost
 // frame, and it looks for that itself. The budget is counted only by the loop that has one, and
@@ -909,11 +909,26 @@ template <bool kBudgeted, bool kMayHaveFailed = true>
 template <bool kBudgeted> void Run(RyScriptExecution &x_execution)
 {
     static const void *const steps[] = {
-        &&jump,          &&jump_if_false,  &&jump_if_true,   &&assign_constant,
-        &&assign,        &&return_,        &&invoke,         &&invoke_indirect,
-        &&fetch,         &&store,          &&assign_list,    &&assign_array,
-        &&reset,         &&invoke_handler, &&invoke_foreign, &&repeat_counted,
-        &&invoke_binary, &&assign_scalar,  &&stop,
+        &&jump,
+        &&jump_if_false,
+        &&jump_if_true,
+        &&assign_constant,
+        &&assign,
+        &&return_,
+        &&invoke,
+        &&invoke_indirect,
+        &&fetch,
+        &&store,
+        &&assign_list,
+        &&assign_array,
+        &&reset,
+        &&invoke_handler,
+        &&invoke_foreign,
+        &&repeat_counted,
+        &&invoke_binary,
+        &&assign_scalar,
+        &&invoke_binary_in_place,
+        &&stop,
     };
     static_assert(sizeof steps / sizeof steps[0] == kStop + 1);
     Cursor cursor = {x_execution.frame, x_execution.frame->decoded, x_execution.instruction,
@@ -980,6 +995,9 @@ repeat_counted:
         goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 invoke_binary:
+    RunOutside(x_execution, cursor, InvokeBinary);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+invoke_binary_in_place:
     switch (TryBinaryInPlace(x_execution, cursor, block,
                              RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
                                  cursor.instruction->target->definition),
