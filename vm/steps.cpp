@@ -88,20 +88,22 @@ Target Resolve(RyScriptExecution &x_execution, uint32_t index)
     return Fail(x_execution);
 }
 
+// An unboxed builtin boolean, the usual condition, read in place; false for any other.
+inline bool IsUnboxedTrue(RyScriptFrame *frame, uint32_t index, bool &r_true)
+{
+    RyValueRef slot = frame->slots[index];
+    if (!RyScriptIsUnboxed(slot)) return false;
+    RyTypeInfoRef type = RyScriptUnboxedType(slot);
+    uint8_t byte = *reinterpret_cast<const uint8_t *>(&frame->scalars[index]);
+    if ((type != kRyBoolTypeInfo && type != kRyCBoolTypeInfo) || byte > 1) return false;
+    r_true = byte == 1;
+    return true;
+}
+
 inline bool IsTrue(RyScriptExecution &x_execution, RyScriptFrame *frame, uint32_t index,
                    bool &r_true)
 {
-    RyValueRef slot = frame->slots[index];
-    if (RyScriptIsUnboxed(slot))
-    {
-        RyTypeInfoRef type = RyScriptUnboxedType(slot);
-        uint8_t byte = *reinterpret_cast<const uint8_t *>(&frame->scalars[index]);
-        if ((type == kRyBoolTypeInfo || type == kRyCBoolTypeInfo) && byte <= 1)
-        {
-            r_true = byte == 1;
-            return true;
-        }
-    }
+    if (IsUnboxedTrue(frame, index, r_true)) return true;
     RyValueRef value = RyScriptFetchRegister(x_execution, index);
     if (value == nullptr) return false;
     uint32_t code = RyValueTypeCodeOf(value);
@@ -214,13 +216,16 @@ inline bool IsTrue(RyScriptExecution &x_execution, RyScriptFrame *frame, uint32_
     return false;
 }
 
-// Jump operands hold their target address once decoded.
-inline void ConditionalJump(RyScriptExecution &x_execution, Cursor &x_cursor, bool when)
+// Jump operands hold their target address once decoded. True when the condition was an
+// unboxed boolean, which cannot fail.
+inline bool ConditionalJump(RyScriptExecution &x_execution, Cursor &x_cursor, bool when)
 {
     bool value;
-    if (IsTrue(x_execution, x_cursor.frame, x_cursor.instruction->operands[0], value) &&
-        value == when)
+    uint32_t index = x_cursor.instruction->operands[0];
+    bool usual = IsUnboxedTrue(x_cursor.frame, index, value);
+    if ((usual || IsTrue(x_execution, x_cursor.frame, index, value)) && value == when)
         x_cursor.next = x_cursor.instruction->operands[1];
+    return usual;
 }
 
 void Fetch(RyScriptExecution &x_execution)
@@ -940,10 +945,12 @@ jump:
     cursor.next = cursor.instruction->operands[0];
     goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
 jump_if_false:
-    ConditionalJump(x_execution, cursor, false);
+    if (ConditionalJump(x_execution, cursor, false))
+        goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 jump_if_true:
-    ConditionalJump(x_execution, cursor, true);
+    if (ConditionalJump(x_execution, cursor, true))
+        goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
     goto *steps[Advance<kBudgeted>(x_execution, cursor)];
 assign_constant:
     if (AssignConstant(x_execution, cursor))
