@@ -29,6 +29,8 @@ constexpr uint8_t kRyScriptStepInvokeHandler = kRyScriptOpcodeCount;
 constexpr uint8_t kRyScriptStepInvokeForeign = kRyScriptOpcodeCount + 1;
 constexpr uint8_t kRyScriptStepRepeatCounted = kRyScriptOpcodeCount + 2;
 constexpr uint8_t kRyScriptStepInvokeBinary = kRyScriptOpcodeCount + 3;
+constexpr uint8_t kRyScriptStepAssignScalar = kRyScriptOpcodeCount + 4;
+constexpr uint8_t kRyScriptStepInvokeBinaryInPlace = kRyScriptOpcodeCount + 5;
 // What the operand buffer holds; the encoding could count up to 270.
 constexpr uint32_t kRyScriptOperandLimit = 256;
 // No compiled handler comes near this many registers; more is taken as a hostile image.

@@ -45,6 +45,12 @@ void DecodeInvoke(RyScriptModule *module, RyScriptDecodedInstruction &x_entry)
         x_entry.opcode = kRyScriptStepInvokeForeign;
 }
 
+// Operands kept beyond an instruction's own.
+uint32_t Room(uint8_t opcode)
+{
+    return opcode == kRyScriptOpcodeAssignConstant ? kRyScriptScalarConstantRoom : 0;
+}
+
 } // namespace
 
 bool RyScriptDecodeModule(RyScriptModule *module)
@@ -52,8 +58,8 @@ bool RyScriptDecodeModule(RyScriptModule *module)
     RyScriptModuleRecord &record = module->record;
     // Handlers may share code; counting every visit over-reserves for those only.
     size_t operand_total = 0;
-    VisitInstructions(module, [&](uint32_t, uint32_t, uint8_t, const uint32_t *, uint32_t count)
-                      { operand_total += count; });
+    VisitInstructions(module, [&](uint32_t, uint32_t, uint8_t opcode, const uint32_t *,
+                                  uint32_t count) { operand_total += count + Room(opcode); });
     void *table;
     if (!RyMemoryNewArray(record.bytecode_size, sizeof(RyScriptDecodedInstruction), table))
         return false;
@@ -93,7 +99,7 @@ bool RyScriptDecodeModule(RyScriptModule *module)
             uint32_t *decoded = module->decoded_operands + used;
             for (uint32_t i = 0; i < count; i++)
                 decoded[i] = operands[i];
-            used += count;
+            used += count + Room(opcode);
             // A jump's offset becomes the address it lands on, which the validator checked
             // starts an instruction of the handler.
             if (opcode == kRyScriptOpcodeJump)

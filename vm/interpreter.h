@@ -51,33 +51,40 @@ struct RyScriptExecution
     RyValueRef *result;
 };
 
-// The smallest spare class with room for a number of registers: 8 << class registers, or
-// kRyScriptSpareFrameClasses for more than the largest class holds.
-inline uint32_t RyScriptFrameSizeClass(uint32_t registers)
+// A spare frame block of a size class with room for the registers, its slots cleared, or null
+// when none is kept. A block holds its slots then its scalars; scalars are read only where
+// their slot says so and need no clearing.
+inline RyScriptFrame *RyScriptTakeSpareFrameOfClass(uint32_t size_class, uint32_t registers)
 {
-    if (registers <= 8) return 0;
-    uint32_t size_class = uint32_t(std::bit_width(registers - 1)) - 3;
-    return size_class < kRyScriptSpareFrameClasses ? size_class : kRyScriptSpareFrameClasses;
-}
-// A spare frame block with room for the registers, its slots cleared, or null when none is
-// kept. A block holds its slots then its scalars; scalars are read only where their slot says
-// so and need no clearing.
-inline RyScriptFrame *RyScriptTakeSpareFrame(uint32_t registers)
-{
-    uint32_t size_class = RyScriptFrameSizeClass(registers);
     if (size_class >= kRyScriptSpareFrameClasses) return nullptr;
     RyScriptFrame *frame = g_ry_script.spare_frames[size_class];
     if (frame == nullptr) return nullptr;
     g_ry_script.spare_frames[size_class] = frame->caller;
     g_ry_script.spare_frame_counts[size_class]--;
-    // The small classes, nearly every call's, are cleared by stores of a known size.
+    // The small classes, nearly every call's, are cleared by stores of a known size, in halves
+    // small enough to be compiled into plain stores rather than a string instruction.
     if (size_class == 0)
         std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 8);
     else if (size_class == 1)
-        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 16);
+    {
+        std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * 8);
+        std::memset(static_cast<void *>(frame->slots + 8), 0, sizeof(RyValueRef) * 8);
+    }
     else
         std::memset(static_cast<void *>(frame->slots), 0, sizeof(RyValueRef) * registers);
     return frame;
+}
+// Puts back a block just taken, before it was made a frame; whoever takes it next clears its
+// slots, as for any spare block.
+inline void RyScriptGiveBackSpareFrame(RyScriptFrame *frame, uint32_t size_class)
+{
+    frame->caller = g_ry_script.spare_frames[size_class];
+    g_ry_script.spare_frames[size_class] = frame;
+    g_ry_script.spare_frame_counts[size_class]++;
+}
+inline RyScriptFrame *RyScriptTakeSpareFrame(uint32_t registers)
+{
+    return RyScriptTakeSpareFrameOfClass(RyScriptFrameSizeClass(registers), registers);
 }
 // Sets every field of a frame taken for a handler but its links to the caller.
 inline void RyScriptInitializeFrame(RyScriptFrame *frame, RyScriptInstance *instance,
@@ -125,6 +132,7 @@ void RyScriptReturn(RyScriptExecution &x_execution);
 // arithmetic on such registers allocate, count and free no values. Type descriptors are values
 // and so aligned, which leaves the bit free. Whatever needs a register's value as a value boxes
 // it first, in its register (RyScriptFetchRegister does), so the rest of the VM sees values only.
+// The null value is unboxed too where a binary shim step leaves it, with the null type's mark.
 inline bool RyScriptIsUnboxed(RyValueRef slot)
 {
     return (reinterpret_cast<uintptr_t>(slot) & 1) != 0;

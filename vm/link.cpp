@@ -346,6 +346,7 @@ bool ListRegisterTypes(RyScriptModule *module)
         handler->register_types = static_cast<RyTypeInfoRef *>(block);
         handler->register_identities = handler->register_types + stride;
         handler->typed_register_count = stride;
+        handler->frame_size_class = RyScriptFrameSizeClass(handler->register_count);
         for (uint32_t p = 0; p < type->parameter_count; p++)
             handler->register_types[p] = record.types[type->parameters[p].type]->built;
         for (uint32_t l = 0; l < handler->local_type_count; l++)

@@ -208,8 +208,9 @@ struct RyScriptHandlerDefinition
     uint32_t start_address;
     uint32_t finish_address;
     uint32_t attributes;
-    // Fixed by the validator.
+    // Fixed by the validator; and the spare frame class of that many registers.
     uint32_t register_count;
+    uint32_t frame_size_class;
     // The built types of the parameters and locals, borrowed from the module's type table,
     // then null for the other registers; made when the module becomes usable, once the
     // validator has counted the registers, and so covering each one an instruction names.
@@ -366,11 +367,16 @@ struct RyScriptDecodedInstruction
     // What the interpreter learnt of this instruction (kRyScriptInstruction…).
     uint8_t flags;
 };
+// An assign-constant instruction has room after its two operands for the type and contents of
+// the unboxed scalar it puts into its register, once it is known to put one.
+constexpr uint32_t kRyScriptScalarConstantRoom = 4;
+static_assert(kRyScriptScalarConstantRoom * sizeof(uint32_t) >=
+              sizeof(RyTypeInfoRef) + sizeof(uint64_t));
 // The instruction lies in the code of more than one handler, whose registers may differ.
 constexpr uint8_t kRyScriptInstructionShared = 1;
-// A binary shim step's result register is untyped and its output register takes the shim's
-// output type as it is: both are the handler's, asked once.
-constexpr uint8_t kRyScriptInstructionBinaryInPlace = 2;
+// A handler invoke calls a handler of its own module, without outputs, with as many arguments
+// as the handler has parameters: all fixed by the links, asked once.
+constexpr uint8_t kRyScriptInstructionPlainCall = 2;
 
 struct RyScriptModule
 {

@@ -23,6 +23,31 @@ bool Fail(RyScriptExecution &x_execution)
     return false;
 }
 
+// What the loop reads at every step, kept in its own variables rather than in the execution,
+// which the calls a step makes could change: the current frame (also the execution's, which
+// the loop sets whenever it changes) and its decoded instructions, the running instruction and
+// the address after it. Steps outside the loop's fast paths read the execution; RunOutside
+// hands it the last two first.
+struct Cursor
+{
+    RyScriptFrame *frame;
+    const RyScriptDecodedInstruction *decoded;
+    const RyScriptDecodedInstruction *instruction;
+    uint32_t next;
+};
+
+template <typename Step>
+[[gnu::always_inline]] inline void RunOutside(RyScriptExecution &x_execution, Cursor &x_cursor,
+                                              Step step)
+{
+    x_execution.instruction = x_cursor.instruction;
+    x_execution.next = x_cursor.next;
+    step(x_execution);
+    x_cursor.frame = x_execution.frame;
+    if (x_cursor.frame != nullptr) x_cursor.decoded = x_cursor.frame->decoded;
+    x_cursor.next = x_execution.next;
+}
+
 // A definition of the current module followed through externals, with its instance.
 struct Target
 {
@@ -63,20 +88,22 @@ Target Resolve(RyScriptExecution &x_execution, uint32_t index)
     return Fail(x_execution);
 }
 
-inline bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
+// An unboxed builtin boolean, the usual condition, read in place; false for any other.
+inline bool IsUnboxedTrue(RyScriptFrame *frame, uint32_t index, bool &r_true)
 {
-    RyScriptFrame *frame = x_execution.frame;
     RyValueRef slot = frame->slots[index];
-    if (RyScriptIsUnboxed(slot))
-    {
-        RyTypeInfoRef type = RyScriptUnboxedType(slot);
-        uint8_t byte = *reinterpret_cast<const uint8_t *>(&frame->scalars[index]);
-        if ((type == kRyBoolTypeInfo || type == kRyCBoolTypeInfo) && byte <= 1)
-        {
-            r_true = byte == 1;
-            return true;
-        }
-    }
+    if (!RyScriptIsUnboxed(slot)) return false;
+    RyTypeInfoRef type = RyScriptUnboxedType(slot);
+    uint8_t byte = *reinterpret_cast<const uint8_t *>(&frame->scalars[index]);
+    if ((type != kRyBoolTypeInfo && type != kRyCBoolTypeInfo) || byte > 1) return false;
+    r_true = byte == 1;
+    return true;
+}
+
+inline bool IsTrue(RyScriptExecution &x_execution, RyScriptFrame *frame, uint32_t index,
+                   bool &r_true)
+{
+    if (IsUnboxedTrue(frame, index, r_true)) return true;
     RyValueRef value = RyScriptFetchRegister(x_execution, index);
     if (value == nullptr) return false;
     uint32_t code = RyValueTypeCodeOf(value);
@@ -105,28 +132,10 @@ inline bool IsTrue(RyScriptExecution &x_execution, uint32_t index, bool &r_true)
 // Constants are immutable, so the converted form of one (a number made a foreign integer, say)
 // is kept per module and used again; the cache's reference also keeps registers from changing
 // the value in place.
-void AssignConstant(RyScriptExecution &x_execution)
+[[gnu::noinline]] void AssignUncachedConstant(RyScriptExecution &x_execution, uint32_t target,
+                                              uint32_t index, RyTypeInfoRef type)
 {
-    RyScriptFrame *frame = x_execution.frame;
-    RyScriptModule *module = frame->module;
-    uint32_t target = x_execution.instruction->operands[0];
-    uint32_t index = x_execution.instruction->operands[1];
-    RyTypeInfoRef type = RyScriptRegisterType(module, frame->handler, target);
-    if (type != nullptr && module->constants != nullptr && module->constants[index].type == type)
-    {
-        const RyScriptConstantCacheEntry &entry = module->constants[index];
-        if (entry.scalar_size != 0)
-        {
-            RyTypeInfoRef own = static_cast<RyForeignValueRef>(entry.value)->type;
-            if (RyScriptRegisterTakesUnboxed(frame, target, own))
-            {
-                RyScriptSetUnboxed(frame, target, own, entry.contents);
-                return;
-            }
-        }
-        RyScriptStoreRegister(x_execution, target, entry.value);
-        return;
-    }
+    RyScriptModule *module = x_execution.frame->module;
     RyValueRef value = module->record.values[index];
     if (type == nullptr || RyValueGetTypeInfo(value) == type)
     {
@@ -167,17 +176,56 @@ void AssignConstant(RyScriptExecution &x_execution)
     RyScriptStoreRegister(x_execution, target, entry.value);
 }
 
-// Jump operands hold their target address once decoded.
-void Jump(RyScriptExecution &x_execution, uint32_t target)
+// A constant already converted for a register of its type, the usual case, goes in here. True
+// when it went in unboxed, which cannot fail.
+[[gnu::always_inline]] inline bool AssignConstant(RyScriptExecution &x_execution,
+                                                  const Cursor &cursor)
 {
-    x_execution.next = target;
+    RyScriptFrame *frame = cursor.frame;
+    RyScriptModule *module = frame->module;
+    uint32_t target = cursor.instruction->operands[0];
+    uint32_t index = cursor.instruction->operands[1];
+    RyTypeInfoRef type = RyScriptRegisterType(module, frame->handler, target);
+    if (type != nullptr && module->constants != nullptr && module->constants[index].type == type)
+    {
+        const RyScriptConstantCacheEntry &entry = module->constants[index];
+        if (entry.scalar_size != 0)
+        {
+            RyTypeInfoRef own = static_cast<RyForeignValueRef>(entry.value)->type;
+            if (RyScriptRegisterTakesUnboxed(frame, target, own))
+            {
+                RyScriptSetUnboxed(frame, target, own, entry.contents);
+                // Constants do not change, nor do the handler's register types: from now on
+                // the instruction puts in this scalar itself, kept in its spare operands.
+                if ((cursor.instruction->flags & kRyScriptInstructionShared) == 0)
+                {
+                    uint32_t *room = module->decoded_operands +
+                                     (cursor.instruction->operands - module->decoded_operands) + 2;
+                    std::memcpy(room, &own, sizeof own);
+                    std::memcpy(room + 2, &entry.contents, sizeof entry.contents);
+                    module->decoded[cursor.instruction - frame->decoded].opcode =
+                        kRyScriptStepAssignScalar;
+                }
+                return true;
+            }
+        }
+        RyScriptStoreRegister(x_execution, target, entry.value);
+        return false;
+    }
+    AssignUncachedConstant(x_execution, target, index, type);
+    return false;
 }
 
-inline void ConditionalJump(RyScriptExecution &x_execution, bool when)
+// Jump operands hold their target address once decoded. True when the condition was an
+// unboxed boolean, which cannot fail.
+inline bool ConditionalJump(RyScriptExecution &x_execution, Cursor &x_cursor, bool when)
 {
     bool value;
-    if (IsTrue(x_execution, x_execution.instruction->operands[0], value) && value == when)
-        Jump(x_execution, x_execution.instruction->operands[1]);
+    uint32_t index = x_cursor.instruction->operands[0];
+    bool usual = IsUnboxedTrue(x_cursor.frame, index, value);
+    if ((usual || IsTrue(x_execution, x_cursor.frame, index, value)) && value == when)
+        x_cursor.next = x_cursor.instruction->operands[1];
+    return usual;
 }
 
 void Fetch(RyScriptExecution &x_execution)
@@ -359,39 +407,44 @@ void Reset(RyScriptExecution &x_execution)
     }
 }
 
-// The usual call, pushed within the loop: of a handler without outputs in the caller's
-// instance, with every argument unboxed and taken by its parameter as it is, into a spare frame.
-// False, with nothing done, for any other call.
-[[gnu::always_inline]] inline bool PushUnboxedCall(RyScriptExecution &x_execution,
-                                                   const Target &target, uint32_t result,
-                                                   const uint32_t *arguments, uint32_t count)
+// The usual call, pushed within the loop: a plain call (see kRyScriptInstructionPlainCall) in
+// the caller's instance, with every argument unboxed and taken by its parameter as it is, into a
+// spare frame. False, with nothing done, for any other call.
+[[gnu::always_inline]] inline bool PushUnboxedCall(RyScriptExecution &x_execution, Cursor &x_cursor,
+                                                   RyScriptHandlerDefinition *handler,
+                                                   uint32_t result, const uint32_t *arguments,
+                                                   uint32_t count)
 {
-    auto *handler = RyScriptDefinitionAs<RyScriptHandlerDefinition>(target.definition);
-    RyScriptFrame *caller = x_execution.frame;
-    if (count != handler->parameter_count || handler->has_outputs ||
-        caller->instance != target.instance || x_execution.depth >= kRyScriptFrameDepthLimit)
-        return false;
+    RyScriptFrame *caller = x_cursor.frame;
+    if (x_execution.depth >= kRyScriptFrameDepthLimit) return false;
+    uint32_t size_class = handler->frame_size_class;
+    RyScriptFrame *frame = RyScriptTakeSpareFrameOfClass(size_class, handler->register_count);
+    if (frame == nullptr) return false;
+    // Each argument is checked as it is copied; one that is not unboxed or not taken as it is
+    // gives the block back, holding copies of scalars only. A copy of a scalar is as good as a
+    // share of it, since a shared value is never changed in place.
     for (uint32_t i = 0; i < count; i++)
     {
         RyValueRef slot = caller->slots[arguments[i]];
         if (!RyScriptIsUnboxed(slot) ||
-            !RyScriptHandlerTakesUnboxed(handler, i, RyScriptUnboxedType(slot)))
+            !RyScriptHandlerTakesUnboxed(handler, i, RyScriptUnboxedType(slot))) [[unlikely]]
+        {
+            RyScriptGiveBackSpareFrame(frame, size_class);
             return false;
-    }
-    RyScriptFrame *frame = RyScriptTakeSpareFrame(handler->register_count);
-    if (frame == nullptr) return false;
-    RyScriptInitializeFrame(frame, target.instance, false, target.module, handler);
-    // A copy of a scalar is as good as a share of it, since a shared value is never changed in
-    // place.
-    for (uint32_t i = 0; i < count; i++)
-    {
-        frame->slots[i] = caller->slots[arguments[i]];
+        }
+        frame->slots[i] = slot;
         frame->scalars[i] = caller->scalars[arguments[i]];
     }
+    RyScriptInitializeFrame(frame, caller->instance, false, caller->module, handler);
     frame->result_register = result;
-    frame->return_address = x_execution.next;
-    caller->address = x_execution.next;
-    RyScriptPushFrame(x_execution, frame);
+    frame->return_address = x_cursor.next;
+    caller->address = x_cursor.next;
+    frame->caller = caller;
+    x_execution.frame = frame;
+    x_execution.depth++;
+    // The callee's instructions are its module's, which is the caller's: the table stays.
+    x_cursor.frame = frame;
+    x_cursor.next = handler->start_address;
     return true;
 }
 
@@ -400,7 +453,6 @@ void Reset(RyScriptExecution &x_execution)
                                                uint32_t result, const uint32_t *arguments,
                                                uint32_t count)
 {
-    if (PushUnboxedCall(x_execution, target, result, arguments, count)) return;
     // The callee's module is current while its arguments go in.
     RyScriptModule *saved = g_ry_script.current;
     g_ry_script.current = target.module;
@@ -549,21 +601,51 @@ void Invoke(RyScriptExecution &x_execution)
 }
 
 // The definition an invoke instruction calls, known when the module was decoded.
-inline Target DecodedTarget(RyScriptExecution &x_execution)
+inline Target DecodedTarget(RyScriptFrame *frame, const RyScriptDecodedInstruction *instruction)
 {
-    const RyScriptResolvedDefinition &resolved = *x_execution.instruction->target;
-    RyScriptFrame *frame = x_execution.frame;
+    const RyScriptResolvedDefinition &resolved = *instruction->target;
     return {resolved.module,
             resolved.module == frame->module ? frame->instance : resolved.module->shared_instance,
             resolved.definition};
 }
-
-// An invoke of a handler definition.
-inline void InvokeHandler(RyScriptExecution &x_execution)
+inline Target DecodedTarget(RyScriptExecution &x_execution)
 {
-    const RyScriptDecodedInstruction *instruction = x_execution.instruction;
-    CallHandler(x_execution, DecodedTarget(x_execution), instruction->operands[1],
-                instruction->operands + 2, instruction->count - 2u);
+    return DecodedTarget(x_execution.frame, x_execution.instruction);
+}
+
+// Whether a handler invoke is a plain call, noted on the instruction when it is.
+[[gnu::noinline]] bool DecidePlainCall(RyScriptFrame *frame,
+                                       const RyScriptDecodedInstruction *instruction)
+{
+    auto *handler =
+        RyScriptDefinitionAs<RyScriptHandlerDefinition>(instruction->target->definition);
+    if (instruction->target->module != frame->module ||
+        instruction->count - 2u != handler->parameter_count || handler->has_outputs)
+        return false;
+    frame->module->decoded[instruction - frame->decoded].flags |= kRyScriptInstructionPlainCall;
+    return true;
+}
+
+// An invoke of a handler definition: the usual call is pushed here, which cannot fail (true),
+// any other outside.
+inline bool InvokeHandler(RyScriptExecution &x_execution, Cursor &x_cursor)
+{
+    const RyScriptDecodedInstruction *instruction = x_cursor.instruction;
+    if (((instruction->flags & kRyScriptInstructionPlainCall) != 0 ||
+         DecidePlainCall(x_cursor.frame, instruction)) &&
+        PushUnboxedCall(
+            x_execution, x_cursor,
+            RyScriptDefinitionAs<RyScriptHandlerDefinition>(instruction->target->definition),
+            instruction->operands[1], instruction->operands + 2, instruction->count - 2u))
+        return true;
+    Target target = DecodedTarget(x_cursor.frame, instruction);
+    RunOutside(x_execution, x_cursor,
+               [&](RyScriptExecution &x_outside)
+               {
+                   CallHandler(x_outside, target, instruction->operands[1],
+                               instruction->operands + 2, instruction->count - 2u);
+               });
+    return false;
 }
 
 // An invoke of a foreign handler definition.
@@ -589,48 +671,82 @@ inline void InvokeForeign(RyScriptExecution &x_execution)
         foreign->binding_kind == kRyScriptBindingKindBuiltinShim && count == 3)
     {
         RyScriptDecodedInstruction &decoded = frame->module->decoded[current];
-        decoded.opcode = kRyScriptStepInvokeBinary;
         const uint32_t *registers = decoded.operands + 2;
-        if ((decoded.flags & kRyScriptInstructionShared) == 0 &&
-            RyScriptRegisterType(frame->module, frame->handler, decoded.operands[1]) == nullptr &&
-            RyScriptTakesAsItIs(frame, foreign->direct.made[2], registers[2]))
-            decoded.flags |= kRyScriptInstructionBinaryInPlace;
+        decoded.opcode = (decoded.flags & kRyScriptInstructionShared) == 0 &&
+                                 RyScriptRegisterType(frame->module, frame->handler,
+                                                      decoded.operands[1]) == nullptr &&
+                                 RyScriptTakesAsItIs(frame, foreign->direct.made[2], registers[2])
+                             ? kRyScriptStepInvokeBinaryInPlace
+                             : kRyScriptStepInvokeBinary;
     }
 }
 
 // An invoke of a builtin shim of the binary shape; whatever it cannot take goes the usual way.
 // The usual case, decided before anything happens: both arguments unboxed of their parameters'
 // types, a result register that is untyped and holds the null value or nothing yet, and an
-// output register that takes the output's type as it is (the last two noted in the
-// instruction's flags).
-inline bool TryBinaryInPlace(RyScriptExecution &x_execution,
-                             RyScriptForeignHandlerDefinition *foreign, uint32_t result,
-                             const uint32_t *registers)
+// output register that takes the output's type as it is (the last two decided when the
+// instruction became this step).
+enum class InPlace
+{
+    Done,
+    Failed,
+    NotTaken,
+};
+// What a binary shim reads and writes, through pointers set once per run: the two inputs, the
+// output and the engine function's answer.
+struct BinaryShimBlock
+{
+    uint64_t storage[4];
+    void *output;
+    void *pointers[3];
+};
+inline void PrepareBinaryShimBlock(BinaryShimBlock &r_block)
+{
+    r_block.output = &r_block.storage[2];
+    r_block.pointers[0] = &r_block.storage[0];
+    r_block.pointers[1] = &r_block.storage[1];
+    r_block.pointers[2] = &r_block.output;
+}
+inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cursor,
+                                BinaryShimBlock &x_block, RyScriptForeignHandlerDefinition *foreign,
+                                uint32_t result, const uint32_t *registers)
 {
     const RyScriptDirectShim &direct = foreign->direct;
-    RyScriptFrame *frame = x_execution.frame;
+    RyScriptFrame *frame = cursor.frame;
     RyValueRef left = frame->slots[registers[0]];
     RyValueRef right = frame->slots[registers[1]];
-    if ((x_execution.instruction->flags & kRyScriptInstructionBinaryInPlace) == 0 ||
-        (left != RyScriptUnboxedMark(direct.named[0]) &&
+    RyValueRef held = frame->slots[result];
+    RyValueRef null_mark = RyScriptUnboxedMark(kRyNullTypeInfo);
+    if ((left != RyScriptUnboxedMark(direct.named[0]) &&
          left != RyScriptUnboxedMark(direct.concrete[0])) ||
         (right != RyScriptUnboxedMark(direct.named[1]) &&
          right != RyScriptUnboxedMark(direct.concrete[1])) ||
-        (frame->slots[result] != kRyNull && frame->slots[result] != nullptr))
-        return false;
-    uint64_t storage[4] = {frame->scalars[registers[0]], frame->scalars[registers[1]], 0, 0};
-    void *output = &storage[2];
-    void *pointers[3] = {&storage[0], &storage[1], &output};
-    reinterpret_cast<RyBuiltinShim>(foreign->function)(&storage[3], pointers);
-    if (RyErrorIsPending()) [[unlikely]]
-        return !Fail(x_execution);
-    if (frame->slots[result] == nullptr)
+        (held != null_mark && held != nullptr && held != kRyNull))
+        return InPlace::NotTaken;
+    uint64_t *storage = x_block.storage;
+    storage[0] = frame->scalars[registers[0]];
+    storage[1] = frame->scalars[registers[1]];
+    storage[2] = 0;
+    storage[3] = 0;
+    reinterpret_cast<RyBuiltinShim>(foreign->function)(&storage[3], x_block.pointers);
+    // An engine function that answers true has left no error; one that answers false, or a
+    // shim over a function that answers nothing, leaves the pending error to say.
+    bool succeeded = false;
+    std::memcpy(&succeeded, &storage[3], sizeof succeeded);
+    if (!succeeded && RyErrorIsPending()) [[unlikely]]
     {
-        frame->slots[result] = RyScriptHold(kRyNull);
-        RyScriptNoteBoxed(frame, result);
+        Fail(x_execution);
+        return InPlace::Failed;
+    }
+    // The result, null, goes in unboxed into an empty register, and stays as it is in one that
+    // holds it already: the shim sees only its scalars, so the register is as it was before.
+    if (held == nullptr)
+    {
+        frame->slots[result] = null_mark;
+        frame->scalars[result] = 0;
     }
     RyScriptSetUnboxed(frame, registers[2], direct.made[2], storage[2]);
-    return true;
+    return InPlace::Done;
 }
 
 inline void InvokeBinary(RyScriptExecution &x_execution)
@@ -638,8 +754,6 @@ inline void InvokeBinary(RyScriptExecution &x_execution)
     const RyScriptDecodedInstruction *instruction = x_execution.instruction;
     auto *foreign =
         RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(instruction->target->definition);
-    if (TryBinaryInPlace(x_execution, foreign, instruction->operands[1], instruction->operands + 2))
-        return;
     switch (RyScriptCallBinaryShim(x_execution, foreign, instruction->operands[1],
                                    instruction->operands + 2))
     {
@@ -655,11 +769,11 @@ inline void InvokeBinary(RyScriptExecution &x_execution)
 }
 
 // The builtin counted repeat on an unboxed counter, which a loop's counter is after the first
-// pass; any other case takes the general call, which answers alike.
-inline void RepeatCounted(RyScriptExecution &x_execution)
+// pass, which cannot fail (true); any other case takes the general call, which answers alike.
+inline bool RepeatCounted(RyScriptExecution &x_execution, Cursor &x_cursor)
 {
-    RyScriptFrame *frame = x_execution.frame;
-    const uint32_t *operands = x_execution.instruction->operands;
+    RyScriptFrame *frame = x_cursor.frame;
+    const uint32_t *operands = x_cursor.instruction->operands;
     const RyScriptDirectShim &direct = RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
                                            frame->module->resolved[operands[0]].definition)
                                            ->direct;
@@ -667,8 +781,8 @@ inline void RepeatCounted(RyScriptExecution &x_execution)
     if (count != RyScriptUnboxedMark(direct.made[0]) ||
         !RyScriptTakesUnboxedResult(frame, direct.made[1], operands[1]))
     {
-        InvokeForeign(x_execution);
-        return;
+        RunOutside(x_execution, x_cursor, InvokeForeign);
+        return false;
     }
     uint32_t counter;
     std::memcpy(&counter, &frame->scalars[operands[2]], sizeof counter);
@@ -677,6 +791,7 @@ inline void RepeatCounted(RyScriptExecution &x_execution)
     uint64_t more = 0;
     std::memcpy(&more, &repeat, sizeof repeat);
     RyScriptSetUnboxed(frame, operands[1], direct.made[1], more);
+    return true;
 }
 
 void InvokeIndirect(RyScriptExecution &x_execution)
@@ -743,14 +858,13 @@ void InvokeIndirect(RyScriptExecution &x_execution)
 // An unboxed result that the return type and the caller's register take as they are goes
 // across unboxed, from a handler without outputs: the usual return of a scalar, done within
 // the loop. False, with nothing done, for any other return.
-[[gnu::always_inline]] inline bool ReturnUnboxed(RyScriptExecution &x_execution)
+[[gnu::always_inline]] inline bool ReturnUnboxed(RyScriptExecution &x_execution, Cursor &x_cursor)
 {
-    RyScriptFrame *frame = x_execution.frame;
+    RyScriptFrame *frame = x_cursor.frame;
     RyScriptHandlerDefinition *handler = frame->handler;
     RyScriptFrame *caller = frame->caller;
-    if (x_execution.instruction->count != 1 || caller == nullptr || handler->has_outputs)
-        return false;
-    uint32_t reg = x_execution.instruction->operands[0];
+    if (x_cursor.instruction->count != 1 || caller == nullptr || handler->has_outputs) return false;
+    uint32_t reg = x_cursor.instruction->operands[0];
     RyValueRef slot = frame->slots[reg];
     RyTypeInfoRef own = RyScriptUnboxedType(slot);
     if (!RyScriptIsUnboxed(slot) ||
@@ -760,108 +874,174 @@ void InvokeIndirect(RyScriptExecution &x_execution)
         return false;
     x_execution.frame = caller;
     x_execution.depth--;
-    x_execution.next = frame->return_address;
+    x_cursor.frame = caller;
+    x_cursor.decoded = caller->decoded;
+    x_cursor.next = frame->return_address;
     RyScriptSetUnboxed(caller, frame->result_register, own, frame->scalars[reg]);
     RyScriptFreeFrame(frame);
     return true;
 }
 
 // What Advance answers once the execution has ended or failed: the index past every step.
-constexpr uint8_t kStop = kRyScriptStepInvokeBinary + 1;
+constexpr uint8_t kStop = kRyScriptStepInvokeBinaryInPlace + 1;
 
 // Moves to the next instruction: its step's index, or kStop. Only a return ends the outermost
-// frame, and it looks for that itself.
-[[gnu::always_inline]] inline uint8_t Advance(RyScriptExecution &x_execution, uint64_t budget)
+// frame, and it looks for that itself. The budget is counted only by the loop that has one, and
+// the error flag read only after a step that may have set it.
+template <bool kBudgeted, bool kMayHaveFailed = true>
+[[gnu::always_inline]] inline uint8_t Advance(RyScriptExecution &x_execution, Cursor &x_cursor)
 {
-    if (x_execution.error) [[unlikely]]
+    if (kMayHaveFailed && x_execution.error) [[unlikely]]
         return kStop;
-    if (budget != 0 && --g_ry_script.instruction_budget == 0) [[unlikely]]
+    if constexpr (kBudgeted)
     {
-        g_ry_script.instruction_budget = 1;
-        RyErrorThrowGeneric(RySTR("instruction budget exhausted"));
-        x_execution.error = true;
-        return kStop;
+        if (--g_ry_script.instruction_budget == 0) [[unlikely]]
+        {
+            g_ry_script.instruction_budget = 1;
+            RyErrorThrowGeneric(RySTR("instruction budget exhausted"));
+            x_execution.error = true;
+            return kStop;
+        }
     }
-    const RyScriptDecodedInstruction *instruction = &x_execution.frame->decoded[x_execution.next];
-    x_execution.next = instruction->next;
-    x_execution.instruction = instruction;
+    const RyScriptDecodedInstruction *instruction = &x_cursor.decoded[x_cursor.next];
+    x_cursor.next = instruction->next;
+    x_cursor.instruction = instruction;
     return instruction->opcode;
+}
+
+// Each step ends in a jump of its own to the next one, rather than all sharing the jump of one
+// switch, so that the processor learns which step follows which.
+template <bool kBudgeted> void Run(RyScriptExecution &x_execution)
+{
+    static const void *const steps[] = {
+        &&jump,
+        &&jump_if_false,
+        &&jump_if_true,
+        &&assign_constant,
+        &&assign,
+        &&return_,
+        &&invoke,
+        &&invoke_indirect,
+        &&fetch,
+        &&store,
+        &&assign_list,
+        &&assign_array,
+        &&reset,
+        &&invoke_handler,
+        &&invoke_foreign,
+        &&repeat_counted,
+        &&invoke_binary,
+        &&assign_scalar,
+        &&invoke_binary_in_place,
+        &&stop,
+    };
+    static_assert(sizeof steps / sizeof steps[0] == kStop + 1);
+    Cursor cursor = {x_execution.frame, x_execution.frame->decoded, x_execution.instruction,
+                     x_execution.next};
+    BinaryShimBlock block;
+    PrepareBinaryShimBlock(block);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+jump:
+    cursor.next = cursor.instruction->operands[0];
+    goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
+jump_if_false:
+    if (ConditionalJump(x_execution, cursor, false))
+        goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+jump_if_true:
+    if (ConditionalJump(x_execution, cursor, true))
+        goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+assign_constant:
+    if (AssignConstant(x_execution, cursor))
+        goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+assign:
+{
+    const uint32_t *operands = cursor.instruction->operands;
+    RyValueRef value = RyScriptFetchRegister(x_execution, operands[1]);
+    if (value != nullptr) RyScriptStoreRegister(x_execution, operands[0], value);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+}
+return_:
+    if (ReturnUnboxed(x_execution, cursor))
+        goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
+    RunOutside(x_execution, cursor, RyScriptReturn);
+    if (cursor.frame == nullptr) return;
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+invoke:
+    RunOutside(x_execution, cursor, Invoke);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+invoke_indirect:
+    RunOutside(x_execution, cursor, InvokeIndirect);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+fetch:
+    RunOutside(x_execution, cursor, Fetch);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+store:
+    RunOutside(x_execution, cursor, Store);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+assign_list:
+    RunOutside(x_execution, cursor, AssignList);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+assign_array:
+    RunOutside(x_execution, cursor, AssignArray);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+reset:
+    RunOutside(x_execution, cursor, Reset);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+invoke_handler:
+    if (InvokeHandler(x_execution, cursor))
+        goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+invoke_foreign:
+    RunOutside(x_execution, cursor, InvokeForeign);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+repeat_counted:
+    if (RepeatCounted(x_execution, cursor))
+        goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+invoke_binary:
+    RunOutside(x_execution, cursor, InvokeBinary);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+invoke_binary_in_place:
+    switch (TryBinaryInPlace(x_execution, cursor, block,
+                             RyScriptDefinitionAs<RyScriptForeignHandlerDefinition>(
+                                 cursor.instruction->target->definition),
+                             cursor.instruction->operands[1], cursor.instruction->operands + 2))
+    {
+    case InPlace::Done:
+        goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
+    case InPlace::Failed:
+        goto stop;
+    case InPlace::NotTaken:
+        break;
+    }
+    RunOutside(x_execution, cursor, InvokeBinary);
+    goto *steps[Advance<kBudgeted>(x_execution, cursor)];
+assign_scalar:
+{
+    const uint32_t *operands = cursor.instruction->operands;
+    RyTypeInfoRef type;
+    uint64_t contents;
+    std::memcpy(&type, operands + 2, sizeof type);
+    std::memcpy(&contents, operands + 4, sizeof contents);
+    RyScriptSetUnboxed(cursor.frame, operands[0], type, contents);
+    goto *steps[Advance<kBudgeted, false>(x_execution, cursor)];
+}
+stop:
+    // A failure's backtrace starts at the address after the running instruction.
+    x_execution.instruction = cursor.instruction;
+    x_execution.next = cursor.next;
 }
 
 } // namespace
 
-// Each step ends in a jump of its own to the next one, rather than all sharing the jump of one
-// switch, so that the processor learns which step follows which.
 void RyScriptRun(RyScriptExecution &x_execution)
 {
-    static const void *const steps[] = {
-        &&jump,          &&jump_if_false,  &&jump_if_true,   &&assign_constant,
-        &&assign,        &&return_,        &&invoke,         &&invoke_indirect,
-        &&fetch,         &&store,          &&assign_list,    &&assign_array,
-        &&reset,         &&invoke_handler, &&invoke_foreign, &&repeat_counted,
-        &&invoke_binary, &&stop,
-    };
-    static_assert(sizeof steps / sizeof steps[0] == kStop + 1);
-    uint64_t budget = g_ry_script.instruction_budget;
     if (x_execution.frame == nullptr) return;
-    goto *steps[Advance(x_execution, budget)];
-jump:
-    Jump(x_execution, x_execution.instruction->operands[0]);
-    goto *steps[Advance(x_execution, budget)];
-jump_if_false:
-    ConditionalJump(x_execution, false);
-    goto *steps[Advance(x_execution, budget)];
-jump_if_true:
-    ConditionalJump(x_execution, true);
-    goto *steps[Advance(x_execution, budget)];
-assign_constant:
-    AssignConstant(x_execution);
-    goto *steps[Advance(x_execution, budget)];
-assign:
-{
-    const uint32_t *operands = x_execution.instruction->operands;
-    RyValueRef value = RyScriptFetchRegister(x_execution, operands[1]);
-    if (value != nullptr) RyScriptStoreRegister(x_execution, operands[0], value);
-    goto *steps[Advance(x_execution, budget)];
-}
-return_:
-    if (ReturnUnboxed(x_execution)) goto *steps[Advance(x_execution, budget)];
-    RyScriptReturn(x_execution);
-    if (x_execution.frame == nullptr) return;
-    goto *steps[Advance(x_execution, budget)];
-invoke:
-    Invoke(x_execution);
-    goto *steps[Advance(x_execution, budget)];
-invoke_indirect:
-    InvokeIndirect(x_execution);
-    goto *steps[Advance(x_execution, budget)];
-fetch:
-    Fetch(x_execution);
-    goto *steps[Advance(x_execution, budget)];
-store:
-    Store(x_execution);
-    goto *steps[Advance(x_execution, budget)];
-assign_list:
-    AssignList(x_execution);
-    goto *steps[Advance(x_execution, budget)];
-assign_array:
-    AssignArray(x_execution);
-    goto *steps[Advance(x_execution, budget)];
-reset:
-    Reset(x_execution);
-    goto *steps[Advance(x_execution, budget)];
-invoke_handler:
-    InvokeHandler(x_execution);
-    goto *steps[Advance(x_execution, budget)];
-invoke_foreign:
-    InvokeForeign(x_execution);
-    goto *steps[Advance(x_execution, budget)];
-repeat_counted:
-    RepeatCounted(x_execution);
-    goto *steps[Advance(x_execution, budget)];
-invoke_binary:
-    InvokeBinary(x_execution);
-    goto *steps[Advance(x_execution, budget)];
-stop:
-    return;
+    if (g_ry_script.instruction_budget != 0)
+        Run<true>(x_execution);
+    else
+        Run<false>(x_execution);
 }

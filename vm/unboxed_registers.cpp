@@ -11,6 +11,13 @@
 bool RyScriptBoxSlot(RyScriptFrame *frame, uint32_t index)
 {
     RyTypeInfoRef type = RyScriptUnboxedType(frame->slots[index]);
+    // The null result of a binary shim step, unboxed so that its frame has nothing to let go of.
+    if (type == kRyNullTypeInfo)
+    {
+        frame->slots[index] = RyScriptHold(kRyNull);
+        RyScriptNoteBoxed(frame, index);
+        return true;
+    }
     void *contents = &frame->scalars[index];
     RyValueRef spare = nullptr;
     for (RyScriptSpareValues &entry : g_ry_script.spare_values)

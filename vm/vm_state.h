@@ -1,6 +1,8 @@
 // The VM's process-wide state: one set of variables on the main thread, without locks.
 #pragma once
 
+#include <bit>
+
 #include "foundation/values/value_internal.h"
 #include "vm/module.h"
 
@@ -10,6 +12,14 @@ struct RyScriptFrame;
 // registers), so that calls in a steady state allocate no frame.
 constexpr uint32_t kRyScriptSpareFrameClasses = 6;
 constexpr uint32_t kRyScriptSpareFrameLimit = 64;
+// The smallest spare class with room for a number of registers: 8 << class registers, or
+// kRyScriptSpareFrameClasses for more than the largest class holds.
+inline uint32_t RyScriptFrameSizeClass(uint32_t registers)
+{
+    if (registers <= 8) return 0;
+    uint32_t size_class = uint32_t(std::bit_width(registers - 1)) - 3;
+    return size_class < kRyScriptSpareFrameClasses ? size_class : kRyScriptSpareFrameClasses;
+}
 
 // Values of plain scalar result types kept for reuse, per type (see spare_values.cpp).
 constexpr uint32_t kRyScriptSpareValueTypes = 8;

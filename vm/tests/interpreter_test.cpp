@@ -1,9 +1,12 @@
 // Running handlers: repeat loops through the builtin helpers, recursion through the arithmetic
 // module, polymorphic groups, errors from deep frames with their backtraces, in-out parameters
 // across frames and the bounds on nesting.
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "foundation/collections/array.h"
+#include "foundation/types/foreign.h"
 #include "foundation/values/error.h"
 #include "vm/tests/vm_test_support.h"
 
@@ -232,6 +235,8 @@ TEST_F(InterpreterTest, ScalarShimsAnswerAsTheGeneralCallDoes)
          0,
          "vantrel.lang.VariableUsedBeforeAssignedError"},
         {"overflow once more", "Sum", {2147483647, 2147483647}, 0, "integer overflow"},
+        {"a call with an unboxed and a boxed argument", "FirstOfSumAndText", {2, 3}, 5, nullptr},
+        {"the same call again", "FirstOfSumAndText", {4, 5}, 9, nullptr},
     };
     RyOwned<RyValue> warm;
     ASSERT_TRUE(Call(module, "Sum", {Integer(1), Integer(2)}, warm)) << TakeErrorMessage();
@@ -259,6 +264,60 @@ TEST_F(InterpreterTest, ScalarShimsAnswerAsTheGeneralCallDoes)
         EXPECT_TRUE(caught.message == row.error || caught.type == row.error)
             << caught.type << ": " << caught.message;
     }
+}
+
+// Two handlers sharing one constant's instruction, into a register of each one's own type, each
+// get the constant as their type makes it, however often either runs.
+TEST_F(InterpreterTest, ASharedConstantInstructionServesEachHandlersType)
+{
+    RyScriptModuleRef module =
+        LoadUsable("module test.shared\nuse __builtin__\nimport sint = __builtin__ type sint\n"
+                   "import double = __builtin__ type double\n"
+                   "handler AsInteger() returns sint at 0 5 localtypes (sint) localnames (x)\n"
+                   "handler AsReal() returns double at 0 5 localtypes (double) localnames (x)\n"
+                   "bytecode\n  assignconst %0, 1\n  return %0\nend bytecode\n"
+                   "export AsInteger\nexport AsReal\n");
+    RyTypeInfoRef integer = nullptr, real = nullptr;
+    for (int pass = 0; pass < 3; pass++)
+        for (const char *handler : {"AsInteger", "AsReal", "AsReal", "AsInteger"})
+        {
+            SCOPED_TRACE(std::string(handler) + " pass " + std::to_string(pass));
+            RyOwned<RyValue> result;
+            ASSERT_TRUE(Call(module, handler, {}, result)) << TakeErrorMessage();
+            ASSERT_EQ(RyValueGetTypeCode(result), kRyValueTypeCodeForeignValue);
+            const void *contents =
+                RyForeignValueGetContentsPtr(RyValueAs<RyForeignValue>(result.get()));
+            RyTypeInfoRef &type = std::string(handler) == "AsInteger" ? integer : real;
+            if (type == nullptr) type = RyValueGetTypeInfo(result);
+            EXPECT_EQ(RyValueGetTypeInfo(result), type);
+            if (&type == &integer)
+                EXPECT_EQ(IntegerOf(result), 1);
+            else
+            {
+                double value;
+                std::memcpy(&value, contents, sizeof value);
+                EXPECT_EQ(value, 1.0);
+            }
+        }
+    EXPECT_NE(integer, real);
+}
+
+// A shim's call leaves null in its result register, which reads as the null value wherever it
+// goes, from the first call on, and no call keeps a hold of it.
+TEST_F(InterpreterTest, AShimsResultRegisterReadsAsNull)
+{
+    RyScriptModuleRef module = LoadUsable(FixtureText("scalars.vma"));
+    uint32_t references = RyValueGetRetainCount(kRyNull);
+    for (const char *handler : {"ResultOfSum", "ResultOfSumPassedOn"})
+        for (int pass = 0; pass < 3; pass++)
+        {
+            SCOPED_TRACE(std::string(handler) + " pass " + std::to_string(pass));
+            RyOwned<RyValue> result;
+            ASSERT_TRUE(Call(module, handler, {Integer(1), Integer(2)}, result))
+                << TakeErrorMessage();
+            EXPECT_EQ(result.get(), kRyNull);
+        }
+    EXPECT_EQ(RyValueGetRetainCount(kRyNull), references);
 }
 
 // Frames are kept for reuse, also after an error unwound a thousand of them: a reused frame's
