@@ -140,6 +140,29 @@ bool RyExecContext::ConvertRealToName(double real, RyNameRef &r_name)
     return RyNameCreate(text, r_name) || Failed();
 }
 
+bool RyExecContext::RealIsIndexKey(double real, int32_t &r_index) const
+{
+    char chars[kRyWholeRealTextSize];
+    uint32_t length;
+    if (!RyFormatWholeReal(real, m_number_width, m_number_trailing, m_number_forced, chars, length))
+        return false;
+    uint32_t start = length > 0 && chars[0] == '-' ? 1 : 0;
+    uint32_t digits = length - start;
+    if (digits == 0 || digits > 10 || (chars[start] == '0' && (digits > 1 || start == 1)))
+        return false;
+    int64_t magnitude = 0;
+    for (uint32_t i = start; i < length; i++)
+    {
+        if (chars[i] < '0' || chars[i] > '9') return false;
+        magnitude = magnitude * 10 + (chars[i] - '0');
+    }
+    int64_t value = start == 1 ? -magnitude : magnitude;
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return false;
+    r_index = int32_t(value);
+    return true;
+}
+
 bool RyExecContext::ConvertToBoolean(RyValueRef value, RyBooleanRef &r_boolean)
 {
     RyValueTypeCode code = RyValueGetTypeCode(value);

@@ -585,6 +585,26 @@ TEST_F(RuntimeCoreTest, ArrayKeysOfNumbersFollowTheNumberFormat)
          "002|"},
         {"a fraction",
          "put 1 into i\nadd 0.5 to i\nput \"x\" into a[i]\nput the keys of a into gOut", "1.5"},
+        {"a counter and the text of its number are one key",
+         "put \"x\" into a[\"7\"]\nput 7 into i\nput \"y\" into a[i]\n"
+         "put the number of lines of the keys of a & a[\"7\"] into gOut",
+         "1y"},
+        {"other texts of the number are other keys",
+         "put -3 into i\nput \"n\" into a[i]\nput 0 into j\nput \"z\" into a[j]\n"
+         "put a[\"-3\"] & a[\"0\"] & \"|\" & a[\"-0\"] & a[\"03\"] & a[\"0.0\"] into gOut",
+         "nz|"},
+        {"appending to an element under a counter",
+         "repeat with i = 1 to 2\nput \"a\" into e[i]\nput \"b\" after e[i]\n"
+         "put \"c\" before e[i]\nend repeat\nput e[2] & e[\"1\"] into gOut",
+         "cabcab"},
+        {"counters under case sensitivity",
+         "set the caseSensitive to true\nput 5 into i\nput \"c\" into a[i]\n"
+         "put a[\"5\"] & a[5] into gOut",
+         "cc"},
+        {"keys of counters in the order of keys of texts",
+         "repeat with i = 1 to 300\nput i into a[i]\nput i into b[i & empty]\nend repeat\n"
+         "put (the keys of a = the keys of b) && a[150] + b[\"151\"] into gOut",
+         "true 301"},
     };
     ExpectRows(rows, sizeof rows / sizeof rows[0]);
 }
