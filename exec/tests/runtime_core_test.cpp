@@ -561,11 +561,15 @@ TEST_F(RuntimeCoreTest, ContextProperties)
         {"the century cut-off", "set the centuryCutoff to 50\nput the centuryCutoff into gOut",
          "50"},
         {"whole matches", "set the wholeMatches to true\nput the wholeMatches into gOut", "true"},
+        {"a returned number takes the caller's format",
+         "set the numberFormat to \"0.00\"\nput aThird() & \"|\" & aThird() * 3 into gOut",
+         "0.33|1.00"},
         {"the error texts are empty",
          "put \"[\" & the scriptExecutionErrors & the scriptParsingErrors & \"]\" into gOut", "[]"},
     };
     ExpectRows(rows, sizeof rows / sizeof rows[0],
-               "on setFormat\nset the numberFormat to \"0.#\"\nend setFormat\n");
+               "on setFormat\nset the numberFormat to \"0.#\"\nend setFormat\n"
+               "function aThird\nreturn 1/3\nend aThird\n");
 }
 
 // A computed number indexes an array by its text under the number format, whether the

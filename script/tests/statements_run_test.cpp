@@ -323,8 +323,15 @@ TEST_F(StatementsRunTest, HandlerCalls)
                            "on errit\nreturn \"bad\" for error\nend errit\n"
                            "on incr @v\nput v + 1 into v\nend incr\n"
                            "function fib n\nif n < 2 then return n\n"
-                           "return fib(n - 1) + fib(n - 2)\nend fib\n";
+                           "return fib(n - 1) + fib(n - 2)\nend fib\n"
+                           "on getnum\nreturn 6 * 7\nend getnum\n"
+                           "on getnumv\nreturn 7 for value\nend getnumv\n"
+                           "on getnume\nreturn 9 for error\nend getnume\n";
     const ValueRow rows[] = {
+        {"a number into the result", "getnum\nput the result + 1 & the result into gOut", "4342"},
+        {"a number for value", "getnumv\nput it & \"|\" & the result into gOut", "7|"},
+        {"a number for error", "put \"x\" into it\ngetnume\nput it & \"|\" & the result into gOut",
+         "|9"},
         {"for value fills it", "getit\nput it into gOut", "v"},
         {"for error empties it", "put \"x\" into it\nerrit\nput it into gOut", ""},
         {"by reference", "put 1 into x\nincr x\nincr x\nput x into gOut", "3"},
