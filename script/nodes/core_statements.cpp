@@ -101,6 +101,8 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
     m_destination.reset(destination);
     if (destination == nullptr || destination->Parse(scanner, false) != kRyParseStatusNormal)
         return RyStatementFail(scanner, kParseErrorPutDestination);
+    if (!destination->HasElementLevels() && destination->HasNoTextLevels())
+        m_variable_destination = destination->GetSourceVariable();
     return kRyParseStatusNormal;
 }
 
@@ -145,6 +147,12 @@ void RyPutStatement::Exec(RyExecContext &context)
             return;
         }
         message_box->SetExecValue(context, value, m_mode);
+        return;
+    }
+    if (m_variable_destination != nullptr)
+    {
+        m_variable_destination->ClearUnquotedLiteral(context);
+        m_variable_destination->SetExecValue(context, value, m_mode);
         return;
     }
     uint32_t preposition = m_mode == kRyStoreAppend    ? kRyPutAfter
