@@ -447,6 +447,32 @@ void RyVariable::StoreExecValue(RyExecContext &context, RyExecValue &x_value, Ry
         Changed(context);
         return;
     }
+    // Text appended to a mutable text of the variable's own changes it in place, as Combine
+    // would, without its conversions.
+    RyStringRef text = nullptr;
+    if (path.count == 0 && mode == kRyStoreAppend && !m_unquoted_literal &&
+        m_value.type == kRyExecValueTypeStringRef && RyExecValueIsValueRef(x_value.type) &&
+        RyStringIsMutable(RyValueAs<RyString>(m_value.value)))
+    {
+        RyValueTypeCode code = RyValueGetTypeCode(x_value.value);
+        if (code == kRyValueTypeCodeName)
+            text = RyNameGetString(RyValueAs<RyName>(x_value.value));
+        else if (code == kRyValueTypeCodeString)
+            text = RyValueAs<RyString>(x_value.value);
+    }
+    if (text != nullptr)
+    {
+        bool appended = RyStringAppend(RyValueAs<RyString>(m_value.value), text);
+        RyExecValueRelease(x_value);
+        if (!appended)
+        {
+            RyErrorReset();
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        Changed(context);
+        return;
+    }
     RyValueRef value;
     context.ConvertExecValueToValue(x_value.type, x_value, value);
     if (context.HasError()) return;

@@ -351,6 +351,32 @@ TEST_F(StatementsRunTest, HandlerCalls)
     EXPECT_EQ(Utf8(result), "");
 }
 
+TEST_F(StatementsRunTest, AppendsToText)
+{
+    const ValueRow rows[] = {
+        {"words and texts after text",
+         "put \"a\" into x\nput empty after x\nput b after x\nput \"c\" after x\nput x into gOut",
+         "abc"},
+        {"text after itself",
+         "put \"ab\" into x\nput empty after x\nput x after x\nput x after x\n"
+         "put x into gOut",
+         "abababab"},
+        {"a number after text",
+         "put \"n\" into x\nput empty after x\nput 1.5 after x\nput x into gOut", "n1.5"},
+        {"text after an undeclared word", "put \"z\" after w\nput w into gOut", "z"},
+        {"native text after wide text",
+         "put \"a\" into x\nput numToCodepoint(945) after x\nput \"b\" after x\n"
+         "put the number of chars of x & char 3 of x & (char 2 of x is numToCodepoint(945)) "
+         "into gOut",
+         "3btrue"},
+    };
+    for (const ValueRow &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+}
+
 TEST_F(StatementsRunTest, UndefinedHandlers)
 {
     (void)Run("nosuch 1");
