@@ -142,24 +142,27 @@ bool RyExecContext::ConvertRealToName(double real, RyNameRef &r_name)
 
 bool RyExecContext::RealIsIndexKey(double real, int32_t &r_index) const
 {
-    char chars[kRyWholeRealTextSize];
-    uint32_t length;
-    if (!RyFormatWholeReal(real, m_number_width, m_number_trailing, m_number_forced, chars, length))
+    // As RyFormatWholeReal would print it: a whole number within 32 bits shows its digits,
+    // a "-" when negative and no sign for a negative zero, and leading zeros only where the
+    // format's width asks for more digits than it has.
+    if (m_number_forced != 0 || !(real >= -2147483648.0 && real <= 2147483647.0) ||
+        std::trunc(real) != real)
         return false;
-    uint32_t start = length > 0 && chars[0] == '-' ? 1 : 0;
-    uint32_t digits = length - start;
-    if (digits == 0 || digits > 10 || (chars[start] == '0' && (digits > 1 || start == 1)))
-        return false;
-    int64_t magnitude = 0;
-    for (uint32_t i = start; i < length; i++)
+    int32_t value = int32_t(real);
+    int64_t padded = int64_t(m_number_width) - (std::signbit(real) ? 1 : 0) -
+                     (m_number_trailing != 0 ? m_number_trailing + 1 : 0);
+    if (padded > 1)
     {
-        if (chars[i] < '0' || chars[i] > '9') return false;
-        magnitude = magnitude * 10 + (chars[i] - '0');
+        uint32_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
+        int64_t digits = 1;
+        while (magnitude >= 10)
+        {
+            magnitude /= 10;
+            digits++;
+        }
+        if (padded > digits) return false;
     }
-    int64_t value = start == 1 ? -magnitude : magnitude;
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        return false;
-    r_index = int32_t(value);
+    r_index = value;
     return true;
 }
 

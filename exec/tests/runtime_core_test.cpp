@@ -605,6 +605,11 @@ TEST_F(RuntimeCoreTest, ArrayKeysOfNumbersFollowTheNumberFormat)
          "set the caseSensitive to true\nput 5 into i\nput \"c\" into a[i]\n"
          "put a[\"5\"] & a[5] into gOut",
          "cc"},
+        {"a width that pads with zeros",
+         "set the numberFormat to \"00\"\nput 5 into i\nput -5 into j\nput 10 into k\n"
+         "put \"p\" into a[i]\nput \"m\" into a[j]\nput \"t\" into a[k]\n"
+         "put a[\"05\"] & a[\"5\"] & a[\"-5\"] & a[\"10\"] into gOut",
+         "pmt"},
         {"keys of counters in the order of keys of texts",
          "repeat with i = 1 to 300\nput i into a[i]\nput i into b[i & empty]\nend repeat\n"
          "put (the keys of a = the keys of b) && a[150] + b[\"151\"] into gOut",
