@@ -172,6 +172,9 @@ class RyExecContext
     [[nodiscard]] bool ConvertToName(RyValueRef value, RyNameRef &r_name);
     // The name of a real's text under the number format, as array keys need it.
     [[nodiscard]] bool ConvertRealToName(double real, RyNameRef &r_name);
+    // Whether a real's text under the number format is the plain decimal text of a 32-bit
+    // integer ("-" and digits, no leading zero), which arrays keep without a name.
+    [[nodiscard]] bool RealIsIndexKey(double real, int32_t &r_index) const;
     [[nodiscard]] bool ConvertToBoolean(RyValueRef value, RyBooleanRef &r_boolean);
     [[nodiscard]] bool ConvertToBool(RyValueRef value, bool &r_bool);
     [[nodiscard]] bool ConvertToNumber(RyValueRef value, RyNumberRef &r_number);

@@ -140,6 +140,32 @@ bool RyExecContext::ConvertRealToName(double real, RyNameRef &r_name)
     return RyNameCreate(text, r_name) || Failed();
 }
 
+bool RyExecContext::RealIsIndexKey(double real, int32_t &r_index) const
+{
+    // As RyFormatWholeReal would print it: a whole number within 32 bits shows its digits,
+    // a "-" when negative and no sign for a negative zero, and leading zeros only where the
+    // format's width asks for more digits than it has.
+    if (m_number_forced != 0 || !(real >= -2147483648.0 && real <= 2147483647.0) ||
+        std::trunc(real) != real)
+        return false;
+    int32_t value = int32_t(real);
+    int64_t padded = int64_t(m_number_width) - (std::signbit(real) ? 1 : 0) -
+                     (m_number_trailing != 0 ? m_number_trailing + 1 : 0);
+    if (padded > 1)
+    {
+        uint32_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
+        int64_t digits = 1;
+        while (magnitude >= 10)
+        {
+            magnitude /= 10;
+            digits++;
+        }
+        if (padded > digits) return false;
+    }
+    r_index = value;
+    return true;
+}
+
 bool RyExecContext::ConvertToBoolean(RyValueRef value, RyBooleanRef &r_boolean)
 {
     RyValueTypeCode code = RyValueGetTypeCode(value);

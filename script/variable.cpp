@@ -205,6 +205,23 @@ void RyVariable::EvalExecOnPath(RyExecContext &context, RyKeyPath path, RyExecVa
     RyExecValueSetWithValueRef(r_value, copy);
 }
 
+void RyVariable::EvalExecAtIndex(RyExecContext &context, int32_t index, RyExecValue &r_value)
+{
+    RyValueRef value = GetValueRef();
+    RyValueRef element;
+    if (value == nullptr || RyValueGetTypeCode(value) != kRyValueTypeCodeArray ||
+        !RyArrayFetchValueAtIndex(RyValueAs<RyArray>(value), index, element))
+        element = RyValueOf(kRyEmptyString);
+    RyValueRef copy;
+    if (!RyValueCopy(element, copy))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    RyExecValueSetWithValueRef(r_value, copy);
+}
+
 bool RyVariable::IsEmpty()
 {
     if (m_unquoted_literal) return RyNameIsEmpty(m_name);
@@ -224,9 +241,8 @@ bool RyVariable::SetValue(RyValueRef value)
     return true;
 }
 
-bool RyVariable::StoreOnPath(RyKeyPath path, bool case_sensitive, RyValueRef value)
+template <typename Put> bool RyVariable::StoreInArray(RyValueRef value, Put store)
 {
-    if (path.count == 0) return SetValue(value);
     RyOwned<RyArray> array;
     RyValueRef current = GetValueRef();
     if (current != nullptr && RyValueGetTypeCode(current) == kRyValueTypeCodeArray &&
@@ -243,14 +259,20 @@ bool RyVariable::StoreOnPath(RyKeyPath path, bool case_sensitive, RyValueRef val
     else if (!RyArrayCreateMutable(array.out()))
         return false;
     RyOwned<RyValue> copy;
-    if (!RyValueCopy(value, copy.out()) ||
-        !RyArrayStoreValueOnPath(array, case_sensitive, path.keys, path.count, copy))
-        return false;
+    if (!RyValueCopy(value, copy.out()) || !store(array.get(), copy.get())) return false;
     RyExecValueRelease(m_value);
     m_value.value = RyValueOf(array.take());
     m_value.type = kRyExecValueTypeArrayRef;
     m_unquoted_literal = false;
     return true;
+}
+
+bool RyVariable::StoreOnPath(RyKeyPath path, bool case_sensitive, RyValueRef value)
+{
+    if (path.count == 0) return SetValue(value);
+    return StoreInArray(
+        value, [path, case_sensitive](RyArrayRef array, RyValueRef copy)
+        { return RyArrayStoreValueOnPath(array, case_sensitive, path.keys, path.count, copy); });
 }
 
 void RyVariable::Clear()
@@ -425,11 +447,54 @@ void RyVariable::StoreExecValue(RyExecContext &context, RyExecValue &x_value, Ry
         Changed(context);
         return;
     }
+    // Text appended to a mutable text of the variable's own changes it in place, as Combine
+    // would, without its conversions.
+    RyStringRef text = nullptr;
+    if (path.count == 0 && mode == kRyStoreAppend && !m_unquoted_literal &&
+        m_value.type == kRyExecValueTypeStringRef && RyExecValueIsValueRef(x_value.type) &&
+        RyStringIsMutable(RyValueAs<RyString>(m_value.value)))
+    {
+        RyValueTypeCode code = RyValueGetTypeCode(x_value.value);
+        if (code == kRyValueTypeCodeName)
+            text = RyNameGetString(RyValueAs<RyName>(x_value.value));
+        else if (code == kRyValueTypeCodeString)
+            text = RyValueAs<RyString>(x_value.value);
+    }
+    if (text != nullptr)
+    {
+        bool appended = RyStringAppend(RyValueAs<RyString>(m_value.value), text);
+        RyExecValueRelease(x_value);
+        if (!appended)
+        {
+            RyErrorReset();
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        Changed(context);
+        return;
+    }
     RyValueRef value;
     context.ConvertExecValueToValue(x_value.type, x_value, value);
     if (context.HasError()) return;
     RyOwned<RyValue> held(value);
     Store(context, held, path, mode);
+}
+
+void RyVariable::StoreExecValueAtIndex(RyExecContext &context, RyExecValue &x_value, int32_t index)
+{
+    RyValueRef value;
+    context.ConvertExecValueToValue(x_value.type, x_value, value);
+    if (context.HasError()) return;
+    RyOwned<RyValue> held(value);
+    ClearUnquotedLiteral();
+    if (!StoreInArray(held.get(), [index](RyArrayRef array, RyValueRef copy)
+                      { return RyArrayStoreValueAtIndex(array, index, copy); }))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    Changed(context);
 }
 
 void RyVariable::Remove(RyExecContext &context, RyKeyPath path)

@@ -73,6 +73,9 @@ class RyVariable
     RyValueRef FetchOnPath(RyKeyPath path, bool case_sensitive);
     // A copy of what the path designates into the slot; a failure sets the status to error.
     void EvalExecOnPath(RyExecContext &context, RyKeyPath path, RyExecValue &r_value);
+    // The same for the one key that is the decimal text of an integer: the array is probed
+    // by the integer, and no name is made for it.
+    void EvalExecAtIndex(RyExecContext &context, int32_t index, RyExecValue &r_value);
     bool IsUnset() const { return m_value.type == kRyExecValueTypeNone; }
     bool IsEmpty();
     bool IsUnquotedLiteral() const { return m_unquoted_literal; }
@@ -101,6 +104,8 @@ class RyVariable
     void SetExecValue(RyExecContext &context, RyExecValue &x_value, RyStoreMode mode);
     void StoreExecValue(RyExecContext &context, RyExecValue &x_value, RyKeyPath path,
                         RyStoreMode mode);
+    // Replaces the element under the one key that is the decimal text of an integer.
+    void StoreExecValueAtIndex(RyExecContext &context, RyExecValue &x_value, int32_t index);
     // Replaces a range of the text or bytes at the path (code units or bytes); deleting puts
     // nothing in its place.
     void ReplaceRange(RyExecContext &context, RyValueRef value, RyRange range, RyKeyPath path);
@@ -120,6 +125,9 @@ class RyVariable
     bool Combine(RyExecContext &context, RyValueRef value, RyKeyPath path, RyStoreMode mode,
                  RyRange range);
     bool BoxValue();
+    // The variable's array made writable, or a new one when it holds none, handed to `store`
+    // with a copy of the value; the variable then holds the array.
+    template <typename Put> bool StoreInArray(RyValueRef value, Put store);
     void Propagate(RyExecContext &context);
     void CheckWatches(RyExecContext &context);
     friend bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable);

@@ -561,11 +561,15 @@ TEST_F(RuntimeCoreTest, ContextProperties)
         {"the century cut-off", "set the centuryCutoff to 50\nput the centuryCutoff into gOut",
          "50"},
         {"whole matches", "set the wholeMatches to true\nput the wholeMatches into gOut", "true"},
+        {"a returned number takes the caller's format",
+         "set the numberFormat to \"0.00\"\nput aThird() & \"|\" & aThird() * 3 into gOut",
+         "0.33|1.00"},
         {"the error texts are empty",
          "put \"[\" & the scriptExecutionErrors & the scriptParsingErrors & \"]\" into gOut", "[]"},
     };
     ExpectRows(rows, sizeof rows / sizeof rows[0],
-               "on setFormat\nset the numberFormat to \"0.#\"\nend setFormat\n");
+               "on setFormat\nset the numberFormat to \"0.#\"\nend setFormat\n"
+               "function aThird\nreturn 1/3\nend aThird\n");
 }
 
 // A computed number indexes an array by its text under the number format, whether the
@@ -585,6 +589,31 @@ TEST_F(RuntimeCoreTest, ArrayKeysOfNumbersFollowTheNumberFormat)
          "002|"},
         {"a fraction",
          "put 1 into i\nadd 0.5 to i\nput \"x\" into a[i]\nput the keys of a into gOut", "1.5"},
+        {"a counter and the text of its number are one key",
+         "put \"x\" into a[\"7\"]\nput 7 into i\nput \"y\" into a[i]\n"
+         "put the number of lines of the keys of a & a[\"7\"] into gOut",
+         "1y"},
+        {"other texts of the number are other keys",
+         "put -3 into i\nput \"n\" into a[i]\nput 0 into j\nput \"z\" into a[j]\n"
+         "put a[\"-3\"] & a[\"0\"] & \"|\" & a[\"-0\"] & a[\"03\"] & a[\"0.0\"] into gOut",
+         "nz|"},
+        {"appending to an element under a counter",
+         "repeat with i = 1 to 2\nput \"a\" into e[i]\nput \"b\" after e[i]\n"
+         "put \"c\" before e[i]\nend repeat\nput e[2] & e[\"1\"] into gOut",
+         "cabcab"},
+        {"counters under case sensitivity",
+         "set the caseSensitive to true\nput 5 into i\nput \"c\" into a[i]\n"
+         "put a[\"5\"] & a[5] into gOut",
+         "cc"},
+        {"a width that pads with zeros",
+         "set the numberFormat to \"00\"\nput 5 into i\nput -5 into j\nput 10 into k\n"
+         "put \"p\" into a[i]\nput \"m\" into a[j]\nput \"t\" into a[k]\n"
+         "put a[\"05\"] & a[\"5\"] & a[\"-5\"] & a[\"10\"] into gOut",
+         "pmt"},
+        {"keys of counters in the order of keys of texts",
+         "repeat with i = 1 to 300\nput i into a[i]\nput i into b[i & empty]\nend repeat\n"
+         "put (the keys of a = the keys of b) && a[150] + b[\"151\"] into gOut",
+         "true 301"},
     };
     ExpectRows(rows, sizeof rows / sizeof rows[0]);
 }

@@ -44,9 +44,41 @@ bool IsLive(const RyArraySlot &slot)
     return slot.key != nullptr;
 }
 
+bool IsIndexKey(RyNameRef key)
+{
+    return (reinterpret_cast<uintptr_t>(key) & 1) != 0;
+}
+
+RyNameRef IndexKey(int32_t index)
+{
+    return reinterpret_cast<RyNameRef>(uintptr_t(uint32_t(index)) << 1 | 1);
+}
+
+int32_t IndexOfKey(RyNameRef key)
+{
+    return int32_t(uint32_t(reinterpret_cast<uintptr_t>(key) >> 1));
+}
+
+void RetainKey(RyNameRef key)
+{
+    if (!IsIndexKey(key)) RyValueRetain(key);
+}
+
+void ReleaseKey(RyNameRef key)
+{
+    if (!IsIndexKey(key)) RyValueRelease(key);
+}
+
+// Digits have no case, so an index and a name match when the name is the index's text.
 bool KeysMatch(RyNameRef stored, RyNameRef key, bool case_sensitive)
 {
+    if (IsIndexKey(stored)) return RyNameIsIndexText(key, IndexOfKey(stored));
     return case_sensitive ? stored == key : RyNameIsEqualToCaseless(stored, key);
+}
+
+bool KeyIsIndex(RyNameRef stored, int32_t index)
+{
+    return IsIndexKey(stored) ? IndexOfKey(stored) == index : RyNameIsIndexText(stored, index);
 }
 
 struct Probe
@@ -55,13 +87,12 @@ struct Probe
     RyArraySlot *insertion = nullptr;
 };
 
-Probe ProbeFor(const RyArray *array, RyNameRef key, bool case_sensitive)
+template <typename Match> Probe ProbeWith(const RyArray *array, uint32_t hash, Match matches)
 {
     Probe probe;
     const RyArray *direct = Direct(array);
     uint32_t capacity = Capacity(array);
     if (capacity == 0 || direct->slots == nullptr) return probe;
-    uint32_t hash = RyValueHash(key);
     uint32_t index = hash % capacity;
     for (uint32_t step = 0; step < capacity; step++)
     {
@@ -75,7 +106,7 @@ Probe ProbeFor(const RyArray *array, RyNameRef key, bool case_sensitive)
         {
             if (probe.insertion == nullptr) probe.insertion = &slot;
         }
-        else if (slot.hash == hash && KeysMatch(slot.key, key, case_sensitive))
+        else if (slot.hash == hash && matches(slot.key))
         {
             probe.found = &slot;
             return probe;
@@ -83,6 +114,18 @@ Probe ProbeFor(const RyArray *array, RyNameRef key, bool case_sensitive)
         index = index + 1 == capacity ? 0 : index + 1;
     }
     return probe;
+}
+
+Probe ProbeFor(const RyArray *array, RyNameRef key, bool case_sensitive)
+{
+    return ProbeWith(array, RyNameHashValue(key),
+                     [key, case_sensitive](RyNameRef stored)
+                     { return KeysMatch(stored, key, case_sensitive); });
+}
+
+Probe ProbeForIndex(const RyArray *array, int32_t index, uint32_t hash)
+{
+    return ProbeWith(array, hash, [index](RyNameRef stored) { return KeyIsIndex(stored, index); });
 }
 
 bool Rehash(RyArrayRef array, uint32_t capacity_index)
@@ -131,7 +174,7 @@ bool MakeWritable(RyArrayRef array)
             slots[i] = source->slots[i];
             if (IsLive(slots[i]))
             {
-                RyValueRetain(slots[i].key);
+                RetainKey(slots[i].key);
                 RyValueRetain(slots[i].value);
             }
         }
@@ -212,6 +255,37 @@ bool IsArray(RyValueRef value)
     return RyValueGetTypeCode(value) == kRyValueTypeCodeArray;
 }
 
+// Grows a table that has no free slot for a probe that found nothing, or that is full enough,
+// and probes again.
+template <typename Reprobe> bool MakeRoom(RyArrayRef array, Probe &x_probe, Reprobe reprobe)
+{
+    uint32_t index = CapacityIndex(array);
+    if (x_probe.insertion != nullptr && array->count < kRyHashTableLimits[index]) return true;
+    if (!Rehash(array, RyHashTableCapacityIndexFor(array->count + 1))) return false;
+    x_probe = reprobe();
+    return true;
+}
+
+bool StoreAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
+{
+    if (!MakeWritable(array)) return false;
+    uint32_t hash = RyNameIndexHash(index);
+    Probe probe = ProbeForIndex(array, index, hash);
+    if (probe.found != nullptr)
+    {
+        RyValueRetain(value);
+        RyValueRelease(probe.found->value);
+        probe.found->value = value;
+        return true;
+    }
+    if (!MakeRoom(array, probe, [&] { return ProbeForIndex(array, index, hash); })) return false;
+    probe.insertion->key = IndexKey(index);
+    probe.insertion->hash = hash;
+    probe.insertion->value = RyValueRetain(value);
+    array->count += 1;
+    return true;
+}
+
 bool StoreOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, uint32_t count,
                  RyValueRef value)
 {
@@ -219,18 +293,14 @@ bool StoreOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, u
     Probe probe = ProbeFor(array, keys[0], case_sensitive);
     if (probe.found == nullptr)
     {
-        uint32_t index = CapacityIndex(array);
-        if (probe.insertion == nullptr || array->count >= kRyHashTableLimits[index])
-        {
-            if (!Rehash(array, RyHashTableCapacityIndexFor(array->count + 1))) return false;
-            probe = ProbeFor(array, keys[0], case_sensitive);
-        }
+        if (!MakeRoom(array, probe, [&] { return ProbeFor(array, keys[0], case_sensitive); }))
+            return false;
         RyOwned<RyArray> nested;
         if (count > 1 && (!RyArrayCreateMutable(nested.out()) ||
                           !StoreOnPath(nested, case_sensitive, keys + 1, count - 1, value)))
             return false;
         probe.insertion->key = RyValueRetain(keys[0]);
-        probe.insertion->hash = RyValueHash(keys[0]);
+        probe.insertion->hash = RyNameHashValue(keys[0]);
         probe.insertion->value = count > 1 ? nested.take() : RyValueRetain(value);
         array->count += 1;
         return true;
@@ -259,6 +329,19 @@ bool StoreOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, u
     return StoreOnPath(nested, case_sensitive, keys + 1, count - 1, value);
 }
 
+bool RemoveSlot(RyArrayRef array, RyArraySlot &slot)
+{
+    ReleaseKey(slot.key);
+    RyValueRelease(slot.value);
+    slot.key = nullptr;
+    slot.value = kDeleted;
+    array->count -= 1;
+    uint32_t index = CapacityIndex(array);
+    if (index > 2 && array->count < kRyHashTableLimits[index - 2])
+        return Rehash(array, array->count == 0 ? 0 : RyHashTableCapacityIndexFor(array->count));
+    return true;
+}
+
 bool RemoveOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, uint32_t count)
 {
     if (!MakeWritable(array)) return false;
@@ -272,15 +355,7 @@ bool RemoveOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys, 
         if (!MutableNested(slot, nested)) return false;
         return RemoveOnPath(nested, case_sensitive, keys + 1, count - 1);
     }
-    RyValueRelease(slot.key);
-    RyValueRelease(slot.value);
-    slot.key = nullptr;
-    slot.value = kDeleted;
-    array->count -= 1;
-    uint32_t index = CapacityIndex(array);
-    if (index > 2 && array->count < kRyHashTableLimits[index - 2])
-        return Rehash(array, array->count == 0 ? 0 : RyHashTableCapacityIndexFor(array->count));
-    return true;
+    return RemoveSlot(array, slot);
 }
 
 } // namespace
@@ -419,20 +494,22 @@ bool RyArrayRemoveValue(RyArrayRef array, bool case_sensitive, RyNameRef key)
 
 bool RyArrayFetchValueAtIndex(RyArrayRef array, int32_t index, RyValueRef &r_value)
 {
-    RyNameRef key = RyNameLookupIndex(index);
-    return key != nullptr && RyArrayFetchValue(array, true, key, r_value);
+    Probe probe = ProbeForIndex(array, index, RyNameIndexHash(index));
+    if (probe.found == nullptr) return false;
+    r_value = probe.found->value;
+    return true;
 }
 
 bool RyArrayStoreValueAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
 {
-    RyOwned<RyName> key;
-    return RyNameCreateWithIndex(index, key.out()) && RyArrayStoreValue(array, true, key, value);
+    return StoreAtIndex(array, index, value);
 }
 
 bool RyArrayRemoveValueAtIndex(RyArrayRef array, int32_t index)
 {
-    RyNameRef key = RyNameLookupIndex(index);
-    return key == nullptr || RyArrayRemoveValue(array, true, key);
+    if (!MakeWritable(array)) return false;
+    Probe probe = ProbeForIndex(array, index, RyNameIndexHash(index));
+    return probe.found == nullptr || RemoveSlot(array, *probe.found);
 }
 
 bool RyArrayFetchValueOnPath(RyArrayRef array, bool case_sensitive, const RyNameRef *keys,
@@ -521,9 +598,17 @@ bool RyArrayIterate(RyArrayRef array, uint64_t &x_cursor, RyNameRef &r_key, RyVa
     uint32_t capacity = Capacity(array);
     for (uint64_t i = x_cursor; i < capacity; i++)
     {
-        const RyArraySlot &slot = direct->slots[i];
+        RyArraySlot &slot = direct->slots[i];
         if (IsLive(slot))
         {
+            // An index asked for as a key gets its name once; the table keeps it. Tables are
+            // only ever used on one thread, like the name table itself.
+            if (IsIndexKey(slot.key))
+            {
+                RyNameRef name;
+                if (!RyNameCreateWithIndex(IndexOfKey(slot.key), name)) return false;
+                slot.key = name;
+            }
             r_key = slot.key;
             r_value = slot.value;
             x_cursor = i + 1;
@@ -593,7 +678,7 @@ void RyArrayDestroy(RyArrayRef array)
     {
         if (IsLive(array->slots[i]))
         {
-            RyValueRelease(array->slots[i].key);
+            ReleaseKey(array->slots[i].key);
             RyValueRelease(array->slots[i].value);
         }
     }

@@ -1,5 +1,5 @@
 // Arrays: hash maps from names to values. Every fetch, store and remove says whether keys
-// compare exactly or caselessly; integer indices are stored under their decimal names.
+// compare exactly or caselessly; an integer index is the same key as its decimal name.
 #pragma once
 
 #include "foundation/values/value.h"

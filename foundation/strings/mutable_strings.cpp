@@ -46,6 +46,21 @@ bool RyStringInsertChars(RyStringRef string, uint32_t index, const char16_t *uni
 bool RyStringInsertNativeChars(RyStringRef string, uint32_t index, const char *chars,
                                uint32_t count)
 {
+    // The commonest growth, native text appended to a native buffer with room, is copied in
+    // place with its terminator.
+    constexpr uint32_t kNotPlain =
+        kRyStringFlagIndirect | kRyStringFlagUnicode | kRyStringFlagNativeShadow;
+    uint32_t length = string->owned.length;
+    if ((string->flags & kNotPlain) == 0 && index >= length && string->owned.capacity != 0 &&
+        string->owned.capacity - length >= count &&
+        uint64_t(length) + count <= kRyStringMaximumLength)
+    {
+        std::memcpy(string->native + length, chars, count);
+        string->native[length + count] = 0;
+        string->owned.length = length + count;
+        RyStringNoteChange(string, true);
+        return true;
+    }
     if (!RyStringResolveForWrite(string)) return false;
     index = ClampIndex(string, index);
     if (!RyStringEnsureRoom(string, index, count)) return false;

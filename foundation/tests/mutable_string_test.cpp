@@ -413,3 +413,25 @@ TEST(MutableString, FailedGrowthLeavesTheText)
     RyValueRelease(error);
     EXPECT_EQ(TextOf(string), u"abc");
 }
+
+// Appends that fit the buffer are copied in place: the text stays terminated and whole past
+// each growth, and a shared copy is never written through.
+TEST(MutableString, AppendsIntoRoomStayTerminated)
+{
+    RyOwned<RyString> string = MakeMutableNative("");
+    std::string expected;
+    for (int i = 0; i < 200; i++)
+    {
+        const char *piece = i % 3 == 0 ? "abc" : "d";
+        ASSERT_TRUE(RyStringAppendNativeChars(string, piece, uint32_t(strlen(piece))));
+        expected += piece;
+        const char *chars = RyStringGetNativeCharPtr(string);
+        ASSERT_NE(chars, nullptr);
+        ASSERT_EQ(std::string(chars), expected);
+    }
+    RyOwned<RyString> frozen;
+    ASSERT_TRUE(RyStringCopy(string, frozen.out()));
+    ASSERT_TRUE(RyStringAppendNativeChars(string, "xyz", 3));
+    EXPECT_EQ(NativeTextOf(frozen), expected);
+    EXPECT_EQ(NativeTextOf(string), expected + "xyz");
+}

@@ -123,4 +123,12 @@ TEST(UnicodeProperties, FixedTests)
     }
 }
 
+TEST(UnicodeProperties, WhitespaceAgreesWithThePropertyInLatin1)
+{
+    for (uint32_t codepoint = 0; codepoint < 0x180; codepoint++)
+        EXPECT_EQ(RyUnicodeIsWhitespace(codepoint),
+                  RyUnicodeGetBinaryProperty(codepoint, kRyUnicodePropertyWhiteSpace))
+            << std::hex << codepoint;
+}
+
 } // namespace

@@ -256,6 +256,11 @@ bool RyUnicodeIsTitlecase(uint32_t codepoint)
 
 bool RyUnicodeIsWhitespace(uint32_t codepoint)
 {
+    // Word chunks ask this of every character; Latin-1 is answered without the property
+    // trie: tab to carriage return, space, next line and no-break space.
+    if (codepoint < 0x100)
+        return (codepoint >= 0x09 && codepoint <= 0x0D) || codepoint == 0x20 || codepoint == 0x85 ||
+               codepoint == 0xA0;
     return u_hasBinaryProperty(Codepoint(codepoint), UCHAR_WHITE_SPACE);
 }
 

@@ -4,7 +4,6 @@
 #include "foundation/values/name_internal.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <initializer_list>
 
 #include "foundation/strings/string_compare.h"
@@ -206,7 +205,20 @@ RyNameRef FindNativeGroup(const char *chars, uint32_t count, uint32_t hash)
 // Writes the decimal text of an integer; the most negative one keeps its full magnitude.
 uint32_t FormatIndex(int32_t index, char (&r_chars)[12])
 {
-    return uint32_t(std::snprintf(r_chars, sizeof r_chars, "%d", index));
+    uint32_t magnitude = index < 0 ? 0u - uint32_t(index) : uint32_t(index);
+    char digits[10];
+    uint32_t digit_count = 0;
+    do
+    {
+        digits[digit_count++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    uint32_t count = 0;
+    if (index < 0) r_chars[count++] = '-';
+    while (digit_count > 0)
+        r_chars[count++] = digits[--digit_count];
+    r_chars[count] = 0;
+    return count;
 }
 
 uint32_t HashIndexChars(const char *chars, uint32_t count)
@@ -389,6 +401,20 @@ uint32_t RyNameTableGetGroupCount(void)
 uint32_t RyNameHashValue(RyNameRef name)
 {
     return HashOf(name);
+}
+
+uint32_t RyNameIndexHash(int32_t index)
+{
+    char chars[12];
+    uint32_t count = FormatIndex(index, chars);
+    return HashIndexChars(chars, count);
+}
+
+bool RyNameIsIndexText(RyNameRef name, int32_t index)
+{
+    char chars[12];
+    uint32_t count = FormatIndex(index, chars);
+    return RyStringIsEqualToNativeChars(name->string, chars, count, kRyStringOptionExact);
 }
 
 void RyNameDestroy(RyNameRef name)

@@ -22,3 +22,7 @@ bool RyNameInitialize(void);
 void RyNameFinalize(void);
 void RyNameDestroy(RyNameRef name);
 uint32_t RyNameHashValue(RyNameRef name);
+// The caseless hash of an integer's decimal text: the hash its name has or would have.
+uint32_t RyNameIndexHash(int32_t index);
+// Whether a name's text is exactly the decimal text of the integer.
+bool RyNameIsIndexText(RyNameRef name, int32_t index);

@@ -4,6 +4,7 @@
 #include "exec/exec_engine.h"
 #include "exec/exec_server.h"
 #include "foundation/values/error.h"
+#include "objects/engine_globals.h"
 #include "objects/utilities.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
@@ -100,6 +101,8 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
     m_destination.reset(destination);
     if (destination == nullptr || destination->Parse(scanner, false) != kRyParseStatusNormal)
         return RyStatementFail(scanner, kParseErrorPutDestination);
+    if (!destination->HasElementLevels() && destination->HasNoTextLevels())
+        m_variable_destination = destination->GetSourceVariable();
     return kRyParseStatusNormal;
 }
 
@@ -144,6 +147,12 @@ void RyPutStatement::Exec(RyExecContext &context)
             return;
         }
         message_box->SetExecValue(context, value, m_mode);
+        return;
+    }
+    if (m_variable_destination != nullptr)
+    {
+        m_variable_destination->ClearUnquotedLiteral(context);
+        m_variable_destination->SetExecValue(context, value, m_mode);
         return;
     }
     uint32_t preposition = m_mode == kRyStoreAppend    ? kRyPutAfter
@@ -192,10 +201,41 @@ RyParseStatus RyReturnStatement::Parse(RyTokenScanner &scanner)
     return kRyParseStatusNormal;
 }
 
+namespace
+{
+
+void EndHandler(RyExecContext &context)
+{
+    RyExecStatus status = context.GetStatus();
+    if (status != kRyExecStatusError && status != kRyExecStatusNotHandled &&
+        status != kRyExecStatusNotHandledAgain)
+        context.SetStatus(kRyExecStatusReturn);
+}
+
+} // namespace
+
 void RyReturnStatement::Exec(RyExecContext &context)
 {
+    RyExecValue result = RyExecValueEmpty();
+    if (!context.EvalExprToExecValue(m_value.get(), kExecErrorReturnValue, result)) return;
+    if (result.type == kRyExecValueTypeDouble && m_url_result == nullptr && RyTheResult != nullptr)
+    {
+        // A number goes back unboxed: a caller that computes with it never makes a value, and
+        // the result makes one only when it is read as a value.
+        RyTheResult->SetExecValueRaw(result);
+        RyTheResultKind = m_kind;
+        return EndHandler(context);
+    }
     RyValueRef value;
-    if (!context.EvalExprAsValue(m_value.get(), kExecErrorReturnValue, value)) return;
+    RyExecValue converted;
+    context.ConvertExecValue(result.type, result, kRyExecValueTypeValueRef, converted);
+    if (context.HasError())
+    {
+        RyExecValueRelease(result);
+        context.Throw(kExecErrorReturnValue);
+        return;
+    }
+    value = converted.value;
     RyValueRef url_result = nullptr;
     if (m_url_result != nullptr &&
         !context.EvalExprAsValue(m_url_result.get(), kExecErrorReturnValue, url_result))
@@ -216,8 +256,5 @@ void RyReturnStatement::Exec(RyExecContext &context)
             return;
         }
     }
-    RyExecStatus status = context.GetStatus();
-    if (status != kRyExecStatusError && status != kRyExecStatusNotHandled &&
-        status != kRyExecStatusNotHandledAgain)
-        context.SetStatus(kRyExecStatusReturn);
+    EndHandler(context);
 }

@@ -28,6 +28,9 @@ class RyPutStatement : public RyStatement
     RyExpressionSlot m_value;
     // A destination chunk, or none for the message box.
     RyChunkSlot m_destination;
+    // The destination's variable when it is the whole variable or an element of it, with no
+    // text chunk: the put goes straight to it.
+    RyVariableRef *m_variable_destination = nullptr;
     RyStoreMode m_mode = kRyStoreReplace;
     uint8_t m_output = kOutputNone;
 };

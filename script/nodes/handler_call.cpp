@@ -93,14 +93,17 @@ void RyHandlerCallFunction::Eval(RyExecContext &context, RyExecValue &r_value)
         RyExecValueSetWithValueRef(r_value, RyValueRetain(RyValueOf(kRyEmptyString)));
         return;
     }
-    RyValueRef copy;
-    if (!CopyResult(copy))
+    // A number the handler returned unboxed is handed on unboxed.
+    RyExecValue value = RyExecValueEmpty();
+    if (RyTheResult != nullptr)
     {
-        context.SetStatus(kRyExecStatusError);
-        return;
+        RyTheResult->EvalExecOnPath(context, RyKeyPath{nullptr, 0}, value);
+        if (context.GetStatus() == kRyExecStatusError) return;
     }
+    else
+        RyExecValueSetWithValueRef(value, RyValueRetain(kRyNull));
     if (RyTheResultKind == kResultKindValue) context.SetTheResultToEmpty();
-    RyExecValueSetWithValueRef(r_value, copy);
+    r_value = value;
 }
 
 RyParseStatus RyHandlerCallStatement::Parse(RyTokenScanner &scanner)

@@ -82,6 +82,23 @@ bool RyVariableRef::AppendKey(RyExecContext &context, RyValueRef key, RyContaine
 
 bool RyVariableRef::EvalContainer(RyExecContext &context, RyContainer &r_container)
 {
+    bool is_index = false;
+    return EvalKeys(context, r_container, nullptr, is_index);
+}
+
+bool RyVariableRef::EvalContainerOrIndex(RyExecContext &context, RyContainer &r_container,
+                                         int32_t &r_index, bool &r_is_index)
+{
+    r_is_index = false;
+    // A deferred variable is computed first, by its reference's own container.
+    RyVariable *variable = GetVariable(context);
+    if (variable != nullptr && variable->IsDeferred()) return EvalContainer(context, r_container);
+    return EvalKeys(context, r_container, m_keys.GetCount() == 1 ? &r_index : nullptr, r_is_index);
+}
+
+bool RyVariableRef::EvalKeys(RyExecContext &context, RyContainer &r_container, int32_t *r_index,
+                             bool &r_is_index)
+{
     r_container.ClearKeys();
     RyVariable *variable = GetVariable(context);
     if (variable == nullptr)
@@ -109,6 +126,12 @@ bool RyVariableRef::EvalContainer(RyExecContext &context, RyContainer &r_contain
         {
             context.Throw(kExecErrorBadKey);
             return false;
+        }
+        if (slot.type == kRyExecValueTypeDouble && r_index != nullptr && !m_parameter &&
+            context.RealIsIndexKey(slot.number, *r_index))
+        {
+            r_is_index = true;
+            continue;
         }
         if (slot.type == kRyExecValueTypeDouble)
         {
@@ -173,12 +196,17 @@ void RyVariableRef::Eval(RyExecContext &context, RyExecValue &r_value)
     if (RyVariable *variable = GetWholeVariable(context))
         return variable->EvalExecOnPath(context, RyKeyPath{nullptr, 0}, r_value);
     RyContainer container;
-    if (!EvalContainer(context, container))
+    int32_t index;
+    bool is_index;
+    if (!EvalContainerOrIndex(context, container, index, is_index))
     {
         context.SetStatus(kRyExecStatusError);
         return;
     }
-    container.EvalExec(context, r_value);
+    if (is_index)
+        container.variable->EvalExecAtIndex(context, index, r_value);
+    else
+        container.EvalExec(context, r_value);
 }
 
 void RyVariableRef::Set(RyExecContext &context, RyValueRef value, RyStoreMode mode)
@@ -194,10 +222,27 @@ void RyVariableRef::SetExecValue(RyExecContext &context, RyExecValue &x_value, R
     if (RyVariable *variable = GetWholeVariable(context))
         return variable->StoreExecValue(context, x_value, RyKeyPath{nullptr, 0}, mode);
     RyContainer container;
-    if (EvalContainer(context, container))
-        container.SetExecValue(context, x_value, mode);
-    else
+    int32_t index;
+    bool is_index;
+    if (!EvalContainerOrIndex(context, container, index, is_index))
         RyExecValueRelease(x_value);
+    else if (!is_index)
+        container.SetExecValue(context, x_value, mode);
+    else if (mode == kRyStoreReplace)
+        container.variable->StoreExecValueAtIndex(context, x_value, index);
+    else
+    {
+        // Appending and prepending work on the element's text under its name.
+        RyOwned<RyName> name;
+        if (!RyNameCreateWithIndex(index, name.out()) || !container.AppendKey(name))
+        {
+            RyErrorReset();
+            RyExecValueRelease(x_value);
+            context.Throw(kExecErrorBadKey);
+            return;
+        }
+        container.SetExecValue(context, x_value, mode);
+    }
 }
 
 void RyVariableRef::Remove(RyExecContext &context)

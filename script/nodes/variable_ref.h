@@ -49,6 +49,12 @@ class RyVariableRef : public RyExpression
 
   private:
     bool AppendKey(RyExecContext &context, RyValueRef key, RyContainer &r_container);
+    // EvalContainer, except that a lone key whose text is the decimal of a 32-bit integer
+    // stays out of the container and is answered in r_index (r_is_index true).
+    bool EvalContainerOrIndex(RyExecContext &context, RyContainer &r_container, int32_t &r_index,
+                              bool &r_is_index);
+    bool EvalKeys(RyExecContext &context, RyContainer &r_container, int32_t *r_index,
+                  bool &r_is_index);
     // The variable when the reference names the whole of a ready one, with no key path.
     RyVariable *GetWholeVariable(RyExecContext &context) const;
 

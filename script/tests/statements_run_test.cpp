@@ -323,8 +323,15 @@ TEST_F(StatementsRunTest, HandlerCalls)
                            "on errit\nreturn \"bad\" for error\nend errit\n"
                            "on incr @v\nput v + 1 into v\nend incr\n"
                            "function fib n\nif n < 2 then return n\n"
-                           "return fib(n - 1) + fib(n - 2)\nend fib\n";
+                           "return fib(n - 1) + fib(n - 2)\nend fib\n"
+                           "on getnum\nreturn 6 * 7\nend getnum\n"
+                           "on getnumv\nreturn 7 for value\nend getnumv\n"
+                           "on getnume\nreturn 9 for error\nend getnume\n";
     const ValueRow rows[] = {
+        {"a number into the result", "getnum\nput the result + 1 & the result into gOut", "4342"},
+        {"a number for value", "getnumv\nput it & \"|\" & the result into gOut", "7|"},
+        {"a number for error", "put \"x\" into it\ngetnume\nput it & \"|\" & the result into gOut",
+         "|9"},
         {"for value fills it", "getit\nput it into gOut", "v"},
         {"for error empties it", "put \"x\" into it\nerrit\nput it into gOut", ""},
         {"by reference", "put 1 into x\nincr x\nincr x\nput x into gOut", "3"},
@@ -342,6 +349,32 @@ TEST_F(StatementsRunTest, HandlerCalls)
     RyOwned<RyString> result;
     ASSERT_TRUE(context.ConvertToString(RyTheResult->GetValueRef(), result.out()));
     EXPECT_EQ(Utf8(result), "");
+}
+
+TEST_F(StatementsRunTest, AppendsToText)
+{
+    const ValueRow rows[] = {
+        {"words and texts after text",
+         "put \"a\" into x\nput empty after x\nput b after x\nput \"c\" after x\nput x into gOut",
+         "abc"},
+        {"text after itself",
+         "put \"ab\" into x\nput empty after x\nput x after x\nput x after x\n"
+         "put x into gOut",
+         "abababab"},
+        {"a number after text",
+         "put \"n\" into x\nput empty after x\nput 1.5 after x\nput x into gOut", "n1.5"},
+        {"text after an undeclared word", "put \"z\" after w\nput w into gOut", "z"},
+        {"native text after wide text",
+         "put \"a\" into x\nput numToCodepoint(945) after x\nput \"b\" after x\n"
+         "put the number of chars of x & char 3 of x & (char 2 of x is numToCodepoint(945)) "
+         "into gOut",
+         "3btrue"},
+    };
+    for (const ValueRow &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
 }
 
 TEST_F(StatementsRunTest, UndefinedHandlers)

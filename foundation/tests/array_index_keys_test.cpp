@@ -1,0 +1,157 @@
+// Integer keys kept in the table without names: they meet the names of their decimal text in
+// every operation, and a table of them makes no names until its keys are asked for.
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "foundation/collections/array_internal.h"
+#include "foundation/values/name_internal.h"
+#include "foundation/values/number_internal.h"
+#include "test_support.h"
+
+namespace
+{
+
+RyOwned<RyName> Key(const std::string &text)
+{
+    RyOwned<RyName> name;
+    EXPECT_TRUE(RyNameCreateWithNativeChars(text.data(), uint32_t(text.size()), name.out()));
+    return name;
+}
+
+RyOwned<RyArray> Mutable()
+{
+    RyOwned<RyArray> array;
+    EXPECT_TRUE(RyArrayCreateMutable(array.out()));
+    return array;
+}
+
+RyOwned<RyNumber> Number(int32_t value)
+{
+    RyOwned<RyNumber> number;
+    EXPECT_TRUE(RyNumberCreateWithInteger(value, number.out()));
+    return number;
+}
+
+// The keys in the order iteration gives them.
+std::vector<std::string> KeysOf(RyArrayRef array)
+{
+    std::vector<std::string> keys;
+    uint64_t cursor = 0;
+    RyNameRef key;
+    RyValueRef value;
+    while (RyArrayIterate(array, cursor, key, value))
+        keys.push_back(NativeTextOf(RyNameGetString(key)));
+    return keys;
+}
+
+struct IndexRow
+{
+    const char *name;
+    int32_t index;
+    const char *text;
+};
+
+const IndexRow kIndexRows[] = {
+    {"zero", 0, "0"},
+    {"small", 7, "7"},
+    {"negative", -3, "-3"},
+    {"largest", INT_MAX, "2147483647"},
+    {"smallest", INT_MIN, "-2147483648"},
+};
+
+} // namespace
+
+TEST(ArrayIndexKeys, AnIndexAndTheNameOfItsTextAreOneKey)
+{
+    for (const IndexRow &row : kIndexRows)
+    {
+        SCOPED_TRACE(row.name);
+        RyOwned<RyName> name = Key(row.text);
+        RyOwned<RyNumber> first = Number(1), second = Number(2);
+        RyValueRef found;
+
+        RyOwned<RyArray> by_index = Mutable();
+        ASSERT_TRUE(RyArrayStoreValueAtIndex(by_index, row.index, first));
+        for (bool case_sensitive : {false, true})
+        {
+            ASSERT_TRUE(RyArrayFetchValue(by_index, case_sensitive, name, found));
+            EXPECT_EQ(found, first.get());
+        }
+        ASSERT_TRUE(RyArrayStoreValue(by_index, false, name, second));
+        EXPECT_EQ(RyArrayGetCount(by_index), 1u);
+        ASSERT_TRUE(RyArrayFetchValueAtIndex(by_index, row.index, found));
+        EXPECT_EQ(found, second.get());
+        ASSERT_TRUE(RyArrayRemoveValue(by_index, true, name));
+        EXPECT_TRUE(RyArrayIsEmpty(by_index));
+
+        RyOwned<RyArray> by_name = Mutable();
+        ASSERT_TRUE(RyArrayStoreValue(by_name, true, name, first));
+        ASSERT_TRUE(RyArrayStoreValueAtIndex(by_name, row.index, second));
+        EXPECT_EQ(RyArrayGetCount(by_name), 1u);
+        ASSERT_TRUE(RyArrayFetchValue(by_name, true, name, found));
+        EXPECT_EQ(found, second.get());
+        ASSERT_TRUE(RyArrayRemoveValueAtIndex(by_name, row.index));
+        EXPECT_TRUE(RyArrayIsEmpty(by_name));
+    }
+}
+
+TEST(ArrayIndexKeys, OtherTextsOfTheSameNumberAreOtherKeys)
+{
+    RyOwned<RyArray> array = Mutable();
+    RyOwned<RyNumber> one = Number(1);
+    ASSERT_TRUE(RyArrayStoreValueAtIndex(array, 5, one));
+    RyValueRef found;
+    for (const char *text : {"05", "+5", "5.0", " 5", "-0"})
+        EXPECT_FALSE(RyArrayFetchValue(array, false, Key(text), found)) << text;
+
+    RyOwned<RyArray> names = Mutable();
+    ASSERT_TRUE(RyArrayStoreValue(names, false, Key("05"), one));
+    ASSERT_TRUE(RyArrayStoreValue(names, false, Key("-0"), one));
+    EXPECT_FALSE(RyArrayFetchValueAtIndex(names, 5, found));
+    EXPECT_FALSE(RyArrayFetchValueAtIndex(names, 0, found));
+}
+
+TEST(ArrayIndexKeys, IndicesMakeNoNamesUntilTheKeysAreRead)
+{
+    uint32_t groups = RyNameTableGetGroupCount();
+    RyOwned<RyArray> by_index = Mutable();
+    RyOwned<RyArray> by_name = Mutable();
+    RyOwned<RyNumber> one = Number(1);
+    for (int32_t i = 1; i <= 2000; i++)
+        ASSERT_TRUE(RyArrayStoreValueAtIndex(by_index, 7000000 + i, one));
+    EXPECT_EQ(RyNameTableGetGroupCount(), groups);
+
+    for (int32_t i = 1; i <= 2000; i++)
+        ASSERT_TRUE(RyArrayStoreValue(by_name, false, Key(std::to_string(7000000 + i)), one));
+    // The same keys in the same order, so a script sees no difference; the two arrays equal.
+    EXPECT_EQ(KeysOf(by_index), KeysOf(by_name));
+    EXPECT_TRUE(RyValueIsEqualTo(by_index, by_name));
+    EXPECT_TRUE(RyValueIsEqualTo(by_name, by_index));
+    RyValueRef found;
+    ASSERT_TRUE(RyArrayFetchValue(by_name, true, Key("7001234"), found));
+    ASSERT_TRUE(RyArrayFetchValueAtIndex(by_index, 7001234, found));
+}
+
+TEST(ArrayIndexKeys, CopiesOfAnIndexTableStayApart)
+{
+    RyOwned<RyArray> array = Mutable();
+    RyOwned<RyNumber> one = Number(1), two = Number(2);
+    for (int32_t i = 1; i <= 50; i++)
+        ASSERT_TRUE(RyArrayStoreValueAtIndex(array, i, one));
+    RyOwned<RyArray> frozen;
+    ASSERT_TRUE(RyArrayCopy(array, frozen.out()));
+    RyOwned<RyArray> copy;
+    ASSERT_TRUE(RyArrayMutableCopy(frozen, copy.out()));
+    ASSERT_TRUE(RyArrayStoreValueAtIndex(copy, 7, two));
+    ASSERT_TRUE(RyArrayRemoveValueAtIndex(copy, 8));
+    RyValueRef found;
+    ASSERT_TRUE(RyArrayFetchValueAtIndex(frozen, 7, found));
+    EXPECT_EQ(found, one.get());
+    EXPECT_TRUE(RyArrayFetchValueAtIndex(frozen, 8, found));
+    ASSERT_TRUE(RyArrayFetchValueAtIndex(copy, 7, found));
+    EXPECT_EQ(found, two.get());
+    EXPECT_FALSE(RyArrayFetchValueAtIndex(copy, 8, found));
+    EXPECT_EQ(RyArrayGetCount(copy), 49u);
+    EXPECT_EQ(RyArrayGetCount(frozen), 50u);
+}
