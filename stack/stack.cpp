@@ -185,6 +185,7 @@ RyStack::~RyStack()
     while (GetOpenCount() > 0)
         CloseWindow();
     ReleaseHold();
+    ReleaseWindow();
     DeleteAll(m_substacks);
     IdCacheDestroy();
     DeleteAll(m_controls);
@@ -225,6 +226,7 @@ void RyStack::OpenWindow(RyStackWindowMode mode)
     m_mode = mode;
     if (m_current_card == nullptr) m_current_card = m_cards;
     if (GetOpenCount() == 0) LoadExternals();
+    (void)EnsureWindow();
     if (Open() == 1 && m_current_card != nullptr) m_current_card->Open();
 }
 
@@ -235,6 +237,7 @@ void RyStack::CloseWindow()
     if (Close() == 0)
     {
         m_mode = kRyStackModeClosed;
+        ReleaseWindow();
         UnloadExternals();
     }
 }

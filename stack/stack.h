@@ -119,6 +119,16 @@ class RyStack : public RyObject
     void OpenWindow(RyStackWindowMode mode);
     void CloseWindow();
     uint32_t GetMode() const { return m_mode; }
+    // The platform window: made when the stack opens in a mode, destroyed when it closes.
+    bool HasWindow() const { return m_window.handle != nullptr; }
+    // The window of an open stack; null while it has none.
+    const RyPlatformWindow *GetWindow() const;
+    // Makes the window through the screen when there is none; whether one exists.
+    bool EnsureWindow();
+    void ReleaseWindow();
+    // This stack when its window has the id, else the first substack whose window has it;
+    // null for id 0.
+    RyStack *FindStackByWindowId(uintptr_t id);
     // A main stack with substacks stays open while it has them.
     void HoldOpen();
     void ReleaseHold();
@@ -233,8 +243,10 @@ class RyStack : public RyObject
     RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
                               uint32_t byte_count) override;
     // A top-level group referenced by exactly one card stays unshared; on none or on several
-    // it becomes shared.
+    // it becomes shared. The groups are counted through a table sorted by id, in one walk of
+    // the cards; without memory for the table, group by group (the same answer, slower).
     void FlagSharedGroups();
+    void FlagSharedGroupsByScan();
     // Kind 3: the record, four ignored bytes and the body; any other kind is an error.
     RyIOStatus LoadWithKind(RyIOHandle *handle, uint32_t version, uint8_t kind);
     RyIOStatus LoadBody(RyIOHandle *handle, uint32_t version);
@@ -264,6 +276,7 @@ class RyStack : public RyObject
     RyStack *m_substacks = nullptr;
     RyObject *m_editing_group = nullptr;
     uint32_t m_mode = 0;
+    RyPlatformWindow m_window = {0, nullptr};
     RyOwned<RyString> m_title;
     uint16_t m_min_width = 32, m_min_height = 32, m_max_width = 65535, m_max_height = 65535;
     // Title, menu, minimize, maximize, close and live resizing.
