@@ -134,7 +134,7 @@ RyStack::RyStack(const RyStack &source) : RyObject()
     m_applied_blend = source.GetOpacity();
     RyRectangle rect = GetRect();
     rect.height = uint16_t(rect.height + source.m_scroll);
-    SetRect(rect);
+    RyObject::SetRect(rect);
     if (RyControl *control = source.m_controls) do
         {
             RyControl *copy = control->Clone(false, 0, false);

@@ -28,6 +28,13 @@ enum : uint32_t
     kRyStackFlagResizable = 0x1000000,
 };
 
+// Run-time state bits of a stack.
+enum : uint32_t
+{
+    // The stack's location changed since it was made or opened.
+    kRyStackStateMoved = 1u << 13,
+};
+
 // The window modes a stack opens in.
 enum RyStackWindowMode : uint32_t
 {
@@ -119,6 +126,13 @@ class RyStack : public RyObject
     void OpenWindow(RyStackWindowMode mode);
     void CloseWindow();
     uint32_t GetMode() const { return m_mode; }
+    // The rectangle of the window's content. A changed top-left marks the stack moved; then
+    // the current card takes the new size.
+    void SetRect(const RyRectangle &rect) override;
+    // The current card takes the stack's size, its height grown by the scroll; when that
+    // changed the card's size, it gets "resizeStack" with the new width and height and the old.
+    void NotifyResize(uint16_t old_width, uint16_t old_height);
+    bool WasMoved() const { return (GetState() & kRyStackStateMoved) != 0; }
     // The platform window: made when the stack opens in a mode, destroyed when it closes.
     bool HasWindow() const { return m_window.handle != nullptr; }
     // The window of an open stack; null while it has none.

@@ -128,10 +128,10 @@ RyIOStatus RyStack::SaveRecord(RyIOHandle *handle, uint32_t part, uint32_t versi
     // goes back to; both last only while the record is written.
     RyRectangle rect = GetRect();
     if (version < kExtensionFormat) SetFlags(flags | kFlagOpaque);
-    if (m_full_screen) SetRect(m_saved_rect);
+    if (m_full_screen) RyObject::SetRect(m_saved_rect);
     RyIOStatus status = RyObject::Save(handle, part, version >= kExtensionFormat, version);
     SetFlags(flags);
-    if (m_full_screen) SetRect(rect);
+    if (m_full_screen) RyObject::SetRect(rect);
     RY_IO_TRY(status);
     RY_IO_TRY(RyIOWriteUInt32(0, handle));
     RY_IO_TRY(SaveBody(handle, part, version));

@@ -1,6 +1,7 @@
 // Stack windows without a window system: an opened stack gets a window of its own from the
 // screen, whose id finds the stack again, among its main stack's substacks and through the
-// dispatch root's main, button-menu and internal stacks; closing gives the window back.
+// dispatch root's main, button-menu and internal stacks; closing gives the window back. Setting
+// the stack's rectangle marks it moved and resizes its current card.
 #include <gtest/gtest.h>
 
 #include "installer/mode_stacks.h"
@@ -8,6 +9,7 @@
 #include "objects/predefined_names.h"
 #include "platform/windows/screen_context.h"
 #include "stack/stack.h"
+#include "stack_test_support.h"
 
 namespace
 {
@@ -114,6 +116,46 @@ TEST_F(StackWindowTest, AWindowIdFindsItsStackAmongEveryKindOfStack)
     RyDispatcher->RemoveInternalStack(tip);
     delete menu;
     delete tip;
+}
+
+using StackRectTest = StackFixture;
+
+TEST_F(StackRectTest, AMovedOrResizedStackMarksItselfAndResizesItsCard)
+{
+    struct Row
+    {
+        const char *label;
+        RyRectangle rect;
+        bool moved;
+        std::vector<std::string> messages;
+    } rows[] = {
+        // The new card had no size yet: it takes the stack's without a message.
+        {"the same rectangle", {0, 0, 256, 256}, false, {}},
+        {"moved only", {10, 20, 256, 256}, true, {}},
+        {"resized", {10, 20, 300, 200}, true, {"root resizeStack 300 200 256 256"}},
+        {"again the same", {10, 20, 300, 200}, true, {}},
+        {"narrower", {10, 20, 120, 200}, true, {"root resizeStack 120 200 300 200"}},
+    };
+    for (const Row &row : rows)
+    {
+        MessageLog().clear();
+        stack->SetRect(row.rect);
+        EXPECT_EQ(stack->WasMoved(), row.moved) << row.label;
+        EXPECT_EQ(MessageLog(), row.messages) << row.label;
+        const RyRectangle &card_rect = card->GetRect();
+        EXPECT_EQ(card_rect.width, row.rect.width) << row.label;
+        EXPECT_EQ(card_rect.height, row.rect.height) << row.label;
+    }
+
+    // A save of a full-screen stack swaps its rectangle only for the record it writes.
+    stack->SetFullScreen(true, {0, 0, 1920, 1080});
+    MessageLog().clear();
+    RyIOHandle *handle = nullptr;
+    ASSERT_TRUE(RyIOHandleCreateMemory(handle));
+    ASSERT_EQ(stack->SaveRecord(handle, 0, 8100), kRyIOStatusNormal);
+    RyIOHandleClose(handle);
+    EXPECT_EQ(MessageLog(), std::vector<std::string>{});
+    EXPECT_EQ(stack->GetRect().width, 1920);
 }
 
 } // namespace
