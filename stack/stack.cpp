@@ -334,18 +334,26 @@ RyControl *RyStack::FindControlById(uint32_t type, uint32_t id, bool)
     if (cached != nullptr && (cached->GetType() == type ||
                               (type == kRyTypeAnyControl && cached->GetType() > kRyTypeCard)))
         return static_cast<RyControl *>(cached);
+    // A miss walks the whole list once and caches every control it passes, so that looking up
+    // each control in turn (as a save does through its cards) costs one walk, not one a control.
+    // The table is sized for the whole list first, so that it does not fill up on the way.
+    uint32_t count = 0;
     RyControl *control = m_controls;
     do
     {
-        RyControl *found = control->FindById(type, id, false);
-        if (found != nullptr)
-        {
-            IdCacheAdd(found);
-            return found;
-        }
+        count++;
         control = NextOf(control);
     } while (control != m_controls);
-    return nullptr;
+    IdCacheReserve(count);
+    RyControl *found = nullptr;
+    do
+    {
+        if (found == nullptr) found = control->FindById(type, id, false);
+        if (IdCacheFind(control->GetId()) == nullptr) IdCacheAdd(control);
+        control = NextOf(control);
+    } while (control != m_controls);
+    if (found != nullptr) IdCacheAdd(found);
+    return found;
 }
 
 void RyStack::IdCacheAdd(RyObject *object)
@@ -362,6 +370,18 @@ void RyStack::IdCacheAdd(RyObject *object)
         }
     }
     (void)m_id_cache->Insert(object);
+}
+
+void RyStack::IdCacheReserve(uint32_t count)
+{
+    if (m_id_cache == nullptr)
+    {
+        m_id_cache = new (std::nothrow) RyStackIdCache;
+        if (m_id_cache == nullptr) return;
+        m_id_cache->Init();
+    }
+    // Without the memory the table keeps its size and grows as inserts fill it.
+    if (!m_id_cache->Reserve(count) && m_id_cache->GetCapacity() == 0) IdCacheDestroy();
 }
 
 void RyStack::IdCacheRemove(RyObject *object)

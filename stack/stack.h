@@ -169,6 +169,8 @@ class RyStack : public RyObject
     void RemoveControl(RyControl *control);
     RyControl *FindControlById(uint32_t type, uint32_t id, bool in_groups);
     void IdCacheAdd(RyObject *object);
+    // Sizes the cache so that it holds that many entries without filling up.
+    void IdCacheReserve(uint32_t count);
     void IdCacheRemove(RyObject *object);
     RyObject *IdCacheFind(uint32_t id);
     void IdCacheDestroy();
