@@ -82,10 +82,15 @@ void RecordCannotDelete(RyObject &object)
     if (name != nullptr) RyValueRelease(name);
 }
 
+RyObject *FindStackInDispatcher(RyNameRef name)
+{
+    return RyDispatcher != nullptr ? RyDispatcher->FindStackObjectByName(name) : nullptr;
+}
+
 } // namespace
 
 double (*RyStackClock)() = &SystemSeconds;
-RyObject *(*RyStackFindByName)(RyNameRef name) = nullptr;
+RyObject *(*RyStackFindByName)(RyNameRef name) = &FindStackInDispatcher;
 
 RyStack::RyStack()
 {
@@ -554,6 +559,13 @@ void RyStack::AttachPasted()
         if (!made || !RyNameCreate(text, name.out())) return RyErrorReset();
     }
     SetName(name);
+    // It joins the main stacks, owned by the first of them as every later main stack is.
+    if (RyDispatcher != nullptr && !RyDispatcher->IsMainStack(this))
+    {
+        RyStack *first = RyDispatcher->GetStacks();
+        SetOwner(first != nullptr ? static_cast<RyObject *>(first) : RyDispatcher);
+        RyDispatcher->AppendStack(this);
+    }
     RyObject *default_stack = RyObjectHandle::Get(RyDefaultStack);
     if (default_stack != nullptr && default_stack != this)
     {

@@ -109,8 +109,8 @@ class RyStack : public RyObject
     // engine's stack handles, the library stacks and the queued events; its cards and controls
     // drop theirs.
     void RemoveReferences() override;
-    // A pasted stack takes a free name ("Copy of …", "Copy (n) of …") and opens, centred on
-    // the default stack.
+    // A pasted stack takes a free name ("Copy of …", "Copy (n) of …"), joins the dispatcher's
+    // main stacks and opens, centred on the default stack.
     void AttachPasted();
 
     // The next id for an object made in the stack; 0 ("no id") once the counter is at the top,
@@ -321,6 +321,6 @@ class RyStack : public RyObject
 
 // The clock stacks are named by when they are copied unnamed: seconds of the system time.
 extern double (*RyStackClock)();
-// The dispatcher's lookup of a stack by name, for the names a pasted stack may not take; null
-// finds nothing.
+// The lookup of a stack by name, for the names a pasted stack may not take: the dispatcher's
+// main stacks and their substacks; null finds nothing.
 extern RyObject *(*RyStackFindByName)(RyNameRef name);

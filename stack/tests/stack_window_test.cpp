@@ -118,6 +118,40 @@ TEST_F(StackWindowTest, AWindowIdFindsItsStackAmongEveryKindOfStack)
     delete tip;
 }
 
+TEST_F(StackWindowTest, APastedStackJoinsTheMainStacksUnderAFreeName)
+{
+    RyStack *main = NewStack();
+    main->SetName(MakeName("Main"));
+    RyDispatcher->AppendStack(main);
+    struct Row
+    {
+        const char *label;
+        const char *name;
+        const char *result;
+    } rows[] = {
+        {"a name taken by the first main stack", "Main", "Copy of Main"},
+        {"then by that copy too", "Main", "Copy (2) of Main"},
+        {"a free name", "Other", "Other"},
+    };
+    for (const Row &row : rows)
+    {
+        RyStack *pasted = NewStack();
+        pasted->SetName(MakeName(row.name));
+        pasted->AttachPasted();
+        EXPECT_EQ(Utf8(TextOf(RyNameGetString(pasted->GetName()))), row.result) << row.label;
+        EXPECT_TRUE(RyDispatcher->IsMainStack(pasted)) << row.label;
+        EXPECT_EQ(pasted->GetOwner(), main) << row.label;
+        EXPECT_NE(pasted->GetWindow(), nullptr) << row.label;
+    }
+    // The first stack pasted into an empty engine is owned by the root.
+    delete RyDispatcher;
+    RyDispatcher = new RyDispatch;
+    RyStack *first = NewStack();
+    first->AttachPasted();
+    EXPECT_EQ(RyDispatcher->GetStacks(), first);
+    EXPECT_EQ(first->GetOwner(), RyDispatcher);
+}
+
 using StackRectTest = StackFixture;
 
 TEST_F(StackRectTest, AMovedOrResizedStackMarksItselfAndResizesItsCard)
