@@ -111,6 +111,8 @@ RyControl::RyControl(const RyControl &source) : RyObject()
 RyControl::~RyControl()
 {
     ReleaseIfObject(RyMouseControl, this);
+    // A move under way stops where it is; without a handle no move can name the control.
+    if (GetHandle() != nullptr) RyScreenContextGet().StopMove(GetHandle(), false);
 }
 
 void RyControl::ResetLayerAttributes()

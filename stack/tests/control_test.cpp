@@ -43,6 +43,27 @@ TEST(Control, ANewControlIsUnplaced)
     EXPECT_TRUE(control.LayerAttributesDirty());
 }
 
+TEST_F(ControlTest, ADeletedControlStopsItsMoveWhereItIs)
+{
+    TestControl *moving = Add();
+    TestControl *other = Add();
+    moving->SetRect({0, 0, 20, 20});
+    other->SetRect({0, 0, 20, 20});
+    RyScreenContext &screen = RyScreenContextGet();
+    const RyPoint path[] = {{10, 10}, {400, 400}};
+    for (TestControl *control : {moving, other})
+    {
+        double duration = 10;
+        ASSERT_TRUE(screen.AddMove(control->GetHandle(), path, 2, duration, true));
+    }
+    card->DetachControl(moving);
+    stack->RemoveControl(moving);
+    delete moving;
+    EXPECT_TRUE(screen.HasMoves());
+    screen.StopMove(other->GetHandle(), false);
+    EXPECT_FALSE(screen.HasMoves());
+}
+
 TEST_F(ControlTest, FocusOutsetOnlyInMotif)
 {
     struct Row
