@@ -328,6 +328,14 @@ void RyControl::MouseUnfocus()
     m_mouse_y = int16_t(GetRect().y - 1);
 }
 
+void RyControl::BeginGrab()
+{
+    if (!HasState(kRyControlStatePressed)) return;
+    SetState(true, kRyControlStateGrabbed);
+    m_grab_dx = int16_t(m_mouse_x - GetRect().x);
+    m_grab_dy = int16_t(m_mouse_y - GetRect().y);
+}
+
 bool RyControl::MouseMove(int16_t x, int16_t y)
 {
     if (!IsShown()) return false;

@@ -115,6 +115,10 @@ class RyControl : public RyObject
     virtual void MouseUnfocus();
     virtual bool MouseDoubleDown(uint32_t button);
     virtual bool MouseDoubleUp(uint32_t button);
+    // The grab command: while a button is down in the control, it follows the mouse, keeping
+    // the offset of the last mouse position from its top-left, until the button goes up or
+    // the mouse leaves it.
+    void BeginGrab();
     // "idle" is the control's own; anything else goes to the object's delivery.
     virtual void Timer(RyNameRef message, RyParameter *parameters);
     // Unlinks the control from its owner after its delete message; false, with nothing sent

@@ -109,6 +109,29 @@ TEST_F(ControlTest, MouseEnterMoveAndLeave)
     EXPECT_EQ(control->GetLastMouseY(), 9);
 }
 
+TEST_F(ControlTest, AGrabbedControlFollowsTheMouseOnlyWhilePressed)
+{
+    control->MouseEnter();
+    EXPECT_TRUE(control->MouseMove(15, 12));
+    control->BeginGrab();
+    EXPECT_FALSE(control->HasState(kRyControlStateGrabbed)) << "no button is down in it";
+    control->ChangeState(true, kRyControlStatePressed);
+    control->BeginGrab();
+    EXPECT_TRUE(control->HasState(kRyControlStateGrabbed));
+    Take();
+    // The offset of the mouse in the control (5, 2) is kept wherever the mouse goes.
+    EXPECT_TRUE(control->MouseMove(105, 52));
+    EXPECT_EQ(control->GetRect().x, 100);
+    EXPECT_EQ(control->GetRect().y, 50);
+    EXPECT_EQ(control->GetRect().width, 50);
+    EXPECT_EQ(Take(), (Log{"mouseMove 105 52"}));
+    // Leaving while pressed ends the grab with the release.
+    control->MouseUnfocus();
+    EXPECT_FALSE(control->HasState(kRyControlStateGrabbed));
+    EXPECT_TRUE(control->MouseMove(300, 300) == false);
+    EXPECT_EQ(control->GetRect().x, 100);
+}
+
 TEST_F(ControlTest, ALateIdleAfterLeavingSendsNoMouseWithin)
 {
     control->SetScript(MakeString("on mouseWithin\nend mouseWithin"));
