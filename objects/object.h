@@ -588,6 +588,10 @@ class RyObject : public RyDListNode
     // A byte count of 0 reads nothing.
     virtual RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
                                       uint32_t byte_count);
+    // The layer mode a control asks for, kept in the extension block's common sections; other
+    // objects have none (0, "static").
+    virtual uint8_t GetStoredLayerMode() const { return 0; }
+    virtual void SetStoredLayerMode(uint8_t) {}
     // For classes without tagged data of their own: an empty tag word, then the common
     // sections; and its reader, which skips the class section whatever it holds.
     RyIOStatus SaveExtensionsAfterEmptyTag(RyObjectOutputStream &stream, uint32_t part,

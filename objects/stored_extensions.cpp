@@ -59,6 +59,11 @@ uint32_t RyObject::MeasureCommonSections(uint32_t version, uint32_t &r_kinds) co
                      RyNameGetString(m_behavior->GetKey()->GetStackName()), unicode) +
                  RyObjectOutputStreamMeasureString(kRyEmptyString, unicode);
     }
+    if (GetStoredLayerMode() != 0)
+    {
+        kinds |= kSectionLayerMode;
+        total += 1;
+    }
     if (GetFontFlags() != kFontAll && HasTextAttributes())
     {
         kinds |= kSectionTextAttributes;
@@ -93,6 +98,7 @@ RyIOStatus RyObject::SaveCommonSections(RyObjectOutputStream &stream, uint32_t v
         RY_IO_TRY(stream.WriteName(key->GetStackName(), unicode));
         RY_IO_TRY(stream.WriteString(kRyEmptyString, unicode));
     }
+    if ((kinds & kSectionLayerMode) != 0) RY_IO_TRY(stream.WriteUInt8(GetStoredLayerMode()));
     if ((kinds & kSectionTextAttributes) != 0)
         RY_IO_TRY(stream.WriteUInt8(uint8_t(GetFontFlags() | (m_font_flags & kTextIsUnicode))));
     if ((kinds & kSectionTheme) != 0)
@@ -128,8 +134,12 @@ RyIOStatus RyObject::LoadCommonSections(RyObjectInputStream &stream, uint32_t ve
     // belongs to the controls; rather than read what follows them from the wrong place, the
     // rest of the block is skipped.
     if ((kinds & kSectionBitmapEffects) != 0) return stream.SkipSection(length);
-    // The layer mode is a control's too; its byte is stepped over until controls keep it.
-    if ((kinds & kSectionLayerMode) != 0) RY_IO_TRY(stream.ReadUInt8(nullptr));
+    if ((kinds & kSectionLayerMode) != 0)
+    {
+        uint8_t mode = 0;
+        RY_IO_TRY(stream.ReadUInt8(&mode));
+        SetStoredLayerMode(mode);
+    }
     if ((kinds & kSectionTextAttributes) != 0)
     {
         uint8_t bits = 0;

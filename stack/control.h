@@ -192,6 +192,14 @@ class RyControl : public RyObject
     const RyPropertyTable *GetPropertyTable() const override;
     // Set by the setters of the properties that decide the layer kind.
     bool LayerAttributesDirty() const { return m_layer_dirty; }
+    // The requested layer mode (the low 3 bits of the layer word); a file's byte keeps only its
+    // low 3 bits and marks the layer attributes to be worked out again.
+    uint8_t GetStoredLayerMode() const override { return uint8_t(m_layer_mode & 7); }
+    void SetStoredLayerMode(uint8_t mode) override
+    {
+        m_layer_mode = (m_layer_mode & ~7u) | (mode & 7u);
+        m_layer_dirty = true;
+    }
     void ResetLayerAttributes();
     // The card the control sits on, through its owners; null when none.
     RyCard *GetCard() const;
