@@ -592,6 +592,12 @@ class RyObject : public RyDListNode
     // objects have none (0, "static").
     virtual uint8_t GetStoredLayerMode() const { return 0; }
     virtual void SetStoredLayerMode(uint8_t) {}
+    // A control's bitmap effects, the section of the same block before the layer mode: its
+    // size (0 for none), its bytes, and reading it back. Objects without effects step over a
+    // section by the length it begins with.
+    virtual uint32_t GetBitmapEffectsSaveSize() const { return 0; }
+    virtual RyIOStatus SaveBitmapEffects(RyObjectOutputStream &) const { return kRyIOStatusNormal; }
+    virtual RyIOStatus LoadBitmapEffects(RyObjectInputStream &stream);
     // For classes without tagged data of their own: an empty tag word, then the common
     // sections; and its reader, which skips the class section whatever it holds.
     RyIOStatus SaveExtensionsAfterEmptyTag(RyObjectOutputStream &stream, uint32_t part,

@@ -12,6 +12,7 @@
 
 class RyCard;
 class RyStack;
+struct RyBitmapEffects;
 struct RyCardData;
 struct RyUndoRecord;
 
@@ -200,6 +201,13 @@ class RyControl : public RyObject
         m_layer_mode = (m_layer_mode & ~7u) | (mode & 7u);
         m_layer_dirty = true;
     }
+    // The effects the control owns, null for none; setting takes the set over and frees the
+    // one before.
+    const RyBitmapEffects *GetBitmapEffects() const { return m_effects; }
+    void SetBitmapEffects(RyBitmapEffects *effects);
+    uint32_t GetBitmapEffectsSaveSize() const override;
+    RyIOStatus SaveBitmapEffects(RyObjectOutputStream &stream) const override;
+    RyIOStatus LoadBitmapEffects(RyObjectInputStream &stream) override;
     void ResetLayerAttributes();
     // The card the control sits on, through its owners; null when none.
     RyCard *GetCard() const;
@@ -242,6 +250,7 @@ class RyControl : public RyObject
     bool m_layer_dirty = true;
     bool m_has_layer_clip = false;
     uint32_t m_layer_mode = 0;
+    RyBitmapEffects *m_effects = nullptr;
     int16_t m_grab_dx = 0;
     int16_t m_grab_dy = 0;
 };
