@@ -12,6 +12,7 @@
 
 class RyExternalHandlerList;
 class RyStack;
+struct RyPlatformWindow;
 
 // Stack states the root sets: the stack holds behaviour references still to resolve, and it
 // is handling "startUp".
@@ -53,6 +54,11 @@ class RyDispatch : public RyObject
     void AppendButtonMenuStack(RyStack *stack);
     void RemoveButtonMenuStack(RyStack *stack);
     bool IsButtonMenuStack(RyStack *stack) const;
+    // The stack whose window has the id: the main stacks with their substacks, then the
+    // button-menu stacks, then the internal stacks; none for id 0. The second form takes the
+    // window as the platform layer names it.
+    RyStack *FindStackByWindow(uintptr_t id) const;
+    RyStack *FindStackByWindowId(const RyPlatformWindow &window) const;
     // The stack shown as the open menu, or none.
     void SetMenuStack(RyStack *stack);
     void ClearMenuStack();

@@ -588,6 +588,16 @@ class RyObject : public RyDListNode
     // A byte count of 0 reads nothing.
     virtual RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
                                       uint32_t byte_count);
+    // The layer mode a control asks for, kept in the extension block's common sections; other
+    // objects have none (0, "static").
+    virtual uint8_t GetStoredLayerMode() const { return 0; }
+    virtual void SetStoredLayerMode(uint8_t) {}
+    // A control's bitmap effects, the section of the same block before the layer mode: its
+    // size (0 for none), its bytes, and reading it back. Objects without effects step over a
+    // section by the length it begins with.
+    virtual uint32_t GetBitmapEffectsSaveSize() const { return 0; }
+    virtual RyIOStatus SaveBitmapEffects(RyObjectOutputStream &) const { return kRyIOStatusNormal; }
+    virtual RyIOStatus LoadBitmapEffects(RyObjectInputStream &stream);
     // For classes without tagged data of their own: an empty tag word, then the common
     // sections; and its reader, which skips the class section whatever it holds.
     RyIOStatus SaveExtensionsAfterEmptyTag(RyObjectOutputStream &stream, uint32_t part,

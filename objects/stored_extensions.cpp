@@ -59,6 +59,16 @@ uint32_t RyObject::MeasureCommonSections(uint32_t version, uint32_t &r_kinds) co
                      RyNameGetString(m_behavior->GetKey()->GetStackName()), unicode) +
                  RyObjectOutputStreamMeasureString(kRyEmptyString, unicode);
     }
+    if (uint32_t effects = GetBitmapEffectsSaveSize(); effects != 0)
+    {
+        kinds |= kSectionBitmapEffects;
+        total += effects;
+    }
+    if (GetStoredLayerMode() != 0)
+    {
+        kinds |= kSectionLayerMode;
+        total += 1;
+    }
     if (GetFontFlags() != kFontAll && HasTextAttributes())
     {
         kinds |= kSectionTextAttributes;
@@ -93,6 +103,8 @@ RyIOStatus RyObject::SaveCommonSections(RyObjectOutputStream &stream, uint32_t v
         RY_IO_TRY(stream.WriteName(key->GetStackName(), unicode));
         RY_IO_TRY(stream.WriteString(kRyEmptyString, unicode));
     }
+    if ((kinds & kSectionBitmapEffects) != 0) RY_IO_TRY(SaveBitmapEffects(stream));
+    if ((kinds & kSectionLayerMode) != 0) RY_IO_TRY(stream.WriteUInt8(GetStoredLayerMode()));
     if ((kinds & kSectionTextAttributes) != 0)
         RY_IO_TRY(stream.WriteUInt8(uint8_t(GetFontFlags() | (m_font_flags & kTextIsUnicode))));
     if ((kinds & kSectionTheme) != 0)
@@ -124,12 +136,13 @@ RyIOStatus RyObject::LoadCommonSections(RyObjectInputStream &stream, uint32_t ve
         if (!SetBehaviorReference(id, stack_name)) return kRyIOStatusError;
         RyBehaviorsLoaded = true;
     }
-    // A control's bitmap effects have a length only their own reader knows, and that reader
-    // belongs to the controls; rather than read what follows them from the wrong place, the
-    // rest of the block is skipped.
-    if ((kinds & kSectionBitmapEffects) != 0) return stream.SkipSection(length);
-    // The layer mode is a control's too; its byte is stepped over until controls keep it.
-    if ((kinds & kSectionLayerMode) != 0) RY_IO_TRY(stream.ReadUInt8(nullptr));
+    if ((kinds & kSectionBitmapEffects) != 0) RY_IO_TRY(LoadBitmapEffects(stream));
+    if ((kinds & kSectionLayerMode) != 0)
+    {
+        uint8_t mode = 0;
+        RY_IO_TRY(stream.ReadUInt8(&mode));
+        SetStoredLayerMode(mode);
+    }
     if ((kinds & kSectionTextAttributes) != 0)
     {
         uint8_t bits = 0;
@@ -146,6 +159,16 @@ RyIOStatus RyObject::LoadCommonSections(RyObjectInputStream &stream, uint32_t ve
         m_theme_class = ValueOf(kRyControlTypeEnum, theme_class);
     }
     return stream.SkipSection(length);
+}
+
+RyIOStatus RyObject::LoadBitmapEffects(RyObjectInputStream &stream)
+{
+    uint16_t length = 0;
+    RY_IO_TRY(stream.ReadUInt16(length));
+    if (length < 2) return kRyIOStatusError;
+    for (uint32_t left = length - 2u; left > 0; left--)
+        RY_IO_TRY(stream.ReadUInt8(nullptr));
+    return kRyIOStatusNormal;
 }
 
 RyIOStatus RyObject::SaveExtensions(RyObjectOutputStream &stream, uint32_t, uint32_t version)

@@ -78,7 +78,8 @@ bool RyObject::NeedsExtensions(bool force, uint32_t version) const
     if (m_behavior != nullptr) return true;
     uint32_t bits = GetFontFlags();
     if (bits != kFontAll && HasTextAttributes()) return true;
-    return m_theme != 0 || m_theme_class != 0;
+    return m_theme != 0 || m_theme_class != 0 || GetStoredLayerMode() != 0 ||
+           GetBitmapEffectsSaveSize() != 0;
 }
 
 RyIOStatus RyObject::Save(RyIOHandle *handle, uint32_t part, bool force_extensions,

@@ -5,10 +5,12 @@
 #include "foundation/values/error.h"
 
 #include <cstdio>
+#include <new>
 
 #include "objects/utilities.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
+#include "stack/bitmap_effects.h"
 #include "stack/card.h"
 #include "stack/engine_view.h"
 #include "stack/group.h"
@@ -106,11 +108,41 @@ RyControl::RyControl(const RyControl &source) : RyObject()
     m_layer_mode = source.m_layer_mode & 7;
     m_has_layer_clip = source.m_has_layer_clip;
     m_layer_clip = source.m_layer_clip;
+    if (source.m_effects != nullptr)
+        m_effects = new (std::nothrow) RyBitmapEffects(*source.m_effects);
 }
 
 RyControl::~RyControl()
 {
     ReleaseIfObject(RyMouseControl, this);
+    // A move under way stops where it is; without a handle no move can name the control.
+    if (GetHandle() != nullptr) RyScreenContextGet().StopMove(GetHandle(), false);
+    delete m_effects;
+}
+
+void RyControl::SetBitmapEffects(RyBitmapEffects *effects)
+{
+    if (effects == m_effects) return;
+    delete m_effects;
+    m_effects = effects;
+}
+
+uint32_t RyControl::GetBitmapEffectsSaveSize() const
+{
+    return m_effects != nullptr ? m_effects->GetSaveSize() : 0;
+}
+
+RyIOStatus RyControl::SaveBitmapEffects(RyObjectOutputStream &stream) const
+{
+    return m_effects != nullptr ? m_effects->Save(stream) : kRyIOStatusNormal;
+}
+
+RyIOStatus RyControl::LoadBitmapEffects(RyObjectInputStream &stream)
+{
+    RyBitmapEffects *read = nullptr;
+    RY_IO_TRY(RyBitmapEffects::Load(read, stream));
+    SetBitmapEffects(read);
+    return kRyIOStatusNormal;
 }
 
 void RyControl::ResetLayerAttributes()
@@ -324,6 +356,14 @@ void RyControl::MouseUnfocus()
     }
     m_mouse_x = int16_t(GetRect().x - 1);
     m_mouse_y = int16_t(GetRect().y - 1);
+}
+
+void RyControl::BeginGrab()
+{
+    if (!HasState(kRyControlStatePressed)) return;
+    SetState(true, kRyControlStateGrabbed);
+    m_grab_dx = int16_t(m_mouse_x - GetRect().x);
+    m_grab_dy = int16_t(m_mouse_y - GetRect().y);
 }
 
 bool RyControl::MouseMove(int16_t x, int16_t y)

@@ -12,6 +12,7 @@
 
 class RyCard;
 class RyStack;
+struct RyBitmapEffects;
 struct RyCardData;
 struct RyUndoRecord;
 
@@ -115,6 +116,10 @@ class RyControl : public RyObject
     virtual void MouseUnfocus();
     virtual bool MouseDoubleDown(uint32_t button);
     virtual bool MouseDoubleUp(uint32_t button);
+    // The grab command: while a button is down in the control, it follows the mouse, keeping
+    // the offset of the last mouse position from its top-left, until the button goes up or
+    // the mouse leaves it.
+    void BeginGrab();
     // "idle" is the control's own; anything else goes to the object's delivery.
     virtual void Timer(RyNameRef message, RyParameter *parameters);
     // Unlinks the control from its owner after its delete message; false, with nothing sent
@@ -188,6 +193,21 @@ class RyControl : public RyObject
     const RyPropertyTable *GetPropertyTable() const override;
     // Set by the setters of the properties that decide the layer kind.
     bool LayerAttributesDirty() const { return m_layer_dirty; }
+    // The requested layer mode (the low 3 bits of the layer word); a file's byte keeps only its
+    // low 3 bits and marks the layer attributes to be worked out again.
+    uint8_t GetStoredLayerMode() const override { return uint8_t(m_layer_mode & 7); }
+    void SetStoredLayerMode(uint8_t mode) override
+    {
+        m_layer_mode = (m_layer_mode & ~7u) | (mode & 7u);
+        m_layer_dirty = true;
+    }
+    // The effects the control owns, null for none; setting takes the set over and frees the
+    // one before.
+    const RyBitmapEffects *GetBitmapEffects() const { return m_effects; }
+    void SetBitmapEffects(RyBitmapEffects *effects);
+    uint32_t GetBitmapEffectsSaveSize() const override;
+    RyIOStatus SaveBitmapEffects(RyObjectOutputStream &stream) const override;
+    RyIOStatus LoadBitmapEffects(RyObjectInputStream &stream) override;
     void ResetLayerAttributes();
     // The card the control sits on, through its owners; null when none.
     RyCard *GetCard() const;
@@ -230,6 +250,7 @@ class RyControl : public RyObject
     bool m_layer_dirty = true;
     bool m_has_layer_clip = false;
     uint32_t m_layer_mode = 0;
+    RyBitmapEffects *m_effects = nullptr;
     int16_t m_grab_dx = 0;
     int16_t m_grab_dy = 0;
 };

@@ -83,10 +83,15 @@ void RecordCannotDelete(RyObject &object)
     if (name != nullptr) RyValueRelease(name);
 }
 
+RyObject *FindStackInDispatcher(RyNameRef name)
+{
+    return RyDispatcher != nullptr ? RyDispatcher->FindStackObjectByName(name) : nullptr;
+}
+
 } // namespace
 
 double (*RyStackClock)() = &SystemSeconds;
-RyObject *(*RyStackFindByName)(RyNameRef name) = nullptr;
+RyObject *(*RyStackFindByName)(RyNameRef name) = &FindStackInDispatcher;
 
 RyStack::RyStack()
 {
@@ -135,7 +140,7 @@ RyStack::RyStack(const RyStack &source) : RyObject()
     m_applied_blend = source.GetOpacity();
     RyRectangle rect = GetRect();
     rect.height = uint16_t(rect.height + source.m_scroll);
-    SetRect(rect);
+    RyObject::SetRect(rect);
     if (RyControl *control = source.m_controls) do
         {
             RyControl *copy = control->Clone(false, 0, false);
@@ -186,6 +191,7 @@ RyStack::~RyStack()
     while (GetOpenCount() > 0)
         CloseWindow();
     ReleaseHold();
+    ReleaseWindow();
     DeleteAll(m_substacks);
     IdCacheDestroy();
     DeleteAll(m_controls);
@@ -226,6 +232,7 @@ void RyStack::OpenWindow(RyStackWindowMode mode)
     m_mode = mode;
     if (m_current_card == nullptr) m_current_card = m_cards;
     if (GetOpenCount() == 0) LoadExternals();
+    (void)EnsureWindow();
     if (Open() == 1 && m_current_card != nullptr) m_current_card->Open();
 }
 
@@ -236,6 +243,7 @@ void RyStack::CloseWindow()
     if (Close() == 0)
     {
         m_mode = kRyStackModeClosed;
+        ReleaseWindow();
         UnloadExternals();
     }
 }
@@ -332,18 +340,26 @@ RyControl *RyStack::FindControlById(uint32_t type, uint32_t id, bool)
     if (cached != nullptr && (cached->GetType() == type ||
                               (type == kRyTypeAnyControl && cached->GetType() > kRyTypeCard)))
         return static_cast<RyControl *>(cached);
+    // A miss walks the whole list once and caches every control it passes, so that looking up
+    // each control in turn (as a save does through its cards) costs one walk, not one a control.
+    // The table is sized for the whole list first, so that it does not fill up on the way.
+    uint32_t count = 0;
     RyControl *control = m_controls;
     do
     {
-        RyControl *found = control->FindById(type, id, false);
-        if (found != nullptr)
-        {
-            IdCacheAdd(found);
-            return found;
-        }
+        count++;
         control = NextOf(control);
     } while (control != m_controls);
-    return nullptr;
+    IdCacheReserve(count);
+    RyControl *found = nullptr;
+    do
+    {
+        if (found == nullptr) found = control->FindById(type, id, false);
+        if (IdCacheFind(control->GetId()) == nullptr) IdCacheAdd(control);
+        control = NextOf(control);
+    } while (control != m_controls);
+    if (found != nullptr) IdCacheAdd(found);
+    return found;
 }
 
 void RyStack::IdCacheAdd(RyObject *object)
@@ -360,6 +376,18 @@ void RyStack::IdCacheAdd(RyObject *object)
         }
     }
     (void)m_id_cache->Insert(object);
+}
+
+void RyStack::IdCacheReserve(uint32_t count)
+{
+    if (m_id_cache == nullptr)
+    {
+        m_id_cache = new (std::nothrow) RyStackIdCache;
+        if (m_id_cache == nullptr) return;
+        m_id_cache->Init();
+    }
+    // Without the memory the table keeps its size and grows as inserts fill it.
+    if (!m_id_cache->Reserve(count) && m_id_cache->GetCapacity() == 0) IdCacheDestroy();
 }
 
 void RyStack::IdCacheRemove(RyObject *object)
@@ -549,6 +577,13 @@ void RyStack::AttachPasted()
         if (!made || !RyNameCreate(text, name.out())) return RyErrorReset();
     }
     SetName(name);
+    // It joins the main stacks, owned by the first of them as every later main stack is.
+    if (RyDispatcher != nullptr && !RyDispatcher->IsMainStack(this))
+    {
+        RyStack *first = RyDispatcher->GetStacks();
+        SetOwner(first != nullptr ? static_cast<RyObject *>(first) : RyDispatcher);
+        RyDispatcher->AppendStack(this);
+    }
     RyObject *default_stack = RyObjectHandle::Get(RyDefaultStack);
     if (default_stack != nullptr && default_stack != this)
     {

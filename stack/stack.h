@@ -28,6 +28,13 @@ enum : uint32_t
     kRyStackFlagResizable = 0x1000000,
 };
 
+// Run-time state bits of a stack.
+enum : uint32_t
+{
+    // The stack's location changed since it was made or opened.
+    kRyStackStateMoved = 1u << 13,
+};
+
 // The window modes a stack opens in.
 enum RyStackWindowMode : uint32_t
 {
@@ -102,8 +109,8 @@ class RyStack : public RyObject
     // engine's stack handles, the library stacks and the queued events; its cards and controls
     // drop theirs.
     void RemoveReferences() override;
-    // A pasted stack takes a free name ("Copy of …", "Copy (n) of …") and opens, centred on
-    // the default stack.
+    // A pasted stack takes a free name ("Copy of …", "Copy (n) of …"), joins the dispatcher's
+    // main stacks and opens, centred on the default stack.
     void AttachPasted();
 
     // The next id for an object made in the stack; 0 ("no id") once the counter is at the top,
@@ -119,6 +126,23 @@ class RyStack : public RyObject
     void OpenWindow(RyStackWindowMode mode);
     void CloseWindow();
     uint32_t GetMode() const { return m_mode; }
+    // The rectangle of the window's content. A changed top-left marks the stack moved; then
+    // the current card takes the new size.
+    void SetRect(const RyRectangle &rect) override;
+    // The current card takes the stack's size, its height grown by the scroll; when that
+    // changed the card's size, it gets "resizeStack" with the new width and height and the old.
+    void NotifyResize(uint16_t old_width, uint16_t old_height);
+    bool WasMoved() const { return (GetState() & kRyStackStateMoved) != 0; }
+    // The platform window: made when the stack opens in a mode, destroyed when it closes.
+    bool HasWindow() const { return m_window.handle != nullptr; }
+    // The window of an open stack; null while it has none.
+    const RyPlatformWindow *GetWindow() const;
+    // Makes the window through the screen when there is none; whether one exists.
+    bool EnsureWindow();
+    void ReleaseWindow();
+    // This stack when its window has the id, else the first substack whose window has it;
+    // null for id 0.
+    RyStack *FindStackByWindowId(uintptr_t id);
     // A main stack with substacks stays open while it has them.
     void HoldOpen();
     void ReleaseHold();
@@ -145,6 +169,8 @@ class RyStack : public RyObject
     void RemoveControl(RyControl *control);
     RyControl *FindControlById(uint32_t type, uint32_t id, bool in_groups);
     void IdCacheAdd(RyObject *object);
+    // Sizes the cache so that it holds that many entries without filling up.
+    void IdCacheReserve(uint32_t count);
     void IdCacheRemove(RyObject *object);
     RyObject *IdCacheFind(uint32_t id);
     void IdCacheDestroy();
@@ -236,8 +262,10 @@ class RyStack : public RyObject
     RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
                               uint32_t byte_count) override;
     // A top-level group referenced by exactly one card stays unshared; on none or on several
-    // it becomes shared.
+    // it becomes shared. The groups are counted through a table sorted by id, in one walk of
+    // the cards; without memory for the table, group by group (the same answer, slower).
     void FlagSharedGroups();
+    void FlagSharedGroupsByScan();
     // Kind 3: the record, four ignored bytes and the body; any other kind is an error.
     RyIOStatus LoadWithKind(RyIOHandle *handle, uint32_t version, uint8_t kind);
     RyIOStatus LoadBody(RyIOHandle *handle, uint32_t version);
@@ -267,6 +295,7 @@ class RyStack : public RyObject
     RyStack *m_substacks = nullptr;
     RyObject *m_editing_group = nullptr;
     uint32_t m_mode = 0;
+    RyPlatformWindow m_window = {0, nullptr};
     RyOwned<RyString> m_title;
     uint16_t m_min_width = 32, m_min_height = 32, m_max_width = 65535, m_max_height = 65535;
     // Title, menu, minimize, maximize, close and live resizing.
@@ -296,6 +325,6 @@ class RyStack : public RyObject
 
 // The clock stacks are named by when they are copied unnamed: seconds of the system time.
 extern double (*RyStackClock)();
-// The dispatcher's lookup of a stack by name, for the names a pasted stack may not take; null
-// finds nothing.
+// The lookup of a stack by name, for the names a pasted stack may not take: the dispatcher's
+// main stacks and their substacks; null finds nothing.
 extern RyObject *(*RyStackFindByName)(RyNameRef name);

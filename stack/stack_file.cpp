@@ -128,10 +128,10 @@ RyIOStatus RyStack::SaveRecord(RyIOHandle *handle, uint32_t part, uint32_t versi
     // goes back to; both last only while the record is written.
     RyRectangle rect = GetRect();
     if (version < kExtensionFormat) SetFlags(flags | kFlagOpaque);
-    if (m_full_screen) SetRect(m_saved_rect);
+    if (m_full_screen) RyObject::SetRect(m_saved_rect);
     RyIOStatus status = RyObject::Save(handle, part, version >= kExtensionFormat, version);
     SetFlags(flags);
-    if (m_full_screen) SetRect(rect);
+    if (m_full_screen) RyObject::SetRect(rect);
     RY_IO_TRY(status);
     RY_IO_TRY(RyIOWriteUInt32(0, handle));
     RY_IO_TRY(SaveBody(handle, part, version));
@@ -360,6 +360,56 @@ RyIOStatus RyStack::LoadSubstacks(RyIOHandle *handle, uint32_t version)
 }
 
 void RyStack::FlagSharedGroups()
+{
+    if (m_cards == nullptr || m_controls == nullptr) return;
+    // The unshared top-level groups, sorted by id, with the cards that reference each counted
+    // up to two; one walk over every card's references fills in the counts.
+    struct Entry
+    {
+        uint32_t id;
+        uint32_t cards;
+        RyGroup *group;
+        RyCard *last;
+    };
+    uint32_t count = 0;
+    for (RyControl *control = m_controls; control != nullptr; control = NextIn(control, m_controls))
+        if (control->GetType() == kRyTypeGroup && !static_cast<RyGroup *>(control)->IsShared())
+            count++;
+    if (count == 0) return;
+    Entry *table = new (std::nothrow) Entry[count];
+    if (table == nullptr)
+    {
+        FlagSharedGroupsByScan();
+        return;
+    }
+    uint32_t filled = 0;
+    for (RyControl *control = m_controls; control != nullptr; control = NextIn(control, m_controls))
+        if (control->GetType() == kRyTypeGroup && !static_cast<RyGroup *>(control)->IsShared())
+            table[filled++] = {control->GetId(), 0, static_cast<RyGroup *>(control), nullptr};
+    std::sort(table, table + count, [](const Entry &a, const Entry &b) { return a.id < b.id; });
+    for (RyCard *card = m_cards; card != nullptr; card = NextIn(card, m_cards))
+    {
+        RyCardControlRef *first = card->GetControls();
+        if (RyCardControlRef *entry = first) do
+            {
+                Entry *found =
+                    std::lower_bound(table, table + count, entry->GetId(),
+                                     [](const Entry &e, uint32_t id) { return e.id < id; });
+                // A card counts once, however often it names the group.
+                if (found != table + count && found->id == entry->GetId() && found->last != card)
+                {
+                    found->last = card;
+                    if (found->cards < 2) found->cards++;
+                }
+                entry = entry->GetNext();
+            } while (entry != first);
+    }
+    for (uint32_t i = 0; i < count; i++)
+        if (table[i].cards != 1) table[i].group->SetFlag(true, kRyGroupFlagSharedBehavior);
+    delete[] table;
+}
+
+void RyStack::FlagSharedGroupsByScan()
 {
     if (m_cards == nullptr || m_controls == nullptr) return;
     for (RyControl *control = m_controls; control != nullptr; control = NextIn(control, m_controls))

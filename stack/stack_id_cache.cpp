@@ -85,6 +85,12 @@ uint32_t RyStackIdCache::FindFreeSlot(uint32_t hash) const
     return kNone;
 }
 
+bool RyStackIdCache::Reserve(uint32_t count)
+{
+    if (count <= m_count || kThresholds[m_index] >= count) return true;
+    return Grow(count - m_count);
+}
+
 bool RyStackIdCache::Grow(uint32_t extra)
 {
     uint32_t index = m_index;

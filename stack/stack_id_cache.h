@@ -29,6 +29,9 @@ class RyStackIdCache
     // Sized for the entries plus extra, the live ones moved over; false, with the table as it
     // was, when no size is large enough or the slots cannot be made.
     [[nodiscard]] bool Grow(uint32_t extra);
+    // Room for that many entries under the size's threshold; never shrinks, and does nothing
+    // when the table already holds as many. False when the slots cannot be made.
+    [[nodiscard]] bool Reserve(uint32_t count);
     // False when the object could not be cached (the table could not grow).
     bool Insert(RyObject *object);
     void Remove(RyObject *object);

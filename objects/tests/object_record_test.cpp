@@ -233,21 +233,34 @@ TEST_F(ObjectRecordTest, SectionsOfControlsAreSteppedOverWithoutMisreadingTheRes
     const std::string block = BytesOfHex("00000005 00000110 01");
     size_t at = bytes.find(block);
     ASSERT_NE(at, std::string::npos) << HexOf(bytes);
-    auto flags_with_block = [&](const char *hex) -> uint32_t
+    struct Row
+    {
+        const char *label;
+        const char *block;
+        RyIOStatus status;
+        uint32_t font_flags;
+    } rows[] = {
+        {"layer mode 3, then the text attributes", "00000006 00000218 03 01", kRyIOStatusNormal, 1},
+        // An object without effects steps over them by the length they begin with.
+        {"effects with no effect, then the attributes", "00000009 00000514 0004 0000 01",
+         kRyIOStatusNormal, 1},
+        {"effects with bytes beyond their effects", "0000000B 00000714 0006 0000 AAAA 01",
+         kRyIOStatusNormal, 1},
+        {"effects whose length runs past the block", "00000008 00000414 0202 02 01",
+         kRyIOStatusError, 0},
+    };
+    for (const Row &row : rows)
     {
         std::string changed =
-            bytes.substr(0, at) + BytesOfHex(hex) + bytes.substr(at + block.size());
+            bytes.substr(0, at) + BytesOfHex(row.block) + bytes.substr(at + block.size());
         RyObject read;
-        EXPECT_EQ(Loaded(read, changed, 8100), kRyIOStatusNormal) << hex;
-        return read.GetFontFlags();
-    };
-    // Layer mode 3, then the text attributes: the attributes are still read.
-    EXPECT_EQ(flags_with_block("00000006 00000218 03 01"), 1u);
-    // Bitmap effects, then the attributes: the rest of the block goes unread, as if the block
-    // held the effects alone, and the effects' bytes are not taken for attributes.
-    EXPECT_EQ(flags_with_block("00000008 00000414 020202 01"),
-              flags_with_block("00000006 00000204 0202"));
-    EXPECT_NE(flags_with_block("00000008 00000414 020202 01"), 2u);
+        RyIOStatus status = Loaded(read, changed, 8100);
+        EXPECT_EQ(status == kRyIOStatusNormal, row.status == kRyIOStatusNormal) << row.label;
+        if (status == kRyIOStatusNormal)
+        {
+            EXPECT_EQ(read.GetFontFlags(), row.font_flags) << row.label;
+        }
+    }
 }
 
 TEST_F(ObjectRecordTest, ABlockWhoseTagHoldsMoreThanTheSectionsIsSkipped)

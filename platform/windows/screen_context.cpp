@@ -126,6 +126,12 @@ void RyScreenContext::Beep()
     (void)HostFileWrite(HostFileGetStandard(kHostStandardError), &bell, 1);
 }
 
+bool RyScreenContext::NewWindow(RyPlatformWindow &r_window)
+{
+    r_window = {0, reinterpret_cast<void *>(++m_last_window)};
+    return true;
+}
+
 void RyScreenContext::SetAbortKeyPressed()
 {
     s_abort_key = true;

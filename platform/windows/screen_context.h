@@ -192,11 +192,18 @@ class RyScreenContext
     }
     virtual RyCursor *CreateImageCursor(RyImage *, int16_t, int16_t) { return nullptr; }
     virtual void FreeCursor(RyCursor *) {}
-    virtual uintptr_t GetWindowId(const RyPlatformWindow &) { return 1; }
-    virtual bool WindowFromId(uintptr_t, RyPlatformWindow &r_window)
+    // A window for a stack that opens. Without a window system every new window gets a handle
+    // of its own, counting from 2 (1 is the root window), so that ids tell stacks apart.
+    [[nodiscard]] virtual bool NewWindow(RyPlatformWindow &r_window);
+    // The id scripts see is the window's handle: 0 for none.
+    virtual uintptr_t GetWindowId(const RyPlatformWindow &window)
     {
-        r_window = {0, reinterpret_cast<void *>(uintptr_t(1))};
-        return true;
+        return reinterpret_cast<uintptr_t>(window.handle);
+    }
+    virtual bool WindowFromId(uintptr_t id, RyPlatformWindow &r_window)
+    {
+        r_window = {0, reinterpret_cast<void *>(id)};
+        return id != 0;
     }
     virtual void *GetNativeView(const RyPlatformWindow &) { return nullptr; }
     virtual void GetBeepProperty(uint32_t, int32_t &r_value) { r_value = 0; }
@@ -380,6 +387,7 @@ class RyScreenContext
     double m_pause_start = 0;
     RyBeepSound m_beep_sound = kRyBeepSoundUnset;
     RyRunloopAction *m_actions = nullptr;
+    uintptr_t m_last_window = 1;
     RyColor m_white = {0xFFFF, 0xFFFF, 0xFFFF};
     RyColor m_black = {0, 0, 0};
     RyColor m_gray = {0x8080, 0x8080, 0x8080};

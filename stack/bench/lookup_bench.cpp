@@ -1,7 +1,8 @@
 // Finding a control of a stack by id, against a standard hash map of the same ids measured in the
-// same run: the first lookup of each id (a walk of the control list, then an insert into the
-// id cache) over a sample of ids, and the cached lookups of every id. The cache grows only when
-// full, so a miss in a full table probes every slot; the sample of misses shows that cost.
+// same run: lookups of a sample of ids from an empty id cache (the first miss walks the control
+// list once and caches all of it, in a table sized for it first), and the cached lookups of
+// every id. Inserts grow the cache only when it is full, so a miss in a full table probes
+// every slot; sizing the table ahead of the walk keeps the first lookup clear of that.
 // Then putting n controls on a card and counting them, which should grow linearly with n.
 #include <benchmark/benchmark.h>
 

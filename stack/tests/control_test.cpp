@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/tests/stream_bytes.h"
 #include "platform/windows/screen_context.h"
 #include "stack_test_support.h"
 
@@ -41,6 +42,75 @@ TEST(Control, ANewControlIsUnplaced)
     for (int16_t margin : control.GetMargins())
         EXPECT_EQ(margin, 4);
     EXPECT_TRUE(control.LayerAttributesDirty());
+}
+
+TEST_F(ControlTest, ADeletedControlStopsItsMoveWhereItIs)
+{
+    TestControl *moving = Add();
+    TestControl *other = Add();
+    moving->SetRect({0, 0, 20, 20});
+    other->SetRect({0, 0, 20, 20});
+    RyScreenContext &screen = RyScreenContextGet();
+    const RyPoint path[] = {{10, 10}, {400, 400}};
+    for (TestControl *control : {moving, other})
+    {
+        double duration = 10;
+        ASSERT_TRUE(screen.AddMove(control->GetHandle(), path, 2, duration, true));
+    }
+    card->DetachControl(moving);
+    stack->RemoveControl(moving);
+    delete moving;
+    EXPECT_TRUE(screen.HasMoves());
+    screen.StopMove(other->GetHandle(), false);
+    EXPECT_FALSE(screen.HasMoves());
+}
+
+TEST_F(ControlTest, TheRequestedLayerModeOutlivesASaveAndALoad)
+{
+    bool was = RyIOByteOrderSwitch(true);
+    auto saved = [](RyControl &from)
+    { return Written([&](RyIOHandle *h) { return from.Save(h, 0, false, 8100); }); };
+    auto loaded = [](std::string bytes)
+    {
+        // The kind byte goes; a byte of no record kind ends the control's records.
+        ReadHandle handle(bytes.substr(1) + '\0');
+        TestControl *read = new TestControl;
+        EXPECT_EQ(read->Load(handle, 8100), kRyIOStatusNormal);
+        return read;
+    };
+    std::string plain = saved(*control);
+    control->SetStoredLayerMode(3);
+    std::string kept = saved(*control);
+    // The record gains its extension block: the flag of the extra byte that announces it,
+    // then before the record's last byte the block's length, the common sections' tag (layer
+    // section 0x08, one byte long) and the mode.
+    std::string expected = plain;
+    expected[16] = '\x10';
+    expected.insert(expected.size() - 1, BytesOfHex("00000005 # block length\n"
+                                                    "00000108 # tag: one byte, section 0x08\n"
+                                                    "03       # the mode\n"));
+    EXPECT_EQ(HexOf(kept), HexOf(expected)) << HexOf(plain);
+    size_t at = kept.size() - 2;
+
+    struct Row
+    {
+        const char *label;
+        char byte;
+        uint8_t mode;
+    } rows[] = {{"the mode as saved", 3, 3}, {"only the low three bits count", 0x0D, 5}};
+    for (const Row &row : rows)
+    {
+        std::string bytes = kept;
+        bytes[at] = row.byte;
+        TestControl *read = loaded(bytes);
+        EXPECT_EQ(read->GetStoredLayerMode(), row.mode) << row.label;
+        EXPECT_TRUE(read->LayerAttributesDirty()) << row.label;
+        delete read;
+    }
+    TestControl *read = loaded(plain);
+    EXPECT_EQ(read->GetStoredLayerMode(), 0);
+    delete read;
+    (void)RyIOByteOrderSwitch(was);
 }
 
 TEST_F(ControlTest, FocusOutsetOnlyInMotif)
@@ -86,6 +156,29 @@ TEST_F(ControlTest, MouseEnterMoveAndLeave)
     EXPECT_FALSE(control->HasState(kRyControlStatePressed));
     EXPECT_EQ(control->GetLastMouseX(), 9);
     EXPECT_EQ(control->GetLastMouseY(), 9);
+}
+
+TEST_F(ControlTest, AGrabbedControlFollowsTheMouseOnlyWhilePressed)
+{
+    control->MouseEnter();
+    EXPECT_TRUE(control->MouseMove(15, 12));
+    control->BeginGrab();
+    EXPECT_FALSE(control->HasState(kRyControlStateGrabbed)) << "no button is down in it";
+    control->ChangeState(true, kRyControlStatePressed);
+    control->BeginGrab();
+    EXPECT_TRUE(control->HasState(kRyControlStateGrabbed));
+    Take();
+    // The offset of the mouse in the control (5, 2) is kept wherever the mouse goes.
+    EXPECT_TRUE(control->MouseMove(105, 52));
+    EXPECT_EQ(control->GetRect().x, 100);
+    EXPECT_EQ(control->GetRect().y, 50);
+    EXPECT_EQ(control->GetRect().width, 50);
+    EXPECT_EQ(Take(), (Log{"mouseMove 105 52"}));
+    // Leaving while pressed ends the grab with the release.
+    control->MouseUnfocus();
+    EXPECT_FALSE(control->HasState(kRyControlStateGrabbed));
+    EXPECT_TRUE(control->MouseMove(300, 300) == false);
+    EXPECT_EQ(control->GetRect().x, 100);
 }
 
 TEST_F(ControlTest, ALateIdleAfterLeavingSendsNoMouseWithin)

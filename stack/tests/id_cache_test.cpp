@@ -1,5 +1,6 @@
-// The id cache: the capacity ladder it grows along, tombstones left by objects that went
-// without being removed, and their reuse.
+// The id cache: the capacity ladder it grows along, room reserved ahead for a batch, tombstones
+// left by objects that went without being removed, and their reuse; a stack's first miss
+// caching its whole control list.
 #include "stack/stack_id_cache.h"
 #include "stack_test_support.h"
 
@@ -75,6 +76,34 @@ TEST(StackIdCache, AGoneHandleBecomesATombstoneAndIsReused)
     EXPECT_EQ(cache.GetCount(), 3u);
 }
 
+TEST(StackIdCache, ReservesRoomUnderTheThresholdAndNeverShrinks)
+{
+    const struct
+    {
+        uint32_t held, reserved, capacity;
+    } rows[] = {
+        {0, 200, 383},  // 200 fits under 237, the threshold of 383 slots
+        {0, 3, 3},      // 3 fits under the first size's threshold
+        {100, 50, 127}, // holding more than asked for: as grown by the inserts
+        {100, 237, 383},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.reserved);
+        auto objects = Objects(row.held, 1002);
+        RyStackIdCache cache;
+        cache.Init();
+        ASSERT_TRUE(cache.Grow(1));
+        for (auto &object : objects)
+            ASSERT_TRUE(cache.Insert(object.get()));
+        ASSERT_TRUE(cache.Reserve(row.reserved));
+        EXPECT_EQ(cache.GetCapacity(), row.capacity);
+        EXPECT_EQ(cache.GetCount(), row.held);
+        for (auto &object : objects)
+            EXPECT_EQ(cache.Find(object->GetId()), object.get());
+    }
+}
+
 class StackLookupTest : public StackFixture
 {
 };
@@ -95,6 +124,26 @@ TEST_F(StackLookupTest, ControlsByIdAreCachedOnTheFirstFind)
     stack->IdCacheRemove(field);
     EXPECT_EQ(stack->FindControlById(kRyTypeField, field->GetId(), false), nullptr);
     delete field;
+}
+
+TEST_F(StackLookupTest, TheFirstMissCachesTheWholeListInARoomyTable)
+{
+    std::vector<TestControl *> controls;
+    for (int i = 0; i < 200; i++)
+        controls.push_back(Add());
+    // Two controls with one id: the first in the list is the one found, before and after.
+    TestControl *twin = Add();
+    twin->SetId(controls[10]->GetId());
+    EXPECT_EQ(stack->FindControlById(kRyTypeAnyControl, controls[150]->GetId(), false),
+              controls[150]);
+    ASSERT_NE(stack->GetIdCache(), nullptr);
+    EXPECT_EQ(stack->GetIdCache()->GetCount(), 200u);
+    EXPECT_EQ(stack->GetIdCache()->GetCapacity(), 383u);
+    for (TestControl *control : controls)
+        EXPECT_EQ(stack->IdCacheFind(control->GetId()), control);
+    EXPECT_EQ(stack->FindControlById(kRyTypeAnyControl, twin->GetId(), false), controls[10]);
+    EXPECT_EQ(stack->FindControlById(kRyTypeAnyControl, 9999, false), nullptr);
+    EXPECT_EQ(stack->GetIdCache()->GetCapacity(), 383u) << "a second miss finds the room made";
 }
 
 } // namespace

@@ -253,6 +253,23 @@ TEST_F(StackRecordTest, AGroupIsSharedUnlessExactlyOneCardPlacesIt)
     }
     EXPECT_EQ(shared, "S-S");
     RyDispatcher->DestroyStack(read);
+
+    // The same rule in place, through the sorted table and group by group.
+    struct Way
+    {
+        const char *label;
+        void (RyStack::*flag)();
+    } ways[] = {{"table", &RyStack::FlagSharedGroups}, {"scan", &RyStack::FlagSharedGroupsByScan}};
+    for (const Way &way : ways)
+    {
+        for (RyGroup *group : {on_none, on_one, on_two})
+            group->SetFlag(false, kRyGroupFlagSharedBehavior);
+        (stack->*way.flag)();
+        std::string flags;
+        for (RyGroup *group : {on_none, on_one, on_two})
+            flags += group->IsShared() ? "S" : "-";
+        EXPECT_EQ(flags, "S-S") << way.label;
+    }
 }
 
 TEST_F(StackRecordTest, AFullScreenStackStoresTheRectangleItHadBefore)

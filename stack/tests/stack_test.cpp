@@ -108,6 +108,7 @@ RyObject *s_found = nullptr;
 TEST_F(StackTest, APastedStackTakesAFreeName)
 {
     s_found = &root;
+    RyObject *(*saved)(RyNameRef) = RyStackFindByName;
     RyStackFindByName = [](RyNameRef name) -> RyObject *
     { return s_taken.count(Utf8(TextOf(RyNameGetString(name)))) != 0 ? s_found : nullptr; };
     const struct
@@ -133,7 +134,7 @@ TEST_F(StackTest, APastedStackTakesAFreeName)
         EXPECT_EQ(NameOf(pasted), row.result);
         EXPECT_EQ(pasted.GetOpenCount(), 1u);
     }
-    RyStackFindByName = nullptr;
+    RyStackFindByName = saved;
 }
 
 TEST_F(StackTest, RelativePaths)

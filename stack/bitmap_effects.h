@@ -1,0 +1,48 @@
+// A control's layer effects: up to five (a drop shadow, an inner shadow, an outer glow, an inner
+// glow and a colour overlay), each a record of four words, kept with the control and stored in
+// its record's extension block. The file packs the fields otherwise than memory does; the
+// writer and the reader move them between the two forms.
+#pragma once
+
+#include <cstdint>
+
+#include "objects/io_handle.h"
+
+class RyObjectInputStream;
+class RyObjectOutputStream;
+
+enum RyBitmapEffectKind : uint32_t
+{
+    kRyEffectDropShadow = 0,
+    kRyEffectInnerShadow = 1,
+    kRyEffectOuterGlow = 2,
+    kRyEffectInnerGlow = 3,
+    kRyEffectColorOverlay = 4,
+    kRyEffectCount = 5,
+};
+
+// In memory: the colour word (opacity in bits 24-31, then red, green, blue); the packed word
+// (blend mode 0-3, filter 4-6, size 7-14, spread 15-22, then a shadow's angle 23-31 or a glow's
+// range 23-30 and source 31); a shadow's distance (0-32767); bit 0 of the flags, a shadow's
+// knockout.
+struct RyBitmapEffect
+{
+    uint32_t color = 0;
+    uint32_t packed = 0;
+    uint32_t distance = 0;
+    uint32_t flags = 0;
+};
+
+struct RyBitmapEffects
+{
+    // Bit i set while effect i is present.
+    uint32_t mask = 0;
+    RyBitmapEffect effects[kRyEffectCount];
+
+    // The section's size in bytes, its two-byte length included.
+    uint32_t GetSaveSize() const;
+    RyIOStatus Save(RyObjectOutputStream &stream) const;
+    // Reads a section; what its length holds beyond the effects it names is skipped. On
+    // success r_effects is a new set (null when the mask names none), else null.
+    static RyIOStatus Load(RyBitmapEffects *&r_effects, RyObjectInputStream &stream);
+};
