@@ -11,6 +11,7 @@
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
+#include "objects/logical_font_table.h"
 #include "stack/card.h"
 #include "stack/control_kinds.h"
 #include "stack/scrollbar_control.h"
@@ -290,4 +291,10 @@ void RyField::ChangeCardDataId(uint32_t old_id, uint32_t new_id)
 void RyFieldRegisterKind()
 {
     RyControlKindRegister(kRyKindField, []() -> RyControl * { return new (std::nothrow) RyField; });
+    RyLogicalFontTableSetTextFonts(
+        [](RyObject *object)
+        {
+            auto *field = dynamic_cast<RyField *>(object);
+            return field == nullptr || field->AddFontsToTable();
+        });
 }

@@ -93,6 +93,9 @@ class RyField : public RyFieldControl
     RyScrollbarControl *GetVScrollbar() const { return m_v_scrollbar; }
     RyScrollbarControl *GetHScrollbar() const { return m_h_scrollbar; }
     uint16_t GetScrollbarWidth() const { return m_scrollbar_width; }
+    // Adds the fonts of the runs of every text to the stack's logical font table; false when
+    // it is full or memory ran out.
+    [[nodiscard]] bool AddFontsToTable() const;
     // The card records, in list order.
     RyCardData *GetCardData() const { return m_card_data; }
 
