@@ -481,7 +481,7 @@ bool RyChunk::NarrowTextForFetch(RyExecContext &context, RyChunkSpan &x_span)
 bool RyChunk::GetVariableSpan(RyExecContext &context, bool include_delimiter, bool pad_for_put,
                               RyChunkSpan &r_span)
 {
-    RyExecEngine::EvalVariableIntoSpan(context, m_variable, HasByteLevel(), r_span);
+    RyExecEngine::EvalChunkContainerText(context, m_variable, HasByteLevel(), r_span);
     if (context.HasError()) return false;
     return NarrowText(context, pad_for_put, include_delimiter, r_span);
 }
