@@ -230,6 +230,37 @@ TEST_F(ObjectDeletionTest, ADeletedCardTakesItsControlsAndALastCardLeavesAFreshO
     EXPECT_EQ(other->GetCurrentCard(), other->GetCards());
 }
 
+TEST_F(ObjectDeletionTest, ADeletedCardClosesItsOwnGroupsFromTheTopDownFirst)
+{
+    RyCard *second = AddCard(m_home, "2");
+    second->SetScript(Text(Logging({"closeCard"})));
+    ASSERT_TRUE(second->ParseScript());
+    auto add_group = [&](RyGroup *parent, const char *logged, bool background)
+    {
+        auto *group = new RyGroup;
+        group->SetId(m_home->NextObjectId());
+        group->SetFlag(!background, kRyGroupFlagNotBackground);
+        if (parent != nullptr)
+            parent->AppendControl(group);
+        else
+        {
+            EXPECT_NE(second->AddControlOnTop(group), nullptr);
+            m_home->AppendControl(group);
+        }
+        group->SetScript(Text(std::string("global gOut\non closeControl\nput \"") + logged +
+                              " \" after gOut\nend closeControl\n"));
+        EXPECT_TRUE(group->ParseScript());
+        return group;
+    };
+    RyGroup *bottom = add_group(nullptr, "bottom", false);
+    add_group(bottom, "nested", false);
+    add_group(nullptr, "background", true);
+    add_group(nullptr, "top", false);
+    EXPECT_EQ(RunInButton("delete card \"2\""), "top nested bottom closeCard ");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(CardNames(m_home), "1");
+}
+
 TEST_F(ObjectDeletionTest, ADeletedStackLeavesTheMainStacks)
 {
     RyStack *made = MakeStack("Made");
