@@ -1,6 +1,6 @@
-// The clipboard routines of the copy, cut and paste commands. There is no clipboard on this
-// platform layer yet, so nothing can be put on it: copying changes nothing, cutting never
-// deletes what it could not copy, and pasting finds the clipboard empty.
+// The clipboard routines of the copy, cut and paste commands, over the engine's in-process
+// clipboard: objects travel as an object pickle, cutting never deletes what it could not copy,
+// and pasting makes new objects on the default stack's current card (cards join the stack).
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,8 @@ struct RyExecPasteboard
                                     uint32_t start, uint32_t finish);
     static void ExecCutTextOfField(RyExecContext &context, const RyObjectPart &field,
                                    uint32_t start, uint32_t finish);
-    // "can't paste (empty clipboard or locked destination)" when nothing can be pasted.
+    // The long id of the last object pasted goes into "it"; "can't paste (empty clipboard or
+    // locked destination)" when nothing can be pasted.
     static void ExecPaste(RyExecContext &context);
 };
 

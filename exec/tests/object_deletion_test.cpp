@@ -7,6 +7,7 @@
 
 #include "exec/exec_interface.h"
 #include "exec/tests/object_test_support.h"
+#include "objects/clipboard.h"
 #include "objects/deletion_pool.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
@@ -455,6 +456,44 @@ TEST_F(ObjectDeletionTest, DeletingTheSelectionCanBeUndoneAndRedone)
     RunInButton("delete\nput \"ran\" into gOut");
     EXPECT_EQ(Global("gOut"), "ran");
     m_home->CloseWindow();
+}
+
+TEST_F(ObjectDeletionTest, CopiedAndCutObjectsPasteBackAsNewObjects)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    RyCard *card = m_home->GetCards();
+    TestButton *original = AddButton(card, "Copied", "");
+    uint32_t original_id = original->GetId();
+    std::string pasted = RunInButton("copy button \"Copied\"\npaste\nput it into gOut");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(ControlCount(card), 3u);
+    // The paste is on top.
+    RyControl *copy = static_cast<RyCardControlRef *>(card->GetControls()->Prev())->GetControl();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, original);
+    EXPECT_EQ(NameOf(copy), "Copied");
+    EXPECT_EQ(pasted, "button id " + std::to_string(copy->GetId()) + " of card id " +
+                          std::to_string(card->GetId()) + " of stack \"Home\"");
+
+    // Cutting takes the object away; pasting brings a new one back, as often as asked.
+    RunInButton("cut button id " + std::to_string(original_id) + "\npaste\npaste");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(ControlCount(card), 4u);
+    EXPECT_EQ(m_home->FindControlById(kRyTypeButton, original_id, true), nullptr);
+
+    // Copying with no object copies the selection.
+    ASSERT_TRUE(RySelection->Add(copy, false));
+    RyMainClipboard->Clear();
+    RunInButton("copy\npaste");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(ControlCount(card), 5u);
+    RySelection->Clear(false);
+
+    RyMainClipboard->Clear();
+    EXPECT_EQ(RunInButton("paste\nput the result into gOut"),
+              "can't paste (empty clipboard or locked destination)");
+    EXPECT_EQ(ControlCount(card), 5u);
+    RyClipboardsFree();
 }
 
 TEST_F(ObjectDeletionTest, RevertReadsTheStackAgainFromItsFile)
