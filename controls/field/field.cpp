@@ -288,6 +288,21 @@ void RyField::ChangeCardDataId(uint32_t old_id, uint32_t new_id)
     if (RyCardData *record = RyCardDataFind(m_card_data, old_id)) record->SetId(new_id);
 }
 
+uint32_t RyField::GetFormattedHeight(uint32_t part_id)
+{
+    uint32_t paragraphs = 0;
+    if (RyParagraph *first = Paragraphs(part_id))
+    {
+        RyParagraph *paragraph = first;
+        do
+        {
+            paragraphs++;
+            paragraph = paragraph->GetNext();
+        } while (paragraph != first);
+    }
+    return paragraphs * uint32_t(GetEffectiveTextHeight());
+}
+
 void RyFieldRegisterKind()
 {
     RyControlKindRegister(kRyKindField, []() -> RyControl * { return new (std::nothrow) RyField; });
