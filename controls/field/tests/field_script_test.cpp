@@ -173,6 +173,89 @@ TEST_F(FieldScriptTest, ABackgroundFieldHoldsATextPerCard)
               "same");
 }
 
+TEST_F(FieldScriptTest, TextHeightSumCountsALineOfTheTextHeightPerParagraph)
+{
+    const Row rows[] = {
+        {"three paragraphs",
+         "put \"a\" & return & \"b\" & return & \"c\" into field 1\n"
+         "set the textHeight of field 1 to 20\n"
+         "put textHeightSum(field 1) into gOut",
+         "60"},
+        {"an empty field is one empty paragraph",
+         "put empty into field 1\nset the textHeight of field 1 to 15\n"
+         "put the textHeightSum of field \"Notes\" into gOut",
+         "15"},
+        {"the text of the card the field was found on",
+         "put \"x\" into field \"Back\" of card 2\nset the textHeight of field \"Back\" to 10\n"
+         "put \"a\" & return & \"b\" into field \"Back\"\n"
+         "put textHeightSum(field \"Back\" of card 2) & \",\" & textHeightSum(field \"Back\") "
+         "into gOut",
+         "10,20"},
+        {"any other object", "put textHeightSum(button 1) into gOut", "0"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+    // The lookup's own error comes first, then the function's.
+    EXPECT_EQ(Run("put textHeightSum(field \"Missing\") into gOut"), "error 89");
+    EXPECT_NE(ExecErrorText().find("\n590,"), std::string::npos) << ExecErrorText();
+}
+
+TEST_F(FieldScriptTest, ARadioButtonHilitedInAGroupUnhilitesTheOthers)
+{
+    auto *radios = new RyGroup;
+    radios->SetId(main_stack->NextObjectId());
+    radios->SetName(MakeName("Radios"));
+    radios->SetFlag(true, kRyGroupFlagRadioBehavior);
+    card->AttachControl(radios, nullptr);
+    RyButton *buttons[3] = {};
+    for (RyButton *&button : buttons)
+    {
+        button = new RyButton;
+        button->SetId(main_stack->NextObjectId());
+        button->SetFlags((button->GetFlags() & ~kRyButtonStyleMask) | kRyButtonStyleRadio |
+                         kRyButtonFlagAutoHilite);
+        radios->AppendControl(button);
+    }
+    buttons[0]->SetName(MakeName("One"));
+    buttons[1]->SetName(MakeName("Two"));
+    buttons[2]->SetName(MakeName("Three"));
+    auto hilites = [&]
+    {
+        std::string shown;
+        for (RyButton *button : buttons)
+            shown += button->GetHiliteForCard(card->GetId()) ? "1" : "0";
+        return shown;
+    };
+    EXPECT_EQ(Run("set the hilite of button \"One\" to true\n"
+                  "set the hilite of button \"Two\" to true\n"
+                  "put the hilite of button \"One\" && the hilite of button \"Two\" into gOut"),
+              "false true");
+    EXPECT_EQ(hilites(), "010");
+    // Without radio behaviour each button keeps its own hilite.
+    radios->SetFlag(false, kRyGroupFlagRadioBehavior);
+    EXPECT_EQ(Run("set the hilite of button \"Three\" to true"), "");
+    EXPECT_EQ(hilites(), "011");
+    radios->SetFlag(true, kRyGroupFlagRadioBehavior);
+
+    // Activated from the keyboard, a radio button hilites itself and hears "mouseUp".
+    const char script[] = "global gOut\non mouseUp b\nput \"up \" & b after gOut\nend mouseUp";
+    RyOwned<RyString> text;
+    ASSERT_TRUE(RyStringCreateWithNativeChars(script, uint32_t(strlen(script)), text.out()));
+    buttons[0]->SetScript(text);
+    ASSERT_TRUE(buttons[0]->ParseScript());
+    (void)Run("");
+    buttons[0]->Activate();
+    EXPECT_EQ(hilites(), "100");
+    EXPECT_EQ(Global("gOut"), "up 1");
+    buttons[0]->SetFlag(true, kRyObjectFlagDisabled);
+    buttons[1]->Activate();
+    EXPECT_EQ(hilites(), "010");
+    (void)Run("");
+    buttons[0]->Activate();
+    EXPECT_EQ(hilites(), "010");
+    EXPECT_EQ(Global("gOut"), "");
+}
+
 TEST_F(FieldScriptTest, SortingAFieldOrItsLines)
 {
     const Row rows[] = {
