@@ -11,6 +11,8 @@ void RyExecLegacy::ExecDoInBrowser(RyExecContext &context, RyStringRef)
     context.SetStatus(RyExecStatus(RyModeRunScriptInBrowser(context)));
 }
 
+void RyExecLegacy::ExecCompactStack(RyExecContext &, RyObject *) {}
+
 void RyExecLegacy::EvalTextHeightSum(RyExecContext &, RyObject *object, uint32_t part_id,
                                      uint32_t &r_height)
 {

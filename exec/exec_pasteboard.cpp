@@ -183,5 +183,3 @@ void RyExecPasteboard::ExecPaste(RyExecContext &context)
     delete[] objects;
     if (!pasted) context.SetTheResultToStaticCString(kNothingPasted);
 }
-
-void RyExecLegacy::ExecCompactStack(RyExecContext &, RyObject *) {}

@@ -496,6 +496,44 @@ TEST_F(ObjectDeletionTest, CopiedAndCutObjectsPasteBackAsNewObjects)
     RyClipboardsFree();
 }
 
+TEST_F(ObjectDeletionTest, TheKeysOfTheDragAndClipboardDataFollowWhatTheBoardHolds)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    const char *queries =
+        "put the keys of the clipboardData & \"|\" & the keys of the fullClipboardData & \"|\" "
+        "& keys(the dragData) & \"|\" into gOut\n"
+        "repeat for each item k in \"text,rtf,objects,image,files,nonsense\"\n"
+        "put (k is among the keys of the clipboardData) && "
+        "(k is not among the keys of the fullClipboardData) & \",\" after gOut\n"
+        "end repeat";
+    EXPECT_EQ(RunInButton(queries),
+              "|||false true,false true,false true,false true,false true,false true,");
+    EXPECT_EQ(FirstExecError(), "");
+
+    AddButton(m_home->GetCards(), "Copied", "");
+    RunInButton("copy button \"Copied\"");
+    EXPECT_EQ(RunInButton(queries),
+              "objects|objects||"
+              "false true,false true,true false,false true,false true,false true,");
+
+    // Text: the plain family offers its text forms, the full family what it holds as such.
+    RyMainClipboard->Clear();
+    RyOwned<RyName> text(RyNAME("text"));
+    ASSERT_TRUE(RyMainClipboard->Store(text, RyValueOf(Text("hi").get())));
+    EXPECT_EQ(RunInButton(queries),
+              "text\nunicode\nstyles\nrtf\nhtml|text||"
+              "true false,true true,false true,false true,false true,false true,");
+    // The drag board is a board of its own.
+    EXPECT_TRUE(RyDragBoard->IsEmpty());
+
+    // The raw forms ask for the board to be locked.
+    RunInButton("put the keys of the rawClipboardData into gOut");
+    EXPECT_EQ(FirstExecError(), "876");
+    RunInButton("put \"x\" is among the keys of the rawDragData into gOut");
+    EXPECT_EQ(FirstExecError(), "876");
+    RyClipboardsFree();
+}
+
 TEST_F(ObjectDeletionTest, RevertReadsTheStackAgainFromItsFile)
 {
     RyStack *deck = MakeStack("Deck");
