@@ -19,6 +19,9 @@
 #include "script/diagnostic_list.h"
 #include "script/nodes/chunk.h"
 #include "script/nodes/variable_ref.h"
+#include "stack/engine_lists.h"
+#include "stack/engine_view.h"
+#include "stack/field_control.h"
 
 namespace
 {
@@ -59,6 +62,40 @@ static_assert(std::size(kTemplateOfSource) ==
 bool IsControlType(uint32_t type)
 {
     return type >= kRyChunkControl && type <= kRyChunkField;
+}
+
+// The object a function names as the start of a chunk, null when there is none now. Clicks,
+// focus and images being edited are not recorded without windows, so those functions name
+// nothing yet.
+RyObject *FunctionObject(uint32_t function)
+{
+    switch (function)
+    {
+    case 57: // dragdestination
+        return RyObjectHandle::Get(RyDragDestination);
+    case 58: // dragsource
+        return RyObjectHandle::Get(RyDragSource);
+    case 61: // dropchunk
+        return RyObjectHandle::Get(RyDropChunkField);
+    case 79: // foundchunk
+    case 80: // foundfield
+    case 81: // foundline
+    case 83: // foundtext
+        return RyFieldGetFound();
+    case 134: // mousecharchunk
+    case 135: // mousechunk
+    case 138: // mousecontrol
+    case 140: // mouseline
+    case 143: // mousetext
+        return RyObjectHandle::Get(RyMouseControl);
+    case 194: // selectedchunk
+    case 195: // selectedfield
+    case 197: // selectedline
+    case 199: // selectedtext
+        return RyFieldGetSelected();
+    default:
+        return nullptr;
+    }
 }
 
 bool Done(RyExecContext &context)
@@ -161,6 +198,12 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
     case kRyChunkSourceMouseStack:
         start = {RyLookupMouseStack(), 0};
         break;
+    case kRyChunkSourceSelectedObject:
+        start = {RySelection != nullptr ? RySelection->First() : nullptr, 0};
+        break;
+    case kRyChunkSourceFunction:
+        start = {FunctionObject(m_function), 0};
+        break;
     default:
         if (m_source_kind >= kRyChunkSourceTemplateButton &&
             m_source_kind <= kRyChunkSourceTemplateStack)
@@ -169,7 +212,7 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
                 context, kTemplateOfSource[m_source_kind - kRyChunkSourceTemplateButton], start);
             if (context.HasError()) return context.GetStatus();
         }
-        // The selection, the click stack and the object functions have no lookup yet.
+        // No click is recorded without a window, so there is no click stack.
         break;
     }
     if (start.object == nullptr)

@@ -9,7 +9,9 @@
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "objects/dispatch.h"
+#include "script/chunk_text.h"
 #include "script/tests/exec_script_support.h"
+#include "stack/engine_lists.h"
 #include "stack/group.h"
 #include "stack/tests/stack_test_support.h"
 
@@ -256,6 +258,31 @@ TEST_F(FieldScriptTest, ARadioButtonHilitedInAGroupUnhilitesTheOthers)
     EXPECT_EQ(Global("gOut"), "");
 }
 
+TEST_F(FieldScriptTest, AChunkPastTheEndOfAFieldIsPaddedBeforeItsPropertiesApply)
+{
+    ASSERT_EQ(Run("put \"a\" into field \"Notes\""), "");
+    // Line 3 of "a": two line feeds were added to reach it, and its range starts after them.
+    RyOwned<RyString> padded;
+    ASSERT_TRUE(RyStringCreateWithNativeChars("a\n\n", 3, padded.out()));
+    RyExecContext context;
+    RyChunkSpan span;
+    span.Reset(RyValueRetain(RyValueOf(padded.get())));
+    span.start = span.end = 3;
+    span.inserted = 2;
+    uint32_t start = 0, end = 0;
+    ASSERT_TRUE(context.PrepareFieldChunkRange(*notes, card->GetId(), span, start, end));
+    EXPECT_EQ(start, 3u);
+    EXPECT_EQ(end, 3u);
+    EXPECT_EQ(TextOf(notes, card->GetId()), "a\n\n");
+    // A chunk inside the text changes nothing.
+    span.start = 0;
+    span.end = 1;
+    span.inserted = 0;
+    ASSERT_TRUE(context.PrepareFieldChunkRange(*notes, card->GetId(), span, start, end));
+    EXPECT_EQ(end, 1u);
+    EXPECT_EQ(TextOf(notes, card->GetId()), "a\n\n");
+}
+
 TEST_F(FieldScriptTest, SortingAFieldOrItsLines)
 {
     const Row rows[] = {
@@ -350,6 +377,23 @@ TEST_F(FieldScriptTest, FoundAndSelectedRangesAsChunks)
     EXPECT_FALSE(notes->GetSelectionRange(false, start, end));
     EXPECT_TRUE(notes->LocateMouseChar(false, text.out()));
     EXPECT_EQ(Utf8(text), "");
+}
+
+TEST_F(FieldScriptTest, TheFoundAndSelectedFieldsAndObjectsStartObjectReferences)
+{
+    EXPECT_EQ(Run("put the short name of the foundField into gOut"), "error 92");
+    ASSERT_EQ(Run("put \"one\" into field \"Other\" of card 2\nput \"two\" into field 1\n"
+                  "find \"two\"\nput the short name of the foundField into gOut"),
+              "Notes");
+    other->SelectRange(0, 0, 1);
+    EXPECT_EQ(Run("put the short name of the selectedField into gOut"), "Other");
+    ASSERT_TRUE(RyEngineListsCreate());
+    EXPECT_EQ(Run("put the short name of the selectedObject into gOut"), "error 92");
+    ASSERT_TRUE(RySelection->Add(menu, false));
+    EXPECT_EQ(Run("put the short name of the selectedObject into gOut"), "Menu");
+    RyEngineListsFree();
+    EXPECT_EQ(Run("put the short name of the mouseControl into gOut"), "error 92");
+    EXPECT_EQ(Run("put the short name of the clickStack into gOut"), "error 92");
 }
 
 TEST_F(FieldScriptTest, AppendingAtTheLargestPositionAddsAtTheEnd)
