@@ -12,6 +12,7 @@
 #include "objects/clipboard.h"
 #include "objects/object.h"
 #include "objects/object_handle.h"
+#include "script/diagnostic_list.h"
 #include "script/nodes/chunk.h"
 #include "stack/card.h"
 #include "stack/control.h"
@@ -64,27 +65,6 @@ bool PutOnClipboard(RyExecContext &context, const RyObjectPart *objects, uint32_
     return stored;
 }
 
-// The selected objects, each with the card it is shown on; false when nothing is selected.
-bool SelectedObjects(std::unique_ptr<RyObjectPart[]> &r_parts, uint32_t &r_count)
-{
-    uint32_t count = RySelection != nullptr ? RySelection->Count() : 0;
-    if (count == 0) return false;
-    r_parts.reset(new (std::nothrow) RyObjectPart[count]);
-    if (r_parts == nullptr) return false;
-    for (uint32_t i = 0; i < count; i++)
-    {
-        RyObject *object = RySelection->At(i);
-        RyObject *stack = object != nullptr ? object->GetStack() : nullptr;
-        RyCard *card = stack != nullptr && stack->GetType() == kRyTypeStack
-                           ? static_cast<RyStack *>(stack)->GetCurrentCard()
-                           : nullptr;
-        r_parts[i].object = object;
-        r_parts[i].part_id = card != nullptr && object->GetType() > kRyTypeCard ? card->GetId() : 0;
-    }
-    r_count = count;
-    return true;
-}
-
 void ReportPasted(RyExecContext &context, RyObject &object)
 {
     RyOwned<RyString> id;
@@ -98,19 +78,19 @@ void ReportPasted(RyExecContext &context, RyObject &object)
 
 } // namespace
 
+// The selection: with nothing selected it is an error only when errors were recorded.
 void RyExecPasteboard::ExecCopy(RyExecContext &context)
 {
-    std::unique_ptr<RyObjectPart[]> parts;
-    uint32_t count = 0;
-    if (SelectedObjects(parts, count)) (void)PutOnClipboard(context, parts.get(), count);
+    if ((RySelection == nullptr || !RySelection->Copy()) && RyExecErrors != nullptr &&
+        !RyExecErrors->IsEmpty())
+        context.SetStatus(kRyExecStatusError);
 }
 
 void RyExecPasteboard::ExecCut(RyExecContext &context)
 {
-    std::unique_ptr<RyObjectPart[]> parts;
-    uint32_t count = 0;
-    if (SelectedObjects(parts, count) && PutOnClipboard(context, parts.get(), count))
-        RyExecInterface::ExecDeleteSelection(context);
+    if ((RySelection == nullptr || !RySelection->Cut()) && RyExecErrors != nullptr &&
+        !RyExecErrors->IsEmpty())
+        context.SetStatus(kRyExecStatusError);
 }
 
 void RyExecPasteboard::ExecCopyObjects(RyExecContext &context, const RyObjectPart *objects,

@@ -98,6 +98,14 @@ class RySelectionList
     // in place of the list's earlier records; false, with nothing deleted, when the selection
     // is empty or an object refuses.
     bool Delete();
+    // The selected objects onto the clipboard as one object pickle, each with its card;
+    // false when nothing is selected or the clipboard could not be reached ("can't write to
+    // clipboard" in the result). Cut then deletes each object that agrees to go.
+    bool Copy();
+    bool Cut();
+    // A copy of every selected control on its own card, above it, selected in its place; the
+    // copy of the anchor, or null when the anchor was not copied.
+    RyObject *Duplicate(RyObject *anchor);
     void SetLocked(bool locked) { m_locked = locked; }
 
   private:

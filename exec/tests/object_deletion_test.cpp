@@ -496,6 +496,41 @@ TEST_F(ObjectDeletionTest, CopiedAndCutObjectsPasteBackAsNewObjects)
     RyClipboardsFree();
 }
 
+TEST_F(ObjectDeletionTest, TheSelectionIsCutAndDuplicatedInPlace)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    RyCard *card = m_home->GetCards();
+    TestButton *first = AddButton(card, "First", "");
+    TestButton *second = AddButton(card, "Second", "");
+    ASSERT_TRUE(RySelection->Add(first, false));
+    ASSERT_TRUE(RySelection->Add(second, false));
+    RyObject *copy = RySelection->Duplicate(second);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(NameOf(copy), "Second");
+    EXPECT_NE(copy, second);
+    EXPECT_EQ(ControlCount(card), 5u);
+    // The copies are selected in place of their sources, the anchor's copy among them.
+    ASSERT_EQ(RySelection->Count(), 2u);
+    EXPECT_EQ(NameOf(RySelection->At(0)), "First");
+    EXPECT_NE(RySelection->At(0), first);
+    EXPECT_EQ(RySelection->At(1), copy);
+
+    // Cutting the selection takes the copies away; they paste back as new objects.
+    uint32_t copy_id = copy->GetId();
+    RunInButton("cut");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(RySelection->Count(), 0u);
+    EXPECT_EQ(ControlCount(card), 3u);
+    EXPECT_EQ(m_home->FindControlById(kRyTypeButton, copy_id, true), nullptr);
+    RunInButton("paste");
+    EXPECT_EQ(ControlCount(card), 5u);
+    // Nothing selected: copy and cut do nothing and record nothing.
+    RunInButton("copy\ncut");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(ControlCount(card), 5u);
+    RyClipboardsFree();
+}
+
 TEST_F(ObjectDeletionTest, TheKeysOfTheDragAndClipboardDataFollowWhatTheBoardHolds)
 {
     ASSERT_TRUE(RyClipboardsCreate());
