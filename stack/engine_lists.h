@@ -9,6 +9,7 @@
 #include "foundation/strings/strings.h"
 #include "objects/dlist_node.h"
 #include "objects/object_handle.h"
+#include "platform/windows/screen_types.h"
 
 class RyCard;
 class RyObject;
@@ -106,6 +107,13 @@ class RySelectionList
     // A copy of every selected control on its own card, above it, selected in its place; the
     // copy of the anchor, or null when the anchor was not copied.
     RyObject *Duplicate(RyObject *anchor);
+    // Dragging the selection: from the point where it began, every selected control follows
+    // the pointer, the first snapped to the grid; with duplicate set the copies move and the
+    // sources stay, once the first would really move. EndMove keeps one undo record per
+    // object and answers whether anything moved.
+    void BeginMove(int16_t x, int16_t y, bool duplicate);
+    void ContinueMove(int16_t x, int16_t y);
+    bool EndMove();
     void SetLocked(bool locked) { m_locked = locked; }
 
   private:
@@ -116,6 +124,9 @@ class RySelectionList
 
     RyDListNode *m_head = nullptr;
     bool m_locked = false;
+    RyPoint m_move_origin{};
+    RyPoint m_move_point{};
+    bool m_move_duplicate = false;
 };
 
 // What an undo entry undoes.

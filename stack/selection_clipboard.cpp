@@ -1,4 +1,4 @@
-// The selection to and from the clipboard, and duplicated in place.
+// The selection to and from the clipboard, duplicated in place and dragged.
 #include <memory>
 #include <new>
 
@@ -6,6 +6,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/clipboard.h"
+#include "objects/geometry.h"
 #include "objects/predefined_names.h"
 #include "objects/stack_file_format.h"
 #include "stack/card.h"
@@ -17,6 +18,9 @@
 
 namespace
 {
+
+// The lockLocation bit of the flags: such a control stays where it is.
+constexpr uint32_t kMoveLockedFlag = 0x8000000;
 
 // The selected objects now, in list order; null when nothing is selected.
 std::unique_ptr<RyObjectHandle *[]> Remember(RySelectionList &selection, uint32_t &r_count)
@@ -163,4 +167,53 @@ RyObject *RySelectionList::Duplicate(RyObject *anchor)
     Forget(handles, count);
     if (anchor_copy != nullptr) anchor_copy->Message(kRySelectedObjectChangedName, nullptr);
     return anchor_copy;
+}
+
+void RySelectionList::BeginMove(int16_t x, int16_t y, bool duplicate)
+{
+    if (Count() == 0) return;
+    m_move_origin = m_move_point = {x, y};
+    m_move_duplicate = duplicate;
+}
+
+void RySelectionList::ContinueMove(int16_t x, int16_t y)
+{
+    RyObject *first = First();
+    if (first == nullptr) return;
+    // The first object lands on the grid, and the others keep their places beside it.
+    RyRectangle rect = first->GetRect();
+    int16_t left = int16_t(rect.x + (x - m_move_point.x));
+    int16_t top = int16_t(rect.y + (y - m_move_point.y));
+    RySnapToGrid(left);
+    RySnapToGrid(top);
+    int16_t dx = int16_t(left - rect.x);
+    int16_t dy = int16_t(top - rect.y);
+    if (m_move_duplicate && (dx != 0 || dy != 0))
+    {
+        m_move_duplicate = false;
+        (void)Duplicate(first);
+    }
+    for (uint32_t i = 0, count = Count(); i < count; i++)
+    {
+        auto *control = dynamic_cast<RyControl *>(At(i));
+        if (control == nullptr || (control->GetFlags() & kMoveLockedFlag) != 0) continue;
+        control->SetRect(RyRectangleOffset(control->GetRect(), dx, dy));
+        control->RedrawIfOpen();
+    }
+    m_move_point = {int16_t(m_move_point.x + dx), int16_t(m_move_point.y + dy)};
+}
+
+bool RySelectionList::EndMove()
+{
+    int16_t dx = int16_t(m_move_point.x - m_move_origin.x);
+    int16_t dy = int16_t(m_move_point.y - m_move_origin.y);
+    m_move_origin = m_move_point;
+    if (dx == 0 && dy == 0) return false;
+    if (RyUndo != nullptr)
+    {
+        RyUndo->FreeAll();
+        for (uint32_t i = 0, count = Count(); i < count; i++)
+            if (RyObject *object = At(i)) (void)RyUndo->Add(object, {kRyUndoMove, dx, dy, 0});
+    }
+    return true;
 }

@@ -11,6 +11,7 @@
 #include "objects/deletion_pool.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
+#include "objects/geometry.h"
 #include "objects/io_primitives.h"
 #include "objects/logical_font_table.h"
 #include "objects/predefined_names.h"
@@ -529,6 +530,56 @@ TEST_F(ObjectDeletionTest, TheSelectionIsCutAndDuplicatedInPlace)
     EXPECT_EQ(FirstExecError(), "");
     EXPECT_EQ(ControlCount(card), 5u);
     RyClipboardsFree();
+}
+
+TEST_F(ObjectDeletionTest, DraggingTheSelectionMovesItOrItsCopiesAndCanBeUndone)
+{
+    RyCard *card = m_home->GetCards();
+    TestButton *button = AddButton(card, "Dragged", "");
+    TestButton *locked = AddButton(card, "Locked", "");
+    button->SetRect({10, 10, 20, 20});
+    locked->SetRect({40, 10, 20, 20});
+    locked->SetFlag(true, 0x8000000);
+    ASSERT_TRUE(RySelection->Add(button, false));
+    ASSERT_TRUE(RySelection->Add(locked, false));
+    bool grid = RyGrid;
+    uint16_t grid_size = RyGridSize;
+    RyGrid = false;
+    RySelection->BeginMove(100, 100, false);
+    RySelection->ContinueMove(103, 104);
+    RySelection->ContinueMove(105, 107);
+    EXPECT_EQ(button->GetRect().x, 15);
+    EXPECT_EQ(button->GetRect().y, 17);
+    EXPECT_EQ(locked->GetRect().x, 40);
+    EXPECT_TRUE(RySelection->EndMove());
+    EXPECT_FALSE(RySelection->EndMove());
+    ASSERT_TRUE(RyUndo->Undo());
+    EXPECT_EQ(button->GetRect().x, 10);
+    EXPECT_EQ(button->GetRect().y, 10);
+    // On a grid the first object lands on it.
+    RyGrid = true;
+    RyGridSize = 4;
+    RySelection->BeginMove(100, 100, false);
+    RySelection->ContinueMove(105, 107);
+    EXPECT_EQ(button->GetRect().x, 16);
+    EXPECT_EQ(button->GetRect().y, 16);
+    EXPECT_TRUE(RySelection->EndMove());
+    RyGrid = false;
+
+    // A duplicating drag leaves the sources and moves their copies, once the pointer moves.
+    RySelection->Clear(false);
+    ASSERT_TRUE(RySelection->Add(button, false));
+    RySelection->BeginMove(0, 0, true);
+    RySelection->ContinueMove(0, 0);
+    EXPECT_EQ(ControlCount(card), 3u);
+    RySelection->ContinueMove(6, 0);
+    EXPECT_EQ(ControlCount(card), 4u);
+    EXPECT_EQ(button->GetRect().x, 16);
+    ASSERT_NE(RySelection->First(), button);
+    EXPECT_EQ(RySelection->First()->GetRect().x, 22);
+    RySelection->Clear(false);
+    RyGrid = grid;
+    RyGridSize = grid_size;
 }
 
 TEST_F(ObjectDeletionTest, TheKeysOfTheDragAndClipboardDataFollowWhatTheBoardHolds)
