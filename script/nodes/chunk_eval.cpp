@@ -22,6 +22,7 @@
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 #include "stack/field_control.h"
+#include "stack/stack.h"
 
 namespace
 {
@@ -96,6 +97,24 @@ RyObject *FunctionObject(uint32_t function)
     default:
         return nullptr;
     }
+}
+
+// The group the stack names as its menu bar, wherever in the stack it lies; null when the
+// stack names none or holds no such group.
+RyObject *MenubarGroup(RyObject *stack_object)
+{
+    if (stack_object == nullptr || stack_object->GetType() != kRyTypeStack) return nullptr;
+    auto *stack = static_cast<RyStack *>(stack_object);
+    RyNameRef name = stack->GetMenubar();
+    RyControl *first = stack->GetControls();
+    if (name == nullptr || first == nullptr) return nullptr;
+    RyControl *control = first;
+    do
+    {
+        if (control->GetType() == kRyTypeGroup && control->HasName(name)) return control;
+        control = static_cast<RyControl *>(control->Next());
+    } while (control != first);
+    return nullptr;
 }
 
 bool Done(RyExecContext &context)
@@ -342,7 +361,19 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
         if (!find(level, kRyChunkGroup, kExecErrorGroupExpression, kExecErrorBadGroup))
             return false;
     for (RyChunkLevel *level = m_control; level != nullptr; level = level->next)
+    {
+        // A menu is a button of the stack's menu bar group.
+        if (level->type == kRyChunkMenu)
+        {
+            RyObject *menubar = MenubarGroup(current->GetStack());
+            if (menubar == nullptr) return fail(kExecErrorNoControl);
+            current = menubar;
+            part_id = 0;
+            if (!find(level, kRyChunkButton, kExecErrorReparse, kExecErrorNoControl)) return false;
+            continue;
+        }
         if (!find(level, level->type, kExecErrorReparse, kExecErrorNoControl)) return false;
+    }
     if (!Done(context)) return false;
     x_object = {current, part_id};
     return true;

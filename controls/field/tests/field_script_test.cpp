@@ -396,6 +396,24 @@ TEST_F(FieldScriptTest, TheFoundAndSelectedFieldsAndObjectsStartObjectReferences
     EXPECT_EQ(Run("put the short name of the clickStack into gOut"), "error 92");
 }
 
+TEST_F(FieldScriptTest, AMenuIsAButtonOfTheStacksMenuBarGroup)
+{
+    auto *bar = new RyGroup;
+    bar->SetId(main_stack->NextObjectId());
+    bar->SetName(MakeName("Bar"));
+    card->AttachControl(bar, nullptr);
+    auto *file = new RyButton;
+    file->SetId(main_stack->NextObjectId());
+    file->SetName(MakeName("File"));
+    bar->AppendControl(file);
+    EXPECT_EQ(Run("put the short name of menu \"File\" into gOut"), "error 89");
+    main_stack->SetMenubar(MakeName("Bar"));
+    EXPECT_EQ(Run("put \"Open\" & return & \"Save\" into menu \"File\"\n"
+                  "put the short name of menu 1 && line 2 of menu \"File\" into gOut"),
+              "File Save");
+    EXPECT_EQ(Run("put the short name of menu \"Edit\" into gOut"), "error 89");
+}
+
 TEST_F(FieldScriptTest, AppendingAtTheLargestPositionAddsAtTheEnd)
 {
     RyOwned<RyString> tail;
