@@ -35,10 +35,11 @@ enum RyPutPreposition : uint32_t
 struct RyExecEngine
 {
     // Variable chunks.
-    // The variable's value over its whole length, as data or as text (96 when it cannot be
-    // evaluated); 65 when there is no variable.
-    static void EvalVariableIntoSpan(RyExecContext &ctxt, RyVariableRef *variable, bool as_data,
-                                     RyChunkSpan &r_span);
+    // What a chunk put or delete works on: the container's value over its whole length, as
+    // data when the chunk has a byte level and as text otherwise (96 when it cannot be
+    // evaluated or converted); 65 when the chunk has no container.
+    static void EvalChunkContainerText(RyExecContext &ctxt, RyVariableRef *variable, bool as_data,
+                                       RyChunkSpan &r_span);
     // Puts the value after, before or into the span of the variable's value, or into the
     // variable itself when there is no span; the variable then holds the whole changed value.
     static void ExecPutIntoVariableChunk(RyExecContext &ctxt, RyValueRef value,

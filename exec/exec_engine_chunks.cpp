@@ -57,8 +57,8 @@ bool Replace(RyExecContext &ctxt, const RyChunkSpan &span, RyValueRef value, RyV
 
 } // namespace
 
-void RyExecEngine::EvalVariableIntoSpan(RyExecContext &ctxt, RyVariableRef *variable, bool as_data,
-                                        RyChunkSpan &r_span)
+void RyExecEngine::EvalChunkContainerText(RyExecContext &ctxt, RyVariableRef *variable,
+                                          bool as_data, RyChunkSpan &r_span)
 {
     if (variable == nullptr)
     {

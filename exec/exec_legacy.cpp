@@ -2,8 +2,33 @@
 #include "exec/exec_legacy.h"
 
 #include "installer/mode_hooks.h"
+#include "stack/card.h"
+#include "stack/field_control.h"
+#include "stack/stack.h"
 
 void RyExecLegacy::ExecDoInBrowser(RyExecContext &context, RyStringRef)
 {
     context.SetStatus(RyExecStatus(RyModeRunScriptInBrowser(context)));
+}
+
+void RyExecLegacy::ExecCompactStack(RyExecContext &, RyObject *) {}
+
+void RyExecLegacy::EvalTextHeightSum(RyExecContext &, RyObject *object, uint32_t part_id,
+                                     uint32_t &r_height)
+{
+    RyFieldControl *field = RyFieldControlOf(object);
+    if (field == nullptr)
+    {
+        r_height = 0;
+        return;
+    }
+    if (part_id == 0)
+    {
+        RyObject *stack = field->GetStack();
+        RyCard *card = stack != nullptr && stack->GetType() == kRyTypeStack
+                           ? static_cast<RyStack *>(stack)->GetCurrentCard()
+                           : nullptr;
+        part_id = card != nullptr ? card->GetId() : 0;
+    }
+    r_height = field->GetFormattedHeight(part_id);
 }

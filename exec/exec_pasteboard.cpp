@@ -1,14 +1,115 @@
-// The clipboard routines without a clipboard: each leaves objects, text and "it" as they were.
+// The clipboard routines over the engine's in-process clipboard: copied objects go there as an
+// object pickle under the "objects" format, so that a paste makes new objects of the same
+// records; cutting deletes only what was copied. Field text ranges have no clipboard form yet.
 #include "exec/exec_pasteboard.h"
 
-void RyExecPasteboard::ExecCopy(RyExecContext &) {}
+#include <memory>
+#include <new>
 
-void RyExecPasteboard::ExecCut(RyExecContext &) {}
+#include "exec/exec_interface.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/error.h"
+#include "objects/clipboard.h"
+#include "objects/object.h"
+#include "objects/object_handle.h"
+#include "script/diagnostic_list.h"
+#include "script/nodes/chunk.h"
+#include "stack/card.h"
+#include "stack/control.h"
+#include "stack/engine_lists.h"
+#include "stack/object_pickle.h"
+#include "stack/stack.h"
 
-void RyExecPasteboard::ExecCopyObjects(RyExecContext &, const RyObjectPart *, uint32_t) {}
+namespace
+{
+
+enum : uint16_t
+{
+    kExecErrorNoMemory = 1,
+};
+
+constexpr const char *kNothingPasted = "can't paste (empty clipboard or locked destination)";
+
+// The objects as one pickle on the clipboard, replacing what it held; false when nothing
+// was put there.
+bool PutOnClipboard(RyExecContext &context, const RyObjectPart *objects, uint32_t count)
+{
+    RyObjectPickleContext *pickle = RyObjectPickleBegin(true);
+    if (pickle == nullptr)
+    {
+        context.Throw(kExecErrorNoMemory);
+        return false;
+    }
+    for (uint32_t i = 0; i < count; i++)
+        RyObjectPickleWrite(pickle, objects[i].object, objects[i].part_id);
+    RyOwned<RyData> data;
+    if (!RyObjectPickleFinish(pickle, data.out()))
+    {
+        RyErrorReset();
+        context.Throw(kExecErrorNoMemory);
+        return false;
+    }
+    RyOwned<RyName> format(RyNAME(kRyClipboardObjectsFormat));
+    bool stored = RyMainClipboard != nullptr && RyMainClipboard->Lock();
+    if (stored)
+    {
+        RyMainClipboard->Clear();
+        stored = RyMainClipboard->Store(format, RyValueOf(data.get()));
+        RyMainClipboard->Unlock();
+    }
+    if (!stored)
+    {
+        RyErrorReset();
+        context.SetTheResultToStaticCString("unable to write to clipboard");
+    }
+    return stored;
+}
+
+void ReportPasted(RyExecContext &context, RyObject &object)
+{
+    RyOwned<RyString> id;
+    if (!object.FormatNameProperty(kRyPropertyLongId, 0, id.out()))
+    {
+        RyErrorReset();
+        return;
+    }
+    context.SetItToValue(RyValueOf(id.get()));
+}
+
+} // namespace
+
+// The selection: with nothing selected it is an error only when errors were recorded.
+void RyExecPasteboard::ExecCopy(RyExecContext &context)
+{
+    if ((RySelection == nullptr || !RySelection->Copy()) && RyExecErrors != nullptr &&
+        !RyExecErrors->IsEmpty())
+        context.SetStatus(kRyExecStatusError);
+}
+
+void RyExecPasteboard::ExecCut(RyExecContext &context)
+{
+    if ((RySelection == nullptr || !RySelection->Cut()) && RyExecErrors != nullptr &&
+        !RyExecErrors->IsEmpty())
+        context.SetStatus(kRyExecStatusError);
+}
+
+void RyExecPasteboard::ExecCopyObjects(RyExecContext &context, const RyObjectPart *objects,
+                                       uint32_t count)
+{
+    (void)PutOnClipboard(context, objects, count);
+}
 
 // Cutting is copying and then deleting; with nothing copied nothing may be deleted.
-void RyExecPasteboard::ExecCutObjects(RyExecContext &, const RyObjectPart *, uint32_t) {}
+void RyExecPasteboard::ExecCutObjects(RyExecContext &context, const RyObjectPart *objects,
+                                      uint32_t count)
+{
+    if (!PutOnClipboard(context, objects, count)) return;
+    std::unique_ptr<RyObject *[]> list(new (std::nothrow) RyObject *[count == 0 ? 1 : count]);
+    if (list == nullptr) return context.Throw(kExecErrorNoMemory);
+    for (uint32_t i = 0; i < count; i++)
+        list[i] = objects[i].object;
+    RyExecInterface::ExecDeleteObjects(context, list.get(), count);
+}
 
 void RyExecPasteboard::ExecCopyTextOfField(RyExecContext &, const RyObjectPart &, uint32_t,
                                            uint32_t)
@@ -21,7 +122,44 @@ void RyExecPasteboard::ExecCutTextOfField(RyExecContext &, const RyObjectPart &,
 
 void RyExecPasteboard::ExecPaste(RyExecContext &context)
 {
-    context.SetTheResultToStaticCString("can't paste (empty clipboard or locked destination)");
+    RyObject *target = RyObjectHandle::Get(RyDefaultStack);
+    RyValueRef value = nullptr;
+    RyOwned<RyName> format(RyNAME(kRyClipboardObjectsFormat));
+    RyObject **objects = nullptr;
+    uint32_t count = 0;
+    if (target == nullptr || target->GetType() != kRyTypeStack || RyMainClipboard == nullptr ||
+        !RyMainClipboard->Fetch(format, value) ||
+        RyValueGetTypeCode(value) != kRyValueTypeCodeData ||
+        !RyObjectPickleRead(RyValueAs<RyData>(value), static_cast<RyStack *>(target), objects,
+                            count))
+        return context.SetTheResultToStaticCString(kNothingPasted);
+    auto *stack = static_cast<RyStack *>(target);
+    bool pasted = false;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        RyObject *object = objects[i];
+        if (object->GetType() == kRyTypeCard)
+        {
+            // A card joins the stack with new ids; one the stack cannot take is dropped.
+            auto *card = static_cast<RyCard *>(object);
+            card->Paste();
+            if (card->GetOwner() == stack)
+            {
+                ReportPasted(context, *card);
+                pasted = true;
+                continue;
+            }
+        }
+        else if (RyCard *card = stack->GetCurrentCard())
+        {
+            // The copy made onto the card takes new ids and puts its long id into "it".
+            RyObjectPart part{object, 0};
+            RyObjectPart destination{card, 0};
+            RyExecInterface::ExecCopyObjectsToContainer(context, &part, 1, destination);
+            pasted = pasted || context.Succeeded();
+        }
+        delete object;
+    }
+    delete[] objects;
+    if (!pasted) context.SetTheResultToStaticCString(kNothingPasted);
 }
-
-void RyExecLegacy::ExecCompactStack(RyExecContext &, RyObject *) {}

@@ -1,6 +1,6 @@
-// The clipboard routines of the copy, cut and paste commands. There is no clipboard on this
-// platform layer yet, so nothing can be put on it: copying changes nothing, cutting never
-// deletes what it could not copy, and pasting finds the clipboard empty.
+// The clipboard routines of the copy, cut and paste commands, over the engine's in-process
+// clipboard: objects travel as an object pickle, cutting never deletes what it could not copy,
+// and pasting makes new objects on the default stack's current card (cards join the stack).
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,26 @@
 
 struct RyObjectPart;
 
+// The drag and clipboard data properties, by property id.
+enum RyPasteboardProperty : uint32_t
+{
+    kRyPasteboardDragData = 118,
+    kRyPasteboardClipboardData = 123,
+    kRyPasteboardRawClipboardData = 736,
+    kRyPasteboardRawDragData = 737,
+    kRyPasteboardFullClipboardData = 738,
+    kRyPasteboardFullDragData = 739,
+};
+
 struct RyExecPasteboard
 {
+    // The keys of a drag or clipboard data property, one a line, by what the board holds.
+    // The raw forms need the board locked (876); this build holds no other program's data,
+    // so their keys are empty.
+    static void EvalDataKeys(RyExecContext &context, uint32_t property, RyStringRef &r_keys);
+    // Whether the key names data the property can give now; the raw forms as above.
+    static void EvalIsAmongTheKeysOfData(RyExecContext &context, uint32_t property, RyStringRef key,
+                                         bool &r_result);
     // The selection.
     static void ExecCopy(RyExecContext &context);
     static void ExecCut(RyExecContext &context);
@@ -22,12 +40,7 @@ struct RyExecPasteboard
                                     uint32_t start, uint32_t finish);
     static void ExecCutTextOfField(RyExecContext &context, const RyObjectPart &field,
                                    uint32_t start, uint32_t finish);
-    // "can't paste (empty clipboard or locked destination)" when nothing can be pasted.
+    // The long id of the last object pasted goes into "it"; "can't paste (empty clipboard or
+    // locked destination)" when nothing can be pasted.
     static void ExecPaste(RyExecContext &context);
-};
-
-struct RyExecLegacy
-{
-    // Stack files have no free space to give back, so compacting leaves the stack as it is.
-    static void ExecCompactStack(RyExecContext &context, RyObject *stack);
 };

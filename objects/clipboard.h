@@ -31,6 +31,7 @@ class RyClipboard
     // Whether the board holds copied objects.
     bool HasObjects() const;
     bool IsEmpty() const;
+    bool IsLocked() const { return m_lock_count != 0; }
 
   private:
     RyArrayRef Current() const { return m_pending != nullptr ? m_pending : m_contents; }

@@ -30,6 +30,7 @@ constexpr uint32_t kUnicodeFormat = 7000;
 Entry *s_entries = nullptr;
 uint32_t s_count = 0;
 uint32_t s_capacity = 0;
+RyLogicalFontTableTextFonts s_text_fonts = nullptr;
 
 uint16_t Pack(uint16_t size, bool unicode)
 {
@@ -59,14 +60,16 @@ class BuildVisitor final : public RyObjectVisitor
   public:
     bool OnObject(RyObject *object) override
     {
-        if (!object->HasTextAttributes()) return true;
-        RyNameRef name = kRyEmptyName;
-        uint16_t size = 0, style = 0;
-        (void)object->GetEffectiveFontAttrs(name, size, style);
-        if (RyLogicalFontTableFindOrAdd(name, style, size, object->HasUnicodeText(), true) >= 0)
-            return true;
-        m_failed = true;
-        return false;
+        if (object->HasTextAttributes())
+        {
+            RyNameRef name = kRyEmptyName;
+            uint16_t size = 0, style = 0;
+            (void)object->GetEffectiveFontAttrs(name, size, style);
+            m_failed =
+                RyLogicalFontTableFindOrAdd(name, style, size, object->HasUnicodeText(), true) < 0;
+        }
+        if (!m_failed && s_text_fonts != nullptr) m_failed = !s_text_fonts(object);
+        return !m_failed;
     }
     bool Failed() const { return m_failed; }
 
@@ -94,6 +97,11 @@ void RyLogicalFontTableReset()
     std::free(s_entries);
     s_entries = nullptr;
     s_count = s_capacity = 0;
+}
+
+void RyLogicalFontTableSetTextFonts(RyLogicalFontTableTextFonts hook)
+{
+    s_text_fonts = hook;
 }
 
 bool RyLogicalFontTableBuild(RyObject *object, uint32_t part)

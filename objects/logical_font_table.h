@@ -18,6 +18,11 @@ void RyLogicalFontTableReset();
 // Resets, then adds the font of every object below and with the object that sets one itself.
 // False, with the error pending, when out of memory.
 [[nodiscard]] bool RyLogicalFontTableBuild(RyObject *object, uint32_t part);
+// Styled text inside an object (a field's runs) names fonts of its own. The library that owns
+// such text sets this hook; the build calls it for every object and it adds the text's fonts
+// with RyLogicalFontTableFindOrAdd, answering false when the table is full or memory ran out.
+using RyLogicalFontTableTextFonts = bool (*)(RyObject *object);
+void RyLogicalFontTableSetTextFonts(RyLogicalFontTableTextFonts hook);
 // The entry's index, adding it when asked (-1 when it cannot be added). Names match by
 // identity, so two names that differ only in case are two entries.
 int32_t RyLogicalFontTableFindOrAdd(RyNameRef name, uint16_t style, uint16_t size, bool unicode,

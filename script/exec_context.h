@@ -26,6 +26,7 @@ class RyParameter;
 class RyTextChunkIterator;
 struct RyChunkLevel;
 struct RyChunkSpan;
+class RyFieldControl;
 
 enum RyExecStatus : uint32_t
 {
@@ -387,6 +388,12 @@ class RyExecContext
     uint32_t CountChunksInRange(uint32_t type, RyStringRef text, RyRange range);
     // One level of a chunk being read, applied to the span.
     [[nodiscard]] bool NarrowChunkLevel(const RyChunkLevel &level, RyChunkSpan &x_span);
+    // The character range of a chunk of a field's text, for the properties of text chunks:
+    // delimiters the chunk needed past the end of the text are appended to the field first,
+    // so that the range exists there. False, with the status at error, when that fails.
+    [[nodiscard]] bool PrepareFieldChunkRange(RyFieldControl &field, uint32_t part_id,
+                                              const RyChunkSpan &span, uint32_t &r_start,
+                                              uint32_t &r_end);
     // Lines and items by non-negative indices, in one forward search.
     void NarrowDelimitedRange(uint32_t type, RyStringRef delimiter, int32_t first, int32_t last,
                               RyChunkSpan &x_span);

@@ -88,6 +88,9 @@ class RyCard : public RyObject
     // Closes the card's controls away and takes the card out of its stack; false, with 347
     // recorded and nothing changed, when the card may not go.
     bool Delete(bool force);
+    // The card's own groups (not backgrounds), from the top down, each after its nested
+    // groups, get "closeControl" where a handler is declared; false once one ends in an error.
+    bool CloseCardGroups();
     // The record: kind byte 4 to the last reference; the byte after it is left unread.
     RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
                     uint32_t version) override;

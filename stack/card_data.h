@@ -65,6 +65,8 @@ struct RyCardData : RyDListNode
     // A field's paragraphs, legacy text split into them first (at line feeds, no empty ones;
     // one empty paragraph for no text); null only when memory ran out.
     RyDListNode *GetParagraphs(RyObject *owner);
+    // The paragraphs as they are, without converting legacy text or making one.
+    RyDListNode *PeekParagraphs() const { return m_paragraphs; }
     // Takes the list; the caller owns what the record held before.
     void SetParagraphs(RyDListNode *paragraphs);
     // The legacy text while bit 31 is set, else null.

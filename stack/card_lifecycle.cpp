@@ -241,12 +241,47 @@ bool RyCard::CanDelete(bool check_cant_delete)
     return all;
 }
 
+bool RyCard::CloseCardGroups()
+{
+    if (m_controls == nullptr) return true;
+    RyOwned<RyName> message;
+    if (!RyNameCreateWithNativeChars("closeControl", 12, message.out()))
+    {
+        RyErrorReset();
+        return false;
+    }
+    // From the top of the layer order down; a handler may change the list, so each step
+    // takes the next entry before it sends.
+    RyCardControlRef *entry = static_cast<RyCardControlRef *>(m_controls->Prev());
+    for (;;)
+    {
+        bool last = entry == m_controls;
+        auto *previous = static_cast<RyCardControlRef *>(entry->Prev());
+        auto *group = dynamic_cast<RyGroup *>(entry->GetControl());
+        if (group != nullptr && !group->ActsAsBackground())
+        {
+            if (!group->SendCloseControlMessages()) return false;
+            if (group->ConditionalMessage(kRyScriptFlagCloseControl, message) == kRyExecStatusError)
+                return false;
+        }
+        if (last || m_controls == nullptr) return true;
+        entry = previous;
+    }
+}
+
 bool RyCard::Delete(bool force)
 {
     if (!CanDelete(force)) return false;
     ResolveControls();
     if (RySelection != nullptr) RySelection->Remove(this, false);
     RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
+    // The card goes whatever the groups' handlers answer.
+    (void)CloseCardGroups();
+    if (!RyObjectHandle::IsValid(self))
+    {
+        RyObjectHandle::Release(self);
+        return false;
+    }
     RyObjectSend(*this, "closeCard");
     if (RyObjectHandle::IsValid(self)) RyObjectSend(*this, "deleteCard");
     bool alive = RyObjectHandle::IsValid(self);

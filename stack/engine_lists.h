@@ -10,6 +10,7 @@
 #include "foundation/strings/strings.h"
 #include "objects/dlist_node.h"
 #include "objects/object_handle.h"
+#include "platform/windows/screen_types.h"
 
 class RyCard;
 class RyObject;
@@ -139,6 +140,21 @@ class RySelectionList
     // in place of the list's earlier records; false, with nothing deleted, when the selection
     // is empty or an object refuses.
     bool Delete();
+    // The selected objects onto the clipboard as one object pickle, each with its card;
+    // false when nothing is selected or the clipboard could not be reached ("can't write to
+    // clipboard" in the result). Cut then deletes each object that agrees to go.
+    bool Copy();
+    bool Cut();
+    // A copy of every selected control on its own card, above it, selected in its place; the
+    // copy of the anchor, or null when the anchor was not copied.
+    RyObject *Duplicate(RyObject *anchor);
+    // Dragging the selection: from the point where it began, every selected control follows
+    // the pointer, the first snapped to the grid; with duplicate set the copies move and the
+    // sources stay, once the first would really move. EndMove keeps one undo record per
+    // object and answers whether anything moved.
+    void BeginMove(int16_t x, int16_t y, bool duplicate);
+    void ContinueMove(int16_t x, int16_t y);
+    bool EndMove();
     void SetLocked(bool locked) { m_locked = locked; }
 
   private:
@@ -149,6 +165,9 @@ class RySelectionList
 
     RyDListNode *m_head = nullptr;
     bool m_locked = false;
+    RyPoint m_move_origin{};
+    RyPoint m_move_point{};
+    bool m_move_duplicate = false;
 };
 
 // What an undo entry undoes.

@@ -61,6 +61,8 @@ class RyFieldControl : public RyControl
     virtual bool Matches(uint32_t part_id, uint32_t mode, RyStringRef text) = 0;
     // Forgets the found range and, when it is the found field, the found-field handle.
     virtual void ClearFound() = 0;
+    // The height the part's text takes when laid out, in pixels.
+    virtual uint32_t GetFormattedHeight(uint32_t part_id) = 0;
 
   protected:
     RyFieldControl() = default;

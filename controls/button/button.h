@@ -16,6 +16,7 @@ struct RyCardData;
 enum : uint32_t
 {
     kRyButtonFlagAutoArm = 0x4000,
+    kRyButtonFlagAutoHilite = 0x8000,
     kRyButtonFlagSharedHilite = 0x10000,
     kRyButtonFlagDefault = 0x80000,
     kRyButtonFlagLabel = 0x200000,
@@ -81,6 +82,14 @@ class RyButton : public RyButtonControl
     [[nodiscard]] bool SetIcons(const RyButtonIcons *icons);
     bool GetHiliteForCard(uint32_t part_id) const override;
     [[nodiscard]] bool SetHiliteForCard(uint32_t part_id, bool hilite) override;
+    // The hilite property: a radio button that becomes hilited in a group unhilites the
+    // group's other radio buttons on that card; false when out of memory.
+    [[nodiscard]] bool SetHilite(uint32_t part_id, bool hilite);
+    // Acts as if clicked, from the keyboard or an accelerator: an auto-hilite radio button
+    // becomes hilited on the current card, a check box turns over, and "mouseUp" is sent
+    // with 1. A disabled button, or one with a menu, does nothing here (menus are not built).
+    void Activate();
+    const RyPropertyTable *GetPropertyTable() const override;
     RyCardData *GetCardData() const { return m_card_data; }
 
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;

@@ -11,6 +11,7 @@
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
+#include "objects/logical_font_table.h"
 #include "stack/card.h"
 #include "stack/control_kinds.h"
 #include "stack/scrollbar_control.h"
@@ -287,7 +288,28 @@ void RyField::ChangeCardDataId(uint32_t old_id, uint32_t new_id)
     if (RyCardData *record = RyCardDataFind(m_card_data, old_id)) record->SetId(new_id);
 }
 
+uint32_t RyField::GetFormattedHeight(uint32_t part_id)
+{
+    uint32_t paragraphs = 0;
+    if (RyParagraph *first = Paragraphs(part_id))
+    {
+        RyParagraph *paragraph = first;
+        do
+        {
+            paragraphs++;
+            paragraph = paragraph->GetNext();
+        } while (paragraph != first);
+    }
+    return paragraphs * uint32_t(GetEffectiveTextHeight());
+}
+
 void RyFieldRegisterKind()
 {
     RyControlKindRegister(kRyKindField, []() -> RyControl * { return new (std::nothrow) RyField; });
+    RyLogicalFontTableSetTextFonts(
+        [](RyObject *object)
+        {
+            auto *field = dynamic_cast<RyField *>(object);
+            return field == nullptr || field->AddFontsToTable();
+        });
 }

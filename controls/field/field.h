@@ -47,6 +47,8 @@ class RyField : public RyFieldControl
     bool Find(uint32_t part_id, uint32_t mode, RyStringRef text, bool first) override;
     bool Matches(uint32_t part_id, uint32_t mode, RyStringRef text) override;
     void ClearFound() override;
+    // Without a layout of lines each paragraph is one line of the field's text height.
+    uint32_t GetFormattedHeight(uint32_t part_id) override;
     // Replaces the whole text of the part; false when memory ran out (the text is kept).
     [[nodiscard]] bool SetText(uint32_t part_id, RyStringRef text);
 
@@ -93,6 +95,9 @@ class RyField : public RyFieldControl
     RyScrollbarControl *GetVScrollbar() const { return m_v_scrollbar; }
     RyScrollbarControl *GetHScrollbar() const { return m_h_scrollbar; }
     uint16_t GetScrollbarWidth() const { return m_scrollbar_width; }
+    // Adds the fonts of the runs of every text to the stack's logical font table; false when
+    // it is full or memory ran out.
+    [[nodiscard]] bool AddFontsToTable() const;
     // The card records, in list order.
     RyCardData *GetCardData() const { return m_card_data; }
 

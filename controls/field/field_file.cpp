@@ -6,6 +6,7 @@
 
 #include "controls/field/card_data_ring.h"
 #include "controls/field/field.h"
+#include "controls/field/paragraph.h"
 #include "objects/io_handle.h"
 #include "objects/io_primitives.h"
 #include "objects/object_stream.h"
@@ -27,6 +28,25 @@ enum : uint32_t
 };
 
 } // namespace
+
+bool RyField::AddFontsToTable() const
+{
+    if (RyCardData *record = m_card_data) do
+        {
+            // Legacy text has no runs.
+            if (RyDListNode *first = record->PeekParagraphs())
+            {
+                RyDListNode *paragraph = first;
+                do
+                {
+                    if (!static_cast<RyParagraph *>(paragraph)->AddFontsToTable()) return false;
+                    paragraph = paragraph->Next();
+                } while (paragraph != first);
+            }
+            record = record->GetNext();
+        } while (record != m_card_data);
+    return true;
+}
 
 bool RyField::NeedsExtensions() const
 {

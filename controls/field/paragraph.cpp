@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "controls/field/block.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/memory.h"
@@ -19,113 +20,28 @@ namespace
 enum : uint32_t
 {
     kUnicodeFormat = 7000,
-    kFontReferenceFormat = 1301,
-    kOldColorNameFormat = 2000,
-    kLongRunFormat = 8100,
+    kAttributesFormat = 5500,
     kRunTag = 13,
     kRunWithMetadataTag = 27,
 };
 
-// Run flag bits as stored.
-enum : uint32_t
+void DeleteRing(RyDListNode *&x_head)
 {
-    kRunFontReference = 0x8,
-    kRunForeground = 0x4000,
-    kRunMetadata = 0x8000,
-    kRunShift = 0x10000,
-    kRunBackground = 0x20000,
-    kRunForegroundName = 0x40000,
-    kRunBackgroundName = 0x100000,
-    kRunLink = 0x200000,
-    kRunImageSource = 0x400000,
-    kRunInheritedFont = 0x7000000,
-    kRunUnicode = 0x20000000,
-};
-
-struct Run
-{
-    uint32_t flags = 0;
-    uint32_t start = 0;
-    uint32_t length = 0;
-};
-
-RyIOStatus SkipCountedString(RyIOHandle *handle)
-{
-    char *bytes = nullptr;
-    uint32_t length = 0;
-    RyIOStatus status = RyIOReadCountedBytes(bytes, length, handle, 2, true, false);
-    RyMemoryDeallocate(bytes);
-    return status;
+    while (x_head != nullptr)
+        delete RyDListNode::RemoveFrom(x_head->Prev(), x_head);
 }
 
-RyIOStatus SkipString(RyIOHandle *handle, uint32_t version)
+RyBlock *AsBlock(RyDListNode *node)
 {
-    if (version < kUnicodeFormat) return SkipCountedString(handle);
-    RyOwned<RyString> text;
-    return RyIOReadStringRef(text.out(), handle, true, 2);
+    return static_cast<RyBlock *>(node);
 }
 
-// A run record past its tag: its styles are read past, its flags and range kept.
-RyIOStatus ReadRun(RyIOHandle *handle, uint32_t version, bool extended, Run &r_run)
+// Cuts a run to the text.
+void ClampBlock(RyBlock &block, uint32_t length)
 {
-    int64_t end = -1;
-    if (extended)
-    {
-        uint32_t size = 0;
-        RY_IO_TRY(RyIOReadCompactLength(size, handle));
-        end = RyIOHandleTell(handle) + size;
-    }
-    uint32_t flags = 0;
-    RY_IO_TRY(RyIOReadUInt32(flags, handle));
-    if (!extended) flags &= ~uint32_t(kRunMetadata);
-    if ((flags & kRunFontReference) != 0)
-    {
-        uint16_t value = 0;
-        if (version >= kFontReferenceFormat)
-            RY_IO_TRY(RyIOReadUInt16(value, handle));
-        else
-        {
-            RY_IO_TRY(SkipCountedString(handle));
-            RY_IO_TRY(RyIOReadUInt16(value, handle));
-            RY_IO_TRY(RyIOReadUInt16(value, handle));
-        }
-    }
-    RyColor color;
-    if ((flags & kRunForeground) != 0)
-    {
-        RY_IO_TRY(RyIOReadColor(color, handle));
-        if ((flags & kRunForegroundName) != 0) RY_IO_TRY(SkipCountedString(handle));
-    }
-    if ((flags & kRunBackground) != 0)
-    {
-        RY_IO_TRY(RyIOReadColor(color, handle));
-        if (version < kOldColorNameFormat || (flags & kRunBackgroundName) != 0)
-            RY_IO_TRY(SkipCountedString(handle));
-    }
-    if ((flags & kRunShift) != 0)
-    {
-        int16_t shift;
-        RY_IO_TRY(RyIOReadInt16(shift, handle));
-    }
-    for (uint32_t bit : {kRunLink, kRunImageSource, kRunMetadata})
-        if ((flags & bit) != 0) RY_IO_TRY(SkipString(handle, version));
-    // Fields this reader does not know end where the record said.
-    if (end >= 0) RY_IO_TRY(RyIOHandleSeekSet(handle, end));
-    if (version >= kLongRunFormat)
-    {
-        RY_IO_TRY(RyIOReadUInt32(r_run.start, handle));
-        RY_IO_TRY(RyIOReadUInt32(r_run.length, handle));
-    }
-    else
-    {
-        uint16_t start = 0, length = 0;
-        RY_IO_TRY(RyIOReadUInt16(start, handle));
-        RY_IO_TRY(RyIOReadUInt16(length, handle));
-        r_run.start = start;
-        r_run.length = length;
-    }
-    r_run.flags = flags;
-    return kRyIOStatusNormal;
+    uint32_t start = block.GetStart() > length ? length : block.GetStart();
+    uint32_t size = block.GetLength() > length - start ? length - start : block.GetLength();
+    block.SetRange(start, size);
 }
 
 // The text of a block before 7000, run by run: UTF-16 units, high byte first, where a run is
@@ -133,20 +49,33 @@ RyIOStatus ReadRun(RyIOHandle *handle, uint32_t version, bool extended, Run &r_r
 class TextBuilder
 {
   public:
-    bool Append(const char *block, uint32_t size, const Run &run)
+    // Appends the run's bytes and gives the run its range in the text built so far.
+    bool Append(const char *block, uint32_t size, RyBlock &run)
     {
-        if (run.length == 0 || size == 0) return true;
-        if (run.start > size) return false;
-        uint32_t length = run.length > size - run.start ? size - run.start : run.length;
-        const char *bytes = block + run.start;
         if (!Ensure()) return false;
-        if ((run.flags & kRunUnicode) == 0) return AppendNative(bytes, length);
-        for (uint32_t i = 0; i + 1 < length; i += 2)
+        uint32_t before = Length();
+        if (run.GetLength() == 0 || size == 0)
         {
-            char16_t unit = char16_t(uint8_t(bytes[i]) << 8 | uint8_t(bytes[i + 1]));
-            if (!RyStringAppendChar(m_text, unit)) return false;
+            run.SetRange(before, 0);
+            return true;
         }
-        return length % 2 == 0 || AppendNative(bytes + length - 1, 1);
+        if (run.GetStart() > size) return false;
+        uint32_t length =
+            run.GetLength() > size - run.GetStart() ? size - run.GetStart() : run.GetLength();
+        const char *bytes = block + run.GetStart();
+        bool ok;
+        if ((run.GetFlags() & kRyBlockUnicode) == 0)
+            ok = AppendNative(bytes, length);
+        else
+        {
+            ok = true;
+            for (uint32_t i = 0; ok && i + 1 < length; i += 2)
+                ok = RyStringAppendChar(m_text,
+                                        char16_t(uint8_t(bytes[i]) << 8 | uint8_t(bytes[i + 1])));
+            if (ok && length % 2 != 0) ok = AppendNative(bytes + length - 1, 1);
+        }
+        run.SetRange(before, Length() - before);
+        return ok;
     }
     bool AppendNative(const char *bytes, uint32_t length)
     {
@@ -169,6 +98,7 @@ class TextBuilder
 
   private:
     bool Ensure() { return m_text != nullptr || RyStringCreateMutable(0, m_text.out()); }
+    uint32_t Length() const { return RyStringGetLength(m_text); }
 
     RyOwned<RyString> m_text;
 };
@@ -193,6 +123,16 @@ const RyParagraphOperations kOperations = {
 
 } // namespace
 
+RyParagraph::~RyParagraph()
+{
+    DeleteBlocks();
+}
+
+void RyParagraph::DeleteBlocks()
+{
+    DeleteRing(m_blocks);
+}
+
 RyStringRef RyParagraph::GetText() const
 {
     return m_text != nullptr ? m_text.get() : kRyEmptyString;
@@ -201,6 +141,7 @@ RyStringRef RyParagraph::GetText() const
 void RyParagraph::SetText(RyStringRef text)
 {
     m_text.reset(RyValueRetain(text));
+    DeleteBlocks();
 }
 
 bool RyParagraph::SetNativeText(const char *bytes, uint32_t count)
@@ -208,49 +149,166 @@ bool RyParagraph::SetNativeText(const char *bytes, uint32_t count)
     RyOwned<RyString> text;
     if (!RyStringCreateWithNativeChars(bytes, count, text.out())) return false;
     m_text.reset(text.take());
+    DeleteBlocks();
+    return true;
+}
+
+RyBlock *RyParagraph::GetBlocks() const
+{
+    return AsBlock(m_blocks);
+}
+
+void RyParagraph::AppendBlock(RyBlock *block)
+{
+    RyDListNode::AppendTo(block, m_blocks);
+}
+
+void RyParagraph::SetAttributes(std::unique_ptr<RyParagraphAttributes> attributes)
+{
+    m_attributes = std::move(attributes);
+}
+
+void RyParagraph::MergeEqualBlocks()
+{
+    if (m_blocks == nullptr) return;
+    RyBlock *block = AsBlock(m_blocks);
+    while (block->Next() != m_blocks)
+    {
+        RyBlock *next = block->GetNext();
+        if (block->GetStart() + uint64_t(block->GetLength()) == next->GetStart() &&
+            block->SameStyle(*next))
+        {
+            block->SetRange(block->GetStart(), block->GetLength() + next->GetLength());
+            delete RyDListNode::RemoveFrom(next, m_blocks);
+        }
+        else
+            block = next;
+    }
+}
+
+bool RyParagraph::AddFontsToTable() const
+{
+    if (RyDListNode *node = m_blocks) do
+        {
+            RyNameRef name = kRyEmptyName;
+            uint16_t style = 0, size = 0;
+            AsBlock(node)->GetEffectiveFont(m_parent, name, style, size);
+            if (RyLogicalFontTableFindOrAdd(name, style, size, true, true) < 0) return false;
+            node = node->Next();
+        } while (node != m_blocks);
     return true;
 }
 
 RyParagraph *RyParagraph::Copy(RyObject *parent) const
 {
-    auto *copy = new (std::nothrow) RyParagraph(parent);
-    if (copy != nullptr) copy->SetText(GetText());
-    return copy;
+    std::unique_ptr<RyParagraph> copy(new (std::nothrow) RyParagraph(parent));
+    if (copy == nullptr) return nullptr;
+    copy->SetText(GetText());
+    if (m_attributes != nullptr)
+    {
+        copy->m_attributes = m_attributes->Copy();
+        if (copy->m_attributes == nullptr) return nullptr;
+    }
+    if (RyDListNode *node = m_blocks) do
+        {
+            RyBlock *block = AsBlock(node)->Copy();
+            if (block == nullptr) return nullptr;
+            copy->AppendBlock(block);
+            node = node->Next();
+        } while (node != m_blocks);
+    return copy.release();
 }
 
-RyIOStatus RyParagraph::Save(RyIOHandle *handle, uint32_t version) const
+RyDListNode *RyParagraph::TiledBlocks(uint32_t length, bool unicode) const
 {
-    RY_IO_TRY(RyIOWriteUInt8(kRyKindParagraph, handle));
-    RyStringRef text = GetText();
-    if (version >= kUnicodeFormat || RyStringIsNative(text))
-        return RyIOWriteStringRef(text, handle, version >= kUnicodeFormat, 2);
-    // Before 7000 text beyond the native characters goes out as UTF-16 units, high byte first,
-    // marked by one run that covers them all and sets none of its own attributes.
-    uint32_t units = RyStringGetLength(text);
-    uint64_t bytes = uint64_t(units) * 2;
-    // The block's 16-bit length counts its closing zero byte.
-    if (bytes + 1 > 0xFFFF) return kRyIOStatusError;
-    std::unique_ptr<char[]> block(new (std::nothrow) char[bytes == 0 ? 1 : bytes]);
-    if (block == nullptr) return kRyIOStatusError;
-    for (uint32_t i = 0; i < units; i++)
+    RyDListNode *tiled = nullptr;
+    auto add = [&](RyBlock *block, uint32_t start, uint32_t size)
     {
-        char16_t unit = RyStringGetCharAtIndex(text, i);
-        block[2 * i] = char(unit >> 8);
-        block[2 * i + 1] = char(unit & 0xFF);
+        if (block == nullptr) return false;
+        block->SetRange(start, size);
+        RyDListNode::AppendTo(block, tiled);
+        return true;
+    };
+    bool ok = true;
+    uint32_t at = 0;
+    if (RyDListNode *node = m_blocks) do
+        {
+            const RyBlock *block = AsBlock(node);
+            uint64_t end = uint64_t(block->GetStart()) + block->GetLength();
+            if (end > length) end = length;
+            if (block->GetStart() > at)
+                ok = add(new (std::nothrow) RyBlock, at, block->GetStart() - at);
+            if (ok && end > at)
+            {
+                uint32_t start = block->GetStart() > at ? block->GetStart() : at;
+                ok = add(block->Copy(), start, uint32_t(end) - start);
+                at = uint32_t(end);
+            }
+            node = node->Next();
+        } while (ok && node != m_blocks);
+    // Native text without runs reads back whole; any other text needs a run over the rest.
+    if (ok && at < length && (unicode || m_blocks != nullptr))
+        ok = add(new (std::nothrow) RyBlock, at, length - at);
+    if (!ok) DeleteRing(tiled);
+    return ok ? tiled : nullptr;
+}
+
+RyIOStatus RyParagraph::Save(RyIOHandle *handle, uint32_t version)
+{
+    MergeEqualBlocks();
+    bool attributes = version >= kAttributesFormat && m_attributes != nullptr;
+    RY_IO_TRY(RyIOWriteUInt8(attributes ? kRyKindAttributedParagraph : kRyKindParagraph, handle));
+    RyStringRef text = GetText();
+    bool unicode = !RyStringIsNative(text);
+    RyDListNode *blocks = m_blocks;
+    std::unique_ptr<char[]> block;
+    uint32_t units = RyStringGetLength(text);
+    if (version >= kUnicodeFormat)
+        RY_IO_TRY(RyIOWriteStringRef(text, handle, true, 2));
+    else if (!unicode)
+        RY_IO_TRY(RyIOWriteStringRef(text, handle, false, 2));
+    else
+    {
+        // Before 7000 text beyond the native characters goes out as UTF-16 units, high byte
+        // first, marked so by its runs.
+        uint64_t bytes = uint64_t(units) * 2;
+        // The block's 16-bit length counts its closing zero byte.
+        if (bytes + 1 > 0xFFFF) return kRyIOStatusError;
+        block.reset(new (std::nothrow) char[bytes == 0 ? 1 : bytes]);
+        if (block == nullptr) return kRyIOStatusError;
+        for (uint32_t i = 0; i < units; i++)
+        {
+            char16_t unit = RyStringGetCharAtIndex(text, i);
+            block[2 * i] = char(unit >> 8);
+            block[2 * i + 1] = char(unit & 0xFF);
+        }
+        RY_IO_TRY(RyIOWriteCountedBytes(block.get(), uint32_t(bytes), handle, 2, true));
     }
-    RY_IO_TRY(RyIOWriteCountedBytes(block.get(), uint32_t(bytes), handle, 2, true));
-    RY_IO_TRY(RyIOWriteUInt8(kRunTag, handle));
-    RY_IO_TRY(RyIOWriteUInt32(kRunUnicode | kRunFontReference | kRunInheritedFont, handle));
-    uint32_t fonts = RyLogicalFontTableGetCount();
-    RY_IO_TRY(RyIOWriteUInt16(uint16_t(fonts != 0 ? fonts - 1 : 0), handle));
-    RY_IO_TRY(RyIOWriteUInt16(0, handle));
-    return RyIOWriteUInt16(uint16_t(bytes), handle);
+    if (attributes && m_attributes->Save(handle, version) != kRyIOStatusNormal)
+        return kRyIOStatusError;
+    RyDListNode *tiled = nullptr;
+    if (version < kUnicodeFormat)
+    {
+        // The older reader rebuilds the text from the runs' bytes alone.
+        if (m_blocks != nullptr || unicode)
+        {
+            tiled = TiledBlocks(units, unicode);
+            if (tiled == nullptr) return kRyIOStatusError;
+        }
+        blocks = tiled;
+    }
+    RyIOStatus status = kRyIOStatusNormal;
+    if (RyDListNode *node = blocks) do
+        {
+            status = AsBlock(node)->Save(handle, version, unicode, m_parent);
+            node = node->Next();
+        } while (status == kRyIOStatusNormal && node != blocks);
+    DeleteRing(tiled);
+    return status;
 }
 
 RyIOStatus RyParagraph::Load(RyIOHandle *handle, uint32_t version, bool attributes)
 {
-    // The attribute record is not read yet, so nothing after it could be found.
-    if (attributes) return kRyIOStatusError;
     RyOwned<RyString> text;
     char *bytes = nullptr;
     uint32_t length = 0;
@@ -259,8 +317,15 @@ RyIOStatus RyParagraph::Load(RyIOHandle *handle, uint32_t version, bool attribut
     else
         RY_IO_TRY(RyIOReadCountedBytes(bytes, length, handle, 2, true, false));
     std::unique_ptr<char, void (*)(void *)> block(bytes, RyMemoryDeallocate);
+    if (attributes)
+    {
+        std::unique_ptr<RyParagraphAttributes> read(new (std::nothrow) RyParagraphAttributes);
+        if (read == nullptr) return kRyIOStatusError;
+        RY_IO_TRY(read->Load(handle, version));
+        m_attributes = std::move(read);
+    }
+    DeleteBlocks();
     TextBuilder builder;
-    bool any_run = false;
     for (;;)
     {
         uint8_t next;
@@ -270,19 +335,28 @@ RyIOStatus RyParagraph::Load(RyIOHandle *handle, uint32_t version, bool attribut
             RY_IO_TRY(RyIOHandlePutBack(char(next), handle));
             break;
         }
-        // The runs' styles are not kept yet; before 7000 they say how the block is text.
-        Run run;
-        RY_IO_TRY(ReadRun(handle, version, next == kRunWithMetadataTag, run));
-        any_run = true;
-        if (version < kUnicodeFormat && !builder.Append(block.get(), length, run))
+        std::unique_ptr<RyBlock> run(new (std::nothrow) RyBlock);
+        if (run == nullptr) return kRyIOStatusError;
+        RY_IO_TRY(run->Load(handle, version, next == kRunWithMetadataTag));
+        if (version >= kUnicodeFormat)
+            run->SetRange(run->GetStart() / 2, run->GetLength() / 2);
+        else if (!builder.Append(block.get(), length, *run))
             return kRyIOStatusError;
+        AppendBlock(run.release());
     }
     if (version < kUnicodeFormat)
     {
-        if (!any_run && !builder.AppendNative(block.get(), length)) return kRyIOStatusError;
+        if (m_blocks == nullptr && !builder.AppendNative(block.get(), length))
+            return kRyIOStatusError;
         if (!builder.Take(text)) return kRyIOStatusError;
     }
     m_text.reset(text.take());
+    uint32_t units = RyStringGetLength(GetText());
+    if (RyDListNode *node = m_blocks) do
+        {
+            ClampBlock(*AsBlock(node), units);
+            node = node->Next();
+        } while (node != m_blocks);
     return kRyIOStatusNormal;
 }
 

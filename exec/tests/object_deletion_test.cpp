@@ -7,9 +7,11 @@
 
 #include "exec/exec_interface.h"
 #include "exec/tests/object_test_support.h"
+#include "objects/clipboard.h"
 #include "objects/deletion_pool.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
+#include "objects/geometry.h"
 #include "objects/io_primitives.h"
 #include "objects/logical_font_table.h"
 #include "objects/predefined_names.h"
@@ -230,6 +232,37 @@ TEST_F(ObjectDeletionTest, ADeletedCardTakesItsControlsAndALastCardLeavesAFreshO
     EXPECT_EQ(other->GetCurrentCard(), other->GetCards());
 }
 
+TEST_F(ObjectDeletionTest, ADeletedCardClosesItsOwnGroupsFromTheTopDownFirst)
+{
+    RyCard *second = AddCard(m_home, "2");
+    second->SetScript(Text(Logging({"closeCard"})));
+    ASSERT_TRUE(second->ParseScript());
+    auto add_group = [&](RyGroup *parent, const char *logged, bool background)
+    {
+        auto *group = new RyGroup;
+        group->SetId(m_home->NextObjectId());
+        group->SetFlag(!background, kRyGroupFlagNotBackground);
+        if (parent != nullptr)
+            parent->AppendControl(group);
+        else
+        {
+            EXPECT_NE(second->AddControlOnTop(group), nullptr);
+            m_home->AppendControl(group);
+        }
+        group->SetScript(Text(std::string("global gOut\non closeControl\nput \"") + logged +
+                              " \" after gOut\nend closeControl\n"));
+        EXPECT_TRUE(group->ParseScript());
+        return group;
+    };
+    RyGroup *bottom = add_group(nullptr, "bottom", false);
+    add_group(bottom, "nested", false);
+    add_group(nullptr, "background", true);
+    add_group(nullptr, "top", false);
+    EXPECT_EQ(RunInButton("delete card \"2\""), "top nested bottom closeCard ");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(CardNames(m_home), "1");
+}
+
 TEST_F(ObjectDeletionTest, ADeletedStackLeavesTheMainStacks)
 {
     RyStack *made = MakeStack("Made");
@@ -424,6 +457,167 @@ TEST_F(ObjectDeletionTest, DeletingTheSelectionCanBeUndoneAndRedone)
     RunInButton("delete\nput \"ran\" into gOut");
     EXPECT_EQ(Global("gOut"), "ran");
     m_home->CloseWindow();
+}
+
+TEST_F(ObjectDeletionTest, CopiedAndCutObjectsPasteBackAsNewObjects)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    RyCard *card = m_home->GetCards();
+    TestButton *original = AddButton(card, "Copied", "");
+    uint32_t original_id = original->GetId();
+    std::string pasted = RunInButton("copy button \"Copied\"\npaste\nput it into gOut");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(ControlCount(card), 3u);
+    // The paste is on top.
+    RyControl *copy = static_cast<RyCardControlRef *>(card->GetControls()->Prev())->GetControl();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, original);
+    EXPECT_EQ(NameOf(copy), "Copied");
+    EXPECT_EQ(pasted, "button id " + std::to_string(copy->GetId()) + " of card id " +
+                          std::to_string(card->GetId()) + " of stack \"Home\"");
+
+    // Cutting takes the object away; pasting brings a new one back, as often as asked.
+    RunInButton("cut button id " + std::to_string(original_id) + "\npaste\npaste");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(ControlCount(card), 4u);
+    EXPECT_EQ(m_home->FindControlById(kRyTypeButton, original_id, true), nullptr);
+
+    // Copying with no object copies the selection.
+    ASSERT_TRUE(RySelection->Add(copy, false));
+    RyMainClipboard->Clear();
+    RunInButton("copy\npaste");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(ControlCount(card), 5u);
+    RySelection->Clear(false);
+
+    RyMainClipboard->Clear();
+    EXPECT_EQ(RunInButton("paste\nput the result into gOut"),
+              "can't paste (empty clipboard or locked destination)");
+    EXPECT_EQ(ControlCount(card), 5u);
+    RyClipboardsFree();
+}
+
+TEST_F(ObjectDeletionTest, TheSelectionIsCutAndDuplicatedInPlace)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    RyCard *card = m_home->GetCards();
+    TestButton *first = AddButton(card, "First", "");
+    TestButton *second = AddButton(card, "Second", "");
+    ASSERT_TRUE(RySelection->Add(first, false));
+    ASSERT_TRUE(RySelection->Add(second, false));
+    RyObject *copy = RySelection->Duplicate(second);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(NameOf(copy), "Second");
+    EXPECT_NE(copy, second);
+    EXPECT_EQ(ControlCount(card), 5u);
+    // The copies are selected in place of their sources, the anchor's copy among them.
+    ASSERT_EQ(RySelection->Count(), 2u);
+    EXPECT_EQ(NameOf(RySelection->At(0)), "First");
+    EXPECT_NE(RySelection->At(0), first);
+    EXPECT_EQ(RySelection->At(1), copy);
+
+    // Cutting the selection takes the copies away; they paste back as new objects.
+    uint32_t copy_id = copy->GetId();
+    RunInButton("cut");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(RySelection->Count(), 0u);
+    EXPECT_EQ(ControlCount(card), 3u);
+    EXPECT_EQ(m_home->FindControlById(kRyTypeButton, copy_id, true), nullptr);
+    RunInButton("paste");
+    EXPECT_EQ(ControlCount(card), 5u);
+    // Nothing selected: copy and cut do nothing and record nothing.
+    RunInButton("copy\ncut");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(ControlCount(card), 5u);
+    RyClipboardsFree();
+}
+
+TEST_F(ObjectDeletionTest, DraggingTheSelectionMovesItOrItsCopiesAndCanBeUndone)
+{
+    RyCard *card = m_home->GetCards();
+    TestButton *button = AddButton(card, "Dragged", "");
+    TestButton *locked = AddButton(card, "Locked", "");
+    button->SetRect({10, 10, 20, 20});
+    locked->SetRect({40, 10, 20, 20});
+    locked->SetFlag(true, 0x8000000);
+    ASSERT_TRUE(RySelection->Add(button, false));
+    ASSERT_TRUE(RySelection->Add(locked, false));
+    bool grid = RyGrid;
+    uint16_t grid_size = RyGridSize;
+    RyGrid = false;
+    RySelection->BeginMove(100, 100, false);
+    RySelection->ContinueMove(103, 104);
+    RySelection->ContinueMove(105, 107);
+    EXPECT_EQ(button->GetRect().x, 15);
+    EXPECT_EQ(button->GetRect().y, 17);
+    EXPECT_EQ(locked->GetRect().x, 40);
+    EXPECT_TRUE(RySelection->EndMove());
+    EXPECT_FALSE(RySelection->EndMove());
+    ASSERT_TRUE(RyUndo->Undo());
+    EXPECT_EQ(button->GetRect().x, 10);
+    EXPECT_EQ(button->GetRect().y, 10);
+    // On a grid the first object lands on it.
+    RyGrid = true;
+    RyGridSize = 4;
+    RySelection->BeginMove(100, 100, false);
+    RySelection->ContinueMove(105, 107);
+    EXPECT_EQ(button->GetRect().x, 16);
+    EXPECT_EQ(button->GetRect().y, 16);
+    EXPECT_TRUE(RySelection->EndMove());
+    RyGrid = false;
+
+    // A duplicating drag leaves the sources and moves their copies, once the pointer moves.
+    RySelection->Clear(false);
+    ASSERT_TRUE(RySelection->Add(button, false));
+    RySelection->BeginMove(0, 0, true);
+    RySelection->ContinueMove(0, 0);
+    EXPECT_EQ(ControlCount(card), 3u);
+    RySelection->ContinueMove(6, 0);
+    EXPECT_EQ(ControlCount(card), 4u);
+    EXPECT_EQ(button->GetRect().x, 16);
+    ASSERT_NE(RySelection->First(), button);
+    EXPECT_EQ(RySelection->First()->GetRect().x, 22);
+    RySelection->Clear(false);
+    RyGrid = grid;
+    RyGridSize = grid_size;
+}
+
+TEST_F(ObjectDeletionTest, TheKeysOfTheDragAndClipboardDataFollowWhatTheBoardHolds)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    const char *queries =
+        "put the keys of the clipboardData & \"|\" & the keys of the fullClipboardData & \"|\" "
+        "& keys(the dragData) & \"|\" into gOut\n"
+        "repeat for each item k in \"text,rtf,objects,image,files,nonsense\"\n"
+        "put (k is among the keys of the clipboardData) && "
+        "(k is not among the keys of the fullClipboardData) & \",\" after gOut\n"
+        "end repeat";
+    EXPECT_EQ(RunInButton(queries),
+              "|||false true,false true,false true,false true,false true,false true,");
+    EXPECT_EQ(FirstExecError(), "");
+
+    AddButton(m_home->GetCards(), "Copied", "");
+    RunInButton("copy button \"Copied\"");
+    EXPECT_EQ(RunInButton(queries),
+              "objects|objects||"
+              "false true,false true,true false,false true,false true,false true,");
+
+    // Text: the plain family offers its text forms, the full family what it holds as such.
+    RyMainClipboard->Clear();
+    RyOwned<RyName> text(RyNAME("text"));
+    ASSERT_TRUE(RyMainClipboard->Store(text, RyValueOf(Text("hi").get())));
+    EXPECT_EQ(RunInButton(queries),
+              "text\nunicode\nstyles\nrtf\nhtml|text||"
+              "true false,true true,false true,false true,false true,false true,");
+    // The drag board is a board of its own.
+    EXPECT_TRUE(RyDragBoard->IsEmpty());
+
+    // The raw forms ask for the board to be locked.
+    RunInButton("put the keys of the rawClipboardData into gOut");
+    EXPECT_EQ(FirstExecError(), "876");
+    RunInButton("put \"x\" is among the keys of the rawDragData into gOut");
+    EXPECT_EQ(FirstExecError(), "876");
+    RyClipboardsFree();
 }
 
 TEST_F(ObjectDeletionTest, RevertReadsTheStackAgainFromItsFile)

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "exec/context_stack.h"
+#include "exec/exec_engine.h"
 #include "exec/secure_mode.h"
 #include "objects/engine_startup.h"
 #include "objects/engine_state.h"
 #include "platform/windows/program_entry.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
+#include "script/chunk_text.h"
 #include "script/tests/command_run_support.h"
 
 namespace
@@ -538,6 +540,25 @@ TEST_F(RuntimeCoreTest, PutsIntoBytesOfDataKeepData)
          "255 2"},
     };
     ExpectRows(rows, sizeof rows / sizeof rows[0]);
+}
+
+TEST_F(RuntimeCoreTest, AChunkPutNeedsAContainerItCanEvaluate)
+{
+    for (const char *body : {"put \"x\" into char 1 of tV[1/0]", "put \"x\" into byte 1 of tV[1/0]",
+                             "delete char 1 of tV[1/0]"})
+    {
+        EXPECT_EQ(Run("put \"ab\" into tV\n" + std::string(body) + "\nput tV into gOut"), "")
+            << body;
+        EXPECT_NE((" " + ErrorCodes() + " ").find(" 96 "), std::string::npos)
+            << body << ": " << ErrorCodes();
+    }
+    // A chunk without a container cannot come from the parser; the routine still refuses it.
+    RyExecErrors->Clear();
+    RyExecContext context;
+    RyChunkSpan span;
+    RyExecEngine::EvalChunkContainerText(context, nullptr, false, span);
+    EXPECT_EQ(context.GetStatus(), kRyExecStatusError);
+    EXPECT_EQ(ExecErrorText().substr(0, 3), "65,");
 }
 
 TEST_F(RuntimeCoreTest, ContextProperties)

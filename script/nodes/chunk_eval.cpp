@@ -19,6 +19,10 @@
 #include "script/diagnostic_list.h"
 #include "script/nodes/chunk.h"
 #include "script/nodes/variable_ref.h"
+#include "stack/engine_lists.h"
+#include "stack/engine_view.h"
+#include "stack/field_control.h"
+#include "stack/stack.h"
 
 namespace
 {
@@ -59,6 +63,58 @@ static_assert(std::size(kTemplateOfSource) ==
 bool IsControlType(uint32_t type)
 {
     return type >= kRyChunkControl && type <= kRyChunkField;
+}
+
+// The object a function names as the start of a chunk, null when there is none now. Clicks,
+// focus and images being edited are not recorded without windows, so those functions name
+// nothing yet.
+RyObject *FunctionObject(uint32_t function)
+{
+    switch (function)
+    {
+    case 57: // dragdestination
+        return RyObjectHandle::Get(RyDragDestination);
+    case 58: // dragsource
+        return RyObjectHandle::Get(RyDragSource);
+    case 61: // dropchunk
+        return RyObjectHandle::Get(RyDropChunkField);
+    case 79: // foundchunk
+    case 80: // foundfield
+    case 81: // foundline
+    case 83: // foundtext
+        return RyFieldGetFound();
+    case 134: // mousecharchunk
+    case 135: // mousechunk
+    case 138: // mousecontrol
+    case 140: // mouseline
+    case 143: // mousetext
+        return RyObjectHandle::Get(RyMouseControl);
+    case 194: // selectedchunk
+    case 195: // selectedfield
+    case 197: // selectedline
+    case 199: // selectedtext
+        return RyFieldGetSelected();
+    default:
+        return nullptr;
+    }
+}
+
+// The group the stack names as its menu bar, wherever in the stack it lies; null when the
+// stack names none or holds no such group.
+RyObject *MenubarGroup(RyObject *stack_object)
+{
+    if (stack_object == nullptr || stack_object->GetType() != kRyTypeStack) return nullptr;
+    auto *stack = static_cast<RyStack *>(stack_object);
+    RyNameRef name = stack->GetMenubar();
+    RyControl *first = stack->GetControls();
+    if (name == nullptr || first == nullptr) return nullptr;
+    RyControl *control = first;
+    do
+    {
+        if (control->GetType() == kRyTypeGroup && control->HasName(name)) return control;
+        control = static_cast<RyControl *>(control->Next());
+    } while (control != first);
+    return nullptr;
 }
 
 bool Done(RyExecContext &context)
@@ -161,6 +217,12 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
     case kRyChunkSourceMouseStack:
         start = {RyLookupMouseStack(), 0};
         break;
+    case kRyChunkSourceSelectedObject:
+        start = {RySelection != nullptr ? RySelection->First() : nullptr, 0};
+        break;
+    case kRyChunkSourceFunction:
+        start = {FunctionObject(m_function), 0};
+        break;
     default:
         if (m_source_kind >= kRyChunkSourceTemplateButton &&
             m_source_kind <= kRyChunkSourceTemplateStack)
@@ -169,7 +231,7 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
                 context, kTemplateOfSource[m_source_kind - kRyChunkSourceTemplateButton], start);
             if (context.HasError()) return context.GetStatus();
         }
-        // The selection, the click stack and the object functions have no lookup yet.
+        // No click is recorded without a window, so there is no click stack.
         break;
     }
     if (start.object == nullptr)
@@ -299,7 +361,19 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
         if (!find(level, kRyChunkGroup, kExecErrorGroupExpression, kExecErrorBadGroup))
             return false;
     for (RyChunkLevel *level = m_control; level != nullptr; level = level->next)
+    {
+        // A menu is a button of the stack's menu bar group.
+        if (level->type == kRyChunkMenu)
+        {
+            RyObject *menubar = MenubarGroup(current->GetStack());
+            if (menubar == nullptr) return fail(kExecErrorNoControl);
+            current = menubar;
+            part_id = 0;
+            if (!find(level, kRyChunkButton, kExecErrorReparse, kExecErrorNoControl)) return false;
+            continue;
+        }
         if (!find(level, level->type, kExecErrorReparse, kExecErrorNoControl)) return false;
+    }
     if (!Done(context)) return false;
     x_object = {current, part_id};
     return true;
@@ -481,7 +555,7 @@ bool RyChunk::NarrowTextForFetch(RyExecContext &context, RyChunkSpan &x_span)
 bool RyChunk::GetVariableSpan(RyExecContext &context, bool include_delimiter, bool pad_for_put,
                               RyChunkSpan &r_span)
 {
-    RyExecEngine::EvalVariableIntoSpan(context, m_variable, HasByteLevel(), r_span);
+    RyExecEngine::EvalChunkContainerText(context, m_variable, HasByteLevel(), r_span);
     if (context.HasError()) return false;
     return NarrowText(context, pad_for_put, include_delimiter, r_span);
 }

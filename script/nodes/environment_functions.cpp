@@ -6,6 +6,7 @@
 
 #include "exec/exec_engine.h"
 #include "exec/exec_interface.h"
+#include "exec/exec_legacy.h"
 #include "exec/exec_security.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
@@ -30,6 +31,7 @@ enum : uint16_t
     kExecErrorFlushEvents = 212,
     kExecErrorHasMemory = 244,
     kExecErrorParamIndex = 381,
+    kExecErrorTextHeightSumObject = 590,
     kExecErrorTopStackIndex = 598,
     kExecErrorCommandArgumentIndex = 862,
 };
@@ -326,6 +328,25 @@ void RyOwnerFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyExecEngine::EvalOwner(context, target.object, owner);
     if (context.HasError() || owner == nullptr) return;
     Store(owner, r_value);
+}
+
+RyParseStatus RyTextHeightSumFunction::Parse(RyTokenScanner &scanner, bool)
+{
+    return ParseObjectArgument(scanner, object);
+}
+
+void RyTextHeightSumFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyObjectPart target;
+    if (!object->GetObjectPtr(context, target) || target.object == nullptr)
+    {
+        context.Throw(kExecErrorTextHeightSumObject);
+        return;
+    }
+    uint32_t height = 0;
+    RyExecLegacy::EvalTextHeightSum(context, target.object, target.part_id, height);
+    if (context.HasError()) return;
+    Store(height, r_value);
 }
 
 RyParseStatus RyExistsFunction::Parse(RyTokenScanner &scanner, bool)

@@ -140,6 +140,16 @@ class RyExistsFunction : public RyFunction
     RyChunkSlot object;
 };
 
+// The height a field's text takes, written "textHeightSum(" the field ")" or "the
+// textHeightSum of" it; 590 when the reference finds no object.
+class RyTextHeightSumFunction : public RyFunction
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+    RyChunkSlot object;
+};
+
 // The stack on top, or the open stack at a place in the list.
 class RyTopStackFunction : public RyFunction
 {

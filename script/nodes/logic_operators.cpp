@@ -8,10 +8,12 @@
 #include "exec/exec_date.h"
 #include "exec/exec_logic.h"
 #include "exec/exec_math.h"
+#include "exec/exec_pasteboard.h"
 #include "exec/exec_strings.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
+#include "script/nodes/data_property_word.h"
 #include "script/nodes/eval_depth.h"
 #include "script/nodes/statement_words.h"
 
@@ -59,6 +61,9 @@ enum : uint16_t
 {
     kFormAmong = 1,
     kFormNotAmong = 2,
+    // 9 to 20: among and not among the keys of each drag or clipboard data property in turn.
+    kFormFirstDataKeys = 9,
+    kFormLastDataKeys = 20,
     kFormIs = 3,
     kFormIn = 4,
     kFormIsNot = 5,
@@ -113,6 +118,12 @@ enum : uint16_t
     kChunkBytes = 71,
     kChunkElements = 72,
     kChunkKeys = 74,
+};
+
+// The drag and clipboard data properties in the order of the "among the keys of" forms.
+constexpr uint32_t kDataProperties[] = {
+    kRyPasteboardDragData,    kRyPasteboardClipboardData,     kRyPasteboardRawClipboardData,
+    kRyPasteboardRawDragData, kRyPasteboardFullClipboardData, kRyPasteboardFullDragData,
 };
 
 // The id of the current word in the table, or -1.
@@ -574,6 +585,17 @@ RyParseStatus RyIsOperator::ParseAmong(RyTokenScanner &scanner)
     if (scanner.Next(token_class) == kRyParseStatusNormal &&
         WordIn(scanner, kRyKeywordTableFactors, kRyKeywordTypeOf) < 0)
         (void)scanner.Backup();
+    if (chunk != kChunkKeys) return kRyParseStatusNormal;
+    // The keys of a drag or clipboard data property are the whole right operand.
+    RyTokenScanner::Mark after_of = scanner.GetMark();
+    int32_t property = RyReadDataPropertyWord(scanner);
+    for (uint16_t index = 0; property > 0 && index < 6; index++)
+        if (uint32_t(property) == kDataProperties[index])
+        {
+            form = uint16_t(kFormFirstDataKeys + 2 * index + (negated ? 1 : 0));
+            return kRyParseStatusOperandRead;
+        }
+    scanner.ReturnTo(after_of);
     return kRyParseStatusNormal;
 }
 
@@ -711,7 +733,18 @@ void RyIsOperator::Eval(RyExecContext &context, RyExecValue &r_value)
         if (!EvalAmong(context, result)) return;
         break;
     default:
-        return Unsupported(context, "\"is among the keys of\" the drag or clipboard data");
+    {
+        if (form < kFormFirstDataKeys || form > kFormLastDataKeys)
+            return Unsupported(context, "this \"is\" form");
+        RyOwned<RyString> key;
+        // The form reads its own last word, so its one operand is in the right slot.
+        if (!context.EvalExprAsString(GetRight(), kExecErrorIsLeft, key.out())) return;
+        uint32_t offset = form - kFormFirstDataKeys;
+        RyExecPasteboard::EvalIsAmongTheKeysOfData(context, kDataProperties[offset / 2], key,
+                                                   result);
+        if (offset % 2 != 0) result = !result;
+        break;
+    }
     }
     if (!context.HasError()) SetBool(r_value, result);
 }

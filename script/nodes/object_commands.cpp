@@ -9,6 +9,7 @@
 
 #include "exec/exec_files.h"
 #include "exec/exec_interface.h"
+#include "exec/exec_legacy.h"
 #include "exec/exec_pasteboard.h"
 #include "objects/object.h"
 #include "script/diagnostic_list.h"

@@ -7,8 +7,11 @@
 #include "exec/exec_arrays.h"
 #include "exec/exec_filters.h"
 #include "exec/exec_math.h"
+#include "exec/exec_pasteboard.h"
 #include "exec/exec_strings.h"
 #include "script/diagnostic_list.h"
+#include "script/keyword_tables.h"
+#include "script/nodes/data_property_word.h"
 #include "script/nodes/parameter.h"
 #include "script/variable.h"
 
@@ -278,6 +281,30 @@ RyMinFunction::RyMinFunction()
 
 RyParseStatus RyKeysFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
+    // "of the" or "(the" and a drag or clipboard data property; "the" and another word is 209.
+    RyTokenScanner::Mark start = scanner.GetMark();
+    bool parenthesis = false;
+    if (scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeOf, 0) == kRyParseStatusNormal ||
+        (!the_form &&
+         (parenthesis = scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeOpenParenthesis,
+                                            0) == kRyParseStatusNormal)))
+    {
+        int32_t property = RyReadDataPropertyWord(scanner);
+        if (property < 0)
+        {
+            RyParseErrors->AddFromScanner(kParseErrorKeys, scanner);
+            return kRyParseStatusError;
+        }
+        if (property > 0)
+        {
+            data_property = uint32_t(property);
+            if (parenthesis)
+                (void)scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeCloseParenthesis,
+                                          0);
+            return kRyParseStatusNormal;
+        }
+    }
+    scanner.ReturnTo(start);
     RyExpression *parsed = nullptr;
     RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorKeys, parsed);
     argument.reset(parsed);
@@ -286,6 +313,15 @@ RyParseStatus RyKeysFunction::Parse(RyTokenScanner &scanner, bool the_form)
 
 void RyKeysFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
+    if (data_property != 0)
+    {
+        RyStringRef keys = nullptr;
+        RyExecPasteboard::EvalDataKeys(context, data_property, keys);
+        if (context.HasError() || keys == nullptr) return;
+        r_value.value = RyValueOf(keys);
+        r_value.type = kRyExecValueTypeStringRef;
+        return;
+    }
     RyOwned<RyArray> array;
     context.EvalExprAsArrayOrEmpty(argument.get(), array.out());
     RyStringRef keys = nullptr;

@@ -94,4 +94,6 @@ class RyKeysFunction : public RyFunction
     RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
     void Eval(RyExecContext &context, RyExecValue &r_value) override;
     RyExpressionSlot argument;
+    // The drag or clipboard data property whose keys are asked, or 0 for the argument's.
+    uint32_t data_property = 0;
 };

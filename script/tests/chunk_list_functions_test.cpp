@@ -196,6 +196,9 @@ TEST_F(ChunkListFunctionsTest, MalformedFormsGiveTheirParseErrors)
         {"measureText without parentheses", "put measureText \"a\" into x", "124"},
         {"measureText without an object", "put measureText(\"a\") into x", "531"},
         {"measureText without a close", "put measureText(\"a\", me into x", "125"},
+        {"the keys of the, not a drag or clipboard property", "put the keys of the foo into x",
+         "209"},
+        {"keys(the, not a drag or clipboard property", "put keys(the number) into x", "209"},
     };
     for (const Row &row : rows)
         EXPECT_NE(ParseErrorCodes(row.line).find(std::string(row.code) + " "), std::string::npos)

@@ -179,7 +179,7 @@ TEST_F(CardDataTest, RecordsThatCannotBeReadPastFail)
         const char *name;
         const char *bytes;
     } rows[] = {
-        {"paragraph attributes", "000003ea 1a 0001 61"},
+        {"paragraph attributes cut off", "000003ea 1a 0001 61 0004 0002"},
         {"a style run", "000003ea 0c 0001 61 0d"},
         {"cut in the text", "000003ea 0c 0005 61"},
         {"legacy text cut", "800003ea 09 6162"},

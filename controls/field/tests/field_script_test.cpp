@@ -9,7 +9,9 @@
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "objects/dispatch.h"
+#include "script/chunk_text.h"
 #include "script/tests/exec_script_support.h"
+#include "stack/engine_lists.h"
 #include "stack/group.h"
 #include "stack/tests/stack_test_support.h"
 
@@ -173,6 +175,114 @@ TEST_F(FieldScriptTest, ABackgroundFieldHoldsATextPerCard)
               "same");
 }
 
+TEST_F(FieldScriptTest, TextHeightSumCountsALineOfTheTextHeightPerParagraph)
+{
+    const Row rows[] = {
+        {"three paragraphs",
+         "put \"a\" & return & \"b\" & return & \"c\" into field 1\n"
+         "set the textHeight of field 1 to 20\n"
+         "put textHeightSum(field 1) into gOut",
+         "60"},
+        {"an empty field is one empty paragraph",
+         "put empty into field 1\nset the textHeight of field 1 to 15\n"
+         "put the textHeightSum of field \"Notes\" into gOut",
+         "15"},
+        {"the text of the card the field was found on",
+         "put \"x\" into field \"Back\" of card 2\nset the textHeight of field \"Back\" to 10\n"
+         "put \"a\" & return & \"b\" into field \"Back\"\n"
+         "put textHeightSum(field \"Back\" of card 2) & \",\" & textHeightSum(field \"Back\") "
+         "into gOut",
+         "10,20"},
+        {"any other object", "put textHeightSum(button 1) into gOut", "0"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+    // The lookup's own error comes first, then the function's.
+    EXPECT_EQ(Run("put textHeightSum(field \"Missing\") into gOut"), "error 89");
+    EXPECT_NE(ExecErrorText().find("\n590,"), std::string::npos) << ExecErrorText();
+}
+
+TEST_F(FieldScriptTest, ARadioButtonHilitedInAGroupUnhilitesTheOthers)
+{
+    auto *radios = new RyGroup;
+    radios->SetId(main_stack->NextObjectId());
+    radios->SetName(MakeName("Radios"));
+    radios->SetFlag(true, kRyGroupFlagRadioBehavior);
+    card->AttachControl(radios, nullptr);
+    RyButton *buttons[3] = {};
+    for (RyButton *&button : buttons)
+    {
+        button = new RyButton;
+        button->SetId(main_stack->NextObjectId());
+        button->SetFlags((button->GetFlags() & ~kRyButtonStyleMask) | kRyButtonStyleRadio |
+                         kRyButtonFlagAutoHilite);
+        radios->AppendControl(button);
+    }
+    buttons[0]->SetName(MakeName("One"));
+    buttons[1]->SetName(MakeName("Two"));
+    buttons[2]->SetName(MakeName("Three"));
+    auto hilites = [&]
+    {
+        std::string shown;
+        for (RyButton *button : buttons)
+            shown += button->GetHiliteForCard(card->GetId()) ? "1" : "0";
+        return shown;
+    };
+    EXPECT_EQ(Run("set the hilite of button \"One\" to true\n"
+                  "set the hilite of button \"Two\" to true\n"
+                  "put the hilite of button \"One\" && the hilite of button \"Two\" into gOut"),
+              "false true");
+    EXPECT_EQ(hilites(), "010");
+    // Without radio behaviour each button keeps its own hilite.
+    radios->SetFlag(false, kRyGroupFlagRadioBehavior);
+    EXPECT_EQ(Run("set the hilite of button \"Three\" to true"), "");
+    EXPECT_EQ(hilites(), "011");
+    radios->SetFlag(true, kRyGroupFlagRadioBehavior);
+
+    // Activated from the keyboard, a radio button hilites itself and hears "mouseUp".
+    const char script[] = "global gOut\non mouseUp b\nput \"up \" & b after gOut\nend mouseUp";
+    RyOwned<RyString> text;
+    ASSERT_TRUE(RyStringCreateWithNativeChars(script, uint32_t(strlen(script)), text.out()));
+    buttons[0]->SetScript(text);
+    ASSERT_TRUE(buttons[0]->ParseScript());
+    (void)Run("");
+    buttons[0]->Activate();
+    EXPECT_EQ(hilites(), "100");
+    EXPECT_EQ(Global("gOut"), "up 1");
+    buttons[0]->SetFlag(true, kRyObjectFlagDisabled);
+    buttons[1]->Activate();
+    EXPECT_EQ(hilites(), "010");
+    (void)Run("");
+    buttons[0]->Activate();
+    EXPECT_EQ(hilites(), "010");
+    EXPECT_EQ(Global("gOut"), "");
+}
+
+TEST_F(FieldScriptTest, AChunkPastTheEndOfAFieldIsPaddedBeforeItsPropertiesApply)
+{
+    ASSERT_EQ(Run("put \"a\" into field \"Notes\""), "");
+    // Line 3 of "a": two line feeds were added to reach it, and its range starts after them.
+    RyOwned<RyString> padded;
+    ASSERT_TRUE(RyStringCreateWithNativeChars("a\n\n", 3, padded.out()));
+    RyExecContext context;
+    RyChunkSpan span;
+    span.Reset(RyValueRetain(RyValueOf(padded.get())));
+    span.start = span.end = 3;
+    span.inserted = 2;
+    uint32_t start = 0, end = 0;
+    ASSERT_TRUE(context.PrepareFieldChunkRange(*notes, card->GetId(), span, start, end));
+    EXPECT_EQ(start, 3u);
+    EXPECT_EQ(end, 3u);
+    EXPECT_EQ(TextOf(notes, card->GetId()), "a\n\n");
+    // A chunk inside the text changes nothing.
+    span.start = 0;
+    span.end = 1;
+    span.inserted = 0;
+    ASSERT_TRUE(context.PrepareFieldChunkRange(*notes, card->GetId(), span, start, end));
+    EXPECT_EQ(end, 1u);
+    EXPECT_EQ(TextOf(notes, card->GetId()), "a\n\n");
+}
+
 TEST_F(FieldScriptTest, SortingAFieldOrItsLines)
 {
     const Row rows[] = {
@@ -267,6 +377,41 @@ TEST_F(FieldScriptTest, FoundAndSelectedRangesAsChunks)
     EXPECT_FALSE(notes->GetSelectionRange(false, start, end));
     EXPECT_TRUE(notes->LocateMouseChar(false, text.out()));
     EXPECT_EQ(Utf8(text), "");
+}
+
+TEST_F(FieldScriptTest, TheFoundAndSelectedFieldsAndObjectsStartObjectReferences)
+{
+    EXPECT_EQ(Run("put the short name of the foundField into gOut"), "error 92");
+    ASSERT_EQ(Run("put \"one\" into field \"Other\" of card 2\nput \"two\" into field 1\n"
+                  "find \"two\"\nput the short name of the foundField into gOut"),
+              "Notes");
+    other->SelectRange(0, 0, 1);
+    EXPECT_EQ(Run("put the short name of the selectedField into gOut"), "Other");
+    ASSERT_TRUE(RyEngineListsCreate());
+    EXPECT_EQ(Run("put the short name of the selectedObject into gOut"), "error 92");
+    ASSERT_TRUE(RySelection->Add(menu, false));
+    EXPECT_EQ(Run("put the short name of the selectedObject into gOut"), "Menu");
+    RyEngineListsFree();
+    EXPECT_EQ(Run("put the short name of the mouseControl into gOut"), "error 92");
+    EXPECT_EQ(Run("put the short name of the clickStack into gOut"), "error 92");
+}
+
+TEST_F(FieldScriptTest, AMenuIsAButtonOfTheStacksMenuBarGroup)
+{
+    auto *bar = new RyGroup;
+    bar->SetId(main_stack->NextObjectId());
+    bar->SetName(MakeName("Bar"));
+    card->AttachControl(bar, nullptr);
+    auto *file = new RyButton;
+    file->SetId(main_stack->NextObjectId());
+    file->SetName(MakeName("File"));
+    bar->AppendControl(file);
+    EXPECT_EQ(Run("put the short name of menu \"File\" into gOut"), "error 89");
+    main_stack->SetMenubar(MakeName("Bar"));
+    EXPECT_EQ(Run("put \"Open\" & return & \"Save\" into menu \"File\"\n"
+                  "put the short name of menu 1 && line 2 of menu \"File\" into gOut"),
+              "File Save");
+    EXPECT_EQ(Run("put the short name of menu \"Edit\" into gOut"), "error 89");
 }
 
 TEST_F(FieldScriptTest, AppendingAtTheLargestPositionAddsAtTheEnd)

@@ -3,10 +3,13 @@
 // background field's text per card.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "controls/button/button.h"
+#include "controls/field/block.h"
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "installer/mode_stacks.h"
@@ -148,6 +151,80 @@ TEST_F(FieldStackFileTest, FieldsAndButtonsSaveAndLoadBackAtEveryFormat)
         EXPECT_EQ(Utf8(go_button->GetLabel()), "Go on \u00e9");
         EXPECT_EQ(Utf8(go_button->GetText()), "A\nB");
         RyDispatcher->RemoveStack(loaded.get());
+    }
+}
+
+std::string FileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(FieldStackFileTest, StyledParagraphsWriteBackTheSameFileAtEveryFormat)
+{
+    // "abc" as a decimal list at depth 3; "a" in the run's own Times bold 12 with a link, "bc"
+    // in the field's font with metadata.
+    const std::string record = BytesOfHex(R"(
+        1a 0003 616263 0004 0002 0090
+        0d 20200008 0000 0002 6c6e 00000000 00000002
+        1b 000a 27008008 0000 0002 6d31 00000002 00000004)");
+    for (uint32_t version : {2400u, 2700u, 5500u, 7000u, 8100u})
+    {
+        RyStack *stack = nullptr;
+        ASSERT_TRUE(RyModeCreateStack(stack));
+        stack->SetName(Name("Styled"));
+        stack->SetId(1000);
+        std::unique_ptr<RyStack> owned(stack);
+        RyCard *card = new RyCard;
+        card->SetId(stack->NextObjectId());
+        stack->AddCard(card);
+        auto *field = new RyField;
+        field->SetId(stack->NextObjectId());
+        field->SetName(Name("Styled"));
+        card->AttachControl(field, nullptr);
+        ASSERT_TRUE(field->SetText(card->GetId(), Text16(u"x")));
+        RyLogicalFontTableReset();
+        ASSERT_EQ(RyLogicalFontTableFindOrAdd(Name("Times"), 1, 12, true, true), 0);
+        auto paragraph = std::make_unique<RyParagraph>(field);
+        {
+            ReadHandle handle(record.substr(1) + "\x05");
+            ASSERT_EQ(paragraph->Load(handle, 8100, true), kRyIOStatusNormal);
+        }
+        RyLogicalFontTableReset();
+        RyCardData *text = field->GetCardData();
+        RyDListNode *old = text->GetParagraphs(field);
+        text->SetParagraphs(paragraph.release());
+        delete old;
+
+        std::string first = m_folder.PathOf(("styled" + std::to_string(version)).c_str());
+        ASSERT_EQ(RyDispatcher->SaveStackFile(
+                      stack, Text16(std::u16string(first.begin(), first.end())), version),
+                  kRyIOStatusNormal)
+            << version;
+        owned.reset();
+        std::unique_ptr<RyStack> loaded(Load(first));
+        ASSERT_NE(loaded, nullptr) << version;
+        RyControl *control = loaded->GetCards()->FindControlByName(Name("Styled"), kRyTypeField, 0);
+        ASSERT_NE(control, nullptr) << version;
+        auto *styled = static_cast<RyParagraph *>(
+            static_cast<RyField *>(control)->GetCardData()->GetParagraphs(control));
+        EXPECT_EQ(Utf8(styled->GetText()), "abc") << version;
+        EXPECT_EQ(styled->HasAttributes(), version >= 5500) << version;
+        RyBlock *run = styled->GetBlocks();
+        ASSERT_NE(run, nullptr) << version;
+        EXPECT_EQ(Utf8(RyNameGetString(run->GetFontName())), "Times") << version;
+        EXPECT_EQ(run->GetFontStyle(), 1) << version;
+        EXPECT_EQ(Utf8(run->GetLinkText()), "ln") << version;
+        EXPECT_EQ(Utf8(run->GetNext()->GetMetadata()), version >= 5500 ? "m1" : "") << version;
+
+        // The first stack loaded is the engine's own, which is never saved over.
+        RyDispatcher->RemoveStack(loaded.get());
+        std::string again = m_folder.PathOf(("again" + std::to_string(version)).c_str());
+        ASSERT_EQ(RyDispatcher->SaveStackFile(
+                      loaded.get(), Text16(std::u16string(again.begin(), again.end())), version),
+                  kRyIOStatusNormal)
+            << version;
+        EXPECT_EQ(HexOf(FileBytes(again)), HexOf(FileBytes(first))) << version;
     }
 }
 

@@ -1,6 +1,6 @@
 // Paragraph records with style runs: text beyond the native characters written before 7000 as
 // UTF-16 units under one run and read back, and hand-made records whose runs carry styles the
-// reader passes over, mix native and UTF-16 pieces, or point outside their block.
+// reader keeps, mix native and UTF-16 pieces, or point outside their block.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,7 +75,7 @@ TEST_F(ParagraphRecordTest, TextBeyondNativeCharactersTravelsAsUtf16BeforeUnicod
     EXPECT_EQ(bytes, U8(12) + Block("caf\xe9"));
 }
 
-TEST_F(ParagraphRecordTest, RunsShapeTheOlderBlockAndTheirStylesArePassedOver)
+TEST_F(ParagraphRecordTest, RunsShapeTheOlderBlockWhateverStylesTheyCarry)
 {
     struct Row
     {

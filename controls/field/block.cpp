@@ -1,0 +1,254 @@
+#include "controls/field/block.h"
+
+#include <new>
+
+#include "controls/field/sized_record.h"
+#include "foundation/strings/string_compare.h"
+#include "foundation/strings/strings.h"
+#include "foundation/values/memory.h"
+#include "objects/io_primitives.h"
+#include "objects/logical_font_table.h"
+#include "objects/object.h"
+
+namespace
+{
+
+enum : uint32_t
+{
+    kUnicodeFormat = 7000,
+    kFontReferenceFormat = 1301,
+    kOldColorNameFormat = 2000,
+    kLongRunFormat = 8100,
+    kMetadataFormat = 5500,
+    kRunTag = 13,
+    kRunWithMetadataTag = 27,
+};
+
+RyIOStatus SkipCountedString(RyIOHandle *handle)
+{
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    RyIOStatus status = RyIOReadCountedBytes(bytes, length, handle, 2, true, false);
+    RyMemoryDeallocate(bytes);
+    return status;
+}
+
+RyIOStatus ReadString(RyOwned<RyString> &r_string, RyIOHandle *handle, uint32_t version)
+{
+    return RyIOReadStringRef(r_string.out(), handle, version >= kUnicodeFormat, 2);
+}
+
+RyIOStatus WriteString(RyStringRef string, RyIOHandle *handle, uint32_t version)
+{
+    return RyIOWriteStringRef(string != nullptr ? string : kRyEmptyString, handle,
+                              version >= kUnicodeFormat, 2);
+}
+
+bool SameString(RyStringRef a, RyStringRef b)
+{
+    if (a == b) return true;
+    if (a == nullptr || b == nullptr) return false;
+    return RyStringIsEqualTo(a, b, kRyStringOptionExact);
+}
+
+bool SameColor(const RyColor &a, const RyColor &b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+} // namespace
+
+RyIOStatus RyBlock::Load(RyIOHandle *handle, uint32_t version, bool extended)
+{
+    int64_t end = -1;
+    if (extended)
+    {
+        uint32_t size = 0;
+        RY_IO_TRY(RyIOReadCompactLength(size, handle));
+        // A length past the data is a damaged record, not a place to seek to.
+        if (!RyIOHandleHasBytes(handle, size)) return kRyIOStatusError;
+        end = RyIOHandleTell(handle) + size;
+    }
+    uint32_t flags = 0;
+    RY_IO_TRY(RyIOReadUInt32(flags, handle));
+    if (!extended) flags &= ~uint32_t(kRyBlockMetadata);
+    flags &= ~uint32_t(kRyBlockFlagged);
+    if ((flags & kRyBlockFontReference) != 0)
+    {
+        RyNameRef name = kRyEmptyName;
+        uint16_t style = 0, size = 0;
+        RyOwned<RyName> old_name;
+        if (version >= kFontReferenceFormat)
+        {
+            uint16_t index = 0;
+            RY_IO_TRY(RyIOReadUInt16(index, handle));
+            bool unicode = false;
+            RyLogicalFontTableGetEntry(index, name, style, size, unicode);
+        }
+        else
+        {
+            RY_IO_TRY(RyIOReadNameRef(old_name.out(), handle, false, 2));
+            name = old_name.get();
+            RY_IO_TRY(RyIOReadUInt16(size, handle));
+            RY_IO_TRY(RyIOReadUInt16(style, handle));
+        }
+        // In the file a set bit says the field's value applies instead.
+        if ((flags & kRyBlockFontName) == 0) m_font_name.reset(RyValueRetain(name));
+        if ((flags & kRyBlockFontSize) == 0) m_font_size = size;
+        if ((flags & kRyBlockFontStyle) == 0) m_font_style = style;
+    }
+    if ((flags & kRyBlockForeground) != 0)
+    {
+        RY_IO_TRY(RyIOReadColor(m_foreground, handle));
+        if ((flags & kRyBlockForegroundName) != 0) RY_IO_TRY(SkipCountedString(handle));
+    }
+    flags &= ~uint32_t(kRyBlockForegroundName);
+    if ((flags & kRyBlockBackground) != 0)
+    {
+        RY_IO_TRY(RyIOReadColor(m_background, handle));
+        if (version < kOldColorNameFormat || (flags & kRyBlockBackgroundName) != 0)
+            RY_IO_TRY(SkipCountedString(handle));
+    }
+    flags &= ~uint32_t(kRyBlockBackgroundName);
+    if ((flags & kRyBlockShift) != 0) RY_IO_TRY(RyIOReadInt16(m_shift, handle));
+    if ((flags & kRyBlockLink) != 0) RY_IO_TRY(ReadString(m_link, handle, version));
+    if ((flags & kRyBlockImageSource) != 0) RY_IO_TRY(ReadString(m_image_source, handle, version));
+    if ((flags & kRyBlockMetadata) != 0) RY_IO_TRY(ReadString(m_metadata, handle, version));
+    // Fields this reader does not know end where the record said.
+    if (end >= 0)
+    {
+        if (RyIOHandleTell(handle) > end) return kRyIOStatusError;
+        RY_IO_TRY(RyIOHandleSeekSet(handle, end));
+    }
+    if (version >= kLongRunFormat)
+    {
+        RY_IO_TRY(RyIOReadUInt32(m_start, handle));
+        RY_IO_TRY(RyIOReadUInt32(m_length, handle));
+    }
+    else
+    {
+        uint16_t start = 0, length = 0;
+        RY_IO_TRY(RyIOReadUInt16(start, handle));
+        RY_IO_TRY(RyIOReadUInt16(length, handle));
+        m_start = start;
+        m_length = length;
+    }
+    if ((flags & kRyBlockFontReference) != 0)
+        flags = (flags & ~uint32_t(kRyBlockFontReference)) ^ kRyBlockOwnFont;
+    else
+        flags &= ~uint32_t(kRyBlockOwnFont);
+    if ((flags & kRyBlockFontName) == 0) m_font_name.reset();
+    m_flags = flags;
+    return kRyIOStatusNormal;
+}
+
+void RyBlock::GetEffectiveFont(RyObject *field, RyNameRef &r_name, uint16_t &r_style,
+                               uint16_t &r_size) const
+{
+    RyNameRef name = kRyEmptyName;
+    uint16_t size = 0, style = 0;
+    if (field != nullptr && (m_flags & kRyBlockOwnFont) != kRyBlockOwnFont)
+        (void)field->GetEffectiveFontAttrs(name, size, style);
+    r_name = (m_flags & kRyBlockFontName) != 0 ? m_font_name.get() : name;
+    r_style = (m_flags & kRyBlockFontStyle) != 0 ? m_font_style : style;
+    r_size = (m_flags & kRyBlockFontSize) != 0 ? m_font_size : size;
+}
+
+RyIOStatus RyBlock::SaveAttributes(RyIOHandle *handle, uint32_t version, uint32_t flags,
+                                   RyObject *field) const
+{
+    RY_IO_TRY(RyIOWriteUInt32(flags, handle));
+    if ((flags & kRyBlockFontReference) != 0)
+    {
+        RyNameRef name = kRyEmptyName;
+        uint16_t style = 0, size = 0;
+        GetEffectiveFont(field, name, style, size);
+        int32_t index = RyLogicalFontTableIndexOf(name, style, size, true);
+        // A font the table does not hold names its last entry, as the reader expects.
+        if (index < 0)
+        {
+            uint32_t count = RyLogicalFontTableGetCount();
+            index = count != 0 ? int32_t(count - 1) : 0;
+        }
+        RY_IO_TRY(RyIOWriteUInt16(uint16_t(index), handle));
+    }
+    if ((flags & kRyBlockForeground) != 0) RY_IO_TRY(RyIOWriteColor(m_foreground, handle));
+    if ((flags & kRyBlockBackground) != 0) RY_IO_TRY(RyIOWriteColor(m_background, handle));
+    if ((flags & kRyBlockShift) != 0) RY_IO_TRY(RyIOWriteInt16(m_shift, handle));
+    if ((flags & kRyBlockLink) != 0) RY_IO_TRY(WriteString(m_link.get(), handle, version));
+    if ((flags & kRyBlockImageSource) != 0)
+        RY_IO_TRY(WriteString(m_image_source.get(), handle, version));
+    if ((flags & kRyBlockMetadata) != 0) RY_IO_TRY(WriteString(m_metadata.get(), handle, version));
+    return kRyIOStatusNormal;
+}
+
+RyIOStatus RyBlock::Save(RyIOHandle *handle, uint32_t version, bool unicode, RyObject *field) const
+{
+    bool extended = version >= kMetadataFormat && (m_flags & kRyBlockMetadata) != 0;
+    uint32_t flags =
+        m_flags & ~uint32_t(kRyBlockFlagged | kRyBlockVisited | kRyBlockForegroundName |
+                            kRyBlockBackgroundName | kRyBlockFontReference);
+    if (!extended) flags &= ~uint32_t(kRyBlockMetadata);
+    bool units = version >= kUnicodeFormat || unicode;
+    if (units)
+        flags |= kRyBlockUnicode;
+    else
+        flags &= ~uint32_t(kRyBlockUnicode);
+    if ((flags & (kRyBlockOwnFont | kRyBlockUnicode)) != 0)
+        flags = (flags | kRyBlockFontReference) ^ kRyBlockOwnFont;
+    uint64_t start = uint64_t(m_start) * (units ? 2 : 1);
+    uint64_t length = uint64_t(m_length) * (units ? 2 : 1);
+    // Older records hold the range in 16 bits; a larger one needs a later format.
+    uint64_t limit = version >= kLongRunFormat ? 0xFFFFFFFF : 0xFFFF;
+    if (start > limit || length > limit) return kRyIOStatusError;
+    RY_IO_TRY(RyIOWriteUInt8(extended ? kRunWithMetadataTag : kRunTag, handle));
+    if (extended)
+        RY_IO_TRY(RyWriteSizedRecord(handle, [&](RyIOHandle *body)
+                                     { return SaveAttributes(body, version, flags, field); }));
+    else
+        RY_IO_TRY(SaveAttributes(handle, version, flags, field));
+    if (version >= kLongRunFormat)
+    {
+        RY_IO_TRY(RyIOWriteUInt32(uint32_t(start), handle));
+        return RyIOWriteUInt32(uint32_t(length), handle);
+    }
+    RY_IO_TRY(RyIOWriteUInt16(uint16_t(start), handle));
+    return RyIOWriteUInt16(uint16_t(length), handle);
+}
+
+RyBlock *RyBlock::Copy() const
+{
+    auto *copy = new (std::nothrow) RyBlock;
+    if (copy == nullptr) return nullptr;
+    copy->m_flags = m_flags;
+    copy->m_start = m_start;
+    copy->m_length = m_length;
+    copy->m_font_name.reset(RyValueRetain(m_font_name.get()));
+    copy->m_font_style = m_font_style;
+    copy->m_font_size = m_font_size;
+    copy->m_foreground = m_foreground;
+    copy->m_background = m_background;
+    copy->m_shift = m_shift;
+    copy->m_link.reset(RyValueRetain(m_link.get()));
+    copy->m_image_source.reset(RyValueRetain(m_image_source.get()));
+    copy->m_metadata.reset(RyValueRetain(m_metadata.get()));
+    return copy;
+}
+
+bool RyBlock::SameStyle(const RyBlock &other) const
+{
+    uint32_t flags = m_flags & ~uint32_t(kRyBlockUnicode);
+    if (flags != (other.m_flags & ~uint32_t(kRyBlockUnicode))) return false;
+    if ((flags & kRyBlockFontName) != 0 && m_font_name.get() != other.m_font_name.get())
+        return false;
+    if ((flags & kRyBlockFontStyle) != 0 && m_font_style != other.m_font_style) return false;
+    if ((flags & kRyBlockFontSize) != 0 && m_font_size != other.m_font_size) return false;
+    if ((flags & kRyBlockForeground) != 0 && !SameColor(m_foreground, other.m_foreground))
+        return false;
+    if ((flags & kRyBlockBackground) != 0 && !SameColor(m_background, other.m_background))
+        return false;
+    if ((flags & kRyBlockShift) != 0 && m_shift != other.m_shift) return false;
+    return SameString(m_link.get(), other.m_link.get()) &&
+           SameString(m_image_source.get(), other.m_image_source.get()) &&
+           SameString(m_metadata.get(), other.m_metadata.get());
+}

@@ -1,0 +1,82 @@
+// Object pickles from any bytes, as a script may put them on the clipboard: what reads must
+// pickle again, and that pickle must read back and pickle to the same bytes.
+#include <string>
+
+#include "controls/button/button.h"
+#include "controls/field/field.h"
+#include "controls/field/paragraph.h"
+#include "controls/scrollbar/scrollbar.h"
+#include "foundation/collections/data.h"
+#include "foundation/fuzz/fuzz_support.h"
+#include "objects/deletion_pool.h"
+#include "objects/io_primitives.h"
+#include "objects/logical_font_table.h"
+#include "stack/card.h"
+#include "stack/card_data.h"
+#include "stack/control_kinds.h"
+#include "stack/engine_view.h"
+#include "stack/object_pickle.h"
+#include "stack/stack.h"
+
+namespace
+{
+
+// The objects of the bytes, pickled again; false when the bytes make nothing.
+bool Repickle(const std::string &bytes, RyStack &stack, std::string &r_bytes)
+{
+    RyOwned<RyData> data;
+    RY_FUZZ_CHECK(RyDataCreateWithBytes(bytes.data(), uint32_t(bytes.size()), data.out()));
+    RyObject **objects = nullptr;
+    uint32_t count = 0;
+    if (!RyObjectPickleRead(data, &stack, objects, count)) return false;
+    RyObjectPickleContext *context = RyObjectPickleBegin(false);
+    RY_FUZZ_CHECK(context != nullptr);
+    for (uint32_t i = 0; i < count; i++)
+        RyObjectPickleWrite(context, objects[i], 0);
+    RyOwned<RyData> again;
+    bool written = RyObjectPickleFinish(context, again.out());
+    for (uint32_t i = 0; i < count; i++)
+        delete objects[i];
+    delete[] objects;
+    if (!written) return false;
+    r_bytes.assign(reinterpret_cast<const char *>(RyDataGetBytePtr(again)), RyDataGetLength(again));
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > 8192) return 0;
+    RyFuzzStartFoundation();
+    RY_FUZZ_CHECK(RyDeletionPoolsInitialize());
+    RyStackGlobalsReset();
+    bool was_swapped = RyIOByteOrderSwitch(true);
+    RyParagraphRegisterOperations();
+    RyScrollbarRegisterKind();
+    RyFieldRegisterKind();
+    RyButtonRegisterKind();
+    {
+        RyStack stack;
+        stack.SetId(1000);
+        auto *card = new RyCard;
+        card->SetId(stack.NextObjectId());
+        stack.AddCard(card);
+        std::string first;
+        if (Repickle(std::string(reinterpret_cast<const char *>(data), size), stack, first))
+        {
+            std::string second;
+            RY_FUZZ_CHECK(Repickle(first, stack, second));
+            RY_FUZZ_CHECK(second == first);
+        }
+    }
+    for (uint8_t kind : {kRyKindScrollbar, kRyKindField, kRyKindButton})
+        RyControlKindRegister(kind, nullptr);
+    RyParagraphOperationsRegister(nullptr);
+    RyLogicalFontTableReset();
+    (void)RyIOByteOrderSwitch(was_swapped);
+    RyDeletionPoolsFinalize();
+    RyStackGlobalsReset();
+    RyFuzzDropError();
+    return 0;
+}

@@ -1,0 +1,131 @@
+// Fields through object pickles, as the clipboard carries them: the text of the card they
+// were copied from arrives keyed to the destination's current card with its styles, in one
+// block of three formats or one of the newest, and damaged or cut pickles make nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "controls/field/block.h"
+#include "controls/field/card_data_ring.h"
+#include "controls/field/field.h"
+#include "controls/field/paragraph.h"
+#include "foundation/collections/data.h"
+#include "objects/logical_font_table.h"
+#include "objects/predefined_names.h"
+#include "objects/tests/stream_bytes.h"
+#include "stack/card.h"
+#include "stack/card_data.h"
+#include "stack/control_kinds.h"
+#include "stack/object_pickle.h"
+#include "stack/stack.h"
+#include "testing/test_text.h"
+
+namespace
+{
+
+RyOwned<RyString> Text16(const std::u16string &text)
+{
+    RyOwned<RyString> string;
+    EXPECT_TRUE(RyStringCreateWithChars(text.data(), uint32_t(text.size()), string.out()));
+    return string;
+}
+
+class FieldPickleTest : public BigEndianTest
+{
+  protected:
+    void SetUp() override
+    {
+        BigEndianTest::SetUp();
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        RyParagraphRegisterOperations();
+        RyFieldRegisterKind();
+        stack.SetId(1000);
+        for (RyCard *&card : cards)
+        {
+            card = new RyCard;
+            card->SetId(stack.NextObjectId());
+            stack.AddCard(card);
+        }
+    }
+    void TearDown() override
+    {
+        RyControlKindRegister(kRyKindField, nullptr);
+        RyParagraphOperationsRegister(nullptr);
+        RyLogicalFontTableReset();
+        RyPredefinedNamesFinalize();
+        BigEndianTest::TearDown();
+    }
+
+    std::string Pickled(RyObject &object, uint32_t part, bool multi_format)
+    {
+        RyObjectPickleContext *context = RyObjectPickleBegin(multi_format);
+        EXPECT_NE(context, nullptr);
+        RyObjectPickleWrite(context, &object, part);
+        RyObjectPickleWrite(context, &object, part);
+        RyOwned<RyData> data;
+        EXPECT_TRUE(RyObjectPickleFinish(context, data.out()));
+        return std::string(reinterpret_cast<const char *>(RyDataGetBytePtr(data)),
+                           RyDataGetLength(data));
+    }
+    // The objects read, or none.
+    uint32_t Read(const std::string &bytes, std::unique_ptr<RyObject> (&r_objects)[2])
+    {
+        RyOwned<RyData> data;
+        EXPECT_TRUE(RyDataCreateWithBytes(bytes.data(), uint32_t(bytes.size()), data.out()));
+        RyObject **objects = nullptr;
+        uint32_t count = 0;
+        if (!RyObjectPickleRead(data, &stack, objects, count)) return 0;
+        EXPECT_LE(count, 2u);
+        for (uint32_t i = 0; i < count && i < 2; i++)
+            r_objects[i].reset(objects[i]);
+        delete[] objects;
+        return count;
+    }
+
+    RyStack stack;
+    RyCard *cards[2] = {};
+};
+
+TEST_F(FieldPickleTest, AFieldArrivesWithItsCardsTextKeyedToTheCurrentCard)
+{
+    RyField field;
+    field.SetId(50);
+    ASSERT_TRUE(field.SetText(cards[0]->GetId(), Text16(u"caf\u00e9\nsecond")));
+    ASSERT_TRUE(field.SetText(cards[1]->GetId(), Text16(u"other card")));
+    // Styled: a run with a link over the first paragraph.
+    auto *first = static_cast<RyParagraph *>(
+        RyCardDataFind(field.GetCardData(), cards[0]->GetId())->GetParagraphs(&field));
+    {
+        ReadHandle handle(
+            BytesOfHex("0005 63 61 66 c3 a9 0d 20200000 0002 6c6e 0000 0000 0000 0008 05"));
+        ASSERT_EQ(first->Load(handle, 8100, false), kRyIOStatusNormal);
+    }
+    for (bool multi_format : {true, false})
+    {
+        std::string bytes = Pickled(field, cards[0]->GetId(), multi_format);
+        EXPECT_EQ(bytes.substr(0, 8), multi_format ? "VURA2700" : "VURA8100");
+        std::unique_ptr<RyObject> objects[2];
+        ASSERT_EQ(Read(bytes, objects), 2u) << multi_format;
+        auto *copy = static_cast<RyField *>(objects[1].get());
+        RyOwned<RyString> text;
+        uint32_t current = stack.GetCurrentCard()->GetId();
+        ASSERT_TRUE(copy->ExportText(current, text.out()));
+        EXPECT_EQ(Utf8(text), "caf\u00e9\nsecond") << multi_format;
+        // Only the text of the card it came from travels.
+        EXPECT_EQ(copy->GetCardData()->GetNext(), copy->GetCardData());
+        auto *paragraph = static_cast<RyParagraph *>(copy->GetCardData()->GetParagraphs(copy));
+        ASSERT_NE(paragraph->GetBlocks(), nullptr) << multi_format;
+        EXPECT_EQ(Utf8(paragraph->GetBlocks()->GetLinkText()), "ln") << multi_format;
+
+        // Cut anywhere or followed by stray bytes, a pickle makes nothing.
+        for (size_t size = 1; size < bytes.size(); size += 7)
+            EXPECT_EQ(Read(bytes.substr(0, size), objects), 0u) << size;
+        EXPECT_EQ(Read(bytes + "\x01\x02\x03\x04\x05", objects), 0u);
+        std::string bad_tag = bytes;
+        bad_tag[4] = 'X';
+        EXPECT_EQ(Read(bad_tag, objects), 0u);
+    }
+}
+
+} // namespace
