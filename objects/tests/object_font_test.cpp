@@ -8,6 +8,7 @@
 
 #include "foundation/strings/strings.h"
 #include "graphics/library.h"
+#include "objects/dispatch.h"
 #include "objects/font_cache.h"
 #include "objects/object.h"
 #include "objects/predefined_names.h"
@@ -80,6 +81,7 @@ class ObjectFont : public testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(RyPredefinedNamesInitialize());
+        RyDispatcher = new RyDispatch;
         m_cached = RyFontCacheCount();
         card.SetOwner(&stack);
         first.SetOwner(&card);
@@ -94,6 +96,7 @@ class ObjectFont : public testing::Test
             while (object->GetOpenCount() != 0)
                 (void)object->Close();
         EXPECT_EQ(RyFontCacheCount(), m_cached) << "every record was let go";
+        delete RyDispatcher;
         RyPredefinedNamesFinalize();
     }
 
