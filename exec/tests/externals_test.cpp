@@ -20,10 +20,10 @@
 namespace
 {
 
-// A counter the test library exports.
-int LibraryCounter(const char *symbol)
+// A counter a test library exports.
+int LibraryCounter(const char *symbol, const char *path = RY_TEST_XTABLE)
 {
-    RySLibraryRef library = RyLibraryLoadCString(RY_TEST_XTABLE);
+    RySLibraryRef library = RyLibraryLoadCString(path);
     if (library == nullptr) return -1;
     auto counter = reinterpret_cast<int (*)()>(RyLibraryLookupSymbolCString(library, symbol));
     int value = counter != nullptr ? counter() : -1;
@@ -225,6 +225,69 @@ TEST_F(ExternalsTest, TheRootsExternalsAnswerAfterTheStack)
     EXPECT_EQ(
         RunInStack("put xTwice(\"z\") into gOut", "function xTwice\nreturn \"mine\"\nend xTwice\n"),
         "mine");
+}
+
+TEST_F(ExternalsTest, NewStyleExternalsWorkOnTheScriptsValues)
+{
+    int starts = LibraryCounter("newStyleInitialized", RY_TEST_NEW_STYLE);
+    UseExternals(RY_TEST_NEW_STYLE);
+    ASSERT_NE(m_stack->GetExternalHandlers(), nullptr);
+    EXPECT_EQ(LibraryCounter("newStyleInitialized", RY_TEST_NEW_STYLE), starts + 1)
+        << "started with the interface table";
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *out;
+        RyExecStatus status;
+    } rows[] = {
+        {"a command's result", "nsGreet \"z\" & 1\nput the result into gOut", "hi z1",
+         kRyExecStatusNormal},
+        {"numbers from text and numbers", "put nsSum(\" 40 \", 1+1, \"0x10\", \"3.0\") into gOut",
+         "61", kRyExecStatusNormal},
+        {"a variable argument is written back",
+         "put \"wow\" into tWord\nnsBump tWord\nput tWord into gOut", "wow!", kRyExecStatusNormal},
+        {"an expression in the handler's context", "put nsEval(\"6 * 7\") into gOut", "42",
+         kRyExecStatusNormal},
+        {"an expression that fails", "put nsEval(\"6 *\") into gOut", "error 32",
+         kRyExecStatusNormal},
+        {"a message back to the stack",
+         "global gPing\nnsTell \"ping\", \"pong\"\nput the result && gPing into gOut",
+         "status 0 error 0 pong", kRyExecStatusNormal},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(
+            RunInStack(row.body, "global gPing\non ping p\nput p & \"\" into gPing\nend ping\n"),
+            row.out);
+        EXPECT_EQ(m_status, row.status) << Errors();
+    }
+
+    // A handler answering false: 634 with its result as the hint; a fraction is no integer.
+    RunInStack("nsFail");
+    EXPECT_EQ(m_status, kRyExecStatusError);
+    EXPECT_NE(Errors().find("634,"), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find("it broke"), std::string::npos) << Errors();
+    RunInStack("get nsSum(\"12.5\")");
+    EXPECT_NE(Errors().find("error 11"), std::string::npos) << Errors();
+
+    RyOwned<RyString> list;
+    ASSERT_TRUE(m_stack->GetExternalHandlers()->ListExternals(list.out()));
+    EXPECT_EQ(Utf8(list), "newstyle");
+    int ends = LibraryCounter("newStyleFinalized", RY_TEST_NEW_STYLE);
+    m_stack->UnloadExternals();
+    EXPECT_EQ(LibraryCounter("newStyleFinalized", RY_TEST_NEW_STYLE), ends + 1);
+}
+
+TEST_F(ExternalsTest, ALibraryThatOnlyDescribesItselfIsAnExternal)
+{
+    UseExternals(RY_TEST_DESCRIBE_ONLY);
+    ASSERT_NE(m_stack->GetExternalHandlers(), nullptr);
+    EXPECT_EQ(RunInStack("put doAnswer() into gOut"), "");
+    EXPECT_EQ(m_status, kRyExecStatusNormal) << Errors();
+    RyOwned<RyName> answer(RyNAME("doAnswer"));
+    EXPECT_FALSE(m_stack->GetExternalHandlers()->HasHandler(answer, kRyExternalHandlerCommand));
 }
 
 } // namespace
