@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "exec/tests/object_test_support.h"
 #include "objects/dispatch.h"
@@ -288,6 +289,45 @@ TEST_F(ExternalsTest, ALibraryThatOnlyDescribesItselfIsAnExternal)
     EXPECT_EQ(m_status, kRyExecStatusNormal) << Errors();
     RyOwned<RyName> answer(RyNAME("doAnswer"));
     EXPECT_FALSE(m_stack->GetExternalHandlers()->HasHandler(answer, kRyExternalHandlerCommand));
+}
+
+TEST_F(ExternalsTest, TheStackTellsWhatItsExternalsOffer)
+{
+    const char *lists = "put the externalPackages of this stack & \"|\" & the externalCommands "
+                        "of this stack & \"|\" & the externalFunctions of this stack into gOut";
+    EXPECT_EQ(RunInStack(lists), "||") << "nothing loaded";
+    EXPECT_EQ(m_status, kRyExecStatusNormal) << Errors();
+
+    std::string both = std::string(RY_TEST_NEW_STYLE) + "\n" + RY_TEST_XTABLE;
+    EXPECT_EQ(RunInStack(std::string("set the externals of this stack to \"") + RY_TEST_NEW_STYLE +
+                         "\" & return & \"" + RY_TEST_XTABLE +
+                         "\"\nput the externals of this stack into gOut"),
+              both);
+    EXPECT_EQ(m_stack->GetExternalHandlers(), nullptr) << "setting loads nothing";
+    m_stack->LoadExternals();
+    // Libraries in load order; handlers in the order of their search keys, so sorted here.
+    std::string answer = RunInStack(lists);
+    std::string sorted;
+    for (size_t start = 0; start <= answer.size();)
+    {
+        size_t end = std::min(answer.find('|', start), answer.size());
+        std::vector<std::string> lines;
+        for (size_t at = start; at < end;)
+        {
+            size_t stop = std::min(answer.find('\n', at), end);
+            lines.push_back(answer.substr(at, stop - at));
+            at = stop + 1;
+        }
+        if (start > 0) std::sort(lines.begin(), lines.end());
+        for (const std::string &line : lines)
+            sorted += line + ",";
+        sorted += "|";
+        start = end + 1;
+    }
+    EXPECT_EQ(sorted, "newstyle,greeter,|nsBump,nsFail,nsGreet,nsTell,xFail,xGreet,xPass,|"
+                      "nsEval,nsSum,xTwice,|");
+    EXPECT_EQ(RunInStack("set the externalCommands of this stack to \"x\""), "");
+    EXPECT_EQ(m_status, kRyExecStatusError) << "read only";
 }
 
 } // namespace

@@ -271,6 +271,8 @@ TEST(FontCache, TextStylesAndFontFlagsConvert)
 TEST(FontCache, AMonospacedFaceKnowsItsAdvance)
 {
     ASSERT_TRUE(RyGInitialize());
+    RyDispatch root;
+    RyDispatcher = &root;
     RyNameRef mono = Key("DejaVu Sans Mono");
     RyNameRef sans = Key("DejaVu Sans");
     RyFont *fixed = nullptr, *proportional = nullptr;
@@ -283,6 +285,7 @@ TEST(FontCache, AMonospacedFaceKnowsItsAdvance)
     RyFontRelease(proportional);
     RyValueRelease(mono);
     RyValueRelease(sans);
+    RyDispatcher = nullptr;
     RyGFinalize();
 }
 

@@ -107,8 +107,8 @@ TEST_F(PlatformFont, TheRequestBecomesALogicalFont)
     };
     for (const Row &row : rows)
         EXPECT_EQ(FaceOf(Ask(row.name, 12, row.style, row.printer)), row.face) << row.label;
-    EXPECT_EQ(Ask("A face name of thirty-two units!!", 12), nullptr) << "too long to name";
-    EXPECT_NE(Ask("A face name of thirty-one units!", 12), nullptr);
+    EXPECT_EQ(Ask("A face name of thirty-two units!", 12), nullptr) << "too long to name";
+    EXPECT_NE(Ask("A face name of thirty-one units", 12), nullptr);
 }
 
 TEST_F(PlatformFont, RecordsTheListAnswersAlikeShareOneRecord)
