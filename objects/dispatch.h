@@ -168,6 +168,9 @@ class RyDispatch : public RyObject
     // left without one until they ask again.
     void FlushPlatformFonts();
     RyFontList *GetPlatformFontList() const { return m_platform_fonts; }
+    // Recomputes the root's font and lets every open main stack recompute its fonts from it
+    // with the same force; always true.
+    bool ResolveFontOrAdopt(RyFont *font, bool force) override;
 
   private:
     // The path's step for the engine-wide externals, given the status so far.

@@ -5,6 +5,7 @@
 #include "objects/dispatch.h"
 #include "objects/font_cache.h"
 #include "platform/windows/font_list.h"
+#include "stack/stack.h"
 
 RyPlatformFont *RyDispatch::GetPlatformFont(RyNameRef name, const uint16_t *size, uint16_t style,
                                             uint8_t printer)
@@ -20,4 +21,12 @@ void RyDispatch::FlushPlatformFonts()
     RyFontForgetPlatformFonts();
     delete m_platform_fonts;
     m_platform_fonts = nullptr;
+}
+
+bool RyDispatch::ResolveFontOrAdopt(RyFont *font, bool force)
+{
+    (void)RyObject::ResolveFontOrAdopt(font, force);
+    for (RyStack *stack = GetStacks(); stack != nullptr; stack = GetNextStack(stack))
+        if (stack->GetOpenCount() != 0) (void)stack->ResolveFontOrAdopt(GetOpenFont(), force);
+    return true;
 }
