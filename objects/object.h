@@ -384,6 +384,10 @@ class RyObject : public RyDListNode
     // parse error 1 with the long name and sends "scriptParsingError" with the errors' text.
     // An object without a live owner has no compiled script and answers true.
     [[nodiscard]] bool ParseScript(bool report = false, bool force = false);
+    // An array: "valid", and when the script compiles "handlers" by name (kind, privacy,
+    // parameters, lines) and, in detail, the names the script and each handler declare.
+    // Private handlers are left out unless in detail.
+    [[nodiscard]] bool DescribeScript(bool detailed, RyArrayRef &r_description);
     RyObjectHandlerList *GetHandlerList() { return &m_handlers; }
     // The object's own handler of that kind and name, compiled on demand; null for none.
     RyObjectHandler *FindHandler(RyHandlerKind kind, RyNameRef message);
