@@ -19,6 +19,7 @@
 
 struct RyDeletionPool;
 struct RyFont;
+struct RyPattern;
 struct RyPropertyTable;
 class RyBehaviorUse;
 class RyContext;
@@ -271,6 +272,9 @@ class RyObject : public RyDListNode
     // Sets the colour with its name (retained; null for none), or the pattern's image id.
     void SetColor(uint32_t n, const RyColor &color, RyStringRef name);
     void SetPatternId(uint32_t n, uint32_t image_id);
+    // The shared pattern of number n while the object is open, borrowed; null when closed, not
+    // set or when its image is not found.
+    RyPattern *GetPatternObject(uint32_t n) const { return n < 8 ? m_pattern_objects[n] : nullptr; }
     uint32_t GetColorPatternMask() const { return m_color_pattern_mask; }
 
     // The colour and pattern properties. The colour ids are 239 (foreground) to 246 (focus),
@@ -658,6 +662,10 @@ class RyObject : public RyDListNode
     RyColor m_colors[8] = {};
     RyStringRef m_color_names[8] = {};
     uint32_t m_pattern_ids[8] = {};
+    // By pattern number, from the pattern cache while open.
+    RyPattern *m_pattern_objects[8] = {};
+    void AcquirePattern(uint32_t n);
+    void ReleasePattern(uint32_t n);
     uint32_t m_theme = 0;
     uint32_t m_theme_class = 0;
     RyOwned<RyString> m_tooltip;
