@@ -330,4 +330,32 @@ TEST_F(ExternalsTest, TheStackTellsWhatItsExternalsOffer)
     EXPECT_EQ(m_status, kRyExecStatusError) << "read only";
 }
 
+TEST_F(ExternalsTest, AClassicExternalCallsTheEngineBack)
+{
+    UseExternals(RY_TEST_XCALLBACKS);
+    ASSERT_NE(m_stack->GetExternalHandlers(), nullptr);
+    const struct
+    {
+        const char *name;
+        std::string body;
+        std::string out;
+    } rows[] = {
+        {"an expression", "put xAsk(\"eval:1 + 2\") into gOut", "3"},
+        {"an expression that fails", "put xAsk(\"eval:1 +\") into gOut", "failed 1"},
+        {"script in the current card",
+         "global gRan\nget xAsk(\"run:global gRan;put 5 into gRan\")\n"
+         "put it & \"/\" & gRan into gOut",
+         "/5"},
+        {"a library and its symbol",
+         std::string("put xAsk(\"lib:") + RY_TEST_PLAIN_LIBRARY + "\") into gOut", "42"},
+        {"a missing library", "put xAsk(\"lib:/nonexistent/none.so\") into gOut", "failed 1"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(RunInStack(row.body), row.out);
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << Errors();
+    }
+}
+
 } // namespace
