@@ -199,9 +199,15 @@ class RyObject : public RyDListNode
     // The text's box on the baseline in the object's font: x 0, y the negated ascent, the
     // rounded-down width (0 for empty text), height ascent and descent.
     RyRectangle MeasureText(RyStringRef text);
-    // Leaves menu mode: the pointer is let go, the menu stack closed and forgotten, and the
-    // menu owner cleared when it is this object. Nothing outside menu mode.
+    // Leaves menu mode: the pointer is let go; asked to unfocus when no press is tracked, the
+    // menu stack takes the focus and loses it again; a cascading submenu under the mouse
+    // closes first; the menu stack is closed and forgotten, the menu depth drops, and the
+    // menu owner is cleared when it is this object. Nothing outside menu mode.
     virtual void CloseMenu(bool unfocus, bool release);
+    // Whether the object opens a submenu of the menu it stands in; buttons that cascade say so.
+    virtual bool IsCascadingMenu() const { return false; }
+    // The object stops receiving keys: it is no longer marked focused.
+    virtual void KeyFocusLost() { m_state &= ~uint32_t(kRyObjectStateFocused); }
 
     uint32_t GetId() const { return m_id; }
     void SetId(uint32_t id)
@@ -720,6 +726,8 @@ extern bool RyNoUI;
 extern RyObjectHandle *RyErrorDialogObject;
 // The object that opened the menu on screen, while one is open.
 extern RyObjectHandle *RyMenuOwner;
+// How many menus are open, submenus counted; never below 0.
+extern uint32_t RyMenuDepth;
 // Some object was edited while tracking changes.
 extern bool RySomethingEdited;
 // A behaviour reference was set since the last resolution pass.
