@@ -6,7 +6,6 @@
 
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
-#include "graphics/text.h"
 #include "platform/windows/screen_context.h"
 #include "stack/engine_lists.h"
 
@@ -93,11 +92,6 @@ bool RyFontListLoadedFiles(uint32_t &r_count, RyStringRef *&r_paths)
     r_count = count;
     r_paths = paths;
     return true;
-}
-
-void RyFontReloadPlatformFonts()
-{
-    RyGFlushCaches();
 }
 
 void RyFontFinalize()

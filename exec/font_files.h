@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/strings/strings.h"
+#include "objects/font_cache.h"
 
 // A path already loaded (compared ignoring case) with the same flag succeeds at once; with the
 // other flag it is unloaded first. False, the list unchanged, when the screen fails.
@@ -15,7 +16,5 @@
 // The paths newest first, each with a reference for the caller, in an array freed with
 // delete[]; false, nothing handed out, when memory runs out.
 [[nodiscard]] bool RyFontListLoadedFiles(uint32_t &r_count, RyStringRef *&r_paths);
-// After the fonts behind names changed: text is measured again with the new ones.
-void RyFontReloadPlatformFonts();
 // Unloads every file, newest first.
 void RyFontFinalize();

@@ -27,6 +27,10 @@ struct RyGFont
 // a path again changes nothing; a file that cannot be read as fonts fails and changes nothing.
 RY_API bool RyGFontAddFile(RyStringRef path);
 RY_API bool RyGFontRemoveFile(RyStringRef path);
+// The family of the face text in the font is drawn with: the font's own face when an added
+// file or the system has it, else the family that stands in for it. False when text is not
+// set up or no face is found.
+RY_API bool RyGFontGetFamily(const RyGFont &font, RyStringRef &r_family);
 // The system's family names, then those of the added files (a family may so appear twice).
 RY_API bool RyGFontListFamilies(RyProperListRef &r_families);
 

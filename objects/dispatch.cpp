@@ -52,6 +52,7 @@ RyDispatch::~RyDispatch()
         delete static_cast<RyStack *>(RyDListNode::RemoveFrom(m_stacks, m_stacks));
     RyObjectHandle::Release(m_menu_stack);
     delete m_externals;
+    FlushPlatformFonts();
     if (RyDispatcher == this) RyDispatcher = nullptr;
 }
 

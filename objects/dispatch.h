@@ -11,7 +11,9 @@
 #include "objects/object.h"
 
 class RyExternalHandlerList;
+class RyFontList;
 class RyStack;
+struct RyPlatformFont;
 struct RyPlatformWindow;
 
 // Stack states the root sets: the stack holds behaviour references still to resolve, and it
@@ -164,6 +166,18 @@ class RyDispatch : public RyObject
     // Loads the external library for the whole engine; false when it does not load.
     bool LoadExternal(RyStringRef name);
 
+    // The platform font of a font request, from the root's list (made on first use); the list
+    // keeps it until flushed. Null when none can be made.
+    RyPlatformFont *GetPlatformFont(RyNameRef name, const uint16_t *size, uint16_t style,
+                                    uint8_t printer);
+    // Destroys the list and every platform font in it; the font records that borrowed them are
+    // left without one until they ask again.
+    void FlushPlatformFonts();
+    RyFontList *GetPlatformFontList() const { return m_platform_fonts; }
+    // Recomputes the root's font and lets every open main stack recompute its fonts from it
+    // with the same force; always true.
+    bool ResolveFontOrAdopt(RyFont *font, bool force) override;
+
   private:
     // The path's step for the engine-wide externals, given the status so far.
     RyExecStatus HandleExternals(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
@@ -179,6 +193,7 @@ class RyDispatch : public RyObject
     RyOwned<RyString> m_startup_folder;
     RyOwned<RyString> m_executable_folder;
     RyExternalHandlerList *m_externals = nullptr;
+    RyFontList *m_platform_fonts = nullptr;
 };
 
 // The one root, made by engine initialisation.

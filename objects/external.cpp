@@ -50,7 +50,9 @@ RyExternal *RyExternal::Load(RyStringRef path)
     }
     else
     {
-        if (RyLibraryLookupSymbolCString(library, "getXtable") != nullptr)
+        if (RyLibraryLookupSymbolCString(library, "RyExternalDescribe") != nullptr)
+            external = RyExternalV1Create(library);
+        else if (RyLibraryLookupSymbolCString(library, "getXtable") != nullptr)
             external = RyExternalV0Create(library);
         if (external == nullptr)
         {

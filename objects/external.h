@@ -62,6 +62,8 @@ class RyExternal
 
 // The classic interface: a library exporting "getXtable". Made by RyExternal::Load.
 RyExternal *RyExternalV0Create(RySLibraryRef library);
+// The new-style interface: a library exporting "RyExternalDescribe", tried first.
+RyExternal *RyExternalV1Create(RySLibraryRef library);
 
 class RyExternalHandlerList
 {

@@ -9,12 +9,17 @@
 #include "exec/secure_mode.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "installer/mode_hooks.h"
 #include "objects/external.h"
+#include "objects/object.h"
 #include "objects/utilities.h"
+#include "platform/windows/screen_context.h"
 #include "script/nodes/parameter.h"
 #include "script/variable.h"
+#include "stack/card.h"
+#include "stack/stack.h"
 
 namespace
 {
@@ -52,6 +57,8 @@ using Shutdown = void (*)();
 
 // Buffers the engine lends an external for the call that is running; freed when it returns.
 std::vector<void *> *s_temporaries = nullptr;
+// The context of the handler call that is running, for the callbacks that need one.
+RyExecContext *s_context = nullptr;
 
 char *Lend(char *buffer)
 {
@@ -138,6 +145,78 @@ template <bool kToUtf8> char *Convert(const void *text, const void *, const void
     return answer != nullptr ? Succeed(r_result, answer) : Fail(r_result);
 }
 
+// Slots 3, 4 and 28: script text run in the current card of the default stack.
+template <bool kUtf8> char *RunScript(const void *text, const void *, const void *, int *r_result)
+{
+    RyStack *stack = static_cast<RyStack *>(RyObjectHandle::Get(RyDefaultStack));
+    RyObject *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
+    RyOwned<RyString> script;
+    if (text == nullptr || card == nullptr ||
+        !TextFromC(static_cast<const char *>(text), kUtf8, script.out()))
+        return Fail(r_result);
+    if (card->ExecuteScript(script, nullptr, false) != kRyExecStatusNormal) return Fail(r_result);
+    return Succeed(r_result, nullptr);
+}
+
+// Slots 5 and 29: an expression's value in the running handler's context, as text.
+template <bool kUtf8>
+char *Evaluate(const void *expression, const void *, const void *, int *r_result)
+{
+    if (expression == nullptr || s_context == nullptr) return Fail(r_result);
+    RyOwned<RyString> text;
+    RyOwned<RyValue> value;
+    RyOwned<RyString> answer;
+    if (!TextFromC(static_cast<const char *>(expression), kUtf8, text.out()) ||
+        !s_context->EvalExpressionText(text, value.out()) || s_context->HasError() ||
+        !s_context->ConvertToString(value, answer.out()))
+    {
+        s_context->SetStatus(kRyExecStatusNormal);
+        RyErrorReset();
+        return Fail(r_result);
+    }
+    char *chars = TextToC(answer, kUtf8);
+    return chars != nullptr ? Succeed(r_result, chars) : Fail(r_result);
+}
+
+// Slot 25: one pass of the event loop, returning at the first event.
+char *RunLoopOnce(const void *, const void *, const void *, int *r_result)
+{
+    (void)RyScreenContextGet().Wait(60.0, true, true);
+    return Succeed(r_result, nullptr);
+}
+
+// Slots 51, 52, 53 and 57: libraries by UTF-8 name, their symbols and paths.
+char *LoadLibrary(const void *name, const void *r_handle, const void *, int *r_result)
+{
+    if (name == nullptr || r_handle == nullptr) return Fail(r_result);
+    RyOwned<RyString> path;
+    if (!TextFromC(static_cast<const char *>(name), true, path.out())) return Fail(r_result);
+    RySLibraryRef library = RyLibraryLoad(path);
+    *static_cast<RySLibraryRef *>(const_cast<void *>(r_handle)) = library;
+    return library != nullptr ? Succeed(r_result, nullptr) : Fail(r_result);
+}
+char *UnloadLibrary(const void *library, const void *, const void *, int *r_result)
+{
+    if (library == nullptr) return Fail(r_result);
+    RyLibraryUnload(static_cast<RySLibraryRef>(const_cast<void *>(library)));
+    return Succeed(r_result, nullptr);
+}
+char *LookupSymbol(const void *library, const void *symbol, const void *r_address, int *r_result)
+{
+    if (library == nullptr || symbol == nullptr || r_address == nullptr) return Fail(r_result);
+    void *address = RyLibraryLookupSymbolCString(
+        static_cast<RySLibraryRef>(const_cast<void *>(library)), static_cast<const char *>(symbol));
+    *static_cast<void **>(const_cast<void *>(r_address)) = address;
+    return address != nullptr ? Succeed(r_result, nullptr) : Fail(r_result);
+}
+char *LibraryPath(const void *library, const void *, const void *, int *r_result)
+{
+    if (library == nullptr) return Fail(r_result);
+    char *path =
+        Lend(RyLibraryCopyPathCString(static_cast<RySLibraryRef>(const_cast<void *>(library))));
+    return path != nullptr ? Succeed(r_result, path) : Fail(r_result);
+}
+
 // What this engine does not offer externals answers failure rather than leaving a hole.
 char *Unsupported(const void *, const void *, const void *, int *r_result)
 {
@@ -152,10 +231,20 @@ struct CallbackTable
         for (Callback &slot : slots)
             slot = Unsupported;
         slots[1] = nullptr;
+        slots[3] = RunScript<false>;
+        slots[4] = RunScript<false>;
+        slots[5] = Evaluate<false>;
         slots[6] = GetGlobal<false>;
         slots[7] = SetGlobal<false>;
+        slots[25] = RunLoopOnce;
+        slots[28] = RunScript<true>;
+        slots[29] = Evaluate<true>;
         slots[30] = GetGlobal<true>;
         slots[31] = SetGlobal<true>;
+        slots[51] = LoadLibrary;
+        slots[52] = UnloadLibrary;
+        slots[53] = LookupSymbol;
+        slots[57] = LibraryPath;
         slots[55] = Convert<true>;
         slots[56] = Convert<false>;
     }
@@ -317,12 +406,15 @@ RyExecStatus RyExternalV0::Handle(RyObject *object, uint32_t type, uint32_t inde
     std::vector<void *> temporaries;
     std::vector<void *> *outer = s_temporaries;
     s_temporaries = &temporaries;
+    RyExecContext *outer_context = s_context;
+    s_context = &context;
     char *reply = nullptr;
     int pass = 0, error = 0;
     entry.function(arguments.data(), int(arguments.size()), &reply, &pass, &error);
     for (void *buffer : temporaries)
         std::free(buffer);
     s_temporaries = outer;
+    s_context = outer_context;
     free_arguments();
 
     if (error != 0)

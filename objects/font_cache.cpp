@@ -1,7 +1,6 @@
 // The font records: a list, newest first, searched by name value, flags and size. Each record
-// makes its platform font from the family before any comma of its name, at the cell height of
-// its size at 96 pixels an inch, bold past the middle weight and slanted for italic or
-// oblique, and measures through the graphics library's width cache.
+// borrows its platform font from the dispatch root's list and measures through the graphics
+// library's width cache.
 #include "objects/font_cache.h"
 
 #include <algorithm>
@@ -14,7 +13,8 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "graphics/text.h"
-#include "platform/host/host_fonts.h"
+#include "objects/dispatch.h"
+#include "platform/windows/font_list.h"
 
 struct RyFont
 {
@@ -24,9 +24,9 @@ struct RyFont
     uint32_t flags;
     uint16_t size;
     int32_t fixed_advance;
-    // Null when the name gave no face the platform can describe; the record still measures.
-    HostFontRef platform;
-    RyGFontMetrics metrics;
+    // Borrowed from the dispatch root's platform font list; null when the request gave no
+    // face the platform can describe, or the list was flushed. The record still measures.
+    RyPlatformFont *platform;
 };
 
 namespace
@@ -46,38 +46,26 @@ enum : uint16_t
     kWidthNormal = 5,
     kWidthExpanded = 0x70,
     kWidthCondensed = 0x30,
-    kObliqueOrientation = 3450,
 };
 
 RyGFont GraphicsFontOf(const RyFont &font)
 {
-    return {font.platform,
+    if (font.platform == nullptr) return {};
+    return {font.platform->font,
             font.size,
             uint16_t(font.fixed_advance),
-            font.metrics.ascent,
-            font.metrics.descent,
-            font.metrics.leading,
+            font.platform->ascent,
+            font.platform->descent,
+            font.platform->leading,
             uint8_t((font.flags & kRyFontFlagPrinter) != 0 ? 1 : 0)};
 }
 
-// No platform font for a face the platform cannot name (too long); the record then measures 0.
-HostFontRef CreatePlatformFont(RyNameRef name, uint32_t flags, uint16_t size)
+RyPlatformFont *AskPlatformFont(RyNameRef name, uint32_t flags, uint16_t size)
 {
-    RyStringRef text = RyNameGetString(name);
-    uint32_t length;
-    if (!RyStringFirstIndexOfChar(text, ',', 0, kRyStringOptionExact, length))
-        length = RyStringGetLength(text);
-    if (length == 0 || length >= kHostFontFaceCapacity) return nullptr;
-    HostLogicalFont logical{};
-    RyStringGetChars(text, {0, length}, logical.face);
-    // The size in points as a cell height, rounded as the platform's integer scaling does.
-    logical.height = int32_t((((uint32_t(size) * 7 + 4) / 8) * 96 + 36) / 72);
-    logical.weight = ((flags & kRyFontFlagBold) != 0 ? kWeightBold : kWeightMedium) * 100;
-    logical.italic = (flags & kRyFontFlagItalic) != 0;
-    logical.orientation = (flags & kRyFontFlagOblique) != 0 ? kObliqueOrientation : 0;
-    logical.charset = kHostFontCharsetDefault;
-    HostFontRef handle = nullptr;
-    return HostFontCreate(logical, handle) ? handle : nullptr;
+    if (RyDispatcher == nullptr) return nullptr;
+    uint16_t request = size;
+    return RyDispatcher->GetPlatformFont(name, &request, RyFontFlagsToTextStyle(flags),
+                                         (flags & kRyFontFlagPrinter) != 0 ? 1 : 0);
 }
 
 float MeasureUnits(const RyGFont &font, const char16_t *units, uint32_t count)
@@ -133,15 +121,28 @@ bool RyFontCreate(RyNameRef name, uint32_t flags, uint16_t size, RyFontRef &r_fo
             r_font = RyFontRetain(font);
             return true;
         }
+    return RyFontCreateWithPlatformFont(name, flags, size, AskPlatformFont(name, flags, size),
+                                        r_font);
+}
+
+bool RyFontCreateWithPlatformFont(RyNameRef name, uint32_t flags, uint16_t size,
+                                  RyPlatformFont *platform, RyFontRef &r_font)
+{
+    // Requests the platform answers alike share one record, which keeps the first request's
+    // key.
+    for (RyFont *font = s_fonts; font != nullptr; font = font->next)
+        if (font->platform == platform)
+        {
+            r_font = RyFontRetain(font);
+            return true;
+        }
     RyFont *font = new (std::nothrow) RyFont{};
     if (font == nullptr) return RyErrorThrowOutOfMemory();
     font->references = 1;
     font->name = RyValueRetain(name);
     font->flags = flags;
     font->size = size;
-    font->platform = CreatePlatformFont(name, flags, size);
-    if (font->platform != nullptr && !RyGFontGetMetrics(GraphicsFontOf(*font), font->metrics))
-        font->metrics = {};
+    font->platform = platform;
     if (font->platform != nullptr) font->fixed_advance = MeasureFixedAdvance(*font);
     font->next = s_fonts;
     s_fonts = font;
@@ -164,8 +165,8 @@ void RyFontRelease(RyFontRef font)
             *link = font->next;
             break;
         }
+    // The platform font stays in the root's list.
     RyValueRelease(font->name);
-    if (font->platform != nullptr) HostFontDestroy(font->platform);
     delete font;
 }
 
@@ -194,19 +195,29 @@ int32_t RyFontGetFixedAdvance(RyFontRef font)
     return font != nullptr ? font->fixed_advance : 0;
 }
 
+RyPlatformFont *RyFontGetPlatformFont(RyFontRef font)
+{
+    return font != nullptr ? font->platform : nullptr;
+}
+
 float RyFontGetAscent(RyFontRef font)
 {
-    return font != nullptr ? font->metrics.ascent : 0;
+    return font != nullptr && font->platform != nullptr ? font->platform->ascent : 0;
 }
 
 float RyFontGetDescent(RyFontRef font)
 {
-    return font != nullptr ? font->metrics.descent : 0;
+    return font != nullptr && font->platform != nullptr ? font->platform->descent : 0;
 }
 
 float RyFontGetLeading(RyFontRef font)
 {
-    return font != nullptr ? font->metrics.leading : 0;
+    return font != nullptr && font->platform != nullptr ? font->platform->leading : 0;
+}
+
+float RyFontGetAverageCharWidth(RyFontRef font)
+{
+    return font != nullptr && font->platform != nullptr ? font->platform->average_width : 0;
 }
 
 float RyFontMeasureText(RyFontRef font, RyStringRef text, const RyGAffineTransform &transform)
@@ -231,4 +242,20 @@ uint32_t RyFontCacheCount()
     for (RyFont *font = s_fonts; font != nullptr; font = font->next)
         count += 1;
     return count;
+}
+
+void RyFontForgetPlatformFonts()
+{
+    for (RyFont *font = s_fonts; font != nullptr; font = font->next)
+        font->platform = nullptr;
+}
+
+void RyFontReloadPlatformFonts()
+{
+    RyGFlushCaches();
+    if (RyDispatcher == nullptr) return;
+    RyDispatcher->FlushPlatformFonts();
+    // Fixed advances stay as they were measured.
+    for (RyFont *font = s_fonts; font != nullptr; font = font->next)
+        font->platform = AskPlatformFont(font->name, font->flags, font->size);
 }

@@ -11,6 +11,7 @@
 
 struct RyFont;
 typedef RyFont *RyFontRef;
+struct RyPlatformFont;
 
 // The font flags of a record: what the text style asks of the face, and whether the font
 // measures with printer metrics.
@@ -33,8 +34,13 @@ uint16_t RyFontFlagsToTextStyle(uint32_t flags);
 // Finds the record of the name (family before any comma), flags and size in points, or makes
 // it; the caller owns one reference. False, with the error pending, only without memory.
 [[nodiscard]] bool RyFontCreate(RyNameRef name, uint32_t flags, uint16_t size, RyFontRef &r_font);
+// The record of a platform font: any record already holding it (null matches null), whatever
+// its key, else a new one for the key.
+[[nodiscard]] bool RyFontCreateWithPlatformFont(RyNameRef name, uint32_t flags, uint16_t size,
+                                                RyPlatformFont *platform, RyFontRef &r_font);
 RyFontRef RyFontRetain(RyFontRef font);
-// A null record is ignored; the last release frees the record and its platform font.
+// A null record is ignored; the last release frees the record (its platform font stays in the
+// root's list).
 void RyFontRelease(RyFontRef font);
 
 RyNameRef RyFontGetName(RyFontRef font);
@@ -44,16 +50,25 @@ uint16_t RyFontGetSize(RyFontRef font);
 bool RyFontIsPrinterFont(RyFontRef font);
 // The advance of every character in whole pixels when the font is monospaced, else 0.
 int32_t RyFontGetFixedAdvance(RyFontRef font);
+// Borrowed from the dispatch root's list; null for null or a record without one.
+RyPlatformFont *RyFontGetPlatformFont(RyFontRef font);
 // Line metrics in pixels; 0 for null or a record without a platform font.
 float RyFontGetAscent(RyFontRef font);
 float RyFontGetDescent(RyFontRef font);
 float RyFontGetLeading(RyFontRef font);
+float RyFontGetAverageCharWidth(RyFontRef font);
 
 // The advance width of the text under the transform; the rounded form floors it. An empty
 // text or a record without a platform font measures 0.
 float RyFontMeasureText(RyFontRef font, RyStringRef text, const RyGAffineTransform &transform);
 int32_t RyFontMeasureTextRounded(RyFontRef font, RyStringRef text,
                                  const RyGAffineTransform &transform);
+
+// Every record lets go of its platform font; the root calls it before destroying its list.
+void RyFontForgetPlatformFonts();
+// After font files come or go: the root's list is made again and every record asks it anew
+// for the platform font of its key.
+void RyFontReloadPlatformFonts();
 
 // How many records are alive: the cache is empty once every holder has let go.
 uint32_t RyFontCacheCount();

@@ -138,7 +138,12 @@ uint32_t RyObject::Open()
         RyObject *stack = owner != nullptr ? GetStack() : nullptr;
         if (stack != nullptr) m_id = stack->NextObjectId();
     }
-    if (m_open_count == 1) (void)ResolveFont(false);
+    if (m_open_count == 1)
+    {
+        (void)ResolveFont(false);
+        for (uint32_t n = 0; n < 8; n++)
+            AcquirePattern(n);
+    }
     return m_open_count;
 }
 
@@ -148,6 +153,8 @@ uint32_t RyObject::Close()
     if (--m_open_count == 0)
     {
         if ((m_state & kRyObjectStateMenuMode) != 0) CloseMenu(false, true);
+        for (uint32_t n = 0; n < 8; n++)
+            ReleasePattern(n);
         ReleaseFont();
         if ((m_state & kRyObjectStateSelected) != 0 && RySelection != nullptr)
             RySelection->Remove(this, false);

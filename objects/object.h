@@ -19,6 +19,7 @@
 
 struct RyDeletionPool;
 struct RyFont;
+struct RyPattern;
 struct RyPropertyTable;
 class RyBehaviorUse;
 class RyContext;
@@ -198,9 +199,15 @@ class RyObject : public RyDListNode
     // The text's box on the baseline in the object's font: x 0, y the negated ascent, the
     // rounded-down width (0 for empty text), height ascent and descent.
     RyRectangle MeasureText(RyStringRef text);
-    // Leaves menu mode: the pointer is let go, the menu stack closed and forgotten, and the
-    // menu owner cleared when it is this object. Nothing outside menu mode.
+    // Leaves menu mode: the pointer is let go; asked to unfocus when no press is tracked, the
+    // menu stack takes the focus and loses it again; a cascading submenu under the mouse
+    // closes first; the menu stack is closed and forgotten, the menu depth drops, and the
+    // menu owner is cleared when it is this object. Nothing outside menu mode.
     virtual void CloseMenu(bool unfocus, bool release);
+    // Whether the object opens a submenu of the menu it stands in; buttons that cascade say so.
+    virtual bool IsCascadingMenu() const { return false; }
+    // The object stops receiving keys: it is no longer marked focused.
+    virtual void KeyFocusLost() { m_state &= ~uint32_t(kRyObjectStateFocused); }
 
     uint32_t GetId() const { return m_id; }
     void SetId(uint32_t id)
@@ -271,6 +278,9 @@ class RyObject : public RyDListNode
     // Sets the colour with its name (retained; null for none), or the pattern's image id.
     void SetColor(uint32_t n, const RyColor &color, RyStringRef name);
     void SetPatternId(uint32_t n, uint32_t image_id);
+    // The shared pattern of number n while the object is open, borrowed; null when closed, not
+    // set or when its image is not found.
+    RyPattern *GetPatternObject(uint32_t n) const { return n < 8 ? m_pattern_objects[n] : nullptr; }
     uint32_t GetColorPatternMask() const { return m_color_pattern_mask; }
 
     // The colour and pattern properties. The colour ids are 239 (foreground) to 246 (focus),
@@ -384,6 +394,10 @@ class RyObject : public RyDListNode
     // parse error 1 with the long name and sends "scriptParsingError" with the errors' text.
     // An object without a live owner has no compiled script and answers true.
     [[nodiscard]] bool ParseScript(bool report = false, bool force = false);
+    // An array: "valid", and when the script compiles "handlers" by name (kind, privacy,
+    // parameters, lines) and, in detail, the names the script and each handler declare.
+    // Private handlers are left out unless in detail.
+    [[nodiscard]] bool DescribeScript(bool detailed, RyArrayRef &r_description);
     RyObjectHandlerList *GetHandlerList() { return &m_handlers; }
     // The object's own handler of that kind and name, compiled on demand; null for none.
     RyObjectHandler *FindHandler(RyHandlerKind kind, RyNameRef message);
@@ -664,6 +678,10 @@ class RyObject : public RyDListNode
     RyColor m_colors[8] = {};
     RyStringRef m_color_names[8] = {};
     uint32_t m_pattern_ids[8] = {};
+    // By pattern number, from the pattern cache while open.
+    RyPattern *m_pattern_objects[8] = {};
+    void AcquirePattern(uint32_t n);
+    void ReleasePattern(uint32_t n);
     uint32_t m_theme = 0;
     uint32_t m_theme_class = 0;
     RyOwned<RyString> m_tooltip;
@@ -718,6 +736,8 @@ extern bool RyNoUI;
 extern RyObjectHandle *RyErrorDialogObject;
 // The object that opened the menu on screen, while one is open.
 extern RyObjectHandle *RyMenuOwner;
+// How many menus are open, submenus counted; never below 0.
+extern uint32_t RyMenuDepth;
 // Some object was edited while tracking changes.
 extern bool RySomethingEdited;
 // A behaviour reference was set since the last resolution pass.

@@ -86,6 +86,7 @@ void RyObject::RemovePattern(uint32_t n, uint32_t index)
 {
     uint32_t found;
     if (!GetPatternIndex(n, found) || found != index) return;
+    ReleasePattern(n);
     CloseGap(m_pattern_ids, m_pattern_count, index);
     m_pattern_count--;
     m_color_pattern_mask = uint16_t(m_color_pattern_mask & ~(1u << (n + kPatternBitsShift)));
@@ -121,5 +122,7 @@ void RyObject::SetColor(uint32_t n, const RyColor &color, RyStringRef name)
 void RyObject::SetPatternId(uint32_t n, uint32_t image_id)
 {
     if (n >= 8) return;
+    ReleasePattern(n);
     m_pattern_ids[AddPatternSlot(n)] = image_id;
+    if (GetOpenCount() != 0) AcquirePattern(n);
 }

@@ -4,9 +4,22 @@
 #include "objects/dispatch.h"
 #include "objects/object.h"
 #include "platform/windows/screen_context.h"
+#include "stack/card.h"
+#include "stack/control.h"
 #include "stack/engine_view.h"
+#include "stack/stack.h"
 
-void RyObject::CloseMenu(bool, bool)
+uint32_t RyMenuDepth = 0;
+
+namespace
+{
+
+// The object is following a press of the mouse in its menu.
+constexpr uint32_t kStatePressTracked = 0x20;
+
+} // namespace
+
+void RyObject::CloseMenu(bool unfocus, bool release)
 {
     if ((m_state & kRyObjectStateMenuMode) == 0) return;
     RyScreenContextGet().ReleasePointer();
@@ -14,8 +27,21 @@ void RyObject::CloseMenu(bool, bool)
     if (RyDispatcher != nullptr) RyDispatcher->ClearMenuStack();
     RedrawAllIfOpen();
     RyObject *menu = RyObjectHandle::Get(RyMenuStack);
+    if (menu != nullptr && unfocus && (m_state & kStatePressTracked) == 0)
+    {
+        menu->SetState(true, kRyObjectStateFocused);
+        menu->KeyFocusLost();
+    }
+    // A submenu opened from the item under the mouse goes first.
+    if (menu != nullptr && menu->GetType() == 41)
+        if (RyCard *card = static_cast<RyStack *>(menu)->GetCurrentCard())
+            if (RyControl *item = card->GetMouseControl();
+                item != nullptr && item->IsCascadingMenu())
+                item->CloseMenu(unfocus, release);
+    menu = RyObjectHandle::Get(RyMenuStack);
     RyObjectHandle::AssignFromObject(RyMenuStack, nullptr);
     if (menu != nullptr) (void)menu->Close();
+    if (RyMenuDepth > 0) RyMenuDepth -= 1;
     if (RyObjectHandle::Get(RyMenuOwner) == this)
         RyObjectHandle::AssignFromObject(RyMenuOwner, nullptr);
 }

@@ -120,6 +120,15 @@ struct RyObjectPropertyAccessors
                                 void *r_value);
     static void GetScriptStatus(RyExecContext &context, const RyPropertyTarget &target,
                                 void *r_value);
+    // The description of the object's script, or of every script on its message path.
+    static void DescribeScriptOf(RyExecContext &context, const RyPropertyTarget &target,
+                                 bool effective, void *r_value);
+    template <bool Effective>
+    static void DescribeScript(RyExecContext &context, const RyPropertyTarget &target,
+                               void *r_value)
+    {
+        DescribeScriptOf(context, target, Effective, r_value);
+    }
 
     // Colours, pixels and patterns by their property ids; pattern id 0 is a row that reads
     // no value (the pen and brush patterns).
@@ -408,6 +417,8 @@ constexpr RyPropertyGetter RyObjectPropertyGetter(uint32_t id, bool effective, b
         return A::GetScriptStatus;
     case 745:
         return A::GetBehaviorUses;
+    case 744:
+        return effective ? A::DescribeScript<true> : A::DescribeScript<false>;
     case 653:
         return A::GetAvailableVariables;
     case 615:

@@ -76,6 +76,8 @@ class RyCard : public RyObject
 
     uint32_t GetType() const override { return 46; }
     const char *GetTypeName() const override { return "card"; }
+    // When the card's font changed, its open controls adopt it; answers whether any changed.
+    bool ResolveFontOrAdopt(RyFont *font, bool force) override;
     bool Accept(RyObjectVisitor &visitor) override;
     // A walk for another card's id visits nothing and answers true.
     bool Visit(uint32_t options, uint32_t part, RyObjectVisitor &visitor) override;

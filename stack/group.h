@@ -63,6 +63,10 @@ class RyGroup : public RyControl
     RyGroup(const RyGroup &source, bool keep_ids);
     ~RyGroup() override;
 
+    // When the group's font changed, its open children adopt it; answers whether a shown
+    // label or any child changed.
+    bool ResolveFontOrAdopt(RyFont *font, bool force) override;
+
     uint32_t GetType() const override { return kRyTypeGroup; }
     const char *GetTypeName() const override { return "group"; }
     bool Accept(RyObjectVisitor &visitor) override;

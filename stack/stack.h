@@ -77,6 +77,11 @@ class RyStack : public RyObject
 
     uint32_t GetType() const override { return 41; }
     const char *GetTypeName() const override { return "stack"; }
+    // The stack's rows (its externals) ahead of the object rows.
+    const RyPropertyTable *GetPropertyTable() const override;
+    // Recomputes the stack's font, then the open current card's and open substacks' from it;
+    // true unless nothing changed.
+    bool ResolveFontOrAdopt(RyFont *font, bool force) override;
     RyObject *GetStack() override { return this; }
     bool UsesHyperCardAddressing() const override
     {

@@ -9,6 +9,7 @@
 #include "exec/font_files.h"
 #include "exec/tests/runtime_values.h"
 #include "graphics/library.h"
+#include "objects/dispatch.h"
 #include "objects/engine_globals.h"
 #include "objects/object.h"
 #include "platform/host/host_files.h"
@@ -44,11 +45,14 @@ class ExecFonts : public ExecTest
     void SetUp() override
     {
         ExecTest::SetUp();
+        // The root lends the platform fonts the records measure with.
+        RyDispatcher = new RyDispatch;
         m_object.SetFontAttributes(7, Key("DejaVu Sans"), 16, 0);
     }
     void TearDown() override
     {
         RyFontFinalize();
+        delete RyDispatcher;
         RyNoUI = false;
         ExecTest::TearDown();
     }

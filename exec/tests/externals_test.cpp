@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "exec/tests/object_test_support.h"
 #include "objects/dispatch.h"
@@ -20,10 +21,10 @@
 namespace
 {
 
-// A counter the test library exports.
-int LibraryCounter(const char *symbol)
+// A counter a test library exports.
+int LibraryCounter(const char *symbol, const char *path = RY_TEST_XTABLE)
 {
-    RySLibraryRef library = RyLibraryLoadCString(RY_TEST_XTABLE);
+    RySLibraryRef library = RyLibraryLoadCString(path);
     if (library == nullptr) return -1;
     auto counter = reinterpret_cast<int (*)()>(RyLibraryLookupSymbolCString(library, symbol));
     int value = counter != nullptr ? counter() : -1;
@@ -225,6 +226,136 @@ TEST_F(ExternalsTest, TheRootsExternalsAnswerAfterTheStack)
     EXPECT_EQ(
         RunInStack("put xTwice(\"z\") into gOut", "function xTwice\nreturn \"mine\"\nend xTwice\n"),
         "mine");
+}
+
+TEST_F(ExternalsTest, NewStyleExternalsWorkOnTheScriptsValues)
+{
+    int starts = LibraryCounter("newStyleInitialized", RY_TEST_NEW_STYLE);
+    UseExternals(RY_TEST_NEW_STYLE);
+    ASSERT_NE(m_stack->GetExternalHandlers(), nullptr);
+    EXPECT_EQ(LibraryCounter("newStyleInitialized", RY_TEST_NEW_STYLE), starts + 1)
+        << "started with the interface table";
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *out;
+        RyExecStatus status;
+    } rows[] = {
+        {"a command's result", "nsGreet \"z\" & 1\nput the result into gOut", "hi z1",
+         kRyExecStatusNormal},
+        {"numbers from text and numbers", "put nsSum(\" 40 \", 1+1, \"0x10\", \"3.0\") into gOut",
+         "61", kRyExecStatusNormal},
+        {"a variable argument is written back",
+         "put \"wow\" into tWord\nnsBump tWord\nput tWord into gOut", "wow!", kRyExecStatusNormal},
+        {"an expression in the handler's context", "put nsEval(\"6 * 7\") into gOut", "42",
+         kRyExecStatusNormal},
+        {"an expression that fails", "put nsEval(\"6 *\") into gOut", "error 32",
+         kRyExecStatusNormal},
+        {"a message back to the stack",
+         "global gPing\nnsTell \"ping\", \"pong\"\nput the result && gPing into gOut",
+         "status 0 error 0 pong", kRyExecStatusNormal},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(
+            RunInStack(row.body, "global gPing\non ping p\nput p & \"\" into gPing\nend ping\n"),
+            row.out);
+        EXPECT_EQ(m_status, row.status) << Errors();
+    }
+
+    // A handler answering false: 634 with its result as the hint; a fraction is no integer.
+    RunInStack("nsFail");
+    EXPECT_EQ(m_status, kRyExecStatusError);
+    EXPECT_NE(Errors().find("634,"), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find("it broke"), std::string::npos) << Errors();
+    RunInStack("get nsSum(\"12.5\")");
+    EXPECT_NE(Errors().find("error 11"), std::string::npos) << Errors();
+
+    RyOwned<RyString> list;
+    ASSERT_TRUE(m_stack->GetExternalHandlers()->ListExternals(list.out()));
+    EXPECT_EQ(Utf8(list), "newstyle");
+    int ends = LibraryCounter("newStyleFinalized", RY_TEST_NEW_STYLE);
+    m_stack->UnloadExternals();
+    EXPECT_EQ(LibraryCounter("newStyleFinalized", RY_TEST_NEW_STYLE), ends + 1);
+}
+
+TEST_F(ExternalsTest, ALibraryThatOnlyDescribesItselfIsAnExternal)
+{
+    UseExternals(RY_TEST_DESCRIBE_ONLY);
+    ASSERT_NE(m_stack->GetExternalHandlers(), nullptr);
+    EXPECT_EQ(RunInStack("put doAnswer() into gOut"), "");
+    EXPECT_EQ(m_status, kRyExecStatusNormal) << Errors();
+    RyOwned<RyName> answer(RyNAME("doAnswer"));
+    EXPECT_FALSE(m_stack->GetExternalHandlers()->HasHandler(answer, kRyExternalHandlerCommand));
+}
+
+TEST_F(ExternalsTest, TheStackTellsWhatItsExternalsOffer)
+{
+    const char *lists = "put the externalPackages of this stack & \"|\" & the externalCommands "
+                        "of this stack & \"|\" & the externalFunctions of this stack into gOut";
+    EXPECT_EQ(RunInStack(lists), "||") << "nothing loaded";
+    EXPECT_EQ(m_status, kRyExecStatusNormal) << Errors();
+
+    std::string both = std::string(RY_TEST_NEW_STYLE) + "\n" + RY_TEST_XTABLE;
+    EXPECT_EQ(RunInStack(std::string("set the externals of this stack to \"") + RY_TEST_NEW_STYLE +
+                         "\" & return & \"" + RY_TEST_XTABLE +
+                         "\"\nput the externals of this stack into gOut"),
+              both);
+    EXPECT_EQ(m_stack->GetExternalHandlers(), nullptr) << "setting loads nothing";
+    m_stack->LoadExternals();
+    // Libraries in load order; handlers in the order of their search keys, so sorted here.
+    std::string answer = RunInStack(lists);
+    std::string sorted;
+    for (size_t start = 0; start <= answer.size();)
+    {
+        size_t end = std::min(answer.find('|', start), answer.size());
+        std::vector<std::string> lines;
+        for (size_t at = start; at < end;)
+        {
+            size_t stop = std::min(answer.find('\n', at), end);
+            lines.push_back(answer.substr(at, stop - at));
+            at = stop + 1;
+        }
+        if (start > 0) std::sort(lines.begin(), lines.end());
+        for (const std::string &line : lines)
+            sorted += line + ",";
+        sorted += "|";
+        start = end + 1;
+    }
+    EXPECT_EQ(sorted, "newstyle,greeter,|nsBump,nsFail,nsGreet,nsTell,xFail,xGreet,xPass,|"
+                      "nsEval,nsSum,xTwice,|");
+    EXPECT_EQ(RunInStack("set the externalCommands of this stack to \"x\""), "");
+    EXPECT_EQ(m_status, kRyExecStatusError) << "read only";
+}
+
+TEST_F(ExternalsTest, AClassicExternalCallsTheEngineBack)
+{
+    UseExternals(RY_TEST_XCALLBACKS);
+    ASSERT_NE(m_stack->GetExternalHandlers(), nullptr);
+    const struct
+    {
+        const char *name;
+        std::string body;
+        std::string out;
+    } rows[] = {
+        {"an expression", "put xAsk(\"eval:1 + 2\") into gOut", "3"},
+        {"an expression that fails", "put xAsk(\"eval:1 +\") into gOut", "failed 1"},
+        {"script in the current card",
+         "global gRan\nget xAsk(\"run:global gRan;put 5 into gRan\")\n"
+         "put it & \"/\" & gRan into gOut",
+         "/5"},
+        {"a library and its symbol",
+         std::string("put xAsk(\"lib:") + RY_TEST_PLAIN_LIBRARY + "\") into gOut", "42"},
+        {"a missing library", "put xAsk(\"lib:/nonexistent/none.so\") into gOut", "failed 1"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(RunInStack(row.body), row.out);
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << Errors();
+    }
 }
 
 } // namespace

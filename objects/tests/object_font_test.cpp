@@ -8,6 +8,7 @@
 
 #include "foundation/strings/strings.h"
 #include "graphics/library.h"
+#include "objects/dispatch.h"
 #include "objects/font_cache.h"
 #include "objects/object.h"
 #include "objects/predefined_names.h"
@@ -80,6 +81,7 @@ class ObjectFont : public testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(RyPredefinedNamesInitialize());
+        RyDispatcher = new RyDispatch;
         m_cached = RyFontCacheCount();
         card.SetOwner(&stack);
         first.SetOwner(&card);
@@ -94,6 +96,7 @@ class ObjectFont : public testing::Test
             while (object->GetOpenCount() != 0)
                 (void)object->Close();
         EXPECT_EQ(RyFontCacheCount(), m_cached) << "every record was let go";
+        delete RyDispatcher;
         RyPredefinedNamesFinalize();
     }
 
@@ -268,6 +271,8 @@ TEST(FontCache, TextStylesAndFontFlagsConvert)
 TEST(FontCache, AMonospacedFaceKnowsItsAdvance)
 {
     ASSERT_TRUE(RyGInitialize());
+    RyDispatch root;
+    RyDispatcher = &root;
     RyNameRef mono = Key("DejaVu Sans Mono");
     RyNameRef sans = Key("DejaVu Sans");
     RyFont *fixed = nullptr, *proportional = nullptr;
@@ -280,6 +285,7 @@ TEST(FontCache, AMonospacedFaceKnowsItsAdvance)
     RyFontRelease(proportional);
     RyValueRelease(mono);
     RyValueRelease(sans);
+    RyDispatcher = nullptr;
     RyGFinalize();
 }
 

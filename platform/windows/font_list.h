@@ -1,0 +1,46 @@
+// The platform fonts behind the engine's font records: one per request of name, size, text
+// style and printer flag, made once and handed out again for an equal request, so that records
+// the cache keys apart (a name in another case, say) still share one platform font. The
+// dispatch root owns the list; clearing it frees every platform font it handed out.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/values/name.h"
+#include "platform/host/host_fonts.h"
+
+// What a font record borrows from the list: the logical font and its line metrics in pixels.
+struct RyPlatformFont
+{
+    HostFontRef font;
+    uint16_t size;
+    uint8_t printer;
+    float ascent;
+    float descent;
+    float leading;
+    float average_width;
+};
+
+class RyFontList
+{
+  public:
+    RyFontList() = default;
+    RyFontList(const RyFontList &) = delete;
+    RyFontList &operator=(const RyFontList &) = delete;
+    ~RyFontList() { Clear(); }
+
+    // The platform font of the request, made and appended on first use. An entry matches on
+    // the name (caseless) and printer flag, and on size and style unless the size asked for is
+    // 0, which takes any. Null only without memory or for a face the platform cannot name.
+    RyPlatformFont *Lookup(RyNameRef name, const uint16_t *size, uint16_t style, uint8_t printer);
+    // Destroys every entry and its platform font.
+    void Clear();
+    // The request the entry holding the platform font was made for; false when no entry does.
+    bool DescribeFont(RyNameRef &r_name, uint16_t &r_size, uint16_t &r_style, uint8_t &r_printer,
+                      const RyPlatformFont *font) const;
+    uint32_t GetCount() const;
+
+  private:
+    struct Entry;
+    Entry *m_first = nullptr;
+};
