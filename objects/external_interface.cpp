@@ -78,62 +78,6 @@ RyExternalError RunOnMainThread(void *callback, void *context, uint32_t flags)
     return posted ? kRyExternalErrorNone : Failed(kRyExternalErrorOutOfMemory);
 }
 
-// A delimiter in the string form the options name, in a buffer of the external's.
-RyExternalError Delimiter(RyStringRef delimiter, uint32_t options, void *r_result)
-{
-    uint32_t type = options & 0xFF;
-    switch (type)
-    {
-    case kRyExternalValueNativeChars:
-    case kRyExternalValueNativeCString:
-    case kRyExternalValueNativeChar:
-    {
-        char *chars = nullptr;
-        uint32_t count = 0;
-        if (!RyStringNormalizeAndConvertToNative(delimiter, chars, count)) return Failed();
-        if (type == kRyExternalValueNativeChar)
-        {
-            *static_cast<char *>(r_result) = count > 0 ? chars[0] : '\0';
-            RyMemoryDeallocate(chars);
-        }
-        else if (type == kRyExternalValueNativeChars)
-            *static_cast<RyExternalString *>(r_result) = {chars, count};
-        else
-            *static_cast<char **>(r_result) = chars;
-        return kRyExternalErrorNone;
-    }
-    case kRyExternalValueUtf8Chars:
-    case kRyExternalValueUtf8CString:
-    {
-        char *bytes = nullptr;
-        uint32_t count = 0;
-        if (!RyStringConvertToUTF8(delimiter, bytes, count)) return Failed();
-        if (type == kRyExternalValueUtf8Chars)
-            *static_cast<RyExternalString *>(r_result) = {bytes, count};
-        else
-            *static_cast<char **>(r_result) = bytes;
-        return kRyExternalErrorNone;
-    }
-    case kRyExternalValueUtf16Chars:
-    case kRyExternalValueUtf16CString:
-    {
-        uint32_t length = RyStringGetLength(delimiter);
-        char16_t *units = nullptr;
-        if (!RyMemoryAllocateUnits(size_t(length) + 1, units)) return Failed();
-        RyStringGetChars(delimiter, {0, length}, units);
-        units[length] = 0;
-        if (type == kRyExternalValueUtf16Chars)
-            *static_cast<RyExternalUnicodeString *>(r_result) = {
-                reinterpret_cast<const uint16_t *>(units), length};
-        else
-            *static_cast<uint16_t **>(r_result) = reinterpret_cast<uint16_t *>(units);
-        return kRyExternalErrorNone;
-    }
-    default:
-        return kRyExternalErrorBadValueType;
-    }
-}
-
 RyExternalError ContextQuery(uint32_t tag, uint32_t options, void *r_result)
 {
     if (r_result == nullptr) return kRyExternalErrorNoValue;
@@ -172,13 +116,14 @@ RyExternalError ContextQuery(uint32_t tag, uint32_t options, void *r_result)
         *static_cast<bool *>(r_result) = context.HasFlag(kRyExecFlagConvertOctals);
         return kRyExternalErrorNone;
     case 8:
-        return Delimiter(context.GetItemDelimiter(), options, r_result);
+        return RyExternalTextToForm(context.GetItemDelimiter(), options & 0xFF, r_result, nullptr);
     case 9:
-        return Delimiter(context.GetLineDelimiter(), options, r_result);
+        return RyExternalTextToForm(context.GetLineDelimiter(), options & 0xFF, r_result, nullptr);
     case 10:
-        return Delimiter(context.GetColumnDelimiter(), options, r_result);
+        return RyExternalTextToForm(context.GetColumnDelimiter(), options & 0xFF, r_result,
+                                    nullptr);
     case 11:
-        return Delimiter(context.GetRowDelimiter(), options, r_result);
+        return RyExternalTextToForm(context.GetRowDelimiter(), options & 0xFF, r_result, nullptr);
     case 12:
     case 13:
     {

@@ -288,64 +288,10 @@ bool IsStringForm(uint32_t type)
 // The text of the string forms 5 to 10 and 22 into the caller's output.
 RyExternalError FetchText(RyExternalVariable &variable, uint32_t options, void *r_value)
 {
-    uint32_t type = TypeOf(options);
     RyOwned<RyString> text;
     RyExternalError error = RyExternalValueToText(variable.GetValue(), options, text.out());
     if (error != kRyExternalErrorNone) return error;
-    switch (type)
-    {
-    case kRyExternalValueNativeChars:
-    case kRyExternalValueNativeCString:
-    case kRyExternalValueNativeChar:
-    {
-        char *chars = nullptr;
-        uint32_t count = 0;
-        if (!RyStringNormalizeAndConvertToNative(text, chars, count)) return Failed();
-        if (type == kRyExternalValueNativeChar)
-        {
-            *static_cast<char *>(r_value) = count > 0 ? chars[0] : '\0';
-            RyMemoryDeallocate(chars);
-            return kRyExternalErrorNone;
-        }
-        if (type == kRyExternalValueNativeCString && memchr(chars, 0, count) != nullptr)
-        {
-            RyMemoryDeallocate(chars);
-            return kRyExternalErrorNotACString;
-        }
-        variable.AdoptBuffer(chars);
-        if (type == kRyExternalValueNativeChars)
-            *static_cast<RyExternalString *>(r_value) = {chars, count};
-        else
-            *static_cast<const char **>(r_value) = chars;
-        return kRyExternalErrorNone;
-    }
-    case kRyExternalValueUtf8Chars:
-    case kRyExternalValueUtf8CString:
-    {
-        char *bytes = nullptr;
-        uint32_t count = 0;
-        if (!RyStringConvertToUTF8(text, bytes, count)) return Failed();
-        if (type == kRyExternalValueUtf8Chars)
-            *static_cast<RyExternalString *>(r_value) = {bytes, count};
-        else
-            *static_cast<char **>(r_value) = bytes;
-        return kRyExternalErrorNone;
-    }
-    default:
-    {
-        uint32_t length = RyStringGetLength(text);
-        char16_t *units = nullptr;
-        if (!RyMemoryAllocateUnits(size_t(length) + 1, units)) return Failed();
-        RyStringGetChars(text, {0, length}, units);
-        units[length] = 0;
-        if (type == kRyExternalValueUtf16Chars)
-            *static_cast<RyExternalUnicodeString *>(r_value) = {
-                reinterpret_cast<const uint16_t *>(units), length};
-        else
-            *static_cast<uint16_t **>(r_value) = reinterpret_cast<uint16_t *>(units);
-        return kRyExternalErrorNone;
-    }
-    }
+    return RyExternalTextToForm(text, TypeOf(options), r_value, &variable);
 }
 
 // The array a holder's value is, for element operations: null for the empty value, error 14
@@ -451,6 +397,71 @@ RyExternalCallScope::~RyExternalCallScope()
 RyExternalVariable *RyExternalCurrentIt()
 {
     return s_it;
+}
+
+RyExternalError RyExternalTextToForm(RyStringRef text, uint32_t type, void *r_result,
+                                     RyExternalVariable *owner)
+{
+    switch (type)
+    {
+    case kRyExternalValueNativeChars:
+    case kRyExternalValueNativeCString:
+    case kRyExternalValueNativeChar:
+    {
+        char *chars = nullptr;
+        uint32_t count = 0;
+        if (!RyStringNormalizeAndConvertToNative(text, chars, count)) return Failed();
+        if (type == kRyExternalValueNativeChar)
+        {
+            *static_cast<char *>(r_result) = count > 0 ? chars[0] : '\0';
+            RyMemoryDeallocate(chars);
+            return kRyExternalErrorNone;
+        }
+        if (owner != nullptr)
+        {
+            if (type == kRyExternalValueNativeCString && memchr(chars, 0, count) != nullptr)
+            {
+                RyMemoryDeallocate(chars);
+                return kRyExternalErrorNotACString;
+            }
+            owner->AdoptBuffer(chars);
+        }
+        if (type == kRyExternalValueNativeChars)
+            *static_cast<RyExternalString *>(r_result) = {chars, count};
+        else
+            *static_cast<char **>(r_result) = chars;
+        return kRyExternalErrorNone;
+    }
+    case kRyExternalValueUtf8Chars:
+    case kRyExternalValueUtf8CString:
+    {
+        char *bytes = nullptr;
+        uint32_t count = 0;
+        if (!RyStringConvertToUTF8(text, bytes, count)) return Failed();
+        if (type == kRyExternalValueUtf8Chars)
+            *static_cast<RyExternalString *>(r_result) = {bytes, count};
+        else
+            *static_cast<char **>(r_result) = bytes;
+        return kRyExternalErrorNone;
+    }
+    case kRyExternalValueUtf16Chars:
+    case kRyExternalValueUtf16CString:
+    {
+        uint32_t length = RyStringGetLength(text);
+        char16_t *units = nullptr;
+        if (!RyMemoryAllocateUnits(size_t(length) + 1, units)) return Failed();
+        RyStringGetChars(text, {0, length}, units);
+        units[length] = 0;
+        if (type == kRyExternalValueUtf16Chars)
+            *static_cast<RyExternalUnicodeString *>(r_result) = {
+                reinterpret_cast<const uint16_t *>(units), length};
+        else
+            *static_cast<uint16_t **>(r_result) = reinterpret_cast<uint16_t *>(units);
+        return kRyExternalErrorNone;
+    }
+    default:
+        return kRyExternalErrorBadValueType;
+    }
 }
 
 RyExternalError RyExternalValueToText(RyValueRef value, uint32_t options, RyStringRef &r_text)

@@ -101,6 +101,12 @@ RyExternalVariable *RyExternalCurrentIt();
 // text (12).
 RyExternalError RyExternalValueToText(RyValueRef value, uint32_t options, RyStringRef &r_text);
 
+// Text in one of the string forms into a buffer the caller reads. With an owner, a native buffer
+// lives as long as that holder and a C string of it may hold no zero byte (13); without one,
+// every buffer is the caller's.
+RyExternalError RyExternalTextToForm(RyStringRef text, uint32_t type, void *r_result,
+                                     RyExternalVariable *owner);
+
 // The interface table handed to every new-style external.
 const RyExternalInterface *RyExternalInterfaceGet();
 
