@@ -2,8 +2,6 @@
 // object, packed in number order: the mask says which numbers are set and the index of a
 // number is the count of set numbers below it. A pattern replaces nothing here; what a script
 // sets decides which of the two a number holds.
-#include <bit>
-
 #include "objects/object.h"
 
 namespace
@@ -11,9 +9,15 @@ namespace
 
 constexpr uint32_t kPatternBitsShift = 8;
 
+// The count of set bits below the bit, folded by hand: on processors without a population
+// count instruction the library's routine would be a call on every colour read and write.
 uint32_t IndexOf(uint16_t mask, uint32_t bit)
 {
-    return uint32_t(std::popcount(uint32_t(mask) & ((uint32_t(1) << bit) - 1)));
+    uint32_t x = uint32_t(mask) & ((uint32_t(1) << bit) - 1);
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return (x + (x >> 8)) & 0x1Fu;
 }
 
 // Opens a gap at the index, moving the later entries up by one.
@@ -114,6 +118,7 @@ void RyObject::SetColor(uint32_t n, const RyColor &color, RyStringRef name)
     if (n >= 8) return;
     uint32_t index = AddColorSlot(n);
     m_colors[index] = color;
+    if (name == m_color_names[index]) return;
     if (name != nullptr) RyValueRetain(name);
     if (m_color_names[index] != nullptr) RyValueRelease(m_color_names[index]);
     m_color_names[index] = name;

@@ -5,6 +5,7 @@
 
 #include "foundation/strings/strings.h"
 #include "foundation/values/value.h"
+#include "objects/object_custom_types.h"
 
 namespace
 {
@@ -38,15 +39,7 @@ RyPropertySite::~RyPropertySite()
         Forget(scratch);
     }
     RyValueRelease(m_source);
-}
-
-void RyPropertySite::FindRow(const RyPropertyTable *table)
-{
-    const RyPropertyInfo *row = nullptr;
-    m_table = table;
-    m_row = RyPropertyTableFind(table, m_property, m_effective, false, kRyPropertyModeObject, row)
-                ? row
-                : nullptr;
+    RyValueRelease(m_formatted_text);
 }
 
 namespace
@@ -55,8 +48,8 @@ namespace
 // A flag or integer read as the fetch of its row gives it: booleans as flags, the signed forms
 // as integers, the unsigned ones as unsigned integers, each widened from the row's width.
 template <typename T>
-void FetchScalar(RyExecContext &context, const RyPropertyInfo &row, const RyPropertyTarget &target,
-                 RyExecValue &r_value)
+void FetchScalar(RyPropertySite &, RyExecContext &context, const RyPropertyInfo &row,
+                 const RyPropertyTarget &target, RyExecValue &r_value)
 {
     T value = 0;
     row.getter(context, target, &value);
@@ -79,42 +72,104 @@ void FetchScalar(RyExecContext &context, const RyPropertyInfo &row, const RyProp
     }
 }
 
+void FetchGeneral(RyPropertySite &, RyExecContext &context, const RyPropertyInfo &row,
+                  const RyPropertyTarget &target, RyExecValue &r_value)
+{
+    context.FetchProperty(row, target, r_value);
+}
+
 } // namespace
 
-bool RyPropertySite::Get(RyExecContext &context, RyObject &object, uint32_t part,
-                         RyExecValue &r_value)
+void RyPropertySite::FindRow(const RyPropertyTable *table)
 {
-    const RyPropertyInfo *row = Row(object);
-    if (row == nullptr || row->getter == nullptr)
-        return object.GetProperty(context, part, m_property, nullptr, m_effective, r_value);
-    RyPropertyTarget target = {&object, part, nullptr};
-    switch (row->value_type)
+    const RyPropertyInfo *row = nullptr;
+    m_table = table;
+    m_row = RyPropertyTableFind(table, m_property, m_effective, false, kRyPropertyModeObject, row)
+                ? row
+                : nullptr;
+    m_fetch = nullptr;
+    if (m_row == nullptr || m_row->getter == nullptr) return;
+    switch (m_row->value_type)
     {
     case kRyPropertyTypeBool:
-        FetchScalar<bool>(context, *row, target, r_value);
+        m_fetch = FetchScalar<bool>;
         break;
     case kRyPropertyTypeInt16:
-        FetchScalar<int16_t>(context, *row, target, r_value);
+        m_fetch = FetchScalar<int16_t>;
         break;
     case kRyPropertyTypeInt32:
-        FetchScalar<int32_t>(context, *row, target, r_value);
+        m_fetch = FetchScalar<int32_t>;
         break;
     case kRyPropertyTypeUInt16:
-        FetchScalar<uint16_t>(context, *row, target, r_value);
+        m_fetch = FetchScalar<uint16_t>;
         break;
     case kRyPropertyTypeUInt32:
     case kRyPropertyTypeUInt:
-        FetchScalar<uint32_t>(context, *row, target, r_value);
+        m_fetch = FetchScalar<uint32_t>;
+        break;
+    case kRyPropertyTypeCustom:
+        m_fetch = m_row->type_info == &kRyNamedColorType ? FetchNamedColor : FetchGeneral;
         break;
     default:
-        context.FetchProperty(*row, target, r_value);
+        m_fetch = FetchGeneral;
         break;
     }
+}
+
+bool RyPropertySite::GetOther(RyExecContext &context, RyObject &object, uint32_t part,
+                              RyExecValue &r_value)
+{
+    if (Row(object) == nullptr || m_fetch == nullptr)
+        return object.GetProperty(context, part, m_property, nullptr, m_effective, r_value);
+    RyPropertyTarget target = {&object, part, nullptr};
+    m_fetch(*this, context, *m_row, target, r_value);
     return context.Succeeded();
 }
 
-bool RyPropertySite::Set(RyExecContext &context, RyObject &object, uint32_t part,
-                         const RyExecValue &value)
+void RyPropertySite::FetchNamedColor(RyPropertySite &site, RyExecContext &context,
+                                     const RyPropertyInfo &row, const RyPropertyTarget &target,
+                                     RyExecValue &r_value)
+{
+    RyNamedColor color = {nullptr, {0, 0, 0}, false};
+    row.getter(context, target, &color);
+    if (context.HasError())
+    {
+        RyValueRelease(color.name);
+        return;
+    }
+    RyStringRef text;
+    if (color.empty)
+    {
+        RyValueRelease(color.name);
+        text = RyValueRetain(kRyEmptyString);
+    }
+    else if (color.name != nullptr)
+        text = color.name; // the getter's reference, handed on
+    else
+    {
+        const RyColor &kept = site.m_formatted_color;
+        if (site.m_formatted_text == nullptr || kept.red != color.color.red ||
+            kept.green != color.color.green || kept.blue != color.color.blue)
+        {
+            RyStringRef formatted = nullptr;
+            if (!context.FormatColor(color.color, formatted))
+            {
+                context.SetStatus(kRyExecStatusError);
+                return;
+            }
+            RyValueRelease(site.m_formatted_text);
+            site.m_formatted_text = formatted;
+            site.m_formatted_color = color.color;
+        }
+        text = RyValueRetain(site.m_formatted_text);
+    }
+    RyExecValueRelease(r_value);
+    r_value.value = RyValueOf(text);
+    r_value.type = kRyExecValueTypeStringRef;
+}
+
+bool RyPropertySite::SetOther(RyExecContext &context, RyObject &object, uint32_t part,
+                              const RyExecValue &value)
 {
     const RyPropertyInfo *row = Row(object);
     if (row == nullptr || row->setter == nullptr)

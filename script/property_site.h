@@ -6,6 +6,8 @@
 // accessor. The result is the one the object's own GetProperty and SetProperty give: anything
 // the site does not keep (keyed and extra-table rows, values that are not constant, forms
 // other than flags, integers and custom payloads parsed from text) takes that general path.
+// A colour read keeps the text of the last colour it had to format, as a colour given by
+// number reads back the same text object after object.
 #pragma once
 
 #include <cstdint>
@@ -25,13 +27,40 @@ class RyPropertySite
     RyPropertySite(const RyPropertySite &) = delete;
     RyPropertySite &operator=(const RyPropertySite &) = delete;
 
-    // As RyObject::GetProperty and SetProperty with no key.
+    // As RyObject::GetProperty and SetProperty with no key. The usual case, an object of the
+    // class met last and the constant stored last, is decided here in line.
     [[nodiscard]] bool Get(RyExecContext &context, RyObject &object, uint32_t part,
-                           RyExecValue &r_value);
+                           RyExecValue &r_value)
+    {
+        const RyPropertyTable *table = object.GetPropertyTable();
+        if (table != m_table || m_fetch == nullptr) return GetOther(context, object, part, r_value);
+        RyPropertyTarget target = {&object, part, nullptr};
+        m_fetch(*this, context, *m_row, target, r_value);
+        return context.Succeeded();
+    }
     [[nodiscard]] bool Set(RyExecContext &context, RyObject &object, uint32_t part,
-                           const RyExecValue &value);
+                           const RyExecValue &value)
+    {
+        const RyPropertyTable *table = object.GetPropertyTable();
+        if (table != m_table || m_row == nullptr || m_source_row != m_row ||
+            value.value != m_source || m_busy || value.type != m_source_type ||
+            context.HasFlag(kRyExecFlagConvertOctals) != m_source_octals)
+            return SetOther(context, object, part, value);
+        RyPropertyTarget target = {&object, part, nullptr};
+        if (m_custom != nullptr) return SetKeptCustom(context, *m_row, target);
+        RyPropertyScalar payload = m_scalar;
+        m_row->setter(context, target, &payload);
+        return context.Succeeded();
+    }
 
   private:
+    // How the row's value is read into a script's value: chosen once per row.
+    using Fetch = void (*)(RyPropertySite &site, RyExecContext &context, const RyPropertyInfo &row,
+                           const RyPropertyTarget &target, RyExecValue &r_value);
+
+    bool GetOther(RyExecContext &context, RyObject &object, uint32_t part, RyExecValue &r_value);
+    bool SetOther(RyExecContext &context, RyObject &object, uint32_t part,
+                  const RyExecValue &value);
     // The row of the object's class table, or null when only the general path finds one.
     const RyPropertyInfo *Row(const RyObject &object)
     {
@@ -52,6 +81,10 @@ class RyPropertySite
     // Hands the kept custom payload to the setter, the site marked busy meanwhile.
     bool SetKeptCustom(RyExecContext &context, const RyPropertyInfo &row,
                        const RyPropertyTarget &target);
+    // A named colour read as text: its name, or the colour formatted, or empty.
+    static void FetchNamedColor(RyPropertySite &site, RyExecContext &context,
+                                const RyPropertyInfo &row, const RyPropertyTarget &target,
+                                RyExecValue &r_value);
     // Parses the text into a custom payload the site keeps; false when the parse failed.
     bool ParseCustom(RyExecContext &context, const RyPropertyInfo &row, RyExecValueType type,
                      RyValueRef source);
@@ -60,6 +93,8 @@ class RyPropertySite
     bool m_effective;
     const RyPropertyTable *m_table = nullptr;
     const RyPropertyInfo *m_row = nullptr;
+    // Null when the row has no getter, or the class no row.
+    Fetch m_fetch = nullptr;
 
     // The constant last stored (held, so that its address names it alone), the row, the slot's
     // type and the octal setting it was converted for, and the setter's form: a scalar or a custom
@@ -73,4 +108,8 @@ class RyPropertySite
     const RyPropertyCustomInfo *m_custom_info = nullptr;
     // While a setter holds the kept payload.
     bool m_busy = false;
+
+    // The colour last formatted by a read and its text (null until then).
+    RyColor m_formatted_color = {};
+    RyStringRef m_formatted_text = nullptr;
 };

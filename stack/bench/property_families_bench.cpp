@@ -68,6 +68,27 @@ const Change kChanges[] = {{275, "3"},    {267, "5"},     {520, "20"},    {227, 
                            {263, "true"}, {268, "false"}, {461, "false"}, {274, "50"},
                            {258, "10"},   {239, "red"}};
 
+// One pass of each way over every control, kept out of line so that an instruction count of
+// the pass alone (callgrind --toggle-collect='*Pass*') gives its cost per property.
+[[gnu::noinline]] void ScriptPass(const Fixture &fixture, RyExecContext &context,
+                                  const std::vector<RyStringRef> &texts)
+{
+    for (RyControl *control : fixture.controls)
+        for (size_t i = 0; i < std::size(kChanges); i++)
+        {
+            RyExecValue value = RyExecValueEmpty();
+            value.value = RyValueOf(texts[i]);
+            value.type = kRyExecValueTypeStringRef;
+            context.SetStatus(kRyExecStatusNormal);
+            RyBenchRequire(
+                control->SetProperty(context, 0, kChanges[i].property, nullptr, false, value));
+            RyExecValue read = RyExecValueEmpty();
+            RyBenchRequire(
+                control->GetProperty(context, 0, kChanges[i].property, nullptr, false, read));
+            RyExecValueRelease(read);
+        }
+}
+
 void BM_PropertiesByScript(benchmark::State &state)
 {
     Fixture fixture(uint32_t(state.range(0)));
@@ -76,20 +97,7 @@ void BM_PropertiesByScript(benchmark::State &state)
     for (const Change &change : kChanges)
         texts.push_back(Text(change.text));
     for (auto _ : state)
-        for (RyControl *control : fixture.controls)
-            for (size_t i = 0; i < std::size(kChanges); i++)
-            {
-                RyExecValue value = RyExecValueEmpty();
-                value.value = RyValueOf(texts[i]);
-                value.type = kRyExecValueTypeStringRef;
-                context.SetStatus(kRyExecStatusNormal);
-                RyBenchRequire(
-                    control->SetProperty(context, 0, kChanges[i].property, nullptr, false, value));
-                RyExecValue read = RyExecValueEmpty();
-                RyBenchRequire(
-                    control->GetProperty(context, 0, kChanges[i].property, nullptr, false, read));
-                RyExecValueRelease(read);
-            }
+        ScriptPass(fixture, context, texts);
     for (RyStringRef text : texts)
         RyValueRelease(text);
     state.SetItemsProcessed(state.iterations() * state.range(0) * 10);
@@ -98,12 +106,33 @@ void BM_PropertiesByScript(benchmark::State &state)
 // The same through the places of a script's set and get statements, as each runs once the
 // object is found: the literal's value handed over as the literal gives it, released after
 // the store as the statement does.
+using Sites = std::vector<std::unique_ptr<RyPropertySite>>;
+
+[[gnu::noinline]] void SitesPass(const Fixture &fixture, RyExecContext &context,
+                                 const std::vector<RyStringRef> &texts, const Sites &setters,
+                                 const Sites &getters)
+{
+    for (RyControl *control : fixture.controls)
+        for (size_t i = 0; i < std::size(kChanges); i++)
+        {
+            RyExecValue value = RyExecValueEmpty();
+            value.value = RyValueRetain(RyValueOf(texts[i]));
+            value.type = kRyExecValueTypeValueRef;
+            context.SetStatus(kRyExecStatusNormal);
+            RyBenchRequire(setters[i]->Set(context, *control, 0, value));
+            RyExecValueRelease(value);
+            RyExecValue read = RyExecValueEmpty();
+            RyBenchRequire(getters[i]->Get(context, *control, 0, read));
+            RyExecValueRelease(read);
+        }
+}
+
 void BM_PropertiesBySites(benchmark::State &state)
 {
     Fixture fixture(uint32_t(state.range(0)));
     RyExecContext context;
     std::vector<RyStringRef> texts;
-    std::vector<std::unique_ptr<RyPropertySite>> setters, getters;
+    Sites setters, getters;
     for (const Change &change : kChanges)
     {
         texts.push_back(Text(change.text));
@@ -111,48 +140,41 @@ void BM_PropertiesBySites(benchmark::State &state)
         getters.push_back(std::make_unique<RyPropertySite>(change.property, false));
     }
     for (auto _ : state)
-        for (RyControl *control : fixture.controls)
-            for (size_t i = 0; i < std::size(kChanges); i++)
-            {
-                RyExecValue value = RyExecValueEmpty();
-                value.value = RyValueRetain(RyValueOf(texts[i]));
-                value.type = kRyExecValueTypeValueRef;
-                context.SetStatus(kRyExecStatusNormal);
-                RyBenchRequire(setters[i]->Set(context, *control, 0, value));
-                RyExecValueRelease(value);
-                RyExecValue read = RyExecValueEmpty();
-                RyBenchRequire(getters[i]->Get(context, *control, 0, read));
-                RyExecValueRelease(read);
-            }
+        SitesPass(fixture, context, texts, setters, getters);
     for (RyStringRef text : texts)
         RyValueRelease(text);
     state.SetItemsProcessed(state.iterations() * state.range(0) * 10);
 }
 
+[[gnu::noinline]] void AccessorsPass(const Fixture &fixture, RyStringRef name)
+{
+    RyColor red = {0xFFFF, 0, 0};
+    for (RyControl *control : fixture.controls)
+    {
+        control->SetBorderWidth(3);
+        control->SetShadowOffset(5);
+        control->SetOpacity(80);
+        control->SetFlag(false, 0x20);
+        control->SetFlag(true, 0x40);
+        control->SetFlag(false, 0x100);
+        control->SetFlag(false, 0x2000);
+        RyRectangle rect = control->GetRect();
+        rect.width = 50;
+        rect.x = 10;
+        control->SetRect(rect);
+        control->SetColor(0, red, name);
+        benchmark::DoNotOptimize(control->GetBorderWidth() + control->GetShadowOffset() +
+                                 control->GetOpacity() + control->GetFlags() +
+                                 control->GetRect().x + control->GetColorPatternMask());
+    }
+}
+
 void BM_PropertiesByAccessors(benchmark::State &state)
 {
     Fixture fixture(uint32_t(state.range(0)));
-    RyColor red = {0xFFFF, 0, 0};
     RyStringRef name = Text("red");
     for (auto _ : state)
-        for (RyControl *control : fixture.controls)
-        {
-            control->SetBorderWidth(3);
-            control->SetShadowOffset(5);
-            control->SetOpacity(80);
-            control->SetFlag(false, 0x20);
-            control->SetFlag(true, 0x40);
-            control->SetFlag(false, 0x100);
-            control->SetFlag(false, 0x2000);
-            RyRectangle rect = control->GetRect();
-            rect.width = 50;
-            rect.x = 10;
-            control->SetRect(rect);
-            control->SetColor(0, red, name);
-            benchmark::DoNotOptimize(control->GetBorderWidth() + control->GetShadowOffset() +
-                                     control->GetOpacity() + control->GetFlags() +
-                                     control->GetRect().x + control->GetColorPatternMask());
-        }
+        AccessorsPass(fixture, name);
     RyValueRelease(name);
     state.SetItemsProcessed(state.iterations() * state.range(0) * 10);
 }

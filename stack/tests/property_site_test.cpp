@@ -39,6 +39,18 @@ class PropertySiteTest : public PropertyFixture
         RyExecValueRelease(shown);
         return result;
     }
+    // A read through the site alone.
+    std::string ReadThrough(RyPropertySite &getter, RyObject &object)
+    {
+        context.SetStatus(kRyExecStatusNormal);
+        RyExecValue read = RyExecValueEmpty();
+        if (!getter.Get(context, object, 0, read)) return "(failed)" + Errors();
+        RyExecValue shown = RyExecValueEmpty();
+        context.ConvertExecValue(read.type, read, kRyExecValueTypeStringRef, shown);
+        std::string result = Text(RyValueAs<RyString>(shown.value));
+        RyExecValueRelease(shown);
+        return result;
+    }
     // The same write and read through the object's own path.
     std::string General(RyObject &object, uint32_t property, const char *text)
     {
@@ -91,6 +103,26 @@ TEST_F(PropertySiteTest, EachRunGivesWhatTheObjectsOwnPathGives)
         TestControl *again = Add();
         EXPECT_EQ(WriteAndRead(setter, getter, *again, text), expected);
     }
+}
+
+TEST_F(PropertySiteTest, ColourReadsFollowEachObjectsOwnColour)
+{
+    // One read place over objects whose colours differ: the text kept from the last colour it
+    // formatted must never stand for another colour, a name or no colour.
+    const char *texts[] = {"255,128,0", "255,128,0", "0,0,255", "red", "", "0,0,255", "1,2,3"};
+    RyPropertySite plain(239, false), effective(239, true);
+    for (const char *text : texts)
+    {
+        SCOPED_TRACE(text);
+        TestControl *control = Add();
+        ASSERT_TRUE(Write(*control, 239, text));
+        EXPECT_EQ(ReadThrough(plain, *control), Read(*control, 239));
+        EXPECT_EQ(ReadThrough(effective, *control), Read(*control, 239, true));
+    }
+    // A colour given as a number has no name: it reads as the colour formatted.
+    TestControl *control = Add();
+    ASSERT_TRUE(Write(*control, 231, "255"));
+    EXPECT_EQ(ReadThrough(plain, *control), "0,0,255");
 }
 
 TEST_F(PropertySiteTest, KeptConstantFollowsConvertOctals)
