@@ -129,9 +129,15 @@ bool RyObjectHandler::BindParameters(RyExecContext &context, RyParameter *argume
         slot->variable = RyVariable::CreateInPlace(&variables[i], name);
         slots[i] = slot;
         if (here == nullptr) continue;
-        RyExecValue value = RyExecValueEmpty();
-        here->EvalExec(context, value);
-        if (context.HasError()) return false;
+        // An unboxed argument (most often a number) is copied bit for bit, with nothing to
+        // evaluate or retain.
+        RyExecValue value = here->GetExecValue();
+        if (here->GetContainer() != nullptr || value.type <= kRyExecValueTypeNumberRef)
+        {
+            value = RyExecValueEmpty();
+            here->EvalExec(context, value);
+            if (context.HasError()) return false;
+        }
         slot->variable->SetExecValue(context, value, kRyStoreReplace);
         if (context.HasError()) return false;
     }
