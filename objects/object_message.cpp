@@ -95,9 +95,9 @@ bool StackHasRoom(uintptr_t position)
 RyExecStatus RunTraced(RyObject *object, RyExecContext &context, RyObjectHandler *handler,
                        RyParameter *parameters)
 {
+    if (!RyDebugTraceStackEnabled) return handler->Exec(context, parameters);
     RyObject *trace_stack = RyObjectHandle::Get(RyDebugTraceStack);
-    if (trace_stack == nullptr || !RyDebugTraceStackEnabled)
-        return handler->Exec(context, parameters);
+    if (trace_stack == nullptr) return handler->Exec(context, parameters);
     bool tracing = RyDebugTracing;
     bool raised = !tracing && object->GetStack() == trace_stack;
     if (raised) RyDebugTracing = true;
@@ -117,7 +117,8 @@ class SavedFocus
     SavedFocus() : m_target(RyTarget) { RyObjectHandle::AssignFromObject(m_stack, DefaultStack()); }
     ~SavedFocus()
     {
-        RyTarget = m_target;
+        // Swapped back rather than copied: the target the message set goes with m_target.
+        RyTarget.Swap(m_target);
         RyDynamicPath = m_dynamic_path;
         RyObjectHandle::Release(m_stack);
     }

@@ -12,10 +12,8 @@
 RyExecContext::RyExecContext(RyObject *object, RyObjectHandlerList *handler_list,
                              RyObjectHandler *handler)
     : m_object(object), m_handler_list(handler_list), m_handler(handler),
-      m_item_delimiter(RyValueRetain(kRyCommaString)),
-      m_column_delimiter(RyValueRetain(kRyTabString)),
-      m_line_delimiter(RyValueRetain(kRyLineEndString)),
-      m_row_delimiter(RyValueRetain(kRyLineEndString))
+      m_item_delimiter(kRyCommaString), m_column_delimiter(kRyTabString),
+      m_line_delimiter(kRyLineEndString), m_row_delimiter(kRyLineEndString)
 {
 }
 
@@ -28,48 +26,45 @@ RyExecContext::RyExecContext(const RyExecContext &other)
       m_row_delimiter(RyValueRetain(other.m_row_delimiter)), m_number_width(other.m_number_width),
       m_number_trailing(other.m_number_trailing), m_number_forced(other.m_number_forced),
       m_century_cutoff(other.m_century_cutoff), m_line(other.m_line), m_column(other.m_column),
-      m_compare_options(other.m_compare_options), m_flags(other.m_flags)
+      m_compare_options(other.m_compare_options), m_flags(other.m_flags),
+      m_owned_delimiters(kOwnsAllDelimiters)
 {
 }
 
 RyExecContext::~RyExecContext()
 {
-    RyValueRelease(m_item_delimiter);
-    RyValueRelease(m_column_delimiter);
-    RyValueRelease(m_line_delimiter);
-    RyValueRelease(m_row_delimiter);
+    if ((m_owned_delimiters & kOwnsItemDelimiter) != 0) RyValueRelease(m_item_delimiter);
+    if ((m_owned_delimiters & kOwnsColumnDelimiter) != 0) RyValueRelease(m_column_delimiter);
+    if ((m_owned_delimiters & kOwnsLineDelimiter) != 0) RyValueRelease(m_line_delimiter);
+    if ((m_owned_delimiters & kOwnsRowDelimiter) != 0) RyValueRelease(m_row_delimiter);
 }
 
-namespace
-{
-
-void Replace(RyStringRef &x_slot, RyStringRef delimiter)
+void RyExecContext::ReplaceDelimiter(RyStringRef &x_slot, uint8_t owned_bit, RyStringRef delimiter)
 {
     RyStringRef old = x_slot;
     x_slot = RyValueRetain(delimiter);
-    RyValueRelease(old);
+    if ((m_owned_delimiters & owned_bit) != 0) RyValueRelease(old);
+    m_owned_delimiters |= owned_bit;
 }
-
-} // namespace
 
 void RyExecContext::SetItemDelimiter(RyStringRef delimiter)
 {
-    Replace(m_item_delimiter, delimiter);
+    ReplaceDelimiter(m_item_delimiter, kOwnsItemDelimiter, delimiter);
 }
 
 void RyExecContext::SetColumnDelimiter(RyStringRef delimiter)
 {
-    Replace(m_column_delimiter, delimiter);
+    ReplaceDelimiter(m_column_delimiter, kOwnsColumnDelimiter, delimiter);
 }
 
 void RyExecContext::SetLineDelimiter(RyStringRef delimiter)
 {
-    Replace(m_line_delimiter, delimiter);
+    ReplaceDelimiter(m_line_delimiter, kOwnsLineDelimiter, delimiter);
 }
 
 void RyExecContext::SetRowDelimiter(RyStringRef delimiter)
 {
-    Replace(m_row_delimiter, delimiter);
+    ReplaceDelimiter(m_row_delimiter, kOwnsRowDelimiter, delimiter);
 }
 
 void RyExecContext::SetNumberFormat(uint16_t width, uint16_t trailing, uint16_t forced)

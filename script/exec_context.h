@@ -3,7 +3,9 @@
 // compare options, flags), leaves its outcome in the status word and records execution errors
 // at the statement position held here. Every handler call gets a fresh context and evaluated
 // script text runs in a copy, so settings a script changes never outlive the code that changed
-// them. The context owns its four delimiter strings and nothing else.
+// them. The context owns the delimiter strings a script set or a copy took and nothing else;
+// a fresh context borrows the engine's default delimiters, which live until shut-down, so a
+// handler call costs no reference counting for them.
 #pragma once
 
 #include <cstdint>
@@ -402,6 +404,16 @@ class RyExecContext
     bool ConvertNumberValueToString(RyNumberRef number, RyStringRef &r_string);
     bool ConvertTextToNumber(RyStringRef string, RyNumberRef &r_number);
     bool ConvertTextToReal(RyStringRef string, double &r_real);
+    void ReplaceDelimiter(RyStringRef &x_slot, uint8_t owned_bit, RyStringRef delimiter);
+
+    enum : uint8_t
+    {
+        kOwnsItemDelimiter = 1 << 0,
+        kOwnsColumnDelimiter = 1 << 1,
+        kOwnsLineDelimiter = 1 << 2,
+        kOwnsRowDelimiter = 1 << 3,
+        kOwnsAllDelimiters = 0x0f,
+    };
 
     RyExecStatus m_status = kRyExecStatusNormal;
     RyObject *m_object = nullptr;
@@ -421,4 +433,6 @@ class RyExecContext
     uint16_t m_column = 0;
     RyStringOptions m_compare_options = kRyStringOptionFolded;
     uint8_t m_flags = 0;
+    // Which of the delimiters hold a reference of this context's own.
+    uint8_t m_owned_delimiters = 0;
 };

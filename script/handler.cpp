@@ -56,7 +56,7 @@ RyObjectHandler::RyObjectHandler(RyHandlerKind kind, bool is_private)
 
 RyObjectHandler::~RyObjectHandler()
 {
-    ::operator delete(m_spare_frame);
+    DeleteSpareFrames();
     RyValueRelease(m_name);
     for (RyDeclaration &local : m_locals)
     {

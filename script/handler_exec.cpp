@@ -84,27 +84,53 @@ bool LeavesLoop(RyExecStatus status)
 
 } // namespace
 
+// A block kept for a later call: what it can hold and the next one kept. Every block is at
+// least two pointers long, so one fits in any.
+struct RyObjectHandler::SpareFrame
+{
+    SpareFrame *next;
+    size_t size;
+};
+
 unsigned char *RyObjectHandler::TakeFrame(size_t size)
 {
-    if (m_spare_frame != nullptr && m_spare_frame_size >= size)
+    SpareFrame *spare = m_spare_frames;
+    if (spare != nullptr && spare->size >= size)
     {
-        unsigned char *frame = m_spare_frame;
-        m_spare_frame = nullptr;
-        return frame;
+        m_spare_frames = spare->next;
+        m_spare_frame_count--;
+        size_t kept = spare->size;
+        spare->~SpareFrame();
+        m_frame_capacity = kept;
+        return reinterpret_cast<unsigned char *>(spare);
     }
+    size = size > sizeof(SpareFrame) ? size : sizeof(SpareFrame);
+    m_frame_capacity = size;
     return static_cast<unsigned char *>(::operator new(size, std::nothrow));
 }
 
-void RyObjectHandler::GiveBackFrame(unsigned char *frame, size_t size)
+void RyObjectHandler::GiveBackFrame(unsigned char *frame, size_t capacity)
 {
-    if (m_spare_frame == nullptr || m_spare_frame_size < size)
+    // A recursion keeps one block per level it reached, up to a bound, instead of allocating
+    // one for every call that has calls of its own.
+    if (m_spare_frame_count >= kMaxSpareFrames)
     {
-        ::operator delete(m_spare_frame);
-        m_spare_frame = frame;
-        m_spare_frame_size = size;
+        ::operator delete(frame);
         return;
     }
-    ::operator delete(frame);
+    m_spare_frames = new (frame) SpareFrame{m_spare_frames, capacity};
+    m_spare_frame_count++;
+}
+
+void RyObjectHandler::DeleteSpareFrames()
+{
+    while (m_spare_frames != nullptr)
+    {
+        SpareFrame *spare = m_spare_frames;
+        m_spare_frames = spare->next;
+        ::operator delete(spare);
+    }
+    m_spare_frame_count = 0;
 }
 
 bool RyObjectHandler::BindParameters(RyExecContext &context, RyParameter *argument,
@@ -129,9 +155,15 @@ bool RyObjectHandler::BindParameters(RyExecContext &context, RyParameter *argume
         slot->variable = RyVariable::CreateInPlace(&variables[i], name);
         slots[i] = slot;
         if (here == nullptr) continue;
-        RyExecValue value = RyExecValueEmpty();
-        here->EvalExec(context, value);
-        if (context.HasError()) return false;
+        // An unboxed argument (most often a number) is copied bit for bit, with nothing to
+        // evaluate or retain.
+        RyExecValue value = here->GetExecValue();
+        if (here->GetContainer() != nullptr || value.type <= kRyExecValueTypeNumberRef)
+        {
+            value = RyExecValueEmpty();
+            here->EvalExec(context, value);
+            if (context.HasError()) return false;
+        }
         slot->variable->SetExecValue(context, value, kRyStoreReplace);
         if (context.HasError()) return false;
     }
@@ -189,7 +221,7 @@ RyExecStatus RyObjectHandler::Exec(RyExecContext &context, RyParameter *first_ar
         // The call's arrays are installed before binding so that a failure ends what was made
         // the same way a finished call does.
         m_frame = frame;
-        m_frame_size = layout.size;
+        m_frame_size = m_frame_capacity;
         m_running_parameters = reinterpret_cast<RyContainer **>(frame);
         m_slot_storage = reinterpret_cast<RyContainer *>(frame + layout.storage);
         m_running_locals = m_frame_locals = reinterpret_cast<RyVariable **>(frame + layout.locals);

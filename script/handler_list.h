@@ -136,10 +136,11 @@ class RyObjectHandler
     RyParseStatus ParseStatements(RyTokenScanner &scanner);
     bool BindParameters(RyExecContext &context, RyParameter *argument, RyContainer **slots,
                         RyContainer *storage, RyVariable *variables, uint32_t slot_count);
-    // The block of a call of that shape: the spare one when it is large enough, else a new
+    // The block of a call of that shape: the latest spare one when it is large enough, else a new
     // one; null when out of memory.
     unsigned char *TakeFrame(size_t size);
-    void GiveBackFrame(unsigned char *frame, size_t size);
+    void GiveBackFrame(unsigned char *frame, size_t capacity);
+    void DeleteSpareFrames();
     // Ends the running call's variables and hands its block back.
     void EndFrame(uint32_t frame_locals);
     RyExecStatus RunStatements(RyExecContext &context);
@@ -159,9 +160,13 @@ class RyObjectHandler
     unsigned char *m_frame = nullptr;
     size_t m_frame_size = 0;
     RyVariable **m_frame_locals = nullptr;
-    // The block of the last call that ended, kept for the next one.
-    unsigned char *m_spare_frame = nullptr;
-    size_t m_spare_frame_size = 0;
+    // The blocks of calls that ended, the latest first, kept for the next ones; and what the
+    // block TakeFrame last handed out can hold.
+    struct SpareFrame;
+    static constexpr uint32_t kMaxSpareFrames = 32;
+    SpareFrame *m_spare_frames = nullptr;
+    uint32_t m_spare_frame_count = 0;
+    size_t m_frame_capacity = 0;
     RyRecordArray<RyVariable *> m_globals;
     RyRecordArray<RyDeclaration> m_locals;
     RyRecordArray<ParameterDeclaration> m_parameters;

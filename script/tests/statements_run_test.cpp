@@ -324,6 +324,8 @@ TEST_F(StatementsRunTest, HandlerCalls)
                            "on incr @v\nput v + 1 into v\nend incr\n"
                            "function fib n\nif n < 2 then return n\n"
                            "return fib(n - 1) + fib(n - 2)\nend fib\n"
+                           "function depth n, acc\nlocal here\nput n into here\n"
+                           "if n = 0 then return acc\nreturn depth(n - 1, acc + here)\nend depth\n"
                            "on getnum\nreturn 6 * 7\nend getnum\n"
                            "on getnumv\nreturn 7 for value\nend getnumv\n"
                            "on getnume\nreturn 9 for error\nend getnume\n";
@@ -336,6 +338,9 @@ TEST_F(StatementsRunTest, HandlerCalls)
         {"for error empties it", "put \"x\" into it\nerrit\nput it into gOut", ""},
         {"by reference", "put 1 into x\nincr x\nincr x\nput x into gOut", "3"},
         {"recursion", "put fib(20) into gOut", "6765"},
+        {"recursion deeper than the blocks kept, calls of other sizes between",
+         "put depth(100, 0) & \",\" & depth(3, 0, 7, 7) & \",\" & depth(40, 1) into gOut",
+         "5050,6,821"},
     };
     for (const ValueRow &row : rows)
     {
