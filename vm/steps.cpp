@@ -707,6 +707,35 @@ inline void PrepareBinaryShimBlock(BinaryShimBlock &r_block)
     r_block.pointers[1] = &r_block.storage[1];
     r_block.pointers[2] = &r_block.output;
 }
+// The output as the engine function wrote it, read at its own width: a wider read of a narrower
+// store just made cannot take the value from the store and waits for it to reach the cache.
+// The rest of the storage was cleared before the call, so the value is the same either way.
+[[gnu::always_inline]] inline uint64_t ReadOutput(const uint64_t *output, uint8_t size)
+{
+    switch (size)
+    {
+    case 1:
+    {
+        uint8_t value;
+        std::memcpy(&value, output, sizeof value);
+        return value;
+    }
+    case 2:
+    {
+        uint16_t value;
+        std::memcpy(&value, output, sizeof value);
+        return value;
+    }
+    case 4:
+    {
+        uint32_t value;
+        std::memcpy(&value, output, sizeof value);
+        return value;
+    }
+    default:
+        return *output;
+    }
+}
 inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cursor,
                                 BinaryShimBlock &x_block, RyScriptForeignHandlerDefinition *foreign,
                                 uint32_t result, const uint32_t *registers)
@@ -745,7 +774,8 @@ inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cu
         frame->slots[result] = null_mark;
         frame->scalars[result] = 0;
     }
-    RyScriptSetUnboxed(frame, registers[2], direct.made[2], storage[2]);
+    RyScriptSetUnboxed(frame, registers[2], direct.made[2],
+                       ReadOutput(&storage[2], direct.sizes[2]));
     return InPlace::Done;
 }
 
