@@ -710,6 +710,8 @@ inline void PrepareBinaryShimBlock(BinaryShimBlock &r_block)
 // The output as the engine function wrote it, read at its own width: a wider read of a narrower
 // store just made cannot take the value from the store and waits for it to reach the cache.
 // The rest of the storage was cleared before the call, so the value is the same either way.
+// It is read through the pointer the shim was given, which the compiler cannot load from ahead
+// of the width's test, as it would the storage itself.
 [[gnu::always_inline]] inline uint64_t ReadOutput(const uint64_t *output, uint8_t size)
 {
     switch (size)
@@ -775,7 +777,7 @@ inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cu
         frame->scalars[result] = 0;
     }
     RyScriptSetUnboxed(frame, registers[2], direct.made[2],
-                       ReadOutput(&storage[2], direct.sizes[2]));
+                       ReadOutput(static_cast<const uint64_t *>(x_block.output), direct.sizes[2]));
     return InPlace::Done;
 }
 
