@@ -755,15 +755,21 @@ inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cu
         (held != null_mark && held != nullptr && held != kRyNull))
         return InPlace::NotTaken;
     uint64_t *storage = x_block.storage;
-    storage[0] = frame->scalars[registers[0]];
-    storage[1] = frame->scalars[registers[1]];
     storage[2] = 0;
-    storage[3] = 0;
-    reinterpret_cast<RyBuiltinShim>(foreign->function)(&storage[3], x_block.pointers);
     // An engine function that answers true has left no error; one that answers false, or a
     // shim over a function that answers nothing, leaves the pending error to say.
     bool succeeded = false;
-    std::memcpy(&succeeded, &storage[3], sizeof succeeded);
+    if (foreign->binary_function != nullptr)
+        succeeded = foreign->binary_function(frame->scalars[registers[0]],
+                                             frame->scalars[registers[1]], x_block.output);
+    else
+    {
+        storage[0] = frame->scalars[registers[0]];
+        storage[1] = frame->scalars[registers[1]];
+        storage[3] = 0;
+        reinterpret_cast<RyBuiltinShim>(foreign->function)(&storage[3], x_block.pointers);
+        std::memcpy(&succeeded, &storage[3], sizeof succeeded);
+    }
     if (!succeeded && RyErrorIsPending()) [[unlikely]]
     {
         Fail(x_execution);
