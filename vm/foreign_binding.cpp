@@ -229,6 +229,8 @@ bool Bind(RyScriptModule *module, RyScriptForeignHandlerDefinition *handler, boo
                                        module, reinterpret_cast<RyScriptDefinition *>(handler))),
                                    nullptr);
         handler->function = reinterpret_cast<void *>(module->shim_table[index]);
+        handler->binary_function =
+            module->binary_shim_table != nullptr ? module->binary_shim_table[index] : nullptr;
         handler->binding_kind = kRyScriptBindingKindBuiltinShim;
         r_bound = true;
         return true;

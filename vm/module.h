@@ -245,6 +245,8 @@ struct RyScriptForeignHandlerDefinition
     RyScriptBindingKind binding_kind;
     bool ui_thread;
     void *function;
+    // For a builtin shim of the binary shape, its binary form (see RyBuiltinBinaryShim).
+    RyBuiltinBinaryShim binary_function;
     // The libffi call interface, owned by the handler type that the module's built types keep
     // alive; null for variadic types, whose interface is prepared per call.
     void *call_interface;
@@ -390,6 +392,7 @@ struct RyScriptModule
     bool (*initializer)(void);
     void (*finalizer)(RyScriptModule *module);
     const RyBuiltinShim *shim_table;
+    const RyBuiltinBinaryShim *binary_shim_table;
     RyScriptLibraryCacheEntry *libraries;
     uint32_t library_count;
     // One entry per value, made at the first constant assigned into a typed register.

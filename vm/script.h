@@ -15,6 +15,10 @@ typedef void *RyScriptObjectRef;
 
 // A builtin call shim: unpacks the argument pointers and calls one engine function.
 typedef void (*RyBuiltinShim)(void *r_result, void **arguments);
+// The same engine call for the arithmetic and comparison shape (two scalars in, one out, a
+// boolean answer), taking the two inputs as the low bytes of their words and the output's
+// place, so that the interpreter calls the engine function without unpacking pointers.
+typedef bool (*RyBuiltinBinaryShim)(uint64_t left, uint64_t right, void *r_output);
 
 // One module compiled into the program, registered by a static initialiser.
 struct RyBuiltinModule
@@ -26,6 +30,8 @@ struct RyBuiltinModule
     bool (*initializer)(void);
     void (*finalizer)(RyScriptModuleRef module);
     const RyBuiltinShim *shim_table;
+    // Beside the shim table: a binary shim for each row of that shape, or null for none.
+    const RyBuiltinBinaryShim *binary_shim_table;
 };
 
 typedef bool (*RyScriptLoadLibraryCallback)(RyScriptModuleRef module, RyStringRef name,

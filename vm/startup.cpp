@@ -101,6 +101,7 @@ bool ReadBuiltin(RyBuiltinModule *descriptor)
     module->initializer = descriptor->initializer;
     module->finalizer = descriptor->finalizer;
     module->shim_table = descriptor->shim_table;
+    module->binary_shim_table = descriptor->binary_shim_table;
     return true;
 }
 

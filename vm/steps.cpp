@@ -707,6 +707,37 @@ inline void PrepareBinaryShimBlock(BinaryShimBlock &r_block)
     r_block.pointers[1] = &r_block.storage[1];
     r_block.pointers[2] = &r_block.output;
 }
+// The output as the engine function wrote it, read at its own width: a wider read of a narrower
+// store just made cannot take the value from the store and waits for it to reach the cache.
+// The rest of the storage was cleared before the call, so the value is the same either way.
+// It is read through the pointer the shim was given, which the compiler cannot load from ahead
+// of the width's test, as it would the storage itself.
+[[gnu::always_inline]] inline uint64_t ReadOutput(const uint64_t *output, uint8_t size)
+{
+    switch (size)
+    {
+    case 1:
+    {
+        uint8_t value;
+        std::memcpy(&value, output, sizeof value);
+        return value;
+    }
+    case 2:
+    {
+        uint16_t value;
+        std::memcpy(&value, output, sizeof value);
+        return value;
+    }
+    case 4:
+    {
+        uint32_t value;
+        std::memcpy(&value, output, sizeof value);
+        return value;
+    }
+    default:
+        return *output;
+    }
+}
 inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cursor,
                                 BinaryShimBlock &x_block, RyScriptForeignHandlerDefinition *foreign,
                                 uint32_t result, const uint32_t *registers)
@@ -724,15 +755,21 @@ inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cu
         (held != null_mark && held != nullptr && held != kRyNull))
         return InPlace::NotTaken;
     uint64_t *storage = x_block.storage;
-    storage[0] = frame->scalars[registers[0]];
-    storage[1] = frame->scalars[registers[1]];
     storage[2] = 0;
-    storage[3] = 0;
-    reinterpret_cast<RyBuiltinShim>(foreign->function)(&storage[3], x_block.pointers);
     // An engine function that answers true has left no error; one that answers false, or a
     // shim over a function that answers nothing, leaves the pending error to say.
     bool succeeded = false;
-    std::memcpy(&succeeded, &storage[3], sizeof succeeded);
+    if (foreign->binary_function != nullptr)
+        succeeded = foreign->binary_function(frame->scalars[registers[0]],
+                                             frame->scalars[registers[1]], x_block.output);
+    else
+    {
+        storage[0] = frame->scalars[registers[0]];
+        storage[1] = frame->scalars[registers[1]];
+        storage[3] = 0;
+        reinterpret_cast<RyBuiltinShim>(foreign->function)(&storage[3], x_block.pointers);
+        std::memcpy(&succeeded, &storage[3], sizeof succeeded);
+    }
     if (!succeeded && RyErrorIsPending()) [[unlikely]]
     {
         Fail(x_execution);
@@ -745,7 +782,8 @@ inline InPlace TryBinaryInPlace(RyScriptExecution &x_execution, const Cursor &cu
         frame->slots[result] = null_mark;
         frame->scalars[result] = 0;
     }
-    RyScriptSetUnboxed(frame, registers[2], direct.made[2], storage[2]);
+    RyScriptSetUnboxed(frame, registers[2], direct.made[2],
+                       ReadOutput(static_cast<const uint64_t *>(x_block.output), direct.sizes[2]));
     return InPlace::Done;
 }
 

@@ -18,10 +18,10 @@ bool Trivial(void)
 void TrivialFinalizer(RyScriptModuleRef) {}
 
 RyBuiltinModule s_builtin = {nullptr, nullptr,          kRyBuiltinImage, kRyBuiltinImageSize,
-                             Trivial, TrivialFinalizer, kRyBuiltinShims};
+                             Trivial, TrivialFinalizer, kRyBuiltinShims, kRyBuiltinBinaryShims};
 RyBuiltinModule s_arithmetic = {
     nullptr, nullptr,          kRyArithmeticImage, kRyArithmeticImageSize,
-    Trivial, TrivialFinalizer, kRyBuiltinShims};
+    Trivial, TrivialFinalizer, kRyBuiltinShims,    kRyBuiltinBinaryShims};
 
 struct Registration
 {

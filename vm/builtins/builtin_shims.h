@@ -6,3 +6,4 @@
 constexpr uint32_t kRyBuiltinShimCount = 822;
 
 extern const RyBuiltinShim kRyBuiltinShims[kRyBuiltinShimCount];
+extern const RyBuiltinBinaryShim kRyBuiltinBinaryShims[kRyBuiltinShimCount];

@@ -1,6 +1,7 @@
 // Writes the builtin call shims from the shim table: one function per row that unpacks the
 // argument pointers and calls its engine function, and the table of all 822 entries, with no
-// shim where the table has no row.
+// shim where the table has no row; beside it the table of binary forms, for the rows of that
+// shape only.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -36,6 +37,37 @@ std::string Shim(const RyShimRow &row)
     return body + "}\n\n";
 }
 
+// Whether a C type is a plain scalar that fits in a word, as the interpreter keeps unboxed.
+bool IsWordScalar(const std::string &type)
+{
+    static const char *const kTypes[] = {"bool",     "int8_t",  "uint8_t",  "int16_t",
+                                         "uint16_t", "int32_t", "uint32_t", "int64_t",
+                                         "uint64_t", "float",   "double"};
+    for (const char *known : kTypes)
+        if (type == known) return true;
+    return false;
+}
+
+// The binary shape: a boolean answer, two scalars in and one out.
+bool IsBinary(const RyShimRow &row)
+{
+    return row.return_type == "bool" && row.parameters.size() == 3 &&
+           IsWordScalar(row.parameters[0]) && IsWordScalar(row.parameters[1]) &&
+           RyShimParameterIsReference(row.parameters[2]) &&
+           IsWordScalar(row.parameters[2].substr(0, row.parameters[2].size() - 1));
+}
+
+// The binary form of a shim of that shape: its inputs are the low bytes of their words.
+std::string BinaryShim(const RyShimRow &row)
+{
+    const std::string &output = row.parameters[2];
+    return "bool Binary" + std::to_string(row.index) +
+           "(uint64_t left, uint64_t right, void *r_output)\n{\n    return " + row.function +
+           "(Low<" + row.parameters[0] + ">(left), Low<" + row.parameters[1] +
+           ">(right), *static_cast<" + output.substr(0, output.size() - 1) +
+           " *>(r_output));\n}\n\n";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -56,9 +88,14 @@ int main(int argc, char **argv)
     text += "#include \"vm/builtins/builtin_shims.h\"\n";
     for (const std::string &include : table.includes)
         text += "#include \"" + include + "\"\n";
-    text += "\nnamespace\n{\n\n";
+    text += "#include <cstring>\n\nnamespace\n{\n\n";
+    text += "template <typename T> T Low(uint64_t word)\n{\n    T value;\n"
+            "    std::memcpy(&value, &word, sizeof value);\n    return value;\n}\n\n";
     for (const RyShimRow &row : table.rows)
+    {
         text += Shim(row);
+        if (IsBinary(row)) text += BinaryShim(row);
+    }
     text += "} // namespace\n\nconst RyBuiltinShim kRyBuiltinShims[kRyBuiltinShimCount] = {\n";
     size_t next = 0;
     for (uint32_t i = 0; i < 822; i++)
@@ -67,6 +104,21 @@ int main(int argc, char **argv)
             text += "    Shim" + std::to_string(table.rows[next++].index) + ",\n";
         else
             text += "    nullptr,\n";
+    }
+    text += "};\n\nconst RyBuiltinBinaryShim kRyBuiltinBinaryShims[kRyBuiltinShimCount] = {\n";
+    next = 0;
+    for (uint32_t i = 0; i < 822; i++)
+    {
+        if (next < table.rows.size() && table.rows[next].index == i)
+        {
+            const RyShimRow &row = table.rows[next++];
+            if (IsBinary(row))
+            {
+                text += "    Binary" + std::to_string(row.index) + ",\n";
+                continue;
+            }
+        }
+        text += "    nullptr,\n";
     }
     text += "};\n";
     std::ofstream output(argv[2]);
