@@ -27,6 +27,7 @@ enum RyTool : uint32_t
     kRyToolScrollbar = 21,
     kRyToolPlayer = 22,
     kRyToolBrowser = 23,
+    kRyToolSelect = 24,
     kRyToolSpray = 25,
     kRyToolText = 26,
 };

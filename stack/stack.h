@@ -152,6 +152,22 @@ class RyStack : public RyObject
     void HoldOpen();
     void ReleaseHold();
 
+    // Input from the stack's window (stack_input.cpp), handed to the current card while the
+    // stack is open; each answers whether it was taken.
+    bool KeyDown(const char *text, uint32_t key);
+    bool KeyUp(const char *text, uint32_t key);
+    bool MouseMove(int16_t x, int16_t y);
+    void MouseLeave();
+    bool MouseDown(uint32_t button);
+    bool MouseUp(uint32_t button, bool released_outside);
+    bool DoubleDown(uint32_t button);
+    bool DoubleUp(uint32_t button);
+    // The mouse entered the window: "mouseEnter" to the current card.
+    void EnterWindow();
+    // The window gained or lost the keyboard focus: the current card's focus follows.
+    void KeyFocusIn();
+    void KeyFocusOut();
+
     // Cards.
     RyCard *GetCards() const { return m_cards; }
     RyCard *GetCurrentCard() const { return m_current_card; }
