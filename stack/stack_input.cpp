@@ -80,10 +80,16 @@ void RyStack::EnterWindow()
 
 void RyStack::KeyFocusIn()
 {
-    if (RyCard *card = InputCard(*this)) card->KeyFocusIn();
+    RyCard *card = InputCard(*this);
+    if (card == nullptr) return;
+    RyObjectHandle::AssignFromObject(RyFocusedStack, this);
+    card->KeyFocusIn();
+    UpdateMenubar();
 }
 
 void RyStack::KeyFocusOut()
 {
+    if (RyObjectHandle::Get(RyFocusedStack) == this)
+        RyObjectHandle::AssignFromObject(RyFocusedStack, nullptr);
     if (RyCard *card = InputCard(*this)) card->KeyFocusOut();
 }
