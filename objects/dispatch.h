@@ -61,6 +61,18 @@ class RyDispatch : public RyObject
     // window as the platform layer names it.
     RyStack *FindStackByWindow(uintptr_t id) const;
     RyStack *FindStackByWindowId(const RyPlatformWindow &window) const;
+    // Input from a platform window (dispatch_input.cpp): to the open menu's stack while a menu
+    // is shown, else to the window's stack; nothing for a window no stack owns. The point is in
+    // window coordinates; the key text is UTF-8. The key operations answer whether it was taken.
+    void MouseMove(const RyPlatformWindow &window, int16_t x, int16_t y);
+    void MouseDown(const RyPlatformWindow &window, uint32_t button);
+    void MouseUp(const RyPlatformWindow &window, uint32_t button);
+    void DoubleDown(const RyPlatformWindow &window, uint32_t button);
+    void DoubleUp(const RyPlatformWindow &window, uint32_t button);
+    bool KeyDown(const RyPlatformWindow &window, const char *text, uint32_t key);
+    bool KeyUp(const RyPlatformWindow &window, const char *text, uint32_t key);
+    void WindowFocusIn(const RyPlatformWindow &window);
+    void WindowFocusOut(const RyPlatformWindow &window);
     // The stack shown as the open menu, or none.
     void SetMenuStack(RyStack *stack);
     void ClearMenuStack();

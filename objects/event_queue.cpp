@@ -2,22 +2,29 @@
 // reused for any event and purging needs no type switch beyond what a record holds.
 //
 // Input events that concern a stack window keep the engine's input state here (buttons, click
-// counting, modifiers, the last mouse position); handing them to the stack's own mouse and key
-// operations is the stack's part.
+// counting, modifiers, the last mouse position) and then go to the stack's own mouse and key
+// operations, or to the open menu's stack while a menu is shown.
 #include "objects/event_queue.h"
 
 #include <cstring>
 #include <new>
 #include <unordered_map>
 
+#include "foundation/strings/string_encoding.h"
+#include "foundation/strings/utf16.h"
 #include "foundation/values/error.h"
 #include "foundation/values/value.h"
+#include "objects/dispatch.h"
 #include "objects/notification_queue.h"
 #include "objects/object.h"
 #include "objects/object_handle.h"
 #include "objects/predefined_names.h"
 #include "platform/windows/wait_state.h"
 #include "script/nodes/parameter.h"
+#include "stack/card.h"
+#include "stack/control.h"
+#include "stack/object_messages.h"
+#include "stack/stack.h"
 
 RyObject *(*RyEventQueueCurrentCardOfDefaultStack)() = nullptr;
 
@@ -185,9 +192,65 @@ void DispatchShutdownRequest()
     RyQuitting = true;
 }
 
+RyStack *MenuStack()
+{
+    return RyDispatcher != nullptr ? RyDispatcher->GetMenuStack() : nullptr;
+}
+
+RyStack *AsStack(RyObject *object)
+{
+    return object != nullptr && object->GetType() == 41 ? static_cast<RyStack *>(object) : nullptr;
+}
+
+RyStack *MouseStack()
+{
+    return AsStack(RyObjectHandle::Get(RyInputState.mouse_stack));
+}
+
+// The menu's stack while a menu is shown, else the stack.
+RyStack *InputTarget(RyStack *stack)
+{
+    RyStack *menu = MenuStack();
+    return menu != nullptr ? menu : stack;
+}
+
+void SendMouseRelease(RyStack *target, uint32_t button)
+{
+    bool locked = RyLockMessages;
+    RyLockMessages = true;
+    target->MouseUp(button, true);
+    RyLockMessages = locked;
+    RyObjectSendWithIntegers(*target, "mouseRelease", {int32_t(button)});
+}
+
+void DispatchMouseFocus(const RyEventQueueEvent &event)
+{
+    RyObject *object = StackOf(event);
+    if (object == nullptr) return;
+    RyStack *stack = AsStack(object);
+    if (!event.flag)
+    {
+        if (event.handle != RyInputState.mouse_stack) return;
+        RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, nullptr);
+        if (stack != nullptr) stack->MouseLeave();
+        return;
+    }
+    if (RyObjectHandle::Get(RyInputState.mouse_stack) != object)
+    {
+        RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, object);
+        if (stack != nullptr) stack->EnterWindow();
+    }
+    if (RyStack *target = InputTarget(MouseStack()))
+        target->MouseMove(RyInputState.mouse_x, RyInputState.mouse_y);
+}
+
 void DispatchMousePress(const RyEventQueueEvent &event)
 {
-    if (event.handle != RyInputState.mouse_stack || !RyObjectHandle::IsValid(event.handle)) return;
+    bool menu = MenuStack() != nullptr;
+    if (!menu &&
+        (event.handle != RyInputState.mouse_stack || !RyObjectHandle::IsValid(event.handle)))
+        return;
+    uint32_t button = (event.button & 15) + 1;
     uint16_t bit = uint16_t(1u << (event.button & 15));
     if (event.state == kRyMousePressed)
     {
@@ -201,22 +264,98 @@ void DispatchMousePress(const RyEventQueueEvent &event)
         RyInputState.click_count = series ? RyInputState.click_count + 1 : 0;
         RyInputState.click_x = RyInputState.mouse_x;
         RyInputState.click_y = RyInputState.mouse_y;
-        if (RyInputState.click_count == 2) RyInputState.triple_click = true;
     }
     else
     {
         RyInputState.buttons &= uint16_t(~bit);
         RyInputState.last_release_time = event.time;
-        if (event.state == kRyMouseReleasedOutside)
-        {
-            RyInputState.triple_click = false;
-            RyInputState.click_count = 0;
-        }
     }
     RyInputState.last_event_time = event.time;
     RyInputState.modifiers = uint16_t(event.modifiers);
     RyObjectHandle::AssignFromObject(RyInputState.click_stack,
                                      RyObjectHandle::Get(RyInputState.mouse_stack));
+    RyStack *target = menu ? MenuStack() : AsStack(RyObjectHandle::Get(RyInputState.click_stack));
+    if (target == nullptr) return;
+    switch (event.state)
+    {
+    case kRyMousePressed:
+        if (RyInputState.click_count == 2) RyInputState.triple_click = true;
+        if (RyInputState.click_count == 1)
+            target->DoubleDown(button);
+        else
+            target->MouseDown(button);
+        break;
+    case kRyMouseReleasedOutside:
+        RyInputState.triple_click = false;
+        RyInputState.click_count = 0;
+        SendMouseRelease(target, button);
+        break;
+    default:
+        if (RyInputState.click_count == 1)
+            target->DoubleUp(button);
+        else
+            target->MouseUp(button, false);
+        break;
+    }
+}
+
+// Only the sign of a delta counts: one step of the wheel, as a key the target's key handling
+// sees with no text.
+void DispatchMouseWheel(const RyEventQueueEvent &event)
+{
+    RyStack *stack = MouseStack();
+    if (stack == nullptr || event.handle != RyInputState.mouse_stack) return;
+    RyInputState.last_event_time = event.time;
+    RyInputState.modifiers = uint16_t(event.modifiers);
+    auto send = [](RyStack &stack, uint32_t key)
+    {
+        RyCard *card = stack.GetCurrentCard();
+        if (card == nullptr)
+            stack.KeyDown("", key);
+        else if (RyControl *control = card->GetMouseControl())
+            (void)(RyObjectSendKeyDown(*control, "", key) || control->KeyDown("", key));
+        else
+            card->KeyDown("", key);
+    };
+    if (event.y != 0) send(*stack, event.y < 0 ? 0xFF1C : 0xFF1D);
+    stack = MouseStack();
+    if (stack != nullptr && event.x != 0) send(*stack, event.x < 0 ? 0xFF1E : 0xFF1F);
+}
+
+void DispatchMousePosition(const RyEventQueueEvent &event)
+{
+    bool menu = MenuStack() != nullptr;
+    if (!menu && (event.handle != RyInputState.mouse_stack || StackOf(event) == nullptr)) return;
+    RyInputState.last_event_time = event.time;
+    RyInputState.modifiers = uint16_t(event.modifiers);
+    // Window and stack coordinates are one until stacks scale or scroll their view.
+    RyInputState.mouse_x = int16_t(event.x);
+    RyInputState.mouse_y = int16_t(event.y);
+    if (RyStack *target = InputTarget(MouseStack()))
+        target->MouseMove(RyInputState.mouse_x, RyInputState.mouse_y);
+}
+
+// The character as UTF-8 text: none for 0 or for what is no character.
+void CharacterText(uint32_t character, char (&r_text)[8])
+{
+    char16_t units[2];
+    uint32_t count = character == 0 || character > 0x10FFFF ? 0 : RyUtf16Encode(character, units);
+    r_text[RyUnicodeCharsToUTF8(units, count, r_text, sizeof r_text - 1)] = '\0';
+}
+
+void DispatchKeyPress(const RyEventQueueEvent &event)
+{
+    RyInputState.modifiers = uint16_t(event.modifiers);
+    RyStack *target = MenuStack();
+    if (target == nullptr) target = AsStack(StackOf(event));
+    if (target == nullptr) return;
+    char text[8];
+    CharacterText(event.character, text);
+    RyObjectHandle *held = RyObjectHandle::Retain(target->GetHandle());
+    if (event.state != kRyKeyUp) target->KeyDown(text, event.key_code);
+    if (event.state != kRyKeyDown && RyObjectHandle::IsValid(held))
+        target->KeyUp(text, event.key_code);
+    RyObjectHandle::Release(held);
 }
 
 void DispatchEvent(RyEventQueueEvent &event)
@@ -244,28 +383,28 @@ void DispatchEvent(RyEventQueueEvent &event)
             SendWithValue(object, kRyMenuPickName, RyValueOf(event.text));
         break;
     case kRyEventMouseFocus:
-        if (StackOf(event) == nullptr) break;
-        if (event.flag)
-            RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, StackOf(event));
-        else if (event.handle == RyInputState.mouse_stack)
-            RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, nullptr);
+        DispatchMouseFocus(event);
         break;
     case kRyEventMousePress:
         DispatchMousePress(event);
         break;
     case kRyEventMouseWheel:
+        DispatchMouseWheel(event);
+        break;
     case kRyEventMousePosition:
-        if (event.handle != RyInputState.mouse_stack || StackOf(event) == nullptr) break;
-        RyInputState.last_event_time = event.time;
-        RyInputState.modifiers = uint16_t(event.modifiers);
-        if (event.type == kRyEventMousePosition)
+        DispatchMousePosition(event);
+        break;
+    case kRyEventKeyFocus:
+        if (RyStack *stack = AsStack(StackOf(event)))
         {
-            RyInputState.mouse_x = int16_t(event.x);
-            RyInputState.mouse_y = int16_t(event.y);
+            if (event.flag)
+                stack->KeyFocusIn();
+            else
+                stack->KeyFocusOut();
         }
         break;
     case kRyEventKeyPress:
-        RyInputState.modifiers = uint16_t(event.modifiers);
+        DispatchKeyPress(event);
         break;
     case kRyEventCustom:
         event.custom->Dispatch();

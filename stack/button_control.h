@@ -27,6 +27,9 @@ class RyButtonControl : public RyControl
     // it. Setting it redraws the button when what it shows changed; false when out of memory.
     virtual bool GetHiliteForCard(uint32_t part) const = 0;
     [[nodiscard]] virtual bool SetHiliteForCard(uint32_t part, bool hilite) = 0;
+    // A button of a menu bar attaches its menu to the screen's menu bar again, rebuilding it
+    // first when asked; buttons that show no menu there have nothing to do.
+    virtual void FindMenu(bool) {}
     // Radio buttons keep one hilite among the radio buttons of their group.
     bool IsRadioStyle() const { return (GetFlags() & kRyButtonStyleMask) == kRyButtonStyleRadio; }
 

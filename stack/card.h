@@ -146,6 +146,18 @@ class RyCard : public RyObject
 
     // Keyboard focus and the mouse.
     void KeyFocusOut();
+    // Browse input from the card's stack (card_input.cpp); each answers whether it was taken.
+    // Keys go to the focused control, else the card sends the key messages itself; the mouse
+    // goes to the control under it, which becomes the mouse control, else to the card.
+    bool KeyDown(const char *text, uint32_t key);
+    bool KeyUp(const char *text, uint32_t key);
+    void KeyFocusIn();
+    bool MouseMove(int16_t x, int16_t y);
+    void MouseLeave();
+    bool MouseDown(uint32_t button);
+    bool MouseUp(uint32_t button, bool released_outside);
+    bool DoubleDown(uint32_t button);
+    bool DoubleUp(uint32_t button);
     void SetFocusedControl(RyControl *control);
     // Forgets the control as the focused one, when it is.
     void ForgetFocusedControl(RyControl *control);

@@ -116,6 +116,10 @@ class RyControl : public RyObject
     virtual void MouseUnfocus();
     virtual bool MouseDoubleDown(uint32_t button);
     virtual bool MouseDoubleUp(uint32_t button);
+    // A press and its release under the browse tool (control_press.cpp): the control is pressed
+    // from the one to the other; a release away from it is a "mouseRelease".
+    virtual bool MouseDown(uint32_t button);
+    virtual bool MouseUp(uint32_t button, bool released_outside);
     // The grab command: while a button is down in the control, it follows the mouse, keeping
     // the offset of the last mouse position from its top-left, until the button goes up or
     // the mouse leaves it.

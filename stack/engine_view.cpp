@@ -31,7 +31,8 @@ void RyStackGlobalsReset()
     RyRelayerGroupedControls = false;
     RyShowInvisiblesDefault = false;
     RyDragging = false;
-    for (RyObjectHandle **handle : {&RyMouseControl, &RyDragDestination, &RyDragSource,
-                                    &RyDropChunkField, &RyHomeStack, &RyMenuStack, &RyFocusedStack})
+    for (RyObjectHandle **handle :
+         {&RyMouseControl, &RyDragDestination, &RyDragSource, &RyDropChunkField, &RyHomeStack,
+          &RyMenuStack, &RyFocusedStack, &RyMenubar, &RyDefaultMenubar})
         RyObjectHandle::AssignFromObject(*handle, nullptr);
 }

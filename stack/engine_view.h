@@ -27,6 +27,7 @@ enum RyTool : uint32_t
     kRyToolScrollbar = 21,
     kRyToolPlayer = 22,
     kRyToolBrowser = 23,
+    kRyToolSelect = 24,
     kRyToolSpray = 25,
     kRyToolText = 26,
 };
@@ -61,6 +62,10 @@ extern RyObjectHandle *RyHomeStack;
 extern RyObjectHandle *RyMenuStack;
 // The stack whose window has the keyboard focus.
 extern RyObjectHandle *RyFocusedStack;
+// The menu-bar group the focused stack shows, and "defaultmenubar", the one shown when it
+// shows none.
+extern RyObjectHandle *RyMenubar;
+extern RyObjectHandle *RyDefaultMenubar;
 
 // Back to the start values, every handle released.
 void RyStackGlobalsReset();

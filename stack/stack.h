@@ -33,6 +33,8 @@ enum : uint32_t
 {
     // The stack's location changed since it was made or opened.
     kRyStackStateMoved = 1u << 13,
+    // editMenus: the stack shows no menu bar of its own in a top-level mode.
+    kRyStackStateEditMenus = 1u << 27,
 };
 
 // The window modes a stack opens in.
@@ -151,6 +153,30 @@ class RyStack : public RyObject
     // A main stack with substacks stays open while it has them.
     void HoldOpen();
     void ReleaseHold();
+
+    // Input from the stack's window (stack_input.cpp), handed to the current card while the
+    // stack is open; each answers whether it was taken.
+    bool KeyDown(const char *text, uint32_t key);
+    bool KeyUp(const char *text, uint32_t key);
+    bool MouseMove(int16_t x, int16_t y);
+    void MouseLeave();
+    bool MouseDown(uint32_t button);
+    bool MouseUp(uint32_t button, bool released_outside);
+    bool DoubleDown(uint32_t button);
+    bool DoubleUp(uint32_t button);
+    // The mouse entered the window: "mouseEnter" to the current card.
+    void EnterWindow();
+    // The window gained or lost the keyboard focus: the stack becomes the focused stack, or
+    // stops being it, the current card's focus follows, and a gained focus shows the stack's
+    // menu bar.
+    void KeyFocusIn();
+    void KeyFocusOut();
+    // The top-level group of the stack that menubar names; null when there is none.
+    RyObject *FindMenubarGroup() const;
+    // For the focused, open stack while menus are not locked: its menu bar becomes the engine's
+    // current one (none when menubar names no group, editMenus hides it, or another tool than
+    // browse is in effect with a default menu bar set), and the screen shows it.
+    void UpdateMenubar();
 
     // Cards.
     RyCard *GetCards() const { return m_cards; }

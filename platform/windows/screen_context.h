@@ -206,6 +206,9 @@ class RyScreenContext
         return id != 0;
     }
     virtual void *GetNativeView(const RyPlatformWindow &) { return nullptr; }
+    // The menu bar shows the current menu-bar group, else the default one (which the current
+    // one becomes when the default is gone): each of its buttons attaches its menu again.
+    virtual void UpdateMenuBar();
     virtual void GetBeepProperty(uint32_t, int32_t &r_value) { r_value = 0; }
     virtual void SetBeepProperty(uint32_t, int32_t) {}
     virtual RyNameRef GetWindowingSystemName() { return kRyEmptyName; }

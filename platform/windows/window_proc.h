@@ -12,8 +12,8 @@ class RyWindowsScreen;
 int64_t RyWindowProc(RyWindowsScreen &screen, void *window, uint32_t message, uint64_t wparam,
                      int64_t lparam);
 
-// Until input is translated into engine events, dispatched input goes to this handler, with the
-// modifiers it was pressed with; it answers whether it handled it.
+// When set, dispatched input goes to this handler instead of the dispatch root, with the
+// modifiers it was pressed with; it answers whether it handled it. Tests of the pump use it.
 extern bool (*RyWindowInputHandler)(const HostMessage &message, uint16_t modifiers);
 
 // Whether a key-down message is the abort key: Control+Break, or Control+period.

@@ -9,6 +9,7 @@
 
 #include "installer/mode_hooks.h"
 #include "objects/deletion_pool.h"
+#include "objects/dispatch.h"
 #include "objects/engine_state.h"
 #include "objects/event_queue.h"
 #include "objects/notification_queue.h"
@@ -96,8 +97,9 @@ bool RyPumpMessages(RyWindowsScreen &screen, double timeout, bool dispatch, bool
             state.key_transition =
                 message.message == kHostMessageKeyUp || message.message == kHostMessageSysKeyUp ? 1
                                                                                                 : 0;
+            RyPlatformWindow window = {0, message.window};
             bool engine_window =
-                message.window != nullptr && message.window != screen.GetHiddenWindow();
+                RyDispatcher != nullptr && RyDispatcher->FindStackByWindowId(window) != nullptr;
             bool system = message.message == kHostMessageSysKeyDown ||
                           message.message == kHostMessageSysKeyUp;
             HostMessage character;

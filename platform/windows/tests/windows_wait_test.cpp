@@ -15,6 +15,7 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
+#include "objects/dispatch.h"
 #include "objects/object.h"
 #include "objects/system_services.h"
 #include "platform/host/host_messages.h"
@@ -23,6 +24,8 @@
 #include "platform/windows/window_proc.h"
 #include "platform/windows/windows_screen.h"
 #include "script/nodes/parameter.h"
+#include "stack/card.h"
+#include "stack/stack.h"
 
 namespace
 {
@@ -140,10 +143,17 @@ TEST_F(WindowsWaitTest, TimedAndWindowMessagesGoInTimeOrder)
 
 TEST_F(WindowsWaitTest, KeysKeptByAWaitThatDoesNotDispatchAreReplayedInOrder)
 {
+    // Only a stack's window has the characters its keys gave taken along with the key.
+    RyDispatcher = new RyDispatch;
+    auto *stack = new RyStack;
+    stack->AddCard(new RyCard);
+    stack->OpenWindow(kRyStackModeTopLevel);
+    RyDispatcher->AppendInternalStack(stack);
+    void *window = stack->GetWindow()->handle;
     HostMessagesSetKeyDown(kHostKeyShift, true);
-    Key('A');
+    ASSERT_TRUE(HostMessagesPost(window, kHostMessageKeyDown, 'A', 0));
     // The character the key gave is handled in the key message's place.
-    Key('A', kHostMessageChar);
+    ASSERT_TRUE(HostMessagesPost(window, kHostMessageChar, 'A', 0));
     EXPECT_FALSE(screen.Wait(0, false, false));
     HostMessagesSetKeyDown(kHostKeyShift, false);
     Key('b');
@@ -153,6 +163,11 @@ TEST_F(WindowsWaitTest, KeysKeptByAWaitThatDoesNotDispatchAreReplayedInOrder)
     EXPECT_FALSE(screen.Wait(0.01, true, false));
     EXPECT_EQ(s_handled, "cA+1 wb");
     EXPECT_TRUE(screen.GetPendingInput().empty());
+    RyDispatcher->RemoveInternalStack(stack);
+    delete RyDispatcher;
+    RyDispatcher = nullptr;
+    stack->CloseWindow();
+    delete stack;
 }
 
 TEST_F(WindowsWaitTest, TakingAClick)

@@ -1,0 +1,84 @@
+// Window input reaching the root: the window's stack takes it, unless a menu is open, whose
+// stack takes the mouse and the keys wherever they happen. A move also makes the window's stack
+// the stack under the mouse, so that the stack the mouse left hears of it first.
+#include "objects/dispatch.h"
+#include "objects/event_queue.h"
+#include "objects/object_handle.h"
+#include "stack/stack.h"
+
+namespace
+{
+
+RyStack *Target(const RyDispatch &root, const RyPlatformWindow &window)
+{
+    RyStack *menu = root.GetMenuStack();
+    return menu != nullptr ? menu : root.FindStackByWindowId(window);
+}
+
+} // namespace
+
+void RyDispatch::MouseMove(const RyPlatformWindow &window, int16_t x, int16_t y)
+{
+    RyStack *stack = FindStackByWindowId(window);
+    if (stack == nullptr) return;
+    RyObject *previous = RyObjectHandle::Get(RyInputState.mouse_stack);
+    if (previous != stack)
+    {
+        RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, stack);
+        if (previous != nullptr && previous->GetType() == 41)
+            static_cast<RyStack *>(previous)->MouseLeave();
+        stack->EnterWindow();
+    }
+    // Window and stack coordinates are one until stacks scale or scroll their view.
+    RyInputState.mouse_x = x;
+    RyInputState.mouse_y = y;
+    if (RyStack *target = Target(*this, window)) target->MouseMove(x, y);
+}
+
+void RyDispatch::MouseDown(const RyPlatformWindow &window, uint32_t button)
+{
+    if (RyStack *target = Target(*this, window))
+    {
+        RyObjectHandle::AssignFromObject(RyInputState.click_stack, target);
+        RyInputState.click_x = RyInputState.mouse_x;
+        RyInputState.click_y = RyInputState.mouse_y;
+        target->MouseDown(button);
+    }
+}
+
+void RyDispatch::MouseUp(const RyPlatformWindow &window, uint32_t button)
+{
+    if (RyStack *target = Target(*this, window)) target->MouseUp(button, false);
+}
+
+void RyDispatch::DoubleDown(const RyPlatformWindow &window, uint32_t button)
+{
+    if (RyStack *target = Target(*this, window)) target->DoubleDown(button);
+}
+
+void RyDispatch::DoubleUp(const RyPlatformWindow &window, uint32_t button)
+{
+    if (RyStack *target = Target(*this, window)) target->DoubleUp(button);
+}
+
+bool RyDispatch::KeyDown(const RyPlatformWindow &window, const char *text, uint32_t key)
+{
+    RyStack *target = Target(*this, window);
+    return target != nullptr && target->KeyDown(text, key);
+}
+
+bool RyDispatch::KeyUp(const RyPlatformWindow &window, const char *text, uint32_t key)
+{
+    RyStack *target = Target(*this, window);
+    return target != nullptr && target->KeyUp(text, key);
+}
+
+void RyDispatch::WindowFocusIn(const RyPlatformWindow &window)
+{
+    if (RyStack *stack = FindStackByWindowId(window)) stack->KeyFocusIn();
+}
+
+void RyDispatch::WindowFocusOut(const RyPlatformWindow &window)
+{
+    if (RyStack *stack = FindStackByWindowId(window)) stack->KeyFocusOut();
+}

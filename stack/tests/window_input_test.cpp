@@ -1,0 +1,197 @@
+// Input to a stack's window, end to end: window messages put on the host queue go through the
+// pump and the window procedure to the dispatch root, which finds the stack by its window, and on
+// to the button under the mouse or the card; the engine's event queue reaches the same stack
+// operations. The button and the root log what they receive.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "objects/dispatch.h"
+#include "objects/event_queue.h"
+#include "platform/host/host_messages.h"
+#include "platform/windows/window_proc.h"
+#include "platform/windows/windows_screen.h"
+#include "stack_test_support.h"
+
+namespace
+{
+
+// A button that takes every message it gets.
+class LoggedButton : public TestControl
+{
+  public:
+    RyExecStatus HandleMessage(RyHandlerKind, RyNameRef message, RyParameter *parameters,
+                               RyObject *) override
+    {
+        MessageLog().push_back("button " + LogLine(message, parameters));
+        return kRyExecStatusNormal;
+    }
+};
+
+class WindowInput : public StackFixture
+{
+  protected:
+    RyWindowsScreen screen;
+    LoggedButton *button = nullptr;
+    void *window = nullptr;
+
+    void SetUp() override
+    {
+        StackFixture::SetUp();
+        ASSERT_TRUE(screen.Open());
+        HostMessagesClear();
+        RyDispatcher = new RyDispatch;
+        stack->SetRect({0, 0, 300, 200});
+        button = new LoggedButton;
+        button->SetId(stack->NextObjectId());
+        button->SetRect({10, 10, 50, 20});
+        card->AttachControl(button, nullptr);
+        stack->OpenWindow(kRyStackModeTopLevel);
+        ASSERT_NE(stack->GetWindow(), nullptr);
+        window = stack->GetWindow()->handle;
+        RyDispatcher->AppendInternalStack(stack);
+        MessageLog().clear();
+    }
+    void TearDown() override
+    {
+        HostMessagesClear();
+        RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, nullptr);
+        RyObjectHandle::AssignFromObject(RyInputState.click_stack, nullptr);
+        RyObjectHandle::AssignFromObject(RyMouseControl, nullptr);
+        RyInputState.click_count = 0;
+        RyInputState.buttons = 0;
+        RyDispatcher->RemoveInternalStack(stack);
+        delete RyDispatcher;
+        RyDispatcher = nullptr;
+        stack->CloseWindow();
+        StackFixture::TearDown();
+    }
+    void Post(uint32_t message, uint64_t wparam, int16_t x = 0, int16_t y = 0)
+    {
+        int64_t lparam = int64_t(uint16_t(y)) << 16 | uint16_t(x);
+        ASSERT_TRUE(HostMessagesPost(window, message, wparam, lparam));
+    }
+    // Every queued message through the pump, one a pass.
+    void Pump()
+    {
+        HostMessage message;
+        for (int pass = 0; pass < 32 && HostMessagesPeek(message, 0, 0, false); pass++)
+            screen.Wait(0, true, false);
+    }
+    static std::vector<std::string> Log() { return MessageLog(); }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(WindowInput, AClickOnTheButtonReachesTheButton)
+{
+    Post(kHostMessageMouseMove, 0, 20, 15);
+    Post(kHostMessageLeftButtonDown, 0, 20, 15);
+    Post(kHostMessageLeftButtonUp, 0, 20, 15);
+    Pump();
+    EXPECT_EQ(Log(), (Lines{"root mouseEnter", "button mouseEnter", "button mouseMove 20 15",
+                            "button mouseDown 1", "button mouseUp 1", "button mouseMove 20 15"}));
+}
+
+TEST_F(WindowInput, LeavingTheButtonAndClickingTheCard)
+{
+    Post(kHostMessageMouseMove, 0, 20, 15);
+    Post(kHostMessageMouseMove, 0, 200, 150);
+    Post(kHostMessageRightButtonDown, 0, 200, 150);
+    Post(kHostMessageRightButtonUp, 0, 200, 150);
+    Pump();
+    EXPECT_EQ(Log(), (Lines{"root mouseEnter", "button mouseEnter", "button mouseMove 20 15",
+                            "button mouseLeave", "root mouseMove 200 150", "root mouseDown 3",
+                            "root mouseUp 3", "root mouseMove 200 150"}));
+}
+
+TEST_F(WindowInput, ADoubleClickOnTheButton)
+{
+    Post(kHostMessageMouseMove, 0, 20, 15);
+    Post(kHostMessageLeftButtonDown, 0, 20, 15);
+    Post(kHostMessageLeftButtonUp, 0, 20, 15);
+    Post(kHostMessageLeftButtonDoubleClick, 0, 20, 15);
+    Post(kHostMessageLeftButtonUp, 0, 20, 15);
+    Pump();
+    Lines log = Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(Lines(log.end() - 2, log.end()),
+              (Lines{"button mouseDoubleDown 1", "button mouseDoubleUp 1"}));
+}
+
+TEST_F(WindowInput, TheCharacterAKeyGaveIsTheKeyDownsText)
+{
+    Post(kHostMessageKeyDown, 'A');
+    Post(kHostMessageChar, 'a');
+    Post(kHostMessageKeyUp, 'A');
+    Pump();
+    Lines log = Log();
+    // The release carries no character, so only its raw form is sent.
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].rfind("root rawKeyDown ", 0), 0u);
+    EXPECT_EQ(log[1], "root keyDown a");
+    EXPECT_EQ(log[2].rfind("root rawKeyUp ", 0), 0u);
+}
+
+TEST_F(WindowInput, AWindowNoStackOwnsIsLeftAlone)
+{
+    int other;
+    ASSERT_TRUE(HostMessagesPost(&other, kHostMessageLeftButtonDown, 0, 0));
+    ASSERT_TRUE(HostMessagesPost(&other, kHostMessageKeyDown, 'A', 0));
+    Pump();
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(WindowInput, QueuedEventsReachTheStack)
+{
+    struct Row
+    {
+        const char *name;
+        void (*post)(RyStack *stack);
+        Lines expected;
+    };
+    const Row rows[] = {
+        {"a press and release over the button",
+         [](RyStack *stack)
+         {
+             RyEventQueuePostMouseFocus(stack, 0, true);
+             RyEventQueuePostMousePosition(stack, 0, 0, 30, 20);
+             RyEventQueuePostMousePress(stack, 1000, 0, kRyMousePressed, 0);
+             RyEventQueuePostMousePress(stack, 1010, 0, kRyMouseReleased, 0);
+         },
+         {"root mouseEnter", "root mouseMove 0 0", "button mouseEnter", "button mouseMove 30 20",
+          "button mouseDown 1", "button mouseUp 1", "button mouseMove 30 20"}},
+        {"a character above the BMP, down and up",
+         [](RyStack *stack)
+         { RyEventQueuePostKeyPress(stack, 0, 0x1F600, 0x1F600, kRyKeyDownAndUp); },
+         {"root rawKeyDown 128512", "root keyDown \xF0\x9F\x98\x80", "root rawKeyUp 128512",
+          "root keyUp \xF0\x9F\x98\x80"}},
+        {"a wheel step each way, vertical first",
+         [](RyStack *stack)
+         {
+             RyEventQueuePostMouseFocus(stack, 0, true);
+             RyEventQueuePostMouseWheel(stack, 0, 0, 5, -360);
+         },
+         {"root mouseEnter", "root mouseMove 0 0", "root rawKeyDown 65308",
+          "root rawKeyDown 65311"}},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, nullptr);
+        RyObjectHandle::AssignFromObject(RyMouseControl, nullptr);
+        card->SetMouseControl(nullptr, false);
+        RyInputState.mouse_x = RyInputState.mouse_y = 0;
+        RyInputState.click_count = 0;
+        RyInputState.last_release_time = 0;
+        MessageLog().clear();
+        row.post(stack);
+        while (RyEventQueueDispatch())
+        {
+        }
+        EXPECT_EQ(Log(), row.expected);
+    }
+}
+
+} // namespace
