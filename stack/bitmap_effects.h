@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "objects/io_handle.h"
+#include "platform/windows/screen_types.h"
 
 class RyObjectInputStream;
 class RyObjectOutputStream;
@@ -45,4 +46,14 @@ struct RyBitmapEffects
     // Reads a section; what its length holds beyond the effects it names is skipped. On
     // success r_effects is a new set (null when the mask names none), else null.
     static RyIOStatus Load(RyBitmapEffects *&r_effects, RyObjectInputStream &stream);
+
+    // Whether nothing is drawn outside the control: no set, or neither a drop shadow nor an
+    // outer glow.
+    static bool IsContained(const RyBitmapEffects *effects);
+    // The area the control covers with its outer effects: the drop shadow's offset rectangle
+    // grown by its size, and the rectangle grown by the outer glow's size, united in.
+    static RyRectangle InflateRect(const RyBitmapEffects *effects, const RyRectangle &rect);
+    // The part of a layer's bounds whose pixels can reach the clip once the effects are drawn.
+    static RyRectangle GetSourceRect(const RyBitmapEffects *effects, const RyRectangle &bounds,
+                                     const RyRectangle &clip);
 };

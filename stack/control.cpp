@@ -205,14 +205,17 @@ bool RyControl::IsShown()
 
 uint16_t RyControl::GetFocusOutset() const
 {
-    // The focus border is shown unless the object hides it; the object base keeps that setting.
-    if (HasState(kRyControlStateFocused) && GetLook() == kRyLookMotif) return RyFocusBorderWidth;
+    bool border_shown = (GetExtraFlags() & kRyObjectExtraHideFocusBorder) == 0;
+    if (HasState(kRyControlStateFocused) && GetLook() == kRyLookMotif && border_shown)
+        return RyFocusBorderWidth;
     return 0;
 }
 
 RyRectangle RyControl::GetEffectiveRect() const
 {
-    return Inset(GetRect(), -int32_t(GetFocusOutset()));
+    RyRectangle rect = Inset(GetRect(), -int32_t(GetFocusOutset()));
+    if (m_effects == nullptr) return rect;
+    return RyBitmapEffects::InflateRect(m_effects, rect);
 }
 
 bool RyControl::Intersects(const RyRectangle &rect)
