@@ -217,6 +217,8 @@ class RyStack : public RyObject
     // A pending update of the window: the union of what was asked for.
     void DirtyRect(const RyRectangle &rect);
     const RyRectangle &GetPendingUpdate() const { return m_pending_update; }
+    // Forgets the pending update, once it is drawn.
+    void ClearPendingUpdate() { m_pending_update = {0, 0, 0, 0}; }
 
     // The window's stored settings.
     uint32_t GetIconId() const { return m_icon_id; }
