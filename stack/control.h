@@ -11,6 +11,7 @@
 #include "stack/context.h"
 
 class RyCard;
+class RyControl;
 class RyStack;
 struct RyBitmapEffects;
 struct RyCardData;
@@ -88,6 +89,15 @@ enum RyControlMarginsKind : uint32_t
     kRyMarginsOne = 0,
     kRyMarginsFour = 1,
 };
+// What a native theme needs to draw a control's part: the state word (1 disabled, 2 pressed
+// with the mouse inside), three words the part fills in, and the control.
+struct RyThemeDrawInfo
+{
+    uint32_t state;
+    uint32_t words[3];
+    RyControl *control;
+};
+
 struct RyControlMargins
 {
     uint32_t kind;
@@ -163,6 +173,9 @@ class RyControl : public RyObject
     virtual void ChangeCardDataId(uint32_t, uint32_t) {}
     virtual uint16_t GetFocusOutset() const;
     virtual RyRectangle GetEffectiveRect() const;
+    // The theme-drawing record of the control as it stands.
+    using RyObject::GetThemeState;
+    virtual void GetThemeState(RyThemeDrawInfo &r_info);
 
     // Draws the control into the context when it is open and visible and meets the dirty area.
     void DrawIfVisible(RyContext &context, const RyRectangle &dirty);

@@ -218,6 +218,41 @@ TEST(BitmapEffectsExtent, TheSourceOfAClipTakesWhatItsShadowsAndGlowsReach)
     EXPECT_EQ(source.height, 7);
 }
 
+TEST_F(ControlTest, TheThemeStateOfAPressOrADisabledControl)
+{
+    struct Row
+    {
+        const char *name;
+        bool disabled, pressed, selected;
+        int16_t x, y;
+        uint32_t state;
+    };
+    const Row rows[] = {
+        {"at rest", false, false, false, 20, 20, 0},
+        {"pressed, the mouse inside", false, true, false, 20, 20, 2},
+        {"pressed, the mouse at the right edge", false, true, false, 60, 20, 0},
+        {"pressed while selected", false, true, true, 20, 20, 0},
+        {"disabled", true, true, false, 20, 20, 1},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        control->SetFlag(row.disabled, kRyObjectFlagDisabled);
+        control->ChangeState(row.pressed, kRyControlStatePressed);
+        control->ChangeState(row.selected, kRyControlStateSelected);
+        RyLookAndFeel = kRyLookWindows95;
+        control->MouseEnter();
+        control->MouseMove(row.x, row.y);
+        control->ChangeState(row.pressed, kRyControlStatePressed);
+        RyThemeDrawInfo info = {9, {9, 9, 9}, nullptr};
+        control->GetThemeState(info);
+        EXPECT_EQ(info.state, row.state);
+        EXPECT_EQ(info.words[0] | info.words[1] | info.words[2], 0u);
+        EXPECT_EQ(info.control, control);
+        control->MouseUnfocus();
+    }
+}
+
 TEST_F(ControlTest, MouseEnterMoveAndLeave)
 {
     control->MouseEnter();
