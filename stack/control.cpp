@@ -23,6 +23,8 @@ namespace
 
 enum : uint32_t
 {
+    kThemeDrawDisabled = 1,
+    kThemeDrawPressed = 2,
     kKeySpace = 32,
     kKeyReturn = 0xFF0D,
     kKeyEnter = 0xFF8D,
@@ -205,14 +207,32 @@ bool RyControl::IsShown()
 
 uint16_t RyControl::GetFocusOutset() const
 {
-    // The focus border is shown unless the object hides it; the object base keeps that setting.
-    if (HasState(kRyControlStateFocused) && GetLook() == kRyLookMotif) return RyFocusBorderWidth;
+    bool border_shown = (GetExtraFlags() & kRyObjectExtraHideFocusBorder) == 0;
+    if (HasState(kRyControlStateFocused) && GetLook() == kRyLookMotif && border_shown)
+        return RyFocusBorderWidth;
     return 0;
 }
 
 RyRectangle RyControl::GetEffectiveRect() const
 {
-    return Inset(GetRect(), -int32_t(GetFocusOutset()));
+    RyRectangle rect = Inset(GetRect(), -int32_t(GetFocusOutset()));
+    if (m_effects == nullptr) return rect;
+    return RyBitmapEffects::InflateRect(m_effects, rect);
+}
+
+void RyControl::GetThemeState(RyThemeDrawInfo &r_info)
+{
+    r_info = {0, {0, 0, 0}, this};
+    if ((GetFlags() & kRyObjectFlagDisabled) != 0)
+    {
+        r_info.state = kThemeDrawDisabled;
+        return;
+    }
+    const RyRectangle &rect = GetRect();
+    bool inside = m_mouse_x >= rect.x && m_mouse_x < rect.x + rect.width && m_mouse_y >= rect.y &&
+                  m_mouse_y < rect.y + rect.height;
+    if (HasState(kRyControlStatePressed) && !HasState(kRyControlStateSelected) && inside)
+        r_info.state = kThemeDrawPressed;
 }
 
 bool RyControl::Intersects(const RyRectangle &rect)

@@ -11,6 +11,7 @@
 #include "stack/context.h"
 
 class RyCard;
+class RyControl;
 class RyStack;
 struct RyBitmapEffects;
 struct RyCardData;
@@ -88,6 +89,15 @@ enum RyControlMarginsKind : uint32_t
     kRyMarginsOne = 0,
     kRyMarginsFour = 1,
 };
+// What a native theme needs to draw a control's part: the state word (1 disabled, 2 pressed
+// with the mouse inside), three words the part fills in, and the control.
+struct RyThemeDrawInfo
+{
+    uint32_t state;
+    uint32_t words[3];
+    RyControl *control;
+};
+
 struct RyControlMargins
 {
     uint32_t kind;
@@ -167,6 +177,9 @@ class RyControl : public RyObject
     virtual void ChangeCardDataId(uint32_t, uint32_t) {}
     virtual uint16_t GetFocusOutset() const;
     virtual RyRectangle GetEffectiveRect() const;
+    // The theme-drawing record of the control as it stands.
+    using RyObject::GetThemeState;
+    virtual void GetThemeState(RyThemeDrawInfo &r_info);
 
     // Draws the control into the context when it is open and visible and meets the dirty area.
     void DrawIfVisible(RyContext &context, const RyRectangle &dirty);
@@ -217,6 +230,20 @@ class RyControl : public RyObject
     RyCard *GetCard() const;
     // An open control asks its stack to draw its whole rectangle again.
     void RedrawAll();
+    // Part of the control, grown by its effects.
+    void RedrawRect(const RyRectangle &rect);
+    // The old area of a forced change: the rectangle grown by the width, then by the effects.
+    void RedrawWithOutset(uint16_t width);
+    // The old effective rectangle and the current one, the content drawn again.
+    void RedrawFromOldRect(const RyRectangle &old);
+    // After the visible flag changed: the new area when shown, the old one when hidden.
+    void RedrawForVisibility(const RyRectangle &before);
+    // Takes the rectangle and redraws the old and the new area; a new size always redraws.
+    void SetRectAndRedraw(const RyRectangle &rect, bool force);
+    // Sets an effect property (the key empty for the whole effect); a change marks the layer
+    // attributes and redraws from the old effective rectangle to the new one.
+    [[nodiscard]] bool SetBitmapEffect(RyExecContext &context, RyNameRef key, uint32_t property,
+                                       RyValueRef value);
     // The control's stack, or null.
     RyStack *GetControlStack();
     // The tool in effect for this control.
@@ -234,6 +261,11 @@ class RyControl : public RyObject
     RyControl(const RyControl &source);
     // Queues "idle" after the idle rate, replacing a pending one.
     void QueueIdle();
+    // Whether the control can be seen: visible with its groups, or its stack shows invisibles.
+    bool ShowsInWindow();
+    bool WantsRedraw();
+    void RedrawRectInLayer(const RyRectangle &rect, bool window);
+    void RedrawRectChange(const RyRectangle &old, bool force, bool window);
 
   private:
     bool IsShown();

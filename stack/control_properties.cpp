@@ -9,6 +9,7 @@
 #include "objects/object_property_table.h"
 #include "objects/utilities_numbers.h"
 #include "script/exec_context.h"
+#include "stack/bitmap_effects.h"
 #include "stack/control.h"
 
 namespace
@@ -62,6 +63,28 @@ void A::SetOneMargin(RyExecContext &, const RyPropertyTarget &target, uint32_t w
         control.SetBottomMargin(margin);
         break;
     }
+}
+
+void A::GetOneEffect(RyExecContext &context, const RyPropertyTarget &target, uint32_t property,
+                     void *r_value)
+{
+    RyValueRef value = nullptr;
+    if (!RyBitmapEffects::Get(context, ControlOf(target).GetBitmapEffects(), target.key, property,
+                              value))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    *static_cast<RyValueRef *>(r_value) = value;
+}
+
+void A::SetOneEffect(RyExecContext &context, const RyPropertyTarget &target, uint32_t property,
+                     const void *value)
+{
+    RyControl &control = ControlOf(target);
+    if (!control.SetBitmapEffect(context, target.key, property,
+                                 *static_cast<const RyValueRef *>(value)))
+        context.SetStatus(kRyExecStatusError);
 }
 
 void A::GetMargins(RyExecContext &, const RyPropertyTarget &target, void *r_value)
@@ -157,4 +180,16 @@ void RyControl::SetMargins(const RyControlMargins &margins)
     SetMargin(kRight, one ? v[0] : v[2]);
     SetMargin(kBottom, one ? v[0] : v[3]);
     RedrawIfOpen();
+}
+
+bool RyControl::SetBitmapEffect(RyExecContext &context, RyNameRef key, uint32_t property,
+                                RyValueRef value)
+{
+    RyRectangle old = GetEffectiveRect();
+    bool changed = false;
+    if (!RyBitmapEffects::Set(context, m_effects, key, property, value, changed)) return false;
+    if (!changed) return true;
+    m_layer_dirty = true;
+    RedrawFromOldRect(old);
+    return true;
 }

@@ -26,6 +26,21 @@ struct RyControlPropertyAccessors
                              void *r_value);
     static void SetOneMargin(RyExecContext &context, const RyPropertyTarget &target, uint32_t which,
                              const void *value);
+    // The effect properties, 656 to 660; a keyed row passes its key, a plain one none.
+    template <uint32_t Property>
+    static void GetEffect(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+    {
+        GetOneEffect(context, target, Property, r_value);
+    }
+    template <uint32_t Property>
+    static void SetEffect(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+    {
+        SetOneEffect(context, target, Property, value);
+    }
+    static void GetOneEffect(RyExecContext &context, const RyPropertyTarget &target,
+                             uint32_t property, void *r_value);
+    static void SetOneEffect(RyExecContext &context, const RyPropertyTarget &target,
+                             uint32_t property, const void *value);
     static void GetMargins(RyExecContext &context, const RyPropertyTarget &target, void *r_value);
     static void SetMargins(RyExecContext &context, const RyPropertyTarget &target,
                            const void *value);
@@ -39,6 +54,14 @@ constexpr RyPropertyInfo RyPropertyRow(uint32_t id, RyPropertyValueType type, co
                                        RyPropertyGetter getter, RyPropertySetter setter)
 {
     return {id, false, type, info, getter, setter, false, false, kRyPropertyModeObject};
+}
+
+// An effect's two rows, the keyed one first.
+constexpr RyPropertyInfo RyEffectRow(uint32_t id, bool keyed, RyPropertyGetter getter,
+                                     RyPropertySetter setter)
+{
+    return {id,    false, kRyPropertyTypeAny,   nullptr, getter, setter,
+            false, keyed, kRyPropertyModeObject};
 }
 
 inline constexpr RyPropertyCustomInfo kRyControlMarginsInfo = {
@@ -56,6 +79,26 @@ inline constexpr RyPropertyInfo kRyControlPropertyRows[] = {
                   RyControlPropertyAccessors::SetMargin<3>),
     RyPropertyRow(491, kRyPropertyTypeCustom, &kRyControlMarginsInfo,
                   RyControlPropertyAccessors::GetMargins, RyControlPropertyAccessors::SetMargins),
+    RyEffectRow(656, true, RyControlPropertyAccessors::GetEffect<656>,
+                RyControlPropertyAccessors::SetEffect<656>),
+    RyEffectRow(656, false, RyControlPropertyAccessors::GetEffect<656>,
+                RyControlPropertyAccessors::SetEffect<656>),
+    RyEffectRow(658, true, RyControlPropertyAccessors::GetEffect<658>,
+                RyControlPropertyAccessors::SetEffect<658>),
+    RyEffectRow(658, false, RyControlPropertyAccessors::GetEffect<658>,
+                RyControlPropertyAccessors::SetEffect<658>),
+    RyEffectRow(659, true, RyControlPropertyAccessors::GetEffect<659>,
+                RyControlPropertyAccessors::SetEffect<659>),
+    RyEffectRow(659, false, RyControlPropertyAccessors::GetEffect<659>,
+                RyControlPropertyAccessors::SetEffect<659>),
+    RyEffectRow(660, true, RyControlPropertyAccessors::GetEffect<660>,
+                RyControlPropertyAccessors::SetEffect<660>),
+    RyEffectRow(660, false, RyControlPropertyAccessors::GetEffect<660>,
+                RyControlPropertyAccessors::SetEffect<660>),
+    RyEffectRow(657, true, RyControlPropertyAccessors::GetEffect<657>,
+                RyControlPropertyAccessors::SetEffect<657>),
+    RyEffectRow(657, false, RyControlPropertyAccessors::GetEffect<657>,
+                RyControlPropertyAccessors::SetEffect<657>),
 };
 
 inline constexpr auto kRyControlPropertyIndex =

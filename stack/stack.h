@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/strings/mutable_strings.h"
+#include "graphics/geometry.h"
 #include "objects/object.h"
 #include "platform/windows/screen_types.h"
 
@@ -243,12 +244,25 @@ class RyStack : public RyObject
     // A pending update of the window: the union of what was asked for.
     void DirtyRect(const RyRectangle &rect);
     const RyRectangle &GetPendingUpdate() const { return m_pending_update; }
+    // Forgets the pending update, once it is drawn.
+    void ClearPendingUpdate() { m_pending_update = {0, 0, 0, 0}; }
 
     // The window's stored settings.
     uint32_t GetIconId() const { return m_icon_id; }
     void SetIconId(uint32_t id) { m_icon_id = id; }
     uint16_t GetDecorations() const { return m_decorations; }
     void SetDecorations(uint16_t decorations) { m_decorations = decorations; }
+    // The view: card coordinates to stack ones (the vertical scroll), to the window's logical
+    // pixels (the view transform, set by the view when it fits the stack to its window) and to
+    // the window's device pixels.
+    RyGAffineTransform GetScrollTransform() const;
+    RyGAffineTransform GetViewTransform() const;
+    RyGAffineTransform GetDeviceTransform() const;
+    void SetViewTransform(const RyGAffineTransform &transform) { m_view_transform = transform; }
+    void SetPixelScale(float scale) { m_pixel_scale = scale > 0 ? scale : 1.0f; }
+    float GetPixelScale() const { return m_pixel_scale; }
+    // The card rectangle in window coordinates, rounded inwards.
+    RyRectangle StackRectToWindow(const RyRectangle &rect) const;
     uint32_t GetWindowShapeId() const { return m_window_shape_id; }
     void SetWindowShapeId(uint32_t id) { m_window_shape_id = id; }
     // The built-in cursor the window shows, by its place in the table of 29; 0 before any.
@@ -352,6 +366,8 @@ class RyStack : public RyObject
     bool m_full_screen = false;
     RyRectangle m_saved_rect = {0, 0, 0, 0};
     RyRectangle m_pending_update = {0, 0, 0, 0};
+    RyGAffineTransform m_view_transform = {1, 0, 0, 1, 0, 0};
+    float m_pixel_scale = 1.0f;
 };
 
 // The clock stacks are named by when they are copied unnamed: seconds of the system time.

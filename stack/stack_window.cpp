@@ -10,8 +10,8 @@ void RyStack::SetRect(const RyRectangle &rect)
     RyRectangle old = GetRect();
     if (rect.x != old.x || rect.y != old.y) SetState(true, kRyStackStateMoved);
     RyObject::SetRect(rect);
-    // Without a window system the window takes the rectangle as it is asked for, so there is
-    // no geometry to read back from it.
+    // The window follows, so that what is read back from it is the stack's own rectangle.
+    if (HasWindow()) RyScreenContextGet().SetWindowGeometry(m_window, rect);
     if (m_current_card != nullptr) NotifyResize(old.width, old.height);
 }
 
@@ -41,6 +41,7 @@ bool RyStack::EnsureWindow()
     RyPlatformWindow window = {0, nullptr};
     if (!RyScreenContextGet().NewWindow(window) || window.handle == nullptr) return false;
     m_window = window;
+    RyScreenContextGet().SetWindowGeometry(m_window, GetRect());
     return true;
 }
 

@@ -128,8 +128,45 @@ void RyScreenContext::Beep()
 
 bool RyScreenContext::NewWindow(RyPlatformWindow &r_window)
 {
-    r_window = {0, reinterpret_cast<void *>(++m_last_window)};
+    uintptr_t handle = m_last_window + 1;
+    // A window starts with no size, until its stack places it.
+    try
+    {
+        m_windows.push_back({handle, {0, 0, 0, 0}});
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+    m_last_window = handle;
+    r_window = {0, reinterpret_cast<void *>(handle)};
     return true;
+}
+
+void RyScreenContext::DestroyWindow(RyPlatformWindow &window)
+{
+    auto handle = reinterpret_cast<uintptr_t>(window.handle);
+    std::erase_if(m_windows,
+                  [handle](const WindowGeometry &entry) { return entry.handle == handle; });
+}
+
+bool RyScreenContext::GetWindowGeometry(const RyPlatformWindow &window, RyRectangle &r_rect)
+{
+    auto handle = reinterpret_cast<uintptr_t>(window.handle);
+    for (const WindowGeometry &entry : m_windows)
+        if (entry.handle == handle && handle != 0)
+        {
+            r_rect = entry.rect;
+            return true;
+        }
+    return false;
+}
+
+void RyScreenContext::SetWindowGeometry(const RyPlatformWindow &window, const RyRectangle &rect)
+{
+    auto handle = reinterpret_cast<uintptr_t>(window.handle);
+    for (WindowGeometry &entry : m_windows)
+        if (entry.handle == handle && handle != 0) entry.rect = rect;
 }
 
 void RyScreenContext::SetAbortKeyPressed()

@@ -150,11 +150,11 @@ class RyScreenContext
     virtual uint16_t GetWidth() { return 1; }
     virtual uint16_t GetHeight() { return 1; }
     virtual bool ListDisplays(bool, RyDisplayInfo *&, uint32_t &) { return false; }
-    virtual bool GetWindowGeometry(const RyPlatformWindow &, RyRectangle &r_rect)
-    {
-        r_rect = {0, 0, 32, 32};
-        return true;
-    }
+    // The window's rectangle in logical screen coordinates; false for no window, or one this
+    // screen did not make. Without a window system a window is where its stack last put it.
+    virtual bool GetWindowGeometry(const RyPlatformWindow &window, RyRectangle &r_rect);
+    // Moves and sizes the window to the rectangle; a window of another screen is left alone.
+    virtual void SetWindowGeometry(const RyPlatformWindow &window, const RyRectangle &rect);
     virtual void ConstrainWindowRect(RyRectangle &, bool, uint32_t) {}
     virtual void QueryMouse(int16_t &r_x, int16_t &r_y) { r_x = r_y = 0; }
     virtual void SetMouse(int16_t, int16_t) {}
@@ -167,7 +167,8 @@ class RyScreenContext
     }
     virtual void ShowWindow(const RyPlatformWindow &, uint32_t) {}
     virtual void HideWindow(const RyPlatformWindow &) {}
-    virtual void DestroyWindow(RyPlatformWindow &) {}
+    // Takes the window down; its handle names no window afterwards.
+    virtual void DestroyWindow(RyPlatformWindow &window);
     virtual void RaiseWindow(const RyPlatformWindow &) {}
     virtual void IconifyWindow(const RyPlatformWindow &) {}
     virtual void UniconifyWindow(const RyPlatformWindow &) {}
@@ -391,6 +392,13 @@ class RyScreenContext
     RyBeepSound m_beep_sound = kRyBeepSoundUnset;
     RyRunloopAction *m_actions = nullptr;
     uintptr_t m_last_window = 1;
+    // The windows this screen made, each with its rectangle, in the order made.
+    struct WindowGeometry
+    {
+        uintptr_t handle;
+        RyRectangle rect;
+    };
+    std::vector<WindowGeometry> m_windows;
     RyColor m_white = {0xFFFF, 0xFFFF, 0xFFFF};
     RyColor m_black = {0, 0, 0};
     RyColor m_gray = {0x8080, 0x8080, 0x8080};

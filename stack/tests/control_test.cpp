@@ -5,6 +5,7 @@
 
 #include "objects/tests/stream_bytes.h"
 #include "platform/windows/screen_context.h"
+#include "stack/bitmap_effects.h"
 #include "stack_test_support.h"
 
 namespace
@@ -121,10 +122,12 @@ TEST_F(ControlTest, FocusOutsetOnlyInMotif)
         uint32_t look;
         bool focused;
         uint16_t outset;
+        bool border_hidden = false;
     };
     const Row rows[] = {
         {"motif, focused", kRyLookMotif, true, 2},
         {"motif, not focused", kRyLookMotif, false, 0},
+        {"motif, focused, border hidden", kRyLookMotif, true, 0, true},
         {"windows 95, focused", kRyLookWindows95, true, 0},
         {"macintosh, focused", kRyLookMacintosh, true, 0},
     };
@@ -133,10 +136,120 @@ TEST_F(ControlTest, FocusOutsetOnlyInMotif)
         SCOPED_TRACE(row.name);
         RyLookAndFeel = row.look;
         control->ChangeState(row.focused, kRyControlStateFocused);
+        control->SetExtraFlag(row.border_hidden, kRyObjectExtraHideFocusBorder);
         EXPECT_EQ(control->GetFocusOutset(), row.outset);
         RyRectangle effective = control->GetEffectiveRect();
         EXPECT_EQ(effective.x, 10 - row.outset);
         EXPECT_EQ(effective.width, 50 + 2 * row.outset);
+    }
+}
+
+// Shadows reach as far as their offset and size, the outer glow as far as its size; the inner
+// effects and the overlay leave the rectangle as it is.
+TEST_F(ControlTest, TheEffectiveRectangleCoversTheOuterEffects)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t mask;
+        uint32_t shadow_size, angle, distance, glow_size;
+        RyRectangle effective;
+    };
+    const Row rows[] = {
+        // cos and sin of 60 degrees times 5 are 2.5 and 4.33: the offset is (3, 4).
+        {"default drop shadow", 1u << kRyEffectDropShadow, 5, 60, 5, 0, {-2, -1, 110, 110}},
+        {"shadow up and left", 1u << kRyEffectDropShadow, 0, 225, 10, 0, {-7, -7, 107, 107}},
+        {"outer glow", 1u << kRyEffectOuterGlow, 0, 0, 0, 8, {-8, -8, 116, 116}},
+        {"shadow and glow",
+         1u << kRyEffectDropShadow | 1u << kRyEffectOuterGlow,
+         2,
+         0,
+         20,
+         3,
+         {-3, -3, 125, 106}},
+        {"only inner effects and the overlay",
+         1u << kRyEffectInnerShadow | 1u << kRyEffectInnerGlow | 1u << kRyEffectColorOverlay,
+         9,
+         60,
+         30,
+         9,
+         {0, 0, 100, 100}},
+    };
+    control->SetRect({0, 0, 100, 100});
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        auto *effects = new RyBitmapEffects;
+        effects->mask = row.mask;
+        for (uint32_t kind : {kRyEffectDropShadow, kRyEffectInnerShadow})
+            effects->effects[kind] = {0, row.shadow_size << 7 | row.angle << 23, row.distance, 1};
+        for (uint32_t kind : {kRyEffectOuterGlow, kRyEffectInnerGlow})
+            effects->effects[kind] = {0, row.glow_size << 7, 0, 0};
+        control->SetBitmapEffects(effects);
+        RyRectangle effective = control->GetEffectiveRect();
+        EXPECT_EQ(effective.x, row.effective.x);
+        EXPECT_EQ(effective.y, row.effective.y);
+        EXPECT_EQ(effective.width, row.effective.width);
+        EXPECT_EQ(effective.height, row.effective.height);
+        EXPECT_EQ(RyBitmapEffects::IsContained(effects),
+                  (row.mask & (1u << kRyEffectDropShadow | 1u << kRyEffectOuterGlow)) == 0);
+    }
+    control->SetBitmapEffects(nullptr);
+    EXPECT_TRUE(RyBitmapEffects::IsContained(nullptr));
+}
+
+TEST(BitmapEffectsExtent, TheSourceOfAClipTakesWhatItsShadowsAndGlowsReach)
+{
+    RyBitmapEffects effects;
+    effects.mask = 1u << kRyEffectDropShadow;
+    // Straight right by 10, size 2: the clip's source lies 10 to the left, grown by 2.
+    effects.effects[kRyEffectDropShadow] = {0, 2u << 7, 10, 0};
+    RyRectangle source =
+        RyBitmapEffects::GetSourceRect(&effects, {0, 0, 100, 100}, {50, 50, 10, 10});
+    EXPECT_EQ(source.x, 38);
+    EXPECT_EQ(source.y, 48);
+    EXPECT_EQ(source.width, 22);
+    EXPECT_EQ(source.height, 14);
+    // Cut to the layer's bounds: the growth above the top edge goes.
+    source = RyBitmapEffects::GetSourceRect(&effects, {0, 0, 100, 100}, {95, 0, 5, 5});
+    EXPECT_EQ(source.x, 83);
+    EXPECT_EQ(source.y, 0);
+    EXPECT_EQ(source.width, 17);
+    EXPECT_EQ(source.height, 7);
+}
+
+TEST_F(ControlTest, TheThemeStateOfAPressOrADisabledControl)
+{
+    struct Row
+    {
+        const char *name;
+        bool disabled, pressed, selected;
+        int16_t x, y;
+        uint32_t state;
+    };
+    const Row rows[] = {
+        {"at rest", false, false, false, 20, 20, 0},
+        {"pressed, the mouse inside", false, true, false, 20, 20, 2},
+        {"pressed, the mouse at the right edge", false, true, false, 60, 20, 0},
+        {"pressed while selected", false, true, true, 20, 20, 0},
+        {"disabled", true, true, false, 20, 20, 1},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        control->SetFlag(row.disabled, kRyObjectFlagDisabled);
+        control->ChangeState(row.pressed, kRyControlStatePressed);
+        control->ChangeState(row.selected, kRyControlStateSelected);
+        RyLookAndFeel = kRyLookWindows95;
+        control->MouseEnter();
+        control->MouseMove(row.x, row.y);
+        control->ChangeState(row.pressed, kRyControlStatePressed);
+        RyThemeDrawInfo info = {9, {9, 9, 9}, nullptr};
+        control->GetThemeState(info);
+        EXPECT_EQ(info.state, row.state);
+        EXPECT_EQ(info.words[0] | info.words[1] | info.words[2], 0u);
+        EXPECT_EQ(info.control, control);
+        control->MouseUnfocus();
     }
 }
 

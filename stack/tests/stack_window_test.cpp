@@ -72,6 +72,31 @@ TEST_F(StackWindowTest, AnOpenedStackHasAWindowOfItsOwnUntilItCloses)
     delete second;
 }
 
+// What the window answers is the stack's own rectangle, so nothing that reads it back shrinks
+// the stack.
+TEST_F(StackWindowTest, AStackWindowIsWhereTheStackIs)
+{
+    RyStack *stack = NewStack();
+    stack->SetRect({40, 50, 320, 240});
+    stack->OpenWindow(kRyStackModeTopLevel);
+    ASSERT_NE(stack->GetWindow(), nullptr);
+    RyPlatformWindow window = *stack->GetWindow();
+    RyScreenContext &screen = RyScreenContextGet();
+    auto geometry = [&]
+    {
+        RyRectangle rect = {0, 0, 0, 0};
+        EXPECT_TRUE(screen.GetWindowGeometry(window, rect));
+        return std::vector<int>{rect.x, rect.y, rect.width, rect.height};
+    };
+    EXPECT_EQ(geometry(), (std::vector<int>{40, 50, 320, 240}));
+    stack->SetRect({0, 10, 500, 400});
+    EXPECT_EQ(geometry(), (std::vector<int>{0, 10, 500, 400}));
+    stack->CloseWindow();
+    RyRectangle rect;
+    EXPECT_FALSE(screen.GetWindowGeometry(window, rect)) << "the window went with the stack";
+    delete stack;
+}
+
 TEST_F(StackWindowTest, AWindowIdFindsItsStackAmongEveryKindOfStack)
 {
     RyStack *main = NewStack(), *substack = NewStack(), *other = NewStack();

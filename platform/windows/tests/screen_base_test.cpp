@@ -27,9 +27,45 @@ TEST(ScreenBase, AnswersWithoutAWindow)
     uint32_t count = 0;
     EXPECT_FALSE(screen.ListDisplays(false, displays, count));
     EXPECT_EQ(count, 0u);
+}
+
+// A window is where it was last put, until it goes; no window, or one of no screen, has none.
+TEST(ScreenBase, AWindowAnswersItsOwnRectangle)
+{
+    RyScreenContext screen;
+    RyPlatformWindow first, second;
+    ASSERT_TRUE(screen.NewWindow(first));
+    ASSERT_TRUE(screen.NewWindow(second));
+    screen.SetWindowGeometry(first, {10, 20, 300, 200});
+    screen.SetWindowGeometry(second, {-5, 0, 64, 48});
+    struct Row
+    {
+        const char *name;
+        RyPlatformWindow window;
+        bool known;
+        RyRectangle rect;
+    };
+    const Row rows[] = {
+        {"first", first, true, {10, 20, 300, 200}},
+        {"second", second, true, {-5, 0, 64, 48}},
+        {"no window", {0, nullptr}, false, {}},
+        {"never made", {0, reinterpret_cast<void *>(uintptr_t(99))}, false, {}},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyRectangle rect = {7, 7, 7, 7};
+        EXPECT_EQ(screen.GetWindowGeometry(row.window, rect), row.known);
+        RyRectangle expected = row.known ? row.rect : RyRectangle{7, 7, 7, 7};
+        EXPECT_EQ(rect.x, expected.x);
+        EXPECT_EQ(rect.y, expected.y);
+        EXPECT_EQ(rect.width, expected.width);
+        EXPECT_EQ(rect.height, expected.height);
+    }
+    screen.DestroyWindow(first);
     RyRectangle rect;
-    EXPECT_TRUE(screen.GetWindowGeometry({0, nullptr}, rect));
-    EXPECT_EQ(rect.width, 32);
+    EXPECT_FALSE(screen.GetWindowGeometry(first, rect));
+    EXPECT_TRUE(screen.GetWindowGeometry(second, rect));
 }
 
 TEST(ScreenBase, BeepSound)
