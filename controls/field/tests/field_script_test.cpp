@@ -462,4 +462,12 @@ TEST_F(FieldScriptTest, CopyingAndCuttingARangeOfAFieldPutsItsTextOnTheClipboard
     RyClipboardsFree();
 }
 
+TEST_F(FieldScriptTest, AMenuItemIsALineOfAButtonsMenu)
+{
+    EXPECT_EQ(Run("put \"Cut\" & return & \"Copy\" & return & \"Paste\" into button \"Menu\"\n"
+                  "put menuItem 2 of button \"Menu\" & \"|\" & the number of menuItems of "
+                  "button \"Menu\" & \"|\" & menuItem -1 of button \"Menu\" into gOut"),
+              "Copy|3|Paste");
+}
+
 } // namespace
