@@ -1,6 +1,6 @@
 // The clipboard routines over the engine's in-process clipboard: copied objects go there as an
 // object pickle under the "objects" format, so that a paste makes new objects of the same
-// records; cutting deletes only what was copied. Field text ranges have no clipboard form yet.
+// records; cutting deletes only what was copied. A field's text range goes there as its text.
 #include "exec/exec_pasteboard.h"
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/engine_lists.h"
+#include "stack/field_control.h"
 #include "stack/object_pickle.h"
 #include "stack/stack.h"
 
@@ -111,13 +112,20 @@ void RyExecPasteboard::ExecCutObjects(RyExecContext &context, const RyObjectPart
     RyExecInterface::ExecDeleteObjects(context, list.get(), count);
 }
 
-void RyExecPasteboard::ExecCopyTextOfField(RyExecContext &, const RyObjectPart &, uint32_t,
-                                           uint32_t)
+void RyExecPasteboard::ExecCopyTextOfField(RyExecContext &context, const RyObjectPart &field,
+                                           uint32_t start, uint32_t finish)
 {
+    RyFieldControl *control = RyFieldControlOf(field.object);
+    if (control != nullptr && !control->CopyRangeToClipboard(field.part_id, start, finish, false))
+        context.SetTheResultToStaticCString("unable to write to clipboard");
 }
 
-void RyExecPasteboard::ExecCutTextOfField(RyExecContext &, const RyObjectPart &, uint32_t, uint32_t)
+void RyExecPasteboard::ExecCutTextOfField(RyExecContext &context, const RyObjectPart &field,
+                                          uint32_t start, uint32_t finish)
 {
+    RyFieldControl *control = RyFieldControlOf(field.object);
+    if (control != nullptr && !control->CopyRangeToClipboard(field.part_id, start, finish, true))
+        context.SetTheResultToStaticCString("unable to write to clipboard");
 }
 
 void RyExecPasteboard::ExecPaste(RyExecContext &context)

@@ -29,6 +29,20 @@ struct RyExecPasteboard
     // Whether the key names data the property can give now; the raw forms as above.
     static void EvalIsAmongTheKeysOfData(RyExecContext &context, uint32_t property, RyStringRef key,
                                          bool &r_result);
+    // The data of a drag or clipboard data property under a key, or the whole property with
+    // a null key; the value carries one reference for the caller. Data the board cannot give
+    // is empty with the result "format not available" in the plain family and 874 in the
+    // others.
+    static void GetData(RyExecContext &context, uint32_t property, RyNameRef key,
+                        RyValueRef &r_value);
+    // Replaces the board's contents with the value under a key (the plain family) or adds it
+    // beside them (the full family); a whole full property is set from an array, leaving the
+    // board empty when one of its elements fails.
+    static void SetData(RyExecContext &context, uint32_t property, RyNameRef key, RyValueRef value);
+    // A script's locks of the clipboard, counted so that unlocking never drops a lock the
+    // script did not take.
+    static void ExecLockClipboard(RyExecContext &context);
+    static void ExecUnlockClipboard(RyExecContext &context);
     // The selection.
     static void ExecCopy(RyExecContext &context);
     static void ExecCut(RyExecContext &context);

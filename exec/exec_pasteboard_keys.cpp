@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "exec/exec_pasteboard.h"
+#include "exec/exec_pasteboard_internal.h"
 #include "foundation/collections/list.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
@@ -20,68 +21,46 @@ enum : uint16_t
     kExecErrorRawNeedsLock = 876,
 };
 
-// The key types, as the data properties number them.
-enum KeyType : uint32_t
-{
-    kTypeNone = 0,
-    kTypeText = 1,
-    kTypeUnicode = 2,
-    kTypeStyles = 3,
-    kTypeStyledText = 4,
-    kTypeRtfText = 5,
-    kTypeHtmlText = 6,
-    kTypeImage = 7,
-    kTypeFiles = 8,
-    kTypePrivate = 9,
-    kTypeObjects = 10,
-    kTypeRtf = 11,
-    kTypeHtml = 12,
-    kTypePng = 13,
-    kTypeGif = 14,
-    kTypeJpeg = 15,
-    kTypeBitmap = 16,
-    kTypeMetafile = 17,
-    kTypeEnhancedMetafile = 18,
-};
-
 struct KeyName
 {
     const char *name;
-    KeyType type;
+    RyPasteboardKeyType type;
 };
 
 // "rtf" and "html" are the text forms in the plain family and the forms as such in the full.
 constexpr KeyName kKeys[] = {
-    {"text", kTypeText},
-    {"unicode", kTypeUnicode},
-    {"styles", kTypeStyles},
-    {"styledtext", kTypeStyledText},
-    {"rtftext", kTypeRtfText},
-    {"htmltext", kTypeHtmlText},
-    {"image", kTypeImage},
-    {"files", kTypeFiles},
-    {"private", kTypePrivate},
-    {"objects", kTypeObjects},
-    {"png", kTypePng},
-    {"gif", kTypeGif},
-    {"jpeg", kTypeJpeg},
-    {"windows bitmap", kTypeBitmap},
-    {"windows metafile", kTypeMetafile},
-    {"windows enhanced metafile", kTypeEnhancedMetafile},
+    {"text", kRyPasteboardTypeText},
+    {"unicode", kRyPasteboardTypeUnicode},
+    {"styles", kRyPasteboardTypeStyles},
+    {"styledtext", kRyPasteboardTypeStyledText},
+    {"rtftext", kRyPasteboardTypeRtfText},
+    {"htmltext", kRyPasteboardTypeHtmlText},
+    {"image", kRyPasteboardTypeImage},
+    {"files", kRyPasteboardTypeFiles},
+    {"private", kRyPasteboardTypePrivate},
+    {"objects", kRyPasteboardTypeObjects},
+    {"png", kRyPasteboardTypePng},
+    {"gif", kRyPasteboardTypeGif},
+    {"jpeg", kRyPasteboardTypeJpeg},
+    {"windows bitmap", kRyPasteboardTypeBitmap},
+    {"windows metafile", kRyPasteboardTypeMetafile},
+    {"windows enhanced metafile", kRyPasteboardTypeEnhancedMetafile},
 };
 
-KeyType TypeOfKey(RyStringRef key, bool full)
+} // namespace
+
+RyPasteboardKeyType RyPasteboardTypeOfKey(RyStringRef key, bool full)
 {
     if (RyStringIsEqualToCString(key, "rtf", kRyStringOptionCaseless))
-        return full ? kTypeRtf : kTypeRtfText;
+        return full ? kRyPasteboardTypeRtf : kRyPasteboardTypeRtfText;
     if (RyStringIsEqualToCString(key, "html", kRyStringOptionCaseless))
-        return full ? kTypeHtml : kTypeHtmlText;
+        return full ? kRyPasteboardTypeHtml : kRyPasteboardTypeHtmlText;
     for (const KeyName &row : kKeys)
         if (RyStringIsEqualToCString(key, row.name, kRyStringOptionCaseless)) return row.type;
-    return kTypeNone;
+    return kRyPasteboardTypeNone;
 }
 
-bool Holds(const RyClipboard &board, const char *format)
+bool RyPasteboardHolds(const RyClipboard &board, const char *format)
 {
     RyOwned<RyName> name;
     RyValueRef value = nullptr;
@@ -93,95 +72,103 @@ bool Holds(const RyClipboard &board, const char *format)
     return board.Fetch(name, value);
 }
 
-bool HoldsStyledText(const RyClipboard &board)
+bool RyPasteboardHoldsStyledText(const RyClipboard &board)
 {
-    return Holds(board, "styles") || Holds(board, "styledtext") || Holds(board, "rtf") ||
-           Holds(board, "html");
+    return RyPasteboardHolds(board, "styles") || RyPasteboardHolds(board, "styledtext") ||
+           RyPasteboardHolds(board, "rtf") || RyPasteboardHolds(board, "html");
 }
 
-bool HoldsImage(const RyClipboard &board)
+bool RyPasteboardHoldsImage(const RyClipboard &board)
 {
     for (const char *format : {"image", "png", "gif", "jpeg", "windows bitmap"})
-        if (Holds(board, format)) return true;
+        if (RyPasteboardHolds(board, format)) return true;
     return false;
 }
 
-// What the plain family and the clipboard function go by.
-KeyType KindOf(const RyClipboard &board)
+RyPasteboardKeyType RyPasteboardKindOf(const RyClipboard &board)
 {
-    if (board.HasObjects()) return kTypeObjects;
-    if (Holds(board, "files")) return kTypeFiles;
-    if (Holds(board, "text") || HoldsStyledText(board)) return kTypeText;
-    if (HoldsImage(board)) return kTypeImage;
-    if (Holds(board, "private")) return kTypePrivate;
-    return kTypeNone;
+    if (board.HasObjects()) return kRyPasteboardTypeObjects;
+    if (RyPasteboardHolds(board, "files")) return kRyPasteboardTypeFiles;
+    if (RyPasteboardHolds(board, "text") || RyPasteboardHoldsStyledText(board))
+        return kRyPasteboardTypeText;
+    if (RyPasteboardHoldsImage(board)) return kRyPasteboardTypeImage;
+    if (RyPasteboardHolds(board, "private")) return kRyPasteboardTypePrivate;
+    return kRyPasteboardTypeNone;
 }
 
-bool IsDrag(uint32_t property)
+bool RyPasteboardIsDrag(uint32_t property)
 {
     return property == kRyPasteboardDragData || property == kRyPasteboardRawDragData ||
            property == kRyPasteboardFullDragData;
 }
 
-bool IsRaw(uint32_t property)
+bool RyPasteboardIsRaw(uint32_t property)
 {
     return property == kRyPasteboardRawClipboardData || property == kRyPasteboardRawDragData;
 }
 
-bool IsFull(uint32_t property)
+bool RyPasteboardIsFull(uint32_t property)
 {
     return property == kRyPasteboardFullClipboardData || property == kRyPasteboardFullDragData;
 }
+
+namespace
+{
 
 // The keys the full family lists for what the board holds, in its order.
 void FullKeys(const RyClipboard &board, const char *(&r_keys)[20], uint32_t &r_count)
 {
     r_count = 0;
-    bool styled = HoldsStyledText(board);
-    if (Holds(board, "text") || styled || Holds(board, "files")) r_keys[r_count++] = "text";
+    bool styled = RyPasteboardHoldsStyledText(board);
+    if (RyPasteboardHolds(board, "text") || styled || RyPasteboardHolds(board, "files"))
+        r_keys[r_count++] = "text";
     if (styled)
         for (const char *key : {"rtftext", "htmltext", "styles", "styledtext"})
             r_keys[r_count++] = key;
     for (const char *key :
          {"image", "png", "gif", "jpeg", "windows bitmap", "windows metafile",
           "windows enhanced metafile", "rtf", "html", "objects", "files", "private"})
-        if (Holds(board, key)) r_keys[r_count++] = key;
+        if (RyPasteboardHolds(board, key)) r_keys[r_count++] = key;
 }
 
-bool Among(const RyClipboard &board, KeyType type, bool full)
+bool Among(const RyClipboard &board, RyPasteboardKeyType type, bool full)
 {
-    if (type == kTypeNone || board.IsEmpty()) return false;
+    if (type == kRyPasteboardTypeNone || board.IsEmpty()) return false;
     if (!full)
     {
-        KeyType kind = KindOf(board);
-        return type == kind || (type == kTypeText && kind == kTypeFiles) ||
-               (type >= kTypeUnicode && type <= kTypeHtmlText && kind == kTypeText);
+        RyPasteboardKeyType kind = RyPasteboardKindOf(board);
+        return type == kind || (type == kRyPasteboardTypeText && kind == kRyPasteboardTypeFiles) ||
+               (type >= kRyPasteboardTypeUnicode && type <= kRyPasteboardTypeHtmlText &&
+                kind == kRyPasteboardTypeText);
     }
     switch (type)
     {
-    case kTypeText:
-        return Holds(board, "text") || HoldsStyledText(board) || Holds(board, "files");
-    case kTypeStyles:
-    case kTypeStyledText:
-    case kTypeRtfText:
-    case kTypeHtmlText:
-        return HoldsStyledText(board);
-    case kTypeImage:
-        return HoldsImage(board);
-    case kTypeUnicode:
+    case kRyPasteboardTypeText:
+        return RyPasteboardHolds(board, "text") || RyPasteboardHoldsStyledText(board) ||
+               RyPasteboardHolds(board, "files");
+    case kRyPasteboardTypeStyles:
+    case kRyPasteboardTypeStyledText:
+    case kRyPasteboardTypeRtfText:
+    case kRyPasteboardTypeHtmlText:
+        return RyPasteboardHoldsStyledText(board);
+    case kRyPasteboardTypeImage:
+        return RyPasteboardHoldsImage(board);
+    case kRyPasteboardTypeUnicode:
         return false;
     default:
         for (const KeyName &row : kKeys)
-            if (row.type == type) return Holds(board, row.name);
-        return Holds(board, type == kTypeRtf ? "rtf" : "html");
+            if (row.type == type) return RyPasteboardHolds(board, row.name);
+        return RyPasteboardHolds(board, type == kRyPasteboardTypeRtf ? "rtf" : "html");
     }
 }
 
+} // namespace
+
 // The board of the property, or null with 876 for a raw form of a board that is not locked.
-const RyClipboard *BoardFor(RyExecContext &context, uint32_t property)
+RyClipboard *RyPasteboardBoardFor(RyExecContext &context, uint32_t property)
 {
-    RyClipboard *board = IsDrag(property) ? RyDragBoard : RyMainClipboard;
-    if (IsRaw(property) && (board == nullptr || !board->IsLocked()))
+    RyClipboard *board = RyPasteboardIsDrag(property) ? RyDragBoard : RyMainClipboard;
+    if (RyPasteboardIsRaw(property) && (board == nullptr || !board->IsLocked()))
     {
         context.Throw(kExecErrorRawNeedsLock);
         return nullptr;
@@ -189,36 +176,34 @@ const RyClipboard *BoardFor(RyExecContext &context, uint32_t property)
     return board;
 }
 
-} // namespace
-
 void RyExecPasteboard::EvalDataKeys(RyExecContext &context, uint32_t property, RyStringRef &r_keys)
 {
-    const RyClipboard *board = BoardFor(context, property);
+    const RyClipboard *board = RyPasteboardBoardFor(context, property);
     if (context.HasError()) return;
     const char *keys[20];
     uint32_t count = 0;
-    if (board != nullptr && !IsRaw(property))
+    if (board != nullptr && !RyPasteboardIsRaw(property))
     {
-        if (IsFull(property))
+        if (RyPasteboardIsFull(property))
             FullKeys(*board, keys, count);
         else
-            switch (KindOf(*board))
+            switch (RyPasteboardKindOf(*board))
             {
-            case kTypeText:
+            case kRyPasteboardTypeText:
                 for (const char *key : {"text", "unicode", "styles", "rtf", "html"})
                     keys[count++] = key;
                 break;
-            case kTypeImage:
+            case kRyPasteboardTypeImage:
                 keys[count++] = "image";
                 break;
-            case kTypeFiles:
+            case kRyPasteboardTypeFiles:
                 keys[count++] = "files";
                 keys[count++] = "text";
                 break;
-            case kTypePrivate:
+            case kRyPasteboardTypePrivate:
                 keys[count++] = "private";
                 break;
-            case kTypeObjects:
+            case kRyPasteboardTypeObjects:
                 keys[count++] = "objects";
                 break;
             default:
@@ -239,8 +224,9 @@ void RyExecPasteboard::EvalDataKeys(RyExecContext &context, uint32_t property, R
 void RyExecPasteboard::EvalIsAmongTheKeysOfData(RyExecContext &context, uint32_t property,
                                                 RyStringRef key, bool &r_result)
 {
-    const RyClipboard *board = BoardFor(context, property);
+    const RyClipboard *board = RyPasteboardBoardFor(context, property);
     if (context.HasError()) return;
-    r_result = board != nullptr && !IsRaw(property) &&
-               Among(*board, TypeOfKey(key, IsFull(property)), IsFull(property));
+    r_result = board != nullptr && !RyPasteboardIsRaw(property) &&
+               Among(*board, RyPasteboardTypeOfKey(key, RyPasteboardIsFull(property)),
+                     RyPasteboardIsFull(property));
 }

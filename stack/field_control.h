@@ -63,6 +63,10 @@ class RyFieldControl : public RyControl
     virtual void ClearFound() = 0;
     // The height the part's text takes when laid out, in pixels.
     virtual uint32_t GetFormattedHeight(uint32_t part_id) = 0;
+    // Selects the range of the part's text and puts its text on the clipboard in place of
+    // what the board held; cutting then deletes the range. An empty range leaves the board
+    // alone. False when the board could not take the text (nothing is deleted then).
+    virtual bool CopyRangeToClipboard(uint32_t part_id, uint32_t start, uint32_t end, bool cut) = 0;
 
   protected:
     RyFieldControl() = default;

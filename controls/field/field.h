@@ -72,6 +72,7 @@ class RyField : public RyFieldControl
     bool GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end);
     // Removes the selected characters; false when there are none or memory ran out.
     bool DeleteSelectedText();
+    bool CopyRangeToClipboard(uint32_t part_id, uint32_t start, uint32_t end, bool cut) override;
     // The character, word or chunk under the mouse: without a layout of lines there is none,
     // so the answer is empty.
     bool LocateMouseChar(bool at_click, RyStringRef &r_text);

@@ -620,6 +620,70 @@ TEST_F(ObjectDeletionTest, TheKeysOfTheDragAndClipboardDataFollowWhatTheBoardHol
     RyClipboardsFree();
 }
 
+TEST_F(ObjectDeletionTest, TheClipboardDataIsSetAndReadByFamily)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    // The plain family replaces every format; the full family adds beside what is there.
+    EXPECT_EQ(RunInButton("set the clipboardData[\"text\"] to \"hello\"\n"
+                          "set the fullClipboardData[\"png\"] to \"PNG\"\n"
+                          "put the clipboardData[\"text\"] & \"|\" & the clipboardData & \"|\" & "
+                          "the fullClipboardData[\"png\"] & \"|\" & the keys of the "
+                          "fullClipboardData into gOut"),
+              "hello|hello|PNG|text\npng");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(RunInButton("set the clipboardData to \"again\"\n"
+                          "put the keys of the fullClipboardData into gOut"),
+              "text");
+
+    // A file list reads as text too; data of another kind is not available.
+    EXPECT_EQ(RunInButton("set the clipboardData[\"files\"] to \"/a\" & return & \"/b\"\n"
+                          "put the clipboardData[\"text\"] & \"|\" & the keys of the "
+                          "clipboardData & \"|\" into gOut\n"
+                          "put the clipboardData[\"image\"] & \"|\" & the result after gOut"),
+              "/a\n/b|files\ntext||format not available");
+    EXPECT_EQ(FirstExecError(), "");
+    // Setting empty leaves the board empty.
+    RunInButton("set the clipboardData to empty");
+    EXPECT_TRUE(RyMainClipboard->IsEmpty());
+
+    struct Row
+    {
+        const char *name;
+        const char *body;
+        const char *error;
+    };
+    const Row rows[] = {
+        {"unlocking without a lock", "unlock clipboard\nunlock clipboard", ""},
+        {"the whole full family is not read", "get the fullClipboardData", "874"},
+        {"a full key the board lacks", "get the fullClipboardData[\"gif\"]", "874"},
+        {"unicode is no full key", "set the fullClipboardData[\"unicode\"] to \"x\"", "874"},
+        {"raw data needs the lock", "get the rawClipboardData[\"x\"]", "876"},
+        {"raw data found under the lock",
+         "lock clipboard\nget the rawClipboardData[\"x\"]\nunlock clipboard", "874"},
+        {"no raw item can be made", "lock clipboard\nset the rawClipboardData[\"x\"] to 1", "875"},
+    };
+    for (const Row &row : rows)
+    {
+        RunInButton(row.body);
+        EXPECT_EQ(FirstExecError(), row.error) << row.name;
+    }
+    // The two rows that stopped at an error still hold their locks; unlocking both publishes.
+    EXPECT_TRUE(RyMainClipboard->IsLocked());
+    EXPECT_EQ(RunInButton("put the keys of the rawClipboardData into gOut\n"
+                          "unlock clipboard\nunlock the clipboard"),
+              "");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_FALSE(RyMainClipboard->IsLocked());
+
+    // An array whose second element fails leaves the board empty, whatever its order.
+    RunInButton("set the clipboardData to \"old\"\n"
+                "put \"a\" into tData[\"text\"]\nput \"b\" into tData[\"unicode\"]\n"
+                "set the fullClipboardData to tData");
+    EXPECT_EQ(FirstExecError(), "874");
+    EXPECT_TRUE(RyMainClipboard->IsEmpty());
+    RyClipboardsFree();
+}
+
 TEST_F(ObjectDeletionTest, RevertReadsTheStackAgainFromItsFile)
 {
     RyStack *deck = MakeStack("Deck");

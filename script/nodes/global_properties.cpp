@@ -13,6 +13,7 @@
 #include "exec/exec_files.h"
 #include "exec/exec_interface.h"
 #include "exec/exec_network.h"
+#include "exec/exec_pasteboard.h"
 #include "modules/extension/extension_registry.h"
 #include "script/property_slots.h"
 
@@ -141,6 +142,34 @@ constexpr RyPropertyInfo kDialogDataRow =
 constexpr RyPropertyInfo kColorDialogColorsRow =
     Row(638, kRyPropertyTypeLinesOfStrings, StringListGetter<RyExecDialog::GetColorDialogColors>,
         StringListSetter<RyExecDialog::SetColorDialogColors>);
+
+// A drag or clipboard data property, keyed or whole: the pasteboard routines tell the two
+// apart by whether the target carries a key.
+template <uint32_t kProperty>
+void PasteboardGetter(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    RyExecPasteboard::GetData(context, kProperty, target.key, *static_cast<RyValueRef *>(r_value));
+}
+
+template <uint32_t kProperty>
+void PasteboardSetter(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    RyExecPasteboard::SetData(context, kProperty, target.key,
+                              *static_cast<const RyValueRef *>(value));
+}
+
+template <uint32_t kProperty> constexpr RyPropertyInfo PasteboardRow(bool keyed)
+{
+    return {kProperty,
+            false,
+            kRyPropertyTypeAny,
+            nullptr,
+            PasteboardGetter<kProperty>,
+            PasteboardSetter<kProperty>,
+            false,
+            keyed,
+            kRyPropertyModeObject};
+}
 
 constexpr RyPropertyGetter kAddress = StringGetter<RyExecEngine::GetAddress>;
 
@@ -391,31 +420,31 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(640, kRyPropertyTypeDouble), // systempixelscale, read-only
     Row(642, kRyPropertyTypeDouble), // screenpixelscale, read-only
     // 0 any value
-    kDialogDataRow,                    // dialogdata
-    Row(280, kRyPropertyTypeAny),      // fillback
-    Row(291, kRyPropertyTypeAny),      // penback
-    Row(298, kRyPropertyTypeAny),      // textfont
-    Row(299, kRyPropertyTypeAny),      // textheight
-    Row(300, kRyPropertyTypeAny),      // textsize
-    Row(661, kRyPropertyTypeAny),      // textstyle
-    Row(110, kRyPropertyTypeAny),      // printtextalign
-    Row(111, kRyPropertyTypeAny),      // printtextfont
-    Row(112, kRyPropertyTypeAny),      // printtextheight
-    Row(113, kRyPropertyTypeAny),      // printtextsize
-    Row(114, kRyPropertyTypeAny),      // printtextstyle
-    KeyedRow(123, kRyPropertyTypeAny), // clipboarddata[key]
-    KeyedRow(118, kRyPropertyTypeAny), // dragdata[key]
-    Row(123, kRyPropertyTypeAny),      // clipboarddata
-    Row(118, kRyPropertyTypeAny),      // dragdata
-    KeyedRow(736, kRyPropertyTypeAny), // rawclipboarddata[key]
-    Row(736, kRyPropertyTypeAny),      // rawclipboarddata
-    KeyedRow(737, kRyPropertyTypeAny), // rawdragdata[key]
-    Row(737, kRyPropertyTypeAny),      // rawdragdata
-    KeyedRow(738, kRyPropertyTypeAny), // fullclipboarddata[key]
-    Row(738, kRyPropertyTypeAny),      // fullclipboarddata
-    KeyedRow(739, kRyPropertyTypeAny), // fulldragdata[key]
-    Row(739, kRyPropertyTypeAny),      // fulldragdata
-    Row(297, kRyPropertyTypeAny),      // textalign, read-only
+    kDialogDataRow,               // dialogdata
+    Row(280, kRyPropertyTypeAny), // fillback
+    Row(291, kRyPropertyTypeAny), // penback
+    Row(298, kRyPropertyTypeAny), // textfont
+    Row(299, kRyPropertyTypeAny), // textheight
+    Row(300, kRyPropertyTypeAny), // textsize
+    Row(661, kRyPropertyTypeAny), // textstyle
+    Row(110, kRyPropertyTypeAny), // printtextalign
+    Row(111, kRyPropertyTypeAny), // printtextfont
+    Row(112, kRyPropertyTypeAny), // printtextheight
+    Row(113, kRyPropertyTypeAny), // printtextsize
+    Row(114, kRyPropertyTypeAny), // printtextstyle
+    PasteboardRow<123>(true),     // clipboarddata[key]
+    PasteboardRow<118>(true),     // dragdata[key]
+    PasteboardRow<123>(false),    // clipboarddata
+    PasteboardRow<118>(false),    // dragdata
+    PasteboardRow<736>(true),     // rawclipboarddata[key]
+    PasteboardRow<736>(false),    // rawclipboarddata
+    PasteboardRow<737>(true),     // rawdragdata[key]
+    PasteboardRow<737>(false),    // rawdragdata
+    PasteboardRow<738>(true),     // fullclipboarddata[key]
+    PasteboardRow<738>(false),    // fullclipboarddata
+    PasteboardRow<739>(true),     // fulldragdata[key]
+    PasteboardRow<739>(false),    // fulldragdata
+    Row(297, kRyPropertyTypeAny), // textalign, read-only
     // 24 custom type
     TypedRow(17, kRyPropertyTypeCustom, &kRyNumberFormatType,
              TypedGetter<RyNumberFormatSetting, RyExecEngine::GetNumberFormat>,

@@ -12,6 +12,7 @@
 #include "exec/exec_legacy.h"
 #include "exec/exec_pasteboard.h"
 #include "objects/object.h"
+#include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
 #include "script/keyword_tables.h"
 #include "script/nodes/clipboard_statements.h"
@@ -750,10 +751,16 @@ void RyClipboardStatement::Exec(RyExecContext &context)
     {
         if (first->GetNext() != nullptr) return context.Throw(kExecErrorMixedTargets);
         RyObjectPart field;
-        if (!Resolve(context, first, kExecErrorClipboardText, field)) return;
+        uint32_t chunk_type = 0;
+        RyChunkSpan span;
+        if (!first->GetObjectAndSpan(context, false, false, field, chunk_type, span))
+            return context.Throw(kExecErrorClipboardText);
         if (field.object->GetType() != kTypeField) return context.Throw(kExecErrorNotAField);
-        return IsCut() ? RyExecPasteboard::ExecCutTextOfField(context, field, 0, 0)
-                       : RyExecPasteboard::ExecCopyTextOfField(context, field, 0, 0);
+        RyRange range = span.GetRange();
+        uint32_t finish = range.offset + range.length;
+        return IsCut()
+                   ? RyExecPasteboard::ExecCutTextOfField(context, field, range.offset, finish)
+                   : RyExecPasteboard::ExecCopyTextOfField(context, field, range.offset, finish);
     }
     for (RyChunk *chunk = first; chunk != nullptr; chunk = chunk->GetNext())
         if (chunk->HasTextLevels()) return context.Throw(kExecErrorMixedTargets);

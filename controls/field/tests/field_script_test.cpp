@@ -8,6 +8,7 @@
 #include "controls/button/button.h"
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
+#include "objects/clipboard.h"
 #include "objects/dispatch.h"
 #include "script/chunk_text.h"
 #include "script/tests/exec_script_support.h"
@@ -426,6 +427,47 @@ TEST_F(FieldScriptTest, AppendingAtTheLargestPositionAddsAtTheEnd)
     EXPECT_EQ(notes->ReplaceRange(0, -5, 2, tail, false, 1), 1u);
     EXPECT_EQ(TextOf(notes, 0), "tailadtail");
     EXPECT_EQ(notes->GetTextLength(0), 10u);
+}
+
+TEST_F(FieldScriptTest, CopyingAndCuttingARangeOfAFieldPutsItsTextOnTheClipboard)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    ASSERT_EQ(Run("put \"one two\" & return & \"three\" into field \"Notes\""), "");
+    const Row rows[] = {
+        {"a range of characters is copied",
+         "copy char 2 to 6 of field \"Notes\"\nput the clipboardData[\"text\"] into gOut", "ne tw"},
+        {"the board holds only the copied text", "put the keys of the fullClipboardData into gOut",
+         "text"},
+        {"an empty range leaves the board alone",
+         "copy char 5 to 4 of field \"Notes\"\nput the clipboardData into gOut", "ne tw"},
+        {"a line crosses no paragraph break",
+         "copy line 2 of field \"Notes\"\n"
+         "put the clipboardData into gOut",
+         "three"},
+        {"cutting deletes what was copied",
+         "cut word 1 of field \"Notes\"\nput the clipboardData & \"|\" & field \"Notes\" into gOut",
+         "one| two\nthree"},
+        {"a button is not a field", "copy char 1 of button \"Menu\"", "error 65"},
+    };
+    for (const Row &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        // The copied range is the selection, as if the user had selected it.
+        uint32_t start = 0, end = 0;
+        if (&row != &rows[0]) continue;
+        EXPECT_TRUE(notes->GetSelectionRange(false, start, end));
+        EXPECT_EQ(start, 1u);
+        EXPECT_EQ(end, 6u);
+    }
+    RyClipboardsFree();
+}
+
+TEST_F(FieldScriptTest, AMenuItemIsALineOfAButtonsMenu)
+{
+    EXPECT_EQ(Run("put \"Cut\" & return & \"Copy\" & return & \"Paste\" into button \"Menu\"\n"
+                  "put menuItem 2 of button \"Menu\" & \"|\" & the number of menuItems of "
+                  "button \"Menu\" & \"|\" & menuItem -1 of button \"Menu\" into gOut"),
+              "Copy|3|Paste");
 }
 
 } // namespace
