@@ -4,6 +4,10 @@
 //
 // Shut-down races with posters on other threads, so the queue keeps its lock for the life of the
 // process and decides "refused" under that lock.
+//
+// The wake event is signalled after the lock is let go: a main thread woken by it would
+// otherwise run straight into the poster's lock and sleep again until the poster lets go (on
+// one processor, every time).
 #include "objects/notification_queue.h"
 
 #include <atomic>
@@ -70,19 +74,42 @@ std::atomic<uint32_t> s_pending{0};
 // A wake asked for with nothing posted. The queue's run resets the wake event, so without this
 // note such a wake would be lost and the wait would sleep on.
 std::atomic<bool> s_woken{false};
-// Whether the wake event is signalled, under the lock. The waits only watch the event and never
-// consume it, so this mirrors it, and a post to a queue already signalled, or a run of a queue
-// that nobody signalled since, makes no system call. The signal is given under the lock too:
-// given after it, a run between the two could reset the event before the signal lands and
-// leave it signalled unnoticed, so that every wait returned at once.
+// Whether a signal was decided on since the last reset, under the lock. The waits only watch
+// the event and never consume it, so this mirrors it, and a post to a queue already signalled,
+// or a run of a queue that nobody signalled since, makes no system call.
 bool s_signalled = false;
+// Signals decided on under the lock and not yet given. Nor is the event destroyed while one is
+// on its way, or the signal would land on whatever descriptor took its number.
+std::atomic<uint32_t> s_signalling{0};
+// Under the lock: a reset ran while a signal was on its way, so the event may be signalled
+// again with nothing to run, and the next run resets it once more. Without this every wait
+// would return at once until the next post.
+bool s_stale = false;
 
-// Under the lock.
-void SignalWake()
+// Under the lock; the event the caller must signal with GiveSignal once unlocked, or null.
+HostEvent *NeedSignal()
 {
-    if (s_signalled) return;
+    if (s_signalled) return nullptr;
     s_signalled = true;
-    HostEventSignal(s_wake);
+    s_signalling.fetch_add(1, std::memory_order_relaxed);
+    return s_wake;
+}
+
+void GiveSignal(HostEvent *wake)
+{
+    if (wake == nullptr) return;
+    HostEventSignal(wake);
+    s_signalling.fetch_sub(1, std::memory_order_release);
+}
+
+// Under the lock. A signal counted before the reset has landed before it, or is marked stale.
+void ResetWake()
+{
+    uint32_t on_the_way = s_signalling.load(std::memory_order_acquire);
+    if (!s_signalled && !s_stale && on_the_way == 0) return;
+    HostEventReset(s_wake);
+    s_signalled = false;
+    s_stale = on_the_way != 0;
 }
 
 // Null when the system cannot make the semaphore.
@@ -131,8 +158,9 @@ bool PostRecord(RyNotificationCallback plain, RyNotificationCancellableCallback 
     }
     (safe ? s_safe : s_normal).Push(record);
     s_pending.fetch_add(1, std::memory_order_release);
-    SignalWake();
+    HostEvent *wake = NeedSignal();
     HostMutexUnlock(s_lock);
+    GiveSignal(wake);
     if (!blocking) return true;
 
     // Whoever wakes us is done with the record: the dispatcher after running it, or shut-down
@@ -148,8 +176,7 @@ bool RunQueue(Queue &queue)
     {
         HostMutexLock(s_lock);
         // A post that lands after this reset signals again, so the next wait returns at once.
-        if (s_signalled) HostEventReset(s_wake);
-        s_signalled = false;
+        ResetWake();
         Notification *record = queue.Pop();
         if (record != nullptr) s_pending.fetch_sub(1, std::memory_order_relaxed);
         HostMutexUnlock(s_lock);
@@ -232,9 +259,13 @@ void RyNotificationQueueFinalize()
     // refused before it would ask for the lock, since the queue no longer runs.
     CancelQueue(s_normal);
     CancelQueue(s_safe);
+    // No poster decides on a signal any more; let those that did give it first.
+    while (s_signalling.load(std::memory_order_acquire) != 0)
+        HostThreadYield();
     HostEvent *wake = s_wake;
     s_wake = nullptr;
     s_signalled = false;
+    s_stale = false;
     HostMutexUnlock(s_lock);
     HostEventDestroy(wake);
 }
@@ -243,12 +274,14 @@ void RyNotificationQueueWake()
 {
     if (s_lock == nullptr) return;
     HostMutexLock(s_lock);
+    HostEvent *wake = nullptr;
     if (s_wake != nullptr)
     {
         s_woken.store(true, std::memory_order_release);
-        SignalWake();
+        wake = NeedSignal();
     }
     HostMutexUnlock(s_lock);
+    GiveSignal(wake);
 }
 
 bool RyNotificationQueueHasPending()

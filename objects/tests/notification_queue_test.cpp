@@ -98,7 +98,9 @@ TEST_F(NotificationQueueTest, WorkersPostingAtOnceNeverLoseAWake)
     {
         for (int i = 0; i < kRounds; i++)
             EXPECT_TRUE(RyNotificationQueue::Post(count, &ran, !mixed || i % 2 == 0, false));
+        // Its last post may have run before this count: wake the wait that checks it.
         finished.fetch_add(1);
+        RyNotificationQueueWake();
     };
     std::thread first(work, false), second(work, true);
     HostEvent *wake = RyNotificationQueueGetWakeEvent();
