@@ -1,9 +1,13 @@
 // Records are linked and unlinked only under one lock and run outside it, so a callback may post
-// again. A blocking poster borrows a waiter (a semaphore of its own) from a pool and sleeps on it.
+// again. A blocking poster keeps its record on its own stack and sleeps on its thread's own
+// semaphore, so once woken it touches nothing shared.
 //
 // Shut-down races with posters on other threads, so the queue keeps its lock for the life of the
-// process, decides "refused" under that lock, and leaves a cancelled poster's waiter for the
-// poster itself to destroy: it is still sleeping on that waiter's semaphore when it is woken.
+// process and decides "refused" under that lock.
+//
+// The wake event is signalled after the lock is let go: a main thread woken by it would
+// otherwise run straight into the poster's lock and sleep again until the poster lets go (on
+// one processor, every time).
 #include "objects/notification_queue.h"
 
 #include <atomic>
@@ -14,11 +18,14 @@
 namespace
 {
 
+// The semaphore a thread's blocking posts sleep on, made on its first such post.
 struct Waiter
 {
-    Waiter *next;
-    HostSemaphore *semaphore;
+    HostSemaphore *semaphore = nullptr;
+    ~Waiter() { HostSemaphoreDestroy(semaphore); }
 };
+
+thread_local Waiter t_waiter;
 
 struct Notification
 {
@@ -26,7 +33,7 @@ struct Notification
     RyNotificationCallback plain;
     RyNotificationCancellableCallback cancellable;
     void *context;
-    Waiter *waiter;
+    HostSemaphore *waiter;
     // Set by shut-down for a blocked poster: the callback never ran as delivered.
     bool cancelled;
 };
@@ -63,46 +70,53 @@ std::atomic<bool> s_running{false};
 uint64_t s_main_thread = 0;
 Queue s_normal;
 Queue s_safe;
-Waiter *s_pool = nullptr;
 std::atomic<uint32_t> s_pending{0};
-// A wake asked for with nothing posted, under the lock. The queue's run resets the wake event,
-// so without this note such a wake would be lost and the wait would sleep on.
-bool s_woken = false;
-// Whether the wake event is signalled, under the lock. The waits only watch the event and never
-// consume it, so this mirrors it, and a post to a queue already signalled, or a run of a queue
-// that nobody signalled since, makes no system call.
+// A wake asked for with nothing posted. The queue's run resets the wake event, so without this
+// note such a wake would be lost and the wait would sleep on.
+std::atomic<bool> s_woken{false};
+// Whether a signal was decided on since the last reset, under the lock. The waits only watch
+// the event and never consume it, so this mirrors it, and a post to a queue already signalled,
+// or a run of a queue that nobody signalled since, makes no system call.
 bool s_signalled = false;
+// Signals decided on under the lock and not yet given. Nor is the event destroyed while one is
+// on its way, or the signal would land on whatever descriptor took its number.
+std::atomic<uint32_t> s_signalling{0};
+// Under the lock: a reset ran while a signal was on its way, so the event may be signalled
+// again with nothing to run, and the next run resets it once more. Without this every wait
+// would return at once until the next post.
+bool s_stale = false;
 
-void SignalWake()
+// Under the lock; the event the caller must signal with GiveSignal once unlocked, or null.
+HostEvent *NeedSignal()
 {
-    if (s_signalled) return;
+    if (s_signalled) return nullptr;
     s_signalled = true;
-    HostEventSignal(s_wake);
+    s_signalling.fetch_add(1, std::memory_order_relaxed);
+    return s_wake;
 }
 
-void DestroyWaiter(Waiter *waiter)
+void GiveSignal(HostEvent *wake)
 {
-    HostSemaphoreDestroy(waiter->semaphore);
-    delete waiter;
+    if (wake == nullptr) return;
+    HostEventSignal(wake);
+    s_signalling.fetch_sub(1, std::memory_order_release);
 }
 
-// Under the lock.
-Waiter *BorrowWaiter()
+// Under the lock. A signal counted before the reset has landed before it, or is marked stale.
+void ResetWake()
 {
-    if (s_pool != nullptr)
-    {
-        Waiter *waiter = s_pool;
-        s_pool = waiter->next;
-        return waiter;
-    }
-    Waiter *waiter = new (std::nothrow) Waiter{nullptr, nullptr};
-    if (waiter == nullptr) return nullptr;
-    if (!HostSemaphoreCreate(waiter->semaphore))
-    {
-        delete waiter;
-        return nullptr;
-    }
-    return waiter;
+    uint32_t on_the_way = s_signalling.load(std::memory_order_acquire);
+    if (!s_signalled && !s_stale && on_the_way == 0) return;
+    HostEventReset(s_wake);
+    s_signalled = false;
+    s_stale = on_the_way != 0;
+}
+
+// Null when the system cannot make the semaphore.
+HostSemaphore *ThreadWaiter()
+{
+    if (t_waiter.semaphore == nullptr) (void)HostSemaphoreCreate(t_waiter.semaphore);
+    return t_waiter.semaphore;
 }
 
 void Run(Notification &record, bool cancelled)
@@ -126,45 +140,33 @@ bool PostRecord(RyNotificationCallback plain, RyNotificationCancellableCallback 
         Run(record, false);
         return true;
     }
-    Notification *record =
-        new (std::nothrow) Notification{nullptr, plain, cancellable, context, nullptr, false};
-    if (record == nullptr) return false;
+    Notification waited = {nullptr, plain, cancellable, context, nullptr, false};
+    Notification *record = &waited;
+    if (blocking)
+    {
+        if ((waited.waiter = ThreadWaiter()) == nullptr) return false;
+    }
+    else if ((record = new (std::nothrow)
+                  Notification{nullptr, plain, cancellable, context, nullptr, false}) == nullptr)
+        return false;
     HostMutexLock(s_lock);
     if (!s_running)
     {
         HostMutexUnlock(s_lock);
-        delete record;
+        if (!blocking) delete record;
         return false;
     }
-    if (blocking && (record->waiter = BorrowWaiter()) == nullptr)
-    {
-        HostMutexUnlock(s_lock);
-        delete record;
-        return false;
-    }
-    Waiter *waiter = record->waiter;
     (safe ? s_safe : s_normal).Push(record);
     s_pending.fetch_add(1, std::memory_order_release);
-    SignalWake();
+    HostEvent *wake = NeedSignal();
     HostMutexUnlock(s_lock);
+    GiveSignal(wake);
     if (!blocking) return true;
 
-    HostSemaphoreWait(waiter->semaphore);
-    // Whoever woke us is done with the record: the dispatcher after running it, or shut-down
-    // after cancelling it.
-    HostMutexLock(s_lock);
-    bool keep = !record->cancelled && s_running;
-    if (keep)
-    {
-        waiter->next = s_pool;
-        s_pool = waiter;
-    }
-    HostMutexUnlock(s_lock);
-    if (!keep) DestroyWaiter(waiter);
-    // A post that shut-down cancelled did not get its work done.
-    bool delivered = !record->cancelled;
-    delete record;
-    return delivered;
+    // Whoever wakes us is done with the record: the dispatcher after running it, or shut-down
+    // after cancelling it. A post that shut-down cancelled did not get its work done.
+    HostSemaphoreWait(waited.waiter);
+    return !waited.cancelled;
 }
 
 bool RunQueue(Queue &queue)
@@ -174,17 +176,16 @@ bool RunQueue(Queue &queue)
     {
         HostMutexLock(s_lock);
         // A post that lands after this reset signals again, so the next wait returns at once.
-        if (s_signalled) HostEventReset(s_wake);
-        s_signalled = false;
+        ResetWake();
         Notification *record = queue.Pop();
         if (record != nullptr) s_pending.fetch_sub(1, std::memory_order_relaxed);
         HostMutexUnlock(s_lock);
         if (record == nullptr) return ran;
         ran = true;
-        Waiter *waiter = record->waiter;
+        HostSemaphore *waiter = record->waiter;
         Run(*record, false);
         if (waiter != nullptr)
-            HostSemaphorePost(waiter->semaphore);
+            HostSemaphorePost(waiter);
         else
             delete record;
     }
@@ -196,10 +197,10 @@ void CancelQueue(Queue &queue)
     {
         s_pending.fetch_sub(1, std::memory_order_relaxed);
         Run(*record, true);
-        if (record->waiter != nullptr)
+        if (HostSemaphore *waiter = record->waiter)
         {
             record->cancelled = true;
-            HostSemaphorePost(record->waiter->semaphore);
+            HostSemaphorePost(waiter);
         }
         else
             delete record;
@@ -223,10 +224,7 @@ bool RyNotificationQueue::Post(RyNotificationCancellableCallback callback, void 
 bool RyNotificationQueue::Dispatch(bool include_safe)
 {
     if (s_lock == nullptr) return false;
-    HostMutexLock(s_lock);
-    bool woken = s_woken;
-    s_woken = false;
-    HostMutexUnlock(s_lock);
+    bool woken = s_woken.exchange(false, std::memory_order_acq_rel);
     bool ran = RunQueue(s_normal);
     if (include_safe && RunQueue(s_safe)) ran = true;
     return ran || woken;
@@ -261,14 +259,13 @@ void RyNotificationQueueFinalize()
     // refused before it would ask for the lock, since the queue no longer runs.
     CancelQueue(s_normal);
     CancelQueue(s_safe);
-    while (Waiter *waiter = s_pool)
-    {
-        s_pool = waiter->next;
-        DestroyWaiter(waiter);
-    }
+    // No poster decides on a signal any more; let those that did give it first.
+    while (s_signalling.load(std::memory_order_acquire) != 0)
+        HostThreadYield();
     HostEvent *wake = s_wake;
     s_wake = nullptr;
     s_signalled = false;
+    s_stale = false;
     HostMutexUnlock(s_lock);
     HostEventDestroy(wake);
 }
@@ -277,12 +274,14 @@ void RyNotificationQueueWake()
 {
     if (s_lock == nullptr) return;
     HostMutexLock(s_lock);
+    HostEvent *wake = nullptr;
     if (s_wake != nullptr)
     {
-        s_woken = true;
-        SignalWake();
+        s_woken.store(true, std::memory_order_release);
+        wake = NeedSignal();
     }
     HostMutexUnlock(s_lock);
+    GiveSignal(wake);
 }
 
 bool RyNotificationQueueHasPending()

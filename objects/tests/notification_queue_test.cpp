@@ -2,6 +2,7 @@
 // workers, and shut-down with a poster still asleep.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -82,6 +83,38 @@ TEST_F(NotificationQueueTest, BlockingPostFromAWorkerWaitsForTheCallback)
         EXPECT_TRUE(posted);
     }
     EXPECT_EQ(log.text, "rrr");
+}
+
+TEST_F(NotificationQueueTest, WorkersPostingAtOnceNeverLoseAWake)
+{
+    // Two workers hand over blocking and plain posts while this thread sleeps on the wake event
+    // as the waits do, watching it without consuming it. A lost wake leaves the sleep to run out;
+    // a signal left over after the last run makes the idle sleep return at once.
+    constexpr int kRounds = 2000;
+    std::atomic<int> ran{0};
+    auto count = [](void *context) { static_cast<std::atomic<int> *>(context)->fetch_add(1); };
+    std::atomic<int> finished{0};
+    auto work = [&](bool mixed)
+    {
+        for (int i = 0; i < kRounds; i++)
+            EXPECT_TRUE(RyNotificationQueue::Post(count, &ran, !mixed || i % 2 == 0, false));
+        // Its last post may have run before this count: wake the wait that checks it.
+        finished.fetch_add(1);
+        RyNotificationQueueWake();
+    };
+    std::thread first(work, false), second(work, true);
+    HostEvent *wake = RyNotificationQueueGetWakeEvent();
+    int timeouts = 0;
+    while (finished.load() < 2 || RyNotificationQueueHasPending())
+        if (!RyNotificationQueueDispatch(false) &&
+            HostEventWaitWithDescriptors(wake, 2000, nullptr, 0) == kHostEventTimedOut)
+            timeouts++;
+    first.join();
+    second.join();
+    (void)RyNotificationQueueDispatch(false);
+    EXPECT_EQ(timeouts, 0);
+    EXPECT_EQ(ran.load(), 2 * kRounds);
+    EXPECT_EQ(HostEventWaitWithDescriptors(wake, 20, nullptr, 0), kHostEventTimedOut);
 }
 
 TEST_F(NotificationQueueTest, ShutDownWakesABlockedPoster)

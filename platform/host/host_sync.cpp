@@ -6,6 +6,7 @@
 #include <new>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <semaphore.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -185,4 +186,9 @@ HostEventWaitResult HostEventWaitWithDescriptors(HostEvent *event, int32_t timeo
 uint64_t HostThreadGetCurrentId(void)
 {
     return uint64_t(pthread_self());
+}
+
+void HostThreadYield(void)
+{
+    (void)sched_yield();
 }

@@ -52,3 +52,5 @@ void HostSemaphoreWait(HostSemaphore *semaphore);
 
 // An identifier of the calling thread, equal for equal threads.
 uint64_t HostThreadGetCurrentId(void);
+// Lets another ready thread run before the calling one goes on.
+void HostThreadYield(void);
