@@ -9,6 +9,7 @@
 #include "stack/group.h"
 #include "stack/object_messages.h"
 #include "stack/stack.h"
+#include "stack/tool_tip.h"
 
 namespace
 {
@@ -22,6 +23,7 @@ const char *ButtonText(uint32_t button)
 
 bool RyCard::KeyDown(const char *text, uint32_t key)
 {
+    RyToolTipClearCurrent();
     RyStack *stack = GetCardStack();
     uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : RyCurrentTool;
     RyControl *focused = GetFocusedControl();
@@ -123,6 +125,7 @@ bool RyCard::MouseDown(uint32_t button)
 {
     RyStack *stack = GetCardStack();
     uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : RyCurrentTool;
+    RyToolTipClearCurrent();
     m_mouse_held = true;
     if (RyControl *control = m_mouse_entry != nullptr ? m_mouse_entry->GetControl() : nullptr)
     {

@@ -17,6 +17,7 @@
 #include "stack/object_copy.h"
 #include "stack/object_messages.h"
 #include "stack/stack.h"
+#include "stack/tool_tip.h"
 
 namespace
 {
@@ -342,6 +343,7 @@ void RyControl::MouseEnter()
             !RyObjectDeclaresHandler(*this, "idle"))
             QueueIdle();
         RyObjectHandle::AssignFromObject(RyMouseControl, this);
+        TrackToolTip();
     }
     RyObjectHandle::Release(self);
 }
@@ -359,6 +361,7 @@ void RyControl::ReleaseMouseControl()
         RyObjectSend(*control, "mouseLeave");
     RyObjectHandle::Release(handle);
     RyObjectHandle::AssignFromObject(RyMouseControl, nullptr);
+    RyToolTipClearCurrent();
 }
 
 void RyControl::MouseUnfocus()

@@ -151,6 +151,9 @@ class RyControl : public RyObject
     void MouseEnter();
     // Tells the current mouse control that the mouse has left it and forgets it.
     static void ReleaseMouseControl();
+    // Replaces the tool-tip text; a tip showing for this control as the mouse control shows
+    // the new text at once. The same text does nothing.
+    void SetToolTip(RyStringRef text);
 
     // Control-only operations.
     virtual void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) = 0;
@@ -261,6 +264,8 @@ class RyControl : public RyObject
     RyControl(const RyControl &source);
     // Queues "idle" after the idle rate, replacing a pending one.
     void QueueIdle();
+    // The mouse has come to the control: under the browse tool its tool tip starts waiting.
+    void TrackToolTip();
     // Whether the control can be seen: visible with its groups, or its stack shows invisibles.
     bool ShowsInWindow();
     bool WantsRedraw();
