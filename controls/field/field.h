@@ -49,6 +49,9 @@ class RyField : public RyFieldControl
     void ClearFound() override;
     // Without a layout of lines each paragraph is one line of the field's text height.
     uint32_t GetFormattedHeight(uint32_t part_id) override;
+    // Takes the owner's font or recomputes its own like any object; a change redraws the text,
+    // which is measured in it. Answers whether the font changed, or force.
+    bool ResolveFontOrAdopt(RyFont *font, bool force) override;
     // Replaces the whole text of the part; false when memory ran out (the text is kept).
     [[nodiscard]] bool SetText(uint32_t part_id, RyStringRef text);
 
