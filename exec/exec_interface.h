@@ -201,6 +201,18 @@ struct RyExecInterface
     static void EvalWaitDepth(RyExecContext &context, int32_t &r_depth);
     static void EvalMainStacks(RyExecContext &context, RyStringRef &r_names);
     static void EvalFocusedObject(RyExecContext &context, RyStringRef &r_object);
+    // The last find and the selection (exec_interface_found.cpp): the found field's found text,
+    // its chunk and line descriptions, its location and "field N"; the selected field's text,
+    // chunk, line and location. Empty when no field holds a found or selected range.
+    static void EvalFoundText(RyExecContext &context, RyStringRef &r_text);
+    static void EvalFoundChunk(RyExecContext &context, RyStringRef &r_chunk);
+    static void EvalFoundLine(RyExecContext &context, RyStringRef &r_line);
+    static void EvalFoundLoc(RyExecContext &context, RyStringRef &r_location);
+    static void EvalFoundField(RyExecContext &context, RyStringRef &r_field);
+    static void EvalSelectedText(RyExecContext &context, RyStringRef &r_text);
+    static void EvalSelectedChunk(RyExecContext &context, RyStringRef &r_chunk);
+    static void EvalSelectedLine(RyExecContext &context, RyStringRef &r_line);
+    static void EvalSelectedLoc(RyExecContext &context, RyStringRef &r_location);
     // The open stacks in the list's order, one a line, leaving out the stacks of button menus
     // and the engine's own: their short names, and the file each is saved in (a substack's
     // main stack's, empty when none). A name that cannot be read stops the list at error.

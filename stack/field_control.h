@@ -67,6 +67,17 @@ class RyFieldControl : public RyControl
     // what the board held; cutting then deletes the range. An empty range leaves the board
     // alone. False when the board could not take the text (nothing is deleted then).
     virtual bool CopyRangeToClipboard(uint32_t part_id, uint32_t start, uint32_t end, bool cut) = 0;
+    // The found and the selected range as the found and selected functions give them: the
+    // text, a "char S to E of field N" chunk, a "line L of field N" chunk, the location of the
+    // start. Each is empty when there is no such range.
+    virtual void GetFoundText(RyStringRef &r_text) = 0;
+    virtual void GetFoundChunk(RyExecContext &context, RyStringRef &r_text) = 0;
+    virtual void GetFoundLine(RyExecContext &context, RyStringRef &r_text) = 0;
+    virtual void GetFoundLoc(RyStringRef &r_text) = 0;
+    virtual void GetSelectedText(RyStringRef &r_text) = 0;
+    virtual void GetSelectedChunk(RyExecContext &context, RyStringRef &r_text) = 0;
+    virtual void GetSelectedLine(RyExecContext &context, RyStringRef &r_text) = 0;
+    virtual void GetSelectedLoc(RyStringRef &r_text) = 0;
 
   protected:
     RyFieldControl() = default;

@@ -313,3 +313,10 @@ void RyFieldRegisterKind()
             return field == nullptr || field->AddFontsToTable();
         });
 }
+
+bool RyField::ResolveFontOrAdopt(RyFont *font, bool force)
+{
+    if (!RyFieldControl::ResolveFontOrAdopt(font, force)) return false;
+    RedrawAll();
+    return true;
+}

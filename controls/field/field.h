@@ -49,26 +49,29 @@ class RyField : public RyFieldControl
     void ClearFound() override;
     // Without a layout of lines each paragraph is one line of the field's text height.
     uint32_t GetFormattedHeight(uint32_t part_id) override;
+    // Takes the owner's font or recomputes its own like any object; a change redraws the text,
+    // which is measured in it. Answers whether the font changed, or force.
+    bool ResolveFontOrAdopt(RyFont *font, bool force) override;
     // Replaces the whole text of the part; false when memory ran out (the text is kept).
     [[nodiscard]] bool SetText(uint32_t part_id, RyStringRef text);
 
     // The found range: its text, "char S to E of field N", "line L of field N", the location
     // of its start (empty without a layout), and its range, widened to whole lines when asked.
     // The texts are empty when nothing is found.
-    void GetFoundText(RyStringRef &r_text);
-    void GetFoundChunk(RyExecContext &context, RyStringRef &r_text);
-    void GetFoundLine(RyExecContext &context, RyStringRef &r_text);
-    void GetFoundLoc(RyStringRef &r_text);
+    void GetFoundText(RyStringRef &r_text) override;
+    void GetFoundChunk(RyExecContext &context, RyStringRef &r_text) override;
+    void GetFoundLine(RyExecContext &context, RyStringRef &r_text) override;
+    void GetFoundLoc(RyStringRef &r_text) override;
     bool GetFoundRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end);
     uint32_t GetFoundPart() const { return m_found_part; }
 
     // The selected range, in the same forms; SelectRange makes the field the selected one.
     void SelectRange(uint32_t part_id, uint32_t start, uint32_t end);
     void ClearSelection();
-    void GetSelectedText(RyStringRef &r_text);
-    void GetSelectedChunk(RyExecContext &context, RyStringRef &r_text);
-    void GetSelectedLine(RyExecContext &context, RyStringRef &r_text);
-    void GetSelectedLoc(RyStringRef &r_text);
+    void GetSelectedText(RyStringRef &r_text) override;
+    void GetSelectedChunk(RyExecContext &context, RyStringRef &r_text) override;
+    void GetSelectedLine(RyExecContext &context, RyStringRef &r_text) override;
+    void GetSelectedLoc(RyStringRef &r_text) override;
     bool GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end);
     // Removes the selected characters; false when there are none or memory ran out.
     bool DeleteSelectedText();

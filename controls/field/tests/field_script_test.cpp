@@ -1,6 +1,6 @@
 // Scripts over a real stack with fields and buttons: reading, putting into and deleting text
 // chunks of them, a background field's text per card, the properties of text chunks, sorting
-// a field, find and marking cards by finding.
+// a field, find and marking cards by finding, and the found and selected functions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -395,6 +395,47 @@ TEST_F(FieldScriptTest, TheFoundAndSelectedFieldsAndObjectsStartObjectReferences
     RyEngineListsFree();
     EXPECT_EQ(Run("put the short name of the mouseControl into gOut"), "error 92");
     EXPECT_EQ(Run("put the short name of the clickStack into gOut"), "error 92");
+}
+
+TEST_F(FieldScriptTest, TheFoundAndSelectedFunctionsAndChunksOfThem)
+{
+    const Row rows[] = {
+        {"the found text", "put the foundText into gOut", "words"},
+        {"a character of the found text", "put char 2 of the foundText into gOut", "o"},
+        {"the found chunk", "put the foundChunk into gOut", "char 9 to 13 of field 1"},
+        {"a word of the found chunk", "put word 2 of the foundChunk into gOut", "9"},
+        {"the found line", "put foundLine() into gOut", "line 2 of field 1"},
+        {"the found field", "put the foundField into gOut", "field 1"},
+        {"the found location without laid-out lines", "put the foundLoc into gOut", ""},
+        {"the selected text", "put the selectedText into gOut", "one"},
+        {"the selection is its synonym", "put char 3 of the selection into gOut", "e"},
+        {"the selected chunk", "put the selectedChunk into gOut", "char 1 to 3 of field 1"},
+        {"a word of the selected line", "put word 2 of the selectedLine into gOut", "1"},
+        {"the selected location without laid-out lines", "put the selectedLoc into gOut", ""},
+    };
+    ASSERT_EQ(Run("put \"one\" & return & \"two words\" into field 1\nfind \"words\""), "");
+    notes->SelectRange(0, 0, 3);
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
+TEST_F(FieldScriptTest, TheFoundAndSelectedFunctionsAreEmptyWithoutARange)
+{
+    const Row rows[] = {
+        {"found text", "put the foundText into gOut", ""},
+        {"found chunk", "put the foundChunk into gOut", ""},
+        {"found line", "put the foundLine into gOut", ""},
+        {"found field", "put the foundField into gOut", ""},
+        {"selected text", "put the selectedText into gOut", ""},
+        {"selected chunk", "put the selectedChunk into gOut", ""},
+        {"selected line", "put the selectedLine into gOut", ""},
+        {"a character of the found text", "put char 1 of the foundText into gOut", ""},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+    // A find that misses forgets the last match.
+    ASSERT_EQ(Run("put \"abc\" into field 1\nfind \"ab\"\nput the foundText into gOut"), "ab");
+    EXPECT_EQ(Run("find \"zzz\"\nput the foundChunk into gOut"), "");
 }
 
 TEST_F(FieldScriptTest, AMenuIsAButtonOfTheStacksMenuBarGroup)

@@ -1,0 +1,74 @@
+// A field's font under the native look: it draws with its card's font and answers whether a
+// font handed down changed its own.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "controls/field/field.h"
+#include "graphics/library.h"
+#include "objects/dispatch.h"
+#include "objects/font_cache.h"
+#include "objects/predefined_names.h"
+#include "stack/tests/group_test_support.h"
+
+namespace
+{
+
+constexpr uint32_t kThemeNative = 2;
+
+class FieldFont : public GroupFixture
+{
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(RyGInitialize()); }
+    static void TearDownTestSuite() { RyGFinalize(); }
+    void SetUp() override
+    {
+        GroupFixture::SetUp();
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        RyDispatcher = &m_platform;
+        RyOwned<RyName> face;
+        ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Sans", 11, face.out()));
+        stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, face, 12, 0);
+        stack->SetTheme(kThemeNative);
+        field = new RyField;
+        field->SetId(stack->NextObjectId());
+        card->AttachControl(field, nullptr);
+        for (RyObject *object : {static_cast<RyObject *>(stack), static_cast<RyObject *>(card),
+                                 static_cast<RyObject *>(field)})
+            (void)object->Open();
+    }
+    void TearDown() override
+    {
+        for (RyObject *object : {static_cast<RyObject *>(field), static_cast<RyObject *>(card),
+                                 static_cast<RyObject *>(stack)})
+            while (object->GetOpenCount() != 0)
+                (void)object->Close();
+        GroupFixture::TearDown();
+        RyDispatcher = nullptr;
+        RyPredefinedNamesFinalize();
+    }
+
+    RyDispatch m_platform;
+    RyField *field = nullptr;
+};
+
+TEST_F(FieldFont, AFieldAnswersWhetherTheFontHandedDownChangedItsOwn)
+{
+    ASSERT_NE(card->GetOpenFont(), nullptr);
+    EXPECT_EQ(field->GetOpenFont(), card->GetOpenFont());
+    EXPECT_FALSE(field->ResolveFontOrAdopt(card->GetOpenFont(), false)) << "unchanged";
+    EXPECT_TRUE(field->ResolveFontOrAdopt(card->GetOpenFont(), true)) << "forced";
+
+    RyOwned<RyName> serif;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Serif", 12, serif.out()));
+    RyFont *other = nullptr;
+    ASSERT_TRUE(RyFontCreate(serif, 0, 12, other));
+    EXPECT_TRUE(field->ResolveFontOrAdopt(other, false));
+    EXPECT_EQ(field->GetOpenFont(), other);
+    RyFontRelease(other);
+    // A card whose font changed hands it to its open field.
+    EXPECT_TRUE(card->ResolveFontOrAdopt(stack->GetOpenFont(), true));
+    EXPECT_EQ(field->GetOpenFont(), card->GetOpenFont());
+}
+
+} // namespace
