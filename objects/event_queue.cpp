@@ -382,6 +382,13 @@ void DispatchEvent(RyEventQueueEvent &event)
         if (RyObject *object = RyObjectHandle::Get(event.handle))
             SendWithValue(object, kRyMenuPickName, RyValueOf(event.text));
         break;
+    case kRyEventWindowReshape:
+        if (RyStack *stack = AsStack(StackOf(event)))
+        {
+            stack->SetPixelScale(event.scale);
+            stack->Reconfigure();
+        }
+        break;
     case kRyEventMouseFocus:
         DispatchMouseFocus(event);
         break;

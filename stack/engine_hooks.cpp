@@ -80,4 +80,5 @@ void RyStackInstallEngineHooks()
                           ClearSelectionAndUndo,
                           RyCurrentSoundStop};
     RyEventQueueCurrentCardOfDefaultStack = DefaultCard;
+    RyStackUpdateMenubarHook = [](RyStack *top) { top->UpdateMenubar(); };
 }

@@ -34,6 +34,8 @@ enum : uint32_t
 {
     // The stack's location changed since it was made or opened.
     kRyStackStateMoved = 1u << 13,
+    // The stack lost the keyboard focus while open; "resumeStack" goes out when it comes back.
+    kRyStackStateSuspended = 1u << 16,
     // editMenus: the stack shows no menu bar of its own in a top-level mode.
     kRyStackStateEditMenus = 1u << 27,
 };
@@ -148,6 +150,9 @@ class RyStack : public RyObject
     // Makes the window through the screen when there is none; whether one exists.
     bool EnsureWindow();
     void ReleaseWindow();
+    // Takes the rectangle the window now has, after the user or the system reshaped it; the
+    // card follows as with any new size.
+    void Reconfigure();
     // This stack when its window has the id, else the first substack whose window has it;
     // null for id 0.
     RyStack *FindStackByWindowId(uintptr_t id);

@@ -1,9 +1,15 @@
 // The stack's share of window input: while the stack is open, its current card takes it. A
 // release is followed by a move to where the mouse is, so that the control under it is found
-// again once the press no longer holds the mouse.
+// again once the press no longer holds the mouse. A stack that loses the keyboard focus while
+// open is suspended until it gains it again.
+#include "foundation/values/error.h"
 #include "objects/event_queue.h"
 #include "objects/object_handle.h"
+#include "objects/predefined_names.h"
+#include "platform/windows/screen_context.h"
+#include "platform/windows/wait_state.h"
 #include "stack/card.h"
+#include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 #include "stack/object_messages.h"
 #include "stack/stack.h"
@@ -14,6 +20,17 @@ namespace
 RyCard *InputCard(RyStack &stack)
 {
     return stack.GetOpenCount() != 0 ? stack.GetCurrentCard() : nullptr;
+}
+
+// An object whose script handles "idle" hears it after the idle interval, any earlier one
+// given up.
+void ScheduleIdle(RyObject &object)
+{
+    if (object.GetHandle() == nullptr || !object.HasHandler(kRyHandlerKindCommand, kRyIdleName))
+        return;
+    RyScreenContext &screen = RyScreenContextGet();
+    screen.CancelMessages(object.GetHandle(), kRyIdleName);
+    if (!screen.DelayMessage(object.GetHandle(), kRyIdleName, RyIdleRate)) RyErrorReset();
 }
 
 } // namespace
@@ -82,14 +99,46 @@ void RyStack::KeyFocusIn()
 {
     RyCard *card = InputCard(*this);
     if (card == nullptr) return;
+    if (RyOpenStacks != nullptr) RyOpenStacks->BringToTop(this);
     RyObjectHandle::AssignFromObject(RyFocusedStack, this);
-    card->KeyFocusIn();
+    if ((GetState() & kRyStackStateSuspended) != 0)
+    {
+        // The card's handler may focus another stack, or delete this one.
+        RyObjectHandle *held = RyObjectHandle::Retain(GetHandle());
+        RyObjectSend(*card, "resumeStack");
+        bool kept = RyObjectHandle::IsValid(held) && RyObjectHandle::Get(RyFocusedStack) == this;
+        RyObjectHandle::Release(held);
+        if (!kept) return;
+        SetState(false, kRyStackStateSuspended);
+        card = InputCard(*this);
+        if (card == nullptr) return;
+    }
+    if ((GetState() & kRyObjectStateFocused) != 0) return;
+    SetState(true, kRyObjectStateFocused);
+    if (GetEffectiveTool(nullptr) == kRyToolBrowse) card->KeyFocusIn();
     UpdateMenubar();
+    ScheduleIdle(*this);
+    ScheduleIdle(*card);
 }
 
 void RyStack::KeyFocusOut()
 {
     if (RyObjectHandle::Get(RyFocusedStack) == this)
         RyObjectHandle::AssignFromObject(RyFocusedStack, nullptr);
-    if (RyCard *card = InputCard(*this)) card->KeyFocusOut();
+    bool had_focus = (GetState() & kRyObjectStateFocused) != 0;
+    SetState(false, kRyObjectStateFocused);
+    RyCard *card = InputCard(*this);
+    if (card == nullptr) return;
+    if (had_focus)
+    {
+        RyObjectHandle *held = RyObjectHandle::Retain(GetHandle());
+        RyObjectSend(*card, "suspendStack");
+        bool back = !RyObjectHandle::IsValid(held) || RyObjectHandle::Get(RyFocusedStack) == this;
+        RyObjectHandle::Release(held);
+        if (back) return;
+        SetState(true, kRyStackStateSuspended);
+        card = InputCard(*this);
+        if (card == nullptr) return;
+    }
+    card->KeyFocusOut();
 }

@@ -52,6 +52,19 @@ void RyStack::ReleaseWindow()
     m_window = {0, nullptr};
 }
 
+void RyStack::Reconfigure()
+{
+    RyRectangle rect;
+    if (!HasWindow() || !RyScreenContextGet().GetWindowGeometry(m_window, rect)) return;
+    RyRectangle old = GetRect();
+    if (rect.x == old.x && rect.y == old.y && rect.width == old.width && rect.height == old.height)
+        return;
+    if (rect.x != old.x || rect.y != old.y) SetState(true, kRyStackStateMoved);
+    // Not SetRect: the window already has this rectangle.
+    RyObject::SetRect(rect);
+    NotifyResize(old.width, old.height);
+}
+
 RyStack *RyStack::FindStackByWindowId(uintptr_t id)
 {
     if (id == 0) return nullptr;

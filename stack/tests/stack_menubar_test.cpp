@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "group_test_support.h"
+#include "objects/engine_startup.h"
+#include "objects/event_queue.h"
 #include "stack/button_control.h"
+#include "stack/engine_hooks.h"
 #include "stack/lock_state.h"
 
 namespace
@@ -104,6 +107,8 @@ TEST_F(StackMenubar, WhenTheStackShowsNoneTheDefaultMenuBarShows)
         stack->KeyFocusIn();
         EXPECT_EQ(RyObjectHandle::Get(RyMenubar), nullptr);
         EXPECT_EQ(s_attached, (Lines{"Help"}));
+        // A stack that has the focus already changes nothing when told again.
+        stack->KeyFocusOut();
     }
 }
 
@@ -118,6 +123,24 @@ TEST_F(StackMenubar, NothingChangesWhileMenusAreLockedOrTheStackHasNoFocus)
     stack->UpdateMenubar();
     EXPECT_EQ(RyObjectHandle::Get(RyMenubar), nullptr);
     EXPECT_TRUE(s_attached.empty());
+}
+
+TEST_F(StackMenubar, TheStackLayerAnswersTheMenuBarHook)
+{
+    auto saved_layer = RyEngineStackLayer;
+    auto saved_card = RyEventQueueCurrentCardOfDefaultStack;
+    RyStackInstallEngineHooks();
+    ASSERT_NE(RyStackUpdateMenubarHook, nullptr);
+    stack->SetMenubar(MakeName("bar"));
+    stack->KeyFocusIn();
+    stack->SetMenubar(MakeName("other"));
+    s_attached.clear();
+    RyStackUpdateMenubarHook(stack);
+    EXPECT_EQ(RyObjectHandle::Get(RyMenubar), other);
+    EXPECT_EQ(s_attached, (Lines{"Help"}));
+    RyStackUpdateMenubarHook = nullptr;
+    RyEngineStackLayer = saved_layer;
+    RyEventQueueCurrentCardOfDefaultStack = saved_card;
 }
 
 } // namespace

@@ -194,4 +194,19 @@ TEST_F(WindowInput, QueuedEventsReachTheStack)
     }
 }
 
+TEST_F(WindowInput, AReshapeTakesTheWindowsRectangleAndScale)
+{
+    RyScreenContextGet().SetWindowGeometry(*stack->GetWindow(), {40, 30, 320, 240});
+    ASSERT_TRUE(RyEventQueuePostWindowReshape(stack, 2.0f));
+    while (RyEventQueueDispatch())
+    {
+    }
+    EXPECT_EQ(stack->GetRect().x, 40);
+    EXPECT_EQ(stack->GetRect().width, 320);
+    EXPECT_EQ(stack->GetRect().height, 240);
+    EXPECT_EQ(card->GetRect().width, 320);
+    EXPECT_TRUE(stack->WasMoved());
+    EXPECT_FLOAT_EQ(stack->GetPixelScale(), 2.0f);
+}
+
 } // namespace
