@@ -65,13 +65,7 @@ class ExternalsTest : public CommandRunTest
     // Runs the body in "on test" of the stack and answers gOut.
     std::string RunInStack(const std::string &body, const std::string &more = "")
     {
-        std::string script =
-            "global gOut\non test\nput empty into gOut\n" + body + "\nend test\n" + more;
-        m_stack->SetScript(Text(script));
-        EXPECT_TRUE(m_stack->ParseScript()) << body;
-        RyExecErrors->Clear();
-        RyOwned<RyName> test(RyNAME("test"));
-        m_status = m_stack->Message(test, nullptr, true, true);
+        m_status = RunTestHandlerIn(m_stack, body, more);
         return Global("gOut");
     }
     static std::string Errors()

@@ -78,12 +78,7 @@ class StackQueriesTest : public CommandRunTest
     // Runs the body in "on test" of the button and answers gOut.
     std::string RunInButton(const std::string &body)
     {
-        std::string script = "global gOut\non test\nput empty into gOut\n" + body + "\nend test\n";
-        m_button->SetScript(Text(script));
-        EXPECT_TRUE(m_button->ParseScript()) << body;
-        RyExecErrors->Clear();
-        RyOwned<RyName> test(RyNAME("test"));
-        m_status = m_button->Message(test, nullptr, true, true);
+        m_status = RunTestHandlerIn(m_button, body);
         return Global("gOut");
     }
 

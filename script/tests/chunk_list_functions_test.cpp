@@ -17,10 +17,7 @@ class ChunkListFunctionsTest : public ScriptRunTest
     // errors up to the put's own 465, each followed by a space.
     std::string Run(const std::string &body)
     {
-        std::string script = "global gOut\non test\nput empty into gOut\n" + body + "\nend test\n";
-        EXPECT_EQ(Compile(script.c_str()), "") << script;
-        RyExecErrors->Clear();
-        (void)Send("test");
+        (void)RunTestHandler(body);
         if (!RyExecErrors->IsEmpty())
         {
             RyOwned<RyString> text;

@@ -20,11 +20,7 @@ class CommandRunTest : public ScriptRunTest
     // the text of gOut.
     std::string Run(const std::string &body, const std::string &more = "")
     {
-        std::string script =
-            "global gOut\non test\nput empty into gOut\n" + body + "\nend test\n" + more;
-        EXPECT_EQ(Compile(script.c_str()), "") << script;
-        RyExecErrors->Clear();
-        m_status = Send("test");
+        m_status = RunTestHandler(body, more);
         return Global("gOut");
     }
 

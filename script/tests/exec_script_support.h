@@ -100,6 +100,35 @@ class ScriptRunTest : public ExecTest
         return object.DispatchHandler(kind, name, chain.GetFirst());
     }
 
+    // The script of an "on test" handler around the body, which empties the global gOut
+    // first; `more` follows the handler.
+    static std::string TestHandlerScript(const std::string &body, const std::string &more = "")
+    {
+        return "global gOut\non test\nput empty into gOut\n" + body + "\nend test\n" + more;
+    }
+
+    // Compiles the test handler into the fixture's object and sends "test", with the execution
+    // errors cleared first; the status the send answered.
+    RyExecStatus RunTestHandler(const std::string &body, const std::string &more = "")
+    {
+        std::string script = TestHandlerScript(body, more);
+        EXPECT_EQ(Compile(script.c_str()), "") << script;
+        RyExecErrors->Clear();
+        return Send("test");
+    }
+
+    // The same in another object's script, sent as a real message to that object.
+    static RyExecStatus RunTestHandlerIn(RyObject *target, const std::string &body,
+                                         const std::string &more = "")
+    {
+        std::string script = TestHandlerScript(body, more);
+        target->SetScript(TestString(script.c_str()));
+        EXPECT_TRUE(target->ParseScript()) << script;
+        RyExecErrors->Clear();
+        RyOwned<RyName> test(RyNAME("test"));
+        return target->Message(test, nullptr, true, true);
+    }
+
     // The text of a global, "" when it does not exist.
     static std::string Global(const char *name)
     {

@@ -86,12 +86,9 @@ class PropertyObjectsTest : public ScriptRunTest
     // or the first execution error's code when the handler failed.
     std::string Run(const std::string &body)
     {
-        std::string script = "global gOut\nfunction foo\nreturn \"a\" & return & \"b\"\nend foo\n"
-                             "on test\nput empty into gOut\n" +
-                             body + "\nend test\n";
-        EXPECT_EQ(Compile(script.c_str()), "") << body;
-        RyExecErrors->Clear();
-        if (Send("test") == kRyExecStatusNormal) return Global("gOut");
+        if (RunTestHandler(body, "function foo\nreturn \"a\" & return & \"b\"\nend foo\n") ==
+            kRyExecStatusNormal)
+            return Global("gOut");
         std::string errors = ExecErrorText();
         return "error " + errors.substr(0, errors.find(','));
     }

@@ -16,11 +16,7 @@ class TextFunctionsTest : public ScriptRunTest
     // the text of gOut.
     std::string Run(const std::string &body, const std::string &more = "")
     {
-        std::string script =
-            "global gOut\non test\nput empty into gOut\n" + body + "\nend test\n" + more;
-        EXPECT_EQ(Compile(script.c_str()), "") << script;
-        RyExecErrors->Clear();
-        (void)Send("test");
+        (void)RunTestHandler(body, more);
         return Global("gOut");
     }
 

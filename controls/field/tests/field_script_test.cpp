@@ -85,10 +85,7 @@ class FieldScriptTest : public ScriptRunTest
     // Runs the body in "on test" and answers gOut, or the first execution error's code.
     std::string Run(const std::string &body)
     {
-        std::string script = "global gOut\non test\nput empty into gOut\n" + body + "\nend test\n";
-        EXPECT_EQ(Compile(script.c_str()), "") << body;
-        RyExecErrors->Clear();
-        if (Send("test") == kRyExecStatusNormal) return Global("gOut");
+        if (RunTestHandler(body) == kRyExecStatusNormal) return Global("gOut");
         std::string errors = ExecErrorText();
         return "error " + errors.substr(0, errors.find(','));
     }
