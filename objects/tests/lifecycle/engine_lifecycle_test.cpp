@@ -21,6 +21,7 @@
 #include "objects/engine_globals.h"
 #include "objects/engine_startup.h"
 #include "objects/predefined_names.h"
+#include "objects/tests/lifecycle/engine_test_support.h"
 #include "platform/host/tests/run_command.h"
 #include "platform/windows/program_entry.h"
 #include "platform/windows/screen_context.h"
@@ -75,29 +76,15 @@ class LoggingStack : public RyStack
     }
 };
 
-class EngineLifecycleTest : public testing::Test
+class EngineLifecycleTest : public EngineStartupTest
 {
   protected:
     std::vector<RyStringRef> argv;
     std::vector<RyStringRef> envp;
-    bool started = false;
 
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(RyFoundationStartup());
-        ASSERT_TRUE(RySInitialize());
-        ASSERT_TRUE(RyScriptInitialize());
-        RyStackInstallEngineHooks();
-    }
-    static void TearDownTestSuite()
-    {
-        RyScriptFinalize();
-        RySFinalize();
-        RyFoundationShutdown();
-    }
     void TearDown() override
     {
-        if (started) RyEngineShutdown();
+        EngineStartupTest::TearDown();
         for (RyStringRef each : argv)
             RyValueRelease(each);
         for (RyStringRef each : envp)

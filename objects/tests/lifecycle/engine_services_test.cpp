@@ -14,6 +14,7 @@
 #include "objects/clipboard.h"
 #include "objects/dispatch.h"
 #include "objects/engine_startup.h"
+#include "objects/tests/lifecycle/engine_test_support.h"
 #include "objects/widget_event_manager.h"
 #include "platform/windows/native_theme.h"
 #include "platform/windows/printer.h"
@@ -29,28 +30,14 @@
 namespace
 {
 
-class EngineServicesTest : public testing::Test
+class EngineServicesTest : public EngineStartupTest
 {
   protected:
     RyStringRef path = nullptr;
-    bool started = false;
 
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(RyFoundationStartup());
-        ASSERT_TRUE(RySInitialize());
-        ASSERT_TRUE(RyScriptInitialize());
-        RyStackInstallEngineHooks();
-    }
-    static void TearDownTestSuite()
-    {
-        RyScriptFinalize();
-        RySFinalize();
-        RyFoundationShutdown();
-    }
     void TearDown() override
     {
-        if (started) RyEngineShutdown();
+        EngineStartupTest::TearDown();
         if (path != nullptr) RyValueRelease(path);
     }
     bool Start()

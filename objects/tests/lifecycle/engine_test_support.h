@@ -1,0 +1,35 @@
+// What the tests that run the engine's own start-up share: the libraries beneath the engine,
+// started once for the suite, and a shut-down for each test whose start-up went through.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "foundation/system/system.h"
+#include "foundation/values/value.h"
+#include "objects/engine_startup.h"
+#include "stack/engine_hooks.h"
+#include "vm/script.h"
+
+class EngineStartupTest : public testing::Test
+{
+  protected:
+    bool started = false;
+
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(RyFoundationStartup());
+        ASSERT_TRUE(RySInitialize());
+        ASSERT_TRUE(RyScriptInitialize());
+        RyStackInstallEngineHooks();
+    }
+    static void TearDownTestSuite()
+    {
+        RyScriptFinalize();
+        RySFinalize();
+        RyFoundationShutdown();
+    }
+    void TearDown() override
+    {
+        if (started) RyEngineShutdown();
+    }
+};
