@@ -565,4 +565,31 @@ TEST_F(ExternalObjectsTest, AClassicExternalsRunLoopActionRunsUntilRemoved)
     EXPECT_EQ(LibraryCounter("xcallbacksActionRuns", RY_TEST_XCALLBACKS), runs + 2);
 }
 
+TEST_F(ExternalObjectsTest, AClassicExternalConvertsRectanglesOfAStacksWindow)
+{
+    UseExternals(RY_TEST_XCALLBACKS);
+    m_stack->OpenWindow(kRyStackModeTopLevel);
+    ASSERT_NE(m_stack->GetWindow(), nullptr);
+    std::string window = std::to_string(RyScreenContextGet().GetWindowId(*m_stack->GetWindow()));
+    const struct
+    {
+        const char *name;
+        std::string request;
+        std::string out;
+    } rows[] = {
+        {"to the window", "rect:26:" + window + "|1,2,3,4", "1,2,3,4"},
+        {"from the window", "rect:27:" + window + "|-5,7,30,40", "-5,7,30,40"},
+        // The engine's rectangles are 16-bit on the way through.
+        {"clamped to the engine's range", "rect:26:" + window + "|40000,-40000,70000,-3",
+         "32767,-32768,65535,0"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(RunInStack("put xAsk(\"" + row.request + "\") into gOut"), row.out);
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << Errors();
+    }
+    m_stack->CloseWindow();
+}
+
 } // namespace
