@@ -410,9 +410,16 @@ RyExecStatus RyExternalV0::Handle(RyObject *object, uint32_t type, uint32_t inde
     RyExecContext *outer_context = s_context;
     RyExecContext *outer_caller = s_caller;
     s_context = &context;
-    // The script that sent the message pushed its context before the message went out.
+    // The script that sent the message pushed its context before the message went out. Once
+    // the stack is full the top is not the sender's: a stack with room for one more means the
+    // sender's push found room too.
     uint32_t depth = RyExecContextStackDepth();
-    s_caller = depth != 0 ? RyExecContextStackAt(depth - 1) : nullptr;
+    bool room;
+    {
+        RyExecContextPush probe(context);
+        room = probe.Pushed();
+    }
+    s_caller = room && depth != 0 ? RyExecContextStackAt(depth - 1) : nullptr;
     char *reply = nullptr;
     int pass = 0, error = 0;
     entry.function(arguments.data(), int(arguments.size()), &reply, &pass, &error);
