@@ -155,19 +155,21 @@ template <bool kUtf8> char *RunScript(const void *text, const void *, const void
     return RyExternalV0Succeed(r_result, nullptr);
 }
 
-// Slots 5 and 29: an expression's value in the running handler's context, as text.
+// Slots 5 and 29: an expression's value as text, in a copy of the sender's context so that it
+// sees the sender's variables, else of the handler call's own.
 template <bool kUtf8>
 char *Evaluate(const void *expression, const void *, const void *, int *r_result)
 {
     if (expression == nullptr || s_context == nullptr) return RyExternalV0Fail(r_result);
+    RyExecContext context(s_caller != nullptr ? *s_caller : *s_context);
+    context.SetStatus(kRyExecStatusNormal);
     RyOwned<RyString> text;
     RyOwned<RyValue> value;
     RyOwned<RyString> answer;
     if (!RyExternalV0TextFromC(static_cast<const char *>(expression), kUtf8, text.out()) ||
-        !s_context->EvalExpressionText(text, value.out()) || s_context->HasError() ||
-        !s_context->ConvertToString(value, answer.out()))
+        !context.EvalExpressionText(text, value.out()) || context.HasError() ||
+        !context.ConvertToString(value, answer.out()))
     {
-        s_context->SetStatus(kRyExecStatusNormal);
         RyErrorReset();
         return RyExternalV0Fail(r_result);
     }

@@ -348,6 +348,8 @@ TEST_F(ExternalsTest, AClassicExternalCallsTheEngineBack)
     } rows[] = {
         {"an expression", "put xAsk(\"eval:1 + 2\") into gOut", "3"},
         {"an expression that fails", "put xAsk(\"eval:1 +\") into gOut", "failed 1"},
+        {"an expression over the sender's variables",
+         "put 7 into tSeven\nput xAsk(\"eval:tSeven * 2\") into gOut", "14"},
         {"script in the current card",
          "global gRan\nget xAsk(\"run:global gRan;put 5 into gRan\")\n"
          "put it & \"/\" & gRan into gOut",
