@@ -10,6 +10,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "objects/engine_globals.h"
+#include "objects/external_objects.h"
 #include "objects/external_variables.h"
 #include "objects/notification_queue.h"
 #include "objects/object.h"
@@ -151,13 +152,6 @@ RyExternalError ContextQueryLegacy(uint32_t tag, void *r_result)
     return ContextQuery(tag, 0, r_result);
 }
 
-RyExternalError ObjectResolve(const char *chunk, RyExternalObjectRef *)
-{
-    if (chunk == nullptr) return kRyExternalErrorNoChunk;
-    // Object chunks need the script's chunk resolution, which externals cannot reach yet.
-    return kRyExternalErrorNotImplemented;
-}
-
 RyExternalError ObjectExists(RyExternalObjectRef object, int *r_exists)
 {
     if (object == nullptr) return kRyExternalErrorNoObject;
@@ -235,30 +229,11 @@ RyExternalError WaitBreak(void *)
     return kRyExternalErrorNone;
 }
 
-RyExternalError ObjectProperty(RyExternalObjectRef object, uint32_t, const char *name, const char *,
-                               RyExternalVariableRef value)
-{
-    if (object == nullptr) return kRyExternalErrorNoObject;
-    if (name == nullptr) return kRyExternalErrorNoPropertyName;
-    if (value == nullptr) return kRyExternalErrorNoValueVariable;
-    if (!RyObjectHandle::IsValid(HandleOf(object))) return kRyExternalErrorObjectGone;
-    // Properties by name need the script's property lookup, which externals cannot reach yet.
-    return kRyExternalErrorNotImplemented;
-}
-
 RyExternalError InterfaceQuery(uint32_t tag, void *r_result)
 {
     if (r_result == nullptr) return kRyExternalErrorNoValue;
     if (tag != 2) return kRyExternalErrorBadInterfaceQuery;
     *static_cast<double *>(r_result) = 1.0 / (RyPixelScale != 0 ? RyPixelScale : 1.0);
-    return kRyExternalErrorNone;
-}
-
-RyExternalError ObjectUpdate(RyExternalObjectRef object, uint32_t, const int32_t *)
-{
-    if (object == nullptr) return kRyExternalErrorNoObject;
-    if (!RyObjectHandle::IsValid(HandleOf(object))) return kRyExternalErrorObjectGone;
-    // Without windows nothing is drawn.
     return kRyExternalErrorNone;
 }
 
@@ -315,17 +290,17 @@ const RyExternalInterface kInterface = {
     RyExternalVariableIterateKeys,
     RyExternalVariableRemoveKey,
     RyExternalVariableLookupKey,
-    ObjectResolve,
+    RyExternalObjectResolve,
     ObjectExists,
     ObjectRetain,
     ObjectRelease,
     ObjectDispatch,
     WaitRun,
     WaitBreak,
-    ObjectProperty,
-    ObjectProperty,
+    RyExternalObjectGet,
+    RyExternalObjectSet,
     InterfaceQuery,
-    ObjectUpdate,
+    RyExternalObjectUpdate,
     ContextEvaluate,
     ContextExecute,
     ContextQuery,

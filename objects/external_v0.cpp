@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "exec/context_stack.h"
 #include "exec/secure_mode.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
@@ -13,6 +14,7 @@
 #include "foundation/values/memory.h"
 #include "installer/mode_hooks.h"
 #include "objects/external.h"
+#include "objects/external_v0_slots.h"
 #include "objects/object.h"
 #include "objects/utilities.h"
 #include "platform/windows/screen_context.h"
@@ -28,14 +30,7 @@ constexpr uint32_t kInterfaceVersion = 5;
 constexpr size_t kCallbackCount = 58;
 constexpr uint16_t kErrorExternalHandler = 634;
 
-// Callback result codes.
-enum : int
-{
-    kCallbackSuccess = 0,
-    kCallbackFailure = 1,
-};
-
-using Callback = char *(*)(const void *, const void *, const void *, int *);
+using Callback = RyExternalV0Callback;
 using HandlerFunction = void (*)(char **argv, int argc, char **r_reply, int *r_pass, int *r_error);
 using FreeFunction = void (*)(void *);
 
@@ -57,10 +52,14 @@ using Shutdown = void (*)();
 
 // Buffers the engine lends an external for the call that is running; freed when it returns.
 std::vector<void *> *s_temporaries = nullptr;
-// The context of the handler call that is running, for the callbacks that need one.
+// The context of the handler call that is running, for the callbacks that need one, and that
+// of the script that sent the message, whose variables the variable callbacks reach.
 RyExecContext *s_context = nullptr;
+RyExecContext *s_caller = nullptr;
 
-char *Lend(char *buffer)
+} // namespace
+
+char *RyExternalV0Lend(char *buffer)
 {
     if (buffer == nullptr || s_temporaries == nullptr) return buffer;
     try
@@ -75,20 +74,7 @@ char *Lend(char *buffer)
     return buffer;
 }
 
-char *Fail(int *r_result)
-{
-    if (r_result != nullptr) *r_result = kCallbackFailure;
-    return nullptr;
-}
-
-char *Succeed(int *r_result, char *answer)
-{
-    if (r_result != nullptr) *r_result = kCallbackSuccess;
-    return answer;
-}
-
-// Text in the external's encoding: UTF-8 or the native code page.
-bool TextFromC(const char *text, bool utf8, RyStringRef &r_string)
+bool RyExternalV0TextFromC(const char *text, bool utf8, RyStringRef &r_string)
 {
     if (text == nullptr) text = "";
     if (utf8)
@@ -97,7 +83,7 @@ bool TextFromC(const char *text, bool utf8, RyStringRef &r_string)
     return RyStringCreateWithNativeChars(text, uint32_t(strlen(text)), r_string);
 }
 
-char *TextToC(RyStringRef string, bool utf8)
+char *RyExternalV0TextToC(RyStringRef string, bool utf8)
 {
     char *chars = nullptr;
     uint32_t count = 0;
@@ -105,44 +91,54 @@ char *TextToC(RyStringRef string, bool utf8)
     return RyStringNormalizeAndConvertToNative(string, chars, count) ? chars : nullptr;
 }
 
+RyExecContext *RyExternalV0RunningContext()
+{
+    return s_context != nullptr ? s_caller : nullptr;
+}
+
+namespace
+{
+
 // Slots 6 and 30: a global's value.
 template <bool kUtf8> char *GetGlobal(const void *name, const void *, const void *, int *r_result)
 {
-    if (name == nullptr) return Fail(r_result);
+    if (name == nullptr) return RyExternalV0Fail(r_result);
     RyVariable *variable = RyVariableFindGlobalWithCString(static_cast<const char *>(name));
-    if (variable == nullptr) return Fail(r_result);
+    if (variable == nullptr) return RyExternalV0Fail(r_result);
     RyExecContext context;
     RyOwned<RyString> text;
-    if (!context.ConvertToString(variable->GetValueRef(), text.out())) return Fail(r_result);
-    char *answer = TextToC(text, kUtf8);
-    return answer != nullptr ? Succeed(r_result, answer) : Fail(r_result);
+    if (!context.ConvertToString(variable->GetValueRef(), text.out()))
+        return RyExternalV0Fail(r_result);
+    char *answer = RyExternalV0TextToC(text, kUtf8);
+    return answer != nullptr ? RyExternalV0Succeed(r_result, answer) : RyExternalV0Fail(r_result);
 }
 
 // Slots 7 and 31: stores into a global, making it when missing.
 template <bool kUtf8>
 char *SetGlobal(const void *name, const void *value, const void *, int *r_result)
 {
-    if (name == nullptr) return Fail(r_result);
+    if (name == nullptr) return RyExternalV0Fail(r_result);
     const char *chars = static_cast<const char *>(name);
     RyOwned<RyName> global_name;
     RyOwned<RyString> text;
     RyVariable *variable = nullptr;
     if (!RyNameCreateWithNativeChars(chars, uint32_t(strlen(chars)), global_name.out()) ||
         !RyVariableEnsureGlobal(global_name, variable) ||
-        !TextFromC(static_cast<const char *>(value), kUtf8, text.out()) ||
+        !RyExternalV0TextFromC(static_cast<const char *>(value), kUtf8, text.out()) ||
         !variable->SetValue(RyValueOf(text.get())))
-        return Fail(r_result);
-    return Succeed(r_result, nullptr);
+        return RyExternalV0Fail(r_result);
+    return RyExternalV0Succeed(r_result, nullptr);
 }
 
 // Slots 55 and 56: text from one encoding to the other, in a buffer the engine lends.
 template <bool kToUtf8> char *Convert(const void *text, const void *, const void *, int *r_result)
 {
-    if (text == nullptr) return Fail(r_result);
+    if (text == nullptr) return RyExternalV0Fail(r_result);
     RyOwned<RyString> string;
-    if (!TextFromC(static_cast<const char *>(text), !kToUtf8, string.out())) return Fail(r_result);
-    char *answer = Lend(TextToC(string, kToUtf8));
-    return answer != nullptr ? Succeed(r_result, answer) : Fail(r_result);
+    if (!RyExternalV0TextFromC(static_cast<const char *>(text), !kToUtf8, string.out()))
+        return RyExternalV0Fail(r_result);
+    char *answer = RyExternalV0Lend(RyExternalV0TextToC(string, kToUtf8));
+    return answer != nullptr ? RyExternalV0Succeed(r_result, answer) : RyExternalV0Fail(r_result);
 }
 
 // Slots 3, 4 and 28: script text run in the current card of the default stack.
@@ -152,75 +148,80 @@ template <bool kUtf8> char *RunScript(const void *text, const void *, const void
     RyObject *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
     RyOwned<RyString> script;
     if (text == nullptr || card == nullptr ||
-        !TextFromC(static_cast<const char *>(text), kUtf8, script.out()))
-        return Fail(r_result);
-    if (card->ExecuteScript(script, nullptr, false) != kRyExecStatusNormal) return Fail(r_result);
-    return Succeed(r_result, nullptr);
+        !RyExternalV0TextFromC(static_cast<const char *>(text), kUtf8, script.out()))
+        return RyExternalV0Fail(r_result);
+    if (card->ExecuteScript(script, nullptr, false) != kRyExecStatusNormal)
+        return RyExternalV0Fail(r_result);
+    return RyExternalV0Succeed(r_result, nullptr);
 }
 
-// Slots 5 and 29: an expression's value in the running handler's context, as text.
+// Slots 5 and 29: an expression's value as text, in a copy of the sender's context so that it
+// sees the sender's variables, else of the handler call's own.
 template <bool kUtf8>
 char *Evaluate(const void *expression, const void *, const void *, int *r_result)
 {
-    if (expression == nullptr || s_context == nullptr) return Fail(r_result);
+    if (expression == nullptr || s_context == nullptr) return RyExternalV0Fail(r_result);
+    RyExecContext context(s_caller != nullptr ? *s_caller : *s_context);
+    context.SetStatus(kRyExecStatusNormal);
     RyOwned<RyString> text;
     RyOwned<RyValue> value;
     RyOwned<RyString> answer;
-    if (!TextFromC(static_cast<const char *>(expression), kUtf8, text.out()) ||
-        !s_context->EvalExpressionText(text, value.out()) || s_context->HasError() ||
-        !s_context->ConvertToString(value, answer.out()))
+    if (!RyExternalV0TextFromC(static_cast<const char *>(expression), kUtf8, text.out()) ||
+        !context.EvalExpressionText(text, value.out()) || context.HasError() ||
+        !context.ConvertToString(value, answer.out()))
     {
-        s_context->SetStatus(kRyExecStatusNormal);
         RyErrorReset();
-        return Fail(r_result);
+        return RyExternalV0Fail(r_result);
     }
-    char *chars = TextToC(answer, kUtf8);
-    return chars != nullptr ? Succeed(r_result, chars) : Fail(r_result);
+    char *chars = RyExternalV0TextToC(answer, kUtf8);
+    return chars != nullptr ? RyExternalV0Succeed(r_result, chars) : RyExternalV0Fail(r_result);
 }
 
 // Slot 25: one pass of the event loop, returning at the first event.
 char *RunLoopOnce(const void *, const void *, const void *, int *r_result)
 {
     (void)RyScreenContextGet().Wait(60.0, true, true);
-    return Succeed(r_result, nullptr);
+    return RyExternalV0Succeed(r_result, nullptr);
 }
 
 // Slots 51, 52, 53 and 57: libraries by UTF-8 name, their symbols and paths.
 char *LoadLibrary(const void *name, const void *r_handle, const void *, int *r_result)
 {
-    if (name == nullptr || r_handle == nullptr) return Fail(r_result);
+    if (name == nullptr || r_handle == nullptr) return RyExternalV0Fail(r_result);
     RyOwned<RyString> path;
-    if (!TextFromC(static_cast<const char *>(name), true, path.out())) return Fail(r_result);
+    if (!RyExternalV0TextFromC(static_cast<const char *>(name), true, path.out()))
+        return RyExternalV0Fail(r_result);
     RySLibraryRef library = RyLibraryLoad(path);
     *static_cast<RySLibraryRef *>(const_cast<void *>(r_handle)) = library;
-    return library != nullptr ? Succeed(r_result, nullptr) : Fail(r_result);
+    return library != nullptr ? RyExternalV0Succeed(r_result, nullptr) : RyExternalV0Fail(r_result);
 }
 char *UnloadLibrary(const void *library, const void *, const void *, int *r_result)
 {
-    if (library == nullptr) return Fail(r_result);
+    if (library == nullptr) return RyExternalV0Fail(r_result);
     RyLibraryUnload(static_cast<RySLibraryRef>(const_cast<void *>(library)));
-    return Succeed(r_result, nullptr);
+    return RyExternalV0Succeed(r_result, nullptr);
 }
 char *LookupSymbol(const void *library, const void *symbol, const void *r_address, int *r_result)
 {
-    if (library == nullptr || symbol == nullptr || r_address == nullptr) return Fail(r_result);
+    if (library == nullptr || symbol == nullptr || r_address == nullptr)
+        return RyExternalV0Fail(r_result);
     void *address = RyLibraryLookupSymbolCString(
         static_cast<RySLibraryRef>(const_cast<void *>(library)), static_cast<const char *>(symbol));
     *static_cast<void **>(const_cast<void *>(r_address)) = address;
-    return address != nullptr ? Succeed(r_result, nullptr) : Fail(r_result);
+    return address != nullptr ? RyExternalV0Succeed(r_result, nullptr) : RyExternalV0Fail(r_result);
 }
 char *LibraryPath(const void *library, const void *, const void *, int *r_result)
 {
-    if (library == nullptr) return Fail(r_result);
-    char *path =
-        Lend(RyLibraryCopyPathCString(static_cast<RySLibraryRef>(const_cast<void *>(library))));
-    return path != nullptr ? Succeed(r_result, path) : Fail(r_result);
+    if (library == nullptr) return RyExternalV0Fail(r_result);
+    char *path = RyExternalV0Lend(
+        RyLibraryCopyPathCString(static_cast<RySLibraryRef>(const_cast<void *>(library))));
+    return path != nullptr ? RyExternalV0Succeed(r_result, path) : RyExternalV0Fail(r_result);
 }
 
 // What this engine does not offer externals answers failure rather than leaving a hole.
 char *Unsupported(const void *, const void *, const void *, int *r_result)
 {
-    return Fail(r_result);
+    return RyExternalV0Fail(r_result);
 }
 
 struct CallbackTable
@@ -231,6 +232,7 @@ struct CallbackTable
         for (Callback &slot : slots)
             slot = Unsupported;
         slots[1] = nullptr;
+        RyExternalV0FillEngineSlots(slots);
         slots[3] = RunScript<false>;
         slots[4] = RunScript<false>;
         slots[5] = Evaluate<false>;
@@ -261,7 +263,8 @@ template <bool kUtf8> bool CanAccessHost(const char *host)
 {
     if (RySecureModeCanAccessNetwork()) return true;
     RyOwned<RyString> name;
-    return host != nullptr && TextFromC(host, kUtf8, name.out()) && RyModeCanAccessHost(name);
+    return host != nullptr && RyExternalV0TextFromC(host, kUtf8, name.out()) &&
+           RyModeCanAccessHost(name);
 }
 bool Allowed()
 {
@@ -389,7 +392,7 @@ RyExecStatus RyExternalV0::Handle(RyObject *object, uint32_t type, uint32_t inde
             char *chars = nullptr;
             if (!at->EvalArgument(context, value.out()) ||
                 !context.ConvertToString(value, text.out()) ||
-                (chars = TextToC(text, utf8)) == nullptr)
+                (chars = RyExternalV0TextToC(text, utf8)) == nullptr)
             {
                 free_arguments();
                 return kRyExecStatusError;
@@ -407,7 +410,18 @@ RyExecStatus RyExternalV0::Handle(RyObject *object, uint32_t type, uint32_t inde
     std::vector<void *> *outer = s_temporaries;
     s_temporaries = &temporaries;
     RyExecContext *outer_context = s_context;
+    RyExecContext *outer_caller = s_caller;
     s_context = &context;
+    // The script that sent the message pushed its context before the message went out. Once
+    // the stack is full the top is not the sender's: a stack with room for one more means the
+    // sender's push found room too.
+    uint32_t depth = RyExecContextStackDepth();
+    bool room;
+    {
+        RyExecContextPush probe(context);
+        room = probe.Pushed();
+    }
+    s_caller = room && depth != 0 ? RyExecContextStackAt(depth - 1) : nullptr;
     char *reply = nullptr;
     int pass = 0, error = 0;
     entry.function(arguments.data(), int(arguments.size()), &reply, &pass, &error);
@@ -415,12 +429,13 @@ RyExecStatus RyExternalV0::Handle(RyObject *object, uint32_t type, uint32_t inde
         std::free(buffer);
     s_temporaries = outer;
     s_context = outer_context;
+    s_caller = outer_caller;
     free_arguments();
 
     if (error != 0)
     {
         RyOwned<RyString> hint;
-        if (!TextFromC(reply, utf8, hint.out())) hint.reset(nullptr);
+        if (!RyExternalV0TextFromC(reply, utf8, hint.out())) hint.reset(nullptr);
         FreeReply(reply);
         context.Throw(kErrorExternalHandler, RyValueOf(hint.get()));
         return kRyExecStatusError;
@@ -428,7 +443,7 @@ RyExecStatus RyExternalV0::Handle(RyObject *object, uint32_t type, uint32_t inde
     if (reply != nullptr)
     {
         RyOwned<RyString> result;
-        bool made = TextFromC(reply, utf8, result.out());
+        bool made = RyExternalV0TextFromC(reply, utf8, result.out());
         FreeReply(reply);
         if (!made) return kRyExecStatusError;
         context.SetTheResultToValue(RyValueOf(result.get()));

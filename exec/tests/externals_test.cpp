@@ -8,18 +8,30 @@
 #include <string>
 #include <vector>
 
+#include "controls/field/field.h"
 #include "exec/tests/object_test_support.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
 #include "objects/external.h"
+#include "objects/external_variables.h"
 #include "objects/predefined_names.h"
 #include "objects/utilities.h"
+#include "platform/windows/screen_context.h"
 #include "script/tests/command_run_support.h"
 #include "stack/card.h"
 #include "stack/stack.h"
 
 namespace
 {
+
+// An image stands in as a plain control of the image type: the callbacks only find and redraw it.
+class TestImage : public RyControl
+{
+  public:
+    uint32_t GetType() const override { return kRyTypeImage; }
+    const char *GetTypeName() const override { return "image"; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+};
 
 // A counter a test library exports.
 int LibraryCounter(const char *symbol, const char *path = RY_TEST_XTABLE)
@@ -319,7 +331,7 @@ TEST_F(ExternalsTest, TheStackTellsWhatItsExternalsOffer)
         start = end + 1;
     }
     EXPECT_EQ(sorted, "newstyle,greeter,|nsBump,nsFail,nsGreet,nsTell,xFail,xGreet,xPass,|"
-                      "nsEval,nsSum,xTwice,|");
+                      "nsEval,nsObject,nsSum,xTwice,|");
     EXPECT_EQ(RunInStack("set the externalCommands of this stack to \"x\""), "");
     EXPECT_EQ(m_status, kRyExecStatusError) << "read only";
 }
@@ -336,6 +348,8 @@ TEST_F(ExternalsTest, AClassicExternalCallsTheEngineBack)
     } rows[] = {
         {"an expression", "put xAsk(\"eval:1 + 2\") into gOut", "3"},
         {"an expression that fails", "put xAsk(\"eval:1 +\") into gOut", "failed 1"},
+        {"an expression over the sender's variables",
+         "put 7 into tSeven\nput xAsk(\"eval:tSeven * 2\") into gOut", "14"},
         {"script in the current card",
          "global gRan\nget xAsk(\"run:global gRan;put 5 into gRan\")\n"
          "put it & \"/\" & gRan into gOut",
@@ -350,6 +364,234 @@ TEST_F(ExternalsTest, AClassicExternalCallsTheEngineBack)
         EXPECT_EQ(RunInStack(row.body), row.out);
         EXPECT_EQ(m_status, kRyExecStatusNormal) << Errors();
     }
+}
+
+// The stack's card holds a field "Notes" and an image "Pic" for the object callbacks.
+class ExternalObjectsTest : public ExternalsTest
+{
+  protected:
+    void SetUp() override
+    {
+        ExternalsTest::SetUp();
+        RyFieldRegisterKind();
+        RyCard *card = m_stack->GetCurrentCard();
+        m_field = new RyField;
+        m_field->SetId(m_stack->NextObjectId());
+        m_field->SetName(RyOwned<RyName>(RyNAME("Notes")));
+        card->AttachControl(m_field, nullptr);
+        ASSERT_TRUE(m_field->SetText(card->GetId(), Text("hello")));
+        m_image = new TestImage;
+        m_image->SetId(m_stack->NextObjectId());
+        m_image->SetName(RyOwned<RyName>(RyNAME("Pic")));
+        card->AttachControl(m_image, nullptr);
+        m_stack->SetName(RyOwned<RyName>(RyNAME("Main")));
+    }
+    std::string FieldText()
+    {
+        RyOwned<RyString> text;
+        EXPECT_TRUE(m_field->ExportText(m_stack->GetCurrentCard()->GetId(), text.out()));
+        return Utf8(text);
+    }
+
+    RyField *m_field = nullptr;
+    RyControl *m_image = nullptr;
+};
+
+TEST_F(ExternalObjectsTest, NewStyleExternalsReachObjectsThroughChunksAndProperties)
+{
+    UseExternals(RY_TEST_NEW_STYLE);
+    ASSERT_NE(m_stack->GetExternalHandlers(), nullptr);
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *out;
+    } rows[] = {
+        {"a chunk that names an object",
+         "put nsObject(\"field \" & quote & \"Notes\" & quote, "
+         "\"exists\") into gOut",
+         "yes"},
+        {"a chunk that names nothing", "put nsObject(\"card 99\", \"exists\") into gOut",
+         "error 18"},
+        {"text that is no chunk", "put nsObject(\"card 1 +\", \"exists\") into gOut", "error 27"},
+        {"a built-in property", "put nsObject(\"this stack\", \"get\", \"name\") into gOut",
+         "stack \"Main\""},
+        {"a built-in property set",
+         "get nsObject(\"field 1\", \"set\", \"name\", \"\", \"Memo\")\n"
+         "put the short name of field 1 into gOut",
+         "Memo"},
+        {"a custom property in the current set",
+         "get nsObject(\"this card\", \"set\", \"cShade\", \"\", \"teal\")\n"
+         "put the cShade of this card & \"/\" & nsObject(\"this card\", \"get\", \"cShade\") "
+         "into gOut",
+         "teal/teal"},
+        {"with a key, the set and the property",
+         "get nsObject(\"this card\", \"set\", \"cSet\", \"cTone\", \"deep\")\n"
+         "set the customPropertySet of this card to \"cSet\"\n"
+         "put the cTone of this card & \"/\" & nsObject(\"this card\", \"get\", \"cSet\", "
+         "\"cTone\") into gOut",
+         "deep/deep"},
+        {"a property an object refuses",
+         "put nsObject(\"this card\", \"get\", \"hilite\") into gOut", "error 32"},
+        {"a whole control redrawn", "put nsObject(\"image 1\", \"update\") into gOut", ""},
+        {"a part of a control redrawn", "put nsObject(\"field 1\", \"part\") into gOut", ""},
+        {"a card has nothing of its own to redraw",
+         "put nsObject(\"this card\", \"update\") into gOut", ""},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(RunInStack(row.body), row.out);
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << Errors();
+    }
+}
+
+TEST_F(ExternalObjectsTest, TheObjectOperationsRefuseMissingArguments)
+{
+    const RyExternalInterface *engine = RyExternalInterfaceGet();
+    RyExternalObjectRef card = reinterpret_cast<RyExternalObjectRef>(
+        RyObjectHandle::Retain(m_stack->GetCurrentCard()->GetHandle()));
+    RyExternalObjectRef field =
+        reinterpret_cast<RyExternalObjectRef>(RyObjectHandle::Retain(m_field->GetHandle()));
+    auto *gone_card = new RyCard;
+    RyExternalObjectRef gone =
+        reinterpret_cast<RyExternalObjectRef>(RyObjectHandle::Retain(gone_card->GetHandle()));
+    delete gone_card;
+    RyExternalVariableRef value = nullptr;
+    ASSERT_EQ(engine->variable_create(&value), 0);
+    const struct
+    {
+        const char *name;
+        int answer;
+        int expected;
+    } rows[] = {
+        {"resolve without text", engine->object_resolve(nullptr, nullptr), 24},
+        {"resolve without an output", engine->object_resolve("this card", nullptr), 0},
+        {"get without an object", engine->object_get(nullptr, 0, "name", nullptr, value), 23},
+        {"get without a name", engine->object_get(card, 0, nullptr, nullptr, value), 34},
+        {"set without a value", engine->object_set(card, 0, "name", nullptr, nullptr), 35},
+        {"get of an object gone", engine->object_get(gone, 0, "name", nullptr, value), 29},
+        {"update without an object", engine->object_update(nullptr, 0, nullptr), 23},
+        {"update of an object gone", engine->object_update(gone, 0, nullptr), 29},
+        {"a card has no rectangle to redraw", engine->object_update(card, 1, nullptr), 0},
+        {"a control's rectangle asked for but missing", engine->object_update(field, 1, nullptr),
+         4},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.answer, row.expected);
+    }
+    engine->variable_release(value);
+    engine->object_release(card);
+    engine->object_release(gone);
+    engine->object_release(field);
+}
+
+TEST_F(ExternalObjectsTest, AClassicExternalReachesFieldsImagesAndTheSendersVariables)
+{
+    UseExternals(RY_TEST_XCALLBACKS);
+    ASSERT_NE(m_stack->GetExternalHandlers(), nullptr);
+    std::string field_id = std::to_string(m_field->GetId());
+    std::string image_id = std::to_string(m_image->GetId());
+    const struct
+    {
+        const char *name;
+        std::string body;
+        std::string out;
+    } rows[] = {
+        {"a field by name", "put xAsk(\"slot:32:Notes|\") into gOut", "hello"},
+        {"a field by number, native", "put xAsk(\"slot:9:1|either\") into gOut", "hello"},
+        {"a field by id", "put xAsk(\"slot:34:" + field_id + "|true\") into gOut", "hello"},
+        {"a card field is no background field", "put xAsk(\"slot:32:Notes|false\") into gOut",
+         "failed 1"},
+        {"a field that is not there", "put xAsk(\"slot:32:Nothing|\") into gOut", "failed 1"},
+        {"a field's text replaced",
+         "get xAsk(\"slot:35:Notes||new text\")\nput field \"Notes\" into gOut", "new text"},
+        {"an image by name", "put xAsk(\"slot:38:Pic|\") into gOut", ""},
+        {"a field is no image", "put xAsk(\"slot:38:Notes|\") into gOut", "failed 1"},
+        {"an image by id", "put xAsk(\"slot:40:" + image_id + "|\") into gOut", ""},
+        {"an image by a chunk",
+         "put xAsk(\"slot:16:image \" & quote & \"Pic\" & quote & \"|\") into gOut", ""},
+        {"a chunk that names no image", "put xAsk(\"slot:40:image 9|\") into gOut", "failed 1"},
+        {"a local of the sender", "put \"abc\" into tLocal\nput xAsk(\"slot:41:tLocal\") into gOut",
+         "abc"},
+        {"a variable the sender lacks", "put xAsk(\"slot:17:tNothing\") into gOut", "failed 1"},
+        {"a local set", "put 1 into tLocal\nget xAsk(\"slot:42:tLocal|xyz\")\nput tLocal into gOut",
+         "xyz"},
+        {"an element, binary-safe",
+         "put \"a\" & numToChar(0) & \"b\" into tArray[\"k\"]\nput xAsk(\"bin:43:tArray|k\") into "
+         "gOut",
+         "3:a~b"},
+        {"a whole value, native", "put \"caf\" into tWord\nput xAsk(\"bin:19:tWord|\") into gOut",
+         "3:caf"},
+        {"an element stored with a zero byte",
+         "put empty into tBin\nget xAsk(\"setbin:46:tBin|k|a~b\")\n"
+         "put length(tBin[\"k\"]) & \",\" & charToNum(char 2 of tBin[\"k\"]) into gOut",
+         "3,0"},
+        {"an array read", "put 5 into tOne[\"only\"]\nput xAsk(\"array:47:tOne\") into gOut",
+         "1:only=5"},
+        {"no array is no element", "put 5 into tOne\nput xAsk(\"array:48:tOne\") into gOut", "0"},
+        {"an array stored without keys",
+         "put 1 into tList\nget xAsk(\"setarray:49:tList|p,q,r\")\n"
+         "put tList[1] & tList[2] & tList[3] & \"/\" & the number of lines of the keys of tList "
+         "into gOut",
+         "pqr/3"},
+        {"an array stored with keys",
+         "put empty into tKeyed\nget xAsk(\"setarray:50:tKeyed|a=1,b=2\")\n"
+         "put tKeyed[\"a\"] & tKeyed[\"b\"] into gOut",
+         "12"},
+        {"a variable not there", "put xAsk(\"array:47:tMissing\") into gOut", "failed 1"},
+        {"a window no stack owns", "put xAsk(\"rect:26:4242|1,2,3,4\") into gOut", "failed 1"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(RunInStack(row.body), row.out);
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << Errors();
+    }
+    EXPECT_EQ(FieldText(), "new text");
+}
+
+TEST_F(ExternalObjectsTest, AClassicExternalsRunLoopActionRunsUntilRemoved)
+{
+    UseExternals(RY_TEST_XCALLBACKS);
+    int runs = LibraryCounter("xcallbacksActionRuns", RY_TEST_XCALLBACKS);
+    EXPECT_EQ(RunInStack("put xAsk(\"action:add\") into gOut"), "");
+    EXPECT_EQ(m_status, kRyExecStatusNormal) << Errors();
+    RyScreenContextGet().DoRunloopActions();
+    RyScreenContextGet().DoRunloopActions();
+    EXPECT_EQ(LibraryCounter("xcallbacksActionRuns", RY_TEST_XCALLBACKS), runs + 2);
+    EXPECT_EQ(RunInStack("put xAsk(\"action:remove\") into gOut"), "");
+    RyScreenContextGet().DoRunloopActions();
+    EXPECT_EQ(LibraryCounter("xcallbacksActionRuns", RY_TEST_XCALLBACKS), runs + 2);
+}
+
+TEST_F(ExternalObjectsTest, AClassicExternalConvertsRectanglesOfAStacksWindow)
+{
+    UseExternals(RY_TEST_XCALLBACKS);
+    m_stack->OpenWindow(kRyStackModeTopLevel);
+    ASSERT_NE(m_stack->GetWindow(), nullptr);
+    std::string window = std::to_string(RyScreenContextGet().GetWindowId(*m_stack->GetWindow()));
+    const struct
+    {
+        const char *name;
+        std::string request;
+        std::string out;
+    } rows[] = {
+        {"to the window", "rect:26:" + window + "|1,2,3,4", "1,2,3,4"},
+        {"from the window", "rect:27:" + window + "|-5,7,30,40", "-5,7,30,40"},
+        // The engine's rectangles are 16-bit on the way through.
+        {"clamped to the engine's range", "rect:26:" + window + "|40000,-40000,70000,-3",
+         "32767,-32768,65535,0"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(RunInStack("put xAsk(\"" + row.request + "\") into gOut"), row.out);
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << Errors();
+    }
+    m_stack->CloseWindow();
 }
 
 } // namespace

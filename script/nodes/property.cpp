@@ -981,3 +981,8 @@ void RyProperty::Set(RyExecContext &context, RyExecValue &x_value)
     context.StoreProperty(*row, target, x_value);
     RyExecValueRelease(x_value);
 }
+
+uint32_t RyProperty::IdOfName(RyStringRef text)
+{
+    return PropertyIdOfName(text);
+}

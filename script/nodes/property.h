@@ -32,6 +32,8 @@ class RyProperty : public RyExpression
     // its text "name[key]".
     bool GetPropertyName(RyExecContext &context, uint32_t &r_which, RyOwned<RyName> &r_name,
                          RyOwned<RyName> &r_key);
+    // The id of a text that is one built-in property word alone, else kCustom.
+    static uint32_t IdOfName(RyStringRef text);
 
   private:
     // The date, time, clock, name list, file and folder readings of the adjective forms.

@@ -99,10 +99,69 @@ int Tell(RyExternalVariableRef *arguments, uint32_t count, RyExternalVariableRef
     return 1;
 }
 
+std::string ArgumentText(RyExternalVariableRef *arguments, uint32_t count, uint32_t at)
+{
+    return at < count ? TextOf(arguments[at]) : std::string();
+}
+
+// nsObject(chunk, request, name, key, value): resolves the chunk and, by request, answers
+// "exists", the property's value ("get"), sets it ("set") or redraws the object ("update",
+// whole; "part", the rectangle 1,2,3,4). "error N" for a failure.
+int Object(RyExternalVariableRef *arguments, uint32_t count, RyExternalVariableRef result)
+{
+    std::string chunk = ArgumentText(arguments, count, 0);
+    std::string request = ArgumentText(arguments, count, 1);
+    std::string name = ArgumentText(arguments, count, 2);
+    std::string key = ArgumentText(arguments, count, 3);
+    RyExternalObjectRef object = nullptr;
+    int error = s_engine->object_resolve(chunk.c_str(), &object);
+    std::string answer;
+    if (error == 0)
+    {
+        if (request == "exists")
+        {
+            int exists = 0;
+            error = s_engine->object_exists(object, &exists);
+            answer = exists ? "yes" : "no";
+        }
+        else if (request == "get" || request == "set")
+        {
+            RyExternalVariableRef value = nullptr;
+            s_engine->variable_create(&value);
+            const char *keyed = key.empty() ? nullptr : key.c_str();
+            if (request == "get")
+            {
+                error = s_engine->object_get(object, 0, name.c_str(), keyed, value);
+                if (error == 0) answer = TextOf(value);
+            }
+            else
+            {
+                std::string text = ArgumentText(arguments, count, 4);
+                s_engine->variable_store(value, kRyExternalValueUtf8CString,
+                                         const_cast<char *>(text.c_str()));
+                error = s_engine->object_set(object, 0, name.c_str(), keyed, value);
+            }
+            s_engine->variable_release(value);
+        }
+        else if (request == "update" || request == "part")
+        {
+            const int32_t rectangle[4] = {1, 2, 3, 4};
+            error = s_engine->object_update(object, request == "part" ? 1 : 0, rectangle);
+        }
+        s_engine->object_release(object);
+    }
+    Answer(result, error == 0 ? answer : "error " + std::to_string(error));
+    return 1;
+}
+
 const RyExternalHandlerInfo kHandlers[] = {
-    {kRyExternalHandlerIsCommand, "nsGreet", Greet}, {kRyExternalHandlerIsFunction, "nsSum", Sum},
-    {kRyExternalHandlerIsCommand, "nsBump", Bump},   {kRyExternalHandlerIsCommand, "nsFail", Fail},
-    {kRyExternalHandlerIsFunction, "nsEval", Eval},  {kRyExternalHandlerIsCommand, "nsTell", Tell},
+    {kRyExternalHandlerIsCommand, "nsGreet", Greet},
+    {kRyExternalHandlerIsFunction, "nsSum", Sum},
+    {kRyExternalHandlerIsCommand, "nsBump", Bump},
+    {kRyExternalHandlerIsCommand, "nsFail", Fail},
+    {kRyExternalHandlerIsFunction, "nsEval", Eval},
+    {kRyExternalHandlerIsCommand, "nsTell", Tell},
+    {kRyExternalHandlerIsFunction, "nsObject", Object},
     {kRyExternalHandlerEnd, nullptr, nullptr},
 };
 
