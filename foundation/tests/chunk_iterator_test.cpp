@@ -378,6 +378,50 @@ TEST(ChunkIterator, Chunks)
             << row.name;
 }
 
+// Native text searched for a one-byte delimiter gives the chunks that the same text stored as
+// UTF-16 gives through the general search, under every comparison option.
+TEST(ChunkIterator, ItemsOfNativeTextMatchTheGeneralSearch)
+{
+    struct Row
+    {
+        const char *name;
+        std::u16string text;
+        std::u16string delimiter;
+    };
+    const Row rows[] = {
+        {"commas with empty items", u"a,,b,", u","},
+        {"a lone delimiter", u",", u","},
+        {"no delimiter", u"abc", u","},
+        {"tabs", u"\u00e9\tA\t\tz", u"\t"},
+        {"line ends", u"x\ny\r\nz\n", u"\n"},
+        {"a NUL", std::u16string(u"p\0q", 3), std::u16string(u"\0", 1)},
+        {"the last unit below A", u"1@2@@3", u"@"},
+        {"a letter, caseless", u"xAyaz", u"a"},
+        {"Latin-1 letters", u"\u00c9\u00e9\u00c9", u"\u00e9"},
+        {"two units", u"a::b:c", u"::"},
+    };
+    const RyStringOptions options[] = {kRyStringOptionExact, kRyStringOptionNormalized,
+                                       kRyStringOptionCaseless, kRyStringOptionFolded};
+    const RyRange middle = {1, 3};
+    const RyRange *const sub_ranges[] = {nullptr, &middle};
+    for (const Row &row : rows)
+        for (RyStringOptions option : options)
+            for (const RyRange *sub_range : sub_ranges)
+            {
+                RyOwned<RyString> native, wide, delimiter = MakeString(row.delimiter);
+                ASSERT_TRUE(RyStringCreateWithChars(row.text.data(), uint32_t(row.text.size()),
+                                                    native.out()));
+                ASSERT_TRUE(RyStringIsNative(native)) << row.name;
+                ASSERT_TRUE(RyStringCreateUnicodeWithChars(row.text.data(),
+                                                           uint32_t(row.text.size()), wide.out()));
+                Iterator fast = Make(native, kRyTextChunkUnitItem, sub_range, delimiter, option);
+                Iterator general = Make(wide, kRyTextChunkUnitItem, sub_range, delimiter, option);
+                ASSERT_TRUE(fast != nullptr && general != nullptr);
+                EXPECT_EQ(ChunksOf(*fast), ChunksOf(*general))
+                    << row.name << ", options " << option << (sub_range ? ", a sub-range" : "");
+            }
+}
+
 TEST(ChunkIterator, LastChunkIsFlagged)
 {
     struct Row
