@@ -378,27 +378,34 @@ TEST(ChunkIterator, Chunks)
             << row.name;
 }
 
-// Native text searched for a one-byte delimiter gives the chunks that the same text stored as
-// UTF-16 gives through the general search, under every comparison option.
-TEST(ChunkIterator, ItemsOfNativeTextMatchTheGeneralSearch)
+// Native text walked byte by byte (items on a one-byte delimiter, words) gives the chunks that
+// the same text stored as UTF-16 gives through the general path, under every comparison option
+// and in a sub-range.
+TEST(ChunkIterator, NativeTextMatchesTheGeneralPath)
 {
     struct Row
     {
         const char *name;
         std::u16string text;
+        RyTextChunkUnit unit;
         std::u16string delimiter;
     };
+    const RyTextChunkUnit item = kRyTextChunkUnitItem, word = kRyTextChunkUnitWord;
     const Row rows[] = {
-        {"commas with empty items", u"a,,b,", u","},
-        {"a lone delimiter", u",", u","},
-        {"no delimiter", u"abc", u","},
-        {"tabs", u"\u00e9\tA\t\tz", u"\t"},
-        {"line ends", u"x\ny\r\nz\n", u"\n"},
-        {"a NUL", std::u16string(u"p\0q", 3), std::u16string(u"\0", 1)},
-        {"the last unit below A", u"1@2@@3", u"@"},
-        {"a letter, caseless", u"xAyaz", u"a"},
-        {"Latin-1 letters", u"\u00c9\u00e9\u00c9", u"\u00e9"},
-        {"two units", u"a::b:c", u"::"},
+        {"commas with empty items", u"a,,b,", item, u","},
+        {"a lone delimiter", u",", item, u","},
+        {"no delimiter", u"abc", item, u","},
+        {"tabs", u"\u00e9\tA\t\tz", item, u"\t"},
+        {"line ends", u"x\ny\r\nz\n", item, u"\n"},
+        {"a NUL", std::u16string(u"p\0q", 3), item, std::u16string(u"\0", 1)},
+        {"the last unit below A", u"1@2@@3", item, u"@"},
+        {"a letter, caseless", u"xAyaz", item, u"a"},
+        {"Latin-1 letters", u"\u00c9\u00e9\u00c9", item, u"\u00e9"},
+        {"two units", u"a::b:c", item, u"::"},
+        {"words and quoted words", u" a \"b c\" d\"e f", word, u","},
+        {"words across ASCII white space", u"a\tb\n\vc\fd\re  ", word, u","},
+        {"no-break space parts words, an ellipsis does not", u"a\u00a0b\u2026c d", word, u","},
+        {"an unclosed quote", u"x \"y z", word, u","},
     };
     const RyStringOptions options[] = {kRyStringOptionExact, kRyStringOptionNormalized,
                                        kRyStringOptionCaseless, kRyStringOptionFolded};
@@ -414,8 +421,8 @@ TEST(ChunkIterator, ItemsOfNativeTextMatchTheGeneralSearch)
                 ASSERT_TRUE(RyStringIsNative(native)) << row.name;
                 ASSERT_TRUE(RyStringCreateUnicodeWithChars(row.text.data(),
                                                            uint32_t(row.text.size()), wide.out()));
-                Iterator fast = Make(native, kRyTextChunkUnitItem, sub_range, delimiter, option);
-                Iterator general = Make(wide, kRyTextChunkUnitItem, sub_range, delimiter, option);
+                Iterator fast = Make(native, row.unit, sub_range, delimiter, option);
+                Iterator general = Make(wide, row.unit, sub_range, delimiter, option);
                 ASSERT_TRUE(fast != nullptr && general != nullptr);
                 EXPECT_EQ(ChunksOf(*fast), ChunksOf(*general))
                     << row.name << ", options " << option << (sub_range ? ", a sub-range" : "");

@@ -69,7 +69,12 @@ class RyWordChunkIterator : public RyTextChunkIterator
     bool Next() override;
 
   private:
+    bool IsSpace(uint32_t index) const;
+
     RyStringRef m_line_delimiter;
+    // The characters of an immutable native text, whose ASCII bytes are classed here; null
+    // otherwise.
+    const char *m_native = nullptr;
 };
 
 // Sentences and true words, found once by a break iterator of the default locale.
