@@ -7,6 +7,7 @@
 #include "exec/exec_engine.h"
 #include "foundation/collections/array.h"
 #include "foundation/collections/data.h"
+#include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/text/text_chunk.h"
 #include "foundation/values/error.h"
@@ -228,16 +229,78 @@ void ForEachByte(RyExecContext &context, RyStatement *body, RyValueRef container
     if (!context.HasError()) context.SetStatus(kRyExecStatusNormal);
 }
 
+// The loop variable's text, pass by pass. While the variable still holds the string of the
+// last pass and nothing else does, the next chunk is written over that string in place, so a
+// body that leaves the variable alone costs no allocation. Readers of a variable copy a
+// mutable string, so nothing can see the rewrite; any other state gets a fresh string.
+class LoopChunk
+{
+  public:
+    // The text must stay unchanged while the chunks are stored.
+    explicit LoopChunk(RyStringRef text) : m_text(text)
+    {
+        if (RyStringIsNative(text))
+            m_native = RyStringGetNativeCharPtr(text);
+        else
+            m_units = RyStringGetCharPtr(text);
+    }
+
+    // False, with an error pending, when out of memory.
+    [[nodiscard]] bool Store(RyExecContext &context, RyVariableRef *reference, RyRange range)
+    {
+        RyVariable *variable = reference->GetWholeVariable(context);
+        if (variable == nullptr || variable->IsEnvironment() || variable->IsMessageBox() ||
+            (m_native == nullptr && m_units == nullptr))
+        {
+            m_held.reset();
+            RyOwned<RyString> chunk;
+            if (!RyStringCopySubstring(m_text, range, chunk.out())) return false;
+            StoreValue(context, reference, RyValueOf(chunk.get()));
+            return true;
+        }
+        if (m_held != nullptr && !variable->IsUnquotedLiteral() &&
+            variable->GetValueRef() == RyValueOf(m_held.get()) &&
+            RyValueGetRetainCount(RyValueOf(m_held.get())) == 2)
+        {
+            bool written = m_native != nullptr
+                               ? RyStringReplaceNativeChars(m_held, {0, 0xFFFFFFFF},
+                                                            m_native + range.offset, range.length)
+                               : RyStringReplaceChars(m_held, {0, 0xFFFFFFFF},
+                                                      m_units + range.offset, range.length);
+            if (!written) return false;
+            variable->Changed(context);
+            return true;
+        }
+        if (!RyStringMutableCopySubstring(m_text, range, m_held.out())) return false;
+        RyExecValue value = RyExecValueEmpty();
+        value.value = RyValueRetain(RyValueOf(m_held.get()));
+        value.type = kRyExecValueTypeStringRef;
+        variable->ClearUnquotedLiteral();
+        variable->SetExecValueRaw(value);
+        variable->Changed(context);
+        return true;
+    }
+
+  private:
+    RyStringRef m_text;
+    const char *m_native = nullptr;
+    const char16_t *m_units = nullptr;
+    RyOwned<RyString> m_held;
+};
+
 void ForEachTextChunk(RyExecContext &context, RyStatement *body, RyValueRef container,
                       RyVariableRef *variable, uint16_t chunk_type, uint16_t line, uint16_t column)
 {
-    RyOwned<RyString> text;
-    if (!context.ConvertToString(container, text.out()))
+    RyOwned<RyString> converted, text;
+    // The chunks are read from a frozen text, which nothing in the body can change.
+    if (!context.ConvertToString(container, converted.out()) ||
+        !RyStringCopy(converted, text.out()))
     {
         RyErrorReset();
         context.Throw(kExecErrorRepeatCount);
         return;
     }
+    converted.reset();
     // Tokens are the script scanner's; every other chunk walks with the foundation's iterators.
     RyTextChunkUnit unit = RyTextChunkUnitForString(text, UnitOfChunk(chunk_type));
     std::unique_ptr<RyTextChunkIterator> iterator(
@@ -251,24 +314,33 @@ void ForEachTextChunk(RyExecContext &context, RyStatement *body, RyValueRef cont
         context.Throw(kExecErrorRepeatCount);
         return;
     }
-    RyOwned<RyString> last;
+    LoopChunk chunk(text);
+    bool any = false;
+    RyRange last = {0, 0};
     while (iterator->Next())
     {
-        RyOwned<RyString> chunk;
-        if (!RyStringCopySubstring(text, iterator->GetChunk(), chunk.out()))
+        last = iterator->GetChunk();
+        any = true;
+        if (!chunk.Store(context, variable, last))
         {
             RyErrorReset();
             context.Throw(kExecErrorRepeatCount);
             return;
         }
-        StoreValue(context, variable, RyValueOf(chunk.get()));
-        last.reset(chunk.take());
         if (context.HasError() || RyExecEngine::RunRepeatBody(context, body, line, column)) return;
     }
     // The variable holds the last chunk when the loop ends, whatever the body did to it, and
     // is empty when there was none.
-    StoreValue(context, variable,
-               last != nullptr ? RyValueOf(last.get()) : RyValueOf(kRyEmptyString));
+    RyOwned<RyString> final_chunk;
+    if (!any)
+        final_chunk.reset(RyValueRetain(kRyEmptyString));
+    else if (!RyStringCopySubstring(text, last, final_chunk.out()))
+    {
+        RyErrorReset();
+        context.Throw(kExecErrorRepeatCount);
+        return;
+    }
+    StoreValue(context, variable, RyValueOf(final_chunk.get()));
     if (!context.HasError()) context.SetStatus(kRyExecStatusNormal);
 }
 

@@ -378,6 +378,57 @@ TEST(ChunkIterator, Chunks)
             << row.name;
 }
 
+// Native text walked byte by byte (items on a one-byte delimiter, words) gives the chunks that
+// the same text stored as UTF-16 gives through the general path, under every comparison option
+// and in a sub-range.
+TEST(ChunkIterator, NativeTextMatchesTheGeneralPath)
+{
+    struct Row
+    {
+        const char *name;
+        std::u16string text;
+        RyTextChunkUnit unit;
+        std::u16string delimiter;
+    };
+    const RyTextChunkUnit item = kRyTextChunkUnitItem, word = kRyTextChunkUnitWord;
+    const Row rows[] = {
+        {"commas with empty items", u"a,,b,", item, u","},
+        {"a lone delimiter", u",", item, u","},
+        {"no delimiter", u"abc", item, u","},
+        {"tabs", u"\u00e9\tA\t\tz", item, u"\t"},
+        {"line ends", u"x\ny\r\nz\n", item, u"\n"},
+        {"a NUL", std::u16string(u"p\0q", 3), item, std::u16string(u"\0", 1)},
+        {"the last unit below A", u"1@2@@3", item, u"@"},
+        {"a letter, caseless", u"xAyaz", item, u"a"},
+        {"Latin-1 letters", u"\u00c9\u00e9\u00c9", item, u"\u00e9"},
+        {"two units", u"a::b:c", item, u"::"},
+        {"words and quoted words", u" a \"b c\" d\"e f", word, u","},
+        {"words across ASCII white space", u"a\tb\n\vc\fd\re  ", word, u","},
+        {"no-break space parts words, an ellipsis does not", u"a\u00a0b\u2026c d", word, u","},
+        {"an unclosed quote", u"x \"y z", word, u","},
+    };
+    const RyStringOptions options[] = {kRyStringOptionExact, kRyStringOptionNormalized,
+                                       kRyStringOptionCaseless, kRyStringOptionFolded};
+    const RyRange middle = {1, 3};
+    const RyRange *const sub_ranges[] = {nullptr, &middle};
+    for (const Row &row : rows)
+        for (RyStringOptions option : options)
+            for (const RyRange *sub_range : sub_ranges)
+            {
+                RyOwned<RyString> native, wide, delimiter = MakeString(row.delimiter);
+                ASSERT_TRUE(RyStringCreateWithChars(row.text.data(), uint32_t(row.text.size()),
+                                                    native.out()));
+                ASSERT_TRUE(RyStringIsNative(native)) << row.name;
+                ASSERT_TRUE(RyStringCreateUnicodeWithChars(row.text.data(),
+                                                           uint32_t(row.text.size()), wide.out()));
+                Iterator fast = Make(native, row.unit, sub_range, delimiter, option);
+                Iterator general = Make(wide, row.unit, sub_range, delimiter, option);
+                ASSERT_TRUE(fast != nullptr && general != nullptr);
+                EXPECT_EQ(ChunksOf(*fast), ChunksOf(*general))
+                    << row.name << ", options " << option << (sub_range ? ", a sub-range" : "");
+            }
+}
+
 TEST(ChunkIterator, LastChunkIsFlagged)
 {
     struct Row

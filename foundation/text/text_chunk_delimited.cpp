@@ -1,5 +1,7 @@
 // Delimited chunks (lines, paragraphs, items) and the searches for a needle that fills a whole
 // delimited chunk.
+#include <cstring>
+
 #include "foundation/text/text_chunk_iterators.h"
 
 namespace
@@ -76,6 +78,7 @@ RyDelimitedChunkIterator::RyDelimitedChunkIterator(RyStringRef text, const RyRan
     : RyTextChunkIterator(text, sub_range, unit), m_delimiter(RyValueRetain(delimiter)),
       m_match_length(RyStringGetLength(delimiter))
 {
+    ChooseByteSearch();
 }
 
 RyDelimitedChunkIterator::~RyDelimitedChunkIterator()
@@ -88,6 +91,32 @@ void RyDelimitedChunkIterator::SetDelimiter(RyStringRef delimiter)
     RyStringRef old = m_delimiter;
     m_delimiter = RyValueRetain(delimiter);
     RyValueRelease(old);
+    ChooseByteSearch();
+}
+
+// Nothing below "A" has a case or combines with what precedes it, so under every comparison
+// option such a one-unit delimiter matches itself alone, and native text holds it only as that
+// byte. The text must be immutable for its characters to stay where they are.
+void RyDelimitedChunkIterator::ChooseByteSearch()
+{
+    m_native = nullptr;
+    if (RyStringGetLength(m_delimiter) != 1 || RyStringIsMutable(m_text) ||
+        !RyStringIsNative(m_text))
+        return;
+    char16_t unit = RyStringGetCharAtIndex(m_delimiter, 0);
+    if (unit >= 0x41) return;
+    m_native = RyStringGetNativeCharPtr(m_text);
+    m_byte = char(unit);
+}
+
+bool RyDelimitedChunkIterator::FindDelimiter(uint32_t position, RyRange &r_found)
+{
+    if (m_native == nullptr)
+        return RyStringFind(m_text, {position, m_end - position}, m_delimiter, m_options, r_found);
+    const void *hit = memchr(m_native + position, m_byte, m_end - position);
+    if (hit == nullptr) return false;
+    r_found = {uint32_t(static_cast<const char *>(hit) - m_native), 1};
+    return true;
 }
 
 bool RyDelimitedChunkIterator::Next()
@@ -98,7 +127,7 @@ bool RyDelimitedChunkIterator::Next()
     m_start = position;
     m_first = false;
     RyRange found;
-    if (RyStringFind(m_text, {position, m_end - position}, m_delimiter, m_options, found))
+    if (FindDelimiter(position, found))
     {
         m_length = found.offset - position;
         m_match_length = found.length;

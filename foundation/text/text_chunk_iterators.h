@@ -46,11 +46,18 @@ class RyDelimitedChunkIterator : public RyTextChunkIterator
     void SetDelimiter(RyStringRef delimiter);
 
   private:
+    // Decides whether the delimiter can be searched for as one byte of the native text.
+    void ChooseByteSearch();
+    bool FindDelimiter(uint32_t position, RyRange &r_found);
+
     RyStringRef m_delimiter;
     // Under caseless or normalised comparison a match can cover more or fewer units than the
     // delimiter has.
     uint32_t m_match_length;
     bool m_first = true;
+    // The text's characters while the delimiter is searched for as a byte; null otherwise.
+    const char *m_native = nullptr;
+    char m_byte = 0;
 };
 
 // Words: runs of non-space units, or quoted words.
@@ -62,7 +69,12 @@ class RyWordChunkIterator : public RyTextChunkIterator
     bool Next() override;
 
   private:
+    bool IsSpace(uint32_t index) const;
+
     RyStringRef m_line_delimiter;
+    // The characters of an immutable native text, whose ASCII bytes are classed here; null
+    // otherwise.
+    const char *m_native = nullptr;
 };
 
 // Sentences and true words, found once by a break iterator of the default locale.

@@ -54,6 +54,16 @@ RyWordChunkIterator::RyWordChunkIterator(RyStringRef text, const RyRange *sub_ra
     : RyTextChunkIterator(text, sub_range, kRyTextChunkUnitWord),
       m_line_delimiter(RyValueRetain(line_delimiter))
 {
+    if (!RyStringIsMutable(text) && RyStringIsNative(text))
+        m_native = RyStringGetNativeCharPtr(text);
+}
+
+bool RyWordChunkIterator::IsSpace(uint32_t index) const
+{
+    // ASCII is itself in the native character set: tab to carriage return and space.
+    if (m_native != nullptr && uint8_t(m_native[index]) < 0x80)
+        return (m_native[index] >= 0x09 && m_native[index] <= 0x0D) || m_native[index] == ' ';
+    return IsSpaceAt(m_text, index);
 }
 
 RyWordChunkIterator::~RyWordChunkIterator()
@@ -64,11 +74,20 @@ RyWordChunkIterator::~RyWordChunkIterator()
 bool RyWordChunkIterator::Next()
 {
     uint32_t position = Position();
-    while (position < m_end && IsSpaceAt(m_text, position))
+    while (position < m_end && IsSpace(position))
         position++;
     if (position >= m_end) return false;
     m_start = position;
-    RyStringSkipWord(m_text, m_line_delimiter, m_options, false, position);
+    if (m_native != nullptr && m_native[position] != '"')
+    {
+        // An unquoted word runs to the next white space, which may lie past a sub-range.
+        uint32_t length = RyStringGetLength(m_text);
+        do
+            position++;
+        while (position < length && !IsSpace(position));
+    }
+    else
+        RyStringSkipWord(m_text, m_line_delimiter, m_options, false, position);
     if (position >= m_end) m_exhausted = true;
     m_length = position - m_start;
     return true;

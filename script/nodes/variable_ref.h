@@ -37,6 +37,8 @@ class RyVariableRef : public RyExpression
     // The designated variable in the running call; null for a running slot when no call runs.
     RyVariable *GetVariable(RyExecContext &context) const;
     RyVariable *GetFixedVariable() const { return m_variable; }
+    // The variable when the reference names the whole of a ready one, with no key path.
+    RyVariable *GetWholeVariable(RyExecContext &context) const;
     bool IsParameter() const { return m_parameter; }
     uint16_t GetIndex() const { return m_index; }
     RyObjectHandler *GetScope() const { return m_scope; }
@@ -55,8 +57,6 @@ class RyVariableRef : public RyExpression
                               bool &r_is_index);
     bool EvalKeys(RyExecContext &context, RyContainer &r_container, int32_t *r_index,
                   bool &r_is_index);
-    // The variable when the reference names the whole of a ready one, with no key path.
-    RyVariable *GetWholeVariable(RyExecContext &context) const;
 
     RyVariable *m_variable = nullptr;
     RyObjectHandler *m_scope = nullptr;

@@ -189,6 +189,62 @@ TEST_F(StatementsRunTest, Repeat)
     }
 }
 
+// The loop variable of a chunk loop is reused from pass to pass; what the body does to it, to
+// copies of it and to the container must not show in later passes.
+TEST_F(StatementsRunTest, EachChunkLoopVariable)
+{
+    const ValueRow rows[] = {
+        {"the container changed inside the loop",
+         "put empty into s\nput \"a,b,c\" after s\nrepeat for each item w in s\n"
+         "put \"x,y,\" after s\nput w & \";\" after gOut\nend repeat",
+         "a;b;c;"},
+        {"the delimiter changed inside the loop",
+         "repeat for each item w in \"a;b,c;d\"\nset the itemDelimiter to \";\"\n"
+         "put w & \"|\" after gOut\nend repeat",
+         "a;b|c;d|"},
+        {"an empty item and an empty last item",
+         "repeat for each item w in \"a,,b,\"\nput \"<\" & w & \">\" after gOut\nend repeat\n"
+         "put w after gOut",
+         "<a><><b>b"},
+        {"the body appends to the variable",
+         "repeat for each item w in \"ab,cd,ef\"\nput \"!\" after w\nput w after gOut\n"
+         "end repeat\nput \"=\" & w after gOut",
+         "ab!cd!ef!=ef"},
+        {"copies of earlier passes keep their text",
+         "put empty into x\nrepeat for each word w in \"p q  r\"\nput x & w after gOut\n"
+         "put w into x\n"
+         "add 1 to n\nput w into a[n]\nend repeat\nput \"=\" & a[1] & a[2] & a[3] after gOut",
+         "ppqqr=pqr"},
+        {"exit repeat leaves the variable as the body made it",
+         "repeat for each item w in \"a,b,c\"\nput \"z\" after w\n"
+         "if w is \"bz\" then exit repeat\nend repeat\nput w into gOut",
+         "bz"},
+        {"a nested loop over the loop variable",
+         "repeat for each item w in \"ab,cd\"\nrepeat for each char c in w\n"
+         "put c & \".\" after gOut\nend repeat\nend repeat",
+         "a.b.c.d."},
+        {"text beyond Latin-1",
+         "put numToCodepoint(0x65E5) & \",\" & numToCodepoint(233) & \",z\" into s\n"
+         "repeat for each item w in s\nput \"!\" after w\nput w after gOut\nend repeat\n"
+         "put (w is \"z\") & (char 1 of gOut is numToCodepoint(0x65E5)) after gOut\n"
+         "delete char 1 of gOut",
+         "!\u00e9!z!truetrue"},
+        {"a number put into the variable",
+         "repeat for each item w in \"1,2,3\"\nput w + 10 into w\nput w & \";\" after gOut\n"
+         "end repeat\nput w after gOut",
+         "11;12;13;3"},
+        {"the loop variable is global",
+         "global gW\nrepeat for each item gW in \"m,n\"\nput gW after gOut\nend repeat\n"
+         "put gW after gOut",
+         "mnn"},
+    };
+    for (const ValueRow &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+}
+
 TEST_F(StatementsRunTest, RepeatCountThatIsNoNumberRuns489)
 {
     EXPECT_EQ(Run("repeat \"x\"\nput \"ran\" into gOut\nend repeat"), "");
