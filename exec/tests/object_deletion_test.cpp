@@ -615,6 +615,40 @@ TEST_F(ObjectDeletionTest, TheKeysOfTheDragAndClipboardDataFollowWhatTheBoardHol
     RyClipboardsFree();
 }
 
+TEST_F(ObjectDeletionTest, TheClipboardFunctionNamesTheKindOfWhatTheBoardHolds)
+{
+    // Before start-up there is no board to look at.
+    EXPECT_EQ(RunInButton("put the clipboard & \"|\" & the result into gOut"),
+              "|unable to access clipboard");
+    ASSERT_TRUE(RyClipboardsCreate());
+    AddButton(m_home->GetCards(), "Copied", "");
+    struct Row
+    {
+        const char *name;
+        const char *fill;
+        const char *kind;
+    };
+    const Row rows[] = {
+        {"nothing", "", "empty"},
+        {"objects", "copy button \"Copied\"", "objects"},
+        {"objects before text", "copy button \"Copied\"\nset the fullClipboardData[\"text\"] to 1",
+         "objects"},
+        {"files before text", "set the clipboardData[\"files\"] to \"/a\"", "files"},
+        {"text", "set the clipboardData to \"hi\"", "text"},
+        {"styled text", "set the clipboardData[\"html\"] to \"<b>hi</b>\"", "text"},
+        {"an image", "set the fullClipboardData[\"png\"] to \"PNG\"", "image"},
+        {"private data", "set the clipboardData[\"private\"] to \"mine\"", "private"},
+    };
+    for (const Row &row : rows)
+    {
+        RyMainClipboard->Clear();
+        EXPECT_EQ(RunInButton(std::string(row.fill) + "\nput clipboard() into gOut"), row.kind)
+            << row.name;
+        EXPECT_EQ(FirstExecError(), "") << row.name;
+    }
+    RyClipboardsFree();
+}
+
 TEST_F(ObjectDeletionTest, TheClipboardDataIsSetAndReadByFamily)
 {
     ASSERT_TRUE(RyClipboardsCreate());
