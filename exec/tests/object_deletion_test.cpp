@@ -492,6 +492,32 @@ TEST_F(ObjectDeletionTest, CopiedAndCutObjectsPasteBackAsNewObjects)
     RyClipboardsFree();
 }
 
+TEST_F(ObjectDeletionTest, ACopiedStackPastesAsANewMainStackUnderAFreeName)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    RyStack *source = MakeStack("Source");
+    AddCard(source, "2");
+    AddButton(source->GetCards(), "Inside", "");
+    EXPECT_EQ(RunInButton("copy stack \"Source\"\nput the clipboard into gOut\npaste\n"
+                          "put \"|\" & it after gOut"),
+              "objects|stack \"Copy of Source\"");
+    EXPECT_EQ(FirstExecError(), "");
+    ASSERT_NE(RyStackFindByName, nullptr);
+    auto *pasted =
+        static_cast<RyStack *>(RyStackFindByName(RyOwned<RyName>(RyNAME("Copy of Source"))));
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_NE(pasted, source);
+    EXPECT_TRUE(RyDispatcher->IsMainStack(pasted));
+    EXPECT_EQ(CardNames(pasted), "1 2");
+    EXPECT_EQ(ControlCount(pasted->GetCards()), 1u);
+
+    // Cut, the stack leaves the main stacks; pasted, it comes back under its own name.
+    RunInButton("cut stack \"Source\"\npaste\nput it into gOut");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(Global("gOut"), "stack \"Source\"");
+    RyClipboardsFree();
+}
+
 TEST_F(ObjectDeletionTest, TheSelectionIsCutAndDuplicatedInPlace)
 {
     ASSERT_TRUE(RyClipboardsCreate());
