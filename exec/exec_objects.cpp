@@ -99,27 +99,6 @@ RyStack *StackOf(RyObject *object)
                                                                 : nullptr;
 }
 
-// Puts a control made for the container (a card or a group) into it with a new id of the
-// stack; false, with the control left to the caller, when the stack has no id left or the
-// card cannot take it.
-bool AttachControl(RyControl &control, RyObject &container, RyStack &stack, bool invisible)
-{
-    uint32_t id = stack.NextObjectId();
-    if (id == 0) return false;
-    control.SetId(id);
-    control.SetOwner(&container);
-    if (container.GetType() == kRyTypeGroup)
-        static_cast<RyGroup &>(container).AppendControl(&control);
-    else
-    {
-        auto &card = static_cast<RyCard &>(container);
-        if (card.AddControlOnTop(&control) == nullptr) return false;
-        stack.AppendControl(&control);
-    }
-    control.Place(0, invisible);
-    return true;
-}
-
 // The stack made as the start of a new main stack or substack, made the default stack.
 RyStack *NewMainStack(bool invisible)
 {
@@ -216,7 +195,7 @@ void RyExecInterface::ExecCreateStackWithGroup(RyExecContext &context, RyObject 
     if (source != nullptr) stack->SetRect(source->GetRect());
     // The copy is the new stack's, shared by its first card.
     RyGroup *copy = static_cast<RyGroup *>(group)->CopyGroup(false, 0, false, false);
-    if (copy == nullptr || !AttachControl(*copy, *stack->GetCurrentCard(), *stack, false))
+    if (copy == nullptr || !copy->AttachAsNew(*stack->GetCurrentCard(), *stack, false))
     {
         delete copy;
         context.Throw(kExecErrorBadContainer);
@@ -279,7 +258,7 @@ void RyExecInterface::ExecCreateControl(RyExecContext &context, RyNameRef name, 
     RyObject *target = container != nullptr ? container : stack->GetCurrentCard();
     RyControl *control = NewControlOfType(type);
     if (control == nullptr || target == nullptr) return;
-    if (!AttachControl(*control, *target, *stack, invisible))
+    if (!control->AttachAsNew(*target, *stack, invisible))
     {
         delete control;
         context.Throw(kExecErrorNotModifiable);
@@ -357,7 +336,7 @@ void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyName
         RyObject *owner = object->GetOwner();
         RyControl *control = static_cast<RyControl *>(object)->Clone(false, 0, invisible);
         if (control == nullptr) break;
-        if (owner == nullptr || !AttachControl(*control, *owner, *stack, invisible))
+        if (owner == nullptr || !control->AttachAsNew(*owner, *stack, invisible))
         {
             delete control;
             break;
@@ -410,7 +389,7 @@ void RyExecInterface::ExecCopyObjectsToContainer(RyExecContext &context,
         if (target == nullptr || stack == nullptr) return context.Throw(kExecErrorCopyKind);
         RyControl *copy = static_cast<RyControl *>(object)->Clone(false, 0, false);
         if (copy == nullptr) continue;
-        if (!AttachControl(*copy, *target, *stack, false))
+        if (!copy->AttachAsNew(*target, *stack, false))
         {
             delete copy;
             continue;

@@ -1,6 +1,7 @@
 // The clipboard routines over the engine's in-process clipboard: copied objects go there as an
 // object pickle under the "objects" format, so that a paste makes new objects of the same
-// records; cutting deletes only what was copied. A field's text range goes there as its text.
+// records (a stack becomes a new main stack); cutting deletes only what was copied. A field's text
+// range goes there as its text.
 #include "exec/exec_pasteboard.h"
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "foundation/collections/data.h"
 #include "foundation/values/error.h"
 #include "objects/clipboard.h"
+#include "objects/dispatch.h"
 #include "objects/object.h"
 #include "objects/object_handle.h"
 #include "script/diagnostic_list.h"
@@ -146,7 +148,19 @@ void RyExecPasteboard::ExecPaste(RyExecContext &context)
     for (uint32_t i = 0; i < count; i++)
     {
         RyObject *object = objects[i];
-        if (object->GetType() == kRyTypeCard)
+        if (object->GetType() == kRyTypeStack)
+        {
+            // A stack becomes a main stack of its own under a free name, and opens.
+            auto *pasted_stack = static_cast<RyStack *>(object);
+            pasted_stack->AttachPasted();
+            if (RyDispatcher != nullptr && RyDispatcher->IsMainStack(pasted_stack))
+            {
+                ReportPasted(context, *pasted_stack);
+                pasted = true;
+                continue;
+            }
+        }
+        else if (object->GetType() == kRyTypeCard)
         {
             // A card joins the stack with new ids; one the stack cannot take is dropped.
             auto *card = static_cast<RyCard *>(object);

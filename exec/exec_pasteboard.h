@@ -39,6 +39,9 @@ struct RyExecPasteboard
     // beside them (the full family); a whole full property is set from an array, leaving the
     // board empty when one of its elements fails.
     static void SetData(RyExecContext &context, uint32_t property, RyNameRef key, RyValueRef value);
+    // What the clipboard holds: "objects", "files", "text", "image", "private" or "empty";
+    // empty with the result "unable to access clipboard" when it cannot be locked.
+    static void EvalClipboard(RyExecContext &context, RyStringRef &r_kind);
     // A script's locks of the clipboard, counted so that unlocking never drops a lock the
     // script did not take.
     static void ExecLockClipboard(RyExecContext &context);

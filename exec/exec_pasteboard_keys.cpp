@@ -8,6 +8,7 @@
 #include "exec/exec_pasteboard_internal.h"
 #include "foundation/collections/list.h"
 #include "foundation/strings/string_compare.h"
+#include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/clipboard.h"
@@ -229,4 +230,42 @@ void RyExecPasteboard::EvalIsAmongTheKeysOfData(RyExecContext &context, uint32_t
     r_result = board != nullptr && !RyPasteboardIsRaw(property) &&
                Among(*board, RyPasteboardTypeOfKey(key, RyPasteboardIsFull(property)),
                      RyPasteboardIsFull(property));
+}
+
+void RyExecPasteboard::EvalClipboard(RyExecContext &context, RyStringRef &r_kind)
+{
+    if (RyMainClipboard == nullptr || !RyMainClipboard->Lock())
+    {
+        RyErrorReset();
+        r_kind = RyValueRetain(kRyEmptyString);
+        context.SetTheResultToStaticCString("unable to access clipboard");
+        return;
+    }
+    const char *kind = "empty";
+    switch (RyPasteboardKindOf(*RyMainClipboard))
+    {
+    case kRyPasteboardTypeObjects:
+        kind = "objects";
+        break;
+    case kRyPasteboardTypeFiles:
+        kind = "files";
+        break;
+    case kRyPasteboardTypeText:
+        kind = "text";
+        break;
+    case kRyPasteboardTypeImage:
+        kind = "image";
+        break;
+    case kRyPasteboardTypePrivate:
+        kind = "private";
+        break;
+    default:
+        break;
+    }
+    RyMainClipboard->Unlock();
+    if (!RyStringCreateWithCString(kind, r_kind))
+    {
+        RyErrorReset();
+        context.Throw(kExecErrorNoMemory);
+    }
 }

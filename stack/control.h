@@ -191,6 +191,10 @@ class RyControl : public RyObject
                    RyArrowDirection direction, bool box, bool pressed);
     // Placing a new control on its card (unset positions recognised); selection.
     void Place(uint32_t placement, bool invisible);
+    // A control made for the container joins it (a card on top, a group last) with a new id
+    // of the stack, and takes its place; false, with the control left to the caller, when the
+    // stack has no id left or the container cannot take it.
+    [[nodiscard]] bool AttachAsNew(RyObject &container, RyStack &stack, bool invisible);
     void Select();
 
     int16_t GetLastMouseX() const { return m_mouse_x; }

@@ -1,6 +1,7 @@
 // Undoing what was done to a control: a move goes back unless the control's location is
-// locked; a deleted control, which the undo list keeps aside, goes back on the current card of
-// its stack at the layer it had, selected, and undoing once more deletes it again.
+// locked; a resize swaps the rectangle it had with the one it has; a deleted control, which the
+// undo list keeps aside, goes back on the current card of its stack at the layer it had, selected,
+// and undoing once more deletes it again.
 #include "objects/predefined_names.h"
 #include "platform/windows/screen_context.h"
 #include "stack/card.h"
@@ -51,6 +52,14 @@ void RyControl::Undo(RyUndoRecord &x_record)
         if (RyGroup *group = RyObjectAsGroup(GetOwner())) (void)group->ComputeRect(false);
         x_record.dx = int16_t(-x_record.dx);
         x_record.dy = int16_t(-x_record.dy);
+        return;
+    }
+    if (x_record.kind == kRyUndoSize)
+    {
+        RyRectangle now = GetRect();
+        SetRectAndRedraw(x_record.rect, false);
+        if (RyGroup *group = RyObjectAsGroup(GetOwner())) (void)group->ComputeRect(false);
+        x_record.rect = now;
         return;
     }
     if (x_record.kind == kRyUndoRedoDelete)

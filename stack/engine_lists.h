@@ -174,6 +174,9 @@ class RySelectionList
 enum RyUndoKind : uint32_t
 {
     kRyUndoMove = 0,
+    // A resize: the entry keeps the rectangle the control had before it, and undoing swaps it
+    // with the one it has, so that the next undo resizes it again.
+    kRyUndoSize = 1,
     // The entry keeps the deleted object, detached, until it is undone or the entry goes.
     kRyUndoDelete = 2,
     // A deletion undone: the object is back where it was, and undoing deletes it again.
@@ -187,6 +190,8 @@ struct RyUndoRecord
     int16_t dy;
     // The layer a deleted object had.
     uint16_t layer;
+    // The rectangle a resized control goes back to.
+    RyRectangle rect{};
 };
 
 class RyUndoList

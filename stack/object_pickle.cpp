@@ -6,6 +6,7 @@
 #include <new>
 
 #include "foundation/collections/data.h"
+#include "installer/mode_stacks.h"
 #include "objects/io_handle.h"
 #include "objects/io_primitives.h"
 #include "objects/logical_font_table.h"
@@ -76,7 +77,17 @@ RyObject *ReadRecord(RyIOHandle *handle, uint32_t version, uint32_t card_id)
     if (RyLogicalFontTableLoad(handle, version) != kRyIOStatusNormal) return nullptr;
     if (RyIOReadUInt8(kind, handle) != kRyIOStatusNormal) return nullptr;
     std::unique_ptr<RyObject> object;
-    if (kind == kRyKindCard)
+    if (kind == kRyKindStack)
+    {
+        // A stack brings its substacks; its cards keep the per-card data they carry.
+        RyStack *stack = nullptr;
+        if (!RyModeCreateStack(stack)) return nullptr;
+        object.reset(stack);
+        if (stack->LoadWithKind(handle, version, kind) != kRyIOStatusNormal ||
+            stack->LoadSubstacks(handle, version) != kRyIOStatusNormal)
+            return nullptr;
+    }
+    else if (kind == kRyKindCard)
     {
         auto *card = new (std::nothrow) RyCard;
         object.reset(card);

@@ -1,8 +1,9 @@
-// Object pickles: the bytes that carry cards and controls through the clipboard and back. A
-// pickle is one tagged block per object, back to back: "VURA2700" with the object's record
-// in the 2700, 5500 and 7000 formats, so that an engine that knows only an older one still
-// takes it, or "VURA8100" with one record. Each record is the Mac character flag, the object's
-// logical font table, its stored form (a card's followed by its controls) and a zero byte.
+// Object pickles: the bytes that carry stacks, cards and controls through the clipboard and
+// back. A pickle is one tagged block per object, back to back: "VURA2700" with the object's
+// record in the 2700, 5500 and 7000 formats, so that an engine that knows only an older one
+// still takes it, or "VURA8100" with one record. Each record is the Mac character flag, the
+// object's logical font table, its stored form (a card's followed by its controls, a stack's by its
+// substacks) and a zero byte.
 #pragma once
 
 #include <cstdint>

@@ -59,29 +59,14 @@ RyControl *CopyInPlace(RyControl &control)
     RyObject *stack_object = control.GetStack();
     if (owner == nullptr || stack_object == nullptr || stack_object->GetType() != kRyTypeStack)
         return nullptr;
-    auto *stack = static_cast<RyStack *>(stack_object);
     RyControl *copy = control.Clone(false, 0, false);
     if (copy == nullptr) return nullptr;
-    uint32_t id = stack->NextObjectId();
-    if (id == 0)
-    {
-        delete copy;
-        return nullptr;
-    }
-    copy->SetId(id);
-    copy->SetOwner(owner);
-    if (RyGroup *group = RyObjectAsGroup(owner))
-        group->AppendControl(copy);
-    else if (owner->GetType() == kRyTypeCard &&
-             static_cast<RyCard *>(owner)->AddControlOnTop(copy) != nullptr)
-        stack->AppendControl(copy);
-    else
+    if (!copy->AttachAsNew(*owner, *static_cast<RyStack *>(stack_object), false))
     {
         delete copy;
         return nullptr;
     }
     if (RyGroup *group = RyObjectAsGroup(copy)) group->AssignMissingIds();
-    copy->Place(0, false);
     return copy;
 }
 

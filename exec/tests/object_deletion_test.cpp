@@ -492,6 +492,32 @@ TEST_F(ObjectDeletionTest, CopiedAndCutObjectsPasteBackAsNewObjects)
     RyClipboardsFree();
 }
 
+TEST_F(ObjectDeletionTest, ACopiedStackPastesAsANewMainStackUnderAFreeName)
+{
+    ASSERT_TRUE(RyClipboardsCreate());
+    RyStack *source = MakeStack("Source");
+    AddCard(source, "2");
+    AddButton(source->GetCards(), "Inside", "");
+    EXPECT_EQ(RunInButton("copy stack \"Source\"\nput the clipboard into gOut\npaste\n"
+                          "put \"|\" & it after gOut"),
+              "objects|stack \"Copy of Source\"");
+    EXPECT_EQ(FirstExecError(), "");
+    ASSERT_NE(RyStackFindByName, nullptr);
+    auto *pasted =
+        static_cast<RyStack *>(RyStackFindByName(RyOwned<RyName>(RyNAME("Copy of Source"))));
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_NE(pasted, source);
+    EXPECT_TRUE(RyDispatcher->IsMainStack(pasted));
+    EXPECT_EQ(CardNames(pasted), "1 2");
+    EXPECT_EQ(ControlCount(pasted->GetCards()), 1u);
+
+    // Cut, the stack leaves the main stacks; pasted, it comes back under its own name.
+    RunInButton("cut stack \"Source\"\npaste\nput it into gOut");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(Global("gOut"), "stack \"Source\"");
+    RyClipboardsFree();
+}
+
 TEST_F(ObjectDeletionTest, TheSelectionIsCutAndDuplicatedInPlace)
 {
     ASSERT_TRUE(RyClipboardsCreate());
@@ -612,6 +638,40 @@ TEST_F(ObjectDeletionTest, TheKeysOfTheDragAndClipboardDataFollowWhatTheBoardHol
     EXPECT_EQ(FirstExecError(), "876");
     RunInButton("put \"x\" is among the keys of the rawDragData into gOut");
     EXPECT_EQ(FirstExecError(), "876");
+    RyClipboardsFree();
+}
+
+TEST_F(ObjectDeletionTest, TheClipboardFunctionNamesTheKindOfWhatTheBoardHolds)
+{
+    // Before start-up there is no board to look at.
+    EXPECT_EQ(RunInButton("put the clipboard & \"|\" & the result into gOut"),
+              "|unable to access clipboard");
+    ASSERT_TRUE(RyClipboardsCreate());
+    AddButton(m_home->GetCards(), "Copied", "");
+    struct Row
+    {
+        const char *name;
+        const char *fill;
+        const char *kind;
+    };
+    const Row rows[] = {
+        {"nothing", "", "empty"},
+        {"objects", "copy button \"Copied\"", "objects"},
+        {"objects before text", "copy button \"Copied\"\nset the fullClipboardData[\"text\"] to 1",
+         "objects"},
+        {"files before text", "set the clipboardData[\"files\"] to \"/a\"", "files"},
+        {"text", "set the clipboardData to \"hi\"", "text"},
+        {"styled text", "set the clipboardData[\"html\"] to \"<b>hi</b>\"", "text"},
+        {"an image", "set the fullClipboardData[\"png\"] to \"PNG\"", "image"},
+        {"private data", "set the clipboardData[\"private\"] to \"mine\"", "private"},
+    };
+    for (const Row &row : rows)
+    {
+        RyMainClipboard->Clear();
+        EXPECT_EQ(RunInButton(std::string(row.fill) + "\nput clipboard() into gOut"), row.kind)
+            << row.name;
+        EXPECT_EQ(FirstExecError(), "") << row.name;
+    }
     RyClipboardsFree();
 }
 

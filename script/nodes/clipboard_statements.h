@@ -3,6 +3,7 @@
 // destination the objects go to the clipboard, without objects the selection does.
 #pragma once
 
+#include "script/nodes/environment_functions.h"
 #include "script/nodes/node_parts.h"
 
 class RyClipboardStatement : public RyStatement
@@ -26,4 +27,11 @@ class RyCutStatement : public RyClipboardStatement
 {
   public:
     bool IsCut() const override { return true; }
+};
+
+// The kind of what the clipboard holds.
+class RyClipboardFunction : public RyQueryFunction<RyStringRef>
+{
+  public:
+    RyClipboardFunction();
 };

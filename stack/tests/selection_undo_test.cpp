@@ -165,6 +165,22 @@ TEST_F(SelectionUndoTest, AControlWithItsLocationLockedStaysWhereItIs)
     EXPECT_EQ(free->GetRect().y, 6);
 }
 
+TEST_F(SelectionUndoTest, AResizeIsUndoneAndRedoneEvenWithTheLocationLocked)
+{
+    TestControl *control = Add();
+    control->SetRect({40, 30, 60, 20});
+    control->SetFlags(control->GetFlags() | 0x8000000);
+    (void)RyUndo->Add(control, {kRyUndoSize, 0, 0, 0, {10, 10, 5, 5}});
+    ASSERT_TRUE(RyUndo->Undo());
+    const RyRectangle &back = control->GetRect();
+    EXPECT_EQ(std::vector<int>({back.x, back.y, back.width, back.height}),
+              std::vector<int>({10, 10, 5, 5}));
+    ASSERT_TRUE(RyUndo->Undo());
+    const RyRectangle &again = control->GetRect();
+    EXPECT_EQ(std::vector<int>({again.x, again.y, again.width, again.height}),
+              std::vector<int>({40, 30, 60, 20}));
+}
+
 TEST_F(SelectionUndoTest, DeletingTheShownCardShowsTheNextOne)
 {
     stack->CloseWindow();

@@ -128,4 +128,60 @@ TEST_F(FieldPickleTest, AFieldArrivesWithItsCardsTextKeyedToTheCurrentCard)
     }
 }
 
+TEST_F(FieldPickleTest, AStackArrivesWholeWithItsSubstacksAndItsCardsOwnText)
+{
+    RyStack source;
+    source.SetId(2000);
+    source.SetName(RyOwned<RyName>(RyNAME("Source")));
+    RyCard *source_cards[2] = {};
+    for (RyCard *&card : source_cards)
+    {
+        card = new RyCard;
+        card->SetId(source.NextObjectId());
+        source.AddCard(card);
+    }
+    auto *field = new RyField;
+    field->SetId(source.NextObjectId());
+    ASSERT_NE(source_cards[1]->AddControlOnTop(field), nullptr);
+    source.AppendControl(field);
+    ASSERT_TRUE(field->SetText(source_cards[1]->GetId(), Text16(u"on the second card")));
+    auto *substack = new RyStack;
+    substack->SetId(3000);
+    substack->SetName(RyOwned<RyName>(RyNAME("Sub")));
+    substack->SetOwner(&source);
+    auto *sub_card = new RyCard;
+    sub_card->SetId(substack->NextObjectId());
+    substack->AddCard(sub_card);
+    source.AppendSubstack(substack);
+    for (bool multi_format : {true, false})
+    {
+        std::string bytes = Pickled(source, 0, multi_format);
+        EXPECT_EQ(bytes.substr(0, 8), multi_format ? "VURA2700" : "VURA8100");
+        std::unique_ptr<RyObject> objects[2];
+        ASSERT_EQ(Read(bytes, objects), 2u) << multi_format;
+        ASSERT_EQ(objects[1]->GetType(), uint32_t(kRyTypeStack));
+        auto *copy = static_cast<RyStack *>(objects[1].get());
+        EXPECT_EQ(Utf8(RyNameGetString(copy->GetName())), "Source");
+        RyCard *second = static_cast<RyCard *>(copy->GetCards()->Next());
+        ASSERT_NE(second, copy->GetCards());
+        EXPECT_EQ(second->GetId(), source_cards[1]->GetId());
+        // The card data stays with the card it belongs to, not the destination's.
+        auto *copied_field =
+            static_cast<RyField *>(copy->FindControlById(kRyTypeField, field->GetId(), true));
+        ASSERT_NE(copied_field, nullptr) << multi_format;
+        RyOwned<RyString> text;
+        ASSERT_TRUE(copied_field->ExportText(second->GetId(), text.out()));
+        EXPECT_EQ(Utf8(text), "on the second card") << multi_format;
+        RyStack *copied_sub = copy->GetFirstSubstack();
+        ASSERT_NE(copied_sub, nullptr) << multi_format;
+        EXPECT_EQ(Utf8(RyNameGetString(copied_sub->GetName())), "Sub");
+        EXPECT_EQ(copied_sub->GetOwner(), copy);
+        EXPECT_EQ(copy->GetNextSubstack(copied_sub), nullptr);
+
+        // A stack cut short reads as nothing at all.
+        for (size_t size = 12; size < bytes.size() / 2; size += 11)
+            EXPECT_EQ(Read(bytes.substr(0, size), objects), 0u) << size;
+    }
+}
+
 } // namespace
