@@ -164,6 +164,10 @@ TEST_F(Ciphers, FailuresLeaveItAndExplainInTheResult)
                             "bit")
                   .substr(0, 4),
               "368 ");
+    EXPECT_EQ(RunErrorCodes("encrypt \"abc\" using \"no-such-cipher\" with password \"pw\" at "
+                            "2056 bit")
+                  .substr(0, 4),
+              "368 ");
 }
 
 TEST_F(Ciphers, TheCipherListNamesLowerCaseCiphersWithTheirKeyBits)
@@ -300,9 +304,26 @@ TEST_F(RsaKeys, SizesAndKeysAreChecked)
     }
 }
 
+// Points the binding at other files for the test's length.
+struct LibraryFiles
+{
+    LibraryFiles(const char *crypto, const char *ssl) { RySslUseLibraryFiles(crypto, ssl); }
+    ~LibraryFiles() { RySslUseLibraryFiles(nullptr, nullptr); }
+};
+
 TEST_F(Ciphers, WithoutTheLibraryEveryRoutineSaysSo)
 {
-    RySslUseLibraryFiles("libcrypto.so.no-such-version", nullptr);
+    const struct
+    {
+        const char *name;
+        const char *crypto;
+        const char *ssl;
+    } files[] = {
+        {"no crypto library", "libcrypto.so.no-such-version", nullptr},
+        {"no SSL library", nullptr, "libssl.so.no-such-version"},
+        // A library that loads but lacks the functions.
+        {"a library of something else", nullptr, "libz.so.1"},
+    };
     const FunctionRow rows[] = {
         {"a cipher", "encrypt \"abc\" using \"aes-128-cbc\" with password \"pw\"",
          "old|ssl library not found"},
@@ -310,13 +331,17 @@ TEST_F(Ciphers, WithoutTheLibraryEveryRoutineSaysSo)
          "old|error: ssl library initialization failed"},
         {"the cipher list", "put the cipherNames into it", "|ssl library not found"},
     };
-    for (const FunctionRow &row : rows)
-        EXPECT_EQ(Run("put \"old\" into it\n" + std::string(row.body) +
-                      "\nput it & \"|\" & the result into gOut"),
-                  row.expected)
-            << row.name;
-    EXPECT_EQ(RunErrorCodes("get randomBytes(4)").substr(0, 4), "720 ");
-    RySslUseLibraryFiles(nullptr, nullptr);
+    for (const auto &file : files)
+    {
+        LibraryFiles chosen(file.crypto, file.ssl);
+        for (const FunctionRow &row : rows)
+            EXPECT_EQ(Run("put \"old\" into it\n" + std::string(row.body) +
+                          "\nput it & \"|\" & the result into gOut"),
+                      row.expected)
+                << file.name << ", " << row.name;
+        EXPECT_EQ(RunErrorCodes("get randomBytes(4)").substr(0, 4), "720 ") << file.name;
+    }
+    // Loading is tried again at the next use.
     EXPECT_EQ(Run("get randomBytes(4)\nput the length of it & the result into gOut"), "4");
 }
 
