@@ -1,25 +1,54 @@
-// The cipher and RSA routines. Both workers hand their operands to the security service; this
-// build loads no security library, so the service answers its "not found" message, which goes
-// into the result while "it" keeps what it held.
+// The cipher and RSA routines: the operands go to the security library's glue, and its answer
+// goes into "it". A failure the glue explains leaves "it" alone with the explanation in the
+// result; one it cannot explain is an execution error.
 #include "exec/exec_security.h"
+#include "exec/ssl_glue.h"
+#include "foundation/values/owned.h"
 
 namespace
 {
 
-constexpr const char *kNoSecurityLibrary = "ssl library not found";
+enum : uint16_t
+{
+    kExecErrorOutOfMemory = 1,
+    // A failure with neither a message nor a cause of its own, such as a key size the glue
+    // refuses: the operands were wrong.
+    kExecErrorOperand = 368,
+};
+
+void Answer(RyExecContext &context, bool done, RyStringRef output, const RySslFailure &failure)
+{
+    if (done)
+        context.SetItToValue(RyValueOf(output));
+    else if (failure.message != nullptr)
+        context.SetTheResultToValue(RyValueOf(failure.message));
+    else
+        context.Throw(failure.out_of_memory ? kExecErrorOutOfMemory : kExecErrorOperand);
+}
 
 } // namespace
 
-void RyExecSecurity::CipherOperation(RyExecContext &context, bool, RyStringRef, RyNameRef,
-                                     RyStringRef, bool, RyStringRef, RyStringRef, uint16_t)
+void RyExecSecurity::CipherOperation(RyExecContext &context, bool decrypt, RyStringRef data,
+                                     RyNameRef cipher, RyStringRef secret, bool password,
+                                     RyStringRef salt, RyStringRef iv, uint16_t bits)
 {
-    context.SetTheResultToStaticCString(kNoSecurityLibrary);
+    context.SetTheResultToEmpty();
+    RyOwned<RyString> output;
+    RySslFailure failure;
+    bool done = RySslEncryptDecrypt(decrypt, cipher, data, secret, password, salt, iv, bits,
+                                    output.out(), failure);
+    Answer(context, done, output, failure);
 }
 
-void RyExecSecurity::RsaOperation(RyExecContext &context, bool, RyStringRef, bool, RyStringRef,
-                                  RyStringRef)
+void RyExecSecurity::RsaOperation(RyExecContext &context, bool decrypt, RyStringRef data,
+                                  bool public_key, RyStringRef key, RyStringRef passphrase)
 {
-    context.SetTheResultToStaticCString(kNoSecurityLibrary);
+    context.SetTheResultToEmpty();
+    RyOwned<RyString> output;
+    RySslFailure failure;
+    bool done =
+        RySslRsaEncryptDecrypt(!decrypt, public_key, data, key, passphrase, output.out(), failure);
+    Answer(context, done, output, failure);
 }
 
 void RyExecSecurity::ExecEncryptWithPassword(RyExecContext &context, RyStringRef data,

@@ -1,7 +1,7 @@
 // The interprocess-message, alternate-language and cipher routines of the runtime library.
 // This build has no transport to other programs: after their checks the message routines
 // answer "not supported" in the result. Alternate languages go to the build variant's hook.
-// The ciphers need the security library, which is not loaded here.
+// The ciphers, RSA and random bytes need the security library, loaded on first use.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +21,12 @@ struct RyExecSecurity
 
     // That many bytes from the system's cryptographic random source, the result emptied; when
     // they cannot be had (memory included), "error: could not get random bytes" in the result
-    // and no bytes (exec_security_local.cpp).
+    // and no bytes; 720 when the security library cannot be loaded (exec_security_local.cpp).
     static void EvalRandomBytes(RyExecContext &context, uint32_t count, RyDataRef &r_bytes);
-    // No security library is bound in this build: the cipher list is empty with "ssl library
-    // not found" in the result. The alternate languages are the system's (empty when the
-    // doalternate category is forbidden), and the deploy mode has no encryption of its own, so
-    // ryEncrypt fails without a code.
+    // The security library's cipher list, one "name,bits" a line; without the library it is
+    // empty with "ssl library not found" in the result. The alternate languages are the system's
+    // (empty when the doalternate category is forbidden), and the deploy mode has no encryption of
+    // its own, so ryEncrypt fails without a code.
     static void EvalCipherNames(RyExecContext &context, RyStringRef &r_names);
     static void EvalAlternateLanguages(RyExecContext &context, RyStringRef &r_names);
     static void EvalRyEncrypt(RyExecContext &context, RyStringRef value, RyStringRef &r_result);
@@ -41,8 +41,9 @@ struct RyExecSecurity
     static void ExecDoAsAlternateLanguage(RyExecContext &context, RyStringRef script,
                                           RyStringRef language);
     // The symmetric ciphers and RSA (exec_ciphers.cpp). The output goes into "it"; a failure
-    // with a message leaves "it" alone and the message in the result. A missing salt or
-    // initialisation vector is null; 0 key bits is the cipher's own size.
+    // with a message leaves "it" alone and the message in the result, and one without is an
+    // execution error. A missing salt or initialisation vector is null; 0 key bits is the
+    // cipher's own size.
     static void ExecEncryptWithPassword(RyExecContext &context, RyStringRef data, RyNameRef cipher,
                                         RyStringRef password, RyStringRef salt, RyStringRef iv,
                                         uint16_t bits);

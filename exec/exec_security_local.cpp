@@ -1,16 +1,35 @@
-// The security routines that need no security library: random bytes straight from the
-// system's cryptographic source (the engine's own generator is for "random" and repeats its
-// sequence from a seed, so it is never used here), and the answers of the routines that would
-// need one, or the deploy mode's encryption, which this build has neither of.
+// Random bytes straight from the system's cryptographic source (the engine's own generator is
+// for "random" and repeats its sequence from a seed, so it is never used here), the list of
+// the security library's ciphers, the alternate languages, and the deploy mode's encryption,
+// which this build does not have.
 #include "exec/exec_security.h"
 #include "exec/secure_mode.h"
+#include "exec/ssl_glue.h"
 #include "foundation/system/system.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/system_facade.h"
 
+namespace
+{
+
+enum : uint16_t
+{
+    kExecErrorOutOfMemory = 1,
+    kExecErrorNoSecurityLibrary = 720,
+};
+
+} // namespace
+
 void RyExecSecurity::EvalRandomBytes(RyExecContext &context, uint32_t count, RyDataRef &r_bytes)
 {
+    // The bytes are the system's, but the function belongs to the security library, and
+    // scripts that use it expect the library's other functions beside it.
+    if (!RySslInitialize())
+    {
+        context.Throw(kExecErrorNoSecurityLibrary);
+        return;
+    }
     RyDataRef bytes = nullptr;
     if (!RySRandomData(count, bytes))
     {
@@ -25,7 +44,20 @@ void RyExecSecurity::EvalRandomBytes(RyExecContext &context, uint32_t count, RyD
 
 void RyExecSecurity::EvalCipherNames(RyExecContext &context, RyStringRef &r_names)
 {
-    context.SetTheResultToStaticCString("ssl library not found");
+    RySslFailure failure;
+    RyOwned<RyString> names;
+    if (RySslGetCipherNames(names.out(), failure))
+    {
+        context.SetTheResultToEmpty();
+        r_names = names.take();
+        return;
+    }
+    if (failure.message == nullptr)
+    {
+        context.Throw(kExecErrorOutOfMemory);
+        return;
+    }
+    context.SetTheResultToValue(RyValueOf(failure.message));
     r_names = RyValueRetain(kRyEmptyString);
 }
 

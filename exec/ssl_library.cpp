@@ -3,6 +3,10 @@
 // the crypto library.
 #include "exec/ssl_library.h"
 
+#include <cstring>
+#include <string>
+
+#include "objects/utilities.h"
 #include "platform/host/host_library.h"
 
 namespace
@@ -10,16 +14,46 @@ namespace
 
 constexpr const char *kSslLibrary = "libssl.so.3";
 constexpr const char *kCryptoLibrary = "libcrypto.so.3";
+// Fed to the library's generator at start, and the source of the engine's new random seed.
+constexpr int kSeedLength = 16;
 
 RySslLibrary s_library;
 bool s_ready = false;
+void *s_ssl = nullptr;
+void *s_crypto = nullptr;
+std::string s_ssl_file = kSslLibrary;
+std::string s_crypto_file = kCryptoLibrary;
 
-template <typename T> bool Bind(void *ssl, void *crypto, const char *name, T &r_slot)
+void *Find(const char *name)
 {
-    void *address = HostLibraryLookup(ssl, name);
-    if (address == nullptr) address = HostLibraryLookup(crypto, name);
-    r_slot = reinterpret_cast<T>(address);
-    return address != nullptr;
+    void *address = HostLibraryLookup(s_ssl, name);
+    return address != nullptr ? address : HostLibraryLookup(s_crypto, name);
+}
+
+template <typename T> bool Bind(const char *name, T &r_slot)
+{
+    r_slot = reinterpret_cast<T>(Find(name));
+    return r_slot != nullptr;
+}
+
+void Unload()
+{
+    if (s_ssl != nullptr) HostLibraryClose(s_ssl);
+    if (s_crypto != nullptr) HostLibraryClose(s_crypto);
+    s_ssl = s_crypto = nullptr;
+    s_ready = false;
+}
+
+// The engine's seed takes its first 32 bits from the library; the generator itself goes on
+// from where it was.
+void SeedFromLibrary()
+{
+    unsigned char bytes[kSeedLength] = {};
+    (void)s_library.RAND_bytes(bytes, kSeedLength);
+    s_library.RAND_seed(bytes, kSeedLength);
+    uint32_t seed;
+    std::memcpy(&seed, bytes, sizeof seed);
+    RyRandomSeed = seed;
 }
 
 } // namespace
@@ -27,27 +61,34 @@ template <typename T> bool Bind(void *ssl, void *crypto, const char *name, T &r_
 bool RySslInitialize()
 {
     if (s_ready) return true;
-    void *crypto = HostLibraryOpen(kCryptoLibrary);
-    if (crypto == nullptr) return false;
-    void *ssl = HostLibraryOpen(kSslLibrary);
-    if (ssl == nullptr)
+    Unload();
+    s_crypto = HostLibraryOpen(s_crypto_file.c_str());
+    if (s_crypto != nullptr) s_ssl = HostLibraryOpen(s_ssl_file.c_str());
+    if (s_ssl == nullptr)
     {
-        HostLibraryClose(crypto);
+        Unload();
         return false;
     }
     bool bound = true;
-#define RY_SSL_FUNCTION(name) bound = bound && Bind(ssl, crypto, #name, s_library.name);
+#define RY_SSL_FUNCTION(name) bound = bound && Bind(#name, s_library.name);
 #include "exec/ssl_library_functions.inc"
 #undef RY_SSL_FUNCTION
+    (void)Bind("OBJ_NAME_do_all_sorted", s_library.OBJ_NAME_do_all_sorted);
     if (!bound || s_library.OPENSSL_init_ssl(0, nullptr) != 1)
     {
-        HostLibraryClose(ssl);
-        HostLibraryClose(crypto);
+        Unload();
         return false;
     }
-    // The libraries stay loaded for the rest of the process.
+    SeedFromLibrary();
     s_ready = true;
     return true;
+}
+
+void RySslUseLibraryFiles(const char *crypto, const char *ssl)
+{
+    Unload();
+    s_crypto_file = crypto != nullptr ? crypto : kCryptoLibrary;
+    s_ssl_file = ssl != nullptr ? ssl : kSslLibrary;
 }
 
 const RySslLibrary &RySsl()

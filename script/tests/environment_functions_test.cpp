@@ -86,8 +86,9 @@ TEST_F(EnvironmentFunctionsTest, EngineAndHostAnswers)
         {"no focused object", "put the focusedObject into gOut", ""},
         {"flushEvents answers empty", "put \"[\" & flushEvents(\"mouseUp\") & \"]\" into gOut",
          "[]"},
-        {"cipherNames without a security library",
-         "put the cipherNames & \"|\" & the result into gOut", "|ssl library not found"},
+        {"cipherNames lists the security library's ciphers",
+         "put (the cipherNames contains \"aes-128-cbc,128\") & \"|\" & the result into gOut",
+         "true|"},
         {"command argument past the end", "put \"[\" & commandArguments(99) & \"]\" into gOut",
          "[]"},
     };

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "exec/ssl_glue.h"
 #include "exec_script_support.h"
 
 namespace
@@ -177,6 +178,7 @@ TEST_F(TextCommandsTest, FilterWorksOnTextChunksOfVariables)
 
 TEST_F(TextCommandsTest, CiphersWithoutTheSecurityLibraryLeaveItAndExplainInTheResult)
 {
+    RySslUseLibraryFiles("libcrypto.so.no-such-version", nullptr);
     // tX holds "it" and the result after the command.
     const ChunkRow rows[] = {
         {"with a password", "",
@@ -190,12 +192,13 @@ TEST_F(TextCommandsTest, CiphersWithoutTheSecurityLibraryLeaveItAndExplainInTheR
         {"with rsa", "",
          "put \"old\" into it\nencrypt \"abc\" using rsa with public key \"k\" and passphrase "
          "\"p\"\nput it & \"|\" & the result into tX",
-         "old|ssl library not found"},
+         "old|error: ssl library initialization failed"},
         {"a key size beyond 16 bits", "",
          "encrypt \"abc\" using \"aes\" with password \"pw\" at 70000 bit", "error 368"},
     };
     for (const ChunkRow &row : rows)
         EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
+    RySslUseLibraryFiles(nullptr, nullptr);
 }
 
 TEST_F(TextCommandsTest, MalformedFormsGiveTheirParseErrors)
