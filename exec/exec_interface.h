@@ -201,6 +201,10 @@ struct RyExecInterface
     static void EvalWaitDepth(RyExecContext &context, int32_t &r_depth);
     static void EvalMainStacks(RyExecContext &context, RyStringRef &r_names);
     static void EvalFocusedObject(RyExecContext &context, RyStringRef &r_object);
+    // "defaultmenubar" (exec_interface_menubar.cpp): the group's long name, the empty name when
+    // there is none or it is gone; setting it to anything that is no group is error 455.
+    static void GetDefaultMenubar(RyExecContext &context, RyNameRef &r_name);
+    static void SetDefaultMenubar(RyExecContext &context, RyNameRef name);
     // The last find and the selection (exec_interface_found.cpp): the found field's found text,
     // its chunk and line descriptions, its location and "field N"; the selected field's text,
     // chunk, line and location. Empty when no field holds a found or selected range.

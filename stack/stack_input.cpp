@@ -101,6 +101,12 @@ void RyStack::KeyFocusIn()
     if (card == nullptr) return;
     if (RyOpenStacks != nullptr) RyOpenStacks->BringToTop(this);
     RyObjectHandle::AssignFromObject(RyFocusedStack, this);
+    // A document window coming forward counts as a visit to its card; a dialog or palette does
+    // not, nor a group's editing card.
+    bool document = m_mode == kRyStackModeEditable || m_mode == kRyStackModeTopLevel;
+    if (document && GetEditingGroup() == nullptr && RyRecentCards != nullptr &&
+        !RyRecentCards->Add(card))
+        RyErrorReset();
     if ((GetState() & kRyStackStateSuspended) != 0)
     {
         // The card's handler may focus another stack, or delete this one.

@@ -517,7 +517,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     // 12 data
     Row(95, kRyPropertyTypeData), // printersettings
     // 36 name
-    Row(162, kRyPropertyTypeName), // defaultmenubar
+    Row(162, kRyPropertyTypeName, TypedGetter<RyNameRef, RyExecInterface::GetDefaultMenubar>,
+        TypedSetter<RyNameRef, RyExecInterface::SetDefaultMenubar>), // defaultmenubar
     // 27 optional 16-bit signed integer
     Row(109, kRyPropertyTypeOptionalInt16), // printpagenumber, read-only
     // 28 optional 16-bit unsigned integer
