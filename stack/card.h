@@ -154,6 +154,9 @@ class RyCard : public RyObject
     void KeyFocusIn();
     bool MouseMove(int16_t x, int16_t y);
     void MouseLeave();
+    // Only while the mouse is held with the browse tool: the control the press began on, else
+    // the card, hears "dragStart" and becomes the drag's source.
+    void DragStart();
     bool MouseDown(uint32_t button);
     bool MouseUp(uint32_t button, bool released_outside);
     bool DoubleDown(uint32_t button);

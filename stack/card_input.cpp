@@ -194,3 +194,15 @@ bool RyCard::DoubleUp(uint32_t button)
         RyObjectSendWithText(*this, "mouseDoubleUp", ButtonText(button));
     return true;
 }
+
+void RyCard::DragStart()
+{
+    RyStack *stack = GetCardStack();
+    uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : RyCurrentTool;
+    if (!m_mouse_held || tool != kRyToolBrowse) return;
+    RyControl *control = m_mouse_entry != nullptr ? m_mouse_entry->GetControl() : nullptr;
+    RyObject &source =
+        control != nullptr ? static_cast<RyObject &>(*control) : static_cast<RyObject &>(*this);
+    RyObjectHandle::AssignFromObject(RyDragSource, &source);
+    RyObjectSend(source, "dragStart");
+}
