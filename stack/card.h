@@ -161,6 +161,11 @@ class RyCard : public RyObject
     bool MouseUp(uint32_t button, bool released_outside);
     bool DoubleDown(uint32_t button);
     bool DoubleUp(uint32_t button);
+    // The button return activates: the acting default button, else the default one.
+    RyObject *GetDefaultButton() const
+    {
+        return m_acting_default_button != nullptr ? m_acting_default_button : m_default_button;
+    }
     void SetFocusedControl(RyControl *control);
     // Forgets the control as the focused one, when it is.
     void ForgetFocusedControl(RyControl *control);

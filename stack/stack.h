@@ -179,6 +179,9 @@ class RyStack : public RyObject
     // menu bar.
     void KeyFocusIn();
     void KeyFocusOut();
+    // A key the current card left: the stack's editing, card-moving and default-button keys,
+    // then the buttons' mnemonics (stack_keys.cpp); whether one took it.
+    bool TakeKey(uint32_t key);
     // A held press moved far enough to start a drag.
     void DragStart();
     // A wheel step, as its key code: to the control under the mouse, else to the card.

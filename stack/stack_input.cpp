@@ -40,7 +40,8 @@ void ScheduleIdle(RyObject &object)
 bool RyStack::KeyDown(const char *text, uint32_t key)
 {
     RyCard *card = InputCard(*this);
-    return card != nullptr && card->KeyDown(text, key);
+    if (card == nullptr) return false;
+    return card->KeyDown(text, key) || TakeKey(key);
 }
 
 bool RyStack::KeyUp(const char *text, uint32_t key)
