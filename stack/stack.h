@@ -397,3 +397,5 @@ extern double (*RyStackClock)();
 // The lookup of a stack by name, for the names a pasted stack may not take: the dispatcher's
 // main stacks and their substacks; null finds nothing.
 extern RyObject *(*RyStackFindByName)(RyNameRef name);
+// "navigationarrows": the arrow keys a card leaves move through the cards.
+extern bool RyNavigationArrows;

@@ -13,6 +13,7 @@
 #include "platform/host/host_messages.h"
 #include "platform/windows/window_proc.h"
 #include "platform/windows/windows_screen.h"
+#include "stack/click_records.h"
 #include "stack_test_support.h"
 
 namespace
@@ -250,6 +251,25 @@ TEST_F(WindowInput, AskingToCloseTheWindowClosesTheStackUnlessAHandlerKeepsIt)
     Pump();
     EXPECT_EQ(stack->GetOpenCount(), 0u);
     root.answer = kRyExecStatusNotHandled;
+}
+
+TEST_F(WindowInput, APressOnAFieldMakesItTheClickField)
+{
+    auto *field = new TestControl(kRyTypeField);
+    field->SetId(stack->NextObjectId());
+    field->SetRect({100, 100, 50, 20});
+    card->AttachControl(field, nullptr);
+    Post(kHostMessageMouseMove, 0, 110, 105);
+    Post(kHostMessageLeftButtonDown, 0, 110, 105);
+    Post(kHostMessageLeftButtonUp, 0, 110, 105);
+    // A press on the button afterwards leaves the field as the click field.
+    Post(kHostMessageMouseMove, 0, 20, 15);
+    Post(kHostMessageLeftButtonDown, 0, 20, 15);
+    Post(kHostMessageLeftButtonUp, 0, 20, 15);
+    Pump();
+    EXPECT_EQ(RyClickFieldGet(), field);
+    EXPECT_EQ(RyClickStackGet(), stack);
+    RyClickRecordsReset();
 }
 
 TEST_F(WindowInput, AWindowNoStackOwnsIsLeftAlone)
