@@ -138,6 +138,40 @@ TEST_F(WindowInput, TheCharacterAKeyGaveIsTheKeyDownsText)
     EXPECT_EQ(log[3], "root keyUp a");
 }
 
+TEST_F(WindowInput, ARightDoubleClickIsButtonThree)
+{
+    Post(kHostMessageMouseMove, 0, 200, 150);
+    Post(kHostMessageRightButtonDown, 0, 200, 150);
+    Post(kHostMessageRightButtonUp, 0, 200, 150);
+    Post(kHostMessageRightButtonDoubleClick, 0, 200, 150);
+    Post(kHostMessageRightButtonUp, 0, 200, 150);
+    Pump();
+    Lines log = Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(Lines(log.end() - 2, log.end()),
+              (Lines{"root mouseDoubleDown 3", "root mouseDoubleUp 3"}));
+}
+
+TEST_F(WindowInput, PressesMadeWhileAWaitDoesNotDispatchComeAfterwardsInOrder)
+{
+    Post(kHostMessageMouseMove, 0, 20, 15);
+    Post(kHostMessageLeftButtonDown, 0, 20, 15);
+    Post(kHostMessageLeftButtonUp, 0, 20, 15);
+    Post(kHostMessageRightButtonDown, 0, 20, 15);
+    Post(kHostMessageRightButtonUp, 0, 20, 15);
+    HostMessage message;
+    for (int pass = 0; pass < 8 && HostMessagesPeek(message, 0, 0, false); pass++)
+        screen.Wait(0, false, false);
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(screen.GetPendingInput().size(), 5u);
+    // The queue empties on the next dispatching pass, one record a pass.
+    for (int pass = 0; pass < 8 && !screen.GetPendingInput().empty(); pass++)
+        screen.Wait(0, true, false);
+    EXPECT_EQ(Log(), (Lines{"root mouseEnter", "button mouseEnter", "button mouseMove 20 15",
+                            "button mouseDown 1", "button mouseUp 1", "button mouseMove 20 15",
+                            "button mouseDown 3", "button mouseUp 3", "button mouseMove 20 15"}));
+}
+
 TEST_F(WindowInput, AKeyWithoutACharacterIsReleasedWithoutText)
 {
     Post(kHostMessageKeyDown, 0x70);
