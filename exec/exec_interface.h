@@ -212,6 +212,16 @@ struct RyExecInterface
     // there is none or it is gone; setting it to anything that is no group is error 455.
     static void GetDefaultMenubar(RyExecContext &context, RyNameRef &r_name);
     static void SetDefaultMenubar(RyExecContext &context, RyNameRef name);
+    // The input settings (exec_interface_input.cpp): "navigationarrows", "dragdelta",
+    // "doubleclickinterval" (milliseconds) and "doubleclickdelta" (pixels).
+    static void GetNavigationArrows(RyExecContext &context, bool &r_value);
+    static void SetNavigationArrows(RyExecContext &context, bool value);
+    static void GetDragDelta(RyExecContext &context, uint16_t &r_value);
+    static void SetDragDelta(RyExecContext &context, uint16_t value);
+    static void GetDoubleClickInterval(RyExecContext &context, uint16_t &r_value);
+    static void SetDoubleClickInterval(RyExecContext &context, uint16_t value);
+    static void GetDoubleClickDelta(RyExecContext &context, uint16_t &r_value);
+    static void SetDoubleClickDelta(RyExecContext &context, uint16_t value);
     // The last find and the selection (exec_interface_found.cpp): the found field's found text,
     // its chunk and line descriptions, its location and "field N"; the selected field's text,
     // chunk, line and location. Empty when no field holds a found or selected range.

@@ -1,6 +1,7 @@
-// "defaultmenubar" from a button's handler: a group of the default stack named by its name, by
-// its id, or by a reference becomes the default menu bar and reads back as its long name; a
-// name of no group, or a reference to something else, is error 455 and changes nothing.
+// "defaultmenubar" and the input settings from a button's handler: a group of the default stack
+// named by its name, by its id, or by a reference becomes the default menu bar and reads back as
+// its long name; a name of no group, or a reference to something else, is error 455 and changes
+// nothing. The input settings read back what was set.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "exec/tests/object_test_support.h"
 #include "objects/deletion_pool.h"
 #include "objects/dispatch.h"
+#include "objects/event_queue.h"
 #include "objects/predefined_names.h"
 #include "script/tests/command_run_support.h"
 #include "stack/card.h"
@@ -115,6 +117,44 @@ TEST_F(DefaultMenubarTest, AGroupThatIsGoneReadsAsEmpty)
     RunInButton("delete group \"Bar\"\nput the defaultmenubar into gOut");
     EXPECT_EQ(FirstExecError(), "");
     EXPECT_EQ(Global("gOut"), "");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DefaultMenubarTest, TheInputSettingsReadBackWhatWasSet)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *out;
+    } rows[] = {
+        {"the defaults",
+         "put the navigationarrows & \",\" & the dragdelta & \",\" & the doubleclickinterval & "
+         "\",\" & the doubleclickdelta into gOut",
+         "true,4,250,4"},
+        {"set",
+         "set the navigationarrows to false\nset the dragdelta to 9\n"
+         "set the doubleclickinterval to 400\nset the doubleclickdelta to 2\n"
+         "put the navigationarrows & \",\" & the dragdelta & \",\" & "
+         "the doubleclickinterval & \",\" & the doubleclickdelta into gOut",
+         "false,9,400,2"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(RunInButton(row.body), row.out);
+        EXPECT_EQ(FirstExecError(), "");
+    }
+    EXPECT_FALSE(RyNavigationArrows);
+    EXPECT_EQ(RyInputState.drag_delta, 9);
+    RyNavigationArrows = true;
+    RyInputState.drag_delta = 4;
+    RyInputState.double_click_interval = 250;
+    RyInputState.double_click_delta = 4;
 }
 
 } // namespace
