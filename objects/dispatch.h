@@ -77,7 +77,7 @@ class RyDispatch : public RyObject
     void DragStart(const RyPlatformWindow &window);
     // One step of the wheel, as the key code it reads as, to the control under the mouse in
     // the mouse stack, else to its card.
-    void MouseWheel(uint32_t key);
+    static void MouseWheel(uint32_t key);
     // The window was moved or resized: its stack takes the window's rectangle.
     void WindowReshape(const RyPlatformWindow &window);
     // The window was minimised, or shown again (nothing for a stack that is not iconic).

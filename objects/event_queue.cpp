@@ -307,9 +307,8 @@ void DispatchMouseWheel(const RyEventQueueEvent &event)
     if (stack == nullptr || event.handle != RyInputState.mouse_stack) return;
     RyInputState.last_event_time = event.time;
     RyInputState.modifiers = uint16_t(event.modifiers);
-    if (RyDispatcher == nullptr) return;
-    if (event.y != 0) RyDispatcher->MouseWheel(event.y < 0 ? 0xFF1C : 0xFF1D);
-    if (event.x != 0) RyDispatcher->MouseWheel(event.x < 0 ? 0xFF1E : 0xFF1F);
+    if (event.y != 0) RyDispatch::MouseWheel(event.y < 0 ? 0xFF1C : 0xFF1D);
+    if (event.x != 0) RyDispatch::MouseWheel(event.x < 0 ? 0xFF1E : 0xFF1F);
 }
 
 void DispatchMousePosition(const RyEventQueueEvent &event)

@@ -190,7 +190,7 @@ bool DispatchInput(RyWindowsScreen &screen, const HostMessage &input)
         bool negative = int16_t((input.wparam >> 16) & 0xFFFF) < 0;
         uint32_t key = message == kHostMessageMouseWheel ? (negative ? 0xFF1C : 0xFF1D)
                                                          : (negative ? 0xFF1E : 0xFF1F);
-        RyDispatcher->MouseWheel(key);
+        RyDispatch::MouseWheel(key);
         return true;
     }
     char text[8] = "";
