@@ -1,3 +1,4 @@
+// The records of the last presses, read through live handles only.
 #include "stack/click_records.h"
 
 #include "objects/event_queue.h"
