@@ -200,7 +200,28 @@ struct RyExecInterface
     // kind answers empty; no event queue holds them for it to discard.
     static void EvalWaitDepth(RyExecContext &context, int32_t &r_depth);
     static void EvalMainStacks(RyExecContext &context, RyStringRef &r_names);
+    // What the last presses and the focus left (exec_interface_clicks.cpp): the long id of the
+    // object with the keyboard focus, the long name of the click stack, "field N" (or "card
+    // field N" under HyperCard addressing) for the click field and "image N" for the image being
+    // edited; empty when there is none.
     static void EvalFocusedObject(RyExecContext &context, RyStringRef &r_object);
+    static void EvalClickStack(RyExecContext &context, RyStringRef &r_name);
+    static void EvalClickField(RyExecContext &context, RyStringRef &r_field);
+    static void EvalSelectedImage(RyExecContext &context, RyStringRef &r_image);
+    // "defaultmenubar" (exec_interface_menubar.cpp): the group's long name, the empty name when
+    // there is none or it is gone; setting it to anything that is no group is error 455.
+    static void GetDefaultMenubar(RyExecContext &context, RyNameRef &r_name);
+    static void SetDefaultMenubar(RyExecContext &context, RyNameRef name);
+    // The input settings (exec_interface_input.cpp): "navigationarrows", "dragdelta",
+    // "doubleclickinterval" (milliseconds) and "doubleclickdelta" (pixels).
+    static void GetNavigationArrows(RyExecContext &context, bool &r_value);
+    static void SetNavigationArrows(RyExecContext &context, bool value);
+    static void GetDragDelta(RyExecContext &context, uint16_t &r_value);
+    static void SetDragDelta(RyExecContext &context, uint16_t value);
+    static void GetDoubleClickInterval(RyExecContext &context, uint16_t &r_value);
+    static void SetDoubleClickInterval(RyExecContext &context, uint16_t value);
+    static void GetDoubleClickDelta(RyExecContext &context, uint16_t &r_value);
+    static void SetDoubleClickDelta(RyExecContext &context, uint16_t value);
     // The last find and the selection (exec_interface_found.cpp): the found field's found text,
     // its chunk and line descriptions, its location and "field N"; the selected field's text,
     // chunk, line and location. Empty when no field holds a found or selected range.

@@ -1,6 +1,5 @@
 // What scripts may ask about the engine's windows and waits: how deeply waits nest, which stacks
-// are main and open stacks and which is on top, the colour names, and which object has the key
-// focus (none can have it without windows).
+// are main and open stacks and which is on top, and the colour names.
 #include "exec/exec_interface.h"
 #include "foundation/collections/list.h"
 #include "foundation/values/error.h"
@@ -95,11 +94,6 @@ void RyExecInterface::EvalMainStacks(RyExecContext &context, RyStringRef &r_name
         RyErrorReset();
         context.SetStatus(kRyExecStatusError);
     }
-}
-
-void RyExecInterface::EvalFocusedObject(RyExecContext &, RyStringRef &r_object)
-{
-    Empty(r_object);
 }
 
 void RyExecInterface::EvalFlushEvents(RyExecContext &, RyNameRef, RyStringRef &r_result)

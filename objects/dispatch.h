@@ -73,6 +73,19 @@ class RyDispatch : public RyObject
     bool KeyUp(const RyPlatformWindow &window, const char *text, uint32_t key);
     void WindowFocusIn(const RyPlatformWindow &window);
     void WindowFocusOut(const RyPlatformWindow &window);
+    // A press held far enough from where it began starts a drag from the stack under it.
+    void DragStart(const RyPlatformWindow &window);
+    // One step of the wheel, as the key code it reads as, to the control under the mouse in
+    // the mouse stack, else to its card.
+    static void MouseWheel(uint32_t key);
+    // The window was moved or resized: its stack takes the window's rectangle.
+    void WindowReshape(const RyPlatformWindow &window);
+    // The window was minimised, or shown again (nothing for a stack that is not iconic).
+    void WindowIconify(const RyPlatformWindow &window);
+    void WindowUniconify(const RyPlatformWindow &window);
+    // The user asked to close the window: "closeStackRequest" to the stack's current card,
+    // and the stack closes unless a handler took the message without passing it.
+    void WindowCloseRequest(const RyPlatformWindow &window);
     // The stack shown as the open menu, or none.
     void SetMenuStack(RyStack *stack);
     void ClearMenuStack();

@@ -22,6 +22,8 @@ void RyDispatch::MouseMove(const RyPlatformWindow &window, int16_t x, int16_t y)
     RyStack *stack = FindStackByWindowId(window);
     if (stack == nullptr) return;
     RyObject *previous = RyObjectHandle::Get(RyInputState.mouse_stack);
+    // A press reports where it happened; the stack has heard of that point already.
+    if (previous == stack && x == RyInputState.mouse_x && y == RyInputState.mouse_y) return;
     if (previous != stack)
     {
         RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, stack);
@@ -81,4 +83,36 @@ void RyDispatch::WindowFocusIn(const RyPlatformWindow &window)
 void RyDispatch::WindowFocusOut(const RyPlatformWindow &window)
 {
     if (RyStack *stack = FindStackByWindowId(window)) stack->KeyFocusOut();
+}
+
+void RyDispatch::DragStart(const RyPlatformWindow &window)
+{
+    if (RyStack *target = Target(*this, window)) target->DragStart();
+}
+
+void RyDispatch::MouseWheel(uint32_t key)
+{
+    RyObject *object = RyObjectHandle::Get(RyInputState.mouse_stack);
+    if (object == nullptr || object->GetType() != 41) return;
+    static_cast<RyStack *>(object)->WheelStep(key);
+}
+
+void RyDispatch::WindowReshape(const RyPlatformWindow &window)
+{
+    if (RyStack *stack = FindStackByWindowId(window)) stack->Reconfigure();
+}
+
+void RyDispatch::WindowIconify(const RyPlatformWindow &window)
+{
+    if (RyStack *stack = FindStackByWindowId(window)) stack->Iconify();
+}
+
+void RyDispatch::WindowUniconify(const RyPlatformWindow &window)
+{
+    if (RyStack *stack = FindStackByWindowId(window)) stack->Uniconify();
+}
+
+void RyDispatch::WindowCloseRequest(const RyPlatformWindow &window)
+{
+    if (RyStack *stack = FindStackByWindowId(window)) stack->CloseRequest();
 }

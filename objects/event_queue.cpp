@@ -28,7 +28,7 @@
 
 RyObject *(*RyEventQueueCurrentCardOfDefaultStack)() = nullptr;
 
-RyEngineInputState RyInputState = {nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 250, 4};
+RyEngineInputState RyInputState = {nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, 250, 4, 4};
 
 namespace
 {
@@ -307,19 +307,8 @@ void DispatchMouseWheel(const RyEventQueueEvent &event)
     if (stack == nullptr || event.handle != RyInputState.mouse_stack) return;
     RyInputState.last_event_time = event.time;
     RyInputState.modifiers = uint16_t(event.modifiers);
-    auto send = [](RyStack &stack, uint32_t key)
-    {
-        RyCard *card = stack.GetCurrentCard();
-        if (card == nullptr)
-            stack.KeyDown("", key);
-        else if (RyControl *control = card->GetMouseControl())
-            (void)(RyObjectSendKeyDown(*control, "", key) || control->KeyDown("", key));
-        else
-            card->KeyDown("", key);
-    };
-    if (event.y != 0) send(*stack, event.y < 0 ? 0xFF1C : 0xFF1D);
-    stack = MouseStack();
-    if (stack != nullptr && event.x != 0) send(*stack, event.x < 0 ? 0xFF1E : 0xFF1F);
+    if (event.y != 0) RyDispatch::MouseWheel(event.y < 0 ? 0xFF1C : 0xFF1D);
+    if (event.x != 0) RyDispatch::MouseWheel(event.x < 0 ? 0xFF1E : 0xFF1F);
 }
 
 void DispatchMousePosition(const RyEventQueueEvent &event)

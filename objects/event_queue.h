@@ -111,6 +111,8 @@ struct RyEngineInputState
     // The double-click limits.
     uint32_t double_click_interval;
     uint16_t double_click_delta;
+    // How far a held press must move before it starts a drag ("dragdelta").
+    uint16_t drag_delta;
 };
 extern RyEngineInputState RyInputState;
 

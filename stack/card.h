@@ -154,10 +154,18 @@ class RyCard : public RyObject
     void KeyFocusIn();
     bool MouseMove(int16_t x, int16_t y);
     void MouseLeave();
+    // Only while the mouse is held with the browse tool: the control the press began on, else
+    // the card, hears "dragStart" and becomes the drag's source.
+    void DragStart();
     bool MouseDown(uint32_t button);
     bool MouseUp(uint32_t button, bool released_outside);
     bool DoubleDown(uint32_t button);
     bool DoubleUp(uint32_t button);
+    // The button return activates: the acting default button, else the default one.
+    RyObject *GetDefaultButton() const
+    {
+        return m_acting_default_button != nullptr ? m_acting_default_button : m_default_button;
+    }
     void SetFocusedControl(RyControl *control);
     // Forgets the control as the focused one, when it is.
     void ForgetFocusedControl(RyControl *control);

@@ -4,6 +4,7 @@
 // began on. Keys go to the focused control. What no control takes, the card sends to itself.
 #include "stack/card.h"
 
+#include "stack/click_records.h"
 #include "stack/control.h"
 #include "stack/engine_view.h"
 #include "stack/group.h"
@@ -129,6 +130,7 @@ bool RyCard::MouseDown(uint32_t button)
     m_mouse_held = true;
     if (RyControl *control = m_mouse_entry != nullptr ? m_mouse_entry->GetControl() : nullptr)
     {
+        RyClickRecordPress(*control);
         if (!control->MouseDown(button) && tool == kRyToolBrowse)
             RyObjectSendWithText(*this, "mouseDown", ButtonText(button));
         return true;
@@ -172,6 +174,7 @@ bool RyCard::DoubleDown(uint32_t button)
     if (RyControl *control = m_mouse_entry != nullptr ? m_mouse_entry->GetControl() : nullptr)
     {
         m_mouse_held = true;
+        RyClickRecordPress(*control);
         if (!control->MouseDoubleDown(button) && tool == kRyToolBrowse)
             RyObjectSendWithText(*this, "mouseDoubleDown", ButtonText(button));
         return true;
@@ -193,4 +196,16 @@ bool RyCard::DoubleUp(uint32_t button)
     if (button != 1 || tool == kRyToolBrowse)
         RyObjectSendWithText(*this, "mouseDoubleUp", ButtonText(button));
     return true;
+}
+
+void RyCard::DragStart()
+{
+    RyStack *stack = GetCardStack();
+    uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : RyCurrentTool;
+    if (!m_mouse_held || tool != kRyToolBrowse) return;
+    RyControl *control = m_mouse_entry != nullptr ? m_mouse_entry->GetControl() : nullptr;
+    RyObject &source =
+        control != nullptr ? static_cast<RyObject &>(*control) : static_cast<RyObject &>(*this);
+    RyObjectHandle::AssignFromObject(RyDragSource, &source);
+    RyObjectSend(source, "dragStart");
 }

@@ -28,9 +28,9 @@ uint32_t CharacterOfKey(uint32_t key)
     return 0;
 }
 
-// A button acts as if clicked: it hears the press and the release of the first button, with
-// the modifiers the binding counts.
-void Activate(RyObject *button, uint32_t modifiers)
+} // namespace
+
+void RyStackActivateButton(RyObject *button, uint32_t modifiers)
 {
     RyInputState.modifiers = uint16_t(modifiers);
     RyOwned<RyNumber> first;
@@ -40,8 +40,6 @@ void Activate(RyObject *button, uint32_t modifiers)
     if (RyObjectHandle::IsValid(button->GetHandle()))
         button->MessageWithValue(kRyMouseUpName, RyValueOf(first.get()));
 }
-
-} // namespace
 
 void RyStackList::ReleaseBindings()
 {
@@ -140,7 +138,7 @@ bool RyStackList::HandleAccelerator(uint32_t key)
         if (stack == nullptr || Find(stack) == nullptr) continue;
         // The entry may go while the button runs: what it named is taken first.
         RyObjectHandle *button = RyObjectHandle::Retain(entry.button);
-        Activate(RyObjectHandle::Get(button), state);
+        RyStackActivateButton(RyObjectHandle::Get(button), state);
         RyObjectHandle::Release(button);
         return true;
     }
@@ -182,6 +180,23 @@ RyObject *RyStackList::FindMnemonic(uint32_t character)
             if (entry.character == character && button->GetStack() == stack) return button;
         }
     return nullptr;
+}
+
+bool RyStackList::HandleMnemonic(uint32_t character)
+{
+    PurgeBindings();
+    for (const Mnemonic &entry : m_mnemonics)
+    {
+        RyObject *button = RyObjectHandle::Get(entry.button);
+        if (entry.character != character || !button->IsVisible(false) ||
+            (button->GetFlags() & kRyObjectFlagDisabled) != 0)
+            continue;
+        RyObjectHandle *held = RyObjectHandle::Retain(entry.button);
+        RyStackActivateButton(button, RyInputState.modifiers);
+        RyObjectHandle::Release(held);
+        return true;
+    }
+    return false;
 }
 
 uint32_t RyStackList::GetAcceleratorCount()

@@ -82,6 +82,9 @@ class RyStackList
     void RemoveMnemonic(RyObject *button);
     // The first button of the character whose stack is open, walking the stacks from the head.
     RyObject *FindMnemonic(uint32_t character);
+    // The first visible, enabled button of the character in the table's order is activated;
+    // false when there is none.
+    bool HandleMnemonic(uint32_t character);
     uint32_t GetAcceleratorCount();
     uint32_t GetMnemonicCount();
 
@@ -262,6 +265,10 @@ class RyCardHistory
 };
 
 // The lists start-up makes and shut-down frees.
+// A button acts as if clicked: it hears the press and the release of the first mouse button,
+// with those modifiers.
+void RyStackActivateButton(RyObject *button, uint32_t modifiers);
+
 extern RyStackList *RyOpenStacks;
 extern RyStackList *RyStacksToDelete;
 extern RySelectionList *RySelection;

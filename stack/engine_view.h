@@ -43,6 +43,8 @@ enum RyLook : uint32_t
 
 extern uint32_t RyCurrentTool;
 extern uint32_t RyLookAndFeel;
+// "navigationarrows": the arrow keys a card leaves move through the cards.
+extern bool RyNavigationArrows;
 // The look a native theme emulates; 0 while no theme is active.
 extern uint32_t RyThemeEmulatedLook;
 extern uint16_t RyFocusBorderWidth;

@@ -36,6 +36,8 @@ enum : uint32_t
     kRyStackStateMoved = 1u << 13,
     // The stack lost the keyboard focus while open; "resumeStack" goes out when it comes back.
     kRyStackStateSuspended = 1u << 16,
+    // The window is minimised; the stack stays open.
+    kRyStackStateIconic = 1u << 18,
     // editMenus: the stack shows no menu bar of its own in a top-level mode.
     kRyStackStateEditMenus = 1u << 27,
 };
@@ -177,6 +179,21 @@ class RyStack : public RyObject
     // menu bar.
     void KeyFocusIn();
     void KeyFocusOut();
+    // A key the current card left: the stack's editing, card-moving and default-button keys,
+    // then the buttons' mnemonics (stack_keys.cpp); whether one took it.
+    bool TakeKey(uint32_t key);
+    // A held press moved far enough to start a drag.
+    void DragStart();
+    // A wheel step, as its key code: to the control under the mouse, else to the card.
+    void WheelStep(uint32_t key);
+    // The window was minimised ("iconifyStack") or shown again ("uniconifyStack"); each does
+    // nothing when the stack is already in that state.
+    void Iconify();
+    void Uniconify();
+    bool IsIconic() const { return (GetState() & kRyStackStateIconic) != 0; }
+    // The user asked to close the window: unless the current card's "closeStackRequest"
+    // handler takes the message without passing it, the stack loses the focus and closes.
+    void CloseRequest();
     // The top-level group of the stack that menubar names; null when there is none.
     RyObject *FindMenubarGroup() const;
     // For the focused, open stack while menus are not locked: its menu bar becomes the engine's
@@ -380,3 +397,5 @@ extern double (*RyStackClock)();
 // The lookup of a stack by name, for the names a pasted stack may not take: the dispatcher's
 // main stacks and their substacks; null finds nothing.
 extern RyObject *(*RyStackFindByName)(RyNameRef name);
+// "navigationarrows": the arrow keys a card leaves move through the cards.
+extern bool RyNavigationArrows;

@@ -9,10 +9,12 @@
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
 #include "stack/card.h"
+#include "stack/control.h"
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 #include "stack/object_messages.h"
 #include "stack/stack.h"
+#include "stack/tool_tip.h"
 
 namespace
 {
@@ -38,7 +40,8 @@ void ScheduleIdle(RyObject &object)
 bool RyStack::KeyDown(const char *text, uint32_t key)
 {
     RyCard *card = InputCard(*this);
-    return card != nullptr && card->KeyDown(text, key);
+    if (card == nullptr) return false;
+    return card->KeyDown(text, key) || TakeKey(key);
 }
 
 bool RyStack::KeyUp(const char *text, uint32_t key)
@@ -101,6 +104,12 @@ void RyStack::KeyFocusIn()
     if (card == nullptr) return;
     if (RyOpenStacks != nullptr) RyOpenStacks->BringToTop(this);
     RyObjectHandle::AssignFromObject(RyFocusedStack, this);
+    // A document window coming forward counts as a visit to its card; a dialog or palette does
+    // not, nor a group's editing card.
+    bool document = m_mode == kRyStackModeEditable || m_mode == kRyStackModeTopLevel;
+    if (document && GetEditingGroup() == nullptr && RyRecentCards != nullptr &&
+        !RyRecentCards->Add(card))
+        RyErrorReset();
     if ((GetState() & kRyStackStateSuspended) != 0)
     {
         // The card's handler may focus another stack, or delete this one.
@@ -141,4 +150,49 @@ void RyStack::KeyFocusOut()
         if (card == nullptr) return;
     }
     card->KeyFocusOut();
+}
+
+void RyStack::DragStart()
+{
+    if (RyCard *card = InputCard(*this)) card->DragStart();
+}
+
+void RyStack::WheelStep(uint32_t key)
+{
+    RyCard *card = InputCard(*this);
+    if (card == nullptr) return;
+    if (RyControl *control = card->GetMouseControl())
+        (void)(RyObjectSendKeyDown(*control, "", key) || control->KeyDown("", key));
+    else
+        card->KeyDown("", key);
+}
+
+void RyStack::Iconify()
+{
+    if (IsIconic()) return;
+    RyToolTipClearCurrent();
+    SetState(true, kRyStackStateIconic);
+    if (RyCard *card = InputCard(*this)) RyObjectSend(*card, "iconifyStack");
+}
+
+void RyStack::Uniconify()
+{
+    if (!IsIconic()) return;
+    SetState(false, kRyStackStateIconic);
+    if (RyOpenStacks != nullptr) RyOpenStacks->BringToTop(this);
+    if (RyCard *card = InputCard(*this)) RyObjectSend(*card, "uniconifyStack");
+}
+
+void RyStack::CloseRequest()
+{
+    RyCard *card = InputCard(*this);
+    if (card == nullptr) return;
+    RyObjectHandle *held = RyObjectHandle::Retain(GetHandle());
+    RyExecStatus status = RyObjectSend(*card, "closeStackRequest");
+    bool close = RyObjectHandle::IsValid(held) &&
+                 (status == kRyExecStatusPass || status == kRyExecStatusNotHandled);
+    RyObjectHandle::Release(held);
+    if (!close) return;
+    KeyFocusOut();
+    CloseWindow();
 }

@@ -12,8 +12,12 @@ struct HostEvent;
 
 enum HostMessageNumber : uint32_t
 {
+    kHostMessageMove = 0x0003,
+    kHostMessageSize = 0x0005,
     kHostMessageSetFocus = 0x0007,
+    kHostMessageKillFocus = 0x0008,
     kHostMessagePaint = 0x000F,
+    kHostMessageClose = 0x0010,
     kHostMessageKeyDown = 0x0100,
     kHostMessageKeyUp = 0x0101,
     kHostMessageChar = 0x0102,
@@ -32,9 +36,20 @@ enum HostMessageNumber : uint32_t
     kHostMessageMiddleButtonDown = 0x0207,
     kHostMessageMiddleButtonUp = 0x0208,
     kHostMessageMiddleButtonDoubleClick = 0x0209,
+    // The wheel's step is the signed high word of wParam.
+    kHostMessageMouseWheel = 0x020A,
+    kHostMessageMouseHorizontalWheel = 0x020E,
     kHostMessageMouseLast = 0x020E,
+    kHostMessageCaptureChanged = 0x0215,
     kHostMessageUser = 0x0400,
     kHostMessageApp = 0x8000,
+};
+
+// wParam of kHostMessageSize.
+enum : uint32_t
+{
+    kHostSizeRestored = 0,
+    kHostSizeMinimized = 1,
 };
 
 enum HostKeyCode : uint32_t

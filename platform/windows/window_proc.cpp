@@ -2,11 +2,14 @@
 // waits in the screen's queue, so that scripts see it later in order and with the modifiers it
 // came with; the abort key is noticed on the way in. Dispatched input goes to the dispatch root,
 // which hands it to the window's stack: moves, presses and releases of the three buttons with
-// double clicks told apart, keys without a character, the characters keys gave, and the focus.
+// double and triple clicks told apart, the start of a drag, wheel steps, keys with the character
+// they gave (on the way down and up), the focus coming and going; and the window's own changes:
+// moved, resized or minimised, and asked to close.
 #include "platform/windows/window_proc.h"
 
 #include "foundation/strings/string_encoding.h"
 #include "objects/dispatch.h"
+#include "objects/event_queue.h"
 #include "platform/windows/windows_screen.h"
 
 bool (*RyWindowInputHandler)(const HostMessage &message, uint16_t modifiers) = nullptr;
@@ -16,7 +19,7 @@ namespace
 
 bool IsInput(uint32_t message)
 {
-    return message == kHostMessageSetFocus ||
+    return message == kHostMessageSetFocus || message == kHostMessageKillFocus ||
            (message >= kHostMessageKeyDown && message <= kHostMessageSysDeadChar) ||
            (message >= kHostMessageMouseMove && message <= kHostMessageMouseLast);
 }
@@ -24,11 +27,33 @@ bool IsInput(uint32_t message)
 bool IsKeyOrButton(uint32_t message)
 {
     return (message >= kHostMessageKeyDown && message <= kHostMessageSysDeadChar) ||
-           (message > kHostMessageMouseMove && message <= kHostMessageMouseLast);
+           (message > kHostMessageMouseMove && message <= kHostMessageMiddleButtonDoubleClick);
 }
 
-// A double-click press makes the release that follows a double-click release.
-bool s_double_pending = false;
+bool IsButton(uint32_t message)
+{
+    return message >= kHostMessageLeftButtonDown && message <= kHostMessageMiddleButtonDoubleClick;
+}
+
+// What the procedure remembers between messages of one press or one key.
+struct InputTracking
+{
+    // The window that took the mouse at a press, and the engine button of that press.
+    void *capture_window;
+    uint32_t capture_button;
+    bool drag_started;
+    // A double-click press makes the release that follows a double-click release.
+    bool double_pending;
+    // A double-click release arms the chain: a single press soon after, close by, is a triple.
+    bool chain_armed;
+    uint32_t chain_time;
+    bool triple_click;
+    // The key code of the last key message and the character it gave, for its release.
+    uint32_t last_key_code;
+    char16_t last_character;
+    bool has_last_character;
+};
+InputTracking s_tracking = {};
 
 uint32_t ButtonOf(uint32_t message)
 {
@@ -36,11 +61,99 @@ uint32_t ButtonOf(uint32_t message)
     return message <= kHostMessageRightButtonDoubleClick ? 3 : 2;
 }
 
-// The key messages' character as UTF-8 text.
-void CharacterText(uint64_t unit, char (&r_text)[8])
+// 0 a press, 1 a release, 2 a double-click press.
+uint32_t ButtonKind(uint32_t message)
 {
-    char16_t units[1] = {char16_t(unit)};
+    return (message - kHostMessageLeftButtonDown) % 3;
+}
+
+RyPoint PointOf(RyWindowsScreen &screen, int64_t lparam)
+{
+    return screen.ScreenToLogicalPoint(
+        {int16_t(lparam & 0xFFFF), int16_t((lparam >> 16) & 0xFFFF)});
+}
+
+bool Near(int32_t a, int32_t b, uint32_t limit)
+{
+    int32_t distance = a < b ? b - a : a - b;
+    return uint32_t(distance) < limit;
+}
+
+// The key messages' character as UTF-8 text.
+void CharacterText(char16_t unit, char (&r_text)[8])
+{
+    char16_t units[1] = {unit};
     r_text[RyUnicodeCharsToUTF8(units, 1, r_text, sizeof r_text - 1)] = '\0';
+}
+
+// The capture and the held buttons follow the presses even while input waits in the queue.
+void TrackButton(const RyPumpState &state, void *window, uint32_t message)
+{
+    uint32_t button = ButtonOf(message);
+    uint16_t bit = uint16_t(1u << (button - 1));
+    if (ButtonKind(message) == 1)
+    {
+        if (state.fresh != 0) s_tracking.capture_window = nullptr;
+        s_tracking.capture_button = 0;
+        RyMouseButtons &= uint16_t(~bit);
+        return;
+    }
+    if (state.fresh != 0)
+    {
+        s_tracking.capture_window = window;
+        s_tracking.capture_button = button;
+    }
+    RyMouseButtons |= bit;
+    if (ButtonKind(message) == 2) s_tracking.double_pending = true;
+}
+
+void DispatchButton(RyWindowsScreen &screen, const RyPlatformWindow &window,
+                    const HostMessage &input)
+{
+    uint32_t button = ButtonOf(input.message);
+    switch (ButtonKind(input.message))
+    {
+    case 1:
+        if (s_tracking.double_pending)
+        {
+            s_tracking.chain_time = input.time;
+            s_tracking.double_pending = false;
+            s_tracking.chain_armed = true;
+            RyDispatcher->DoubleUp(window, button);
+        }
+        else
+            RyDispatcher->MouseUp(window, button);
+        return;
+    case 2:
+        RyDispatcher->DoubleDown(window, button);
+        return;
+    default:
+        break;
+    }
+    RyPoint point = PointOf(screen, input.lparam);
+    s_tracking.triple_click =
+        s_tracking.chain_armed &&
+        input.time - s_tracking.chain_time < RyInputState.double_click_interval &&
+        Near(point.x, RyInputState.click_x, RyInputState.double_click_delta) &&
+        Near(point.y, RyInputState.click_y, RyInputState.double_click_delta);
+    s_tracking.chain_armed = false;
+    s_tracking.drag_started = false;
+    RyDispatcher->MouseMove(window, point.x, point.y);
+    RyDispatcher->MouseDown(window, button);
+}
+
+// A move while a press holds the mouse becomes a drag once it has gone far enough.
+void DispatchMove(RyWindowsScreen &screen, const RyPlatformWindow &window, const HostMessage &input)
+{
+    RyPoint point = PointOf(screen, input.lparam);
+    RyDispatcher->MouseMove(window, point.x, point.y);
+    if (RyMouseButtons == 0 || s_tracking.capture_window == nullptr || s_tracking.drag_started)
+        return;
+    if (Near(point.x, RyInputState.click_x, RyInputState.drag_delta) &&
+        Near(point.y, RyInputState.click_y, RyInputState.drag_delta))
+        return;
+    s_tracking.drag_started = true;
+    RyDispatcher->DragStart(window);
 }
 
 // Answers whether the root had a stack for it.
@@ -56,40 +169,28 @@ bool DispatchInput(RyWindowsScreen &screen, const HostMessage &input)
         RyDispatcher->WindowFocusIn(window);
         return true;
     }
-    if (message == kHostMessageMouseMove)
+    if (message == kHostMessageKillFocus)
     {
-        RyPoint point = screen.ScreenToLogicalPoint(
-            {int16_t(input.lparam & 0xFFFF), int16_t((input.lparam >> 16) & 0xFFFF)});
-        RyDispatcher->MouseMove(window, point.x, point.y);
+        RyDispatcher->WindowFocusOut(window);
         return true;
     }
-    if (message > kHostMessageMouseMove && message <= kHostMessageMiddleButtonDoubleClick)
+    if (message == kHostMessageMouseMove)
     {
-        uint32_t button = ButtonOf(message);
-        uint32_t kind = (message - kHostMessageLeftButtonDown) % 3;
-        uint16_t bit = uint16_t(1u << (button - 1));
-        if (kind == 1)
-        {
-            RyMouseButtons &= uint16_t(~bit);
-            if (s_double_pending)
-            {
-                s_double_pending = false;
-                RyDispatcher->DoubleUp(window, button);
-            }
-            else
-                RyDispatcher->MouseUp(window, button);
-        }
-        else
-        {
-            RyMouseButtons |= bit;
-            if (kind == 2)
-            {
-                s_double_pending = true;
-                RyDispatcher->DoubleDown(window, button);
-            }
-            else
-                RyDispatcher->MouseDown(window, button);
-        }
+        DispatchMove(screen, window, input);
+        return true;
+    }
+    if (IsButton(message))
+    {
+        DispatchButton(screen, window, input);
+        return true;
+    }
+    if (message == kHostMessageMouseWheel || message == kHostMessageMouseHorizontalWheel)
+    {
+        // Only the direction of a step counts, however far the wheel turned.
+        bool negative = int16_t((input.wparam >> 16) & 0xFFFF) < 0;
+        uint32_t key = message == kHostMessageMouseWheel ? (negative ? 0xFF1C : 0xFF1D)
+                                                         : (negative ? 0xFF1E : 0xFF1F);
+        RyDispatch::MouseWheel(key);
         return true;
     }
     char text[8] = "";
@@ -98,17 +199,62 @@ bool DispatchInput(RyWindowsScreen &screen, const HostMessage &input)
     case kHostMessageKeyDown:
     case kHostMessageSysKeyDown:
         // A key that gives a character arrives as that character.
+        s_tracking.last_key_code = state.key_code;
+        s_tracking.has_last_character = false;
         RyDispatcher->KeyDown(window, text, state.key_code);
         return true;
     case kHostMessageChar:
     case kHostMessageSysChar:
-        CharacterText(input.wparam, text);
-        RyDispatcher->KeyDown(window, text,
-                              state.key_code != 0 ? state.key_code : uint32_t(input.wparam));
+    {
+        uint32_t code = state.key_code != 0 ? state.key_code : uint32_t(input.wparam);
+        s_tracking.last_key_code = code;
+        s_tracking.last_character = char16_t(input.wparam);
+        s_tracking.has_last_character = true;
+        CharacterText(s_tracking.last_character, text);
+        RyDispatcher->KeyDown(window, text, code);
         return true;
+    }
     case kHostMessageKeyUp:
     case kHostMessageSysKeyUp:
+        // The release of the key that gave a character carries it too.
+        if (s_tracking.has_last_character && s_tracking.last_key_code == state.key_code)
+            CharacterText(s_tracking.last_character, text);
+        else
+        {
+            s_tracking.last_key_code = state.key_code;
+            s_tracking.has_last_character = false;
+        }
         RyDispatcher->KeyUp(window, text, state.key_code);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The window's own changes, which the stack takes whether or not the pump dispatches.
+bool DispatchWindowChange(uint32_t message, void *handle, uint64_t wparam)
+{
+    if (RyDispatcher == nullptr) return false;
+    RyPlatformWindow window = {0, handle};
+    switch (message)
+    {
+    case kHostMessageMove:
+        RyDispatcher->WindowReshape(window);
+        return true;
+    case kHostMessageSize:
+        if (wparam == kHostSizeMinimized)
+        {
+            RyDispatcher->WindowIconify(window);
+            return true;
+        }
+        RyDispatcher->WindowReshape(window);
+        RyDispatcher->WindowUniconify(window);
+        return true;
+    case kHostMessageClose:
+        RyDispatcher->WindowCloseRequest(window);
+        return true;
+    case kHostMessageCaptureChanged:
+        s_tracking.capture_window = nullptr;
         return true;
     default:
         return false;
@@ -124,6 +270,16 @@ bool RyIsAbortKey(uint32_t message, uint64_t wparam)
            (wparam == kHostKeyPeriod && HostMessagesIsKeyDown(kHostKeyControl));
 }
 
+bool RyWindowProcIsTripleClick()
+{
+    return s_tracking.triple_click;
+}
+
+void RyWindowProcReset()
+{
+    s_tracking = {};
+}
+
 int64_t RyWindowProc(RyWindowsScreen &screen, void *window, uint32_t message, uint64_t wparam,
                      int64_t lparam)
 {
@@ -133,7 +289,13 @@ int64_t RyWindowProc(RyWindowsScreen &screen, void *window, uint32_t message, ui
         state.handled = 1;
         return 0;
     }
+    if (DispatchWindowChange(message, window, wparam))
+    {
+        state.handled = 1;
+        return 0;
+    }
     if (!IsInput(message)) return 0;
+    if (IsButton(message)) TrackButton(state, window, message);
     HostMessage input = {window, message, wparam, lparam, RyMessageTime};
     if (state.dispatch == 0)
     {

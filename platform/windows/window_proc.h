@@ -18,3 +18,9 @@ extern bool (*RyWindowInputHandler)(const HostMessage &message, uint16_t modifie
 
 // Whether a key-down message is the abort key: Control+Break, or Control+period.
 bool RyIsAbortKey(uint32_t message, uint64_t wparam);
+
+// Whether the last single press completed a triple click: within the double-click interval and
+// distance of a double click's release.
+bool RyWindowProcIsTripleClick();
+// Forgets the capture, the click chain and the last key, as at start-up.
+void RyWindowProcReset();

@@ -324,3 +324,8 @@ void RyWindowsScreen::FlushEvents(RyFlushKind kind)
         else
             ++record;
 }
+
+bool RyWindowsScreen::IsTripleClick()
+{
+    return RyWindowProcIsTripleClick();
+}

@@ -63,6 +63,7 @@ class RyWindowsScreen : public RyScreenContext
     bool GetMouseButtonState(uint32_t button, bool &r_abort) override;
     bool TakeMouseClick(uint32_t button, bool &r_abort) override;
     void FlushEvents(RyFlushKind kind) override;
+    bool IsTripleClick() override;
 
     // Fonts. Files load for this process only, whatever the flag, and register with the
     // graphics library, which measures and draws with them; the handle is unused.

@@ -19,6 +19,7 @@
 #include "script/diagnostic_list.h"
 #include "script/nodes/chunk.h"
 #include "script/nodes/variable_ref.h"
+#include "stack/click_records.h"
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 #include "stack/field_control.h"
@@ -72,6 +73,12 @@ RyObject *FunctionObject(uint32_t function)
 {
     switch (function)
     {
+    case 27: // clickcharchunk
+    case 28: // clickchunk
+    case 29: // clickfield
+    case 31: // clickline
+    case 34: // clicktext
+        return RyClickFieldGet();
     case 57: // dragdestination
         return RyObjectHandle::Get(RyDragDestination);
     case 58: // dragsource
@@ -89,6 +96,10 @@ RyObject *FunctionObject(uint32_t function)
     case 140: // mouseline
     case 143: // mousetext
         return RyObjectHandle::Get(RyMouseControl);
+    case 73: // focusedobject
+        return RyFocusedObjectGet();
+    case 196: // selectedimage
+        return RyActiveImageGet();
     case 194: // selectedchunk
     case 195: // selectedfield
     case 197: // selectedline
@@ -217,6 +228,9 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
     case kRyChunkSourceMouseStack:
         start = {RyLookupMouseStack(), 0};
         break;
+    case kRyChunkSourceClickStack:
+        start = {RyClickStackGet(), 0};
+        break;
     case kRyChunkSourceSelectedObject:
         start = {RySelection != nullptr ? RySelection->First() : nullptr, 0};
         break;
@@ -231,7 +245,6 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
                 context, kTemplateOfSource[m_source_kind - kRyChunkSourceTemplateButton], start);
             if (context.HasError()) return context.GetStatus();
         }
-        // No click is recorded without a window, so there is no click stack.
         break;
     }
     if (start.object == nullptr)

@@ -235,15 +235,15 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(33, kRyPropertyTypeBool),  // lockmoves
     Row(34, kRyPropertyTypeBool),  // lockrecent
     BoolRow<RyExecDate::GetTwelveHourTime, RyExecDate::SetTwelveHourTime>(44),
-    Row(57, kRyPropertyTypeBool),  // dontuseqt
-    Row(58, kRyPropertyTypeBool),  // dontuseqteffects
-    Row(61, kRyPropertyTypeBool),  // longwindowtitles
-    Row(62, kRyPropertyTypeBool),  // blindtyping
-    Row(63, kRyPropertyTypeBool),  // powerkeys
-    Row(65, kRyPropertyTypeBool),  // textarrows
-    Row(68, kRyPropertyTypeBool),  // screennopixmaps
-    Row(70, kRyPropertyTypeBool),  // lowresolutiontimers
-    Row(64, kRyPropertyTypeBool),  // navigationarrows
+    Row(57, kRyPropertyTypeBool), // dontuseqt
+    Row(58, kRyPropertyTypeBool), // dontuseqteffects
+    Row(61, kRyPropertyTypeBool), // longwindowtitles
+    Row(62, kRyPropertyTypeBool), // blindtyping
+    Row(63, kRyPropertyTypeBool), // powerkeys
+    Row(65, kRyPropertyTypeBool), // textarrows
+    Row(68, kRyPropertyTypeBool), // screennopixmaps
+    Row(70, kRyPropertyTypeBool), // lowresolutiontimers
+    BoolRow<RyExecInterface::GetNavigationArrows, RyExecInterface::SetNavigationArrows>(64),
     Row(69, kRyPropertyTypeBool),  // pointerfocus
     Row(167, kRyPropertyTypeBool), // emacskeybindings
     Row(71, kRyPropertyTypeBool),  // raisemenus
@@ -349,38 +349,41 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(130, kRyPropertyTypeUInt16), // umask
     Row(181, kRyPropertyTypeUInt16), // recordsamplesize
     Row(180, kRyPropertyTypeUInt16), // recordchannels
-    Row(119, kRyPropertyTypeUInt16), // dragdelta
-    Row(293, kRyPropertyTypeUInt16), // polysides
-    Row(286, kRyPropertyTypeUInt16), // linesize
-    Row(151, kRyPropertyTypeUInt16), // penwidth
-    Row(152, kRyPropertyTypeUInt16), // penheight
-    Row(527, kRyPropertyTypeUInt16), // roundheight
-    Row(525, kRyPropertyTypeUInt16), // startangle
-    Row(526, kRyPropertyTypeUInt16), // arcangle
-    Row(41, kRyPropertyTypeUInt16),  // playloudness
-    Row(312, kRyPropertyTypeUInt16), // userlevel
-    Row(194, kRyPropertyTypeUInt16), // qtidlerate
-    Row(46, kRyPropertyTypeUInt16),  // idlerate
-    Row(47, kRyPropertyTypeUInt16),  // idleticks
-    Row(49, kRyPropertyTypeUInt16),  // blinkrate
-    Row(51, kRyPropertyTypeUInt16),  // repeatrate
-    Row(52, kRyPropertyTypeUInt16),  // repeatdelay
-    Row(53, kRyPropertyTypeUInt16),  // typingrate
-    Row(54, kRyPropertyTypeUInt16),  // syncrate
-    Row(55, kRyPropertyTypeUInt16),  // effectrate
-    Row(60, kRyPropertyTypeUInt16),  // doubleclickdelta
-    Row(59, kRyPropertyTypeUInt16),  // doubleclickinterval
-    Row(368, kRyPropertyTypeUInt16), // tooltipdelay
-    Row(66, kRyPropertyTypeUInt16),  // extendkey
-    Row(164, kRyPropertyTypeUInt16), // jpegquality
-    Row(168, kRyPropertyTypeUInt16), // soundchannel
-    Row(288, kRyPropertyTypeUInt16), // multispace
-    Row(80, kRyPropertyTypeUInt16),  // tracedelay
-    Row(83, kRyPropertyTypeUInt16),  // traceuntil
-    Row(285, kRyPropertyTypeUInt16), // gridsize
-    Row(294, kRyPropertyTypeUInt16), // slices
-    Row(24, kRyPropertyTypeUInt16),  // movespeed
-    Row(23, kRyPropertyTypeUInt16),  // dragspeed
+    Row(119, kRyPropertyTypeUInt16, TypedGetter<uint16_t, RyExecInterface::GetDragDelta>,
+        TypedSetter<uint16_t, RyExecInterface::SetDragDelta>), // dragdelta
+    Row(293, kRyPropertyTypeUInt16),                           // polysides
+    Row(286, kRyPropertyTypeUInt16),                           // linesize
+    Row(151, kRyPropertyTypeUInt16),                           // penwidth
+    Row(152, kRyPropertyTypeUInt16),                           // penheight
+    Row(527, kRyPropertyTypeUInt16),                           // roundheight
+    Row(525, kRyPropertyTypeUInt16),                           // startangle
+    Row(526, kRyPropertyTypeUInt16),                           // arcangle
+    Row(41, kRyPropertyTypeUInt16),                            // playloudness
+    Row(312, kRyPropertyTypeUInt16),                           // userlevel
+    Row(194, kRyPropertyTypeUInt16),                           // qtidlerate
+    Row(46, kRyPropertyTypeUInt16),                            // idlerate
+    Row(47, kRyPropertyTypeUInt16),                            // idleticks
+    Row(49, kRyPropertyTypeUInt16),                            // blinkrate
+    Row(51, kRyPropertyTypeUInt16),                            // repeatrate
+    Row(52, kRyPropertyTypeUInt16),                            // repeatdelay
+    Row(53, kRyPropertyTypeUInt16),                            // typingrate
+    Row(54, kRyPropertyTypeUInt16),                            // syncrate
+    Row(55, kRyPropertyTypeUInt16),                            // effectrate
+    Row(60, kRyPropertyTypeUInt16, TypedGetter<uint16_t, RyExecInterface::GetDoubleClickDelta>,
+        TypedSetter<uint16_t, RyExecInterface::SetDoubleClickDelta>), // doubleclickdelta
+    Row(59, kRyPropertyTypeUInt16, TypedGetter<uint16_t, RyExecInterface::GetDoubleClickInterval>,
+        TypedSetter<uint16_t, RyExecInterface::SetDoubleClickInterval>), // doubleclickinterval
+    Row(368, kRyPropertyTypeUInt16),                                     // tooltipdelay
+    Row(66, kRyPropertyTypeUInt16),                                      // extendkey
+    Row(164, kRyPropertyTypeUInt16),                                     // jpegquality
+    Row(168, kRyPropertyTypeUInt16),                                     // soundchannel
+    Row(288, kRyPropertyTypeUInt16),                                     // multispace
+    Row(80, kRyPropertyTypeUInt16),                                      // tracedelay
+    Row(83, kRyPropertyTypeUInt16),                                      // traceuntil
+    Row(285, kRyPropertyTypeUInt16),                                     // gridsize
+    Row(294, kRyPropertyTypeUInt16),                                     // slices
+    Row(24, kRyPropertyTypeUInt16),                                      // movespeed
+    Row(23, kRyPropertyTypeUInt16),                                      // dragspeed
     // 8 32-bit unsigned integer
     Row(205, kRyPropertyTypeUInt32), // sessionlifetime
     Row(121, kRyPropertyTypeUInt32), // dragimage
@@ -517,7 +520,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     // 12 data
     Row(95, kRyPropertyTypeData), // printersettings
     // 36 name
-    Row(162, kRyPropertyTypeName), // defaultmenubar
+    Row(162, kRyPropertyTypeName, TypedGetter<RyNameRef, RyExecInterface::GetDefaultMenubar>,
+        TypedSetter<RyNameRef, RyExecInterface::SetDefaultMenubar>), // defaultmenubar
     // 27 optional 16-bit signed integer
     Row(109, kRyPropertyTypeOptionalInt16), // printpagenumber, read-only
     // 28 optional 16-bit unsigned integer

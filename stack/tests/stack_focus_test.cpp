@@ -108,3 +108,17 @@ TEST_F(StackFocus, AStackThatHandlesIdleHearsItAfterTheFocus)
 }
 
 } // namespace
+
+TEST_F(StackFocus, ADocumentWindowsCardJoinsTheRecentCardsButAPalettesDoesNot)
+{
+    RyCardHistory *saved = RyRecentCards;
+    RyRecentCards = new RyCardHistory;
+    other->CloseWindow();
+    other->OpenWindow(kRyStackModePalette);
+    other->KeyFocusIn();
+    EXPECT_EQ(RyRecentCards->Count(), 0u);
+    stack->KeyFocusIn();
+    EXPECT_EQ(RyRecentCards->Count(), 1u);
+    delete RyRecentCards;
+    RyRecentCards = saved;
+}

@@ -4,6 +4,7 @@
 // operations. The button and the root log what they receive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/host/host_messages.h"
 #include "platform/windows/window_proc.h"
 #include "platform/windows/windows_screen.h"
+#include "stack/click_records.h"
 #include "stack_test_support.h"
 
 namespace
@@ -61,6 +63,7 @@ class WindowInput : public StackFixture
         RyObjectHandle::AssignFromObject(RyMouseControl, nullptr);
         RyInputState.click_count = 0;
         RyInputState.buttons = 0;
+        RyWindowProcReset();
         RyDispatcher->RemoveInternalStack(stack);
         delete RyDispatcher;
         RyDispatcher = nullptr;
@@ -127,11 +130,180 @@ TEST_F(WindowInput, TheCharacterAKeyGaveIsTheKeyDownsText)
     Post(kHostMessageKeyUp, 'A');
     Pump();
     Lines log = Log();
-    // The release carries no character, so only its raw form is sent.
-    ASSERT_EQ(log.size(), 3u);
+    // The release carries the character its key gave.
+    ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0].rfind("root rawKeyDown ", 0), 0u);
     EXPECT_EQ(log[1], "root keyDown a");
     EXPECT_EQ(log[2].rfind("root rawKeyUp ", 0), 0u);
+    EXPECT_EQ(log[3], "root keyUp a");
+}
+
+TEST_F(WindowInput, ARightDoubleClickIsButtonThree)
+{
+    Post(kHostMessageMouseMove, 0, 200, 150);
+    Post(kHostMessageRightButtonDown, 0, 200, 150);
+    Post(kHostMessageRightButtonUp, 0, 200, 150);
+    Post(kHostMessageRightButtonDoubleClick, 0, 200, 150);
+    Post(kHostMessageRightButtonUp, 0, 200, 150);
+    Pump();
+    Lines log = Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(Lines(log.end() - 2, log.end()),
+              (Lines{"root mouseDoubleDown 3", "root mouseDoubleUp 3"}));
+}
+
+TEST_F(WindowInput, PressesMadeWhileAWaitDoesNotDispatchComeAfterwardsInOrder)
+{
+    Post(kHostMessageMouseMove, 0, 20, 15);
+    Post(kHostMessageLeftButtonDown, 0, 20, 15);
+    Post(kHostMessageLeftButtonUp, 0, 20, 15);
+    Post(kHostMessageRightButtonDown, 0, 20, 15);
+    Post(kHostMessageRightButtonUp, 0, 20, 15);
+    HostMessage message;
+    for (int pass = 0; pass < 8 && HostMessagesPeek(message, 0, 0, false); pass++)
+        screen.Wait(0, false, false);
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(screen.GetPendingInput().size(), 5u);
+    // The queue empties on the next dispatching pass, one record a pass.
+    for (int pass = 0; pass < 8 && !screen.GetPendingInput().empty(); pass++)
+        screen.Wait(0, true, false);
+    EXPECT_EQ(Log(), (Lines{"root mouseEnter", "button mouseEnter", "button mouseMove 20 15",
+                            "button mouseDown 1", "button mouseUp 1", "button mouseMove 20 15",
+                            "button mouseDown 3", "button mouseUp 3", "button mouseMove 20 15"}));
+}
+
+TEST_F(WindowInput, AKeyWithoutACharacterIsReleasedWithoutText)
+{
+    Post(kHostMessageKeyDown, 0x70);
+    Post(kHostMessageKeyUp, 0x70);
+    Pump();
+    Lines log = Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().rfind("root rawKeyUp ", 0), 0u);
+    for (const std::string &line : log)
+        EXPECT_NE(line.rfind("root keyUp", 0), 0u) << line;
+}
+
+TEST_F(WindowInput, APressSoonAfterADoubleClickCloseByIsATripleClick)
+{
+    const struct
+    {
+        const char *name;
+        int16_t x;
+        bool triple;
+    } rows[] = {
+        {"at the same point", 20, true},
+        {"four pixels away", 24, false},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Post(kHostMessageMouseMove, 0, 20, 15);
+        Post(kHostMessageLeftButtonDown, 0, 20, 15);
+        Post(kHostMessageLeftButtonUp, 0, 20, 15);
+        Post(kHostMessageLeftButtonDoubleClick, 0, 20, 15);
+        Post(kHostMessageLeftButtonUp, 0, 20, 15);
+        Post(kHostMessageLeftButtonDown, 0, row.x, 15);
+        Pump();
+        EXPECT_EQ(screen.IsTripleClick(), row.triple);
+        Post(kHostMessageLeftButtonUp, 0, row.x, 15);
+        // The next single press starts a new chain.
+        Post(kHostMessageLeftButtonDown, 0, row.x, 15);
+        Post(kHostMessageLeftButtonUp, 0, row.x, 15);
+        Pump();
+        EXPECT_FALSE(screen.IsTripleClick());
+    }
+}
+
+TEST_F(WindowInput, AHeldPressStartsADragOnceItMovesFarEnough)
+{
+    Post(kHostMessageMouseMove, 0, 20, 15);
+    Post(kHostMessageLeftButtonDown, 0, 20, 15);
+    Post(kHostMessageMouseMove, 0, 23, 18);
+    Pump();
+    Lines near = Log();
+    EXPECT_EQ(std::count(near.begin(), near.end(), "button dragStart"), 0);
+    Post(kHostMessageMouseMove, 0, 24, 18);
+    Post(kHostMessageMouseMove, 0, 40, 18);
+    Post(kHostMessageLeftButtonUp, 0, 40, 18);
+    // A move after the release starts nothing.
+    Post(kHostMessageMouseMove, 0, 45, 18);
+    Pump();
+    Lines log = Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "button dragStart"), 1);
+    EXPECT_EQ(RyObjectHandle::Get(RyDragSource), button);
+    RyObjectHandle::AssignFromObject(RyDragSource, nullptr);
+}
+
+TEST_F(WindowInput, OnlyTheDirectionOfAWheelStepCounts)
+{
+    Post(kHostMessageMouseMove, 0, 20, 15);
+    Post(kHostMessageMouseWheel, uint64_t(uint16_t(-360)) << 16);
+    Post(kHostMessageMouseWheel, uint64_t(120) << 16);
+    Post(kHostMessageMouseHorizontalWheel, uint64_t(uint16_t(-1)) << 16);
+    Post(kHostMessageMouseHorizontalWheel, uint64_t(240) << 16);
+    Pump();
+    Lines log = Log();
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(Lines(log.end() - 4, log.end()),
+              (Lines{"button rawKeyDown 65308", "button rawKeyDown 65309",
+                     "button rawKeyDown 65310", "button rawKeyDown 65311"}));
+}
+
+TEST_F(WindowInput, TheWindowLosingTheFocusSuspendsTheStack)
+{
+    Post(kHostMessageSetFocus, 0);
+    Post(kHostMessageKillFocus, 0);
+    Pump();
+    EXPECT_EQ(Log(), (Lines{"root suspendStack"}));
+    EXPECT_NE(stack->GetState() & kRyStackStateSuspended, 0u);
+    RyObjectHandle::AssignFromObject(RyFocusedStack, nullptr);
+}
+
+TEST_F(WindowInput, MinimisingAndRestoringTheWindow)
+{
+    Post(kHostMessageSize, kHostSizeMinimized);
+    Post(kHostMessageSize, kHostSizeMinimized);
+    Pump();
+    EXPECT_TRUE(stack->IsIconic());
+    Post(kHostMessageSize, kHostSizeRestored);
+    Post(kHostMessageSize, kHostSizeRestored);
+    Pump();
+    EXPECT_FALSE(stack->IsIconic());
+    EXPECT_EQ(Log(), (Lines{"root iconifyStack", "root uniconifyStack"}));
+}
+
+TEST_F(WindowInput, AskingToCloseTheWindowClosesTheStackUnlessAHandlerKeepsIt)
+{
+    root.answer = kRyExecStatusNormal;
+    Post(kHostMessageClose, 0);
+    Pump();
+    EXPECT_EQ(Log(), (Lines{"root closeStackRequest"}));
+    EXPECT_NE(stack->GetOpenCount(), 0u);
+    root.answer = kRyExecStatusPass;
+    Post(kHostMessageClose, 0);
+    Pump();
+    EXPECT_EQ(stack->GetOpenCount(), 0u);
+    root.answer = kRyExecStatusNotHandled;
+}
+
+TEST_F(WindowInput, APressOnAFieldMakesItTheClickField)
+{
+    auto *field = new TestControl(kRyTypeField);
+    field->SetId(stack->NextObjectId());
+    field->SetRect({100, 100, 50, 20});
+    card->AttachControl(field, nullptr);
+    Post(kHostMessageMouseMove, 0, 110, 105);
+    Post(kHostMessageLeftButtonDown, 0, 110, 105);
+    Post(kHostMessageLeftButtonUp, 0, 110, 105);
+    // A press on the button afterwards leaves the field as the click field.
+    Post(kHostMessageMouseMove, 0, 20, 15);
+    Post(kHostMessageLeftButtonDown, 0, 20, 15);
+    Post(kHostMessageLeftButtonUp, 0, 20, 15);
+    Pump();
+    EXPECT_EQ(RyClickFieldGet(), field);
+    EXPECT_EQ(RyClickStackGet(), stack);
+    RyClickRecordsReset();
 }
 
 TEST_F(WindowInput, AWindowNoStackOwnsIsLeftAlone)

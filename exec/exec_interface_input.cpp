@@ -1,0 +1,46 @@
+// The settings window input reads: how far and how soon a second press still makes a double
+// click, how far a held press moves before it starts a drag, and whether the arrows a card
+// leaves move through the cards.
+#include "exec/exec_interface.h"
+#include "objects/event_queue.h"
+#include "stack/stack.h"
+
+void RyExecInterface::GetNavigationArrows(RyExecContext &, bool &r_value)
+{
+    r_value = RyNavigationArrows;
+}
+
+void RyExecInterface::SetNavigationArrows(RyExecContext &, bool value)
+{
+    RyNavigationArrows = value;
+}
+
+void RyExecInterface::GetDragDelta(RyExecContext &, uint16_t &r_value)
+{
+    r_value = RyInputState.drag_delta;
+}
+
+void RyExecInterface::SetDragDelta(RyExecContext &, uint16_t value)
+{
+    RyInputState.drag_delta = value;
+}
+
+void RyExecInterface::GetDoubleClickInterval(RyExecContext &, uint16_t &r_value)
+{
+    r_value = uint16_t(RyInputState.double_click_interval);
+}
+
+void RyExecInterface::SetDoubleClickInterval(RyExecContext &, uint16_t value)
+{
+    RyInputState.double_click_interval = value;
+}
+
+void RyExecInterface::GetDoubleClickDelta(RyExecContext &, uint16_t &r_value)
+{
+    r_value = RyInputState.double_click_delta;
+}
+
+void RyExecInterface::SetDoubleClickDelta(RyExecContext &, uint16_t value)
+{
+    RyInputState.double_click_delta = value;
+}

@@ -1,0 +1,130 @@
+// The click functions from a button's handler: the click stack by its long name, the click
+// field as "field N" (or "card field N" under HyperCard addressing) and as a chunk's object, the
+// focused object as a long id, and each empty, or error 92 as a chunk's object, when there is
+// none or it is gone.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exec/tests/object_test_support.h"
+#include "objects/deletion_pool.h"
+#include "objects/dispatch.h"
+#include "objects/event_queue.h"
+#include "objects/predefined_names.h"
+#include "script/tests/command_run_support.h"
+#include "stack/card.h"
+#include "stack/click_records.h"
+#include "stack/engine_lists.h"
+#include "stack/stack.h"
+#include "stack/templates.h"
+
+namespace
+{
+
+// A field-typed control: all the click functions ask of it is its kind and its place.
+class FieldStandIn final : public RyControl
+{
+  public:
+    uint32_t GetType() const override { return kRyTypeField; }
+    const char *GetTypeName() const override { return "field"; }
+    void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
+    RyControl *Clone(bool, uint32_t, bool) override { return nullptr; }
+};
+
+class ClickFunctionsTest : public CommandRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        CommandRunTest::SetUp();
+        ASSERT_TRUE(RyDeletionPoolsInitialize());
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        RyDispatcher = new RyDispatch;
+        ASSERT_TRUE(RyEngineListsCreate());
+        RyTemplatesCreate();
+        m_home = new RyStack;
+        m_home->SetName(RyOwned<RyName>(RyNAME("Home")));
+        m_home->SetId(1001);
+        m_home->SetOwner(RyDispatcher);
+        RyDispatcher->AppendStack(m_home);
+        m_card = new RyCard;
+        m_card->SetId(m_home->NextObjectId());
+        m_home->AddCard(m_card);
+        m_button = new TestButton;
+        m_button->SetId(m_home->NextObjectId());
+        ASSERT_NE(m_card->AddControlOnTop(m_button), nullptr);
+        m_home->AppendControl(m_button);
+        for (FieldStandIn *&field : m_fields)
+        {
+            field = new FieldStandIn;
+            field->SetId(m_home->NextObjectId());
+            ASSERT_NE(m_card->AddControlOnTop(field), nullptr);
+            m_home->AppendControl(field);
+        }
+        RyObjectHandle::AssignFromObject(RyDefaultStack, m_home);
+    }
+    void TearDown() override
+    {
+        RyClickRecordsReset();
+        RyObjectHandle::AssignFromObject(RyInputState.click_stack, nullptr);
+        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+        RyTemplatesFree();
+        RyEngineListsFree();
+        RyDeletionPoolDrainCurrent();
+        delete RyDispatcher;
+        RyDispatcher = nullptr;
+        RyDeletionPoolDrainCurrent();
+        RyDeletionPoolsFinalize();
+        RyPredefinedNamesFinalize();
+        CommandRunTest::TearDown();
+    }
+    std::string Run(const std::string &body)
+    {
+        m_status = RunTestHandlerIn(m_button, "put empty into gOut\n" + body);
+        return Global("gOut");
+    }
+
+    RyStack *m_home = nullptr;
+    RyCard *m_card = nullptr;
+    TestButton *m_button = nullptr;
+    FieldStandIn *m_fields[2] = {};
+};
+
+TEST_F(ClickFunctionsTest, NothingPressedYet)
+{
+    EXPECT_EQ(Run("put the clickstack & \"|\" & the clickfield & \"|\" & the selectedimage into "
+                  "gOut"),
+              "||");
+    EXPECT_EQ(FirstExecError(), "");
+    Run("put the id of the clickfield into gOut");
+    EXPECT_EQ(FirstExecError(), "92");
+}
+
+TEST_F(ClickFunctionsTest, WhatTheLastPressesLeft)
+{
+    RyObjectHandle::AssignFromObject(RyInputState.click_stack, m_home);
+    RyClickRecordPress(*m_button);
+    RyClickRecordPress(*m_fields[1]);
+    // A press on a button leaves the field that was pressed last.
+    RyClickRecordPress(*m_button);
+    EXPECT_EQ(Run("put the clickstack into gOut"), "stack \"Home\"");
+    EXPECT_EQ(Run("put the clickfield into gOut"), "field 2");
+    EXPECT_EQ(Run("put the id of the clickfield into gOut"), std::to_string(m_fields[1]->GetId()));
+    m_home->SetHyperCardAddressing(true);
+    EXPECT_EQ(Run("put the clickfield into gOut"), "card field 2");
+    m_home->SetHyperCardAddressing(false);
+    EXPECT_EQ(FirstExecError(), "");
+}
+
+TEST_F(ClickFunctionsTest, TheFocusedObjectIsTheFocusedControlElseTheCard)
+{
+    std::string card_id = Run("put the long id of this card into gOut");
+    EXPECT_EQ(Run("put the focusedobject into gOut"), card_id);
+    m_card->SetFocusedControl(m_fields[0]);
+    EXPECT_EQ(Run("put the focusedobject into gOut"), Run("put the long id of field 1 into gOut"));
+    EXPECT_EQ(Run("put the id of the focusedobject into gOut"),
+              std::to_string(m_fields[0]->GetId()));
+    m_card->SetFocusedControl(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// "defaultmenubar" and the input settings from a button's handler: a group of the default stack
+// named by its name, by its id, or by a reference becomes the default menu bar and reads back as
+// its long name; a name of no group, or a reference to something else, is error 455 and changes
+// nothing. The input settings read back what was set.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exec/tests/object_test_support.h"
+#include "objects/deletion_pool.h"
+#include "objects/dispatch.h"
+#include "objects/event_queue.h"
+#include "objects/predefined_names.h"
+#include "script/tests/command_run_support.h"
+#include "stack/card.h"
+#include "stack/control_kinds.h"
+#include "stack/engine_lists.h"
+#include "stack/engine_view.h"
+#include "stack/group.h"
+#include "stack/stack.h"
+#include "stack/templates.h"
+
+namespace
+{
+
+class DefaultMenubarTest : public CommandRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        CommandRunTest::SetUp();
+        ASSERT_TRUE(RyDeletionPoolsInitialize());
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        RyDispatcher = new RyDispatch;
+        ASSERT_TRUE(RyEngineListsCreate());
+        RyTemplatesCreate();
+        m_home = new RyStack;
+        m_home->SetName(RyOwned<RyName>(RyNAME("Home")));
+        m_home->SetId(1001);
+        m_home->SetOwner(RyDispatcher);
+        RyDispatcher->AppendStack(m_home);
+        auto *card = new RyCard;
+        card->SetId(m_home->NextObjectId());
+        m_home->AddCard(card);
+        m_button = new TestButton;
+        m_button->SetId(m_home->NextObjectId());
+        m_button->SetName(RyOwned<RyName>(RyNAME("Go")));
+        ASSERT_NE(card->AddControlOnTop(m_button), nullptr);
+        m_home->AppendControl(m_button);
+        m_bar = new RyGroup;
+        m_bar->SetId(m_home->NextObjectId());
+        m_bar->SetName(RyOwned<RyName>(RyNAME("Bar")));
+        ASSERT_NE(card->AddControlOnTop(m_bar), nullptr);
+        m_home->AppendControl(m_bar);
+        RyObjectHandle::AssignFromObject(RyDefaultStack, m_home);
+    }
+    void TearDown() override
+    {
+        RyObjectHandle::AssignFromObject(RyDefaultMenubar, nullptr);
+        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+        RyTemplatesFree();
+        RyEngineListsFree();
+        RyDeletionPoolDrainCurrent();
+        delete RyDispatcher;
+        RyDispatcher = nullptr;
+        RyDeletionPoolDrainCurrent();
+        RyDeletionPoolsFinalize();
+        RyPredefinedNamesFinalize();
+        CommandRunTest::TearDown();
+    }
+
+    std::string RunInButton(const std::string &body)
+    {
+        m_status = RunTestHandlerIn(m_button, body);
+        return Global("gOut");
+    }
+
+    RyStack *m_home = nullptr;
+    TestButton *m_button = nullptr;
+    RyGroup *m_bar = nullptr;
+};
+
+TEST_F(DefaultMenubarTest, AGroupBecomesTheDefaultMenuBar)
+{
+    const struct
+    {
+        const char *name;
+        std::string body;
+        const char *out;
+        const char *error;
+        bool set;
+    } rows[] = {
+        {"nothing set yet", "put the defaultmenubar into gOut", "", "", false},
+        {"by name", "set the defaultmenubar to \"Bar\"\nput the defaultmenubar into gOut",
+         "group \"Bar\" of card id 1002 of stack \"Home\"", "", true},
+        {"by id", "set the defaultmenubar to " + std::to_string(m_bar->GetId()), "", "", true},
+        {"by reference", "set the defaultmenubar to \"group 1\"", "", "", true},
+        {"a name of no group", "set the defaultmenubar to \"Nope\"", "", "455", false},
+        {"a button", "set the defaultmenubar to \"Go\"", "", "455", false},
+        {"a reference to a button", "set the defaultmenubar to \"button 1\"", "", "455", false},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyObjectHandle::AssignFromObject(RyDefaultMenubar, nullptr);
+        EXPECT_EQ(RunInButton(row.body), row.out);
+        EXPECT_EQ(FirstExecError(), row.error);
+        EXPECT_EQ(RyObjectHandle::Get(RyDefaultMenubar), row.set ? m_bar : nullptr);
+    }
+}
+
+TEST_F(DefaultMenubarTest, AGroupThatIsGoneReadsAsEmpty)
+{
+    RyObjectHandle::AssignFromObject(RyDefaultMenubar, m_bar);
+    RunInButton("put the defaultmenubar into gOut");
+    EXPECT_NE(Global("gOut"), "");
+    RunInButton("delete group \"Bar\"\nput the defaultmenubar into gOut");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_EQ(Global("gOut"), "");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DefaultMenubarTest, TheInputSettingsReadBackWhatWasSet)
+{
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *out;
+    } rows[] = {
+        {"the defaults",
+         "put the navigationarrows & \",\" & the dragdelta & \",\" & the doubleclickinterval & "
+         "\",\" & the doubleclickdelta into gOut",
+         "true,4,250,4"},
+        {"set",
+         "set the navigationarrows to false\nset the dragdelta to 9\n"
+         "set the doubleclickinterval to 400\nset the doubleclickdelta to 2\n"
+         "put the navigationarrows & \",\" & the dragdelta & \",\" & "
+         "the doubleclickinterval & \",\" & the doubleclickdelta into gOut",
+         "false,9,400,2"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(RunInButton(row.body), row.out);
+        EXPECT_EQ(FirstExecError(), "");
+    }
+    EXPECT_FALSE(RyNavigationArrows);
+    EXPECT_EQ(RyInputState.drag_delta, 9);
+    RyNavigationArrows = true;
+    RyInputState.drag_delta = 4;
+    RyInputState.double_click_interval = 250;
+    RyInputState.double_click_delta = 4;
+}
+
+} // namespace

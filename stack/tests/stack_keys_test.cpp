@@ -1,0 +1,128 @@
+// The keys a stack takes when its card leaves them: the arrows move through the cards in their
+// order (with Control to the ends) unless navigationarrows is off, and a key that is a button's
+// mnemonic clicks the first visible, enabled button bound to it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "objects/event_queue.h"
+#include "objects/predefined_names.h"
+#include "stack/engine_lists.h"
+#include "stack/engine_view.h"
+#include "stack_test_support.h"
+
+namespace
+{
+
+using Lines = std::vector<std::string>;
+
+class LoggedButton : public TestControl
+{
+  public:
+    RyExecStatus HandleMessage(RyHandlerKind, RyNameRef message, RyParameter *parameters,
+                               RyObject *) override
+    {
+        MessageLog().push_back("button " + LogLine(message, parameters));
+        return kRyExecStatusNormal;
+    }
+};
+
+class StackKeys : public StackFixture
+{
+  protected:
+    RyCard *cards[3] = {};
+
+    void SetUp() override
+    {
+        StackFixture::SetUp();
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        cards[0] = card;
+        for (int index = 1; index < 3; index++)
+        {
+            cards[index] = new RyCard;
+            cards[index]->SetId(stack->NextObjectId());
+            stack->AddCard(cards[index]);
+        }
+        RyOpenStacks = new RyStackList(true);
+        ASSERT_TRUE(RyOpenStacks->Add(stack));
+        stack->OpenWindow(kRyStackModeTopLevel);
+        MessageLog().clear();
+    }
+    void TearDown() override
+    {
+        RyInputState.modifiers = 0;
+        RyNavigationArrows = true;
+        stack->CloseWindow();
+        delete RyOpenStacks;
+        RyOpenStacks = nullptr;
+        RyPredefinedNamesFinalize();
+        StackFixture::TearDown();
+    }
+    int CurrentIndex() const
+    {
+        for (int index = 0; index < 3; index++)
+            if (stack->GetCurrentCard() == cards[index]) return index;
+        return -1;
+    }
+    void ShowCard(int index)
+    {
+        stack->GetCurrentCard()->Close();
+        stack->SetCurrentCard(cards[index]);
+        cards[index]->Open();
+    }
+};
+
+TEST_F(StackKeys, TheArrowsMoveThroughTheCards)
+{
+    const struct
+    {
+        const char *name;
+        uint32_t key;
+        uint16_t modifiers;
+        bool arrows;
+        int from, to;
+        bool taken;
+    } rows[] = {
+        {"right to the next card", 0xFF53, 0, true, 0, 1, true},
+        {"right from the last card wraps", 0xFF53, 0, true, 2, 0, true},
+        {"left to the previous card", 0xFF51, 0, true, 2, 1, true},
+        {"control right to the last card", 0xFF53, 2, true, 0, 2, true},
+        {"control left to the first card", 0xFF51, 2, true, 2, 0, true},
+        {"navigationarrows off", 0xFF53, 0, false, 0, 0, false},
+        {"a key no row takes", 0xFFBE, 0, true, 1, 1, false},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ShowCard(row.from);
+        RyNavigationArrows = row.arrows;
+        RyInputState.modifiers = row.modifiers;
+        EXPECT_EQ(stack->KeyDown("", row.key), row.taken);
+        EXPECT_EQ(CurrentIndex(), row.to);
+        EXPECT_NE(stack->GetCurrentCard()->GetOpenCount(), 0u);
+    }
+}
+
+TEST_F(StackKeys, AMnemonicClicksTheFirstVisibleEnabledButtonBoundToIt)
+{
+    auto add = [this](bool visible)
+    {
+        auto *button = new LoggedButton;
+        button->SetId(stack->NextObjectId());
+        button->SetFlag(visible, kRyObjectFlagVisible);
+        card->AttachControl(button, nullptr);
+        EXPECT_TRUE(RyOpenStacks->AddMnemonic(button, 'g'));
+        return button;
+    };
+    add(false);
+    add(true);
+    MessageLog().clear();
+    EXPECT_TRUE(stack->KeyDown("G", 'G'));
+    Lines log = MessageLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(Lines(log.end() - 2, log.end()), (Lines{"button mouseDown 1", "button mouseUp 1"}));
+    EXPECT_FALSE(stack->KeyDown("h", 'h'));
+}
+
+} // namespace
