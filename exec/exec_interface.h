@@ -221,6 +221,14 @@ struct RyExecInterface
     static void EvalSelectedLineOf(RyExecContext &context, RyObject *object, RyStringRef &r_line);
     static void EvalSelectedLocOf(RyExecContext &context, RyObject *object,
                                   RyStringRef &r_location);
+    // Stack data held in text (exec_interface_stack_text.cpp): whether the text looks like
+    // the contents of a stack file, and the stack loaded from it as a main stack (null when
+    // it holds none; nothing in it runs). A url's contents give the stack a chunk starts
+    // from: data as it is, anything else as native text; 91 when they hold no stack.
+    static bool CouldBeStack(RyStringRef text);
+    static RyStack *LoadStackFromText(RyStringRef text);
+    static void EvalStackOfStringAsData(RyExecContext &context, RyValueRef contents,
+                                        RyObjectPart &r_object);
     // The open stacks in the list's order, one a line, leaving out the stacks of button menus
     // and the engine's own: their short names, and the file each is saved in (a substack's
     // main stack's, empty when none). A name that cannot be read stops the list at error.
