@@ -123,6 +123,11 @@ TEST_F(UrlStackTest, AStackLevelOfAUrlIsTheStackItsContentsHold)
     // Asked again, the url gives the stack already loaded.
     EXPECT_EQ(Run(path, "put the short name of stack 1 of url tPath into gOut"), "Remote");
     EXPECT_EQ(RyDispatcher->FindStackByName(remote), loaded);
+    // A binary file url hands over the bytes as they are.
+    std::string other = Write("other.ry", "\xEF\xBB\xBFscript \"Other\"\r\n");
+    EXPECT_EQ(Run(other, "put \"bin\" before tPath\n"
+                         "put the short name of stack \"Other\" of url tPath into gOut"),
+              "Other");
 }
 
 TEST_F(UrlStackTest, AUrlWithoutAStackOrWithoutOneFails)
