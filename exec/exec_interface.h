@@ -224,7 +224,8 @@ struct RyExecInterface
     static void SetDoubleClickDelta(RyExecContext &context, uint16_t value);
     // The last find and the selection (exec_interface_found.cpp): the found field's found text,
     // its chunk and line descriptions, its location and "field N"; the selected field's text,
-    // chunk, line and location. Empty when no field holds a found or selected range.
+    // chunk, line and location, or the button's whose menu list it is. Empty when no field
+    // holds a found or selected range.
     static void EvalFoundText(RyExecContext &context, RyStringRef &r_text);
     static void EvalFoundChunk(RyExecContext &context, RyStringRef &r_chunk);
     static void EvalFoundLine(RyExecContext &context, RyStringRef &r_line);
@@ -234,6 +235,21 @@ struct RyExecInterface
     static void EvalSelectedChunk(RyExecContext &context, RyStringRef &r_chunk);
     static void EvalSelectedLine(RyExecContext &context, RyStringRef &r_line);
     static void EvalSelectedLoc(RyExecContext &context, RyStringRef &r_location);
+    // The same of a named field or button: a button answers for the chosen line of its menu
+    // (the label of a button whose menu is a stack; no location); any other object 525.
+    static void EvalSelectedTextOf(RyExecContext &context, RyObject *object, RyStringRef &r_text);
+    static void EvalSelectedChunkOf(RyExecContext &context, RyObject *object, RyStringRef &r_chunk);
+    static void EvalSelectedLineOf(RyExecContext &context, RyObject *object, RyStringRef &r_line);
+    static void EvalSelectedLocOf(RyExecContext &context, RyObject *object,
+                                  RyStringRef &r_location);
+    // Stack data held in text (exec_interface_stack_text.cpp): whether the text looks like
+    // the contents of a stack file, and the stack loaded from it as a main stack (null when
+    // it holds none; nothing in it runs). A url's contents give the stack a chunk starts
+    // from: data as it is, anything else as native text; 91 when they hold no stack.
+    static bool CouldBeStack(RyStringRef text);
+    static RyStack *LoadStackFromText(RyStringRef text);
+    static void EvalStackOfStringAsData(RyExecContext &context, RyValueRef contents,
+                                        RyObjectPart &r_object);
     // The open stacks in the list's order, one a line, leaving out the stacks of button menus
     // and the engine's own: their short names, and the file each is saved in (a substack's
     // main stack's, empty when none). A name that cannot be read stops the list at error.

@@ -123,6 +123,10 @@ class RyDispatch : public RyObject
     // A stack from text whose first line is script "name" [with behavior "name"]; null when the
     // header does not match or memory runs out.
     RyStack *CreateScriptOnlyStack(const void *bytes, uint32_t length, RyStringEncoding encoding);
+    // A stack from bytes in memory, as a url's contents hand them over: binary, else
+    // script-only; never run as a script nor imported. It is a main stack afterwards (or the
+    // loaded one of that name); null when the bytes hold no stack.
+    RyStack *LoadStackFromBytes(const void *bytes, uint32_t length);
     // Loads the first file of the search that can be read: the name as given, its last
     // component, then that component in the folders the mode recorded, in each folder of
     // RYPATH (";"-separated) and of PATH (":"-separated), and in HOME, HOME/stacks and

@@ -229,6 +229,33 @@ RyStack *RyDispatch::CreateScriptOnlyStack(const void *bytes, uint32_t length,
     return stack;
 }
 
+RyStack *RyDispatch::LoadStackFromBytes(const void *bytes, uint32_t length)
+{
+    RyIOHandle *handle = nullptr;
+    if (!RyIOHandleCreateWithData(bytes, length, handle))
+    {
+        RyErrorReset();
+        return nullptr;
+    }
+    RyStack *stack = nullptr;
+    const char *message = nullptr;
+    RyIOStatus status = ReadStackStream(kRyEmptyString, handle, nullptr, stack, message);
+    RyIOHandleClose(handle);
+    if (status != kRyIOStatusNormal) return nullptr;
+    if (stack == nullptr)
+    {
+        const auto *start = static_cast<const uint8_t *>(bytes);
+        uint32_t skip = 0;
+        RyStringEncoding encoding = DetectSignature(start, length, skip);
+        stack = CreateScriptOnlyStack(start + skip, length - skip, encoding);
+        if (stack == nullptr) return nullptr;
+        stack->SetOwner(GetStacks() != nullptr ? static_cast<RyObject *>(GetStacks()) : this);
+        stack->SetFlags(stack->GetFlags() & ~kRyObjectFlagVisible);
+    }
+    if (AddLoadedStack(kRyEmptyString, stack) != kRyIOStatusNormal) return nullptr;
+    return stack;
+}
+
 RyIOStatus RyDispatch::LoadStackFile(RyStringRef path, RyStringRef, RyIOHandle *handle,
                                      RyStack *&r_stack)
 {

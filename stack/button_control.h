@@ -6,6 +6,8 @@
 #include "foundation/values/value.h"
 #include "stack/control.h"
 
+class RyExecContext;
+
 // The button's style, in the low bits of its flags.
 enum : uint32_t
 {
@@ -30,6 +32,17 @@ class RyButtonControl : public RyControl
     // A button of a menu bar attaches its menu to the screen's menu bar again, rebuilding it
     // first when asked; buttons that show no menu there have nothing to do.
     virtual void FindMenu(bool) {}
+    // The chosen line of the button's menu as the selection functions give it: its text, "char
+    // S to E of button N" and "line L of button N". A button that keeps no menu answers empty.
+    virtual void GetSelectedText(RyStringRef &r_text) { r_text = RyValueRetain(kRyEmptyString); }
+    virtual void DescribeSelectedChunk(RyExecContext &, RyStringRef &r_text)
+    {
+        r_text = RyValueRetain(kRyEmptyString);
+    }
+    virtual void DescribeSelectedLine(RyExecContext &, RyStringRef &r_text)
+    {
+        r_text = RyValueRetain(kRyEmptyString);
+    }
     // Radio buttons keep one hilite among the radio buttons of their group.
     bool IsRadioStyle() const { return (GetFlags() & kRyButtonStyleMask) == kRyButtonStyleRadio; }
 

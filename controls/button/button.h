@@ -67,6 +67,13 @@ class RyButton : public RyButtonControl
     void SetMenuMode(uint8_t mode) { m_menu_mode = mode; }
     uint16_t GetMenuHistory() const { return m_menu_history; }
     void SetMenuHistory(uint16_t history) { m_menu_history = history; }
+    // Line menuHistory of the text: its 0-based start and its length without the line end;
+    // {0, 0} when the text has no such line.
+    RyRange GetHistoryLineRange() const;
+    // A combo box shows its label; any other button its line menuHistory.
+    void GetSelectedText(RyStringRef &r_text) override;
+    void DescribeSelectedChunk(RyExecContext &context, RyStringRef &r_text) override;
+    void DescribeSelectedLine(RyExecContext &context, RyStringRef &r_text) override;
     uint16_t GetFamily() const { return m_family; }
     void SetFamily(uint16_t family) { m_family = family; }
     uint16_t GetAcceleratorKey() const { return m_accelerator_key; }

@@ -1,9 +1,9 @@
 // What a chunk does at run time: resolve the object it starts from, read its text or value and
 // narrow it level by level, put a value before, after or into it, and count what it holds.
 // The text side works on values and variables. Objects are found from "me", "this me", a
-// control as start object and a reparsed reference; the engine-wide lookups (the default stack,
-// stacks, cards, groups, controls, the global objects) and the text of objects come with the
-// stacks and controls, and until then each answers its not-found error.
+// control as start object, a reparsed reference and the stack a url's contents hold; the
+// engine-wide lookups (the default stack, stacks, cards, groups, controls, the global objects)
+// and the text of objects come with the stacks and controls.
 #include <iterator>
 
 #include "exec/exec_engine.h"
@@ -14,6 +14,7 @@
 #include "foundation/values/owned.h"
 #include "objects/object.h"
 #include "objects/object_lookups.h"
+#include "objects/utilities.h"
 #include "objects/utilities_numbers.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
@@ -128,6 +129,26 @@ RyObject *MenubarGroup(RyObject *stack_object)
     return nullptr;
 }
 
+// A url names a stack only through a stack level by expression, which the stack in its
+// contents stands for: 'card 1 of stack "s" of url "file:s.ry"'. Anything else has no stack.
+bool UrlStack(RyExecContext &context, const RyChunkLevel *url, const RyChunkLevel *stack,
+              RyObjectPart &r_start)
+{
+    if (url->type != kRyChunkUrl || stack == nullptr || stack->kind != kRyChunkKindExpression)
+    {
+        context.Throw(kExecErrorNoStack);
+        return false;
+    }
+    RyOwned<RyString> address;
+    if (!context.EvalExprAsString(url->start, kExecErrorStackExpression, address.out()))
+        return false;
+    RyOwned<RyValue> contents;
+    RyGetUrlContents(context, address, contents.out());
+    if (context.HasError()) return false;
+    RyExecInterface::EvalStackOfStringAsData(context, contents, r_start);
+    return !context.HasError();
+}
+
 bool Done(RyExecContext &context)
 {
     return context.Succeeded() && context.GetStatus() != kRyExecStatusExitHandler &&
@@ -146,8 +167,12 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
     case kRyChunkSourceLevels:
     case kRyChunkSourceDestination:
         if (HasNoObjectLevels()) return context.GetStatus();
-        // Stacks loaded from a url come with the network routines.
-        start = {m_url != nullptr ? nullptr : RyLookupDefaultStack(), 0};
+        if (m_url != nullptr)
+        {
+            if (!UrlStack(context, m_url, m_stack, start)) return context.GetStatus();
+            break;
+        }
+        start = {RyLookupDefaultStack(), 0};
         if (start.object == nullptr)
         {
             context.Throw(kExecErrorNoStack);
@@ -283,7 +308,14 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
     {
         RyObject *stack = current->GetStack();
         RyObject *main_stack = nullptr;
-        for (RyChunkLevel *level = m_stack; level != nullptr; level = level->next)
+        RyChunkLevel *first = m_stack;
+        // The stack a url's contents gave stands for the outer stack level.
+        if (m_url != nullptr)
+        {
+            main_stack = stack;
+            first = first->next;
+        }
+        for (RyChunkLevel *level = first; level != nullptr; level = level->next)
         {
             if (level->kind != kRyChunkThis)
             {
@@ -421,7 +453,7 @@ bool RyChunk::EvalSourceValue(RyExecContext &context, RyValueRef &r_value)
     {
         if (m_variable != nullptr && !object_levels)
             return context.EvalExprAsValue(m_variable, kExecErrorSourceValue, r_value);
-        if (m_url != nullptr)
+        if (m_url != nullptr && HasNoObjectLevels())
         {
             // Url contents come with the network routines.
             context.Throw(kExecErrorSourceValue);

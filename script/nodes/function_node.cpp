@@ -60,22 +60,36 @@ RyParseStatus RyFunction::ParseFreeList(RyTokenScanner &scanner, uint16_t code,
 
 RyParseStatus RyFunction::ParseObjectArgument(RyTokenScanner &scanner, RyChunkSlot &r_object)
 {
+    return ParseObject(scanner, false, false, r_object);
+}
+
+RyParseStatus RyFunction::ParseOptionalObjectArgument(RyTokenScanner &scanner, bool the_form,
+                                                      RyChunkSlot &r_object)
+{
+    return ParseObject(scanner, true, the_form, r_object);
+}
+
+RyParseStatus RyFunction::ParseObject(RyTokenScanner &scanner, bool optional, bool the_form,
+                                      RyChunkSlot &r_object)
+{
     InitPosition(scanner);
     auto fail = [&scanner](uint16_t code)
     {
         RyParseErrors->AddFromScanner(code, scanner);
         return kRyParseStatusError;
     };
-    bool of_form =
-        scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeOf, 0) == kRyParseStatusNormal;
-    if (!of_form && scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeOpenParenthesis, 0) !=
-                        kRyParseStatusNormal)
-        return fail(kParseErrorNoOpenParenthesis);
+    auto skip = [&scanner](RyKeywordType type)
+    { return scanner.SkipKeyword(kRyKeywordTableFactors, type, 0) == kRyParseStatusNormal; };
+    bool of_form = skip(kRyKeywordTypeOf);
+    if (!of_form)
+    {
+        if (optional && the_form) return kRyParseStatusNormal;
+        if (!skip(kRyKeywordTypeOpenParenthesis)) return fail(kParseErrorNoOpenParenthesis);
+        if (optional && skip(kRyKeywordTypeCloseParenthesis)) return kRyParseStatusNormal;
+    }
     r_object.reset(new (std::nothrow) RyChunk(false));
     if (r_object == nullptr || r_object->Parse(scanner, false) != kRyParseStatusNormal)
         return fail(kParseErrorObjectArgument);
-    if (of_form || scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeCloseParenthesis, 0) ==
-                       kRyParseStatusNormal)
-        return kRyParseStatusNormal;
+    if (of_form || skip(kRyKeywordTypeCloseParenthesis)) return kRyParseStatusNormal;
     return fail(kParseErrorNoCloseParenthesis);
 }

@@ -22,7 +22,15 @@ class RyFunction : public RyExpression
     // keyword), else the reference in parentheses. "(" missing records 124, a reference that
     // does not parse 142, ")" missing 125.
     RyParseStatus ParseObjectArgument(RyTokenScanner &scanner, RyChunkSlot &r_object);
+    // The same for an object a function may go without: after "the" and without "of", or with
+    // ")" right after "(", there is none and the slot stays empty.
+    RyParseStatus ParseOptionalObjectArgument(RyTokenScanner &scanner, bool the_form,
+                                              RyChunkSlot &r_object);
     // "(" and any number of parameters; a failure records the function's code at its own
     // position, without a hint.
     RyParseStatus ParseFreeList(RyTokenScanner &scanner, uint16_t code, RyParameter *&x_first);
+
+  private:
+    RyParseStatus ParseObject(RyTokenScanner &scanner, bool optional, bool the_form,
+                              RyChunkSlot &r_object);
 };

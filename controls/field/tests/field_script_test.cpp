@@ -508,4 +508,76 @@ TEST_F(FieldScriptTest, AMenuItemIsALineOfAButtonsMenu)
               "Copy|3|Paste");
 }
 
+TEST_F(FieldScriptTest, TheSelectionFunctionsOfANamedFieldOrButton)
+{
+    const Row rows[] = {
+        {"the chosen line of a menu", "put the selectedText of button \"Menu\" into gOut", "beta"},
+        {"its characters in the menu's text", "put the selectedChunk of button 1 into gOut",
+         "char 7 to 10 of button 1"},
+        {"its line, with the object in parentheses", "put selectedLine(button 1) into gOut",
+         "line 2 of button 1"},
+        {"a menu has no location", "put the selectedLoc of button 1 into gOut", ""},
+        {"a chunk of the chosen line", "put char 2 of the selectedText of button 1 into gOut", "e"},
+        {"a field's own selection", "put the selectedText of field \"Notes\" into gOut", "one"},
+        {"a field's selected chunk", "put the selectedChunk of field 1 into gOut",
+         "char 1 to 3 of field 1"},
+        {"a field's selected line", "put the selectedLines of field 1 into gOut",
+         "line 1 of field 1"},
+        {"empty parentheses ask the active field", "put selectedText() into gOut", "one"},
+        {"a graphic is neither", "put the selectedText of graphic 1 into gOut", "error 525"},
+        {"nor is a card", "put the selectedLine of this card into gOut", "error 525"},
+        {"a field that is not there is the lookup's error",
+         "put the selectedText of field 9 into gOut", "error 89"},
+    };
+    ASSERT_EQ(Run("put \"alpha\" & return & \"beta\" & return & \"gamma\" into button 1\n"
+                  "put \"one\" & return & \"two\" into field 1"),
+              "");
+    menu->SetMenuHistory(2);
+    notes->SelectRange(0, 0, 3);
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
+TEST_F(FieldScriptTest, AMenuLineBeyondTheTextAndAComboBoxLabel)
+{
+    ASSERT_EQ(Run("put \"alpha\" & return into button 1"), "");
+    menu->SetMenuHistory(2);
+    EXPECT_EQ(Run("put the selectedText of button 1 into gOut"), "");
+    EXPECT_EQ(Run("put the selectedChunk of button 1 into gOut"), "char 1 to 0 of button 1");
+    menu->SetMenuMode(kRyMenuModeComboBox);
+    menu->SetLabel(MakeString("typed"));
+    EXPECT_EQ(Run("put the selectedText of button 1 into gOut"), "typed");
+}
+
+TEST_F(FieldScriptTest, AButtonsMenuListAsTheActiveFieldAnswersForTheButton)
+{
+    ASSERT_EQ(Run("put \"red\" & return & \"green\" into button 1"), "");
+    menu->SetMenuHistory(2);
+    // The list a menu opens in is a field the button owns.
+    RyField *list = Place(card, new RyField, "List");
+    list->SetOwner(menu);
+    list->SelectRange(0, 0, 1);
+    EXPECT_EQ(Run("put the selectedText into gOut"), "green");
+    EXPECT_EQ(Run("put the selectedChunk into gOut"), "char 5 to 9 of button 1");
+    EXPECT_EQ(Run("put the selectedLine into gOut"), "line 2 of button 1");
+    list->SetOwner(card);
+    EXPECT_EQ(Run("put the selectedLine into gOut"), "line 1 of field 3");
+}
+
+TEST_F(FieldScriptTest, TheSelectionFunctionsObjectOperandParses)
+{
+    const Row rows[] = {
+        {"a reference that does not parse", "put the selectedText of + into gOut", "142"},
+        {"parentheses left open", "put selectedChunk(field 1 into gOut", "125"},
+        {"neither the nor parentheses", "put selectedLine into gOut", "124"},
+    };
+    for (const Row &row : rows)
+    {
+        // The reference's own errors come first; the function's code follows them.
+        std::string errors = "\n" + Compile(TestHandlerScript(row.body).c_str());
+        EXPECT_NE(errors.find("\n" + std::string(row.expected) + ","), std::string::npos)
+            << row.name << ": " << errors;
+    }
+}
+
 } // namespace
