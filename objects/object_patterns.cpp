@@ -56,6 +56,20 @@ float FrameScale(float scale)
     return scale > 0 ? scale : 1;
 }
 
+// The whole pixels the rectangle covers; an edge within rounding error of a pixel boundary
+// stays on it, so a quarter turn does not widen the copy by a pixel.
+RyGIntegerRectangle CoveringPixels(RyGRectangle r)
+{
+    constexpr float kSlack = 1e-3f;
+    float left = std::floor(r.x + kSlack);
+    float top = std::floor(r.y + kSlack);
+    float right = std::ceil(r.x + r.width - kSlack);
+    float bottom = std::ceil(r.y + r.height - kSlack);
+    if (!(right - left <= float(kMaxTurnedSide) && bottom - top <= float(kMaxTurnedSide)))
+        return {0, 0, 0, 0};
+    return {int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top)};
+}
+
 // Draws the frame through the pattern's transform at the frame's own scale into a bitmap just
 // large enough for all of it, and keeps that as the pattern's turned copy. The copy maps to
 // user space by the frame scale and the bitmap's offset.
@@ -65,8 +79,7 @@ void MakeTurnedCopy(RyPattern &pattern, RyGImageRef frame, float fx, float fy)
     RyGAffineTransform render = RyGAffineTransformConcat(
         RyGAffineTransformConcat(RyGAffineTransformMakeScale(fx, fy), pattern.transform), to_image);
     RyGRectangle source = {0, 0, float(RyGImageGetWidth(frame)), float(RyGImageGetHeight(frame))};
-    RyGIntegerRectangle bounds =
-        RyGRectangleGetIntegerBounds(RyGRectangleApplyAffineTransform(source, render));
+    RyGIntegerRectangle bounds = CoveringPixels(RyGRectangleApplyAffineTransform(source, render));
     if (bounds.width <= 0 || bounds.height <= 0 || bounds.width > kMaxTurnedSide ||
         bounds.height > kMaxTurnedSide)
         return;
