@@ -10,13 +10,12 @@
 #include "exec/font_files.h"
 #include "foundation/collections/data.h"
 #include "foundation/collections/list.h"
-#include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/owned.h"
-#include "graphics/text.h"
 #include "objects/object.h"
 #include "platform/host/host_files.h"
+#include "platform/windows/font_list.h"
 #include "platform/windows/screen_context.h"
 
 namespace
@@ -54,33 +53,6 @@ void Fail(RyExecContext &context)
     context.SetStatus(kRyExecStatusError);
 }
 
-int CompareExactly(void *, RyValueRef left, RyValueRef right)
-{
-    return RyStringCompareTo(RyValueAs<RyString>(left), RyValueAs<RyString>(right),
-                             kRyStringOptionExact);
-}
-
-// The system's family names sorted exactly, joined with line feeds; empty without a user
-// interface.
-bool JoinSystemFamilies(RyStringRef &r_joined)
-{
-    if (RyNoUI) return RyStringCopy(kRyEmptyString, r_joined);
-    RyOwned<RyProperList> families;
-    RyOwned<RyList> joined;
-    if (!RyGFontListFamilies(families.out()) ||
-        !RyProperListStableSort(families, false, CompareExactly, nullptr) ||
-        !RyListCreateMutable('\n', joined.out()))
-        return false;
-    for (uint32_t i = 0; i < RyProperListGetLength(families); i++)
-        if (!RyListAppend(joined, RyProperListFetchElementAtIndex(families, i))) return false;
-    return RyListCopyAsString(joined, r_joined);
-}
-
-void AnswerLines(RyExecContext &context, const char *lines, RyStringRef &r_lines)
-{
-    if (!RyStringCreateWithCString(RyNoUI ? "" : lines, r_lines)) Fail(context);
-}
-
 // The text of a script value, or with the unicode flag its bytes read as UTF-16 (an odd last
 // byte is left out).
 bool TextOf(RyExecContext &context, RyValueRef value, bool unicode, RyStringRef &r_text)
@@ -111,7 +83,7 @@ bool ResolvePath(RyStringRef path, RyStringRef &r_resolved)
 void RyExecInterface::EvalFontNames(RyExecContext &context, RyStringRef, RyStringRef &r_names)
 {
     RyOwned<RyString> families;
-    if (!JoinSystemFamilies(families.out()) ||
+    if (!RyFontList::GetFontNames(families.out()) ||
         !RyStringFormat(r_names, "%s%@", kThemeFontNames, families.get()))
         Fail(context);
 }
@@ -139,13 +111,13 @@ void RyExecInterface::EvalFontLanguage(RyExecContext &context, RyStringRef font,
 
 void RyExecInterface::EvalFontSizes(RyExecContext &context, RyStringRef, RyStringRef &r_sizes)
 {
-    AnswerLines(context, "0", r_sizes);
+    if (!RyFontList::GetFontSizes(r_sizes)) Fail(context);
 }
 
 void RyExecInterface::EvalFontStyles(RyExecContext &context, RyStringRef, int32_t,
                                      RyStringRef &r_styles)
 {
-    AnswerLines(context, "plain\nbold\nitalic\nbold-italic", r_styles);
+    if (!RyFontList::GetFontStyles(r_styles)) Fail(context);
 }
 
 void RyExecInterface::EvalMeasureText(RyExecContext &context, RyValueRef text, RyObject *object,

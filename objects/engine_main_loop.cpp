@@ -21,6 +21,7 @@
 #include "objects/event_queue.h"
 #include "objects/external.h"
 #include "objects/object.h"
+#include "objects/object_patterns.h"
 #include "objects/open_tables.h"
 #include "objects/predefined_names.h"
 #include "objects/script_lists.h"
@@ -138,6 +139,8 @@ int32_t RyEngineShutdown()
     // The root deletes the main stacks it holds, and their substacks with them.
     if (RyDispatcher != nullptr) (void)RyDispatcher->Close();
     delete RyDispatcher;
+    // Every object that used a pattern has closed and given it back; what is left is dropped.
+    RyPatternCacheClear();
     // Every list that used an external went with its stack or the root.
     RyExternal::UnloadAll();
     RyScreenContextGet().ClearTimedMessages();

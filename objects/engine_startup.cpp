@@ -26,6 +26,7 @@
 #include "objects/geometry.h"
 #include "objects/network_settings.h"
 #include "objects/object.h"
+#include "objects/object_patterns.h"
 #include "objects/open_tables.h"
 #include "objects/predefined_names.h"
 #include "objects/system_facade.h"
@@ -218,6 +219,8 @@ bool RyEngineStartup(const RyEngineStartupArgs &args)
     RyEngineResetDefaults();
     if (!RyPredefinedNamesInitialize()) return false;
     RyEventQueueInitialize();
+    // No object is open yet, so no pattern is in use.
+    RyPatternCacheClear();
     if (!RySystemServicesInitialize()) return false;
     if (args.argc < 1 || args.argv == nullptr || args.argv[0] == nullptr) return false;
     RyExecutablePath = RyValueRetain(args.argv[0]);

@@ -26,6 +26,7 @@ class RyContext;
 class RyObjectInputStream;
 class RyObjectOutputStream;
 class RyObjectVisitor;
+class RyStack;
 
 enum : uint32_t
 {
@@ -199,6 +200,11 @@ class RyObject : public RyDListNode
     // The text's box on the baseline in the object's font: x 0, y the negated ascent, the
     // rounded-down width (0 for empty text), height ascent and descent.
     RyRectangle MeasureText(RyStringRef text);
+    // Enters menu mode with the stack as its open menu: the pointer is grabbed for the
+    // object's stack window, the dispatch root routes input to that stack, the menu depth
+    // rises, the object becomes the menu owner and the mouse position is kept as where the menu
+    // opened. False, changing nothing, while another menu is open.
+    bool EnterMenuMode(RyStack *menu_stack);
     // Leaves menu mode: the pointer is let go; asked to unfocus when no press is tracked, the
     // menu stack takes the focus and loses it again; a cascading submenu under the mouse
     // closes first; the menu stack is closed and forgotten, the menu depth drops, and the
@@ -738,6 +744,9 @@ extern RyObjectHandle *RyErrorDialogObject;
 extern RyObjectHandle *RyMenuOwner;
 // How many menus are open, submenus counted; never below 0.
 extern uint32_t RyMenuDepth;
+// Where the mouse was when the open menu opened, in its owner's stack; a release nearer than
+// the drag distance keeps the menu open.
+extern RyPoint RyMenuOpenPosition;
 // Some object was edited while tracking changes.
 extern bool RySomethingEdited;
 // A behaviour reference was set since the last resolution pass.

@@ -24,7 +24,7 @@ enum : uint32_t
     kFontAll = 7,
     kDefaultTextSize = 14,
     kTextStylePlain = 0x55,
-    kThemeNative = 2,
+    kThemeLegacy = 2,
 };
 
 // A font record for the attributes, or null when none can be made (the error is dropped: an
@@ -122,7 +122,7 @@ uint32_t RyObject::GetEffectiveFontAttrs(RyNameRef &r_name, uint16_t &r_size, ui
 
 bool RyObject::ResolveFont(bool for_owner)
 {
-    bool own = HasFontAttributes() || GetEffectiveTheme() != kThemeNative || m_theme != 0;
+    bool own = HasFontAttributes() || GetEffectiveTheme() != kThemeLegacy || m_theme != 0;
     if (m_font != nullptr && own) return true;
     RyObject *owner = GetOwner();
     bool owner_had_font = owner == nullptr || owner->m_font != nullptr;

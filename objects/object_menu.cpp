@@ -1,7 +1,8 @@
-// Leaving menu mode. The object that opened a menu owns it until the menu closes: the pointer
-// stays grabbed for it and the dispatch root remembers it, so closing the object closes its
+// Entering and leaving menu mode. The object that opened a menu owns it until the menu closes: the
+// pointer stays grabbed for it and the dispatch root remembers it, so closing the object closes its
 // menu too, and nothing is left pointing at a menu nobody shows.
 #include "objects/dispatch.h"
+#include "objects/event_queue.h"
 #include "objects/object.h"
 #include "platform/windows/screen_context.h"
 #include "stack/card.h"
@@ -10,6 +11,7 @@
 #include "stack/stack.h"
 
 uint32_t RyMenuDepth = 0;
+RyPoint RyMenuOpenPosition = {0, 0};
 
 namespace
 {
@@ -18,6 +20,25 @@ namespace
 constexpr uint32_t kStatePressTracked = 0x20;
 
 } // namespace
+
+bool RyObject::EnterMenuMode(RyStack *menu_stack)
+{
+    // One menu at a time: cascading submenus belong to the buttons of the open menu.
+    if (RyObjectHandle::Get(RyMenuStack) != nullptr) return false;
+    RyObjectHandle::AssignFromObject(RyMenuStack, menu_stack);
+    auto *stack = static_cast<RyStack *>(GetStack());
+    if (stack != nullptr && stack->GetType() == 41)
+    {
+        if (const RyPlatformWindow *window = stack->GetWindow())
+            RyScreenContextGet().GrabPointer(*window);
+        if (RyDispatcher != nullptr) RyDispatcher->SetMenuStack(stack);
+    }
+    m_state |= kRyObjectStateMenuMode;
+    RyMenuDepth += 1;
+    RyObjectHandle::AssignFromObject(RyMenuOwner, this);
+    RyMenuOpenPosition = {RyInputState.mouse_x, RyInputState.mouse_y};
+    return true;
+}
 
 void RyObject::CloseMenu(bool unfocus, bool release)
 {

@@ -13,8 +13,10 @@ enum : uint32_t
     kTypeGroup = 48,
     // Stacks and clips lie below this; the selectable walk stops there.
     kTypeFirstSelectableOwner = 45,
-    kThemeDefault = 1,
-    kThemeNative = 2,
+    // The values of the theme property: what an object without one inherits, and the older
+    // look under which objects setting no font draw with their owner's.
+    kThemeNative = 1,
+    kThemeLegacy = 2,
     kPropertyCustomPropertySet = 363,
     kChangeBitsMask = 0x3F,
 };
@@ -91,12 +93,12 @@ uint32_t RyObject::GetEffectiveTheme() const
 {
     for (const RyObject *object = this; object != nullptr; object = object->GetOwner())
         if (object->m_theme != 0) return object->m_theme;
-    return kThemeDefault;
+    return kThemeNative;
 }
 
 bool RyObject::UsesOwnerFont() const
 {
-    return !HasFontAttributes() && m_theme == 0 && GetEffectiveTheme() == kThemeNative;
+    return !HasFontAttributes() && m_theme == 0 && GetEffectiveTheme() == kThemeLegacy;
 }
 
 void RyObject::CopyFontAttributes(const RyObject &from)

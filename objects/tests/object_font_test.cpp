@@ -11,6 +11,7 @@
 #include "objects/dispatch.h"
 #include "objects/font_cache.h"
 #include "objects/object.h"
+#include "objects/object_enum_tables.h"
 #include "objects/predefined_names.h"
 #include "platform/windows/native_theme.h"
 #include "stack/engine_view.h"
@@ -21,7 +22,7 @@ namespace
 
 enum : uint32_t
 {
-    kThemeNative = 2,
+    kThemeLegacy = 2,
     kTypeImage = 54,
 };
 
@@ -145,9 +146,9 @@ TEST_F(ObjectFont, OwnAttributesMakeARecordOfTheirOwn)
     EXPECT_EQ(RyFontCacheCount(), m_cached + 2);
 }
 
-TEST_F(ObjectFont, UnderTheNativeThemeAChildDrawsWithItsOwnersRecord)
+TEST_F(ObjectFont, UnderTheLegacyThemeAChildDrawsWithItsOwnersRecord)
 {
-    stack.SetTheme(kThemeNative);
+    stack.SetTheme(kThemeLegacy);
     (void)stack.Open();
     (void)card.Open();
     (void)first.Open();
@@ -166,6 +167,26 @@ TEST_F(ObjectFont, UnderTheNativeThemeAChildDrawsWithItsOwnersRecord)
     // Recomputed without a font given: back to the owner's.
     EXPECT_TRUE(first.ResolveFontOrAdopt(nullptr, false));
     EXPECT_EQ(first.GetOpenFont(), card.GetOpenFont());
+}
+
+// The look a theme value names decides both the font an object draws with and the state the
+// theme draws it in; the two readings of one value must agree.
+TEST_F(ObjectFont, EachThemeNameMeansOneLookForFontsAndThemeStates)
+{
+    for (size_t i = 0; i < kRyThemeEnum.count; i++)
+    {
+        const RyEnumElement &theme = kRyThemeEnum.elements[i];
+        if (theme.value == 0) continue;
+        SCOPED_TRACE(theme.tag);
+        stack.SetTheme(theme.value);
+        bool legacy = std::string(theme.tag) == "legacy";
+        EXPECT_EQ(first.UsesOwnerFont(), legacy);
+        EXPECT_EQ((first.GetThemeState() & 0x80000000) != 0, legacy);
+        EXPECT_EQ(first.GetEffectiveTheme(), theme.value);
+    }
+    stack.SetTheme(0);
+    EXPECT_EQ(first.GetEffectiveTheme(), 1u) << "without a theme anywhere, the native look";
+    EXPECT_FALSE(first.UsesOwnerFont());
 }
 
 TEST_F(ObjectFont, ThePrinterFlagPassesFromTheStackToItsObjects)

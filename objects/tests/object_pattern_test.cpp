@@ -1,8 +1,11 @@
 // Patterns objects paint with while open: acquired from the engine-wide cache on the first
 // open, shared by every open object naming the same image, given back on the last close or
-// when the pattern changes, and none when the image is missing or makes no pattern.
+// when the pattern changes, and none when the image is missing or makes no pattern. Patterns
+// over a representation lock the frame made for the device's density, and keep a turned copy
+// of it while the density stays.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -140,6 +143,215 @@ TEST_F(ObjectPattern, AMissingImageOrOneWithoutAPatternGivesNone)
     a.SetPatternId(2, 1001);
     (void)a.Open();
     EXPECT_EQ(a.GetPatternObject(2), nullptr);
+}
+
+// A solid image of the size, each pixel the colour.
+RyGImageRef SolidImage(uint32_t width, uint32_t height, uint32_t colour = 0xFF336699)
+{
+    std::vector<uint32_t> pixels(size_t(width) * height, colour);
+    RyGRaster raster = {kRyGRasterFormatARGB, width, height, width * 4, pixels.data()};
+    RyGImageRef image = nullptr;
+    EXPECT_TRUE(RyGImageCreateWithRaster(raster, image));
+    return image;
+}
+
+// A representation of a 10 x 10 picture whose frames come at whole densities: asked for 1.3
+// it gives the frame of density 2, 20 x 20 pixels. It counts references, locks and frames made.
+struct FakeRep
+{
+    uint32_t references = 1;
+    uint32_t locked = 0;
+    uint32_t frames_made = 0;
+    bool knows_size = true;
+    bool gives_frames = true;
+    std::vector<float> densities;
+};
+
+FakeRep &Fake(RyImageRep *rep)
+{
+    return *reinterpret_cast<FakeRep *>(rep);
+}
+
+const RyPatternImageRepHooks kFakeHooks = {
+    [](RyImageRep *rep) -> RyImageRep *
+    {
+        Fake(rep).references += 1;
+        return rep;
+    },
+    [](RyImageRep *rep) { Fake(rep).references -= 1; },
+    [](RyImageRep *rep, uint32_t &r_width, uint32_t &r_height)
+    {
+        r_width = r_height = 10;
+        return Fake(rep).knows_size;
+    },
+    [](RyImageRep *rep, float density, RyPatternFrame &r_frame)
+    {
+        FakeRep &fake = Fake(rep);
+        fake.densities.push_back(density);
+        if (!fake.gives_frames) return false;
+        float scale = std::ceil(density);
+        r_frame = {SolidImage(uint32_t(10 * scale), uint32_t(10 * scale)), scale, scale};
+        fake.frames_made += 1;
+        fake.locked += 1;
+        return true;
+    },
+    [](RyImageRep *rep, RyPatternFrame &frame)
+    {
+        Fake(rep).locked -= 1;
+        RyGImageRelease(frame.image);
+    },
+};
+
+class RepPattern : public testing::Test
+{
+  protected:
+    void SetUp() override { RyPatternSetImageRepHooks(&kFakeHooks); }
+    void TearDown() override
+    {
+        RyPatternRelease(pattern);
+        EXPECT_EQ(rep.references, 1u) << "the pattern gave its reference back";
+        EXPECT_EQ(rep.locked, 0u) << "every frame was unlocked";
+        RyPatternSetImageRepHooks(nullptr);
+    }
+    RyPatternRef Make(RyGAffineTransform transform)
+    {
+        EXPECT_TRUE(RyPatternCreateWithImageRep(reinterpret_cast<RyImageRep *>(&rep), transform, 2,
+                                                pattern));
+        return pattern;
+    }
+
+    FakeRep rep;
+    RyPatternRef pattern = nullptr;
+};
+
+TEST(PatternSize, TheImageSizeMappedThroughTheTransformRoundsUp)
+{
+    const struct
+    {
+        const char *name;
+        float scale;
+        uint32_t side;
+    } rows[] = {
+        {"scale 1", 1.0f, 10},
+        {"scale 1.5", 1.5f, 15},
+        {"scale 1.55", 1.55f, 16},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<uint32_t> pixels(100, 0xFF000000);
+        RyGRaster raster = {kRyGRasterFormatARGB, 10, 10, 40, pixels.data()};
+        RyPatternRef pattern = nullptr;
+        ASSERT_TRUE(RyPatternCreateWithImage(raster, row.scale, 0, pattern));
+        uint32_t width = 0, height = 0;
+        ASSERT_TRUE(RyPatternGetSize(pattern, width, height));
+        EXPECT_EQ(width, row.side);
+        EXPECT_EQ(height, row.side);
+        RyPatternRelease(pattern);
+    }
+    uint32_t width, height;
+    EXPECT_FALSE(RyPatternGetSize(nullptr, width, height));
+}
+
+TEST(PatternLock, AFixedImageIsHandedOutWithItsTransform)
+{
+    uint32_t pixel = 0xFF102030;
+    RyGRaster raster = {kRyGRasterFormatARGB, 1, 1, 4, &pixel};
+    RyPatternRef pattern = nullptr;
+    ASSERT_TRUE(RyPatternCreateWithImage(raster, 0.5f, 0, pattern));
+    RyGImageRef image = nullptr;
+    RyGAffineTransform transform{};
+    ASSERT_TRUE(RyPatternLockForContextTransform(pattern, RyGAffineTransformMakeScale(3, 3), image,
+                                                 transform));
+    EXPECT_EQ(image, RyPatternGetImage(pattern));
+    EXPECT_EQ(transform.a, 0.5f);
+    EXPECT_EQ(transform.d, 0.5f);
+    RyPatternUnlockImage(pattern, image);
+    RyPatternRelease(pattern);
+
+    EXPECT_FALSE(RyPatternLockForContextTransform(nullptr, RyGAffineTransformMakeIdentity(), image,
+                                                  transform));
+}
+
+TEST_F(RepPattern, TheRepresentationKnowsTheSizeOrNoneIsGiven)
+{
+    Make(RyGAffineTransformMakeScale(2, 3));
+    EXPECT_EQ(rep.references, 2u);
+    EXPECT_EQ(RyPatternGetImageRep(pattern), reinterpret_cast<RyImageRep *>(&rep));
+    EXPECT_EQ(RyPatternGetImage(pattern), nullptr);
+    EXPECT_FALSE(RyPatternIsOpaque(pattern)) << "only a fixed image can say";
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(RyPatternGetSize(pattern, width, height));
+    EXPECT_EQ(width, 20u);
+    EXPECT_EQ(height, 30u);
+    rep.knows_size = false;
+    EXPECT_FALSE(RyPatternGetSize(pattern, width, height));
+}
+
+TEST_F(RepPattern, AnUnturnedPatternDrawsTheFrameForTheDeviceDensity)
+{
+    Make(RyGAffineTransformMakeScale(0.5f, 0.5f));
+    RyGImageRef image = nullptr;
+    RyGAffineTransform transform{};
+    // A device scale of 2.6 under the pattern's half scale asks for density 1.3.
+    ASSERT_TRUE(RyPatternLockForContextTransform(pattern, RyGAffineTransformMakeScale(2.6f, 2.6f),
+                                                 image, transform));
+    ASSERT_EQ(rep.densities.size(), 1u);
+    EXPECT_FLOAT_EQ(rep.densities[0], 1.3f);
+    EXPECT_EQ(RyGImageGetWidth(image), 20) << "the frame of density 2";
+    // Frame pixels to user space: the frame's half, then the pattern's half.
+    EXPECT_FLOAT_EQ(transform.a, 0.25f);
+    EXPECT_FLOAT_EQ(transform.d, 0.25f);
+    EXPECT_EQ(transform.b, 0.0f);
+    EXPECT_EQ(rep.locked, 0u) << "the frame is unlocked before the answer";
+    RyPatternUnlockImage(pattern, image);
+}
+
+TEST_F(RepPattern, ATurnedPatternKeepsItsCopyUntilTheDensityChanges)
+{
+    // An eighth of a turn, in degrees.
+    Make(RyGAffineTransformMakeRotation(45));
+    RyGImageRef first = nullptr, again = nullptr, denser = nullptr;
+    RyGAffineTransform transform{};
+    ASSERT_TRUE(RyPatternLockForContextTransform(pattern, RyGAffineTransformMakeIdentity(), first,
+                                                 transform));
+    // The density of a turned unit is its reach across: |cos| + |sin|.
+    EXPECT_NEAR(rep.densities[0], std::sqrt(2.0f), 1e-5);
+    // The whole turned 20 x 20 frame fits the copy, whose centre maps back to where the
+    // picture's centre (5, 5) turns to.
+    int32_t side = RyGImageGetWidth(first);
+    EXPECT_GE(side, 28);
+    EXPECT_LE(side, 30);
+    RyGPoint centre = RyGPointApplyAffineTransform({side / 2.0f, side / 2.0f}, transform);
+    EXPECT_NEAR(centre.x, 0.0f, 0.5f);
+    EXPECT_NEAR(centre.y, 5 * std::sqrt(2.0f), 0.5f);
+    uint32_t pixel = 0;
+    ASSERT_TRUE(RyGImageGetPixel(first, side / 2, side / 2, pixel));
+    EXPECT_EQ(pixel, 0xFF336699u) << "the frame drawn in the middle";
+    RyPatternUnlockImage(pattern, first);
+
+    ASSERT_TRUE(RyPatternLockForContextTransform(pattern, RyGAffineTransformMakeIdentity(), again,
+                                                 transform));
+    EXPECT_EQ(again, first) << "the same frame scale reuses the copy";
+    RyPatternUnlockImage(pattern, again);
+
+    // A screen of twice the pixels asks for density 2.83: frames of scale 3, a new copy.
+    ASSERT_TRUE(RyPatternLockForContextTransform(pattern, RyGAffineTransformMakeScale(2, 2), denser,
+                                                 transform));
+    EXPECT_NE(denser, first);
+    EXPECT_GT(RyGImageGetWidth(denser), side);
+    RyPatternUnlockImage(pattern, denser);
+}
+
+TEST_F(RepPattern, NoFrameMeansNoImageAndTheCallerKeepsItsPaint)
+{
+    Make(RyGAffineTransformMakeIdentity());
+    rep.gives_frames = false;
+    RyGImageRef image = nullptr;
+    RyGAffineTransform transform = RyGAffineTransformMakeIdentity();
+    EXPECT_FALSE(RyPatternLockForContextTransform(pattern, RyGAffineTransformMakeIdentity(), image,
+                                                  transform));
+    EXPECT_EQ(image, nullptr);
 }
 
 } // namespace

@@ -1,15 +1,19 @@
 // The dispatch root's platform font list behind the font records: one platform font per
 // request, shared by records the cache keys apart, stood in for when the face is not
-// installed, and taken back from every record when the list is flushed.
+// installed, and taken back from every record when the list is flushed. The list also answers
+// the script's font queries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "foundation/strings/strings.h"
 #include "graphics/library.h"
+#include "graphics/text.h"
 #include "objects/dispatch.h"
 #include "objects/font_cache.h"
+#include "objects/object.h"
 #include "platform/windows/font_list.h"
 #include "testing/test_text.h"
 
@@ -157,6 +161,76 @@ TEST_F(PlatformFont, WithoutARootRecordsHaveNoPlatformFont)
     EXPECT_EQ(RyFontMeasureTextRounded(font, kRyEmptyString, RyGAffineTransformMakeIdentity()), 0);
     RyFontRelease(font);
     RyDispatcher = &m_root;
+}
+
+using ListQuery = bool (*)(RyStringRef &);
+
+std::string Answer(ListQuery query)
+{
+    RyOwned<RyString> list;
+    if (!query(list.out())) return "<failed>";
+    return Utf8(TextOf(list));
+}
+
+size_t CountLines(const std::string &text, const std::string &line)
+{
+    size_t count = 0;
+    std::string all = "\n" + text + "\n";
+    for (size_t at = all.find("\n" + line + "\n"); at != std::string::npos;
+         at = all.find("\n" + line + "\n", at + 1))
+        count++;
+    return count;
+}
+
+TEST_F(PlatformFont, TheFontQueriesAnswerFixedListsAndNothingWithoutAUserInterface)
+{
+    const struct
+    {
+        const char *name;
+        ListQuery query;
+        const char *answer;
+    } rows[] = {
+        {"sizes", RyFontList::GetFontSizes, "0"},
+        {"styles", RyFontList::GetFontStyles, "plain\nbold\nitalic\nbold-italic"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Answer(row.query), row.answer);
+        RyNoUI = true;
+        EXPECT_EQ(Answer(row.query), "");
+        RyNoUI = false;
+    }
+    RyNoUI = true;
+    EXPECT_EQ(Answer(RyFontList::GetFontNames), "");
+    RyNoUI = false;
+}
+
+TEST_F(PlatformFont, FontNamesAreSortedAndAFamilyLoadedAgainStaysTwice)
+{
+    std::string names = Answer(RyFontList::GetFontNames);
+    ASSERT_NE(names, "<failed>");
+    ASSERT_FALSE(names.empty());
+    EXPECT_NE(names.back(), '\n') << "no line feed after the last family";
+    std::string previous;
+    for (size_t start = 0; start <= names.size();)
+    {
+        size_t end = std::min(names.find('\n', start), names.size());
+        std::string family = names.substr(start, end - start);
+        EXPECT_LE(previous, family) << "sorted by code unit";
+        previous = family;
+        start = end + 1;
+    }
+    EXPECT_EQ(CountLines(names, "DejaVu Sans"), 1u);
+
+    RyOwned<RyString> path;
+    ASSERT_TRUE(
+        RyStringCreateWithCString("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", path.out()));
+    ASSERT_TRUE(RyGFontAddFile(path));
+    EXPECT_EQ(CountLines(Answer(RyFontList::GetFontNames), "DejaVu Sans"), 2u)
+        << "the loaded file's family joins the system's, sorted in beside it";
+    ASSERT_TRUE(RyGFontRemoveFile(path));
+    EXPECT_EQ(Answer(RyFontList::GetFontNames), names);
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 
 #include <new>
 
+#include "foundation/collections/list.h"
+#include "foundation/collections/proper_list.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "graphics/text.h"
+#include "objects/object.h"
 
 struct RyFontList::Entry
 {
@@ -135,6 +138,17 @@ void FillMetrics(RyPlatformFont &x_font)
     x_font.average_width = RyGMeasurePlatformText(&x, 2, description);
 }
 
+int CompareExactly(void *, RyValueRef left, RyValueRef right)
+{
+    return RyStringCompareTo(RyValueAs<RyString>(left), RyValueAs<RyString>(right),
+                             kRyStringOptionExact);
+}
+
+bool AnswerLines(const char *lines, RyStringRef &r_list)
+{
+    return RyStringCreateWithCString(RyNoUI ? "" : lines, r_list);
+}
+
 } // namespace
 
 RyPlatformFont *RyFontList::Lookup(RyNameRef name, const uint16_t *size, uint16_t style,
@@ -229,4 +243,28 @@ uint32_t RyFontList::GetCount() const
     for (Entry *entry = m_first; entry != nullptr; entry = entry->next)
         count++;
     return count;
+}
+
+bool RyFontList::GetFontNames(RyStringRef &r_list)
+{
+    if (RyNoUI) return RyStringCopy(kRyEmptyString, r_list);
+    RyOwned<RyProperList> families;
+    RyOwned<RyList> joined;
+    if (!RyGFontListFamilies(families.out()) ||
+        !RyProperListStableSort(families, false, CompareExactly, nullptr) ||
+        !RyListCreateMutable('\n', joined.out()))
+        return false;
+    for (uint32_t i = 0; i < RyProperListGetLength(families); i++)
+        if (!RyListAppend(joined, RyProperListFetchElementAtIndex(families, i))) return false;
+    return RyListCopyAsString(joined, r_list);
+}
+
+bool RyFontList::GetFontSizes(RyStringRef &r_list)
+{
+    return AnswerLines("0", r_list);
+}
+
+bool RyFontList::GetFontStyles(RyStringRef &r_list)
+{
+    return AnswerLines("plain\nbold\nitalic\nbold-italic", r_list);
 }

@@ -40,6 +40,14 @@ class RyFontList
                       const RyPlatformFont *font) const;
     uint32_t GetCount() const;
 
+    // The script's font queries; each ignores the font asked about, and without a user
+    // interface each answers the empty list. Names: the system's families, then those of the
+    // font files the engine loaded, sorted exactly and one a line (a family in both stays
+    // twice). Sizes: "0", every size being available. Styles: the four a style word can ask for.
+    static bool GetFontNames(RyStringRef &r_list);
+    static bool GetFontSizes(RyStringRef &r_list);
+    static bool GetFontStyles(RyStringRef &r_list);
+
   private:
     struct Entry;
     Entry *m_first = nullptr;

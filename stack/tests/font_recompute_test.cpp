@@ -15,7 +15,7 @@
 namespace
 {
 
-constexpr uint32_t kThemeNative = 2;
+constexpr uint32_t kThemeLegacy = 2;
 
 RyOwned<RyName> Face(const char *text)
 {
@@ -41,8 +41,8 @@ class FontRecompute : public GroupFixture
         ASSERT_TRUE(RyPredefinedNamesInitialize());
         RyDispatcher = &m_platform;
         stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, Face("DejaVu Sans"), 12, 0);
-        // The native look, under which objects setting nothing draw with their owner's font.
-        stack->SetTheme(kThemeNative);
+        // The legacy look, under which objects setting nothing draw with their owner's font.
+        stack->SetTheme(kThemeLegacy);
         group = AddGroup();
         child = AddChild(group, {0, 0, 10, 10});
         loose = Add();

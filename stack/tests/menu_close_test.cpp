@@ -1,8 +1,12 @@
-// Closing a menu: the menu stack takes the focus and loses it again when asked to unfocus and
-// no press is tracked, a cascading submenu under the mouse closes first, the menu stack is
-// closed and forgotten, and the menu depth drops but never below nothing.
+// Opening a menu: one at a time, the owner in menu mode and the depth raised, the dispatch root
+// routing input to the owner's stack, and where the mouse was kept. Closing a menu: the menu stack
+// takes the focus and loses it again when asked to unfocus and no press is tracked, a cascading
+// submenu under the mouse closes first, the menu stack is closed and forgotten, and the menu depth
+// drops but never below nothing.
 #include <gtest/gtest.h>
 
+#include "objects/dispatch.h"
+#include "objects/event_queue.h"
 #include "objects/object.h"
 #include "stack/engine_view.h"
 #include "stack_test_support.h"
@@ -114,6 +118,85 @@ TEST_F(MenuClose, ACascadingSubmenuUnderTheMouseClosesFirst)
     owner->CloseMenu(false, true);
     EXPECT_EQ(item->closed, 1);
     menu->GetCurrentCard()->SetMouseControl(nullptr, false);
+}
+
+class MenuEnter : public StackFixture
+{
+  protected:
+    void SetUp() override
+    {
+        StackFixture::SetUp();
+        RyDispatcher = &dispatch;
+        menu = new RyStack;
+        menu->SetOwner(&root);
+        owner = Add();
+        other = Add();
+        RyInputState.mouse_x = 12;
+        RyInputState.mouse_y = 34;
+    }
+    void TearDown() override
+    {
+        owner->CloseMenu(false, true);
+        other->CloseMenu(false, true);
+        RyInputState.mouse_x = RyInputState.mouse_y = 0;
+        RyMenuDepth = 0;
+        delete menu;
+        RyDispatcher = nullptr;
+        StackFixture::TearDown();
+    }
+
+    RyDispatch dispatch;
+    RyStack *menu = nullptr;
+    TestControl *owner = nullptr;
+    TestControl *other = nullptr;
+};
+
+TEST_F(MenuEnter, TheOwnerTakesTheMenuAndClosingGivesItBack)
+{
+    ASSERT_TRUE(owner->EnterMenuMode(menu));
+    EXPECT_EQ(RyObjectHandle::Get(RyMenuStack), menu);
+    EXPECT_EQ(RyObjectHandle::Get(RyMenuOwner), owner);
+    EXPECT_NE(owner->GetState() & kRyObjectStateMenuMode, 0u);
+    EXPECT_EQ(RyMenuDepth, 1u);
+    EXPECT_EQ(dispatch.GetMenuStack(), stack) << "input goes to the owner's stack";
+    EXPECT_EQ(RyMenuOpenPosition.x, 12);
+    EXPECT_EQ(RyMenuOpenPosition.y, 34);
+    EXPECT_FALSE(owner->CanDelete()) << "the owner of an open menu stays";
+
+    owner->CloseMenu(false, true);
+    EXPECT_EQ(RyMenuDepth, 0u);
+    EXPECT_EQ(dispatch.GetMenuStack(), nullptr);
+    EXPECT_EQ(RyObjectHandle::Get(RyMenuOwner), nullptr);
+    EXPECT_TRUE(owner->CanDelete());
+}
+
+TEST_F(MenuEnter, ASecondMenuIsRefusedAndChangesNothing)
+{
+    ASSERT_TRUE(owner->EnterMenuMode(menu));
+    RyStack second;
+    EXPECT_FALSE(other->EnterMenuMode(&second));
+    EXPECT_EQ(RyObjectHandle::Get(RyMenuStack), menu);
+    EXPECT_EQ(RyObjectHandle::Get(RyMenuOwner), owner);
+    EXPECT_EQ(other->GetState() & kRyObjectStateMenuMode, 0u);
+    EXPECT_EQ(RyMenuDepth, 1u);
+
+    // Once the first menu closed, another may open.
+    owner->CloseMenu(false, true);
+    EXPECT_TRUE(other->EnterMenuMode(menu));
+    EXPECT_EQ(RyObjectHandle::Get(RyMenuOwner), other);
+    EXPECT_EQ(RyMenuDepth, 1u);
+}
+
+TEST_F(MenuEnter, ClosingTheOwnerClosesItsMenu)
+{
+    (void)owner->Open();
+    (void)menu->Open();
+    ASSERT_TRUE(owner->EnterMenuMode(menu));
+    (void)owner->Close();
+    EXPECT_EQ(owner->GetState() & kRyObjectStateMenuMode, 0u);
+    EXPECT_EQ(menu->GetOpenCount(), 0u);
+    EXPECT_EQ(RyObjectHandle::Get(RyMenuStack), nullptr);
+    EXPECT_EQ(RyMenuDepth, 0u);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// A field's font under the native look: it draws with its card's font and answers whether a
+// A field's font under the legacy look: it draws with its card's font and answers whether a
 // font handed down changed its own.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace
 {
 
-constexpr uint32_t kThemeNative = 2;
+constexpr uint32_t kThemeLegacy = 2;
 
 class FieldFont : public GroupFixture
 {
@@ -29,7 +29,7 @@ class FieldFont : public GroupFixture
         RyOwned<RyName> face;
         ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Sans", 11, face.out()));
         stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, face, 12, 0);
-        stack->SetTheme(kThemeNative);
+        stack->SetTheme(kThemeLegacy);
         field = new RyField;
         field->SetId(stack->NextObjectId());
         card->AttachControl(field, nullptr);

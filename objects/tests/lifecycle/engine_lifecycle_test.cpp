@@ -20,6 +20,7 @@
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
 #include "objects/engine_startup.h"
+#include "objects/object_patterns.h"
 #include "objects/predefined_names.h"
 #include "objects/tests/lifecycle/engine_test_support.h"
 #include "platform/host/tests/run_command.h"
@@ -303,6 +304,37 @@ TEST_F(EngineLifecycleTest, AHeadlessRunSendsShutDownOnceAndEndsWithZero)
     delete stack;
     started = false;
     EXPECT_EQ(RyEngineShutdown(), 0);
+}
+
+// A use of a pattern nobody gave back, as a crash in a close would leave.
+RyObject s_patterned_image;
+
+RyPatternRef LeakPatternUse()
+{
+    RyPatternCacheSetImageHooks([](RyObject *, uint32_t) { return &s_patterned_image; },
+                                [](RyObject *) -> RyPatternRef
+                                {
+                                    uint32_t pixel = 0xFF000000;
+                                    RyGRaster raster = {kRyGRasterFormatARGB, 1, 1, 4, &pixel};
+                                    RyPatternRef pattern = nullptr;
+                                    EXPECT_TRUE(RyPatternCreateWithImage(raster, 1, 0, pattern));
+                                    return pattern;
+                                });
+    RyPatternRef pattern = RyPatternCacheAcquire(1, nullptr);
+    RyPatternCacheSetImageHooks(nullptr, nullptr);
+    return pattern;
+}
+
+TEST_F(EngineLifecycleTest, StartUpAndShutDownEmptyThePatternCache)
+{
+    ASSERT_NE(LeakPatternUse(), nullptr);
+    ASSERT_EQ(RyPatternCacheCount(), 1u);
+    ASSERT_TRUE(Start({"-u"}));
+    EXPECT_EQ(RyPatternCacheCount(), 0u) << "start-up begins with no pattern in use";
+    ASSERT_NE(LeakPatternUse(), nullptr);
+    started = false;
+    EXPECT_EQ(RyEngineShutdown(), 0);
+    EXPECT_EQ(RyPatternCacheCount(), 0u) << "shut-down drops what is left";
 }
 
 TEST_F(EngineLifecycleTest, TheDefaultContextAnswersForTheRootUntilShutDown)
