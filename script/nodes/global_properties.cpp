@@ -264,9 +264,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     // messagemessages
     Row(188, kRyPropertyTypeBool, BoolGetter<RyExecDebugging::GetMessageMessages>,
         BoolSetter<RyExecDebugging::SetMessageMessages>),
-    Row(281, kRyPropertyTypeBool), // centered
-    Row(284, kRyPropertyTypeBool), // grid
-    Row(641, kRyPropertyTypeBool), // usepixelscaling
+    BoolRow<RyExecInterface::GetCentered, RyExecInterface::SetCentered>(281), // centered
+    Row(284, kRyPropertyTypeBool),                                            // grid
+    Row(641, kRyPropertyTypeBool),                                            // usepixelscaling
     // 11 string
     Row(13, kRyPropertyTypeString, StringGetter<RyExecEngine::GetItemDelimiter>,
         StringSetter<RyExecEngine::SetItemDelimiter>), // itemdel
