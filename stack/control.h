@@ -30,6 +30,8 @@ enum : uint32_t
     kRyControlStateResizeTop = 0x400,
     kRyControlStateResizeBottom = 0x800,
     kRyControlStateResizing = 0xF00,
+    kRyControlStateHScrollbarMouse = 0x4000,
+    kRyControlStateVScrollbarMouse = 0x8000,
     kRyControlStateReopening = 0x20000000,
     kRyControlStateGrabbed = 0x40000000,
 };
@@ -168,6 +170,18 @@ class RyControl : public RyObject
     // these.
     virtual void FlipHorizontally() {}
     virtual void FlipVertically() {}
+    // The built-in scrollbars of groups and fields (control_scrollbars.cpp). A bar that took
+    // a press keeps the mouse until the release; otherwise a move over a bar counts for a group
+    // or under the browse tool, and the bars are told the mouse left when it does not. Each
+    // answers whether a bar took the event; the control then takes its scroll position from
+    // the bars.
+    bool ScrollbarMouseMove(int16_t x, int16_t y, RyControl *horizontal, RyControl *vertical);
+    bool ScrollbarMouseDown(uint32_t button, RyControl *horizontal, RyControl *vertical);
+    bool ScrollbarMouseUp(uint32_t button, RyControl *horizontal, RyControl *vertical);
+    bool ScrollbarDoubleDown(uint32_t button, RyControl *horizontal, RyControl *vertical);
+    bool ScrollbarDoubleUp(uint32_t button, RyControl *horizontal, RyControl *vertical);
+    // Groups and fields take their scroll position from their built-in scrollbars.
+    virtual void ReadScrollbars() {}
     // An owning group follows a change of the control's rectangle; true when it recomputed
     // its own.
     bool ResizeParentGroup();
