@@ -194,6 +194,13 @@ struct RyExecInterface
     static void GetStackFileVersion(RyExecContext &context, uint32_t &r_version);
     static void SetStackFileVersion(RyExecContext &context, uint32_t version);
     static void Finalize();
+    // The tool-tip delay in milliseconds (exec_interface_tool_tips.cpp); 0 shows no tips.
+    static void GetToolTipDelay(RyExecContext &context, uint16_t &r_value);
+    static void SetToolTipDelay(RyExecContext &context, uint16_t value);
+    // "centered" (exec_interface_editing.cpp): a resize with the pointer moves the opposite
+    // edge as well, keeping the middle of the control.
+    static void GetCentered(RyExecContext &context, bool &r_value);
+    static void SetCentered(RyExecContext &context, bool value);
 
     // The engine's state as scripts see it (exec_interface_queries.cpp): the wait depth, the
     // short names of the main stacks one a line, and the focused object. Flushing events of a

@@ -12,6 +12,7 @@
 #include "stack/group.h"
 #include "stack/object_messages.h"
 #include "stack/stack.h"
+#include "stack/tool_tip.h"
 
 namespace
 {
@@ -71,6 +72,7 @@ uint32_t RyCard::Close()
         ForEachControl(m_controls, [](RyCardControlRef &, RyControl &control) { control.Close(); });
         DropControlCaches();
         m_acting_default_button = m_default_button = nullptr;
+        if (RyToolTip *tip = RyToolTipGet()) tip->ForgetObject(this);
     }
     return count;
 }

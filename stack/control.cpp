@@ -152,6 +152,7 @@ void RyControl::ResetLayerAttributes()
 {
     m_layer_mode &= 7;
     m_layer_dirty = true;
+    m_layer_opaque = m_layer_sprite = false;
     m_layer_id = 0;
 }
 
@@ -401,7 +402,14 @@ bool RyControl::MouseMove(int16_t x, int16_t y)
         rect.y = int16_t(y - m_grab_dy);
         m_mouse_x = x;
         m_mouse_y = y;
-        if (rect.x != GetRect().x || rect.y != GetRect().y) SetRect(rect);
+        if (rect.x != GetRect().x || rect.y != GetRect().y) SetRectAndRedraw(rect, false);
+        RyObjectSendWithIntegers(*this, "mouseMove", {x, y});
+        return true;
+    }
+    if (HasState(kRyControlStateResizing))
+    {
+        Resize(x, y);
+        if (RyStack *stack = GetControlStack()) stack->NoteEdited(0);
         RyObjectSendWithIntegers(*this, "mouseMove", {x, y});
         return true;
     }

@@ -25,7 +25,13 @@ enum : uint32_t
     kRyControlStateFocused = 0x10,
     kRyControlStatePressed = 0x20,
     kRyControlStateDraggingSelection = 0x80,
+    kRyControlStateResizeLeft = 0x100,
+    kRyControlStateResizeRight = 0x200,
+    kRyControlStateResizeTop = 0x400,
+    kRyControlStateResizeBottom = 0x800,
     kRyControlStateResizing = 0xF00,
+    kRyControlStateHScrollbarMouse = 0x4000,
+    kRyControlStateVScrollbarMouse = 0x8000,
     kRyControlStateReopening = 0x20000000,
     kRyControlStateGrabbed = 0x40000000,
 };
@@ -37,6 +43,7 @@ enum : uint32_t
     kRyObjectFlagOpaque = 0x40,
     kRyObjectFlagThreeD = 0x100,
     kRyObjectFlagTraversalOn = 0x2000,
+    kRyObjectFlagLockLocation = 0x8000000,
 };
 
 // Object type codes of the controls and the parts a card is addressed through.
@@ -58,6 +65,17 @@ enum : uint32_t
     kRyTypeColorPalette = 58,
     kRyTypeWidget = 59,
     kRyTypeField = 60,
+};
+
+// How a control is composited as a layer of its card: drawn into scenery shared with its
+// static neighbours, a sprite of its own, a group whose content is a sprite that scrolls without
+// being drawn again, or a group whose children are the card's layers.
+enum RyLayerMode : uint32_t
+{
+    kRyLayerModeStatic = 0,
+    kRyLayerModeDynamic = 1,
+    kRyLayerModeScrolling = 2,
+    kRyLayerModeContainer = 3,
 };
 
 // Where a scroll arrow points.
@@ -134,6 +152,39 @@ class RyControl : public RyObject
     // the offset of the last mouse position from its top-left, until the button goes up or
     // the mouse leaves it.
     void BeginGrab();
+    // The button went up while the grab command had the control follow the mouse: it stops
+    // following, is drawn again where it ended and gets "mouseUp".
+    void MouseUpAfterDrag(uint32_t button);
+    // Pointer editing (control_resize.cpp). The eight handle squares of a selected control
+    // around the rectangle, top row first, left to right, skipping the centre.
+    static void GetHandleRects(const RyRectangle &rect, RyRectangle r_handles[8]);
+    // The resize-edge bits of the handle under the point, recording the grab offsets; 0 for
+    // none and for a control whose location is locked.
+    uint16_t HitSelectionHandle(int16_t x, int16_t y);
+    // One step of a resize by the edges the state names, the mouse at (x, y): snapped to the
+    // grid, with Shift keeping the proportions the resize began with, Alt making a square,
+    // "centered" mirroring the change, and an edge dragged past its opposite one flipping the
+    // control and taking over as the edge dragged.
+    void Resize(int16_t x, int16_t y);
+    // A control that mirrors its content when turned over by a resize (graphics) overrides
+    // these.
+    virtual void FlipHorizontally() {}
+    virtual void FlipVertically() {}
+    // The built-in scrollbars of groups and fields (control_scrollbars.cpp). A bar that took
+    // a press keeps the mouse until the release; otherwise a move over a bar counts for a group
+    // or under the browse tool, and the bars are told the mouse left when it does not. Each
+    // answers whether a bar took the event; the control then takes its scroll position from
+    // the bars.
+    bool ScrollbarMouseMove(int16_t x, int16_t y, RyControl *horizontal, RyControl *vertical);
+    bool ScrollbarMouseDown(uint32_t button, RyControl *horizontal, RyControl *vertical);
+    bool ScrollbarMouseUp(uint32_t button, RyControl *horizontal, RyControl *vertical);
+    bool ScrollbarDoubleDown(uint32_t button, RyControl *horizontal, RyControl *vertical);
+    bool ScrollbarDoubleUp(uint32_t button, RyControl *horizontal, RyControl *vertical);
+    // Groups and fields take their scroll position from their built-in scrollbars.
+    virtual void ReadScrollbars() {}
+    // An owning group follows a change of the control's rectangle; true when it recomputed
+    // its own.
+    bool ResizeParentGroup();
     // "idle" is the control's own; anything else goes to the object's delivery.
     virtual void Timer(RyNameRef message, RyParameter *parameters);
     // Unlinks the control from its owner after its delete message; false, with nothing sent
@@ -233,6 +284,20 @@ class RyControl : public RyObject
     RyIOStatus SaveBitmapEffects(RyObjectOutputStream &stream) const override;
     RyIOStatus LoadBitmapEffects(RyObjectInputStream &stream) override;
     void ResetLayerAttributes();
+    // The layer mode the control is composited in, from the requested one and what the
+    // control shows (control_layers.cpp); store keeps it, with whether the layer is opaque and
+    // needs a sprite, until something that enters the choice changes.
+    RyLayerMode ComputeLayerAttributes(bool store);
+    RyLayerMode GetEffectiveLayerMode() const { return RyLayerMode((m_layer_mode >> 3) & 7); }
+    bool IsLayerOpaque() const { return m_layer_opaque; }
+    bool IsLayerSprite() const { return m_layer_sprite; }
+    // The control's layer in its stack's tile cache, 0 for none.
+    uint32_t GetLayerId() const { return m_layer_id; }
+    // Before the control takes the rectangle: the area it covers now and the one it will.
+    void RedrawForRectChange(const RyRectangle &rect, bool force);
+    // The control's area; a scrolling layer keeps its content and only its window area is
+    // drawn again.
+    void RedrawLayerArea();
     // The card the control sits on, through its owners; null when none.
     RyCard *GetCard() const;
     // An open control asks its stack to draw its whole rectangle again.
@@ -275,6 +340,8 @@ class RyControl : public RyObject
     bool WantsRedraw();
     void RedrawRectInLayer(const RyRectangle &rect, bool window);
     void RedrawRectChange(const RyRectangle &old, bool force, bool window);
+    // A scrolling group's sprite gives up the part; the window shows the part within it.
+    void RedrawScrollingLayerRect(const RyRectangle &rect, bool window);
 
   private:
     bool IsShown();
@@ -293,6 +360,8 @@ class RyControl : public RyObject
     uint32_t m_layer_id = 0;
     RyRectangle m_layer_clip = {0, 0, 0, 0};
     bool m_layer_dirty = true;
+    bool m_layer_opaque = false;
+    bool m_layer_sprite = false;
     bool m_has_layer_clip = false;
     uint32_t m_layer_mode = 0;
     RyBitmapEffects *m_effects = nullptr;

@@ -28,7 +28,14 @@ bool RyControl::MouseDown(uint32_t button)
 bool RyControl::MouseUp(uint32_t button, bool released_outside)
 {
     if (!HasState(kRyControlStatePressed)) return false;
-    ChangeState(false, kRyControlStatePressed | kRyControlStateGrabbed);
+    if (HasState(kRyControlStateGrabbed))
+    {
+        // A grabbed control has followed the mouse, so the release is on it.
+        ChangeState(false, kRyControlStatePressed);
+        MouseUpAfterDrag(button);
+        return true;
+    }
+    ChangeState(false, kRyControlStatePressed);
     bool inside = !released_outside && Intersects({m_mouse_x, m_mouse_y, 1, 1});
     RyObjectSendWithText(*this, inside ? "mouseUp" : "mouseRelease", ButtonText(button));
     return true;

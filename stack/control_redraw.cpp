@@ -5,6 +5,7 @@
 #include "objects/geometry.h"
 #include "stack/bitmap_effects.h"
 #include "stack/control.h"
+#include "stack/group.h"
 #include "stack/stack.h"
 
 namespace
@@ -15,7 +16,31 @@ bool SameRect(const RyRectangle &a, const RyRectangle &b)
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
+bool IsScrolling(const RyControl &control)
+{
+    return control.GetEffectiveLayerMode() == kRyLayerModeScrolling;
+}
+
+// What a scrolling group's sprite holds: its content, and its own area when it fills that.
+RyRectangle ScrollingLayerRect(RyControl &control)
+{
+    RyGroup *group = RyObjectAsGroup(&control);
+    if (group == nullptr) return control.GetEffectiveRect();
+    if ((group->GetFlags() & kRyObjectFlagOpaque) == 0) return group->GetContentRect();
+    return RyRectangleUnion(group->GetContentRect(), group->GetRect());
+}
+
 } // namespace
+
+void RyControl::RedrawScrollingLayerRect(const RyRectangle &rect, bool window)
+{
+    if (rect.width == 0 || rect.height == 0) return;
+    // The sprite's tiles would be given up here; without a tile cache only the window is
+    // drawn again.
+    RyStack *stack = GetControlStack();
+    if (window && stack != nullptr)
+        stack->DirtyRect(RyRectangleIntersect(rect, GetEffectiveRect()));
+}
 
 bool RyControl::ShowsInWindow()
 {
@@ -32,6 +57,11 @@ void RyControl::RedrawRectInLayer(const RyRectangle &rect, bool window)
     {
         if (owner->GetType() != kRyTypeGroup) return;
         auto *group = static_cast<RyControl *>(owner);
+        if (IsScrolling(*group))
+        {
+            group->RedrawScrollingLayerRect(area, window);
+            return;
+        }
         area = RyRectangleIntersect(area, group->GetRect());
         if (group->m_effects != nullptr)
             area = RyBitmapEffects::InflateRect(group->m_effects, area);
@@ -46,7 +76,11 @@ void RyControl::RedrawRectChange(const RyRectangle &old, bool force, bool window
         IsVisible(false) || ShowsInWindow() ? GetEffectiveRect() : RyRectangle{0, 0, 0, 0};
     if (SameRect(old, current))
     {
-        if (force) RedrawRectInLayer(current, window);
+        if (!force) return;
+        if (IsScrolling(*this))
+            RedrawScrollingLayerRect(ScrollingLayerRect(*this), window);
+        else
+            RedrawRectInLayer(current, window);
         return;
     }
     RedrawRectInLayer(old, window);
@@ -55,29 +89,61 @@ void RyControl::RedrawRectChange(const RyRectangle &old, bool force, bool window
 
 bool RyControl::WantsRedraw()
 {
-    return GetOpenCount() != 0 && ShowsInWindow();
+    return GetOpenCount() != 0 && (m_layer_sprite || ShowsInWindow());
 }
 
 void RyControl::RedrawAll()
 {
-    if (WantsRedraw()) RedrawRectInLayer(GetEffectiveRect(), true);
+    if (!WantsRedraw()) return;
+    if (IsScrolling(*this))
+        RedrawScrollingLayerRect(ScrollingLayerRect(*this), ShowsInWindow());
+    else
+        RedrawRectInLayer(GetEffectiveRect(), ShowsInWindow());
 }
 
 void RyControl::RedrawRect(const RyRectangle &rect)
 {
-    if (WantsRedraw()) RedrawRectInLayer(RyBitmapEffects::InflateRect(m_effects, rect), true);
+    if (!WantsRedraw()) return;
+    if (IsScrolling(*this))
+        RedrawScrollingLayerRect(rect, ShowsInWindow());
+    else
+        RedrawRectInLayer(RyBitmapEffects::InflateRect(m_effects, rect), ShowsInWindow());
+}
+
+void RyControl::RedrawForRectChange(const RyRectangle &rect, bool force)
+{
+    if (!WantsRedraw()) return;
+    // The area the coming rectangle gives, effects and focus border included.
+    RyRectangle now = GetRect();
+    SetRect(rect);
+    RyRectangle coming = GetEffectiveRect();
+    SetRect(now);
+    if (!IsScrolling(*this) && (rect.width != now.width || rect.height != now.height)) force = true;
+    RedrawRectChange(coming, force, ShowsInWindow());
+}
+
+void RyControl::RedrawLayerArea()
+{
+    if (!WantsRedraw()) return;
+    if (!IsScrolling(*this))
+    {
+        RedrawRectInLayer(GetEffectiveRect(), ShowsInWindow());
+        return;
+    }
+    RyStack *stack = GetControlStack();
+    if (ShowsInWindow() && stack != nullptr) stack->DirtyRect(GetEffectiveRect());
 }
 
 void RyControl::RedrawWithOutset(uint16_t width)
 {
     if (!WantsRedraw()) return;
     RyRectangle grown = RyRectangleInset(GetRect(), int16_t(-int32_t(width)));
-    RedrawRectChange(RyBitmapEffects::InflateRect(m_effects, grown), true, true);
+    RedrawRectChange(RyBitmapEffects::InflateRect(m_effects, grown), true, ShowsInWindow());
 }
 
 void RyControl::RedrawFromOldRect(const RyRectangle &old)
 {
-    if (WantsRedraw()) RedrawRectChange(old, true, true);
+    if (WantsRedraw()) RedrawRectChange(old, true, ShowsInWindow());
 }
 
 void RyControl::RedrawForVisibility(const RyRectangle &before)
@@ -99,7 +165,7 @@ void RyControl::SetRectAndRedraw(const RyRectangle &rect, bool force)
     }
     RyRectangle old = GetEffectiveRect();
     const RyRectangle &now = GetRect();
-    if (rect.width != now.width || rect.height != now.height) force = true;
+    if (!IsScrolling(*this) && (rect.width != now.width || rect.height != now.height)) force = true;
     SetRect(rect);
-    RedrawRectChange(old, force, true);
+    RedrawRectChange(old, force, ShowsInWindow());
 }

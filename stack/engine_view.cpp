@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "stack/tool_tip.h"
+
 uint32_t RyCurrentTool = kRyToolBrowse;
 // With no native theme on this platform the stand-in reports the look it would emulate.
 uint32_t RyLookAndFeel = kRyLookWindows95;
@@ -16,6 +18,11 @@ RyObjectHandle *RyDragDestination = nullptr;
 RyObjectHandle *RyDragSource = nullptr;
 RyObjectHandle *RyDropChunkField = nullptr;
 bool RyDragging = false;
+uint16_t RySelectionHandleSize = 8;
+int16_t RyGrabOffsetX = 0;
+int16_t RyGrabOffsetY = 0;
+double RyResizeRatio = 1;
+bool RyCentered = false;
 RyObjectHandle *RyHomeStack = nullptr;
 RyObjectHandle *RyMenuStack = nullptr;
 RyObjectHandle *RyFocusedStack = nullptr;
@@ -31,6 +38,11 @@ void RyStackGlobalsReset()
     RyRelayerGroupedControls = false;
     RyShowInvisiblesDefault = false;
     RyDragging = false;
+    RyToolTipDelay = 500;
+    RySelectionHandleSize = 8;
+    RyGrabOffsetX = RyGrabOffsetY = 0;
+    RyResizeRatio = 1;
+    RyCentered = false;
     for (RyObjectHandle **handle :
          {&RyMouseControl, &RyDragDestination, &RyDragSource, &RyDropChunkField, &RyHomeStack,
           &RyMenuStack, &RyFocusedStack, &RyMenubar, &RyDefaultMenubar})

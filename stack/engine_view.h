@@ -69,5 +69,15 @@ extern RyObjectHandle *RyFocusedStack;
 extern RyObjectHandle *RyMenubar;
 extern RyObjectHandle *RyDefaultMenubar;
 
+// Editing controls with the pointer: the size of a selection handle, the distances between
+// the mouse and the edges being dragged (recorded when a handle is hit), the height over the
+// width when a resize began (kept with Shift), and "centered", which mirrors a resize on the
+// opposite side.
+extern uint16_t RySelectionHandleSize;
+extern int16_t RyGrabOffsetX;
+extern int16_t RyGrabOffsetY;
+extern double RyResizeRatio;
+extern bool RyCentered;
+
 // Back to the start values, every handle released.
 void RyStackGlobalsReset();

@@ -158,7 +158,7 @@ class RyGroup : public RyControl
     RyExecStatus SetVScroll(int32_t offset);
     int32_t GetHScroll() const { return m_h_scroll; }
     int32_t GetVScroll() const { return m_v_scroll; }
-    void ReadScrollbars();
+    void ReadScrollbars() override;
     void LayoutScrollbars();
     void UpdateScrollbars(bool thumb_only);
     // Shows or hides a built-in scrollbar, making one when first shown.

@@ -69,7 +69,15 @@ void RyToolTip::Clear()
 
 void RyToolTip::ForgetObject(RyObject *object)
 {
-    if (object != nullptr && object == GetTarget()) Clear();
+    if (object == nullptr) return;
+    // A tip about something inside the object goes with it: a closing card takes the tips of
+    // its controls along.
+    for (RyObject *inside = GetTarget(); inside != nullptr; inside = inside->GetOwner())
+        if (inside == object)
+        {
+            Clear();
+            return;
+        }
 }
 
 void RyToolTip::Show()

@@ -25,7 +25,7 @@ class RyToolTip : public RyStack
     // Closes the tip and cancels its pending messages, so that no tip opens over a stack about
     // to go; the tracked object is forgotten.
     void Clear();
-    // Clears the tip when it belongs to the object.
+    // Clears the tip when it belongs to the object or to something the object holds.
     void ForgetObject(RyObject *object);
     // The delay has run out: the tip shows its text, when its object is still there.
     void Show();

@@ -264,9 +264,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     // messagemessages
     Row(188, kRyPropertyTypeBool, BoolGetter<RyExecDebugging::GetMessageMessages>,
         BoolSetter<RyExecDebugging::SetMessageMessages>),
-    Row(281, kRyPropertyTypeBool), // centered
-    Row(284, kRyPropertyTypeBool), // grid
-    Row(641, kRyPropertyTypeBool), // usepixelscaling
+    BoolRow<RyExecInterface::GetCentered, RyExecInterface::SetCentered>(281), // centered
+    Row(284, kRyPropertyTypeBool),                                            // grid
+    Row(641, kRyPropertyTypeBool),                                            // usepixelscaling
     // 11 string
     Row(13, kRyPropertyTypeString, StringGetter<RyExecEngine::GetItemDelimiter>,
         StringSetter<RyExecEngine::SetItemDelimiter>), // itemdel
@@ -373,17 +373,18 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         TypedSetter<uint16_t, RyExecInterface::SetDoubleClickDelta>), // doubleclickdelta
     Row(59, kRyPropertyTypeUInt16, TypedGetter<uint16_t, RyExecInterface::GetDoubleClickInterval>,
         TypedSetter<uint16_t, RyExecInterface::SetDoubleClickInterval>), // doubleclickinterval
-    Row(368, kRyPropertyTypeUInt16),                                     // tooltipdelay
-    Row(66, kRyPropertyTypeUInt16),                                      // extendkey
-    Row(164, kRyPropertyTypeUInt16),                                     // jpegquality
-    Row(168, kRyPropertyTypeUInt16),                                     // soundchannel
-    Row(288, kRyPropertyTypeUInt16),                                     // multispace
-    Row(80, kRyPropertyTypeUInt16),                                      // tracedelay
-    Row(83, kRyPropertyTypeUInt16),                                      // traceuntil
-    Row(285, kRyPropertyTypeUInt16),                                     // gridsize
-    Row(294, kRyPropertyTypeUInt16),                                     // slices
-    Row(24, kRyPropertyTypeUInt16),                                      // movespeed
-    Row(23, kRyPropertyTypeUInt16),                                      // dragspeed
+    Row(368, kRyPropertyTypeUInt16, TypedGetter<uint16_t, RyExecInterface::GetToolTipDelay>,
+        TypedSetter<uint16_t, RyExecInterface::SetToolTipDelay>), // tooltipdelay
+    Row(66, kRyPropertyTypeUInt16),                               // extendkey
+    Row(164, kRyPropertyTypeUInt16),                              // jpegquality
+    Row(168, kRyPropertyTypeUInt16),                              // soundchannel
+    Row(288, kRyPropertyTypeUInt16),                              // multispace
+    Row(80, kRyPropertyTypeUInt16),                               // tracedelay
+    Row(83, kRyPropertyTypeUInt16),                               // traceuntil
+    Row(285, kRyPropertyTypeUInt16),                              // gridsize
+    Row(294, kRyPropertyTypeUInt16),                              // slices
+    Row(24, kRyPropertyTypeUInt16),                               // movespeed
+    Row(23, kRyPropertyTypeUInt16),                               // dragspeed
     // 8 32-bit unsigned integer
     Row(205, kRyPropertyTypeUInt32), // sessionlifetime
     Row(121, kRyPropertyTypeUInt32), // dragimage

@@ -73,6 +73,21 @@ TEST_F(ControlRedrawTest, EachRequestAsksForItsArea)
              c.SetRectAndRedraw({200, 100, 50, 40}, false);
          },
          "100,100,150,40"},
+        {"before a move: the current and the coming area",
+         [](TestControl &c)
+         {
+             c.RedrawForRectChange({200, 100, 50, 40}, false);
+             EXPECT_EQ(Show(c.GetRect()), "100,100,50,40") << "the rectangle stays";
+         },
+         "100,100,150,40"},
+        {"before a move with a glow",
+         [](TestControl &c)
+         {
+             c.SetBitmapEffects(Glow(3));
+             c.RedrawForRectChange({100, 200, 50, 40}, false);
+         },
+         "97,97,56,146"},
+        {"the layer area", [](TestControl &c) { c.RedrawLayerArea(); }, "100,100,50,40"},
         {"moved nowhere, not forced",
          [](TestControl &c) { c.SetRectAndRedraw(c.GetRect(), false); }, "0,0,0,0"},
         {"moved nowhere, forced", [](TestControl &c) { c.SetRectAndRedraw(c.GetRect(), true); },

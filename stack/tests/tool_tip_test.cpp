@@ -169,4 +169,36 @@ TEST_F(ToolTipTest, AnotherControlsTextDoesNotReachTheTip)
     EXPECT_EQ(Utf8(TextOf(tip->GetText())), "Saves the card");
 }
 
+TEST_F(ToolTipTest, ClosingTheCardForgetsTheTipsOfItsControls)
+{
+    for (bool shown : {false, true})
+    {
+        SCOPED_TRACE(shown ? "while shown" : "while waiting");
+        RyControl::ReleaseMouseControl();
+        if (card->GetOpenCount() == 0) (void)card->Open();
+        Enter();
+        if (shown) Elapse(1);
+        ASSERT_EQ(tip->GetTarget(), control);
+        while (card->GetOpenCount() != 0)
+            (void)card->Close();
+        EXPECT_FALSE(tip->IsShowing());
+        EXPECT_EQ(tip->GetTarget(), nullptr);
+        EXPECT_EQ(PendingTips(), 0u);
+        Elapse(1);
+        EXPECT_FALSE(tip->IsShowing());
+    }
+}
+
+TEST_F(ToolTipTest, ClosingAnotherCardKeepsTheTip)
+{
+    RyCard *other = new RyCard;
+    other->SetId(stack->NextObjectId());
+    stack->AddCard(other);
+    (void)other->Open();
+    Enter();
+    (void)other->Close();
+    EXPECT_EQ(tip->GetTarget(), control);
+    EXPECT_EQ(PendingTips(), 1u);
+}
+
 } // namespace
