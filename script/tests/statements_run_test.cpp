@@ -364,8 +364,8 @@ TEST_F(StatementsRunTest, CallVariablesStartAfreshInEveryCall)
                            "put bare & given into r\nput n into bare\nadd 1 to given\n"
                            "if n > 0 then put locals(n - 1) after r\n"
                            "return r & bare & given\nend locals\n"
-                           "function three a, b, c\n"
-                           "return the paramCount & \":\" & a & b & c & param(4)\nend three\n"
+                           "function trio a, b, c\n"
+                           "return paramCount() & \":\" & a & b & c & param(4)\nend trio\n"
                            "on bump v\nput 5 into v\nend bump\n"
                            "function fails n\nif n = 0 then throw \"deep\"\n"
                            "local kept = 1\nreturn fails(n - 1) + kept\nend fails\n"
@@ -376,9 +376,9 @@ TEST_F(StatementsRunTest, CallVariablesStartAfreshInEveryCall)
          "put \"outer\" into it\nsetsit\nput it into gOut", "outer"},
         {"locals start empty or with their value in every call", "put locals(1) into gOut",
          "550616"},
-        {"fewer arguments than parameters", "put three(1, 2) into gOut", "2:12"},
-        {"more arguments than parameters", "put three(1, \"t\", 2 + 2, 4 * 2) into gOut", "4:1t48"},
-        {"numbers, texts and variables mixed", "put 7 into x\nput three(x, 1.5, \"z\") into gOut",
+        {"fewer arguments than parameters", "put trio(1, 2) into gOut", "2:12"},
+        {"more arguments than parameters", "put trio(1, \"t\", 2 + 2, 4 * 2) into gOut", "4:1t48"},
+        {"numbers, texts and variables mixed", "put 7 into x\nput trio(x, 1.5, \"z\") into gOut",
          "3:71.5z"},
         {"a parameter by value leaves the caller's variable",
          "put 1 into x\nbump x\nput x into gOut", "1"},
