@@ -394,6 +394,21 @@ TEST_F(StatementsRunTest, CallVariablesStartAfreshInEveryCall)
     }
 }
 
+// A call whose by-reference argument is no variable fails before its other parameters are
+// made, in the block an earlier call left; the next call binds afresh in it.
+TEST_F(StatementsRunTest, AnUnboundCallEndsOnlyWhatItMade)
+{
+    const char *handlers = "on refs @a, b, c\nput b & c after a\nend refs\n";
+    EXPECT_EQ(Run("put \"x\" into v\nrefs v, \"b\" & 1, \"c\" & 2\nput v into gOut\n"
+                  "refs 5, \"b\" & 3, \"c\" & 4",
+                  handlers),
+              "xb1c2");
+    EXPECT_EQ(m_status, kRyExecStatusError);
+    EXPECT_EQ(ExecErrorText().substr(0, 4), "242,") << ExecErrorText();
+    EXPECT_EQ(Run("put \"y\" into v\nrefs v, 1, 2\nput v into gOut", handlers), "y12");
+    EXPECT_EQ(m_status, kRyExecStatusNormal) << ExecErrorText();
+}
+
 TEST_F(StatementsRunTest, AppendsToText)
 {
     const ValueRow rows[] = {
