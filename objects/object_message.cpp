@@ -15,6 +15,7 @@
 #include "objects/predefined_names.h"
 #include "objects/script_lists.h"
 #include "objects/system_facade.h"
+#include "platform/host/host_fiber.h"
 #include "platform/host/host_process.h"
 #include "platform/host/host_stack.h"
 #include "platform/windows/screen_context.h"
@@ -85,9 +86,24 @@ bool StackHasRoom(uintptr_t position)
     if (!RyRecursionCheck) return true;
     uintptr_t distance = s_stack_base > position ? s_stack_base - position : 0;
     if (distance > RyRecursionLimit) return false;
-    uintptr_t low, high;
-    if (!HostStackGetBounds(low, high)) return true;
-    return position > low && position - low > kStackMargin;
+    // The bounds change only with the running fiber, so they are asked again only after a
+    // switch instead of on every call.
+    struct Bounds
+    {
+        uint64_t switches = ~uint64_t(0);
+        bool known = false;
+        uintptr_t low = 0;
+    };
+    thread_local Bounds bounds;
+    uint64_t switches = HostFiberGetSwitchCount();
+    if (switches != bounds.switches)
+    {
+        uintptr_t high;
+        bounds.known = HostStackGetBounds(bounds.low, high);
+        bounds.switches = switches;
+    }
+    if (!bounds.known) return true;
+    return position > bounds.low && position - bounds.low > kStackMargin;
 }
 
 // While the debugger traces a stack, the handlers of its objects run with tracing raised, and
@@ -110,11 +126,18 @@ RyExecStatus RunTraced(RyObject *object, RyExecContext &context, RyObjectHandler
     return status;
 }
 
+// A new reference to the object's handle, or null; what AssignFromObject makes of an empty
+// holder, without the call.
+RyObjectHandle *HandleOf(RyObject *object)
+{
+    return object != nullptr ? RyObjectHandle::Retain(object->GetHandle()) : nullptr;
+}
+
 // The default stack, the target and the dynamic-path flag, as a message found them.
 class SavedFocus
 {
   public:
-    SavedFocus() : m_target(RyTarget) { RyObjectHandle::AssignFromObject(m_stack, DefaultStack()); }
+    SavedFocus() : m_stack(HandleOf(DefaultStack())), m_target(RyTarget) {}
     ~SavedFocus()
     {
         // Swapped back rather than copied: the target the message set goes with m_target.
@@ -129,7 +152,7 @@ class SavedFocus
     RyObject *GetStack() const { return RyObjectHandle::Get(m_stack); }
 
   private:
-    RyObjectHandle *m_stack = nullptr;
+    RyObjectHandle *m_stack;
     RyObjectPartHandle m_target;
     bool m_dynamic_path = RyDynamicPath;
 };
@@ -337,15 +360,19 @@ RyExecStatus RyObject::HandleInOwnScript(RyHandlerKind kind, RyNameRef message,
     RyObjectHandler *own = nullptr;
     if (m_behavior == nullptr)
     {
-        m_running++;
-        (void)ParseScript(true, false);
-        m_running--;
+        // A compiled script of an owned object needs no second look.
+        if (!m_compiled || (m_script_flags & kRyScriptFlagParseFailed) != 0 ||
+            GetOwner() == nullptr)
+        {
+            m_running++;
+            (void)ParseScript(true, false);
+            m_running--;
+        }
         if (m_handlers.FindHandler(kind, message, own) != kRyExecStatusNormal)
             return kRyExecStatusNotHandled;
     }
     uint32_t part;
-    RyObjectHandle *target = nullptr;
-    RyObjectHandle::AssignFromObject(target, RyTarget.Resolve(part));
+    RyObjectHandle *target = HandleOf(RyTarget.Resolve(part));
     bool target_was_alive = IsAlive(target);
     RyObjectHandle *self = RyObjectHandle::Retain(m_handle);
     m_running++;
@@ -416,8 +443,7 @@ RyExecStatus RyObject::DispatchHandler(RyHandlerKind kind, RyNameRef message,
 {
     RyObjectHandle *self = RyObjectHandle::Retain(m_handle);
     RyObject *stack = GetStack();
-    RyObjectHandle *stack_handle = nullptr;
-    RyObjectHandle::AssignFromObject(stack_handle, stack);
+    RyObjectHandle *stack_handle = HandleOf(stack);
     RyExecStatus status;
     {
         SavedFocus saved;
@@ -443,8 +469,7 @@ RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
     if ((m_flags & kRyObjectFlagDisabled) != 0 && !send && !force && UsesBrowseTool(this))
         return kRyExecStatusNotHandled;
     RyObjectHandle *self = RyObjectHandle::Retain(m_handle);
-    RyObjectHandle *stack_handle = nullptr;
-    RyObjectHandle::AssignFromObject(stack_handle, GetStack());
+    RyObjectHandle *stack_handle = HandleOf(GetStack());
     RyDeletionPool *pool = RyDeletionPoolEscape(this);
     RyExecStatus status;
     {

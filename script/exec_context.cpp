@@ -9,14 +9,6 @@
 #include "objects/value_helpers.h"
 #include "script/diagnostic_list.h"
 
-RyExecContext::RyExecContext(RyObject *object, RyObjectHandlerList *handler_list,
-                             RyObjectHandler *handler)
-    : m_object(object), m_handler_list(handler_list), m_handler(handler),
-      m_item_delimiter(kRyCommaString), m_column_delimiter(kRyTabString),
-      m_line_delimiter(kRyLineEndString), m_row_delimiter(kRyLineEndString)
-{
-}
-
 RyExecContext::RyExecContext(const RyExecContext &other)
     : m_status(other.m_status), m_object(other.m_object), m_part_id(other.m_part_id),
       m_behaviour(other.m_behaviour), m_handler_list(other.m_handler_list),
@@ -31,7 +23,7 @@ RyExecContext::RyExecContext(const RyExecContext &other)
 {
 }
 
-RyExecContext::~RyExecContext()
+void RyExecContext::ReleaseDelimiters()
 {
     if ((m_owned_delimiters & kOwnsItemDelimiter) != 0) RyValueRelease(m_item_delimiter);
     if ((m_owned_delimiters & kOwnsColumnDelimiter) != 0) RyValueRelease(m_column_delimiter);

@@ -58,12 +58,21 @@ enum RyExecFlags : uint8_t
 class RyExecContext
 {
   public:
+    // Inline, as is the destructor: every handler call makes and ends one.
     explicit RyExecContext(RyObject *object = nullptr, RyObjectHandlerList *handler_list = nullptr,
-                           RyObjectHandler *handler = nullptr);
+                           RyObjectHandler *handler = nullptr)
+        : m_object(object), m_handler_list(handler_list), m_handler(handler),
+          m_item_delimiter(kRyCommaString), m_column_delimiter(kRyTabString),
+          m_line_delimiter(kRyLineEndString), m_row_delimiter(kRyLineEndString)
+    {
+    }
     // The copy evaluated text runs in: every setting, the delimiters retained once more.
     RyExecContext(const RyExecContext &other);
     RyExecContext &operator=(const RyExecContext &) = delete;
-    ~RyExecContext();
+    ~RyExecContext()
+    {
+        if (m_owned_delimiters != 0) ReleaseDelimiters();
+    }
 
     RyExecStatus GetStatus() const { return m_status; }
     void SetStatus(RyExecStatus status) { m_status = status; }
@@ -405,6 +414,7 @@ class RyExecContext
     bool ConvertTextToNumber(RyStringRef string, RyNumberRef &r_number);
     bool ConvertTextToReal(RyStringRef string, double &r_real);
     void ReplaceDelimiter(RyStringRef &x_slot, uint8_t owned_bit, RyStringRef delimiter);
+    void ReleaseDelimiters();
 
     enum : uint8_t
     {

@@ -4,7 +4,6 @@
 // and the block of the last call is kept for the next, so a call allocates nothing once its
 // handler has run. A recursive call sets the running arrays of the call it interrupts aside
 // and puts them back at its end.
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -58,7 +57,7 @@ void EndSlots(RyContainer **slots, RyContainer *storage, uint32_t count)
     for (uint32_t i = 0; i < count; i++)
         if (slots[i] == &storage[i])
         {
-            storage[i].variable->~RyVariable();
+            storage[i].variable->EndInFrame();
             storage[i].~RyContainer();
         }
 }
@@ -70,7 +69,7 @@ void EndLocals(RyVariable **locals, uint32_t frame_locals, uint32_t count)
         if (locals[i] != nullptr)
         {
             if (i < frame_locals)
-                locals[i]->~RyVariable();
+                locals[i]->EndInFrame();
             else
                 delete locals[i];
         }
@@ -137,6 +136,13 @@ bool RyObjectHandler::BindParameters(RyExecContext &context, RyParameter *argume
                                      RyContainer **slots, RyContainer *storage,
                                      RyVariable *variables, uint32_t slot_count)
 {
+    // A failure leaves the slots it did not reach empty, for EndSlots to pass over.
+    auto fail = [slots, slot_count](uint32_t reached)
+    {
+        for (uint32_t i = reached; i < slot_count; i++)
+            slots[i] = nullptr;
+        return false;
+    };
     for (uint32_t i = 0; i < slot_count; i++)
     {
         bool declared = i < m_parameters.GetCount();
@@ -146,26 +152,31 @@ bool RyObjectHandler::BindParameters(RyExecContext &context, RyParameter *argume
         if (argument != nullptr) argument = argument->GetNext();
         if (by_reference)
         {
-            if (here == nullptr || here->GetContainer() == nullptr) return false;
+            if (here == nullptr || here->GetContainer() == nullptr) return fail(i);
             slots[i] = here->GetContainer();
             continue;
         }
+        // An unboxed argument (most often a number) is copied bit for bit into the new
+        // variable, with nothing to evaluate or retain.
+        RyExecValue value = RyExecValueEmpty();
+        bool unboxed = here != nullptr && here->GetContainer() == nullptr &&
+                       here->GetExecValue().type > kRyExecValueTypeNumberRef;
+        if (unboxed) value = here->GetExecValue();
         // A fresh variable in a container of this call's own.
         RyContainer *slot = new (&storage[i]) RyContainer;
-        slot->variable = RyVariable::CreateInPlace(&variables[i], name);
+        slot->variable = RyVariable::CreateInFrame(&variables[i], name, value);
         slots[i] = slot;
-        if (here == nullptr) continue;
-        // An unboxed argument (most often a number) is copied bit for bit, with nothing to
-        // evaluate or retain.
-        RyExecValue value = here->GetExecValue();
-        if (here->GetContainer() != nullptr || value.type <= kRyExecValueTypeNumberRef)
+        if (unboxed)
         {
-            value = RyExecValueEmpty();
-            here->EvalExec(context, value);
-            if (context.HasError()) return false;
+            slot->variable->Changed(context);
+            if (context.HasError()) return fail(i + 1);
+            continue;
         }
+        if (here == nullptr) continue;
+        here->EvalExec(context, value);
+        if (context.HasError()) return fail(i + 1);
         slot->variable->SetExecValue(context, value, kRyStoreReplace);
-        if (context.HasError()) return false;
+        if (context.HasError()) return fail(i + 1);
     }
     return true;
 }
@@ -227,20 +238,34 @@ RyExecStatus RyObjectHandler::Exec(RyExecContext &context, RyParameter *first_ar
         m_running_locals = m_frame_locals = reinterpret_cast<RyVariable **>(frame + layout.locals);
         m_slot_count = uint16_t(slot_count);
         m_argument_count = uint16_t(argument_count);
-        memset(m_running_parameters, 0, sizeof(RyContainer *) * slot_count);
-        memset(m_running_locals, 0, sizeof(RyVariable *) * local_count);
         auto *variables = reinterpret_cast<RyVariable *>(frame + layout.variables);
         bound = BindParameters(context, binding, m_running_parameters, m_slot_storage, variables,
                                slot_count);
-        for (uint32_t i = 0; bound && i < local_count; i++)
+        // Every local is made or left empty, for EndLocals.
+        for (uint32_t i = 0; i < local_count; i++)
         {
-            RyVariable *local =
-                RyVariable::CreateInPlace(&variables[slot_count + i], m_locals[i].name);
+            RyVariable *local = nullptr;
+            if (bound)
+            {
+                // "it" starts as the empty name and a local declared without a value as null:
+                // both are shared and need no copy.
+                RyValueRef initial = m_locals[i].value;
+                bool empty = initial == RyValueOf(kRyEmptyName) || initial == kRyNull;
+                RyExecValue start = RyExecValueEmpty();
+                if (empty)
+                {
+                    start.value = RyValueRetain(initial);
+                    start.type =
+                        initial == kRyNull ? kRyExecValueTypeNone : kRyExecValueTypeNameRef;
+                }
+                local =
+                    RyVariable::CreateInFrame(&variables[slot_count + i], m_locals[i].name, start);
+                if (initial == nullptr)
+                    local->SetUnquotedLiteral();
+                else if (!empty && !local->SetValue(initial))
+                    bound = false;
+            }
             m_running_locals[i] = local;
-            if (m_locals[i].value == nullptr)
-                local->SetUnquotedLiteral();
-            else if (!local->SetValue(m_locals[i].value))
-                bound = false;
         }
     }
     if (!bound)

@@ -136,13 +136,6 @@ bool RyVariable::CreateLike(RyVariable *original, RyVariable *&r_variable)
     return true;
 }
 
-RyVariable *RyVariable::CreateInPlace(void *storage, RyNameRef name)
-{
-    RyVariable *variable = new (storage) RyVariable;
-    variable->m_name = RyValueRetain(name);
-    return variable;
-}
-
 bool RyVariable::BoxValue()
 {
     RyExecContext context;
@@ -631,12 +624,6 @@ void RyVariableDestroyGlobals()
         delete s_globals;
         s_globals = next;
     }
-}
-
-RyContainer::~RyContainer()
-{
-    // Most containers are a call's slots and never held a key.
-    if (m_count != 0 || m_heap != nullptr) ClearKeys();
 }
 
 bool RyContainer::AppendKey(RyNameRef key)

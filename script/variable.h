@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "foundation/strings/strings.h"
 #include "objects/watched_variables.h"
@@ -53,9 +54,19 @@ class RyVariable
     // A new reference to this variable, which resolves it first when it is deferred; null,
     // with an error pending, when out of memory.
     RyVariableRef *CreateReference();
-    // Makes a variable in storage the caller owns (a handler call's frame), to be ended by its
-    // destructor alone; cannot fail.
-    static RyVariable *CreateInPlace(void *storage, RyNameRef name);
+    // Makes a parameter or local of a handler call in the call's own block; cannot fail. It
+    // borrows its name from the handler, which outlives every call of it, starts with the value
+    // given (taken over; none leaves it unset) and is ended by EndInFrame alone. Both are inline:
+    // a call makes and ends one per parameter and local.
+    static RyVariable *CreateInFrame(void *storage, RyNameRef name, RyExecValue &x_value)
+    {
+        auto *variable = new (storage) RyVariable;
+        variable->m_name = name;
+        variable->m_value = x_value;
+        x_value = RyExecValueEmpty();
+        return variable;
+    }
+    void EndInFrame() { RyExecValueRelease(m_value); }
 
     RyNameRef GetName() const { return m_name; }
     RyVariable *GetNext() const { return m_next; }
@@ -163,7 +174,11 @@ struct RyContainer
     RyContainer() = default;
     RyContainer(const RyContainer &) = delete;
     RyContainer &operator=(const RyContainer &) = delete;
-    ~RyContainer();
+    // Most containers are a call's slots and never held a key.
+    ~RyContainer()
+    {
+        if (m_count != 0 || m_heap != nullptr) ClearKeys();
+    }
 
     // Appends a key the container then holds a reference to; false when out of memory.
     [[nodiscard]] bool AppendKey(RyNameRef key);
@@ -195,6 +210,7 @@ struct RyContainer
 
     uint32_t m_count = 0;
     uint32_t m_capacity = 0;
-    RyNameRef m_inline[kInlineKeys] = {};
+    // Read only below m_count, so a new container need not clear it.
+    RyNameRef m_inline[kInlineKeys];
     RyNameRef *m_heap = nullptr;
 };

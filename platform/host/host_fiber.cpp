@@ -43,6 +43,7 @@ namespace
 
 thread_local HostFiber *s_current = nullptr;
 thread_local HostFiber *s_thread_fiber = nullptr;
+thread_local uint64_t s_switch_count = 0;
 std::atomic<size_t> s_reserve_limit{0};
 
 size_t PageSize()
@@ -121,6 +122,7 @@ bool HostFiberConvertThread(HostFiber *&r_fiber)
         fiber->thread_fiber = fiber;
         s_thread_fiber = fiber;
         s_current = fiber;
+        s_switch_count++;
     }
     r_fiber = s_thread_fiber;
     return true;
@@ -192,6 +194,7 @@ void HostFiberSwitchTo(HostFiber *fiber)
     StartSwitch(fiber, &fake_stack);
     s_switching_from = from;
     s_current = fiber;
+    s_switch_count++;
     swapcontext(&from->context, &fiber->context);
     // Back on this fiber, switched to by whichever fiber ran last.
     FinishSwitch(fake_stack, s_switching_from);
@@ -205,6 +208,11 @@ HostFiber *HostFiberGetCurrent(void)
 size_t HostFiberGetReserve(const HostFiber *fiber)
 {
     return fiber->stack_size;
+}
+
+uint64_t HostFiberGetSwitchCount(void)
+{
+    return s_switch_count;
 }
 
 bool HostFiberGetCurrentBounds(uintptr_t &r_low, uintptr_t &r_high)

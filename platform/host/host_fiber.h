@@ -26,6 +26,9 @@ HostFiber *HostFiberGetCurrent(void);
 size_t HostFiberGetReserve(const HostFiber *fiber);
 // The lowest and the highest address of the running fiber's stack; false on the thread's own.
 bool HostFiberGetCurrentBounds(uintptr_t &r_low, uintptr_t &r_high);
+// How many times the calling thread has switched fibers: stack bounds asked under one count
+// hold until it changes, so a caller that checks its stack often need not ask every time.
+uint64_t HostFiberGetSwitchCount(void);
 
 // The stack size a reserve of 0 stands for: the soft stack limit, or 8 MiB when unlimited.
 size_t HostFiberGetDefaultReserve(void);

@@ -408,6 +408,63 @@ TEST_F(StatementsRunTest, HandlerCalls)
     EXPECT_EQ(Utf8(result), "");
 }
 
+// A call's variables live in a block of the handler's own, made and ended without the general
+// paths; each row would show a variable left over from another call, a value shared with the
+// caller, or a frame not ended after an error.
+TEST_F(StatementsRunTest, CallVariablesStartAfreshInEveryCall)
+{
+    const char *handlers = "function keepsit n\nif n = 0 then return \"[\" & it & \"]\"\n"
+                           "put n into it\nreturn keepsit(n - 1) & it\nend keepsit\n"
+                           "on setsit\nput \"inner\" into it\nend setsit\n"
+                           "function locals n\nlocal bare\nlocal given = 5\n"
+                           "put bare & given into r\nput n into bare\nadd 1 to given\n"
+                           "if n > 0 then put locals(n - 1) after r\n"
+                           "return r & bare & given\nend locals\n"
+                           "function trio a, b, c\n"
+                           "return paramCount() & \":\" & a & b & c & param(4)\nend trio\n"
+                           "on bump v\nput 5 into v\nend bump\n"
+                           "function fails n\nif n = 0 then throw \"deep\"\n"
+                           "local kept = 1\nreturn fails(n - 1) + kept\nend fails\n"
+                           "function counts a, b\nadd 1 to a\nreturn a + b\nend counts\n";
+    const ValueRow rows[] = {
+        {"it is each call's own and starts empty", "put keepsit(2) into gOut", "[]12"},
+        {"the caller's it outlives a call that sets its own",
+         "put \"outer\" into it\nsetsit\nput it into gOut", "outer"},
+        {"locals start empty or with their value in every call", "put locals(1) into gOut",
+         "550616"},
+        {"fewer arguments than parameters", "put trio(1, 2) into gOut", "2:12"},
+        {"more arguments than parameters", "put trio(1, \"t\", 2 + 2, 4 * 2) into gOut", "4:1t48"},
+        {"numbers, texts and variables mixed", "put 7 into x\nput trio(x, 1.5, \"z\") into gOut",
+         "3:71.5z"},
+        {"a parameter by value leaves the caller's variable",
+         "put 1 into x\nbump x\nput x into gOut", "1"},
+        {"an error out of a recursion ends every frame, and later calls bind afresh",
+         "try\nput fails(5) into x\ncatch e\nput e into gOut\nend try\n"
+         "put \",\" & counts(1, 2) & counts(10, 20) after gOut",
+         "deep,431"},
+    };
+    for (const ValueRow &row : rows)
+    {
+        EXPECT_EQ(Run(row.body, handlers), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+}
+
+// A call whose by-reference argument is no variable fails before its other parameters are
+// made, in the block an earlier call left; the next call binds afresh in it.
+TEST_F(StatementsRunTest, AnUnboundCallEndsOnlyWhatItMade)
+{
+    const char *handlers = "on refs @a, b, c\nput b & c after a\nend refs\n";
+    EXPECT_EQ(Run("put \"x\" into v\nrefs v, \"b\" & 1, \"c\" & 2\nput v into gOut\n"
+                  "refs 5, \"b\" & 3, \"c\" & 4",
+                  handlers),
+              "xb1c2");
+    EXPECT_EQ(m_status, kRyExecStatusError);
+    EXPECT_EQ(ExecErrorText().substr(0, 4), "242,") << ExecErrorText();
+    EXPECT_EQ(Run("put \"y\" into v\nrefs v, 1, 2\nput v into gOut", handlers), "y12");
+    EXPECT_EQ(m_status, kRyExecStatusNormal) << ExecErrorText();
+}
+
 TEST_F(StatementsRunTest, AppendsToText)
 {
     const ValueRow rows[] = {

@@ -1,5 +1,6 @@
 // Fibers: switching there and back, the reserve asked for and the default, reservations made to
-// fail, the stack bounds seen on a fiber, and the guard page below every fiber stack.
+// fail, the stack bounds seen on a fiber, the count of switches, and the guard page below every
+// fiber stack.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,7 +39,12 @@ TEST(HostFiber, SwitchesThereAndBack)
     EXPECT_GE(HostFiberGetReserve(fiber), 100000u);
     HostFiberSwitchTo(fiber);
     shuttle.log += "m";
+    // Every switch, there or back, moves the count on; switching to the running fiber does not.
+    uint64_t switches = HostFiberGetSwitchCount();
+    HostFiberSwitchTo(shuttle.home);
+    EXPECT_EQ(HostFiberGetSwitchCount(), switches);
     HostFiberSwitchTo(fiber);
+    EXPECT_EQ(HostFiberGetSwitchCount(), switches + 2);
     EXPECT_EQ(shuttle.log, "f0mf1");
     EXPECT_EQ(HostFiberGetCurrent(), shuttle.home);
     // Seen from the fiber, the stack is the fiber's own.
