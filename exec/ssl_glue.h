@@ -16,6 +16,11 @@
 // either is missing or lacks a function. The first success also gives the engine's random
 // seed 32 bits from the library's random source, without restarting the generator.
 [[nodiscard]] bool RySslInitialize();
+// Lets the libraries go when they are loaded; the next use loads them again. Engine shut-down
+// calls it through its hook.
+void RySslFinalize();
+// Whether the libraries are loaded and bound.
+bool RySslIsLoaded();
 
 // Chooses the files the libraries are loaded from; null for either is the system's OpenSSL 3.
 // What was loaded is let go, so the next use loads the chosen files. Only while no secure

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "objects/engine_startup.h"
 #include "objects/utilities.h"
 #include "platform/host/host_library.h"
 
@@ -42,6 +43,7 @@ void Unload()
     if (s_crypto != nullptr) HostLibraryClose(s_crypto);
     s_ssl = s_crypto = nullptr;
     s_ready = false;
+    RyEngineSslFinalize = nullptr;
 }
 
 // The engine's seed takes its first 32 bits from the library; the generator itself goes on
@@ -81,7 +83,18 @@ bool RySslInitialize()
     }
     SeedFromLibrary();
     s_ready = true;
+    RyEngineSslFinalize = RySslFinalize;
     return true;
+}
+
+void RySslFinalize()
+{
+    Unload();
+}
+
+bool RySslIsLoaded()
+{
+    return s_ready;
 }
 
 void RySslUseLibraryFiles(const char *crypto, const char *ssl)

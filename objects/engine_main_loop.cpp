@@ -157,6 +157,7 @@ int32_t RyEngineShutdown()
     FreePrinter();
     delete RyWidgetEvents;
     RyWidgetEvents = nullptr;
+    if (RyEngineSslFinalize != nullptr) RyEngineSslFinalize();
     RySystemServicesFinalize();
     FreeTheme();
     Release(RyEnvironment);

@@ -62,6 +62,7 @@ bool RyExiting = false;
 RyObjectHandle *RyTraceTarget = nullptr;
 RyEngineStackHooks RyEngineStackLayer = {};
 uint32_t (*RyEngineModeStartup)() = nullptr;
+void (*RyEngineSslFinalize)() = nullptr;
 
 RyLocaleRef RyEnglishLocale = nullptr;
 RyLocaleRef RyUserLocale = nullptr;

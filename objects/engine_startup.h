@@ -116,3 +116,6 @@ extern RyEngineStackHooks RyEngineStackLayer;
 // The mode's start-up, after everything else: loads and opens the application's stacks. Null
 // opens nothing and answers 0; anything else fails start-up.
 extern uint32_t (*RyEngineModeStartup)();
+// Set by the runtime library while it holds the security library it loads at run time, so that
+// shut-down lets it go; null while nothing is loaded.
+extern void (*RyEngineSslFinalize)();

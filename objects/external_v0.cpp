@@ -56,6 +56,8 @@ std::vector<void *> *s_temporaries = nullptr;
 // of the script that sent the message, whose variables the variable callbacks reach.
 RyExecContext *s_context = nullptr;
 RyExecContext *s_caller = nullptr;
+// The external whose code runs now, for the callbacks that belong to it.
+const void *s_running = nullptr;
 
 } // namespace
 
@@ -89,6 +91,11 @@ char *RyExternalV0TextToC(RyStringRef string, bool utf8)
     uint32_t count = 0;
     if (utf8) return RyStringConvertToUTF8(string, chars, count) ? chars : nullptr;
     return RyStringNormalizeAndConvertToNative(string, chars, count) ? chars : nullptr;
+}
+
+const void *RyExternalV0Running()
+{
+    return s_running;
 }
 
 RyExecContext *RyExternalV0RunningContext()
@@ -233,6 +240,7 @@ struct CallbackTable
             slot = Unsupported;
         slots[1] = nullptr;
         RyExternalV0FillEngineSlots(slots);
+        RyExternalV0FillIdleSlots(slots);
         slots[3] = RunScript<false>;
         slots[4] = RunScript<false>;
         slots[5] = Evaluate<false>;
@@ -291,6 +299,7 @@ class RyExternalV0 : public RyExternal
 {
   public:
     explicit RyExternalV0(RySLibraryRef library) : RyExternal(library) {}
+    ~RyExternalV0() override { RyExternalV0ForgetIdle(this); }
 
     const char *GetName() const override { return m_name; }
     uint32_t GetHandlerType(uint32_t index) const override
@@ -307,6 +316,7 @@ class RyExternalV0 : public RyExternal
     bool Initialize() override { return true; }
     void Finalize() override
     {
+        RyExternalV0ForgetIdle(this);
         if (m_shutdown != nullptr) m_shutdown();
     }
 
@@ -335,7 +345,10 @@ bool RyExternalV0::Describe()
     auto get_table =
         reinterpret_cast<GetXtable>(RyLibraryLookupSymbolCString(library, "getXtable"));
     if (get_table == nullptr) return false;
+    const void *outer = s_running;
+    s_running = this;
     get_table(s_callbacks.slots, EngineFree, &m_name, &m_table, &m_free);
+    s_running = outer;
     if (m_table == nullptr) return false;
     if (auto configure = reinterpret_cast<ConfigureSecurity>(
             RyLibraryLookupSymbolCString(library, "configureSecurity")))
@@ -424,7 +437,10 @@ RyExecStatus RyExternalV0::Handle(RyObject *object, uint32_t type, uint32_t inde
     s_caller = room && depth != 0 ? RyExecContextStackAt(depth - 1) : nullptr;
     char *reply = nullptr;
     int pass = 0, error = 0;
+    const void *outer_running = s_running;
+    s_running = this;
     entry.function(arguments.data(), int(arguments.size()), &reply, &pass, &error);
+    s_running = outer_running;
     for (void *buffer : temporaries)
         std::free(buffer);
     s_temporaries = outer;

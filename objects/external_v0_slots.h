@@ -34,3 +34,10 @@ RyExecContext *RyExternalV0RunningContext();
 
 // Fills the slots on fields, images, handler variables, run-loop actions and windows.
 void RyExternalV0FillEngineSlots(RyExternalV0Callback *slots);
+// The external whose library code is running: loading it or one of its handlers; null
+// otherwise.
+const void *RyExternalV0Running();
+// Slots 0 and 2: the idle callback on the default stack and the idle rate.
+void RyExternalV0FillIdleSlots(RyExternalV0Callback *slots);
+// The external shuts down: an idle callback it installed goes.
+void RyExternalV0ForgetIdle(const void *external);

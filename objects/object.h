@@ -453,6 +453,12 @@ class RyObject : public RyDListNode
     // child, its owners'. Makes the object the error object of a failure nobody claimed.
     virtual RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message,
                                        RyParameter *parameters, RyObject *pass_from);
+    // A timed message falling due: delivered along the message path; objects that act on
+    // their own timers ("idle" and the like) take those first.
+    virtual void Timer(RyNameRef message, RyParameter *parameters)
+    {
+        (void)Message(message, parameters);
+    }
     // The object's behaviour use, or null; the object owns it.
     RyBehaviorUse *GetBehavior() const { return m_behavior; }
     // Takes a use of the behaviour (id, stack name); false, with the error pending, when the

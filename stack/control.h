@@ -186,7 +186,7 @@ class RyControl : public RyObject
     // its own.
     bool ResizeParentGroup();
     // "idle" is the control's own; anything else goes to the object's delivery.
-    virtual void Timer(RyNameRef message, RyParameter *parameters);
+    void Timer(RyNameRef message, RyParameter *parameters) override;
     // Unlinks the control from its owner after its delete message; false, with nothing sent
     // and nothing unlinked, when it may not go or its owner cannot let it go.
     virtual bool Delete(bool undoable);

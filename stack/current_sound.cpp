@@ -35,6 +35,12 @@ void RyCurrentSoundRelease()
     card->MessageWithValue(kRyPlayStoppedName, RyValueOf(RyNameGetString(name.get())));
 }
 
+void RyCurrentSoundForgetStack(RyStack *stack)
+{
+    if (stack != nullptr && RyObjectHandle::Get(s_notify_stack) == stack)
+        RyObjectHandle::AssignFromObject(s_notify_stack, nullptr);
+}
+
 void RyCurrentSoundStop()
 {
     // Nothing plays in this build's sound layer: stopping is letting the clip go.

@@ -14,5 +14,7 @@ extern RyObjectHandle *RyCurrentSound;
 void RyCurrentSoundSet(RyObject *clip, RyStack *notify);
 // Empties the handle; a registered stack's current card gets "playStopped" with the clip's name.
 void RyCurrentSoundRelease();
+// A stack that closes no longer hears when the sound stops; the sound plays on.
+void RyCurrentSoundForgetStack(RyStack *stack);
 // Stops the current sound, when there is one, and releases it.
 void RyCurrentSoundStop();

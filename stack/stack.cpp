@@ -14,6 +14,7 @@
 #include "script/diagnostic_list.h"
 #include "stack/card.h"
 #include "stack/control.h"
+#include "stack/current_sound.h"
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 #include "stack/object_copy.h"
@@ -239,6 +240,7 @@ void RyStack::OpenWindow(RyStackWindowMode mode)
 void RyStack::CloseWindow()
 {
     if (GetOpenCount() == 0) return;
+    RyCurrentSoundForgetStack(this);
     if (GetOpenCount() == 1 && m_current_card != nullptr) m_current_card->Close();
     if (Close() == 0)
     {

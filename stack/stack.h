@@ -106,6 +106,20 @@ class RyStack : public RyObject
     bool GetShowInvisibles() const override;
     void SetShowInvisibles(uint32_t setting) { m_show_invisibles = setting; }
 
+    // "idle" falling due (stack_idle.cpp): for an open stack that wants it, has the focus and
+    // is under the browse tool, the idle hook runs, "idle" goes out and the next is queued
+    // after the idle rate; a send that fails is reported and ends the cycle. Other messages go
+    // the object's way.
+    void Timer(RyNameRef message, RyParameter *parameters) override;
+    // The hook run with the stack (and the context given with it) before each "idle" it hears;
+    // registering one makes the stack want idle messages and queues the first after the idle
+    // rate, replacing a pending one. A null hook takes it away.
+    using IdleCallback = void (*)(RyStack &stack, void *context);
+    void SetIdleCallback(IdleCallback callback, void *context);
+    void RunIdleCallback();
+    // Whether "idle" has something to do here: the script handles it or a hook is set.
+    bool WantsIdle();
+
     // The message path: the stack's own handlers, its externals, then its owner; a main stack
     // that passes skips the first main stack for the dispatcher.
     RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
@@ -372,6 +386,8 @@ class RyStack : public RyObject
     RyStackLinkAttributes *m_link_colors = nullptr;
     RyOwned<RyString> m_externals;
     RyExternalHandlerList *m_external_handlers = nullptr;
+    IdleCallback m_idle_callback = nullptr;
+    void *m_idle_context = nullptr;
     RyOwned<RyString> m_file_name;
     RyOwned<RyName> m_menubar;
     uint32_t m_flags2 = 0;

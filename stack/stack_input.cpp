@@ -24,12 +24,14 @@ RyCard *InputCard(RyStack &stack)
     return stack.GetOpenCount() != 0 ? stack.GetCurrentCard() : nullptr;
 }
 
-// An object whose script handles "idle" hears it after the idle interval, any earlier one
-// given up.
+// An object whose script handles "idle" (or a stack with an idle hook) hears it after the idle
+// interval, any earlier one given up.
 void ScheduleIdle(RyObject &object)
 {
-    if (object.GetHandle() == nullptr || !object.HasHandler(kRyHandlerKindCommand, kRyIdleName))
-        return;
+    bool wants = object.GetType() == kRyTypeStack
+                     ? static_cast<RyStack &>(object).WantsIdle()
+                     : object.HasHandler(kRyHandlerKindCommand, kRyIdleName);
+    if (object.GetHandle() == nullptr || !wants) return;
     RyScreenContext &screen = RyScreenContextGet();
     screen.CancelMessages(object.GetHandle(), kRyIdleName);
     if (!screen.DelayMessage(object.GetHandle(), kRyIdleName, RyIdleRate)) RyErrorReset();

@@ -51,8 +51,8 @@ RyValueRef FirstParameter(RyValueRef parameters)
     return RyProperListIsEmpty(list) ? nullptr : RyProperListFetchHead(list);
 }
 
-// Sends the message with one parameter per list element. A message that cannot be given its
-// parameters is not sent: the object would see arguments it was never sent.
+// Hands the message to the object's timer with one parameter per list element. A message that
+// cannot be given its parameters is not sent: the object would see arguments it was never sent.
 void Deliver(RyObject *target, RyNameRef message, RyValueRef parameters)
 {
     uint32_t count = 0;
@@ -76,7 +76,7 @@ void Deliver(RyObject *target, RyNameRef message, RyValueRef parameters)
         }
         if (i + 1 < count) chain[i].SetNext(&chain[i + 1]);
     }
-    target->Message(message, count != 0 ? &chain[0] : nullptr);
+    target->Timer(message, count != 0 ? &chain[0] : nullptr);
     // The records are the array's; the chain must not free them one by one.
     for (uint32_t i = 0; i < count; i++)
         chain[i].SetNext(nullptr);

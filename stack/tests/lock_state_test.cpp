@@ -245,3 +245,41 @@ TEST_F(LockStateTest, StoppingTheSoundTellsTheRegisteredStackOnce)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(LockStateTest, AStackThatClosesNoLongerHearsTheSoundStop)
+{
+    TestControl *clip = Add();
+    clip->SetName(MakeName("chime"));
+    auto *other = new RyStack;
+    other->SetOwner(&root);
+    auto *other_card = new RyCard;
+    other_card->SetId(other->NextObjectId());
+    other->AddCard(other_card);
+    stack->OpenWindow(kRyStackModeTopLevel);
+    other->OpenWindow(kRyStackModeTopLevel);
+
+    // Another stack closing leaves the registration alone.
+    RyCurrentSoundSet(clip, stack);
+    other->CloseWindow();
+    MessageLog().clear();
+    RyCurrentSoundStop();
+    EXPECT_EQ(MessageLog(), std::vector<std::string>{"root playStopped chime"});
+
+    // The registered stack closing ends it, and opening again does not bring it back; the sound
+    // itself stays current until it stops.
+    RyCurrentSoundSet(clip, stack);
+    stack->CloseWindow();
+    stack->OpenWindow(kRyStackModeTopLevel);
+    EXPECT_EQ(RyObjectHandle::Get(RyCurrentSound), clip);
+    MessageLog().clear();
+    RyCurrentSoundStop();
+    EXPECT_TRUE(MessageLog().empty());
+    EXPECT_EQ(RyCurrentSound, nullptr);
+    stack->CloseWindow();
+    delete other;
+}
+
+} // namespace
