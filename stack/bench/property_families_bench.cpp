@@ -104,8 +104,8 @@ void BM_PropertiesByScript(benchmark::State &state)
 }
 
 // The same through the places of a script's set and get statements, as each runs once the
-// object is found: the literal's value handed over as the literal gives it, released after
-// the store as the statement does.
+// object is found: the literal's value handed over as the literal holds it, without a
+// reference of its own, as the set statement does with a literal.
 using Sites = std::vector<std::unique_ptr<RyPropertySite>>;
 
 [[gnu::noinline]] void SitesPass(const Fixture &fixture, RyExecContext &context,
@@ -116,11 +116,10 @@ using Sites = std::vector<std::unique_ptr<RyPropertySite>>;
         for (size_t i = 0; i < std::size(kChanges); i++)
         {
             RyExecValue value = RyExecValueEmpty();
-            value.value = RyValueRetain(RyValueOf(texts[i]));
+            value.value = RyValueOf(texts[i]);
             value.type = kRyExecValueTypeValueRef;
             context.SetStatus(kRyExecStatusNormal);
             RyBenchRequire(setters[i]->Set(context, *control, 0, value));
-            RyExecValueRelease(value);
             RyExecValue read = RyExecValueEmpty();
             RyBenchRequire(getters[i]->Get(context, *control, 0, read));
             RyExecValueRelease(read);
