@@ -244,6 +244,9 @@ TEST_F(PropertyObjectsTest, LiteralsSetOverAndOverStayWithTheirOwners)
          "set the shadowOffset of button 1 to 3\nput the shadowOffset of button 1 into gOut", "3"},
         {"a value that does not convert", "set the borderWidth of button 1 to \"wide\"",
          "error 449"},
+        // The running script, which holds the literal, stays as it is.
+        {"the script of the object whose handler runs",
+         "set the script of me to \"-- replaced\"\nput the script of me into gOut", "error 360"},
         {"what earlier scripts stored",
          "put the cWord of card 1 && the cOther of card 2 && the backgroundColor of button 1 "
          "&& the borderWidth of button 1 into gOut",
