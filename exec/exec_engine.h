@@ -216,6 +216,9 @@ struct RyExecEngine
     // "set": stores through the property node, which takes the value over; a store that
     // fails records 535.
     static void ExecSetProperty(RyExecContext &context, RyProperty *property, RyExecValue &x_value);
+    // The same for a value the caller keeps holding, such as a literal's.
+    static void ExecSetConstantProperty(RyExecContext &context, RyProperty *property,
+                                        const RyExecValue &value);
     // "wait": a duration in the unit (a time unit of the time clause, 0 for seconds), or
     // until or while the condition holds, looking again a quarter of a second later or after
     // the next event. Messages are dispatched meanwhile only with the flag. An aborted wait

@@ -63,6 +63,14 @@ void RyExecEngine::ExecSetProperty(RyExecContext &context, RyProperty *property,
     if (context.GetStatus() == kRyExecStatusError) context.Throw(kExecErrorSetStore);
 }
 
+void RyExecEngine::ExecSetConstantProperty(RyExecContext &context, RyProperty *property,
+                                           const RyExecValue &value)
+{
+    context.SetStatus(kRyExecStatusNormal);
+    property->SetConstant(context, value);
+    if (context.GetStatus() == kRyExecStatusError) context.Throw(kExecErrorSetStore);
+}
+
 void RyExecEngine::ExecWaitFor(RyExecContext &context, double duration, uint16_t unit,
                                bool messages)
 {

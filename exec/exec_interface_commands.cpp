@@ -12,6 +12,7 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "objects/behavior_table.h"
+#include "objects/dispatch.h"
 #include "objects/engine_globals.h"
 #include "objects/geometry.h"
 #include "objects/object.h"
@@ -280,9 +281,21 @@ RyObject *FindImageInStack(RyObject *object, uint32_t id, RyNameRef name)
     return nullptr;
 }
 
+// An image in the stacks of one file, the main stack first and then its substacks in file
+// order, leaving out the stack already searched.
+RyObject *FindImageInFile(RyStack *main, const RyObject *searched, uint32_t id, RyNameRef name)
+{
+    if (main != searched)
+        if (RyObject *found = FindImageInStack(main, id, name)) return found;
+    for (RyStack *sub = main->GetFirstSubstack(); sub != nullptr; sub = main->GetNextSubstack(sub))
+        if (sub != searched)
+            if (RyObject *found = FindImageInStack(sub, id, name)) return found;
+    return nullptr;
+}
+
 // The image a reference names as seen from the object: first in the stacks of the behaviours
-// of the object and of each owner up to its stack, then in the object's own stack and in that
-// stack's main stack.
+// of the object and of each owner up to its stack, then in the object's own stack, the other
+// stacks of its file, and last the files of the other main stacks the engine holds.
 RyObject *ResolveImage(RyObject *object, uint32_t id, RyNameRef name)
 {
     if (object == nullptr) return nullptr;
@@ -297,10 +310,18 @@ RyObject *ResolveImage(RyObject *object, uint32_t id, RyNameRef name)
         if (walk->GetType() == kRyTypeStack) break;
     }
     RyObject *stack = object->GetStack();
+    if (stack == nullptr || stack->GetType() != kRyTypeStack) return nullptr;
     if (RyObject *found = FindImageInStack(stack, id, name)) return found;
-    RyObject *main = stack != nullptr ? stack->GetOwner() : nullptr;
-    return main != nullptr && main->GetType() == kRyTypeStack ? FindImageInStack(main, id, name)
-                                                              : nullptr;
+    RyObject *owner = stack->GetOwner();
+    auto main = static_cast<RyStack *>(
+        owner != nullptr && owner->GetType() == kRyTypeStack ? owner : stack);
+    if (RyObject *found = FindImageInFile(main, stack, id, name)) return found;
+    if (RyDispatcher == nullptr) return nullptr;
+    for (RyStack *other = RyDispatcher->GetStacks(); other != nullptr;
+         other = RyDispatcher->GetNextStack(other))
+        if (other != main)
+            if (RyObject *found = FindImageInFile(other, nullptr, id, name)) return found;
+    return nullptr;
 }
 
 void PutLongIdIntoIt(RyExecContext &context, RyObject *image)

@@ -542,6 +542,14 @@ class RyObject : public RyDListNode
     // The class's rows, searched first, and the rows searched when those have none (none for
     // the base class).
     virtual const RyPropertyTable *GetPropertyTable() const;
+    // The same, kept in the object after the first ask (a class's table never changes), so
+    // that a script reading one property of many objects compares a field instead of calling
+    // through the class each time. Not for use while the object is being built or destroyed.
+    const RyPropertyTable *GetKeptPropertyTable() const
+    {
+        if (m_property_table == nullptr) m_property_table = GetPropertyTable();
+        return m_property_table;
+    }
     virtual const RyPropertyTable *GetExtraPropertyTable() const { return nullptr; }
     // A built-in property through its row: keyed when a key other than the empty name is
     // given, seen through the part. No readable row records 348, no writable row 361; either
@@ -714,6 +722,7 @@ class RyObject : public RyDListNode
     bool m_compiled = false;
     uint32_t m_running = 0;
     RyObjectStoredAttributes m_stored;
+    mutable const RyPropertyTable *m_property_table = nullptr;
 };
 
 // Which messages a compiled script handles, and whether it failed to parse.

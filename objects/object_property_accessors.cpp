@@ -72,16 +72,6 @@ void A::GetScript(RyExecContext &, const RyPropertyTarget &target, void *r_value
     DeliverRetained(target.object->GetScript(), r_value);
 }
 
-bool A::FlagIsSet(const RyPropertyTarget &target, uint32_t bit)
-{
-    return (target.object->GetFlags() & bit) != 0;
-}
-
-void A::ChangeFlag(const RyPropertyTarget &target, uint32_t bit, bool on)
-{
-    target.object->ChangeFlagAndRedraw(on, bit);
-}
-
 bool A::IsVisible(const RyPropertyTarget &target, bool effective)
 {
     return target.object->IsVisible(effective);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "objects/object.h"
 #include "objects/object_custom_types.h"
 #include "objects/object_enum_tables.h"
 #include "objects/property_table.h"
@@ -33,15 +34,16 @@ struct RyObjectPropertyAccessors
                           const void *value);
     static void SetName(RyExecContext &context, const RyPropertyTarget &target, const void *value);
     // Persistent flags shown as booleans; the inverted forms read and write the opposite.
+    // Read and written here, one call less on each, as scripts go through them often.
     template <uint32_t Bit, bool Inverted>
     static void GetFlag(RyExecContext &, const RyPropertyTarget &target, void *r_value)
     {
-        *static_cast<bool *>(r_value) = FlagIsSet(target, Bit) != Inverted;
+        *static_cast<bool *>(r_value) = ((target.object->GetFlags() & Bit) != 0) != Inverted;
     }
     template <uint32_t Bit, bool Inverted>
     static void SetFlag(RyExecContext &, const RyPropertyTarget &target, const void *value)
     {
-        ChangeFlag(target, Bit, *static_cast<const bool *>(value) != Inverted);
+        target.object->ChangeFlagAndRedraw(*static_cast<const bool *>(value) != Inverted, Bit);
     }
     // Visibility through enclosing groups for the effective form.
     template <bool Effective, bool Inverted>
@@ -310,8 +312,6 @@ struct RyObjectPropertyAccessors
                            const void *value);
 
   private:
-    static bool FlagIsSet(const RyPropertyTarget &target, uint32_t bit);
-    static void ChangeFlag(const RyPropertyTarget &target, uint32_t bit, bool on);
     static bool IsVisible(const RyPropertyTarget &target, bool effective);
 };
 

@@ -1,7 +1,6 @@
 #include "script/property_site.h"
 
 #include <new>
-#include <type_traits>
 
 #include "foundation/strings/strings.h"
 #include "foundation/values/value.h"
@@ -45,33 +44,6 @@ RyPropertySite::~RyPropertySite()
 namespace
 {
 
-// A flag or integer read as the fetch of its row gives it: booleans as flags, the signed forms
-// as integers, the unsigned ones as unsigned integers, each widened from the row's width.
-template <typename T>
-void FetchScalar(RyPropertySite &, RyExecContext &context, const RyPropertyInfo &row,
-                 const RyPropertyTarget &target, RyExecValue &r_value)
-{
-    T value = 0;
-    row.getter(context, target, &value);
-    if (context.HasError()) return;
-    RyExecValueRelease(r_value);
-    if constexpr (std::is_same_v<T, bool>)
-    {
-        r_value.flag = value;
-        r_value.type = kRyExecValueTypeBool;
-    }
-    else if constexpr (std::is_signed_v<T>)
-    {
-        r_value.int_value = value;
-        r_value.type = kRyExecValueTypeInt;
-    }
-    else
-    {
-        r_value.uint_value = value;
-        r_value.type = kRyExecValueTypeUInt;
-    }
-}
-
 void FetchGeneral(RyPropertySite &, RyExecContext &context, const RyPropertyInfo &row,
                   const RyPropertyTarget &target, RyExecValue &r_value)
 {
@@ -88,29 +60,33 @@ void RyPropertySite::FindRow(const RyPropertyTable *table)
                 ? row
                 : nullptr;
     m_fetch = nullptr;
+    m_read = kReadNone;
+    UpdateKept();
     if (m_row == nullptr || m_row->getter == nullptr) return;
     switch (m_row->value_type)
     {
     case kRyPropertyTypeBool:
-        m_fetch = FetchScalar<bool>;
+        m_read = kReadFlag;
         break;
     case kRyPropertyTypeInt16:
-        m_fetch = FetchScalar<int16_t>;
+        m_read = kReadInt16;
         break;
     case kRyPropertyTypeInt32:
-        m_fetch = FetchScalar<int32_t>;
+        m_read = kReadInt32;
         break;
     case kRyPropertyTypeUInt16:
-        m_fetch = FetchScalar<uint16_t>;
+        m_read = kReadUInt16;
         break;
     case kRyPropertyTypeUInt32:
     case kRyPropertyTypeUInt:
-        m_fetch = FetchScalar<uint32_t>;
+        m_read = kReadUInt32;
         break;
     case kRyPropertyTypeCustom:
+        m_read = kReadFetch;
         m_fetch = m_row->type_info == &kRyNamedColorType ? FetchNamedColor : FetchGeneral;
         break;
     default:
+        m_read = kReadFetch;
         m_fetch = FetchGeneral;
         break;
     }
@@ -119,11 +95,9 @@ void RyPropertySite::FindRow(const RyPropertyTable *table)
 bool RyPropertySite::GetOther(RyExecContext &context, RyObject &object, uint32_t part,
                               RyExecValue &r_value)
 {
-    if (Row(object) == nullptr || m_fetch == nullptr)
+    if (Row(object) == nullptr || m_read == kReadNone)
         return object.GetProperty(context, part, m_property, nullptr, m_effective, r_value);
-    RyPropertyTarget target = {&object, part, nullptr};
-    m_fetch(*this, context, *m_row, target, r_value);
-    return context.Succeeded();
+    return Get(context, object, part, r_value);
 }
 
 void RyPropertySite::FetchNamedColor(RyPropertySite &site, RyExecContext &context,
@@ -218,8 +192,10 @@ bool RyPropertySite::SetKeptCustom(RyExecContext &context, const RyPropertyInfo 
                                    const RyPropertyTarget &target)
 {
     m_busy = true;
+    m_kept_octals = kNotKept;
     row.setter(context, target, m_custom.get());
     m_busy = false;
+    UpdateKept();
     return context.Succeeded();
 }
 
@@ -231,6 +207,7 @@ void RyPropertySite::Remember(const RyPropertyInfo &row, RyExecValueType type, R
     m_source_row = &row;
     m_source_type = type;
     m_source_octals = octals;
+    UpdateKept();
 }
 
 void RyPropertySite::Forget(RyExecContext &context)
@@ -241,6 +218,7 @@ void RyPropertySite::Forget(RyExecContext &context)
     RyValueRelease(m_source);
     m_source = nullptr;
     m_source_row = nullptr;
+    UpdateKept();
 }
 
 bool RyPropertySite::ParseCustom(RyExecContext &context, const RyPropertyInfo &row,

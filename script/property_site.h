@@ -28,23 +28,55 @@ class RyPropertySite
     RyPropertySite &operator=(const RyPropertySite &) = delete;
 
     // As RyObject::GetProperty and SetProperty with no key. The usual case, an object of the
-    // class met last and the constant stored last, is decided here in line.
+    // class met last and the constant stored last, is decided here in line; a flag or an
+    // integer is read here too.
     [[nodiscard]] bool Get(RyExecContext &context, RyObject &object, uint32_t part,
                            RyExecValue &r_value)
     {
-        const RyPropertyTable *table = object.GetPropertyTable();
-        if (table != m_table || m_fetch == nullptr) return GetOther(context, object, part, r_value);
+        if (object.GetKeptPropertyTable() != m_table || m_read == kReadNone)
+            return GetOther(context, object, part, r_value);
         RyPropertyTarget target = {&object, part, nullptr};
-        m_fetch(*this, context, *m_row, target, r_value);
-        return context.Succeeded();
+        if (m_read == kReadFetch)
+        {
+            m_fetch(*this, context, *m_row, target, r_value);
+            return context.Succeeded();
+        }
+        RyPropertyScalar slot;
+        slot.uint32 = 0;
+        m_row->getter(context, target, &slot);
+        if (context.HasError()) return false;
+        RyExecValueRelease(r_value);
+        switch (m_read)
+        {
+        case kReadFlag:
+            r_value.flag = slot.flag;
+            r_value.type = kRyExecValueTypeBool;
+            break;
+        case kReadInt16:
+            r_value.int_value = slot.int16;
+            r_value.type = kRyExecValueTypeInt;
+            break;
+        case kReadInt32:
+            r_value.int_value = slot.int32;
+            r_value.type = kRyExecValueTypeInt;
+            break;
+        case kReadUInt16:
+            r_value.uint_value = slot.uint16;
+            r_value.type = kRyExecValueTypeUInt;
+            break;
+        default:
+            r_value.uint_value = slot.uint32;
+            r_value.type = kRyExecValueTypeUInt;
+            break;
+        }
+        return true;
     }
     [[nodiscard]] bool Set(RyExecContext &context, RyObject &object, uint32_t part,
                            const RyExecValue &value)
     {
-        const RyPropertyTable *table = object.GetPropertyTable();
-        if (table != m_table || m_row == nullptr || m_source_row != m_row ||
-            value.value != m_source || m_busy || value.type != m_source_type ||
-            context.HasFlag(kRyExecFlagConvertOctals) != m_source_octals)
+        if (object.GetKeptPropertyTable() != m_table || value.value != m_source ||
+            value.type != m_source_type ||
+            uint8_t(context.HasFlag(kRyExecFlagConvertOctals)) != m_kept_octals)
             return SetOther(context, object, part, value);
         RyPropertyTarget target = {&object, part, nullptr};
         if (m_custom != nullptr) return SetKeptCustom(context, *m_row, target);
@@ -64,7 +96,7 @@ class RyPropertySite
     // The row of the object's class table, or null when only the general path finds one.
     const RyPropertyInfo *Row(const RyObject &object)
     {
-        const RyPropertyTable *table = object.GetPropertyTable();
+        const RyPropertyTable *table = object.GetKeptPropertyTable();
         if (table != m_table) FindRow(table);
         return m_row;
     }
@@ -89,11 +121,36 @@ class RyPropertySite
     bool ParseCustom(RyExecContext &context, const RyPropertyInfo &row, RyExecValueType type,
                      RyValueRef source);
 
+    // How Get reads the row: not at all (the general path), through m_fetch, or as a flag or
+    // an integer of the row's width.
+    enum Read : uint8_t
+    {
+        kReadNone,
+        kReadFetch,
+        kReadFlag,
+        kReadInt16,
+        kReadInt32,
+        kReadUInt16,
+        kReadUInt32,
+    };
+    // The octal setting the kept constant was converted for when Set may use it as it stands
+    // (it was converted for the current row and the site is not busy), else a value no
+    // setting has.
+    static constexpr uint8_t kNotKept = 0xFF;
+    void UpdateKept()
+    {
+        m_kept_octals = m_source != nullptr && m_row != nullptr && m_source_row == m_row && !m_busy
+                            ? uint8_t(m_source_octals)
+                            : kNotKept;
+    }
+
     uint32_t m_property;
     bool m_effective;
+    Read m_read = kReadNone;
+    uint8_t m_kept_octals = kNotKept;
     const RyPropertyTable *m_table = nullptr;
     const RyPropertyInfo *m_row = nullptr;
-    // Null when the row has no getter, or the class no row.
+    // For kReadFetch.
     Fetch m_fetch = nullptr;
 
     // The constant last stored (held, so that its address names it alone), the row, the slot's

@@ -302,6 +302,121 @@ TEST_F(StackQueriesTest, ResolveImagePutsTheLongIdOfTheImageIntoIt)
     }
 }
 
+// Stacks and images placed for the search of resolve image across behaviours and files.
+class ResolveImageTest : public StackQueriesTest
+{
+  protected:
+    RyStack *Substack(RyStack *main, const char *name)
+    {
+        RyStack *stack = WithCard(NewStack(name));
+        main->AppendSubstack(stack);
+        return stack;
+    }
+    RyStack *MainStack(const char *name)
+    {
+        RyStack *stack = WithCard(NewStack(name));
+        stack->SetOwner(RyDispatcher);
+        RyDispatcher->AppendStack(stack);
+        return stack;
+    }
+    // Ids start again in each stack; one given here keeps a lookup by id to one image.
+    template <typename T> T *Place(RyStack *stack, T *control, const char *name, uint32_t id = 0)
+    {
+        control->SetId(id != 0 ? id : stack->NextObjectId());
+        RyOwned<RyName> control_name;
+        EXPECT_TRUE(RyNameCreateWithNativeChars(name, uint32_t(strlen(name)), control_name.out()));
+        control->SetName(control_name);
+        EXPECT_NE(stack->GetCurrentCard()->AddControlOnTop(control), nullptr);
+        stack->AppendControl(control);
+        return control;
+    }
+    // The long id of a new image of that name in the stack.
+    std::string Image(RyStack *stack, const char *name)
+    {
+        RyOwned<RyString> long_id;
+        EXPECT_TRUE(Place(stack, new TestImage, name)
+                        ->FormatNameProperty(kRyPropertyLongId, 0, long_id.out()));
+        return Utf8(long_id);
+    }
+    std::string Resolve(RyObject *from, const std::string &reference)
+    {
+        m_status = RunTestHandlerIn(from, "put \"x\" into it\nresolve image " + reference +
+                                              " relative to me\nput it into gOut");
+        return Global("gOut");
+    }
+
+  private:
+    static RyStack *WithCard(RyStack *stack)
+    {
+        auto *card = new RyCard;
+        card->SetId(stack->NextObjectId());
+        stack->AddCard(card);
+        stack->SetCurrentCard(card);
+        return stack;
+    }
+};
+
+TEST_F(ResolveImageTest, BehavioursThenTheOwnStackThenTheFileThenTheOtherFiles)
+{
+    // Home's file: Home, then its substacks Tools and Extra. Other files: Lib (holding the
+    // behaviour of the button Go), then Far with its substack Deep.
+    RyStack *tools = Substack(m_home, "Tools");
+    RyStack *extra = Substack(m_home, "Extra");
+    RyStack *lib = MainStack("Lib");
+    RyStack *far = MainStack("Far");
+    RyStack *deep = Substack(far, "Deep");
+    TestButton *in_tools = Place(tools, new TestButton, "InTools");
+    TestButton *behavior = Place(lib, new TestButton, "Parent");
+    RyExecContext context;
+    m_button->SetBehaviorObject(context, behavior);
+
+    std::string in_extra = Image(extra, "OnlyInExtra");
+    std::string home_first = Image(m_home, "HomeAndTools");
+    Image(tools, "HomeAndTools");
+    std::string main_first = Image(m_home, "HomeAndExtra");
+    Image(extra, "HomeAndExtra");
+    std::string tools_first = Image(tools, "ToolsAndExtra");
+    Image(extra, "ToolsAndExtra");
+    std::string file_first = Image(extra, "ExtraAndDeep");
+    Image(deep, "ExtraAndDeep");
+    std::string in_deep = Image(deep, "OnlyInDeep");
+    std::string behavior_first = Image(lib, "LibAndHome");
+    Image(m_home, "LibAndHome");
+    RyOwned<RyString> far_id;
+    RyObject *far_image = Place(far, new TestImage, "ById", 7000);
+    ASSERT_TRUE(far_image->FormatNameProperty(kRyPropertyLongId, 0, far_id.out()));
+    std::string by_id = "id " + std::to_string(far_image->GetId());
+
+    struct Row
+    {
+        const char *name;
+        RyObject *from;
+        std::string reference;
+        std::string it;
+    };
+    const Row rows[] = {
+        {"another stack of the file", m_button, "\"OnlyInExtra\"", in_extra},
+        {"the own stack before the rest of the file", m_button, "\"HomeAndTools\"", home_first},
+        {"from a substack, the main stack before the others", in_tools, "\"HomeAndExtra\"",
+         main_first},
+        {"the substacks in file order", m_button, "\"ToolsAndExtra\"", tools_first},
+        {"the file before the other files", m_button, "\"ExtraAndDeep\"", file_first},
+        {"a substack of another file", m_button, "\"OnlyInDeep\"", in_deep},
+        {"from a substack, another file too", in_tools, "\"OnlyInDeep\"", in_deep},
+        {"the behaviour's stack before the own stack", m_button, "\"LibAndHome\"", behavior_first},
+        {"without the behaviour, the own stack", in_tools, "\"LibAndHome\"",
+         Image(tools, "LibAndHome")},
+        {"by id in another file", m_button, by_id, Utf8(far_id)},
+        {"nowhere", m_button, "\"Nowhere\"", ""},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Resolve(row.from, row.reference), row.it);
+        EXPECT_EQ(FirstExecError(), "");
+    }
+}
+
 TEST_F(StackQueriesTest, ResetPaintTurnsTheGridOffWithAStepOfEight)
 {
     bool grid = RyGrid;

@@ -62,11 +62,22 @@ RyParseStatus RySetStatement::Parse(RyTokenScanner &scanner)
     status = scanner.ParseExpression(false, true, value);
     m_value.reset(value);
     if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorSetValue);
+    if (auto literal = dynamic_cast<RyLiteral *>(value); literal != nullptr)
+        m_constant = literal->GetValue();
     return kRyParseStatusNormal;
 }
 
 void RySetStatement::Exec(RyExecContext &context)
 {
+    if (m_constant != nullptr)
+    {
+        context.SetTheResultToEmpty();
+        RyExecValue constant = RyExecValueEmpty();
+        constant.value = m_constant;
+        constant.type = kRyExecValueTypeValueRef;
+        RyExecEngine::ExecSetConstantProperty(context, m_property.get(), constant);
+        return;
+    }
     RyExecValue value;
     if (!context.EvalExprToExecValue(m_value.get(), kExecErrorSetValue, value)) return;
     context.SetTheResultToEmpty();

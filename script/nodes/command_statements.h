@@ -31,6 +31,9 @@ class RySetStatement : public RyStatement
   private:
     std::unique_ptr<RyProperty> m_property;
     RyExpressionSlot m_value;
+    // The value when it is a literal, which holds it for as long as the statement lives: handed
+    // to the property as it stands instead of a reference taken and dropped on every run.
+    RyValueRef m_constant = nullptr;
 };
 
 // "wait" for a duration, until or while a condition holds, or for messages alone.

@@ -933,6 +933,22 @@ bool RyProperty::GetPropertyName(RyExecContext &context, uint32_t &r_which, RyOw
     return true;
 }
 
+void RyProperty::SetConstant(RyExecContext &context, const RyExecValue &value)
+{
+    if (RyPropertySite *site = GetSite(); site != nullptr)
+    {
+        context.SetPosition(GetLine(), GetColumn());
+        // Storing through the site only reads the value.
+        RyExecValue borrowed = value;
+        bool stored = m_target->SetOrGetProperty(context, *site, m_which, false, borrowed);
+        if (!stored && context.HasError()) NotAccessed(context, kExecErrorNotSetOnTarget);
+        return;
+    }
+    RyExecValue owned = value;
+    if (RyExecValueIsValueRef(owned.type) && owned.value != nullptr) RyValueRetain(owned.value);
+    Set(context, owned);
+}
+
 void RyProperty::Set(RyExecContext &context, RyExecValue &x_value)
 {
     context.SetPosition(GetLine(), GetColumn());

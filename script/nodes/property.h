@@ -17,6 +17,9 @@ class RyProperty : public RyExpression
     void Eval(RyExecContext &context, RyExecValue &r_value) override;
     // Stores the value: into the variable the node stands for, else into the property.
     void Set(RyExecContext &context, RyExecValue &x_value);
+    // The same for a value the caller keeps holding: a property of an object takes it as it
+    // stands, every other form a reference of its own.
+    void SetConstant(RyExecContext &context, const RyExecValue &value);
 
     uint32_t GetWhich() const { return m_which; }
     bool IsEffective() const { return m_effective; }

@@ -217,6 +217,45 @@ TEST_F(PropertyObjectsTest, PropertiesOfTheObjectsAChunkFinds)
     EXPECT_EQ(Utf8(TextOf(cancel->GetScript())), "");
 }
 
+TEST_F(PropertyObjectsTest, LiteralsSetOverAndOverStayWithTheirOwners)
+{
+    // A set statement hands its literal over without a reference of its own: every form that
+    // keeps the value takes one, so what was stored outlives the runs and the script.
+    const Row rows[] = {
+        {"a built-in property",
+         "repeat 3 times\nset the borderWidth of button 1 to \"7\"\nend repeat\n"
+         "put the borderWidth of button \"OK\" into gOut",
+         "7"},
+        {"a named colour",
+         "repeat 2 times\nset the backgroundColor of button 1 to \"red\"\nend repeat\n"
+         "put the backgroundColor of button 1 into gOut",
+         "red"},
+        {"a custom property",
+         "repeat 2 times\nset the cWord of card 1 to \"kept\"\nend repeat\n"
+         "put the cWord of card 1 into gOut",
+         "kept"},
+        {"a property a variable names",
+         "put \"cOther\" into p\nrepeat 2 times\nset the p of card 2 to \"held\"\nend repeat\n"
+         "put the cOther of card 2 into gOut",
+         "held"},
+        {"an engine property", "set the itemDelimiter to \";\"\nput the itemDelimiter into gOut",
+         ";"},
+        {"a number literal",
+         "set the shadowOffset of button 1 to 3\nput the shadowOffset of button 1 into gOut", "3"},
+        {"a value that does not convert", "set the borderWidth of button 1 to \"wide\"",
+         "error 449"},
+        // The running script, which holds the literal, stays as it is.
+        {"the script of the object whose handler runs",
+         "set the script of me to \"-- replaced\"\nput the script of me into gOut", "error 360"},
+        {"what earlier scripts stored",
+         "put the cWord of card 1 && the cOther of card 2 && the backgroundColor of button 1 "
+         "&& the borderWidth of button 1 into gOut",
+         "kept held red 7"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
 TEST_F(PropertyObjectsTest, BackgroundsAndTheCardsTheyFilter)
 {
     // Group G, on the first card only, is the stack's one background.

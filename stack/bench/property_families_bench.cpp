@@ -104,8 +104,8 @@ void BM_PropertiesByScript(benchmark::State &state)
 }
 
 // The same through the places of a script's set and get statements, as each runs once the
-// object is found: the literal's value handed over as the literal gives it, released after
-// the store as the statement does.
+// object is found: the literal's value handed over as the literal holds it, without a
+// reference of its own, as the set statement does with a literal.
 using Sites = std::vector<std::unique_ptr<RyPropertySite>>;
 
 [[gnu::noinline]] void SitesPass(const Fixture &fixture, RyExecContext &context,
@@ -116,11 +116,10 @@ using Sites = std::vector<std::unique_ptr<RyPropertySite>>;
         for (size_t i = 0; i < std::size(kChanges); i++)
         {
             RyExecValue value = RyExecValueEmpty();
-            value.value = RyValueRetain(RyValueOf(texts[i]));
+            value.value = RyValueOf(texts[i]);
             value.type = kRyExecValueTypeValueRef;
             context.SetStatus(kRyExecStatusNormal);
             RyBenchRequire(setters[i]->Set(context, *control, 0, value));
-            RyExecValueRelease(value);
             RyExecValue read = RyExecValueEmpty();
             RyBenchRequire(getters[i]->Get(context, *control, 0, read));
             RyExecValueRelease(read);
@@ -179,6 +178,45 @@ void BM_PropertiesByAccessors(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * 10);
 }
 
+// The same, reading the colour back as well, as a script's get of it does, instead of only
+// the mask of the colours set.
+[[gnu::noinline]] void AccessorsWithColourPass(const Fixture &fixture, RyStringRef name)
+{
+    RyColor red = {0xFFFF, 0, 0};
+    for (RyControl *control : fixture.controls)
+    {
+        control->SetBorderWidth(3);
+        control->SetShadowOffset(5);
+        control->SetOpacity(80);
+        control->SetFlag(false, 0x20);
+        control->SetFlag(true, 0x40);
+        control->SetFlag(false, 0x100);
+        control->SetFlag(false, 0x2000);
+        RyRectangle rect = control->GetRect();
+        rect.width = 50;
+        rect.x = 10;
+        control->SetRect(rect);
+        control->SetColor(0, red, name);
+        RyColor color;
+        RyStringRef color_name = nullptr;
+        bool found = control->GetColor(0, color, color_name);
+        benchmark::DoNotOptimize(control->GetBorderWidth() + control->GetShadowOffset() +
+                                 control->GetOpacity() + control->GetFlags() +
+                                 control->GetRect().x + (found ? color.red : 0));
+        benchmark::DoNotOptimize(color_name);
+    }
+}
+
+void BM_PropertiesByAccessorsWithColour(benchmark::State &state)
+{
+    Fixture fixture(uint32_t(state.range(0)));
+    RyStringRef name = Text("red");
+    for (auto _ : state)
+        AccessorsWithColourPass(fixture, name);
+    RyValueRelease(name);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 10);
+}
+
 void BM_PropertiesArrayReadAndApply(benchmark::State &state)
 {
     Fixture fixture(uint32_t(state.range(0)));
@@ -201,6 +239,7 @@ void BM_PropertiesArrayReadAndApply(benchmark::State &state)
 BENCHMARK(BM_PropertiesByScript)->Arg(10000);
 BENCHMARK(BM_PropertiesBySites)->Arg(10000);
 BENCHMARK(BM_PropertiesByAccessors)->Arg(10000);
+BENCHMARK(BM_PropertiesByAccessorsWithColour)->Arg(10000);
 BENCHMARK(BM_PropertiesArrayReadAndApply)->Arg(1000)->Arg(10000);
 
 } // namespace
