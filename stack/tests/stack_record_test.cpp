@@ -309,14 +309,15 @@ TEST_F(StackRecordTest, AGeneratedStackOfSharedGroupsAndManyCardsKeepsItsBytes)
         backgrounds[i]->SetRect({int16_t(10 * i), 0, 120, 40});
         TestControl *inside = AddChild(backgrounds[i], {int16_t(10 * i + 2), 2, 30, 20});
         inside->SetFontAttributes(7, MakeName(fonts[3 - i]), uint16_t(10 + i), uint16_t(i));
-        AddChild(AddNestedGroup(backgrounds[i]), {int16_t(10 * i + 4), 4, 20, 10},
-                 kRyTypeField);
+        AddChild(AddNestedGroup(backgrounds[i]), {int16_t(10 * i + 4), 4, 20, 10}, kRyTypeField);
     }
     RyGroup *own_group = AddGroup();
     AddChild(own_group, {0, 50, 20, 20});
     RyGroup *unplaced = new RyGroup;
     unplaced->SetId(stack->NextObjectId());
     stack->AppendControl(unplaced);
+    // A group on no card reads back shared; it is saved so, so that a second save matches.
+    unplaced->SetFlag(true, kRyGroupFlagSharedBehavior);
     for (uint32_t c = 0; c < 60; c++)
     {
         RyCard *on = card;
@@ -348,9 +349,9 @@ TEST_F(StackRecordTest, AGeneratedStackOfSharedGroupsAndManyCardsKeepsItsBytes)
         size_t size;
         uint64_t digest;
     } rows[] = {
-        {8100, 28259, 0x3BECB23E0DAE329Dull},
-        {5500, 28468, 0x5A627D0967658CD9ull},
-        {2400, 27909, 0xCCAC18A5C14A2981ull},
+        {8100, 28259, 0x2F11E4EE0D9CB09Dull},
+        {5500, 28468, 0xD08AE48486110AD9ull},
+        {2400, 27909, 0x01037BDCD66181C1ull},
     };
     for (const Row &row : rows)
     {
