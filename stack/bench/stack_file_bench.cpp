@@ -24,6 +24,7 @@
 #include "objects/engine_globals.h"
 #include "objects/io_handle.h"
 #include "objects/io_primitives.h"
+#include "objects/logical_font_table.h"
 #include "objects/predefined_names.h"
 #include "script/diagnostic_list.h"
 #include "stack/card.h"
@@ -177,6 +178,20 @@ void BM_SaveStack(benchmark::State &state)
     Destroy(stack);
 }
 
+// The walk a save starts with: every card and, through its references, every control, for the
+// fonts the file's table lists.
+void BM_BuildFontTable(benchmark::State &state)
+{
+    RyStack *stack = Generate(uint32_t(state.range(0)), uint32_t(state.range(1)));
+    for (auto _ : state)
+    {
+        RyBenchRequire(RyLogicalFontTableBuild(stack, 0));
+        RyLogicalFontTableReset();
+    }
+    state.SetItemsProcessed(state.iterations() * ObjectCount(state));
+    Destroy(stack);
+}
+
 void BM_LoadStack(benchmark::State &state)
 {
     RyStack *generated = Generate(uint32_t(state.range(0)), uint32_t(state.range(1)));
@@ -239,6 +254,7 @@ void Sizes(benchmark::internal::Benchmark *bench)
 }
 
 BENCHMARK(BM_SaveStack)->Apply(Sizes);
+BENCHMARK(BM_BuildFontTable)->Apply(Sizes);
 BENCHMARK(BM_LoadStack)->Apply(Sizes);
 BENCHMARK(BM_CopyThroughStreams)->Apply(Sizes);
 
