@@ -178,6 +178,23 @@ void BM_SaveStack(benchmark::State &state)
     Destroy(stack);
 }
 
+// The same stack saved after it was read back: the reader makes each card's references one
+// after another and the controls after them, so the objects lie in memory as a stack opened
+// from a file has them, where a generated stack has each reference beside its control.
+void BM_SaveLoadedStack(benchmark::State &state)
+{
+    RyStack *generated = Generate(uint32_t(state.range(0)), uint32_t(state.range(1)));
+    std::string file = Save(generated);
+    Destroy(generated);
+    RyStack *stack = Load(file);
+    size_t bytes = 0;
+    for (auto _ : state)
+        bytes = Save(stack).size();
+    RyBenchRequire(bytes == file.size());
+    state.SetItemsProcessed(state.iterations() * ObjectCount(state));
+    Destroy(stack);
+}
+
 // The walk a save starts with: every card and, through its references, every control, for the
 // fonts the file's table lists.
 void BM_BuildFontTable(benchmark::State &state)
@@ -254,6 +271,7 @@ void Sizes(benchmark::internal::Benchmark *bench)
 }
 
 BENCHMARK(BM_SaveStack)->Apply(Sizes);
+BENCHMARK(BM_SaveLoadedStack)->Apply(Sizes);
 BENCHMARK(BM_BuildFontTable)->Apply(Sizes);
 BENCHMARK(BM_LoadStack)->Apply(Sizes);
 BENCHMARK(BM_CopyThroughStreams)->Apply(Sizes);
