@@ -766,10 +766,16 @@ bool RyCard::VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &vis
     RyCardControlRef *entry = m_controls;
     if (entry == nullptr) return true;
     bool answer = true;
+    // A closed card drops its references' handles once the walk is done, so it looks each
+    // control up without keeping one: a save walks every card this way, and taking and letting
+    // go of a handle per reference costs more than the lookup.
+    RyStack *stack = GetOpenCount() == 0 ? GetCardStack() : nullptr;
     do
     {
         RyCardControlRef *next = entry->GetNext();
-        RyControl *control = entry->GetControl();
+        RyControl *control = stack != nullptr && !entry->HasCache()
+                                 ? stack->FindControlById(kRyTypeAnyControl, entry->GetId(), false)
+                                 : entry->GetControl();
         if (control != nullptr && !control->Visit(options, part, visitor))
         {
             answer = false;

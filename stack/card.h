@@ -49,8 +49,7 @@ class RyCardControlRef : public RyDListNode
     uint32_t GetId() const { return m_id; }
     // Drops the cached handle and takes the new id.
     void SetId(uint32_t id);
-    // Byte 7 and the id; the reader gets the id, the card having read the 7.
-    RyIOStatus Save(RyIOHandle *handle) const;
+    // The id after byte 7, the card having read the 7. The card writes its references itself.
     RyIOStatus Load(RyIOHandle *handle);
     void SetCard(RyObject *card) { RyObjectHandle::AssignFromObject(m_card, card); }
     // Caches the control's handle and takes its id.
@@ -193,6 +192,8 @@ class RyCard : public RyObject
     void HandOverRefPointers(const void *old_entry, RyCardControlRef *new_entry);
 
   private:
+    // Byte 7 and the id per entry of the control list, bottom first.
+    RyIOStatus SaveReferences(RyIOHandle *handle) const;
     // The copy constructor: entries carry ids only.
     explicit RyCard(const RyCard &source);
     bool PassesPart(RyControl *control, uint32_t type, uint32_t part) const;

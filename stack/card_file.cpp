@@ -2,6 +2,7 @@
 // (byte 7 and a control id) per entry of the control list, bottom first. The list has no end
 // byte: the first byte that is not 7 belongs to the next record and is left in the stream. In an
 // object pickle the card is followed by the records of its controls.
+#include <cstring>
 #include <new>
 
 #include "objects/io_handle.h"
@@ -23,12 +24,6 @@ enum : uint32_t
 
 } // namespace
 
-RyIOStatus RyCardControlRef::Save(RyIOHandle *handle) const
-{
-    RY_IO_TRY(RyIOWriteUInt8(kRyKindControlReference, handle));
-    return RyIOWriteUInt32(m_id, handle);
-}
-
 RyIOStatus RyCardControlRef::Load(RyIOHandle *handle)
 {
     uint32_t id;
@@ -47,12 +42,31 @@ RyIOStatus RyCard::Save(RyIOHandle *handle, uint32_t part, bool force_extensions
     SetFlags(flags);
     RY_IO_TRY(status);
     RY_IO_TRY(GetCustomPropertySets().SaveCustomPropertySets(handle, version));
+    return SaveReferences(handle);
+}
+
+RyIOStatus RyCard::SaveReferences(RyIOHandle *handle) const
+{
+    // The references go out in blocks: a card of many controls would otherwise make two small
+    // writes per control.
+    constexpr size_t kReference = 5;
+    uint8_t block[kReference * 256];
+    size_t used = 0;
+    bool swap = RyIOByteOrderGetSwap();
     if (RyCardControlRef *entry = m_controls) do
         {
-            RY_IO_TRY(entry->Save(handle));
+            uint32_t id = swap ? __builtin_bswap32(entry->GetId()) : entry->GetId();
+            block[used] = kRyKindControlReference;
+            std::memcpy(block + used + 1, &id, sizeof id);
+            used += kReference;
+            if (used == sizeof block)
+            {
+                RY_IO_TRY(RyIOWriteBytes(block, used, 1, handle));
+                used = 0;
+            }
             entry = entry->GetNext();
         } while (entry != m_controls);
-    return kRyIOStatusNormal;
+    return used != 0 ? RyIOWriteBytes(block, used, 1, handle) : kRyIOStatusNormal;
 }
 
 RyIOStatus RyCard::SaveExtensions(RyObjectOutputStream &stream, uint32_t part, uint32_t version)

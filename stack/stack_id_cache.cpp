@@ -53,12 +53,14 @@ uint32_t RyStackIdCache::Probe(uint32_t id, uint32_t hash, bool lookup_only)
     uint32_t slot = hash % capacity;
     for (uint32_t step = 0; step < capacity; step++, slot = slot + 1 == capacity ? 0 : slot + 1)
     {
-        RyObjectHandle *entry = m_slots[slot];
+        RyObjectHandle *entry = m_slots[slot].handle;
         if (entry == nullptr)
         {
             if (free_slot == kNone) free_slot = slot;
             break;
         }
+        // An entry that went in under another id is passed without a look at its object.
+        if (entry != kTombstone && m_slots[slot].id != id) continue;
         if (entry != kTombstone && RyObjectHandle::IsValid(entry))
         {
             if (RyObjectHandle::Get(entry)->GetId() == id) return slot;
@@ -68,7 +70,7 @@ uint32_t RyStackIdCache::Probe(uint32_t id, uint32_t hash, bool lookup_only)
         {
             // Its object went without being removed.
             RyObjectHandle::Release(entry);
-            m_slots[slot] = kTombstone;
+            m_slots[slot].handle = kTombstone;
             m_count--;
         }
         if (free_slot == kNone) free_slot = slot;
@@ -81,7 +83,7 @@ uint32_t RyStackIdCache::FindFreeSlot(uint32_t hash) const
     uint32_t capacity = GetCapacity();
     for (uint32_t step = 0, slot = hash % capacity; step < capacity;
          step++, slot = slot + 1 == capacity ? 0 : slot + 1)
-        if (m_slots[slot] == nullptr) return slot;
+        if (m_slots[slot].handle == nullptr) return slot;
     return kNone;
 }
 
@@ -102,15 +104,15 @@ bool RyStackIdCache::Grow(uint32_t extra)
         if (index == kSizes) return false;
     }
     uint32_t capacity = kCapacities[index];
-    RyObjectHandle **slots = new (std::nothrow) RyObjectHandle *[capacity]();
+    Slot *slots = new (std::nothrow) Slot[capacity]();
     if (slots == nullptr) return false;
     uint32_t old_capacity = GetCapacity();
-    RyObjectHandle **old = m_slots;
+    Slot *old = m_slots;
     m_slots = slots;
     m_index = index;
     for (uint32_t i = 0; i < old_capacity; i++)
     {
-        RyObjectHandle *entry = old[i];
+        RyObjectHandle *entry = old[i].handle;
         if (!HoldsHandle(entry)) continue;
         if (!RyObjectHandle::IsValid(entry))
         {
@@ -118,7 +120,8 @@ bool RyStackIdCache::Grow(uint32_t extra)
             m_count--;
             continue;
         }
-        m_slots[FindFreeSlot(Hash(RyObjectHandle::Get(entry)->GetId()))] = entry;
+        uint32_t id = RyObjectHandle::Get(entry)->GetId();
+        m_slots[FindFreeSlot(Hash(id))] = {entry, id};
     }
     delete[] old;
     return true;
@@ -128,14 +131,15 @@ bool RyStackIdCache::Insert(RyObject *object)
 {
     RyObjectHandle *handle = object->GetHandle();
     if (handle == nullptr) return false;
-    uint32_t hash = Hash(object->GetId());
-    uint32_t slot = Probe(object->GetId(), hash, false);
-    if (slot != kNone && HoldsHandle(m_slots[slot]))
+    uint32_t id = object->GetId();
+    uint32_t hash = Hash(id);
+    uint32_t slot = Probe(id, hash, false);
+    if (slot != kNone && HoldsHandle(m_slots[slot].handle))
     {
-        if (RyObjectHandle::Get(m_slots[slot]) == object) return true;
+        if (RyObjectHandle::Get(m_slots[slot].handle) == object) return true;
         // Another object with the id: the newer one takes its place.
-        RyObjectHandle::Release(m_slots[slot]);
-        m_slots[slot] = RyObjectHandle::Retain(handle);
+        RyObjectHandle::Release(m_slots[slot].handle);
+        m_slots[slot].handle = RyObjectHandle::Retain(handle);
         return true;
     }
     if (slot == kNone)
@@ -143,7 +147,7 @@ bool RyStackIdCache::Insert(RyObject *object)
         if (!Grow(1)) return false;
         slot = FindFreeSlot(hash);
     }
-    m_slots[slot] = RyObjectHandle::Retain(handle);
+    m_slots[slot] = {RyObjectHandle::Retain(handle), id};
     m_count++;
     return true;
 }
@@ -151,22 +155,22 @@ bool RyStackIdCache::Insert(RyObject *object)
 void RyStackIdCache::Remove(RyObject *object)
 {
     uint32_t slot = Probe(object->GetId(), Hash(object->GetId()), true);
-    if (slot == kNone || RyObjectHandle::Get(m_slots[slot]) != object) return;
-    RyObjectHandle::Release(m_slots[slot]);
-    m_slots[slot] = kTombstone;
+    if (slot == kNone || RyObjectHandle::Get(m_slots[slot].handle) != object) return;
+    RyObjectHandle::Release(m_slots[slot].handle);
+    m_slots[slot].handle = kTombstone;
     m_count--;
 }
 
 RyObject *RyStackIdCache::Find(uint32_t id)
 {
     uint32_t slot = Probe(id, Hash(id), true);
-    return slot == kNone ? nullptr : RyObjectHandle::Get(m_slots[slot]);
+    return slot == kNone ? nullptr : RyObjectHandle::Get(m_slots[slot].handle);
 }
 
 void RyStackIdCache::Clear()
 {
     for (uint32_t i = 0, capacity = GetCapacity(); i < capacity; i++)
-        if (HoldsHandle(m_slots[i])) RyObjectHandle::Release(m_slots[i]);
+        if (HoldsHandle(m_slots[i].handle)) RyObjectHandle::Release(m_slots[i].handle);
     delete[] m_slots;
     m_slots = nullptr;
     m_index = 0;

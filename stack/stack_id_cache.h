@@ -2,7 +2,9 @@
 // again is found with one probe instead of a walk of the stack's lists. Open addressing with
 // linear probing over a fixed ladder of prime capacities; a slot is empty, a tombstone, or a
 // handle of its own. Handles of objects that died without being removed become tombstones when
-// a probe passes them. The table grows only when an insert finds no free slot at all.
+// a probe passes them. The table grows only when an insert finds no free slot at all. Each slot
+// keeps the id its object had when it went in, so that a probe passes other ids without
+// reaching for their handles and objects, which a large stack no longer holds in the caches.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +52,13 @@ class RyStackIdCache
     uint32_t Probe(uint32_t id, uint32_t hash, bool lookup_only);
     uint32_t FindFreeSlot(uint32_t hash) const;
 
+    struct Slot
+    {
+        RyObjectHandle *handle;
+        uint32_t id;
+    };
+
     uint32_t m_index = 0;
     uint32_t m_count = 0;
-    RyObjectHandle **m_slots = nullptr;
+    Slot *m_slots = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "objects/engine_globals.h"
 #include "objects/io_handle.h"
 #include "objects/io_primitives.h"
+#include "objects/logical_font_table.h"
 #include "objects/predefined_names.h"
 #include "script/diagnostic_list.h"
 #include "stack/card.h"
@@ -177,6 +178,37 @@ void BM_SaveStack(benchmark::State &state)
     Destroy(stack);
 }
 
+// The same stack saved after it was read back: the reader makes each card's references one
+// after another and the controls after them, so the objects lie in memory as a stack opened
+// from a file has them, where a generated stack has each reference beside its control.
+void BM_SaveLoadedStack(benchmark::State &state)
+{
+    RyStack *generated = Generate(uint32_t(state.range(0)), uint32_t(state.range(1)));
+    std::string file = Save(generated);
+    Destroy(generated);
+    RyStack *stack = Load(file);
+    size_t bytes = 0;
+    for (auto _ : state)
+        bytes = Save(stack).size();
+    RyBenchRequire(bytes == file.size());
+    state.SetItemsProcessed(state.iterations() * ObjectCount(state));
+    Destroy(stack);
+}
+
+// The walk a save starts with: every card and, through its references, every control, for the
+// fonts the file's table lists.
+void BM_BuildFontTable(benchmark::State &state)
+{
+    RyStack *stack = Generate(uint32_t(state.range(0)), uint32_t(state.range(1)));
+    for (auto _ : state)
+    {
+        RyBenchRequire(RyLogicalFontTableBuild(stack, 0));
+        RyLogicalFontTableReset();
+    }
+    state.SetItemsProcessed(state.iterations() * ObjectCount(state));
+    Destroy(stack);
+}
+
 void BM_LoadStack(benchmark::State &state)
 {
     RyStack *generated = Generate(uint32_t(state.range(0)), uint32_t(state.range(1)));
@@ -239,6 +271,8 @@ void Sizes(benchmark::internal::Benchmark *bench)
 }
 
 BENCHMARK(BM_SaveStack)->Apply(Sizes);
+BENCHMARK(BM_SaveLoadedStack)->Apply(Sizes);
+BENCHMARK(BM_BuildFontTable)->Apply(Sizes);
 BENCHMARK(BM_LoadStack)->Apply(Sizes);
 BENCHMARK(BM_CopyThroughStreams)->Apply(Sizes);
 

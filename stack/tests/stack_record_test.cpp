@@ -285,6 +285,89 @@ TEST_F(StackRecordTest, AFullScreenStackStoresTheRectangleItHadBefore)
     RyDispatcher->DestroyStack(read);
 }
 
+// A larger generated stack: three background groups placed on overlapping runs of cards, one
+// card's own group, and on every card buttons and fields with fonts in an order that fixes the
+// font table's order, hilites on some cards, one control left on no card. Its bytes at three
+// formats are pinned by a digest (64-bit FNV-1a) taken when the writer was last changed, so that
+// work on the writer's speed cannot move a byte.
+uint64_t Digest(const std::string &bytes)
+{
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (char byte : bytes)
+        hash = (hash ^ uint8_t(byte)) * 0x100000001B3ull;
+    return hash;
+}
+
+TEST_F(StackRecordTest, AGeneratedStackOfSharedGroupsAndManyCardsKeepsItsBytes)
+{
+    const char *fonts[] = {"Courier", "Times", "Arial", "Symbol"};
+    RyGroup *backgrounds[3];
+    for (uint32_t i = 0; i < 3; i++)
+    {
+        backgrounds[i] = AddGroup();
+        backgrounds[i]->SetFlag(true, kRyGroupFlagSharedBehavior);
+        backgrounds[i]->SetRect({int16_t(10 * i), 0, 120, 40});
+        TestControl *inside = AddChild(backgrounds[i], {int16_t(10 * i + 2), 2, 30, 20});
+        inside->SetFontAttributes(7, MakeName(fonts[3 - i]), uint16_t(10 + i), uint16_t(i));
+        AddChild(AddNestedGroup(backgrounds[i]), {int16_t(10 * i + 4), 4, 20, 10}, kRyTypeField);
+    }
+    RyGroup *own_group = AddGroup();
+    AddChild(own_group, {0, 50, 20, 20});
+    RyGroup *unplaced = new RyGroup;
+    unplaced->SetId(stack->NextObjectId());
+    stack->AppendControl(unplaced);
+    // A group on no card reads back shared; it is saved so, so that a second save matches.
+    unplaced->SetFlag(true, kRyGroupFlagSharedBehavior);
+    for (uint32_t c = 0; c < 60; c++)
+    {
+        RyCard *on = card;
+        if (c > 0)
+        {
+            on = new RyCard;
+            on->SetId(stack->NextObjectId());
+            stack->AddCard(on);
+            for (uint32_t i = 0; i < 3; i++)
+                if ((c / (i + 2)) % 2 == 0)
+                {
+                    ASSERT_NE(on->AddControlOnTop(backgrounds[i]), nullptr);
+                }
+        }
+        on->SetName(MakeName(("card " + std::to_string(c)).c_str()));
+        for (uint32_t i = 0; i < 12; i++)
+        {
+            TestControl *control = Add(i % 3 == 0 ? kRyTypeField : kRyTypeButton, on);
+            control->SetRect({int16_t(i * 25), int16_t(100 + c), 24, 18});
+            if ((c + i) % 5 == 0)
+                control->SetFontAttributes(7, MakeName(fonts[(c + i) % 4]), uint16_t(9 + i % 4),
+                                           uint16_t(c % 3));
+            if (i % 3 != 0 && (c + i) % 2 == 0) control->SetHilite(on->GetId(), true);
+        }
+    }
+    struct Row
+    {
+        uint32_t version;
+        size_t size;
+        uint64_t digest;
+    } rows[] = {
+        {8100, 28259, 0x2F11E4EE0D9CB09Dull},
+        {5500, 28468, 0xD08AE48486110AD9ull},
+        {2400, 27909, 0x01037BDCD66181C1ull},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.version);
+        std::string bytes = Saved(stack, row.version);
+        EXPECT_EQ(bytes.size(), row.size);
+        EXPECT_EQ(Digest(bytes), row.digest);
+        // The font table lists the fonts in the order the cards first show them.
+        EXPECT_LT(bytes.find("Symbol"), bytes.find("Courier"));
+        RyStack *read = Read(bytes);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(Digest(Saved(read, row.version)), Digest(bytes));
+        RyDispatcher->DestroyStack(read);
+    }
+}
+
 // The body of a stack record, read into a stack with the given flag word.
 class StackBodyTest : public StackRecordTest
 {
