@@ -13,6 +13,7 @@
 #include "stack/control.h"
 #include "stack/engine_lists.h"
 #include "stack/group.h"
+#include "stack/image_control.h"
 #include "stack/object_pickle.h"
 #include "stack/stack.h"
 
@@ -82,6 +83,11 @@ bool RySelectionList::Copy()
     for (uint32_t i = 0; copied && i < count; i++)
         if (RyObject *object = RyObjectHandle::Get(handles[i]))
             RyObjectPickleWrite(pickle, object, PartOf(*object));
+    // A lone image also goes as a picture other programs can paste.
+    RyImageControl *image =
+        count == 1 ? dynamic_cast<RyImageControl *>(RyObjectHandle::Get(handles[0])) : nullptr;
+    RyOwned<RyData> image_data;
+    if (image != nullptr && !image->CopyImageData(image_data.out())) RyErrorReset();
     Forget(handles, count);
     RyOwned<RyData> data;
     copied = copied && RyObjectPickleFinish(pickle, data.out());
@@ -91,6 +97,11 @@ bool RySelectionList::Copy()
     {
         RyMainClipboard->Clear();
         copied = RyMainClipboard->Store(format, RyValueOf(data.get()));
+        if (copied && image_data != nullptr)
+        {
+            RyOwned<RyName> image_format(RyNAME("image"));
+            copied = RyMainClipboard->Store(image_format, RyValueOf(image_data.get()));
+        }
         RyMainClipboard->Unlock();
     }
     if (!locked || !copied)

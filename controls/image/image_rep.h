@@ -232,6 +232,10 @@ RY_API [[nodiscard]] bool RyImageRepCreateWithPixels(RyDataRef data, uint32_t wi
 // Encoded image bytes (PNG, JPEG, GIF, BMP and the rest), copied.
 RY_API [[nodiscard]] bool RyImageRepCreateResident(const void *bytes, uint32_t length,
                                                    RyImageRep *&r_rep);
+// The bytes a representation keeps as they were given: a resident one's encoded data, a vector
+// one's drawing data; borrowed while the representation lives. False for every other kind.
+RY_API [[nodiscard]] bool RyImageRepGetStoredData(RyImageRep *rep, const uint8_t *&r_bytes,
+                                                  uint32_t &r_length);
 // Drawing data (beginning "VND") makes a vector representation, any other data a resident one.
 RY_API [[nodiscard]] bool RyImageRepCreateWithData(RyDataRef data, RyImageRep *&r_rep);
 

@@ -84,6 +84,9 @@ class RyResidentImageRep final : public RyLoaderImageRep
     ~RyResidentImageRep() override { std::free(m_bytes); }
     uint32_t GetType() override { return kRyImageRepTypeResident; }
 
+    const uint8_t *GetBytes() const { return m_bytes; }
+    uint32_t GetLength() const { return m_length; }
+
   protected:
     bool OpenStream(RyIOHandle *&r_stream) override
     {
@@ -111,4 +114,22 @@ bool RyImageRepCreateResident(const void *bytes, uint32_t length, RyImageRep *&r
     RyImageRepCacheAdd(rep);
     r_rep = rep->Retain();
     return true;
+}
+
+bool RyImageRepGetStoredData(RyImageRep *rep, const uint8_t *&r_bytes, uint32_t &r_length)
+{
+    if (rep == nullptr) return false;
+    switch (rep->GetType())
+    {
+    case kRyImageRepTypeResident:
+        r_bytes = static_cast<RyResidentImageRep *>(rep)->GetBytes();
+        r_length = static_cast<RyResidentImageRep *>(rep)->GetLength();
+        return true;
+    case kRyImageRepTypeVector:
+        r_bytes = static_cast<RyVectorImageRep *>(rep)->GetBytes();
+        r_length = static_cast<RyVectorImageRep *>(rep)->GetLength();
+        return true;
+    default:
+        return false;
+    }
 }

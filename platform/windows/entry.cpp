@@ -9,6 +9,7 @@
 #include "controls/button/button.h"
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
+#include "controls/image/image.h"
 #include "controls/image/image_pattern.h"
 #include "controls/scrollbar/scrollbar.h"
 #include "foundation/strings/string_encoding.h"
@@ -110,6 +111,8 @@ int main(int argc, char **argv)
     RyParagraphRegisterOperations();
     // Patterns lock the frames of image representations through the image library.
     RyImageRepInstallPatternHooks();
+    // Objects whose pattern names an image paint with a pattern the image makes.
+    RyImageInstallPatternCacheHooks();
     // The deploy mode's own start-up is engine start-up's last step: the installer loads the
     // application its executable carries; the script runner, built from the same entry, the
     // script file named first on its command line.

@@ -1,0 +1,139 @@
+#include "controls/image/image.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "controls/image/image_codecs.h"
+#include "controls/image/image_rep.h"
+#include "foundation/values/error.h"
+#include "objects/io_handle.h"
+
+namespace
+{
+
+// The image's own colour and focus border and its place in the tab order are off until set.
+constexpr uint32_t kClearedControlFlags = kRyObjectFlagShowBorder | kRyObjectFlagTraversalOn;
+
+// The pattern filter for each resize quality: normal, good, best.
+constexpr uint32_t kQualityFilters[] = {0, 2, 3};
+
+// Frame 0 of the representation as PNG bytes.
+bool EncodeAsPNG(RyImageRep *rep, RyDataRef &r_data)
+{
+    RyBitmap *bitmap = nullptr;
+    if (!RyImageRepLockBitmapFrame(rep, 0, 1.0f, bitmap)) return false;
+    RyIOHandle *stream = nullptr;
+    uint32_t byte_count = 0;
+    bool written =
+        RyIOHandleCreateMemory(stream) && RyBitmapWritePNG(bitmap, nullptr, stream, byte_count);
+    RyImageRepUnlockBitmapFrame(rep, 0, bitmap);
+    if (stream == nullptr) return false;
+    void *bytes = nullptr;
+    uint32_t size = 0;
+    bool taken = RyIOHandleCloseTakingBuffer32(stream, bytes, size) == kRyIOStatusNormal;
+    if (written && taken && RyDataCreateWithBytesAndRelease(bytes, size, r_data)) return true;
+    std::free(bytes);
+    return false;
+}
+
+} // namespace
+
+RyImage::RyImage()
+{
+    SetFlags(GetFlags() & ~kClearedControlFlags);
+}
+
+RyImage::RyImage(const RyImage &source)
+    : RyImageControl(source), m_rep(source.m_rep != nullptr ? source.m_rep->Retain() : nullptr),
+      m_resize_quality(source.m_resize_quality)
+{
+}
+
+RyImage::~RyImage()
+{
+    if (m_rep != nullptr) m_rep->Release();
+}
+
+void RyImage::SetRep(RyImageRep *rep)
+{
+    if (rep == m_rep) return;
+    if (rep != nullptr) rep->Retain();
+    if (m_rep != nullptr) m_rep->Release();
+    m_rep = rep;
+}
+
+bool RyImage::SetRepFromEncodedData(const void *bytes, uint32_t length)
+{
+    RyImageRep *rep = nullptr;
+    if (!RyImageRepCreateResident(bytes, length, rep)) return RyErrorThrowOutOfMemory();
+    SetRep(rep);
+    rep->Release();
+    uint32_t compression = rep->GetCompression() & kRyImageFlagCompressionMask;
+    SetFlags((GetFlags() & ~kRyImageFlagContentMask) | compression);
+    return true;
+}
+
+uint32_t RyImage::GetCompression() const
+{
+    return m_rep != nullptr ? m_rep->GetCompression() : 0;
+}
+
+bool RyImage::GetGeometry(uint32_t &r_width, uint32_t &r_height) const
+{
+    return m_rep != nullptr && m_rep->GetGeometry(r_width, r_height);
+}
+
+void RyImage::CloseRep()
+{
+    if (m_rep_open_count > 0) m_rep_open_count--;
+}
+
+bool RyImage::CopyImageData(RyDataRef &r_data)
+{
+    if (m_rep == nullptr) return false;
+    if (m_rep->GetCompression() != kRyImageCompressionNone)
+    {
+        // Stored bytes go as they are; a file the image refers to gives none.
+        const uint8_t *bytes = nullptr;
+        uint32_t length = 0;
+        return RyImageRepGetStoredData(m_rep, bytes, length) &&
+               RyDataCreateWithBytes(bytes, length, r_data);
+    }
+    return EncodeAsPNG(m_rep, r_data);
+}
+
+bool RyImage::CreatePattern(RyPatternRef &r_pattern)
+{
+    OpenRep();
+    uint32_t filter = kQualityFilters[m_resize_quality < 3 ? m_resize_quality : 0];
+    bool made;
+    if (m_rep != nullptr)
+        made =
+            RyPatternCreateWithImageRep(m_rep, RyGAffineTransformMakeIdentity(), filter, r_pattern);
+    else
+    {
+        const RyRectangle &rect = GetRect();
+        uint32_t stride = uint32_t(rect.width) * 4;
+        void *pixels = std::calloc(size_t{stride} * rect.height + 4, 1);
+        RyGRaster raster = {kRyGRasterFormatARGB, rect.width, rect.height, stride, pixels};
+        made = pixels != nullptr && RyPatternCreateWithImage(raster, 1, filter, r_pattern);
+        std::free(pixels);
+    }
+    CloseRep();
+    return made;
+}
+
+bool RyImage::ResolveFontOrAdopt(RyFont *, bool)
+{
+    return false;
+}
+
+// Images are not drawn yet: the card shows what lies under them.
+void RyImage::Draw(RyContext &, const RyRectangle &, bool, bool) {}
+
+RyControl *RyImage::Clone(bool attach, uint32_t placement, bool invisible)
+{
+    RyImage *copy = new (std::nothrow) RyImage(*this);
+    if (copy != nullptr && attach) copy->Place(placement, invisible);
+    return copy;
+}
