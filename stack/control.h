@@ -355,8 +355,10 @@ class RyControl : public RyObject
     // A scrolling group's sprite gives up the part; the window shows the part within it.
     void RedrawScrollingLayerRect(const RyRectangle &rect, bool window);
 
-  private:
+    // Visible, or its stack shows invisible objects.
     bool IsShown();
+
+  private:
     uint32_t GetLook() const;
     // A raised border in the top and bottom colours (sunken exchanges them), and a plain one
     // in the border colour.
