@@ -12,6 +12,7 @@
 #include "platform/windows/wait_state.h"
 #include "stack/bitmap_effects.h"
 #include "stack/card.h"
+#include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 #include "stack/group.h"
 #include "stack/object_copy.h"
@@ -386,8 +387,8 @@ void RyControl::BeginGrab()
 {
     if (!HasState(kRyControlStatePressed)) return;
     SetState(true, kRyControlStateGrabbed);
-    m_grab_dx = int16_t(m_mouse_x - GetRect().x);
-    m_grab_dy = int16_t(m_mouse_y - GetRect().y);
+    RyGrabOffsetX = int16_t(m_mouse_x - GetRect().x);
+    RyGrabOffsetY = int16_t(m_mouse_y - GetRect().y);
 }
 
 bool RyControl::MouseMove(int16_t x, int16_t y)
@@ -398,11 +399,20 @@ bool RyControl::MouseMove(int16_t x, int16_t y)
     if (HasState(kRyControlStateGrabbed))
     {
         RyRectangle rect = GetRect();
-        rect.x = int16_t(x - m_grab_dx);
-        rect.y = int16_t(y - m_grab_dy);
+        rect.x = int16_t(x - RyGrabOffsetX);
+        rect.y = int16_t(y - RyGrabOffsetY);
         m_mouse_x = x;
         m_mouse_y = y;
         if (rect.x != GetRect().x || rect.y != GetRect().y) SetRectAndRedraw(rect, false);
+        RyObjectSendWithIntegers(*this, "mouseMove", {x, y});
+        return true;
+    }
+    if (HasState(kRyControlStateDraggingSelection))
+    {
+        m_mouse_x = x;
+        m_mouse_y = y;
+        if (RySelection != nullptr) RySelection->ContinueMove(x, y);
+        if (RyStack *stack = GetControlStack()) stack->NoteEdited(0);
         RyObjectSendWithIntegers(*this, "mouseMove", {x, y});
         return true;
     }
@@ -415,7 +425,14 @@ bool RyControl::MouseMove(int16_t x, int16_t y)
     }
     m_mouse_x = x;
     m_mouse_y = y;
+    // The handles of a selected control reach past its rectangle.
     bool hit = Intersects({x, y, 1, 1});
+    if (!hit && HasState(kRyControlStateSelected))
+    {
+        RyRectangle outer = GetEffectiveRect();
+        hit = x >= outer.x && y >= outer.y && x < outer.x + outer.width &&
+              y < outer.y + outer.height && HitSelectionHandle(x, y) != 0;
+    }
     bool pressed = HasState(kRyControlStatePressed);
     if ((hit || pressed) && (RyObjectHandle::Get(RyMouseControl) == this || tool == kRyToolPointer))
         RyObjectSendWithIntegers(*this, RyDragging ? "dragMove" : "mouseMove", {x, y});
@@ -485,8 +502,7 @@ bool RyControl::MouseDoubleUp(uint32_t button)
         uint32_t tool = GetEffectiveTool();
         if (tool != kRyToolBrowse && !IsEditingTool(tool)) return false;
         // An editing tool's move or resize ends here without a mouse-up message.
-        if (tool != kRyToolBrowse)
-            ChangeState(false, kRyControlStateDraggingSelection | kRyControlStateResizing);
+        if (tool != kRyToolBrowse) PointerMouseUp(false, false);
         RyObjectSendWithText(*this, "mouseDoubleUp", "1");
         return true;
     }

@@ -149,9 +149,21 @@ class RyControl : public RyObject
     virtual bool MouseDown(uint32_t button);
     virtual bool MouseUp(uint32_t button, bool released_outside);
     // The grab command: while a button is down in the control, it follows the mouse, keeping
-    // the offset of the last mouse position from its top-left, until the button goes up or
-    // the mouse leaves it.
+    // the offset of the last mouse position from its top-left (in the engine's grab offsets),
+    // until the button goes up or the mouse leaves it.
     void BeginGrab();
+    // The pointer tool's press (control_press.cpp): "mouseDown", then, unless a script took
+    // it, the control is selected (Shift adds or takes away) and, while the button is still
+    // down and start drag is set, a handle under the mouse starts a resize (an undo record
+    // of the rectangle before it) and anywhere else a move of the selection (Control, or Alt
+    // in the Macintosh look, moving copies instead).
+    void PointerMouseDown(bool start_drag);
+    // Ends the move ("moveControl" when something moved), creation (the new-control
+    // messages) or resize ("resizeControl"), redraws the control, and when asked sends
+    // "mouseUp" or, released elsewhere, "mouseRelease" with "1".
+    void PointerMouseUp(bool send_message, bool released_outside);
+    // "new" and the type name; a group hears "newBackground" as well.
+    void SendNewMessage();
     // The button went up while the grab command had the control follow the mouse: it stops
     // following, is drawn again where it ended and gets "mouseUp".
     void MouseUpAfterDrag(uint32_t button);
@@ -343,8 +355,10 @@ class RyControl : public RyObject
     // A scrolling group's sprite gives up the part; the window shows the part within it.
     void RedrawScrollingLayerRect(const RyRectangle &rect, bool window);
 
-  private:
+    // Visible, or its stack shows invisible objects.
     bool IsShown();
+
+  private:
     uint32_t GetLook() const;
     // A raised border in the top and bottom colours (sunken exchanges them), and a plain one
     // in the border colour.
@@ -365,6 +379,4 @@ class RyControl : public RyObject
     bool m_has_layer_clip = false;
     uint32_t m_layer_mode = 0;
     RyBitmapEffects *m_effects = nullptr;
-    int16_t m_grab_dx = 0;
-    int16_t m_grab_dy = 0;
 };

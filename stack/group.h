@@ -159,6 +159,13 @@ class RyGroup : public RyControl
     int32_t GetHScroll() const { return m_h_scroll; }
     int32_t GetVScroll() const { return m_v_scroll; }
     void ReadScrollbars() override;
+    // The mouse (group_mouse.cpp): a shown built-in scrollbar takes the events over it, and a
+    // bar that took a press keeps the mouse until the release; the rest goes to the control.
+    bool MouseMove(int16_t x, int16_t y) override;
+    bool MouseDown(uint32_t button) override;
+    bool MouseUp(uint32_t button, bool released_outside) override;
+    bool MouseDoubleDown(uint32_t button) override;
+    bool MouseDoubleUp(uint32_t button) override;
     void LayoutScrollbars();
     void UpdateScrollbars(bool thumb_only);
     // Shows or hides a built-in scrollbar, making one when first shown.

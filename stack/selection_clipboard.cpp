@@ -12,6 +12,7 @@
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/engine_lists.h"
+#include "stack/engine_view.h"
 #include "stack/group.h"
 #include "stack/image_control.h"
 #include "stack/object_pickle.h"
@@ -69,6 +70,23 @@ RyControl *CopyInPlace(RyControl &control)
     }
     if (RyGroup *group = RyObjectAsGroup(copy)) group->AssignMissingIds();
     return copy;
+}
+
+// The copy of the dragged control goes on with the drag: it can move, it has the mouse on its
+// card, and the press and the drag are its own now; the source stays where it was.
+void TakeOverDrag(RyControl &source, RyControl &copy)
+{
+    constexpr uint32_t kDragBits = kRyControlStateDraggingSelection | kRyControlStatePressed;
+    copy.SetFlags(copy.GetFlags() & ~kMoveLockedFlag);
+    RyObject *top = &copy;
+    while (top->GetOwner() != nullptr && top->GetOwner()->GetType() != kRyTypeCard)
+        top = top->GetOwner();
+    auto *card = static_cast<RyCard *>(top->GetOwner());
+    auto *top_control = dynamic_cast<RyControl *>(top);
+    if (card != nullptr && top_control != nullptr) card->SetMouseControl(top_control, true);
+    RyObjectHandle::AssignFromObject(RyMouseControl, &copy);
+    copy.ChangeState(true, source.GetState() & kDragBits);
+    source.ChangeState(false, kDragBits);
 }
 
 } // namespace
@@ -187,14 +205,15 @@ void RySelectionList::ContinueMove(int16_t x, int16_t y)
     if (m_move_duplicate && (dx != 0 || dy != 0))
     {
         m_move_duplicate = false;
-        (void)Duplicate(first);
+        if (auto *copy = dynamic_cast<RyControl *>(Duplicate(first)))
+            TakeOverDrag(*static_cast<RyControl *>(first), *copy);
     }
     for (uint32_t i = 0, count = Count(); i < count; i++)
     {
         auto *control = dynamic_cast<RyControl *>(At(i));
         if (control == nullptr || (control->GetFlags() & kMoveLockedFlag) != 0) continue;
-        control->SetRect(RyRectangleOffset(control->GetRect(), dx, dy));
-        control->RedrawIfOpen();
+        control->SetRectAndRedraw(RyRectangleOffset(control->GetRect(), dx, dy), false);
+        (void)control->ResizeParentGroup();
     }
     m_move_point = {int16_t(m_move_point.x + dx), int16_t(m_move_point.y + dy)};
 }

@@ -105,6 +105,15 @@ class RyField : public RyFieldControl
     // The card records, in list order.
     RyCardData *GetCardData() const { return m_card_data; }
 
+    // The mouse (field_mouse.cpp): under the browse tool a built-in scrollbar takes the events
+    // over it, and one that took a press keeps the mouse until the release; the rest goes to
+    // the control.
+    bool MouseMove(int16_t x, int16_t y) override;
+    bool MouseDown(uint32_t button) override;
+    bool MouseUp(uint32_t button, bool released_outside) override;
+    bool MouseDoubleDown(uint32_t button) override;
+    bool MouseDoubleUp(uint32_t button) override;
+
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
     RyCardData *TakeCardData(uint32_t card_id, bool copy) override;
