@@ -266,10 +266,13 @@ TEST_F(WindowInput, MinimisingAndRestoringTheWindow)
     Post(kHostMessageSize, kHostSizeMinimized);
     Pump();
     EXPECT_TRUE(stack->IsIconic());
+    // A minimised stack has no window to draw or place over.
+    EXPECT_EQ(stack->GetWindow(), nullptr);
     Post(kHostMessageSize, kHostSizeRestored);
     Post(kHostMessageSize, kHostSizeRestored);
     Pump();
     EXPECT_FALSE(stack->IsIconic());
+    EXPECT_NE(stack->GetWindow(), nullptr);
     EXPECT_EQ(Log(), (Lines{"root iconifyStack", "root uniconifyStack"}));
 }
 
