@@ -246,6 +246,38 @@ TEST_F(WindowInput, ACharacterRepeatedThreeTimesLeavesTheRestQueued)
     EXPECT_TRUE(screen.GetPendingInput().empty());
 }
 
+TEST_F(WindowInput, ThePointerOverTheWindowMakesItsStackTheMouseStack)
+{
+    // Over the frame, the window system's own cursor: nothing for the stack.
+    ASSERT_TRUE(HostMessagesPost(window, kHostMessageSetCursor, 0, 2));
+    Pump();
+    EXPECT_EQ(RyObjectHandle::Get(RyInputState.mouse_stack), nullptr);
+    for (int times = 0; times < 2; times++)
+        ASSERT_TRUE(HostMessagesPost(window, kHostMessageSetCursor, 0, kHostHitClient));
+    Pump();
+    EXPECT_EQ(RyObjectHandle::Get(RyInputState.mouse_stack), stack);
+    EXPECT_EQ(Log(), (Lines{"root mouseEnter"}));
+}
+
+TEST_F(WindowInput, TheTrackingTimerNoticesThePointerLeftTheWindow)
+{
+    ASSERT_TRUE(HostMessagesPost(window, kHostMessageSetCursor, 0, kHostHitClient));
+    Pump();
+    MessageLog().clear();
+    // The pointer of a screen without a window system rests at the origin.
+    RyScreenContext &context = RyScreenContextGet();
+    context.SetWindowGeometry(*stack->GetWindow(), {0, 0, 300, 200});
+    ASSERT_TRUE(HostMessagesPost(window, kHostMessageTimer, 0, 0));
+    Pump();
+    EXPECT_EQ(RyObjectHandle::Get(RyInputState.mouse_stack), stack);
+    EXPECT_EQ(Log(), Lines{});
+    context.SetWindowGeometry(*stack->GetWindow(), {200, 200, 300, 200});
+    ASSERT_TRUE(HostMessagesPost(window, kHostMessageApp, 0, 0));
+    Pump();
+    EXPECT_EQ(RyObjectHandle::Get(RyInputState.mouse_stack), nullptr);
+    EXPECT_EQ(Log(), (Lines{"root mouseLeave"}));
+}
+
 TEST_F(WindowInput, ARightDoubleClickIsButtonThree)
 {
     Post(kHostMessageMouseMove, 0, 200, 150);
