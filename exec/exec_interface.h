@@ -214,6 +214,16 @@ struct RyExecInterface
     static void EvalFocusedObject(RyExecContext &context, RyStringRef &r_object);
     static void EvalClickStack(RyExecContext &context, RyStringRef &r_name);
     static void EvalClickField(RyExecContext &context, RyStringRef &r_field);
+    // Where the last press was, in its stack's coordinates, and what of the click field's text
+    // lay there.
+    static void EvalClickH(RyExecContext &context, int32_t &r_x);
+    static void EvalClickV(RyExecContext &context, int32_t &r_y);
+    static void EvalClickLoc(RyExecContext &context, RyStringRef &r_loc);
+    static void EvalClickChar(RyExecContext &context, RyStringRef &r_text);
+    static void EvalClickText(RyExecContext &context, RyStringRef &r_text);
+    static void EvalClickCharChunk(RyExecContext &context, RyStringRef &r_text);
+    static void EvalClickChunk(RyExecContext &context, RyStringRef &r_text);
+    static void EvalClickLine(RyExecContext &context, RyStringRef &r_text);
     static void EvalSelectedImage(RyExecContext &context, RyStringRef &r_image);
     // "defaultmenubar" (exec_interface_menubar.cpp): the group's long name, the empty name when
     // there is none or it is gone; setting it to anything that is no group is error 455.

@@ -4,8 +4,10 @@
 #include "exec/exec_interface.h"
 #include "foundation/strings/format.h"
 #include "foundation/values/error.h"
+#include "objects/event_queue.h"
 #include "stack/click_records.h"
 #include "stack/control.h"
+#include "stack/field_control.h"
 
 namespace
 {
@@ -39,7 +41,60 @@ void Numbered(RyExecContext &context, RyControl *control, const char *format, Ry
     }
 }
 
+// The piece of the click field's text at its click; empty without a click field.
+void Located(RyExecContext &context, RyFieldControl::LocatedPiece piece, RyStringRef &r_text)
+{
+    RyFieldControl *field = RyFieldControlOf(RyClickFieldGet());
+    if (field == nullptr) return Empty(r_text);
+    field->LocateClickedText(context, piece, r_text);
+}
+
 } // namespace
+
+void RyExecInterface::EvalClickH(RyExecContext &, int32_t &r_x)
+{
+    r_x = RyInputState.click_x;
+}
+
+void RyExecInterface::EvalClickV(RyExecContext &, int32_t &r_y)
+{
+    r_y = RyInputState.click_y;
+}
+
+void RyExecInterface::EvalClickLoc(RyExecContext &context, RyStringRef &r_loc)
+{
+    if (!RyStringFormat(r_loc, "%d,%d", int(RyInputState.click_x), int(RyInputState.click_y)))
+    {
+        RyErrorReset();
+        Empty(r_loc);
+        context.SetStatus(kRyExecStatusError);
+    }
+}
+
+void RyExecInterface::EvalClickChar(RyExecContext &context, RyStringRef &r_text)
+{
+    Located(context, RyFieldControl::kLocatedChar, r_text);
+}
+
+void RyExecInterface::EvalClickText(RyExecContext &context, RyStringRef &r_text)
+{
+    Located(context, RyFieldControl::kLocatedWord, r_text);
+}
+
+void RyExecInterface::EvalClickCharChunk(RyExecContext &context, RyStringRef &r_text)
+{
+    Located(context, RyFieldControl::kLocatedCharChunk, r_text);
+}
+
+void RyExecInterface::EvalClickChunk(RyExecContext &context, RyStringRef &r_text)
+{
+    Located(context, RyFieldControl::kLocatedWordChunk, r_text);
+}
+
+void RyExecInterface::EvalClickLine(RyExecContext &context, RyStringRef &r_text)
+{
+    Located(context, RyFieldControl::kLocatedLine, r_text);
+}
 
 void RyExecInterface::EvalFocusedObject(RyExecContext &context, RyStringRef &r_object)
 {

@@ -61,3 +61,6 @@ struct RyExecPasteboard
     // locked destination)" when nothing can be pasted.
     static void ExecPaste(RyExecContext &context);
 };
+
+// Gives the stack layer's paste keys the paste command.
+void RyExecInstallStackPaste();

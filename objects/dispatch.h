@@ -78,6 +78,12 @@ class RyDispatch : public RyObject
     // One step of the wheel, as the key code it reads as, to the control under the mouse in
     // the mouse stack, else to its card.
     static void MouseWheel(uint32_t key);
+    // The pointer is over the window: its stack becomes the stack under the mouse and shows
+    // its cursor, the stack the mouse left hearing of it first.
+    void WindowSetCursor(const RyPlatformWindow &window);
+    // Whether the pointer is still over the mouse stack's window; when it left without a move
+    // telling of it, the stack hears a mouse leave and is the mouse stack no more.
+    static bool TrackMouse();
     // The window was moved or resized: its stack takes the window's rectangle.
     void WindowReshape(const RyPlatformWindow &window);
     // The window was minimised, or shown again (nothing for a stack that is not iconic).

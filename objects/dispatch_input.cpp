@@ -4,6 +4,8 @@
 #include "objects/dispatch.h"
 #include "objects/event_queue.h"
 #include "objects/object_handle.h"
+#include "platform/windows/screen_context.h"
+#include "stack/lock_state.h"
 #include "stack/stack.h"
 
 namespace
@@ -95,6 +97,37 @@ void RyDispatch::MouseWheel(uint32_t key)
     RyObject *object = RyObjectHandle::Get(RyInputState.mouse_stack);
     if (object == nullptr || object->GetType() != 41) return;
     static_cast<RyStack *>(object)->WheelStep(key);
+}
+
+void RyDispatch::WindowSetCursor(const RyPlatformWindow &window)
+{
+    RyStack *stack = FindStackByWindowId(window);
+    if (stack == nullptr) return;
+    RyObject *previous = RyObjectHandle::Get(RyInputState.mouse_stack);
+    RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, stack);
+    RyStackResetCursor(stack, false);
+    if (previous == stack) return;
+    if (previous != nullptr && previous->GetType() == 41)
+        static_cast<RyStack *>(previous)->MouseLeave();
+    stack->EnterWindow();
+}
+
+bool RyDispatch::TrackMouse()
+{
+    RyObject *object = RyObjectHandle::Get(RyInputState.mouse_stack);
+    if (object == nullptr || object->GetType() != 41) return false;
+    auto *stack = static_cast<RyStack *>(object);
+    RyRectangle rect = {};
+    int16_t x = 0, y = 0;
+    RyScreenContext &screen = RyScreenContextGet();
+    screen.QueryMouse(x, y);
+    if (const RyPlatformWindow *window = stack->GetWindow())
+        if (screen.GetWindowGeometry(*window, rect) && x >= rect.x && y >= rect.y &&
+            x < rect.x + rect.width && y < rect.y + rect.height)
+            return true;
+    RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, nullptr);
+    stack->MouseLeave();
+    return false;
 }
 
 void RyDispatch::WindowReshape(const RyPlatformWindow &window)

@@ -160,6 +160,12 @@ class RyCard : public RyObject
     bool MouseUp(uint32_t button, bool released_outside);
     bool DoubleDown(uint32_t button);
     bool DoubleUp(uint32_t button);
+    // "idle" while the card is open (card_idle.cpp): "mouseStillDown" while a button is held
+    // off any control, then the card's own "idle", each queueing the next after the idle rate.
+    void Timer(RyNameRef message, RyParameter *parameters) override;
+    // The press's "idle" goes to the control under the mouse when it handles "mouseStillDown",
+    // else to the card when it does.
+    void QueueStillDownIdle();
     // The button return activates: the acting default button, else the default one.
     RyObject *GetDefaultButton() const
     {

@@ -128,6 +128,7 @@ bool RyCard::MouseDown(uint32_t button)
     uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : RyCurrentTool;
     RyToolTipClearCurrent();
     m_mouse_held = true;
+    QueueStillDownIdle();
     if (RyControl *control = m_mouse_entry != nullptr ? m_mouse_entry->GetControl() : nullptr)
     {
         RyClickRecordPress(*control);

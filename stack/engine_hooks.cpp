@@ -2,9 +2,12 @@
 // since it is linked above the object model.
 #include "stack/engine_hooks.h"
 
+#include <new>
+
 #include "objects/engine_startup.h"
 #include "objects/event_queue.h"
 #include "objects/object.h"
+#include "platform/windows/timed_delivery.h"
 #include "stack/card.h"
 #include "stack/current_sound.h"
 #include "stack/engine_lists.h"
@@ -67,6 +70,24 @@ RyObject *DefaultCard()
     return stack != nullptr ? stack->GetCurrentCard() : nullptr;
 }
 
+// A timed message runs at the top level's locks and gives the interrupted run its own back.
+void *EnterTimedDelivery()
+{
+    auto *saved = new (std::nothrow) RyLockStateSnapshot;
+    if (saved == nullptr) return nullptr;
+    RyLockStateSnapshot::Save(*saved);
+    RyResetLockState(false);
+    return saved;
+}
+
+void LeaveTimedDelivery(void *saved)
+{
+    if (saved == nullptr) return;
+    auto *snapshot = static_cast<RyLockStateSnapshot *>(saved);
+    RyLockStateSnapshot::Restore(*snapshot);
+    delete snapshot;
+}
+
 } // namespace
 
 void RyStackInstallEngineHooks()
@@ -81,4 +102,5 @@ void RyStackInstallEngineHooks()
                           RyCurrentSoundStop};
     RyEventQueueCurrentCardOfDefaultStack = DefaultCard;
     RyStackUpdateMenubarHook = [](RyStack *top) { top->UpdateMenubar(); };
+    RyTimedDeliveryLayer = {EnterTimedDelivery, LeaveTimedDelivery};
 }

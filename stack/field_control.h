@@ -78,6 +78,21 @@ class RyFieldControl : public RyControl
     virtual void GetSelectedChunk(RyExecContext &context, RyStringRef &r_text) = 0;
     virtual void GetSelectedLine(RyExecContext &context, RyStringRef &r_text) = 0;
     virtual void GetSelectedLoc(RyStringRef &r_text) = 0;
+    // What lies at the point the field recorded for its last click: the character, the word,
+    // their chunk expressions or the line's chunk expression. Empty where no character lies,
+    // and everywhere while the field has no layout of lines to find the point in.
+    enum LocatedPiece : uint32_t
+    {
+        kLocatedChar,
+        kLocatedWord,
+        kLocatedCharChunk,
+        kLocatedWordChunk,
+        kLocatedLine,
+    };
+    virtual void LocateClickedText(RyExecContext &, LocatedPiece, RyStringRef &r_text)
+    {
+        r_text = RyValueRetain(kRyEmptyString);
+    }
 
   protected:
     RyFieldControl() = default;

@@ -9,8 +9,10 @@
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 #include "stack/stack.h"
+#include "stack/stack_paste.h"
 
 bool RyNavigationArrows = true;
+void (*RyStackPasteHook)() = nullptr;
 
 namespace
 {
@@ -28,6 +30,7 @@ enum : uint32_t
     kKeyDelete = 0xFFFF,
     kKeyCopy = 0x1004FF02,
     kKeyCut = 0x1004FF03,
+    kKeyPaste = 0x1004FF04,
     kKeyUndo = 0x1004FF65,
 };
 
@@ -40,6 +43,14 @@ void Selection(bool (RySelectionList::*operation)())
     RyErrorLock++;
     (void)(RySelection->*operation)();
     RyErrorLock--;
+}
+
+// The objects go to the top stack: it becomes the default stack first.
+void Paste()
+{
+    if (RyObject *top = RyObjectHandle::Get(RyTopStack))
+        RyObjectHandle::AssignFromObject(RyDefaultStack, top);
+    if (RyStackPasteHook != nullptr) RyStackPasteHook();
 }
 
 void Undo()
@@ -127,8 +138,10 @@ bool RyStack::TakeKey(uint32_t key)
     case kKeyDown:
         return Navigate(*this, key, control);
     case kKeyInsert:
-        if (shift) return false;
-        Selection(&RySelectionList::Copy);
+        if (shift)
+            Paste();
+        else
+            Selection(&RySelectionList::Copy);
         return true;
     case kKeyDelete:
         if (alt)
@@ -142,6 +155,9 @@ bool RyStack::TakeKey(uint32_t key)
     case kKeyCut:
         Selection(&RySelectionList::Cut);
         return true;
+    case kKeyPaste:
+        Paste();
+        return true;
     default:
         break;
     }
@@ -152,6 +168,9 @@ bool RyStack::TakeKey(uint32_t key)
             return true;
         case 'x':
             Selection(&RySelectionList::Cut);
+            return true;
+        case 'v':
+            Paste();
             return true;
         case 'z':
             Undo();

@@ -32,7 +32,8 @@ void RyStack::NotifyResize(uint16_t old_width, uint16_t old_height)
 
 const RyPlatformWindow *RyStack::GetWindow() const
 {
-    return HasWindow() && GetOpenCount() > 0 ? &m_window : nullptr;
+    // A minimised window shows nothing: callers drawing or placing over it must skip it.
+    return HasWindow() && GetOpenCount() > 0 && !IsIconic() ? &m_window : nullptr;
 }
 
 bool RyStack::EnsureWindow()

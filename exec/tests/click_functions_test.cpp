@@ -116,6 +116,22 @@ TEST_F(ClickFunctionsTest, WhatTheLastPressesLeft)
     EXPECT_EQ(FirstExecError(), "");
 }
 
+TEST_F(ClickFunctionsTest, WhereTheLastPressWasAndTheTextThere)
+{
+    RyInputState.click_x = -12;
+    RyInputState.click_y = 340;
+    EXPECT_EQ(Run("put the clickloc & \"|\" & the clickh & \"|\" & the clickv into gOut"),
+              "-12,340|-12|340");
+    EXPECT_EQ(Run("put the clickh + the clickv into gOut"), "328");
+    // No field lays its text out in lines yet: no character lies at any point.
+    RyClickRecordPress(*m_fields[0]);
+    EXPECT_EQ(Run("put the clickchar & \"|\" & the clicktext & \"|\" & the clickcharchunk & "
+                  "\"|\" & the clickchunk & \"|\" & the clickline into gOut"),
+              "||||");
+    EXPECT_EQ(FirstExecError(), "");
+    RyInputState.click_x = RyInputState.click_y = 0;
+}
+
 TEST_F(ClickFunctionsTest, TheFocusedObjectIsTheFocusedControlElseTheCard)
 {
     std::string card_id = Run("put the long id of this card into gOut");

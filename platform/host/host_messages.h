@@ -18,6 +18,7 @@ enum HostMessageNumber : uint32_t
     kHostMessageKillFocus = 0x0008,
     kHostMessagePaint = 0x000F,
     kHostMessageClose = 0x0010,
+    kHostMessageSetCursor = 0x0020,
     kHostMessageKeyDown = 0x0100,
     kHostMessageKeyUp = 0x0101,
     kHostMessageChar = 0x0102,
@@ -26,6 +27,7 @@ enum HostMessageNumber : uint32_t
     kHostMessageSysKeyUp = 0x0105,
     kHostMessageSysChar = 0x0106,
     kHostMessageSysDeadChar = 0x0107,
+    kHostMessageTimer = 0x0113,
     kHostMessageMouseMove = 0x0200,
     kHostMessageLeftButtonDown = 0x0201,
     kHostMessageLeftButtonUp = 0x0202,
@@ -43,6 +45,12 @@ enum HostMessageNumber : uint32_t
     kHostMessageCaptureChanged = 0x0215,
     kHostMessageUser = 0x0400,
     kHostMessageApp = 0x8000,
+};
+
+// The low word of kHostMessageSetCursor's lParam for the pointer over the client area.
+enum : uint32_t
+{
+    kHostHitClient = 1,
 };
 
 // wParam of kHostMessageSize.

@@ -12,6 +12,7 @@
 #include "controls/image/image.h"
 #include "controls/image/image_pattern.h"
 #include "controls/scrollbar/scrollbar.h"
+#include "exec/exec_pasteboard.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/system/system.h"
 #include "foundation/values/memory.h"
@@ -104,6 +105,7 @@ int main(int argc, char **argv)
     if (!captured || !HostFiberConvertThread(s_main_fiber)) return -1;
 
     RyStackInstallEngineHooks();
+    RyExecInstallStackPaste();
     // The control classes that stack files can hold make themselves known to the readers.
     RyScrollbarRegisterKind();
     RyFieldRegisterKind();

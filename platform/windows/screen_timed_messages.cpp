@@ -18,6 +18,7 @@
 #include "objects/object.h"
 #include "objects/open_tables.h"
 #include "platform/windows/screen_context.h"
+#include "platform/windows/timed_delivery.h"
 #include "platform/windows/wait_state.h"
 #include "script/exec_context.h"
 #include "script/nodes/parameter.h"
@@ -83,6 +84,8 @@ void Deliver(RyObject *target, RyNameRef message, RyValueRef parameters)
 }
 
 } // namespace
+
+RyTimedDeliveryHooks RyTimedDeliveryLayer;
 
 uint32_t RyScreenContext::NextMessageId()
 {
@@ -267,7 +270,12 @@ void RyScreenContext::FireMessage(size_t index)
     else
         RemoveMessageAt(index);
     if (RyObject *target = RyObjectHandle::Get(entry.target))
+    {
+        void *saved =
+            RyTimedDeliveryLayer.enter != nullptr ? RyTimedDeliveryLayer.enter() : nullptr;
         Deliver(target, entry.message, entry.parameters);
+        if (RyTimedDeliveryLayer.leave != nullptr) RyTimedDeliveryLayer.leave(saved);
+    }
     ReleaseEntry(entry);
 }
 

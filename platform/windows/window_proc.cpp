@@ -52,6 +52,10 @@ struct InputTracking
     uint32_t last_key_code;
     char16_t last_character;
     bool has_last_character;
+    // An accent waits for the character it goes on.
+    bool dead_pending;
+    // Alt alone was held at the last character or release: the window system's menu keys.
+    bool alt_only;
 };
 InputTracking s_tracking = {};
 
@@ -156,13 +160,105 @@ void DispatchMove(RyWindowsScreen &screen, const RyPlatformWindow &window, const
     RyDispatcher->DragStart(window);
 }
 
+constexpr uint16_t kAltOnly = 4;
+
+uint32_t RepeatCount(int64_t lparam)
+{
+    return uint32_t(lparam & 0xFFFF);
+}
+
+// A key that gave no character. Each repetition of a held key is a down and an up, but a fresh
+// press keeps its up for the release; a key pressed while Alt alone is held, or Control by
+// itself, is the window system's (a menu's mnemonic), not the engine's.
+bool DispatchKeyDown(const RyPlatformWindow &window, const HostMessage &input)
+{
+    if (input.wparam == kHostKeyControl) return false;
+    uint32_t code = RyCurrentPumpState->key_code;
+    s_tracking.dead_pending = false;
+    s_tracking.last_key_code = code;
+    s_tracking.has_last_character = false;
+    if (s_tracking.alt_only) return false;
+    uint32_t count = RepeatCount(input.lparam);
+    bool was_down = (input.lparam & (int64_t(1) << 30)) != 0;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        if (!RyDispatcher->KeyDown(window, "", code) && input.message == kHostMessageSysKeyDown)
+            return false;
+        if (i + 1 < count || was_down || s_tracking.dead_pending)
+            RyDispatcher->KeyUp(window, "", code);
+    }
+    return true;
+}
+
+bool DispatchKeyUp(const RyPlatformWindow &window, const HostMessage &input)
+{
+    uint32_t code = RyCurrentPumpState->key_code;
+    // The release of the accent's key: the character that follows reports its own.
+    if (s_tracking.dead_pending && input.message == kHostMessageKeyUp) return true;
+    char text[8] = "";
+    // The release of the key that gave a character carries it too.
+    if (s_tracking.has_last_character && s_tracking.last_key_code == code)
+        CharacterText(s_tracking.last_character, text);
+    else
+    {
+        s_tracking.last_key_code = code;
+        s_tracking.has_last_character = false;
+    }
+    s_tracking.alt_only = RyModifierSnapshot == kAltOnly;
+    if (!s_tracking.alt_only) RyDispatcher->KeyUp(window, text, code);
+    return true;
+}
+
+// The character a key gave, in its key message's place. A character repeated several times is
+// handled once and the rest waits in the queue, so that a script sees each one in turn.
+bool DispatchCharacter(RyWindowsScreen &screen, const RyPlatformWindow &window,
+                       const HostMessage &input)
+{
+    RyPumpState &state = *RyCurrentPumpState;
+    uint32_t count = RepeatCount(input.lparam);
+    if (count >= 2)
+    {
+        HostMessage rest = input;
+        rest.lparam = (input.lparam & ~int64_t(0xFFFF)) | int64_t(count - 1);
+        screen.QueueInput(rest);
+    }
+    uint32_t code = s_tracking.dead_pending ? uint32_t(input.wparam)
+                    : state.key_code != 0   ? state.key_code
+                                            : uint32_t(input.wparam);
+    s_tracking.last_key_code = code;
+    // AltGr gives characters with Control and Alt both down: neither is a modifier of them.
+    if ((RyModifierSnapshot & 6) == 6) RyModifierSnapshot = 0;
+    char16_t unit = char16_t(input.wparam);
+    bool control_character = unit < 0x20 || unit == 0x7F;
+    s_tracking.has_last_character = !control_character;
+    if (!control_character) s_tracking.last_character = unit;
+    uint32_t event_code = control_character ? code : unit >= 256 ? (unit | 0x1000000u) : unit;
+    char text[8] = "";
+    CharacterText(unit, text);
+    if (state.fresh == 0 || state.key_transition == 0 || s_tracking.dead_pending ||
+        s_tracking.alt_only)
+    {
+        s_tracking.alt_only = RyModifierSnapshot == kAltOnly;
+        if (s_tracking.alt_only) return false;
+        if (!RyDispatcher->KeyDown(window, text, event_code) &&
+            input.message == kHostMessageSysChar)
+        {
+            s_tracking.alt_only = false;
+            return false;
+        }
+    }
+    if (state.key_transition == 1 || s_tracking.dead_pending)
+        RyDispatcher->KeyUp(window, text, event_code);
+    s_tracking.alt_only = false;
+    return true;
+}
+
 // Answers whether the root had a stack for it.
 bool DispatchInput(RyWindowsScreen &screen, const HostMessage &input)
 {
     if (RyDispatcher == nullptr) return false;
     RyPlatformWindow window = {0, input.window};
     if (RyDispatcher->FindStackByWindowId(window) == nullptr) return false;
-    RyPumpState &state = *RyCurrentPumpState;
     uint32_t message = input.message;
     if (message == kHostMessageSetFocus)
     {
@@ -193,46 +289,29 @@ bool DispatchInput(RyWindowsScreen &screen, const HostMessage &input)
         RyDispatch::MouseWheel(key);
         return true;
     }
-    char text[8] = "";
     switch (message)
     {
     case kHostMessageKeyDown:
     case kHostMessageSysKeyDown:
-        // A key that gives a character arrives as that character.
-        s_tracking.last_key_code = state.key_code;
-        s_tracking.has_last_character = false;
-        RyDispatcher->KeyDown(window, text, state.key_code);
-        return true;
+        return DispatchKeyDown(window, input);
     case kHostMessageChar:
     case kHostMessageSysChar:
-    {
-        uint32_t code = state.key_code != 0 ? state.key_code : uint32_t(input.wparam);
-        s_tracking.last_key_code = code;
-        s_tracking.last_character = char16_t(input.wparam);
-        s_tracking.has_last_character = true;
-        CharacterText(s_tracking.last_character, text);
-        RyDispatcher->KeyDown(window, text, code);
+        return DispatchCharacter(screen, window, input);
+    case kHostMessageDeadChar:
+    case kHostMessageSysDeadChar:
+        // The next character carries the accent; its key's release is not a key of its own.
+        s_tracking.dead_pending = true;
         return true;
-    }
     case kHostMessageKeyUp:
     case kHostMessageSysKeyUp:
-        // The release of the key that gave a character carries it too.
-        if (s_tracking.has_last_character && s_tracking.last_key_code == state.key_code)
-            CharacterText(s_tracking.last_character, text);
-        else
-        {
-            s_tracking.last_key_code = state.key_code;
-            s_tracking.has_last_character = false;
-        }
-        RyDispatcher->KeyUp(window, text, state.key_code);
-        return true;
+        return DispatchKeyUp(window, input);
     default:
         return false;
     }
 }
 
 // The window's own changes, which the stack takes whether or not the pump dispatches.
-bool DispatchWindowChange(uint32_t message, void *handle, uint64_t wparam)
+bool DispatchWindowChange(uint32_t message, void *handle, uint64_t wparam, int64_t lparam)
 {
     if (RyDispatcher == nullptr) return false;
     RyPlatformWindow window = {0, handle};
@@ -255,6 +334,17 @@ bool DispatchWindowChange(uint32_t message, void *handle, uint64_t wparam)
         return true;
     case kHostMessageCaptureChanged:
         s_tracking.capture_window = nullptr;
+        return true;
+    case kHostMessageSetCursor:
+        // Over the frame or the title the window system shows its own cursor.
+        if (RyCurrentPumpState->fresh != 0 && (lparam & 0xFFFF) != kHostHitClient) return false;
+        RyDispatcher->WindowSetCursor(window);
+        return true;
+    case kHostMessageTimer:
+    case kHostMessageApp:
+        // The pointer may have left the window without a move telling of it; a held press
+        // keeps the window its own.
+        if (s_tracking.capture_window == nullptr) (void)RyDispatch::TrackMouse();
         return true;
     default:
         return false;
@@ -289,7 +379,7 @@ int64_t RyWindowProc(RyWindowsScreen &screen, void *window, uint32_t message, ui
         state.handled = 1;
         return 0;
     }
-    if (DispatchWindowChange(message, window, wparam))
+    if (DispatchWindowChange(message, window, wparam, lparam))
     {
         state.handled = 1;
         return 0;

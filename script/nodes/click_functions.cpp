@@ -9,3 +9,14 @@ RySelectedImageFunction::RySelectedImageFunction()
     : RyQueryFunction(RyExecInterface::EvalSelectedImage)
 {
 }
+RyClickLocFunction::RyClickLocFunction() : RyQueryFunction(RyExecInterface::EvalClickLoc) {}
+RyClickCharFunction::RyClickCharFunction() : RyQueryFunction(RyExecInterface::EvalClickChar) {}
+RyClickTextFunction::RyClickTextFunction() : RyQueryFunction(RyExecInterface::EvalClickText) {}
+RyClickCharChunkFunction::RyClickCharChunkFunction()
+    : RyQueryFunction(RyExecInterface::EvalClickCharChunk)
+{
+}
+RyClickChunkFunction::RyClickChunkFunction() : RyQueryFunction(RyExecInterface::EvalClickChunk) {}
+RyClickLineFunction::RyClickLineFunction() : RyQueryFunction(RyExecInterface::EvalClickLine) {}
+RyClickHFunction::RyClickHFunction() : RyQueryFunction(RyExecInterface::EvalClickH) {}
+RyClickVFunction::RyClickVFunction() : RyQueryFunction(RyExecInterface::EvalClickV) {}

@@ -10,6 +10,7 @@
 #include "objects/predefined_names.h"
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"
+#include "stack/stack_paste.h"
 #include "stack_test_support.h"
 
 namespace
@@ -123,6 +124,49 @@ TEST_F(StackKeys, AMnemonicClicksTheFirstVisibleEnabledButtonBoundToIt)
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(Lines(log.end() - 2, log.end()), (Lines{"button mouseDown 1", "button mouseUp 1"}));
     EXPECT_FALSE(stack->KeyDown("h", 'h'));
+}
+
+TEST_F(StackKeys, ThePasteKeysPasteIntoTheTopStack)
+{
+    static int pastes;
+    static RyObject *default_stack;
+    RyStackPasteHook = []
+    {
+        pastes++;
+        default_stack = RyObjectHandle::Get(RyDefaultStack);
+    };
+    const struct
+    {
+        const char *name;
+        uint32_t key;
+        uint16_t modifiers;
+        uint32_t look;
+        bool pasted;
+    } rows[] = {
+        {"shift insert", 0xFF63, 1, kRyLookWindows95, true},
+        {"the paste key", 0x1004FF04, 0, kRyLookWindows95, true},
+        {"control v", 'v', 2, kRyLookWindows95, true},
+        {"control capital v", 'V', 2, kRyLookWindows95, true},
+        {"control v in the Motif look", 'v', 2, 2, false},
+        {"insert alone copies", 0xFF63, 0, kRyLookWindows95, false},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        pastes = 0;
+        default_stack = nullptr;
+        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
+        RyInputState.modifiers = row.modifiers;
+        RyLookAndFeel = row.look;
+        (void)stack->KeyDown("", row.key);
+        EXPECT_EQ(pastes, row.pasted ? 1 : 0);
+        if (row.pasted)
+        {
+            EXPECT_EQ(default_stack, stack);
+        }
+    }
+    RyLookAndFeel = kRyLookWindows95;
+    RyStackPasteHook = nullptr;
 }
 
 } // namespace

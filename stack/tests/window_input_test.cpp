@@ -138,6 +138,146 @@ TEST_F(WindowInput, TheCharacterAKeyGaveIsTheKeyDownsText)
     EXPECT_EQ(log[3], "root keyUp a");
 }
 
+// A key message's lParam: the repeat count, and bit 30 when the key was already down.
+int64_t KeyParam(uint32_t count, bool was_down)
+{
+    return int64_t(count) | (was_down ? int64_t(1) << 30 : 0);
+}
+
+// "down"/"up" with the key code, or the text when the key gave one.
+Lines KeyEvents(const Lines &log)
+{
+    Lines events;
+    for (const std::string &line : log)
+    {
+        if (line.rfind("root rawKeyDown ", 0) == 0)
+            events.push_back("down " + line.substr(16));
+        else if (line.rfind("root rawKeyUp ", 0) == 0)
+            events.push_back("up " + line.substr(14));
+    }
+    return events;
+}
+
+TEST_F(WindowInput, KeysByTheirRepeatCountAltAndDeadKeys)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<HostMessage> messages;
+        uint16_t held;
+        Lines events;
+    } rows[] = {
+        {"a fresh press keeps its up for the release",
+         {{nullptr, kHostMessageKeyDown, 0x25, KeyParam(1, false), 0},
+          {nullptr, kHostMessageKeyUp, 0x25, KeyParam(1, true), 0}},
+         0,
+         {"down 65361", "up 65361"}},
+        {"each auto-repeat is a down and an up",
+         {{nullptr, kHostMessageKeyDown, 0x25, KeyParam(2, true), 0}},
+         0,
+         {"down 65361", "up 65361", "down 65361", "up 65361"}},
+        {"a repeat count of three on a fresh press",
+         {{nullptr, kHostMessageKeyDown, 0x25, KeyParam(3, false), 0}},
+         0,
+         {"down 65361", "up 65361", "down 65361", "up 65361", "down 65361"}},
+        {"a repeat count of zero sends nothing",
+         {{nullptr, kHostMessageKeyDown, 0x25, KeyParam(0, false), 0}},
+         0,
+         {}},
+        {"control by itself is ignored",
+         {{nullptr, kHostMessageKeyDown, kHostKeyControl, KeyParam(1, false), 0}},
+         0,
+         {}},
+        {"a letter under Alt alone is the window system's, Alt itself is not",
+         {{nullptr, kHostMessageSysKeyDown, kHostKeyAlt, KeyParam(1, false), 0},
+          {nullptr, kHostMessageSysKeyDown, 'F', KeyParam(1, false), 0},
+          {nullptr, kHostMessageSysChar, 'f', KeyParam(1, false), 0},
+          {nullptr, kHostMessageSysKeyUp, 'F', KeyParam(1, true), 0}},
+         kHostKeyAlt,
+         {"down 65513"}},
+        {"an accent and the letter it goes on are one character",
+         {{nullptr, kHostMessageKeyDown, 0xDE, KeyParam(1, false), 0},
+          {nullptr, kHostMessageDeadChar, 0xB4, KeyParam(1, false), 0},
+          {nullptr, kHostMessageKeyUp, 0xDE, KeyParam(1, true), 0},
+          {nullptr, kHostMessageKeyDown, 'E', KeyParam(1, false), 0},
+          {nullptr, kHostMessageChar, 0xE9, KeyParam(1, false), 0},
+          {nullptr, kHostMessageKeyUp, 'E', KeyParam(1, true), 0}},
+         0,
+         {"down 233", "up 233"}},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        if (row.held != 0) HostMessagesSetKeyDown(row.held, true);
+        // The window system puts the character a key gives right behind it: each key goes
+        // through the pump with its character before the next key is typed.
+        for (size_t i = 0; i < row.messages.size(); i++)
+        {
+            const HostMessage &message = row.messages[i];
+            ASSERT_TRUE(HostMessagesPost(window, message.message, message.wparam, message.lparam));
+            bool character_follows = i + 1 < row.messages.size() &&
+                                     row.messages[i + 1].message >= kHostMessageChar &&
+                                     row.messages[i + 1].message <= kHostMessageSysDeadChar &&
+                                     row.messages[i + 1].message != kHostMessageSysKeyDown &&
+                                     row.messages[i + 1].message != kHostMessageSysKeyUp;
+            if (!character_follows) Pump();
+        }
+        // A key posted down and never up stays held: every row starts with none.
+        for (uint32_t key : {kHostKeyShift, kHostKeyControl, kHostKeyAlt})
+            HostMessagesSetKeyDown(key, false);
+        EXPECT_EQ(KeyEvents(Log()), row.events);
+        MessageLog().clear();
+        RyWindowProcReset();
+    }
+}
+
+TEST_F(WindowInput, ACharacterRepeatedThreeTimesLeavesTheRestQueued)
+{
+    ASSERT_TRUE(HostMessagesPost(window, kHostMessageKeyDown, 'X', KeyParam(3, false)));
+    ASSERT_TRUE(HostMessagesPost(window, kHostMessageChar, 'x', KeyParam(3, false)));
+    screen.Wait(0, true, false);
+    EXPECT_EQ(KeyEvents(Log()), (Lines{"down 120"}));
+    ASSERT_EQ(screen.GetPendingInput().size(), 1u);
+    EXPECT_EQ(screen.GetPendingInput().front().lparam & 0xFFFF, 2);
+    // The next dispatching pass replays the rest, which splits once more.
+    screen.Wait(0, true, false);
+    screen.Wait(0, true, false);
+    EXPECT_EQ(KeyEvents(Log()), (Lines{"down 120", "down 120", "down 120"}));
+    EXPECT_TRUE(screen.GetPendingInput().empty());
+}
+
+TEST_F(WindowInput, ThePointerOverTheWindowMakesItsStackTheMouseStack)
+{
+    // Over the frame, the window system's own cursor: nothing for the stack.
+    ASSERT_TRUE(HostMessagesPost(window, kHostMessageSetCursor, 0, 2));
+    Pump();
+    EXPECT_EQ(RyObjectHandle::Get(RyInputState.mouse_stack), nullptr);
+    for (int times = 0; times < 2; times++)
+        ASSERT_TRUE(HostMessagesPost(window, kHostMessageSetCursor, 0, kHostHitClient));
+    Pump();
+    EXPECT_EQ(RyObjectHandle::Get(RyInputState.mouse_stack), stack);
+    EXPECT_EQ(Log(), (Lines{"root mouseEnter"}));
+}
+
+TEST_F(WindowInput, TheTrackingTimerNoticesThePointerLeftTheWindow)
+{
+    ASSERT_TRUE(HostMessagesPost(window, kHostMessageSetCursor, 0, kHostHitClient));
+    Pump();
+    MessageLog().clear();
+    // The pointer of a screen without a window system rests at the origin.
+    RyScreenContext &context = RyScreenContextGet();
+    context.SetWindowGeometry(*stack->GetWindow(), {0, 0, 300, 200});
+    ASSERT_TRUE(HostMessagesPost(window, kHostMessageTimer, 0, 0));
+    Pump();
+    EXPECT_EQ(RyObjectHandle::Get(RyInputState.mouse_stack), stack);
+    EXPECT_EQ(Log(), Lines{});
+    context.SetWindowGeometry(*stack->GetWindow(), {200, 200, 300, 200});
+    ASSERT_TRUE(HostMessagesPost(window, kHostMessageApp, 0, 0));
+    Pump();
+    EXPECT_EQ(RyObjectHandle::Get(RyInputState.mouse_stack), nullptr);
+    EXPECT_EQ(Log(), (Lines{"root mouseLeave"}));
+}
+
 TEST_F(WindowInput, ARightDoubleClickIsButtonThree)
 {
     Post(kHostMessageMouseMove, 0, 200, 150);
@@ -266,10 +406,13 @@ TEST_F(WindowInput, MinimisingAndRestoringTheWindow)
     Post(kHostMessageSize, kHostSizeMinimized);
     Pump();
     EXPECT_TRUE(stack->IsIconic());
+    // A minimised stack has no window to draw or place over.
+    EXPECT_EQ(stack->GetWindow(), nullptr);
     Post(kHostMessageSize, kHostSizeRestored);
     Post(kHostMessageSize, kHostSizeRestored);
     Pump();
     EXPECT_FALSE(stack->IsIconic());
+    EXPECT_NE(stack->GetWindow(), nullptr);
     EXPECT_EQ(Log(), (Lines{"root iconifyStack", "root uniconifyStack"}));
 }
 
