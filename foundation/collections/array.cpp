@@ -162,13 +162,8 @@ bool Rehash(RyArrayRef array, uint32_t capacity_index)
     RyArraySlot *old_slots = array->slots;
     uint32_t old_capacity = Capacity(array);
     uint64_t magic = kMagics.values[capacity_index];
-    // A large table is written in no useful order: each slot's home a few slots ahead is
-    // fetched early so that the misses overlap instead of each waiting on the last.
-    constexpr uint32_t kAhead = 8;
     for (uint32_t i = 0; i < old_capacity; i++)
     {
-        if (i + kAhead < old_capacity && IsLive(old_slots[i + kAhead]))
-            __builtin_prefetch(&slots[HomeSlot(old_slots[i + kAhead].hash, capacity, magic)], 1);
         if (!IsLive(old_slots[i])) continue;
         uint32_t index = HomeSlot(old_slots[i].hash, capacity, magic);
         while (slots[index].value != nullptr)
