@@ -146,8 +146,6 @@ class RyObject : public RyDListNode
     // Caseless.
     bool HasName(RyNameRef name) const { return RyNameIsEqualToCaseless(GetName(), name); }
     [[nodiscard]] bool SetNameFromCString(const char *text);
-    // Replaces the script text and nothing else: no compile, no flag changes.
-    void SetScriptText(RyStringRef script) { m_script.reset(RyValueRetain(script)); }
     // Sets a built-in property from text in a fresh context of the object; false when that
     // ends in error.
     [[nodiscard]] bool SetPropertyToString(uint32_t property, RyStringRef text);

@@ -374,7 +374,6 @@ RyExecStatus RyObject::HandleInOwnScript(RyHandlerKind kind, RyNameRef message,
     uint32_t part;
     RyObjectHandle *target = HandleOf(RyTarget.Resolve(part));
     bool target_was_alive = IsAlive(target);
-    RyObjectHandle *self = RyObjectHandle::Retain(m_handle);
     m_running++;
     if (own == nullptr) (void)ParseScript(true, false);
     bool around = kind == kRyHandlerKindCommand && m_behavior != nullptr;
@@ -415,7 +414,6 @@ RyExecStatus RyObject::HandleInOwnScript(RyHandlerKind kind, RyNameRef message,
         }
     }
     m_running--;
-    RyObjectHandle::Release(self);
     if (!done && Continues(framing) && target_was_alive && !IsAlive(target))
         status = kRyExecStatusNormal;
     RyObjectHandle::Release(target);

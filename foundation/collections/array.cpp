@@ -39,6 +39,31 @@ uint32_t Capacity(const RyArray *array)
     return kRyHashTableCapacities[CapacityIndex(array)];
 }
 
+// The remainder of a hash by a capacity from one multiplication and one high product instead
+// of a division, exact for every 32-bit hash and capacity; `magic` is MagicFor(capacity).
+uint64_t MagicFor(uint32_t capacity)
+{
+    return ~uint64_t(0) / capacity + 1;
+}
+
+uint32_t HomeSlot(uint32_t hash, uint32_t capacity, uint64_t magic)
+{
+    uint64_t low = magic * hash;
+    return uint32_t((static_cast<unsigned __int128>(low) * capacity) >> 64);
+}
+
+// Each capacity's multiplier, made once; the capacities are constants, set before any code runs.
+struct Magics
+{
+    uint64_t values[kRyHashTableCapacityCount];
+    Magics()
+    {
+        for (uint32_t i = 0; i < kRyHashTableCapacityCount; i++)
+            values[i] = kRyHashTableCapacities[i] != 0 ? MagicFor(kRyHashTableCapacities[i]) : 0;
+    }
+};
+const Magics kMagics;
+
 bool IsLive(const RyArraySlot &slot)
 {
     return slot.key != nullptr;
@@ -91,9 +116,10 @@ template <typename Match> Probe ProbeWith(const RyArray *array, uint32_t hash, M
 {
     Probe probe;
     const RyArray *direct = Direct(array);
-    uint32_t capacity = Capacity(array);
+    uint32_t capacity_index = CapacityIndex(array);
+    uint32_t capacity = kRyHashTableCapacities[capacity_index];
     if (capacity == 0 || direct->slots == nullptr) return probe;
-    uint32_t index = hash % capacity;
+    uint32_t index = HomeSlot(hash, capacity, kMagics.values[capacity_index]);
     for (uint32_t step = 0; step < capacity; step++)
     {
         RyArraySlot &slot = direct->slots[index];
@@ -135,10 +161,11 @@ bool Rehash(RyArrayRef array, uint32_t capacity_index)
     if (capacity != 0 && !RyMemoryNewArray(capacity, slots)) return false;
     RyArraySlot *old_slots = array->slots;
     uint32_t old_capacity = Capacity(array);
+    uint64_t magic = kMagics.values[capacity_index];
     for (uint32_t i = 0; i < old_capacity; i++)
     {
         if (!IsLive(old_slots[i])) continue;
-        uint32_t index = old_slots[i].hash % capacity;
+        uint32_t index = HomeSlot(old_slots[i].hash, capacity, magic);
         while (slots[index].value != nullptr)
             index = index + 1 == capacity ? 0 : index + 1;
         slots[index] = old_slots[i];

@@ -155,3 +155,33 @@ TEST(ArrayIndexKeys, CopiesOfAnIndexTableStayApart)
     EXPECT_EQ(RyArrayGetCount(copy), 49u);
     EXPECT_EQ(RyArrayGetCount(frozen), 50u);
 }
+
+// Where a key sits decides the order a script sees its keys in: every key lies in the run of
+// occupied slots that starts at its hash modulo the capacity, through each growth of the table.
+TEST(ArrayIndexKeys, EachKeyLiesInTheRunFromItsHomeSlot)
+{
+    RyOwned<RyArray> names = Mutable(), indices = Mutable();
+    RyOwned<RyNumber> one = Number(1);
+    auto check = [](RyArrayRef array)
+    {
+        uint32_t capacity = RyArrayGetCapacity(array);
+        const RyArraySlot *slots = array->slots;
+        for (uint32_t at = 0; at < capacity; at++)
+        {
+            if (slots[at].key == nullptr) continue;
+            for (uint32_t i = slots[at].hash % capacity; i != at; i = (i + 1) % capacity)
+                if (slots[i].value == nullptr) return false;
+        }
+        return true;
+    };
+    for (int32_t i = 0; i < 3000; i++)
+    {
+        ASSERT_TRUE(RyArrayStoreValue(names, false, Key("key" + std::to_string(i * 7919)), one));
+        ASSERT_TRUE(RyArrayStoreValueAtIndex(indices, i * 104729 - 1000000, one));
+        if (i % 97 == 0 || i == 2999)
+        {
+            ASSERT_TRUE(check(names)) << i;
+            ASSERT_TRUE(check(indices)) << i;
+        }
+    }
+}

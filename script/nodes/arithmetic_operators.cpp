@@ -2,6 +2,7 @@
 // routine, store its result only while the context is good.
 #include "script/nodes/arithmetic_operators.h"
 
+#include <cmath>
 #include <typeinfo>
 
 #include "exec/exec_math.h"
@@ -17,43 +18,50 @@ const RyArithmeticForms kPlus = {394,
                                  0,
                                  RyExecMath::AddNumberToNumber,
                                  RyExecMath::AddNumberToArray,
-                                 RyExecMath::AddArrayToArray};
+                                 RyExecMath::AddArrayToArray,
+                                 '+'};
 const RyArithmeticForms kMinus = {312,
                                   313,
                                   314,
                                   RyExecMath::SubtractNumberFromNumber,
                                   RyExecMath::SubtractNumberFromArray,
-                                  RyExecMath::SubtractArrayFromArray};
+                                  RyExecMath::SubtractArrayFromArray,
+                                  '-'};
 const RyArithmeticForms kTimes = {594,
                                   595,
                                   0,
                                   RyExecMath::MultiplyNumberByNumber,
                                   RyExecMath::MultiplyArrayByNumber,
-                                  RyExecMath::MultiplyArrayByArray};
+                                  RyExecMath::MultiplyArrayByArray,
+                                  '*'};
 const RyArithmeticForms kOver = {375,
                                  376,
                                  377,
                                  RyExecMath::DivideNumberByNumber,
                                  RyExecMath::DivideArrayByNumber,
-                                 RyExecMath::DivideArrayByArray};
+                                 RyExecMath::DivideArrayByArray,
+                                 0};
 const RyArithmeticForms kDiv = {155,
                                 156,
                                 157,
                                 RyExecMath::DivNumberByNumber,
                                 RyExecMath::DivArrayByNumber,
-                                RyExecMath::DivArrayByArray};
+                                RyExecMath::DivArrayByArray,
+                                0};
 const RyArithmeticForms kMod = {318,
                                 319,
                                 320,
                                 RyExecMath::ModNumberByNumber,
                                 RyExecMath::ModArrayByNumber,
-                                RyExecMath::ModArrayByArray};
+                                RyExecMath::ModArrayByArray,
+                                0};
 const RyArithmeticForms kWrap = {643,
                                  644,
                                  645,
                                  RyExecMath::WrapNumberByNumber,
                                  RyExecMath::WrapArrayByNumber,
-                                 RyExecMath::WrapArrayByArray};
+                                 RyExecMath::WrapArrayByArray,
+                                 0};
 
 // An operand as a double or an array; a missing operand is 0. False, with the code recorded.
 bool EvalNumberOrArray(RyExecContext &context, RyExpression *operand, uint16_t code,
@@ -69,6 +77,11 @@ bool EvalNumberOrArray(RyExecContext &context, RyExpression *operand, uint16_t c
     }
     RyExecValue value = RyExecValueEmpty();
     if (operand != nullptr) operand->Eval(context, value);
+    if (value.type == kRyExecValueTypeDouble && !context.HasError())
+    {
+        r_value = value;
+        return true;
+    }
     if (context.HasError() || !context.ForceToNumberOrArray(value))
     {
         RyExecValueRelease(value);
@@ -99,6 +112,20 @@ void RyArithmeticOperator::Eval(RyExecContext &context, RyExecValue &r_value)
     {
         RyExecValueRelease(left);
         return;
+    }
+    // Two plain numbers with a finite answer, the common case, need no routine.
+    if (m_forms.plain != 0 && left.type == kRyExecValueTypeDouble &&
+        right.type == kRyExecValueTypeDouble)
+    {
+        double a = left.number, b = right.number;
+        double result = m_forms.plain == '+' ? a + b : m_forms.plain == '-' ? a - b : a * b;
+        if (std::isfinite(result))
+        {
+            r_value = RyExecValueEmpty();
+            r_value.number = result;
+            r_value.type = kRyExecValueTypeDouble;
+            return;
+        }
     }
     bool left_array = left.type == kRyExecValueTypeArrayRef;
     bool right_array = right.type == kRyExecValueTypeArrayRef;

@@ -16,6 +16,9 @@ struct RyArithmeticForms
     void (*numbers)(RyExecContext &, double, double, double &);
     void (*array_number)(RyExecContext &, RyArrayRef, double, RyArrayRef &);
     void (*arrays)(RyExecContext &, RyArrayRef, RyArrayRef, RyArrayRef &);
+    // The operation done in place on two doubles whose result is finite (anything else goes
+    // through the routine, which reports it): '+', '-', '*', or 0 for none.
+    char plain;
 };
 
 class RyArithmeticOperator : public RyExpression

@@ -57,6 +57,8 @@ TEST_F(EvaluationTest, GuardRuleAndArithmeticEdges)
     };
     const Row rows[] = {
         {"1e308 * 10", "152,0,0"},
+        {"1e308 + 1e308", "152,0,0"},
+        {"-1e308 - 1e308", "152,0,0"},
         {"0 / 0", "153,0,0"},
         {"3 wrap 0", "153,0,0"},
         {"7 div 0", "153,0,0"},
@@ -72,6 +74,7 @@ TEST_F(EvaluationTest, GuardRuleAndArithmeticEdges)
     EXPECT_EQ(Value("5.5 mod 2"), "1.5");
     EXPECT_EQ(Value("10 wrap 5"), "5");
     EXPECT_EQ(Value("infinity + 1"), "inf");
+    EXPECT_EQ(Value("\"2\" * \"3.5\" - 1"), "6");
 }
 
 // An operand that counts its evaluations.
