@@ -196,6 +196,8 @@ RyStack::~RyStack()
     DeleteAll(m_substacks);
     IdCacheDestroy();
     DeleteAll(m_controls);
+    DeleteAll(m_audio_clips);
+    DeleteAll(m_video_clips);
     DeleteAll(m_cards);
     m_current_card = nullptr;
     if (RyObjectHandle::Get(RyHomeStack) == this)
