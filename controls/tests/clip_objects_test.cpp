@@ -224,6 +224,15 @@ TEST_F(ClipObjectsTest, ADeletedClipGetsItsMessageLeavesItsStackAndWaitsInItsPoo
     EXPECT_EQ(RunInButton("global gOut\nput the short name of audioClip 1 into gOut"), "Beep");
 }
 
+TEST_F(ClipObjectsTest, ADeletedStackTakesItsClipsWithIt)
+{
+    RyObjectHandle *handle = RyObjectHandle::Retain(m_far->GetHandle());
+    RunInButton("delete stack \"Other\"");
+    EXPECT_EQ(FirstExecError(), "");
+    EXPECT_FALSE(RyObjectHandle::IsValid(handle));
+    RyObjectHandle::Release(handle);
+}
+
 TEST_F(ClipObjectsTest, DeletingAClipThatIsNotThereChangesNothing)
 {
     RunInButton("delete audioClip \"Nope\"");
