@@ -39,6 +39,19 @@ bool DeleteObject(RyObject &object)
     {
         if (!static_cast<RyControl &>(object).Delete(false)) return false;
     }
+    else if (type == kRyTypeAudioClip || type == kRyTypeVideoClip)
+    {
+        // A clip leaves its stack's list, with its delete message, and drops its references.
+        if (!object.CanDelete()) return false;
+        RyObject *owner = object.GetOwner();
+        if (owner == nullptr || owner->GetType() != kRyTypeStack) return false;
+        auto *stack = static_cast<RyStack *>(owner);
+        if (type == kRyTypeAudioClip)
+            stack->RemoveAudioClip(&object);
+        else
+            stack->RemoveVideoClip(&object);
+        object.RemoveReferences();
+    }
     else
     {
         // No other kind can be deleted; one that refuses anyway says why first.

@@ -284,6 +284,12 @@ RyObject *RyLookupControl(RyObject *container, uint32_t kind, RyStringRef value,
     return group->FindControlByOrdinal(kind, type);
 }
 
+RyObject *RyLookupClip(RyObject *stack, uint32_t kind, RyStringRef value, uint32_t type)
+{
+    RyStack *at = AsStack(stack);
+    return at != nullptr ? at->FindClip(kind, value, type) : nullptr;
+}
+
 RyObject *RyLookupControlInStack(RyObject *stack, uint32_t type, uint32_t id)
 {
     RyStack *at = AsStack(stack);
@@ -306,6 +312,7 @@ uint32_t RyLookupCountObjects(RyObject *object, uint32_t type, uint32_t part, bo
     {
         RyStack *stack = static_cast<RyStack *>(object);
         if (type == kRyTypeCard) return CountCards(stack, {marked_only, nullptr});
+        if (type == kRyTypeAudioClip || type == kRyTypeVideoClip) return stack->CountClips(type);
         if (type == kRyTypeBackground)
         {
             uint32_t backgrounds = 0;

@@ -35,11 +35,15 @@ RyObject *RyLookupBackground(RyObject *stack, uint32_t kind, RyStringRef value);
 // background, 46 card), or in a group, by the level's kind as for cards.
 RyObject *RyLookupControl(RyObject *container, uint32_t kind, RyStringRef value, uint32_t type,
                           uint32_t part);
+// An audio (43) or video (44) clip of the stack by the level's kind as for cards, "this" but
+// excepted.
+RyObject *RyLookupClip(RyObject *stack, uint32_t kind, RyStringRef value, uint32_t type);
 // A control of the type anywhere in the stack, by id.
 RyObject *RyLookupControlInStack(RyObject *stack, uint32_t type, uint32_t id);
 // Whether the object is a card that places the control.
 bool RyLookupCardHoldsControl(RyObject *card, RyObject *control);
 // The objects of the type the object holds: a stack its cards (marked ones only when asked),
-// its backgrounds, or the controls of its current card; a card its controls seen through the
-// part; a group its cards or its controls, never itself. Anything else holds none.
+// its backgrounds, its audio or video clips, or the controls of its current card; a card its
+// controls seen through the part; a group its cards or its controls, never itself. Anything else
+// holds none.
 uint32_t RyLookupCountObjects(RyObject *object, uint32_t type, uint32_t part, bool marked_only);

@@ -196,6 +196,8 @@ RyStack::~RyStack()
     DeleteAll(m_substacks);
     IdCacheDestroy();
     DeleteAll(m_controls);
+    DeleteAll(m_audio_clips);
+    DeleteAll(m_video_clips);
     DeleteAll(m_cards);
     m_current_card = nullptr;
     if (RyObjectHandle::Get(RyHomeStack) == this)
@@ -539,6 +541,12 @@ void RyStack::RemoveReferences()
             control->RemoveReferences();
             control = NextOf(control);
         } while (control != m_controls);
+    for (RyObject *head : {m_audio_clips, m_video_clips})
+        if (RyObject *clip = head) do
+            {
+                clip->RemoveReferences();
+                clip = NextOf(clip);
+            } while (clip != head);
     RyObject *owner = GetOwner();
     if (!IsMainStack())
     {

@@ -54,6 +54,13 @@ enum RyStackWindowMode : uint32_t
     kRyStackModeSheet = 6,
 };
 
+// The type codes of the clips a stack keeps.
+enum : uint32_t
+{
+    kRyTypeAudioClip = 43,
+    kRyTypeVideoClip = 44,
+};
+
 // The link, hilited-link and visited-link colours of a stack's fields, each with the colour name
 // it was given (null for none).
 struct RyStackLinkAttributes
@@ -246,6 +253,26 @@ class RyStack : public RyObject
 
     // Substacks of a main stack.
     void AppendSubstack(RyStack *substack);
+
+    // Audio and video clips (stack_clips.cpp), each list in the order the clips came. Adding
+    // gives the clip the next id and the stack as owner, then sends "newAudioclip" (or
+    // "newVideoclip"); removing sends "deleteAudioclip" (or "deleteVideoclip"), then takes the
+    // clip out, and does nothing to a clip of another list.
+    RyObject *GetClips(uint32_t type) const
+    {
+        return type == kRyTypeAudioClip ? m_audio_clips : m_video_clips;
+    }
+    void AddAudioClip(RyObject *clip);
+    void RemoveAudioClip(RyObject *clip);
+    void AddVideoClip(RyObject *clip);
+    void RemoveVideoClip(RyObject *clip);
+    uint32_t CountClips(uint32_t type) const;
+    // A clip of the type (43 audio, else video) by the level's kind: first to tenth, last,
+    // middle, any; 27 by id; 28 by name, where a number names the clip at that place. Any
+    // other kind, "this" among them, finds none.
+    RyObject *FindClip(uint32_t kind, RyStringRef value, uint32_t type);
+    RyObject *FindClipById(uint32_t type, uint32_t id);
+    [[nodiscard]] bool FindClipByName(uint32_t type, RyNameRef name, RyObject *&r_clip);
     bool IsMainStack() const;
 
     // A path relative to the stack's file (its main stack's for a substack); false when there
@@ -374,6 +401,8 @@ class RyStack : public RyObject
     RyCard *m_current_card = nullptr;
     RyControl *m_controls = nullptr;
     RyStack *m_substacks = nullptr;
+    RyObject *m_audio_clips = nullptr;
+    RyObject *m_video_clips = nullptr;
     RyObject *m_editing_group = nullptr;
     uint32_t m_mode = 0;
     RyPlatformWindow m_window = {0, nullptr};

@@ -345,8 +345,16 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
     }
     if (m_control != nullptr &&
         (m_control->type == kRyChunkAudioClip || m_control->type == kRyChunkVideoClip))
-        // The stack's clips come with the audio and video controls.
-        return fail(kExecErrorNoControl);
+    {
+        // A clip belongs to its stack and ends the walk.
+        RyOwned<RyString> value;
+        if (!EvalLevelValue(context, *m_control, kExecErrorReparse, value)) return false;
+        RyObject *clip = RyLookupClip(current->GetStack(), m_control->kind, value, m_control->type);
+        if (clip == nullptr) return fail(kExecErrorNoControl);
+        if (!Done(context)) return false;
+        x_object = {clip, 0};
+        return true;
+    }
     // Cards are seen through a background named before them, or the group they start from.
     RyObject *holding = current->GetType() == kRyChunkGroup ? current : nullptr;
     if (m_background != nullptr)

@@ -1,0 +1,9 @@
+// The video clip object: its visitor hook.
+#include "controls/video_clip.h"
+
+#include "objects/object_visitor.h"
+
+bool RyVideoClip::Accept(RyObjectVisitor &visitor)
+{
+    return visitor.OnVideoClip(this);
+}
