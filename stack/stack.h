@@ -169,8 +169,9 @@ class RyStack : public RyObject
     // Makes the window through the screen when there is none; whether one exists.
     bool EnsureWindow();
     void ReleaseWindow();
-    // Takes the rectangle the window now has, after the user or the system reshaped it; the
-    // card follows as with any new size.
+    // Takes the rectangle the window now has, after the user or the system reshaped it, back
+    // through the view; the card follows as with any new size, and an open stack's current card
+    // hears "moveStack" with the new left and top when it moved.
     void Reconfigure();
     // This stack when its window has the id, else the first substack whose window has it;
     // null for id 0.

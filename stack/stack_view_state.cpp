@@ -267,6 +267,8 @@ void RyStack::SetScaleFactorSetting(float scale)
     if (!(scale > 0) || scale == m_scale_factor) return;
     m_scale_factor = scale;
     UpdateView(true);
+    // A stack that fills its display changes size with the scale.
+    TakeViewRect(m_view_stack_rect);
 }
 
 RyPoint RyStack::StackToWindowLoc(RyPoint point) const

@@ -86,7 +86,11 @@ void RyStack::Reconfigure()
         m_requested_rect = m_view_stack_rect = mapped;
         m_visible_rect = {0, 0, mapped.width, mapped.height};
     }
+    RyRectangle before = GetRect();
     TakeViewRect(m_view_stack_rect);
+    const RyRectangle &now = GetRect();
+    if ((now.x != before.x || now.y != before.y) && m_current_card != nullptr && GetOpenCount() > 0)
+        RyObjectSendWithIntegers(*m_current_card, "moveStack", {now.x, now.y});
 }
 
 RyStack *RyStack::FindStackByWindowId(uintptr_t id)

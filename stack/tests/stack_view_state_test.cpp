@@ -285,10 +285,14 @@ TEST_F(StackViewStateTest, FullScreenByPropertyFillsTheDisplayTheWindowIsOn)
     ASSERT_TRUE(Write(*stack, 306, "true"));
     EXPECT_EQ(Show(stack->GetRect()), "1920,0,1280,1024");
     EXPECT_EQ(Show(stack->GetSavedRect()), "2000,100,400,300");
+    // Filling the display, the stack is the display divided by the scale factor.
+    ASSERT_TRUE(Write(*stack, 308, "2"));
+    EXPECT_EQ(Show(stack->GetRect()), "960,0,640,512");
+    EXPECT_EQ(Show(stack->GetWindowRect()), "1920,0,1280,1024");
     MessageLog().clear();
     ASSERT_TRUE(Write(*stack, 306, "false"));
     EXPECT_EQ(Show(stack->GetRect()), "2000,100,400,300");
-    EXPECT_EQ(MessageLog(), (std::vector<std::string>{"root resizeStack 400 300 1280 1024"}));
+    EXPECT_EQ(MessageLog(), (std::vector<std::string>{"root resizeStack 400 300 640 512"}));
 }
 
 TEST_F(StackViewStateTest, TheWindowFollowsTheViewAndStaysOnItsDisplay)
@@ -333,7 +337,7 @@ TEST_F(StackViewStateTest, AWindowTheUserMovedOrResizedTakesTheStackAlong)
     };
     const std::vector<Row> rows = {
         // A move alone keeps the size exactly, whatever the scale rounds to.
-        {"moved", {300, 450, 602, 452}, "200,300,401,301", {}},
+        {"moved", {300, 450, 602, 452}, "200,300,401,301", {"root moveStack 200 300"}},
         {"resized", {300, 450, 600, 450}, "200,300,400,300", {"root resizeStack 400 300 401 301"}},
         {"unchanged", {300, 450, 600, 450}, "200,300,400,300", {}},
     };
