@@ -142,6 +142,10 @@ RyStack::RyStack(const RyStack &source) : RyObject()
     RyRectangle rect = GetRect();
     rect.height = uint16_t(rect.height + source.m_scroll);
     RyObject::SetRect(rect);
+    m_fullscreen_mode = source.m_fullscreen_mode;
+    m_scale_factor = source.m_scale_factor;
+    m_requested_rect = rect;
+    UpdateView(false);
     if (RyControl *control = source.m_controls) do
         {
             RyControl *copy = control->Clone(false, 0, false);

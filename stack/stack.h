@@ -162,6 +162,9 @@ class RyStack : public RyObject
     // The rectangle of the window's content. A changed top-left marks the stack moved; then
     // the current card takes the new size.
     void SetRect(const RyRectangle &rect) override;
+    // The rectangle the view gave: a changed top-left marks the stack moved, and the current
+    // card takes the new size.
+    void TakeViewRect(const RyRectangle &rect);
     // The current card takes the stack's size, its height grown by the scroll; when that
     // changed the card's size, it gets "resizeStack" with the new width and height and the old.
     void NotifyResize(uint16_t old_width, uint16_t old_height);
@@ -173,8 +176,9 @@ class RyStack : public RyObject
     // Makes the window through the screen when there is none; whether one exists.
     bool EnsureWindow();
     void ReleaseWindow();
-    // Takes the rectangle the window now has, after the user or the system reshaped it; the
-    // card follows as with any new size.
+    // Takes the rectangle the window now has, after the user or the system reshaped it, back
+    // through the view; the card follows as with any new size, and an open stack's current card
+    // hears "moveStack" with the new left and top when it moved.
     void Reconfigure();
     // This stack when its window has the id, else the first substack whose window has it;
     // null for id 0.
@@ -354,11 +358,43 @@ class RyStack : public RyObject
         return m_stack_files != nullptr ? m_stack_files.get() : kRyEmptyString;
     }
     uint32_t GetStackFileCount() const { return m_stack_file_count; }
-    // While full screen the window's rectangle is the screen's; the stack keeps the one it had
-    // before, which is what a file stores.
+    // Full screen on the display given: the stack keeps the rectangle it had before, which is
+    // what a file stores and what it goes back to; the view fits it to the display by the
+    // full-screen mode.
     void SetFullScreen(bool on, const RyRectangle &screen);
     bool IsFullScreen() const { return m_full_screen; }
     const RyRectangle &GetSavedRect() const { return m_saved_rect; }
+
+    // The view (stack_view_state.cpp): from the rectangle last asked for, the scale factor and
+    // the full-screen mode, the stack's rectangle, the window's on the screen, the part of the
+    // stack the window shows and the transform from stack to window.
+    // Stores the rectangle, recomputes the view and answers the stack's rectangle.
+    RyRectangle SetRequestedRect(const RyRectangle &rect);
+    void UpdateView(bool keep_on_screen);
+    void ComputeView(const RyRectangle &requested, RyRectangle &r_stack, RyRectangle &r_window,
+                     RyGAffineTransform &r_transform) const;
+    // Moves the window there, when it has one and is elsewhere.
+    void SetWindowRect(const RyRectangle &rect);
+    const RyRectangle &GetRequestedRect() const { return m_requested_rect; }
+    const RyRectangle &GetViewStackRect() const { return m_view_stack_rect; }
+    const RyRectangle &GetWindowRect() const { return m_window_rect; }
+    const RyRectangle &GetVisibleRect() const { return m_visible_rect; }
+    // The visible part of the stack in card coordinates.
+    RyRectangle GetVisibleCardRect() const;
+    // A resizable stack's size held to its maximum width and height.
+    RyRectangle ConstrainToMaximumSize(const RyRectangle &rect) const;
+    // 1 fits the stack to the display, 2 "exactfit", 3 "letterbox", 4 "noborder", 5
+    // "noscale", 6 "showAll".
+    void SetFullscreenMode(uint32_t mode);
+    uint32_t GetFullscreenMode() const { return m_fullscreen_mode; }
+    double GetScaleFactorSetting() const { return m_scale_factor; }
+    // Above 0; the window grows or shrinks by it and stays on its display.
+    void SetScaleFactorSetting(float scale);
+    RyPoint StackToWindowLoc(RyPoint point) const;
+    RyPoint WindowToStackLoc(RyPoint point) const;
+    // The full rectangle of the display the rectangle lies on most, else of the one whose
+    // centre is nearest; the screen's size when it lists no display.
+    static RyRectangle FindDisplayRect(const RyRectangle &rect);
 
     // Stack files (stack_file*.cpp): the stack's record, its body with every card and
     // top-level control, and, for a main stack, its substacks.
@@ -435,6 +471,13 @@ class RyStack : public RyObject
     RyRectangle m_pending_update = {0, 0, 0, 0};
     RyGAffineTransform m_view_transform = {1, 0, 0, 1, 0, 0};
     float m_pixel_scale = 1.0f;
+    uint32_t m_fullscreen_mode = 1;
+    RyRectangle m_requested_rect = {0, 0, 0, 0};
+    RyRectangle m_view_stack_rect = {0, 0, 0, 0};
+    RyRectangle m_window_rect = {0, 0, 0, 0};
+    RyRectangle m_visible_rect = {0, 0, 0, 0};
+    RyRectangle m_fullscreen_display = {0, 0, 0, 0};
+    float m_scale_factor = 1.0f;
 };
 
 // The clock stacks are named by when they are copied unnamed: seconds of the system time.

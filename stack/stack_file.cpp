@@ -473,19 +473,6 @@ void RyStack::SetSizeLimits(const uint16_t limits[4])
     m_max_height = limits[3];
 }
 
-void RyStack::SetFullScreen(bool on, const RyRectangle &screen)
-{
-    if (on == m_full_screen) return;
-    if (on)
-    {
-        m_saved_rect = GetRect();
-        SetRect(screen);
-    }
-    else
-        SetRect(m_saved_rect);
-    m_full_screen = on;
-}
-
 bool RyStack::VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &visitor)
 {
     if (RyCard *card = m_cards) do

@@ -1,9 +1,13 @@
-// The stack's own property rows, ahead of the object rows: the external libraries it names and
-// what the loaded ones offer.
+// The stack's own property rows, ahead of the object rows: the view's full-screen and scale
+// settings, the external libraries it names and what the loaded ones offer.
+#include <cmath>
+#include <iterator>
+
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "objects/external.h"
 #include "objects/object_property_table.h"
+#include "script/enum_tables.h"
 #include "script/exec_context.h"
 #include "stack/control_properties.h"
 #include "stack/stack.h"
@@ -48,7 +52,60 @@ void GetLoaded(RyExecContext &context, const RyPropertyTarget &target, void *r_v
     }
 }
 
+void GetFullscreen(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<bool *>(r_value) = StackOf(target).IsFullScreen();
+}
+
+// Full screen on the display the window lies on most.
+void SetFullscreen(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    RyStack &stack = StackOf(target);
+    stack.SetFullScreen(*static_cast<const bool *>(value),
+                        RyStack::FindDisplayRect(stack.GetWindowRect()));
+}
+
+const RyEnumElement kFullscreenModes[] = {
+    {"", 1, false},         {"exactfit", 2, false}, {"letterbox", 3, false},
+    {"noborder", 4, false}, {"noscale", 5, false},  {"showAll", 6, false},
+};
+const RyEnumTable kFullscreenModeEnum = {"Interface.StackFullscreenMode",
+                                         std::size(kFullscreenModes), kFullscreenModes};
+
+void GetFullscreenMode(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<uint32_t *>(r_value) = StackOf(target).GetFullscreenMode();
+}
+
+void SetFullscreenMode(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    StackOf(target).SetFullscreenMode(*static_cast<const uint32_t *>(value));
+}
+
+void GetScaleFactor(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<double *>(r_value) = StackOf(target).GetScaleFactorSetting();
+}
+
+constexpr uint16_t kExecErrorBadScaleFactor = 802;
+
+void SetScaleFactor(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    double scale = *static_cast<const double *>(value);
+    // Not NaN either: nothing would ever compare equal to it again.
+    if (!(scale > 0) || !std::isfinite(scale))
+    {
+        context.Throw(kExecErrorBadScaleFactor);
+        return;
+    }
+    StackOf(target).SetScaleFactorSetting(float(scale));
+}
+
 constexpr RyPropertyInfo kStackRows[] = {
+    RyPropertyRow(306, kRyPropertyTypeBool, nullptr, GetFullscreen, SetFullscreen),
+    RyPropertyRow(307, kRyPropertyTypeEnum, &kFullscreenModeEnum, GetFullscreenMode,
+                  SetFullscreenMode),
+    RyPropertyRow(308, kRyPropertyTypeDouble, nullptr, GetScaleFactor, SetScaleFactor),
     RyPropertyRow(338, kRyPropertyTypeString, nullptr, GetExternals, SetExternals),
     RyPropertyRow(340, kRyPropertyTypeString, nullptr, GetLoaded<kRyExternalHandlerCommand>,
                   nullptr),

@@ -1,5 +1,6 @@
 // A stack's window as the screen gives it. The screen names windows by handle and tells their
 // ids; the window events of the platform layer find their stack by that id.
+#include "objects/rectangle_conversions.h"
 #include "platform/windows/screen_context.h"
 #include "stack/card.h"
 #include "stack/object_messages.h"
@@ -7,11 +8,16 @@
 
 void RyStack::SetRect(const RyRectangle &rect)
 {
+    // The view decides the stack's rectangle from the one asked for, and moves the window to
+    // match, so that what is read back from it is the stack's own rectangle.
+    TakeViewRect(SetRequestedRect(rect));
+}
+
+void RyStack::TakeViewRect(const RyRectangle &rect)
+{
     RyRectangle old = GetRect();
     if (rect.x != old.x || rect.y != old.y) SetState(true, kRyStackStateMoved);
     RyObject::SetRect(rect);
-    // The window follows, so that what is read back from it is the stack's own rectangle.
-    if (HasWindow()) RyScreenContextGet().SetWindowGeometry(m_window, rect);
     if (m_current_card != nullptr) NotifyResize(old.width, old.height);
 }
 
@@ -42,7 +48,10 @@ bool RyStack::EnsureWindow()
     RyPlatformWindow window = {0, nullptr};
     if (!RyScreenContextGet().NewWindow(window) || window.handle == nullptr) return false;
     m_window = window;
-    RyScreenContextGet().SetWindowGeometry(m_window, GetRect());
+    // A stack read from a file has its rectangle without a view yet.
+    if (!m_full_screen) m_requested_rect = GetRect();
+    UpdateView(false);
+    RyScreenContextGet().SetWindowGeometry(m_window, m_window_rect);
     return true;
 }
 
@@ -57,13 +66,32 @@ void RyStack::Reconfigure()
 {
     RyRectangle rect;
     if (!HasWindow() || !RyScreenContextGet().GetWindowGeometry(m_window, rect)) return;
-    RyRectangle old = GetRect();
+    RyRectangle old = m_window_rect;
     if (rect.x == old.x && rect.y == old.y && rect.width == old.width && rect.height == old.height)
         return;
-    if (rect.x != old.x || rect.y != old.y) SetState(true, kRyStackStateMoved);
-    // Not SetRect: the window already has this rectangle.
-    RyObject::SetRect(rect);
-    NotifyResize(old.width, old.height);
+    m_window_rect = rect;
+    if (m_full_screen)
+        UpdateView(false);
+    else
+    {
+        // Back through the view, the window already being where it is; a move alone keeps the
+        // stack's size exactly, whatever the rounding of a scaled view.
+        RyRectangle mapped = RyRectangleFromGRectangleInterior(RyGRectangleApplyAffineTransform(
+            {float(rect.x), float(rect.y), float(rect.width), float(rect.height)},
+            RyGAffineTransformInvert(m_view_transform)));
+        if (rect.width == old.width && rect.height == old.height)
+        {
+            mapped.width = m_view_stack_rect.width;
+            mapped.height = m_view_stack_rect.height;
+        }
+        m_requested_rect = m_view_stack_rect = mapped;
+        m_visible_rect = {0, 0, mapped.width, mapped.height};
+    }
+    RyRectangle before = GetRect();
+    TakeViewRect(m_view_stack_rect);
+    const RyRectangle &now = GetRect();
+    if ((now.x != before.x || now.y != before.y) && m_current_card != nullptr && GetOpenCount() > 0)
+        RyObjectSendWithIntegers(*m_current_card, "moveStack", {now.x, now.y});
 }
 
 RyStack *RyStack::FindStackByWindowId(uintptr_t id)

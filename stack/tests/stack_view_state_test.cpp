@@ -1,0 +1,371 @@
+// The stack's view on a screen of known displays: the stack, window and visible rectangles and
+// the stack-to-window mapping a requested rectangle gives under each scale factor and
+// full-screen mode; the view properties; the window following the view and the view following
+// a window the user moved.
+#include <string>
+
+#include "platform/windows/screen_context.h"
+#include "property_test_support.h"
+#include "stack/stack.h"
+
+namespace
+{
+
+std::string Show(const RyRectangle &r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
+           std::to_string(r.height);
+}
+
+std::string Show(RyPoint p)
+{
+    return std::to_string(p.x) + "," + std::to_string(p.y);
+}
+
+// A headless screen with displays: a 1920 x 1080 one and, to its right, a 1280 x 1024 one.
+class DisplayScreen : public RyScreenContext
+{
+  public:
+    RyDisplayInfo displays[2] = {{0, {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0f},
+                                 {1, {1920, 0, 1280, 1024}, {1920, 0, 1280, 984}, 1.0f}};
+    uint32_t count = 2;
+
+    bool ListDisplays(bool, RyDisplayInfo *&r_displays, uint32_t &r_count) override
+    {
+        if (count == 0) return false;
+        r_displays = displays;
+        r_count = count;
+        return true;
+    }
+    uint16_t GetWidth() override { return 1024; }
+    uint16_t GetHeight() override { return 768; }
+};
+
+class StackViewStateTest : public PropertyFixture
+{
+  protected:
+    DisplayScreen screen;
+
+    void SetUp() override
+    {
+        RyScreenContextSet(&screen);
+        PropertyFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        PropertyFixture::TearDown();
+        RyScreenContextSet(nullptr);
+    }
+    std::string WindowGeometry()
+    {
+        const RyPlatformWindow *window = stack->GetWindow();
+        RyRectangle rect = {0, 0, 0, 0};
+        if (window == nullptr || !screen.GetWindowGeometry(*window, rect)) return "(none)";
+        return Show(rect);
+    }
+};
+
+TEST_F(StackViewStateTest, ARequestedRectangleUnderEachScaleAndFullScreenMode)
+{
+    struct Row
+    {
+        const char *name;
+        float scale;
+        bool full_screen;
+        uint32_t mode;
+        RyRectangle requested;
+        const char *stack_rect;
+        const char *window_rect;
+        const char *visible_rect;
+        RyPoint card_point;
+        const char *window_point;
+    };
+    const Row rows[] = {
+        {"plain",
+         1,
+         false,
+         1,
+         {100, 100, 400, 300},
+         "100,100,400,300",
+         "100,100,400,300",
+         "0,0,400,300",
+         {10, 10},
+         "10,10"},
+        // The position is scaled with the size; the stack keeps its own rectangle.
+        {"scale factor 2",
+         2,
+         false,
+         1,
+         {100, 100, 400, 300},
+         "100,100,400,300",
+         "200,200,800,600",
+         "0,0,400,300",
+         {10, 10},
+         "20,20"},
+        {"scale factor 0.5 rounds outwards",
+         0.5f,
+         false,
+         1,
+         {101, 101, 401, 301},
+         "101,101,401,301",
+         "50,50,201,151",
+         "0,0,402,302",
+         {10, 10},
+         "5,5"},
+        // The stack becomes the display divided by the scale factor, drawn at that scale.
+        {"full screen, fit",
+         2,
+         true,
+         1,
+         {100, 100, 400, 300},
+         "0,0,960,540",
+         "0,0,1920,1080",
+         "0,0,960,540",
+         {10, 10},
+         "20,20"},
+        {"exactfit scales by 4",
+         1,
+         true,
+         2,
+         {10, 10, 480, 270},
+         "10,10,480,270",
+         "0,0,1920,1080",
+         "0,0,480,270",
+         {10, 10},
+         "40,40"},
+        // 3.6 times, centred: bars of 240 pixels left and right.
+        {"letterbox",
+         1,
+         true,
+         3,
+         {10, 10, 400, 300},
+         "10,10,400,300",
+         "0,0,1920,1080",
+         "0,0,400,300",
+         {0, 0},
+         "240,0"},
+        {"showAll is a letterbox",
+         1,
+         true,
+         6,
+         {10, 10, 400, 300},
+         "10,10,400,300",
+         "0,0,1920,1080",
+         "-66,0,532,300",
+         {10, 10},
+         "276,36"},
+        // 4.8 times, the top and bottom cut off.
+        {"noborder",
+         1,
+         true,
+         4,
+         {10, 10, 400, 300},
+         "10,10,400,300",
+         "0,0,1920,1080",
+         "0,38,400,224",
+         {0, 0},
+         "0,-180"},
+        {"noscale centres",
+         1,
+         true,
+         5,
+         {10, 10, 400, 300},
+         "760,390,400,300",
+         "0,0,1920,1080",
+         "0,0,400,300",
+         {0, 0},
+         "760,390"},
+        {"an unknown mode shows nothing",
+         1,
+         true,
+         9,
+         {10, 10, 400, 300},
+         "0,0,0,0",
+         "0,0,1920,1080",
+         "0,0,1920,1080",
+         {10, 10},
+         "10,10"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        stack->SetRect({0, 0, 100, 100});
+        stack->SetScaleFactorSetting(row.scale);
+        stack->SetFullscreenMode(row.mode);
+        stack->SetRect(row.requested);
+        if (row.full_screen) stack->SetFullScreen(true, {0, 0, 1920, 1080});
+        EXPECT_EQ(Show(stack->GetRect()), row.stack_rect);
+        EXPECT_EQ(Show(stack->GetViewStackRect()), row.stack_rect);
+        EXPECT_EQ(Show(stack->GetWindowRect()), row.window_rect);
+        EXPECT_EQ(Show(stack->GetVisibleRect()), row.visible_rect);
+        EXPECT_EQ(Show(stack->StackToWindowLoc(row.card_point)), row.window_point);
+        // Leaving full screen gives the rectangle back, as asked for.
+        stack->SetFullScreen(false, {0, 0, 0, 0});
+        EXPECT_EQ(Show(stack->GetRect()), Show(row.requested));
+        EXPECT_FALSE(stack->IsFullScreen());
+        stack->SetScaleFactorSetting(1);
+        stack->SetFullscreenMode(1);
+    }
+}
+
+TEST_F(StackViewStateTest, AResizableStackIsHeldToItsMaximumSize)
+{
+    const uint16_t limits[4] = {32, 32, 300, 200};
+    stack->SetSizeLimits(limits);
+    stack->SetRect({5, 5, 400, 400});
+    EXPECT_EQ(Show(stack->GetRect()), "5,5,300,200");
+    EXPECT_EQ(Show(stack->GetRequestedRect()), "5,5,400,400");
+    stack->SetFlags(stack->GetFlags() & ~uint32_t(kRyStackFlagResizable));
+    stack->SetRect({5, 5, 400, 400});
+    EXPECT_EQ(Show(stack->GetRect()), "5,5,400,400");
+}
+
+TEST_F(StackViewStateTest, TheDisplayOfARectangle)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t displays;
+        RyRectangle rect;
+        const char *display;
+    };
+    const Row rows[] = {
+        {"inside the first", 2, {100, 100, 400, 300}, "0,0,1920,1080"},
+        {"mostly on the second", 2, {1800, 100, 400, 300}, "1920,0,1280,1024"},
+        {"on none, nearest the second", 2, {3300, 100, 100, 100}, "1920,0,1280,1024"},
+        {"on none, nearest the first", 2, {-500, -500, 100, 100}, "0,0,1920,1080"},
+        {"no display listed: the screen's size", 0, {100, 100, 400, 300}, "0,0,1024,768"},
+    };
+    for (const Row &row : rows)
+    {
+        screen.count = row.displays;
+        EXPECT_EQ(Show(RyStack::FindDisplayRect(row.rect)), row.display) << row.name;
+    }
+}
+
+TEST_F(StackViewStateTest, TheViewProperties)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t property;
+        const char *value;
+        bool taken;
+        const char *read_back;
+        const char *errors;
+    };
+    const Row rows[] = {
+        {"scalefactor", 308, "2", true, "2", ""},
+        {"scalefactor a half", 308, "0.5", true, "0.5", ""},
+        {"scalefactor 0 is refused", 308, "0", false, "0.5", "802,0,0"},
+        {"scalefactor below 0 is refused", 308, "-1", false, "0.5", "802,0,0"},
+        {"fullscreenmode", 307, "letterbox", true, "letterbox", ""},
+        {"fullscreenmode showAll", 307, "showAll", true, "showAll", ""},
+        {"fullscreenmode empty", 307, "", true, "", ""},
+        {"fullscreenmode unknown", 307, "stretched", false, "", nullptr},
+        {"fullscreen", 306, "true", true, "true", ""},
+        {"fullscreen off", 306, "false", true, "false", ""},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Write(*stack, row.property, row.value), row.taken);
+        std::string errors = Errors();
+        if (row.errors != nullptr)
+        {
+            EXPECT_EQ(errors, row.errors);
+        }
+        EXPECT_EQ(Read(*stack, row.property), row.read_back);
+    }
+}
+
+TEST_F(StackViewStateTest, FullScreenByPropertyFillsTheDisplayTheWindowIsOn)
+{
+    stack->SetRect({2000, 100, 400, 300});
+    ASSERT_TRUE(Write(*stack, 306, "true"));
+    EXPECT_EQ(Show(stack->GetRect()), "1920,0,1280,1024");
+    EXPECT_EQ(Show(stack->GetSavedRect()), "2000,100,400,300");
+    // Filling the display, the stack is the display divided by the scale factor.
+    ASSERT_TRUE(Write(*stack, 308, "2"));
+    EXPECT_EQ(Show(stack->GetRect()), "960,0,640,512");
+    EXPECT_EQ(Show(stack->GetWindowRect()), "1920,0,1280,1024");
+    MessageLog().clear();
+    ASSERT_TRUE(Write(*stack, 306, "false"));
+    EXPECT_EQ(Show(stack->GetRect()), "2000,100,400,300");
+    EXPECT_EQ(MessageLog(), (std::vector<std::string>{"root resizeStack 400 300 640 512"}));
+}
+
+TEST_F(StackViewStateTest, TheWindowFollowsTheViewAndStaysOnItsDisplay)
+{
+    stack->SetRect({100, 100, 400, 300});
+    stack->OpenWindow(kRyStackModeEditable);
+    ASSERT_NE(stack->GetWindow(), nullptr);
+    EXPECT_EQ(WindowGeometry(), "100,100,400,300");
+    ASSERT_TRUE(Write(*stack, 308, "2"));
+    EXPECT_EQ(WindowGeometry(), "200,200,800,600");
+    EXPECT_EQ(Show(stack->GetRect()), "100,100,400,300");
+    // The rect property asks for a rectangle the same way.
+    ASSERT_TRUE(Write(*stack, 264, "50,60,450,360"));
+    EXPECT_EQ(Read(*stack, 264), "50,60,450,360");
+    EXPECT_EQ(WindowGeometry(), "100,120,800,600");
+
+    // Grown past the display's edge, the window is moved back onto it.
+    stack->SetRect({700, 400, 400, 300});
+    EXPECT_EQ(WindowGeometry(), "1400,800,800,600");
+    ASSERT_TRUE(Write(*stack, 308, "1.5"));
+    EXPECT_EQ(WindowGeometry(), "1050,600,600,450");
+    // Off both displays: onto the one whose centre is nearest.
+    ASSERT_TRUE(Write(*stack, 308, "3"));
+    EXPECT_EQ(WindowGeometry(), "2000,124,1200,900");
+    stack->CloseWindow();
+}
+
+TEST_F(StackViewStateTest, AWindowTheUserMovedOrResizedTakesTheStackAlong)
+{
+    stack->SetRect({100, 100, 401, 301});
+    stack->OpenWindow(kRyStackModeEditable);
+    ASSERT_TRUE(Write(*stack, 308, "1.5"));
+    RyPlatformWindow window = *stack->GetWindow();
+    EXPECT_EQ(WindowGeometry(), "150,150,602,452");
+
+    struct Row
+    {
+        const char *name;
+        RyRectangle window;
+        const char *stack_rect;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Row> rows = {
+        // A move alone keeps the size exactly, whatever the scale rounds to.
+        {"moved", {300, 450, 602, 452}, "200,300,401,301", {"root moveStack 200 300"}},
+        {"resized", {300, 450, 600, 450}, "200,300,400,300", {"root resizeStack 400 300 401 301"}},
+        {"unchanged", {300, 450, 600, 450}, "200,300,400,300", {}},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        MessageLog().clear();
+        screen.SetWindowGeometry(window, row.window);
+        stack->Reconfigure();
+        EXPECT_EQ(Show(stack->GetRect()), row.stack_rect);
+        EXPECT_EQ(Show(stack->GetRequestedRect()), row.stack_rect);
+        EXPECT_EQ(Show(stack->GetWindowRect()), Show(row.window));
+        EXPECT_EQ(MessageLog(), row.messages);
+    }
+    EXPECT_TRUE(stack->WasMoved());
+    stack->CloseWindow();
+}
+
+TEST_F(StackViewStateTest, ACopyKeepsTheViewSettings)
+{
+    stack->SetFullscreenMode(3);
+    stack->SetScaleFactorSetting(2);
+    stack->SetRect({10, 20, 200, 100});
+    RyStack copy(*stack);
+    EXPECT_EQ(copy.GetFullscreenMode(), 3u);
+    EXPECT_DOUBLE_EQ(copy.GetScaleFactorSetting(), 2);
+    EXPECT_EQ(Show(copy.GetWindowRect()), "20,40,400,200");
+    EXPECT_EQ(Show(copy.StackToWindowLoc({5, 5})), "10,10");
+}
+
+} // namespace
