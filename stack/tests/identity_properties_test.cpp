@@ -197,14 +197,17 @@ namespace
 TEST_F(IdentityTest, AvailableHandlersShowPrivateOnesOnlyForTheTarget)
 {
     TestControl *button = Add();
-    ASSERT_TRUE(Write(*button, 319, "on mouseUp\nend mouseUp\nprivate command helper\nend helper"));
+    // Within one kind the table order follows the names' search keys, which is no order a test
+    // can rely on: each handler here is of its own kind.
+    ASSERT_TRUE(
+        Write(*button, 319, "on mouseUp\nend mouseUp\nprivate function helper\nend helper"));
     ASSERT_TRUE(Write(
         *card, 319, "function twice x\n  return x * 2\nend twice\nprivate on hidden\nend hidden"));
     std::string button_id = Read(*button, 224);
     std::string card_id = Read(*card, 224);
-    EXPECT_EQ(Read(*button, 615), "M mouseUp 1 2 " + button_id + "\nPM helper 3 4");
+    EXPECT_EQ(Read(*button, 615), "M mouseUp 1 2 " + button_id + "\nPF helper 3 4");
     EXPECT_EQ(Read(*button, 615, true),
-              "M mouseUp 1 2 " + button_id + "\nPM helper 3 4\nF twice 1 3 " + card_id);
+              "M mouseUp 1 2 " + button_id + "\nPF helper 3 4\nF twice 1 3 " + card_id);
 }
 
 TEST_F(IdentityTest, TheMessagePathListEndsAtABehaviourLoop)
