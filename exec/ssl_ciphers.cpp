@@ -194,7 +194,10 @@ void AddCipherName(const OBJ_NAME *entry, void *context)
         if (!walk->list.empty()) walk->list += '\n';
         walk->list += name;
         if (cipher != nullptr)
-            walk->list += "," + std::to_string(RySsl().EVP_CIPHER_get_key_length(cipher) * 8);
+        {
+            walk->list += ',';
+            walk->list += std::to_string(RySsl().EVP_CIPHER_get_key_length(cipher) * 8);
+        }
     }
     catch (const std::bad_alloc &)
     {
