@@ -202,8 +202,11 @@ void RyObject::SetScript(RyStringRef script)
 bool RyObject::ParseScript(bool report, bool force)
 {
     if (!force && (m_script_flags & kRyScriptFlagParseFailed) != 0) return false;
-    if (m_script == nullptr || RyStringIsEmpty(m_script) || GetOwner() == nullptr)
+    bool empty = m_script == nullptr || RyStringIsEmpty(m_script);
+    if (empty || GetOwner() == nullptr)
     {
+        // An emptied script leaves none of the handlers it had behind.
+        if (empty && !m_compiled) m_handlers.Clear();
         m_script_flags = 0;
         return true;
     }

@@ -80,6 +80,16 @@ TEST_F(MessagePathTest, StatusesAlongTheOwners)
     }
 }
 
+TEST_F(MessagePathTest, AnEmptiedScriptHandlesNothing)
+{
+    Give(object, "on m\nend m");
+    ASSERT_EQ(Send("m"), kRyExecStatusNormal);
+    Give(object, "");
+    EXPECT_EQ(Send("m"), kRyExecStatusNotHandled);
+    Give(object, "on m\nend m");
+    EXPECT_EQ(Send("m"), kRyExecStatusNormal);
+}
+
 TEST_F(MessagePathTest, FrontScriptsComeFirst)
 {
     ASSERT_EQ(Compile("global gLog\non m\nput \"t\" after gLog\nend m"), "");
