@@ -52,14 +52,7 @@ bool PutOnClipboard(RyExecContext &context, const RyObjectPart *objects, uint32_
         context.Throw(kExecErrorNoMemory);
         return false;
     }
-    RyOwned<RyName> format(RyNAME(kRyClipboardObjectsFormat));
-    bool stored = RyMainClipboard != nullptr && RyMainClipboard->Lock();
-    if (stored)
-    {
-        RyMainClipboard->Clear();
-        stored = RyMainClipboard->Store(format, RyValueOf(data.get()));
-        RyMainClipboard->Unlock();
-    }
+    bool stored = RyObjectPickleStoreOnClipboard(data, count == 1 ? objects[0].object : nullptr);
     if (!stored)
     {
         RyErrorReset();

@@ -27,3 +27,8 @@ void RyObjectPickleWrite(RyObjectPickleContext *context, RyObject *object, uint3
 // nothing made, for empty, damaged or cut data. The caller frees the array with delete[].
 [[nodiscard]] bool RyObjectPickleRead(RyDataRef data, RyStack *destination, RyObject **&r_objects,
                                       uint32_t &r_count);
+
+// Empties the main clipboard and puts the pickle on it as its objects; a lone image among them
+// also goes as a picture other programs can paste (an image without data sends only the
+// objects). False when the board cannot be had or a store fails.
+[[nodiscard]] bool RyObjectPickleStoreOnClipboard(RyDataRef pickle, RyObject *lone);

@@ -5,7 +5,6 @@
 #include "foundation/collections/data.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/clipboard.h"
 #include "objects/geometry.h"
 #include "objects/predefined_names.h"
 #include "objects/stack_file_format.h"
@@ -14,7 +13,6 @@
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 #include "stack/group.h"
-#include "stack/image_control.h"
 #include "stack/object_pickle.h"
 #include "stack/stack.h"
 
@@ -101,28 +99,12 @@ bool RySelectionList::Copy()
     for (uint32_t i = 0; copied && i < count; i++)
         if (RyObject *object = RyObjectHandle::Get(handles[i]))
             RyObjectPickleWrite(pickle, object, PartOf(*object));
-    // A lone image also goes as a picture other programs can paste.
-    RyImageControl *image =
-        count == 1 ? dynamic_cast<RyImageControl *>(RyObjectHandle::Get(handles[0])) : nullptr;
-    RyOwned<RyData> image_data;
-    if (image != nullptr && !image->CopyImageData(image_data.out())) RyErrorReset();
-    Forget(handles, count);
+    RyObject *lone = count == 1 ? RyObjectHandle::Get(handles[0]) : nullptr;
     RyOwned<RyData> data;
-    copied = copied && RyObjectPickleFinish(pickle, data.out());
-    RyOwned<RyName> format(RyNAME(kRyClipboardObjectsFormat));
-    bool locked = copied && RyMainClipboard != nullptr && RyMainClipboard->Lock();
-    if (locked)
-    {
-        RyMainClipboard->Clear();
-        copied = RyMainClipboard->Store(format, RyValueOf(data.get()));
-        if (copied && image_data != nullptr)
-        {
-            RyOwned<RyName> image_format(RyNAME("image"));
-            copied = RyMainClipboard->Store(image_format, RyValueOf(image_data.get()));
-        }
-        RyMainClipboard->Unlock();
-    }
-    if (!locked || !copied)
+    copied = copied && RyObjectPickleFinish(pickle, data.out()) &&
+             RyObjectPickleStoreOnClipboard(data, lone);
+    Forget(handles, count);
+    if (!copied)
     {
         RyErrorReset();
         RyStackFileSetResult("can't write to clipboard");

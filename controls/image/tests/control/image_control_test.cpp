@@ -15,6 +15,7 @@
 #include "objects/predefined_names.h"
 #include "stack/card.h"
 #include "stack/engine_lists.h"
+#include "stack/object_pickle.h"
 #include "stack/stack.h"
 
 namespace
@@ -182,6 +183,15 @@ TEST_F(ImageControlTest, ALoneCopiedImageAlsoGoesToTheClipboardAsAPicture)
     ASSERT_TRUE(RySelection->Copy());
     EXPECT_TRUE(RyMainClipboard->Fetch(objects_format, held));
     EXPECT_FALSE(RyMainClipboard->Fetch(image_format, held));
+
+    // The copy command stores its pickle the same way.
+    RyOwned<RyData> pickle;
+    ASSERT_TRUE(RyDataCreateWithBytes("VURA", 4, pickle.out()));
+    ASSERT_TRUE(RyObjectPickleStoreOnClipboard(pickle, picture));
+    ASSERT_TRUE(RyMainClipboard->Fetch(image_format, held));
+    EXPECT_EQ(Bytes(RyValueAs<RyData>(held)), kPngBytes);
+    ASSERT_TRUE(RyObjectPickleStoreOnClipboard(pickle, card));
+    EXPECT_FALSE(RyMainClipboard->Fetch(image_format, held)) << "a card is no picture";
 
     RySelection->Clear(false);
     RyClipboardsFree();
