@@ -360,6 +360,10 @@ class RyControl : public RyObject
 
   private:
     uint32_t GetLook() const;
+    // The press (or double press) goes to the bar under the mouse; the release to the bar that
+    // has it.
+    bool PressScrollbar(RyControl *horizontal, RyControl *vertical, bool twice, uint32_t button);
+    bool ReleaseScrollbar(RyControl *horizontal, RyControl *vertical, bool twice, uint32_t button);
     // A raised border in the top and bottom colours (sunken exchanges them), and a plain one
     // in the border colour.
     void Draw3DBorder(RyContext &context, const RyRectangle &rect, bool sunken, uint16_t width);

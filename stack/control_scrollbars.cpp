@@ -58,7 +58,8 @@ bool RyControl::ScrollbarMouseMove(int16_t x, int16_t y, RyControl *horizontal, 
     return true;
 }
 
-bool RyControl::ScrollbarMouseDown(uint32_t button, RyControl *horizontal, RyControl *vertical)
+bool RyControl::PressScrollbar(RyControl *horizontal, RyControl *vertical, bool twice,
+                               uint32_t button)
 {
     const RyBarSlot slots[] = {{horizontal, kRyControlStateHScrollbarMouse},
                                {vertical, kRyControlStateVScrollbarMouse}};
@@ -68,58 +69,47 @@ bool RyControl::ScrollbarMouseDown(uint32_t button, RyControl *horizontal, RyCon
         if (!Under(bar, m_mouse_x, m_mouse_y)) continue;
         ChangeState(true, slot.bit);
         (void)bar->MouseMove(m_mouse_x, m_mouse_y);
-        (void)bar->MouseDown(button);
+        (void)(twice ? bar->MouseDoubleDown(button) : bar->MouseDown(button));
         ReadScrollbars();
         return true;
     }
     return false;
+}
+
+bool RyControl::ReleaseScrollbar(RyControl *horizontal, RyControl *vertical, bool twice,
+                                 uint32_t button)
+{
+    const RyBarSlot slots[] = {{horizontal, kRyControlStateHScrollbarMouse},
+                               {vertical, kRyControlStateVScrollbarMouse}};
+    for (const RyBarSlot &slot : slots)
+    {
+        RyControl *bar = slot.bar;
+        if (!HasState(slot.bit)) continue;
+        ChangeState(false, slot.bit);
+        if (bar != nullptr)
+            (void)(twice ? bar->MouseDoubleUp(button) : bar->MouseUp(button, false));
+        ReadScrollbars();
+        return true;
+    }
+    return false;
+}
+
+bool RyControl::ScrollbarMouseDown(uint32_t button, RyControl *horizontal, RyControl *vertical)
+{
+    return PressScrollbar(horizontal, vertical, false, button);
 }
 
 bool RyControl::ScrollbarMouseUp(uint32_t button, RyControl *horizontal, RyControl *vertical)
 {
-    const RyBarSlot slots[] = {{horizontal, kRyControlStateHScrollbarMouse},
-                               {vertical, kRyControlStateVScrollbarMouse}};
-    for (const RyBarSlot &slot : slots)
-    {
-        RyControl *bar = slot.bar;
-        if (!HasState(slot.bit)) continue;
-        ChangeState(false, slot.bit);
-        if (bar != nullptr) (void)bar->MouseUp(button, false);
-        ReadScrollbars();
-        return true;
-    }
-    return false;
+    return ReleaseScrollbar(horizontal, vertical, false, button);
 }
 
 bool RyControl::ScrollbarDoubleDown(uint32_t button, RyControl *horizontal, RyControl *vertical)
 {
-    const RyBarSlot slots[] = {{horizontal, kRyControlStateHScrollbarMouse},
-                               {vertical, kRyControlStateVScrollbarMouse}};
-    for (const RyBarSlot &slot : slots)
-    {
-        RyControl *bar = slot.bar;
-        if (!Under(bar, m_mouse_x, m_mouse_y)) continue;
-        ChangeState(true, slot.bit);
-        (void)bar->MouseMove(m_mouse_x, m_mouse_y);
-        (void)bar->MouseDoubleDown(button);
-        ReadScrollbars();
-        return true;
-    }
-    return false;
+    return PressScrollbar(horizontal, vertical, true, button);
 }
 
 bool RyControl::ScrollbarDoubleUp(uint32_t button, RyControl *horizontal, RyControl *vertical)
 {
-    const RyBarSlot slots[] = {{horizontal, kRyControlStateHScrollbarMouse},
-                               {vertical, kRyControlStateVScrollbarMouse}};
-    for (const RyBarSlot &slot : slots)
-    {
-        RyControl *bar = slot.bar;
-        if (!HasState(slot.bit)) continue;
-        ChangeState(false, slot.bit);
-        if (bar != nullptr) (void)bar->MouseDoubleUp(button);
-        ReadScrollbars();
-        return true;
-    }
-    return false;
+    return ReleaseScrollbar(horizontal, vertical, true, button);
 }
