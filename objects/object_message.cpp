@@ -206,7 +206,7 @@ bool RyObject::ParseScript(bool report, bool force)
     if (empty || GetOwner() == nullptr)
     {
         // An emptied script leaves none of the handlers it had behind.
-        if (empty && !m_compiled) m_handlers.Clear();
+        if (empty && !m_compiled && !m_handlers.IsEmpty()) m_handlers.Clear();
         m_script_flags = 0;
         return true;
     }

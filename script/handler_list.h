@@ -196,6 +196,14 @@ class RyObjectHandlerList
     RyObjectHandlerList &operator=(const RyObjectHandlerList &) = delete;
 
     void Clear();
+    // True when the list holds nothing Clear would free.
+    bool IsEmpty() const
+    {
+        for (const Table &table : m_tables)
+            if (table.handlers.GetCount() != 0) return false;
+        return m_script_locals == nullptr && m_globals.GetCount() == 0 &&
+               m_constants.GetCount() == 0 && m_initial_values.GetCount() == 0;
+    }
     // Compiles a script. On false the parse-error list holds the reasons and the list keeps,
     // sorted, what was parsed before the failure.
     [[nodiscard]] bool ParseString(RyObject *object, RyStringRef script);
