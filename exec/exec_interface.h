@@ -41,6 +41,12 @@ struct RyExecInterface
                                                uint32_t part_id, RyStringRef &r_text);
     static void PutIntoObjectText(RyExecContext &context, RyStringRef text, uint32_t mode,
                                   const RyObjectTextChunk &chunk);
+    // The text a chunk function reaches into (exec_field_function_text.cpp): a field's text
+    // with the range the function names in it (0 to 0 when the field cannot find that range;
+    // the whole text for a function that names none); nothing for any other object.
+    [[nodiscard]] static bool EvalTextOfFieldFunction(RyExecContext &context, RyObject *object,
+                                                      uint32_t part_id, uint32_t function,
+                                                      RyStringRef &r_text, RyRange &r_range);
     static void PutIntoFieldText(RyExecContext &context, RyStringRef text, uint32_t mode,
                                  const RyObjectTextChunk &chunk);
 

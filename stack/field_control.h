@@ -78,6 +78,10 @@ class RyFieldControl : public RyControl
     virtual void GetSelectedChunk(RyExecContext &context, RyStringRef &r_text) = 0;
     virtual void GetSelectedLine(RyExecContext &context, RyStringRef &r_text) = 0;
     virtual void GetSelectedLoc(RyStringRef &r_text) = 0;
+    // The found and the selected range of the text, widened to whole lines on request; false
+    // when there is none.
+    virtual bool GetFoundRange(bool, uint32_t &, uint32_t &) { return false; }
+    virtual bool GetSelectionRange(bool, uint32_t &, uint32_t &) { return false; }
     // What lies at the point the field recorded for its last click: the character, the word,
     // their chunk expressions or the line's chunk expression. Empty where no character lies,
     // and everywhere while the field has no layout of lines to find the point in.

@@ -62,7 +62,7 @@ class RyField : public RyFieldControl
     void GetFoundChunk(RyExecContext &context, RyStringRef &r_text) override;
     void GetFoundLine(RyExecContext &context, RyStringRef &r_text) override;
     void GetFoundLoc(RyStringRef &r_text) override;
-    bool GetFoundRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end);
+    bool GetFoundRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end) override;
     uint32_t GetFoundPart() const { return m_found_part; }
 
     // The selected range, in the same forms; SelectRange makes the field the selected one.
@@ -72,7 +72,7 @@ class RyField : public RyFieldControl
     void GetSelectedChunk(RyExecContext &context, RyStringRef &r_text) override;
     void GetSelectedLine(RyExecContext &context, RyStringRef &r_text) override;
     void GetSelectedLoc(RyStringRef &r_text) override;
-    bool GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end);
+    bool GetSelectionRange(bool whole_lines, uint32_t &r_start, uint32_t &r_end) override;
     // Removes the selected characters; false when there are none or memory ran out.
     bool DeleteSelectedText();
     bool CopyRangeToClipboard(uint32_t part_id, uint32_t start, uint32_t end, bool cut) override;

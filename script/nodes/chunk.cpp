@@ -127,9 +127,14 @@ bool RyChunk::HasNoObjectLevels() const
            m_group == nullptr && m_control == nullptr;
 }
 
+bool RyChunk::StartsFromChunkFunction() const
+{
+    return m_source_kind == kRyChunkSourceFunction && !FunctionYieldsObject(m_function);
+}
+
 bool RyChunk::IsTextChunk() const
 {
-    if (m_source_kind == kRyChunkSourceFunction && !FunctionYieldsObject(m_function)) return true;
+    if (StartsFromChunkFunction()) return true;
     return !HasNoTextLevels();
 }
 

@@ -128,6 +128,9 @@ class RyChunk : public RyExpression
 
     uint32_t GetInnermostTextType() const;
     bool IsTextChunk() const;
+    // Whether the chunk starts from a function that names a piece of a field's text
+    // ("the selectedLine"), not a whole object.
+    bool StartsFromChunkFunction() const;
     bool IsLineChunk() const;
     bool IsVariableOnly() const;
     bool IsVariableTextChunk() const;

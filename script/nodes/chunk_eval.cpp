@@ -67,6 +67,16 @@ bool IsControlType(uint32_t type)
     return type >= kRyChunkControl && type <= kRyChunkField;
 }
 
+// The object whose selection the selection functions answer: the selected field, or the button
+// when that field is the list its menu opened in, as the functions' own answers name it.
+RyObject *SelectionHolder()
+{
+    RyObject *field = RyFieldGetSelected();
+    if (field == nullptr) return nullptr;
+    RyObject *owner = field->GetOwner();
+    return owner != nullptr && owner->GetType() == kRyTypeButton ? owner : field;
+}
+
 // The object a function names as the start of a chunk, null when there is none now. Clicks,
 // focus and images being edited are not recorded without windows, so those functions name
 // nothing yet.
@@ -101,11 +111,12 @@ RyObject *FunctionObject(uint32_t function)
         return RyFocusedObjectGet();
     case 196: // selectedimage
         return RyActiveImageGet();
-    case 194: // selectedchunk
     case 195: // selectedfield
+        return RyFieldGetSelected();
+    case 194: // selectedchunk
     case 197: // selectedline
     case 199: // selectedtext
-        return RyFieldGetSelected();
+        return SelectionHolder();
     default:
         return nullptr;
     }

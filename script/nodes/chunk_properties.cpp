@@ -42,6 +42,33 @@ bool RyChunk::GetObjectAndSpan(RyExecContext &context, bool include_delimiter, b
     }
     r_object = object;
     r_chunk_type = 0;
+    if (StartsFromChunkFunction())
+    {
+        // The function's piece of a field's text; any other object offers its whole text.
+        bool fetched = false;
+        if (object.object->GetType() == kRyChunkField)
+        {
+            RyStringRef text = nullptr;
+            RyRange range;
+            fetched = RyExecInterface::EvalTextOfFieldFunction(
+                context, object.object, object.part_id, m_function, text, range);
+            if (fetched)
+            {
+                r_span.Reset(RyValueOf(text));
+                r_span.start = range.offset;
+                r_span.end = range.offset + range.length;
+            }
+        }
+        else
+            fetched = EvalTextOfObject(context, object, r_span);
+        if (!fetched || !NarrowText(context, pad_for_put, include_delimiter, r_span))
+        {
+            context.Throw(kExecErrorNarrowing);
+            return false;
+        }
+        r_chunk_type = kRyChunkCharacter;
+        return true;
+    }
     if (HasNoTextLevels()) return true;
     if (!EvalTextOfObject(context, object, r_span) ||
         !NarrowText(context, pad_for_put, include_delimiter, r_span))

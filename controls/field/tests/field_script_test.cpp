@@ -12,12 +12,26 @@
 #include "objects/dispatch.h"
 #include "script/chunk_text.h"
 #include "script/tests/exec_script_support.h"
+#include "stack/click_records.h"
 #include "stack/engine_lists.h"
 #include "stack/group.h"
 #include "stack/tests/stack_test_support.h"
 
 namespace
 {
+
+// A field that knows what lay at its last click, as a laid-out field would tell.
+class ClickedField final : public RyField
+{
+  public:
+    void LocateClickedText(RyExecContext &, LocatedPiece piece, RyStringRef &r_text) override
+    {
+        const char *text = piece == kLocatedLine   ? "two words"
+                           : piece == kLocatedWord ? "words"
+                                                   : "char 5 to 9 of field 1";
+        r_text = MakeString(text).take();
+    }
+};
 
 class FieldScriptTest : public ScriptRunTest
 {
@@ -56,6 +70,7 @@ class FieldScriptTest : public ScriptRunTest
     }
     void TearDown() override
     {
+        RyClickRecordsReset();
         RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
         delete RyDispatcher;
         RyDispatcher = nullptr;
@@ -562,6 +577,67 @@ TEST_F(FieldScriptTest, AButtonsMenuListAsTheActiveFieldAnswersForTheButton)
     EXPECT_EQ(Run("put the selectedLine into gOut"), "line 2 of button 1");
     list->SetOwner(card);
     EXPECT_EQ(Run("put the selectedLine into gOut"), "line 1 of field 3");
+}
+
+TEST_F(FieldScriptTest, APutIntoTheSelectionOfAMenuListGoesToTheButton)
+{
+    ASSERT_EQ(Run("put \"red\" & return & \"green\" into button 1"), "");
+    menu->SetMenuHistory(2);
+    RyField *list = Place(card, new RyField, "List");
+    list->SetOwner(menu);
+    list->SelectRange(0, 0, 1);
+    const Row rows[] = {
+        {"the selected line", "put \"blue\" into the selectedLine\nput button 1 into gOut", "blue"},
+        {"the selected text", "put \"gold\" into the selectedText\nput button 1 into gOut", "gold"},
+        {"the selected chunk", "put \"pink\" into the selectedChunk\nput button 1 into gOut",
+         "pink"},
+    };
+    for (const Row &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        EXPECT_EQ(TextOf(list, 0), "") << row.name;
+    }
+    // The selected field is still the list itself.
+    EXPECT_EQ(Run("put the short name of the selectedField into gOut"), "List");
+}
+
+TEST_F(FieldScriptTest, APutOrDeleteThroughAChunkFunctionChangesOnlyItsRange)
+{
+    const Row rows[] = {
+        {"into the found text", "put \"W\" into the foundText", "one\ntwo W"},
+        {"before the found chunk", "put \"<\" before the foundChunk", "one\ntwo <words"},
+        {"into the found line", "put \"L\" into the foundLine", "one\nL"},
+        {"into the selected text", "put \"S\" into the selectedText", "S\ntwo words"},
+        {"into a word of the selected line", "put \"Y\" into word 1 of the selectedLine",
+         "Y\ntwo words"},
+        {"deleting the selected chunk", "delete the selectedChunk", "\ntwo words"},
+    };
+    for (const Row &row : rows)
+    {
+        ASSERT_EQ(Run("put \"one\" & return & \"two words\" into field 1\nfind \"words\""), "");
+        notes->SelectRange(0, 0, 3);
+        EXPECT_EQ(Run(row.body), "") << row.name;
+        EXPECT_EQ(TextOf(notes, 0), row.expected) << row.name;
+    }
+}
+
+TEST_F(FieldScriptTest, ChunksOfTheClickTextFunctions)
+{
+    RyField *clicked = Place(card, new ClickedField, "Clicked");
+    const Row rows[] = {
+        {"a character of the click line", "put char 2 of the clickLine into gOut", "w"},
+        {"a word of the click line", "put word 2 of the clickLine into gOut", "words"},
+        {"a word of the click text", "put word 1 of the clickText into gOut", "words"},
+        {"a word of the click chunk", "put word 4 of the clickChunk into gOut", "9"},
+        {"the click field's text as a chunk's object",
+         "put the short name of the clickField "
+         "into gOut",
+         "Clicked"},
+    };
+    EXPECT_EQ(Run("put char 1 of the clickLine into gOut"), "");
+    RyClickRecordPress(*clicked);
+    for (const Row &row : rows)
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
 }
 
 TEST_F(FieldScriptTest, TheSelectionFunctionsObjectOperandParses)
