@@ -124,7 +124,9 @@ bool RyObject::GetPatternId(uint32_t n, uint32_t &r_image_id) const
 void RyObject::SetColor(uint32_t n, const RyColor &color, RyStringRef name)
 {
     if (n >= 8) return;
-    uint32_t index = AddColorSlot(n);
+    // Setting a colour the object has already is the usual case: only a new one makes room.
+    uint32_t index = (m_color_pattern_mask & (1u << n)) != 0 ? IndexOf(m_color_pattern_mask, n)
+                                                             : AddColorSlot(n);
     m_colors[index] = color;
     if (name == m_color_names[index]) return;
     if (name != nullptr) RyValueRetain(name);
