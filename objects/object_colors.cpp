@@ -9,15 +9,24 @@ namespace
 
 constexpr uint32_t kPatternBitsShift = 8;
 
-// The count of set bits below the bit, folded by hand: on processors without a population
-// count instruction the library's routine would be a call on every colour read and write.
+// The count of set bits of each byte, looked up: on processors without a population count
+// instruction the library's routine would be a call on every colour read and write.
+constexpr auto kBitCounts = []
+{
+    struct Table
+    {
+        uint8_t counts[256];
+    } table = {};
+    for (uint32_t i = 1; i < 256; i++)
+        table.counts[i] = uint8_t(table.counts[i >> 1] + (i & 1));
+    return table;
+}();
+
+// The count of set bits below the bit.
 uint32_t IndexOf(uint16_t mask, uint32_t bit)
 {
-    uint32_t x = uint32_t(mask) & ((uint32_t(1) << bit) - 1);
-    x = x - ((x >> 1) & 0x5555u);
-    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
-    x = (x + (x >> 4)) & 0x0F0Fu;
-    return (x + (x >> 8)) & 0x1Fu;
+    uint32_t below = uint32_t(mask) & ((uint32_t(1) << bit) - 1);
+    return uint32_t(kBitCounts.counts[below & 0xFFu]) + kBitCounts.counts[below >> 8];
 }
 
 // Opens a gap at the index, moving the later entries up by one.
@@ -54,9 +63,8 @@ bool RyObject::GetPatternIndex(uint32_t n, uint32_t &r_index) const
 
 uint32_t RyObject::AddColorSlot(uint32_t n)
 {
-    uint32_t index;
-    if (GetColorIndex(n, index)) return index;
-    index = IndexOf(m_color_pattern_mask, n);
+    uint32_t index = IndexOf(m_color_pattern_mask, n);
+    if ((m_color_pattern_mask & (1u << n)) != 0) return index;
     OpenGap(m_colors, m_color_count, index);
     OpenGap(m_color_names, m_color_count, index);
     m_color_count++;
@@ -116,7 +124,9 @@ bool RyObject::GetPatternId(uint32_t n, uint32_t &r_image_id) const
 void RyObject::SetColor(uint32_t n, const RyColor &color, RyStringRef name)
 {
     if (n >= 8) return;
-    uint32_t index = AddColorSlot(n);
+    // Setting a colour the object has already is the usual case: only a new one makes room.
+    uint32_t index = (m_color_pattern_mask & (1u << n)) != 0 ? IndexOf(m_color_pattern_mask, n)
+                                                             : AddColorSlot(n);
     m_colors[index] = color;
     if (name == m_color_names[index]) return;
     if (name != nullptr) RyValueRetain(name);

@@ -5,6 +5,7 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/value.h"
 #include "objects/object_custom_types.h"
+#include "objects/object_property_table.h"
 
 namespace
 {
@@ -62,6 +63,7 @@ void RyPropertySite::FindRow(const RyPropertyTable *table)
     m_fetch = nullptr;
     m_read = kReadNone;
     UpdateKept();
+    FindOwnColor();
     if (m_row == nullptr || m_row->getter == nullptr) return;
     switch (m_row->value_type)
     {
@@ -83,12 +85,44 @@ void RyPropertySite::FindRow(const RyPropertyTable *table)
         break;
     case kRyPropertyTypeCustom:
         m_read = kReadFetch;
-        m_fetch = m_row->type_info == &kRyNamedColorType ? FetchNamedColor : FetchGeneral;
+        if (m_row->type_info != &kRyNamedColorType)
+            m_fetch = FetchGeneral;
+        else
+            m_fetch = m_own_color != kNoColor ? FetchOwnColor : FetchNamedColor;
         break;
     default:
         m_read = kReadFetch;
         m_fetch = FetchGeneral;
         break;
+    }
+}
+
+void RyPropertySite::FindOwnColor()
+{
+    m_own_color = kNoColor;
+    m_own_color_setter = kNoColor;
+    m_own_color_effective = false;
+    if (m_row == nullptr || m_row->value_type != kRyPropertyTypeCustom ||
+        m_row->type_info != &kRyNamedColorType)
+        return;
+    // The colour rows are numbered from the foreground's on; a synonym shares the accessors
+    // of the row it names, so the accessor alone says which colour it is.
+    constexpr uint32_t kFirstColor = 239;
+    for (uint32_t n = 0; n < 8; n++)
+    {
+        if (m_row->getter != nullptr)
+        {
+            if (m_row->getter == RyObjectPropertyGetter(kFirstColor + n, false, false))
+                m_own_color = uint8_t(n);
+            else if (m_row->getter == RyObjectPropertyGetter(kFirstColor + n, true, false))
+            {
+                m_own_color = uint8_t(n);
+                m_own_color_effective = true;
+            }
+        }
+        if (m_row->setter != nullptr &&
+            m_row->setter == RyObjectPropertySetter(kFirstColor + n, false, false, true))
+            m_own_color_setter = uint8_t(n);
     }
 }
 
@@ -106,6 +140,26 @@ void RyPropertySite::FetchNamedColor(RyPropertySite &site, RyExecContext &contex
 {
     RyNamedColor color = {nullptr, {0, 0, 0}, false};
     row.getter(context, target, &color);
+    site.HandOnColor(context, color, r_value);
+}
+
+void RyPropertySite::FetchOwnColor(RyPropertySite &site, RyExecContext &context,
+                                   const RyPropertyInfo &row, const RyPropertyTarget &target,
+                                   RyExecValue &r_value)
+{
+    RyNamedColor color = {nullptr, {0, 0, 0}, false};
+    RyStringRef name = nullptr;
+    if (target.object->GetColor(site.m_own_color, color.color, name))
+        color.name = name != nullptr ? RyValueRetain(name) : nullptr;
+    else if (site.m_own_color_effective)
+        row.getter(context, target, &color);
+    else
+        color.empty = true;
+    site.HandOnColor(context, color, r_value);
+}
+
+void RyPropertySite::HandOnColor(RyExecContext &context, RyNamedColor &color, RyExecValue &r_value)
+{
     if (context.HasError())
     {
         RyValueRelease(color.name);
@@ -121,8 +175,8 @@ void RyPropertySite::FetchNamedColor(RyPropertySite &site, RyExecContext &contex
         text = color.name; // the getter's reference, handed on
     else
     {
-        const RyColor &kept = site.m_formatted_color;
-        if (site.m_formatted_text == nullptr || kept.red != color.color.red ||
+        const RyColor &kept = m_formatted_color;
+        if (m_formatted_text == nullptr || kept.red != color.color.red ||
             kept.green != color.color.green || kept.blue != color.color.blue)
         {
             RyStringRef formatted = nullptr;
@@ -131,11 +185,11 @@ void RyPropertySite::FetchNamedColor(RyPropertySite &site, RyExecContext &contex
                 context.SetStatus(kRyExecStatusError);
                 return;
             }
-            RyValueRelease(site.m_formatted_text);
-            site.m_formatted_text = formatted;
-            site.m_formatted_color = color.color;
+            RyValueRelease(m_formatted_text);
+            m_formatted_text = formatted;
+            m_formatted_color = color.color;
         }
-        text = RyValueRetain(site.m_formatted_text);
+        text = RyValueRetain(m_formatted_text);
     }
     RyExecValueRelease(r_value);
     r_value.value = RyValueOf(text);
@@ -191,6 +245,15 @@ bool RyPropertySite::SetOther(RyExecContext &context, RyObject &object, uint32_t
 bool RyPropertySite::SetKeptCustom(RyExecContext &context, const RyPropertyInfo &row,
                                    const RyPropertyTarget &target)
 {
+    // The object's own colour setter runs no script, so the kept colour is handed to the
+    // object itself without marking the site busy.
+    if (m_own_color_setter != kNoColor && &row == m_row)
+    {
+        target.object->SetColor(
+            context, m_own_color_setter,
+            *static_cast<const RyNamedColor *>(static_cast<void *>(m_custom.get())));
+        return context.Succeeded();
+    }
     m_busy = true;
     m_kept_octals = kNotKept;
     row.setter(context, target, m_custom.get());

@@ -117,6 +117,16 @@ class RyPropertySite
     static void FetchNamedColor(RyPropertySite &site, RyExecContext &context,
                                 const RyPropertyInfo &row, const RyPropertyTarget &target,
                                 RyExecValue &r_value);
+    // The same for a row that is the object's own colour of number m_own_color: the colour
+    // the object sets is read straight from it, and only an effective read of a colour it
+    // does not set asks the row.
+    static void FetchOwnColor(RyPropertySite &site, RyExecContext &context,
+                              const RyPropertyInfo &row, const RyPropertyTarget &target,
+                              RyExecValue &r_value);
+    void HandOnColor(RyExecContext &context, RyNamedColor &color, RyExecValue &r_value);
+    // Which colour number the row reads and writes when its accessors are the object's own
+    // colour accessors, found once per row.
+    void FindOwnColor();
     // Parses the text into a custom payload the site keeps; false when the parse failed.
     bool ParseCustom(RyExecContext &context, const RyPropertyInfo &row, RyExecValueType type,
                      RyValueRef source);
@@ -152,6 +162,13 @@ class RyPropertySite
     const RyPropertyInfo *m_row = nullptr;
     // For kReadFetch.
     Fetch m_fetch = nullptr;
+    // The colour number the row's getter and setter reach through the object's colour
+    // accessors, and whether the getter reads the effective colour; kNoColor when the row
+    // has accessors of its own.
+    static constexpr uint8_t kNoColor = 0xFF;
+    uint8_t m_own_color = kNoColor;
+    uint8_t m_own_color_setter = kNoColor;
+    bool m_own_color_effective = false;
 
     // The constant last stored (held, so that its address names it alone), the row, the slot's
     // type and the octal setting it was converted for, and the setter's form: a scalar or a custom

@@ -125,6 +125,90 @@ TEST_F(PropertySiteTest, ColourReadsFollowEachObjectsOwnColour)
     EXPECT_EQ(ReadThrough(plain, *control), "0,0,255");
 }
 
+TEST_F(PropertySiteTest, ColourRowsReadWhatTheGeneralPathReads)
+{
+    // The site reads the object's own colour straight from it: the name it was given by, the
+    // numbers formatted, empty when unset, and for an effective read of an unset colour what
+    // the owners or the theme give.
+    struct Row
+    {
+        const char *name;
+        uint32_t property; // set first, 0 for nothing
+        const char *text;
+        bool on_card;
+        uint32_t read;
+    };
+    const Row rows[] = {
+        {"named colour", 239, "red", false, 239},
+        {"colour as numbers", 240, "10,20,30", false, 240},
+        {"colour set by pixel number", 231, "255", false, 239},
+        {"unset colour", 0, nullptr, false, 241},
+        {"colour removed", 242, "", false, 242},
+        {"last colour number", 246, "green", false, 246},
+        {"row named otherwise", 289, "blue", false, 289},
+        {"row named otherwise reads the same colour", 239, "yellow", false, 289},
+        {"colour of the card", 240, "cyan", true, 240},
+        {"pattern in the colour's place", 248, "1", false, 239},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyPropertySite plain(row.read, false), effective(row.read, true);
+        // Two controls in turn, so that the second read goes through what the first kept.
+        for (int i = 0; i < 2; i++)
+        {
+            TestControl *control = Add();
+            if (row.property != 0)
+                (void)Write(row.on_card ? static_cast<RyObject &>(*card) : *control, row.property,
+                            row.text);
+            EXPECT_EQ(ReadThrough(plain, *control), Read(*control, row.read));
+            EXPECT_EQ(ReadThrough(effective, *control), Read(*control, row.read, true));
+        }
+        if (row.on_card)
+        {
+            ASSERT_TRUE(Write(*card, row.property, ""));
+        }
+    }
+}
+
+TEST_F(PropertySiteTest, ColourWritesLeaveWhatTheGeneralPathLeaves)
+{
+    // A colour the site stores replaces the pattern of its number and redraws, as the row's
+    // own setter does; text that names no colour fails the same way.
+    struct Row
+    {
+        const char *name;
+        uint32_t property;
+        const char *text;
+        uint32_t pattern;
+    };
+    const Row rows[] = {
+        {"named colour", 239, "red", 248},         {"colour as numbers", 241, "1,2,3", 250},
+        {"last colour number", 246, "green", 255}, {"row named otherwise", 278, "blue", 249},
+        {"colour removed", 240, "", 249},          {"no colour", 239, "nonsense", 248},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyOwned<RyString> text = MakeString(row.text);
+        RyPropertySite setter(row.property, false), getter(row.property, false);
+        for (int i = 0; i < 2; i++)
+        {
+            TestControl *general = Add();
+            TestControl *through_site = Add();
+            for (TestControl *control : {general, through_site})
+            {
+                ASSERT_TRUE(Write(*control, row.property, "white"));
+                (void)Write(*control, row.pattern, "1");
+            }
+            std::string expected = General(*general, row.property, row.text);
+            EXPECT_EQ(WriteAndRead(setter, getter, *through_site, text), expected);
+            EXPECT_EQ(Read(*through_site, row.pattern), Read(*general, row.pattern));
+            EXPECT_EQ(Read(*through_site, row.property, true), Read(*general, row.property, true));
+        }
+    }
+}
+
 TEST_F(PropertySiteTest, KeptConstantFollowsConvertOctals)
 {
     TestControl *control = Add();
