@@ -8,6 +8,13 @@
 // The wake event is signalled after the lock is let go: a main thread woken by it would
 // otherwise run straight into the poster's lock and sleep again until the poster lets go (on
 // one processor, every time).
+//
+// The event is signalled only while the main thread may be sleeping on it: from its asking for
+// the event, which the waits do just before they sleep, to its next dispatch. A post between the
+// two sees the queue on the dispatch pass it is in, so the common hand-over on one processor (the
+// poster preempting a main thread busy with the previous callback) costs no signal, no reset and
+// no poll. The flag and the pending count are both sequentially consistent: either the poster
+// sees the main thread about to sleep, or the main thread sees the post and signals for it.
 #include "objects/notification_queue.h"
 
 #include <atomic>
@@ -74,6 +81,8 @@ std::atomic<uint32_t> s_pending{0};
 // A wake asked for with nothing posted. The queue's run resets the wake event, so without this
 // note such a wake would be lost and the wait would sleep on.
 std::atomic<bool> s_woken{false};
+// Whether the main thread may sleep on the wake event (see above).
+std::atomic<bool> s_sleeping{true};
 // Whether a signal was decided on since the last reset, under the lock. The waits only watch
 // the event and never consume it, so this mirrors it, and a post to a queue already signalled,
 // or a run of a queue that nobody signalled since, makes no system call.
@@ -89,7 +98,7 @@ bool s_stale = false;
 // Under the lock; the event the caller must signal with GiveSignal once unlocked, or null.
 HostEvent *NeedSignal()
 {
-    if (s_signalled) return nullptr;
+    if (s_signalled || !s_sleeping.load(std::memory_order_seq_cst)) return nullptr;
     s_signalled = true;
     s_signalling.fetch_add(1, std::memory_order_relaxed);
     return s_wake;
@@ -157,7 +166,7 @@ bool PostRecord(RyNotificationCallback plain, RyNotificationCancellableCallback 
         return false;
     }
     (safe ? s_safe : s_normal).Push(record);
-    s_pending.fetch_add(1, std::memory_order_release);
+    s_pending.fetch_add(1, std::memory_order_seq_cst);
     HostEvent *wake = NeedSignal();
     HostMutexUnlock(s_lock);
     GiveSignal(wake);
@@ -224,6 +233,9 @@ bool RyNotificationQueue::Post(RyNotificationCancellableCallback callback, void 
 bool RyNotificationQueue::Dispatch(bool include_safe)
 {
     if (s_lock == nullptr) return false;
+    // From here to the end of the run every post is seen by it, or else by the next ask for the
+    // wake event.
+    s_sleeping.store(false, std::memory_order_seq_cst);
     bool woken = s_woken.exchange(false, std::memory_order_acq_rel);
     bool ran = RunQueue(s_normal);
     if (include_safe && RunQueue(s_safe)) ran = true;
@@ -239,6 +251,7 @@ bool RyNotificationQueueInitialize()
     HostMutexLock(s_lock);
     s_wake = wake;
     s_signalled = false;
+    s_sleeping.store(true, std::memory_order_seq_cst);
     s_main_thread = HostThreadGetCurrentId();
     s_running = true;
     HostMutexUnlock(s_lock);
@@ -277,7 +290,7 @@ void RyNotificationQueueWake()
     HostEvent *wake = nullptr;
     if (s_wake != nullptr)
     {
-        s_woken.store(true, std::memory_order_release);
+        s_woken.store(true, std::memory_order_seq_cst);
         wake = NeedSignal();
     }
     HostMutexUnlock(s_lock);
@@ -291,5 +304,16 @@ bool RyNotificationQueueHasPending()
 
 HostEvent *RyNotificationQueueGetWakeEvent()
 {
-    return s_wake;
+    s_sleeping.store(true, std::memory_order_seq_cst);
+    if (s_pending.load(std::memory_order_seq_cst) == 0 && !s_woken.load(std::memory_order_seq_cst))
+        return s_wake;
+    // Something came while the flag was down and gave no signal: give it now, so that the
+    // sleep about to start returns at once.
+    if (s_lock == nullptr) return s_wake;
+    HostMutexLock(s_lock);
+    HostEvent *wake = s_wake;
+    HostEvent *signal = wake != nullptr ? NeedSignal() : nullptr;
+    HostMutexUnlock(s_lock);
+    GiveSignal(signal);
+    return wake;
 }

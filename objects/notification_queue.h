@@ -42,4 +42,6 @@ inline bool RyNotificationQueueDispatch(bool include_safe)
 void RyNotificationQueueWake();
 bool RyNotificationQueueHasPending();
 // The event the waits sleep on beside their other sources; null while the queue is not running.
+// A post signals it only between this call and the next dispatch, so a wait asks for it anew
+// before every sleep instead of keeping it across dispatches.
 HostEvent *RyNotificationQueueGetWakeEvent();

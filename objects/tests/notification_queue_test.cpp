@@ -103,18 +103,20 @@ TEST_F(NotificationQueueTest, WorkersPostingAtOnceNeverLoseAWake)
         RyNotificationQueueWake();
     };
     std::thread first(work, false), second(work, true);
-    HostEvent *wake = RyNotificationQueueGetWakeEvent();
     int timeouts = 0;
+    // The wait asks for the event before each sleep, as the engine's waits do.
     while (finished.load() < 2 || RyNotificationQueueHasPending())
         if (!RyNotificationQueueDispatch(false) &&
-            HostEventWaitWithDescriptors(wake, 2000, nullptr, 0) == kHostEventTimedOut)
+            HostEventWaitWithDescriptors(RyNotificationQueueGetWakeEvent(), 2000, nullptr, 0) ==
+                kHostEventTimedOut)
             timeouts++;
     first.join();
     second.join();
     (void)RyNotificationQueueDispatch(false);
     EXPECT_EQ(timeouts, 0);
     EXPECT_EQ(ran.load(), 2 * kRounds);
-    EXPECT_EQ(HostEventWaitWithDescriptors(wake, 20, nullptr, 0), kHostEventTimedOut);
+    EXPECT_EQ(HostEventWaitWithDescriptors(RyNotificationQueueGetWakeEvent(), 20, nullptr, 0),
+              kHostEventTimedOut);
 }
 
 TEST_F(NotificationQueueTest, ShutDownWakesABlockedPoster)

@@ -20,10 +20,11 @@
 namespace
 {
 
-// Sleeps until the wake event is signalled, as the waits do: watched, never consumed.
-void Sleep(HostEvent *wake, int milliseconds)
+// Sleeps until the wake event is signalled, as the waits do: asked for before the sleep, watched,
+// never consumed.
+void Sleep(int milliseconds)
 {
-    pollfd entry = {HostEventGetDescriptor(wake), POLLIN, 0};
+    pollfd entry = {HostEventGetDescriptor(RyNotificationQueueGetWakeEvent()), POLLIN, 0};
     (void)poll(&entry, 1, milliseconds);
 }
 
@@ -35,8 +36,7 @@ void Count(void *context)
 void BM_NotificationBlockingRoundTrip(benchmark::State &state)
 {
     RyScreenContext screen;
-    HostEvent *wake = RyNotificationQueueGetWakeEvent();
-    RyBenchRequire(wake != nullptr);
+    RyBenchRequire(RyNotificationQueueGetWakeEvent() != nullptr);
     std::atomic<bool> stop{false}, done{false};
     std::atomic<uint64_t> ran{0};
     std::thread worker(
@@ -51,13 +51,13 @@ void BM_NotificationBlockingRoundTrip(benchmark::State &state)
     {
         // One callback run is one round trip: the worker posts the next as soon as it is free.
         while (ran.load(std::memory_order_relaxed) == seen)
-            if (!RyNotificationQueueDispatch(false)) Sleep(wake, 100);
+            if (!RyNotificationQueueDispatch(false)) Sleep(100);
         seen = ran.load(std::memory_order_relaxed);
     }
     stop = true;
     // The worker's last post, if it made one, waits for this thread.
     while (!done.load())
-        if (!RyNotificationQueueDispatch(false)) Sleep(wake, 10);
+        if (!RyNotificationQueueDispatch(false)) Sleep(10);
     worker.join();
     state.SetItemsProcessed(state.iterations());
 }
