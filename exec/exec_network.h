@@ -47,7 +47,9 @@ void RyNetworkEvalHostNameToAddress(RyExecContext &context, RyStringRef name, Ry
                                     RyStringRef &r_value);
 
 // URLs, answered by script handlers of the messages "loadURL", "unloadURL", "postURL",
-// "getCachedURLs" and "getURLStatus".
+// "getCachedURLs" and "getURLStatus". Deleting a "file:", "binfile:" or "resfile:" URL is done
+// here; any other URL is sent as "deleteURL".
+void RyNetworkExecDeleteURL(RyExecContext &context, RyStringRef url);
 void RyNetworkExecLoadURL(RyExecContext &context, RyStringRef url, RyNameRef message);
 void RyNetworkExecUnloadURL(RyExecContext &context, RyStringRef url);
 void RyNetworkExecPostToURL(RyExecContext &context, RyValueRef data, RyStringRef url);

@@ -2,13 +2,17 @@
 // the object whose script runs, where a handler (a URL library's, say) answers it.
 #include <string>
 
+#include "exec/exec_files.h"
 #include "exec/exec_network.h"
 #include "foundation/strings/format.h"
+#include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/engine_globals.h"
 #include "objects/object.h"
+#include "objects/system_facade.h"
 #include "objects/utilities.h"
+#include "objects/variant_hooks.h"
 #include "script/nodes/parameter.h"
 #include "script/variable.h"
 
@@ -71,6 +75,52 @@ void TakeResult(RyStringRef &r_value)
 }
 
 } // namespace
+
+// The file schemes are deleted here; any other scheme is the script's to delete through
+// "deleteURL", sent with messages unlocked so that a URL library answers it even then.
+void RyNetworkExecDeleteURL(RyExecContext &context, RyStringRef url)
+{
+    uint32_t length = RyStringGetLength(url);
+    auto after = [&](const char *prefix, uint32_t skip, RyOwned<RyString> &r_rest)
+    {
+        if (length <= skip || !RyStringBeginsWithCString(url, prefix, kRyStringOptionCaseless))
+            return false;
+        if (RyStringCopySubstring(url, RyRange{skip, length - skip}, r_rest.out())) return true;
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return true;
+    };
+    RyOwned<RyString> rest;
+    if (after("file:", 5, rest) || after("binfile:", 8, rest))
+    {
+        if (rest != nullptr) RyExecFiles::ExecDeleteFile(context, rest);
+        return;
+    }
+    if (after("resfile:", 8, rest))
+    {
+        if (rest != nullptr) RyUrlPutResourceFork(context, rest, kRyEmptyData);
+        return;
+    }
+    if (!RyUrlIsScheme(url)) return InvalidUrl(context, url);
+    RyObject *object = context.GetObject();
+    if (object == nullptr) return;
+    RyOwned<RyName> name(RyNAME("deleteURL"));
+    RyParameter parameter;
+    if (name == nullptr || !parameter.SetValue(RyValueOf(url)))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    bool locked = RyLockMessages;
+    RyLockMessages = false;
+    RyExecStatus status = object->Message(name.get(), &parameter, true);
+    RyLockMessages = locked;
+    if (status == kRyExecStatusError)
+        context.SetStatus(kRyExecStatusError);
+    else if (status == kRyExecStatusPass || status == kRyExecStatusNotHandled)
+        RyModeDeleteUrlFallback(context, url);
+}
 
 void RyNetworkExecLoadURL(RyExecContext &context, RyStringRef url, RyNameRef message)
 {

@@ -480,10 +480,52 @@ bool RyStack::VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &vi
             if (!card->Visit(options, part, visitor)) return false;
             card = NextIn(card, m_cards);
         } while (card != nullptr);
+    if (!VisitControlsOnNoCard(options, visitor)) return false;
     for (RyStack *substack = GetFirstSubstack(); substack != nullptr;
          substack = GetNextSubstack(substack))
         if (!substack->Visit(options, part, visitor)) return false;
     return true;
+}
+
+// The cards reach the controls they show; a control no card holds is still the stack's and
+// still saved with it, so a walk that builds what the file needs (its fonts) must reach it too.
+bool RyStack::VisitControlsOnNoCard(uint32_t options, RyObjectVisitor &visitor)
+{
+    if (m_controls == nullptr) return true;
+    uint32_t count = 0;
+    for (RyCard *card = m_cards; card != nullptr; card = NextIn(card, m_cards))
+        if (RyCardControlRef *entry = card->GetControls()) do
+            {
+                count++;
+                entry = entry->GetNext();
+            } while (entry != card->GetControls());
+    // The ids the cards hold, sorted, so that each control is looked up once.
+    uint32_t *ids = count != 0 ? new (std::nothrow) uint32_t[count] : nullptr;
+    if (ids != nullptr)
+    {
+        uint32_t filled = 0;
+        for (RyCard *card = m_cards; card != nullptr; card = NextIn(card, m_cards))
+            if (RyCardControlRef *entry = card->GetControls()) do
+                {
+                    ids[filled++] = entry->GetId();
+                    entry = entry->GetNext();
+                } while (entry != card->GetControls());
+        std::sort(ids, ids + count);
+    }
+    auto on_a_card = [&](uint32_t id)
+    {
+        if (count == 0) return false;
+        if (ids != nullptr) return std::binary_search(ids, ids + count, id);
+        for (RyCard *card = m_cards; card != nullptr; card = NextIn(card, m_cards))
+            if (card->HasControlId(id)) return true;
+        return false;
+    };
+    bool answer = true;
+    for (RyControl *control = m_controls; control != nullptr && answer;
+         control = NextIn(control, m_controls))
+        if (!on_a_card(control->GetId())) answer = control->Visit(options, 0, visitor);
+    delete[] ids;
+    return answer;
 }
 
 RyStack *RyStack::GetFirstSubstack() const

@@ -1,6 +1,10 @@
 // The URL commands hand their work to script handlers; the socket statements' forms and
 // failures; the media control interface answers for a system without one.
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "exec/tests/runtime_values.h"
 #include "objects/open_tables.h"
@@ -75,6 +79,38 @@ TEST_F(NetworkCommands, UrlCommandsWithoutHandlersDoNothing)
 post "data" to url "not a url"
 put the result after gOut)");
     EXPECT_EQ(out, "invalid URL: not a url");
+}
+
+// Delete url removes a file itself and hands any other scheme to a "deleteURL" handler; a text
+// that is no URL is refused.
+TEST_F(NetworkCommands, DeleteUrlDeletesFilesAndSendsOtherSchemes)
+{
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("network_delete_url_" + std::to_string(getpid()));
+    std::ofstream(file) << "x";
+    const char handler[] = "on deleteURL pUrl\nglobal gOut\nput \"del \" & pUrl after gOut\n"
+                           "end deleteURL\n";
+    const struct
+    {
+        const char *name;
+        std::string body;
+        const char *out;
+        const char *result;
+    } rows[] = {
+        {"a file", "delete url \"file:" + file.string() + "\"", "", ""},
+        {"a missing file", "delete url \"binfile:" + file.string() + "\"", "",
+         "can't delete that file"},
+        {"another scheme", "delete url \"http://a.test/x\"", "del http://a.test/x", ""},
+        {"no URL", "delete url \"c:/x\"", "", "invalid URL: c:/x"},
+    };
+    for (const auto &row : rows)
+    {
+        RyExecErrors->Clear();
+        EXPECT_EQ(Run("put empty into gOut\n" + row.body, handler), row.out) << row.name;
+        EXPECT_EQ(Result(), row.result) << row.name;
+        EXPECT_EQ(ExecErrorText(), "") << row.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(NetworkCommands, StatementFormsAndTheirFailures)

@@ -11,8 +11,8 @@
 #include "exec/exec_engine.h"
 #include "exec/exec_files.h"
 #include "exec/exec_interface.h"
+#include "exec/exec_network.h"
 #include "objects/object.h"
-#include "objects/variant_hooks.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
 #include "script/nodes/chunk.h"
@@ -100,7 +100,7 @@ void RyDeleteStatement::Exec(RyExecContext &context)
         RyOwned<RyString> path;
         if (!context.EvalExprAsString(m_operand.get(), kExecErrorDeletePath, path.out())) return;
         if (m_form == kFormUrl)
-            RyModeDeleteUrlFallback(context, path);
+            RyNetworkExecDeleteURL(context, path);
         else
             RyExecFiles::ExecDeleteFile(context, path);
         return;

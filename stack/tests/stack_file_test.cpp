@@ -18,6 +18,8 @@
 #include "objects/predefined_names.h"
 #include "objects/tests/stream_bytes.h"
 #include "script/variable.h"
+#include "stack/card.h"
+#include "stack/group.h"
 #include "stack/stack.h"
 #include "testing/test_text.h"
 
@@ -188,6 +190,36 @@ TEST_F(StackFileTest, EveryFormatSavesLoadsAndSavesTheSameBytes)
         EXPECT_EQ(TextOf(read->GetTooltip()), version < 5500 ? u"???" : u"\u65e5\u672c\u8a9e");
         RyDispatcher->DestroyStack(read);
     }
+    delete stack;
+}
+
+// A control that no card holds is still saved with the stack: its font must reach the font
+// table too, or the save fails (its record could name no font).
+TEST_F(StackFileTest, AControlOnNoCardKeepsItsFont)
+{
+    RyStack *stack = NewStack("Main");
+    stack->SetId(1001);
+    auto *card = new RyCard;
+    card->SetId(stack->NextObjectId());
+    stack->AddCard(card);
+    auto *group = new RyGroup;
+    group->SetId(stack->NextObjectId());
+    group->SetFontAttributes(7, Name("Courier").get(), 14, 1);
+    stack->AppendControl(group);
+    std::string bytes = Saved(stack, 8100);
+    ASSERT_FALSE(bytes.empty());
+    RyStack *read = Read(bytes);
+    ASSERT_NE(read, nullptr);
+    RyControl *control = read->GetControls();
+    ASSERT_NE(control, nullptr);
+    RyNameRef font = nullptr;
+    uint16_t size = 0, style = 0;
+    EXPECT_EQ(control->GetFontFlags(), 7u);
+    (void)control->GetEffectiveFontAttrs(font, size, style);
+    EXPECT_EQ(TextOf(RyNameGetString(font)), u"Courier");
+    EXPECT_EQ(size, 14);
+    EXPECT_EQ(style, 1);
+    RyDispatcher->DestroyStack(read);
     delete stack;
 }
 
