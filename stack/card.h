@@ -176,6 +176,8 @@ class RyCard : public RyObject
     void ForgetFocusedControl(RyControl *control);
     void SetMouseControl(RyControl *control, bool held);
     bool IsMouseHeld() const { return m_mouse_held; }
+    // Whether a pointer press on the card's empty space is drawing out a rubber band.
+    bool IsRubberBanding() const { return m_rubber_band; }
 
     // The tile-cache hooks, told the neighbours a control had or now has.
     void LayerAdded(RyControl *control, RyCardControlRef *below, RyCardControlRef *above);
@@ -213,6 +215,12 @@ class RyCard : public RyObject
     // false for the counts it does not keep.
     bool CountFromMemory(uint32_t type, const RyObject *up_to, uint16_t &r_count, bool &r_reached);
     void DeleteCounts();
+    // The rubber band (card_input.cpp): one control in or out of the selection as it moves
+    // from the old rectangle to the new.
+    void SelectInRect(RyControl *control, const RyRectangle &old_rect, const RyRectangle &new_rect);
+    // A press with a creation tool on the card's empty space (card_tools.cpp) makes a control
+    // of the tool's kind there and draws it out; false for the other tools.
+    bool BeginCreationTool(uint32_t tool, int16_t x, int16_t y);
 
     RyCardControlRef *m_controls = nullptr;
     RyCardControlRef *m_focused = nullptr;
@@ -221,6 +229,9 @@ class RyCard : public RyObject
     RyObject *m_acting_default_button = nullptr;
     RyObject *m_default_button = nullptr;
     bool m_mouse_held = false;
+    bool m_rubber_band = false;
+    // "objectSelectionStarted" was sent for this rubber band.
+    bool m_selection_started = false;
     RyCardData *m_card_data = nullptr;
     uint32_t m_layers_added = 0;
     uint32_t m_layers_removed = 0;

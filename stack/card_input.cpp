@@ -4,8 +4,12 @@
 // began on. Keys go to the focused control. What no control takes, the card sends to itself.
 #include "stack/card.h"
 
+#include "objects/engine_state.h"
+#include "objects/geometry.h"
+#include "platform/windows/screen_context.h"
 #include "stack/click_records.h"
 #include "stack/control.h"
+#include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 #include "stack/group.h"
 #include "stack/object_messages.h"
@@ -20,7 +24,47 @@ const char *ButtonText(uint32_t button)
     return button == 2 ? "2" : button == 3 ? "3" : "1";
 }
 
+// One rubber band exists in the whole engine: its anchor and the rectangle drawn so far.
+int16_t s_band_x = 0;
+int16_t s_band_y = 0;
+RyRectangle s_band_rect = {};
+// Where the last move put the mouse, in card coordinates.
+int16_t s_last_x = 0;
+int16_t s_last_y = 0;
+
+// A control of no width or height counts as one pixel wide or high, so a line is caught too.
+bool InBand(RyControl &control, const RyRectangle &band)
+{
+    if (band.width == 0 || band.height == 0) return false;
+    const RyRectangle &rect = control.GetRect();
+    if (rect.width == 0 || rect.height == 0) return RyRectangleMeetsBox(band, rect);
+    return control.Intersects(band);
+}
+
 } // namespace
+
+void RyCard::SelectInRect(RyControl *control, const RyRectangle &old_rect,
+                          const RyRectangle &new_rect)
+{
+    if (control == nullptr || RySelection == nullptr || !control->IsSelectable(false)) return;
+    bool was_in = InBand(*control, old_rect);
+    bool is_in = InBand(*control, new_rect);
+    if (was_in == is_in) return;
+    if (is_in)
+    {
+        if (control->HasState(kRyControlStateSelected) || !RySelection->Add(control, true)) return;
+    }
+    else
+    {
+        if (!control->HasState(kRyControlStateSelected)) return;
+        RySelection->Remove(control, true);
+    }
+    if (!m_selection_started)
+    {
+        m_selection_started = true;
+        RyObjectSend(*this, "objectSelectionStarted");
+    }
+}
 
 bool RyCard::KeyDown(const char *text, uint32_t key)
 {
@@ -56,6 +100,8 @@ void RyCard::KeyFocusIn()
 
 bool RyCard::MouseMove(int16_t x, int16_t y)
 {
+    s_last_x = x;
+    s_last_y = y;
     if (m_controls == nullptr)
     {
         RyObjectSendWithIntegers(*this, RyDragging ? "dragMove" : "mouseMove", {x, y});
@@ -67,6 +113,18 @@ bool RyCard::MouseMove(int16_t x, int16_t y)
         RyControl *held = m_mouse_entry != nullptr ? m_mouse_entry->GetControl() : nullptr;
         if (held == nullptr)
         {
+            if (m_rubber_band)
+            {
+                // Each control goes in or out as the band passes over it, bottom first.
+                RyRectangle old_rect = s_band_rect;
+                s_band_rect = RyRectangleFromPoints(s_band_x, s_band_y, x, y);
+                RyCardControlRef *entry = m_controls;
+                do
+                {
+                    SelectInRect(entry->GetControl(), old_rect, s_band_rect);
+                    entry = entry->GetNext();
+                } while (m_rubber_band && entry != m_controls);
+            }
             RyObjectSendWithIntegers(*this, "mouseMove", {x, y});
             return true;
         }
@@ -142,6 +200,24 @@ bool RyCard::MouseDown(uint32_t button)
         return false;
     }
     if (button != 1) return true;
+    if (tool == kRyToolPointer)
+    {
+        RyExecStatus status = RyObjectSendWithText(*this, "mouseDown", "1");
+        // A script that took the press keeps the band from starting.
+        if (status == kRyExecStatusNormal && !RyExitToTop) return true;
+        RyExitToTop = false;
+        bool shift = (RyScreenContextGet().GetModifierState() & 1) != 0;
+        if (!shift && RySelection != nullptr) RySelection->Clear(true);
+        int16_t x = s_last_x;
+        int16_t y = s_last_y;
+        m_rubber_band = true;
+        m_selection_started = false;
+        s_band_x = x;
+        s_band_y = y;
+        s_band_rect = {x, y, 1, 1};
+        return true;
+    }
+    if (BeginCreationTool(tool, s_last_x, s_last_y)) return true;
     if (tool != kRyToolBrowse) return false;
     KeyFocusOut();
     RyObjectSendWithText(*this, "mouseDown", "1");
@@ -160,6 +236,15 @@ bool RyCard::MouseUp(uint32_t button, bool released_outside)
     }
     bool held = m_mouse_held;
     m_mouse_held = false;
+    if (button == 1 && m_rubber_band)
+    {
+        m_rubber_band = false;
+        if (m_selection_started)
+        {
+            m_selection_started = false;
+            RyObjectSend(*this, "objectSelectionEnded");
+        }
+    }
     if (!held) return false;
     RyStack *stack = GetCardStack();
     uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : RyCurrentTool;

@@ -158,6 +158,9 @@ class RyControl : public RyObject
     // of the rectangle before it) and anywhere else a move of the selection (Control, or Alt
     // in the Macintosh look, moving copies instead).
     void PointerMouseDown(bool start_drag);
+    // A control a creation tool has just made at the press: sized from the grid-snapped
+    // point by its bottom-right handle while the button is held (card_tools.cpp).
+    void BeginCreation(int16_t x, int16_t y);
     // Ends the move ("moveControl" when something moved), creation (the new-control
     // messages) or resize ("resizeControl"), redraws the control, and when asked sends
     // "mouseUp" or, released elsewhere, "mouseRelease" with "1".

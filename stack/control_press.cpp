@@ -80,7 +80,8 @@ bool RyControl::MouseUp(uint32_t button, bool released_outside)
         return true;
     }
     ChangeState(false, kRyControlStatePressed);
-    if (button == 1 && GetEffectiveTool() == kRyToolPointer)
+    // A control a creation tool is drawing out ends its creation under that tool too.
+    if (button == 1 && (GetEffectiveTool() == kRyToolPointer || HasState(kRyControlStateCreating)))
     {
         PointerMouseUp(true, released_outside);
         return true;

@@ -1,0 +1,194 @@
+// The card's own press under the editing tools, driven as the window's events come: the
+// pointer on empty space draws out a rubber band that selects what it passes over, and a
+// creation tool makes a control of its kind at the press that the drag sizes.
+#include <string>
+#include <vector>
+
+#include "group_test_support.h"
+#include "objects/engine_state.h"
+#include "objects/geometry.h"
+#include "objects/predefined_names.h"
+#include "platform/windows/screen_context.h"
+#include "stack/engine_lists.h"
+#include "stack/engine_view.h"
+#include "stack/templates.h"
+
+namespace
+{
+
+class ToolScreen : public RyScreenContext
+{
+  public:
+    uint16_t modifiers = 0;
+    uint16_t GetModifierState() override { return modifiers; }
+    bool GetMouseButtonState(uint32_t, bool &r_abort) override
+    {
+        r_abort = false;
+        return true;
+    }
+};
+
+// Lets the pointer act on it: it answers its messages as not handled.
+class PassingControl : public TestControl
+{
+  public:
+    RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
+                               RyObject *sender) override
+    {
+        (void)TestControl::HandleMessage(kind, message, parameters, sender);
+        return kRyExecStatusNotHandled;
+    }
+    RyControl *Clone(bool, uint32_t, bool) override
+    {
+        auto *copy = new PassingControl;
+        copy->SetRect(GetRect());
+        return copy;
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+class CardToolsTest : public GroupFixture
+{
+  protected:
+    ToolScreen screen;
+    bool grid = false;
+    PassingControl *left = nullptr;
+    PassingControl *right = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        GroupFixture::SetUp();
+        ASSERT_TRUE(RyEngineListsCreate());
+        RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+        stack->OpenWindow(kRyStackModeEditable);
+        RyScreenContextSet(&screen);
+        grid = RyGrid;
+        RyGrid = false;
+        RyCurrentTool = kRyToolPointer;
+        left = Add({100, 100, 40, 20});
+        right = Add({200, 100, 40, 20});
+        MessageLog().clear();
+    }
+    void TearDown() override
+    {
+        RyCurrentTool = kRyToolBrowse;
+        RyEngineListsFree();
+        RyScreenContextGet().ClearTimedMessages();
+        RyScreenContextSet(nullptr);
+        RyGrid = grid;
+        GroupFixture::TearDown();
+        RyPredefinedNamesFinalize();
+    }
+    PassingControl *Add(RyRectangle rect)
+    {
+        auto *added = new PassingControl;
+        added->SetId(stack->NextObjectId());
+        card->AttachControl(added, nullptr);
+        added->SetRect(rect);
+        return added;
+    }
+    void Press(int16_t x, int16_t y)
+    {
+        (void)card->MouseMove(x, y);
+        MessageLog().clear();
+        (void)card->MouseDown(1);
+    }
+    // What the card and its stack passed on, in order.
+    static Lines CardHeard()
+    {
+        Lines lines;
+        for (const std::string &line : MessageLog())
+            if (line.rfind("root ", 0) == 0 && line.rfind("root mouseMove", 0) != 0)
+                lines.push_back(line.substr(5));
+        return lines;
+    }
+};
+
+TEST_F(CardToolsTest, TheRubberBandSelectsWhatItPassesOverAndLetsGoWhatItLeaves)
+{
+    Press(90, 90);
+    EXPECT_TRUE(card->IsRubberBanding());
+    (void)card->MouseMove(150, 150);
+    EXPECT_TRUE(left->HasState(kRyControlStateSelected));
+    EXPECT_FALSE(right->HasState(kRyControlStateSelected));
+    (void)card->MouseMove(250, 150);
+    EXPECT_TRUE(right->HasState(kRyControlStateSelected));
+    (void)card->MouseMove(95, 95);
+    EXPECT_FALSE(left->HasState(kRyControlStateSelected)) << "the band drew back off it";
+    (void)card->MouseMove(250, 150);
+    EXPECT_TRUE(card->MouseUp(1, false));
+    EXPECT_FALSE(card->IsRubberBanding());
+    EXPECT_EQ(RySelection->Count(), 2u);
+    EXPECT_EQ(CardHeard(), (Lines{"mouseDown 1", "objectSelectionStarted", "objectSelectionEnded",
+                                  "mouseUp 1"}));
+}
+
+TEST_F(CardToolsTest, APressThatStartsABandOrNot)
+{
+    struct Row
+    {
+        const char *name;
+        RyExecStatus answer;
+        uint16_t modifiers;
+        bool band;
+        size_t selected_after;
+    };
+    const Row rows[] = {
+        {"a new band replaces the selection", kRyExecStatusNotHandled, 0, true, 1},
+        {"Shift adds to it", kRyExecStatusNotHandled, 1, true, 2},
+        {"a handler that takes mouseDown starts none", kRyExecStatusNormal, 0, false, 1},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RySelection->Clear(false);
+        ASSERT_TRUE(RySelection->Add(left, false));
+        root.answer = row.answer;
+        screen.modifiers = row.modifiers;
+        Press(190, 90);
+        EXPECT_EQ(card->IsRubberBanding(), row.band);
+        (void)card->MouseMove(250, 150);
+        (void)card->MouseUp(1, false);
+        EXPECT_EQ(RySelection->Count(), row.selected_after);
+        EXPECT_EQ(right->HasState(kRyControlStateSelected), row.band);
+    }
+}
+
+TEST_F(CardToolsTest, ABandOverNothingSendsNoSelectionMessages)
+{
+    Press(10, 10);
+    (void)card->MouseMove(50, 50);
+    (void)card->MouseUp(1, false);
+    EXPECT_EQ(CardHeard(), (Lines{"mouseDown 1", "mouseUp 1"}));
+    EXPECT_EQ(RySelection->Count(), 0u);
+}
+
+TEST_F(CardToolsTest, TheButtonToolMakesAButtonThatTheDragSizes)
+{
+    RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new PassingControl; });
+    ASSERT_TRUE(RyTemplateReset(kRyTemplateButton));
+    RyCurrentTool = kRyToolButton;
+    Press(20, 30);
+    RyControl *made = card->GetMouseControl();
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, left);
+    EXPECT_NE(made, right);
+    EXPECT_TRUE(made->HasState(kRyControlStateCreating));
+    EXPECT_TRUE(made->HasState(kRyControlStateSelected));
+    EXPECT_EQ(card->FindControlByLayer(3), made) << "on top of the card";
+    (void)card->MouseMove(80, 60);
+    EXPECT_EQ(Show(made->GetRect()), "20,30,61,31");
+    MessageLog().clear();
+    EXPECT_TRUE(card->MouseUp(1, false));
+    EXPECT_FALSE(made->HasState(kRyControlStateCreating | kRyControlStateResizing));
+    Lines heard;
+    for (const std::string &line : MessageLog())
+        if (line.rfind("root ", 0) != 0) heard.push_back(line);
+    EXPECT_EQ(heard, (Lines{"newbutton", "mouseUp 1"}));
+    RyControlKindRegister(kRyKindButton, nullptr);
+    (void)RyTemplateReset(kRyTemplateButton);
+}
+
+} // namespace
