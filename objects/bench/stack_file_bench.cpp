@@ -1,9 +1,10 @@
 // Costs of stack files: saving and loading a generated stack of many substacks, each with many
 // custom properties (numbers, strings and nested arrays), at two sizes so that the growth can
-// be read off; and tagged values of a nested dictionary, beside a copy of the same bytes as the
-// baseline of this run.
+// be read off; and tagged values of a nested dictionary, beside a copy of the same bytes and
+// Python's marshal of the same dictionary as the baselines of this run.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 #include "script/diagnostic_list.h"
 #include "stack/stack.h"
 #include "testing/bench_main.h"
+#include "testing/temporary_folder.h"
 
 namespace
 {
@@ -170,6 +172,44 @@ void CopyOfTheSameBytes(benchmark::State &state)
     state.SetBytesProcessed(int64_t(bytes.size()) * state.iterations());
 }
 BENCHMARK(CopyOfTheSameBytes);
+
+// The dictionary MakeProperties builds, written and read by Python's marshal; each run prints
+// the seconds of one dump and one load.
+const char kPythonMarshal[] =
+    "import marshal, timeit\n"
+    "d = {}\n"
+    "for i in range(10000):\n"
+    "    d[str(i + 1)] = i * 0.5 if i % 3 == 0 else ('a property value' if i % 3 == 1 "
+    "else {'inner': 'x'})\n"
+    "b = marshal.dumps(d)\n"
+    "print(min(timeit.repeat(lambda: marshal.dumps(d), number=50, repeat=5)) / 50)\n"
+    "print(min(timeit.repeat(lambda: marshal.loads(b), number=50, repeat=5)) / 50)\n";
+
+// Each iteration reports Python's seconds for one dump (which 0) or one load (which 1).
+void PythonMarshal(benchmark::State &state)
+{
+    RyTemporaryFolder folder("ry_stack_file_bench");
+    std::string script = folder.PathOf("marshal.py");
+    FILE *file = std::fopen(script.c_str(), "w");
+    RyBenchRequire(file != nullptr && std::fputs(kPythonMarshal, file) >= 0 &&
+                   std::fclose(file) == 0);
+    for (auto _ : state)
+    {
+        FILE *pipe = popen(("python3 " + script).c_str(), "r");
+        RyBenchRequire(pipe != nullptr);
+        double seconds[2] = {-1, -1};
+        RyBenchRequire(std::fscanf(pipe, "%lf %lf", &seconds[0], &seconds[1]) == 2);
+        RyBenchRequire(pclose(pipe) == 0);
+        state.SetIterationTime(seconds[state.range(0)]);
+    }
+}
+BENCHMARK(PythonMarshal)
+    ->ArgName("load")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void Before()
 {
