@@ -4,96 +4,27 @@
 #include <string>
 #include <vector>
 
-#include "group_test_support.h"
-#include "objects/engine_state.h"
 #include "objects/geometry.h"
-#include "objects/predefined_names.h"
-#include "platform/windows/screen_context.h"
-#include "stack/engine_lists.h"
-#include "stack/engine_view.h"
+#include "pointer_test_support.h"
 #include "stack/templates.h"
 
 namespace
 {
 
-class ToolScreen : public RyScreenContext
-{
-  public:
-    uint16_t modifiers = 0;
-    uint16_t GetModifierState() override { return modifiers; }
-    bool GetMouseButtonState(uint32_t, bool &r_abort) override
-    {
-        r_abort = false;
-        return true;
-    }
-};
-
-// Lets the pointer act on it: it answers its messages as not handled.
-class PassingControl : public TestControl
-{
-  public:
-    RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
-                               RyObject *sender) override
-    {
-        (void)TestControl::HandleMessage(kind, message, parameters, sender);
-        return kRyExecStatusNotHandled;
-    }
-    RyControl *Clone(bool, uint32_t, bool) override
-    {
-        auto *copy = new PassingControl;
-        copy->SetRect(GetRect());
-        return copy;
-    }
-};
-
 using Lines = std::vector<std::string>;
 
-class CardToolsTest : public GroupFixture
+class CardToolsTest : public PointerFixture
 {
   protected:
-    ToolScreen screen;
-    bool grid = false;
-    PassingControl *left = nullptr;
-    PassingControl *right = nullptr;
+    PointerControl *left = nullptr;
+    PointerControl *right = nullptr;
 
     void SetUp() override
     {
-        ASSERT_TRUE(RyPredefinedNamesInitialize());
-        GroupFixture::SetUp();
-        ASSERT_TRUE(RyEngineListsCreate());
-        RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
-        stack->OpenWindow(kRyStackModeEditable);
-        RyScreenContextSet(&screen);
-        grid = RyGrid;
-        RyGrid = false;
-        RyCurrentTool = kRyToolPointer;
-        left = Add({100, 100, 40, 20});
-        right = Add({200, 100, 40, 20});
+        PointerFixture::SetUp();
+        left = AddPointerControl({100, 100, 40, 20});
+        right = AddPointerControl({200, 100, 40, 20});
         MessageLog().clear();
-    }
-    void TearDown() override
-    {
-        RyCurrentTool = kRyToolBrowse;
-        RyEngineListsFree();
-        RyScreenContextGet().ClearTimedMessages();
-        RyScreenContextSet(nullptr);
-        RyGrid = grid;
-        GroupFixture::TearDown();
-        RyPredefinedNamesFinalize();
-    }
-    PassingControl *Add(RyRectangle rect)
-    {
-        auto *added = new PassingControl;
-        added->SetId(stack->NextObjectId());
-        card->AttachControl(added, nullptr);
-        added->SetRect(rect);
-        return added;
-    }
-    void Press(int16_t x, int16_t y)
-    {
-        (void)card->MouseMove(x, y);
-        MessageLog().clear();
-        (void)card->MouseDown(1);
     }
     // What the card and its stack passed on, in order.
     static Lines CardHeard()
@@ -167,7 +98,7 @@ TEST_F(CardToolsTest, ABandOverNothingSendsNoSelectionMessages)
 
 TEST_F(CardToolsTest, TheButtonToolMakesAButtonThatTheDragSizes)
 {
-    RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new PassingControl; });
+    RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new PointerControl; });
     ASSERT_TRUE(RyTemplateReset(kRyTemplateButton));
     RyCurrentTool = kRyToolButton;
     Press(20, 30);

@@ -5,96 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "group_test_support.h"
-#include "objects/engine_state.h"
 #include "objects/geometry.h"
-#include "objects/predefined_names.h"
-#include "platform/windows/screen_context.h"
-#include "stack/engine_lists.h"
-#include "stack/engine_view.h"
+#include "pointer_test_support.h"
 
 namespace
 {
 
-// A screen whose modifier keys and mouse button the test sets.
-class PointerScreen : public RyScreenContext
-{
-  public:
-    uint16_t modifiers = 0;
-    bool button_down = true;
-    uint16_t GetModifierState() override { return modifiers; }
-    bool GetMouseButtonState(uint32_t, bool &r_abort) override
-    {
-        r_abort = false;
-        return button_down;
-    }
-};
-
-// Logs what it hears and handles only the message it is told to.
-class PointerControl : public TestControl
-{
-  public:
-    std::string handled;
-    RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
-                               RyObject *sender) override
-    {
-        (void)TestControl::HandleMessage(kind, message, parameters, sender);
-        return LogLine(message, nullptr) == handled ? kRyExecStatusNormal : kRyExecStatusNotHandled;
-    }
-    RyControl *Clone(bool, uint32_t, bool) override
-    {
-        auto *copy = new PointerControl;
-        copy->SetRect(GetRect());
-        copy->SetFlags(GetFlags());
-        return copy;
-    }
-};
-
-class ControlPointerTest : public GroupFixture
+class ControlPointerTest : public PointerFixture
 {
   protected:
-    PointerScreen screen;
     PointerControl *control = nullptr;
-    bool grid = false;
 
     void SetUp() override
     {
-        ASSERT_TRUE(RyPredefinedNamesInitialize());
-        GroupFixture::SetUp();
-        ASSERT_TRUE(RyEngineListsCreate());
-        RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
-        // Tools other than browse are in effect only in an editable window.
-        stack->OpenWindow(kRyStackModeEditable);
-        RyScreenContextSet(&screen);
-        grid = RyGrid;
-        RyGrid = false;
-        RyCurrentTool = kRyToolPointer;
+        PointerFixture::SetUp();
         control = AddPointerControl({100, 100, 40, 20});
         MessageLog().clear();
-    }
-    void TearDown() override
-    {
-        RyEngineListsFree();
-        RyScreenContextGet().ClearTimedMessages();
-        RyScreenContextSet(nullptr);
-        RyGrid = grid;
-        GroupFixture::TearDown();
-        RyPredefinedNamesFinalize();
-    }
-    PointerControl *AddPointerControl(RyRectangle rect)
-    {
-        auto *added = new PointerControl;
-        added->SetId(stack->NextObjectId());
-        card->AttachControl(added, nullptr);
-        added->SetRect(rect);
-        return added;
-    }
-    // A press at the point, as the window reports it: the move there, then the button.
-    void Press(int16_t x, int16_t y)
-    {
-        (void)card->MouseMove(x, y);
-        MessageLog().clear();
-        (void)card->MouseDown(1);
     }
     // What the controls heard, without the lines that passed on to the root.
     static std::vector<std::string> Heard()
