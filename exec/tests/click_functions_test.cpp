@@ -6,17 +6,9 @@
 
 #include <string>
 
-#include "exec/tests/object_test_support.h"
-#include "objects/deletion_pool.h"
-#include "objects/dispatch.h"
+#include "exec/tests/home_stack_test_support.h"
 #include "objects/event_queue.h"
-#include "objects/predefined_names.h"
-#include "script/tests/command_run_support.h"
-#include "stack/card.h"
 #include "stack/click_records.h"
-#include "stack/engine_lists.h"
-#include "stack/stack.h"
-#include "stack/templates.h"
 
 namespace
 {
@@ -31,29 +23,12 @@ class FieldStandIn final : public RyControl
     RyControl *Clone(bool, uint32_t, bool) override { return nullptr; }
 };
 
-class ClickFunctionsTest : public CommandRunTest
+class ClickFunctionsTest : public HomeStackTest
 {
   protected:
     void SetUp() override
     {
-        CommandRunTest::SetUp();
-        ASSERT_TRUE(RyDeletionPoolsInitialize());
-        ASSERT_TRUE(RyPredefinedNamesInitialize());
-        RyDispatcher = new RyDispatch;
-        ASSERT_TRUE(RyEngineListsCreate());
-        RyTemplatesCreate();
-        m_home = new RyStack;
-        m_home->SetName(RyOwned<RyName>(RyNAME("Home")));
-        m_home->SetId(1001);
-        m_home->SetOwner(RyDispatcher);
-        RyDispatcher->AppendStack(m_home);
-        m_card = new RyCard;
-        m_card->SetId(m_home->NextObjectId());
-        m_home->AddCard(m_card);
-        m_button = new TestButton;
-        m_button->SetId(m_home->NextObjectId());
-        ASSERT_NE(m_card->AddControlOnTop(m_button), nullptr);
-        m_home->AppendControl(m_button);
+        HomeStackTest::SetUp();
         for (FieldStandIn *&field : m_fields)
         {
             field = new FieldStandIn;
@@ -61,22 +36,12 @@ class ClickFunctionsTest : public CommandRunTest
             ASSERT_NE(m_card->AddControlOnTop(field), nullptr);
             m_home->AppendControl(field);
         }
-        RyObjectHandle::AssignFromObject(RyDefaultStack, m_home);
     }
     void TearDown() override
     {
         RyClickRecordsReset();
         RyObjectHandle::AssignFromObject(RyInputState.click_stack, nullptr);
-        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
-        RyTemplatesFree();
-        RyEngineListsFree();
-        RyDeletionPoolDrainCurrent();
-        delete RyDispatcher;
-        RyDispatcher = nullptr;
-        RyDeletionPoolDrainCurrent();
-        RyDeletionPoolsFinalize();
-        RyPredefinedNamesFinalize();
-        CommandRunTest::TearDown();
+        HomeStackTest::TearDown();
     }
     std::string Run(const std::string &body)
     {
@@ -84,9 +49,6 @@ class ClickFunctionsTest : public CommandRunTest
         return Global("gOut");
     }
 
-    RyStack *m_home = nullptr;
-    RyCard *m_card = nullptr;
-    TestButton *m_button = nullptr;
     FieldStandIn *m_fields[2] = {};
 };
 

@@ -6,77 +6,33 @@
 
 #include <string>
 
-#include "exec/tests/object_test_support.h"
-#include "objects/deletion_pool.h"
-#include "objects/dispatch.h"
+#include "exec/tests/home_stack_test_support.h"
 #include "objects/event_queue.h"
-#include "objects/predefined_names.h"
-#include "script/tests/command_run_support.h"
-#include "stack/card.h"
 #include "stack/control_kinds.h"
-#include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 #include "stack/group.h"
-#include "stack/stack.h"
-#include "stack/templates.h"
 
 namespace
 {
 
-class DefaultMenubarTest : public CommandRunTest
+class DefaultMenubarTest : public HomeStackTest
 {
   protected:
     void SetUp() override
     {
-        CommandRunTest::SetUp();
-        ASSERT_TRUE(RyDeletionPoolsInitialize());
-        ASSERT_TRUE(RyPredefinedNamesInitialize());
-        RyDispatcher = new RyDispatch;
-        ASSERT_TRUE(RyEngineListsCreate());
-        RyTemplatesCreate();
-        m_home = new RyStack;
-        m_home->SetName(RyOwned<RyName>(RyNAME("Home")));
-        m_home->SetId(1001);
-        m_home->SetOwner(RyDispatcher);
-        RyDispatcher->AppendStack(m_home);
-        auto *card = new RyCard;
-        card->SetId(m_home->NextObjectId());
-        m_home->AddCard(card);
-        m_button = new TestButton;
-        m_button->SetId(m_home->NextObjectId());
-        m_button->SetName(RyOwned<RyName>(RyNAME("Go")));
-        ASSERT_NE(card->AddControlOnTop(m_button), nullptr);
-        m_home->AppendControl(m_button);
+        HomeStackTest::SetUp();
         m_bar = new RyGroup;
         m_bar->SetId(m_home->NextObjectId());
         m_bar->SetName(RyOwned<RyName>(RyNAME("Bar")));
-        ASSERT_NE(card->AddControlOnTop(m_bar), nullptr);
+        ASSERT_NE(m_card->AddControlOnTop(m_bar), nullptr);
         m_home->AppendControl(m_bar);
-        RyObjectHandle::AssignFromObject(RyDefaultStack, m_home);
     }
     void TearDown() override
     {
         RyObjectHandle::AssignFromObject(RyDefaultMenubar, nullptr);
-        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
-        RyTemplatesFree();
-        RyEngineListsFree();
-        RyDeletionPoolDrainCurrent();
-        delete RyDispatcher;
-        RyDispatcher = nullptr;
-        RyDeletionPoolDrainCurrent();
-        RyDeletionPoolsFinalize();
-        RyPredefinedNamesFinalize();
-        CommandRunTest::TearDown();
+        HomeStackTest::TearDown();
     }
 
-    std::string RunInButton(const std::string &body)
-    {
-        m_status = RunTestHandlerIn(m_button, body);
-        return Global("gOut");
-    }
-
-    RyStack *m_home = nullptr;
-    TestButton *m_button = nullptr;
     RyGroup *m_bar = nullptr;
 };
 
