@@ -21,6 +21,7 @@
 #include <new>
 
 #include "platform/host/host_sync.h"
+#include "platform/host/host_time.h"
 
 namespace
 {
@@ -94,6 +95,13 @@ std::atomic<uint32_t> s_signalling{0};
 // again with nothing to run, and the next run resets it once more. Without this every wait
 // would return at once until the next post.
 bool s_stale = false;
+// Main thread only: a blocking post was answered since the last AwaitPost, and the process may
+// run on more than one processor (decided at start-up).
+bool s_answered = false;
+bool s_may_spin = false;
+// Long enough for the answered thread to be woken and post again, short enough that a worker
+// that went quiet costs next to nothing.
+constexpr double kSpinSeconds = 30e-6;
 
 // Under the lock; the event the caller must signal with GiveSignal once unlocked, or null.
 HostEvent *NeedSignal()
@@ -194,7 +202,10 @@ bool RunQueue(Queue &queue)
         HostSemaphore *waiter = record->waiter;
         Run(*record, false);
         if (waiter != nullptr)
+        {
             HostSemaphorePost(waiter);
+            s_answered = true;
+        }
         else
             delete record;
     }
@@ -253,6 +264,8 @@ bool RyNotificationQueueInitialize()
     s_signalled = false;
     s_sleeping.store(true, std::memory_order_seq_cst);
     s_main_thread = HostThreadGetCurrentId();
+    s_may_spin = HostThreadGetProcessorCount() > 1;
+    s_answered = false;
     s_running = true;
     HostMutexUnlock(s_lock);
     return true;
@@ -316,4 +329,23 @@ HostEvent *RyNotificationQueueGetWakeEvent()
     HostMutexUnlock(s_lock);
     GiveSignal(signal);
     return wake;
+}
+
+bool RyNotificationQueueAwaitPost()
+{
+    if (!s_answered) return false;
+    s_answered = false;
+    if (!s_may_spin) return false;
+    // The flag is still down from the dispatch, so a post made now gives no signal: seeing the
+    // count is the whole hand-over.
+    double until = HostTimeGetMonotonicSeconds() + kSpinSeconds;
+    for (;;)
+    {
+        for (int i = 0; i < 64; i++)
+        {
+            if (s_pending.load(std::memory_order_seq_cst) != 0) return true;
+            HostThreadSpinPause();
+        }
+        if (HostTimeGetMonotonicSeconds() >= until) return false;
+    }
 }

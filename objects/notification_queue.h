@@ -45,3 +45,9 @@ bool RyNotificationQueueHasPending();
 // A post signals it only between this call and the next dispatch, so a wait asks for it anew
 // before every sleep instead of keeping it across dispatches.
 HostEvent *RyNotificationQueueGetWakeEvent();
+// Asked just before a sleep. Right after the main thread answered a blocking post, the thread
+// that made it usually posts again within microseconds, and a sleep on the wake event would
+// then cost the signal, the poll and the reset. When the process may run on more than one
+// processor this watches the queue for a few microseconds instead and answers true when a post
+// came, so that the caller dispatches rather than sleeps. Otherwise it answers false at once.
+bool RyNotificationQueueAwaitPost();

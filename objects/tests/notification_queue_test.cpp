@@ -2,6 +2,8 @@
 // workers, and shut-down with a poster still asleep.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -85,6 +87,30 @@ TEST_F(NotificationQueueTest, BlockingPostFromAWorkerWaitsForTheCallback)
     EXPECT_EQ(log.text, "rrr");
 }
 
+TEST_F(NotificationQueueTest, AnAnsweredBlockingPostIsFollowedByOneWatchForTheNext)
+{
+    // The answered worker's next post is already there when the wait would sleep: the watch sees
+    // it with no signal given, and it watches once per answer, so an idle wait never spins.
+    EXPECT_FALSE(RyNotificationQueueAwaitPost());
+    pollfd wake = {HostEventGetDescriptor(RyNotificationQueueGetWakeEvent()), POLLIN, 0};
+    Log log;
+    auto answer = [](void *context)
+    { EXPECT_TRUE(RyNotificationQueue::Post(Append, context, false, true)); };
+    std::thread worker([&] { EXPECT_TRUE(RyNotificationQueue::Post(answer, &log, true, false)); });
+    while (!RyNotificationQueueHasPending())
+        std::this_thread::yield();
+    EXPECT_TRUE(RyNotificationQueueDispatch(false));
+    worker.join();
+    EXPECT_EQ(RyNotificationQueueAwaitPost(), HostThreadGetProcessorCount() > 1);
+    EXPECT_FALSE(RyNotificationQueueAwaitPost());
+    EXPECT_EQ(poll(&wake, 1, 0), 0);
+    // Asking for the event before a sleep signals what came meanwhile.
+    (void)RyNotificationQueueGetWakeEvent();
+    EXPECT_EQ(poll(&wake, 1, 0), 1);
+    EXPECT_TRUE(RyNotificationQueueDispatch(true));
+    EXPECT_EQ(log.text, "r");
+}
+
 TEST_F(NotificationQueueTest, WorkersPostingAtOnceNeverLoseAWake)
 {
     // Two workers hand over blocking and plain posts while this thread sleeps on the wake event
@@ -104,9 +130,10 @@ TEST_F(NotificationQueueTest, WorkersPostingAtOnceNeverLoseAWake)
     };
     std::thread first(work, false), second(work, true);
     int timeouts = 0;
-    // The wait asks for the event before each sleep, as the engine's waits do.
+    // The wait watches briefly and then asks for the event before each sleep, as the engine's
+    // waits do.
     while (finished.load() < 2 || RyNotificationQueueHasPending())
-        if (!RyNotificationQueueDispatch(false) &&
+        if (!RyNotificationQueueDispatch(false) && !RyNotificationQueueAwaitPost() &&
             HostEventWaitWithDescriptors(RyNotificationQueueGetWakeEvent(), 2000, nullptr, 0) ==
                 kHostEventTimedOut)
             timeouts++;

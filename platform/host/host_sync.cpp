@@ -192,3 +192,20 @@ void HostThreadYield(void)
 {
     (void)sched_yield();
 }
+
+uint32_t HostThreadGetProcessorCount(void)
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    int count = CPU_COUNT(&set);
+    return count > 1 ? uint32_t(count) : 1;
+}
+
+void HostThreadSpinPause(void)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    __asm__ __volatile__("yield");
+#endif
+}

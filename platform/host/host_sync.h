@@ -54,3 +54,8 @@ void HostSemaphoreWait(HostSemaphore *semaphore);
 uint64_t HostThreadGetCurrentId(void);
 // Lets another ready thread run before the calling one goes on.
 void HostThreadYield(void);
+// How many processors the calling thread may run on (at least 1), which is what decides whether
+// waiting by spinning can ever see another thread's work.
+uint32_t HostThreadGetProcessorCount(void);
+// Tells the processor the caller is spinning on a value another thread will change.
+void HostThreadSpinPause(void);

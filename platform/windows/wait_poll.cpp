@@ -32,6 +32,7 @@ bool RyWaitHasSockets()
 bool RyWaitPoll(double timeout, int extra_descriptor, bool &r_extra_ready)
 {
     r_extra_ready = false;
+    if (timeout > 0 && RyNotificationQueueAwaitPost()) return true;
     std::vector<HostPollEntry> entries;
     HostEvent *wake = RyNotificationQueueGetWakeEvent();
     int channels[kRyWaitLargestChannelCount];

@@ -73,7 +73,7 @@ bool RyPumpMessages(RyWindowsScreen &screen, double timeout, bool dispatch, bool
         bool sockets = RyWaitHasSockets();
         bool extra_ready = false;
         if (!have && sockets && RyWaitPoll(0, -1, extra_ready)) state.handled = 1;
-        if (!have && timeout > 0 && state.handled == 0)
+        if (!have && timeout > 0 && state.handled == 0 && !RyNotificationQueueAwaitPost())
         {
             double milliseconds =
                 std::floor(std::min(timeout, sockets ? kSocketStep : timeout) * 1000);

@@ -20,10 +20,11 @@
 namespace
 {
 
-// Sleeps until the wake event is signalled, as the waits do: asked for before the sleep, watched,
-// never consumed.
+// Sleeps until the wake event is signalled, as the waits do: a short watch for a post first, then
+// the event asked for before the sleep, watched, never consumed.
 void Sleep(int milliseconds)
 {
+    if (RyNotificationQueueAwaitPost()) return;
     pollfd entry = {HostEventGetDescriptor(RyNotificationQueueGetWakeEvent()), POLLIN, 0};
     (void)poll(&entry, 1, milliseconds);
 }
