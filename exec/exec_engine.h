@@ -45,6 +45,11 @@ struct RyExecEngine
     static void ExecPutIntoVariableChunk(RyExecContext &ctxt, RyValueRef value,
                                          uint32_t preposition, RyVariableRef *variable,
                                          RyChunkSpan *span);
+    // The span's value with the value put after, before or into its range: bytes when both
+    // are data, text otherwise; false when a conversion or memory fails.
+    [[nodiscard]] static bool PutIntoSpan(RyExecContext &ctxt, RyChunkSpan &x_span,
+                                          RyValueRef value, uint32_t preposition,
+                                          RyValueRef &r_whole);
     // The same with a typed value, which it takes over; without a span it is stored as it is.
     static void ExecPutExecValueIntoVariableChunk(RyExecContext &ctxt, RyExecValue &x_value,
                                                   uint32_t preposition, RyVariableRef *variable,

@@ -102,18 +102,24 @@ void RyExecEngine::ExecPutIntoVariableChunk(RyExecContext &ctxt, RyValueRef valu
         variable->Set(ctxt, value, ModeOf(preposition));
         return;
     }
-    if (preposition == kRyPutBefore)
-        span->end = span->start;
-    else if (preposition == kRyPutAfter)
-        span->start = span->end;
     RyValueRef whole;
-    if (!Replace(ctxt, *span, value, whole))
+    if (!PutIntoSpan(ctxt, *span, value, preposition, whole))
     {
         ctxt.SetStatus(kRyExecStatusError);
         return;
     }
     RyOwned<RyValue> owned(whole);
     variable->Set(ctxt, whole, kRyStoreReplace);
+}
+
+bool RyExecEngine::PutIntoSpan(RyExecContext &ctxt, RyChunkSpan &x_span, RyValueRef value,
+                               uint32_t preposition, RyValueRef &r_whole)
+{
+    if (preposition == kRyPutBefore)
+        x_span.end = x_span.start;
+    else if (preposition == kRyPutAfter)
+        x_span.start = x_span.end;
+    return Replace(ctxt, x_span, value, r_whole);
 }
 
 void RyExecEngine::ExecPutExecValueIntoVariableChunk(RyExecContext &ctxt, RyExecValue &x_value,

@@ -56,6 +56,18 @@ void RyNetworkExecPostToURL(RyExecContext &context, RyValueRef data, RyStringRef
 void RyNetworkEvalCachedURLs(RyExecContext &context, RyStringRef &r_value);
 void RyNetworkEvalURLStatus(RyExecContext &context, RyStringRef url, RyStringRef &r_value);
 
+// Chunks of a URL's contents. The contents as text in a span from 0 left open at the end, as
+// data when asked (a byte level); and a put after (1), before (4) or into (7) the span, or into
+// the whole contents when there is none, the changed contents then stored back through the URL.
+struct RyChunkSpan;
+struct RyExecNetwork
+{
+    static void EvalUrlIntoSpan(RyExecContext &context, RyStringRef url, bool as_data,
+                                RyChunkSpan &r_span);
+    static void ExecPutIntoUrlChunk(RyExecContext &context, RyValueRef value, uint32_t preposition,
+                                    RyStringRef url, RyChunkSpan *span);
+};
+
 // Proxy auto-configuration: which proxy the loaded proxy script names for the URL. A call
 // with a script replaces the loaded one; every failure answers empty.
 void RyNetworkEvalProxyForURL(RyExecContext &context, RyStringRef url, RyStringRef host,

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "exec/secure_mode.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
@@ -26,9 +27,11 @@ inline void RyFuzzStartScript()
 
 // The fuzzer's start-up before any input, as far as compiling and running script needs it;
 // answers what the fuzzer's initialize hook answers. Whoever replays inputs otherwise (the
-// corpus test) has started the same already.
+// corpus test) has started the same already. Every guarded category is forbidden: an input
+// that spells a url, a file or a shell command must not touch the machine that runs it.
 inline int RyFuzzInitializeScript()
 {
+    RySecureModeMask = kRySecureModeAll;
     if (!RyFoundationStartup()) return 1;
     RyParseErrors = new RyDiagnosticList;
     RyExecErrors = new RyDiagnosticList;

@@ -232,6 +232,9 @@ class RyChunk : public RyExpression
     // the slot is given up either way.
     static bool ConvertPutValue(RyExecContext &context, bool as_data, RyExecValue &x_value,
                                 RyOwned<RyString> &r_text);
+    // A put into the url itself or into text levels of its contents, stored back through the
+    // url; the slot is given up either way.
+    bool PutIntoUrl(RyExecContext &context, uint32_t preposition, RyExecValue &x_value);
     // The object levels applied from the start object down: stacks, card, groups, controls.
     bool WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object);
     // The text of a level by id or name (nothing for an ordinal); false with the code thrown.

@@ -8,6 +8,7 @@
 
 #include "exec/exec_engine.h"
 #include "exec/exec_interface.h"
+#include "exec/exec_network.h"
 #include "foundation/collections/array.h"
 #include "foundation/collections/data.h"
 #include "foundation/values/error.h"
@@ -474,9 +475,11 @@ bool RyChunk::EvalSourceValue(RyExecContext &context, RyValueRef &r_value)
             return context.EvalExprAsValue(m_variable, kExecErrorSourceValue, r_value);
         if (m_url != nullptr && HasNoObjectLevels())
         {
-            // Url contents come with the network routines.
-            context.Throw(kExecErrorSourceValue);
-            return false;
+            RyOwned<RyString> address;
+            if (!context.EvalExprAsString(m_url->start, kExecErrorSourceValue, address.out()))
+                return false;
+            RyGetUrlContents(context, address, r_value);
+            return !context.HasError();
         }
         RyObjectPart object;
         EvalObjectReference(context, object, true);
@@ -667,13 +670,7 @@ bool RyChunk::SetExecValue(RyExecContext &context, uint32_t preposition, RyExecV
                                                         &span);
         return Done(context);
     }
-    if (m_url != nullptr)
-    {
-        // Puts into urls come with the network routines.
-        RyExecValueRelease(x_value);
-        context.Throw(kExecErrorBadPut);
-        return false;
-    }
+    if (m_url != nullptr && HasNoObjectLevels()) return PutIntoUrl(context, preposition, x_value);
     RyObjectPart object;
     uint32_t chunk_type = 0;
     RyChunkSpan span;
@@ -709,6 +706,31 @@ bool RyChunk::SetExecValue(RyExecContext &context, uint32_t preposition, RyExecV
         RyExecInterface::PutIntoFieldText(context, text, preposition, chunk);
     else
         RyExecInterface::PutIntoObjectText(context, text, preposition, chunk);
+    return Done(context);
+}
+
+bool RyChunk::PutIntoUrl(RyExecContext &context, uint32_t preposition, RyExecValue &x_value)
+{
+    RyOwned<RyValue> value;
+    context.ConvertExecValueToValue(x_value.type, x_value, value.out());
+    if (context.HasError()) return false;
+    // As in a variable: bytes inside text levels cannot be written back into the whole text.
+    if (HasByteLevel() && HasTextLevels())
+    {
+        context.Throw(kExecErrorBadPut);
+        return false;
+    }
+    RyOwned<RyString> address;
+    if (!context.EvalExprAsString(m_url->start, kExecErrorSourceValue, address.out())) return false;
+    if (HasNoTextLevels())
+    {
+        RyExecNetwork::ExecPutIntoUrlChunk(context, value, preposition, address, nullptr);
+        return Done(context);
+    }
+    RyChunkSpan span;
+    RyExecNetwork::EvalUrlIntoSpan(context, address, HasByteLevel(), span);
+    if (context.HasError() || !NarrowText(context, true, false, span)) return false;
+    RyExecNetwork::ExecPutIntoUrlChunk(context, value, preposition, address, &span);
     return Done(context);
 }
 
