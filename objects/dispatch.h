@@ -79,8 +79,9 @@ class RyDispatch : public RyObject
     // the mouse stack, else to its card.
     static void MouseWheel(uint32_t key);
     // The pointer is over the window: its stack becomes the stack under the mouse and shows
-    // its cursor, the stack the mouse left hearing of it first.
-    void WindowSetCursor(const RyPlatformWindow &window);
+    // its cursor, the stack the mouse left hearing of it first. False when no stack owns the
+    // window.
+    bool WindowSetCursor(const RyPlatformWindow &window);
     // Whether the pointer is still over the mouse stack's window; when it left without a move
     // telling of it, the stack hears a mouse leave and is the mouse stack no more.
     static bool TrackMouse();

@@ -99,17 +99,18 @@ void RyDispatch::MouseWheel(uint32_t key)
     static_cast<RyStack *>(object)->WheelStep(key);
 }
 
-void RyDispatch::WindowSetCursor(const RyPlatformWindow &window)
+bool RyDispatch::WindowSetCursor(const RyPlatformWindow &window)
 {
     RyStack *stack = FindStackByWindowId(window);
-    if (stack == nullptr) return;
+    if (stack == nullptr) return false;
     RyObject *previous = RyObjectHandle::Get(RyInputState.mouse_stack);
     RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, stack);
     RyStackResetCursor(stack, false);
-    if (previous == stack) return;
+    if (previous == stack) return true;
     if (previous != nullptr && previous->GetType() == 41)
         static_cast<RyStack *>(previous)->MouseLeave();
     stack->EnterWindow();
+    return true;
 }
 
 bool RyDispatch::TrackMouse()

@@ -311,7 +311,8 @@ bool DispatchInput(RyWindowsScreen &screen, const HostMessage &input)
 }
 
 // The window's own changes, which the stack takes whether or not the pump dispatches.
-bool DispatchWindowChange(uint32_t message, void *handle, uint64_t wparam, int64_t lparam)
+bool DispatchWindowChange(RyWindowsScreen &screen, uint32_t message, void *handle, uint64_t wparam,
+                          int64_t lparam)
 {
     if (RyDispatcher == nullptr) return false;
     RyPlatformWindow window = {0, handle};
@@ -338,13 +339,14 @@ bool DispatchWindowChange(uint32_t message, void *handle, uint64_t wparam, int64
     case kHostMessageSetCursor:
         // Over the frame or the title the window system shows its own cursor.
         if (RyCurrentPumpState->fresh != 0 && (lparam & 0xFFFF) != kHostHitClient) return false;
-        RyDispatcher->WindowSetCursor(window);
+        if (RyDispatcher->WindowSetCursor(window)) screen.StartMouseTracking();
         return true;
     case kHostMessageTimer:
     case kHostMessageApp:
         // The pointer may have left the window without a move telling of it; a held press
-        // keeps the window its own.
-        if (s_tracking.capture_window == nullptr) (void)RyDispatch::TrackMouse();
+        // keeps the window its own. While it is still over the window, it is asked again.
+        if (s_tracking.capture_window == nullptr && RyDispatch::TrackMouse())
+            screen.StartMouseTracking();
         return true;
     default:
         return false;
@@ -379,7 +381,7 @@ int64_t RyWindowProc(RyWindowsScreen &screen, void *window, uint32_t message, ui
         state.handled = 1;
         return 0;
     }
-    if (DispatchWindowChange(message, window, wparam, lparam))
+    if (DispatchWindowChange(screen, message, window, wparam, lparam))
     {
         state.handled = 1;
         return 0;

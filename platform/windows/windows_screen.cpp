@@ -13,6 +13,7 @@
 #include "foundation/values/value.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_sync.h"
+#include "platform/host/host_timers.h"
 #include "platform/windows/key_codes.h"
 #include "platform/windows/system_services_windows.h"
 #include "platform/windows/wait_state.h"
@@ -25,6 +26,8 @@ namespace
 constexpr double kButtonQueryInterval = 0.009;
 // Without the system services' timer, the abort key is looked for at most this often.
 constexpr double kAbortCheckInterval = 0.1;
+// How often the pointer's being over the mouse stack's window is checked.
+constexpr uint32_t kMouseTrackingMilliseconds = 500;
 
 double s_last_button_query = 0;
 
@@ -114,6 +117,7 @@ RyWindowsScreen::RyWindowsScreen() : m_main_thread(HostThreadGetCurrentId()) {}
 
 RyWindowsScreen::~RyWindowsScreen()
 {
+    StopMouseTracking();
     for (RyPendingMessage &entry : m_inbox)
         ReleaseEntry(entry);
     HostMutexDestroy(m_mutex);
@@ -130,8 +134,29 @@ bool RyWindowsScreen::Open()
 
 bool RyWindowsScreen::Close()
 {
+    StopMouseTracking();
     m_hidden_window = nullptr;
     return true;
+}
+
+void RyWindowsScreen::StartMouseTracking()
+{
+    if (m_hidden_window == nullptr || m_tracking_timer.load() != 0) return;
+    m_tracking_timer.store(
+        HostTimerStartOneShot(kMouseTrackingMilliseconds, MouseTrackingTick, this));
+}
+
+void RyWindowsScreen::MouseTrackingTick(uint32_t, void *context)
+{
+    auto *screen = static_cast<RyWindowsScreen *>(context);
+    screen->m_tracking_timer.store(0);
+    // The hidden window is the address of its own member, so the tick need not read it.
+    (void)HostMessagesPost(&screen->m_hidden_window, kHostMessageApp, 0, 0);
+}
+
+void RyWindowsScreen::StopMouseTracking()
+{
+    (void)HostTimerCancel(m_tracking_timer.exchange(0));
 }
 
 bool RyWindowsScreen::AddTimedMessage(RyObjectHandle *target, RyNameRef message, double fire_time,

@@ -4,6 +4,8 @@
 // that input, and takes timed messages posted from other threads.
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -73,6 +75,11 @@ class RyWindowsScreen : public RyScreenContext
 
     // The window the cross-thread posts wake the pump through.
     void *GetHiddenWindow() const { return m_hidden_window; }
+    // Leaving a window need not bring a move, so while the pointer is over a stack's window a
+    // one-shot timer sends the hidden window a tracking message every half second, each asking
+    // whether it is still there. Starts the timer unless one runs.
+    void StartMouseTracking();
+    bool IsTrackingMouse() const { return m_tracking_timer.load() != 0; }
     // Keeps a window message for replay by the next dispatching pump; dropped when memory runs
     // out.
     void QueueInput(const HostMessage &message);
@@ -85,11 +92,15 @@ class RyWindowsScreen : public RyScreenContext
   private:
     // Moves what other threads posted into the timed-message list.
     void DrainInbox();
+    // On the timer's thread: the timer has ended; the main thread hears of it by message.
+    static void MouseTrackingTick(uint32_t id, void *context);
+    void StopMouseTracking();
 
     std::list<RyQueuedInput> m_pending_input;
     std::vector<RyPendingMessage> m_inbox;
     HostMutex *m_mutex = nullptr;
     void *m_hidden_window = nullptr;
+    std::atomic<uint32_t> m_tracking_timer{0};
     uint64_t m_main_thread = 0;
     bool m_synthetic_input = false;
     double m_last_abort_check = 0;

@@ -278,6 +278,32 @@ TEST_F(WindowInput, TheTrackingTimerNoticesThePointerLeftTheWindow)
     EXPECT_EQ(Log(), (Lines{"root mouseLeave"}));
 }
 
+TEST_F(WindowInput, WhileThePointerIsOverTheWindowATimerKeepsAsking)
+{
+    RyScreenContext &context = RyScreenContextGet();
+    context.SetWindowGeometry(*stack->GetWindow(), {0, 0, 300, 200});
+    EXPECT_FALSE(screen.IsTrackingMouse());
+    ASSERT_TRUE(HostMessagesPost(window, kHostMessageSetCursor, 0, kHostHitClient));
+    Pump();
+    EXPECT_TRUE(screen.IsTrackingMouse());
+    // The tick asks through the hidden window; with the pointer still inside, the next timer
+    // starts.
+    HostMessage tick;
+    ASSERT_EQ(HostMessagesWait(2000, nullptr, nullptr, 0), kHostWaitMessage);
+    ASSERT_TRUE(HostMessagesPeek(tick, kHostMessageApp, kHostMessageApp, false));
+    EXPECT_EQ(tick.window, screen.GetHiddenWindow());
+    Pump();
+    EXPECT_TRUE(screen.IsTrackingMouse());
+    EXPECT_EQ(RyObjectHandle::Get(RyInputState.mouse_stack), stack);
+    // Once the pointer is outside, the next tick ends the tracking with a mouse leave.
+    context.SetWindowGeometry(*stack->GetWindow(), {200, 200, 300, 200});
+    MessageLog().clear();
+    ASSERT_EQ(HostMessagesWait(2000, nullptr, nullptr, 0), kHostWaitMessage);
+    Pump();
+    EXPECT_FALSE(screen.IsTrackingMouse());
+    EXPECT_EQ(Log(), (Lines{"root mouseLeave"}));
+}
+
 TEST_F(WindowInput, ARightDoubleClickIsButtonThree)
 {
     Post(kHostMessageMouseMove, 0, 200, 150);
