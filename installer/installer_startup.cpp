@@ -15,6 +15,7 @@
 #include "installer/capsule_reader.h"
 #include "installer/mode_hooks.h"
 #include "objects/dispatch.h"
+#include "objects/engine_startup.h"
 #include "objects/io_handle.h"
 #include "objects/system_facade.h"
 #include "platform/host/host_mapping.h"
@@ -29,6 +30,9 @@ namespace
 {
 
 constexpr uint64_t kDecodedImageCacheLimit = 268435456;
+// The exit code of an installer one of whose scripts does not compile: a failure, apart from
+// the -1 of a start-up that could not even load the capsule.
+constexpr int32_t kScriptDoesNotParseExitCode = 1;
 enum : uint32_t
 {
     kMainStack = 3,
@@ -111,7 +115,8 @@ bool BecomeMainStack(RyInstallerSectionContext &x_context, RyStack *stack)
 
 // A capsule stack whose script does not compile answers no message, so that without a user
 // interface the installer would end having done nothing and said nothing: the first error's
-// position goes to standard error, as an execution error's does.
+// position goes to standard error, as an execution error's does, and the process ends with a
+// code that says it failed, unless a script that does run quits with a code of its own.
 void ReportScriptThatDoesNotParse(RyObject *stack)
 {
     if (!RyNoUI || RyParseErrors == nullptr) return;
@@ -137,6 +142,7 @@ void ReportScriptThatDoesNotParse(RyObject *stack)
     const char *chars = RyStringGetCString(name);
     std::fprintf(stderr, "%s: Script parse error at line %d, column %d in %s\n", program, int(line),
                  int(column), chars != nullptr ? chars : "");
+    RyExitCode = kScriptDoesNotParseExitCode;
 }
 
 bool ReadMainStack(RyInstallerSectionContext &x_context, uint32_t type, uint32_t length,

@@ -77,6 +77,7 @@ const RyInternalVerb RyInstallerInternalVerbs[kRyInstallerInternalVerbCount] = {
     {"listTasksWithModule", nullptr, Make<RyInternalListTasksWithModule>},
     {"canDeleteKey", nullptr, Make<RyInternalCanDeleteKey>},
     {"canDeleteFile", nullptr, Make<RyInternalCanDeleteFile>},
+    {"syncFile", nullptr, Make<RyInternalSyncFile>},
     {"bounce", nullptr, Make<RyInternalBounce>},
     {"bounceCancel", nullptr, Make<RyInternalBounceCancel>},
     {"showBalloon", nullptr, Make<RyInternalShowBalloon>},
@@ -233,6 +234,22 @@ void RyInternalCanDeleteFile::Exec(RyExecContext &context)
 {
     RyOwned<RyString> path(TextOf(context, m_path.get(), kRyExecErrorDeleteFile));
     if (path != nullptr) SetResultToFlag(context, RyCanDeleteFile(path));
+}
+
+RyParseStatus RyInternalSyncFile::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    return ParseInto(scanner, m_path) ? kRyParseStatusNormal : kRyParseStatusError;
+}
+
+void RyInternalSyncFile::Exec(RyExecContext &context)
+{
+    RyOwned<RyString> path(TextOf(context, m_path.get(), 0));
+    if (path == nullptr) return;
+    if (RySyncFile(path))
+        context.SetTheResultToEmpty();
+    else
+        context.SetTheResultToStaticCString("could not sync file");
 }
 
 RyParseStatus RyInternalShowBalloon::Parse(RyTokenScanner &scanner)

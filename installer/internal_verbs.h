@@ -16,7 +16,7 @@ struct RyInternalVerb
     RyStatement *(*create)();
 };
 
-constexpr uint32_t kRyInstallerInternalVerbCount = 13;
+constexpr uint32_t kRyInstallerInternalVerbCount = 14;
 extern const RyInternalVerb RyInstallerInternalVerbs[kRyInstallerInternalVerbCount];
 // The verb of the first word and, when it is given and a verb of two words matches, the second
 // one; words match exactly, case included. Null when none matches.
@@ -118,6 +118,18 @@ class RyInternalCanDeleteKey : public RyStatement
 };
 
 class RyInternalCanDeleteFile : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_path;
+};
+
+// "_internal syncFile <path>": the result is empty once the file is on the disk, otherwise
+// "could not sync file".
+class RyInternalSyncFile : public RyStatement
 {
   public:
     RyParseStatus Parse(RyTokenScanner &scanner) override;

@@ -94,3 +94,9 @@ RyPayloadDecodeStatus RyPayloadDecodeItem(const RyPayloadItemData &item,
 // Delivers a located item's bytes, with the error of a failure pending.
 bool RyPayloadExtractItem(const RyPayloadItemData &item, RyPayloadExtractCallback callback,
                           void *context);
+
+// RyPayloadArchiveExtractToFiles with at most `most_threads` threads of its own at each step.
+// With none every step runs on the calling thread, as when the system refuses to start threads.
+bool RyPayloadArchiveExtractToFilesOnThreads(RyPayloadArchive *archive, RyPayloadFileItem *items,
+                                             uint32_t count, RyPayloadFileCallback finished,
+                                             void *context, uint32_t most_threads);

@@ -63,6 +63,8 @@ struct Batch
     // Item indices, largest compressed size first.
     std::vector<uint32_t> order;
     uint32_t mask;
+    // Threads each step may start.
+    uint32_t most_threads;
     std::atomic<uint32_t> next{0};
     std::mutex lock;
     std::condition_variable arrived;
@@ -297,7 +299,9 @@ void SyncFolders(Batch &batch, uint32_t count)
                     batch.items[index].outcome = kRyPayloadFileFailed;
     };
     std::vector<std::thread> threads;
-    if (pending.size() > 1) Start(threads, std::min(kMostSyncers, uint32_t(pending.size())), sync);
+    if (pending.size() > 1)
+        Start(threads, std::min({kMostSyncers, batch.most_threads, uint32_t(pending.size())}),
+              sync);
     sync();
     JoinAll(threads);
 }
@@ -307,9 +311,18 @@ void SyncFolders(Batch &batch, uint32_t count)
 bool RyPayloadArchiveExtractToFiles(RyPayloadArchive *archive, RyPayloadFileItem *items,
                                     uint32_t count, RyPayloadFileCallback finished, void *context)
 {
+    return RyPayloadArchiveExtractToFilesOnThreads(archive, items, count, finished, context,
+                                                   kMostSyncers);
+}
+
+bool RyPayloadArchiveExtractToFilesOnThreads(RyPayloadArchive *archive, RyPayloadFileItem *items,
+                                             uint32_t count, RyPayloadFileCallback finished,
+                                             void *context, uint32_t most_threads)
+{
     Batch batch;
     batch.items = items;
     batch.mask = HostGetUmask();
+    batch.most_threads = most_threads;
     std::vector<std::thread> syncers, decoders;
     try
     {
@@ -327,12 +340,12 @@ bool RyPayloadArchiveExtractToFiles(RyPayloadArchive *archive, RyPayloadFileItem
     Locate(archive, batch, count);
     auto found = uint32_t(batch.order.size());
     uint32_t decoders_wanted = std::min<uint32_t>(
-        {kMostDecoders, std::max(1u, std::thread::hardware_concurrency()), found});
+        {kMostDecoders, std::max(1u, std::thread::hardware_concurrency()), found, most_threads});
     // The decoders count as at work until they are started, so that no syncer stops early;
     // the ones that could not be started are then taken off, while the others may already
     // have finished.
     batch.decoding = decoders_wanted;
-    Start(syncers, std::min(kMostSyncers, found), [&] { Syncer(batch); });
+    Start(syncers, std::min({kMostSyncers, most_threads, found}), [&] { Syncer(batch); });
     if (!syncers.empty()) Start(decoders, decoders_wanted, [&] { Decoder(batch); });
     bool decode_here = !syncers.empty() && decoders.empty();
     {

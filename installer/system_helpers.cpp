@@ -9,6 +9,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
+#include "platform/host/host_files.h"
 #include "platform/host/host_tasks.h"
 
 namespace
@@ -159,6 +160,19 @@ bool RyCanDeleteFile(RyStringRef path)
     bool deletable = HostFileMayBeRemoved(native) && HostFileFindOpeningTask(native, open) && !open;
     RyMemoryDeallocate(native);
     return deletable;
+}
+
+bool RySyncFile(RyStringRef path)
+{
+    char *native = nullptr;
+    if (!RyStringConvertToUTF8String(path, native))
+    {
+        RyErrorReset();
+        return false;
+    }
+    bool synced = HostFileSyncPath(native);
+    RyMemoryDeallocate(native);
+    return synced;
 }
 
 bool RyBalloonMakeTexts(RyStringRef title, RyStringRef message, RyStringRef &r_title,

@@ -1,7 +1,7 @@
 // What the installer asks of the system before an uninstall removes files: which running
 // programs use a module, whether a registry key or a file can be removed, and a balloon on the
-// notification icon. None of them reports an error text: they answer false, skip what they
-// cannot read, or do nothing.
+// notification icon; and the sync a script asks for before it replaces a file. None of them
+// reports an error text: they answer false, skip what they cannot read, or do nothing.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,9 @@ bool RyCanDeleteRegistryKey(RyStringRef key);
 // Whether the file exists, its folder lets us remove it, and no process, this one included,
 // holds it open.
 bool RyCanDeleteFile(RyStringRef path);
+// Waits until the file (or the folder's entries) at the path is on the disk, so that a script
+// can make a file it wrote durable before a rename puts it in another's place.
+bool RySyncFile(RyStringRef path);
 
 // The texts a balloon shows: the title cut to 63 UTF-16 units, the message to 255; a missing
 // one is empty.

@@ -91,17 +91,19 @@ TEST_F(InstallerCommandLine, TheScriptsSeeTheArgumentsAfterTheEngineSwitches)
 }
 
 // A stack that does not compile answers nothing; without a user interface that is said on
-// standard error, and the other stacks still run.
+// standard error, the other stacks still run, and an installer whose main stack did not compile
+// ends with a code that says it failed. A script that ran and quit has the last word.
 TEST_F(InstallerCommandLine, AStackThatDoesNotCompileIsNamedOnStandardError)
 {
     RyShellOutcome aux = RunShell(Quoted(PathOf("broken")) + " -ui x 2>&1 >/dev/null");
-    EXPECT_EQ(aux.exit_code, 0);
+    EXPECT_EQ(aux.exit_code, 0) << "the main stack's own quit 0";
     EXPECT_EQ(aux.output,
               PathOf("broken") + ": Script parse error at line 5, column 8 in stack \"Broken\"\n");
     RyShellOutcome main = RunShell(Quoted(PathOf("broken-main")) + " -ui 2>&1");
     EXPECT_NE(main.output.find(": Script parse error at line 5, column"), std::string::npos)
         << main.output;
-    EXPECT_EQ(main.exit_code, 0) << "startUp ran although its script does not compile";
+    EXPECT_EQ(main.exit_code, 1) << "3: startUp ran although its script does not compile; 0: "
+                                    "the failure was reported as success";
     RyShellOutcome quiet = RunShell(Quoted(PathOf("echo")) + " -ui 2>&1 >/dev/null");
     EXPECT_EQ(quiet.output, "");
 }

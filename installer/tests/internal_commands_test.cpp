@@ -14,6 +14,7 @@
 #include "installer/internal_verbs.h"
 #include "installer/payload_commands.h"
 #include "objects/engine_globals.h"
+#include "platform/host/host_faults.h"
 #include "platform/host/host_mapping.h"
 #include "script/tests/exec_script_support.h"
 #include "script/variable.h"
@@ -294,6 +295,35 @@ TEST_F(InternalCommandsTest, SystemQuestions)
     Run("put \"kept\" into gLog\n_internal showBalloon \"title\", \"message\"\n_internal bounce\n"
         "_internal bounceCancel");
     EXPECT_EQ(Global("gLog"), "kept");
+}
+
+// A script makes a file it wrote durable before it renames it over another; a failing sync is
+// told, never taken for a durable file.
+TEST_F(InternalCommandsTest, SyncFileTellsWhetherTheFileReachedTheDisk)
+{
+    WriteFileBytes(folder.PathOf("written"), "bytes");
+    RunCommand("ln -sf written " + folder.PathOf("link"));
+    const struct
+    {
+        const char *name;
+        std::string path;
+        bool fail_sync;
+        const char *result;
+    } rows[] = {
+        {"a written file", folder.PathOf("written"), false, ""},
+        {"its folder", folder.Path().string(), false, ""},
+        {"a missing file", folder.PathOf("missing"), false, "could not sync file"},
+        {"a link, not followed", folder.PathOf("link"), false, "could not sync file"},
+        {"a sync that fails", folder.PathOf("written"), true, "could not sync file"},
+    };
+    for (const auto &row : rows)
+    {
+        if (row.fail_sync) HostFaultArm(kHostFaultSync, 1, kHostErrorInputOutput);
+        Run("_internal syncFile \"" + row.path + "\"");
+        HostFaultReset();
+        EXPECT_EQ(Result(), row.result) << row.name;
+    }
+    EXPECT_EQ(ReadFileBytes(folder.PathOf("written")), "bytes");
 }
 
 TEST_F(InternalCommandsTest, ParseErrors)

@@ -2,15 +2,22 @@
 // the MD5 that md5sum gives it, each item reported once on the calling thread; an item that
 // fails leaves its previous file whole and nothing beside it, and the others still arrive. A
 // batch of more items than may wait for their syncs at once, over several folders, with a large
-// streamed item among them, arrives whole too.
+// streamed item among them, arrives whole too. Without threads of its own the extraction does
+// every step on the calling thread and survives every host failure the same way; a folder that
+// cannot be synced fails exactly the items it received.
 #include "installer/tests/payload_fixtures.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
+
+#include "installer/payload_archive_internal.h"
+#include "platform/host/tests/fault_sweep.h"
 
 namespace
 {
@@ -185,6 +192,128 @@ TEST_F(PayloadManyFiles, FailedItemsKeepTheirOldFilesAndTheOthersStillArrive)
         if (entry.is_regular_file()) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"big.bin", "huge.bin", "tool"}));
+}
+
+// The items of the sources, each with a previous file at its path, extracted on at most
+// `threads` threads of the extraction's own.
+class PayloadManyFilesOverPrevious : public PayloadManyFiles
+{
+  protected:
+    void SetUp() override
+    {
+        PayloadManyFiles::SetUp();
+        fs::create_directories(m_target.PathOf("sub"));
+        for (const Source &source : m_sources)
+        {
+            m_names.push_back(Name(source.name));
+            m_paths.push_back(m_target.PathOf(source.name));
+        }
+    }
+    void WritePrevious()
+    {
+        for (const std::string &path : m_paths)
+            WriteFileBytes(path, "previous");
+    }
+    // Whether every item was written.
+    bool Extract(RyPayloadArchive *archive, uint32_t threads)
+    {
+        m_items.clear();
+        for (size_t k = 0; k < m_sources.size(); k++)
+            m_items.push_back({m_names[k], m_paths[k].c_str(), 0, kRyPayloadFileFailed, {}});
+        m_reports = Reports{};
+        bool ran = RyPayloadArchiveExtractToFilesOnThreads(
+            archive, m_items.data(), uint32_t(m_items.size()), Count, &m_reports, threads);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(RyErrorIsPending());
+        return ran && std::all_of(m_items.begin(), m_items.end(),
+                                  [](const RyPayloadFileItem &item)
+                                  { return item.outcome == kRyPayloadFileWritten; });
+    }
+    size_t FilesInTarget()
+    {
+        size_t files = 0;
+        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(m_target.Path()))
+            files += entry.is_regular_file() ? 1 : 0;
+        return files;
+    }
+
+    std::vector<RyOwned<RyString>> m_names;
+    std::vector<std::string> m_paths;
+    std::vector<RyPayloadFileItem> m_items;
+    Reports m_reports;
+};
+
+TEST_F(PayloadManyFilesOverPrevious, WithoutThreadsEveryHostFailureLeavesOldFilesOrWholeNewOnes)
+{
+    OpenedArchive archive(ReadFileBytes(m_folder.PathOf("p.zip")));
+    ASSERT_TRUE(archive.IsOpen());
+    std::vector<std::string> md5sums;
+    for (const Source &source : m_sources)
+        md5sums.push_back(Md5sum(m_folder.PathOf("files/") + source.name));
+    SweepHostFaults(
+        kHostErrorInputOutput, [&] { WritePrevious(); }, [&] { return Extract(archive.get(), 0); },
+        [&](const HostFaultCase &fault, bool completed)
+        {
+            EXPECT_FALSE(m_reports.elsewhere);
+            size_t failed = 0;
+            for (size_t k = 0; k < m_sources.size(); k++)
+            {
+                SCOPED_TRACE(m_sources[k].name);
+                EXPECT_EQ(m_reports.times[uint32_t(k)], 1);
+                std::string bytes = ReadFileBytes(m_paths[k]);
+                if (m_items[k].outcome == kRyPayloadFileWritten)
+                {
+                    EXPECT_EQ(bytes, m_sources[k].bytes);
+                    EXPECT_EQ(Hex(m_items[k].md5), md5sums[k]);
+                    continue;
+                }
+                failed++;
+                // Only a folder's sync fails after the rename, leaving the whole new file
+                // in place; any other failure leaves the previous one.
+                if (fault.family == kHostFaultSync && bytes == m_sources[k].bytes) continue;
+                EXPECT_EQ(bytes, "previous");
+            }
+            EXPECT_EQ(completed, failed == 0);
+            EXPECT_EQ(FilesInTarget(), m_sources.size()) << "a new file was left behind";
+        });
+}
+
+TEST_F(PayloadManyFilesOverPrevious, AFolderThatCannotBeSyncedFailsExactlyItsItems)
+{
+    OpenedArchive archive(ReadFileBytes(m_folder.PathOf("p.zip")));
+    ASSERT_TRUE(archive.IsOpen());
+    WritePrevious();
+    HostFaultStartCounting();
+    ASSERT_TRUE(Extract(archive.get(), 32));
+    uint32_t syncs = HostFaultGetCallCount(kHostFaultSync);
+    HostFaultReset();
+    // One sync per file, on worker threads, then one per folder once all files are in place:
+    // the last two calls are the folders' syncs, in either order.
+    ASSERT_EQ(syncs, m_sources.size() + 2);
+    const std::vector<uint32_t> in_root = {0, 1, 2}, in_sub = {3, 4};
+    std::set<std::vector<uint32_t>> failed_sets;
+    for (uint32_t nth : {syncs - 1, syncs})
+    {
+        SCOPED_TRACE(nth);
+        WritePrevious();
+        HostFaultArm(kHostFaultSync, nth, kHostErrorInputOutput);
+        EXPECT_FALSE(Extract(archive.get(), 32));
+        EXPECT_TRUE(HostFaultHasFired());
+        HostFaultReset();
+        std::vector<uint32_t> failed;
+        for (uint32_t k = 0; k < m_sources.size(); k++)
+        {
+            EXPECT_EQ(m_reports.times[k], 1);
+            // Every file is the whole new one: the failing folder's names may not outlive a
+            // crash, which is why their items fail.
+            EXPECT_EQ(ReadFileBytes(m_paths[k]), m_sources[k].bytes) << m_sources[k].name;
+            if (m_items[k].outcome != kRyPayloadFileWritten) failed.push_back(k);
+        }
+        EXPECT_TRUE(failed == in_root || failed == in_sub) << failed.size();
+        failed_sets.insert(failed);
+        EXPECT_EQ(FilesInTarget(), m_sources.size());
+    }
+    EXPECT_EQ(failed_sets.size(), 2u) << "each folder's sync fails once";
 }
 
 TEST(PayloadManyFolders, MoreItemsThanMayWaitAtOnceAllArriveWhole)

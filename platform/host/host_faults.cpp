@@ -1,5 +1,7 @@
 // The counters behind the fault switch. The active flag is the only state a host call reads when
-// no test uses the switch.
+// no test uses the switch. Host calls may come from several threads at once (an extraction's
+// workers), so every piece of state is atomic: each call gets its own number, and exactly one
+// call is the nth.
 #include "platform/host/host_faults.h"
 
 #include <atomic>
@@ -8,22 +10,22 @@ namespace
 {
 
 std::atomic<bool> s_active{false};
-uint32_t s_calls[kHostFaultFamilyCount] = {};
-HostFaultFamily s_family = kHostFaultOpen;
+std::atomic<uint32_t> s_calls[kHostFaultFamilyCount] = {};
+std::atomic<HostFaultFamily> s_family{kHostFaultOpen};
 // 0 while only counting.
-uint32_t s_nth = 0;
-HostErrorKind s_kind = kHostErrorNone;
-bool s_fired = false;
+std::atomic<uint32_t> s_nth{0};
+std::atomic<HostErrorKind> s_kind{kHostErrorNone};
+std::atomic<bool> s_fired{false};
 
 void Start(bool active, HostFaultFamily family, uint32_t nth, HostErrorKind kind)
 {
-    for (uint32_t &calls : s_calls)
-        calls = 0;
-    s_family = family;
-    s_nth = nth;
-    s_kind = kind;
-    s_fired = false;
-    s_active.store(active, std::memory_order_relaxed);
+    for (std::atomic<uint32_t> &calls : s_calls)
+        calls.store(0, std::memory_order_relaxed);
+    s_family.store(family, std::memory_order_relaxed);
+    s_nth.store(nth, std::memory_order_relaxed);
+    s_kind.store(kind, std::memory_order_relaxed);
+    s_fired.store(false, std::memory_order_relaxed);
+    s_active.store(active, std::memory_order_release);
 }
 
 } // namespace
@@ -45,12 +47,12 @@ void HostFaultReset(void)
 
 uint32_t HostFaultGetCallCount(HostFaultFamily family)
 {
-    return family < kHostFaultFamilyCount ? s_calls[family] : 0;
+    return family < kHostFaultFamilyCount ? s_calls[family].load(std::memory_order_relaxed) : 0;
 }
 
 bool HostFaultHasFired(void)
 {
-    return s_fired;
+    return s_fired.load(std::memory_order_relaxed);
 }
 
 const char *HostFaultFamilyName(HostFaultFamily family)
@@ -62,10 +64,11 @@ const char *HostFaultFamilyName(HostFaultFamily family)
 
 bool HostFaultHit(HostFaultFamily family)
 {
-    if (!s_active.load(std::memory_order_relaxed)) return false;
-    uint32_t call = ++s_calls[family];
-    if (s_nth == 0 || family != s_family || call != s_nth) return false;
-    s_fired = true;
-    HostErrorSetLast(HostErrorCodeOfKind(s_kind));
+    if (!s_active.load(std::memory_order_acquire)) return false;
+    uint32_t call = s_calls[family].fetch_add(1, std::memory_order_relaxed) + 1;
+    uint32_t nth = s_nth.load(std::memory_order_relaxed);
+    if (nth == 0 || family != s_family.load(std::memory_order_relaxed) || call != nth) return false;
+    s_fired.store(true, std::memory_order_relaxed);
+    HostErrorSetLast(HostErrorCodeOfKind(s_kind.load(std::memory_order_relaxed)));
     return true;
 }

@@ -3,7 +3,8 @@
 // the last error), so that the code above cannot tell the two apart. A test counts the calls an
 // operation makes, then fails each of them in turn and checks what the operation leaves behind.
 // It is compiled in always: while nothing is armed or counted, a host call pays one flag load.
-// One thread at a time arms and counts.
+// One thread at a time arms, resets and reads the counts; the calls counted may come from any
+// number of threads at once.
 #pragma once
 
 #include <cstdint>

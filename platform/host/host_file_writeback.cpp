@@ -1,6 +1,6 @@
 // Putting many written files on the disk in steps: writeback started while the bytes are still
-// being written, so that the final sync has little left to wait for, and the folder's own sync
-// that makes the names a rename gave durable.
+// being written, so that the final sync has little left to wait for, the folder's own sync
+// that makes the names a rename gave durable, and the sync of a file already closed.
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,6 +26,24 @@ bool HostDirectorySync(const char *path)
     int descriptor;
     do
         descriptor = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) return false;
+    int result;
+    do
+        result = fsync(descriptor);
+    while (result != 0 && errno == EINTR);
+    int code = errno;
+    close(descriptor);
+    errno = code;
+    return result == 0;
+}
+
+bool HostFileSyncPath(const char *path)
+{
+    if (HostFaultHit(kHostFaultSync)) return false;
+    int descriptor;
+    do
+        descriptor = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) return false;
     int result;

@@ -69,6 +69,9 @@ HostFile *HostDeviceOpen(const char *path, HostFileAccess access);
 [[nodiscard]] bool HostFileStartWriteback(HostFile *file);
 // Waits until the folder's entries, such as a name a rename gave, are on the disk.
 [[nodiscard]] bool HostDirectorySync(const char *path);
+// Waits until the bytes of the file at the path, one written and closed earlier, are on the
+// disk; a folder's entries when the path names a folder. A link is refused, not followed.
+[[nodiscard]] bool HostFileSyncPath(const char *path);
 [[nodiscard]] bool HostFileTell(HostFile *file, uint64_t &r_position);
 [[nodiscard]] bool HostFileSeek(HostFile *file, uint64_t position);
 // The process's standard stream, unbuffered. The same handle serves every call.
