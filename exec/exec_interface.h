@@ -239,6 +239,12 @@ struct RyExecInterface
     // "doubleclickinterval" (milliseconds) and "doubleclickdelta" (pixels).
     static void GetNavigationArrows(RyExecContext &context, bool &r_value);
     static void SetNavigationArrows(RyExecContext &context, bool value);
+    // "selectionmode" ("surround" 0, "intersect" 1; any other number stores 1) and
+    // "selectgroupedcontrols", which the rubber band reads.
+    static void GetSelectionMode(RyExecContext &context, uint32_t &r_value);
+    static void SetSelectionMode(RyExecContext &context, uint32_t value);
+    static void GetSelectGroupedControls(RyExecContext &context, bool &r_value);
+    static void SetSelectGroupedControls(RyExecContext &context, bool value);
     static void GetDragDelta(RyExecContext &context, uint16_t &r_value);
     static void SetDragDelta(RyExecContext &context, uint16_t value);
     static void GetDoubleClickInterval(RyExecContext &context, uint16_t &r_value);

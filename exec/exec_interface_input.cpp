@@ -1,8 +1,9 @@
 // The settings window input reads: how far and how soon a second press still makes a double
-// click, how far a held press moves before it starts a drag, and whether the arrows a card
-// leaves move through the cards.
+// click, how far a held press moves before it starts a drag, whether the arrows a card leaves
+// move through the cards, and what a rubber band selects.
 #include "exec/exec_interface.h"
 #include "objects/event_queue.h"
+#include "stack/engine_view.h"
 #include "stack/stack.h"
 
 void RyExecInterface::GetNavigationArrows(RyExecContext &, bool &r_value)
@@ -43,4 +44,24 @@ void RyExecInterface::GetDoubleClickDelta(RyExecContext &, uint16_t &r_value)
 void RyExecInterface::SetDoubleClickDelta(RyExecContext &, uint16_t value)
 {
     RyInputState.double_click_delta = value;
+}
+
+void RyExecInterface::GetSelectionMode(RyExecContext &, uint32_t &r_value)
+{
+    r_value = RySelectionMode;
+}
+
+void RyExecInterface::SetSelectionMode(RyExecContext &, uint32_t value)
+{
+    RySelectionMode = value != kRySelectionSurround ? kRySelectionIntersect : kRySelectionSurround;
+}
+
+void RyExecInterface::GetSelectGroupedControls(RyExecContext &, bool &r_value)
+{
+    r_value = RySelectGroupedControls;
+}
+
+void RyExecInterface::SetSelectGroupedControls(RyExecContext &, bool value)
+{
+    RySelectGroupedControls = value;
 }

@@ -32,11 +32,13 @@ RyRectangle s_band_rect = {};
 int16_t s_last_x = 0;
 int16_t s_last_y = 0;
 
-// A control of no width or height counts as one pixel wide or high, so a line is caught too.
+// Under "surround" the band must enclose the control; under "intersect" touching it is enough,
+// and a control of no width or height counts as one pixel wide or high, so a line is caught too.
 bool InBand(RyControl &control, const RyRectangle &band)
 {
     if (band.width == 0 || band.height == 0) return false;
     const RyRectangle &rect = control.GetRect();
+    if (RySelectionMode == kRySelectionSurround) return RyRectangleContainsRect(rect, band);
     if (rect.width == 0 || rect.height == 0) return RyRectangleMeetsBox(band, rect);
     return control.Intersects(band);
 }
@@ -46,7 +48,30 @@ bool InBand(RyControl &control, const RyRectangle &band)
 void RyCard::SelectInRect(RyControl *control, const RyRectangle &old_rect,
                           const RyRectangle &new_rect)
 {
-    if (control == nullptr || RySelection == nullptr || !control->IsSelectable(false)) return;
+    if (control == nullptr || RySelection == nullptr) return;
+    bool grouped = RySelectGroupedControls && control->GetType() == kRyTypeGroup;
+    if (grouped)
+    {
+        // The band reaches into the group: its children are selected as far as the band covers
+        // them within the group, and the group itself never is.
+        auto &group = static_cast<RyGroup &>(*control);
+        RyControl *first = group.GetControls();
+        if (first == nullptr || !group.IsVisible(false) ||
+            (group.GetFlags() & kRyGroupFlagNotSelectGrouped) != 0)
+            return;
+        const RyRectangle &bounds = group.GetRect();
+        RyRectangle old_inside = RyRectangleIntersect(old_rect, bounds);
+        RyRectangle new_inside = RyRectangleIntersect(new_rect, bounds);
+        RyControl *child = first;
+        do
+        {
+            if (RyRectangleMeetsBox(bounds, child->GetRect()))
+                SelectInRect(child, old_inside, new_inside);
+            child = static_cast<RyControl *>(child->Next());
+        } while (child != first);
+        return;
+    }
+    if (!control->IsSelectable(false)) return;
     bool was_in = InBand(*control, old_rect);
     bool is_in = InBand(*control, new_rect);
     if (was_in == is_in) return;

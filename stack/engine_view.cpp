@@ -8,6 +8,8 @@ uint32_t RyCurrentTool = kRyToolBrowse;
 // With no native theme on this platform the stand-in reports the look it would emulate.
 uint32_t RyLookAndFeel = kRyLookWindows95;
 uint32_t RyThemeEmulatedLook = 0;
+uint32_t RySelectionMode = kRySelectionIntersect;
+bool RySelectGroupedControls = false;
 uint16_t RyFocusBorderWidth = 2;
 uint16_t RySizeUnit = 8;
 uint16_t RyDefaultMargin = 4;

@@ -45,6 +45,15 @@ extern uint32_t RyCurrentTool;
 extern uint32_t RyLookAndFeel;
 // "navigationarrows": the arrow keys a card leaves move through the cards.
 extern bool RyNavigationArrows;
+// "selectionmode": what a rubber band selects, a control it encloses or one it touches.
+enum RySelectionModeValue : uint32_t
+{
+    kRySelectionSurround = 0,
+    kRySelectionIntersect = 1,
+};
+extern uint32_t RySelectionMode;
+// "selectgroupedcontrols": a rubber band selects the controls inside groups, never the groups.
+extern bool RySelectGroupedControls;
 // The look a native theme emulates; 0 while no theme is active.
 extern uint32_t RyThemeEmulatedLook;
 extern uint16_t RyFocusBorderWidth;

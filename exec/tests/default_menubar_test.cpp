@@ -98,6 +98,12 @@ TEST_F(DefaultMenubarTest, TheInputSettingsReadBackWhatWasSet)
          "put the navigationarrows & \",\" & the dragdelta & \",\" & "
          "the doubleclickinterval & \",\" & the doubleclickdelta into gOut",
          "false,9,400,2"},
+        {"what a rubber band selects, by default",
+         "put the selectionMode & \",\" & the selectGroupedControls into gOut", "intersect,false"},
+        {"what a rubber band selects, set",
+         "set the selectionMode to \"surround\"\nset the selectGroupedControls to true\n"
+         "put the selectionMode & \",\" & the selectGroupedControls into gOut",
+         "surround,true"},
     };
     for (const auto &row : rows)
     {
@@ -107,6 +113,10 @@ TEST_F(DefaultMenubarTest, TheInputSettingsReadBackWhatWasSet)
     }
     EXPECT_FALSE(RyNavigationArrows);
     EXPECT_EQ(RyInputState.drag_delta, 9);
+    EXPECT_EQ(RySelectionMode, kRySelectionSurround);
+    EXPECT_TRUE(RySelectGroupedControls);
+    RySelectionMode = kRySelectionIntersect;
+    RySelectGroupedControls = false;
     RyNavigationArrows = true;
     RyInputState.drag_delta = 4;
     RyInputState.double_click_interval = 250;

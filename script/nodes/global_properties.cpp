@@ -14,6 +14,7 @@
 #include "exec/exec_interface.h"
 #include "exec/exec_network.h"
 #include "exec/exec_pasteboard.h"
+#include "exec/interface_values.h"
 #include "modules/extension/extension_registry.h"
 #include "script/property_slots.h"
 
@@ -224,7 +225,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(134, kRyPropertyTypeBool), // multieffect
     Row(318, kRyPropertyTypeBool), // usermodify
     Row(177, kRyPropertyTypeBool), // showgroups
-    Row(170, kRyPropertyTypeBool), // selectgroupedcontrols
+    BoolRow<RyExecInterface::GetSelectGroupedControls, RyExecInterface::SetSelectGroupedControls>(
+        170),
     Row(159, kRyPropertyTypeBool), // showinvisibles
     BoolRow<RyExecEngine::GetSecureMode, RyExecEngine::SetSecureMode>(145),
     Row(155, kRyPropertyTypeBool), // hideconsolewindows
@@ -496,7 +498,9 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(196, kRyPropertyTypeEnum), // processtype
     Row(42, kRyPropertyTypeEnum),  // playdestination
     Row(166, kRyPropertyTypeEnum), // paintcompression
-    Row(172, kRyPropertyTypeEnum), // selectionmode
+    TypedRow(172, kRyPropertyTypeEnum, &kRyInterfaceSelectionModeEnum,
+             TypedGetter<uint32_t, RyExecInterface::GetSelectionMode>,
+             TypedSetter<uint32_t, RyExecInterface::SetSelectionMode>),
     Row(748, kRyPropertyTypeEnum), // systemappearance, read-only
     // 22 set of named flags
     Row(117, kRyPropertyTypeSet), // allowabledragactions

@@ -6,6 +6,8 @@
 
 #include "objects/geometry.h"
 #include "pointer_test_support.h"
+#include "stack/engine_view.h"
+#include "stack/group.h"
 #include "stack/templates.h"
 
 namespace
@@ -85,6 +87,89 @@ TEST_F(CardToolsTest, APressThatStartsABandOrNot)
         EXPECT_EQ(RySelection->Count(), row.selected_after);
         EXPECT_EQ(right->HasState(kRyControlStateSelected), row.band);
     }
+}
+
+TEST_F(CardToolsTest, TheSelectionModeAndGroupedControlsDecideWhatTheBandTakes)
+{
+    RyGroup *group = AddGroup();
+    group->SetRect({300, 100, 100, 50});
+    TestControl *inner = AddChild(group, {310, 110, 20, 20});
+    TestControl *outer = AddChild(group, {360, 110, 20, 20});
+    struct Row
+    {
+        const char *name;
+        uint32_t mode;
+        bool grouped;
+        bool group_selects_children;
+        RyRectangle band;
+        Lines selected;
+    };
+    const Row rows[] = {
+        {"intersect takes what the band touches",
+         kRySelectionIntersect,
+         false,
+         true,
+         {90, 90, 30, 25},
+         {"left"}},
+        {"surround leaves what the band only touches",
+         kRySelectionSurround,
+         false,
+         true,
+         {90, 90, 30, 25},
+         {}},
+        {"surround takes what the band encloses",
+         kRySelectionSurround,
+         false,
+         true,
+         {90, 90, 160, 40},
+         {"left", "right"}},
+        {"a group is one control",
+         kRySelectionIntersect,
+         false,
+         true,
+         {305, 105, 30, 30},
+         {"group"}},
+        {"grouped controls: the children the band reaches",
+         kRySelectionIntersect,
+         true,
+         true,
+         {305, 105, 30, 30},
+         {"inner"}},
+        {"grouped controls in surround mode",
+         kRySelectionSurround,
+         true,
+         true,
+         {290, 90, 200, 80},
+         {"inner", "outer"}},
+        {"a group that keeps its children to itself",
+         kRySelectionIntersect,
+         true,
+         false,
+         {305, 105, 30, 30},
+         {}},
+    };
+    auto names = [&]
+    {
+        Lines lines;
+        const std::pair<RyControl *, const char *> all[] = {
+            {left, "left"}, {right, "right"}, {group, "group"}, {inner, "inner"}, {outer, "outer"}};
+        for (const auto &[control, name] : all)
+            if (control->HasState(kRyControlStateSelected)) lines.push_back(name);
+        return lines;
+    };
+    for (const Row &row : rows)
+    {
+        RySelectionMode = row.mode;
+        RySelectGroupedControls = row.grouped;
+        group->SetFlag(!row.group_selects_children, kRyGroupFlagNotSelectGrouped);
+        Press(row.band.x, row.band.y);
+        (void)card->MouseMove(int16_t(row.band.x + row.band.width - 1),
+                              int16_t(row.band.y + row.band.height - 1));
+        (void)card->MouseUp(1, false);
+        EXPECT_EQ(names(), row.selected) << row.name;
+    }
+    RySelectionMode = kRySelectionIntersect;
+    RySelectGroupedControls = false;
 }
 
 TEST_F(CardToolsTest, ABandOverNothingSendsNoSelectionMessages)
