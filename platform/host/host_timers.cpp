@@ -85,9 +85,12 @@ class TimerThread
                 continue;
             }
             auto first = m_due.begin();
-            if (Clock::now() < first->first)
+            // A copy: the wait reads the time again after waking, when a cancel may have
+            // taken the timer out.
+            Clock::time_point due = first->first;
+            if (Clock::now() < due)
             {
-                m_changed.wait_until(hold, first->first);
+                m_changed.wait_until(hold, due);
                 continue;
             }
             Timer timer = first->second;

@@ -66,8 +66,10 @@ TEST(HostTimers, EachCallsBackOnceAfterItsTimeInTheOrderOfTheirTimes)
 TEST(HostTimers, ACancelledTimerNeverCallsBack)
 {
     Calls calls;
-    uint32_t id = HostTimerStartOneShot(30, Record, &calls);
+    uint32_t id = HostTimerStartOneShot(60, Record, &calls);
     ASSERT_NE(id, 0u);
+    // The thread is waiting for this very timer when it goes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(HostTimerCancel(id));
     EXPECT_FALSE(HostTimerCancel(id));
     EXPECT_FALSE(HostTimerCancel(0));
