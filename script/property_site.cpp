@@ -62,9 +62,13 @@ void RyPropertySite::FindRow(const RyPropertyTable *table)
                 : nullptr;
     m_fetch = nullptr;
     m_read = kReadNone;
+    m_plain_get = m_plain_set = {kRyPlainPropertyNone, false, 0};
     UpdateKept();
     FindOwnColor();
-    if (m_row == nullptr || m_row->getter == nullptr) return;
+    if (m_row == nullptr) return;
+    if (m_row->setter != nullptr && RyExecIsScalarProperty(m_row->value_type))
+        m_plain_set = RyObjectPlainSetterOf(m_row->setter);
+    if (m_row->getter == nullptr) return;
     switch (m_row->value_type)
     {
     case kRyPropertyTypeBool:
@@ -94,6 +98,22 @@ void RyPropertySite::FindRow(const RyPropertyTable *table)
         m_read = kReadFetch;
         m_fetch = FetchGeneral;
         break;
+    }
+    if (m_read != kReadFetch) m_plain_get = RyObjectPlainGetterOf(m_row->getter);
+}
+
+int32_t RyPropertySite::Widen(RyPropertyValueType type, const RyPropertyScalar &slot)
+{
+    switch (type)
+    {
+    case kRyPropertyTypeBool:
+        return slot.flag;
+    case kRyPropertyTypeInt16:
+        return slot.int16;
+    case kRyPropertyTypeUInt16:
+        return slot.uint16;
+    default:
+        return slot.int32;
     }
 }
 
@@ -227,6 +247,7 @@ bool RyPropertySite::SetOther(RyExecContext &context, RyObject &object, uint32_t
         {
             Forget(context);
             m_scalar = payload;
+            m_plain_value = Widen(row->value_type, payload);
             Remember(*row, value.type, source, octals);
         }
         row->setter(context, target, &payload);

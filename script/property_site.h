@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "objects/object.h"
+#include "objects/object_plain_properties.h"
 #include "objects/property_table.h"
 #include "script/exec_property_internal.h"
 
@@ -29,45 +30,47 @@ class RyPropertySite
 
     // As RyObject::GetProperty and SetProperty with no key. The usual case, an object of the
     // class met last and the constant stored last, is decided here in line; a flag or an
-    // integer is read here too.
+    // integer is read here too, and a row whose accessor only reads or writes a field of the
+    // object (or its own colour) is done here without calling it.
     [[nodiscard]] bool Get(RyExecContext &context, RyObject &object, uint32_t part,
                            RyExecValue &r_value)
     {
         if (object.GetKeptPropertyTable() != m_table || m_read == kReadNone)
             return GetOther(context, object, part, r_value);
-        RyPropertyTarget target = {&object, part, nullptr};
-        if (m_read == kReadFetch)
+        int32_t number;
+        if (m_plain_get.kind != kRyPlainPropertyNone)
+            number = RyObjectPlainGet(object, m_plain_get);
+        else if (m_read == kReadFetch)
         {
+            if (m_own_color != kNoColor && GetNamedOwnColor(object, r_value)) return true;
+            RyPropertyTarget target = {&object, part, nullptr};
             m_fetch(*this, context, *m_row, target, r_value);
             return context.Succeeded();
         }
-        RyPropertyScalar slot;
-        slot.uint32 = 0;
-        m_row->getter(context, target, &slot);
-        if (context.HasError()) return false;
-        RyExecValueRelease(r_value);
-        switch (m_read)
+        else
         {
-        case kReadFlag:
-            r_value.flag = slot.flag;
+            RyPropertyScalar slot;
+            slot.uint32 = 0;
+            RyPropertyTarget target = {&object, part, nullptr};
+            m_row->getter(context, target, &slot);
+            if (context.HasError()) return false;
+            number = Widen(m_read, slot);
+        }
+        RyExecValueRelease(r_value);
+        if (m_read == kReadFlag)
+        {
+            r_value.flag = number != 0;
             r_value.type = kRyExecValueTypeBool;
-            break;
-        case kReadInt16:
-            r_value.int_value = slot.int16;
+        }
+        else if (m_read == kReadInt16 || m_read == kReadInt32)
+        {
+            r_value.int_value = number;
             r_value.type = kRyExecValueTypeInt;
-            break;
-        case kReadInt32:
-            r_value.int_value = slot.int32;
-            r_value.type = kRyExecValueTypeInt;
-            break;
-        case kReadUInt16:
-            r_value.uint_value = slot.uint16;
+        }
+        else
+        {
+            r_value.uint_value = uint32_t(number);
             r_value.type = kRyExecValueTypeUInt;
-            break;
-        default:
-            r_value.uint_value = slot.uint32;
-            r_value.type = kRyExecValueTypeUInt;
-            break;
         }
         return true;
     }
@@ -78,8 +81,18 @@ class RyPropertySite
             value.type != m_source_type ||
             uint8_t(context.HasFlag(kRyExecFlagConvertOctals)) != m_kept_octals)
             return SetOther(context, object, part, value);
+        // A kept constant is the current row's, so the row's plain form applies to it.
+        if (m_plain_set.kind != kRyPlainPropertyNone)
+        {
+            RyObjectPlainSet(object, m_plain_set, m_plain_value);
+            return true;
+        }
         RyPropertyTarget target = {&object, part, nullptr};
-        if (m_custom != nullptr) return SetKeptCustom(context, *m_row, target);
+        if (m_custom != nullptr)
+        {
+            if (m_own_color_setter != kNoColor && SetOwnColor(object)) return true;
+            return SetKeptCustom(context, *m_row, target);
+        }
         RyPropertyScalar payload = m_scalar;
         m_row->setter(context, target, &payload);
         return context.Succeeded();
@@ -124,6 +137,33 @@ class RyPropertySite
                               const RyPropertyInfo &row, const RyPropertyTarget &target,
                               RyExecValue &r_value);
     void HandOnColor(RyExecContext &context, RyNamedColor &color, RyExecValue &r_value);
+    // The object's own colour of number m_own_color when it has one under a name: that name
+    // is what every read of it gives, so it is handed on as it stands. False otherwise.
+    static bool GetNamedOwnColor(const RyObject &object, uint8_t n, RyExecValue &r_value)
+    {
+        RyColor color;
+        RyStringRef name = nullptr;
+        if (!object.GetColor(n, color, name) || name == nullptr) return false;
+        RyExecValueRelease(r_value);
+        r_value.value = RyValueOf(RyValueRetain(name));
+        r_value.type = kRyExecValueTypeStringRef;
+        return true;
+    }
+    bool GetNamedOwnColor(const RyObject &object, RyExecValue &r_value) const
+    {
+        return GetNamedOwnColor(object, m_own_color, r_value);
+    }
+    // The kept colour set as the object's own colour setter sets it, when that comes down to
+    // storing it: it is a colour, not the empty value, and no pattern holds its number.
+    bool SetOwnColor(RyObject &object) const
+    {
+        const auto &color = *static_cast<const RyNamedColor *>(static_cast<void *>(m_custom.get()));
+        uint32_t n = m_own_color_setter;
+        if (color.empty || (object.GetColorPatternMask() & (0x100u << n)) != 0) return false;
+        object.SetColor(n, color.color, color.name);
+        RyObjectRedrawIfOpen(object);
+        return true;
+    }
     // Which colour number the row reads and writes when its accessors are the object's own
     // colour accessors, found once per row.
     void FindOwnColor();
@@ -143,6 +183,23 @@ class RyPropertySite
         kReadUInt16,
         kReadUInt32,
     };
+    // The getter's slot, read in the width of the row the read is for, widened.
+    static int32_t Widen(Read read, const RyPropertyScalar &slot)
+    {
+        switch (read)
+        {
+        case kReadFlag:
+            return slot.flag;
+        case kReadInt16:
+            return slot.int16;
+        case kReadUInt16:
+            return slot.uint16;
+        default:
+            return slot.int32;
+        }
+    }
+    // The same for the setter's form of a value of the row's type.
+    static int32_t Widen(RyPropertyValueType type, const RyPropertyScalar &slot);
     // The octal setting the kept constant was converted for when Set may use it as it stands
     // (it was converted for the current row and the site is not busy), else a value no
     // setting has.
@@ -162,6 +219,11 @@ class RyPropertySite
     const RyPropertyInfo *m_row = nullptr;
     // For kReadFetch.
     Fetch m_fetch = nullptr;
+    // The row's getter and setter when they only read or write a field of the object, and the
+    // kept constant in the setter's form, widened.
+    RyPlainProperty m_plain_get = {kRyPlainPropertyNone, false, 0};
+    RyPlainProperty m_plain_set = {kRyPlainPropertyNone, false, 0};
+    int32_t m_plain_value = 0;
     // The colour number the row's getter and setter reach through the object's colour
     // accessors, and whether the getter reads the effective colour; kNoColor when the row
     // has accessors of its own.

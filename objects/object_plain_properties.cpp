@@ -1,0 +1,75 @@
+// Which of the object class's accessors are plain reads and writes of one field, told by the
+// accessor itself: a row that a subclass serves with an accessor of its own is never taken
+// for one of these.
+#include "objects/object_plain_properties.h"
+
+#include "objects/object_property_table.h"
+
+namespace
+{
+
+using A = RyObjectPropertyAccessors;
+
+template <typename Accessor> struct PlainEntry
+{
+    Accessor accessor;
+    RyPlainProperty form;
+};
+
+constexpr RyPlainProperty Flag(uint32_t bit, bool inverted)
+{
+    return {kRyPlainPropertyFlag, inverted, bit};
+}
+
+constexpr RyPlainProperty Field(RyPlainPropertyKind kind)
+{
+    return {kind, false, 0};
+}
+
+template <typename Accessor, size_t N>
+RyPlainProperty Find(const PlainEntry<Accessor> (&entries)[N], Accessor accessor)
+{
+    if (accessor != nullptr)
+        for (const PlainEntry<Accessor> &entry : entries)
+            if (entry.accessor == accessor) return entry.form;
+    return Field(kRyPlainPropertyNone);
+}
+
+} // namespace
+
+RyPlainProperty RyObjectPlainGetterOf(RyPropertyGetter getter)
+{
+    static const PlainEntry<RyPropertyGetter> kGetters[] = {
+        {A::GetFlag<0x20, false>, Flag(0x20, false)},
+        {A::GetFlag<0x40, false>, Flag(0x40, false)},
+        {A::GetFlag<0x100, false>, Flag(0x100, false)},
+        {A::GetFlag<0x2000, false>, Flag(0x2000, false)},
+        {A::GetFlag<0x1000, true>, Flag(0x1000, true)},
+        {A::GetFlag<0x1000, false>, Flag(0x1000, false)},
+        {A::GetBorderWidth, Field(kRyPlainPropertyBorderWidth)},
+        {A::GetShadowOffset, Field(kRyPlainPropertyShadowOffset)},
+        {A::GetBlendLevel, Field(kRyPlainPropertyBlendLevel)},
+        {A::GetLeft, Field(kRyPlainPropertyLeft)},
+        {A::GetTop, Field(kRyPlainPropertyTop)},
+        {A::GetWidth, Field(kRyPlainPropertyWidth)},
+        {A::GetHeight, Field(kRyPlainPropertyHeight)},
+    };
+    return Find(kGetters, getter);
+}
+
+RyPlainProperty RyObjectPlainSetterOf(RyPropertySetter setter)
+{
+    static const PlainEntry<RyPropertySetter> kSetters[] = {
+        {A::SetFlag<0x20, false>, Flag(0x20, false)},
+        {A::SetFlag<0x40, false>, Flag(0x40, false)},
+        {A::SetFlag<0x100, false>, Flag(0x100, false)},
+        {A::SetBorderWidth, Field(kRyPlainPropertyBorderWidth)},
+        {A::SetShadowOffset, Field(kRyPlainPropertyShadowOffset)},
+        {A::SetBlendLevel, Field(kRyPlainPropertyBlendLevel)},
+        {A::SetLeft, Field(kRyPlainPropertyLeft)},
+        {A::SetTop, Field(kRyPlainPropertyTop)},
+        {A::SetWidth, Field(kRyPlainPropertyWidth)},
+        {A::SetHeight, Field(kRyPlainPropertyHeight)},
+    };
+    return Find(kSetters, setter);
+}
