@@ -548,6 +548,8 @@ class RyObject : public RyDListNode
         if (m_property_table == nullptr) m_property_table = GetPropertyTable();
         return m_property_table;
     }
+    // The table kept so far: null before the first ask.
+    const RyPropertyTable *PeekKeptPropertyTable() const { return m_property_table; }
     virtual const RyPropertyTable *GetExtraPropertyTable() const { return nullptr; }
     // A built-in property through its row: keyed when a key other than the empty name is
     // given, seen through the part. No readable row records 348, no writable row 361; either

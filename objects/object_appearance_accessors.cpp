@@ -17,7 +17,6 @@ enum : uint32_t
 {
     kFlagShadow = 0x80,
     kFlagAlignMask = 0x600,
-    kFlagTraversal = 0x2000,
     kFlagLockLocation = 0x8000000,
     kWeightMask = 0x0F,
     kExpandMask = 0xF0,
@@ -222,10 +221,7 @@ void A::SetSelected(RyExecContext &, const RyPropertyTarget &target, const void 
 
 void A::SetTraversalOn(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
-    RyObject &object = *target.object;
-    if (!object.ChangeFlag(Flag(value), kFlagTraversal)) return;
-    if (!Flag(value)) object.SetState(false, kRyObjectStateFocused);
-    object.RedrawAllIfOpen();
+    RyObjectSetTraversalOn(*target.object, Flag(value));
 }
 
 void A::GetLockLocation(RyExecContext &, const RyPropertyTarget &target, void *r_value)

@@ -106,8 +106,9 @@ void RyObject::RemovePattern(uint32_t n, uint32_t index)
 
 bool RyObject::GetColor(uint32_t n, RyColor &r_color, RyStringRef &r_name) const
 {
-    uint32_t index;
-    if (!GetColorIndex(n, index)) return false;
+    // Scripts read colours through here all the time: the index is counted in place.
+    if (n >= 8 || (m_color_pattern_mask & (1u << n)) == 0) return false;
+    uint32_t index = IndexOf(m_color_pattern_mask, n);
     r_color = m_colors[index];
     r_name = m_color_names[index];
     return true;

@@ -63,6 +63,7 @@ RyPlainProperty RyObjectPlainSetterOf(RyPropertySetter setter)
         {A::SetFlag<0x20, false>, Flag(0x20, false)},
         {A::SetFlag<0x40, false>, Flag(0x40, false)},
         {A::SetFlag<0x100, false>, Flag(0x100, false)},
+        {A::SetTraversalOn, Field(kRyPlainPropertyTraversalOn)},
         {A::SetBorderWidth, Field(kRyPlainPropertyBorderWidth)},
         {A::SetShadowOffset, Field(kRyPlainPropertyShadowOffset)},
         {A::SetBlendLevel, Field(kRyPlainPropertyBlendLevel)},

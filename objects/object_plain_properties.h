@@ -16,6 +16,8 @@ enum RyPlainPropertyKind : uint8_t
     kRyPlainPropertyNone,
     // A persistent flag bit, or its opposite.
     kRyPlainPropertyFlag,
+    // Writing the traversal flag: cleared, it takes the focus away too.
+    kRyPlainPropertyTraversalOn,
     kRyPlainPropertyBorderWidth,
     kRyPlainPropertyShadowOffset,
     kRyPlainPropertyBlendLevel,
@@ -61,6 +63,15 @@ inline void RyObjectChangeFlagAndRedraw(RyObject &object, bool set, uint32_t bit
     if (object.ChangeFlag(set, bit)) RyObjectRedrawIfOpen(object);
 }
 
+constexpr uint32_t kRyPlainFlagTraversalOn = 0x2000;
+
+inline void RyObjectSetTraversalOn(RyObject &object, bool on)
+{
+    if (!object.ChangeFlag(on, kRyPlainFlagTraversalOn)) return;
+    if (!on) object.SetState(false, kRyObjectStateFocused);
+    RyObjectRedrawIfOpen(object);
+}
+
 inline void RyObjectSetBorderWidthAndRedraw(RyObject &object, uint16_t width)
 {
     object.SetBorderWidth(uint8_t(width));
@@ -83,19 +94,27 @@ inline void RyObjectSetBlendLevel(RyObject &object, uint16_t level)
 }
 
 // The geometry rows: a side moves the rectangle, a size keeps the centre unless the location
-// is locked, and sizes below 2 become 1.
+// is locked, and sizes below 2 become 1. A rectangle that stays as it was changes nothing, so
+// the change is not asked for.
+inline void RyObjectMoveRect(RyObject &object, const RyRectangle &rect)
+{
+    const RyRectangle &old = object.GetRect();
+    if (old.x != rect.x || old.y != rect.y || old.width != rect.width || old.height != rect.height)
+        object.ChangeRect(rect);
+}
+
 inline void RyObjectSetLeft(RyObject &object, int16_t left)
 {
     RyRectangle rect = object.GetRect();
     rect.x = left;
-    object.ChangeRect(rect);
+    RyObjectMoveRect(object, rect);
 }
 
 inline void RyObjectSetTop(RyObject &object, int16_t top)
 {
     RyRectangle rect = object.GetRect();
     rect.y = top;
-    object.ChangeRect(rect);
+    RyObjectMoveRect(object, rect);
 }
 
 inline void RyObjectSetWidth(RyObject &object, int32_t size)
@@ -104,7 +123,7 @@ inline void RyObjectSetWidth(RyObject &object, int32_t size)
     if ((object.GetFlags() & kRyPlainFlagLockLocation) == 0)
         rect.x = int16_t(rect.x + ((int32_t(rect.width) - size) >> 1));
     rect.width = uint16_t(size < 2 ? 1 : size);
-    object.ChangeRect(rect);
+    RyObjectMoveRect(object, rect);
 }
 
 inline void RyObjectSetHeight(RyObject &object, int32_t size)
@@ -113,65 +132,83 @@ inline void RyObjectSetHeight(RyObject &object, int32_t size)
     if ((object.GetFlags() & kRyPlainFlagLockLocation) == 0)
         rect.y = int16_t(rect.y + ((int32_t(rect.height) - size) >> 1));
     rect.height = uint16_t(size < 2 ? 1 : size);
-    object.ChangeRect(rect);
+    RyObjectMoveRect(object, rect);
 }
 
-// What the getter delivers, in its row's width, widened to 32 bits.
-inline int32_t RyObjectPlainGet(const RyObject &object, const RyPlainProperty &form)
+// What the getter delivers, in its row's width, widened to 32 bits; false, with nothing
+// read, for a form that is none of these.
+inline bool RyObjectPlainGet(const RyObject &object, const RyPlainProperty &form, int32_t &r_value)
 {
     switch (form.kind)
     {
     case kRyPlainPropertyFlag:
-        return RyObjectPlainFlag(object, form.bit, form.inverted);
+        r_value = RyObjectPlainFlag(object, form.bit, form.inverted);
+        return true;
     case kRyPlainPropertyBorderWidth:
-        return object.GetBorderWidth();
+        r_value = object.GetBorderWidth();
+        return true;
     case kRyPlainPropertyShadowOffset:
-        return object.GetShadowOffset();
+        r_value = object.GetShadowOffset();
+        return true;
     case kRyPlainPropertyBlendLevel:
-        return uint16_t(RyObjectBlendLevel(object));
+        r_value = uint16_t(RyObjectBlendLevel(object));
+        return true;
     case kRyPlainPropertyLeft:
-        return object.GetRect().x;
+        r_value = object.GetRect().x;
+        return true;
     case kRyPlainPropertyTop:
-        return object.GetRect().y;
+        r_value = object.GetRect().y;
+        return true;
     case kRyPlainPropertyWidth:
-        return object.GetRect().width;
+        r_value = object.GetRect().width;
+        return true;
     case kRyPlainPropertyHeight:
-        return object.GetRect().height;
-    default:
-        return 0;
+        r_value = object.GetRect().height;
+        return true;
+    case kRyPlainPropertyNone:
+    case kRyPlainPropertyTraversalOn:
+        return false;
     }
+    // A form is always one of the kinds above, so the compiler need not check its range.
+    __builtin_unreachable();
 }
 
-// What the setter does with the value it takes, given in its row's width, widened.
-inline void RyObjectPlainSet(RyObject &object, const RyPlainProperty &form, int32_t value)
+// What the setter does with the value it takes, given in its row's width, widened; false,
+// with nothing done, for a form that is none of these.
+inline bool RyObjectPlainSet(RyObject &object, const RyPlainProperty &form, int32_t value)
 {
     switch (form.kind)
     {
     case kRyPlainPropertyFlag:
         RyObjectChangeFlagAndRedraw(object, (value != 0) != form.inverted, form.bit);
-        break;
+        return true;
+    case kRyPlainPropertyTraversalOn:
+        RyObjectSetTraversalOn(object, value != 0);
+        return true;
     case kRyPlainPropertyBorderWidth:
         RyObjectSetBorderWidthAndRedraw(object, uint16_t(value));
-        break;
+        return true;
     case kRyPlainPropertyShadowOffset:
         RyObjectSetShadowOffsetAndRedraw(object, int16_t(value));
-        break;
+        return true;
     case kRyPlainPropertyBlendLevel:
         RyObjectSetBlendLevel(object, uint16_t(value));
-        break;
+        return true;
     case kRyPlainPropertyLeft:
         RyObjectSetLeft(object, int16_t(value));
-        break;
+        return true;
     case kRyPlainPropertyTop:
         RyObjectSetTop(object, int16_t(value));
-        break;
+        return true;
     case kRyPlainPropertyWidth:
         RyObjectSetWidth(object, uint16_t(value));
-        break;
+        return true;
     case kRyPlainPropertyHeight:
         RyObjectSetHeight(object, uint16_t(value));
-        break;
-    default:
-        break;
+        return true;
+    case kRyPlainPropertyNone:
+        return false;
     }
+    // A form is always one of the kinds above, so the compiler need not check its range.
+    __builtin_unreachable();
 }

@@ -28,7 +28,39 @@ RyValueRef Constant(const RyExecValue &value)
     }
 }
 
+// Whether the constant converts alike with convertOctals set or not. Octal reading only
+// changes a number written with a leading zero, so text in which no run of digits starts
+// with 0 qualifies, and so does a number.
+bool ReadsAlikeEitherWay(RyValueRef source)
+{
+    RyStringRef text;
+    switch (RyValueGetTypeCode(source))
+    {
+    case kRyValueTypeCodeNumber:
+        return true;
+    case kRyValueTypeCodeName:
+        text = RyNameGetString(RyValueAs<RyName>(source));
+        break;
+    case kRyValueTypeCodeString:
+        text = RyValueAs<RyString>(source);
+        break;
+    default:
+        return false;
+    }
+    bool after_digit = false;
+    for (uint32_t i = 0, length = RyStringGetLength(text); i < length; i++)
+    {
+        char16_t unit = RyStringGetCharAtIndex(text, i);
+        bool digit = unit >= u'0' && unit <= u'9';
+        if (digit && !after_digit && unit == u'0') return false;
+        after_digit = digit;
+    }
+    return true;
+}
+
 } // namespace
+
+const RyPropertyTable RyPropertySite::kUnread = {nullptr, 0, nullptr, nullptr, 0, 0};
 
 RyPropertySite::~RyPropertySite()
 {
@@ -62,6 +94,7 @@ void RyPropertySite::FindRow(const RyPropertyTable *table)
                 : nullptr;
     m_fetch = nullptr;
     m_read = kReadNone;
+    m_read_table = &kUnread;
     m_plain_get = m_plain_set = {kRyPlainPropertyNone, false, 0};
     UpdateKept();
     FindOwnColor();
@@ -100,6 +133,7 @@ void RyPropertySite::FindRow(const RyPropertyTable *table)
         break;
     }
     if (m_read != kReadFetch) m_plain_get = RyObjectPlainGetterOf(m_row->getter);
+    m_read_table = table;
 }
 
 int32_t RyPropertySite::Widen(RyPropertyValueType type, const RyPropertyScalar &slot)
@@ -291,6 +325,7 @@ void RyPropertySite::Remember(const RyPropertyInfo &row, RyExecValueType type, R
     m_source_row = &row;
     m_source_type = type;
     m_source_octals = octals;
+    m_source_any_octals = ReadsAlikeEitherWay(source);
     UpdateKept();
 }
 

@@ -35,20 +35,19 @@ class RyPropertySite
     [[nodiscard]] bool Get(RyExecContext &context, RyObject &object, uint32_t part,
                            RyExecValue &r_value)
     {
-        if (object.GetKeptPropertyTable() != m_table || m_read == kReadNone)
+        // Null until the object is first asked, and then the general path asks it.
+        if (object.PeekKeptPropertyTable() != m_read_table)
             return GetOther(context, object, part, r_value);
         int32_t number;
-        if (m_plain_get.kind != kRyPlainPropertyNone)
-            number = RyObjectPlainGet(object, m_plain_get);
-        else if (m_read == kReadFetch)
+        if (!RyObjectPlainGet(object, m_plain_get, number))
         {
-            if (m_own_color != kNoColor && GetNamedOwnColor(object, r_value)) return true;
-            RyPropertyTarget target = {&object, part, nullptr};
-            m_fetch(*this, context, *m_row, target, r_value);
-            return context.Succeeded();
-        }
-        else
-        {
+            if (m_read == kReadFetch)
+            {
+                if (m_own_color != kNoColor && GetNamedOwnColor(object, r_value)) return true;
+                RyPropertyTarget target = {&object, part, nullptr};
+                m_fetch(*this, context, *m_row, target, r_value);
+                return context.Succeeded();
+            }
             RyPropertyScalar slot;
             slot.uint32 = 0;
             RyPropertyTarget target = {&object, part, nullptr};
@@ -77,16 +76,13 @@ class RyPropertySite
     [[nodiscard]] bool Set(RyExecContext &context, RyObject &object, uint32_t part,
                            const RyExecValue &value)
     {
-        if (object.GetKeptPropertyTable() != m_table || value.value != m_source ||
+        if (object.PeekKeptPropertyTable() != m_table || value.value != m_source ||
             value.type != m_source_type ||
-            uint8_t(context.HasFlag(kRyExecFlagConvertOctals)) != m_kept_octals)
+            (m_kept_octals != kAnyOctals &&
+             uint8_t(context.HasFlag(kRyExecFlagConvertOctals)) != m_kept_octals))
             return SetOther(context, object, part, value);
         // A kept constant is the current row's, so the row's plain form applies to it.
-        if (m_plain_set.kind != kRyPlainPropertyNone)
-        {
-            RyObjectPlainSet(object, m_plain_set, m_plain_value);
-            return true;
-        }
+        if (RyObjectPlainSet(object, m_plain_set, m_plain_value)) return true;
         RyPropertyTarget target = {&object, part, nullptr};
         if (m_custom != nullptr)
         {
@@ -119,7 +115,7 @@ class RyPropertySite
     bool Remembers(const RyPropertyInfo &row, const RyExecValue &value, bool octals) const
     {
         return m_source != nullptr && value.value == m_source && &row == m_source_row &&
-               value.type == m_source_type && octals == m_source_octals;
+               value.type == m_source_type && (octals == m_source_octals || m_source_any_octals);
     }
     void Remember(const RyPropertyInfo &row, RyExecValueType type, RyValueRef source, bool octals);
     void Forget(RyExecContext &context);
@@ -160,7 +156,12 @@ class RyPropertySite
         const auto &color = *static_cast<const RyNamedColor *>(static_cast<void *>(m_custom.get()));
         uint32_t n = m_own_color_setter;
         if (color.empty || (object.GetColorPatternMask() & (0x100u << n)) != 0) return false;
-        object.SetColor(n, color.color, color.name);
+        // Storing the colour the object has under the same name changes nothing.
+        RyColor now;
+        RyStringRef name = nullptr;
+        if (!object.GetColor(n, now, name) || name != color.name || now.red != color.color.red ||
+            now.green != color.color.green || now.blue != color.color.blue)
+            object.SetColor(n, color.color, color.name);
         RyObjectRedrawIfOpen(object);
         return true;
     }
@@ -201,14 +202,16 @@ class RyPropertySite
     // The same for the setter's form of a value of the row's type.
     static int32_t Widen(RyPropertyValueType type, const RyPropertyScalar &slot);
     // The octal setting the kept constant was converted for when Set may use it as it stands
-    // (it was converted for the current row and the site is not busy), else a value no
-    // setting has.
+    // (it was converted for the current row and the site is not busy), or any setting when it
+    // reads alike under both, else a value no setting has.
     static constexpr uint8_t kNotKept = 0xFF;
+    static constexpr uint8_t kAnyOctals = 0xFE;
     void UpdateKept()
     {
-        m_kept_octals = m_source != nullptr && m_row != nullptr && m_source_row == m_row && !m_busy
-                            ? uint8_t(m_source_octals)
-                            : kNotKept;
+        if (m_source == nullptr || m_row == nullptr || m_source_row != m_row || m_busy)
+            m_kept_octals = kNotKept;
+        else
+            m_kept_octals = m_source_any_octals ? kAnyOctals : uint8_t(m_source_octals);
     }
 
     uint32_t m_property;
@@ -216,6 +219,10 @@ class RyPropertySite
     Read m_read = kReadNone;
     uint8_t m_kept_octals = kNotKept;
     const RyPropertyTable *m_table = nullptr;
+    // The same when Get reads the row itself, else the address of a table no object has:
+    // never null, which is what an object not yet asked holds.
+    static const RyPropertyTable kUnread;
+    const RyPropertyTable *m_read_table = &kUnread;
     const RyPropertyInfo *m_row = nullptr;
     // For kReadFetch.
     Fetch m_fetch = nullptr;
@@ -239,6 +246,7 @@ class RyPropertySite
     const RyPropertyInfo *m_source_row = nullptr;
     RyExecValueType m_source_type = kRyExecValueTypeNone;
     bool m_source_octals = false;
+    bool m_source_any_octals = false;
     RyPropertyScalar m_scalar = {};
     std::unique_ptr<std::max_align_t[]> m_custom;
     const RyPropertyCustomInfo *m_custom_info = nullptr;
