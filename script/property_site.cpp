@@ -310,7 +310,7 @@ bool RyPropertySite::SetKeptCustom(RyExecContext &context, const RyPropertyInfo 
         return context.Succeeded();
     }
     m_busy = true;
-    m_kept_octals = kNotKept;
+    UpdateKept();
     row.setter(context, target, m_custom.get());
     m_busy = false;
     UpdateKept();

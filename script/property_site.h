@@ -77,9 +77,9 @@ class RyPropertySite
                            const RyExecValue &value)
     {
         if (object.PeekKeptPropertyTable() != m_table || value.value != m_source ||
-            value.type != m_source_type ||
-            (m_kept_octals != kAnyOctals &&
-             uint8_t(context.HasFlag(kRyExecFlagConvertOctals)) != m_kept_octals))
+            (uint32_t(value.type) != m_kept_type &&
+             (value.type != m_source_type ||
+              uint8_t(context.HasFlag(kRyExecFlagConvertOctals)) != m_kept_octals)))
             return SetOther(context, object, part, value);
         // A kept constant is the current row's, so the row's plain form applies to it.
         if (RyObjectPlainSet(object, m_plain_set, m_plain_value)) return true;
@@ -201,23 +201,28 @@ class RyPropertySite
     }
     // The same for the setter's form of a value of the row's type.
     static int32_t Widen(RyPropertyValueType type, const RyPropertyScalar &slot);
-    // The octal setting the kept constant was converted for when Set may use it as it stands
-    // (it was converted for the current row and the site is not busy), or any setting when it
-    // reads alike under both, else a value no setting has.
+    // When Set may use the kept constant as it stands (it was converted for the current row
+    // and the site is not busy): its slot type if it reads alike under either convertOctals
+    // setting, else the setting it was converted for. A value no type or setting has
+    // otherwise.
     static constexpr uint8_t kNotKept = 0xFF;
-    static constexpr uint8_t kAnyOctals = 0xFE;
+    static constexpr uint32_t kNotKeptType = UINT32_MAX;
     void UpdateKept()
     {
-        if (m_source == nullptr || m_row == nullptr || m_source_row != m_row || m_busy)
-            m_kept_octals = kNotKept;
+        m_kept_type = kNotKeptType;
+        m_kept_octals = kNotKept;
+        if (m_source == nullptr || m_row == nullptr || m_source_row != m_row || m_busy) return;
+        if (m_source_any_octals)
+            m_kept_type = m_source_type;
         else
-            m_kept_octals = m_source_any_octals ? kAnyOctals : uint8_t(m_source_octals);
+            m_kept_octals = uint8_t(m_source_octals);
     }
 
     uint32_t m_property;
     bool m_effective;
     Read m_read = kReadNone;
     uint8_t m_kept_octals = kNotKept;
+    uint32_t m_kept_type = kNotKeptType;
     const RyPropertyTable *m_table = nullptr;
     // The same when Get reads the row itself, else the address of a table no object has:
     // never null, which is what an object not yet asked holds.

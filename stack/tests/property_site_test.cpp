@@ -221,13 +221,39 @@ TEST_F(PropertySiteTest, ColourWritesLeaveWhatTheGeneralPathLeaves)
 
 TEST_F(PropertySiteTest, KeptConstantFollowsConvertOctals)
 {
-    TestControl *control = Add();
-    RyOwned<RyString> text = MakeString("010");
-    RyPropertySite setter(275, false), getter(275, false);
-    context.SetFlag(kRyExecFlagConvertOctals, true);
-    EXPECT_EQ(WriteAndRead(setter, getter, *control, text), "|8");
+    // Each text is kept under one setting and applied again under the other. A text with a
+    // leading zero goes from octals to decimal only: the text's own cached number is decimal
+    // once read so.
+    struct Row
+    {
+        const char *name;
+        const char *text;
+        const char *with_octals;
+        const char *without;
+        bool both_ways;
+    };
+    const Row rows[] = {
+        {"a leading zero", "010", "|8", "|10", false},
+        {"no digit run starts with 0", "10", "|10", "|10", true},
+        {"a zero after the point", "7.05", "|7", "|7", true},
+    };
+    for (const Row &row : rows)
+        for (bool octals_first : {true, false})
+        {
+            if (!octals_first && !row.both_ways) continue;
+            SCOPED_TRACE(std::string(row.name) + (octals_first ? ", octals first" : ""));
+            TestControl *control = Add();
+            RyOwned<RyString> text = MakeString(row.text);
+            RyPropertySite setter(275, false), getter(275, false);
+            for (bool octals : {octals_first, octals_first, !octals_first, !octals_first,
+                                row.both_ways ? octals_first : !octals_first})
+            {
+                context.SetFlag(kRyExecFlagConvertOctals, octals);
+                EXPECT_EQ(WriteAndRead(setter, getter, *control, text),
+                          octals ? row.with_octals : row.without);
+            }
+        }
     context.SetFlag(kRyExecFlagConvertOctals, false);
-    EXPECT_EQ(WriteAndRead(setter, getter, *control, text), "|10");
 }
 
 TEST_F(PropertySiteTest, ObjectsOfAnotherClassLookTheirRowUpAgain)
