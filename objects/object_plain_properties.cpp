@@ -26,18 +26,36 @@ constexpr RyPlainProperty Field(RyPlainPropertyKind kind)
     return {kind, false, 0};
 }
 
+// The form in which the plain accessors of a kind take and give their value.
+RyPropertyValueType FormOf(RyPlainPropertyKind kind)
+{
+    switch (kind)
+    {
+    case kRyPlainPropertyFlag:
+    case kRyPlainPropertyTraversalOn:
+        return kRyPropertyTypeBool;
+    case kRyPlainPropertyShadowOffset:
+    case kRyPlainPropertyLeft:
+    case kRyPlainPropertyTop:
+        return kRyPropertyTypeInt16;
+    default:
+        return kRyPropertyTypeUInt16;
+    }
+}
+
 template <typename Accessor, size_t N>
-RyPlainProperty Find(const PlainEntry<Accessor> (&entries)[N], Accessor accessor)
+RyPlainProperty Find(const PlainEntry<Accessor> (&entries)[N], Accessor accessor,
+                     RyPropertyValueType type)
 {
     if (accessor != nullptr)
         for (const PlainEntry<Accessor> &entry : entries)
-            if (entry.accessor == accessor) return entry.form;
+            if (entry.accessor == accessor && FormOf(entry.form.kind) == type) return entry.form;
     return Field(kRyPlainPropertyNone);
 }
 
 } // namespace
 
-RyPlainProperty RyObjectPlainGetterOf(RyPropertyGetter getter)
+RyPlainProperty RyObjectPlainGetterOf(const RyPropertyInfo &row)
 {
     static const PlainEntry<RyPropertyGetter> kGetters[] = {
         {A::GetFlag<0x20, false>, Flag(0x20, false)},
@@ -54,10 +72,10 @@ RyPlainProperty RyObjectPlainGetterOf(RyPropertyGetter getter)
         {A::GetWidth, Field(kRyPlainPropertyWidth)},
         {A::GetHeight, Field(kRyPlainPropertyHeight)},
     };
-    return Find(kGetters, getter);
+    return Find(kGetters, row.getter, row.value_type);
 }
 
-RyPlainProperty RyObjectPlainSetterOf(RyPropertySetter setter)
+RyPlainProperty RyObjectPlainSetterOf(const RyPropertyInfo &row)
 {
     static const PlainEntry<RyPropertySetter> kSetters[] = {
         {A::SetFlag<0x20, false>, Flag(0x20, false)},
@@ -72,5 +90,5 @@ RyPlainProperty RyObjectPlainSetterOf(RyPropertySetter setter)
         {A::SetWidth, Field(kRyPlainPropertyWidth)},
         {A::SetHeight, Field(kRyPlainPropertyHeight)},
     };
-    return Find(kSetters, setter);
+    return Find(kSetters, row.setter, row.value_type);
 }

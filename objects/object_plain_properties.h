@@ -34,10 +34,11 @@ struct RyPlainProperty
     uint32_t bit;
 };
 
-// What the object class's getter or setter does when it is one of the plain ones; kind none
-// for every other accessor, a subclass's own included.
-RyPlainProperty RyObjectPlainGetterOf(RyPropertyGetter getter);
-RyPlainProperty RyObjectPlainSetterOf(RyPropertySetter setter);
+// What the row's getter or setter does when it is one of the object class's plain ones and
+// the row's form is the one that accessor reads or writes; kind none for every other row, a
+// subclass's own accessors included.
+RyPlainProperty RyObjectPlainGetterOf(const RyPropertyInfo &row);
+RyPlainProperty RyObjectPlainSetterOf(const RyPropertyInfo &row);
 
 // A moved or resized object keeps its centre unless its location is locked.
 constexpr uint32_t kRyPlainFlagLockLocation = 0x8000000;

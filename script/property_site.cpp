@@ -99,8 +99,7 @@ void RyPropertySite::FindRow(const RyPropertyTable *table)
     UpdateKept();
     FindOwnColor();
     if (m_row == nullptr) return;
-    if (m_row->setter != nullptr && RyExecIsScalarProperty(m_row->value_type))
-        m_plain_set = RyObjectPlainSetterOf(m_row->setter);
+    m_plain_set = RyObjectPlainSetterOf(*m_row);
     if (m_row->getter == nullptr) return;
     switch (m_row->value_type)
     {
@@ -132,7 +131,7 @@ void RyPropertySite::FindRow(const RyPropertyTable *table)
         m_fetch = FetchGeneral;
         break;
     }
-    if (m_read != kReadFetch) m_plain_get = RyObjectPlainGetterOf(m_row->getter);
+    m_plain_get = RyObjectPlainGetterOf(*m_row);
     m_read_table = table;
 }
 
