@@ -135,19 +135,15 @@ class RyPropertySite
     void HandOnColor(RyExecContext &context, RyNamedColor &color, RyExecValue &r_value);
     // The object's own colour of number m_own_color when it has one under a name: that name
     // is what every read of it gives, so it is handed on as it stands. False otherwise.
-    static bool GetNamedOwnColor(const RyObject &object, uint8_t n, RyExecValue &r_value)
+    bool GetNamedOwnColor(const RyObject &object, RyExecValue &r_value) const
     {
         RyColor color;
         RyStringRef name = nullptr;
-        if (!object.GetColor(n, color, name) || name == nullptr) return false;
+        if (!object.GetColor(m_own_color, color, name) || name == nullptr) return false;
         RyExecValueRelease(r_value);
         r_value.value = RyValueOf(RyValueRetain(name));
         r_value.type = kRyExecValueTypeStringRef;
         return true;
-    }
-    bool GetNamedOwnColor(const RyObject &object, RyExecValue &r_value) const
-    {
-        return GetNamedOwnColor(object, m_own_color, r_value);
     }
     // The kept colour set as the object's own colour setter sets it, when that comes down to
     // storing it: it is a colour, not the empty value, and no pattern holds its number.
