@@ -65,6 +65,20 @@ enum : uint32_t
     kRyPropertyExtensionName = 743,
 };
 
+// The count of set bits of each byte, looked up: on processors without a population count
+// instruction the library's routine would be a call on every colour read and write.
+struct RyObjectBitCounts
+{
+    uint8_t counts[256];
+};
+inline constexpr RyObjectBitCounts kRyObjectBitCounts = []
+{
+    RyObjectBitCounts table = {};
+    for (uint32_t i = 1; i < 256; i++)
+        table.counts[i] = uint8_t(table.counts[i >> 1] + (i & 1));
+    return table;
+}();
+
 class RyObject : public RyDListNode
 {
   public:
@@ -276,8 +290,16 @@ class RyObject : public RyDListNode
     uint32_t AddPatternSlot(uint32_t n);
     void RemoveColor(uint32_t n, uint32_t index);
     void RemovePattern(uint32_t n, uint32_t index);
-    // The colour or pattern of number n, when set; the name is borrowed.
-    [[nodiscard]] bool GetColor(uint32_t n, RyColor &r_color, RyStringRef &r_name) const;
+    // The colour or pattern of number n, when set; the name is borrowed. Scripts read colours
+    // through here all the time, so the colour is read in line.
+    [[nodiscard]] bool GetColor(uint32_t n, RyColor &r_color, RyStringRef &r_name) const
+    {
+        if (n >= 8 || (m_color_pattern_mask & (1u << n)) == 0) return false;
+        uint32_t index = kRyObjectBitCounts.counts[m_color_pattern_mask & ((1u << n) - 1)];
+        r_color = m_colors[index];
+        r_name = m_color_names[index];
+        return true;
+    }
     [[nodiscard]] bool GetPatternId(uint32_t n, uint32_t &r_image_id) const;
     // Sets the colour with its name (retained; null for none), or the pattern's image id.
     void SetColor(uint32_t n, const RyColor &color, RyStringRef name);
@@ -548,6 +570,8 @@ class RyObject : public RyDListNode
         if (m_property_table == nullptr) m_property_table = GetPropertyTable();
         return m_property_table;
     }
+    // The table kept so far: null before the first ask.
+    const RyPropertyTable *PeekKeptPropertyTable() const { return m_property_table; }
     virtual const RyPropertyTable *GetExtraPropertyTable() const { return nullptr; }
     // A built-in property through its row: keyed when a key other than the empty name is
     // given, seen through the part. No readable row records 348, no writable row 361; either

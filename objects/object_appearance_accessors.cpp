@@ -17,7 +17,6 @@ enum : uint32_t
 {
     kFlagShadow = 0x80,
     kFlagAlignMask = 0x600,
-    kFlagTraversal = 0x2000,
     kFlagLockLocation = 0x8000000,
     kWeightMask = 0x0F,
     kExpandMask = 0xF0,
@@ -222,10 +221,7 @@ void A::SetSelected(RyExecContext &, const RyPropertyTarget &target, const void 
 
 void A::SetTraversalOn(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
-    RyObject &object = *target.object;
-    if (!object.ChangeFlag(Flag(value), kFlagTraversal)) return;
-    if (!Flag(value)) object.SetState(false, kRyObjectStateFocused);
-    object.RedrawAllIfOpen();
+    RyObjectSetTraversalOn(*target.object, Flag(value));
 }
 
 void A::GetLockLocation(RyExecContext &, const RyPropertyTarget &target, void *r_value)
@@ -261,31 +257,17 @@ void A::SetRectangle(RyExecContext &, const RyPropertyTarget &target, const void
 // Keeps the centre unless the location is locked; sizes below 2 become 1.
 void A::SetWidth(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
-    int32_t size = *static_cast<const uint16_t *>(value);
-    bool locked = (target.object->GetFlags() & kFlagLockLocation) != 0;
-    EditRect(target,
-             [&](RyRectangle &rect)
-             {
-                 if (!locked) rect.x = int16_t(rect.x + ((int32_t(rect.width) - size) >> 1));
-                 rect.width = uint16_t(size < 2 ? 1 : size);
-             });
+    RyObjectSetWidth(*target.object, *static_cast<const uint16_t *>(value));
 }
 
 void A::SetHeight(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
-    int32_t size = *static_cast<const uint16_t *>(value);
-    bool locked = (target.object->GetFlags() & kFlagLockLocation) != 0;
-    EditRect(target,
-             [&](RyRectangle &rect)
-             {
-                 if (!locked) rect.y = int16_t(rect.y + ((int32_t(rect.height) - size) >> 1));
-                 rect.height = uint16_t(size < 2 ? 1 : size);
-             });
+    RyObjectSetHeight(*target.object, *static_cast<const uint16_t *>(value));
 }
 
 void A::SetLeft(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
-    EditRect(target, [&](RyRectangle &rect) { rect.x = Int16(value); });
+    RyObjectSetLeft(*target.object, Int16(value));
 }
 
 void A::SetRight(RyExecContext &, const RyPropertyTarget &target, const void *value)
@@ -295,7 +277,7 @@ void A::SetRight(RyExecContext &, const RyPropertyTarget &target, const void *va
 
 void A::SetTop(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
-    EditRect(target, [&](RyRectangle &rect) { rect.y = Int16(value); });
+    RyObjectSetTop(*target.object, Int16(value));
 }
 
 void A::SetBottom(RyExecContext &, const RyPropertyTarget &target, const void *value)

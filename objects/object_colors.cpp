@@ -9,24 +9,12 @@ namespace
 
 constexpr uint32_t kPatternBitsShift = 8;
 
-// The count of set bits of each byte, looked up: on processors without a population count
-// instruction the library's routine would be a call on every colour read and write.
-constexpr auto kBitCounts = []
-{
-    struct Table
-    {
-        uint8_t counts[256];
-    } table = {};
-    for (uint32_t i = 1; i < 256; i++)
-        table.counts[i] = uint8_t(table.counts[i >> 1] + (i & 1));
-    return table;
-}();
-
 // The count of set bits below the bit.
 uint32_t IndexOf(uint16_t mask, uint32_t bit)
 {
     uint32_t below = uint32_t(mask) & ((uint32_t(1) << bit) - 1);
-    return uint32_t(kBitCounts.counts[below & 0xFFu]) + kBitCounts.counts[below >> 8];
+    return uint32_t(kRyObjectBitCounts.counts[below & 0xFFu]) +
+           kRyObjectBitCounts.counts[below >> 8];
 }
 
 // Opens a gap at the index, moving the later entries up by one.
@@ -102,15 +90,6 @@ void RyObject::RemovePattern(uint32_t n, uint32_t index)
     CloseGap(m_pattern_ids, m_pattern_count, index);
     m_pattern_count--;
     m_color_pattern_mask = uint16_t(m_color_pattern_mask & ~(1u << (n + kPatternBitsShift)));
-}
-
-bool RyObject::GetColor(uint32_t n, RyColor &r_color, RyStringRef &r_name) const
-{
-    uint32_t index;
-    if (!GetColorIndex(n, index)) return false;
-    r_color = m_colors[index];
-    r_name = m_color_names[index];
-    return true;
 }
 
 bool RyObject::GetPatternId(uint32_t n, uint32_t &r_image_id) const

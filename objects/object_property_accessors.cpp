@@ -94,7 +94,7 @@ void A::GetShadowOffset(RyExecContext &, const RyPropertyTarget &target, void *r
 
 void A::GetBlendLevel(RyExecContext &, const RyPropertyTarget &target, void *r_value)
 {
-    DeliverUInt16(100u - target.object->GetOpacity(), r_value);
+    DeliverUInt16(RyObjectBlendLevel(*target.object), r_value);
 }
 
 void A::GetTextFont(RyExecContext &, const RyPropertyTarget &target, void *r_value)
@@ -192,23 +192,17 @@ void A::GetLocation(RyExecContext &, const RyPropertyTarget &target, void *r_val
 
 void A::SetBlendLevel(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
-    uint16_t level = *static_cast<const uint16_t *>(value);
-    uint8_t opacity = level <= 100 ? uint8_t(100 - level) : 0;
-    if (opacity == target.object->GetOpacity()) return;
-    target.object->SetOpacity(opacity);
-    target.object->RedrawAllIfOpen();
+    RyObjectSetBlendLevel(*target.object, *static_cast<const uint16_t *>(value));
 }
 
 void A::SetBorderWidth(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
-    target.object->SetBorderWidth(uint8_t(*static_cast<const uint16_t *>(value)));
-    target.object->RedrawAllIfOpen();
+    RyObjectSetBorderWidthAndRedraw(*target.object, *static_cast<const uint16_t *>(value));
 }
 
 void A::SetShadowOffset(RyExecContext &, const RyPropertyTarget &target, const void *value)
 {
-    target.object->SetShadowOffset(int8_t(*static_cast<const int16_t *>(value)));
-    target.object->RedrawAllIfOpen();
+    RyObjectSetShadowOffsetAndRedraw(*target.object, *static_cast<const int16_t *>(value));
 }
 
 void A::GetInk(RyExecContext &, const RyPropertyTarget &target, void *r_value)

@@ -13,6 +13,7 @@
 #include "objects/object.h"
 #include "objects/object_custom_types.h"
 #include "objects/object_enum_tables.h"
+#include "objects/object_plain_properties.h"
 #include "objects/property_table.h"
 
 // Adapters from a row's accessor shape to the object's own operations.
@@ -38,12 +39,13 @@ struct RyObjectPropertyAccessors
     template <uint32_t Bit, bool Inverted>
     static void GetFlag(RyExecContext &, const RyPropertyTarget &target, void *r_value)
     {
-        *static_cast<bool *>(r_value) = ((target.object->GetFlags() & Bit) != 0) != Inverted;
+        *static_cast<bool *>(r_value) = RyObjectPlainFlag(*target.object, Bit, Inverted);
     }
     template <uint32_t Bit, bool Inverted>
     static void SetFlag(RyExecContext &, const RyPropertyTarget &target, const void *value)
     {
-        target.object->ChangeFlagAndRedraw(*static_cast<const bool *>(value) != Inverted, Bit);
+        RyObjectChangeFlagAndRedraw(*target.object, *static_cast<const bool *>(value) != Inverted,
+                                    Bit);
     }
     // Visibility through enclosing groups for the effective form.
     template <bool Effective, bool Inverted>

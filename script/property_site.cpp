@@ -28,7 +28,39 @@ RyValueRef Constant(const RyExecValue &value)
     }
 }
 
+// Whether the constant converts alike with convertOctals set or not. Octal reading only
+// changes a number written with a leading zero, so text in which no run of digits starts
+// with 0 qualifies, and so does a number.
+bool ReadsAlikeEitherWay(RyValueRef source)
+{
+    RyStringRef text;
+    switch (RyValueGetTypeCode(source))
+    {
+    case kRyValueTypeCodeNumber:
+        return true;
+    case kRyValueTypeCodeName:
+        text = RyNameGetString(RyValueAs<RyName>(source));
+        break;
+    case kRyValueTypeCodeString:
+        text = RyValueAs<RyString>(source);
+        break;
+    default:
+        return false;
+    }
+    bool after_digit = false;
+    for (uint32_t i = 0, length = RyStringGetLength(text); i < length; i++)
+    {
+        char16_t unit = RyStringGetCharAtIndex(text, i);
+        bool digit = unit >= u'0' && unit <= u'9';
+        if (digit && !after_digit && unit == u'0') return false;
+        after_digit = digit;
+    }
+    return true;
+}
+
 } // namespace
+
+const RyPropertyTable RyPropertySite::kUnread = {nullptr, 0, nullptr, nullptr, 0, 0};
 
 RyPropertySite::~RyPropertySite()
 {
@@ -62,9 +94,13 @@ void RyPropertySite::FindRow(const RyPropertyTable *table)
                 : nullptr;
     m_fetch = nullptr;
     m_read = kReadNone;
+    m_read_table = &kUnread;
+    m_plain_get = m_plain_set = {kRyPlainPropertyNone, false, 0};
     UpdateKept();
     FindOwnColor();
-    if (m_row == nullptr || m_row->getter == nullptr) return;
+    if (m_row == nullptr) return;
+    m_plain_set = RyObjectPlainSetterOf(*m_row);
+    if (m_row->getter == nullptr) return;
     switch (m_row->value_type)
     {
     case kRyPropertyTypeBool:
@@ -94,6 +130,23 @@ void RyPropertySite::FindRow(const RyPropertyTable *table)
         m_read = kReadFetch;
         m_fetch = FetchGeneral;
         break;
+    }
+    m_plain_get = RyObjectPlainGetterOf(*m_row);
+    m_read_table = table;
+}
+
+int32_t RyPropertySite::Widen(RyPropertyValueType type, const RyPropertyScalar &slot)
+{
+    switch (type)
+    {
+    case kRyPropertyTypeBool:
+        return slot.flag;
+    case kRyPropertyTypeInt16:
+        return slot.int16;
+    case kRyPropertyTypeUInt16:
+        return slot.uint16;
+    default:
+        return slot.int32;
     }
 }
 
@@ -227,6 +280,7 @@ bool RyPropertySite::SetOther(RyExecContext &context, RyObject &object, uint32_t
         {
             Forget(context);
             m_scalar = payload;
+            m_plain_value = Widen(row->value_type, payload);
             Remember(*row, value.type, source, octals);
         }
         row->setter(context, target, &payload);
@@ -255,7 +309,7 @@ bool RyPropertySite::SetKeptCustom(RyExecContext &context, const RyPropertyInfo 
         return context.Succeeded();
     }
     m_busy = true;
-    m_kept_octals = kNotKept;
+    UpdateKept();
     row.setter(context, target, m_custom.get());
     m_busy = false;
     UpdateKept();
@@ -270,6 +324,7 @@ void RyPropertySite::Remember(const RyPropertyInfo &row, RyExecValueType type, R
     m_source_row = &row;
     m_source_type = type;
     m_source_octals = octals;
+    m_source_any_octals = ReadsAlikeEitherWay(source);
     UpdateKept();
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "objects/object.h"
+#include "objects/object_plain_properties.h"
 #include "objects/property_table.h"
 #include "script/exec_property_internal.h"
 
@@ -29,57 +30,65 @@ class RyPropertySite
 
     // As RyObject::GetProperty and SetProperty with no key. The usual case, an object of the
     // class met last and the constant stored last, is decided here in line; a flag or an
-    // integer is read here too.
+    // integer is read here too, and a row whose accessor only reads or writes a field of the
+    // object (or its own colour) is done here without calling it.
     [[nodiscard]] bool Get(RyExecContext &context, RyObject &object, uint32_t part,
                            RyExecValue &r_value)
     {
-        if (object.GetKeptPropertyTable() != m_table || m_read == kReadNone)
+        // Null until the object is first asked, and then the general path asks it.
+        if (object.PeekKeptPropertyTable() != m_read_table)
             return GetOther(context, object, part, r_value);
-        RyPropertyTarget target = {&object, part, nullptr};
-        if (m_read == kReadFetch)
+        int32_t number;
+        if (!RyObjectPlainGet(object, m_plain_get, number))
         {
-            m_fetch(*this, context, *m_row, target, r_value);
-            return context.Succeeded();
+            if (m_read == kReadFetch)
+            {
+                if (m_own_color != kNoColor && GetNamedOwnColor(object, r_value)) return true;
+                RyPropertyTarget target = {&object, part, nullptr};
+                m_fetch(*this, context, *m_row, target, r_value);
+                return context.Succeeded();
+            }
+            RyPropertyScalar slot;
+            slot.uint32 = 0;
+            RyPropertyTarget target = {&object, part, nullptr};
+            m_row->getter(context, target, &slot);
+            if (context.HasError()) return false;
+            number = Widen(m_read, slot);
         }
-        RyPropertyScalar slot;
-        slot.uint32 = 0;
-        m_row->getter(context, target, &slot);
-        if (context.HasError()) return false;
         RyExecValueRelease(r_value);
-        switch (m_read)
+        if (m_read == kReadFlag)
         {
-        case kReadFlag:
-            r_value.flag = slot.flag;
+            r_value.flag = number != 0;
             r_value.type = kRyExecValueTypeBool;
-            break;
-        case kReadInt16:
-            r_value.int_value = slot.int16;
+        }
+        else if (m_read == kReadInt16 || m_read == kReadInt32)
+        {
+            r_value.int_value = number;
             r_value.type = kRyExecValueTypeInt;
-            break;
-        case kReadInt32:
-            r_value.int_value = slot.int32;
-            r_value.type = kRyExecValueTypeInt;
-            break;
-        case kReadUInt16:
-            r_value.uint_value = slot.uint16;
+        }
+        else
+        {
+            r_value.uint_value = uint32_t(number);
             r_value.type = kRyExecValueTypeUInt;
-            break;
-        default:
-            r_value.uint_value = slot.uint32;
-            r_value.type = kRyExecValueTypeUInt;
-            break;
         }
         return true;
     }
     [[nodiscard]] bool Set(RyExecContext &context, RyObject &object, uint32_t part,
                            const RyExecValue &value)
     {
-        if (object.GetKeptPropertyTable() != m_table || value.value != m_source ||
-            value.type != m_source_type ||
-            uint8_t(context.HasFlag(kRyExecFlagConvertOctals)) != m_kept_octals)
+        if (object.PeekKeptPropertyTable() != m_table || value.value != m_source ||
+            (uint32_t(value.type) != m_kept_type &&
+             (value.type != m_source_type ||
+              uint8_t(context.HasFlag(kRyExecFlagConvertOctals)) != m_kept_octals)))
             return SetOther(context, object, part, value);
+        // A kept constant is the current row's, so the row's plain form applies to it.
+        if (RyObjectPlainSet(object, m_plain_set, m_plain_value)) return true;
         RyPropertyTarget target = {&object, part, nullptr};
-        if (m_custom != nullptr) return SetKeptCustom(context, *m_row, target);
+        if (m_custom != nullptr)
+        {
+            if (m_own_color_setter != kNoColor && SetOwnColor(object)) return true;
+            return SetKeptCustom(context, *m_row, target);
+        }
         RyPropertyScalar payload = m_scalar;
         m_row->setter(context, target, &payload);
         return context.Succeeded();
@@ -106,7 +115,7 @@ class RyPropertySite
     bool Remembers(const RyPropertyInfo &row, const RyExecValue &value, bool octals) const
     {
         return m_source != nullptr && value.value == m_source && &row == m_source_row &&
-               value.type == m_source_type && octals == m_source_octals;
+               value.type == m_source_type && (octals == m_source_octals || m_source_any_octals);
     }
     void Remember(const RyPropertyInfo &row, RyExecValueType type, RyValueRef source, bool octals);
     void Forget(RyExecContext &context);
@@ -124,6 +133,34 @@ class RyPropertySite
                               const RyPropertyInfo &row, const RyPropertyTarget &target,
                               RyExecValue &r_value);
     void HandOnColor(RyExecContext &context, RyNamedColor &color, RyExecValue &r_value);
+    // The object's own colour of number m_own_color when it has one under a name: that name
+    // is what every read of it gives, so it is handed on as it stands. False otherwise.
+    bool GetNamedOwnColor(const RyObject &object, RyExecValue &r_value) const
+    {
+        RyColor color;
+        RyStringRef name = nullptr;
+        if (!object.GetColor(m_own_color, color, name) || name == nullptr) return false;
+        RyExecValueRelease(r_value);
+        r_value.value = RyValueOf(RyValueRetain(name));
+        r_value.type = kRyExecValueTypeStringRef;
+        return true;
+    }
+    // The kept colour set as the object's own colour setter sets it, when that comes down to
+    // storing it: it is a colour, not the empty value, and no pattern holds its number.
+    bool SetOwnColor(RyObject &object) const
+    {
+        const auto &color = *static_cast<const RyNamedColor *>(static_cast<void *>(m_custom.get()));
+        uint32_t n = m_own_color_setter;
+        if (color.empty || (object.GetColorPatternMask() & (0x100u << n)) != 0) return false;
+        // Storing the colour the object has under the same name changes nothing.
+        RyColor now;
+        RyStringRef name = nullptr;
+        if (!object.GetColor(n, now, name) || name != color.name || now.red != color.color.red ||
+            now.green != color.color.green || now.blue != color.color.blue)
+            object.SetColor(n, color.color, color.name);
+        RyObjectRedrawIfOpen(object);
+        return true;
+    }
     // Which colour number the row reads and writes when its accessors are the object's own
     // colour accessors, found once per row.
     void FindOwnColor();
@@ -143,25 +180,58 @@ class RyPropertySite
         kReadUInt16,
         kReadUInt32,
     };
-    // The octal setting the kept constant was converted for when Set may use it as it stands
-    // (it was converted for the current row and the site is not busy), else a value no
-    // setting has.
+    // The getter's slot, read in the width of the row the read is for, widened.
+    static int32_t Widen(Read read, const RyPropertyScalar &slot)
+    {
+        switch (read)
+        {
+        case kReadFlag:
+            return slot.flag;
+        case kReadInt16:
+            return slot.int16;
+        case kReadUInt16:
+            return slot.uint16;
+        default:
+            return slot.int32;
+        }
+    }
+    // The same for the setter's form of a value of the row's type.
+    static int32_t Widen(RyPropertyValueType type, const RyPropertyScalar &slot);
+    // When Set may use the kept constant as it stands (it was converted for the current row
+    // and the site is not busy): its slot type if it reads alike under either convertOctals
+    // setting, else the setting it was converted for. A value no type or setting has
+    // otherwise.
     static constexpr uint8_t kNotKept = 0xFF;
+    static constexpr uint32_t kNotKeptType = UINT32_MAX;
     void UpdateKept()
     {
-        m_kept_octals = m_source != nullptr && m_row != nullptr && m_source_row == m_row && !m_busy
-                            ? uint8_t(m_source_octals)
-                            : kNotKept;
+        m_kept_type = kNotKeptType;
+        m_kept_octals = kNotKept;
+        if (m_source == nullptr || m_row == nullptr || m_source_row != m_row || m_busy) return;
+        if (m_source_any_octals)
+            m_kept_type = m_source_type;
+        else
+            m_kept_octals = uint8_t(m_source_octals);
     }
 
     uint32_t m_property;
     bool m_effective;
     Read m_read = kReadNone;
     uint8_t m_kept_octals = kNotKept;
+    uint32_t m_kept_type = kNotKeptType;
     const RyPropertyTable *m_table = nullptr;
+    // The same when Get reads the row itself, else the address of a table no object has:
+    // never null, which is what an object not yet asked holds.
+    static const RyPropertyTable kUnread;
+    const RyPropertyTable *m_read_table = &kUnread;
     const RyPropertyInfo *m_row = nullptr;
     // For kReadFetch.
     Fetch m_fetch = nullptr;
+    // The row's getter and setter when they only read or write a field of the object, and the
+    // kept constant in the setter's form, widened.
+    RyPlainProperty m_plain_get = {kRyPlainPropertyNone, false, 0};
+    RyPlainProperty m_plain_set = {kRyPlainPropertyNone, false, 0};
+    int32_t m_plain_value = 0;
     // The colour number the row's getter and setter reach through the object's colour
     // accessors, and whether the getter reads the effective colour; kNoColor when the row
     // has accessors of its own.
@@ -177,6 +247,7 @@ class RyPropertySite
     const RyPropertyInfo *m_source_row = nullptr;
     RyExecValueType m_source_type = kRyExecValueTypeNone;
     bool m_source_octals = false;
+    bool m_source_any_octals = false;
     RyPropertyScalar m_scalar = {};
     std::unique_ptr<std::max_align_t[]> m_custom;
     const RyPropertyCustomInfo *m_custom_info = nullptr;

@@ -81,7 +81,17 @@ TEST_F(PropertySiteTest, EachRunGivesWhatTheObjectsOwnPathGives)
         {"flag word", 227, "FALSE"},
         {"flag not a word", 227, "maybe"},
         {"geometry", 258, "10"},
+        {"top", 269, "-7"},
+        {"height keeps the centre", 257, "11"},
         {"width at least 1", 274, "0"},
+        {"shadow offset", 267, "4"},
+        {"blend level", 520, "30"},
+        {"opaque", 263, "false"},
+        {"three-D", 268, "false"},
+        {"flag read by the site, written by its own setter", 461, "false"},
+        {"flag read inverted", 262, "false"},
+        {"flag read as it stands", 261, "true"},
+        {"flag given a number", 227, "1"},
         {"colour name", 239, "red"},
         {"colour pixel", 239, "255,128,0"},
         {"colour unknown", 239, "nonsense"},
@@ -211,13 +221,39 @@ TEST_F(PropertySiteTest, ColourWritesLeaveWhatTheGeneralPathLeaves)
 
 TEST_F(PropertySiteTest, KeptConstantFollowsConvertOctals)
 {
-    TestControl *control = Add();
-    RyOwned<RyString> text = MakeString("010");
-    RyPropertySite setter(275, false), getter(275, false);
-    context.SetFlag(kRyExecFlagConvertOctals, true);
-    EXPECT_EQ(WriteAndRead(setter, getter, *control, text), "|8");
+    // Each text is kept under one setting and applied again under the other. A text with a
+    // leading zero goes from octals to decimal only: the text's own cached number is decimal
+    // once read so.
+    struct Row
+    {
+        const char *name;
+        const char *text;
+        const char *with_octals;
+        const char *without;
+        bool both_ways;
+    };
+    const Row rows[] = {
+        {"a leading zero", "010", "|8", "|10", false},
+        {"no digit run starts with 0", "10", "|10", "|10", true},
+        {"a zero after the point", "7.05", "|7", "|7", true},
+    };
+    for (const Row &row : rows)
+        for (bool octals_first : {true, false})
+        {
+            if (!octals_first && !row.both_ways) continue;
+            SCOPED_TRACE(std::string(row.name) + (octals_first ? ", octals first" : ""));
+            TestControl *control = Add();
+            RyOwned<RyString> text = MakeString(row.text);
+            RyPropertySite setter(275, false), getter(275, false);
+            for (bool octals : {octals_first, octals_first, !octals_first, !octals_first,
+                                row.both_ways ? octals_first : !octals_first})
+            {
+                context.SetFlag(kRyExecFlagConvertOctals, octals);
+                EXPECT_EQ(WriteAndRead(setter, getter, *control, text),
+                          octals ? row.with_octals : row.without);
+            }
+        }
     context.SetFlag(kRyExecFlagConvertOctals, false);
-    EXPECT_EQ(WriteAndRead(setter, getter, *control, text), "|10");
 }
 
 TEST_F(PropertySiteTest, ObjectsOfAnotherClassLookTheirRowUpAgain)
@@ -254,6 +290,81 @@ TEST_F(PropertySiteTest, ValuesThatCanChangeAreConvertedEachTime)
     RyExecValueRelease(value);
     EXPECT_EQ(Read(*general, 275), "42");
     EXPECT_EQ(WriteAndRead(setter, getter, *control, text), "|42");
+}
+
+TEST_F(PropertySiteTest, PlainRowsSeeWhatChangedSinceTheLastRun)
+{
+    // The kept width is applied to each object as it stands: a locked one keeps its place, and
+    // a read gives what another path stored meanwhile.
+    TestControl *free = Add();
+    TestControl *locked = Add();
+    free->SetRect({100, 50, 101, 40});
+    locked->SetRect({100, 50, 101, 40});
+    ASSERT_TRUE(Write(*locked, 260, "true"));
+    RyOwned<RyString> text = MakeString("50");
+    RyPropertySite setter(274, false), getter(274, false), left(258, false);
+    EXPECT_EQ(WriteAndRead(setter, getter, *free, text), "|50");
+    EXPECT_EQ(WriteAndRead(setter, getter, *locked, text), "|50");
+    EXPECT_EQ(ReadThrough(left, *free), "125");
+    EXPECT_EQ(ReadThrough(left, *locked), "100");
+    ASSERT_TRUE(Write(*free, 274, "20"));
+    EXPECT_EQ(ReadThrough(getter, *free), "20");
+    EXPECT_EQ(WriteAndRead(setter, getter, *free, text), "|50");
+    EXPECT_EQ(ReadThrough(left, *free), "125");
+    ASSERT_TRUE(Write(*locked, 260, "false"));
+    EXPECT_EQ(WriteAndRead(setter, getter, *locked, text), "|50");
+    ASSERT_TRUE(Write(*locked, 274, "10"));
+    EXPECT_EQ(ReadThrough(left, *locked), "120");
+}
+
+TEST_F(PropertySiteTest, WritesThroughTheSiteRedrawAsTheGeneralPathDoes)
+{
+    struct Row
+    {
+        const char *name;
+        uint32_t property;
+        const char *text;
+    };
+    const Row rows[] = {
+        {"border width", 275, "3"},
+        {"shadow offset", 267, "6"},
+        {"blend level", 520, "40"},
+        {"left", 258, "30"},
+        {"width", 274, "9"},
+        {"flag", 263, "false"},
+        {"flag unchanged", 227, "true"},
+        {"colour", 239, "red"},
+    };
+    const RyRectangle rect = {10, 10, 20, 20};
+    stack->OpenWindow(kRyStackModeTopLevel);
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TestControl *general = Add();
+        general->SetRect(rect);
+        stack->ClearPendingUpdate();
+        ASSERT_TRUE(Write(*general, row.property, row.text));
+        bool redrawn = stack->GetPendingUpdate().width != 0;
+        TestControl *through_site = Add();
+        through_site->SetRect(rect);
+        std::string before = Read(*through_site, row.property);
+        RyOwned<RyString> text = MakeString(row.text);
+        RyPropertySite setter(row.property, false);
+        // The first run keeps the constant; after the object is put back as it was, the
+        // second applies what was kept.
+        for (int run = 0; run < 2; run++)
+        {
+            stack->ClearPendingUpdate();
+            context.SetStatus(kRyExecStatusNormal);
+            RyExecValue value = Literal(text);
+            EXPECT_TRUE(setter.Set(context, *through_site, 0, value));
+            RyExecValueRelease(value);
+            EXPECT_EQ(stack->GetPendingUpdate().width != 0, redrawn) << "run " << run;
+            EXPECT_EQ(Read(*through_site, row.property), Read(*general, row.property));
+            ASSERT_TRUE(Write(*through_site, row.property, before.c_str()));
+            through_site->SetRect(rect);
+        }
+    }
 }
 
 } // namespace
