@@ -154,6 +154,13 @@ Probe ProbeForIndex(const RyArray *array, int32_t index, uint32_t hash)
     return ProbeWith(array, hash, [index](RyNameRef stored) { return KeyIsIndex(stored, index); });
 }
 
+// How many slots ahead of its move a slot's new place is fetched into the cache.
+constexpr uint32_t kPrefetchDistance = 16;
+
+// Moves the live slots into a table of the given capacity in the order they lie in the old one,
+// so that the same table always comes out of the same contents. In a table larger than the caches
+// every move would wait on memory for its new place: each place is asked for a few moves ahead,
+// and the moves themselves keep their order.
 bool Rehash(RyArrayRef array, uint32_t capacity_index)
 {
     uint32_t capacity = kRyHashTableCapacities[capacity_index];
@@ -162,14 +169,28 @@ bool Rehash(RyArrayRef array, uint32_t capacity_index)
     RyArraySlot *old_slots = array->slots;
     uint32_t old_capacity = Capacity(array);
     uint64_t magic = kMagics.values[capacity_index];
+    const RyArraySlot *pending[kPrefetchDistance];
+    uint32_t homes[kPrefetchDistance];
+    auto move = [slots, capacity](const RyArraySlot &slot, uint32_t index)
+    {
+        while (slots[index].value != nullptr)
+            index = index + 1 == capacity ? 0 : index + 1;
+        slots[index] = slot;
+    };
+    uint32_t queued = 0;
     for (uint32_t i = 0; i < old_capacity; i++)
     {
         if (!IsLive(old_slots[i])) continue;
-        uint32_t index = HomeSlot(old_slots[i].hash, capacity, magic);
-        while (slots[index].value != nullptr)
-            index = index + 1 == capacity ? 0 : index + 1;
-        slots[index] = old_slots[i];
+        uint32_t home = HomeSlot(old_slots[i].hash, capacity, magic);
+        __builtin_prefetch(&slots[home], 1);
+        uint32_t ring = queued % kPrefetchDistance;
+        if (queued >= kPrefetchDistance) move(*pending[ring], homes[ring]);
+        pending[ring] = &old_slots[i];
+        homes[ring] = home;
+        queued++;
     }
+    for (uint32_t n = queued > kPrefetchDistance ? queued - kPrefetchDistance : 0; n < queued; n++)
+        move(*pending[n % kPrefetchDistance], homes[n % kPrefetchDistance]);
     RyMemoryDeleteArray(old_slots);
     array->slots = slots;
     array->flags = (array->flags & ~kRyArrayFlagCapacityMask) | capacity_index;
@@ -700,9 +721,20 @@ void RyArrayDestroy(RyArrayRef array)
         RyValueRelease(array->shared);
         return;
     }
+    // The values lie in memory in the order they were made, not in the table's: each is fetched
+    // a few slots before it is released.
     uint32_t capacity = Capacity(array);
     for (uint32_t i = 0; i < capacity; i++)
     {
+        if (i + kPrefetchDistance < capacity)
+        {
+            const RyArraySlot &ahead = array->slots[i + kPrefetchDistance];
+            if (IsLive(ahead))
+            {
+                __builtin_prefetch(ahead.value, 1);
+                if (!IsIndexKey(ahead.key)) __builtin_prefetch(ahead.key, 1);
+            }
+        }
         if (IsLive(array->slots[i]))
         {
             ReleaseKey(array->slots[i].key);

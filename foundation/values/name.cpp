@@ -4,6 +4,7 @@
 #include "foundation/values/name_internal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 #include "foundation/strings/string_compare.h"
@@ -202,22 +203,43 @@ RyNameRef FindNativeGroup(const char *chars, uint32_t count, uint32_t hash)
     return nullptr;
 }
 
-// Writes the decimal text of an integer; the most negative one keeps its full magnitude.
+// Writes the decimal text of an integer, two digits at a time, to the end of the buffer and
+// answers where it starts; the most negative one keeps its full magnitude.
+uint32_t WriteIndexBackwards(int32_t index, char (&r_chars)[12])
+{
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+    uint32_t magnitude = index < 0 ? 0u - uint32_t(index) : uint32_t(index);
+    uint32_t start = 11;
+    r_chars[11] = 0;
+    while (magnitude >= 100)
+    {
+        uint32_t pair = magnitude % 100;
+        magnitude /= 100;
+        start -= 2;
+        r_chars[start] = kPairs[2 * pair];
+        r_chars[start + 1] = kPairs[2 * pair + 1];
+    }
+    if (magnitude >= 10)
+    {
+        start -= 2;
+        r_chars[start] = kPairs[2 * magnitude];
+        r_chars[start + 1] = kPairs[2 * magnitude + 1];
+    }
+    else
+        r_chars[--start] = char('0' + magnitude);
+    if (index < 0) r_chars[--start] = '-';
+    return start;
+}
+
+// Writes the decimal text of an integer from the buffer's start and answers its length.
 uint32_t FormatIndex(int32_t index, char (&r_chars)[12])
 {
-    uint32_t magnitude = index < 0 ? 0u - uint32_t(index) : uint32_t(index);
-    char digits[10];
-    uint32_t digit_count = 0;
-    do
-    {
-        digits[digit_count++] = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    uint32_t count = 0;
-    if (index < 0) r_chars[count++] = '-';
-    while (digit_count > 0)
-        r_chars[count++] = digits[--digit_count];
-    r_chars[count] = 0;
+    uint32_t start = WriteIndexBackwards(index, r_chars);
+    uint32_t count = 11 - start;
+    std::memmove(r_chars, r_chars + start, count + 1);
     return count;
 }
 
@@ -406,8 +428,8 @@ uint32_t RyNameHashValue(RyNameRef name)
 uint32_t RyNameIndexHash(int32_t index)
 {
     char chars[12];
-    uint32_t count = FormatIndex(index, chars);
-    return HashIndexChars(chars, count);
+    uint32_t start = WriteIndexBackwards(index, chars);
+    return HashIndexChars(chars + start, 11 - start);
 }
 
 bool RyNameIsIndexText(RyNameRef name, int32_t index)
