@@ -10,6 +10,7 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/name_internal.h"
 #include "foundation/values/owned.h"
+#include "platform/host/host_memory.h"
 
 RyArrayRef kRyEmptyArray = nullptr;
 
@@ -154,6 +155,17 @@ Probe ProbeForIndex(const RyArray *array, int32_t index, uint32_t hash)
     return ProbeWith(array, hash, [index](RyNameRef stored) { return KeyIsIndex(stored, index); });
 }
 
+// A new table of empty slots; a large one is read and written at random, so it asks for huge
+// pages.
+bool NewTable(uint32_t capacity, RyArraySlot *&r_slots)
+{
+    RyArraySlot *slots = nullptr;
+    if (capacity != 0 && !RyMemoryNewArray(capacity, slots)) return false;
+    HostMemoryPreferHugePages(slots, size_t(capacity) * sizeof(RyArraySlot));
+    r_slots = slots;
+    return true;
+}
+
 // How many slots ahead of its move a slot's new place is fetched into the cache.
 constexpr uint32_t kPrefetchDistance = 16;
 
@@ -165,7 +177,7 @@ bool Rehash(RyArrayRef array, uint32_t capacity_index)
 {
     uint32_t capacity = kRyHashTableCapacities[capacity_index];
     RyArraySlot *slots = nullptr;
-    if (capacity != 0 && !RyMemoryNewArray(capacity, slots)) return false;
+    if (!NewTable(capacity, slots)) return false;
     RyArraySlot *old_slots = array->slots;
     uint32_t old_capacity = Capacity(array);
     uint64_t magic = kMagics.values[capacity_index];
@@ -216,7 +228,7 @@ bool MakeWritable(RyArrayRef array)
     }
     else
     {
-        if (capacity != 0 && !RyMemoryNewArray(capacity, slots)) return false;
+        if (!NewTable(capacity, slots)) return false;
         for (uint32_t i = 0; i < capacity; i++)
         {
             slots[i] = source->slots[i];
