@@ -326,19 +326,39 @@ template <typename Reprobe> bool MakeRoom(RyArrayRef array, Probe &x_probe, Repr
     return true;
 }
 
+// Scripts mostly walk integer keys upwards, so while one index is fetched or stored the next one's
+// home slot is brought into the cache: in a table larger than the caches each access would
+// otherwise wait on memory. Smaller tables are left to the caches.
+constexpr uint32_t kPrefetchCapacity = 1u << 16;
+
+// The home slot of a hash in a table large enough to prefetch into, else null. The callers issue
+// the prefetch themselves: a function that only prefetches counts as free of effects to the
+// compiler, which then drops its calls.
+const RyArraySlot *PrefetchableHome(const RyArray *array, uint32_t hash)
+{
+    uint32_t capacity_index = CapacityIndex(array);
+    uint32_t capacity = kRyHashTableCapacities[capacity_index];
+    if (capacity < kPrefetchCapacity) return nullptr;
+    return &Direct(array)->slots[HomeSlot(hash, capacity, kMagics.values[capacity_index])];
+}
+
 bool StoreAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
 {
     if (!MakeWritable(array)) return false;
-    uint32_t hash = RyNameIndexHash(index);
+    uint32_t hash, next_hash;
+    RyNameIndexHashes(index, hash, next_hash);
     Probe probe = ProbeForIndex(array, index, hash);
     if (probe.found != nullptr)
     {
+        if (const RyArraySlot *next = PrefetchableHome(array, next_hash))
+            __builtin_prefetch(next, 1);
         RyValueRetain(value);
         RyValueRelease(probe.found->value);
         probe.found->value = value;
         return true;
     }
     if (!MakeRoom(array, probe, [&] { return ProbeForIndex(array, index, hash); })) return false;
+    if (const RyArraySlot *next = PrefetchableHome(array, next_hash)) __builtin_prefetch(next, 1);
     probe.insertion->key = IndexKey(index);
     probe.insertion->hash = hash;
     probe.insertion->value = RyValueRetain(value);
@@ -554,7 +574,10 @@ bool RyArrayRemoveValue(RyArrayRef array, bool case_sensitive, RyNameRef key)
 
 bool RyArrayFetchValueAtIndex(RyArrayRef array, int32_t index, RyValueRef &r_value)
 {
-    Probe probe = ProbeForIndex(array, index, RyNameIndexHash(index));
+    uint32_t hash, next_hash;
+    RyNameIndexHashes(index, hash, next_hash);
+    if (const RyArraySlot *next = PrefetchableHome(array, next_hash)) __builtin_prefetch(next, 0);
+    Probe probe = ProbeForIndex(array, index, hash);
     if (probe.found == nullptr) return false;
     r_value = probe.found->value;
     return true;

@@ -67,6 +67,19 @@ const IndexRow kIndexRows[] = {
 
 } // namespace
 
+TEST(ArrayIndexKeys, TheNextIndexHashIsTheHashOfTheNextText)
+{
+    const int32_t starts[] = {0, 8, 9, 19, 99, 12345, -1, -2, -10, -11, INT_MAX, INT_MIN};
+    for (int32_t index : starts)
+    {
+        uint32_t hash, next_hash;
+        RyNameIndexHashes(index, hash, next_hash);
+        int32_t next = int32_t(uint32_t(index) + 1);
+        EXPECT_EQ(hash, RyNameHashValue(Key(std::to_string(index)))) << index;
+        EXPECT_EQ(next_hash, RyNameHashValue(Key(std::to_string(next)))) << index;
+    }
+}
+
 TEST(ArrayIndexKeys, AnIndexAndTheNameOfItsTextAreOneKey)
 {
     for (const IndexRow &row : kIndexRows)

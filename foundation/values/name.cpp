@@ -243,11 +243,19 @@ uint32_t FormatIndex(int32_t index, char (&r_chars)[12])
     return count;
 }
 
+constexpr uint32_t kHashBasis = 0x811C9DC5u;
+constexpr uint32_t kHashPrime = 0x26027A69u;
+
+uint32_t HashIndexChar(uint32_t hash, char c)
+{
+    return (hash ^ uint8_t(c)) * kHashPrime;
+}
+
 uint32_t HashIndexChars(const char *chars, uint32_t count)
 {
-    uint32_t hash = 0x811C9DC5u;
+    uint32_t hash = kHashBasis;
     for (uint32_t i = 0; i < count; i++)
-        hash = (hash ^ uint8_t(chars[i])) * 0x26027A69u;
+        hash = HashIndexChar(hash, chars[i]);
     return hash;
 }
 
@@ -430,6 +438,19 @@ uint32_t RyNameIndexHash(int32_t index)
     char chars[12];
     uint32_t start = WriteIndexBackwards(index, chars);
     return HashIndexChars(chars + start, 11 - start);
+}
+
+void RyNameIndexHashes(int32_t index, uint32_t &r_hash, uint32_t &r_next_hash)
+{
+    char chars[12];
+    uint32_t start = WriteIndexBackwards(index, chars);
+    uint32_t before_last = HashIndexChars(chars + start, 10 - start);
+    r_hash = HashIndexChar(before_last, chars[10]);
+    // A count upwards only changes the last digit nine times in ten; the tenth is worked out whole.
+    if (index >= 0 && index != INT32_MAX && chars[10] != '9')
+        r_next_hash = HashIndexChar(before_last, char(chars[10] + 1));
+    else
+        r_next_hash = RyNameIndexHash(int32_t(uint32_t(index) + 1));
 }
 
 bool RyNameIsIndexText(RyNameRef name, int32_t index)
