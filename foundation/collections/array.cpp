@@ -2,6 +2,10 @@
 // probe sequence because every probe starts from the name's caseless hash.
 #include "foundation/collections/array_internal.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
@@ -749,6 +753,85 @@ bool RyArrayDescribe(RyArrayRef array, RyStringRef &r_description)
     return ok && RyStringFormat(r_description, "{%@}", entries.get());
 }
 
+namespace
+{
+
+// Below this many keys a table's values are released in the table's order.
+constexpr uint32_t kOrderedReleaseCount = 1u << 16;
+constexpr uint32_t kReleaseBucketBits = 12;
+constexpr uint32_t kReleaseBucketCount = 1u << kReleaseBucketBits;
+
+// Releases a large table's keys and values, the values in rough order of address. In the table's
+// order the values' blocks are freed at random, and the allocator later merges its free blocks in
+// the order they were freed, missing the cache at nearly every one; freed in order of address, a
+// bucket of nearby blocks at a time, the same merging runs through memory once. The sort needs no
+// memory of its own: the dying table holds the gathered values, their sorted copy and the bucket
+// counts. Answers false, having released nothing, when the table is too small to hold them.
+bool ReleaseInAddressOrder(RyArraySlot *slots, uint32_t capacity, uint32_t count)
+{
+    size_t table_bytes = size_t(capacity) * sizeof(RyArraySlot);
+    size_t counts_at = 2 * size_t(count) * sizeof(RyValueRef);
+    if (counts_at + (kReleaseBucketCount + 1) * sizeof(uint32_t) > table_bytes) return false;
+    auto *raw = reinterpret_cast<unsigned char *>(slots);
+    auto put = [raw](size_t at, RyValueRef value) { std::memcpy(raw + at, &value, sizeof value); };
+    auto get = [raw](size_t at)
+    {
+        RyValueRef value;
+        std::memcpy(&value, raw + at, sizeof value);
+        return value;
+    };
+
+    // The gathered values are written behind the slot being read: the n-th value lands at 8n,
+    // and slot i, read whole before, starts at 24i with n <= i.
+    size_t gathered = 0;
+    uintptr_t low = UINTPTR_MAX, high = 0;
+    for (uint32_t i = 0; i < capacity; i++)
+    {
+        RyArraySlot slot = slots[i];
+        if (!IsLive(slot)) continue;
+        ReleaseKey(slot.key);
+        put(gathered++ * sizeof(RyValueRef), slot.value);
+        low = std::min(low, reinterpret_cast<uintptr_t>(slot.value));
+        high = std::max(high, reinterpret_cast<uintptr_t>(slot.value));
+    }
+    if (gathered == 0) return true;
+
+    uint32_t span_bits = uint32_t(std::bit_width(high - low));
+    uint32_t shift = span_bits > kReleaseBucketBits ? span_bits - kReleaseBucketBits : 0;
+    auto bucket_of = [low, shift](RyValueRef value)
+    { return uint32_t((reinterpret_cast<uintptr_t>(value) - low) >> shift); };
+    std::memset(raw + counts_at, 0, (kReleaseBucketCount + 1) * sizeof(uint32_t));
+    auto count_at = [raw, counts_at](uint32_t bucket)
+    { return raw + counts_at + bucket * sizeof(uint32_t); };
+    auto add = [count_at](uint32_t bucket, uint32_t amount)
+    {
+        uint32_t value;
+        std::memcpy(&value, count_at(bucket), sizeof value);
+        value += amount;
+        std::memcpy(count_at(bucket), &value, sizeof value);
+        return value - amount;
+    };
+    for (size_t n = 0; n < gathered; n++)
+        add(bucket_of(get(n * sizeof(RyValueRef))) + 1, 1);
+    for (uint32_t bucket = 1; bucket <= kReleaseBucketCount; bucket++)
+    {
+        uint32_t before;
+        std::memcpy(&before, count_at(bucket - 1), sizeof before);
+        add(bucket, before);
+    }
+    size_t sorted_at = size_t(count) * sizeof(RyValueRef);
+    for (size_t n = 0; n < gathered; n++)
+    {
+        RyValueRef value = get(n * sizeof(RyValueRef));
+        put(sorted_at + add(bucket_of(value), 1) * sizeof(RyValueRef), value);
+    }
+    for (size_t n = 0; n < gathered; n++)
+        RyValueRelease(get(sorted_at + n * sizeof(RyValueRef)));
+    return true;
+}
+
+} // namespace
+
 void RyArrayDestroy(RyArrayRef array)
 {
     if (IsShared(array))
@@ -756,9 +839,15 @@ void RyArrayDestroy(RyArrayRef array)
         RyValueRelease(array->shared);
         return;
     }
+    uint32_t capacity = Capacity(array);
+    if (array->count >= kOrderedReleaseCount &&
+        ReleaseInAddressOrder(array->slots, capacity, array->count))
+    {
+        RyMemoryDeleteArray(array->slots);
+        return;
+    }
     // The values lie in memory in the order they were made, not in the table's: each is fetched
     // a few slots before it is released.
-    uint32_t capacity = Capacity(array);
     for (uint32_t i = 0; i < capacity; i++)
     {
         if (i + kPrefetchDistance < capacity)
