@@ -80,6 +80,32 @@ TEST(ArrayIndexKeys, TheNextIndexHashIsTheHashOfTheNextText)
     }
 }
 
+// Counting upwards reuses the digits the last index shared with the next; counts that interleave,
+// jump or run downwards must get the same hashes as ones worked out whole.
+TEST(ArrayIndexKeys, IndexHashesAlongCountsMatchTheirTexts)
+{
+    std::vector<int32_t> indices;
+    for (int32_t i = -25; i <= 250; i++)
+        indices.push_back(i);
+    for (int32_t i = 0; i < 40; i++)
+    {
+        indices.push_back(1000 + i);
+        indices.push_back(5000 + i);
+    }
+    for (int32_t i = 30; i >= 0; i--)
+        indices.push_back(i);
+    for (int32_t i = INT_MAX - 12; i != INT_MIN + 3; i = int32_t(uint32_t(i) + 1))
+        indices.push_back(i);
+    for (int32_t index : indices)
+    {
+        uint32_t hash, next_hash;
+        RyNameIndexHashes(index, hash, next_hash);
+        ASSERT_EQ(hash, RyNameHashValue(Key(std::to_string(index)))) << index;
+        ASSERT_EQ(next_hash, RyNameHashValue(Key(std::to_string(int32_t(uint32_t(index) + 1)))))
+            << index;
+    }
+}
+
 TEST(ArrayIndexKeys, AnIndexAndTheNameOfItsTextAreOneKey)
 {
     for (const IndexRow &row : kIndexRows)

@@ -440,17 +440,49 @@ uint32_t RyNameIndexHash(int32_t index)
     return HashIndexChars(chars + start, 11 - start);
 }
 
+namespace
+{
+
+// Where the last count upwards left off: the index that follows it shares all its digits but the
+// last, whose hash state is kept. A pure function of the index, so it is never stale; one per
+// thread, so that threads never see each other's half-written entry.
+struct IndexHashRun
+{
+    int32_t next_index = -1;
+    uint32_t before_last = 0;
+};
+thread_local IndexHashRun t_index_run;
+
+} // namespace
+
 void RyNameIndexHashes(int32_t index, uint32_t &r_hash, uint32_t &r_next_hash)
 {
-    char chars[12];
-    uint32_t start = WriteIndexBackwards(index, chars);
-    uint32_t before_last = HashIndexChars(chars + start, 10 - start);
-    r_hash = HashIndexChar(before_last, chars[10]);
-    // A count upwards only changes the last digit nine times in ten; the tenth is worked out whole.
-    if (index >= 0 && index != INT32_MAX && chars[10] != '9')
-        r_next_hash = HashIndexChar(before_last, char(chars[10] + 1));
+    uint32_t before_last;
+    char last;
+    if (index >= 0 && index == t_index_run.next_index)
+    {
+        before_last = t_index_run.before_last;
+        last = char('0' + index % 10);
+    }
     else
+    {
+        char chars[12];
+        uint32_t start = WriteIndexBackwards(index, chars);
+        before_last = HashIndexChars(chars + start, 10 - start);
+        last = chars[10];
+    }
+    r_hash = HashIndexChar(before_last, last);
+    // A count upwards only changes the last digit nine times in ten; the tenth is worked out whole.
+    if (index >= 0 && index != INT32_MAX && last != '9')
+    {
+        r_next_hash = HashIndexChar(before_last, char(last + 1));
+        t_index_run = {index + 1, before_last};
+    }
+    else
+    {
         r_next_hash = RyNameIndexHash(int32_t(uint32_t(index) + 1));
+        t_index_run.next_index = -1;
+    }
 }
 
 bool RyNameIsIndexText(RyNameRef name, int32_t index)
