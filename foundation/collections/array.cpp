@@ -2,6 +2,10 @@
 // probe sequence because every probe starts from the name's caseless hash.
 #include "foundation/collections/array_internal.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
@@ -10,6 +14,7 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/name_internal.h"
 #include "foundation/values/owned.h"
+#include "platform/host/host_memory.h"
 
 RyArrayRef kRyEmptyArray = nullptr;
 
@@ -154,22 +159,54 @@ Probe ProbeForIndex(const RyArray *array, int32_t index, uint32_t hash)
     return ProbeWith(array, hash, [index](RyNameRef stored) { return KeyIsIndex(stored, index); });
 }
 
+// A new table of empty slots; a large one is read and written at random, so it asks for huge
+// pages.
+bool NewTable(uint32_t capacity, RyArraySlot *&r_slots)
+{
+    RyArraySlot *slots = nullptr;
+    if (capacity != 0 && !RyMemoryNewArray(capacity, slots)) return false;
+    HostMemoryPreferHugePages(slots, size_t(capacity) * sizeof(RyArraySlot));
+    r_slots = slots;
+    return true;
+}
+
+// How many slots ahead of its move a slot's new place is fetched into the cache.
+constexpr uint32_t kPrefetchDistance = 16;
+
+// Moves the live slots into a table of the given capacity in the order they lie in the old one,
+// so that the same table always comes out of the same contents. In a table larger than the caches
+// every move would wait on memory for its new place: each place is asked for a few moves ahead,
+// and the moves themselves keep their order.
 bool Rehash(RyArrayRef array, uint32_t capacity_index)
 {
     uint32_t capacity = kRyHashTableCapacities[capacity_index];
     RyArraySlot *slots = nullptr;
-    if (capacity != 0 && !RyMemoryNewArray(capacity, slots)) return false;
+    if (!NewTable(capacity, slots)) return false;
     RyArraySlot *old_slots = array->slots;
     uint32_t old_capacity = Capacity(array);
     uint64_t magic = kMagics.values[capacity_index];
+    const RyArraySlot *pending[kPrefetchDistance];
+    uint32_t homes[kPrefetchDistance];
+    auto move = [slots, capacity](const RyArraySlot &slot, uint32_t index)
+    {
+        while (slots[index].value != nullptr)
+            index = index + 1 == capacity ? 0 : index + 1;
+        slots[index] = slot;
+    };
+    uint32_t queued = 0;
     for (uint32_t i = 0; i < old_capacity; i++)
     {
         if (!IsLive(old_slots[i])) continue;
-        uint32_t index = HomeSlot(old_slots[i].hash, capacity, magic);
-        while (slots[index].value != nullptr)
-            index = index + 1 == capacity ? 0 : index + 1;
-        slots[index] = old_slots[i];
+        uint32_t home = HomeSlot(old_slots[i].hash, capacity, magic);
+        __builtin_prefetch(&slots[home], 1);
+        uint32_t ring = queued % kPrefetchDistance;
+        if (queued >= kPrefetchDistance) move(*pending[ring], homes[ring]);
+        pending[ring] = &old_slots[i];
+        homes[ring] = home;
+        queued++;
     }
+    for (uint32_t n = queued > kPrefetchDistance ? queued - kPrefetchDistance : 0; n < queued; n++)
+        move(*pending[n % kPrefetchDistance], homes[n % kPrefetchDistance]);
     RyMemoryDeleteArray(old_slots);
     array->slots = slots;
     array->flags = (array->flags & ~kRyArrayFlagCapacityMask) | capacity_index;
@@ -195,7 +232,7 @@ bool MakeWritable(RyArrayRef array)
     }
     else
     {
-        if (capacity != 0 && !RyMemoryNewArray(capacity, slots)) return false;
+        if (!NewTable(capacity, slots)) return false;
         for (uint32_t i = 0; i < capacity; i++)
         {
             slots[i] = source->slots[i];
@@ -293,19 +330,39 @@ template <typename Reprobe> bool MakeRoom(RyArrayRef array, Probe &x_probe, Repr
     return true;
 }
 
+// Scripts mostly walk integer keys upwards, so while one index is fetched or stored the next one's
+// home slot is brought into the cache: in a table larger than the caches each access would
+// otherwise wait on memory. Smaller tables are left to the caches.
+constexpr uint32_t kPrefetchCapacity = 1u << 16;
+
+// The home slot of a hash in a table large enough to prefetch into, else null. The callers issue
+// the prefetch themselves: a function that only prefetches counts as free of effects to the
+// compiler, which then drops its calls.
+const RyArraySlot *PrefetchableHome(const RyArray *array, uint32_t hash)
+{
+    uint32_t capacity_index = CapacityIndex(array);
+    uint32_t capacity = kRyHashTableCapacities[capacity_index];
+    if (capacity < kPrefetchCapacity) return nullptr;
+    return &Direct(array)->slots[HomeSlot(hash, capacity, kMagics.values[capacity_index])];
+}
+
 bool StoreAtIndex(RyArrayRef array, int32_t index, RyValueRef value)
 {
     if (!MakeWritable(array)) return false;
-    uint32_t hash = RyNameIndexHash(index);
+    uint32_t hash, next_hash;
+    RyNameIndexHashes(index, hash, next_hash);
     Probe probe = ProbeForIndex(array, index, hash);
     if (probe.found != nullptr)
     {
+        if (const RyArraySlot *next = PrefetchableHome(array, next_hash))
+            __builtin_prefetch(next, 1);
         RyValueRetain(value);
         RyValueRelease(probe.found->value);
         probe.found->value = value;
         return true;
     }
     if (!MakeRoom(array, probe, [&] { return ProbeForIndex(array, index, hash); })) return false;
+    if (const RyArraySlot *next = PrefetchableHome(array, next_hash)) __builtin_prefetch(next, 1);
     probe.insertion->key = IndexKey(index);
     probe.insertion->hash = hash;
     probe.insertion->value = RyValueRetain(value);
@@ -521,7 +578,10 @@ bool RyArrayRemoveValue(RyArrayRef array, bool case_sensitive, RyNameRef key)
 
 bool RyArrayFetchValueAtIndex(RyArrayRef array, int32_t index, RyValueRef &r_value)
 {
-    Probe probe = ProbeForIndex(array, index, RyNameIndexHash(index));
+    uint32_t hash, next_hash;
+    RyNameIndexHashes(index, hash, next_hash);
+    if (const RyArraySlot *next = PrefetchableHome(array, next_hash)) __builtin_prefetch(next, 0);
+    Probe probe = ProbeForIndex(array, index, hash);
     if (probe.found == nullptr) return false;
     r_value = probe.found->value;
     return true;
@@ -693,6 +753,85 @@ bool RyArrayDescribe(RyArrayRef array, RyStringRef &r_description)
     return ok && RyStringFormat(r_description, "{%@}", entries.get());
 }
 
+namespace
+{
+
+// Below this many keys a table's values are released in the table's order.
+constexpr uint32_t kOrderedReleaseCount = 1u << 16;
+constexpr uint32_t kReleaseBucketBits = 12;
+constexpr uint32_t kReleaseBucketCount = 1u << kReleaseBucketBits;
+
+// Releases a large table's keys and values, the values in rough order of address. In the table's
+// order the values' blocks are freed at random, and the allocator later merges its free blocks in
+// the order they were freed, missing the cache at nearly every one; freed in order of address, a
+// bucket of nearby blocks at a time, the same merging runs through memory once. The sort needs no
+// memory of its own: the dying table holds the gathered values, their sorted copy and the bucket
+// counts. Answers false, having released nothing, when the table is too small to hold them.
+bool ReleaseInAddressOrder(RyArraySlot *slots, uint32_t capacity, uint32_t count)
+{
+    size_t table_bytes = size_t(capacity) * sizeof(RyArraySlot);
+    size_t counts_at = 2 * size_t(count) * sizeof(RyValueRef);
+    if (counts_at + (kReleaseBucketCount + 1) * sizeof(uint32_t) > table_bytes) return false;
+    auto *raw = reinterpret_cast<unsigned char *>(slots);
+    auto put = [raw](size_t at, RyValueRef value) { std::memcpy(raw + at, &value, sizeof value); };
+    auto get = [raw](size_t at)
+    {
+        RyValueRef value;
+        std::memcpy(&value, raw + at, sizeof value);
+        return value;
+    };
+
+    // The gathered values are written behind the slot being read: the n-th value lands at 8n,
+    // and slot i, read whole before, starts at 24i with n <= i.
+    size_t gathered = 0;
+    uintptr_t low = UINTPTR_MAX, high = 0;
+    for (uint32_t i = 0; i < capacity; i++)
+    {
+        RyArraySlot slot = slots[i];
+        if (!IsLive(slot)) continue;
+        ReleaseKey(slot.key);
+        put(gathered++ * sizeof(RyValueRef), slot.value);
+        low = std::min(low, reinterpret_cast<uintptr_t>(slot.value));
+        high = std::max(high, reinterpret_cast<uintptr_t>(slot.value));
+    }
+    if (gathered == 0) return true;
+
+    uint32_t span_bits = uint32_t(std::bit_width(high - low));
+    uint32_t shift = span_bits > kReleaseBucketBits ? span_bits - kReleaseBucketBits : 0;
+    auto bucket_of = [low, shift](RyValueRef value)
+    { return uint32_t((reinterpret_cast<uintptr_t>(value) - low) >> shift); };
+    std::memset(raw + counts_at, 0, (kReleaseBucketCount + 1) * sizeof(uint32_t));
+    auto count_at = [raw, counts_at](uint32_t bucket)
+    { return raw + counts_at + bucket * sizeof(uint32_t); };
+    auto add = [count_at](uint32_t bucket, uint32_t amount)
+    {
+        uint32_t value;
+        std::memcpy(&value, count_at(bucket), sizeof value);
+        value += amount;
+        std::memcpy(count_at(bucket), &value, sizeof value);
+        return value - amount;
+    };
+    for (size_t n = 0; n < gathered; n++)
+        add(bucket_of(get(n * sizeof(RyValueRef))) + 1, 1);
+    for (uint32_t bucket = 1; bucket <= kReleaseBucketCount; bucket++)
+    {
+        uint32_t before;
+        std::memcpy(&before, count_at(bucket - 1), sizeof before);
+        add(bucket, before);
+    }
+    size_t sorted_at = size_t(count) * sizeof(RyValueRef);
+    for (size_t n = 0; n < gathered; n++)
+    {
+        RyValueRef value = get(n * sizeof(RyValueRef));
+        put(sorted_at + add(bucket_of(value), 1) * sizeof(RyValueRef), value);
+    }
+    for (size_t n = 0; n < gathered; n++)
+        RyValueRelease(get(sorted_at + n * sizeof(RyValueRef)));
+    return true;
+}
+
+} // namespace
+
 void RyArrayDestroy(RyArrayRef array)
 {
     if (IsShared(array))
@@ -701,8 +840,25 @@ void RyArrayDestroy(RyArrayRef array)
         return;
     }
     uint32_t capacity = Capacity(array);
+    if (array->count >= kOrderedReleaseCount &&
+        ReleaseInAddressOrder(array->slots, capacity, array->count))
+    {
+        RyMemoryDeleteArray(array->slots);
+        return;
+    }
+    // The values lie in memory in the order they were made, not in the table's: each is fetched
+    // a few slots before it is released.
     for (uint32_t i = 0; i < capacity; i++)
     {
+        if (i + kPrefetchDistance < capacity)
+        {
+            const RyArraySlot &ahead = array->slots[i + kPrefetchDistance];
+            if (IsLive(ahead))
+            {
+                __builtin_prefetch(ahead.value, 1);
+                if (!IsIndexKey(ahead.key)) __builtin_prefetch(ahead.key, 1);
+            }
+        }
         if (IsLive(array->slots[i]))
         {
             ReleaseKey(array->slots[i].key);

@@ -1,6 +1,7 @@
 // Integer keys kept in the table without names: they meet the names of their decimal text in
 // every operation, and a table of them makes no names until its keys are asked for.
 #include <climits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,54 @@ const IndexRow kIndexRows[] = {
     {"zero", 0, "0"},
     {"small", 7, "7"},
     {"negative", -3, "-3"},
+    {"two digits", 42, "42"},
+    {"three digits", 100, "100"},
+    {"odd digit count", 12345, "12345"},
+    {"negative two digits", -99, "-99"},
     {"largest", INT_MAX, "2147483647"},
     {"smallest", INT_MIN, "-2147483648"},
 };
 
 } // namespace
+
+TEST(ArrayIndexKeys, TheNextIndexHashIsTheHashOfTheNextText)
+{
+    const int32_t starts[] = {0, 8, 9, 19, 99, 12345, -1, -2, -10, -11, INT_MAX, INT_MIN};
+    for (int32_t index : starts)
+    {
+        uint32_t hash, next_hash;
+        RyNameIndexHashes(index, hash, next_hash);
+        int32_t next = int32_t(uint32_t(index) + 1);
+        EXPECT_EQ(hash, RyNameHashValue(Key(std::to_string(index)))) << index;
+        EXPECT_EQ(next_hash, RyNameHashValue(Key(std::to_string(next)))) << index;
+    }
+}
+
+// Counting upwards reuses the digits the last index shared with the next; counts that interleave,
+// jump or run downwards must get the same hashes as ones worked out whole.
+TEST(ArrayIndexKeys, IndexHashesAlongCountsMatchTheirTexts)
+{
+    std::vector<int32_t> indices;
+    for (int32_t i = -25; i <= 250; i++)
+        indices.push_back(i);
+    for (int32_t i = 0; i < 40; i++)
+    {
+        indices.push_back(1000 + i);
+        indices.push_back(5000 + i);
+    }
+    for (int32_t i = 30; i >= 0; i--)
+        indices.push_back(i);
+    for (int32_t i = INT_MAX - 12; i != INT_MIN + 3; i = int32_t(uint32_t(i) + 1))
+        indices.push_back(i);
+    for (int32_t index : indices)
+    {
+        uint32_t hash, next_hash;
+        RyNameIndexHashes(index, hash, next_hash);
+        ASSERT_EQ(hash, RyNameHashValue(Key(std::to_string(index)))) << index;
+        ASSERT_EQ(next_hash, RyNameHashValue(Key(std::to_string(int32_t(uint32_t(index) + 1)))))
+            << index;
+    }
+}
 
 TEST(ArrayIndexKeys, AnIndexAndTheNameOfItsTextAreOneKey)
 {
@@ -184,4 +228,64 @@ TEST(ArrayIndexKeys, EachKeyLiesInTheRunFromItsHomeSlot)
             ASSERT_TRUE(check(indices)) << i;
         }
     }
+}
+
+// The order a script sees the keys in is the table's, and stays what it was through growing,
+// deleting and shrinking: names and indices mixed, deletes between the growths, the orders
+// written down from an earlier build of the table.
+TEST(ArrayIndexKeys, KeyOrderStaysThroughGrowthAndDeletes)
+{
+    RyOwned<RyArray> array = Mutable();
+    std::map<std::string, int32_t> model;
+    std::vector<std::string> stored;
+    auto store = [&](int32_t i)
+    {
+        RyOwned<RyNumber> value = Number(i);
+        std::string text = i % 2 != 0 ? "n" + std::to_string(i) : std::to_string(i * 37 - 500);
+        bool done = i % 2 != 0 ? RyArrayStoreValue(array, false, Key(text), value)
+                               : RyArrayStoreValueAtIndex(array, i * 37 - 500, value);
+        ASSERT_TRUE(done);
+        model[text] = i;
+        stored.push_back(text);
+    };
+    auto remove = [&](const std::string &text)
+    {
+        ASSERT_TRUE(RyArrayRemoveValue(array, false, Key(text)));
+        model.erase(text);
+    };
+    auto joined = [&]
+    {
+        std::string all;
+        for (const std::string &key : KeysOf(array))
+            all += (all.empty() ? "" : ",") + key;
+        return all;
+    };
+    auto check_values = [&]
+    {
+        EXPECT_EQ(RyArrayGetCount(array), model.size());
+        for (const auto &[text, number] : model)
+        {
+            RyValueRef found;
+            ASSERT_TRUE(RyArrayFetchValue(array, true, Key(text), found)) << text;
+            EXPECT_EQ(RyNumberFetchAsInteger(RyValueAs<RyNumber>(found)), number) << text;
+        }
+    };
+
+    for (int32_t i = 0; i < 80; i++)
+    {
+        store(i);
+        if (i % 5 == 4) remove(stored[size_t(i - 3)]);
+    }
+    EXPECT_EQ(RyArrayGetCapacity(array), 127u);
+    EXPECT_EQ(joined(), "-500,n53,n35,-130,388,n69,1646,2164,n49,n29,906,758,610,n67,n77,n43,684,"
+                        "n57,n15,1794,314,-426,n25,980,1868,2016,n7,1276,n37,n47,536,n9,240,n3,"
+                        "n55,1424,2090,n5,2386,n27,n33,166,n65,n75,1128,n17,1350,n59,n63,n39,n73,"
+                        "-56,n19,1498,n45,n23,1054,2238,n79,-204,-352,n13,1720,18");
+    check_values();
+
+    for (size_t i = 0; i < stored.size(); i++)
+        if (i % 9 != 0 && model.count(stored[i]) != 0) remove(stored[i]);
+    EXPECT_EQ(RyArrayGetCapacity(array), 13u);
+    EXPECT_EQ(joined(), "n9,166,n27,1498,2164,-500,n45,n63");
+    check_values();
 }

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "foundation/collections/array_internal.h"
 #include "foundation/strings/string_internal.h"
 #include "foundation/values/name.h"
@@ -179,4 +181,40 @@ TEST(Array, WritingNeverTakesOverAUniquedTable)
     // the uniqued value leaves the table whole when it dies.
     ASSERT_TRUE(RyArrayStoreValue(array, true, key, kRyTrue));
     EXPECT_EQ(RyUniqueTableGetCount(), count);
+}
+
+// A large table is released in a different order from a small one: every value and every key is
+// still released exactly once, shared values, tombstones and name keys among them.
+TEST(Array, DestroyingALargeTableReleasesEverythingOnce)
+{
+    constexpr int32_t kCount = 80000;
+    std::vector<RyOwned<RyNumber>> numbers;
+    std::vector<uint32_t> held_before;
+    for (int32_t i = 0; i < kCount; i++)
+    {
+        numbers.push_back(Number(i));
+        held_before.push_back(RyValueGetRetainCount(numbers.back()));
+    }
+    RyOwned<RyNumber> shared = Number(-1);
+    RyOwned<RyName> named = Key("Named Key");
+    uint32_t shared_before = RyValueGetRetainCount(shared);
+    uint32_t named_before = RyValueGetRetainCount(RyValueOf(named.get()));
+    {
+        RyOwned<RyArray> array = Mutable();
+        for (int32_t i = 0; i < kCount; i++)
+            ASSERT_TRUE(RyArrayStoreValueAtIndex(array, i * 3, numbers[size_t(i)]));
+        for (int32_t i = 0; i < 1000; i++)
+            ASSERT_TRUE(RyArrayStoreValueAtIndex(array, -1 - i, shared));
+        for (int32_t i = 0; i < kCount; i += 7)
+            ASSERT_TRUE(RyArrayRemoveValueAtIndex(array, i * 3));
+        ASSERT_TRUE(RyArrayStoreValue(array, false, named, shared));
+        EXPECT_EQ(RyValueGetRetainCount(shared), shared_before + 1001);
+        EXPECT_EQ(RyValueGetRetainCount(RyValueOf(named.get())), named_before + 1);
+    }
+    EXPECT_EQ(RyValueGetRetainCount(shared), shared_before);
+    EXPECT_EQ(RyValueGetRetainCount(RyValueOf(named.get())), named_before);
+    size_t changed = 0;
+    for (size_t i = 0; i < numbers.size(); i++)
+        changed += RyValueGetRetainCount(numbers[i]) != held_before[i] ? 1 : 0;
+    EXPECT_EQ(changed, 0u);
 }

@@ -4,6 +4,7 @@
 #include "foundation/values/name_internal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 #include "foundation/strings/string_compare.h"
@@ -202,30 +203,59 @@ RyNameRef FindNativeGroup(const char *chars, uint32_t count, uint32_t hash)
     return nullptr;
 }
 
-// Writes the decimal text of an integer; the most negative one keeps its full magnitude.
+// Writes the decimal text of an integer, two digits at a time, to the end of the buffer and
+// answers where it starts; the most negative one keeps its full magnitude.
+uint32_t WriteIndexBackwards(int32_t index, char (&r_chars)[12])
+{
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+    uint32_t magnitude = index < 0 ? 0u - uint32_t(index) : uint32_t(index);
+    uint32_t start = 11;
+    r_chars[11] = 0;
+    while (magnitude >= 100)
+    {
+        uint32_t pair = magnitude % 100;
+        magnitude /= 100;
+        start -= 2;
+        r_chars[start] = kPairs[2 * pair];
+        r_chars[start + 1] = kPairs[2 * pair + 1];
+    }
+    if (magnitude >= 10)
+    {
+        start -= 2;
+        r_chars[start] = kPairs[2 * magnitude];
+        r_chars[start + 1] = kPairs[2 * magnitude + 1];
+    }
+    else
+        r_chars[--start] = char('0' + magnitude);
+    if (index < 0) r_chars[--start] = '-';
+    return start;
+}
+
+// Writes the decimal text of an integer from the buffer's start and answers its length.
 uint32_t FormatIndex(int32_t index, char (&r_chars)[12])
 {
-    uint32_t magnitude = index < 0 ? 0u - uint32_t(index) : uint32_t(index);
-    char digits[10];
-    uint32_t digit_count = 0;
-    do
-    {
-        digits[digit_count++] = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    uint32_t count = 0;
-    if (index < 0) r_chars[count++] = '-';
-    while (digit_count > 0)
-        r_chars[count++] = digits[--digit_count];
-    r_chars[count] = 0;
+    uint32_t start = WriteIndexBackwards(index, r_chars);
+    uint32_t count = 11 - start;
+    std::memmove(r_chars, r_chars + start, count + 1);
     return count;
+}
+
+constexpr uint32_t kHashBasis = 0x811C9DC5u;
+constexpr uint32_t kHashPrime = 0x26027A69u;
+
+uint32_t HashIndexChar(uint32_t hash, char c)
+{
+    return (hash ^ uint8_t(c)) * kHashPrime;
 }
 
 uint32_t HashIndexChars(const char *chars, uint32_t count)
 {
-    uint32_t hash = 0x811C9DC5u;
+    uint32_t hash = kHashBasis;
     for (uint32_t i = 0; i < count; i++)
-        hash = (hash ^ uint8_t(chars[i])) * 0x26027A69u;
+        hash = HashIndexChar(hash, chars[i]);
     return hash;
 }
 
@@ -406,8 +436,53 @@ uint32_t RyNameHashValue(RyNameRef name)
 uint32_t RyNameIndexHash(int32_t index)
 {
     char chars[12];
-    uint32_t count = FormatIndex(index, chars);
-    return HashIndexChars(chars, count);
+    uint32_t start = WriteIndexBackwards(index, chars);
+    return HashIndexChars(chars + start, 11 - start);
+}
+
+namespace
+{
+
+// Where the last count upwards left off: the index that follows it shares all its digits but the
+// last, whose hash state is kept. A pure function of the index, so it is never stale; one per
+// thread, so that threads never see each other's half-written entry.
+struct IndexHashRun
+{
+    int32_t next_index = -1;
+    uint32_t before_last = 0;
+};
+thread_local IndexHashRun t_index_run;
+
+} // namespace
+
+void RyNameIndexHashes(int32_t index, uint32_t &r_hash, uint32_t &r_next_hash)
+{
+    uint32_t before_last;
+    char last;
+    if (index >= 0 && index == t_index_run.next_index)
+    {
+        before_last = t_index_run.before_last;
+        last = char('0' + index % 10);
+    }
+    else
+    {
+        char chars[12];
+        uint32_t start = WriteIndexBackwards(index, chars);
+        before_last = HashIndexChars(chars + start, 10 - start);
+        last = chars[10];
+    }
+    r_hash = HashIndexChar(before_last, last);
+    // A count upwards only changes the last digit nine times in ten; the tenth is worked out whole.
+    if (index >= 0 && index != INT32_MAX && last != '9')
+    {
+        r_next_hash = HashIndexChar(before_last, char(last + 1));
+        t_index_run = {index + 1, before_last};
+    }
+    else
+    {
+        r_next_hash = RyNameIndexHash(int32_t(uint32_t(index) + 1));
+        t_index_run.next_index = -1;
+    }
 }
 
 bool RyNameIsIndexText(RyNameRef name, int32_t index)
