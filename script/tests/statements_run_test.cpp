@@ -519,6 +519,11 @@ TEST_F(StatementsRunTest, PuttingAWholeValueKeepsEveryHolderApart)
         {"empty over text", "put \"a\" into x\nput empty into x\nput x is empty into gOut", "",
          "true"},
         {"text over an array", "put 1 into x[1]\nput \"t\" into x\nput x into gOut", "", "t"},
+        {"an undeclared word put into itself, then grown",
+         "put w into w\nput \"x\" after w\nput w into gOut", "", "wx"},
+        {"a number over an undeclared word", "put 5 into w\nput w + 1 into gOut", "", "6"},
+        {"an undeclared word is emptied before it is its own key",
+         "put 1 into w[w]\nput the keys of w is empty into gOut", "", "true"},
     };
     for (const auto &row : rows)
     {
