@@ -273,6 +273,12 @@ void RyExecStrings::EvalByteToNum(RyExecContext &context, RyStringRef text, uint
 
 void RyExecStrings::EvalLength(RyExecContext &context, RyStringRef text, uint32_t &r_result)
 {
+    // Where every character is one code unit, the count is the text's length.
+    if (RyStringIsTrivial(text))
+    {
+        r_result = RyStringGetLength(text);
+        return;
+    }
     RyRange characters;
     if (!RyStringUnmapIndices(text, kRyStringUnitCharacter, {0, RyStringGetLength(text)},
                               characters))
@@ -426,14 +432,29 @@ void RyExecStrings::EvalIsNotAscii(RyExecContext &context, RyValueRef value, boo
 void RyExecStrings::EvalOffset(RyExecContext &context, RyStringRef needle, RyStringRef text,
                                uint32_t skip, uint32_t &r_result)
 {
+    uint32_t length = RyStringGetLength(text), index;
+    if (RyStringGetLength(needle) == 0)
+    {
+        r_result = 0;
+        return;
+    }
+    // Where every character is one code unit, indices need no mapping either way.
+    if (RyStringIsTrivial(text))
+    {
+        r_result = skip < length && RyStringFirstIndexOf(text, needle, skip,
+                                                         context.GetCompareOptions(), index)
+                       ? index - skip + 1
+                       : 0;
+        return;
+    }
     RyRange skipped;
     if (!RyStringMapIndices(text, kRyStringUnitCharacter, {0, skip}, skipped))
     {
         Fail(context);
         return;
     }
-    uint32_t start = skipped.offset + skipped.length, index;
-    if (RyStringGetLength(needle) == 0 || start >= RyStringGetLength(text) ||
+    uint32_t start = skipped.offset + skipped.length;
+    if (start >= length ||
         !RyStringFirstIndexOf(text, needle, start, context.GetCompareOptions(), index))
     {
         r_result = 0;

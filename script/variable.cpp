@@ -440,6 +440,26 @@ void RyVariable::StoreExecValue(RyExecContext &context, RyExecValue &x_value, Ry
         Changed(context);
         return;
     }
+    // A whole value replaced takes over the reference it came with: frozen in place when
+    // nothing else holds it, as storing a copy and dropping the original would leave it.
+    if (path.count == 0 && mode == kRyStoreReplace && RyExecValueIsValueRef(x_value.type) &&
+        x_value.value != nullptr)
+    {
+        ClearUnquotedLiteral();
+        RyValueRef copy;
+        if (!RyValueCopyAndRelease(x_value.value, copy))
+        {
+            RyErrorReset();
+            RyExecValueRelease(x_value);
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        x_value = RyExecValueEmpty();
+        RyExecValueRelease(m_value);
+        RyExecValueSetWithValueRef(m_value, copy);
+        Changed(context);
+        return;
+    }
     // Text appended to a mutable text of the variable's own changes it in place, as Combine
     // would, without its conversions.
     RyStringRef text = nullptr;

@@ -1,7 +1,7 @@
 // The text functions and the replace command through their nodes, beside the same routines
 // called directly and an embedded Python doing the same in a function, all in one run:
-// length, offset and md5Digest of a short text a million times, and replace over 1 MiB of
-// lines. The script's loop alone (the same repeat putting the text into a variable) is
+// length, offset and md5Digest of a short text a million times, and replace and filter over
+// 1 MiB of lines. The script's loop alone (the same repeat putting the text into a variable) is
 // measured too, so that what the nodes add over their routines can be read off.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
@@ -43,7 +43,12 @@ const char *const kScript = "on loop n\n"
                             "global gLines\n"
                             "put gLines into t\n"
                             "replace \"key\" with \"value\" in t\n"
-                            "end replaces\n";
+                            "end replaces\n"
+                            "on filters n\n"
+                            "global gLines\n"
+                            "put gLines into t\n"
+                            "filter t with \"key = 1*\"\n"
+                            "end filters\n";
 
 const char *const kPython = "import hashlib\n"
                             "def loop(n):\n"
@@ -201,6 +206,24 @@ void DirectReplace(benchmark::State &state)
     RyValueRelease(pattern);
 }
 
+void DirectFilter(benchmark::State &state)
+{
+    MakeLines();
+    RyExecContext context;
+    RyStringRef pattern;
+    RyBenchRequire(RyStringCreateWithCString("key = 1*", pattern));
+    RyStringRef lines =
+        RyValueAs<RyString>(RyVariableFindGlobalWithCString("gLines")->GetValueRef());
+    for (auto _ : state)
+    {
+        RyStringRef kept = nullptr;
+        RyExecFilters::ExecFilterWithWildcard(context, lines, pattern, false, true, kept);
+        if (kept == nullptr) state.SkipWithError("the filter failed");
+        RyValueRelease(kept);
+    }
+    RyValueRelease(pattern);
+}
+
 void EngineLoop(benchmark::State &state)
 {
     Engine(state, "loop");
@@ -220,6 +243,10 @@ void EngineDigest(benchmark::State &state)
 void EngineReplace(benchmark::State &state)
 {
     Engine(state, "replaces");
+}
+void EngineFilter(benchmark::State &state)
+{
+    Engine(state, "filters");
 }
 void PythonLoop(benchmark::State &state)
 {
@@ -251,6 +278,8 @@ BENCHMARK(DirectDigest)->Unit(benchmark::kMillisecond)->Arg(kCalls);
 BENCHMARK(PythonDigest)->Unit(benchmark::kMillisecond)->Arg(kCalls);
 BENCHMARK(EngineReplace)->Unit(benchmark::kMillisecond)->Arg(1);
 BENCHMARK(DirectReplace)->Unit(benchmark::kMillisecond)->Arg(1);
+BENCHMARK(EngineFilter)->Unit(benchmark::kMillisecond)->Arg(1);
+BENCHMARK(DirectFilter)->Unit(benchmark::kMillisecond)->Arg(1);
 
 } // namespace
 

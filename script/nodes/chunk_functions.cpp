@@ -136,9 +136,9 @@ void RyChunkOffsetFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     }
     else
     {
-        RyOwned<RyString> needle, text;
-        if (!context.EvalExprAsString(m_needle.get(), kExecErrorOffsetNeedle, needle.out()) ||
-            !context.EvalExprAsString(m_text.get(), kExecErrorOffsetText, text.out()))
+        RyTextOperand needle, text;
+        if (!EvalText(context, m_needle.get(), kExecErrorOffsetNeedle, needle) ||
+            !EvalText(context, m_text.get(), kExecErrorOffsetText, text))
             return;
         OffsetRoutineOf(chunk_type)(context, needle, text, skip, offset);
     }

@@ -151,6 +151,10 @@ void RyPutStatement::Exec(RyExecContext &context)
     }
     if (m_variable_destination != nullptr)
     {
+        // A whole variable drops its unquoted literal as it stores; one with keys drops it
+        // here, before the keys are evaluated.
+        if (RyVariable *variable = m_variable_destination->GetWholeVariable(context))
+            return variable->StoreExecValue(context, value, RyKeyPath{nullptr, 0}, m_mode);
         m_variable_destination->ClearUnquotedLiteral(context);
         m_variable_destination->SetExecValue(context, value, m_mode);
         return;

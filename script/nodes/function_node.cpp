@@ -3,6 +3,8 @@
 
 #include <new>
 
+#include "foundation/strings/strings.h"
+#include "foundation/values/name.h"
 #include "script/diagnostic_list.h"
 #include "script/keyword_tables.h"
 #include "script/nodes/chunk.h"
@@ -56,6 +58,47 @@ RyParseStatus RyFunction::ParseFreeList(RyTokenScanner &scanner, uint16_t code,
     if (ParseParameterList(scanner, x_first) == kRyParseStatusNormal) return kRyParseStatusNormal;
     RyParseErrors->Add(code, GetLine(), GetColumn());
     return kRyParseStatusError;
+}
+
+bool RyFunction::EvalText(RyExecContext &context, RyExpression *expression, uint16_t code,
+                          RyTextOperand &r_text)
+{
+    RyExecValue &value = r_text.m_value;
+    expression->Eval(context, value);
+    if (context.HasError())
+    {
+        RyExecValueRelease(value);
+        context.Throw(code);
+        return false;
+    }
+    // Most operands are literals (names) or variables holding a frozen text, whose conversion
+    // would only retain the same text again. A mutable text is still copied, since a later
+    // operand could change it before the routine reads it.
+    if (RyExecValueIsValueRef(value.type) && value.value != nullptr)
+    {
+        RyValueTypeCode kind = RyValueGetTypeCode(value.value);
+        if (kind == kRyValueTypeCodeName)
+        {
+            r_text.m_text = RyNameGetString(RyValueAs<RyName>(value.value));
+            return true;
+        }
+        if (kind == kRyValueTypeCodeString && !RyStringIsMutable(RyValueAs<RyString>(value.value)))
+        {
+            r_text.m_text = RyValueAs<RyString>(value.value);
+            return true;
+        }
+    }
+    RyExecValue text;
+    context.ConvertExecValue(value.type, value, kRyExecValueTypeStringRef, text);
+    if (context.HasError())
+    {
+        RyExecValueRelease(value);
+        context.Throw(code);
+        return false;
+    }
+    value = text;
+    r_text.m_text = RyValueAs<RyString>(text.value);
+    return true;
 }
 
 RyParseStatus RyFunction::ParseObjectArgument(RyTokenScanner &scanner, RyChunkSlot &r_object)

@@ -5,6 +5,22 @@
 
 #include "script/nodes/node_parts.h"
 
+// The text of an evaluated operand, valid while the holder keeps the operand's value.
+class RyTextOperand
+{
+  public:
+    RyTextOperand() = default;
+    RyTextOperand(const RyTextOperand &) = delete;
+    RyTextOperand &operator=(const RyTextOperand &) = delete;
+    ~RyTextOperand() { RyExecValueRelease(m_value); }
+    operator RyStringRef() const { return m_text; }
+
+  private:
+    friend class RyFunction;
+    RyExecValue m_value = RyExecValueEmpty();
+    RyStringRef m_text = nullptr;
+};
+
 class RyFunction : public RyExpression
 {
   public:
@@ -29,6 +45,11 @@ class RyFunction : public RyExpression
     // "(" and any number of parameters; a failure records the function's code at its own
     // position, without a hint.
     RyParseStatus ParseFreeList(RyTokenScanner &scanner, uint16_t code, RyParameter *&x_first);
+    // An operand as text for a routine that only reads it: the text of a literal or of a
+    // frozen text is borrowed from the operand's value; anything else converts as
+    // EvalExprAsString would. False, with `code` recorded, on failure.
+    [[nodiscard]] static bool EvalText(RyExecContext &context, RyExpression *expression,
+                                       uint16_t code, RyTextOperand &r_text);
 
   private:
     RyParseStatus ParseObject(RyTokenScanner &scanner, bool optional, bool the_form,

@@ -72,8 +72,8 @@ RyParseStatus RyLengthFunction::Parse(RyTokenScanner &scanner, bool the_form)
 
 void RyLengthFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
-    RyOwned<RyString> text;
-    if (!context.EvalExprAsString(argument.get(), kExecErrorLength, text.out())) return;
+    RyTextOperand text;
+    if (!EvalText(context, argument.get(), kExecErrorLength, text)) return;
     uint32_t length = 0;
     RyExecStrings::EvalLength(context, text, length);
     if (context.HasError()) return;

@@ -15,9 +15,9 @@ class ChunkListFunctionsTest : public ScriptRunTest
   protected:
     // Runs the body in "on test" and answers gOut, or "error" and the codes of the execution
     // errors up to the put's own 465, each followed by a space.
-    std::string Run(const std::string &body)
+    std::string Run(const std::string &body, const std::string &more = "")
     {
-        (void)RunTestHandler(body);
+        (void)RunTestHandler(body, more);
         if (!RyExecErrors->IsEmpty())
         {
             RyOwned<RyString> text;
@@ -133,6 +133,55 @@ TEST_F(ChunkListFunctionsTest, TextFunctionsGiveTheirRoutinesResults)
     };
     for (const ValueRow &row : rows)
         EXPECT_EQ(Run(row.body), row.expected) << row.name;
+}
+
+struct OperandRow
+{
+    const char *name;
+    const char *body;
+    const char *more;
+    const char *expected;
+};
+
+// The length and the offsets take literal and frozen texts as they are and convert the rest;
+// each row is a case where taking an operand as it came could change the answer.
+TEST_F(ChunkListFunctionsTest, LengthAndOffsetReadTheirOperandsAsText)
+{
+    // A later operand changes the global the needle was read from.
+    const char *grow = "function grow\nglobal gT\nput \"z\" after gT\nreturn \"xbc\"\nend grow";
+    const OperandRow rows[] = {
+        {"length of a number", "put length(2 * 6.25) && length(12.50) into gOut", "", "4 5"},
+        {"length of a combined character",
+         "put length(\"e\" & numToCodepoint(769) & \"x\") into gOut", "", "2"},
+        {"length of a text grown in place",
+         "put \"ab\" into tT\nput \"cd\" after tT\n"
+         "put length(tT) into gOut",
+         "", "4"},
+        {"length of bytes", "put length(numToByte(0) & numToByte(1)) into gOut", "", "2"},
+        {"offset of empty", "put offset(empty, \"abc\") into gOut", "", "0"},
+        {"offset in empty", "put offset(\"a\", empty) into gOut", "", "0"},
+        {"offset skipping to the end", "put offset(\"c\", \"abc\", 3) into gOut", "", "0"},
+        {"offset skipping past the end", "put offset(\"a\", \"abc\", 9) into gOut", "", "0"},
+        {"offset of a number", "put offset(5, 12345) into gOut", "", "5"},
+        {"offset counts characters after a combined one",
+         "put \"e\" & numToCodepoint(769) & \"xg\" into tT\n"
+         "put offset(\"g\", tT) && offset(\"g\", tT, 1) into gOut",
+         "", "3 2"},
+        {"offset of a non-native needle",
+         "put offset(numToCodepoint(233), \"caf\" & numToCodepoint(233)) into gOut", "", "4"},
+        {"offset under caseSensitive",
+         "set the caseSensitive to true\nput offset(\"B\", \"abc\") && offset(\"b\", \"abc\") "
+         "into gOut",
+         "", "0 2"},
+        {"itemOffset under wholeMatches",
+         "set the wholeMatches to true\nput itemOffset(\"b\", \"a,xbx,b\") into gOut", "", "3"},
+        {"the needle as it was before a later operand changed it",
+         "global gT\nput \"b\" into gT\nput \"c\" after gT\nput offset(gT, grow()) && gT "
+         "into gOut",
+         grow, "2 bcz"},
+    };
+    for (const OperandRow &row : rows)
+        EXPECT_EQ(Run(row.body, row.more), row.expected) << row.name;
 }
 
 TEST_F(ChunkListFunctionsTest, ListFunctionsGiveTheirRoutinesResults)

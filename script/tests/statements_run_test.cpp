@@ -491,6 +491,47 @@ TEST_F(StatementsRunTest, AppendsToText)
     }
 }
 
+// A whole value put into a variable is taken over as it came, frozen in place when nothing
+// else holds it; each row is a case where sharing it could let one change show in two places.
+TEST_F(StatementsRunTest, PuttingAWholeValueKeepsEveryHolderApart)
+{
+    const char *grown = "function grown\nput \"p\" into t\nput \"q\" after t\nreturn t\nend grown";
+    const struct
+    {
+        const char *name;
+        const char *body;
+        const char *more;
+        const char *expected;
+    } rows[] = {
+        {"a grown text put elsewhere, then grown again",
+         "put \"ab\" into x\nput \"c\" after x\nput x into y\nput \"d\" after x\nput y && x "
+         "into gOut",
+         "", "abc abcd"},
+        {"a grown text put into itself",
+         "put \"a\" into x\nput \"b\" after x\nput x into x\nput \"c\" after x\nput x into gOut",
+         "", "abc"},
+        {"bytes put elsewhere, then grown",
+         "put numToByte(65) into x\nput x into y\nput numToByte(66) after x\nput y & x into "
+         "gOut",
+         "", "AAB"},
+        {"a function's grown text, grown after the call",
+         "put grown() into x\nput \"r\" after x\nput grown() && x into gOut", grown, "pq pqr"},
+        {"empty over text", "put \"a\" into x\nput empty into x\nput x is empty into gOut", "",
+         "true"},
+        {"text over an array", "put 1 into x[1]\nput \"t\" into x\nput x into gOut", "", "t"},
+        {"an undeclared word put into itself, then grown",
+         "put w into w\nput \"x\" after w\nput w into gOut", "", "wx"},
+        {"a number over an undeclared word", "put 5 into w\nput w + 1 into gOut", "", "6"},
+        {"an undeclared word is emptied before it is its own key",
+         "put 1 into w[w]\nput the keys of w is empty into gOut", "", "true"},
+    };
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(Run(row.body, row.more), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+}
+
 TEST_F(StatementsRunTest, UndefinedHandlers)
 {
     (void)Run("nosuch 1");
