@@ -125,15 +125,19 @@ uint32_t WriteInternetDate(const Record &local, char *r_chars)
 
 bool ScanInternetDate(RyStringRef text, Record &r_record)
 {
-    // Only natively stored text is read here; code points above ASCII fold in ways only the
-    // foundation's comparison knows.
-    const char *chars = RyStringGetNativeCharPtr(text);
-    if (chars == nullptr) return false;
-    uint32_t length = RyStringGetLength(text);
     // "Sun, 1 Jan 2000 00:00:00 +0000" is 30 characters, with a two-digit day 31.
+    uint32_t length = RyStringGetLength(text);
     if (length != 30 && length != 31) return false;
+    // A copy of the units, so that the text's storage stays as it is; code points above ASCII
+    // fold in ways only the foundation's comparison knows.
+    char16_t units[31];
+    RyStringGetChars(text, RyRange{0, length}, units);
+    char chars[31];
     for (uint32_t k = 0; k < length; k++)
-        if (static_cast<unsigned char>(chars[k]) >= 0x80) return false;
+    {
+        if (units[k] >= 0x80) return false;
+        chars[k] = char(units[k]);
+    }
     Record record;
     int32_t index;
     if (!MatchThreeLetters(chars, RyExecDate::kAbbrevWeekdayNames, 7, index) || chars[3] != ',' ||

@@ -103,18 +103,15 @@ TEST_F(ExecDateInternet, QuickReaderReadsWhatThePictureReadsOrLeavesTheText)
             EXPECT_EQ(FieldsText(quick), FieldsText(*slow)) << Utf8(text);
         }
     }
-    // The quick reader keeps to native text; the same date stored as UTF-16 goes the slow way
-    // and comes out the same.
+    // Text stored as UTF-16 reads the same way as native text.
     RyOwned<RyString> wide;
     const char16_t kWide[] = u"Sun, 29 Feb 2004 23:59:59 +0545";
     ASSERT_TRUE(RyStringCreateUnicodeWithChars(kWide, 31, wide.out()));
-    DateRecord record, native;
-    EXPECT_FALSE(ry_date::ScanInternetDate(wide, record));
-    ASSERT_TRUE(
-        Date::ParseDateTime(m_context, RyValueOf(wide.get()), Date::kFormInternetDate, 0, record));
-    ASSERT_TRUE(Date::ParseDateTime(m_context, RyValueOf(Text(kWide).get()),
-                                    Date::kFormInternetDate, 0, native));
-    EXPECT_EQ(FieldsText(record), FieldsText(native));
+    DateRecord record;
+    ASSERT_TRUE(ry_date::ScanInternetDate(wide, record));
+    std::optional<DateRecord> slow = PictureFields(wide);
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(FieldsText(record), FieldsText(*slow));
 }
 
 TEST_F(ExecDateInternet, TextsParseToTheirSeconds)
