@@ -37,20 +37,44 @@ char AsciiLower(char c)
     return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
 }
 
-// The index among count rows of the table whose three letters the text holds, in any case.
-bool MatchThreeLetters(const char *text, uint32_t first_row, uint32_t count, int32_t &r_index)
+// Three ASCII letters folded to lower case as one number, for names compared in any case.
+uint32_t LetterKey(const char *letters)
 {
-    for (uint32_t k = 0; k < count; k++)
+    return uint32_t(uint8_t(AsciiLower(letters[0]))) << 16 |
+           uint32_t(uint8_t(AsciiLower(letters[1]))) << 8 | uint8_t(AsciiLower(letters[2]));
+}
+
+// The keys of the English abbreviations, weekdays Sunday first then months January first.
+struct NameKeys
+{
+    uint32_t keys[19];
+};
+
+const NameKeys &AbbreviationKeys()
+{
+    static const NameKeys s_keys = []
     {
-        const char *name = ry_date::EnglishRow(first_row + k);
-        if (AsciiLower(text[0]) == AsciiLower(name[0]) &&
-            AsciiLower(text[1]) == AsciiLower(name[1]) &&
-            AsciiLower(text[2]) == AsciiLower(name[2]) && name[3] == 0)
+        NameKeys keys{};
+        for (uint32_t k = 0; k < 7; k++)
+            keys.keys[k] = LetterKey(ry_date::EnglishRow(RyExecDate::kAbbrevWeekdayNames + k));
+        for (uint32_t k = 0; k < 12; k++)
+            keys.keys[7 + k] = LetterKey(ry_date::EnglishRow(RyExecDate::kAbbrevMonthNames + k));
+        return keys;
+    }();
+    return s_keys;
+}
+
+// The index among count keys from the first that the text's three letters match, in any case.
+bool MatchThreeLetters(const char *text, uint32_t first, uint32_t count, int32_t &r_index)
+{
+    uint32_t key = LetterKey(text);
+    const uint32_t *keys = AbbreviationKeys().keys + first;
+    for (uint32_t k = 0; k < count; k++)
+        if (keys[k] == key)
         {
             r_index = int32_t(k);
             return true;
         }
-    }
     return false;
 }
 
@@ -128,20 +152,24 @@ bool ScanInternetDate(RyStringRef text, Record &r_record)
     // "Sun, 1 Jan 2000 00:00:00 +0000" is 30 characters, with a two-digit day 31.
     uint32_t length = RyStringGetLength(text);
     if (length != 30 && length != 31) return false;
-    // A copy of the units, so that the text's storage stays as it is; code points above ASCII
-    // fold in ways only the foundation's comparison knows.
-    char16_t units[31];
-    RyStringGetChars(text, RyRange{0, length}, units);
+    // A copy of the characters, so that the text's storage stays as it is; code points above
+    // ASCII fold in ways only the foundation's comparison knows.
     char chars[31];
-    for (uint32_t k = 0; k < length; k++)
+    if (RyStringIsNative(text))
+        RyStringGetNativeChars(text, RyRange{0, length}, chars);
+    else
     {
-        if (units[k] >= 0x80) return false;
-        chars[k] = char(units[k]);
+        char16_t units[31];
+        RyStringGetChars(text, RyRange{0, length}, units);
+        for (uint32_t k = 0; k < length; k++)
+            chars[k] = units[k] < 0x80 ? char(units[k]) : char(0x80);
     }
+    for (uint32_t k = 0; k < length; k++)
+        if (static_cast<unsigned char>(chars[k]) >= 0x80) return false;
     Record record;
     int32_t index;
-    if (!MatchThreeLetters(chars, RyExecDate::kAbbrevWeekdayNames, 7, index) || chars[3] != ',' ||
-        chars[4] != ' ' || !IsDigit(chars[5]))
+    if (!MatchThreeLetters(chars, 0, 7, index) || chars[3] != ',' || chars[4] != ' ' ||
+        !IsDigit(chars[5]))
         return false;
     uint32_t p = 6;
     if (length == 31)
@@ -150,9 +178,7 @@ bool ScanInternetDate(RyStringRef text, Record &r_record)
         p = 7;
     }
     record.day = Digits(chars + 5, p - 5);
-    if (chars[p] != ' ' ||
-        !MatchThreeLetters(chars + p + 1, RyExecDate::kAbbrevMonthNames, 12, index) ||
-        chars[p + 4] != ' ')
+    if (chars[p] != ' ' || !MatchThreeLetters(chars + p + 1, 7, 12, index) || chars[p + 4] != ' ')
         return false;
     record.month = index + 1;
     const char *rest = chars + p + 5;
