@@ -18,6 +18,9 @@ constexpr int64_t kSecondsPerDay = 86400;
 // Days from 0000-03-01 to 1970-01-01 in the proleptic Gregorian calendar.
 constexpr int64_t kEpochDays = 719468;
 constexpr int64_t kCycleDays = 146097;
+// Years beyond this are refused before any arithmetic: the C library's int could not hold them,
+// and every product below stays far inside 64 bits.
+constexpr int32_t kLargestYear = 1000000;
 
 // glibc's tzset parses the zone's rules afresh on every call; this calls it only when TZ has
 // changed since the last call, which is what callers need to see a new zone.
@@ -93,7 +96,7 @@ void FromTm(const tm &broken, HostCalendarTime &r_time)
 // False for fields whose year the C library's int cannot hold.
 bool ToTm(const HostCalendarTime &time, tm &r_broken)
 {
-    if (time.year < -1000000 || time.year > 1000000) return false;
+    if (time.year < -kLargestYear || time.year > kLargestYear) return false;
     r_broken = tm{};
     r_broken.tm_year = time.year - 1900;
     r_broken.tm_mon = time.month - 1;
@@ -146,8 +149,8 @@ bool HostCalendarMakeLocal(const HostCalendarTime &time, int64_t &r_seconds)
 bool HostCalendarMakeUniversal(const HostCalendarTime &time, int64_t &r_seconds)
 {
     // Fields out of their ranges carry as timegm carries them: months into years, the rest
-    // linearly. The year bound keeps every product far inside 64 bits.
-    if (time.year < -1000000 || time.year > 1000000) return false;
+    // linearly.
+    if (time.year < -kLargestYear || time.year > kLargestYear) return false;
     int64_t month = int64_t(time.month) - 1;
     int64_t year = int64_t(time.year) + FloorDivide(month, 12);
     month -= FloorDivide(month, 12) * 12;
