@@ -4,6 +4,7 @@
 // and the missing time fields from midnight. Local fields go through the host's zone rules, so a
 // local time that does not exist or lies before 1970 is no date.
 #include "exec/exec_date_internal.h"
+#include "foundation/strings/strings.h"
 #include "foundation/values/number.h"
 #include "platform/host/host_calendar.h"
 
@@ -32,9 +33,10 @@ bool MatchWhole(RyExecContext &context, RyStringRef picture, RyStringRef text, R
 bool ParseInternet(RyExecContext &context, RyStringRef text, Record &r_record)
 {
     Record record;
-    if (!MatchWhole(context, RyExecDate::GetInternetPicture(), text, record) ||
-        !RyExecDate::IsValidDateTime(record))
+    if (!ry_date::ScanInternetDate(text, record) &&
+        !MatchWhole(context, RyExecDate::GetInternetPicture(), text, record))
         return false;
+    if (!RyExecDate::IsValidDateTime(record)) return false;
     record.minute -= record.zone;
     record.zone = 0;
     RyExecDate::NormalizeDateTime(record);
@@ -193,9 +195,31 @@ bool RyExecDate::FormatDateTime(RyExecContext &context, const DateTimeRecord &re
         second_form = kFormNone;
     DateTimeRecord local;
     if (!UniversalToLocal(record, local)) return false;
-    std::u16string out;
-    auto append = [&context, &local, &out](int32_t each)
+    auto internet = [](int32_t each)
     {
+        int32_t base = each % kEnglishForm;
+        return base == kFormInternet || base == kFormInternetDate;
+    };
+    char chars[ry_date::kInternetDateMaximum];
+    if (internet(form) && second_form == kFormNone)
+    {
+        RyStringRef string;
+        if (!RyStringCreateWithNativeChars(chars, ry_date::WriteInternetDate(local, chars), string))
+        {
+            RyErrorReset();
+            return false;
+        }
+        r_value = RyValueOf(string);
+        return true;
+    }
+    std::u16string out;
+    auto append = [&context, &local, &out, &internet, &chars](int32_t each)
+    {
+        if (internet(each))
+        {
+            out.append(chars, chars + ry_date::WriteInternetDate(local, chars));
+            return true;
+        }
         const NameTable *table;
         RyStringRef picture;
         GetPictureForForm(context, each, table, picture);

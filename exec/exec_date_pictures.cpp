@@ -5,7 +5,6 @@
 // literal skips ahead to the next directive. Reading is forgiving where people are (spaces
 // before fields, a missing weekday, names in any case) and strict about the fields it keeps.
 #include <cstdint>
-#include <cstdio>
 
 #include "exec/exec_date_internal.h"
 
@@ -17,20 +16,16 @@ bool IsDateWhitespace(char16_t c)
     return c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r' || c == u' ';
 }
 
-void AppendNumber(std::u16string &x_out, const char *format, int32_t number)
+void AppendNumber(std::u16string &x_out, int64_t number, int32_t width, bool plus)
 {
     char buffer[24];
-    int length = std::snprintf(buffer, sizeof buffer, format, number);
-    for (int i = 0; i < length; i++)
-        x_out.push_back(char16_t(buffer[i]));
+    uint32_t length = ry_date::FormatDecimal(number, width, plus, buffer);
+    x_out.append(buffer, buffer + length);
 }
 
 void AppendPadded(std::u16string &x_out, bool suppress, int32_t width, int32_t number)
 {
-    if (suppress)
-        AppendNumber(x_out, "%d", number);
-    else
-        AppendNumber(x_out, width == 4 ? "%04d" : "%02d", number);
+    AppendNumber(x_out, number, suppress ? 0 : width, false);
 }
 
 char16_t AsciiLower(char16_t c)
@@ -381,10 +376,10 @@ bool RyExecDate::FormatPicture(const NameTable &table, RyStringRef picture_strin
             name(record.hour > 11 ? kPMDesignator : kAMDesignator);
             break;
         case u'w':
-            AppendNumber(out, "%d", weekday);
+            AppendNumber(out, weekday, 0, false);
             break;
         case u'z':
-            AppendNumber(out, "%+05d", int32_t(int64_t(record.zone) + (record.zone / 60) * 40));
+            AppendNumber(out, int32_t(int64_t(record.zone) + (record.zone / 60) * 40), 5, true);
             break;
         default:
             break;

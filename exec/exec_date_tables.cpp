@@ -93,6 +93,11 @@ void SetPictureRow(RyExecDate::NameTable &x_table, uint32_t row, uint32_t item, 
 namespace ry_date
 {
 
+const char *EnglishRow(uint32_t row)
+{
+    return kEnglishRows[row];
+}
+
 std::u16string CharsOf(RyStringRef string)
 {
     std::u16string chars(RyStringGetLength(string), u'\0');

@@ -46,14 +46,16 @@ RyExecStatus SendUrlMessage(RyExecContext &context, const char *message, RyParam
 {
     RyObject *object = context.GetObject();
     if (object == nullptr) return kRyExecStatusNotHandled;
-    bool locked = RyLockMessages;
-    RyLockMessages = false;
+    // The name is made before lockMessages is lifted, so that a failure to make it (out of
+    // memory) leaves the flag as the script set it.
     RyOwned<RyName> name(RyNAME(message));
     if (name == nullptr)
     {
         RyErrorReset();
         return kRyExecStatusError;
     }
+    bool locked = RyLockMessages;
+    RyLockMessages = false;
     RyExecStatus status = object->Message(name, parameters, change_default_stack);
     RyLockMessages = locked;
     return status;

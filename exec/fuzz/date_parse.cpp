@@ -2,10 +2,12 @@
 // table choice, the second the second form, the rest is UTF-8 text. Whatever the text, a parse
 // that succeeds answers a valid universal record; written again as an internet date and as
 // dateItems, the record must read back the same, so the reader and the writer agree on
-// every date either accepts.
+// every date either accepts. The internet date's quick reader and writer must give what the
+// picture language gives on every text and record they take.
 #include <cstdlib>
 
 #include "exec/exec_date.h"
+#include "exec/exec_date_internal.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "foundation/strings/string_encoding.h"
 #include "script/diagnostic_list.h"
@@ -35,6 +37,33 @@ void CheckRoundTrip(RyExecContext &context, const RyExecDate::DateTimeRecord &re
     RY_FUZZ_CHECK(RyExecDate::UniversalToSeconds(record, before));
     RY_FUZZ_CHECK(RyExecDate::UniversalToSeconds(again, after));
     RY_FUZZ_CHECK(before - after == 3600 || after - before == 3600);
+}
+
+void CheckQuickReader(RyExecContext &context, RyStringRef text)
+{
+    RyExecDate::DateTimeRecord quick, slow;
+    if (!ry_date::ScanInternetDate(text, quick)) return;
+    RyExecDate::ParseState state;
+    RY_FUZZ_CHECK(RyExecDate::MatchPicture(RyExecDate::GetEnglishNameTable(),
+                                           context.GetCenturyCutoff(), false,
+                                           RyExecDate::GetInternetPicture(), text, state, slow));
+    RY_FUZZ_CHECK(state.position == RyStringGetLength(text));
+    RY_FUZZ_CHECK(Fields(quick) == Fields(slow));
+}
+
+void CheckQuickWriter(const RyExecDate::DateTimeRecord &record)
+{
+    RyExecDate::DateTimeRecord local;
+    if (!RyExecDate::UniversalToLocal(record, local)) return;
+    char chars[ry_date::kInternetDateMaximum];
+    std::string quick(chars, ry_date::WriteInternetDate(local, chars));
+    RyOwned<RyString> slow;
+    RY_FUZZ_CHECK(RyExecDate::FormatPicture(RyExecDate::GetEnglishNameTable(),
+                                            RyExecDate::GetInternetPicture(), local, slow.out()));
+    uint32_t length = RyStringGetLength(slow);
+    RY_FUZZ_CHECK(length == quick.size());
+    for (uint32_t k = 0; k < length; k++)
+        RY_FUZZ_CHECK(RyStringGetCharAtIndex(slow, k) == char16_t(quick[k]));
 }
 
 } // namespace
@@ -67,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RyExecContext context;
     context.SetFlag(kRyExecFlagUseSystemDate, (data[0] & 0x40) != 0);
     context.SetCenturyCutoff(uint16_t(data[1] >> 4) * 10);
+    CheckQuickReader(context, text);
     RyExecDate::DateTimeRecord record;
     if (!RyExecDate::ParseDateTime(context, RyValueOf(text.get()), form, second_form, record))
     {
@@ -77,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RY_FUZZ_CHECK(RyExecDate::IsValidDateTime(record));
     RY_FUZZ_CHECK(record.zone == 0);
     RY_FUZZ_CHECK(record.year >= 1970 && record.year <= 3001);
+    CheckQuickWriter(record);
     CheckRoundTrip(context, record, RyExecDate::kFormInternetDate, true);
     CheckRoundTrip(context, record, RyExecDate::kFormDateItems, false);
     CheckRoundTrip(context, record, RyExecDate::kFormSeconds, true);

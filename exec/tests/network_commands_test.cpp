@@ -8,6 +8,7 @@
 
 #include "exec/tests/runtime_values.h"
 #include "objects/open_tables.h"
+#include "objects/utilities.h"
 #include "script/tests/exec_script_support.h"
 
 namespace
@@ -111,6 +112,28 @@ TEST_F(NetworkCommands, DeleteUrlDeletesFilesAndSendsOtherSchemes)
         EXPECT_EQ(ExecErrorText(), "") << row.name;
     }
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The URL handlers are sent with messages unlocked, and the lock is back afterwards.
+TEST_F(NetworkCommands, UrlHandlersRunUnlockedAndTheLockComesBack)
+{
+    const char handlers[] = "on getURL pUrl\nglobal gOut\nput \"get \" & pUrl & \"/\" after gOut\n"
+                            "return empty with urlresult \"got\"\nend getURL\n"
+                            "on putURL pValue, pUrl\nglobal gOut\n"
+                            "put \"put \" & pValue & \"/\" after gOut\nend putURL\n";
+    ASSERT_EQ(Compile((std::string("on test\nend test\n") + handlers).c_str()), "");
+    RyExecContext context;
+    context.SetObject(&object);
+    RyLockMessages = true;
+    RyOwned<RyValue> got;
+    RyGetUrlContents(context, TestString("http://a.test/x"), got.out());
+    EXPECT_TRUE(RyLockMessages);
+    RyPutUrlContents(context, TestString("http://a.test/y"), RyValueOf(TestString("v").get()));
+    EXPECT_TRUE(RyLockMessages);
+    RyLockMessages = false;
+    EXPECT_EQ(ElementTextOf(context, got), "got");
+    EXPECT_EQ(Global("gOut"), "get http://a.test/x/put v/");
+    EXPECT_EQ(ExecErrorText(), "");
 }
 
 TEST_F(NetworkCommands, StatementFormsAndTheirFailures)
