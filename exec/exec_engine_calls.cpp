@@ -57,8 +57,16 @@ bool RyExecEngine::EvalParameters(RyExecContext &context, RyParameter *first, bo
             parameter->SetContainer(container.release());
             continue;
         }
-        RyExecValue value;
-        if (!context.EvalExprToExecValue(expression, code, value)) return false;
+        // What EvalExprToExecValue does, written out so that this call of Eval is a site of
+        // its own, which sees the same kinds of argument again and again.
+        RyExecValue value = RyExecValueEmpty();
+        expression->Eval(context, value);
+        if (context.HasError())
+        {
+            RyExecValueRelease(value);
+            context.Throw(code);
+            return false;
+        }
         parameter->SetExecValue(value);
     }
     return true;

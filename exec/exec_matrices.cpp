@@ -180,7 +180,7 @@ bool RyExecArrays::ArrayToMatrix(RyExecContext &context, RyArrayRef array, Matri
     int32_t first_row, first_column;
     uint32_t rows, columns;
     if (!GridShape(array, first_row, rows, first_column, columns)) return false;
-    Matrix *matrix;
+    Matrix *matrix = nullptr;
     if (!NewMatrix(rows, first_row, columns, first_column, matrix))
     {
         RyErrorReset();
@@ -229,7 +229,7 @@ bool RyExecArrays::MultiplyMatrices(const Matrix &left, const Matrix &right, Mat
     if (left.columns != right.rows || left.first_row != right.first_row ||
         left.first_column != right.first_column)
         return false;
-    Matrix *product;
+    Matrix *product = nullptr;
     if (!NewMatrix(left.rows, left.first_row, right.columns, left.first_column, product))
         return false;
     for (uint32_t i = 0; i < left.rows; i += 1)

@@ -254,7 +254,7 @@ void RyBehaviorUse::Release()
 
 bool RyBehaviorUse::Clone(RyObject *object, RyBehaviorUse *&r_use) const
 {
-    RyBehaviorUse *copy;
+    RyBehaviorUse *copy = nullptr;
     if (!RyBehaviorTable::NewUse(m_key, object, copy)) return false;
     if (m_parent != nullptr && !m_parent->Clone(object, copy->m_parent))
     {

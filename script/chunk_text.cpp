@@ -476,7 +476,7 @@ void RyChunkNarrowBytesByOrdinal(RyExecContext &context, uint32_t ordinal, RyChu
     RyDataRef data = SpanData(context, x_span);
     if (data == nullptr) return;
     RyRange range = ClampedRange(x_span);
-    uint32_t first0, count;
+    uint32_t first0 = 0, count = 0;
     RyChunkResolveOrdinal(context, kRyChunkByte, ordinal, RyValueOf(data), &range, first0, count);
     if (context.HasError()) return;
     x_span.start = Saturate(uint64_t(range.offset) + first0);

@@ -51,8 +51,16 @@ RyObjectHandlerList::~RyObjectHandlerList()
         delete variable;
 }
 
+void RyObjectHandlerList::ForgetLastFound() const
+{
+    if (m_last_name != nullptr) RyValueRelease(m_last_name);
+    m_last_name = nullptr;
+    m_last_found = nullptr;
+}
+
 void RyObjectHandlerList::Clear()
 {
+    ForgetLastFound();
     for (Table &table : m_tables)
     {
         for (RyObjectHandler *handler : table.handlers)
@@ -81,6 +89,7 @@ void RyObjectHandlerList::Clear()
 
 void RyObjectHandlerList::SortTables()
 {
+    ForgetLastFound();
     for (Table &table : m_tables)
     {
         std::stable_sort(table.handlers.begin(), table.handlers.end(),
@@ -185,6 +194,7 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script)
         scanner.SetHandler(nullptr);
         // The first definition of a name wins.
         if (Find(kind, handler->GetName()) != nullptr) continue;
+        ForgetLastFound();
         m_tables[kind - 1].sorted = false;
         if (!m_tables[kind - 1].handlers.Append(handler.get()))
         {
@@ -230,8 +240,21 @@ RyObjectHandler *RyObjectHandlerList::Find(RyHandlerKind kind, RyNameRef name) c
 RyExecStatus RyObjectHandlerList::FindHandler(RyHandlerKind kind, RyNameRef name,
                                               RyObjectHandler *&r_handler) const
 {
+    if (name == m_last_name && kind == m_last_kind && m_last_found != nullptr)
+    {
+        r_handler = m_last_found;
+        return kRyExecStatusNormal;
+    }
     RyObjectHandler *handler = Find(kind, name);
     if (handler == nullptr) return kRyExecStatusNotHandledAgain;
+    // Only a sorted table answers the same until it changes.
+    if (m_tables[kind - 1].sorted)
+    {
+        ForgetLastFound();
+        m_last_name = RyValueRetain(name);
+        m_last_kind = kind;
+        m_last_found = handler;
+    }
     r_handler = handler;
     return kRyExecStatusNormal;
 }
@@ -243,6 +266,7 @@ bool RyObjectHandlerList::HasHandler(RyHandlerKind kind, RyNameRef name) const
 
 bool RyObjectHandlerList::AddHandler(RyHandlerKind kind, RyObjectHandler *handler)
 {
+    ForgetLastFound();
     if (!m_tables[kind - 1].handlers.Append(handler)) return RyErrorThrowOutOfMemory();
     handler->m_handler_list = this;
     SortTables();

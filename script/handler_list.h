@@ -281,8 +281,16 @@ class RyObjectHandlerList
     };
     RyObjectHandler *Find(RyHandlerKind kind, RyNameRef name) const;
     void SortTables();
+    // Forgets the remembered lookup; every change of the tables calls it first.
+    void ForgetLastFound() const;
 
     Table m_tables[6];
+    // The last handler FindHandler found, under its kind and name (held, so that the pointer
+    // cannot come to mean another name): a handler calling itself or the same handler again
+    // and again asks for the same one each time.
+    mutable RyObjectHandler *m_last_found = nullptr;
+    mutable RyNameRef m_last_name = nullptr;
+    mutable RyHandlerKind m_last_kind = kRyHandlerKindCommand;
     RyObject *m_object = nullptr;
     RyVariable *m_script_locals = nullptr;
     RyVariable *m_last_script_local = nullptr;

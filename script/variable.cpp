@@ -93,7 +93,7 @@ bool RyVariable::CreateWithName(RyNameRef name, RyVariable *&r_variable)
 bool RyVariable::CreateDeferred(RyNameRef name, RyDeferredVariableCallback callback,
                                 void *callback_context, RyVariable *&r_variable)
 {
-    RyVariable *variable;
+    RyVariable *variable = nullptr;
     if (!CreateWithName(name, variable)) return false;
     variable->m_deferred = new (std::nothrow) Deferred{callback, callback_context};
     if (variable->m_deferred == nullptr)
@@ -124,7 +124,7 @@ RyVariableRef *RyVariable::CreateReference()
 
 bool RyVariable::CreateLike(RyVariable *original, RyVariable *&r_variable)
 {
-    RyVariable *variable;
+    RyVariable *variable = nullptr;
     if (!CreateWithName(original->m_name, variable)) return false;
     if (!RyExecValueCopy(original->m_value, variable->m_value))
     {
@@ -594,7 +594,7 @@ bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable)
         r_variable = found;
         return true;
     }
-    RyVariable *variable;
+    RyVariable *variable = nullptr;
     if (!RyVariable::CreateWithName(name, variable)) return false;
     RyOwned<RyString> key, value;
     if (EnvironmentNameOf(name, key.out()))

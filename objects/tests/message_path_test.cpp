@@ -9,6 +9,7 @@
 #include "objects/object.h"
 #include "objects/script_lists.h"
 #include "platform/windows/screen_context.h"
+#include "script/handler_list.h"
 #include "script/tests/exec_script_support.h"
 
 namespace
@@ -107,6 +108,43 @@ TEST_F(MessagePathTest, FrontScriptsComeFirst)
     EXPECT_EQ(Global("gLog"), "ftFt");
     RyScriptListsPurge();
     EXPECT_EQ(RyScriptListCount(kRyScriptListFront), 0u);
+}
+
+// A handler a script calls again and again is the one its script holds at each call: a new
+// script, a front script put in the way, another name in between and a handler added to
+// the list all change what the next call finds.
+TEST_F(MessagePathTest, ACallFindsTheHandlerAsTheScriptsAreNow)
+{
+    const char *caller = "global gLog\non m\nput f() & g() & f() after gLog\nend m\n";
+    auto script = [caller](const char *functions) { return std::string(caller) + functions; };
+    ASSERT_EQ(Compile(script("function f\nreturn 1\nend f\nfunction g\nreturn 2\nend g").c_str()),
+              "");
+    std::string before = Global("gLog");
+    EXPECT_EQ(Send("m"), kRyExecStatusNormal);
+    EXPECT_EQ(Global("gLog"), before + "121");
+    ASSERT_EQ(Compile(script("function f\nreturn 3\nend f\nfunction g\nreturn 4\nend g").c_str()),
+              "");
+    EXPECT_EQ(Send("m"), kRyExecStatusNormal);
+    EXPECT_EQ(Global("gLog"), before + "121343");
+    ASSERT_TRUE(RyScriptListInsert(kRyScriptListFront, &front));
+    Give(front, "function f\nreturn 5\nend f");
+    EXPECT_EQ(Send("m"), kRyExecStatusNormal);
+    EXPECT_EQ(Global("gLog"), before + "121343545");
+    RyScriptListsClear();
+    // Without its function the call fails where the handler used to answer.
+    ASSERT_EQ(Compile(script("function g\nreturn 6\nend g").c_str()), "");
+    EXPECT_EQ(Send("m"), kRyExecStatusError);
+    EXPECT_EQ(Global("gLog"), before + "121343545");
+    RyExecErrors->Clear();
+    RyObjectHandlerList *list = object.GetHandlerList();
+    RyObjectHandler *found = nullptr;
+    RyOwned<RyName> g;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("G", 1, g.out()));
+    ASSERT_EQ(list->FindHandler(kRyHandlerKindFunction, g, found), kRyExecStatusNormal);
+    RyObjectHandler *g_handler = found;
+    EXPECT_EQ(list->FindHandler(kRyHandlerKindFunction, g, found), kRyExecStatusNormal);
+    EXPECT_EQ(found, g_handler);
+    EXPECT_EQ(list->FindHandler(kRyHandlerKindCommand, g, found), kRyExecStatusNotHandledAgain);
 }
 
 // A front script that notes the dynamic-path flag each time it is offered a message.

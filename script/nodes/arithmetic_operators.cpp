@@ -63,15 +63,17 @@ const RyArithmeticForms kWrap = {643,
                                  RyExecMath::WrapArrayByArray,
                                  0};
 
-// An operand as a double or an array; a missing operand is 0. False, with the code recorded.
-bool EvalNumberOrArray(RyExecContext &context, RyExpression *operand, uint16_t code,
-                       RyExecValue &r_value)
+// An operand as a double or an array: its constant when it has one, and a missing operand is
+// 0. False, with the code recorded. Inlined at both sides, so that each side's call of Eval
+// is a site of its own, which sees the same kinds of operand again and again.
+[[gnu::always_inline]] inline bool EvalNumberOrArray(RyExecContext &context, RyExpression *operand,
+                                                     const double *constant, uint16_t code,
+                                                     RyExecValue &r_value)
 {
-    double constant;
-    if (operand != nullptr && operand->GetConstantNumber(constant))
+    if (constant != nullptr)
     {
         r_value = RyExecValueEmpty();
-        r_value.number = constant;
+        r_value.number = *constant;
         r_value.type = kRyExecValueTypeDouble;
         return true;
     }
@@ -106,9 +108,10 @@ void RyArithmeticOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
     if (depth.Exceeded()) return context.Throw(m_forms.left_code);
+    m_constants.Learn(GetLeft(), GetRight());
     RyExecValue left, right;
-    if (!EvalNumberOrArray(context, GetLeft(), m_forms.left_code, left)) return;
-    if (!EvalNumberOrArray(context, GetRight(), m_forms.right_code, right))
+    if (!EvalNumberOrArray(context, GetLeft(), m_constants.Left(), m_forms.left_code, left)) return;
+    if (!EvalNumberOrArray(context, GetRight(), m_constants.Right(), m_forms.right_code, right))
     {
         RyExecValueRelease(left);
         return;

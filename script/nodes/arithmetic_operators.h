@@ -5,6 +5,7 @@
 // evaluated at all.
 #pragma once
 
+#include "script/nodes/constant_operands.h"
 #include "script/nodes/node_parts.h"
 
 // The operands and routines of one arithmetic operator.
@@ -32,6 +33,7 @@ class RyArithmeticOperator : public RyExpression
 
   private:
     const RyArithmeticForms &m_forms;
+    RyConstantOperands m_constants;
 };
 
 class RyPlusOperator : public RyArithmeticOperator

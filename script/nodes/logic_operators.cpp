@@ -201,14 +201,15 @@ bool NumberOperand(const RyExecValue &value, double &r_number)
     return true;
 }
 
-// The operand evaluated, or its constant; false, with the code recorded, on failure.
-bool EvalOperand(RyExecContext &context, RyExpression *operand, uint16_t code, RyExecValue &r_value)
+// The operand's constant when it has one, else the operand evaluated; false, with the code
+// recorded, on failure.
+bool EvalOperand(RyExecContext &context, RyExpression *operand, const double *constant,
+                 uint16_t code, RyExecValue &r_value)
 {
-    double constant;
-    if (operand->GetConstantNumber(constant))
+    if (constant != nullptr)
     {
         r_value = RyExecValueEmpty();
-        r_value.number = constant;
+        r_value.number = *constant;
         r_value.type = kRyExecValueTypeDouble;
         return true;
     }
@@ -268,9 +269,10 @@ void RyComparisonOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
     if (depth.Exceeded()) return context.Throw(kExecErrorCompareLeft);
+    m_constants.Learn(GetLeft(), GetRight());
     RyExecValue left, right;
-    if (!EvalOperand(context, GetLeft(), kExecErrorCompareLeft, left)) return;
-    if (!EvalOperand(context, GetRight(), kExecErrorCompareRight, right))
+    if (!EvalOperand(context, GetLeft(), m_constants.Left(), kExecErrorCompareLeft, left)) return;
+    if (!EvalOperand(context, GetRight(), m_constants.Right(), kExecErrorCompareRight, right))
     {
         RyExecValueRelease(left);
         return;

@@ -4,6 +4,7 @@
 // and "or" evaluate their right operand only when the left does not decide.
 #pragma once
 
+#include "script/nodes/constant_operands.h"
 #include "script/nodes/node_parts.h"
 
 // Two values compared by one routine of the logic module. Two numbers, the common case, are
@@ -23,6 +24,7 @@ class RyComparisonOperator : public RyExpression
   private:
     Routine m_routine;
     NumberTest m_numbers;
+    RyConstantOperands m_constants;
 };
 
 class RyEqualOperator : public RyComparisonOperator

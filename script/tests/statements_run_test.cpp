@@ -450,6 +450,17 @@ TEST_F(StatementsRunTest, CallVariablesStartAfreshInEveryCall)
     }
 }
 
+// An operator learns once which of its operands are constants and reads the others afresh in
+// every pass: the answers follow the argument, a number or a text, call after call.
+TEST_F(StatementsRunTest, OperatorsReadTheirOperandsInEveryPass)
+{
+    const char *handlers = "function f n\nreturn (2 * n - 1) & \",\" & (n < 2) & \",\" & "
+                           "(1 + 2 < n) & \",\" & (n - n)\nend f\n";
+    EXPECT_EQ(Run("put f(1) & \"/\" & f(2) & \"/\" & f(4) & \"/\" & f(\"1\") into gOut", handlers),
+              "1,true,false,0/3,false,false,0/7,false,true,0/1,true,false,0");
+    EXPECT_EQ(m_status, kRyExecStatusNormal) << ExecErrorText();
+}
+
 // A call whose by-reference argument is no variable fails before its other parameters are
 // made, in the block an earlier call left; the next call binds afresh in it.
 TEST_F(StatementsRunTest, AnUnboundCallEndsOnlyWhatItMade)
