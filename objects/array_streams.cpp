@@ -337,8 +337,30 @@ bool RyUtilStringToInt32(RyStringRef string, int32_t &r_value)
     return std::strlen(native.chars) == native.length && KeyText(native.chars, r_value);
 }
 
+bool RyUtilKeyIsPlainIndex(RyNameRef key, int32_t &r_value)
+{
+    RyStringRef string = RyNameGetString(key);
+    uint32_t length = RyStringGetLength(string);
+    char digits[10];
+    if (length == 0 || length > sizeof digits) return false;
+    (void)RyStringGetNativeChars(string, RyRange{0, length}, digits);
+    if (digits[0] == '0' && length > 1) return false;
+    uint64_t value = 0;
+    for (uint32_t i = 0; i < length; i++)
+    {
+        if (digits[i] < '0' || digits[i] > '9') return false;
+        value = value * 10 + uint64_t(digits[i] - '0');
+    }
+    if (value > uint64_t(INT32_MAX)) return false;
+    r_value = int32_t(value);
+    return true;
+}
+
 bool RyUtilKeyToInteger(RyNameRef key, int32_t &r_value)
 {
+    // Plain decimals are what nearly every integer key is; their cached number, if any, can
+    // only be the same integer.
+    if (RyUtilKeyIsPlainIndex(key, r_value)) return true;
     RyStringRef string = RyNameGetString(key);
     uint32_t length = RyStringGetLength(string);
     if (length > 1 && RyStringGetCharAtIndex(string, 0) == u'0') return false;
@@ -349,6 +371,12 @@ bool RyUtilKeyToInteger(RyNameRef key, int32_t &r_value)
         r_value = int32_t(cached);
         return true;
     }
+    // Base-10 text begins with white space, a sign or a digit; anything else is no integer,
+    // told without a native copy of the key.
+    char16_t first = length != 0 ? RyStringGetCharAtIndex(string, 0) : u'\0';
+    if (!(first == u' ' || (first >= u'\t' && first <= u'\r') || first == u'+' || first == u'-' ||
+          (first >= u'0' && first <= u'9')))
+        return false;
     int32_t value;
     if (!RyUtilStringToInt32(string, value)) return false;
     (void)RyStringSetNumericValue(string, value);

@@ -23,6 +23,9 @@ RY_API bool RyValueIsArray(RyValueRef value);
 // Whether the key is an integer: not when it has a leading zero and more characters; a cached
 // number counts truncated; otherwise its whole text in base 10, whose value is then cached.
 [[nodiscard]] bool RyUtilKeyToInteger(RyNameRef key, int32_t &r_value);
+// Whether the key's text is the decimal form of an integer from 0 to 2^31 - 1, with no sign,
+// space or leading zero: the one key that names each index.
+[[nodiscard]] bool RyUtilKeyIsPlainIndex(RyNameRef key, int32_t &r_value);
 // Every key an integer and the keys exactly 1 to N.
 [[nodiscard]] bool RyUtilArrayIsSequence(RyArrayRef array);
 // Every key an integer and the keys one contiguous range; its lowest key.
