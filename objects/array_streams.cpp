@@ -108,6 +108,14 @@ RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, u
 
 RyIOStatus WriteNativeText(RyObjectOutputStream &stream, RyValueRef value)
 {
+    // A string held as native characters is written as it lies.
+    if (RyValueGetTypeCode(value) == kRyValueTypeCodeString)
+        if (const char *chars = RyStringGetNativeCharPtr(RyValueAs<RyString>(value)))
+        {
+            uint32_t length = RyStringGetLength(RyValueAs<RyString>(value));
+            RY_IO_TRY(stream.WriteUInt32(length));
+            return stream.WriteBytes(chars, length);
+        }
     RyOwned<RyString> text;
     if (!RyUtilValueToString(value, text.out())) return kRyIOStatusError;
     NativeText native;
@@ -187,19 +195,11 @@ RyIOStatus ReadEntryValue(uint8_t kind, RyObjectInputStream &stream, RyValueRef 
     case kEntryText:
     {
         uint32_t length;
-        RyIOStatus status = stream.ReadUInt32(length);
-        if (status != kRyIOStatusNormal) return status;
-        if (length > stream.GetRemaining()) return kRyIOStatusError;
-        void *bytes = nullptr;
-        if (!RyMemoryAllocate(length != 0 ? length : 1, bytes)) return kRyIOStatusError;
-        status = stream.ReadBytes(bytes, length);
+        RY_IO_TRY(stream.ReadUInt32(length));
         RyStringRef string;
-        if (status == kRyIOStatusNormal &&
-            !RyStringCreateWithNativeChars(static_cast<const char *>(bytes), length, string))
-            status = kRyIOStatusError;
-        RyMemoryDeallocate(bytes);
-        if (status == kRyIOStatusNormal) r_value = RyValueOf(string);
-        return status;
+        RY_IO_TRY(stream.ReadNativeText(length, string));
+        r_value = RyValueOf(string);
+        return kRyIOStatusNormal;
     }
     case kEntryNumber:
     case kEntryReal:
@@ -238,11 +238,9 @@ RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, u
         if (status != kRyIOStatusNormal) return kRyIOStatusError;
         if (kind == kEntryEnd) return status;
         status = stream.ReadUInt32(ignored);
-        RyOwned<RyString> key_text;
-        if (status == kRyIOStatusNormal) status = stream.ReadTranslatedCString(key_text.out());
-        if (status != kRyIOStatusNormal) return kRyIOStatusError;
         RyOwned<RyName> key;
-        if (!RyNameCreate(key_text, key.out())) return kRyIOStatusError;
+        if (status == kRyIOStatusNormal) status = stream.ReadTranslatedCName(key.out());
+        if (status != kRyIOStatusNormal) return kRyIOStatusError;
         RyOwned<RyValue> value;
         status = ReadEntryValue(kind, stream, value.out(), depth);
         if (status != kRyIOStatusNormal) return kRyIOStatusError;
@@ -292,25 +290,58 @@ uint32_t EntrySize(RyNameRef key, RyValueRef value, uint32_t depth)
 
 } // namespace
 
+RyKeyText RyUtilKeyTextOf(RyNameRef key)
+{
+    RyStringRef string = RyNameGetString(key);
+    RyKeyText text = {key, RyStringGetNativeCharPtr(string), RyStringGetLength(string), 0};
+    if (text.native != nullptr)
+        for (uint32_t i = 0; i < 8; i++)
+            text.prefix = text.prefix << 8 | (i < text.length ? uint8_t(text.native[i]) : 0);
+    return text;
+}
+
+bool RyUtilKeyTextPrecedesSlowly(const RyKeyText &left, const RyKeyText &right)
+{
+    if (left.native == nullptr || right.native == nullptr)
+        return RyStringCompareTo(RyNameGetString(left.key), RyNameGetString(right.key),
+                                 kRyStringOptionExact) < 0;
+    // Native texts compare exactly byte by byte, and a prefix comes first.
+    uint32_t common = std::min(left.length, right.length);
+    int order = common != 0 ? std::memcmp(left.native, right.native, common) : 0;
+    return order != 0 ? order < 0 : left.length < right.length;
+}
+
 bool RyUtilArrayCopyEntries(RyArrayRef array, RyArrayEntry *&r_entries, uint32_t &r_count)
 {
     uint32_t count = RyArrayGetCount(array);
+    struct Sorted
+    {
+        RyKeyText key;
+        RyValueRef value;
+    };
+    Sorted *sorted = nullptr;
     RyArrayEntry *entries = nullptr;
+    if (!RyMemoryAllocate(sizeof(Sorted) * (count != 0 ? count : 1),
+                          reinterpret_cast<void *&>(sorted)))
+        return false;
     if (!RyMemoryAllocate(sizeof(RyArrayEntry) * (count != 0 ? count : 1),
                           reinterpret_cast<void *&>(entries)))
+    {
+        RyMemoryDeallocate(sorted);
         return false;
+    }
     uint64_t cursor = 0;
     uint32_t filled = 0;
     RyNameRef key;
     RyValueRef value;
     while (filled < count && RyArrayIterate(array, cursor, key, value))
-        entries[filled++] = {key, value};
-    std::sort(entries, entries + filled,
-              [](const RyArrayEntry &left, const RyArrayEntry &right)
-              {
-                  return RyStringCompareTo(RyNameGetString(left.key), RyNameGetString(right.key),
-                                           kRyStringOptionExact) < 0;
-              });
+        sorted[filled++] = {RyUtilKeyTextOf(key), value};
+    std::sort(sorted, sorted + filled,
+              [](const Sorted &left, const Sorted &right)
+              { return RyUtilKeyTextPrecedes(left.key, right.key); });
+    for (uint32_t i = 0; i < filled; i++)
+        entries[i] = {sorted[i].key.key, sorted[i].value};
+    RyMemoryDeallocate(sorted);
     r_entries = entries;
     r_count = filled;
     return true;
@@ -341,9 +372,16 @@ bool RyUtilKeyIsPlainIndex(RyNameRef key, int32_t &r_value)
 {
     RyStringRef string = RyNameGetString(key);
     uint32_t length = RyStringGetLength(string);
-    char digits[10];
-    if (length == 0 || length > sizeof digits) return false;
-    (void)RyStringGetNativeChars(string, RyRange{0, length}, digits);
+    char copy[10];
+    if (length == 0 || length > sizeof copy) return false;
+    // Text held as native characters is read where it lies; other text is copied, a character
+    // without a native form becoming "?", which no digit is.
+    const char *digits = RyStringGetNativeCharPtr(string);
+    if (digits == nullptr)
+    {
+        (void)RyStringGetNativeChars(string, RyRange{0, length}, copy);
+        digits = copy;
+    }
     if (digits[0] == '0' && length > 1) return false;
     uint64_t value = 0;
     for (uint32_t i = 0; i < length; i++)

@@ -48,6 +48,27 @@ struct RyArrayEntry
 };
 [[nodiscard]] bool RyUtilArrayCopyEntries(RyArrayRef array, RyArrayEntry *&r_entries,
                                           uint32_t &r_count);
+// A key with its native characters, when its text is held as such, for sorting many keys
+// without finding their text again at every comparison.
+// Its first eight native bytes, most significant first and padded with zeros, order most
+// pairs of keys by themselves.
+struct RyKeyText
+{
+    RyNameRef key;
+    const char *native;
+    uint32_t length;
+    uint64_t prefix;
+};
+RyKeyText RyUtilKeyTextOf(RyNameRef key);
+// The order of the stored forms: the keys' texts compared exactly.
+bool RyUtilKeyTextPrecedesSlowly(const RyKeyText &left, const RyKeyText &right);
+inline bool RyUtilKeyTextPrecedes(const RyKeyText &left, const RyKeyText &right)
+{
+    // Native texts compare byte by byte, so differing prefixes decide.
+    if (left.native != nullptr && right.native != nullptr && left.prefix != right.prefix)
+        return left.prefix < right.prefix;
+    return RyUtilKeyTextPrecedesSlowly(left, right);
+}
 
 // The classic stream.
 RY_API RyIOStatus RyUtilArraySave(RyArrayRef array, RyIOHandle *handle);

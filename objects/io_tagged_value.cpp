@@ -44,16 +44,23 @@ enum : uint8_t
 
 bool IsAscii(const uint8_t *bytes, uint32_t count)
 {
-    uint8_t any = 0;
-    for (uint32_t i = 0; i < count; i++)
+    uint64_t any = 0;
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        any |= word;
+    }
+    for (; i < count; i++)
         any |= bytes[i];
-    return any < 0x80;
+    return (any & 0x8080808080808080ull) == 0;
 }
 
 // An element of an array being written, with its key's integer when it has one.
 struct Entry
 {
-    RyNameRef key;
+    RyKeyText key;
     RyValueRef value;
     int32_t index;
 };
@@ -100,25 +107,20 @@ class Writer
 // A compact length and the UTF-8 bytes of the text.
 RyIOStatus Writer::WriteText(RyStringRef string)
 {
-    if (RyStringIsNative(string))
-    {
-        // Native text below 0x80 is its own UTF-8; the characters go straight to the buffer
-        // behind room for a one-word length, and anything else is converted after all.
-        uint32_t length = RyStringGetLength(string);
-        if (length < 0x4000 && length <= kRyIOValueBufferSize - 2)
-        {
-            uint8_t *p = m_out.Reserve(length + 2);
-            if (p == nullptr) return kRyIOStatusError;
-            (void)RyStringGetNativeChars(string, RyRange{0, length},
-                                         reinterpret_cast<char *>(p + 2));
-            if (IsAscii(p + 2, length))
+    // Native text below 0x80 is its own UTF-8 and goes to the buffer as it is, behind a
+    // one-word length; anything else is converted.
+    uint32_t native_length = RyStringGetLength(string);
+    if (native_length <= kRyIOValueBufferSize - 2 && native_length < 0x4000)
+        if (const char *chars = RyStringGetNativeCharPtr(string))
+            if (IsAscii(reinterpret_cast<const uint8_t *>(chars), native_length))
             {
-                m_out.PutUInt16(p, uint16_t(length));
-                m_out.Commit(length + 2);
+                uint8_t *p = m_out.Reserve(native_length + 2);
+                if (p == nullptr) return kRyIOStatusError;
+                m_out.PutUInt16(p, uint16_t(native_length));
+                std::memcpy(p + 2, chars, native_length);
+                m_out.Commit(native_length + 2);
                 return kRyIOStatusNormal;
             }
-        }
-    }
     char *bytes = nullptr;
     uint32_t length = 0;
     if (!RyStringConvertToUTF8(string, bytes, length)) return kRyIOStatusError;
@@ -165,7 +167,7 @@ RyIOStatus Writer::WriteArray(RyArrayRef array, uint32_t depth)
         int32_t index = 0;
         plain = plain && RyUtilKeyIsPlainIndex(key, index) && index != 0;
         high = std::max(high, index);
-        entries[filled++] = {key, value, index};
+        entries[filled++] = {{key, nullptr, 0, 0}, value, index};
     }
     if (filled != count) return kRyIOStatusError;
     m_entries.used = base + count;
@@ -178,18 +180,16 @@ RyIOStatus Writer::WriteArray(RyArrayRef array, uint32_t depth)
     else if (status == kRyIOStatusNormal)
     {
         // By key, so that the same array always gives the same bytes.
+        for (uint32_t i = 0; i < count; i++)
+            entries[i].key = RyUtilKeyTextOf(entries[i].key.key);
         std::sort(entries, entries + count,
                   [](const Entry &left, const Entry &right)
-                  {
-                      return RyStringCompareTo(RyNameGetString(left.key),
-                                               RyNameGetString(right.key),
-                                               kRyStringOptionExact) < 0;
-                  });
+                  { return RyUtilKeyTextPrecedes(left.key, right.key); });
         for (uint32_t i = 0; i < count && status == kRyIOStatusNormal; i++)
         {
             // Nested arrays may move the runs, so each element is found again by position.
             Entry entry = m_entries.items[base + i];
-            status = WriteText(RyNameGetString(entry.key));
+            status = WriteText(RyNameGetString(entry.key.key));
             if (status == kRyIOStatusNormal) status = WriteValue(entry.value, depth + 1);
         }
     }
@@ -279,10 +279,15 @@ class TextCache
     // The slot for the bytes (at most kLongest), and its value (borrowed) when it holds them.
     uint32_t SlotFor(const uint8_t *bytes, uint32_t length, RyValueRef &r_value) const
     {
-        uint32_t hash = 2166136261u;
-        for (uint32_t i = 0; i < length; i++)
-            hash = (hash ^ bytes[i]) * 16777619u;
-        uint32_t slot = (hash ^ hash >> 16) & (kSlots - 1);
+        // Eight bytes at a time; the tail is padded with zeros, which the length tells apart.
+        uint64_t hash = length;
+        for (uint32_t i = 0; i < length; i += 8)
+        {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + i, std::min<uint32_t>(8, length - i));
+            hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        }
+        uint32_t slot = uint32_t(hash >> 57) & (kSlots - 1);
         const Slot &held = m_slots[slot];
         r_value =
             IsValid(slot) && held.length == length && std::memcmp(held.bytes, bytes, length) == 0

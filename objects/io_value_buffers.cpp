@@ -5,30 +5,15 @@
 
 #include "objects/io_primitives.h"
 
-namespace
-{
-
-uint16_t Ordered16(uint16_t value, bool swap)
-{
-    return swap ? __builtin_bswap16(value) : value;
-}
-
-uint32_t Ordered32(uint32_t value, bool swap)
-{
-    return swap ? __builtin_bswap32(value) : value;
-}
-
-} // namespace
-
 RyIOValueWriter::RyIOValueWriter(RyIOHandle *handle)
     : m_handle(handle), m_swap(RyIOByteOrderGetSwap())
 {
 }
 
-uint8_t *RyIOValueWriter::Reserve(uint32_t count)
+uint8_t *RyIOValueWriter::FlushAndReserve(uint32_t count)
 {
-    if (kRyIOValueBufferSize - m_used < count && Flush() != kRyIOStatusNormal) return nullptr;
-    return m_buffer + m_used;
+    if (count > kRyIOValueBufferSize || Flush() != kRyIOStatusNormal) return nullptr;
+    return m_buffer;
 }
 
 RyIOStatus RyIOValueWriter::Flush()
@@ -52,40 +37,6 @@ RyIOStatus RyIOValueWriter::WriteBytes(const void *bytes, size_t count)
     if (count >= kRyIOValueBufferSize / 2) return RyIOWriteBytes(bytes, count, 1, m_handle);
     std::memcpy(m_buffer, bytes, count);
     m_used = uint32_t(count);
-    return kRyIOStatusNormal;
-}
-
-void RyIOValueWriter::PutUInt16(uint8_t *p, uint16_t value) const
-{
-    uint16_t ordered = Ordered16(value, m_swap);
-    std::memcpy(p, &ordered, sizeof ordered);
-}
-
-RyIOStatus RyIOValueWriter::WriteUInt8(uint8_t value)
-{
-    uint8_t *p = Reserve(1);
-    if (p == nullptr) return kRyIOStatusError;
-    *p = value;
-    m_used += 1;
-    return kRyIOStatusNormal;
-}
-
-RyIOStatus RyIOValueWriter::WriteUInt16(uint16_t value)
-{
-    uint8_t *p = Reserve(2);
-    if (p == nullptr) return kRyIOStatusError;
-    PutUInt16(p, value);
-    m_used += 2;
-    return kRyIOStatusNormal;
-}
-
-RyIOStatus RyIOValueWriter::WriteUInt32(uint32_t value)
-{
-    uint8_t *p = Reserve(4);
-    if (p == nullptr) return kRyIOStatusError;
-    uint32_t ordered = Ordered32(value, m_swap);
-    std::memcpy(p, &ordered, sizeof ordered);
-    m_used += 4;
     return kRyIOStatusNormal;
 }
 
@@ -126,13 +77,6 @@ RyIOValueReader::RyIOValueReader(RyIOHandle *handle)
     m_can_read_ahead = m_handle_left != 0 && RyIOHandleSeekCurrent(handle, 0) == kRyIOStatusNormal;
 }
 
-bool RyIOValueReader::HasBytes(uint64_t count) const
-{
-    if (!m_size_known) return true;
-    if (m_beyond_end) return false;
-    return count <= uint64_t(m_end - m_position) + m_handle_left;
-}
-
 bool RyIOValueReader::Refill(uint32_t count)
 {
     uint32_t kept = m_end - m_position;
@@ -152,13 +96,6 @@ bool RyIOValueReader::Refill(uint32_t count)
     m_end += uint32_t(got);
     m_handle_left -= got < m_handle_left ? got : m_handle_left;
     return got >= wanted;
-}
-
-const uint8_t *RyIOValueReader::Peek(uint32_t count)
-{
-    if (m_end - m_position >= count) return m_buffer + m_position;
-    if (count > kRyIOValueBufferSize || !Refill(count)) return nullptr;
-    return m_buffer + m_position;
 }
 
 RyIOStatus RyIOValueReader::ReadBytes(void *bytes, size_t count)
@@ -184,37 +121,6 @@ RyIOStatus RyIOValueReader::ReadBytes(void *bytes, size_t count)
     return kRyIOStatusNormal;
 }
 
-RyIOStatus RyIOValueReader::ReadUInt8(uint8_t &r_value)
-{
-    const uint8_t *p = Peek(1);
-    if (p == nullptr) return kRyIOStatusError;
-    r_value = *p;
-    m_position += 1;
-    return kRyIOStatusNormal;
-}
-
-RyIOStatus RyIOValueReader::ReadUInt16(uint16_t &r_value)
-{
-    const uint8_t *p = Peek(2);
-    if (p == nullptr) return kRyIOStatusError;
-    uint16_t raw;
-    std::memcpy(&raw, p, sizeof raw);
-    r_value = Ordered16(raw, m_swap);
-    m_position += 2;
-    return kRyIOStatusNormal;
-}
-
-RyIOStatus RyIOValueReader::ReadUInt32(uint32_t &r_value)
-{
-    const uint8_t *p = Peek(4);
-    if (p == nullptr) return kRyIOStatusError;
-    uint32_t raw;
-    std::memcpy(&raw, p, sizeof raw);
-    r_value = Ordered32(raw, m_swap);
-    m_position += 4;
-    return kRyIOStatusNormal;
-}
-
 RyIOStatus RyIOValueReader::ReadFloat64(double &r_value)
 {
     const uint8_t *p = Peek(8);
@@ -224,21 +130,6 @@ RyIOStatus RyIOValueReader::ReadFloat64(double &r_value)
         bits |= uint64_t(p[i]) << (8 * i);
     std::memcpy(&r_value, &bits, sizeof bits);
     m_position += 8;
-    return kRyIOStatusNormal;
-}
-
-RyIOStatus RyIOValueReader::ReadCompactLength(uint32_t &r_length)
-{
-    uint16_t first;
-    RY_IO_TRY(ReadUInt16(first));
-    if ((first & 0x8000) == 0)
-    {
-        r_length = first;
-        return kRyIOStatusNormal;
-    }
-    uint16_t second;
-    RY_IO_TRY(ReadUInt16(second));
-    r_length = uint32_t(second) << 15 | (first & 0x7FFF);
     return kRyIOStatusNormal;
 }
 
