@@ -14,6 +14,7 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "objects/io_primitives.h"
+#include "objects/io_text_cache.h"
 #include "objects/object_stream.h"
 #include "objects/value_helpers.h"
 
@@ -102,9 +103,17 @@ bool KeyRange(RyArrayRef array, int32_t &r_low, int32_t &r_high)
     return true;
 }
 
+// The keys and texts one load has made, shared where they repeat.
+struct LoadCaches
+{
+    RyIOTextCache names;
+    RyIOTextCache texts;
+};
+
 RyIOStatus SaveToObjectStream(RyArrayRef array, bool arrays_only, RyObjectOutputStream &stream,
                               uint32_t depth);
-RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, uint32_t depth);
+RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, uint32_t depth,
+                                LoadCaches &caches);
 
 RyIOStatus WriteNativeText(RyObjectOutputStream &stream, RyValueRef value)
 {
@@ -184,8 +193,27 @@ RyIOStatus SaveToObjectStream(RyArrayRef array, bool arrays_only, RyObjectOutput
     return status;
 }
 
+// A native text from the cache, or made and kept there.
+template <typename Make>
+bool CachedValue(RyIOTextCache &cache, const char *chars, uint32_t length, RyValueRef &r_value,
+                 Make make)
+{
+    const auto *bytes = reinterpret_cast<const uint8_t *>(chars);
+    if (length > RyIOTextCache::kLongest) return make(r_value);
+    RyValueRef held;
+    uint32_t slot = cache.SlotFor(bytes, length, held);
+    if (held != nullptr)
+    {
+        r_value = RyValueRetain(held);
+        return true;
+    }
+    if (!make(r_value)) return false;
+    cache.Keep(slot, bytes, length, r_value);
+    return true;
+}
+
 RyIOStatus ReadEntryValue(uint8_t kind, RyObjectInputStream &stream, RyValueRef &r_value,
-                          uint32_t depth)
+                          uint32_t depth, LoadCaches &caches)
 {
     switch (kind)
     {
@@ -197,9 +225,24 @@ RyIOStatus ReadEntryValue(uint8_t kind, RyObjectInputStream &stream, RyValueRef 
         uint32_t length;
         RY_IO_TRY(stream.ReadUInt32(length));
         RyStringRef string;
-        RY_IO_TRY(stream.ReadNativeText(length, string));
-        r_value = RyValueOf(string);
-        return kRyIOStatusNormal;
+        if (length > RyIOTextCache::kLongest)
+        {
+            RY_IO_TRY(stream.ReadNativeText(length, string));
+            r_value = RyValueOf(string);
+            return kRyIOStatusNormal;
+        }
+        const uint8_t *bytes = nullptr;
+        RY_IO_TRY(stream.ReadInPlace(length, bytes));
+        const auto *chars = reinterpret_cast<const char *>(bytes);
+        bool made = CachedValue(caches.texts, chars, length, r_value,
+                                [&](RyValueRef &r_made)
+                                {
+                                    if (!RyStringCreateWithNativeChars(chars, length, string))
+                                        return false;
+                                    r_made = RyValueOf(string);
+                                    return true;
+                                });
+        return made ? kRyIOStatusNormal : kRyIOStatusError;
     }
     case kEntryNumber:
     case kEntryReal:
@@ -216,7 +259,7 @@ RyIOStatus ReadEntryValue(uint8_t kind, RyObjectInputStream &stream, RyValueRef 
     {
         RyOwned<RyArray> nested;
         if (!RyArrayCreateMutable(nested.out())) return kRyIOStatusError;
-        RyIOStatus status = LoadFromObjectStream(nested, stream, depth + 1);
+        RyIOStatus status = LoadFromObjectStream(nested, stream, depth + 1, caches);
         if (status == kRyIOStatusNormal) r_value = RyValueOf(nested.take());
         return status;
     }
@@ -225,7 +268,41 @@ RyIOStatus ReadEntryValue(uint8_t kind, RyObjectInputStream &stream, RyValueRef 
     }
 }
 
-RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, uint32_t depth)
+// The key of an entry: by index when its text is a plain decimal from 1, so that no name is
+// made for it, else as a name.
+RyIOStatus ReadEntryKey(RyObjectInputStream &stream, LoadCaches &caches, RyNameRef &r_name,
+                        int32_t &r_index)
+{
+    r_index = 0;
+    if (RyIOGetMacCharacters()) return stream.ReadTranslatedCName(r_name);
+    const char *text = nullptr;
+    uint32_t length = 0;
+    char *copy = nullptr;
+    RY_IO_TRY(stream.ReadCString(text, length, copy));
+    bool made = true;
+    int32_t index = 0;
+    if (RyUtilTextIsPlainIndex(text, length, index) && index != 0)
+        r_index = index;
+    else
+    {
+        RyValueRef name = nullptr;
+        made = CachedValue(caches.names, text, length, name,
+                           [&](RyValueRef &r_made)
+                           {
+                               RyNameRef created;
+                               if (!RyNameCreateWithNativeChars(text, length, created))
+                                   return false;
+                               r_made = RyValueOf(created);
+                               return true;
+                           });
+        if (made) r_name = RyValueAs<RyName>(name);
+    }
+    std::free(copy);
+    return made ? kRyIOStatusNormal : kRyIOStatusError;
+}
+
+RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, uint32_t depth,
+                                LoadCaches &caches)
 {
     if (depth > kRyIOValueDepthLimit) return kRyIOStatusError;
     // The count and the sizes are not needed: the entries end at a kind byte of 0.
@@ -239,12 +316,15 @@ RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, u
         if (kind == kEntryEnd) return status;
         status = stream.ReadUInt32(ignored);
         RyOwned<RyName> key;
-        if (status == kRyIOStatusNormal) status = stream.ReadTranslatedCName(key.out());
+        int32_t index = 0;
+        if (status == kRyIOStatusNormal) status = ReadEntryKey(stream, caches, key.out(), index);
         if (status != kRyIOStatusNormal) return kRyIOStatusError;
         RyOwned<RyValue> value;
-        status = ReadEntryValue(kind, stream, value.out(), depth);
+        status = ReadEntryValue(kind, stream, value.out(), depth, caches);
         if (status != kRyIOStatusNormal) return kRyIOStatusError;
-        if (!RyArrayStoreValue(array, true, key, value)) return kRyIOStatusError;
+        bool stored = index != 0 ? RyArrayStoreValueAtIndex(array, index, value)
+                                 : RyArrayStoreValue(array, true, key, value);
+        if (!stored) return kRyIOStatusError;
     }
 }
 
@@ -368,6 +448,20 @@ bool RyUtilStringToInt32(RyStringRef string, int32_t &r_value)
     return std::strlen(native.chars) == native.length && KeyText(native.chars, r_value);
 }
 
+bool RyUtilTextIsPlainIndex(const char *chars, uint32_t length, int32_t &r_value)
+{
+    if (length == 0 || length > 10 || (chars[0] == '0' && length > 1)) return false;
+    uint64_t value = 0;
+    for (uint32_t i = 0; i < length; i++)
+    {
+        if (chars[i] < '0' || chars[i] > '9') return false;
+        value = value * 10 + uint64_t(chars[i] - '0');
+    }
+    if (value > uint64_t(INT32_MAX)) return false;
+    r_value = int32_t(value);
+    return true;
+}
+
 bool RyUtilKeyIsPlainIndex(RyNameRef key, int32_t &r_value)
 {
     RyStringRef string = RyNameGetString(key);
@@ -382,16 +476,7 @@ bool RyUtilKeyIsPlainIndex(RyNameRef key, int32_t &r_value)
         (void)RyStringGetNativeChars(string, RyRange{0, length}, copy);
         digits = copy;
     }
-    if (digits[0] == '0' && length > 1) return false;
-    uint64_t value = 0;
-    for (uint32_t i = 0; i < length; i++)
-    {
-        if (digits[i] < '0' || digits[i] > '9') return false;
-        value = value * 10 + uint64_t(digits[i] - '0');
-    }
-    if (value > uint64_t(INT32_MAX)) return false;
-    r_value = int32_t(value);
-    return true;
+    return RyUtilTextIsPlainIndex(digits, length, r_value);
 }
 
 bool RyUtilKeyToInteger(RyNameRef key, int32_t &r_value)
@@ -581,5 +666,6 @@ RyIOStatus RyUtilArraySaveToObjectStream(RyArrayRef array, bool arrays_only,
 
 RyIOStatus RyUtilArrayLoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream)
 {
-    return LoadFromObjectStream(array, stream, 0);
+    LoadCaches caches;
+    return LoadFromObjectStream(array, stream, 0, caches);
 }

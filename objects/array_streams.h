@@ -26,6 +26,8 @@ RY_API bool RyValueIsArray(RyValueRef value);
 // Whether the key's text is the decimal form of an integer from 0 to 2^31 - 1, with no sign,
 // space or leading zero: the one key that names each index.
 [[nodiscard]] bool RyUtilKeyIsPlainIndex(RyNameRef key, int32_t &r_value);
+// The same of native characters.
+[[nodiscard]] bool RyUtilTextIsPlainIndex(const char *chars, uint32_t length, int32_t &r_value);
 // Every key an integer and the keys exactly 1 to N.
 [[nodiscard]] bool RyUtilArrayIsSequence(RyArrayRef array);
 // Every key an integer and the keys one contiguous range; its lowest key.

@@ -17,6 +17,7 @@
 #include "foundation/values/owned.h"
 #include "objects/array_streams.h"
 #include "objects/io_primitives.h"
+#include "objects/io_text_cache.h"
 #include "objects/io_value_buffers.h"
 
 namespace
@@ -259,68 +260,6 @@ RyIOStatus Writer::WriteValue(RyValueRef value, uint32_t depth)
     }
 }
 
-// The short ASCII texts a read has made, by their bytes: a dictionary whose values repeat, as
-// property values do, then makes each such string or name once and shares it, the one text
-// being immutable. Slots are taken by a hash of the bytes; a clash replaces the slot's text.
-class TextCache
-{
-  public:
-    static constexpr uint32_t kLongest = 32;
-
-    TextCache() = default;
-    TextCache(const TextCache &) = delete;
-    TextCache &operator=(const TextCache &) = delete;
-    ~TextCache()
-    {
-        for (uint32_t i = 0; i < kSlots; i++)
-            if (IsValid(i)) RyValueRelease(m_slots[i].value);
-    }
-
-    // The slot for the bytes (at most kLongest), and its value (borrowed) when it holds them.
-    uint32_t SlotFor(const uint8_t *bytes, uint32_t length, RyValueRef &r_value) const
-    {
-        // Eight bytes at a time; the tail is padded with zeros, which the length tells apart.
-        uint64_t hash = length;
-        for (uint32_t i = 0; i < length; i += 8)
-        {
-            uint64_t word = 0;
-            std::memcpy(&word, bytes + i, std::min<uint32_t>(8, length - i));
-            hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-        }
-        uint32_t slot = uint32_t(hash >> 57) & (kSlots - 1);
-        const Slot &held = m_slots[slot];
-        r_value =
-            IsValid(slot) && held.length == length && std::memcmp(held.bytes, bytes, length) == 0
-                ? held.value
-                : nullptr;
-        return slot;
-    }
-    // Keeps a hold on the value as the text of the bytes.
-    void Keep(uint32_t slot, const uint8_t *bytes, uint32_t length, RyValueRef value)
-    {
-        Slot &held = m_slots[slot];
-        if (IsValid(slot)) RyValueRelease(held.value);
-        held.value = RyValueRetain(value);
-        held.length = length;
-        std::memcpy(held.bytes, bytes, length);
-        m_valid[slot / 64] |= uint64_t(1) << (slot % 64);
-    }
-
-  private:
-    static constexpr uint32_t kSlots = 128;
-    struct Slot
-    {
-        RyValueRef value;
-        uint32_t length;
-        uint8_t bytes[kLongest];
-    };
-    bool IsValid(uint32_t slot) const { return (m_valid[slot / 64] >> (slot % 64) & 1) != 0; }
-
-    // Which slots hold a text, so that the slots themselves need no clearing.
-    uint64_t m_valid[kSlots / 64] = {};
-    Slot m_slots[kSlots];
-};
-
 class Reader
 {
   public:
@@ -338,8 +277,8 @@ class Reader
     RyIOStatus ReadList(RyValueRef &r_value, uint32_t depth);
 
     RyIOValueReader m_in;
-    TextCache m_strings;
-    TextCache m_names;
+    RyIOTextCache m_strings;
+    RyIOTextCache m_names;
 };
 
 template <typename Make> RyIOStatus Reader::ReadText(Make make)
@@ -373,7 +312,7 @@ RyIOStatus Reader::ReadString(RyStringRef &r_string)
                 r_string = RyValueRetain(kRyEmptyString);
                 return true;
             }
-            if (length > TextCache::kLongest || !IsAscii(bytes, length))
+            if (length > RyIOTextCache::kLongest || !IsAscii(bytes, length))
                 return RyStringCreateWithBytes(bytes, length, kRyStringEncodingUTF8, false,
                                                r_string);
             RyValueRef held;
@@ -397,7 +336,7 @@ RyIOStatus Reader::ReadName(RyNameRef &r_name)
     return ReadText(
         [&](const uint8_t *bytes, uint32_t length)
         {
-            if (length > TextCache::kLongest || !IsAscii(bytes, length))
+            if (length > RyIOTextCache::kLongest || !IsAscii(bytes, length))
             {
                 RyOwned<RyString> string;
                 return RyStringCreateWithBytes(bytes, length, kRyStringEncodingUTF8, false,

@@ -314,6 +314,15 @@ RyIOStatus RyObjectInputStream::ReadTranslatedCName(RyNameRef &r_name)
     return made ? kRyIOStatusNormal : kRyIOStatusError;
 }
 
+RyIOStatus RyObjectInputStream::ReadInPlace(uint32_t count, const uint8_t *&r_bytes)
+{
+    if (count > kBufferSize || count > GetRemaining()) return kRyIOStatusError;
+    RY_IO_TRY(Ensure(count));
+    r_bytes = m_buffer + m_position;
+    m_position += count;
+    return kRyIOStatusNormal;
+}
+
 RyIOStatus RyObjectInputStream::ReadNativeText(uint32_t length, RyStringRef &r_string)
 {
     if (length > GetRemaining()) return kRyIOStatusError;

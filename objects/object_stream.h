@@ -61,6 +61,12 @@ class RyObjectInputStream
     RyIOStatus ReadTranslatedCName(RyNameRef &r_name);
     // Length bytes of native text, as they are.
     RyIOStatus ReadNativeText(uint32_t length, RyStringRef &r_string);
+    // The text up to the next zero byte, which is consumed, untranslated: in the buffer where
+    // it lies until the next read, or in a copy that r_copy then owns (std::free).
+    RyIOStatus ReadCString(const char *&r_text, uint32_t &r_length, char *&r_copy);
+    // The next count bytes (at most kRyObjectStreamBufferSize), consumed; they stay where
+    // they lie in the buffer until the next read.
+    RyIOStatus ReadInPlace(uint32_t count, const uint8_t *&r_bytes);
     // Marks the start of the section whose tag was just read.
     void BeginSection();
     // Consumes what is left of a section of the given length; an error when more was read.
@@ -77,9 +83,6 @@ class RyObjectInputStream
     RyIOStatus ReadUInt32Refilling(uint32_t &r_value);
     // Makes count bytes readable at the position, refilling as needed.
     RyIOStatus Ensure(uint32_t count);
-    // The text up to the next zero byte, which is consumed: in the buffer where it lies, or
-    // in a copy that r_copy then owns (std::free).
-    RyIOStatus ReadCString(const char *&r_text, uint32_t &r_length, char *&r_copy);
 
     RyIOHandle *m_handle;
     uint8_t *m_buffer = nullptr;

@@ -313,3 +313,35 @@ TEST_F(ArrayStreamTest, EntriesComeInTheExactOrderOfTheirKeys)
 }
 
 } // namespace
+
+namespace
+{
+
+// Keys that are plain decimals are stored by index and the rest by name, repeated texts are
+// shared: what comes back is the same array, merged over what the target held.
+TEST_F(ArrayStreamTest, ObjectStreamKeysOfEveryShapeReadBackAndMerge)
+{
+    Array array;
+    const char *keys[] = {"1", "01", "+1", " 1", "0", "2147483647", "2147483648", "inner", ""};
+    for (const char *key : keys)
+    {
+        Array nested;
+        nested.Set("inner", "x").Set("1", "a property value");
+        array.Set(key, "a property value").Set((std::string(key) + "n").c_str(), nested);
+    }
+    array.Set("5", "five");
+    std::string bytes = WrittenToObjectStream(array, false);
+    Array read;
+    read.Set("5", "old").Set("kept", "yes");
+    ReadHandle handle(bytes);
+    RyObjectInputStream stream(handle, uint32_t(bytes.size()), false);
+    ASSERT_EQ(RyUtilArrayLoadFromObjectStream(read, stream), kRyIOStatusNormal);
+    EXPECT_EQ(RyArrayGetCount(read), RyArrayGetCount(array) + 1);
+    EXPECT_EQ(TextAt(read, "5"), u"five");
+    EXPECT_EQ(TextAt(read, "kept"), u"yes");
+    RyOwned<RyName> kept(RyNAME("kept"));
+    ASSERT_TRUE(RyArrayRemoveValue(read, false, kept));
+    EXPECT_EQ(WrittenToObjectStream(read, false), bytes);
+}
+
+} // namespace
