@@ -14,6 +14,7 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "objects/io_primitives.h"
+#include "objects/io_text_cache.h"
 #include "objects/object_stream.h"
 #include "objects/value_helpers.h"
 
@@ -102,12 +103,28 @@ bool KeyRange(RyArrayRef array, int32_t &r_low, int32_t &r_high)
     return true;
 }
 
+// The keys and texts one load has made, shared where they repeat.
+struct LoadCaches
+{
+    RyIOTextCache names;
+    RyIOTextCache texts;
+};
+
 RyIOStatus SaveToObjectStream(RyArrayRef array, bool arrays_only, RyObjectOutputStream &stream,
                               uint32_t depth);
-RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, uint32_t depth);
+RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, uint32_t depth,
+                                LoadCaches &caches);
 
 RyIOStatus WriteNativeText(RyObjectOutputStream &stream, RyValueRef value)
 {
+    // A string held as native characters is written as it lies.
+    if (RyValueGetTypeCode(value) == kRyValueTypeCodeString)
+        if (const char *chars = RyStringGetNativeCharPtr(RyValueAs<RyString>(value)))
+        {
+            uint32_t length = RyStringGetLength(RyValueAs<RyString>(value));
+            RY_IO_TRY(stream.WriteUInt32(length));
+            return stream.WriteBytes(chars, length);
+        }
     RyOwned<RyString> text;
     if (!RyUtilValueToString(value, text.out())) return kRyIOStatusError;
     NativeText native;
@@ -176,8 +193,27 @@ RyIOStatus SaveToObjectStream(RyArrayRef array, bool arrays_only, RyObjectOutput
     return status;
 }
 
+// A native text from the cache, or made and kept there.
+template <typename Make>
+bool CachedValue(RyIOTextCache &cache, const char *chars, uint32_t length, RyValueRef &r_value,
+                 Make make)
+{
+    const auto *bytes = reinterpret_cast<const uint8_t *>(chars);
+    if (length > RyIOTextCache::kLongest) return make(r_value);
+    RyValueRef held;
+    uint32_t slot = cache.SlotFor(bytes, length, held);
+    if (held != nullptr)
+    {
+        r_value = RyValueRetain(held);
+        return true;
+    }
+    if (!make(r_value)) return false;
+    cache.Keep(slot, bytes, length, r_value);
+    return true;
+}
+
 RyIOStatus ReadEntryValue(uint8_t kind, RyObjectInputStream &stream, RyValueRef &r_value,
-                          uint32_t depth)
+                          uint32_t depth, LoadCaches &caches)
 {
     switch (kind)
     {
@@ -187,19 +223,26 @@ RyIOStatus ReadEntryValue(uint8_t kind, RyObjectInputStream &stream, RyValueRef 
     case kEntryText:
     {
         uint32_t length;
-        RyIOStatus status = stream.ReadUInt32(length);
-        if (status != kRyIOStatusNormal) return status;
-        if (length > stream.GetRemaining()) return kRyIOStatusError;
-        void *bytes = nullptr;
-        if (!RyMemoryAllocate(length != 0 ? length : 1, bytes)) return kRyIOStatusError;
-        status = stream.ReadBytes(bytes, length);
+        RY_IO_TRY(stream.ReadUInt32(length));
         RyStringRef string;
-        if (status == kRyIOStatusNormal &&
-            !RyStringCreateWithNativeChars(static_cast<const char *>(bytes), length, string))
-            status = kRyIOStatusError;
-        RyMemoryDeallocate(bytes);
-        if (status == kRyIOStatusNormal) r_value = RyValueOf(string);
-        return status;
+        if (length > RyIOTextCache::kLongest)
+        {
+            RY_IO_TRY(stream.ReadNativeText(length, string));
+            r_value = RyValueOf(string);
+            return kRyIOStatusNormal;
+        }
+        const uint8_t *bytes = nullptr;
+        RY_IO_TRY(stream.ReadInPlace(length, bytes));
+        const auto *chars = reinterpret_cast<const char *>(bytes);
+        bool made = CachedValue(caches.texts, chars, length, r_value,
+                                [&](RyValueRef &r_made)
+                                {
+                                    if (!RyStringCreateWithNativeChars(chars, length, string))
+                                        return false;
+                                    r_made = RyValueOf(string);
+                                    return true;
+                                });
+        return made ? kRyIOStatusNormal : kRyIOStatusError;
     }
     case kEntryNumber:
     case kEntryReal:
@@ -216,7 +259,7 @@ RyIOStatus ReadEntryValue(uint8_t kind, RyObjectInputStream &stream, RyValueRef 
     {
         RyOwned<RyArray> nested;
         if (!RyArrayCreateMutable(nested.out())) return kRyIOStatusError;
-        RyIOStatus status = LoadFromObjectStream(nested, stream, depth + 1);
+        RyIOStatus status = LoadFromObjectStream(nested, stream, depth + 1, caches);
         if (status == kRyIOStatusNormal) r_value = RyValueOf(nested.take());
         return status;
     }
@@ -225,7 +268,41 @@ RyIOStatus ReadEntryValue(uint8_t kind, RyObjectInputStream &stream, RyValueRef 
     }
 }
 
-RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, uint32_t depth)
+// The key of an entry: by index when its text is a plain decimal from 1, so that no name is
+// made for it, else as a name.
+RyIOStatus ReadEntryKey(RyObjectInputStream &stream, LoadCaches &caches, RyNameRef &r_name,
+                        int32_t &r_index)
+{
+    r_index = 0;
+    if (RyIOGetMacCharacters()) return stream.ReadTranslatedCName(r_name);
+    const char *text = nullptr;
+    uint32_t length = 0;
+    char *copy = nullptr;
+    RY_IO_TRY(stream.ReadCString(text, length, copy));
+    bool made = true;
+    int32_t index = 0;
+    if (RyUtilTextIsPlainIndex(text, length, index) && index != 0)
+        r_index = index;
+    else
+    {
+        RyValueRef name = nullptr;
+        made = CachedValue(caches.names, text, length, name,
+                           [&](RyValueRef &r_made)
+                           {
+                               RyNameRef created;
+                               if (!RyNameCreateWithNativeChars(text, length, created))
+                                   return false;
+                               r_made = RyValueOf(created);
+                               return true;
+                           });
+        if (made) r_name = RyValueAs<RyName>(name);
+    }
+    std::free(copy);
+    return made ? kRyIOStatusNormal : kRyIOStatusError;
+}
+
+RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, uint32_t depth,
+                                LoadCaches &caches)
 {
     if (depth > kRyIOValueDepthLimit) return kRyIOStatusError;
     // The count and the sizes are not needed: the entries end at a kind byte of 0.
@@ -238,15 +315,16 @@ RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, u
         if (status != kRyIOStatusNormal) return kRyIOStatusError;
         if (kind == kEntryEnd) return status;
         status = stream.ReadUInt32(ignored);
-        RyOwned<RyString> key_text;
-        if (status == kRyIOStatusNormal) status = stream.ReadTranslatedCString(key_text.out());
-        if (status != kRyIOStatusNormal) return kRyIOStatusError;
         RyOwned<RyName> key;
-        if (!RyNameCreate(key_text, key.out())) return kRyIOStatusError;
-        RyOwned<RyValue> value;
-        status = ReadEntryValue(kind, stream, value.out(), depth);
+        int32_t index = 0;
+        if (status == kRyIOStatusNormal) status = ReadEntryKey(stream, caches, key.out(), index);
         if (status != kRyIOStatusNormal) return kRyIOStatusError;
-        if (!RyArrayStoreValue(array, true, key, value)) return kRyIOStatusError;
+        RyOwned<RyValue> value;
+        status = ReadEntryValue(kind, stream, value.out(), depth, caches);
+        if (status != kRyIOStatusNormal) return kRyIOStatusError;
+        bool stored = index != 0 ? RyArrayStoreValueAtIndex(array, index, value)
+                                 : RyArrayStoreValue(array, true, key, value);
+        if (!stored) return kRyIOStatusError;
     }
 }
 
@@ -292,25 +370,58 @@ uint32_t EntrySize(RyNameRef key, RyValueRef value, uint32_t depth)
 
 } // namespace
 
+RyKeyText RyUtilKeyTextOf(RyNameRef key)
+{
+    RyStringRef string = RyNameGetString(key);
+    RyKeyText text = {key, RyStringGetNativeCharPtr(string), RyStringGetLength(string), 0};
+    if (text.native != nullptr)
+        for (uint32_t i = 0; i < 8; i++)
+            text.prefix = text.prefix << 8 | (i < text.length ? uint8_t(text.native[i]) : 0);
+    return text;
+}
+
+bool RyUtilKeyTextPrecedesSlowly(const RyKeyText &left, const RyKeyText &right)
+{
+    if (left.native == nullptr || right.native == nullptr)
+        return RyStringCompareTo(RyNameGetString(left.key), RyNameGetString(right.key),
+                                 kRyStringOptionExact) < 0;
+    // Native texts compare exactly byte by byte, and a prefix comes first.
+    uint32_t common = std::min(left.length, right.length);
+    int order = common != 0 ? std::memcmp(left.native, right.native, common) : 0;
+    return order != 0 ? order < 0 : left.length < right.length;
+}
+
 bool RyUtilArrayCopyEntries(RyArrayRef array, RyArrayEntry *&r_entries, uint32_t &r_count)
 {
     uint32_t count = RyArrayGetCount(array);
+    struct Sorted
+    {
+        RyKeyText key;
+        RyValueRef value;
+    };
+    Sorted *sorted = nullptr;
     RyArrayEntry *entries = nullptr;
+    if (!RyMemoryAllocate(sizeof(Sorted) * (count != 0 ? count : 1),
+                          reinterpret_cast<void *&>(sorted)))
+        return false;
     if (!RyMemoryAllocate(sizeof(RyArrayEntry) * (count != 0 ? count : 1),
                           reinterpret_cast<void *&>(entries)))
+    {
+        RyMemoryDeallocate(sorted);
         return false;
+    }
     uint64_t cursor = 0;
     uint32_t filled = 0;
     RyNameRef key;
     RyValueRef value;
     while (filled < count && RyArrayIterate(array, cursor, key, value))
-        entries[filled++] = {key, value};
-    std::sort(entries, entries + filled,
-              [](const RyArrayEntry &left, const RyArrayEntry &right)
-              {
-                  return RyStringCompareTo(RyNameGetString(left.key), RyNameGetString(right.key),
-                                           kRyStringOptionExact) < 0;
-              });
+        sorted[filled++] = {RyUtilKeyTextOf(key), value};
+    std::sort(sorted, sorted + filled,
+              [](const Sorted &left, const Sorted &right)
+              { return RyUtilKeyTextPrecedes(left.key, right.key); });
+    for (uint32_t i = 0; i < filled; i++)
+        entries[i] = {sorted[i].key.key, sorted[i].value};
+    RyMemoryDeallocate(sorted);
     r_entries = entries;
     r_count = filled;
     return true;
@@ -337,8 +448,42 @@ bool RyUtilStringToInt32(RyStringRef string, int32_t &r_value)
     return std::strlen(native.chars) == native.length && KeyText(native.chars, r_value);
 }
 
+bool RyUtilTextIsPlainIndex(const char *chars, uint32_t length, int32_t &r_value)
+{
+    if (length == 0 || length > 10 || (chars[0] == '0' && length > 1)) return false;
+    uint64_t value = 0;
+    for (uint32_t i = 0; i < length; i++)
+    {
+        if (chars[i] < '0' || chars[i] > '9') return false;
+        value = value * 10 + uint64_t(chars[i] - '0');
+    }
+    if (value > uint64_t(INT32_MAX)) return false;
+    r_value = int32_t(value);
+    return true;
+}
+
+bool RyUtilKeyIsPlainIndex(RyNameRef key, int32_t &r_value)
+{
+    RyStringRef string = RyNameGetString(key);
+    uint32_t length = RyStringGetLength(string);
+    char copy[10];
+    if (length == 0 || length > sizeof copy) return false;
+    // Text held as native characters is read where it lies; other text is copied, a character
+    // without a native form becoming "?", which no digit is.
+    const char *digits = RyStringGetNativeCharPtr(string);
+    if (digits == nullptr)
+    {
+        (void)RyStringGetNativeChars(string, RyRange{0, length}, copy);
+        digits = copy;
+    }
+    return RyUtilTextIsPlainIndex(digits, length, r_value);
+}
+
 bool RyUtilKeyToInteger(RyNameRef key, int32_t &r_value)
 {
+    // Plain decimals are what nearly every integer key is; their cached number, if any, can
+    // only be the same integer.
+    if (RyUtilKeyIsPlainIndex(key, r_value)) return true;
     RyStringRef string = RyNameGetString(key);
     uint32_t length = RyStringGetLength(string);
     if (length > 1 && RyStringGetCharAtIndex(string, 0) == u'0') return false;
@@ -349,6 +494,12 @@ bool RyUtilKeyToInteger(RyNameRef key, int32_t &r_value)
         r_value = int32_t(cached);
         return true;
     }
+    // Base-10 text begins with white space, a sign or a digit; anything else is no integer,
+    // told without a native copy of the key.
+    char16_t first = length != 0 ? RyStringGetCharAtIndex(string, 0) : u'\0';
+    if (!(first == u' ' || (first >= u'\t' && first <= u'\r') || first == u'+' || first == u'-' ||
+          (first >= u'0' && first <= u'9')))
+        return false;
     int32_t value;
     if (!RyUtilStringToInt32(string, value)) return false;
     (void)RyStringSetNumericValue(string, value);
@@ -515,5 +666,6 @@ RyIOStatus RyUtilArraySaveToObjectStream(RyArrayRef array, bool arrays_only,
 
 RyIOStatus RyUtilArrayLoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream)
 {
-    return LoadFromObjectStream(array, stream, 0);
+    LoadCaches caches;
+    return LoadFromObjectStream(array, stream, 0, caches);
 }

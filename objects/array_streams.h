@@ -23,6 +23,11 @@ RY_API bool RyValueIsArray(RyValueRef value);
 // Whether the key is an integer: not when it has a leading zero and more characters; a cached
 // number counts truncated; otherwise its whole text in base 10, whose value is then cached.
 [[nodiscard]] bool RyUtilKeyToInteger(RyNameRef key, int32_t &r_value);
+// Whether the key's text is the decimal form of an integer from 0 to 2^31 - 1, with no sign,
+// space or leading zero: the one key that names each index.
+[[nodiscard]] bool RyUtilKeyIsPlainIndex(RyNameRef key, int32_t &r_value);
+// The same of native characters.
+[[nodiscard]] bool RyUtilTextIsPlainIndex(const char *chars, uint32_t length, int32_t &r_value);
 // Every key an integer and the keys exactly 1 to N.
 [[nodiscard]] bool RyUtilArrayIsSequence(RyArrayRef array);
 // Every key an integer and the keys one contiguous range; its lowest key.
@@ -45,6 +50,27 @@ struct RyArrayEntry
 };
 [[nodiscard]] bool RyUtilArrayCopyEntries(RyArrayRef array, RyArrayEntry *&r_entries,
                                           uint32_t &r_count);
+// A key with its native characters, when its text is held as such, for sorting many keys
+// without finding their text again at every comparison.
+// Its first eight native bytes, most significant first and padded with zeros, order most
+// pairs of keys by themselves.
+struct RyKeyText
+{
+    RyNameRef key;
+    const char *native;
+    uint32_t length;
+    uint64_t prefix;
+};
+RyKeyText RyUtilKeyTextOf(RyNameRef key);
+// The order of the stored forms: the keys' texts compared exactly.
+bool RyUtilKeyTextPrecedesSlowly(const RyKeyText &left, const RyKeyText &right);
+inline bool RyUtilKeyTextPrecedes(const RyKeyText &left, const RyKeyText &right)
+{
+    // Native texts compare byte by byte, so differing prefixes decide.
+    if (left.native != nullptr && right.native != nullptr && left.prefix != right.prefix)
+        return left.prefix < right.prefix;
+    return RyUtilKeyTextPrecedesSlowly(left, right);
+}
 
 // The classic stream.
 RY_API RyIOStatus RyUtilArraySave(RyArrayRef array, RyIOHandle *handle);

@@ -13,7 +13,14 @@
 namespace
 {
 
-constexpr uint32_t kBufferSize = 16384;
+constexpr uint32_t kBufferSize = kRyObjectStreamBufferSize;
+
+bool IsAscii(const char *chars, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; i++)
+        if (uint8_t(chars[i]) >= 0x80) return false;
+    return true;
+}
 
 } // namespace
 
@@ -81,7 +88,7 @@ RyIOStatus RyObjectInputStream::ReadBytes(void *r_bytes, uint32_t count)
     return kRyIOStatusNormal;
 }
 
-RyIOStatus RyObjectInputStream::ReadUInt8(uint8_t *r_value)
+RyIOStatus RyObjectInputStream::ReadUInt8Refilling(uint8_t *r_value)
 {
     RyIOStatus status = Ensure(1);
     if (status != kRyIOStatusNormal) return status;
@@ -115,7 +122,7 @@ RyIOStatus RyObjectInputStream::ReadInt16(int16_t &r_value)
     return status;
 }
 
-RyIOStatus RyObjectInputStream::ReadUInt32(uint32_t &r_value)
+RyIOStatus RyObjectInputStream::ReadUInt32Refilling(uint32_t &r_value)
 {
     RyIOStatus status = Ensure(4);
     if (status != kRyIOStatusNormal) return status;
@@ -217,41 +224,124 @@ RyIOStatus RyObjectInputStream::ReadName(RyNameRef &r_name, bool unicode)
     return made ? kRyIOStatusNormal : kRyIOStatusError;
 }
 
-RyIOStatus RyObjectInputStream::ReadTranslatedCString(RyStringRef &r_string)
+RyIOStatus RyObjectInputStream::ReadCString(const char *&r_text, uint32_t &r_length, char *&r_copy)
 {
-    // The text runs to the first zero byte, which may lie any number of buffers ahead.
+    // The text runs to the first zero byte. Found in the buffer, it is read where it lies;
+    // otherwise it is gathered buffer by buffer into a copy.
+    r_copy = nullptr;
+    if (m_position == m_end && Refill() != kRyIOStatusNormal) return kRyIOStatusError;
+    if (const void *zero = std::memchr(m_buffer + m_position, 0, m_end - m_position))
+    {
+        r_text = reinterpret_cast<const char *>(m_buffer + m_position);
+        r_length = uint32_t(static_cast<const uint8_t *>(zero) - (m_buffer + m_position));
+        m_position += r_length + 1;
+        return kRyIOStatusNormal;
+    }
     char *text = nullptr;
-    uint32_t length = 0, capacity = 0;
-    RyIOStatus status = kRyIOStatusNormal;
+    uint32_t length = 0;
     for (;;)
     {
-        uint8_t byte;
-        status = ReadUInt8(&byte);
-        if (status != kRyIOStatusNormal)
+        uint32_t available = m_end - m_position;
+        const void *zero = std::memchr(m_buffer + m_position, 0, available);
+        uint32_t take = zero != nullptr
+                            ? uint32_t(static_cast<const uint8_t *>(zero) - (m_buffer + m_position))
+                            : available;
+        auto *grown = static_cast<char *>(std::realloc(text, size_t(length) + take + 1));
+        if (grown == nullptr)
         {
-            status = kRyIOStatusError;
+            std::free(text);
+            return kRyIOStatusError;
+        }
+        text = grown;
+        std::memcpy(text + length, m_buffer + m_position, take);
+        length += take;
+        m_position += take;
+        if (zero != nullptr)
+        {
+            m_position++;
             break;
         }
-        if (byte == 0) break;
-        if (length == capacity)
+        if (Refill() != kRyIOStatusNormal)
         {
-            capacity = capacity == 0 ? 64 : capacity * 2;
-            auto *grown = static_cast<char *>(std::realloc(text, capacity));
-            if (grown == nullptr)
-            {
-                status = kRyIOStatusError;
-                break;
-            }
-            text = grown;
+            std::free(text);
+            return kRyIOStatusError;
         }
-        text[length++] = char(byte);
     }
-    if (status == kRyIOStatusNormal)
+    r_text = text;
+    r_length = length;
+    r_copy = text;
+    return kRyIOStatusNormal;
+}
+
+RyIOStatus RyObjectInputStream::ReadTranslatedCString(RyStringRef &r_string)
+{
+    const char *text = nullptr;
+    uint32_t length = 0;
+    char *copy = nullptr;
+    RY_IO_TRY(ReadCString(text, length, copy));
+    bool made;
+    if (RyIOGetMacCharacters() && length != 0)
     {
-        if (RyIOGetMacCharacters()) RyIOTranslateMacToNative(text, length);
-        if (!RyStringCreateWithNativeChars(text, length, r_string)) status = kRyIOStatusError;
+        // Translated in a copy of its own, which the string then takes.
+        if (copy == nullptr && !RyMemoryAllocateCopy(text, length, reinterpret_cast<void *&>(copy)))
+            return kRyIOStatusError;
+        RyIOTranslateMacToNative(copy, length);
+        made = RyStringCreateWithNativeChars(copy, length, r_string);
     }
-    std::free(text);
+    else
+        made = RyStringCreateWithNativeChars(text, length, r_string);
+    std::free(copy);
+    return made ? kRyIOStatusNormal : kRyIOStatusError;
+}
+
+RyIOStatus RyObjectInputStream::ReadTranslatedCName(RyNameRef &r_name)
+{
+    if (RyIOGetMacCharacters())
+    {
+        RyStringRef string;
+        RY_IO_TRY(ReadTranslatedCString(string));
+        bool made = RyNameCreateAndRelease(string, r_name);
+        if (!made) RyValueRelease(string);
+        return made ? kRyIOStatusNormal : kRyIOStatusError;
+    }
+    const char *text = nullptr;
+    uint32_t length = 0;
+    char *copy = nullptr;
+    RY_IO_TRY(ReadCString(text, length, copy));
+    // A name that exists is found without making a string.
+    bool made = RyNameCreateWithNativeChars(text, length, r_name);
+    std::free(copy);
+    return made ? kRyIOStatusNormal : kRyIOStatusError;
+}
+
+RyIOStatus RyObjectInputStream::ReadInPlace(uint32_t count, const uint8_t *&r_bytes)
+{
+    if (count > kBufferSize || count > GetRemaining()) return kRyIOStatusError;
+    RY_IO_TRY(Ensure(count));
+    r_bytes = m_buffer + m_position;
+    m_position += count;
+    return kRyIOStatusNormal;
+}
+
+RyIOStatus RyObjectInputStream::ReadNativeText(uint32_t length, RyStringRef &r_string)
+{
+    if (length > GetRemaining()) return kRyIOStatusError;
+    if (length <= kBufferSize)
+    {
+        RY_IO_TRY(Ensure(length));
+        bool made = RyStringCreateWithNativeChars(
+            reinterpret_cast<const char *>(m_buffer + m_position), length, r_string);
+        if (!made) return kRyIOStatusError;
+        m_position += length;
+        return kRyIOStatusNormal;
+    }
+    void *bytes = nullptr;
+    if (!RyMemoryAllocate(length, bytes)) return kRyIOStatusError;
+    RyIOStatus status = ReadBytes(bytes, length);
+    if (status == kRyIOStatusNormal &&
+        !RyStringCreateWithNativeChars(static_cast<const char *>(bytes), length, r_string))
+        status = kRyIOStatusError;
+    RyMemoryDeallocate(bytes);
     return status;
 }
 
@@ -296,7 +386,7 @@ RyIOStatus RyObjectOutputStream::Flush()
     return status;
 }
 
-RyIOStatus RyObjectOutputStream::WriteBytes(const void *bytes, uint32_t count)
+RyIOStatus RyObjectOutputStream::WriteBytesAcrossBuffers(const void *bytes, uint32_t count)
 {
     if (m_buffer == nullptr) return kRyIOStatusError;
     auto *in = static_cast<const uint8_t *>(bytes);
@@ -316,22 +406,10 @@ RyIOStatus RyObjectOutputStream::WriteBytes(const void *bytes, uint32_t count)
     return kRyIOStatusNormal;
 }
 
-RyIOStatus RyObjectOutputStream::WriteUInt8(uint8_t value)
-{
-    return WriteBytes(&value, 1);
-}
-
 RyIOStatus RyObjectOutputStream::WriteUInt16(uint16_t value)
 {
     uint8_t bytes[2] = {uint8_t(value >> 8), uint8_t(value)};
     return WriteBytes(bytes, 2);
-}
-
-RyIOStatus RyObjectOutputStream::WriteUInt32(uint32_t value)
-{
-    uint8_t bytes[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8),
-                        uint8_t(value)};
-    return WriteBytes(bytes, 4);
 }
 
 RyIOStatus RyObjectOutputStream::WriteFloat32(float value)
@@ -369,6 +447,24 @@ RyIOStatus RyObjectOutputStream::WriteTag(uint32_t kind, uint32_t length)
 
 RyIOStatus RyObjectOutputStream::WriteString(RyStringRef string, bool unicode)
 {
+    // Native text goes as it lies: up to its first zero byte in the native form, and as its
+    // own UTF-8 when it is all ASCII.
+    if (const char *chars = string != nullptr ? RyStringGetNativeCharPtr(string) : nullptr)
+    {
+        uint32_t count = RyStringGetLength(string);
+        if (!unicode)
+        {
+            if (const void *zero = std::memchr(chars, 0, count))
+                count = uint32_t(static_cast<const char *>(zero) - chars);
+            RY_IO_TRY(WriteBytes(chars, count));
+            return WriteUInt8(0);
+        }
+        if (IsAscii(chars, count))
+        {
+            RY_IO_TRY(WriteUInt32(count));
+            return WriteBytes(chars, count);
+        }
+    }
     char *bytes = nullptr;
     uint32_t count = 0;
     bool converted = string == nullptr || (unicode ? RyStringConvertToUTF8(string, bytes, count)
@@ -394,6 +490,17 @@ RyIOStatus RyObjectOutputStream::WriteName(RyNameRef name, bool unicode)
 uint32_t RyObjectOutputStreamMeasureString(RyStringRef string, bool unicode)
 {
     if (string == nullptr) return unicode ? 4 : 1;
+    if (const char *chars = RyStringGetNativeCharPtr(string))
+    {
+        uint32_t count = RyStringGetLength(string);
+        if (!unicode)
+        {
+            const void *zero = std::memchr(chars, 0, count);
+            return (zero != nullptr ? uint32_t(static_cast<const char *>(zero) - chars) : count) +
+                   1;
+        }
+        if (IsAscii(chars, count)) return count + 4;
+    }
     if (!unicode)
     {
         uint32_t zero = 0;

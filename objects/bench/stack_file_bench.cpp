@@ -1,7 +1,8 @@
 // Costs of stack files: saving and loading a generated stack of many substacks, each with many
 // custom properties (numbers, strings and nested arrays), at two sizes so that the growth can
-// be read off; and tagged values of a nested dictionary, beside a copy of the same bytes and
-// Python's marshal of the same dictionary as the baselines of this run.
+// be read off; and tagged values and the object-stream form of a nested dictionary, beside a
+// copy of the same bytes and Python's marshal of the same dictionary as the baselines of this
+// run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,9 +13,11 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "installer/mode_stacks.h"
+#include "objects/array_streams.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
 #include "objects/io_primitives.h"
+#include "objects/object_stream.h"
 #include "objects/predefined_names.h"
 #include "script/diagnostic_list.h"
 #include "stack/stack.h"
@@ -157,6 +160,52 @@ void TaggedValueRead(benchmark::State &state)
     state.SetBytesProcessed(int64_t(bytes.size()) * state.iterations());
 }
 BENCHMARK(TaggedValueRead)->Unit(benchmark::kMillisecond);
+
+std::string WriteObjectStream(RyArrayRef array)
+{
+    RyIOHandle *handle = nullptr;
+    RyBenchRequire(RyIOHandleCreateMemory(handle));
+    {
+        RyObjectOutputStream stream(handle);
+        RyBenchRequire(RyUtilArraySaveToObjectStream(array, false, stream) == kRyIOStatusNormal &&
+                       stream.Flush() == kRyIOStatusNormal);
+    }
+    void *bytes = nullptr;
+    size_t size = 0;
+    RyBenchRequire(RyIOHandleCloseTakingBuffer(handle, bytes, size) == kRyIOStatusNormal);
+    std::string result(static_cast<const char *>(bytes), size);
+    std::free(bytes);
+    return result;
+}
+
+// The same dictionary in the object-stream form of arrays (nested, values as text).
+void ObjectStreamWrite(benchmark::State &state)
+{
+    RyOwned<RyArray> array(MakeProperties(10000));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteObjectStream(array));
+}
+BENCHMARK(ObjectStreamWrite)->Unit(benchmark::kMillisecond);
+
+void ObjectStreamRead(benchmark::State &state)
+{
+    RyOwned<RyArray> array(MakeProperties(10000));
+    std::string bytes = WriteObjectStream(array);
+    for (auto _ : state)
+    {
+        RyIOHandle *handle = nullptr;
+        RyBenchRequire(RyIOHandleCreateWithData(bytes.data(), bytes.size(), handle));
+        RyOwned<RyArray> read;
+        RyBenchRequire(RyArrayCreateMutable(read.out()));
+        {
+            RyObjectInputStream stream(handle, uint32_t(bytes.size()), false);
+            RyBenchRequire(RyUtilArrayLoadFromObjectStream(read, stream) == kRyIOStatusNormal);
+        }
+        RyIOHandleClose(handle);
+    }
+    state.SetBytesProcessed(int64_t(bytes.size()) * state.iterations());
+}
+BENCHMARK(ObjectStreamRead)->Unit(benchmark::kMillisecond);
 
 // The baseline: copying the bytes the tagged value takes.
 void CopyOfTheSameBytes(benchmark::State &state)

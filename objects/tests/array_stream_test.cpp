@@ -1,9 +1,13 @@
 // Arrays in their two stored forms, and the key tests under them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "foundation/collections/list.h"
+#include "foundation/strings/string_compare.h"
+#include "foundation/values/memory.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "objects/array_streams.h"
@@ -255,6 +259,89 @@ TEST_F(ArrayStreamTest, DamagedObjectStreamArraysFail)
         RyObjectInputStream stream(handle, uint32_t(bytes.size()), false);
         EXPECT_EQ(RyUtilArrayLoadFromObjectStream(read, stream), kRyIOStatusError) << name;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// Keys that share their first eight bytes, are prefixes of each other, differ only in case,
+// hold bytes above 0x7F or are held as UTF-16: the stored order is that of their texts
+// compared exactly, however the sort gets there.
+TEST_F(ArrayStreamTest, EntriesComeInTheExactOrderOfTheirKeys)
+{
+    const std::u16string keys[] = {u"abcdefgh1",
+                                   u"abcdefgh",
+                                   u"abcdefgh\u0001",
+                                   u"abcdefg",
+                                   u"Zebra",
+                                   u"zebra",
+                                   u"\u00e9t\u00e9",
+                                   u"\u4e2d",
+                                   u"",
+                                   u"10",
+                                   u"9",
+                                   u"1",
+                                   u"100",
+                                   u"abcdefghZ",
+                                   u"\u00ff",
+                                   u"~"};
+    RyOwned<RyArray> array;
+    ASSERT_TRUE(RyArrayCreateMutable(array.out()));
+    std::vector<RyOwned<RyName>> names;
+    for (const std::u16string &key : keys)
+    {
+        RyOwned<RyName> name;
+        ASSERT_TRUE(RyNameCreateWithChars(key.data(), uint32_t(key.size()), name.out()));
+        ASSERT_TRUE(RyArrayStoreValue(array, true, name, kRyNull));
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(),
+              [](const RyOwned<RyName> &left, const RyOwned<RyName> &right)
+              {
+                  return RyStringCompareTo(RyNameGetString(left), RyNameGetString(right),
+                                           kRyStringOptionExact) < 0;
+              });
+    RyArrayEntry *entries = nullptr;
+    uint32_t count = 0;
+    ASSERT_TRUE(RyUtilArrayCopyEntries(array, entries, count));
+    ASSERT_EQ(count, names.size());
+    for (uint32_t i = 0; i < count; i++)
+        EXPECT_EQ(TextOf(RyNameGetString(entries[i].key)), TextOf(RyNameGetString(names[i]))) << i;
+    RyMemoryDeallocate(entries);
+}
+
+} // namespace
+
+namespace
+{
+
+// Keys that are plain decimals are stored by index and the rest by name, repeated texts are
+// shared: what comes back is the same array, merged over what the target held.
+TEST_F(ArrayStreamTest, ObjectStreamKeysOfEveryShapeReadBackAndMerge)
+{
+    Array array;
+    const char *keys[] = {"1", "01", "+1", " 1", "0", "2147483647", "2147483648", "inner", ""};
+    for (const char *key : keys)
+    {
+        Array nested;
+        nested.Set("inner", "x").Set("1", "a property value");
+        array.Set(key, "a property value").Set((std::string(key) + "n").c_str(), nested);
+    }
+    array.Set("5", "five");
+    std::string bytes = WrittenToObjectStream(array, false);
+    Array read;
+    read.Set("5", "old").Set("kept", "yes");
+    ReadHandle handle(bytes);
+    RyObjectInputStream stream(handle, uint32_t(bytes.size()), false);
+    ASSERT_EQ(RyUtilArrayLoadFromObjectStream(read, stream), kRyIOStatusNormal);
+    EXPECT_EQ(RyArrayGetCount(read), RyArrayGetCount(array) + 1);
+    EXPECT_EQ(TextAt(read, "5"), u"five");
+    EXPECT_EQ(TextAt(read, "kept"), u"yes");
+    RyOwned<RyName> kept(RyNAME("kept"));
+    ASSERT_TRUE(RyArrayRemoveValue(read, false, kept));
+    EXPECT_EQ(WrittenToObjectStream(read, false), bytes);
 }
 
 } // namespace

@@ -247,3 +247,61 @@ TEST(ObjectStreamTest, ANativeStringEndsAtItsFirstZeroByte)
 }
 
 } // namespace
+
+namespace
+{
+
+struct MacRow
+{
+    const char *name;
+    bool mac;
+};
+
+// Texts read where they lie in the buffer and texts gathered across a refill give the same
+// strings and names, translated from Mac text while the flag is set.
+TEST(ObjectStreamTest, TextsAcrossARefillReadAsTextsWithin)
+{
+    // The first text ends just before a buffer's end, the second runs over it.
+    std::string first(16380, 'p');
+    std::string second = "caf\x8e au lait";
+    std::string third = "r\x8esum\x8e";
+    std::string bytes = first + '\0' + second + '\0' + third + '\0' + "native";
+    const MacRow rows[] = {{"native text", false}, {"Mac text", true}};
+    for (const MacRow &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        bool was = RyIOGetMacCharacters();
+        RyIOSetMacCharacters(row.mac);
+        auto expected = [&](std::string text)
+        {
+            if (row.mac) RyIOTranslateMacToNative(text.data(), uint32_t(text.size()));
+            return text;
+        };
+        ReadHandle handle(bytes);
+        RyObjectInputStream stream(handle, uint32_t(bytes.size()), false);
+        RyOwned<RyString> a, b;
+        RyOwned<RyName> c;
+        RyOwned<RyString> d;
+        ASSERT_EQ(stream.ReadTranslatedCString(a.out()), kRyIOStatusNormal);
+        ASSERT_EQ(stream.ReadTranslatedCString(b.out()), kRyIOStatusNormal);
+        ASSERT_EQ(stream.ReadTranslatedCName(c.out()), kRyIOStatusNormal);
+        ASSERT_EQ(stream.ReadNativeText(6, d.out()), kRyIOStatusNormal);
+        RyIOSetMacCharacters(was);
+        RyOwned<RyString> want_a, want_b, want_c;
+        ASSERT_TRUE(RyStringCreateWithCString(expected(first).c_str(), want_a.out()));
+        EXPECT_EQ(TextOf(a), TextOf(want_a));
+        ASSERT_TRUE(RyStringCreateWithCString(expected(second).c_str(), want_b.out()));
+        ASSERT_TRUE(RyStringCreateWithCString(expected(third).c_str(), want_c.out()));
+        EXPECT_EQ(TextOf(b), TextOf(want_b));
+        EXPECT_EQ(TextOf(RyNameGetString(c)), TextOf(want_c));
+        EXPECT_EQ(TextOf(d), u"native");
+    }
+    // A text whose zero byte never comes is refused.
+    std::string open = first + "no end";
+    ReadHandle handle(open);
+    RyObjectInputStream stream(handle, uint32_t(open.size()), false);
+    RyOwned<RyName> name;
+    EXPECT_EQ(stream.ReadTranslatedCName(name.out()), kRyIOStatusError);
+}
+
+} // namespace

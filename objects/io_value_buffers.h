@@ -1,0 +1,164 @@
+// Buffered cursors for tagged values. A value of many small parts would otherwise cost one
+// handle call per part; these gather the parts in a 16 KiB buffer and speak to the handle once
+// per buffer, with the same byte order as the primitives (integers under the swap flag, reals
+// little-endian). The reader may take bytes ahead of the value only from a handle that knows
+// its size and can seek, and gives back what it did not use when it finishes, so the handle
+// then stands just after the value as if it had been read part by part.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "objects/io_handle.h"
+
+constexpr uint32_t kRyIOValueBufferSize = 16384;
+
+class RyIOValueWriter
+{
+  public:
+    explicit RyIOValueWriter(RyIOHandle *handle);
+    RyIOValueWriter(const RyIOValueWriter &) = delete;
+    RyIOValueWriter &operator=(const RyIOValueWriter &) = delete;
+
+    // Room for count bytes (at most the buffer's size) at the end of the buffer, flushing first
+    // when they do not fit; null when the flush failed. Commit says how many were used.
+    uint8_t *Reserve(uint32_t count)
+    {
+        if (kRyIOValueBufferSize - m_used >= count) return m_buffer + m_used;
+        return FlushAndReserve(count);
+    }
+    void Commit(uint32_t count) { m_used += count; }
+
+    RyIOStatus WriteBytes(const void *bytes, size_t count);
+    RyIOStatus WriteUInt8(uint8_t value)
+    {
+        uint8_t *p = Reserve(1);
+        if (p == nullptr) return kRyIOStatusError;
+        *p = value;
+        m_used += 1;
+        return kRyIOStatusNormal;
+    }
+    RyIOStatus WriteUInt16(uint16_t value)
+    {
+        uint8_t *p = Reserve(2);
+        if (p == nullptr) return kRyIOStatusError;
+        PutUInt16(p, value);
+        m_used += 2;
+        return kRyIOStatusNormal;
+    }
+    RyIOStatus WriteUInt32(uint32_t value)
+    {
+        uint8_t *p = Reserve(4);
+        if (p == nullptr) return kRyIOStatusError;
+        uint32_t ordered = m_swap ? __builtin_bswap32(value) : value;
+        std::memcpy(p, &ordered, sizeof ordered);
+        m_used += 4;
+        return kRyIOStatusNormal;
+    }
+    RyIOStatus WriteFloat64(double value);
+    RyIOStatus WriteCompactLength(uint32_t length);
+    // The 16-bit word as the swap flag orders it, at p.
+    void PutUInt16(uint8_t *p, uint16_t value) const
+    {
+        uint16_t ordered = m_swap ? __builtin_bswap16(value) : value;
+        std::memcpy(p, &ordered, sizeof ordered);
+    }
+
+    // Hands what is buffered to the handle.
+    RyIOStatus Flush();
+
+  private:
+    uint8_t *FlushAndReserve(uint32_t count);
+
+    RyIOHandle *m_handle;
+    bool m_swap;
+    uint32_t m_used = 0;
+    uint8_t m_buffer[kRyIOValueBufferSize];
+};
+
+class RyIOValueReader
+{
+  public:
+    explicit RyIOValueReader(RyIOHandle *handle);
+    RyIOValueReader(const RyIOValueReader &) = delete;
+    RyIOValueReader &operator=(const RyIOValueReader &) = delete;
+
+    // Whether count more bytes can be read, as far as the handle knows its size.
+    bool HasBytes(uint64_t count) const
+    {
+        if (!m_size_known) return true;
+        if (m_beyond_end) return false;
+        return count <= uint64_t(m_end - m_position) + m_handle_left;
+    }
+    // The next count bytes (at most the buffer's size), or null when the handle has fewer;
+    // Skip consumes them.
+    const uint8_t *Peek(uint32_t count)
+    {
+        if (m_end - m_position >= count) return m_buffer + m_position;
+        if (count > kRyIOValueBufferSize || !Refill(count)) return nullptr;
+        return m_buffer + m_position;
+    }
+    void Skip(uint32_t count) { m_position += count; }
+
+    RyIOStatus ReadBytes(void *bytes, size_t count);
+    RyIOStatus ReadUInt8(uint8_t &r_value)
+    {
+        const uint8_t *p = Peek(1);
+        if (p == nullptr) return kRyIOStatusError;
+        r_value = *p;
+        m_position += 1;
+        return kRyIOStatusNormal;
+    }
+    RyIOStatus ReadUInt16(uint16_t &r_value)
+    {
+        const uint8_t *p = Peek(2);
+        if (p == nullptr) return kRyIOStatusError;
+        uint16_t raw;
+        std::memcpy(&raw, p, sizeof raw);
+        r_value = m_swap ? __builtin_bswap16(raw) : raw;
+        m_position += 2;
+        return kRyIOStatusNormal;
+    }
+    RyIOStatus ReadUInt32(uint32_t &r_value)
+    {
+        const uint8_t *p = Peek(4);
+        if (p == nullptr) return kRyIOStatusError;
+        uint32_t raw;
+        std::memcpy(&raw, p, sizeof raw);
+        r_value = m_swap ? __builtin_bswap32(raw) : raw;
+        m_position += 4;
+        return kRyIOStatusNormal;
+    }
+    RyIOStatus ReadFloat64(double &r_value);
+    RyIOStatus ReadCompactLength(uint32_t &r_length)
+    {
+        uint16_t first;
+        RY_IO_TRY(ReadUInt16(first));
+        if ((first & 0x8000) == 0)
+        {
+            r_length = first;
+            return kRyIOStatusNormal;
+        }
+        uint16_t second;
+        RY_IO_TRY(ReadUInt16(second));
+        r_length = uint32_t(second) << 15 | (first & 0x7FFF);
+        return kRyIOStatusNormal;
+    }
+
+    // Gives the bytes taken ahead back to the handle; an error when it cannot seek to them.
+    RyIOStatus Finish();
+
+  private:
+    bool Refill(uint32_t count);
+
+    RyIOHandle *m_handle;
+    bool m_swap;
+    // What the handle said of its size: unknown, or the bytes left after those taken.
+    bool m_size_known = false;
+    bool m_beyond_end = false;
+    bool m_can_read_ahead = false;
+    uint64_t m_handle_left = 0;
+    uint32_t m_position = 0;
+    uint32_t m_end = 0;
+    uint8_t m_buffer[kRyIOValueBufferSize];
+};
