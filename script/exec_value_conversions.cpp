@@ -207,9 +207,10 @@ bool RyExecContext::ConvertTextToReal(RyStringRef string, double &r_real)
         r_real = 0;
         return true;
     }
-    if (RyStringGetNumericValue(string, r_real)) return true;
-    // Octal reading depends on the context, so only the context-free reading is kept.
+    // Octal reading depends on the context, so only the context-free reading is kept, and only
+    // that reading may use it.
     bool octals = HasFlag(kRyExecFlagConvertOctals);
+    if (!octals && RyStringGetNumericValue(string, r_real)) return true;
     if (!RyTypeConvertStringToReal(string, octals, r_real)) return false;
     if (!octals && !RyStringSetNumericValue(string, r_real)) RyErrorReset();
     return true;

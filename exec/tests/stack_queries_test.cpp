@@ -448,6 +448,14 @@ TEST_F(StackQueriesTest, APropertyStatementRunAgainGivesWhatAFirstRunGives)
          "  set the convertOctals to false\n"
          "end repeat",
          "8,10,"},
+        {"the same constant read first without convertOctals",
+         "set the convertOctals to false\n"
+         "repeat 2 times\n"
+         "  set the borderWidth of me to \"010\"\n"
+         "  put the borderWidth of me & \",\" after gOut\n"
+         "  set the convertOctals to true\n"
+         "end repeat",
+         "10,8,"},
         {"objects of two classes",
          "repeat with i = 1 to 2\n"
          "  if i = 1 then put the long id of me into t\n"
