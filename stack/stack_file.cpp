@@ -5,6 +5,7 @@
 // colours, the custom property sets, and then every card and top-level control, each as its
 // kind byte and its record.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -123,15 +124,19 @@ class HeldIds
     HeldIds &operator=(const HeldIds &) = delete;
     ~HeldIds() { std::free(m_ids); }
 
-    void Add(const RyCard *card)
+    // The number of references the card has.
+    uint32_t Add(const RyCard *card)
     {
+        uint32_t added = 0;
         RyCardControlRef *first = card->GetControls();
         if (RyCardControlRef *entry = first) do
             {
-                if (m_count == m_capacity && !Grow()) return;
+                if (m_count == m_capacity && !Grow()) return added;
                 m_ids[m_count++] = entry->GetId();
+                added++;
                 entry = entry->GetNext();
             } while (entry != first);
+        return added;
     }
 
     // Whether a card of the stack holds the id; without memory for the ids, each card is asked.
@@ -192,12 +197,76 @@ class HeldIds
     bool m_sorted = false;
 };
 
+// The stack's top-level controls in their order, with their ids, taken a few at a time as the
+// walk goes. The list mostly follows the cards, so taking as many as a card has right after
+// its visit reaches controls that visit has just brought into the caches; taken all at the
+// end, each one of a large stack would be a wait on memory.
+class ListedControls
+{
+  public:
+    struct Entry
+    {
+        RyControl *control;
+        uint32_t id;
+    };
+
+    explicit ListedControls(RyControl *head) : m_head(head), m_next(head) {}
+    ListedControls(const ListedControls &) = delete;
+    ListedControls &operator=(const ListedControls &) = delete;
+    ~ListedControls() { std::free(m_entries); }
+
+    void Take(uint32_t count)
+    {
+        for (; count != 0 && m_next != nullptr && !m_failed; count--)
+        {
+            if (m_count == m_capacity && !Grow()) return;
+            m_entries[m_count++] = {m_next, m_next->GetId()};
+            m_next = NextIn(m_next, m_head);
+        }
+    }
+    void TakeRest() { Take(UINT32_MAX); }
+    // False when memory ran out: the list must then be walked itself.
+    bool Complete() const { return !m_failed && m_next == nullptr; }
+    const Entry *begin() const { return m_entries; }
+    const Entry *end() const { return m_entries + m_count; }
+
+  private:
+    bool Grow()
+    {
+        uint32_t grown = m_capacity == 0 ? 1024 : m_capacity * 2;
+        auto *more = static_cast<Entry *>(std::realloc(m_entries, grown * sizeof *m_entries));
+        if (more == nullptr)
+        {
+            m_failed = true;
+            return false;
+        }
+        m_entries = more;
+        m_capacity = grown;
+        return true;
+    }
+
+    RyControl *m_head;
+    RyControl *m_next;
+    Entry *m_entries = nullptr;
+    uint32_t m_count = 0;
+    uint32_t m_capacity = 0;
+    bool m_failed = false;
+};
+
 // The cards reach the controls they show; a control no card holds is still the stack's and
 // still saved with it, so a walk that builds what the file needs (its fonts) must reach it too.
-// Each is visited with part 0.
-bool VisitControlsOnNoCard(const RyStack &stack, HeldIds &held, uint32_t options,
-                           RyObjectVisitor &visitor)
+// Each is visited with part 0, in the order of the stack's list.
+bool VisitControlsOnNoCard(const RyStack &stack, HeldIds &held, ListedControls &listed,
+                           uint32_t options, RyObjectVisitor &visitor)
 {
+    listed.TakeRest();
+    if (listed.Complete())
+    {
+        for (const ListedControls::Entry &entry : listed)
+            if (!held.Holds(stack, entry.id) && !entry.control->Visit(options, 0, visitor))
+                return false;
+        return true;
+    }
     RyControl *controls = stack.GetControls();
     for (RyControl *control = controls; control != nullptr; control = NextIn(control, controls))
         if (!held.Holds(stack, control->GetId()) && !control->Visit(options, 0, visitor))
@@ -584,13 +653,14 @@ void RyStack::SetSizeLimits(const uint16_t limits[4])
 bool RyStack::VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &visitor)
 {
     HeldIds held;
+    ListedControls listed(m_controls);
     if (RyCard *card = m_cards) do
         {
             if (!card->Visit(options, part, visitor)) return false;
-            held.Add(card);
+            listed.Take(held.Add(card));
             card = NextIn(card, m_cards);
         } while (card != nullptr);
-    if (!VisitControlsOnNoCard(*this, held, options, visitor)) return false;
+    if (!VisitControlsOnNoCard(*this, held, listed, options, visitor)) return false;
     for (RyStack *substack = GetFirstSubstack(); substack != nullptr;
          substack = GetNextSubstack(substack))
         if (!substack->Visit(options, part, visitor)) return false;
