@@ -2,6 +2,7 @@
 // (byte 7 and a control id) per entry of the control list, bottom first. The list has no end
 // byte: the first byte that is not 7 belongs to the next record and is left in the stream. In an
 // object pickle the card is followed by the records of its controls.
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -20,6 +21,71 @@ namespace
 enum : uint32_t
 {
     kBlendFormat = 2700,
+};
+
+// The ids a card's references read so far, so that a repeated one is found without walking the
+// list: a card of many controls would otherwise take time growing with the square of their
+// number to read. Open addressing over a power-of-two table; id 0 is kept apart, as 0 marks a
+// free slot. Without memory for the table (or for a card that had references before), the
+// card's list is asked instead.
+class ReadIds
+{
+  public:
+    explicit ReadIds(bool usable) : m_failed(!usable) {}
+    ReadIds(const ReadIds &) = delete;
+    ReadIds &operator=(const ReadIds &) = delete;
+    ~ReadIds() { std::free(m_slots); }
+
+    // Whether the card already has the id; if not, it is noted as read.
+    bool Repeats(const RyCard &card, uint32_t id)
+    {
+        if (!m_failed && (m_count + 1) * 2 > m_capacity) Grow();
+        if (m_failed) return card.HasControlId(id);
+        if (id == 0)
+        {
+            bool had = m_has_zero;
+            m_has_zero = true;
+            return had;
+        }
+        uint32_t *slot = Slot(m_slots, m_capacity, id);
+        if (*slot == id) return true;
+        *slot = id;
+        m_count++;
+        return false;
+    }
+
+  private:
+    static uint32_t *Slot(uint32_t *slots, uint32_t capacity, uint32_t id)
+    {
+        // The top bits of the product, so that ids apart by a power of two spread too.
+        uint32_t mask = capacity - 1;
+        uint32_t start = uint32_t((uint64_t(id * 0x9E3779B1u) * capacity) >> 32);
+        for (uint32_t at = start;; at = (at + 1) & mask)
+            if (slots[at] == id || slots[at] == 0) return slots + at;
+    }
+
+    void Grow()
+    {
+        uint32_t capacity = m_capacity == 0 ? 256 : m_capacity * 2;
+        auto *slots = static_cast<uint32_t *>(std::calloc(capacity, sizeof(uint32_t)));
+        if (slots == nullptr)
+        {
+            // The ids read so far are all in the card's list, which answers from here on.
+            m_failed = true;
+            return;
+        }
+        for (uint32_t i = 0; i < m_capacity; i++)
+            if (m_slots[i] != 0) *Slot(slots, capacity, m_slots[i]) = m_slots[i];
+        std::free(m_slots);
+        m_slots = slots;
+        m_capacity = capacity;
+    }
+
+    uint32_t *m_slots = nullptr;
+    uint32_t m_capacity = 0;
+    uint32_t m_count = 0;
+    bool m_has_zero = false;
+    bool m_failed;
 };
 
 } // namespace
@@ -92,6 +158,7 @@ RyIOStatus RyCard::Load(RyIOHandle *handle, uint32_t version)
     rect.y = 0;
     SetRect(rect);
     RY_IO_TRY(GetCustomPropertySets().LoadCustomPropertySets(handle, version));
+    ReadIds read(m_controls == nullptr);
     while (true)
     {
         uint8_t kind;
@@ -101,7 +168,7 @@ RyIOStatus RyCard::Load(RyIOHandle *handle, uint32_t version)
         if (entry == nullptr) return kRyIOStatusError;
         RyIOStatus status = entry->Load(handle);
         // A control is referenced once: a repeated id adds nothing.
-        if (status != kRyIOStatusNormal || HasControlId(entry->GetId()))
+        if (status != kRyIOStatusNormal || read.Repeats(*this, entry->GetId()))
         {
             delete entry;
             if (status != kRyIOStatusNormal) return status;

@@ -410,8 +410,6 @@ class RyStack : public RyObject
     // the cards; without memory for the table, group by group (the same answer, slower).
     void FlagSharedGroups();
     void FlagSharedGroupsByScan();
-    // Visits each top-level control that no card holds, with part 0.
-    bool VisitControlsOnNoCard(uint32_t options, RyObjectVisitor &visitor);
     // Kind 3: the record, four ignored bytes and the body; any other kind is an error.
     RyIOStatus LoadWithKind(RyIOHandle *handle, uint32_t version, uint8_t kind);
     RyIOStatus LoadBody(RyIOHandle *handle, uint32_t version);

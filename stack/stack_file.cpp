@@ -5,6 +5,8 @@
 // colours, the custom property sets, and then every card and top-level control, each as its
 // kind byte and its record.
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <new>
 
 #include "foundation/strings/mutable_strings.h"
@@ -79,6 +81,16 @@ template <typename T> T *NextIn(T *object, T *head)
     return next == head ? nullptr : next;
 }
 
+// Asks for an object's fields while the one before it is written. A large stack no longer fits
+// the caches and its objects are reached one list link at a time, so without this each record
+// would start by waiting for its object to come in from memory.
+template <typename T> void Prefetch(const T *object)
+{
+    const char *bytes = reinterpret_cast<const char *>(object);
+    for (size_t offset = 0; offset < sizeof(T); offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
 // Whether the stack file's kind byte stands for a top-level control.
 bool IsControlKind(uint8_t kind)
 {
@@ -99,6 +111,167 @@ bool IsControlKind(uint8_t kind)
     default:
         return false;
     }
+}
+
+// The ids a stack's cards hold, gathered card by card right after each card's visit has walked
+// its references (so they are still in the caches; a large stack's are not otherwise), then
+// sorted, so that finding the controls no card holds looks each one up once.
+class HeldIds
+{
+  public:
+    HeldIds() = default;
+    HeldIds(const HeldIds &) = delete;
+    HeldIds &operator=(const HeldIds &) = delete;
+    ~HeldIds() { std::free(m_ids); }
+
+    // The number of references the card has.
+    uint32_t Add(const RyCard *card)
+    {
+        uint32_t added = 0;
+        RyCardControlRef *first = card->GetControls();
+        if (RyCardControlRef *entry = first) do
+            {
+                if (m_count == m_capacity && !Grow()) return added;
+                m_ids[m_count++] = entry->GetId();
+                added++;
+                entry = entry->GetNext();
+            } while (entry != first);
+        return added;
+    }
+
+    // Whether a card of the stack holds the id; without memory for the ids, each card is asked.
+    bool Holds(const RyStack &stack, uint32_t id)
+    {
+        if (!m_failed)
+        {
+            if (!m_sorted && !std::is_sorted(m_ids, m_ids + m_count))
+                std::sort(m_ids, m_ids + m_count);
+            m_sorted = true;
+            return Find(id);
+        }
+        for (RyCard *card = stack.GetCards(); card != nullptr;
+             card = NextIn(card, stack.GetCards()))
+            if (card->HasControlId(id)) return true;
+        return false;
+    }
+
+  private:
+    // The stack's controls mostly come in the order of their ids, as the cards hold them, so
+    // the search goes on from where the last one ended and only jumps when that fails.
+    bool Find(uint32_t id)
+    {
+        uint32_t *ids = m_ids, *end = m_ids + m_count, *at = m_ids + m_at;
+        if (at != ids && at[-1] >= id)
+            at = std::lower_bound(ids, at, id);
+        else
+        {
+            for (uint32_t step = 0; step < 4 && at != end && *at < id; step++)
+                at++;
+            if (at != end && *at < id) at = std::lower_bound(at, end, id);
+        }
+        m_at = uint32_t(at - ids);
+        return at != end && *at == id;
+    }
+
+    bool Grow()
+    {
+        uint32_t grown = m_capacity == 0 ? 1024 : m_capacity * 2;
+        auto *more = m_failed ? nullptr
+                              : static_cast<uint32_t *>(std::realloc(m_ids, grown * sizeof *m_ids));
+        if (more == nullptr)
+        {
+            m_failed = true;
+            return false;
+        }
+        m_ids = more;
+        m_capacity = grown;
+        return true;
+    }
+
+    uint32_t *m_ids = nullptr;
+    uint32_t m_count = 0;
+    uint32_t m_capacity = 0;
+    // Where the last search ended: every id before it is smaller than the one searched for.
+    uint32_t m_at = 0;
+    bool m_failed = false;
+    bool m_sorted = false;
+};
+
+// The stack's top-level controls in their order, with their ids, taken a few at a time as the
+// walk goes. The list mostly follows the cards, so taking as many as a card has right after
+// its visit reaches controls that visit has just brought into the caches; taken all at the
+// end, each one of a large stack would be a wait on memory.
+class ListedControls
+{
+  public:
+    struct Entry
+    {
+        RyControl *control;
+        uint32_t id;
+    };
+
+    explicit ListedControls(RyControl *head) : m_head(head), m_next(head) {}
+    ListedControls(const ListedControls &) = delete;
+    ListedControls &operator=(const ListedControls &) = delete;
+    ~ListedControls() { std::free(m_entries); }
+
+    void Take(uint32_t count)
+    {
+        for (; count != 0 && m_next != nullptr && !m_failed; count--)
+        {
+            if (m_count == m_capacity && !Grow()) return;
+            m_entries[m_count++] = {m_next, m_next->GetId()};
+            m_next = NextIn(m_next, m_head);
+        }
+    }
+    void TakeRest() { Take(UINT32_MAX); }
+    // False when memory ran out: the list must then be walked itself.
+    bool Complete() const { return !m_failed && m_next == nullptr; }
+    const Entry *begin() const { return m_entries; }
+    const Entry *end() const { return m_entries + m_count; }
+
+  private:
+    bool Grow()
+    {
+        uint32_t grown = m_capacity == 0 ? 1024 : m_capacity * 2;
+        auto *more = static_cast<Entry *>(std::realloc(m_entries, grown * sizeof *m_entries));
+        if (more == nullptr)
+        {
+            m_failed = true;
+            return false;
+        }
+        m_entries = more;
+        m_capacity = grown;
+        return true;
+    }
+
+    RyControl *m_head;
+    RyControl *m_next;
+    Entry *m_entries = nullptr;
+    uint32_t m_count = 0;
+    uint32_t m_capacity = 0;
+    bool m_failed = false;
+};
+
+// The cards reach the controls they show; a control no card holds is still the stack's and
+// still saved with it, so a walk that builds what the file needs (its fonts) must reach it too.
+// Each is visited with part 0, in the order of the stack's list.
+bool VisitControlsOnNoCard(const RyStack &stack, HeldIds &held, ListedControls &listed,
+                           uint32_t options, RyObjectVisitor &visitor)
+{
+    listed.TakeRest();
+    if (listed.Complete())
+    {
+        for (const ListedControls::Entry &entry : listed)
+            if (!held.Holds(stack, entry.id) && !entry.control->Visit(options, 0, visitor))
+                return false;
+        return true;
+    }
+    RyControl *controls = stack.GetControls();
+    for (RyControl *control = controls; control != nullptr; control = NextIn(control, controls))
+        if (!held.Holds(stack, control->GetId()) && !control->Visit(options, 0, visitor))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -137,13 +310,17 @@ RyIOStatus RyStack::SaveRecord(RyIOHandle *handle, uint32_t part, uint32_t versi
     RY_IO_TRY(SaveBody(handle, part, version));
     if (RyCard *card = m_cards) do
         {
+            RyCard *next = NextIn(card, m_cards);
+            if (next != nullptr) Prefetch(next);
             RY_IO_TRY(card->Save(handle, part, false, version));
-            card = NextIn(card, m_cards);
+            card = next;
         } while (card != nullptr);
     if (RyControl *control = m_controls) do
         {
+            RyControl *next = NextIn(control, m_controls);
+            if (next != nullptr) Prefetch(next);
             RY_IO_TRY(control->Save(handle, part, false, version));
-            control = NextIn(control, m_controls);
+            control = next;
         } while (control != nullptr);
     return kRyIOStatusNormal;
 }
@@ -475,57 +652,19 @@ void RyStack::SetSizeLimits(const uint16_t limits[4])
 
 bool RyStack::VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &visitor)
 {
+    HeldIds held;
+    ListedControls listed(m_controls);
     if (RyCard *card = m_cards) do
         {
             if (!card->Visit(options, part, visitor)) return false;
+            listed.Take(held.Add(card));
             card = NextIn(card, m_cards);
         } while (card != nullptr);
-    if (!VisitControlsOnNoCard(options, visitor)) return false;
+    if (!VisitControlsOnNoCard(*this, held, listed, options, visitor)) return false;
     for (RyStack *substack = GetFirstSubstack(); substack != nullptr;
          substack = GetNextSubstack(substack))
         if (!substack->Visit(options, part, visitor)) return false;
     return true;
-}
-
-// The cards reach the controls they show; a control no card holds is still the stack's and
-// still saved with it, so a walk that builds what the file needs (its fonts) must reach it too.
-bool RyStack::VisitControlsOnNoCard(uint32_t options, RyObjectVisitor &visitor)
-{
-    if (m_controls == nullptr) return true;
-    uint32_t count = 0;
-    for (RyCard *card = m_cards; card != nullptr; card = NextIn(card, m_cards))
-        if (RyCardControlRef *entry = card->GetControls()) do
-            {
-                count++;
-                entry = entry->GetNext();
-            } while (entry != card->GetControls());
-    // The ids the cards hold, sorted, so that each control is looked up once.
-    uint32_t *ids = count != 0 ? new (std::nothrow) uint32_t[count] : nullptr;
-    if (ids != nullptr)
-    {
-        uint32_t filled = 0;
-        for (RyCard *card = m_cards; card != nullptr; card = NextIn(card, m_cards))
-            if (RyCardControlRef *entry = card->GetControls()) do
-                {
-                    ids[filled++] = entry->GetId();
-                    entry = entry->GetNext();
-                } while (entry != card->GetControls());
-        std::sort(ids, ids + count);
-    }
-    auto on_a_card = [&](uint32_t id)
-    {
-        if (count == 0) return false;
-        if (ids != nullptr) return std::binary_search(ids, ids + count, id);
-        for (RyCard *card = m_cards; card != nullptr; card = NextIn(card, m_cards))
-            if (card->HasControlId(id)) return true;
-        return false;
-    };
-    bool answer = true;
-    for (RyControl *control = m_controls; control != nullptr && answer;
-         control = NextIn(control, m_controls))
-        if (!on_a_card(control->GetId())) answer = control->Visit(options, 0, visitor);
-    delete[] ids;
-    return answer;
 }
 
 RyStack *RyStack::GetFirstSubstack() const

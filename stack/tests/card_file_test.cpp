@@ -88,6 +88,36 @@ TEST_F(CardFileTest, ReadingTheReferences)
     }
 }
 
+// Many references, past the sizes the reader's table of ids read grows through: ids that
+// collide in any small table, 0 among them, each repeated later in the list. Each control is
+// kept once, where it first came.
+TEST_F(CardFileTest, ManyReferencesKeepEachIdOnceInTheOrderRead)
+{
+    std::string references, expected;
+    for (uint32_t i = 0; i < 1500; i++)
+    {
+        bool repeat = i % 3 == 2;
+        uint32_t id = repeat ? (i / 3) * 4096 : (i - i / 3) * 4096;
+        std::string reference = "\x07";
+        for (int shift = 24; shift >= 0; shift -= 8)
+            reference += char((id >> shift) & 0xFF);
+        references += reference;
+        if (!repeat) expected += (expected.empty() ? "" : " ") + std::to_string(id);
+    }
+    ReadHandle handle(SaveCard(*card, 8100) + references + "\x05");
+    uint8_t kind;
+    ASSERT_EQ(RyIOReadUInt8(kind, handle), kRyIOStatusNormal);
+    RyCard read;
+    ASSERT_EQ(read.Load(handle, 8100), kRyIOStatusNormal);
+    std::string ids;
+    if (RyCardControlRef *entry = read.GetControls()) do
+        {
+            ids += (ids.empty() ? "" : " ") + std::to_string(entry->GetId());
+            entry = entry->GetNext();
+        } while (entry != read.GetControls());
+    EXPECT_EQ(ids, expected);
+}
+
 TEST_F(CardFileTest, OlderFormatsReadOpaqueWithSrcCopyAndTopZero)
 {
     for (uint32_t version : {2400u, 2700u})

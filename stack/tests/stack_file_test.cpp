@@ -223,6 +223,60 @@ TEST_F(StackFileTest, AControlOnNoCardKeepsItsFont)
     delete stack;
 }
 
+// The walk that finds controls on no card goes along the stack's list and the cards' ids
+// together; a list in no order of ids, with cards holding controls far from where the list
+// has them, must still find exactly the controls no card holds.
+TEST_F(StackFileTest, ControlsOnNoCardAreFoundWhateverOrderTheListHas)
+{
+    RyStack *stack = NewStack("Main");
+    stack->SetId(1001);
+    RyCard *cards[2];
+    for (RyCard *&card : cards)
+    {
+        card = new RyCard;
+        card->SetId(stack->NextObjectId());
+        stack->AddCard(card);
+    }
+    // List position -> id, the card that holds it (-1 for none) and its font size.
+    struct Row
+    {
+        uint32_t id;
+        int card;
+        uint16_t size;
+    } rows[] = {{90, 1, 20},  {40, -1, 21}, {10, 0, 22},  {80, 0, 23},
+                {20, -1, 24}, {70, 1, 25},  {95, -1, 26}, {30, 0, 27}};
+    for (const Row &row : rows)
+    {
+        auto *group = new RyGroup;
+        group->SetId(row.id);
+        group->SetFontAttributes(7, Name("Courier").get(), row.size, 0);
+        stack->AppendControl(group);
+        if (row.card >= 0)
+        {
+            ASSERT_NE(cards[row.card]->AddControlOnTop(group), nullptr);
+        }
+        else // as it reads back, so that a second save matches
+            group->SetFlag(true, kRyGroupFlagSharedBehavior);
+    }
+    std::string bytes = Saved(stack, 8100);
+    ASSERT_FALSE(bytes.empty());
+    RyStack *read = Read(bytes);
+    ASSERT_NE(read, nullptr);
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.id);
+        RyControl *control = read->FindControlById(kRyTypeAnyControl, row.id, false);
+        ASSERT_NE(control, nullptr);
+        RyNameRef font = nullptr;
+        uint16_t size = 0, style = 0;
+        (void)control->GetEffectiveFontAttrs(font, size, style);
+        EXPECT_EQ(size, row.size);
+    }
+    EXPECT_EQ(Saved(read, 8100), bytes);
+    RyDispatcher->DestroyStack(read);
+    delete stack;
+}
+
 TEST_F(StackFileTest, TheCurrentFormatIsWrittenOnlyWhenTheStackNeedsIt)
 {
     RyStack *stack = RichStack();
