@@ -87,7 +87,10 @@ class TimerThread
             auto first = m_due.begin();
             if (Clock::now() < first->first)
             {
-                m_changed.wait_until(hold, first->first);
+                // A copy: a cancel while this waits erases the entry, and the wait reads its
+                // deadline again when it wakes.
+                Clock::time_point due = first->first;
+                m_changed.wait_until(hold, due);
                 continue;
             }
             Timer timer = first->second;
