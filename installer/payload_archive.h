@@ -66,9 +66,7 @@ enum RyPayloadFileOutcome : uint8_t
     kRyPayloadFileWritten,
     // The new file beside the path could not be made (a missing folder, no right to write).
     kRyPayloadFileNotCreated,
-    // The item is missing or damaged, or writing failed; the path keeps what it had. In a
-    // batch, also an item whose folder could not be synced after the rename: the whole new
-    // file is in place, but its name may not survive a crash of the system.
+    // The item is missing or damaged, or writing failed; the path keeps what it had.
     kRyPayloadFileFailed,
 };
 
@@ -90,9 +88,10 @@ typedef void (*RyPayloadFileCallback)(void *context, uint32_t index);
 // Writes each item to its file as RyPayloadArchiveExtractToFile does, several at once on
 // worker threads, taking the MD5 of each file's bytes as they are written. The workers touch
 // no engine value; the callback runs on the calling thread, and may run scripts, while they
-// go on. Once every file is in place, each folder that received one is synced, so that the
-// new names are on the disk when this answers. False (with an error pending) only when the
-// extraction could not even start; which items failed, each outcome says.
+// go on. Nothing is synced: each file's bytes reach the disk before its name does, and a sync
+// of a folder afterwards (such as of the manifest an installer writes last) makes every new
+// name durable. False (with an error pending) only when the extraction could not even start;
+// which items failed, each outcome says.
 RY_API [[nodiscard]] bool RyPayloadArchiveExtractToFiles(RyPayloadArchive *archive,
                                                          RyPayloadFileItem *items, uint32_t count,
                                                          RyPayloadFileCallback finished,

@@ -1,21 +1,18 @@
 // Extracting many items to files at once. The items are found and checked on the calling
 // thread, which owns every engine value. Decoder threads then decode, write and digest each
 // item into a new file beside its path, largest first so that no long item is left to run
-// alone at the end, start its writeback and hand it to syncer threads, which wait for it to
-// reach the disk and rename it into place. The waiting is kept apart from the decoding, and many
-// files wait at once, so that the disk gathers the syncs of many files into few flushes while the
-// cores go on decoding. Once every file is in place, each folder that received one is synced,
-// which makes the new names durable. Finished items go back through a queue that the calling
-// thread empties, calling back as items arrive.
+// alone at the end, start its writeback and hand it to syncer threads, which wait until the
+// device has its bytes and rename it into place. The waiting is kept apart from the decoding, and
+// many files wait at once, so that the disk is kept busy while the cores go on decoding. Nothing
+// here is synced: each rename only follows its bytes to the disk, and the caller makes the
+// whole batch durable at once (a sync of a folder commits every rename before it). Finished
+// items go back through a queue that the calling thread empties, calling back as items arrive.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstring>
 #include <libdeflate.h>
-#include <map>
 #include <mutex>
 #include <new>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,15 +28,15 @@ namespace
 
 // Enough to keep a few cores decoding; the disk, not the cores, bounds a whole install.
 constexpr uint32_t kMostDecoders = 8;
-// Threads that wait for syncs. A wait costs no core, and the more files wait together, the
-// fewer flushes the disk makes for them.
+// Threads that wait for the writeback of written files. A wait costs no core, and the more
+// files wait together, the more the disk has to do at once.
 constexpr uint32_t kMostSyncers = 32;
 // Written files waiting for a syncer at most; a decoder that finds this many waits, which keeps
 // the open files well below the process's limit.
 constexpr size_t kMostWaiting = 64;
 // Every item asks for its bytes to go to the disk once they are all written, and a large
 // streamed one also every this many bytes on its way, so that the disk is busy while files
-// wait for a syncer, the syncs have little left to wait for and dirty pages stay few.
+// wait for a syncer, the waits have little left to wait for and dirty pages stay few.
 constexpr uint32_t kWritebackStep = 4 << 20;
 
 struct Job
@@ -49,7 +46,7 @@ struct Job
     uint32_t mode;
 };
 
-// An item whose bytes are all in its new file, waiting for the sync and the rename.
+// An item whose bytes are all in its new file, waiting for its writeback and the rename.
 struct Written
 {
     uint32_t index;
@@ -63,8 +60,6 @@ struct Batch
     // Item indices, largest compressed size first.
     std::vector<uint32_t> order;
     uint32_t mask;
-    // Threads each step may start.
-    uint32_t most_threads;
     std::atomic<uint32_t> next{0};
     std::mutex lock;
     std::condition_variable arrived;
@@ -121,7 +116,7 @@ RyPayloadFileOutcome Decode(const Job &job, const char *path,
     return kRyPayloadFileWritten;
 }
 
-// Syncs the new file and renames it into place.
+// Waits for the new file's writeback and renames it into place.
 void Place(Batch &batch, uint32_t index, RyPayloadTarget &x_target)
 {
     const Job &job = batch.jobs[index];
@@ -262,50 +257,6 @@ void Report(Batch &batch, uint32_t count, RyPayloadFileCallback finished, void *
     }
 }
 
-// Syncs every folder that received a file, many at once; the items of a folder whose sync
-// failed are in place but not durably, and fail.
-void SyncFolders(Batch &batch, uint32_t count)
-{
-    std::map<std::string, std::vector<uint32_t>> folders;
-    std::vector<const std::pair<const std::string, std::vector<uint32_t>> *> pending;
-    try
-    {
-        for (uint32_t index = 0; index < count; index++)
-        {
-            const RyPayloadFileItem &item = batch.items[index];
-            if (item.outcome != kRyPayloadFileWritten) continue;
-            const char *slash = std::strrchr(item.path, '/');
-            std::string folder = slash == nullptr     ? std::string(".")
-                                 : slash == item.path ? std::string("/")
-                                                      : std::string(item.path, slash);
-            folders[folder].push_back(index);
-        }
-        for (const auto &folder : folders)
-            pending.push_back(&folder);
-    }
-    catch (const std::bad_alloc &)
-    {
-        // Without room to tell the folders apart, no item can be said to be durable.
-        for (uint32_t index = 0; index < count; index++)
-            batch.items[index].outcome = kRyPayloadFileFailed;
-        return;
-    }
-    std::atomic<size_t> next{0};
-    auto sync = [&]
-    {
-        for (size_t at; (at = next.fetch_add(1, std::memory_order_relaxed)) < pending.size();)
-            if (!HostDirectorySync(pending[at]->first.c_str()))
-                for (uint32_t index : pending[at]->second)
-                    batch.items[index].outcome = kRyPayloadFileFailed;
-    };
-    std::vector<std::thread> threads;
-    if (pending.size() > 1)
-        Start(threads, std::min({kMostSyncers, batch.most_threads, uint32_t(pending.size())}),
-              sync);
-    sync();
-    JoinAll(threads);
-}
-
 } // namespace
 
 bool RyPayloadArchiveExtractToFiles(RyPayloadArchive *archive, RyPayloadFileItem *items,
@@ -322,7 +273,6 @@ bool RyPayloadArchiveExtractToFilesOnThreads(RyPayloadArchive *archive, RyPayloa
     Batch batch;
     batch.items = items;
     batch.mask = HostGetUmask();
-    batch.most_threads = most_threads;
     std::vector<std::thread> syncers, decoders;
     try
     {
@@ -360,6 +310,5 @@ bool RyPayloadArchiveExtractToFilesOnThreads(RyPayloadArchive *archive, RyPayloa
     Report(batch, count, finished, context);
     JoinAll(decoders);
     JoinAll(syncers);
-    SyncFolders(batch, count);
     return true;
 }

@@ -1,7 +1,7 @@
 // Writing payload files through a temporary beside the target, and the extraction that feeds
-// one. The new file is synced before the rename, so that not even a crash of the system can
-// leave a name pointing at a file whose bytes never reached the disk: each target is either
-// the old file or the whole new one.
+// one. The new file's bytes are on the device before the rename, so that not even a crash of
+// the system can leave a name pointing at a file whose bytes never got there: each target is
+// either the old file or the whole new one.
 #include <cstdlib>
 
 #include "foundation/values/error.h"
@@ -79,12 +79,20 @@ bool RyPayloadTargetPut(RyPayloadTarget &x_target, const void *bytes, size_t cou
 
 bool RyPayloadTargetFinish(RyPayloadTarget &x_target, const uint32_t *unix_mode, uint32_t mask)
 {
-    // The bits are set before the sync, which then makes them durable with the bytes.
     HostFile *file = x_target.file;
     x_target.file = nullptr;
-    bool synced = HostFileSetMode(x_target.temporary, ModeFor(x_target.path, unix_mode, mask)) &&
-                  HostFileSync(file);
-    if (!HostFileClose(file) || !synced || !HostFileRename(x_target.temporary, x_target.path))
+    // Waiting for the writeback orders the bytes before the name; it does not make either
+    // durable. Once the device holds the bytes and their blocks are allocated, a journalling
+    // file system that orders data before metadata (ext4's default) cannot commit the rename
+    // below without them, so after a crash the target is the old file or the whole new one,
+    // never a name over missing bytes. That costs no journal commit and no flush of the disk's
+    // cache per file, which a full sync would. What makes an install durable is the caller's
+    // last step: the installer writes its manifest last and syncs it and its folder, and that
+    // commit carries every earlier rename with it; a script that writes one file alone syncs it
+    // itself if it must outlast a crash.
+    bool handed = HostFileSetMode(x_target.temporary, ModeFor(x_target.path, unix_mode, mask)) &&
+                  HostFileWaitWriteback(file);
+    if (!HostFileClose(file) || !handed || !HostFileRename(x_target.temporary, x_target.path))
     {
         RyPayloadTargetAbandon(x_target);
         return false;

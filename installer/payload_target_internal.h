@@ -1,7 +1,9 @@
 // A file that the installer writes in one piece: its bytes go to a new file beside the target
 // (created exclusively, so no link is followed and nothing existing is touched), which is
-// renamed over the target only once all of them are there and on the disk. Until then the
-// previous target stays whole; on failure the new file is removed.
+// renamed over the target only once all of them are there and handed to the disk, so that the
+// rename never reaches the disk before them. Until then the previous target stays whole; on
+// failure the new file is removed. Making the new name durable is the caller's: a sync of the
+// folder, or of a later file's folder, commits it.
 #pragma once
 
 #include <cstddef>

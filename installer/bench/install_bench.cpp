@@ -3,8 +3,9 @@
 // of the same ZIP into an empty folder, zlib's raw inflate of the same members in memory, and
 // the disk alone (`dd conv=fsync` of the same bytes, in one file), in the same run. At the end
 // it prints the install's time over each baseline's, beside the goal: at most a third of
-// unzip's time, and no longer than raw inflate. The install syncs every file it writes; what
-// the disk alone costs shows how much of its time no decoder can take back.
+// unzip's time, and no longer than raw inflate. The install waits for every file's bytes to
+// reach the disk before its rename and syncs its manifest last; what the disk alone costs
+// shows how much of its time no decoder can take back.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Payload extraction on the generated payload (64 MiB, smaller than a real payload so that a
 // run stays short), beside two baselines in the same run: `unzip -o -q` of the same archive to
 // files, and zlib's raw inflate of the same members into a 64 KiB buffer. Extraction to files
-// syncs each file before its rename, which unzip does not.
+// waits for each file's bytes to reach the disk before its rename, which unzip does not.
 #include <filesystem>
 #include <string>
 #include <vector>

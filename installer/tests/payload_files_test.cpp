@@ -1,17 +1,16 @@
 // Many items extracted to files at once on worker threads: every file whole, with its mode and
 // the MD5 that md5sum gives it, each item reported once on the calling thread; an item that
 // fails leaves its previous file whole and nothing beside it, and the others still arrive. A
-// batch of more items than may wait for their syncs at once, over several folders, with a large
-// streamed item among them, arrives whole too. Without threads of its own the extraction does
-// every step on the calling thread and survives every host failure the same way; a folder that
-// cannot be synced fails exactly the items it received.
+// batch of more items than may wait for their writeback at once, over several folders, with a
+// large streamed item among them, arrives whole too. Without threads of its own the extraction
+// does every step on the calling thread and survives every host failure the same way; a wait
+// for a file's writeback that fails fails exactly that item, before its rename.
 #include "installer/tests/payload_fixtures.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -268,31 +267,26 @@ TEST_F(PayloadManyFilesOverPrevious, WithoutThreadsEveryHostFailureLeavesOldFile
                     continue;
                 }
                 failed++;
-                // Only a folder's sync fails after the rename, leaving the whole new file
-                // in place; any other failure leaves the previous one.
-                if (fault.family == kHostFaultSync && bytes == m_sources[k].bytes) continue;
-                EXPECT_EQ(bytes, "previous");
+                // Every failure comes before the rename, so the previous file stays.
+                EXPECT_EQ(bytes, "previous") << HostFaultFamilyName(fault.family);
             }
             EXPECT_EQ(completed, failed == 0);
             EXPECT_EQ(FilesInTarget(), m_sources.size()) << "a new file was left behind";
         });
 }
 
-TEST_F(PayloadManyFilesOverPrevious, AFolderThatCannotBeSyncedFailsExactlyItsItems)
+TEST_F(PayloadManyFilesOverPrevious, AFailedWritebackWaitFailsExactlyThatItemBeforeItsRename)
 {
     OpenedArchive archive(ReadFileBytes(m_folder.PathOf("p.zip")));
     ASSERT_TRUE(archive.IsOpen());
     WritePrevious();
     HostFaultStartCounting();
     ASSERT_TRUE(Extract(archive.get(), 32));
-    uint32_t syncs = HostFaultGetCallCount(kHostFaultSync);
+    uint32_t waits = HostFaultGetCallCount(kHostFaultSync);
     HostFaultReset();
-    // One sync per file, on worker threads, then one per folder once all files are in place:
-    // the last two calls are the folders' syncs, in either order.
-    ASSERT_EQ(syncs, m_sources.size() + 2);
-    const std::vector<uint32_t> in_root = {0, 1, 2}, in_sub = {3, 4};
-    std::set<std::vector<uint32_t>> failed_sets;
-    for (uint32_t nth : {syncs - 1, syncs})
+    // One wait per file on the worker threads, and no sync of a folder after them.
+    ASSERT_EQ(waits, m_sources.size());
+    for (uint32_t nth = 1; nth <= waits; nth++)
     {
         SCOPED_TRACE(nth);
         WritePrevious();
@@ -304,16 +298,14 @@ TEST_F(PayloadManyFilesOverPrevious, AFolderThatCannotBeSyncedFailsExactlyItsIte
         for (uint32_t k = 0; k < m_sources.size(); k++)
         {
             EXPECT_EQ(m_reports.times[k], 1);
-            // Every file is the whole new one: the failing folder's names may not outlive a
-            // crash, which is why their items fail.
-            EXPECT_EQ(ReadFileBytes(m_paths[k]), m_sources[k].bytes) << m_sources[k].name;
-            if (m_items[k].outcome != kRyPayloadFileWritten) failed.push_back(k);
+            bool written = m_items[k].outcome == kRyPayloadFileWritten;
+            EXPECT_EQ(ReadFileBytes(m_paths[k]), written ? m_sources[k].bytes : "previous")
+                << m_sources[k].name;
+            if (!written) failed.push_back(k);
         }
-        EXPECT_TRUE(failed == in_root || failed == in_sub) << failed.size();
-        failed_sets.insert(failed);
-        EXPECT_EQ(FilesInTarget(), m_sources.size());
+        EXPECT_EQ(failed.size(), 1u);
+        EXPECT_EQ(FilesInTarget(), m_sources.size()) << "a new file was left behind";
     }
-    EXPECT_EQ(failed_sets.size(), 2u) << "each folder's sync fails once";
 }
 
 TEST(PayloadManyFolders, MoreItemsThanMayWaitAtOnceAllArriveWhole)

@@ -17,7 +17,7 @@ enum HostFaultFamily : uint32_t
     kHostFaultOpen,
     kHostFaultRead,
     kHostFaultWrite,
-    // Waiting until written data is on the disk.
+    // Waiting until written data is on the disk, or at least handed to it.
     kHostFaultSync,
     kHostFaultRename,
     // Deleting a file or a folder.

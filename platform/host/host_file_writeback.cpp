@@ -1,6 +1,7 @@
 // Putting many written files on the disk in steps: writeback started while the bytes are still
-// being written, so that the final sync has little left to wait for, the folder's own sync
-// that makes the names a rename gave durable, and the sync of a file already closed.
+// being written, so that the final wait or sync has little left to wait for, the wait until the
+// device has the bytes, the folder's own sync that makes the names a rename gave durable, and
+// the sync of a file already closed.
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +19,26 @@ bool HostFileStartWriteback(HostFile *file)
         result = sync_file_range(HostFileGetDescriptor(file), 0, 0, SYNC_FILE_RANGE_WRITE);
     while (result != 0 && errno == EINTR);
     return true;
+}
+
+bool HostFileWaitWriteback(HostFile *file)
+{
+    if (!HostFileFlush(file) || HostFaultHit(kHostFaultSync)) return false;
+    int descriptor = HostFileGetDescriptor(file);
+    int result;
+    do
+        result = sync_file_range(descriptor, 0, 0,
+                                 SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                     SYNC_FILE_RANGE_WAIT_AFTER);
+    while (result != 0 && errno == EINTR);
+    if (result == 0) return true;
+    // A file system or a kind of file that cannot wait for its writeback alone gets the full
+    // sync, which waits for at least as much.
+    if (errno != EINVAL && errno != ESPIPE && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    do
+        result = fsync(descriptor);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
 }
 
 bool HostDirectorySync(const char *path)

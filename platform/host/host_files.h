@@ -67,6 +67,11 @@ HostFile *HostDeviceOpen(const char *path, HostFileAccess access);
 // Writes out what is buffered and asks the system to start putting the file's bytes on the
 // disk, without waiting for them; a later sync then has less to wait for.
 [[nodiscard]] bool HostFileStartWriteback(HostFile *file);
+// Writes out what is buffered, starts putting every byte of the file on the disk and waits
+// until the device has them all, its blocks allocated. No journal commit and no flush of the
+// disk's cache is asked for, so the bytes are not yet durable; but a journalling file system
+// that orders data before metadata never commits a later rename of the file before them.
+[[nodiscard]] bool HostFileWaitWriteback(HostFile *file);
 // Waits until the folder's entries, such as a name a rename gave, are on the disk.
 [[nodiscard]] bool HostDirectorySync(const char *path);
 // Waits until the bytes of the file at the path, one written and closed earlier, are on the

@@ -1,6 +1,8 @@
-// Writeback started early and folder syncs: starting writeback hands the buffered bytes to the
-// system at once; a folder syncs, while a missing folder or a plain file gives the kind of error
-// a caller can tell apart, and the fault switch fails a folder sync as a real failure would.
+// Writeback started early, waited for, and folder syncs: starting or waiting for writeback
+// hands the buffered bytes to the system at once, and the fault switch fails the wait as a real
+// failure would, a later wait still succeeding; a folder syncs, while a missing folder or a
+// plain file gives the kind of error a caller can tell apart, and the fault switch fails a
+// folder sync as a real failure would.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -52,6 +54,28 @@ TEST_F(HostFileWriteback, StartingWritebackHandsTheBufferedBytesToTheSystem)
     ASSERT_TRUE(HostFileWrite(file, " and more", 9));
     ASSERT_TRUE(HostFileClose(file));
     EXPECT_EQ(ReadFile(path), "buffered and more");
+}
+
+TEST_F(HostFileWriteback, WaitingForTheWritebackHandsTheBytesOverOrFailsWithItsKind)
+{
+    std::string path = PathOf("f");
+    HostFile *file = HostFileOpen(path.c_str(), kHostFileAccessWrite, kHostFileCreateNew, false);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(HostFileWrite(file, "first", 5));
+    ASSERT_TRUE(HostFileWaitWriteback(file));
+    EXPECT_EQ(ReadFile(path), "first");
+    ASSERT_TRUE(HostFileWrite(file, " second", 7));
+    HostFaultArm(kHostFaultSync, 1, kHostErrorInputOutput);
+    bool waited = HostFileWaitWriteback(file);
+    bool fired = HostFaultHasFired();
+    HostErrorKind kind = HostErrorGetLastKind();
+    HostFaultReset();
+    EXPECT_FALSE(waited);
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(kind, kHostErrorInputOutput);
+    ASSERT_TRUE(HostFileWaitWriteback(file));
+    EXPECT_EQ(ReadFile(path), "first second");
+    ASSERT_TRUE(HostFileClose(file));
 }
 
 TEST_F(HostFileWriteback, FoldersSyncAndOtherPathsFailWithTheirKind)
