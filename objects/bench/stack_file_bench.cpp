@@ -1,8 +1,9 @@
 // Costs of stack files: saving and loading a generated stack of many substacks, each with many
-// custom properties (numbers, strings and nested arrays), at two sizes so that the growth can
-// be read off; and tagged values and the object-stream form of a nested dictionary, beside a
-// copy of the same bytes and Python's marshal of the same dictionary as the baselines of this
-// run.
+// custom properties (numbers, strings and nested arrays), at 1,000 and 2,000 substacks so that
+// the growth can be read off (a stack a tenth of that size loads within the caches, and its
+// growth shows the caches filling rather than the work); and tagged values and the object-stream
+// form of a nested dictionary, beside a copy of the same bytes and Python's marshal of the same
+// dictionary as the baselines of this run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -101,7 +102,7 @@ void SaveStack(benchmark::State &state)
     state.SetBytesProcessed(int64_t(size) * state.iterations());
     delete stack;
 }
-BENCHMARK(SaveStack)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveStack)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void LoadStack(benchmark::State &state)
 {
@@ -121,7 +122,7 @@ void LoadStack(benchmark::State &state)
     }
     state.SetBytesProcessed(int64_t(bytes.size()) * state.iterations());
 }
-BENCHMARK(LoadStack)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadStack)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 std::string WriteValue(RyValueRef value)
 {
