@@ -125,6 +125,26 @@ void FindHandler(benchmark::State &state)
 }
 BENCHMARK(FindHandler);
 
+// Two names in turn, so that the handler the list remembers never answers: the search itself.
+void FindHandlerOfTwoNames(benchmark::State &state)
+{
+    std::string text;
+    for (int i = 0; i < 1000; i++)
+        text += "on handler" + std::to_string(i) + "\nend handler" + std::to_string(i) + "\n";
+    Script script(text);
+    RyNameRef names[2] = {MakeName("HANDLER500"), MakeName("HANDLER501")};
+    uint32_t turn = 0;
+    for (auto _ : state)
+    {
+        RyObjectHandler *handler;
+        benchmark::DoNotOptimize(script.object.GetHandlerList()->FindHandler(
+            kRyHandlerKindCommand, names[turn ^= 1], handler));
+    }
+    RyValueRelease(names[0]);
+    RyValueRelease(names[1]);
+}
+BENCHMARK(FindHandlerOfTwoNames);
+
 void MapFindHandler(benchmark::State &state)
 {
     std::unordered_map<std::string, int> map;
