@@ -1,7 +1,7 @@
 // Putting many written files on the disk in steps: writeback started while the bytes are still
 // being written, so that the final wait or sync has little left to wait for, the wait until the
-// device has the bytes, the folder's own sync that makes the names a rename gave durable, and
-// the sync of a file already closed.
+// device has the bytes, and the sync by path of a file already closed or of a folder, whose
+// entries are then durable too.
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,24 +38,6 @@ bool HostFileWaitWriteback(HostFile *file)
     do
         result = fsync(descriptor);
     while (result != 0 && errno == EINTR);
-    return result == 0;
-}
-
-bool HostDirectorySync(const char *path)
-{
-    if (HostFaultHit(kHostFaultSync)) return false;
-    int descriptor;
-    do
-        descriptor = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0) return false;
-    int result;
-    do
-        result = fsync(descriptor);
-    while (result != 0 && errno == EINTR);
-    int code = errno;
-    close(descriptor);
-    errno = code;
     return result == 0;
 }
 

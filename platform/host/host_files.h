@@ -72,8 +72,6 @@ HostFile *HostDeviceOpen(const char *path, HostFileAccess access);
 // disk's cache is asked for, so the bytes are not yet durable; but a journalling file system
 // that orders data before metadata never commits a later rename of the file before them.
 [[nodiscard]] bool HostFileWaitWriteback(HostFile *file);
-// Waits until the folder's entries, such as a name a rename gave, are on the disk.
-[[nodiscard]] bool HostDirectorySync(const char *path);
 // Waits until the bytes of the file at the path, one written and closed earlier, are on the
 // disk; a folder's entries when the path names a folder. A link is refused, not followed.
 [[nodiscard]] bool HostFileSyncPath(const char *path);

@@ -1,8 +1,8 @@
-// Writeback started early, waited for, and folder syncs: starting or waiting for writeback
+// Writeback started early, waited for, and syncs by path: starting or waiting for writeback
 // hands the buffered bytes to the system at once, and the fault switch fails the wait as a real
-// failure would, a later wait still succeeding; a folder syncs, while a missing folder or a
-// plain file gives the kind of error a caller can tell apart, and the fault switch fails a
-// folder sync as a real failure would.
+// failure would, a later wait still succeeding; a file or a folder syncs by its path, a missing
+// one gives the kind of error a caller can tell apart, a link is refused, and the fault switch
+// fails a sync by path as a real failure would.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -78,9 +78,10 @@ TEST_F(HostFileWriteback, WaitingForTheWritebackHandsTheBytesOverOrFailsWithItsK
     ASSERT_TRUE(HostFileClose(file));
 }
 
-TEST_F(HostFileWriteback, FoldersSyncAndOtherPathsFailWithTheirKind)
+TEST_F(HostFileWriteback, FilesAndFoldersSyncByPathAndOtherPathsFailWithTheirKind)
 {
     std::ofstream(PathOf("plain")) << "x";
+    std::filesystem::create_symlink(PathOf("plain"), PathOf("link"));
     struct Row
     {
         const char *name;
@@ -91,31 +92,32 @@ TEST_F(HostFileWriteback, FoldersSyncAndOtherPathsFailWithTheirKind)
     const Row rows[] = {
         {"a folder", m_folder.string(), true, kHostErrorNone},
         {"a missing folder", PathOf("missing"), false, kHostErrorNotFound},
-        {"a plain file", PathOf("plain"), false, kHostErrorNotDirectory},
+        {"a plain file", PathOf("plain"), true, kHostErrorNone},
+        {"a link is not followed", PathOf("link"), false, kHostErrorNone},
     };
     for (const Row &row : rows)
     {
         SCOPED_TRACE(row.name);
         HostErrorSetLast(0);
-        EXPECT_EQ(HostDirectorySync(row.path.c_str()), row.synced);
-        if (!row.synced)
+        EXPECT_EQ(HostFileSyncPath(row.path.c_str()), row.synced);
+        if (!row.synced && row.kind != kHostErrorNone)
         {
             EXPECT_EQ(HostErrorGetLastKind(), row.kind);
         }
     }
 }
 
-TEST_F(HostFileWriteback, TheFaultSwitchFailsAFolderSync)
+TEST_F(HostFileWriteback, TheFaultSwitchFailsASyncByPath)
 {
     HostFaultArm(kHostFaultSync, 1, kHostErrorInputOutput);
-    bool synced = HostDirectorySync(m_folder.c_str());
+    bool synced = HostFileSyncPath(m_folder.c_str());
     bool fired = HostFaultHasFired();
     HostErrorKind kind = HostErrorGetLastKind();
     HostFaultReset();
     EXPECT_FALSE(synced);
     EXPECT_TRUE(fired);
     EXPECT_EQ(kind, kHostErrorInputOutput);
-    EXPECT_TRUE(HostDirectorySync(m_folder.c_str()));
+    EXPECT_TRUE(HostFileSyncPath(m_folder.c_str()));
 }
 
 } // namespace
