@@ -40,6 +40,9 @@ struct RyExecEngine
     // evaluated or converted); 65 when the chunk has no container.
     static void EvalChunkContainerText(RyExecContext &ctxt, RyVariableRef *variable, bool as_data,
                                        RyChunkSpan &r_span);
+    // The value over its whole length, as data or as text; false when it cannot convert.
+    [[nodiscard]] static bool SpanOfValue(RyExecContext &ctxt, RyValueRef value, bool as_data,
+                                          RyChunkSpan &r_span);
     // Puts the value after, before or into the span of the variable's value, or into the
     // variable itself when there is no span; the variable then holds the whole changed value.
     static void ExecPutIntoVariableChunk(RyExecContext &ctxt, RyValueRef value,

@@ -67,24 +67,23 @@ void RyExecEngine::EvalChunkContainerText(RyExecContext &ctxt, RyVariableRef *va
     }
     RyOwned<RyValue> value;
     if (!ctxt.EvalExprAsValue(variable, kExecErrorContainerValue, value.out())) return;
+    if (!SpanOfValue(ctxt, value, as_data, r_span)) ctxt.Throw(kExecErrorContainerValue);
+}
+
+bool RyExecEngine::SpanOfValue(RyExecContext &ctxt, RyValueRef value, bool as_data,
+                               RyChunkSpan &r_span)
+{
     if (as_data)
     {
         RyDataRef data;
-        if (!ctxt.ConvertToData(value, data))
-        {
-            ctxt.Throw(kExecErrorContainerValue);
-            return;
-        }
+        if (!ctxt.ConvertToData(value, data)) return false;
         r_span.Reset(RyValueOf(data), RyDataGetLength(data));
-        return;
+        return true;
     }
     RyStringRef text;
-    if (!ctxt.ConvertToString(value, text))
-    {
-        ctxt.Throw(kExecErrorContainerValue);
-        return;
-    }
+    if (!ctxt.ConvertToString(value, text)) return false;
     r_span.Reset(RyValueOf(text), RyStringGetLength(text));
+    return true;
 }
 
 void RyExecEngine::ExecPutIntoVariableChunk(RyExecContext &ctxt, RyValueRef value,

@@ -4,7 +4,6 @@
 // within it.
 #include "exec/exec_engine.h"
 #include "exec/exec_network.h"
-#include "foundation/collections/data.h"
 #include "foundation/values/owned.h"
 #include "objects/utilities.h"
 #include "script/chunk_text.h"
@@ -23,24 +22,8 @@ void RyExecNetwork::EvalUrlIntoSpan(RyExecContext &context, RyStringRef url, boo
     RyGetUrlContents(context, url, contents);
     RyOwned<RyValue> owned(contents);
     if (context.HasError()) return;
-    if (as_data)
-    {
-        RyDataRef data;
-        if (!context.ConvertToData(contents, data))
-        {
-            context.Throw(kExecErrorUrlValue);
-            return;
-        }
-        r_span.Reset(RyValueOf(data), RyDataGetLength(data));
-        return;
-    }
-    RyStringRef text;
-    if (!context.ConvertToString(contents, text))
-    {
+    if (!RyExecEngine::SpanOfValue(context, contents, as_data, r_span))
         context.Throw(kExecErrorUrlValue);
-        return;
-    }
-    r_span.Reset(RyValueOf(text), RyStringGetLength(text));
 }
 
 void RyExecNetwork::ExecPutIntoUrlChunk(RyExecContext &context, RyValueRef value,
