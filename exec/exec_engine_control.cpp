@@ -96,7 +96,7 @@ RyExecStatus RunOne(RyExecContext &context, RyStatement *statement)
     return kRyExecStatusError;
 }
 
-// The body of RunStatementList, inline so that a loop runs each pass in its own frame.
+// The body of RunStatementList, inline so that a loop runs each pass in the loop's own frame.
 inline RyExecStatus RunList(RyExecContext &context, RyStatement *first, uint16_t code)
 {
     for (RyStatement *statement = first; statement != nullptr; statement = statement->GetNext())
