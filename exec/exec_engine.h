@@ -76,10 +76,6 @@ struct RyExecEngine
     // set, which stops the list with 1. The context's status is left 1; callers take the
     // answer.
     static RyExecStatus RunStatementList(RyExecContext &context, RyStatement *first, uint16_t code);
-    // One pass of a loop body; true when the loop must stop, the loop's status then in the
-    // context.
-    static bool RunRepeatBody(RyExecContext &context, RyStatement *body, uint16_t line,
-                              uint16_t column);
 
     static void ExecIf(RyExecContext &context, RyExpression *condition, RyStatement *then_list,
                        RyStatement *else_list, uint16_t line, uint16_t column);

@@ -79,6 +79,118 @@ RyExecStatus RunOne(RyExecContext &context, RyStatement *statement)
     return answer;
 }
 
+// A failing statement of a list: the debugger may ask for it again; otherwise the list's
+// code is recorded at its position. Kept apart so that the loop around RunOne stays short.
+[[gnu::noinline]] RyExecStatus FailStatement(RyExecContext &context, RyStatement *statement,
+                                             uint16_t code)
+{
+    RyExecStatus answer = kRyExecStatusError;
+    while (answer == kRyExecStatusError && MayRetry() &&
+           RyDebugTraceError(context, statement->GetLine(), statement->GetColumn(), code))
+        answer = RunOne(context, statement);
+    if (answer != kRyExecStatusError) return answer;
+    if (RyExitToTop) return kRyExecStatusNormal;
+    context.SetPosition(statement->GetLine(), statement->GetColumn());
+    context.Throw(code);
+    context.SetStatus(kRyExecStatusNormal);
+    return kRyExecStatusError;
+}
+
+// The body of RunStatementList, inline so that a loop runs each pass in the loop's own frame.
+inline RyExecStatus RunList(RyExecContext &context, RyStatement *first, uint16_t code)
+{
+    for (RyStatement *statement = first; statement != nullptr; statement = statement->GetNext())
+    {
+        if (RyDebugIsActive()) [[unlikely]]
+        {
+            RyDebugTraceLine(context, statement->GetLine(), statement->GetColumn());
+            if (RyExitToTop) return kRyExecStatusNormal;
+        }
+        RyExecStatus answer = RunOne(context, statement);
+        if (answer == kRyExecStatusError) [[unlikely]]
+        {
+            answer = FailStatement(context, statement, code);
+            if (answer == kRyExecStatusError) return answer;
+        }
+        if (answer != kRyExecStatusNormal) return answer;
+        if (RyExitToTop) [[unlikely]]
+            return kRyExecStatusNormal;
+    }
+    return kRyExecStatusNormal;
+}
+
+// Passes between two polls of the interrupt signal. A press the engine itself records (the
+// abort key seen by a wait or an event) raises the flag that every pass reads, so it stops
+// the loop after the pass it came in; only the signal waits for the next poll, a few
+// microseconds of short passes.
+constexpr uint32_t kPassesPerAbortPoll = 16;
+uint32_t s_passes_to_abort_poll = kPassesPerAbortPoll;
+
+bool AbortKeyStopsLoop()
+{
+    if (!RyScreenContext::AbortKeyIsRaised() && --s_passes_to_abort_poll != 0) [[likely]]
+        return false;
+    s_passes_to_abort_poll = kPassesPerAbortPoll;
+    return RyScreenContext::AbortKeyPressed();
+}
+
+// What ends a pass other than its statements: exit to top, the abort key, the debugger.
+[[gnu::noinline]] bool EndPassSlowly(RyExecContext &context, RyExecStatus answer, uint16_t line,
+                                     uint16_t column)
+{
+    switch (answer)
+    {
+    case kRyExecStatusNormal:
+        if (RyExitToTop)
+        {
+            context.SetStatus(kRyExecStatusNormal);
+            return true;
+        }
+        break;
+    case kRyExecStatusNextRepeat:
+        break;
+    case kRyExecStatusExitRepeat:
+        context.SetStatus(kRyExecStatusNormal);
+        return true;
+    default:
+        context.SetStatus(answer);
+        return true;
+    }
+    if (RyScreenContext::AbortKeyPressed())
+    {
+        context.SetPosition(line, column);
+        context.Throw(kExecErrorAborted);
+        return true;
+    }
+    if (RyDebugIsActive())
+    {
+        RyDebugTraceLine(context, line, column);
+        if (RyExitToTop)
+        {
+            context.SetStatus(kRyExecStatusNormal);
+            return true;
+        }
+    }
+    context.SetStatus(kRyExecStatusNormal);
+    return false;
+}
+
+// One pass of a loop body; true when the loop must stop, its status then in the context.
+inline bool RunPass(RyExecContext &context, RyStatement *body, uint16_t line, uint16_t column)
+{
+    RyExecStatus answer = RunList(context, body, kExecErrorRepeatBody);
+    if (answer != kRyExecStatusNormal || RyExitToTop || RyDebugIsActive()) [[unlikely]]
+        return EndPassSlowly(context, answer, line, column);
+    if (AbortKeyStopsLoop()) [[unlikely]]
+    {
+        context.SetPosition(line, column);
+        context.Throw(kExecErrorAborted);
+        return true;
+    }
+    context.SetStatus(kRyExecStatusNormal);
+    return false;
+}
+
 // The try and catch parts run without a code of the runner's own and without a retry: the
 // error that stops them is what the catch part receives.
 RyExecStatus RunTryPart(RyExecContext &context, RyStatement *first)
@@ -181,8 +293,7 @@ void ForEachElement(RyExecContext &context, RyStatement *body, RyValueRef contai
             RyValueRef element;
             if (!RyArrayFetchValueAtIndex(array, first + int32_t(i), element)) continue;
             StoreValue(context, variable, element);
-            if (context.HasError() || RyExecEngine::RunRepeatBody(context, body, line, column))
-                return;
+            if (context.HasError() || RunPass(context, body, line, column)) return;
         }
         context.SetStatus(kRyExecStatusNormal);
         return;
@@ -193,7 +304,7 @@ void ForEachElement(RyExecContext &context, RyStatement *body, RyValueRef contai
     while (RyArrayIterate(array, cursor, key, element))
     {
         StoreValue(context, variable, keys ? RyValueOf(key) : element);
-        if (context.HasError() || RyExecEngine::RunRepeatBody(context, body, line, column)) return;
+        if (context.HasError() || RunPass(context, body, line, column)) return;
     }
     context.SetStatus(kRyExecStatusNormal);
 }
@@ -221,7 +332,7 @@ void ForEachByte(RyExecContext &context, RyStatement *body, RyValueRef container
         }
         StoreValue(context, variable, RyValueOf(byte.get()));
         last.reset(byte.take());
-        if (context.HasError() || RyExecEngine::RunRepeatBody(context, body, line, column)) return;
+        if (context.HasError() || RunPass(context, body, line, column)) return;
     }
     // The variable holds the last byte when the loop ends, empty when there was none.
     StoreValue(context, variable,
@@ -327,7 +438,7 @@ void ForEachTextChunk(RyExecContext &context, RyStatement *body, RyValueRef cont
             context.Throw(kExecErrorRepeatCount);
             return;
         }
-        if (context.HasError() || RyExecEngine::RunRepeatBody(context, body, line, column)) return;
+        if (context.HasError() || RunPass(context, body, line, column)) return;
     }
     // The variable holds the last chunk when the loop ends, whatever the body did to it, and
     // is empty when there was none.
@@ -353,7 +464,7 @@ void RepeatOnCondition(RyExecContext &context, RyStatement *body, RyExpression *
         bool flag;
         if (!context.EvalExprAsBool(condition, kExecErrorRepeatCondition, flag)) return;
         if (flag == stop_when) break;
-        if (RyExecEngine::RunRepeatBody(context, body, line, column)) return;
+        if (RunPass(context, body, line, column)) return;
     }
     context.SetStatus(kRyExecStatusNormal);
 }
@@ -363,70 +474,7 @@ void RepeatOnCondition(RyExecContext &context, RyStatement *body, RyExpression *
 RyExecStatus RyExecEngine::RunStatementList(RyExecContext &context, RyStatement *first,
                                             uint16_t code)
 {
-    for (RyStatement *statement = first; statement != nullptr; statement = statement->GetNext())
-    {
-        if (RyDebugIsActive())
-        {
-            RyDebugTraceLine(context, statement->GetLine(), statement->GetColumn());
-            if (RyExitToTop) return kRyExecStatusNormal;
-        }
-        RyExecStatus answer = RunOne(context, statement);
-        while (answer == kRyExecStatusError && MayRetry() &&
-               RyDebugTraceError(context, statement->GetLine(), statement->GetColumn(), code))
-            answer = RunOne(context, statement);
-        if (answer == kRyExecStatusError)
-        {
-            if (RyExitToTop) return kRyExecStatusNormal;
-            context.SetPosition(statement->GetLine(), statement->GetColumn());
-            context.Throw(code);
-            context.SetStatus(kRyExecStatusNormal);
-            return kRyExecStatusError;
-        }
-        if (answer != kRyExecStatusNormal) return answer;
-        if (RyExitToTop) return kRyExecStatusNormal;
-    }
-    return kRyExecStatusNormal;
-}
-
-bool RyExecEngine::RunRepeatBody(RyExecContext &context, RyStatement *body, uint16_t line,
-                                 uint16_t column)
-{
-    RyExecStatus answer = RunStatementList(context, body, kExecErrorRepeatBody);
-    switch (answer)
-    {
-    case kRyExecStatusNormal:
-        if (RyExitToTop)
-        {
-            context.SetStatus(kRyExecStatusNormal);
-            return true;
-        }
-        break;
-    case kRyExecStatusNextRepeat:
-        break;
-    case kRyExecStatusExitRepeat:
-        context.SetStatus(kRyExecStatusNormal);
-        return true;
-    default:
-        context.SetStatus(answer);
-        return true;
-    }
-    if (RyScreenContext::AbortKeyPressed())
-    {
-        context.SetPosition(line, column);
-        context.Throw(kExecErrorAborted);
-        return true;
-    }
-    if (RyDebugIsActive())
-    {
-        RyDebugTraceLine(context, line, column);
-        if (RyExitToTop)
-        {
-            context.SetStatus(kRyExecStatusNormal);
-            return true;
-        }
-    }
-    context.SetStatus(kRyExecStatusNormal);
-    return false;
+    return RunList(context, first, code);
 }
 
 void RyExecEngine::ExecIf(RyExecContext &context, RyExpression *condition, RyStatement *then_list,
@@ -452,7 +500,7 @@ void RyExecEngine::ExecRepeatCount(RyExecContext &context, RyStatement *body, Ry
         return;
     }
     for (int32_t i = 0; i < passes; i++)
-        if (RunRepeatBody(context, body, line, column)) return;
+        if (RunPass(context, body, line, column)) return;
     context.SetStatus(kRyExecStatusNormal);
 }
 
@@ -503,7 +551,7 @@ void RyExecEngine::ExecRepeatWith(RyExecContext &context, RyStatement *body, RyE
         if (!context.EvalExprAsDouble(variable, kExecErrorRepeatVariable, current)) return;
         if (increment > 0 ? current >= last : current <= last) break;
         if (!StoreNumber(context, variable, current + increment)) return;
-        if (RunRepeatBody(context, body, line, column)) return;
+        if (RunPass(context, body, line, column)) return;
     }
     context.SetStatus(kRyExecStatusNormal);
 }
@@ -511,7 +559,7 @@ void RyExecEngine::ExecRepeatWith(RyExecContext &context, RyStatement *body, RyE
 void RyExecEngine::ExecRepeatForever(RyExecContext &context, RyStatement *body, uint16_t line,
                                      uint16_t column)
 {
-    while (!RunRepeatBody(context, body, line, column))
+    while (!RunPass(context, body, line, column))
     {
     }
 }

@@ -27,6 +27,22 @@ RyKeyPath NoPath()
     return {nullptr, 0};
 }
 
+// Whether copying the value hands back the value itself: what never changes in place.
+bool CopiesAsItself(const RyExecValue &value)
+{
+    switch (value.type)
+    {
+    case kRyExecValueTypeBooleanRef:
+    case kRyExecValueTypeNameRef:
+    case kRyExecValueTypeNumberRef:
+        return true;
+    case kRyExecValueTypeStringRef:
+        return !RyStringIsMutable(RyValueAs<RyString>(value.value));
+    default:
+        return false;
+    }
+}
+
 bool IsTextKind(RyValueRef value)
 {
     RyValueTypeCode code = RyValueGetTypeCode(value);
@@ -429,8 +445,8 @@ void RyVariable::SetExecValue(RyExecContext &context, RyExecValue &x_value, RySt
     StoreExecValue(context, x_value, NoPath(), mode);
 }
 
-void RyVariable::StoreExecValue(RyExecContext &context, RyExecValue &x_value, RyKeyPath path,
-                                RyStoreMode mode)
+void RyVariable::StoreExecValueOnPath(RyExecContext &context, RyExecValue &x_value, RyKeyPath path,
+                                      RyStoreMode mode)
 {
     if (path.count == 0 && mode == kRyStoreReplace && !RyExecValueIsValueRef(x_value.type) &&
         x_value.type != kRyExecValueTypeNone)
@@ -445,6 +461,14 @@ void RyVariable::StoreExecValue(RyExecContext &context, RyExecValue &x_value, Ry
     if (path.count == 0 && mode == kRyStoreReplace && RyExecValueIsValueRef(x_value.type) &&
         x_value.value != nullptr)
     {
+        // The same unchanging value again (a loop putting one literal each pass): the copy
+        // would be that value, so only the reference it came with is dropped.
+        if (x_value.value == m_value.value && !m_unquoted_literal && CopiesAsItself(m_value))
+        {
+            RyExecValueRelease(x_value);
+            Changed(context);
+            return;
+        }
         ClearUnquotedLiteral();
         RyValueRef copy;
         if (!RyValueCopyAndRelease(x_value.value, copy))

@@ -114,7 +114,22 @@ class RyVariable
     // Takes over the exec value.
     void SetExecValue(RyExecContext &context, RyExecValue &x_value, RyStoreMode mode);
     void StoreExecValue(RyExecContext &context, RyExecValue &x_value, RyKeyPath path,
-                        RyStoreMode mode);
+                        RyStoreMode mode)
+    {
+        // A typed value (a number, a flag...) replacing the typed value of the whole variable
+        // is every counter's and every computed number's store: nothing to release or box, so
+        // it is done here, without a call.
+        if (path.count == 0 && mode == kRyStoreReplace &&
+            x_value.type > kRyExecValueTypeNumberRef && m_value.type > kRyExecValueTypeNumberRef &&
+            !m_unquoted_literal)
+        {
+            m_value = x_value;
+            x_value = RyExecValueEmpty();
+            Changed(context);
+            return;
+        }
+        StoreExecValueOnPath(context, x_value, path, mode);
+    }
     // Replaces the element under the one key that is the decimal text of an integer.
     void StoreExecValueAtIndex(RyExecContext &context, RyExecValue &x_value, int32_t index);
     // Replaces a range of the text or bytes at the path (code units or bytes); deleting puts
@@ -132,6 +147,9 @@ class RyVariable
 
   private:
     RyVariable() = default;
+    // StoreExecValue for every other value, mode and path.
+    void StoreExecValueOnPath(RyExecContext &context, RyExecValue &x_value, RyKeyPath path,
+                              RyStoreMode mode);
     // Appends, prepends or (replace mode) replaces the range, as bytes or as text.
     bool Combine(RyExecContext &context, RyValueRef value, RyKeyPath path, RyStoreMode mode,
                  RyRange range);

@@ -17,7 +17,6 @@
 namespace
 {
 
-bool s_abort_key = false;
 RyScreenContext *s_screen = nullptr;
 
 } // namespace
@@ -102,7 +101,7 @@ bool RyScreenContext::ListPrinters(RyStringRef &r_list)
 // allowed; one that arrives while they are not is left for later.
 void TakeInterruptSignal()
 {
-    if (RyAllowInterrupts && HostInterruptTake()) s_abort_key = true;
+    if (RyAllowInterrupts && HostInterruptTake()) RyScreenContext::SetAbortKeyPressed();
 }
 
 bool RyScreenContext::AbortKeyPressed()

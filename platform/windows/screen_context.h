@@ -310,6 +310,9 @@ class RyScreenContext
     static void SetAbortKeyPressed();
     // Whether the flag is up, leaving it so.
     static bool AbortKeyIsPending();
+    // Whether the flag is up, without asking for the interrupt signal: a loop reads it on
+    // every pass and polls the signal through AbortKeyPressed only now and then.
+    static bool AbortKeyIsRaised() { return s_abort_key; }
 
     // Timed messages, main thread only. The list retains the handle and the name and its own
     // reference to the parameters; a message goes after every entry of equal fire time.
@@ -374,6 +377,8 @@ class RyScreenContext
     uint32_t m_message_id = 0;
 
   private:
+    // The abort flag, one for every screen.
+    static inline bool s_abort_key = false;
     // Takes the entry out of the heap; its references stay with the caller.
     void RemoveMessageAt(size_t index);
     // Removes, releasing them, the entries the predicate picks.

@@ -29,6 +29,18 @@ enum : uint16_t
     kExecErrorReturnValue = 511,
 };
 
+// The variable a put writes whole, or null. A running local, the common case, comes from the
+// call's slots here; the reference answers for the rest.
+inline RyVariable *WholeDestination(RyExecContext &context, const RyVariableRef *destination)
+{
+    if (destination->IsWholeLocal())
+    {
+        RyObjectHandler *scope = destination->GetScope();
+        if (scope->GetDepth() != 0) return scope->GetLocalVariable(destination->GetIndex());
+    }
+    return destination->GetWholeVariable(context);
+}
+
 bool IsWord(RyTokenScanner &scanner, RyTokenClass token_class, const char *word)
 {
     return token_class == kRyCharClassIdentifier && scanner.IsToken(word);
@@ -135,8 +147,15 @@ void RyPutStatement::Exec(RyExecContext &context)
         ExecOutput(context, text);
         return;
     }
-    RyExecValue value;
-    if (!context.EvalExprToExecValue(m_value.get(), kExecErrorPutValue, value)) return;
+    // Evaluated here rather than through the context: this is every loop's statement.
+    RyExecValue value = RyExecValueEmpty();
+    m_value->Eval(context, value);
+    if (context.HasError()) [[unlikely]]
+    {
+        RyExecValueRelease(value);
+        context.Throw(kExecErrorPutValue);
+        return;
+    }
     if (m_destination == nullptr)
     {
         RyVariable *message_box = RyVariableFindGlobalWithCString("msg");
@@ -153,7 +172,7 @@ void RyPutStatement::Exec(RyExecContext &context)
     {
         // A whole variable drops its unquoted literal as it stores; one with keys drops it
         // here, before the keys are evaluated.
-        if (RyVariable *variable = m_variable_destination->GetWholeVariable(context))
+        if (RyVariable *variable = WholeDestination(context, m_variable_destination))
             return variable->StoreExecValue(context, value, RyKeyPath{nullptr, 0}, m_mode);
         m_variable_destination->ClearUnquotedLiteral(context);
         m_variable_destination->SetExecValue(context, value, m_mode);

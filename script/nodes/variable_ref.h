@@ -39,6 +39,12 @@ class RyVariableRef : public RyExpression
     RyVariable *GetFixedVariable() const { return m_variable; }
     // The variable when the reference names the whole of a ready one, with no key path.
     RyVariable *GetWholeVariable(RyExecContext &context) const;
+    // Whether the reference names the whole of a running local of its handler, found in the
+    // call's slots by GetIndex.
+    bool IsWholeLocal() const
+    {
+        return m_scope != nullptr && !m_parameter && m_keys.GetCount() == 0;
+    }
     bool IsParameter() const { return m_parameter; }
     uint16_t GetIndex() const { return m_index; }
     RyObjectHandler *GetScope() const { return m_scope; }
