@@ -60,6 +60,29 @@ RyGFont GraphicsFontOf(const RyFont &font)
             uint8_t((font.flags & kRyFontFlagPrinter) != 0 ? 1 : 0)};
 }
 
+// The code units of the range, clamped to the text; null for an empty range or without memory.
+std::unique_ptr<char16_t[]> CopyRange(RyStringRef text, RyRange range, uint32_t &r_length)
+{
+    uint32_t total = RyStringGetLength(text);
+    uint32_t offset = std::min(range.offset, total);
+    uint32_t length = std::min(range.length, total - offset);
+    if (length == 0) return nullptr;
+    std::unique_ptr<char16_t[]> units(new (std::nothrow) char16_t[length]);
+    if (units != nullptr) RyStringGetChars(text, {offset, length}, units.get());
+    r_length = length;
+    return units;
+}
+
+float MeasureRange(RyFontRef font, RyStringRef text, RyRange range,
+                   const RyGAffineTransform &transform)
+{
+    if (font == nullptr || font->platform == nullptr) return 0;
+    uint32_t length = 0;
+    std::unique_ptr<char16_t[]> units = CopyRange(text, range, length);
+    if (units == nullptr) return 0;
+    return RyGMeasureText(nullptr, units.get(), length * 2, GraphicsFontOf(*font), transform);
+}
+
 RyPlatformFont *AskPlatformFont(RyNameRef name, uint32_t flags, uint16_t size)
 {
     if (RyDispatcher == nullptr) return nullptr;
@@ -222,18 +245,30 @@ float RyFontGetAverageCharWidth(RyFontRef font)
 
 float RyFontMeasureText(RyFontRef font, RyStringRef text, const RyGAffineTransform &transform)
 {
-    uint32_t length = RyStringGetLength(text);
-    if (font == nullptr || font->platform == nullptr || length == 0) return 0;
-    std::unique_ptr<char16_t[]> units(new (std::nothrow) char16_t[length]);
-    if (units == nullptr) return 0;
-    RyStringGetChars(text, {0, length}, units.get());
-    return RyGMeasureText(nullptr, units.get(), length * 2, GraphicsFontOf(*font), transform);
+    return MeasureRange(font, text, {0, RyStringGetLength(text)}, transform);
 }
 
 int32_t RyFontMeasureTextRounded(RyFontRef font, RyStringRef text,
                                  const RyGAffineTransform &transform)
 {
     return int32_t(std::floor(RyFontMeasureText(font, text, transform)));
+}
+
+int32_t RyFontMeasureTextSubstringRounded(RyFontRef font, RyStringRef text, RyRange range,
+                                          const RyGAffineTransform &transform)
+{
+    return int32_t(std::floor(MeasureRange(font, text, range, transform)));
+}
+
+void RyFontDrawTextSubstring(RyFontRef font, RyGContextRef context, RyStringRef text, RyRange range,
+                             RyGPoint location, bool right_to_left)
+{
+    if (font == nullptr || font->platform == nullptr) return;
+    uint32_t length = 0;
+    std::unique_ptr<char16_t[]> units = CopyRange(text, range, length);
+    if (units == nullptr) return;
+    RyGContextDrawPlatformText(context, units.get(), length * 2, location, GraphicsFontOf(*font),
+                               right_to_left);
 }
 
 uint32_t RyFontCacheCount()

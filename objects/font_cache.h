@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "foundation/values/name.h"
+#include "graphics/context.h"
 #include "graphics/geometry.h"
 
 struct RyFont;
@@ -63,6 +64,14 @@ float RyFontGetAverageCharWidth(RyFontRef font);
 float RyFontMeasureText(RyFontRef font, RyStringRef text, const RyGAffineTransform &transform);
 int32_t RyFontMeasureTextRounded(RyFontRef font, RyStringRef text,
                                  const RyGAffineTransform &transform);
+// The same for a range of the text's code units, clamped to the text.
+int32_t RyFontMeasureTextSubstringRounded(RyFontRef font, RyStringRef text, RyRange range,
+                                          const RyGAffineTransform &transform);
+// Draws a range of the text on one baseline from the location into the graphics context, in
+// its fill paint; right-to-left text ends at the location plus its width. A record without a
+// platform font draws nothing.
+void RyFontDrawTextSubstring(RyFontRef font, RyGContextRef context, RyStringRef text, RyRange range,
+                             RyGPoint location, bool right_to_left);
 
 // Every record lets go of its platform font; the root calls it before destroying its list.
 void RyFontForgetPlatformFonts();

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
+#include "foundation/api.h"
 #include "platform/windows/screen_types.h"
+
+struct RyFont;
 
 class RyContext
 {
@@ -24,10 +27,20 @@ class RyContext
     virtual void SetOpacity(uint8_t opacity) = 0;
     virtual void SetInk(uint32_t ink) = 0;
     virtual void SetForeground(const RyColor &color) = 0;
+    // What the box behind a text is filled with.
+    virtual void SetBackground(const RyColor &color) = 0;
     virtual void FillRect(const RyRectangle &rect) = 0;
     virtual void FillPolygon(const RyPoint *points, uint32_t count) = 0;
     // An open polyline through the points; two points make one line.
     virtual void DrawLines(const RyPoint *points, uint32_t count) = 0;
+    // Text in the font and the foreground colour from x along the baseline y: the whole string,
+    // or a range of its code units. With box the text's box (its width by the font's ascent and
+    // descent) is filled in the background colour first. Right-to-left text ends at x plus its
+    // width. opaque_box tells that what lies behind the text is opaque.
+    virtual void DrawText(float x, int16_t y, RyStringRef string, RyFont *font, bool box,
+                          bool right_to_left, bool opaque_box) = 0;
+    virtual void DrawTextSubstring(float x, int16_t y, RyStringRef string, RyRange range,
+                                   RyFont *font, bool box, bool right_to_left, bool opaque_box) = 0;
 
     // What borders, shadows and outlines draw with. A context that only records or prints the
     // shapes may leave these alone: the defaults draw solid hairlines in full colour.

@@ -3,6 +3,9 @@
 // inside it.
 #include "stack/graphics_context.h"
 
+#include "foundation/strings/strings.h"
+#include "objects/font_cache.h"
+
 namespace
 {
 
@@ -87,6 +90,33 @@ void RyGraphicsContext::DrawLines(const RyPoint *points, uint32_t count)
     for (uint32_t i = 1; i < count; i++)
         RyGContextLineTo(m_context, {points[i].x + 0.5f, points[i].y + 0.5f});
     RyGContextStroke(m_context);
+}
+
+void RyGraphicsContext::DrawText(float x, int16_t y, RyStringRef string, RyFont *font, bool box,
+                                 bool right_to_left, bool opaque_box)
+{
+    DrawTextSubstring(x, y, string, {0, RyStringGetLength(string)}, font, box, right_to_left,
+                      opaque_box);
+}
+
+void RyGraphicsContext::DrawTextSubstring(float x, int16_t y, RyStringRef string, RyRange range,
+                                          RyFont *font, bool box, bool right_to_left, bool)
+{
+    if (box)
+    {
+        int32_t width = RyFontMeasureTextSubstringRounded(font, string, range,
+                                                          RyGContextGetDeviceTransform(m_context));
+        float ascent = RyFontGetAscent(font);
+        RyGContextSave(m_context);
+        RyGContextSetFillRGBAColor(m_context, Unit(m_background.red), Unit(m_background.green),
+                                   Unit(m_background.blue), 1);
+        RyGContextBeginPath(m_context);
+        RyGContextAddRectangle(m_context,
+                               {x, y - ascent, float(width), ascent + RyFontGetDescent(font)});
+        RyGContextFill(m_context);
+        RyGContextRestore(m_context);
+    }
+    RyFontDrawTextSubstring(font, m_context, string, range, {x, float(y)}, right_to_left);
 }
 
 void RyGraphicsContext::SetFillSolid()

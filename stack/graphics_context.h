@@ -20,9 +20,16 @@ class RyGraphicsContext : public RyContext
     void SetOpacity(uint8_t opacity) override;
     void SetInk(uint32_t ink) override;
     void SetForeground(const RyColor &color) override;
+    void SetBackground(const RyColor &color) override { m_background = color; }
     void FillRect(const RyRectangle &rect) override;
     void FillPolygon(const RyPoint *points, uint32_t count) override;
     void DrawLines(const RyPoint *points, uint32_t count) override;
+    void DrawText(float x, int16_t y, RyStringRef string, RyFont *font, bool box,
+                  bool right_to_left, bool opaque_box) override;
+    // The library tells from its own layers whether what lies behind the text is opaque, so
+    // opaque_box asks nothing more of it.
+    void DrawTextSubstring(float x, int16_t y, RyStringRef string, RyRange range, RyFont *font,
+                           bool box, bool right_to_left, bool opaque_box) override;
     uint32_t GetDepth() const override { return m_depth; }
     void SetFillSolid() override;
     void SetFillPattern(uint32_t image_id, int16_t origin_x, int16_t origin_y) override;
@@ -41,6 +48,7 @@ class RyGraphicsContext : public RyContext
     RyGContextRef m_context;
     uint32_t m_depth;
     RyColor m_foreground = {0, 0, 0};
+    RyColor m_background = GetBlack();
     uint16_t m_line_width = 0;
     uint32_t m_line_style = 0, m_cap = 0, m_join = 0;
     float m_miter_limit = 10;

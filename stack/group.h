@@ -107,7 +107,8 @@ class RyGroup : public RyControl
     void CollapseCardData() override;
     void RekeyFirstCardData(uint32_t card_id) override;
     uint16_t GetFocusOutset() const override { return 0; }
-    // The frame: without a label the plain or sunken border when showBorder is set.
+    // The frame: without a label the plain or sunken border when showBorder is set; with
+    // showName and a label or name, a frame broken by the gap its text is drawn in.
     void DrawBorderAndLabel(RyContext &context, const RyRectangle &clip);
     virtual RyRectangle GetVisibleRect() const;
 

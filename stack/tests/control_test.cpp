@@ -455,6 +455,12 @@ class RecordingContext : public RyContext
         polygons.emplace_back(points, points + count);
     }
     void DrawLines(const RyPoint *, uint32_t) override {}
+    void SetBackground(const RyColor &) override {}
+    void DrawText(float, int16_t, RyStringRef, RyFont *, bool, bool, bool) override {}
+    void DrawTextSubstring(float, int16_t, RyStringRef, RyRange, RyFont *, bool, bool,
+                           bool) override
+    {
+    }
 };
 
 std::string Points(const std::vector<RyPoint> &points)

@@ -35,6 +35,16 @@ class LoggingContext : public RyContext
         log.push_back("lines " + std::to_string(count));
     }
     void StrokeRect(const RyRectangle &rect) override { log.push_back("stroke " + Show(rect)); }
+    void SetBackground(const RyColor &) override {}
+    void DrawText(float, int16_t, RyStringRef, RyFont *, bool, bool, bool) override
+    {
+        log.push_back("text");
+    }
+    void DrawTextSubstring(float, int16_t, RyStringRef, RyRange, RyFont *, bool, bool,
+                           bool) override
+    {
+        log.push_back("text");
+    }
 };
 
 class GroupDrawingTest : public GroupFixture
