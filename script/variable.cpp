@@ -526,8 +526,24 @@ void RyVariable::StoreExecValueAtIndex(RyExecContext &context, RyExecValue &x_va
         return;
     }
     RyValueRef value;
-    context.ConvertExecValueToValue(x_value.type, x_value, value);
-    if (context.HasError()) return;
+    if (x_value.type == kRyExecValueTypeDouble)
+    {
+        // The counters and sums that fill arrays go straight to a number.
+        RyNumberRef number;
+        x_value.type = kRyExecValueTypeNone;
+        if (!RyNumberCreateWithReal(x_value.number, number))
+        {
+            RyErrorReset();
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        value = RyValueOf(number);
+    }
+    else
+    {
+        context.ConvertExecValueToValue(x_value.type, x_value, value);
+        if (context.HasError()) return;
+    }
     RyOwned<RyValue> held(value);
     ClearUnquotedLiteral();
     if (!StoreInArray(held.get(), [index](RyArrayRef array, RyValueRef copy)
