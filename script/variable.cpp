@@ -517,11 +517,57 @@ void RyVariable::StoreExecValueOnPath(RyExecContext &context, RyExecValue &x_val
     Store(context, held, path, mode);
 }
 
+bool RyVariable::ReplaceNumberAtIndex(const RyExecValue &value, int32_t index)
+{
+    if ((value.type != kRyExecValueTypeDouble && value.type != kRyExecValueTypeInt) ||
+        m_value.type != kRyExecValueTypeArrayRef || m_unquoted_literal)
+        return false;
+    // Looking first would cost a fill a second probe for each new key. Indexes from 1 up to
+    // the count are where a list-like array already holds its elements; others are left to
+    // the plain store.
+    RyArrayRef array = RyValueAs<RyArray>(m_value.value);
+    if (index < 1 || uint32_t(index) > RyArrayGetCount(array)) return false;
+    // Only an array this variable alone holds may change in place, as StoreInArray's would.
+    RyValueRef element;
+    if (!RyArrayIsMutable(array) || RyValueGetRetainCount(m_value.value) != 1 ||
+        !RyArrayFetchValueAtIndex(array, index, element) ||
+        RyValueGetTypeCode(element) != kRyValueTypeCodeNumber)
+        return false;
+    RyNumberRef number = RyValueAs<RyNumber>(element);
+    if (value.type == kRyExecValueTypeDouble)
+        return RyNumberReplaceRealIfUnshared(number, value.number);
+    return RyNumberReplaceIntegerIfUnshared(number, value.int_value);
+}
+
 void RyVariable::StoreExecValueAtIndex(RyExecContext &context, RyExecValue &x_value, int32_t index)
 {
+    // A number stored over a number that only the element holds takes its place, without a
+    // new number made and the old one destroyed.
+    if (ReplaceNumberAtIndex(x_value, index))
+    {
+        x_value = RyExecValueEmpty();
+        Changed(context);
+        return;
+    }
     RyValueRef value;
-    context.ConvertExecValueToValue(x_value.type, x_value, value);
-    if (context.HasError()) return;
+    if (x_value.type == kRyExecValueTypeDouble)
+    {
+        // The counters and sums that fill arrays go straight to a number.
+        RyNumberRef number;
+        x_value.type = kRyExecValueTypeNone;
+        if (!RyNumberCreateWithReal(x_value.number, number))
+        {
+            RyErrorReset();
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        value = RyValueOf(number);
+    }
+    else
+    {
+        context.ConvertExecValueToValue(x_value.type, x_value, value);
+        if (context.HasError()) return;
+    }
     RyOwned<RyValue> held(value);
     ClearUnquotedLiteral();
     if (!StoreInArray(held.get(), [index](RyArrayRef array, RyValueRef copy)

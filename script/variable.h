@@ -157,6 +157,9 @@ class RyVariable
     // The variable's array made writable, or a new one when it holds none, handed to `store`
     // with a copy of the value; the variable then holds the array.
     template <typename Put> bool StoreInArray(RyValueRef value, Put store);
+    // Gives a typed number to the element at the index in place when the element is a number
+    // that this variable's own array alone holds; false, changing nothing, otherwise.
+    bool ReplaceNumberAtIndex(const RyExecValue &value, int32_t index);
     void Propagate(RyExecContext &context);
     void CheckWatches(RyExecContext &context);
     friend bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable);

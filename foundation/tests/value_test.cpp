@@ -165,6 +165,37 @@ TEST(Value, PoolKeepsAtMostThirtyTwoCellsPerKind)
     RyValueRelease(reused);
 }
 
+TEST(Value, OnlyAnUnsharedNumberTakesANewValueInPlace)
+{
+    RyOwned<RyNumber> number = Integer(4);
+    ASSERT_TRUE(RyNumberReplaceRealIfUnshared(number, 2.5));
+    EXPECT_TRUE(RyNumberIsReal(number));
+    EXPECT_EQ(RyNumberFetchAsReal(number), 2.5);
+    ASSERT_TRUE(RyNumberReplaceIntegerIfUnshared(number, -3));
+    EXPECT_TRUE(RyNumberIsInteger(number));
+    EXPECT_EQ(RyNumberFetchAsInteger(number), -3);
+    // Equal to a number made with the value: same hash, same order.
+    RyOwned<RyNumber> fresh = Integer(-3);
+    EXPECT_EQ(RyValueHash(number), RyValueHash(fresh));
+    EXPECT_EQ(RyNumberCompareTo(number, fresh), 0);
+
+    // A second holder would see the change: refused, nothing changed.
+    RyOwned<RyNumber> shared = Integer(7);
+    RyOwned<RyValue> other(RyValueRetain(shared.get()));
+    EXPECT_FALSE(RyNumberReplaceRealIfUnshared(shared, 1.5));
+    EXPECT_FALSE(RyNumberReplaceIntegerIfUnshared(shared, 1));
+    EXPECT_TRUE(RyNumberIsInteger(shared));
+    EXPECT_EQ(RyNumberFetchAsInteger(shared), 7);
+
+    // A uniqued number is found by its value in the table, whoever holds it.
+    RyOwned<RyValue> unique;
+    ASSERT_TRUE(RyValueInter(Integer(8123).get(), unique.out()));
+    ASSERT_EQ(RyValueGetRetainCount(unique), 1u);
+    auto *interned = static_cast<RyNumberRef>(unique.get());
+    EXPECT_FALSE(RyNumberReplaceIntegerIfUnshared(interned, 9));
+    EXPECT_EQ(RyNumberFetchAsInteger(interned), 8123);
+}
+
 TEST(Value, EqualValuesShareTheirHash)
 {
     RyOwned<RyString> native = MakeNative("caf\xE9");

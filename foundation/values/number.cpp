@@ -55,6 +55,33 @@ bool RyNumberCreateWithReal(double value, RyNumberRef &r_number)
     return Create(true, 0, value, r_number);
 }
 
+namespace
+{
+
+bool IsUnshared(RyNumberRef number)
+{
+    return number->references == 1 && (number->flags & kRyValueFlagUniqued) == 0;
+}
+
+} // namespace
+
+bool RyNumberReplaceRealIfUnshared(RyNumberRef number, double value)
+{
+    if (!IsUnshared(number)) return false;
+    number->flags |= kRyNumberFlagReal;
+    number->real = value;
+    return true;
+}
+
+bool RyNumberReplaceIntegerIfUnshared(RyNumberRef number, int32_t value)
+{
+    if (!IsUnshared(number)) return false;
+    number->flags &= ~kRyNumberFlagReal;
+    number->real = 0;
+    number->integer = value;
+    return true;
+}
+
 bool RyNumberIsReal(RyNumberRef number)
 {
     return (number->flags & kRyNumberFlagReal) != 0;

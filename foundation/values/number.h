@@ -10,6 +10,11 @@ RY_API RyNumberRef kRyMinusOne;
 RY_API [[nodiscard]] bool RyNumberCreateWithInteger(int32_t value, RyNumberRef &r_number);
 RY_API [[nodiscard]] bool RyNumberCreateWithUnsignedInteger(uint32_t value, RyNumberRef &r_number);
 RY_API [[nodiscard]] bool RyNumberCreateWithReal(double value, RyNumberRef &r_number);
+// A new value given in place to a number nothing else can see (its one reference is the
+// caller's, and it is not uniqued); false, changing nothing, when it is shared. A holder that
+// stores number after number over its own then makes no new number for each.
+RY_API [[nodiscard]] bool RyNumberReplaceRealIfUnshared(RyNumberRef number, double value);
+RY_API [[nodiscard]] bool RyNumberReplaceIntegerIfUnshared(RyNumberRef number, int32_t value);
 RY_API [[nodiscard]] bool RyNumberIsInteger(RyNumberRef number);
 RY_API [[nodiscard]] bool RyNumberIsReal(RyNumberRef number);
 RY_API int32_t RyNumberFetchAsInteger(RyNumberRef number);

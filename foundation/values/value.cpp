@@ -58,6 +58,16 @@ void SetHeader(RyValueRef value, uint32_t code)
     value->flags = code << kRyValueTypeCodeShift;
 }
 
+// Most cells are the smallest, which two stores clear without a call; every cell is at least
+// that large.
+void ClearCell(void *cell, size_t size)
+{
+    if (size <= sizeof(FreeCell))
+        *static_cast<FreeCell *>(cell) = FreeCell{};
+    else
+        std::memset(cell, 0, size);
+}
+
 bool CreateConstant(uint32_t code, RyValueRef &r_value)
 {
     void *cell;
@@ -81,13 +91,17 @@ bool RyValueAllocate(RyValueTypeCode code, size_t size, RyValueRef &r_value)
         FreeCell *cell = s_pool[code].head;
         s_pool[code].head = cell->next;
         s_pool[code].count -= 1;
-        std::memset(static_cast<void *>(cell), 0, size);
+        ClearCell(cell, size);
         r_value = reinterpret_cast<RyValueRef>(cell);
         SetHeader(r_value, code);
         return true;
     }
+    // malloc and a clear of the few bytes asked for: calloc passes by the allocator's fast
+    // per-thread cache, and a value is mostly a cell of a few words.
+    size_t cell_size = size < sizeof(FreeCell) ? sizeof(FreeCell) : size;
     void *block;
-    if (!RyMemoryNew(size < sizeof(FreeCell) ? sizeof(FreeCell) : size, block)) return false;
+    if (!RyMemoryAllocate(cell_size, block)) return false;
+    ClearCell(block, cell_size);
     r_value = static_cast<RyValueRef>(block);
     SetHeader(r_value, code);
     return true;

@@ -83,7 +83,7 @@ bool RyVariableRef::AppendKey(RyExecContext &context, RyValueRef key, RyContaine
 bool RyVariableRef::EvalContainer(RyExecContext &context, RyContainer &r_container)
 {
     bool is_index = false;
-    return EvalKeys(context, r_container, nullptr, is_index);
+    return EvalKeys(context, GetVariable(context), r_container, nullptr, is_index);
 }
 
 bool RyVariableRef::EvalContainerOrIndex(RyExecContext &context, RyContainer &r_container,
@@ -93,14 +93,14 @@ bool RyVariableRef::EvalContainerOrIndex(RyExecContext &context, RyContainer &r_
     // A deferred variable is computed first, by its reference's own container.
     RyVariable *variable = GetVariable(context);
     if (variable != nullptr && variable->IsDeferred()) return EvalContainer(context, r_container);
-    return EvalKeys(context, r_container, m_keys.GetCount() == 1 ? &r_index : nullptr, r_is_index);
+    return EvalKeys(context, variable, r_container, m_keys.GetCount() == 1 ? &r_index : nullptr,
+                    r_is_index);
 }
 
-bool RyVariableRef::EvalKeys(RyExecContext &context, RyContainer &r_container, int32_t *r_index,
-                             bool &r_is_index)
+bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyContainer &r_container,
+                             int32_t *r_index, bool &r_is_index)
 {
     r_container.ClearKeys();
-    RyVariable *variable = GetVariable(context);
     if (variable == nullptr)
     {
         context.SetStatus(kRyExecStatusError);

@@ -61,8 +61,9 @@ class RyVariableRef : public RyExpression
     // stays out of the container and is answered in r_index (r_is_index true).
     bool EvalContainerOrIndex(RyExecContext &context, RyContainer &r_container, int32_t &r_index,
                               bool &r_is_index);
-    bool EvalKeys(RyExecContext &context, RyContainer &r_container, int32_t *r_index,
-                  bool &r_is_index);
+    // The keys evaluated into the container of the variable, resolved once by the caller.
+    bool EvalKeys(RyExecContext &context, RyVariable *variable, RyContainer &r_container,
+                  int32_t *r_index, bool &r_is_index);
 
     RyVariable *m_variable = nullptr;
     RyObjectHandler *m_scope = nullptr;

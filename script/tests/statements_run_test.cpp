@@ -543,6 +543,58 @@ TEST_F(StatementsRunTest, PuttingAWholeValueKeepsEveryHolderApart)
     }
 }
 
+// A number stored over a number element may reuse it in place; each row is a case where that
+// could show the change through another holder, or miss a key that is no plain index.
+TEST_F(StatementsRunTest, NumbersStoredOverElementsKeepEveryHolderApart)
+{
+    const char *fill = "repeat with i = 1 to 3\nput i * 10 into a[i]\nend repeat\n";
+    const struct
+    {
+        const char *name;
+        std::string body;
+        const char *expected;
+    } rows[] = {
+        {"each element over itself, twice",
+         std::string(fill) + "repeat 2 times\nrepeat with i = 1 to 3\nput a[i] + 1 into a[i]\n"
+                             "end repeat\nend repeat\nput a[1] & a[2] & a[3] into gOut",
+         "122232"},
+        {"a real over an integer and back",
+         "put 2 + 0 into a[1]\nput a[1] / 4 into a[1]\nput a[1] & \",\" into gOut\n"
+         "put a[1] * 4 into a[1]\nput a[1] after gOut",
+         "0.5,2"},
+        {"a copy of the array keeps the old number",
+         std::string(fill) + "put a into b\nput 5 + 0 into a[2]\nput b[2] && a[2] into gOut",
+         "20 5"},
+        {"a read element keeps the old number",
+         std::string(fill) + "put a[2] into x\nput 5 + 0 into a[2]\nput x && a[2] into gOut",
+         "20 5"},
+        {"a by-value argument keeps the old number",
+         std::string(fill) + "put late(a[2], a) into gOut", "20 5"},
+        {"an element holding an array",
+         "put 1 into a[1][2]\nput 3 + 0 into a[1]\nput a[1] & (a[1] is an array) into gOut",
+         "3false"},
+        {"a key that looks like an index but is not plain decimals",
+         "put 5 into a[\"01\"]\nput 6 + 0 into a[1]\nput a[\"01\"] && a[1] && "
+         "the number of lines in the keys of a into gOut",
+         "5 6 2"},
+        {"a numberFormat that pads makes keys of its own",
+         "put 1 + 0 into k\nput 5 + 0 into a[k]\nset the numberFormat to \"00\"\n"
+         "put 6 + 0 into a[k]\nset the numberFormat to \"0\"\nput a[1] && a[\"01\"] into gOut",
+         "5 6"},
+        {"a global's elements",
+         "global gA\nput 1 + 0 into gA[1]\nput 2 + 0 into gA[1]\n"
+         "put gA[1] into gOut",
+         "2"},
+    };
+    const char *late = "function late v, @arr\nput 5 + 0 into arr[2]\nreturn v && arr[2]\n"
+                       "end late";
+    for (const auto &row : rows)
+    {
+        EXPECT_EQ(Run(row.body, late), row.expected) << row.name;
+        EXPECT_EQ(m_status, kRyExecStatusNormal) << row.name << ": " << ExecErrorText();
+    }
+}
+
 TEST_F(StatementsRunTest, UndefinedHandlers)
 {
     (void)Run("nosuch 1");
