@@ -1,6 +1,7 @@
-// The order and bytes of large arrays in the object-stream form: arrays of many keys are put
-// in order by their bytes rather than by comparing keys, and must still come out exactly in the
-// order of their texts compared exactly, with the same bytes as before (a checked-in digest).
+// The order and bytes of large arrays in the object-stream form: arrays of many
+// keys are put in order by their bytes rather than by comparing keys, and must
+// still come out exactly in the order of their texts compared exactly, with the
+// same bytes as before (a checked-in digest).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,8 +31,9 @@ RyOwned<RyName> NameOf(const std::u16string &text)
     return name;
 }
 
-// Keys that share their first eight bytes, are prefixes of each other, differ only in case,
-// hold a zero byte or bytes above 0x7F: enough of them that they are sorted by their bytes.
+// Keys that share their first eight bytes, are prefixes of each other, differ
+// only in case, hold a zero byte or bytes above 0x7F: enough of them that they
+// are sorted by their bytes.
 std::vector<std::u16string> AwkwardKeys()
 {
     const std::u16string bases[] = {u"abcdefgh", u"abcdefg", u"Zebra", u"zebra", u"\u00e9t\u00e9",
@@ -116,9 +118,9 @@ struct Random
     }
 };
 
-RyOwned<RyValue> MakeArray(Random &random, uint32_t count, uint32_t depth);
+RyOwned<RyValue> MakeArray(Random &random, uint32_t count, uint32_t depth, bool native_keys);
 
-RyOwned<RyValue> MakeValue(Random &random, uint32_t depth)
+RyOwned<RyValue> MakeValue(Random &random, uint32_t depth, bool native_keys)
 {
     switch (random.Next() % (depth < 2 ? 8 : 7))
     {
@@ -150,12 +152,13 @@ RyOwned<RyValue> MakeValue(Random &random, uint32_t depth)
         return RyOwned<RyValue>(RyValueOf(data.take()));
     }
     default:
-        return MakeArray(random, random.Next() % 4 != 0 ? 3 : 70, depth + 1);
+        return MakeArray(random, random.Next() % 4 != 0 ? 3 : 70, depth + 1, native_keys);
     }
 }
 
-// Keys of every shape, in an order unrelated to the stored one.
-RyOwned<RyValue> MakeArray(Random &random, uint32_t count, uint32_t depth)
+// Keys of every shape, in an order unrelated to the stored one; all of them
+// native text when asked, so that every large array is sorted by its bytes.
+RyOwned<RyValue> MakeArray(Random &random, uint32_t count, uint32_t depth, bool native_keys)
 {
     std::vector<std::u16string> awkward = AwkwardKeys();
     RyOwned<RyArray> array;
@@ -173,13 +176,15 @@ RyOwned<RyValue> MakeArray(Random &random, uint32_t count, uint32_t depth)
             key = awkward[random.Next() % awkward.size()];
             break;
         case 2:
-            key = u"cl\u00e9\u4e2d" + std::u16string(1, char16_t(u'a' + random.Next() % 26));
+            key = (native_keys ? u"cl\u00e9" : u"cl\u00e9\u4e2d") +
+                  std::u16string(1, char16_t(u'a' + random.Next() % 26));
             break;
         default:
             key = TextOf(RySTR(std::to_string(random.Next() % 5000 + 1).c_str()));
             break;
         }
-        EXPECT_TRUE(RyArrayStoreValue(array, false, NameOf(key), MakeValue(random, depth)));
+        EXPECT_TRUE(
+            RyArrayStoreValue(array, false, NameOf(key), MakeValue(random, depth, native_keys)));
     }
     return RyOwned<RyValue>(RyValueOf(array.take()));
 }
@@ -198,6 +203,7 @@ std::string WrittenToObjectStream(RyArrayRef array, bool arrays_only)
 struct DigestRow
 {
     const char *name;
+    bool native_keys;
     bool arrays_only;
     size_t size;
     const char *digest;
@@ -205,20 +211,22 @@ struct DigestRow
 
 TEST_F(ObjectStreamOrderTest, AGeneratedArrayKeepsItsBytes)
 {
-    Random random;
-    RyOwned<RyValue> value = MakeArray(random, 3000, 0);
-    RyArrayRef array = RyValueAs<RyArray>(value.get());
     // The bytes the writer gave when it sorted every array by comparing keys.
-    const DigestRow rows[] = {{"whole", false, 422981, "1b3e0a1e6618606d"},
-                              {"arrays only", true, 395660, "f3fb3d556d9f836e"}};
+    const DigestRow rows[] = {{"whole", false, false, 422981, "1b3e0a1e6618606d"},
+                              {"arrays only", false, true, 395660, "f3fb3d556d9f836e"},
+                              {"native keys", true, false, 418842, "538f19f3f1f8dbc8"}};
     for (const DigestRow &row : rows)
     {
         SCOPED_TRACE(row.name);
+        Random random;
+        RyOwned<RyValue> value = MakeArray(random, 3000, 0, row.native_keys);
+        RyArrayRef array = RyValueAs<RyArray>(value.get());
         std::string bytes = WrittenToObjectStream(array, row.arrays_only);
         EXPECT_EQ(bytes.size(), row.size);
         EXPECT_EQ(DigestOf(bytes), row.digest);
         EXPECT_EQ(RyUtilArrayMeasure(array, row.arrays_only), bytes.size());
-        // Written twice, the same bytes: nothing of the first save lingers in the second.
+        // Written twice, the same bytes: nothing of the first save lingers in the
+        // second.
         EXPECT_EQ(WrittenToObjectStream(array, row.arrays_only), bytes);
     }
 }
