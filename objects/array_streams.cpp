@@ -223,7 +223,6 @@ struct PrefixSlot
 struct SortRoom
 {
     Room<PrefixSlot> slots;
-    Room<KeyedEntry> gathered;
 };
 
 // Below this many elements a comparison sort is as quick as counting bytes.
@@ -238,17 +237,20 @@ bool EntryPrecedes(const KeyedEntry &left, const KeyedEntry &right)
 // own, so a large array is sorted by its eight-byte prefixes, least significant byte first,
 // skipping bytes every key shares; keys with the same prefix are then ordered by their whole
 // text. Any other key leaves the comparison sort to order them all.
-bool SortEntries(KeyedEntry *entries, uint32_t count, SortRoom &room)
+bool SortEntries(KeyedEntry *entries, uint32_t count, KeyedEntry *r_sorted, SortRoom &room)
 {
+    if (count == 1) r_sorted[0] = entries[0];
+    if (count <= 1) return true;
     bool native = true;
     for (uint32_t i = 0; i < count && native; i++)
         native = entries[i].key.native != nullptr;
     if (!native || count < kRadixLeast)
     {
-        std::sort(entries, entries + count, EntryPrecedes);
+        std::memcpy(static_cast<void *>(r_sorted), entries, sizeof(KeyedEntry) * count);
+        std::sort(r_sorted, r_sorted + count, EntryPrecedes);
         return true;
     }
-    if (!room.slots.Ensure(uint64_t(count) * 2) || !room.gathered.Ensure(count)) return false;
+    if (!room.slots.Ensure(uint64_t(count) * 2)) return false;
     PrefixSlot *from = room.slots.items;
     PrefixSlot *to = from + count;
     uint32_t counts[8][256] = {};
@@ -274,18 +276,16 @@ bool SortEntries(KeyedEntry *entries, uint32_t count, SortRoom &room)
             to[tally[(from[i].prefix >> (8 * b)) & 0xFF]++] = from[i];
         std::swap(from, to);
     }
-    KeyedEntry *gathered = room.gathered.items;
     for (uint32_t i = 0; i < count; i++)
-        gathered[i] = entries[from[i].index];
+        r_sorted[i] = entries[from[i].index];
     for (uint32_t i = 0; i < count;)
     {
         uint32_t j = i + 1;
-        while (j < count && gathered[j].key.prefix == gathered[i].key.prefix)
+        while (j < count && from[j].prefix == from[i].prefix)
             j++;
-        if (j - i > 1) std::sort(gathered + i, gathered + j, EntryPrecedes);
+        if (j - i > 1) std::sort(r_sorted + i, r_sorted + j, EntryPrecedes);
         i = j;
     }
-    std::memcpy(static_cast<void *>(entries), gathered, sizeof(KeyedEntry) * count);
     return true;
 }
 
@@ -355,7 +355,15 @@ RyIOStatus ObjectStreamWriter::WriteEntry(const KeyedEntry &entry, uint32_t dept
     uint32_t k = entry.key.length;
     if (native != nullptr)
     {
-        if (const void *zero = std::memchr(native, 0, k))
+        if (k <= 16)
+        {
+            // Most keys are short: a loop is quicker than a call.
+            uint32_t n = 0;
+            while (n < k && native[n] != 0)
+                n++;
+            k = n;
+        }
+        else if (const void *zero = std::memchr(native, 0, k))
             k = uint32_t(static_cast<const char *>(zero) - native);
     }
     else
@@ -389,7 +397,8 @@ RyIOStatus ObjectStreamWriter::WriteArray(RyArrayRef array, bool arrays_only, ui
     if (depth > kRyIOValueDepthLimit) return kRyIOStatusError;
     uint32_t count = RyArrayGetCount(array);
     uint32_t base = m_used;
-    if (!m_entries.Ensure(uint64_t(base) + count)) return kRyIOStatusError;
+    // The run holds the elements as they come and then, after them, in stored order.
+    if (!m_entries.Ensure(uint64_t(base) + uint64_t(count) * 2)) return kRyIOStatusError;
     KeyedEntry *entries = m_entries.items + base;
     uint32_t filled = 0;
     uint64_t cursor = 0;
@@ -397,13 +406,13 @@ RyIOStatus ObjectStreamWriter::WriteArray(RyArrayRef array, bool arrays_only, ui
     RyValueRef value;
     while (filled < count && RyArrayIterate(array, cursor, key, value))
         entries[filled++] = {RyUtilKeyTextOf(key), value};
-    if (!SortEntries(entries, filled, m_room)) return kRyIOStatusError;
-    m_used = base + filled;
+    if (!SortEntries(entries, filled, entries + filled, m_room)) return kRyIOStatusError;
+    m_used = base + filled * 2;
     RyIOStatus status = m_stream.WriteUInt32(count);
     for (uint32_t i = 0; i < filled && status == kRyIOStatusNormal; i++)
     {
         // A nested array may move the runs, so each element is found again by position.
-        KeyedEntry entry = m_entries.items[base + i];
+        KeyedEntry entry = m_entries.items[base + filled + i];
         if (arrays_only && !RyValueIsArray(entry.value)) continue;
         status = WriteEntry(entry, depth);
     }
@@ -576,7 +585,7 @@ bool RyUtilArrayCopyEntries(RyArrayRef array, RyArrayEntry *&r_entries, uint32_t
     Room<KeyedEntry> keyed;
     SortRoom room;
     RyArrayEntry *entries = nullptr;
-    if (!keyed.Ensure(count != 0 ? count : 1) ||
+    if (!keyed.Ensure(uint64_t(count) * 2 + 1) ||
         !RyMemoryAllocate(sizeof(RyArrayEntry) * (count != 0 ? count : 1),
                           reinterpret_cast<void *&>(entries)))
         return false;
@@ -586,13 +595,14 @@ bool RyUtilArrayCopyEntries(RyArrayRef array, RyArrayEntry *&r_entries, uint32_t
     RyValueRef value;
     while (filled < count && RyArrayIterate(array, cursor, key, value))
         keyed.items[filled++] = {RyUtilKeyTextOf(key), value};
-    if (!SortEntries(keyed.items, filled, room))
+    KeyedEntry *sorted = keyed.items + filled;
+    if (!SortEntries(keyed.items, filled, sorted, room))
     {
         RyMemoryDeallocate(entries);
         return false;
     }
     for (uint32_t i = 0; i < filled; i++)
-        entries[i] = {keyed.items[i].key.key, keyed.items[i].value};
+        entries[i] = {sorted[i].key.key, sorted[i].value};
     r_entries = entries;
     r_count = filled;
     return true;
@@ -846,7 +856,6 @@ RyIOStatus RyUtilArraySaveToObjectStream(RyArrayRef array, bool arrays_only,
     {
         t_writer_room.entries.Release();
         t_writer_room.sort.slots.Release();
-        t_writer_room.sort.gathered.Release();
     }
     return status;
 }
