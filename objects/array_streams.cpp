@@ -289,9 +289,8 @@ bool SortEntries(KeyedEntry *entries, uint32_t count, KeyedEntry *r_sorted, Sort
     return true;
 }
 
-// The object-stream form of an array and of every array below it. The elements of the arrays
-// on the way down lie in one run each, a nested array's after its parent's, given back when
-// it is written.
+// The elements of the arrays on the way down, one run each, a nested array's after its
+// parent's, given back when it is written.
 struct WriterRoom
 {
     Room<KeyedEntry> entries;
@@ -304,6 +303,7 @@ struct WriterRoom
 thread_local WriterRoom t_writer_room;
 constexpr uint32_t kKeptEntries = 65536;
 
+// The object-stream form of an array and of every array below it.
 class ObjectStreamWriter
 {
   public:
