@@ -110,10 +110,53 @@ struct LoadCaches
     RyIOTextCache texts;
 };
 
-RyIOStatus SaveToObjectStream(RyArrayRef array, bool arrays_only, RyObjectOutputStream &stream,
-                              uint32_t depth);
 RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, uint32_t depth,
                                 LoadCaches &caches);
+
+uint32_t EntrySize(RyNameRef key, RyValueRef value, uint32_t depth);
+
+// The sum of the entry sizes of the elements (only the array elements when asked).
+uint64_t SumOfEntries(RyArrayRef array, bool arrays_only, uint32_t depth)
+{
+    uint64_t sum = 0;
+    uint64_t cursor = 0;
+    RyNameRef key;
+    RyValueRef value;
+    while (RyArrayIterate(array, cursor, key, value))
+        if (!arrays_only || RyValueIsArray(value)) sum += EntrySize(key, value, depth);
+    return sum;
+}
+
+// The entry size of a value under a key whose stored text takes k bytes before its zero.
+uint32_t SizeWithKey(uint32_t k, RyValueRef value, uint32_t depth)
+{
+    switch (RyValueGetTypeCode(value))
+    {
+    case kRyValueTypeCodeBoolean:
+        return value == RyValueOf(kRyTrue) ? k + 14 : k + 15;
+    case kRyValueTypeCodeNumber:
+        return k + 14;
+    case kRyValueTypeCodeName:
+    case kRyValueTypeCodeString:
+    case kRyValueTypeCodeData:
+        return k + TextLength(value) + 10;
+    case kRyValueTypeCodeArray:
+    {
+        RyArrayRef array = RyValueAs<RyArray>(value);
+        // An empty array is written as empty text.
+        if (RyArrayIsEmpty(array)) return k + 10;
+        if (depth >= kRyIOValueDepthLimit) return k + 11;
+        return uint32_t(k + SumOfEntries(array, false, depth + 1) + 11);
+    }
+    default:
+        return k + 6;
+    }
+}
+
+uint32_t EntrySize(RyNameRef key, RyValueRef value, uint32_t depth)
+{
+    return SizeWithKey(NativeLength(key), value, depth);
+}
 
 RyIOStatus WriteNativeText(RyObjectOutputStream &stream, RyValueRef value)
 {
@@ -134,8 +177,155 @@ RyIOStatus WriteNativeText(RyObjectOutputStream &stream, RyValueRef value)
     return status;
 }
 
-RyIOStatus WriteEntry(RyObjectOutputStream &stream, RyNameRef key, RyValueRef value, uint32_t depth)
+// Room that grows and stays for the whole of one save or copy, so that nested arrays take
+// their space from it rather than each allocating its own.
+template <typename T> struct Room
 {
+    T *items = nullptr;
+    uint32_t capacity = 0;
+    Room() = default;
+    Room(const Room &) = delete;
+    Room &operator=(const Room &) = delete;
+    ~Room() { Release(); }
+    void Release()
+    {
+        RyMemoryDeallocate(items);
+        items = nullptr;
+        capacity = 0;
+    }
+    bool Ensure(uint64_t count)
+    {
+        if (count <= capacity) return true;
+        uint64_t grown = std::max<uint64_t>(count, uint64_t(capacity) * 2);
+        if (grown > UINT32_MAX / sizeof(T)) return RyErrorThrowOutOfMemory();
+        void *block = items;
+        if (!RyMemoryReallocate(items, size_t(grown) * sizeof(T), block)) return false;
+        items = static_cast<T *>(block);
+        capacity = uint32_t(grown);
+        return true;
+    }
+};
+
+// An element with its key's text, as the order is built.
+struct KeyedEntry
+{
+    RyKeyText key;
+    RyValueRef value;
+};
+
+struct PrefixSlot
+{
+    uint64_t prefix;
+    uint32_t index;
+};
+
+// What sorting a large array needs beside its elements.
+struct SortRoom
+{
+    Room<PrefixSlot> slots;
+};
+
+// Below this many elements a comparison sort is as quick as counting bytes.
+constexpr uint32_t kRadixLeast = 64;
+
+bool EntryPrecedes(const KeyedEntry &left, const KeyedEntry &right)
+{
+    return RyUtilKeyTextPrecedes(left.key, right.key);
+}
+
+// Puts the elements in stored order. When every key is native text that order is the bytes'
+// own, so a large array is sorted by its eight-byte prefixes, least significant byte first,
+// skipping bytes every key shares; keys with the same prefix are then ordered by their whole
+// text. Any other key leaves the comparison sort to order them all.
+bool SortEntries(KeyedEntry *entries, uint32_t count, KeyedEntry *r_sorted, SortRoom &room)
+{
+    if (count == 1) r_sorted[0] = entries[0];
+    if (count <= 1) return true;
+    bool native = true;
+    for (uint32_t i = 0; i < count && native; i++)
+        native = entries[i].key.native != nullptr;
+    if (!native || count < kRadixLeast)
+    {
+        std::memcpy(static_cast<void *>(r_sorted), entries, sizeof(KeyedEntry) * count);
+        std::sort(r_sorted, r_sorted + count, EntryPrecedes);
+        return true;
+    }
+    if (!room.slots.Ensure(uint64_t(count) * 2)) return false;
+    PrefixSlot *from = room.slots.items;
+    PrefixSlot *to = from + count;
+    uint32_t counts[8][256] = {};
+    for (uint32_t i = 0; i < count; i++)
+    {
+        uint64_t prefix = entries[i].key.prefix;
+        from[i] = {prefix, i};
+        for (uint32_t b = 0; b < 8; b++)
+            counts[b][(prefix >> (8 * b)) & 0xFF]++;
+    }
+    for (uint32_t b = 0; b < 8; b++)
+    {
+        uint32_t *tally = counts[b];
+        if (tally[(from[0].prefix >> (8 * b)) & 0xFF] == count) continue;
+        uint32_t sum = 0;
+        for (uint32_t v = 0; v < 256; v++)
+        {
+            uint32_t here = tally[v];
+            tally[v] = sum;
+            sum += here;
+        }
+        for (uint32_t i = 0; i < count; i++)
+            to[tally[(from[i].prefix >> (8 * b)) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    for (uint32_t i = 0; i < count; i++)
+        r_sorted[i] = entries[from[i].index];
+    for (uint32_t i = 0; i < count;)
+    {
+        uint32_t j = i + 1;
+        while (j < count && from[j].prefix == from[i].prefix)
+            j++;
+        if (j - i > 1) std::sort(r_sorted + i, r_sorted + j, EntryPrecedes);
+        i = j;
+    }
+    return true;
+}
+
+// The elements of the arrays on the way down, one run each, a nested array's after its
+// parent's, given back when it is written.
+struct WriterRoom
+{
+    Room<KeyedEntry> entries;
+    SortRoom sort;
+    bool busy = false;
+};
+
+// Kept from one save to the next on each thread: a large array then costs no fresh pages each
+// time it is saved. Room for more elements than this is given back after the save.
+thread_local WriterRoom t_writer_room;
+constexpr uint32_t kKeptEntries = 65536;
+
+// The object-stream form of an array and of every array below it.
+class ObjectStreamWriter
+{
+  public:
+    ObjectStreamWriter(RyObjectOutputStream &stream, WriterRoom &room)
+        : m_stream(stream), m_entries(room.entries), m_room(room.sort)
+    {
+    }
+    RyIOStatus WriteArray(RyArrayRef array, bool arrays_only, uint32_t depth);
+
+  private:
+    RyIOStatus WriteEntry(const KeyedEntry &entry, uint32_t depth);
+
+    RyObjectOutputStream &m_stream;
+    Room<KeyedEntry> &m_entries;
+    uint32_t m_used = 0;
+    SortRoom &m_room;
+};
+
+RyIOStatus ObjectStreamWriter::WriteEntry(const KeyedEntry &entry, uint32_t depth)
+{
+    RyNameRef key = entry.key.key;
+    RyValueRef value = entry.value;
     RyValueTypeCode code = RyValueGetTypeCode(value);
     bool nested = code == kRyValueTypeCodeArray && !RyArrayIsEmpty(RyValueAs<RyArray>(value));
     uint8_t kind;
@@ -159,37 +349,75 @@ RyIOStatus WriteEntry(RyObjectOutputStream &stream, RyNameRef key, RyValueRef va
     default:
         return kRyIOStatusError;
     }
-    RyIOStatus status = stream.WriteUInt8(kind);
+    // A native key is written as it lies, up to its first zero byte; its length gives the
+    // entry's size without measuring the key again.
+    const char *native = entry.key.native;
+    uint32_t k = entry.key.length;
+    if (native != nullptr)
+    {
+        if (k <= 16)
+        {
+            // Most keys are short: a loop is quicker than a call.
+            uint32_t n = 0;
+            while (n < k && native[n] != 0)
+                n++;
+            k = n;
+        }
+        else if (const void *zero = std::memchr(native, 0, k))
+            k = uint32_t(static_cast<const char *>(zero) - native);
+    }
+    else
+        k = NativeLength(key);
+    RyIOStatus status = m_stream.WriteUInt8(kind);
     if (status == kRyIOStatusNormal)
-        status = stream.WriteUInt32(RyUtilArrayEntrySize(key, value) - 1);
-    if (status == kRyIOStatusNormal) status = stream.WriteString(RyNameGetString(key), false);
+        status = m_stream.WriteUInt32(SizeWithKey(k, value, depth) - 1);
+    if (status == kRyIOStatusNormal && native != nullptr)
+    {
+        status = m_stream.WriteBytes(native, k);
+        if (status == kRyIOStatusNormal) status = m_stream.WriteUInt8(0);
+    }
+    else if (status == kRyIOStatusNormal)
+        status = m_stream.WriteString(RyNameGetString(key), false);
     if (status != kRyIOStatusNormal) return status;
     switch (kind)
     {
     case kEntryEmpty:
         return status;
     case kEntryNumber:
-        return stream.WriteFloat64(RyNumberFetchAsReal(RyValueAs<RyNumber>(value)));
+        return m_stream.WriteFloat64(RyNumberFetchAsReal(RyValueAs<RyNumber>(value)));
     case kEntryArray:
-        return SaveToObjectStream(RyValueAs<RyArray>(value), false, stream, depth + 1);
+        return WriteArray(RyValueAs<RyArray>(value), false, depth + 1);
     default:
-        return WriteNativeText(stream, value);
+        return WriteNativeText(m_stream, value);
     }
 }
 
-RyIOStatus SaveToObjectStream(RyArrayRef array, bool arrays_only, RyObjectOutputStream &stream,
-                              uint32_t depth)
+RyIOStatus ObjectStreamWriter::WriteArray(RyArrayRef array, bool arrays_only, uint32_t depth)
 {
     if (depth > kRyIOValueDepthLimit) return kRyIOStatusError;
-    Entries entries;
-    if (!entries.Make(array)) return kRyIOStatusError;
-    RyIOStatus status = stream.WriteUInt32(RyArrayGetCount(array));
-    for (uint32_t i = 0; i < entries.count && status == kRyIOStatusNormal; i++)
+    uint32_t count = RyArrayGetCount(array);
+    uint32_t base = m_used;
+    // The run holds the elements as they come and then, after them, in stored order.
+    if (!m_entries.Ensure(uint64_t(base) + uint64_t(count) * 2)) return kRyIOStatusError;
+    KeyedEntry *entries = m_entries.items + base;
+    uint32_t filled = 0;
+    uint64_t cursor = 0;
+    RyNameRef key;
+    RyValueRef value;
+    while (filled < count && RyArrayIterate(array, cursor, key, value))
+        entries[filled++] = {RyUtilKeyTextOf(key), value};
+    if (!SortEntries(entries, filled, entries + filled, m_room)) return kRyIOStatusError;
+    m_used = base + filled * 2;
+    RyIOStatus status = m_stream.WriteUInt32(count);
+    for (uint32_t i = 0; i < filled && status == kRyIOStatusNormal; i++)
     {
-        if (arrays_only && !RyValueIsArray(entries.items[i].value)) continue;
-        status = WriteEntry(stream, entries.items[i].key, entries.items[i].value, depth);
+        // A nested array may move the runs, so each element is found again by position.
+        KeyedEntry entry = m_entries.items[base + filled + i];
+        if (arrays_only && !RyValueIsArray(entry.value)) continue;
+        status = WriteEntry(entry, depth);
     }
-    if (status == kRyIOStatusNormal) status = stream.WriteUInt8(kEntryEnd);
+    if (status == kRyIOStatusNormal) status = m_stream.WriteUInt8(kEntryEnd);
+    m_used = base;
     return status;
 }
 
@@ -328,46 +556,6 @@ RyIOStatus LoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream, u
     }
 }
 
-uint32_t EntrySize(RyNameRef key, RyValueRef value, uint32_t depth);
-
-// The sum of the entry sizes of the elements (only the array elements when asked).
-uint64_t SumOfEntries(RyArrayRef array, bool arrays_only, uint32_t depth)
-{
-    uint64_t sum = 0;
-    uint64_t cursor = 0;
-    RyNameRef key;
-    RyValueRef value;
-    while (RyArrayIterate(array, cursor, key, value))
-        if (!arrays_only || RyValueIsArray(value)) sum += EntrySize(key, value, depth);
-    return sum;
-}
-
-uint32_t EntrySize(RyNameRef key, RyValueRef value, uint32_t depth)
-{
-    uint32_t k = NativeLength(key);
-    switch (RyValueGetTypeCode(value))
-    {
-    case kRyValueTypeCodeBoolean:
-        return value == RyValueOf(kRyTrue) ? k + 14 : k + 15;
-    case kRyValueTypeCodeNumber:
-        return k + 14;
-    case kRyValueTypeCodeName:
-    case kRyValueTypeCodeString:
-    case kRyValueTypeCodeData:
-        return k + TextLength(value) + 10;
-    case kRyValueTypeCodeArray:
-    {
-        RyArrayRef array = RyValueAs<RyArray>(value);
-        // An empty array is written as empty text.
-        if (RyArrayIsEmpty(array)) return k + 10;
-        if (depth >= kRyIOValueDepthLimit) return k + 11;
-        return uint32_t(k + SumOfEntries(array, false, depth + 1) + 11);
-    }
-    default:
-        return k + 6;
-    }
-}
-
 } // namespace
 
 RyKeyText RyUtilKeyTextOf(RyNameRef key)
@@ -394,34 +582,27 @@ bool RyUtilKeyTextPrecedesSlowly(const RyKeyText &left, const RyKeyText &right)
 bool RyUtilArrayCopyEntries(RyArrayRef array, RyArrayEntry *&r_entries, uint32_t &r_count)
 {
     uint32_t count = RyArrayGetCount(array);
-    struct Sorted
-    {
-        RyKeyText key;
-        RyValueRef value;
-    };
-    Sorted *sorted = nullptr;
+    Room<KeyedEntry> keyed;
+    SortRoom room;
     RyArrayEntry *entries = nullptr;
-    if (!RyMemoryAllocate(sizeof(Sorted) * (count != 0 ? count : 1),
-                          reinterpret_cast<void *&>(sorted)))
-        return false;
-    if (!RyMemoryAllocate(sizeof(RyArrayEntry) * (count != 0 ? count : 1),
+    if (!keyed.Ensure(uint64_t(count) * 2 + 1) ||
+        !RyMemoryAllocate(sizeof(RyArrayEntry) * (count != 0 ? count : 1),
                           reinterpret_cast<void *&>(entries)))
-    {
-        RyMemoryDeallocate(sorted);
         return false;
-    }
     uint64_t cursor = 0;
     uint32_t filled = 0;
     RyNameRef key;
     RyValueRef value;
     while (filled < count && RyArrayIterate(array, cursor, key, value))
-        sorted[filled++] = {RyUtilKeyTextOf(key), value};
-    std::sort(sorted, sorted + filled,
-              [](const Sorted &left, const Sorted &right)
-              { return RyUtilKeyTextPrecedes(left.key, right.key); });
+        keyed.items[filled++] = {RyUtilKeyTextOf(key), value};
+    KeyedEntry *sorted = keyed.items + filled;
+    if (!SortEntries(keyed.items, filled, sorted, room))
+    {
+        RyMemoryDeallocate(entries);
+        return false;
+    }
     for (uint32_t i = 0; i < filled; i++)
         entries[i] = {sorted[i].key.key, sorted[i].value};
-    RyMemoryDeallocate(sorted);
     r_entries = entries;
     r_count = filled;
     return true;
@@ -661,7 +842,22 @@ uint32_t RyUtilArrayMeasure(RyArrayRef array, bool arrays_only)
 RyIOStatus RyUtilArraySaveToObjectStream(RyArrayRef array, bool arrays_only,
                                          RyObjectOutputStream &stream)
 {
-    return SaveToObjectStream(array, arrays_only, stream, 0);
+    if (t_writer_room.busy)
+    {
+        WriterRoom room;
+        ObjectStreamWriter writer(stream, room);
+        return writer.WriteArray(array, arrays_only, 0);
+    }
+    t_writer_room.busy = true;
+    ObjectStreamWriter writer(stream, t_writer_room);
+    RyIOStatus status = writer.WriteArray(array, arrays_only, 0);
+    t_writer_room.busy = false;
+    if (t_writer_room.entries.capacity > kKeptEntries)
+    {
+        t_writer_room.entries.Release();
+        t_writer_room.sort.slots.Release();
+    }
+    return status;
 }
 
 RyIOStatus RyUtilArrayLoadFromObjectStream(RyArrayRef array, RyObjectInputStream &stream)
