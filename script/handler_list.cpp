@@ -53,7 +53,6 @@ RyObjectHandlerList::~RyObjectHandlerList()
 
 void RyObjectHandlerList::ForgetLastFound() const
 {
-    if (m_last_name != nullptr) RyValueRelease(m_last_name);
     m_last_name = nullptr;
     m_last_found = nullptr;
 }
@@ -247,11 +246,13 @@ RyExecStatus RyObjectHandlerList::FindHandler(RyHandlerKind kind, RyNameRef name
     }
     RyObjectHandler *handler = Find(kind, name);
     if (handler == nullptr) return kRyExecStatusNotHandledAgain;
-    // Only a sorted table answers the same until it changes.
-    if (m_tables[kind - 1].sorted)
+    // Only a sorted table answers the same until it changes. The name is kept only when it is
+    // the handler's own, which the handler holds for as long as the list has it (every change
+    // of the list forgets the last found), so that its address cannot come to mean another
+    // name and a lookup that misses costs no reference.
+    if (m_tables[kind - 1].sorted && handler->GetName() == name)
     {
-        ForgetLastFound();
-        m_last_name = RyValueRetain(name);
+        m_last_name = name;
         m_last_kind = kind;
         m_last_found = handler;
     }

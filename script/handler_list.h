@@ -285,9 +285,8 @@ class RyObjectHandlerList
     void ForgetLastFound() const;
 
     Table m_tables[6];
-    // The last handler FindHandler found, under its kind and name (held, so that the pointer
-    // cannot come to mean another name): a handler calling itself or the same handler again
-    // and again asks for the same one each time.
+    // The last handler FindHandler found, under its kind and its own name: a handler calling
+    // itself or the same handler again and again asks for the same one each time.
     mutable RyObjectHandler *m_last_found = nullptr;
     mutable RyNameRef m_last_name = nullptr;
     mutable RyHandlerKind m_last_kind = kRyHandlerKindCommand;
