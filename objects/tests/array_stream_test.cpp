@@ -12,6 +12,7 @@
 #include "foundation/values/owned.h"
 #include "objects/array_streams.h"
 #include "objects/object_stream.h"
+#include "objects/tests/array_entries_support.h"
 #include "objects/tests/stream_bytes.h"
 #include "objects/value_helpers.h"
 #include "testing/test_text.h"
@@ -145,17 +146,6 @@ TEST_F(ArrayStreamTest, ALongValueSwitchesEveryLengthToFourBytes)
     ASSERT_EQ(RyUtilArrayLoad(read, handle), kRyIOStatusNormal);
     EXPECT_EQ(TextAt(read, "long").size(), 70000u);
     EXPECT_EQ(TextAt(read, "s"), u"z");
-}
-
-std::string WrittenToObjectStream(RyArrayRef array, bool arrays_only)
-{
-    return Written(
-        [&](RyIOHandle *h)
-        {
-            RyObjectOutputStream stream(h);
-            RyIOStatus status = RyUtilArraySaveToObjectStream(array, arrays_only, stream);
-            return status == kRyIOStatusNormal ? stream.Flush() : status;
-        });
 }
 
 struct EntryRow
@@ -297,19 +287,7 @@ TEST_F(ArrayStreamTest, EntriesComeInTheExactOrderOfTheirKeys)
         ASSERT_TRUE(RyArrayStoreValue(array, true, name, kRyNull));
         names.push_back(std::move(name));
     }
-    std::sort(names.begin(), names.end(),
-              [](const RyOwned<RyName> &left, const RyOwned<RyName> &right)
-              {
-                  return RyStringCompareTo(RyNameGetString(left), RyNameGetString(right),
-                                           kRyStringOptionExact) < 0;
-              });
-    RyArrayEntry *entries = nullptr;
-    uint32_t count = 0;
-    ASSERT_TRUE(RyUtilArrayCopyEntries(array, entries, count));
-    ASSERT_EQ(count, names.size());
-    for (uint32_t i = 0; i < count; i++)
-        EXPECT_EQ(TextOf(RyNameGetString(entries[i].key)), TextOf(RyNameGetString(names[i]))) << i;
-    RyMemoryDeallocate(entries);
+    ExpectEntriesInExactKeyOrder(array, names);
 }
 
 } // namespace

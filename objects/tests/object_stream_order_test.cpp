@@ -16,6 +16,7 @@
 #include "foundation/values/owned.h"
 #include "objects/array_streams.h"
 #include "objects/object_stream.h"
+#include "objects/tests/array_entries_support.h"
 #include "objects/tests/stream_bytes.h"
 #include "testing/test_text.h"
 
@@ -80,20 +81,7 @@ TEST_F(ObjectStreamOrderTest, LargeArraysComeInTheExactOrderOfTheirKeys)
         }
         ASSERT_EQ(RyArrayGetCount(array), names.size());
         ASSERT_GE(names.size(), 64u);
-        std::sort(names.begin(), names.end(),
-                  [](const RyOwned<RyName> &left, const RyOwned<RyName> &right)
-                  {
-                      return RyStringCompareTo(RyNameGetString(left), RyNameGetString(right),
-                                               kRyStringOptionExact) < 0;
-                  });
-        RyArrayEntry *entries = nullptr;
-        uint32_t count = 0;
-        ASSERT_TRUE(RyUtilArrayCopyEntries(array, entries, count));
-        ASSERT_EQ(count, names.size());
-        for (uint32_t i = 0; i < count; i++)
-            EXPECT_EQ(TextOf(RyNameGetString(entries[i].key)), TextOf(RyNameGetString(names[i])))
-                << i;
-        RyMemoryDeallocate(entries);
+        ExpectEntriesInExactKeyOrder(array, names);
     }
 }
 
@@ -187,17 +175,6 @@ RyOwned<RyValue> MakeArray(Random &random, uint32_t count, uint32_t depth, bool 
             RyArrayStoreValue(array, false, NameOf(key), MakeValue(random, depth, native_keys)));
     }
     return RyOwned<RyValue>(RyValueOf(array.take()));
-}
-
-std::string WrittenToObjectStream(RyArrayRef array, bool arrays_only)
-{
-    return Written(
-        [&](RyIOHandle *h)
-        {
-            RyObjectOutputStream stream(h);
-            RyIOStatus status = RyUtilArraySaveToObjectStream(array, arrays_only, stream);
-            return status == kRyIOStatusNormal ? stream.Flush() : status;
-        });
 }
 
 struct DigestRow
