@@ -145,6 +145,9 @@ void BM_PropertiesBySites(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * 10);
 }
 
+// The same changes through the typed accessors; with ReadColour the colour is read back too,
+// as a script's get of it does, instead of only the mask of the colours set.
+template <bool ReadColour>
 [[gnu::noinline]] void AccessorsPass(const Fixture &fixture, RyStringRef name)
 {
     RyColor red = {0xFFFF, 0, 0};
@@ -162,59 +165,38 @@ void BM_PropertiesBySites(benchmark::State &state)
         rect.x = 10;
         control->SetRect(rect);
         control->SetColor(0, red, name);
+        uint32_t colour = control->GetColorPatternMask();
+        if constexpr (ReadColour)
+        {
+            RyColor color;
+            RyStringRef color_name = nullptr;
+            colour = control->GetColor(0, color, color_name) ? color.red : 0;
+            benchmark::DoNotOptimize(color_name);
+        }
         benchmark::DoNotOptimize(control->GetBorderWidth() + control->GetShadowOffset() +
                                  control->GetOpacity() + control->GetFlags() +
-                                 control->GetRect().x + control->GetColorPatternMask());
+                                 control->GetRect().x + colour);
     }
+}
+
+template <bool ReadColour> void PropertiesByAccessors(benchmark::State &state)
+{
+    Fixture fixture(uint32_t(state.range(0)));
+    RyStringRef name = Text("red");
+    for (auto _ : state)
+        AccessorsPass<ReadColour>(fixture, name);
+    RyValueRelease(name);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 10);
 }
 
 void BM_PropertiesByAccessors(benchmark::State &state)
 {
-    Fixture fixture(uint32_t(state.range(0)));
-    RyStringRef name = Text("red");
-    for (auto _ : state)
-        AccessorsPass(fixture, name);
-    RyValueRelease(name);
-    state.SetItemsProcessed(state.iterations() * state.range(0) * 10);
-}
-
-// The same, reading the colour back as well, as a script's get of it does, instead of only
-// the mask of the colours set.
-[[gnu::noinline]] void AccessorsWithColourPass(const Fixture &fixture, RyStringRef name)
-{
-    RyColor red = {0xFFFF, 0, 0};
-    for (RyControl *control : fixture.controls)
-    {
-        control->SetBorderWidth(3);
-        control->SetShadowOffset(5);
-        control->SetOpacity(80);
-        control->SetFlag(false, 0x20);
-        control->SetFlag(true, 0x40);
-        control->SetFlag(false, 0x100);
-        control->SetFlag(false, 0x2000);
-        RyRectangle rect = control->GetRect();
-        rect.width = 50;
-        rect.x = 10;
-        control->SetRect(rect);
-        control->SetColor(0, red, name);
-        RyColor color;
-        RyStringRef color_name = nullptr;
-        bool found = control->GetColor(0, color, color_name);
-        benchmark::DoNotOptimize(control->GetBorderWidth() + control->GetShadowOffset() +
-                                 control->GetOpacity() + control->GetFlags() +
-                                 control->GetRect().x + (found ? color.red : 0));
-        benchmark::DoNotOptimize(color_name);
-    }
+    PropertiesByAccessors<false>(state);
 }
 
 void BM_PropertiesByAccessorsWithColour(benchmark::State &state)
 {
-    Fixture fixture(uint32_t(state.range(0)));
-    RyStringRef name = Text("red");
-    for (auto _ : state)
-        AccessorsWithColourPass(fixture, name);
-    RyValueRelease(name);
-    state.SetItemsProcessed(state.iterations() * state.range(0) * 10);
+    PropertiesByAccessors<true>(state);
 }
 
 void BM_PropertiesArrayReadAndApply(benchmark::State &state)
