@@ -80,17 +80,25 @@ RyStack *MakeStack(uint32_t substacks, uint32_t properties)
     return stack;
 }
 
-std::string Save(RyStack *stack)
+// What the writer put through a fresh memory handle.
+template <typename Writer> std::string BytesWritten(Writer write)
 {
     RyIOHandle *handle = nullptr;
     RyBenchRequire(RyIOHandleCreateMemory(handle));
-    RyBenchRequire(RyDispatcher->WriteStackStream(stack, handle, 8100) == kRyIOStatusNormal);
+    RyBenchRequire(write(handle));
     void *bytes = nullptr;
     size_t size = 0;
     RyBenchRequire(RyIOHandleCloseTakingBuffer(handle, bytes, size) == kRyIOStatusNormal);
     std::string result(static_cast<const char *>(bytes), size);
     std::free(bytes);
     return result;
+}
+
+std::string Save(RyStack *stack)
+{
+    return BytesWritten(
+        [&](RyIOHandle *handle)
+        { return RyDispatcher->WriteStackStream(stack, handle, 8100) == kRyIOStatusNormal; });
 }
 
 void SaveStack(benchmark::State &state)
@@ -126,15 +134,8 @@ BENCHMARK(LoadStack)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 std::string WriteValue(RyValueRef value)
 {
-    RyIOHandle *handle = nullptr;
-    RyBenchRequire(RyIOHandleCreateMemory(handle));
-    RyBenchRequire(RyIOWriteValue(value, handle) == kRyIOStatusNormal);
-    void *bytes = nullptr;
-    size_t size = 0;
-    RyBenchRequire(RyIOHandleCloseTakingBuffer(handle, bytes, size) == kRyIOStatusNormal);
-    std::string result(static_cast<const char *>(bytes), size);
-    std::free(bytes);
-    return result;
+    return BytesWritten([&](RyIOHandle *handle)
+                        { return RyIOWriteValue(value, handle) == kRyIOStatusNormal; });
 }
 
 void TaggedValueWrite(benchmark::State &state)
@@ -164,19 +165,13 @@ BENCHMARK(TaggedValueRead)->Unit(benchmark::kMillisecond);
 
 std::string WriteObjectStream(RyArrayRef array)
 {
-    RyIOHandle *handle = nullptr;
-    RyBenchRequire(RyIOHandleCreateMemory(handle));
-    {
-        RyObjectOutputStream stream(handle);
-        RyBenchRequire(RyUtilArraySaveToObjectStream(array, false, stream) == kRyIOStatusNormal &&
-                       stream.Flush() == kRyIOStatusNormal);
-    }
-    void *bytes = nullptr;
-    size_t size = 0;
-    RyBenchRequire(RyIOHandleCloseTakingBuffer(handle, bytes, size) == kRyIOStatusNormal);
-    std::string result(static_cast<const char *>(bytes), size);
-    std::free(bytes);
-    return result;
+    return BytesWritten(
+        [&](RyIOHandle *handle)
+        {
+            RyObjectOutputStream stream(handle);
+            return RyUtilArraySaveToObjectStream(array, false, stream) == kRyIOStatusNormal &&
+                   stream.Flush() == kRyIOStatusNormal;
+        });
 }
 
 // The same dictionary in the object-stream form of arrays (nested, values as text).
