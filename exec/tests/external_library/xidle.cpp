@@ -4,20 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "classic_external.h"
+
 namespace
 {
-
-using Callback = char *(*)(const void *, const void *, const void *, int *);
-using Handler = void (*)(char **argv, int argc, char **r_reply, int *r_pass, int *r_error);
-
-struct Entry
-{
-    const char *name;
-    const char *type;
-    void *unused_1;
-    Handler function;
-    void *unused_2;
-};
 
 Callback *s_callbacks = nullptr;
 int s_runs = 0;
