@@ -5,16 +5,9 @@
 
 #include <string>
 
-#include "exec/tests/object_test_support.h"
-#include "objects/dispatch.h"
-#include "objects/engine_globals.h"
-#include "objects/external.h"
-#include "objects/predefined_names.h"
-#include "objects/utilities.h"
+#include "exec/tests/external_test_support.h"
 #include "platform/windows/screen_context.h"
 #include "platform/windows/wait_state.h"
-#include "script/tests/command_run_support.h"
-#include "stack/card.h"
 #include "stack/engine_view.h"
 #include "stack/stack.h"
 
@@ -23,35 +16,18 @@ namespace
 
 int IdleRuns()
 {
-    RySLibraryRef library = RyLibraryLoadCString(RY_TEST_XIDLE);
-    if (library == nullptr) return -1;
-    auto counter = reinterpret_cast<int (*)()>(RyLibraryLookupSymbolCString(library, "xidleRuns"));
-    int value = counter != nullptr ? counter() : -1;
-    RyLibraryUnload(library);
-    return value;
+    return LibraryCounter("xidleRuns", RY_TEST_XIDLE);
 }
 
-class ExternalIdleTest : public CommandRunTest
+class ExternalIdleTest : public ExternalStackTest
 {
   protected:
-    RyStack *m_stack = nullptr;
     uint32_t m_saved_rate = 0;
 
     void SetUp() override
     {
-        CommandRunTest::SetUp();
-        ASSERT_TRUE(RySInitialize());
-        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        ExternalStackTest::SetUp();
         m_saved_rate = RyIdleRate;
-        RyDispatcher = new RyDispatch;
-        m_stack = new RyStack;
-        m_stack->SetId(1001);
-        m_stack->SetOwner(RyDispatcher);
-        RyDispatcher->AppendStack(m_stack);
-        auto *card = new RyCard;
-        card->SetId(m_stack->NextObjectId());
-        m_stack->AddCard(card);
-        RyObjectHandle::AssignFromObject(RyDefaultStack, m_stack);
         m_stack->SetExternals(Text(RY_TEST_XIDLE));
         m_stack->OpenWindow(kRyStackModeTopLevel);
         m_stack->KeyFocusIn();
@@ -61,20 +37,13 @@ class ExternalIdleTest : public CommandRunTest
     {
         RyScreenContextGet().ClearTimedMessages();
         RyObjectHandle::AssignFromObject(RyFocusedStack, nullptr);
-        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
-        delete RyDispatcher;
-        RyDispatcher = nullptr;
-        RyExternal::UnloadAll();
         RyIdleRate = m_saved_rate;
-        RyPredefinedNamesFinalize();
-        RySFinalize();
-        CommandRunTest::TearDown();
+        ExternalStackTest::TearDown();
     }
 
     std::string Run(const std::string &body, const std::string &more = "")
     {
-        m_status = RunTestHandlerIn(m_stack, body, more);
-        return Global("gOut");
+        return RunInStack(body, more);
     }
     // The pending "idle" messages to the stack.
     uint32_t PendingIdles() const

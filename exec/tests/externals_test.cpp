@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/field/field.h"
+#include "exec/tests/external_test_support.h"
 #include "exec/tests/object_test_support.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
@@ -33,53 +34,9 @@ class TestImage : public RyControl
     void Draw(RyContext &, const RyRectangle &, bool, bool) override {}
 };
 
-// A counter a test library exports.
-int LibraryCounter(const char *symbol, const char *path = RY_TEST_XTABLE)
-{
-    RySLibraryRef library = RyLibraryLoadCString(path);
-    if (library == nullptr) return -1;
-    auto counter = reinterpret_cast<int (*)()>(RyLibraryLookupSymbolCString(library, symbol));
-    int value = counter != nullptr ? counter() : -1;
-    RyLibraryUnload(library);
-    return value;
-}
-
-class ExternalsTest : public CommandRunTest
+class ExternalsTest : public ExternalStackTest
 {
   protected:
-    void SetUp() override
-    {
-        CommandRunTest::SetUp();
-        // Library values need the system layer's types.
-        ASSERT_TRUE(RySInitialize());
-        ASSERT_TRUE(RyPredefinedNamesInitialize());
-        RyDispatcher = new RyDispatch;
-        m_stack = new RyStack;
-        m_stack->SetId(1001);
-        m_stack->SetOwner(RyDispatcher);
-        RyDispatcher->AppendStack(m_stack);
-        auto *card = new RyCard;
-        card->SetId(m_stack->NextObjectId());
-        m_stack->AddCard(card);
-        RyObjectHandle::AssignFromObject(RyDefaultStack, m_stack);
-    }
-    void TearDown() override
-    {
-        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
-        delete RyDispatcher;
-        RyDispatcher = nullptr;
-        RyExternal::UnloadAll();
-        RyPredefinedNamesFinalize();
-        RySFinalize();
-        CommandRunTest::TearDown();
-    }
-
-    // Runs the body in "on test" of the stack and answers gOut.
-    std::string RunInStack(const std::string &body, const std::string &more = "")
-    {
-        m_status = RunTestHandlerIn(m_stack, body, more);
-        return Global("gOut");
-    }
     static std::string Errors()
     {
         RyOwned<RyString> text;
@@ -91,8 +48,6 @@ class ExternalsTest : public CommandRunTest
         m_stack->SetExternals(Text(lines));
         m_stack->LoadExternals();
     }
-
-    RyStack *m_stack = nullptr;
 };
 
 TEST_F(ExternalsTest, ScriptMessagesReachTheHandlersWithTextArguments)
