@@ -10,12 +10,8 @@
 #include <unistd.h>
 
 #include "exec/exec_interface.h"
-#include "exec/tests/object_test_support.h"
+#include "exec/tests/home_stack_test_support.h"
 #include "foundation/strings/string_encoding.h"
-#include "objects/dispatch.h"
-#include "objects/predefined_names.h"
-#include "script/tests/command_run_support.h"
-#include "stack/card.h"
 #include "stack/stack.h"
 
 namespace
@@ -54,28 +50,12 @@ TEST(StackTextTest, TextsThatLookLikeAStackFile)
     }
 }
 
-class UrlStackTest : public CommandRunTest
+class UrlStackTest : public HomeStackTest
 {
   protected:
     void SetUp() override
     {
-        CommandRunTest::SetUp();
-        ASSERT_TRUE(RyPredefinedNamesInitialize());
-        RyDispatcher = new RyDispatch;
-        m_home = new RyStack;
-        RyOwned<RyName> name(RyNAME("Home"));
-        m_home->SetName(name);
-        m_home->SetId(1001);
-        m_home->SetOwner(RyDispatcher);
-        RyDispatcher->AppendStack(m_home);
-        auto *card = new RyCard;
-        card->SetId(m_home->NextObjectId());
-        m_home->AddCard(card);
-        m_button = new TestButton;
-        m_button->SetId(m_home->NextObjectId());
-        ASSERT_NE(card->AddControlOnTop(m_button), nullptr);
-        m_home->AppendControl(m_button);
-        RyObjectHandle::AssignFromObject(RyDefaultStack, m_home);
+        HomeStackTest::SetUp();
         m_folder =
             std::filesystem::temp_directory_path() / ("url_stack_test_" + std::to_string(getpid()));
         std::filesystem::create_directories(m_folder);
@@ -83,11 +63,7 @@ class UrlStackTest : public CommandRunTest
     void TearDown() override
     {
         std::filesystem::remove_all(m_folder);
-        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
-        delete RyDispatcher;
-        RyDispatcher = nullptr;
-        RyPredefinedNamesFinalize();
-        CommandRunTest::TearDown();
+        HomeStackTest::TearDown();
     }
 
     // A file of the folder with the bytes; answers its path.
@@ -106,8 +82,6 @@ class UrlStackTest : public CommandRunTest
         return "error " + FirstExecError();
     }
 
-    RyStack *m_home = nullptr;
-    TestButton *m_button = nullptr;
     std::filesystem::path m_folder;
 };
 
