@@ -127,8 +127,9 @@ class RyInternalCanDeleteFile : public RyStatement
     RyExpressionSlot m_path;
 };
 
-// "_internal syncFile <path>": the result is empty once the file is on the disk, otherwise
-// "could not sync file".
+// "_internal syncFile <path>": the result is empty once the file's bytes are on the disk, so
+// that a crash can never leave a later rename of it naming missing bytes, or once a folder is
+// synced; otherwise "could not sync file".
 class RyInternalSyncFile : public RyStatement
 {
   public:

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "installer/bench/generated_payload.h"
 #include "testing/bench_main.h"
@@ -103,6 +104,9 @@ void TimeIntoEmptyFolder(benchmark::State &state, const char *name, double &mean
     {
         state.PauseTiming();
         std::filesystem::remove_all(target);
+        // The removal's own commit (and the discard of its blocks) belongs to the emptying,
+        // not to whichever row asks the disk for something next.
+        sync();
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         step(target);

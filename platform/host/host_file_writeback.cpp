@@ -1,9 +1,10 @@
 // Putting many written files on the disk in steps: writeback started while the bytes are still
 // being written, so that the final wait or sync has little left to wait for, the wait until the
-// device has the bytes, and the sync by path of a file already closed or of a folder, whose
-// entries are then durable too.
+// device has the bytes, the same wait by path for a file already closed, and the sync of a
+// folder, whose entries are then durable.
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/host/host_faults.h"
@@ -21,10 +22,12 @@ bool HostFileStartWriteback(HostFile *file)
     return true;
 }
 
-bool HostFileWaitWriteback(HostFile *file)
+namespace
 {
-    if (!HostFileFlush(file) || HostFaultHit(kHostFaultSync)) return false;
-    int descriptor = HostFileGetDescriptor(file);
+
+// The writeback wait of a descriptor, or the full sync where it is refused.
+bool WaitWriteback(int descriptor)
+{
     int result;
     do
         result = sync_file_range(descriptor, 0, 0,
@@ -41,6 +44,14 @@ bool HostFileWaitWriteback(HostFile *file)
     return result == 0;
 }
 
+} // namespace
+
+bool HostFileWaitWriteback(HostFile *file)
+{
+    if (!HostFileFlush(file) || HostFaultHit(kHostFaultSync)) return false;
+    return WaitWriteback(HostFileGetDescriptor(file));
+}
+
 bool HostFileSyncPath(const char *path)
 {
     if (HostFaultHit(kHostFaultSync)) return false;
@@ -49,12 +60,20 @@ bool HostFileSyncPath(const char *path)
         descriptor = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) return false;
-    int result;
-    do
-        result = fsync(descriptor);
-    while (result != 0 && errno == EINTR);
+    struct stat status;
+    bool done;
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        done = WaitWriteback(descriptor);
+    else
+    {
+        int result;
+        do
+            result = fsync(descriptor);
+        while (result != 0 && errno == EINTR);
+        done = result == 0;
+    }
     int code = errno;
     close(descriptor);
     errno = code;
-    return result == 0;
+    return done;
 }

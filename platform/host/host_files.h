@@ -72,8 +72,9 @@ HostFile *HostDeviceOpen(const char *path, HostFileAccess access);
 // disk's cache is asked for, so the bytes are not yet durable; but a journalling file system
 // that orders data before metadata never commits a later rename of the file before them.
 [[nodiscard]] bool HostFileWaitWriteback(HostFile *file);
-// Waits until the bytes of the file at the path, one written and closed earlier, are on the
-// disk; a folder's entries when the path names a folder. A link is refused, not followed.
+// For a file written and closed earlier, the wait of HostFileWaitWriteback: its bytes reach the
+// device before any later rename of it, without the cost of a journal commit. A folder is
+// synced whole, its entries durable. A link is refused, not followed.
 [[nodiscard]] bool HostFileSyncPath(const char *path);
 [[nodiscard]] bool HostFileTell(HostFile *file, uint64_t &r_position);
 [[nodiscard]] bool HostFileSeek(HostFile *file, uint64_t position);
