@@ -29,10 +29,18 @@ enum : uint16_t
 
 } // namespace
 
+RyObjectHandle *RyObject::NewHandle()
+{
+    RyObjectHandle *handle = new (std::nothrow) RyObjectHandle;
+    if (handle == nullptr) return nullptr;
+    handle->object = this;
+    handle->id = m_id;
+    return handle;
+}
+
 RyObject::RyObject()
 {
-    m_handle = new (std::nothrow) RyObjectHandle;
-    if (m_handle != nullptr) m_handle->object = this;
+    m_handle = NewHandle();
     RyDeletionPoolTake(this);
 }
 
@@ -67,8 +75,7 @@ RyObject::RyObject(const RyObject &source)
     }
     RyObject *owner = source.GetOwner();
     SetOwner(owner != nullptr ? owner : RyObjectHandle::Get(RyDefaultStack));
-    m_handle = new (std::nothrow) RyObjectHandle;
-    if (m_handle != nullptr) m_handle->object = this;
+    m_handle = NewHandle();
     RyDeletionPoolTake(this);
 }
 
@@ -137,6 +144,7 @@ uint32_t RyObject::Open()
         RyObject *owner = GetOwner();
         RyObject *stack = owner != nullptr ? GetStack() : nullptr;
         if (stack != nullptr) m_id = stack->NextObjectId();
+        if (m_handle != nullptr) m_handle->id = m_id;
     }
     if (m_open_count == 1)
     {
@@ -202,8 +210,7 @@ void RyObject::RemoveReferences()
 void RyObject::RenewHandle()
 {
     if (m_handle != nullptr) return;
-    m_handle = new (std::nothrow) RyObjectHandle;
-    if (m_handle != nullptr) m_handle->object = this;
+    m_handle = NewHandle();
 }
 
 void RyObject::ScheduleDeletion(bool keep)

@@ -231,6 +231,7 @@ class RyObject : public RyDListNode
     void SetId(uint32_t id)
     {
         m_id = id;
+        if (m_handle != nullptr) m_handle->id = id;
         RyDListNode::NoteChange();
     }
     RyObject *GetOwner() const { return RyObjectHandle::Get(m_owner); }
@@ -698,6 +699,9 @@ class RyObject : public RyDListNode
         kPoolEscaped = 4,
         kFontAttributeBits = 7,
     };
+
+    // A handle of this object, holding its id; null when there is no memory for it.
+    RyObjectHandle *NewHandle();
 
     uint32_t m_id = 0;
     RyObjectHandle *m_owner = nullptr;

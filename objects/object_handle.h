@@ -3,13 +3,18 @@
 // always asks before use, and the block itself lives until its last holder lets go.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 class RyObject;
 
 struct RyObjectHandle
 {
     uint32_t count = 1;
+    // The object's id, kept in step by the object, so that a lookup by id can pass or take a
+    // handle without reaching for its object.
+    uint32_t id = 0;
     RyObject *object = nullptr;
 
     static RyObjectHandle *Retain(RyObjectHandle *handle)
@@ -32,6 +37,14 @@ struct RyObjectHandle
     }
     // Makes the variable hold exactly one reference to the object's handle, or null.
     static void AssignFromObject(RyObjectHandle *&x_variable, RyObject *object);
+
+    // Handles come from blocks of their own, so that the handles of objects made together lie
+    // together: a walk over many handles (a lookup by id checks one per probe) then stays in
+    // the caches, where a handle made beside each large object would cost a miss apiece.
+    static void *operator new(size_t size);
+    static void *operator new(size_t size, const std::nothrow_t &) noexcept;
+    static void operator delete(void *block) noexcept;
+    static void operator delete(void *block, const std::nothrow_t &) noexcept;
 };
 
 // A handle with the card a card-relative control is seen on (0 for none).

@@ -193,7 +193,9 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
 {
     bool unicode = version >= kUnicodeFormat;
     RyOwned<RyName> name;
-    RY_IO_TRY(RyIOReadUInt32(m_id, handle));
+    uint32_t id;
+    RY_IO_TRY(RyIOReadUInt32(id, handle));
+    SetId(id);
     RY_IO_TRY(RyIOReadNameRef(name.out(), handle, unicode, 2));
     SetName(name);
     RY_IO_TRY(RyIOReadUInt32(m_flags, handle));

@@ -344,10 +344,18 @@ void RyStack::RemoveControl(RyControl *control)
 RyControl *RyStack::FindControlById(uint32_t type, uint32_t id, bool)
 {
     if (m_controls == nullptr) return nullptr;
-    RyObject *cached = IdCacheFind(id);
-    if (cached != nullptr && (cached->GetType() == type ||
-                              (type == kRyTypeAnyControl && cached->GetType() > kRyTypeCard)))
+    uint32_t cached_type = 0;
+    RyObject *cached = m_id_cache != nullptr ? m_id_cache->Find(id, cached_type) : nullptr;
+    if (cached != nullptr &&
+        (cached_type == type || (type == kRyTypeAnyControl && cached_type > kRyTypeCard)))
         return static_cast<RyControl *>(cached);
+    return FindControlInList(type, id);
+}
+
+// Kept apart from the cached answer above, which is the one asked most often and so should be
+// short.
+[[gnu::noinline]] RyControl *RyStack::FindControlInList(uint32_t type, uint32_t id)
+{
     // A miss walks the whole list once and caches every control it passes, so that looking up
     // each control in turn (as a save does through its cards) costs one walk, not one a control.
     // The table is sized for the whole list first, so that it does not fill up on the way.

@@ -431,6 +431,8 @@ class RyStack : public RyObject
     void SetLineEnding(RyLineEndingKind kind) { m_line_ending = kind; }
 
   private:
+    // A lookup the id cache could not answer: the control list walked and cached.
+    RyControl *FindControlInList(uint32_t type, uint32_t id);
     RyCard *m_cards = nullptr;
     bool m_script_only = false;
     RyLineEndingKind m_line_ending = kRyLineEndingLF;

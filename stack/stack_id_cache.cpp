@@ -7,7 +7,7 @@
 namespace
 {
 
-RyObjectHandle *const kTombstone = reinterpret_cast<RyObjectHandle *>(~uintptr_t(0));
+RyObjectHandle *const kTombstone = RyStackIdCache::Tombstone();
 
 bool HoldsHandle(RyObjectHandle *slot)
 {
@@ -32,17 +32,17 @@ const uint32_t RyStackIdCache::kThresholds[kSizes] = {
     10066379, 16287773, 26354132, 42641916, 68996399, 111638327, 180634415, 292272755,
 };
 
-uint32_t RyStackIdCache::Hash(uint32_t id)
-{
-    uint32_t h = id ^ (id >> 12) ^ (id >> 20);
-    return h ^ (h >> 4) ^ (h >> 7);
-}
-
 void RyStackIdCache::Init()
 {
     Clear();
-    m_index = 0;
     m_count = 0;
+}
+
+void RyStackIdCache::SetIndex(uint32_t index)
+{
+    m_index = index;
+    uint32_t capacity = kCapacities[index];
+    m_reciprocal = capacity != 0 ? ~uint64_t(0) / capacity + 1 : 0;
 }
 
 uint32_t RyStackIdCache::Probe(uint32_t id, uint32_t hash, bool lookup_only)
@@ -50,7 +50,7 @@ uint32_t RyStackIdCache::Probe(uint32_t id, uint32_t hash, bool lookup_only)
     uint32_t capacity = GetCapacity();
     if (capacity == 0) return kNone;
     uint32_t free_slot = kNone;
-    uint32_t slot = hash % capacity;
+    uint32_t slot = Home(hash);
     for (uint32_t step = 0; step < capacity; step++, slot = slot + 1 == capacity ? 0 : slot + 1)
     {
         RyObjectHandle *entry = m_slots[slot].handle;
@@ -59,11 +59,11 @@ uint32_t RyStackIdCache::Probe(uint32_t id, uint32_t hash, bool lookup_only)
             if (free_slot == kNone) free_slot = slot;
             break;
         }
-        // An entry that went in under another id is passed without a look at its object.
+        // An entry that went in under another id is passed without a look at its handle.
         if (entry != kTombstone && m_slots[slot].id != id) continue;
         if (entry != kTombstone && RyObjectHandle::IsValid(entry))
         {
-            if (RyObjectHandle::Get(entry)->GetId() == id) return slot;
+            if (entry->id == id) return slot;
             continue;
         }
         if (entry != kTombstone)
@@ -81,7 +81,7 @@ uint32_t RyStackIdCache::Probe(uint32_t id, uint32_t hash, bool lookup_only)
 uint32_t RyStackIdCache::FindFreeSlot(uint32_t hash) const
 {
     uint32_t capacity = GetCapacity();
-    for (uint32_t step = 0, slot = hash % capacity; step < capacity;
+    for (uint32_t step = 0, slot = Home(hash); step < capacity;
          step++, slot = slot + 1 == capacity ? 0 : slot + 1)
         if (m_slots[slot].handle == nullptr) return slot;
     return kNone;
@@ -109,7 +109,7 @@ bool RyStackIdCache::Grow(uint32_t extra)
     uint32_t old_capacity = GetCapacity();
     Slot *old = m_slots;
     m_slots = slots;
-    m_index = index;
+    SetIndex(index);
     for (uint32_t i = 0; i < old_capacity; i++)
     {
         RyObjectHandle *entry = old[i].handle;
@@ -120,8 +120,8 @@ bool RyStackIdCache::Grow(uint32_t extra)
             m_count--;
             continue;
         }
-        uint32_t id = RyObjectHandle::Get(entry)->GetId();
-        m_slots[FindFreeSlot(Hash(id))] = {entry, id};
+        uint32_t id = entry->id;
+        m_slots[FindFreeSlot(Hash(id))] = {entry, id, old[i].type};
     }
     delete[] old;
     return true;
@@ -140,6 +140,7 @@ bool RyStackIdCache::Insert(RyObject *object)
         // Another object with the id: the newer one takes its place.
         RyObjectHandle::Release(m_slots[slot].handle);
         m_slots[slot].handle = RyObjectHandle::Retain(handle);
+        m_slots[slot].type = object->GetType();
         return true;
     }
     if (slot == kNone)
@@ -147,7 +148,7 @@ bool RyStackIdCache::Insert(RyObject *object)
         if (!Grow(1)) return false;
         slot = FindFreeSlot(hash);
     }
-    m_slots[slot] = {RyObjectHandle::Retain(handle), id};
+    m_slots[slot] = {RyObjectHandle::Retain(handle), id, object->GetType()};
     m_count++;
     return true;
 }
@@ -163,8 +164,16 @@ void RyStackIdCache::Remove(RyObject *object)
 
 RyObject *RyStackIdCache::Find(uint32_t id)
 {
+    uint32_t type;
+    return Find(id, type);
+}
+
+RyObject *RyStackIdCache::FindByProbe(uint32_t id, uint32_t &r_type)
+{
     uint32_t slot = Probe(id, Hash(id), true);
-    return slot == kNone ? nullptr : RyObjectHandle::Get(m_slots[slot].handle);
+    if (slot == kNone) return nullptr;
+    r_type = m_slots[slot].type;
+    return RyObjectHandle::Get(m_slots[slot].handle);
 }
 
 void RyStackIdCache::Clear()
@@ -173,6 +182,6 @@ void RyStackIdCache::Clear()
         if (HoldsHandle(m_slots[i].handle)) RyObjectHandle::Release(m_slots[i].handle);
     delete[] m_slots;
     m_slots = nullptr;
-    m_index = 0;
+    SetIndex(0);
     m_count = 0;
 }

@@ -3,8 +3,9 @@
 // linear probing over a fixed ladder of prime capacities; a slot is empty, a tombstone, or a
 // handle of its own. Handles of objects that died without being removed become tombstones when
 // a probe passes them. The table grows only when an insert finds no free slot at all. Each slot
-// keeps the id its object had when it went in, so that a probe passes other ids without
-// reaching for their handles and objects, which a large stack no longer holds in the caches.
+// keeps the id its object had when it went in and its type, and a handle holds its object's
+// id, so that a probe passes other ids without reaching for their handles and answers without
+// reaching for its object, which a large stack no longer holds in the caches.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,13 @@ class RyStackIdCache
     RyStackIdCache &operator=(const RyStackIdCache &) = delete;
     ~RyStackIdCache() { Clear(); }
 
-    static uint32_t Hash(uint32_t id);
+    // What a slot holds once its entry has gone: all bits set.
+    static RyObjectHandle *Tombstone() { return reinterpret_cast<RyObjectHandle *>(~uintptr_t(0)); }
+    static uint32_t Hash(uint32_t id)
+    {
+        uint32_t h = id ^ (id >> 12) ^ (id >> 20);
+        return h ^ (h >> 4) ^ (h >> 7);
+    }
     // An empty table of capacity 0.
     void Init();
     // Sized for the entries plus extra, the live ones moved over; false, with the table as it
@@ -38,6 +45,22 @@ class RyStackIdCache
     bool Insert(RyObject *object);
     void Remove(RyObject *object);
     RyObject *Find(uint32_t id);
+    // The same, with the object's type code, read without a call to the object. An entry in
+    // its home slot is answered here; anything else takes the whole probe.
+    RyObject *Find(uint32_t id, uint32_t &r_type)
+    {
+        if (m_slots != nullptr)
+        {
+            const Slot &home = m_slots[Home(Hash(id))];
+            if (home.id == id && home.handle != nullptr && home.handle != Tombstone() &&
+                home.handle->object != nullptr && home.handle->id == id)
+            {
+                r_type = home.type;
+                return home.handle->object;
+            }
+        }
+        return FindByProbe(id, r_type);
+    }
     // Releases every handle and frees the slots.
     void Clear();
 
@@ -47,18 +70,32 @@ class RyStackIdCache
 
   private:
     static constexpr uint32_t kNone = 0xFFFFFFFF;
+    RyObject *FindByProbe(uint32_t id, uint32_t &r_type);
     // The slot of the entry with the id; without one, kNone when looking up, else the first
     // free slot passed (kNone when there is none).
     uint32_t Probe(uint32_t id, uint32_t hash, bool lookup_only);
     uint32_t FindFreeSlot(uint32_t hash) const;
+    // The hash modulo the capacity, by multiplication with the capacity's reciprocal: the same
+    // slot as the remainder, without a division on every probe. Exact for every 32-bit hash
+    // and capacity: the low 64 bits of reciprocal times hash are the fraction hash / capacity,
+    // and times the capacity its integer part is the remainder.
+    uint32_t Home(uint32_t hash) const
+    {
+        uint64_t fraction = m_reciprocal * hash;
+        return uint32_t((unsigned __int128)fraction * GetCapacity() >> 64);
+    }
+    void SetIndex(uint32_t index);
 
     struct Slot
     {
         RyObjectHandle *handle;
         uint32_t id;
+        uint32_t type;
     };
 
     uint32_t m_index = 0;
+    // 2^64 / capacity rounded up, for Home; 0 for capacity 0.
+    uint64_t m_reciprocal = 0;
     uint32_t m_count = 0;
     Slot *m_slots = nullptr;
 };

@@ -1,6 +1,9 @@
 // The object core: the ring, weak handles, deletion pools, the visitor walk and the base
 // class's defaults.
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -112,6 +115,33 @@ TEST_F(PoolTest, AHandleOutlivesItsObject)
     EXPECT_EQ(part_id, 0u);
     RyObjectHandle::AssignFromObject(held, nullptr);
     EXPECT_EQ(held, nullptr);
+}
+
+// A handle holds its object's id through every change, a copy's handle its own; a handle
+// freed by its last holder is reused, and meanwhile (under the address sanitizer) no holder
+// may touch it.
+TEST_F(PoolTest, AHandleHoldsItsObjectsIdAndIsReusedOnceFreed)
+{
+    Tracked *object = Make('a');
+    RyObjectHandle *handle = object->GetHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->id, 0u);
+    object->SetId(1234);
+    EXPECT_EQ(handle->id, 1234u);
+    RyObjectHandle *held = RyObjectHandle::Retain(handle);
+    object->ScheduleDeletion(false);
+    RyDeletionPoolDrainCurrent();
+    EXPECT_EQ(RyObjectHandle::Get(held), nullptr);
+    RyObjectHandle::Release(held);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_TRUE(__asan_address_is_poisoned(held));
+#endif
+    Tracked *next = Make('b');
+    EXPECT_EQ(next->GetHandle(), held) << "the freed handle is the next one given out";
+    EXPECT_EQ(next->GetHandle()->id, 0u);
+    EXPECT_EQ(RyObjectHandle::Get(next->GetHandle()), next);
+    next->ScheduleDeletion(false);
+    RyDeletionPoolDrainCurrent();
 }
 
 TEST_F(PoolTest, DeletingTwiceQueuesOnce)

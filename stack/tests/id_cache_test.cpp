@@ -76,6 +76,54 @@ TEST(StackIdCache, AGoneHandleBecomesATombstoneAndIsReused)
     EXPECT_EQ(cache.GetCount(), 3u);
 }
 
+// Ids sharing one home slot in a table of 7: the first is answered from its home slot, the
+// others after a probe. An entry answers only for the id its object has now, wherever it lies:
+// one whose id changed is passed, and a tombstone left in the home slot by the same id is never
+// taken for its object.
+TEST(StackIdCache, AnEntryAnswersOnlyForItsObjectsIdAtHomeAndAfterAProbe)
+{
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 1002; ids.size() < 3; id++)
+        if (RyStackIdCache::Hash(id) % 7 == RyStackIdCache::Hash(1002) % 7) ids.push_back(id);
+    std::vector<std::unique_ptr<Numbered>> objects;
+    RyStackIdCache cache;
+    cache.Init();
+    ASSERT_TRUE(cache.Reserve(6));
+    ASSERT_EQ(cache.GetCapacity(), 7u);
+    for (uint32_t id : ids)
+    {
+        objects.push_back(std::make_unique<Numbered>(id));
+        ASSERT_TRUE(cache.Insert(objects.back().get()));
+    }
+    uint32_t type = 0;
+    for (size_t i = 0; i < ids.size(); i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cache.Find(ids[i], type), objects[i].get());
+        EXPECT_EQ(type, objects[i]->GetType());
+    }
+    const struct
+    {
+        const char *name;
+        size_t moved;
+    } rows[] = {{"at home", 0}, {"after a probe", 2}};
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        objects[row.moved]->SetId(900000 + uint32_t(row.moved));
+        EXPECT_EQ(cache.Find(ids[row.moved], type), nullptr);
+        EXPECT_EQ(cache.Find(900000 + uint32_t(row.moved), type), nullptr);
+        objects[row.moved]->SetId(ids[row.moved]);
+        EXPECT_EQ(cache.Find(ids[row.moved], type), objects[row.moved].get());
+    }
+    cache.Remove(objects[0].get());
+    EXPECT_EQ(cache.Find(ids[0], type), nullptr);
+    EXPECT_EQ(cache.Find(ids[1], type), objects[1].get());
+    Numbered again(ids[0]);
+    ASSERT_TRUE(cache.Insert(&again));
+    EXPECT_EQ(cache.Find(ids[0], type), &again);
+}
+
 TEST(StackIdCache, ReservesRoomUnderTheThresholdAndNeverShrinks)
 {
     const struct
