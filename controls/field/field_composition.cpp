@@ -97,7 +97,8 @@ bool RyField::TypeText(RyStringRef text)
 {
     if (RyFieldGetSelected() != this) return false;
     bool composing = s_composition.active;
-    if (m_selection_end > m_selection_start)
+    bool deleted = m_selection_end > m_selection_start;
+    if (deleted)
     {
         // A selection inside the composed text goes with it.
         uint32_t selected = m_selection_end - m_selection_start;
@@ -113,6 +114,8 @@ bool RyField::TypeText(RyStringRef text)
         DeleteCompositionText();
         s_composition.cursor = cursor;
     }
+    // An empty result, as a composition that was given up ends with, types nothing.
+    if (!composing && !deleted && RyStringGetLength(text) == 0) return true;
     uint32_t caret = m_selection_start;
     if (ReplaceRange(m_selection_part, int32_t(caret), int32_t(caret), text, false, 1) != 1)
         return false;

@@ -238,7 +238,10 @@ bool DispatchCharacter(RyWindowsScreen &screen, const RyPlatformWindow &window,
     uint32_t event_code = control_character ? code : unit >= 256 ? (unit | 0x1000000u) : unit;
     char text[8] = "";
     CharacterText(unit, text);
-    if (state.fresh == 0 || state.key_transition == 0 || s_tracking.dead_pending ||
+    // The input method's character comes with no key of its own, and no default procedure turns
+    // it into one here: it is pressed and let go.
+    bool keyless = input.message == kHostMessageImeChar && state.key_transition == 2;
+    if (state.fresh == 0 || state.key_transition == 0 || keyless || s_tracking.dead_pending ||
         s_tracking.alt_only)
     {
         s_tracking.alt_only = RyModifierSnapshot == kAltOnly;
@@ -250,7 +253,7 @@ bool DispatchCharacter(RyWindowsScreen &screen, const RyPlatformWindow &window,
             return false;
         }
     }
-    if (state.key_transition == 1 || s_tracking.dead_pending)
+    if (state.key_transition == 1 || keyless || s_tracking.dead_pending)
         RyDispatcher->KeyUp(window, text, event_code);
     s_tracking.alt_only = false;
     return true;

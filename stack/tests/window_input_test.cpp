@@ -232,6 +232,16 @@ TEST_F(WindowInput, KeysByTheirRepeatCountAltAndDeadKeys)
     }
 }
 
+TEST_F(WindowInput, ACharacterFromTheInputMethodIsTypedLikeAKeys)
+{
+    Post(kHostMessageImeChar, 0x304B, 1);
+    Pump();
+    Lines log = Log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "root keyDown \xE3\x81\x8B"), log.end());
+    std::string code = std::to_string(0x1000000 | 0x304B);
+    EXPECT_EQ(KeyEvents(log), (Lines{"down " + code, "up " + code}));
+}
+
 TEST_F(WindowInput, ACharacterRepeatedThreeTimesLeavesTheRestQueued)
 {
     ASSERT_TRUE(HostMessagesPost(window, kHostMessageKeyDown, 'X', KeyParam(3, false)));

@@ -146,6 +146,7 @@ TEST_F(FieldComposition, ComposedStringsReplaceEachOtherAndTheResultIsTyped)
         {"the result replaces the composed text", false, 0, u"XYZ!", "abXYZ!cd", false, 0, 0, 0, 1},
         {"after the end, composing starts afresh at the caret", true, 0, u"q", "abXYZ!qcd", true, 6,
          1, 0, 0},
+        {"given up, it leaves nothing", false, 0, u"", "abXYZ!cd", false, 0, 0, 0, 0},
     };
     for (const auto &row : rows)
     {
@@ -167,8 +168,8 @@ TEST_F(FieldComposition, ComposedStringsReplaceEachOtherAndTheResultIsTyped)
     }
     uint32_t start = 0, end = 0;
     ASSERT_TRUE(field->GetSelectionRange(false, start, end));
-    EXPECT_EQ(start, 7u);
-    EXPECT_EQ(end, 7u);
+    EXPECT_EQ(start, 6u);
+    EXPECT_EQ(end, 6u);
 }
 
 TEST_F(FieldComposition, WithoutASelectedFieldNothingHappens)
