@@ -11,6 +11,7 @@
 class RyStatement;
 class RyExpression;
 class RyExecContext;
+class RyStack;
 
 // Program entry, right after it sets the error mode: nothing to do.
 void RyModeOnEntry();
@@ -61,6 +62,11 @@ bool RyModeAllowsDpiAwareness();
 bool RyModeLoadedStacksAreSubstacks();
 // The reset command's "reset cursors" form, forwarded to the screen.
 void RyModeResetCursors();
+// The selected field's input-method composition started, moved its caret or ended: with set,
+// the composition window goes to the point (card coordinates of the stack), which the screen
+// takes where it places such windows itself; without, the screen cancels the input method's
+// composition string in the stack's window.
+void RyModeSetImeComposition(RyStack *stack, bool set, int16_t x, int16_t y);
 // Start-up, before "startUp": whether the default stack (its script or a behaviour) handles
 // "relaunch"; when it does, r_name is a new reference to its name.
 [[nodiscard]] bool RyModeHandleRelaunch(RyStringRef &r_name);

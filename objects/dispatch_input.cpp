@@ -2,6 +2,7 @@
 // stack takes the mouse and the keys wherever they happen. A move also makes the window's stack
 // the stack under the mouse, so that the stack the mouse left hears of it first.
 #include "objects/dispatch.h"
+#include "objects/engine_globals.h"
 #include "objects/event_queue.h"
 #include "objects/object_handle.h"
 #include "platform/windows/screen_context.h"
@@ -17,6 +18,18 @@ RyStack *Target(const RyDispatch &root, const RyPlatformWindow &window)
     return menu != nullptr ? menu : root.FindStackByWindowId(window);
 }
 
+// The stack the debugger stopped in hears neither: its handlers must not run meanwhile.
+void TellMouseLeft(RyObject *stack)
+{
+    if (stack != nullptr && stack->GetType() == 41 && !RyIsDebuggerStack(stack))
+        static_cast<RyStack *>(stack)->MouseLeave();
+}
+
+void TellMouseEntered(RyStack *stack)
+{
+    if (!RyIsDebuggerStack(stack)) stack->EnterWindow();
+}
+
 } // namespace
 
 void RyDispatch::MouseMove(const RyPlatformWindow &window, int16_t x, int16_t y)
@@ -29,9 +42,8 @@ void RyDispatch::MouseMove(const RyPlatformWindow &window, int16_t x, int16_t y)
     if (previous != stack)
     {
         RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, stack);
-        if (previous != nullptr && previous->GetType() == 41)
-            static_cast<RyStack *>(previous)->MouseLeave();
-        stack->EnterWindow();
+        TellMouseLeft(previous);
+        TellMouseEntered(stack);
     }
     // Window and stack coordinates are one until stacks scale or scroll their view.
     RyInputState.mouse_x = x;
@@ -107,9 +119,8 @@ bool RyDispatch::WindowSetCursor(const RyPlatformWindow &window)
     RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, stack);
     RyStackResetCursor(stack, false);
     if (previous == stack) return true;
-    if (previous != nullptr && previous->GetType() == 41)
-        static_cast<RyStack *>(previous)->MouseLeave();
-    stack->EnterWindow();
+    TellMouseLeft(previous);
+    TellMouseEntered(stack);
     return true;
 }
 
@@ -127,7 +138,7 @@ bool RyDispatch::TrackMouse()
             x < rect.x + rect.width && y < rect.y + rect.height)
             return true;
     RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, nullptr);
-    stack->MouseLeave();
+    TellMouseLeft(stack);
     return false;
 }
 

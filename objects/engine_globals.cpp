@@ -4,11 +4,14 @@
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "objects/object.h"
+#include "objects/object_handle.h"
 #include "objects/utilities.h"
 #include "script/variable.h"
 
 RyVariable *RyTheResult = nullptr;
 uint32_t RyTheResultKind = 0;
+RyObjectHandle *RyDebuggerStack = nullptr;
+void *RyDebuggerWindow = nullptr;
 
 bool RyEngineGlobalsInitialize()
 {
@@ -27,9 +30,28 @@ bool RyEngineGlobalsInitialize()
 
 void RyEngineGlobalsFinalize()
 {
+    RyDebuggerSetStack(nullptr, nullptr);
     delete RyTheResult;
     RyTheResult = nullptr;
     delete RyUrlResult;
     RyUrlResult = nullptr;
     RyVariableDestroyGlobals();
+}
+
+void RyDebuggerSetStack(RyObject *stack, void *window)
+{
+    RyObjectHandle::AssignFromObject(RyDebuggerStack, stack);
+    RyDebuggerWindow = stack != nullptr ? window : nullptr;
+}
+
+bool RyIsDebuggerWindow(const void *window)
+{
+    // A window freed with its stack may come back at the same address for another stack.
+    return window != nullptr && window == RyDebuggerWindow &&
+           RyObjectHandle::IsValid(RyDebuggerStack);
+}
+
+bool RyIsDebuggerStack(const RyObject *stack)
+{
+    return stack != nullptr && stack == RyObjectHandle::Get(RyDebuggerStack);
 }

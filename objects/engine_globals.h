@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+class RyObject;
 class RyVariable;
+struct RyObjectHandle;
 
 extern RyVariable *RyTheResult;
 // 0 normal; 1 and 2 for the two forms of return that give a result kind.
@@ -14,3 +16,15 @@ extern uint32_t RyTheResultKind;
 [[nodiscard]] bool RyEngineGlobalsInitialize();
 // Destroys every global and the result variable.
 void RyEngineGlobalsFinalize();
+
+// The stack in which the debugger has stopped, and that stack's window: input to the window is
+// ignored, and the stack hears no mouse leave and no mouse enter, so that stepping through a
+// handler does not run others. Neither exists until a debugger stops somewhere.
+extern RyObjectHandle *RyDebuggerStack;
+extern void *RyDebuggerWindow;
+// The debugger stopped in the stack, whose window is given (null for none); a null stack
+// forgets both.
+void RyDebuggerSetStack(RyObject *stack, void *window);
+// False for a null window or object.
+bool RyIsDebuggerWindow(const void *window);
+bool RyIsDebuggerStack(const RyObject *stack);

@@ -13,7 +13,9 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/utf16.h"
 #include "foundation/values/error.h"
+#include "foundation/values/owned.h"
 #include "foundation/values/value.h"
+#include "installer/mode_hooks.h"
 #include "objects/dispatch.h"
 #include "objects/notification_queue.h"
 #include "objects/object.h"
@@ -23,6 +25,7 @@
 #include "script/nodes/parameter.h"
 #include "stack/card.h"
 #include "stack/control.h"
+#include "stack/field_control.h"
 #include "stack/object_messages.h"
 #include "stack/stack.h"
 
@@ -347,6 +350,28 @@ void DispatchKeyPress(const RyEventQueueEvent &event)
     RyObjectHandle::Release(held);
 }
 
+// The composed text goes to the field with the active text input, the selected field; with
+// none, nothing happens. A composition that stops has its composed text typed as ordinary input;
+// while one is active, the input method's window goes below the start of the composed text.
+void DispatchImeCompose(const RyEventQueueEvent &event)
+{
+    RyFieldControl *field = RyFieldGetSelected();
+    if (field == nullptr) return;
+    if (event.flag)
+        field->StartComposition();
+    else
+        field->StopComposition(true, false);
+    // The caret is in code units of the composed text, as the field counts its cursor.
+    field->SetCompositionCursor(event.caret);
+    RyOwned<RyString> text;
+    if (!RyStringCreateWithChars(event.composed, event.length, text.out())) return;
+    (void)field->TypeText(text);
+    RyRectangle point = {};
+    if (!event.flag || !field->GetCompositionPoint(point, 0)) return;
+    RyObject *stack = field->GetStack();
+    RyModeSetImeComposition(AsStack(stack), true, point.x, int16_t(point.y + point.height));
+}
+
 void DispatchEvent(RyEventQueueEvent &event)
 {
     switch (event.type)
@@ -401,6 +426,9 @@ void DispatchEvent(RyEventQueueEvent &event)
         break;
     case kRyEventKeyPress:
         DispatchKeyPress(event);
+        break;
+    case kRyEventImeCompose:
+        DispatchImeCompose(event);
         break;
     case kRyEventCustom:
         event.custom->Dispatch();

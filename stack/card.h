@@ -178,6 +178,16 @@ class RyCard : public RyObject
     bool IsMouseHeld() const { return m_mouse_held; }
     // Whether a pointer press on the card's empty space is drawing out a rubber band.
     bool IsRubberBanding() const { return m_rubber_band; }
+    // The selection overlay, drawn over the controls (card_input.cpp): the rubber band's
+    // marquee while one is drawn out.
+    void DrawSelection(RyContext &context, const RyRectangle &dirty);
+    // The rectangle, grown by the selection handles' reach, is redrawn in the stack's window.
+    void RedrawSelectionArea(const RyRectangle &rect);
+    // The rubber band's rectangle as last drawn out (one for the whole engine).
+    static const RyRectangle &GetRubberBand();
+    // The paint tools' image (card_tools.cpp): a new image the size of the card, on top of it
+    // and under the mouse; null when the card's stack is gone or this build has no images.
+    RyControl *GetPaintImage();
 
     // The tile-cache hooks, told the neighbours a control had or now has.
     void LayerAdded(RyControl *control, RyCardControlRef *below, RyCardControlRef *above);
@@ -221,6 +231,9 @@ class RyCard : public RyObject
     // A press with a creation tool on the card's empty space (card_tools.cpp) makes a control
     // of the tool's kind there and draws it out; false for the other tools.
     bool BeginCreationTool(uint32_t tool, int16_t x, int16_t y);
+    // A press with a paint tool on the card's empty space paints into a new image the size of
+    // the card, unless the card holds an image already (false then).
+    bool BeginPaintTool(int16_t x, int16_t y);
 
     RyCardControlRef *m_controls = nullptr;
     RyCardControlRef *m_focused = nullptr;

@@ -13,6 +13,7 @@
 #include "stack/engine_view.h"
 #include "stack/group.h"
 #include "stack/object_messages.h"
+#include "stack/redraw.h"
 #include "stack/stack.h"
 #include "stack/tool_tip.h"
 
@@ -91,6 +92,28 @@ void RyCard::SelectInRect(RyControl *control, const RyRectangle &old_rect,
     }
 }
 
+const RyRectangle &RyCard::GetRubberBand()
+{
+    return s_band_rect;
+}
+
+void RyCard::DrawSelection(RyContext &context, const RyRectangle &dirty)
+{
+    if (!m_rubber_band || !RyRectangleMeetsBox(dirty, s_band_rect)) return;
+    DrawDashedRect(context, s_band_rect);
+}
+
+void RyCard::RedrawSelectionArea(const RyRectangle &rect)
+{
+    RyStack *stack = GetCardStack();
+    if (stack == nullptr) return;
+    // The handles of the controls at the band's edge reach half their size beyond it.
+    int32_t grow = RySelectionHandleSize / 2 + 1;
+    RyRectangle grown = {int16_t(rect.x - grow), int16_t(rect.y - grow),
+                         uint16_t(rect.width + 2 * grow), uint16_t(rect.height + 2 * grow)};
+    stack->DirtyRect(grown);
+}
+
 bool RyCard::KeyDown(const char *text, uint32_t key)
 {
     RyToolTipClearCurrent();
@@ -140,15 +163,20 @@ bool RyCard::MouseMove(int16_t x, int16_t y)
         {
             if (m_rubber_band)
             {
-                // Each control goes in or out as the band passes over it, bottom first.
+                // Each control goes in or out as the band passes over it, bottom first, and
+                // the screen shows the changes at once; then the band is drawn anew.
                 RyRectangle old_rect = s_band_rect;
                 s_band_rect = RyRectangleFromPoints(s_band_x, s_band_y, x, y);
+                RyRedrawLockScreen();
                 RyCardControlRef *entry = m_controls;
                 do
                 {
                     SelectInRect(entry->GetControl(), old_rect, s_band_rect);
                     entry = entry->GetNext();
                 } while (m_rubber_band && entry != m_controls);
+                RyRedrawUnlockScreen();
+                RedrawSelectionArea(old_rect);
+                RedrawSelectionArea(s_band_rect);
             }
             RyObjectSendWithIntegers(*this, "mouseMove", {x, y});
             return true;
@@ -243,6 +271,7 @@ bool RyCard::MouseDown(uint32_t button)
         return true;
     }
     if (BeginCreationTool(tool, s_last_x, s_last_y)) return true;
+    if (RyToolPaints(tool)) return BeginPaintTool(s_last_x, s_last_y);
     if (tool != kRyToolBrowse) return false;
     KeyFocusOut();
     RyObjectSendWithText(*this, "mouseDown", "1");
@@ -263,7 +292,9 @@ bool RyCard::MouseUp(uint32_t button, bool released_outside)
     m_mouse_held = false;
     if (button == 1 && m_rubber_band)
     {
+        // The band's area is drawn again without it.
         m_rubber_band = false;
+        RedrawSelectionArea(s_band_rect);
         if (m_selection_started)
         {
             m_selection_started = false;

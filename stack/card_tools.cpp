@@ -1,7 +1,8 @@
 // The creation tools: a press with the button, field, graphic, image, scrollbar or player tool
 // on the card's empty space makes a control of that kind from its template, on top of the card,
 // and the held button draws it out from the press by its bottom-right handle. The release ends
-// the creation, and the new control then hears its "new" message.
+// the creation, and the new control then hears its "new" message. The paint tools paint into an
+// image the size of the card, made for them when the card holds none.
 #include "objects/geometry.h"
 #include "stack/card.h"
 #include "stack/control.h"
@@ -54,6 +55,37 @@ bool RyCard::BeginCreationTool(uint32_t tool, int16_t x, int16_t y)
     m_mouse_entry = AddControlOnTop(control);
     control->BeginCreation(x, y);
     return true;
+}
+
+bool RyCard::BeginPaintTool(int16_t x, int16_t y)
+{
+    if (RyCardControlRef *entry = m_controls) do
+        {
+            RyControl *control = entry->GetControl();
+            if (control != nullptr && control->GetType() == kRyTypeImage) return false;
+            entry = entry->GetNext();
+        } while (entry != m_controls);
+    // Without images in this build the press is taken and nothing is painted.
+    RyControl *image = GetPaintImage();
+    if (image == nullptr) return true;
+    (void)image->MouseMove(x, y);
+    (void)image->MouseDown(1);
+    return true;
+}
+
+RyControl *RyCard::GetPaintImage()
+{
+    RyStack *stack = GetCardStack();
+    auto *model = static_cast<RyControl *>(RyTemplateGet(kRyTemplateImage));
+    if (stack == nullptr || model == nullptr) return nullptr;
+    // The template takes the card's rectangle, and the copy has it.
+    model->SetRect(GetRect());
+    RyControl *image = model->Clone(false, 0, false);
+    if (image == nullptr) return nullptr;
+    image->SetId(stack->NextObjectId());
+    stack->AppendControl(image);
+    m_mouse_entry = AddControlOnTop(image);
+    return image;
 }
 
 void RyControl::BeginCreation(int16_t x, int16_t y)

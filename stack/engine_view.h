@@ -32,6 +32,30 @@ enum RyTool : uint32_t
     kRyToolText = 26,
 };
 
+// The tools that paint into an image: brush, bucket, the shapes, pencil, spray and text (2, 3,
+// 5, 13, 14, 15, 17 to 20, 25 and 26).
+inline bool RyToolPaints(uint32_t tool)
+{
+    switch (tool)
+    {
+    case 2:
+    case 3:
+    case 5:
+    case 13:
+    case 14:
+    case 15:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 25:
+    case 26:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The "lookandfeel" numbers drawing code tests.
 enum RyLook : uint32_t
 {

@@ -98,6 +98,17 @@ class RyFieldControl : public RyControl
         r_text = RyValueRetain(kRyEmptyString);
     }
 
+    // Input-method composition, which the selected field owns, one for the whole engine. While
+    // a composition is active each composed string typed replaces the one before it; once it
+    // stops, typed text is ordinary input. The cursor is in UTF-16 code units from the start of
+    // the composed text; the point, in card coordinates, is where the input method's windows
+    // belong: of the composed text's unit at the index (-1 for the cursor), or of the caret.
+    virtual void StartComposition() {}
+    virtual void StopComposition(bool, bool) {}
+    virtual void SetCompositionCursor(uint32_t) {}
+    virtual bool TypeText(RyStringRef) { return false; }
+    virtual bool GetCompositionPoint(RyRectangle &, int32_t) { return false; }
+
   protected:
     RyFieldControl() = default;
     RyFieldControl(const RyFieldControl &source) : RyControl(source) {}

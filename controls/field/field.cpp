@@ -92,7 +92,11 @@ RyField::RyField(const RyField &source)
 RyField::~RyField()
 {
     if (RyFieldGetFound() == this) RyFieldSetFound(nullptr);
-    if (RyFieldGetSelected() == this) RyFieldSetSelected(nullptr);
+    if (RyFieldGetSelected() == this)
+    {
+        RyFieldResetComposition();
+        RyFieldSetSelected(nullptr);
+    }
     RyCardData::DeleteRing(m_card_data);
     delete m_v_scrollbar;
     delete m_h_scrollbar;

@@ -105,6 +105,23 @@ class RyField : public RyFieldControl
     // The card records, in list order.
     RyCardData *GetCardData() const { return m_card_data; }
 
+    // Input-method composition (field_composition.cpp). The composed text is real text of the
+    // field at the insertion point, replaced by each new composed string; it is typed without
+    // "textChanged", and the result the input method delivers afterwards is typed as ordinary
+    // input. The composition of the selected field ends, leaving its text as typed, when the
+    // selection moves out of it, the field loses the focus or a key acts or types.
+    void StartComposition() override;
+    void StopComposition(bool relayout, bool cancel) override;
+    void SetCompositionCursor(uint32_t offset) override;
+    // Takes the composed text out of the field; the composition stays active.
+    void DeleteCompositionText();
+    bool GetCompositionPoint(RyRectangle &r_point, int32_t index) override;
+    // Replaces the selection of the selected field with the text (with the composed text too
+    // while composing); false when this is not the selected field or memory ran out.
+    bool TypeText(RyStringRef text) override;
+    void KeyFocusOut() override;
+    bool KeyDown(const char *text, uint32_t key) override;
+
     // The mouse (field_mouse.cpp): under the browse tool a built-in scrollbar takes the events
     // over it, and one that took a press keeps the mouse until the release; the rest goes to
     // the control.
@@ -145,6 +162,8 @@ class RyField : public RyFieldControl
                        bool line, RyStringRef &r_text);
     void CopyRange(uint32_t part_id, uint32_t start, uint32_t end, RyStringRef &r_text);
     bool WidenToLines(uint32_t part_id, uint32_t &x_start, uint32_t &x_end);
+    // A selection that leaves the composed text ends the composition.
+    void EndCompositionOutside(uint32_t start, uint32_t end);
 
     RyCardData *m_card_data = nullptr;
     int16_t m_first_indent = 0;
@@ -165,6 +184,22 @@ class RyField : public RyFieldControl
     uint32_t m_selection_start = 0;
     uint32_t m_selection_end = 0;
 };
+
+// The one composition of the engine, which the selected field owns: active between its start
+// and its end; the composed text's offset and length in the field's text; the input method's
+// cursor in it; and the converting range inside it, which nothing sets yet.
+struct RyFieldComposition
+{
+    bool active;
+    uint32_t start;
+    uint32_t length;
+    uint32_t cursor;
+    uint32_t converting_start;
+    uint32_t converting_end;
+};
+const RyFieldComposition &RyFieldGetComposition();
+// Forgets the composition without telling anyone: its field is going.
+void RyFieldResetComposition();
 
 // Makes the stack-file readers build fields for their kind byte.
 void RyFieldRegisterKind();

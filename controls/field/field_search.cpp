@@ -183,6 +183,7 @@ void RyField::SelectRange(uint32_t part_id, uint32_t start, uint32_t end)
     uint32_t length = GetTextLength(part_id);
     if (end > length) end = length;
     if (start > end) start = end;
+    if (RyFieldGetSelected() == this) EndCompositionOutside(start, end);
     m_selection_part = TextId(part_id);
     m_selection_start = start;
     m_selection_end = end;
@@ -195,6 +196,7 @@ void RyField::SelectRange(uint32_t part_id, uint32_t start, uint32_t end)
 
 void RyField::ClearSelection()
 {
+    if (RyFieldGetSelected() == this) StopComposition(false, true);
     m_selection_start = m_selection_end = 0;
     if (RyFieldGetSelected() == this) RyFieldSetSelected(nullptr);
     RedrawAll();

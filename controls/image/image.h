@@ -61,6 +61,9 @@ class RyImage : public RyImageControl
     bool ResolveFontOrAdopt(RyFont *font, bool force) override;
     void Draw(RyContext &context, const RyRectangle &dirty, bool isolated, bool sprite) override;
     RyControl *Clone(bool attach, uint32_t placement, bool invisible) override;
+    // Under a paint tool the first button paints into the image (image_paint.cpp); any other
+    // press is the control's.
+    bool MouseDown(uint32_t button) override;
 
   private:
     // Shares the source's representation; uses of the pixels are not copied.

@@ -27,6 +27,10 @@ enum HostMessageNumber : uint32_t
     kHostMessageSysKeyUp = 0x0105,
     kHostMessageSysChar = 0x0106,
     kHostMessageSysDeadChar = 0x0107,
+    // The input method's: a composition starts, ends or changes.
+    kHostMessageImeStartComposition = 0x010D,
+    kHostMessageImeEndComposition = 0x010E,
+    kHostMessageImeComposition = 0x010F,
     kHostMessageTimer = 0x0113,
     kHostMessageMouseMove = 0x0200,
     kHostMessageLeftButtonDown = 0x0201,
@@ -43,6 +47,9 @@ enum HostMessageNumber : uint32_t
     kHostMessageMouseHorizontalWheel = 0x020E,
     kHostMessageMouseLast = 0x020E,
     kHostMessageCaptureChanged = 0x0215,
+    // The input method's notifications (wParam tells which), and a character it produced.
+    kHostMessageImeNotify = 0x0282,
+    kHostMessageImeChar = 0x0286,
     kHostMessageUser = 0x0400,
     kHostMessageApp = 0x8000,
 };

@@ -9,6 +9,7 @@
 
 #include "foundation/strings/string_encoding.h"
 #include "objects/dispatch.h"
+#include "objects/engine_globals.h"
 #include "objects/event_queue.h"
 #include "platform/windows/windows_screen.h"
 
@@ -20,13 +21,15 @@ namespace
 bool IsInput(uint32_t message)
 {
     return message == kHostMessageSetFocus || message == kHostMessageKillFocus ||
+           message == kHostMessageImeChar ||
            (message >= kHostMessageKeyDown && message <= kHostMessageSysDeadChar) ||
            (message >= kHostMessageMouseMove && message <= kHostMessageMouseLast);
 }
 
 bool IsKeyOrButton(uint32_t message)
 {
-    return (message >= kHostMessageKeyDown && message <= kHostMessageSysDeadChar) ||
+    return message == kHostMessageImeChar ||
+           (message >= kHostMessageKeyDown && message <= kHostMessageSysDeadChar) ||
            (message > kHostMessageMouseMove && message <= kHostMessageMiddleButtonDoubleClick);
 }
 
@@ -235,7 +238,10 @@ bool DispatchCharacter(RyWindowsScreen &screen, const RyPlatformWindow &window,
     uint32_t event_code = control_character ? code : unit >= 256 ? (unit | 0x1000000u) : unit;
     char text[8] = "";
     CharacterText(unit, text);
-    if (state.fresh == 0 || state.key_transition == 0 || s_tracking.dead_pending ||
+    // The input method's character comes with no key of its own, and no default procedure turns
+    // it into one here: it is pressed and let go.
+    bool keyless = input.message == kHostMessageImeChar && state.key_transition == 2;
+    if (state.fresh == 0 || state.key_transition == 0 || keyless || s_tracking.dead_pending ||
         s_tracking.alt_only)
     {
         s_tracking.alt_only = RyModifierSnapshot == kAltOnly;
@@ -247,10 +253,47 @@ bool DispatchCharacter(RyWindowsScreen &screen, const RyPlatformWindow &window,
             return false;
         }
     }
-    if (state.key_transition == 1 || s_tracking.dead_pending)
+    if (state.key_transition == 1 || keyless || s_tracking.dead_pending)
         RyDispatcher->KeyUp(window, text, event_code);
     s_tracking.alt_only = false;
     return true;
+}
+
+// Input to the debugger's window reaches no stack, but the keys still move the keyboard state
+// along, so that the next window's keys start from where the keyboard is. Focus changes count
+// as handled, the rest does not.
+bool IgnoreForDebugger(const HostMessage &input)
+{
+    uint32_t code = RyCurrentPumpState->key_code;
+    switch (input.message)
+    {
+    case kHostMessageKeyDown:
+    case kHostMessageSysKeyDown:
+        if (input.wparam == kHostKeyControl) return false;
+        s_tracking.dead_pending = false;
+        s_tracking.last_key_code = code;
+        s_tracking.has_last_character = false;
+        return false;
+    case kHostMessageKeyUp:
+    case kHostMessageSysKeyUp:
+        if (s_tracking.last_key_code != code) s_tracking.has_last_character = false;
+        s_tracking.last_key_code = code;
+        return false;
+    case kHostMessageChar:
+    case kHostMessageSysChar:
+    case kHostMessageImeChar:
+        s_tracking.alt_only = false;
+        return false;
+    case kHostMessageDeadChar:
+    case kHostMessageSysDeadChar:
+        s_tracking.dead_pending = true;
+        return false;
+    case kHostMessageSetFocus:
+    case kHostMessageKillFocus:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Answers whether the root had a stack for it.
@@ -259,6 +302,7 @@ bool DispatchInput(RyWindowsScreen &screen, const HostMessage &input)
     if (RyDispatcher == nullptr) return false;
     RyPlatformWindow window = {0, input.window};
     if (RyDispatcher->FindStackByWindowId(window) == nullptr) return false;
+    if (RyIsDebuggerWindow(input.window)) return IgnoreForDebugger(input);
     uint32_t message = input.message;
     if (message == kHostMessageSetFocus)
     {
@@ -296,6 +340,8 @@ bool DispatchInput(RyWindowsScreen &screen, const HostMessage &input)
         return DispatchKeyDown(window, input);
     case kHostMessageChar:
     case kHostMessageSysChar:
+    case kHostMessageImeChar:
+        // The input method's characters are a window's characters like any other.
         return DispatchCharacter(screen, window, input);
     case kHostMessageDeadChar:
     case kHostMessageSysDeadChar:
@@ -386,6 +432,7 @@ int64_t RyWindowProc(RyWindowsScreen &screen, void *window, uint32_t message, ui
         state.handled = 1;
         return 0;
     }
+    if (RyWindowProcInputMethod(window, message, wparam, lparam)) return 0;
     if (!IsInput(message)) return 0;
     if (IsButton(message)) TrackButton(state, window, message);
     HostMessage input = {window, message, wparam, lparam, RyMessageTime};

@@ -16,6 +16,12 @@ int64_t RyWindowProc(RyWindowsScreen &screen, void *window, uint32_t message, ui
 // modifiers it was pressed with; it answers whether it handled it. Tests of the pump use it.
 extern bool (*RyWindowInputHandler)(const HostMessage &message, uint16_t modifiers);
 
+// The input method's messages (window_proc_ime.cpp): a composition's start and end, its
+// changes, typed into the selected field while "allowinlineinput" is true, and the
+// notifications that open the candidate windows or the input method. False for any other
+// message. Only a window with an input context is affected.
+bool RyWindowProcInputMethod(void *window, uint32_t message, uint64_t wparam, int64_t lparam);
+
 // Whether a key-down message is the abort key: Control+Break, or Control+period.
 bool RyIsAbortKey(uint32_t message, uint64_t wparam);
 

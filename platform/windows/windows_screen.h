@@ -66,6 +66,9 @@ class RyWindowsScreen : public RyScreenContext
     bool TakeMouseClick(uint32_t button, bool &r_abort) override;
     void FlushEvents(RyFlushKind kind) override;
     bool IsTripleClick() override;
+    // The input method drops the composition string it holds for the window, when the window
+    // has an input context (window_proc_ime.cpp).
+    void CancelComposition(const RyPlatformWindow &window) override;
 
     // Fonts. Files load for this process only, whatever the flag, and register with the
     // graphics library, which measures and draws with them; the handle is unused.

@@ -1,9 +1,11 @@
 // The card's own press under the editing tools, driven as the window's events come: the
-// pointer on empty space draws out a rubber band that selects what it passes over, and a
-// creation tool makes a control of its kind at the press that the drag sizes.
+// pointer on empty space draws out a rubber band that selects what it passes over and is drawn
+// as it grows, a creation tool makes a control of its kind at the press that the drag sizes,
+// and a paint tool paints into an image the size of the card.
 #include <string>
 #include <vector>
 
+#include "logging_context.h"
 #include "objects/geometry.h"
 #include "pointer_test_support.h"
 #include "stack/engine_view.h"
@@ -205,6 +207,144 @@ TEST_F(CardToolsTest, TheButtonToolMakesAButtonThatTheDragSizes)
     EXPECT_EQ(heard, (Lines{"newbutton", "mouseUp 1"}));
     RyControlKindRegister(kRyKindButton, nullptr);
     (void)RyTemplateReset(kRyTemplateButton);
+}
+
+TEST_F(CardToolsTest, TheBandIsDrawnWhileItGrowsAndItsAreaRedrawnWhenItEnds)
+{
+    stack->ClearPendingUpdate();
+    Press(90, 90);
+    (void)card->MouseMove(150, 150);
+    // The old band and the new one, each grown by half a handle and a pixel.
+    EXPECT_EQ(Show(stack->GetPendingUpdate()), "85,85,71,71");
+    const struct
+    {
+        const char *name;
+        RyRectangle dirty;
+        Lines drawn;
+    } rows[] = {
+        {"over the band: black dashes, then white in the gaps",
+         {0, 0, 300, 300},
+         {"stroke 90,90,61,61", "stroke 90,90,61,61"}},
+        {"away from it: nothing", {200, 200, 10, 10}, {}},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        LoggingContext context;
+        card->DrawSelection(context, row.dirty);
+        EXPECT_EQ(context.log, row.drawn);
+    }
+    stack->ClearPendingUpdate();
+    EXPECT_TRUE(card->MouseUp(1, false));
+    EXPECT_EQ(Show(stack->GetPendingUpdate()), "85,85,71,71") << "the band's area is redrawn";
+    LoggingContext after;
+    card->DrawSelection(after, {0, 0, 300, 300});
+    EXPECT_EQ(after.log, Lines{}) << "without the band";
+}
+
+// An image that writes down the mouse it gets over it.
+class PaintedImage : public TestControl
+{
+  public:
+    PaintedImage() : TestControl(kRyTypeImage) {}
+    bool MouseMove(int16_t x, int16_t y) override
+    {
+        if (!RyRectangleContainsPoint(GetRect(), x, y)) return false;
+        MessageLog().push_back("image move " + std::to_string(x) + " " + std::to_string(y));
+        return true;
+    }
+    bool MouseDown(uint32_t button) override
+    {
+        MessageLog().push_back("image down " + std::to_string(button));
+        return false;
+    }
+    RyControl *Clone(bool, uint32_t, bool) override
+    {
+        auto *copy = new PaintedImage;
+        copy->SetRect(GetRect());
+        return copy;
+    }
+};
+
+RyControl *MakePaintedImage()
+{
+    return new PaintedImage;
+}
+
+TEST_F(CardToolsTest, APaintToolPaintsIntoANewImageTheSizeOfTheCard)
+{
+    const struct
+    {
+        const char *name;
+        uint32_t tool;
+        bool images;
+        bool image_on_card;
+        bool taken;
+        Lines heard;
+    } rows[] = {
+        {"the brush on a card without an image",
+         kRyToolBrush,
+         true,
+         false,
+         true,
+         {"image move 20 30", "image down 1"}},
+        {"the spray likewise",
+         kRyToolSpray,
+         true,
+         false,
+         true,
+         {"image move 20 30", "image down 1"}},
+        {"a card with an image already: nothing", kRyToolPencil, true, true, false, {}},
+        {"a build without images takes the press and paints nothing",
+         kRyToolBucket,
+         false,
+         false,
+         true,
+         {}},
+        {"the eraser is no paint tool here", kRyToolEraser, true, false, false, {}},
+    };
+    card->SetRect({0, 0, 320, 240});
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyControlKindRegister(kRyKindImage, row.images ? MakePaintedImage : nullptr);
+        (void)RyTemplateReset(kRyTemplateImage);
+        PaintedImage *present = nullptr;
+        if (row.image_on_card)
+        {
+            present = new PaintedImage;
+            present->SetId(stack->NextObjectId());
+            card->AttachControl(present, nullptr);
+            present->SetRect({250, 250, 10, 10});
+        }
+        RyCurrentTool = row.tool;
+        (void)card->MouseMove(20, 30);
+        MessageLog().clear();
+        EXPECT_EQ(card->MouseDown(1), row.taken);
+        Lines heard;
+        for (const std::string &line : MessageLog())
+            if (line.rfind("image ", 0) == 0) heard.push_back(line);
+        EXPECT_EQ(heard, row.heard);
+        RyControl *made = card->GetMouseControl();
+        if (!row.heard.empty())
+        {
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->GetType(), kRyTypeImage);
+            EXPECT_EQ(Show(made->GetRect()), Show(card->GetRect()));
+        }
+        (void)card->MouseUp(1, false);
+        // Each row starts from a card with the two controls alone.
+        card->SetMouseControl(nullptr, false);
+        for (RyControl *control : {made, static_cast<RyControl *>(present)})
+            if (control != nullptr && control != left && control != right)
+            {
+                ASSERT_TRUE(card->RemoveControl(control, true));
+                stack->RemoveControl(control);
+                delete control;
+            }
+    }
+    RyControlKindRegister(kRyKindImage, nullptr);
+    (void)RyTemplateReset(kRyTemplateImage);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "objects/dispatch.h"
+#include "objects/engine_globals.h"
 #include "objects/event_queue.h"
 #include "platform/host/host_messages.h"
 #include "platform/windows/window_proc.h"
@@ -229,6 +230,16 @@ TEST_F(WindowInput, KeysByTheirRepeatCountAltAndDeadKeys)
         MessageLog().clear();
         RyWindowProcReset();
     }
+}
+
+TEST_F(WindowInput, ACharacterFromTheInputMethodIsTypedLikeAKeys)
+{
+    Post(kHostMessageImeChar, 0x304B, 1);
+    Pump();
+    Lines log = Log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "root keyDown \xE3\x81\x8B"), log.end());
+    std::string code = std::to_string(0x1000000 | 0x304B);
+    EXPECT_EQ(KeyEvents(log), (Lines{"down " + code, "up " + code}));
 }
 
 TEST_F(WindowInput, ACharacterRepeatedThreeTimesLeavesTheRestQueued)
@@ -548,6 +559,106 @@ TEST_F(WindowInput, AReshapeTakesTheWindowsRectangleAndScale)
     EXPECT_EQ(card->GetRect().width, 320);
     EXPECT_TRUE(stack->WasMoved());
     EXPECT_FLOAT_EQ(stack->GetPixelScale(), 2.0f);
+}
+
+// The debugger stopped in a second stack: its window's input reaches nothing and the stack hears
+// no mouse leave or enter, while the first window goes on as before.
+class DebuggerWindow : public WindowInput
+{
+  protected:
+    RyStack *debugger = nullptr;
+    void *debugger_window = nullptr;
+
+    void SetUp() override
+    {
+        WindowInput::SetUp();
+        debugger = new RyStack;
+        debugger->SetOwner(&root);
+        debugger->SetName(MakeName("Debugger"));
+        auto *debugger_card = new RyCard;
+        debugger_card->SetId(debugger->NextObjectId());
+        debugger->AddCard(debugger_card);
+        debugger->SetRect({0, 0, 100, 100});
+        debugger->OpenWindow(kRyStackModeTopLevel);
+        ASSERT_NE(debugger->GetWindow(), nullptr);
+        debugger_window = debugger->GetWindow()->handle;
+        RyDispatcher->AppendInternalStack(debugger);
+        RyDebuggerSetStack(debugger, debugger_window);
+        MessageLog().clear();
+    }
+    void TearDown() override
+    {
+        RyDebuggerSetStack(nullptr, nullptr);
+        RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, nullptr);
+        RyDispatcher->RemoveInternalStack(debugger);
+        debugger->CloseWindow();
+        delete debugger;
+        WindowInput::TearDown();
+    }
+    void PostTo(void *target, uint32_t message, uint64_t wparam, int64_t lparam = 1)
+    {
+        ASSERT_TRUE(HostMessagesPost(target, message, wparam, lparam));
+    }
+};
+
+TEST_F(DebuggerWindow, KeysMouseAndFocusInTheDebuggersWindowReachNothing)
+{
+    const struct
+    {
+        const char *name;
+        uint32_t message;
+        uint64_t wparam;
+    } rows[] = {
+        {"a move", kHostMessageMouseMove, 0},
+        {"a press", kHostMessageLeftButtonDown, 0},
+        {"a release", kHostMessageLeftButtonUp, 0},
+        {"a double click", kHostMessageRightButtonDoubleClick, 0},
+        {"a key", kHostMessageKeyDown, 'A'},
+        {"its character", kHostMessageChar, 'a'},
+        {"its release", kHostMessageKeyUp, 'A'},
+        {"the focus coming", kHostMessageSetFocus, 0},
+        {"the focus going", kHostMessageKillFocus, 0},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        PostTo(debugger_window, row.message, row.wparam, 0x000A0005 | 1);
+        Pump();
+        EXPECT_EQ(Log(), Lines{});
+        EXPECT_EQ(RyObjectHandle::Get(RyInputState.mouse_stack), nullptr);
+    }
+    // The other window's keys start afresh.
+    Post(kHostMessageKeyDown, 'B');
+    Post(kHostMessageChar, 'b');
+    Post(kHostMessageKeyUp, 'B');
+    Pump();
+    EXPECT_EQ(KeyEvents(Log()), (Lines{"down 98", "up 98"}));
+}
+
+TEST_F(DebuggerWindow, TheDebuggersStackHearsNoMouseLeaveOrEnter)
+{
+    RyScreenContext &context = RyScreenContextGet();
+    context.SetWindowGeometry(*debugger->GetWindow(), {200, 200, 100, 100});
+    // The pointer over the debugger's window makes its stack the mouse stack, silently.
+    PostTo(debugger_window, kHostMessageSetCursor, 0, kHostHitClient);
+    Pump();
+    EXPECT_EQ(RyObjectHandle::Get(RyInputState.mouse_stack), debugger);
+    EXPECT_EQ(Log(), Lines{});
+    // Tracking finds the pointer outside it: no leave either.
+    PostTo(debugger_window, kHostMessageApp, 0, 0);
+    Pump();
+    EXPECT_EQ(RyObjectHandle::Get(RyInputState.mouse_stack), nullptr);
+    EXPECT_EQ(Log(), Lines{});
+    // From the debugger's window to the other: only the other stack hears of it, and it hears
+    // its own leave.
+    PostTo(debugger_window, kHostMessageSetCursor, 0, kHostHitClient);
+    Post(kHostMessageSetCursor, 0, kHostHitClient, 0);
+    Pump();
+    EXPECT_EQ(RyObjectHandle::Get(RyInputState.mouse_stack), stack);
+    context.SetWindowGeometry(*stack->GetWindow(), {200, 200, 300, 200});
+    Post(kHostMessageApp, 0);
+    Pump();
+    EXPECT_EQ(Log(), (Lines{"root mouseEnter", "root mouseLeave"}));
 }
 
 } // namespace

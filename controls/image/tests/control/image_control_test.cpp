@@ -15,6 +15,7 @@
 #include "objects/predefined_names.h"
 #include "stack/card.h"
 #include "stack/engine_lists.h"
+#include "stack/engine_view.h"
 #include "stack/object_pickle.h"
 #include "stack/stack.h"
 
@@ -196,6 +197,25 @@ TEST_F(ImageControlTest, ALoneCopiedImageAlsoGoesToTheClipboardAsAPicture)
     RySelection->Clear(false);
     RyClipboardsFree();
     RyEngineListsFree();
+}
+
+TEST_F(ImageControlTest, APaintToolsPressPaintsNothingYetAndIsNotTaken)
+{
+    // The paint tools are in effect in an editable window only.
+    RyImage *image = AddImage(stack, card, nullptr, 0);
+    image->SetRect({0, 0, 40, 30});
+    stack.OpenWindow(kRyStackModeEditable);
+    for (uint32_t tool : {uint32_t(kRyToolBrush), uint32_t(kRyToolBucket), uint32_t(kRyToolSpray)})
+    {
+        SCOPED_TRACE(tool);
+        RyCurrentTool = tool;
+        ASSERT_EQ(image->GetEffectiveTool(), tool);
+        EXPECT_FALSE(image->MouseDown(1));
+        EXPECT_EQ(image->GetRep(), nullptr);
+        EXPECT_FALSE(image->HasState(kRyControlStatePressed));
+    }
+    RyCurrentTool = kRyToolBrowse;
+    stack.CloseWindow();
 }
 
 } // namespace

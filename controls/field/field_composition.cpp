@@ -1,0 +1,188 @@
+// Input-method composition. The composed text lives in the selected field as real text, kept by
+// its offset and length, so that each composed string replaces the one before it and the
+// result is typed like keyboard input. The screen hears when the composition is cancelled
+// through the mode hook, which tells the input method to drop its composition string.
+#include <algorithm>
+
+#include "controls/field/field.h"
+#include "controls/field/paragraph.h"
+#include "installer/mode_hooks.h"
+#include "stack/object_messages.h"
+#include "stack/stack.h"
+
+namespace
+{
+
+RyFieldComposition s_composition = {};
+
+// Keys from here up act (arrows, return, delete...), apart from the modifiers.
+constexpr uint32_t kFirstActionKey = 0xFF00;
+constexpr uint32_t kLastActionKey = 0xFFFF;
+constexpr uint32_t kFirstModifierKey = 0xFFE1;
+constexpr uint32_t kLastModifierKey = 0xFFEE;
+
+bool KeyActsOrTypes(const char *text, uint32_t key)
+{
+    if (text != nullptr && text[0] != '\0') return true;
+    return key >= kFirstActionKey && key <= kLastActionKey &&
+           !(key >= kFirstModifierKey && key <= kLastModifierKey);
+}
+
+RyStack *StackOf(RyObject &object)
+{
+    RyObject *stack = object.GetStack();
+    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
+                                                                : nullptr;
+}
+
+} // namespace
+
+const RyFieldComposition &RyFieldGetComposition()
+{
+    return s_composition;
+}
+
+void RyFieldResetComposition()
+{
+    s_composition = {};
+}
+
+void RyField::StartComposition()
+{
+    if (s_composition.active) return;
+    s_composition.active = true;
+    // The first string typed sets where the composed text starts.
+    s_composition.length = 0;
+}
+
+void RyField::StopComposition(bool relayout, bool cancel)
+{
+    if (!s_composition.active) return;
+    if (cancel)
+    {
+        RyModeSetImeComposition(StackOf(*this), false, 0, 0);
+        // The input method may have ended the composition on being told.
+        if (!s_composition.active) return;
+    }
+    if (relayout)
+    {
+        DeleteCompositionText();
+        RedrawAll();
+    }
+    s_composition.length = 0;
+    s_composition.cursor = 0;
+    s_composition.active = false;
+}
+
+void RyField::SetCompositionCursor(uint32_t offset)
+{
+    s_composition.cursor = offset;
+}
+
+void RyField::DeleteCompositionText()
+{
+    if (!s_composition.active) return;
+    if (s_composition.length != 0)
+    {
+        uint64_t end = uint64_t(s_composition.start) + s_composition.length;
+        (void)ReplaceRange(m_selection_part,
+                           int32_t(std::min<uint32_t>(s_composition.start, kEndOfText)),
+                           int32_t(std::min<uint64_t>(end, kEndOfText)), kRyEmptyString, false, 1);
+    }
+    s_composition.length = 0;
+    s_composition.cursor = 0;
+}
+
+bool RyField::TypeText(RyStringRef text)
+{
+    if (RyFieldGetSelected() != this) return false;
+    bool composing = s_composition.active;
+    bool deleted = m_selection_end > m_selection_start;
+    if (deleted)
+    {
+        // A selection inside the composed text goes with it.
+        uint32_t selected = m_selection_end - m_selection_start;
+        bool inside = composing && m_selection_start >= s_composition.start &&
+                      m_selection_end <= s_composition.start + s_composition.length;
+        if (!DeleteSelectedText()) return false;
+        if (inside) s_composition.length -= selected;
+    }
+    if (composing)
+    {
+        // Taking the old string out forgets the cursor, which belongs to the new one.
+        uint32_t cursor = s_composition.cursor;
+        DeleteCompositionText();
+        s_composition.cursor = cursor;
+    }
+    // An empty result, as a composition that was given up ends with, types nothing.
+    if (!composing && !deleted && RyStringGetLength(text) == 0) return true;
+    uint32_t caret = m_selection_start;
+    if (ReplaceRange(m_selection_part, int32_t(caret), int32_t(caret), text, false, 1) != 1)
+        return false;
+    if (composing)
+    {
+        s_composition.start = caret;
+        s_composition.length = RyStringGetLength(text);
+        return true;
+    }
+    RyObjectSend(*this, "textChanged");
+    return true;
+}
+
+void RyField::EndCompositionOutside(uint32_t start, uint32_t end)
+{
+    if (!s_composition.active) return;
+    if (start >= s_composition.start && end <= s_composition.start + s_composition.length) return;
+    StopComposition(false, true);
+}
+
+bool RyField::GetCompositionPoint(RyRectangle &r_point, int32_t index)
+{
+    if (!s_composition.active || RyFieldGetSelected() != this) return false;
+    uint32_t offset = m_selection_start;
+    if (s_composition.length != 0)
+    {
+        if (index > int32_t(s_composition.length)) return false;
+        uint32_t within =
+            index < 0 ? std::min(s_composition.cursor, s_composition.length) : uint32_t(index);
+        offset = s_composition.start + within;
+    }
+    RyParagraph *first = Paragraphs(m_selection_part);
+    if (first == nullptr) return false;
+    // Without a layout of lines each paragraph is one line of the text height.
+    RyParagraph *paragraph = first;
+    uint32_t line = 0;
+    for (;;)
+    {
+        uint32_t length = RyStringGetLength(paragraph->GetText());
+        if (offset <= length || paragraph->GetNext() == first) break;
+        offset -= length + 1;
+        paragraph = paragraph->GetNext();
+        line++;
+    }
+    RyOwned<RyString> before;
+    uint32_t length = RyStringGetLength(paragraph->GetText());
+    if (!RyStringCopySubstring(paragraph->GetText(), {0, std::min(offset, length)}, before.out()))
+        return false;
+    int32_t height = GetEffectiveTextHeight();
+    int32_t x = MeasureText(before).width;
+    const RyRectangle &rect = GetRect();
+    int32_t border = GetBorderWidth();
+    r_point.x = int16_t(x + rect.x + border + GetMargins()[0] - 2);
+    r_point.y = int16_t(rect.y + border + int32_t(line) * height - 6);
+    r_point.width = 1;
+    r_point.height = uint16_t(height);
+    return true;
+}
+
+void RyField::KeyFocusOut()
+{
+    if (RyFieldGetSelected() == this) StopComposition(false, true);
+    RyFieldControl::KeyFocusOut();
+}
+
+bool RyField::KeyDown(const char *text, uint32_t key)
+{
+    if (RyFieldGetSelected() == this && KeyActsOrTypes(text, key)) StopComposition(false, true);
+    return RyFieldControl::KeyDown(text, key);
+}
