@@ -245,6 +245,9 @@ struct RyExecInterface
     static void SetSelectionMode(RyExecContext &context, uint32_t value);
     static void GetSelectGroupedControls(RyExecContext &context, bool &r_value);
     static void SetSelectGroupedControls(RyExecContext &context, bool value);
+    // "allowinlineinput": whether composed text is typed into the field while it is composed.
+    static void GetAllowInlineInput(RyExecContext &context, bool &r_value);
+    static void SetAllowInlineInput(RyExecContext &context, bool value);
     static void GetDragDelta(RyExecContext &context, uint16_t &r_value);
     static void SetDragDelta(RyExecContext &context, uint16_t value);
     static void GetDoubleClickInterval(RyExecContext &context, uint16_t &r_value);

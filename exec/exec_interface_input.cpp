@@ -1,8 +1,10 @@
 // The settings window input reads: how far and how soon a second press still makes a double
 // click, how far a held press moves before it starts a drag, whether the arrows a card leaves
-// move through the cards, and what a rubber band selects.
+// move through the cards, what a rubber band selects, and whether an input method's composed
+// text shows in the field as it is composed.
 #include "exec/exec_interface.h"
 #include "objects/event_queue.h"
+#include "platform/windows/input_method.h"
 #include "stack/engine_view.h"
 #include "stack/stack.h"
 
@@ -64,4 +66,14 @@ void RyExecInterface::GetSelectGroupedControls(RyExecContext &, bool &r_value)
 void RyExecInterface::SetSelectGroupedControls(RyExecContext &, bool value)
 {
     RySelectGroupedControls = value;
+}
+
+void RyExecInterface::GetAllowInlineInput(RyExecContext &, bool &r_value)
+{
+    r_value = RyAllowInlineInput;
+}
+
+void RyExecInterface::SetAllowInlineInput(RyExecContext &, bool value)
+{
+    RyAllowInlineInput = value;
 }

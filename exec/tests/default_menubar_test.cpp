@@ -8,6 +8,7 @@
 
 #include "exec/tests/home_stack_test_support.h"
 #include "objects/event_queue.h"
+#include "platform/windows/input_method.h"
 #include "stack/control_kinds.h"
 #include "stack/engine_view.h"
 #include "stack/group.h"
@@ -104,6 +105,10 @@ TEST_F(DefaultMenubarTest, TheInputSettingsReadBackWhatWasSet)
          "set the selectionMode to \"surround\"\nset the selectGroupedControls to true\n"
          "put the selectionMode & \",\" & the selectGroupedControls into gOut",
          "surround,true"},
+        {"whether composed text shows as it is composed",
+         "put the allowInlineInput into gOut\nset the allowInlineInput to false\n"
+         "put \",\" & the allowInlineInput after gOut",
+         "true,false"},
     };
     for (const auto &row : rows)
     {
@@ -115,6 +120,8 @@ TEST_F(DefaultMenubarTest, TheInputSettingsReadBackWhatWasSet)
     EXPECT_EQ(RyInputState.drag_delta, 9);
     EXPECT_EQ(RySelectionMode, kRySelectionSurround);
     EXPECT_TRUE(RySelectGroupedControls);
+    EXPECT_FALSE(RyAllowInlineInput);
+    RyAllowInlineInput = true;
     RySelectionMode = kRySelectionIntersect;
     RySelectGroupedControls = false;
     RyNavigationArrows = true;

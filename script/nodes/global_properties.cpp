@@ -214,7 +214,7 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     BoolRow<RyExecEngine::GetExplicitVariables, RyExecEngine::SetExplicitVariables>(136),
     BoolRow<RyExecEngine::GetPreserveVariables, RyExecEngine::SetPreserveVariables>(137),
     Row(116, kRyPropertyTypeBool), // acceptdrop
-    Row(191, kRyPropertyTypeBool), // allowinlineinput
+    BoolRow<RyExecInterface::GetAllowInlineInput, RyExecInterface::SetAllowInlineInput>(191),
     Row(633, kRyPropertyTypeBool, TypedGetter<bool, RyNetworkGetAllowDatagramBroadcasts>,
         TypedSetter<bool, RyNetworkSetAllowDatagramBroadcasts>),
     Row(283, kRyPropertyTypeBool), // filled
