@@ -66,6 +66,8 @@ void RyStack::Reconfigure()
 {
     RyRectangle rect;
     if (!HasWindow() || !RyScreenContextGet().GetWindowGeometry(m_window, rect)) return;
+    // Where the window is now wins over a move still waiting for the next update.
+    m_geometry_pending = false;
     RyRectangle old = m_window_rect;
     if (rect.x == old.x && rect.y == old.y && rect.width == old.width && rect.height == old.height)
         return;

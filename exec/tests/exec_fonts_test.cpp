@@ -232,12 +232,16 @@ TEST_F(ExecFonts, LoadingAndUnloadingAFontFileRedrawEveryOpenStack)
     RyStack *stack = new RyStack;
     stack->SetOwner(&root);
     stack->SetRect({0, 0, 100, 50});
+    // Only an open window has anything to redraw.
+    stack->OpenWindow(kRyStackModeTopLevel);
     RyOpenStacks = new RyStackList(true);
     ASSERT_TRUE(RyOpenStacks->Add(stack));
+    stack->ClearPendingUpdate();
     Load(kSans);
     EXPECT_EQ(stack->GetPendingUpdate().width, 100);
     EXPECT_EQ(stack->GetPendingUpdate().height, 50);
     stack->SetRect({0, 0, 120, 60});
+    stack->ClearPendingUpdate();
     Unload(kSans);
     EXPECT_EQ(stack->GetPendingUpdate().width, 120);
     delete RyOpenStacks;
