@@ -28,6 +28,7 @@ enum : uint32_t
     kRyStackFlagDecorationsSet = 0x200000,
     kRyStackFlagHcAddressing = 0x400000,
     kRyStackFlagResizable = 0x1000000,
+    kRyStackFlagFormatForPrinting = 0x8000000,
 };
 
 // Run-time state bits of a stack.
@@ -97,6 +98,20 @@ class RyStack : public RyObject
     // Recomputes the stack's font, then the open current card's and open substacks' from it;
     // true unless nothing changed.
     bool ResolveFontOrAdopt(RyFont *font, bool force) override;
+    // Fonts and metrics (stack_fonts.cpp). A stack laid out for printing measures text with
+    // printer metrics: with formatForPrinting set, or full screen in a mode that scales the
+    // stack (neither 1 nor "noscale").
+    bool UsesPrinterMetrics() const;
+    bool UsesPrinterFonts() const override { return UsesPrinterMetrics(); }
+    // The fonts made again from the owner's, down to the current card, and the whole window
+    // redrawn.
+    void RecomputeFonts();
+    bool GetFormatForPrinting() const { return (GetFlags() & kRyStackFlagFormatForPrinting) != 0; }
+    // An open stack whose metrics this switches recomputes its fonts.
+    void SetFormatForPrinting(bool on);
+    // Set when a full-screen change switched an open stack's metrics; the window's next
+    // re-creation recomputes the fonts.
+    bool AreFontsStale() const { return m_fonts_stale; }
     RyObject *GetStack() override { return this; }
     bool UsesHyperCardAddressing() const override
     {
@@ -177,6 +192,10 @@ class RyStack : public RyObject
     // Makes the window through the screen when there is none; whether one exists.
     bool EnsureWindow();
     void ReleaseWindow();
+    // The window destroyed and made again, after a change of style or of full screen: the view
+    // is recomputed, stale fonts are made again, and the window takes its geometry back under
+    // a screen lock. Nothing without a window.
+    void RecreateWindow();
     // Takes the rectangle the window now has, after the user or the system reshaped it, back
     // through the view; the card follows as with any new size, and an open stack's current card
     // hears "moveStack" with the new left and top when it moved.
@@ -386,7 +405,8 @@ class RyStack : public RyObject
     uint32_t GetStackFileCount() const { return m_stack_file_count; }
     // Full screen on the display given: the stack keeps the rectangle it had before, which is
     // what a file stores and what it goes back to; the view fits it to the display by the
-    // full-screen mode.
+    // full-screen mode. The window is made again; when the change switched an open stack
+    // between screen and printer metrics, its fonts are made again with it.
     void SetFullScreen(bool on, const RyRectangle &screen);
     bool IsFullScreen() const { return m_full_screen; }
     const RyRectangle &GetSavedRect() const { return m_saved_rect; }
@@ -498,6 +518,7 @@ class RyStack : public RyObject
     RyGRegion *m_update_region = nullptr;
     bool m_update_pending = false;
     bool m_geometry_pending = false;
+    bool m_fonts_stale = false;
     RyGAffineTransform m_view_transform = {1, 0, 0, 1, 0, 0};
     float m_pixel_scale = 1.0f;
     uint32_t m_fullscreen_mode = 1;

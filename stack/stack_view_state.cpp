@@ -274,9 +274,11 @@ RyRectangle RyStack::GetVisibleCardRect() const
 void RyStack::SetFullscreenMode(uint32_t mode)
 {
     if (mode == m_fullscreen_mode) return;
+    bool printer = UsesPrinterMetrics();
     m_fullscreen_mode = mode;
     UpdateView(false);
     TakeViewRect(m_view_stack_rect);
+    if (printer != UsesPrinterMetrics() && GetOpenCount() > 0) RecomputeFonts();
 }
 
 void RyStack::SetScaleFactorSetting(float scale)
@@ -316,6 +318,7 @@ RyPoint RyStack::WindowToStackLoc(RyPoint point) const
 void RyStack::SetFullScreen(bool on, const RyRectangle &screen)
 {
     if (on == m_full_screen) return;
+    bool printer = UsesPrinterMetrics();
     if (on)
     {
         m_saved_rect = GetRect();
@@ -325,6 +328,8 @@ void RyStack::SetFullScreen(bool on, const RyRectangle &screen)
     else
         m_requested_rect = m_saved_rect;
     m_full_screen = on;
+    if (printer != UsesPrinterMetrics() && GetOpenCount() > 0) m_fonts_stale = true;
     UpdateView(false);
     TakeViewRect(m_view_stack_rect);
+    RecreateWindow();
 }
