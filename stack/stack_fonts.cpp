@@ -24,7 +24,7 @@ void RyStack::RecomputeFonts()
 {
     RyObject *owner = GetOwner();
     (void)ResolveFontOrAdopt(owner != nullptr ? owner->GetOpenFont() : nullptr, true);
-    DirtyWindowRect({0, 0, GetWindowRect().width, GetWindowRect().height});
+    if (HasWindow()) DirtyWindowRect({0, 0, GetWindowRect().width, GetWindowRect().height});
 }
 
 void RyStack::SetFormatForPrinting(bool on)
