@@ -254,6 +254,18 @@ struct RyExecInterface
     static void SetDoubleClickInterval(RyExecContext &context, uint16_t value);
     static void GetDoubleClickDelta(RyExecContext &context, uint16_t &r_value);
     static void SetDoubleClickDelta(RyExecContext &context, uint16_t value);
+    // The pixel scale (exec_interface_pixel_scale.cpp): "pixelscale", set to 0 or less 801,
+    // else 803 where the scale cannot be set; "usepixelscaling", set at all 804 where scaling
+    // cannot change at run time; "systempixelscale" the largest display scale and
+    // "screenpixelscale" the first display's (1 without displays); "screenpixelscales" each
+    // display's.
+    static void GetPixelScale(RyExecContext &context, double &r_value);
+    static void SetPixelScale(RyExecContext &context, double value);
+    static void GetUsePixelScaling(RyExecContext &context, bool &r_value);
+    static void SetUsePixelScaling(RyExecContext &context, bool value);
+    static void GetSystemPixelScale(RyExecContext &context, double &r_value);
+    static void GetScreenPixelScale(RyExecContext &context, double &r_value);
+    static void GetScreenPixelScales(RyExecContext &context, uint32_t &r_count, double *&r_scales);
     // The last find and the selection (exec_interface_found.cpp): the found field's found text,
     // its chunk and line descriptions, its location and "field N"; the selected field's text,
     // chunk, line and location, or the button's whose menu list it is. Empty when no field

@@ -26,9 +26,13 @@ bool RyDebugTraceStackEnabled = true;
 
 bool (*RyDebugTraceErrorHook)(RyExecContext &, uint16_t, uint16_t, uint16_t) = nullptr;
 
-void RyEngineDoPendingActions(uint32_t)
+void (*RyEngineUpdateScreenHook)() = nullptr;
+
+void RyEngineDoPendingActions(uint32_t mask)
 {
+    bool update = (mask & RyPendingActions & 1) != 0;
     RyPendingActions = 0;
+    if (update && RyEngineUpdateScreenHook != nullptr) RyEngineUpdateScreenHook();
 }
 
 void RyDebugTraceLine(RyExecContext &, uint16_t, uint16_t) {}

@@ -30,8 +30,10 @@ extern bool RyDynamicPath;
 // shut-down before the root; null outside that time.
 extern RyExecContext *RyEngineDefaultContext;
 
-// Runs the pending engine actions the mask selects.
+// Runs the pending engine actions the mask selects. Bit 0 asks for a screen update, which the
+// stack layer serves through the hook it installs (null: nothing to update).
 void RyEngineDoPendingActions(uint32_t mask);
+extern void (*RyEngineUpdateScreenHook)();
 
 // The debugger's hooks. With no debugger attached, tracing does nothing and an error is never
 // taken for a retry.

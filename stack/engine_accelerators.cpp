@@ -8,7 +8,6 @@
 #include "objects/event_queue.h"
 #include "objects/object.h"
 #include "objects/predefined_names.h"
-#include "stack/card.h"
 #include "stack/engine_lists.h"
 #include "stack/stack.h"
 
@@ -214,12 +213,5 @@ uint32_t RyStackList::GetMnemonicCount()
 void RyStackList::RecomputeFonts()
 {
     for (uint32_t index = 0; RyStack *stack = At(index); index++)
-    {
-        RyObject *owner = stack->GetOwner();
-        (void)stack->ResolveFontOrAdopt(owner != nullptr ? owner->GetOpenFont() : nullptr, true);
-        if (RyCard *card = stack->GetCurrentCard())
-            (void)card->ResolveFontOrAdopt(stack->GetOpenFont(), true);
-        const RyRectangle &rect = stack->GetRect();
-        stack->DirtyRect({0, 0, rect.width, rect.height});
-    }
+        stack->RecomputeFonts();
 }

@@ -13,6 +13,7 @@
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 #include "stack/lock_state.h"
+#include "stack/redraw.h"
 #include "stack/stack.h"
 #include "stack/templates.h"
 #include "stack/tool_tip.h"
@@ -103,4 +104,5 @@ void RyStackInstallEngineHooks()
     RyEventQueueCurrentCardOfDefaultStack = DefaultCard;
     RyStackUpdateMenubarHook = [](RyStack *top) { top->UpdateMenubar(); };
     RyTimedDeliveryLayer = {EnterTimedDelivery, LeaveTimedDelivery};
+    RyEngineUpdateScreenHook = RyRedrawUpdateScreen;
 }

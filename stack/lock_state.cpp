@@ -152,7 +152,7 @@ void RyResetLockState(bool full)
             RyWatchCursor = false;
             RyStackResetCursor(MouseOrDefaultStack(), true);
         }
-        RyLockScreenCount = 0;
+        RyRedrawForceUnlockScreen();
         RyLockMenus = false;
         RyScriptedDrag = false;
     }
@@ -202,7 +202,7 @@ void RyLockStateSnapshot::Save(RyLockStateSnapshot &r_snapshot)
 
 void RyLockStateSnapshot::Restore(const RyLockStateSnapshot &snapshot)
 {
-    RyLockScreenCount = snapshot.m_lock_screen;
+    RyRedrawRestoreLockScreen(snapshot.m_lock_screen);
     RyErrorLock = snapshot.m_error_lock;
     RyWatchCursor = snapshot.m_watch_cursor;
     RyLockErrorDialogs = snapshot.m_lock_error_dialogs;

@@ -1,3 +1,66 @@
 #include "stack/redraw.h"
 
+#include "objects/engine_state.h"
+#include "stack/engine_lists.h"
+#include "stack/stack.h"
+
 uint32_t RyLockScreenCount = 0;
+bool RyScreenDirty = false;
+
+namespace
+{
+
+constexpr uint32_t kPendingUpdate = 1;
+
+} // namespace
+
+void RyRedrawRequestUpdate()
+{
+    if (RyLockScreenCount == 0 && RyScreenDirty) RyPendingActions |= kPendingUpdate;
+}
+
+uint32_t RyRedrawUnlockScreen()
+{
+    if (RyLockScreenCount == 0) return 0;
+    if (--RyLockScreenCount == 0) RyRedrawRequestUpdate();
+    return RyLockScreenCount;
+}
+
+void RyRedrawForceUnlockScreen()
+{
+    RyLockScreenCount = 0;
+    RyRedrawRequestUpdate();
+}
+
+void RyRedrawRestoreLockScreen(uint32_t count)
+{
+    RyLockScreenCount = count;
+    if (count == 0) RyRedrawRequestUpdate();
+}
+
+void RyRedrawSetScreenDirty()
+{
+    RyScreenDirty = true;
+    RyRedrawRequestUpdate();
+}
+
+void RyRedrawDirtyAllStacks()
+{
+    if (RyOpenStacks == nullptr) return;
+    for (uint32_t i = 0; RyStack *stack = RyOpenStacks->At(i); i++)
+        stack->DirtyAll();
+}
+
+void RyRedrawUpdateScreen()
+{
+    if (RyLockScreenCount > 0 || !RyScreenDirty) return;
+    if (RyOpenStacks != nullptr)
+    {
+        uint32_t count = 0;
+        while (RyOpenStacks->At(count) != nullptr)
+            count++;
+        for (uint32_t i = count; i > 0; i--)
+            if (RyStack *stack = RyOpenStacks->At(i - 1)) stack->Update();
+    }
+    RyScreenDirty = false;
+}

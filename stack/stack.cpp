@@ -212,6 +212,7 @@ RyStack::~RyStack()
         RyObjectHandle::AssignFromObject(RyMenuStack, nullptr);
     delete m_link_colors;
     UnloadExternals();
+    DestroyView();
 }
 
 bool RyStack::GetShowInvisibles() const
@@ -684,22 +685,4 @@ void RyStack::SetLinkColor(uint32_t which, const RyColor &color, RyStringRef nam
     }
     m_link_colors->entries[which].color = color;
     m_link_colors->entries[which].name.reset(name != nullptr ? RyValueRetain(name) : nullptr);
-}
-
-void RyStack::DirtyRect(const RyRectangle &rect)
-{
-    if (rect.width == 0 || rect.height == 0) return;
-    RyRectangle &pending = m_pending_update;
-    if (pending.width == 0 || pending.height == 0)
-    {
-        pending = rect;
-        return;
-    }
-    int32_t left = pending.x < rect.x ? pending.x : rect.x;
-    int32_t top = pending.y < rect.y ? pending.y : rect.y;
-    int32_t right = pending.x + pending.width > rect.x + rect.width ? pending.x + pending.width
-                                                                    : rect.x + rect.width;
-    int32_t bottom = pending.y + pending.height > rect.y + rect.height ? pending.y + pending.height
-                                                                       : rect.y + rect.height;
-    pending = {int16_t(left), int16_t(top), uint16_t(right - left), uint16_t(bottom - top)};
 }

@@ -18,6 +18,7 @@ class RyExternalHandlerList;
 class RyCard;
 class RyControl;
 class RyStackIdCache;
+struct RyGRegion;
 
 // Persistent flag bits of a stack.
 enum : uint32_t
@@ -27,6 +28,7 @@ enum : uint32_t
     kRyStackFlagDecorationsSet = 0x200000,
     kRyStackFlagHcAddressing = 0x400000,
     kRyStackFlagResizable = 0x1000000,
+    kRyStackFlagFormatForPrinting = 0x8000000,
 };
 
 // Run-time state bits of a stack.
@@ -96,6 +98,20 @@ class RyStack : public RyObject
     // Recomputes the stack's font, then the open current card's and open substacks' from it;
     // true unless nothing changed.
     bool ResolveFontOrAdopt(RyFont *font, bool force) override;
+    // Fonts and metrics (stack_fonts.cpp). A stack laid out for printing measures text with
+    // printer metrics: with formatForPrinting set, or full screen in a mode that scales the
+    // stack (neither 1 nor "noscale").
+    bool UsesPrinterMetrics() const;
+    bool UsesPrinterFonts() const override { return UsesPrinterMetrics(); }
+    // The fonts made again from the owner's, down to the current card, and the whole window
+    // redrawn.
+    void RecomputeFonts();
+    bool GetFormatForPrinting() const { return (GetFlags() & kRyStackFlagFormatForPrinting) != 0; }
+    // An open stack whose metrics this switches recomputes its fonts.
+    void SetFormatForPrinting(bool on);
+    // Set when a full-screen change switched an open stack's metrics; the window's next
+    // re-creation recomputes the fonts.
+    bool AreFontsStale() const { return m_fonts_stale; }
     RyObject *GetStack() override { return this; }
     bool UsesHyperCardAddressing() const override
     {
@@ -176,6 +192,10 @@ class RyStack : public RyObject
     // Makes the window through the screen when there is none; whether one exists.
     bool EnsureWindow();
     void ReleaseWindow();
+    // The window destroyed and made again, after a change of style or of full screen: the view
+    // is recomputed, stale fonts are made again, and the window takes its geometry back under
+    // a screen lock. Nothing without a window.
+    void RecreateWindow();
     // Takes the rectangle the window now has, after the user or the system reshaped it, back
     // through the view; the card follows as with any new size, and an open stack's current card
     // hears "moveStack" with the new left and top when it moved.
@@ -308,11 +328,32 @@ class RyStack : public RyObject
     {
         m_stack_flags = uint8_t(menu ? m_stack_flags | 1 : m_stack_flags & ~1);
     }
-    // A pending update of the window: the union of what was asked for.
+    // Pending updates (stack_update.cpp). The card rectangle joins the window's update
+    // region, through the view and inside the visible area, for an open, visible stack with a
+    // current card; nothing otherwise.
     void DirtyRect(const RyRectangle &rect);
-    const RyRectangle &GetPendingUpdate() const { return m_pending_update; }
+    // The window rectangle, inside the visible area, joins the update region and the screen is
+    // dirty.
+    void DirtyWindowRect(const RyRectangle &rect);
+    // For an open, visible stack with a current card: the current card's controls compute their
+    // layers again and the whole visible area is dirty.
+    void DirtyAll();
+    // The deferred window geometry goes to the window, then the update region is handed to it
+    // as damaged and emptied.
+    void ApplyUpdates();
+    // The stack's step of the screen update: its updates, then the window's opacity when the
+    // blend level changed.
+    void Update();
+    // A window geometry change made while the screen was locked goes to the window now.
+    void ApplyDeferredGeometry();
+    bool IsGeometryPending() const { return m_geometry_pending; }
+    bool IsUpdatePending() const { return m_update_pending; }
+    // The bounds of the update region in window coordinates; empty when nothing is pending.
+    RyRectangle GetPendingUpdate() const;
     // Forgets the pending update, once it is drawn.
-    void ClearPendingUpdate() { m_pending_update = {0, 0, 0, 0}; }
+    void ClearPendingUpdate();
+    // The update region goes with the stack.
+    void DestroyView();
 
     // The window's stored settings.
     uint32_t GetIconId() const { return m_icon_id; }
@@ -326,11 +367,15 @@ class RyStack : public RyObject
     RyGAffineTransform GetViewTransform() const;
     RyGAffineTransform GetDeviceTransform() const;
     void SetViewTransform(const RyGAffineTransform &transform) { m_view_transform = transform; }
-    void SetPixelScale(float scale) { m_pixel_scale = scale > 0 ? scale : 1.0f; }
+    // Set by the window layer when the window is made or moves to a display of another scale;
+    // a scale of 0 or less counts as 1.
+    void SetPixelScale(float scale);
     float GetPixelScale() const { return m_pixel_scale; }
     // The card rectangle in window coordinates, rounded inwards.
     RyRectangle StackRectToWindow(const RyRectangle &rect) const;
     uint32_t GetWindowShapeId() const { return m_window_shape_id; }
+    // The window's shape follows the shape image at the window's scale.
+    void UpdateWindowShape();
     void SetWindowShapeId(uint32_t id) { m_window_shape_id = id; }
     // The built-in cursor the window shows, by its place in the table of 29; 0 before any.
     uint32_t GetCursorId() const { return m_cursor_id; }
@@ -360,7 +405,8 @@ class RyStack : public RyObject
     uint32_t GetStackFileCount() const { return m_stack_file_count; }
     // Full screen on the display given: the stack keeps the rectangle it had before, which is
     // what a file stores and what it goes back to; the view fits it to the display by the
-    // full-screen mode.
+    // full-screen mode. The window is made again; when the change switched an open stack
+    // between screen and printer metrics, its fonts are made again with it.
     void SetFullScreen(bool on, const RyRectangle &screen);
     bool IsFullScreen() const { return m_full_screen; }
     const RyRectangle &GetSavedRect() const { return m_saved_rect; }
@@ -470,7 +516,11 @@ class RyStack : public RyObject
     uint32_t m_stack_file_count = 0;
     bool m_full_screen = false;
     RyRectangle m_saved_rect = {0, 0, 0, 0};
-    RyRectangle m_pending_update = {0, 0, 0, 0};
+    // The window's update region, made by the first dirty rectangle after an update.
+    RyGRegion *m_update_region = nullptr;
+    bool m_update_pending = false;
+    bool m_geometry_pending = false;
+    bool m_fonts_stale = false;
     RyGAffineTransform m_view_transform = {1, 0, 0, 1, 0, 0};
     float m_pixel_scale = 1.0f;
     uint32_t m_fullscreen_mode = 1;

@@ -1,5 +1,6 @@
 // The stack's own property rows, ahead of the object rows: the view's full-screen and scale
-// settings, the external libraries it names and what the loaded ones offer.
+// settings, whether it is laid out for printing, the external libraries it names and what the
+// loaded ones offer.
 #include <cmath>
 #include <iterator>
 
@@ -101,11 +102,22 @@ void SetScaleFactor(RyExecContext &context, const RyPropertyTarget &target, cons
     StackOf(target).SetScaleFactorSetting(float(scale));
 }
 
+void GetFormatForPrinting(RyExecContext &, const RyPropertyTarget &target, void *r_value)
+{
+    *static_cast<bool *>(r_value) = StackOf(target).GetFormatForPrinting();
+}
+
+void SetFormatForPrinting(RyExecContext &, const RyPropertyTarget &target, const void *value)
+{
+    StackOf(target).SetFormatForPrinting(*static_cast<const bool *>(value));
+}
+
 constexpr RyPropertyInfo kStackRows[] = {
     RyPropertyRow(306, kRyPropertyTypeBool, nullptr, GetFullscreen, SetFullscreen),
     RyPropertyRow(307, kRyPropertyTypeEnum, &kFullscreenModeEnum, GetFullscreenMode,
                   SetFullscreenMode),
     RyPropertyRow(308, kRyPropertyTypeDouble, nullptr, GetScaleFactor, SetScaleFactor),
+    RyPropertyRow(371, kRyPropertyTypeBool, nullptr, GetFormatForPrinting, SetFormatForPrinting),
     RyPropertyRow(338, kRyPropertyTypeString, nullptr, GetExternals, SetExternals),
     RyPropertyRow(340, kRyPropertyTypeString, nullptr, GetLoaded<kRyExternalHandlerCommand>,
                   nullptr),

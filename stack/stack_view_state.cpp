@@ -8,6 +8,7 @@
 #include "objects/rectangle_conversions.h"
 #include "platform/windows/screen_context.h"
 #include "stack/card.h"
+#include "stack/redraw.h"
 #include "stack/stack.h"
 
 namespace
@@ -243,7 +244,23 @@ void RyStack::SetWindowRect(const RyRectangle &rect)
 {
     if (SameRect(rect, m_window_rect)) return;
     m_window_rect = rect;
-    if (HasWindow()) RyScreenContextGet().SetWindowGeometry(m_window, rect);
+    const RyRectangle whole = {0, 0, rect.width, rect.height};
+    if (HasWindow())
+    {
+        // A locked screen shows nothing new: the window moves with the next update.
+        if (RyRedrawIsScreenLocked() && GetOpenCount() > 0 &&
+            (GetFlags() & kRyObjectFlagVisible) != 0)
+        {
+            m_geometry_pending = true;
+            RyRedrawSetScreenDirty();
+        }
+        else
+        {
+            DirtyWindowRect(whole);
+            RyScreenContextGet().SetWindowGeometry(m_window, rect);
+        }
+    }
+    if (m_full_screen) DirtyWindowRect(whole);
 }
 
 RyRectangle RyStack::GetVisibleCardRect() const
@@ -257,9 +274,11 @@ RyRectangle RyStack::GetVisibleCardRect() const
 void RyStack::SetFullscreenMode(uint32_t mode)
 {
     if (mode == m_fullscreen_mode) return;
+    bool printer = UsesPrinterMetrics();
     m_fullscreen_mode = mode;
     UpdateView(false);
     TakeViewRect(m_view_stack_rect);
+    if (printer != UsesPrinterMetrics() && GetOpenCount() > 0) RecomputeFonts();
 }
 
 void RyStack::SetScaleFactorSetting(float scale)
@@ -267,8 +286,23 @@ void RyStack::SetScaleFactorSetting(float scale)
     if (!(scale > 0) || scale == m_scale_factor) return;
     m_scale_factor = scale;
     UpdateView(true);
+    UpdateWindowShape();
     // A stack that fills its display changes size with the scale.
     TakeViewRect(m_view_stack_rect);
+}
+
+void RyStack::SetPixelScale(float scale)
+{
+    if (!(scale > 0)) scale = 1.0f;
+    if (scale == m_pixel_scale) return;
+    m_pixel_scale = scale;
+    UpdateWindowShape();
+}
+
+void RyStack::UpdateWindowShape()
+{
+    // The shape image's mask is made at the window's scale by the image layer, which cannot make
+    // masks yet: the window keeps its rectangle.
 }
 
 RyPoint RyStack::StackToWindowLoc(RyPoint point) const
@@ -284,6 +318,7 @@ RyPoint RyStack::WindowToStackLoc(RyPoint point) const
 void RyStack::SetFullScreen(bool on, const RyRectangle &screen)
 {
     if (on == m_full_screen) return;
+    bool printer = UsesPrinterMetrics();
     if (on)
     {
         m_saved_rect = GetRect();
@@ -293,6 +328,8 @@ void RyStack::SetFullScreen(bool on, const RyRectangle &screen)
     else
         m_requested_rect = m_saved_rect;
     m_full_screen = on;
+    if (printer != UsesPrinterMetrics() && GetOpenCount() > 0) m_fonts_stale = true;
     UpdateView(false);
     TakeViewRect(m_view_stack_rect);
+    RecreateWindow();
 }

@@ -4,6 +4,7 @@
 #include "platform/windows/screen_context.h"
 #include "stack/card.h"
 #include "stack/object_messages.h"
+#include "stack/redraw.h"
 #include "stack/stack.h"
 
 void RyStack::SetRect(const RyRectangle &rect)
@@ -62,10 +63,32 @@ void RyStack::ReleaseWindow()
     m_window = {0, nullptr};
 }
 
+void RyStack::RecreateWindow()
+{
+    if (!HasWindow()) return;
+    RyScreenContext &screen = RyScreenContextGet();
+    bool visible = (GetFlags() & kRyObjectFlagVisible) != 0;
+    if (visible) screen.HideWindow(m_window);
+    ReleaseWindow();
+    UpdateView(false);
+    if (m_fonts_stale)
+    {
+        m_fonts_stale = false;
+        RecomputeFonts();
+    }
+    // The new window shows nothing until it has its geometry and the stack takes it back.
+    RyRedrawLockScreen();
+    if (EnsureWindow()) Reconfigure();
+    (void)RyRedrawUnlockScreen();
+    if (visible && HasWindow()) screen.ShowWindow(m_window, m_mode);
+}
+
 void RyStack::Reconfigure()
 {
     RyRectangle rect;
     if (!HasWindow() || !RyScreenContextGet().GetWindowGeometry(m_window, rect)) return;
+    // Where the window is now wins over a move still waiting for the next update.
+    m_geometry_pending = false;
     RyRectangle old = m_window_rect;
     if (rect.x == old.x && rect.y == old.y && rect.width == old.width && rect.height == old.height)
         return;

@@ -16,6 +16,7 @@
 #include "platform/host/host_fonts.h"
 #include "platform/windows/windows_screen.h"
 #include "script/variable.h"
+#include "stack/card.h"
 #include "stack/engine_lists.h"
 #include "stack/stack.h"
 
@@ -232,12 +233,19 @@ TEST_F(ExecFonts, LoadingAndUnloadingAFontFileRedrawEveryOpenStack)
     RyStack *stack = new RyStack;
     stack->SetOwner(&root);
     stack->SetRect({0, 0, 100, 50});
+    // Only an open window showing a card has anything to redraw.
+    RyCard *card = new RyCard;
+    card->SetId(stack->NextObjectId());
+    stack->AddCard(card);
+    stack->OpenWindow(kRyStackModeTopLevel);
     RyOpenStacks = new RyStackList(true);
     ASSERT_TRUE(RyOpenStacks->Add(stack));
+    stack->ClearPendingUpdate();
     Load(kSans);
     EXPECT_EQ(stack->GetPendingUpdate().width, 100);
     EXPECT_EQ(stack->GetPendingUpdate().height, 50);
     stack->SetRect({0, 0, 120, 60});
+    stack->ClearPendingUpdate();
     Unload(kSans);
     EXPECT_EQ(stack->GetPendingUpdate().width, 120);
     delete RyOpenStacks;

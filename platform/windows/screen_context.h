@@ -24,6 +24,7 @@ class RyScriptEnvironment;
 class RyStack;
 struct RyCursor;
 struct RyDragData;
+struct RyGRegion;
 struct RySystemColorScheme;
 
 // The colour space an image file declares, for a transform to the screen's.
@@ -173,6 +174,11 @@ class RyScreenContext
     virtual void IconifyWindow(const RyPlatformWindow &) {}
     virtual void UniconifyWindow(const RyPlatformWindow &) {}
     virtual void SetWindowTitle(const RyPlatformWindow &, RyStringRef) {}
+    // The region (window coordinates) must be painted again: the window's paint asks its stack
+    // to render it. Without a window system nothing is painted.
+    virtual void InvalidateWindow(const RyPlatformWindow &, RyGRegion *) {}
+    // The window's opacity, 0 clear to 255 opaque.
+    virtual void SetWindowOpacity(const RyPlatformWindow &, uint8_t) {}
     virtual void Sync() {}
     // The system's alert; without a window system, the terminal's bell on standard error.
     virtual void Beep();

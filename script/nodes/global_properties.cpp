@@ -124,6 +124,13 @@ void StringListGetter(RyExecContext &context, const RyPropertyTarget &, void *r_
     Get(context, slot->count, slot->elements);
 }
 
+template <void (*Get)(RyExecContext &, uint32_t &, double *&)>
+void DoubleListGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    auto *slot = static_cast<RyPropertyListSlot<double> *>(r_value);
+    Get(context, slot->count, slot->elements);
+}
+
 template <void (*Set)(RyExecContext &, uint32_t, const RyStringRef *)>
 void StringListSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
 {
@@ -268,7 +275,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
         BoolSetter<RyExecDebugging::SetMessageMessages>),
     BoolRow<RyExecInterface::GetCentered, RyExecInterface::SetCentered>(281), // centered
     Row(284, kRyPropertyTypeBool),                                            // grid
-    Row(641, kRyPropertyTypeBool),                                            // usepixelscaling
+    BoolRow<RyExecInterface::GetUsePixelScaling, RyExecInterface::SetUsePixelScaling>(
+        641), // usepixelscaling
     // 11 string
     Row(13, kRyPropertyTypeString, StringGetter<RyExecEngine::GetItemDelimiter>,
         StringSetter<RyExecEngine::SetItemDelimiter>), // itemdel
@@ -422,9 +430,12 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     Row(160, kRyPropertyTypeDouble, TypedGetter<double, RyNetworkGetSocketTimeoutInterval>,
         TypedSetter<double, RyNetworkSetSocketTimeoutInterval>),
     Row(129, kRyPropertyTypeDouble), // screengamma
-    Row(639, kRyPropertyTypeDouble), // pixelscale
-    Row(640, kRyPropertyTypeDouble), // systempixelscale, read-only
-    Row(642, kRyPropertyTypeDouble), // screenpixelscale, read-only
+    Row(639, kRyPropertyTypeDouble, TypedGetter<double, RyExecInterface::GetPixelScale>,
+        TypedSetter<double, RyExecInterface::SetPixelScale>), // pixelscale
+    Row(640, kRyPropertyTypeDouble,
+        TypedGetter<double, RyExecInterface::GetSystemPixelScale>), // systempixelscale
+    Row(642, kRyPropertyTypeDouble,
+        TypedGetter<double, RyExecInterface::GetScreenPixelScale>), // screenpixelscale
     // 0 any value
     kDialogDataRow,               // dialogdata
     Row(280, kRyPropertyTypeAny), // fillback
@@ -542,7 +553,8 @@ const RyPropertyInfo kRyGlobalProperties[] = {
     kColorDialogColorsRow,                   // colordialogcolors
     Row(216, kRyPropertyTypeLinesOfStrings), // fontfilesinuse, read-only
     // 41 list of doubles, one per line
-    Row(643, kRyPropertyTypeLinesOfDoubles), // screenpixelscales, read-only
+    Row(643, kRyPropertyTypeLinesOfDoubles,
+        DoubleListGetter<RyExecInterface::GetScreenPixelScales>), // screenpixelscales
     // 44 list of unsigned integers, comma separated
     Row(533, kRyPropertyTypeItemsOfUInts), // dashes
 };

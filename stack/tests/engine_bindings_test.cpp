@@ -169,6 +169,9 @@ TEST_F(EngineBindingsTest, ADeletedButtonsBindingsGoBeforeTheNextLookup)
 TEST_F(EngineBindingsTest, RecomputingFontsRedrawsEveryOpenWindowWhole)
 {
     stack->SetRect({10, 20, 300, 200});
+    // Only an open window has anything to redraw.
+    stack->OpenWindow(kRyStackModeTopLevel);
+    stack->ClearPendingUpdate();
     open->RecomputeFonts();
     const RyRectangle &pending = stack->GetPendingUpdate();
     EXPECT_EQ(pending.x, 0);

@@ -7,39 +7,20 @@
 #include "platform/windows/screen_context.h"
 #include "property_test_support.h"
 #include "stack/stack.h"
+#include "stack/tests/display_screen.h"
 
 namespace
 {
 
 std::string Show(const RyRectangle &r)
 {
-    return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
-           std::to_string(r.height);
+    return ShowRect(r);
 }
 
 std::string Show(RyPoint p)
 {
     return std::to_string(p.x) + "," + std::to_string(p.y);
 }
-
-// A headless screen with displays: a 1920 x 1080 one and, to its right, a 1280 x 1024 one.
-class DisplayScreen : public RyScreenContext
-{
-  public:
-    RyDisplayInfo displays[2] = {{0, {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0f},
-                                 {1, {1920, 0, 1280, 1024}, {1920, 0, 1280, 984}, 1.0f}};
-    uint32_t count = 2;
-
-    bool ListDisplays(bool, RyDisplayInfo *&r_displays, uint32_t &r_count) override
-    {
-        if (count == 0) return false;
-        r_displays = displays;
-        r_count = count;
-        return true;
-    }
-    uint16_t GetWidth() override { return 1024; }
-    uint16_t GetHeight() override { return 768; }
-};
 
 class StackViewStateTest : public PropertyFixture
 {

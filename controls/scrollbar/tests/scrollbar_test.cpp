@@ -53,7 +53,10 @@ TEST_F(ScrollbarTest, ANewScrollbarAndItsCopy)
 
 TEST_F(ScrollbarTest, MovingTheThumbRedrawsAnOpenScrollbarOnlyWhenItMoves)
 {
+    // Large enough to show the scrollbar: only what the window shows is redrawn.
+    stack->SetRect({0, 0, 400, 400});
     stack->OpenWindow(kRyStackModeTopLevel);
+    stack->ClearPendingUpdate();
     RyScrollbar *scrollbar = static_cast<RyScrollbar *>(RyControlKindCreate(kRyKindScrollbar));
     ASSERT_NE(scrollbar, nullptr);
     scrollbar->SetId(stack->NextObjectId());
