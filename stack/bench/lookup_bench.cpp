@@ -3,10 +3,13 @@
 // list once and caches all of it, in a table sized for it first), and the cached lookups of
 // every id. Inserts grow the cache only when it is full, so a miss in a full table probes
 // every slot; sizing the table ahead of the walk keeps the first lookup clear of that.
-// Then putting n controls on a card and counting them, which should grow linearly with n.
+// Then putting n controls on a card and counting them, which should grow linearly with n, beside
+// making, touching and freeing n blocks of a control's size in a vector: how much of the growth
+// per control the memory itself brings once the controls no longer fit the caches.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -124,10 +127,30 @@ void BM_CardPutAndCount(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+void BM_ControlSizedBlocksMadeAndFreed(benchmark::State &state)
+{
+    uint32_t n = uint32_t(state.range(0));
+    for (auto _ : state)
+    {
+        std::vector<char *> blocks;
+        for (uint32_t i = 0; i < n; i++)
+        {
+            char *block = new char[sizeof(PlainControl)];
+            std::memset(block, int(i), sizeof(PlainControl));
+            blocks.push_back(block);
+        }
+        benchmark::DoNotOptimize(blocks.data());
+        for (char *block : blocks)
+            delete[] block;
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 BENCHMARK(BM_FindControlByIdFirst)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_FindControlByIdCached)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_UnorderedMapFind)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_CardPutAndCount)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_ControlSizedBlocksMadeAndFreed)->Arg(1000)->Arg(10000)->Arg(100000);
 
 } // namespace
 
