@@ -13,6 +13,15 @@ constexpr uint16_t kExecErrorBadPixelScale = 801;
 constexpr uint16_t kExecErrorPixelScaleFixed = 803;
 constexpr uint16_t kExecErrorPixelScalingFixed = 804;
 
+// The scales of every display, or of the first; a failure leaves the script an error status.
+bool ScreenScales(RyExecContext &context, bool all, uint32_t &r_count, double *&r_scales)
+{
+    if (RyPixelScaleGetScreenScales(all, r_count, r_scales)) return true;
+    RyErrorReset();
+    context.SetStatus(kRyExecStatusError);
+    return false;
+}
+
 } // namespace
 
 void RyExecInterface::GetPixelScale(RyExecContext &, double &r_value)
@@ -55,12 +64,7 @@ void RyExecInterface::GetSystemPixelScale(RyExecContext &context, double &r_valu
 {
     uint32_t count = 0;
     double *scales = nullptr;
-    if (!RyPixelScaleGetScreenScales(true, count, scales))
-    {
-        RyErrorReset();
-        context.SetStatus(kRyExecStatusError);
-        return;
-    }
+    if (!ScreenScales(context, true, count, scales)) return;
     double largest = scales[0];
     for (uint32_t i = 1; i < count; i++)
         if (scales[i] > largest) largest = scales[i];
@@ -72,12 +76,7 @@ void RyExecInterface::GetScreenPixelScale(RyExecContext &context, double &r_valu
 {
     uint32_t count = 0;
     double *scales = nullptr;
-    if (!RyPixelScaleGetScreenScales(false, count, scales))
-    {
-        RyErrorReset();
-        context.SetStatus(kRyExecStatusError);
-        return;
-    }
+    if (!ScreenScales(context, false, count, scales)) return;
     r_value = scales[0];
     RyMemoryDeleteArray(scales);
 }
@@ -85,9 +84,5 @@ void RyExecInterface::GetScreenPixelScale(RyExecContext &context, double &r_valu
 void RyExecInterface::GetScreenPixelScales(RyExecContext &context, uint32_t &r_count,
                                            double *&r_scales)
 {
-    if (!RyPixelScaleGetScreenScales(true, r_count, r_scales))
-    {
-        RyErrorReset();
-        context.SetStatus(kRyExecStatusError);
-    }
+    (void)ScreenScales(context, true, r_count, r_scales);
 }

@@ -82,8 +82,21 @@ class FieldComposition : public StackFixture
         field->SetId(stack->NextObjectId());
         field->SetRect({20, 30, 200, 100});
         card->AttachControl(field, nullptr);
+        StartAtTheMiddleOfAbcd();
+    }
+    // "abcd" with the caret between "b" and "c", nothing logged.
+    void StartAtTheMiddleOfAbcd()
+    {
         ASSERT_TRUE(field->SetText(0, MakeString("abcd")));
         field->SelectRange(0, 2, 2);
+        MessageLog().clear();
+    }
+    // "xy" composed at the middle of "abcd", the composition still open, nothing logged.
+    void ComposeXyInTheMiddle()
+    {
+        StartAtTheMiddleOfAbcd();
+        field->StartComposition();
+        ASSERT_TRUE(field->TypeText(U16(u"xy")));
         MessageLog().clear();
     }
     void TearDown() override
@@ -200,11 +213,7 @@ TEST_F(FieldComposition, StoppingKeepsOrRemovesTheComposedTextAndMayCancelTheInp
     for (const auto &row : rows)
     {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(field->SetText(0, MakeString("abcd")));
-        field->SelectRange(0, 2, 2);
-        field->StartComposition();
-        ASSERT_TRUE(field->TypeText(U16(u"xy")));
-        MessageLog().clear();
+        ComposeXyInTheMiddle();
         field->StopComposition(row.relayout, row.cancel);
         EXPECT_EQ(FieldText(), row.field_text);
         EXPECT_FALSE(RyFieldGetComposition().active);
@@ -234,11 +243,7 @@ TEST_F(FieldComposition, ActionKeysFocusLossAndSelectionsOutsideEndIt)
     for (const auto &row : rows)
     {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(field->SetText(0, MakeString("abcd")));
-        field->SelectRange(0, 2, 2);
-        field->StartComposition();
-        ASSERT_TRUE(field->TypeText(U16(u"xy")));
-        MessageLog().clear();
+        ComposeXyInTheMiddle();
         row.act(*field);
         EXPECT_EQ(RyFieldGetComposition().active, !row.ends);
         EXPECT_EQ(Count(MessageLog(), "cancel"), row.ends ? 1 : 0);
