@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -83,16 +82,6 @@ TEST_F(ObjectStreamOrderTest, LargeArraysComeInTheExactOrderOfTheirKeys)
         ASSERT_GE(names.size(), 64u);
         ExpectEntriesInExactKeyOrder(array, names);
     }
-}
-
-std::string DigestOf(const std::string &bytes)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : bytes)
-        hash = (hash ^ c) * 1099511628211ull;
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
 }
 
 // A fixed pseudo-random sequence, so that the array is the same on every run.

@@ -5,11 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "objects/io_primitives.h"
+
+// The FNV-1a digest of bytes as 16 hex digits: large written forms are compared by digest
+// and size with what an earlier writer made.
+inline std::string DigestOf(const std::string &bytes)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : bytes)
+        hash = (hash ^ c) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
 
 // Hex of bytes, two lower-case digits per byte, no separators.
 inline std::string HexOf(const std::string &bytes)

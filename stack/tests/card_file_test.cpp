@@ -6,6 +6,18 @@
 namespace
 {
 
+// The ids of the card's references in their order, separated by spaces.
+std::string ReferenceIds(RyCard &card)
+{
+    std::string ids;
+    if (RyCardControlRef *entry = card.GetControls()) do
+        {
+            ids += (ids.empty() ? "" : " ") + std::to_string(entry->GetId());
+            entry = entry->GetNext();
+        } while (entry != card.GetControls());
+    return ids;
+}
+
 class CardFileTest : public GroupFixture
 {
   protected:
@@ -75,13 +87,7 @@ TEST_F(CardFileTest, ReadingTheReferences)
         ASSERT_EQ(RyIOReadUInt8(kind, handle), kRyIOStatusNormal);
         RyCard read;
         ASSERT_EQ(read.Load(handle, 8100), kRyIOStatusNormal);
-        std::string ids;
-        if (RyCardControlRef *entry = read.GetControls()) do
-            {
-                ids += (ids.empty() ? "" : " ") + std::to_string(entry->GetId());
-                entry = entry->GetNext();
-            } while (entry != read.GetControls());
-        EXPECT_EQ(ids, row.ids);
+        EXPECT_EQ(ReferenceIds(read), row.ids);
         uint8_t next;
         ASSERT_EQ(RyIOReadUInt8(next, handle), kRyIOStatusNormal);
         EXPECT_EQ(HexOf(std::string(1, char(next))), row.rest);
@@ -109,13 +115,7 @@ TEST_F(CardFileTest, ManyReferencesKeepEachIdOnceInTheOrderRead)
     ASSERT_EQ(RyIOReadUInt8(kind, handle), kRyIOStatusNormal);
     RyCard read;
     ASSERT_EQ(read.Load(handle, 8100), kRyIOStatusNormal);
-    std::string ids;
-    if (RyCardControlRef *entry = read.GetControls()) do
-        {
-            ids += (ids.empty() ? "" : " ") + std::to_string(entry->GetId());
-            entry = entry->GetNext();
-        } while (entry != read.GetControls());
-    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(ReferenceIds(read), expected);
 }
 
 TEST_F(CardFileTest, OlderFormatsReadOpaqueWithSrcCopyAndTopZero)

@@ -30,16 +30,12 @@ std::string FaceOf(RyObject *object)
     return font != nullptr ? Utf8(RyNameGetString(RyFontGetName(font))) : "(none)";
 }
 
-class FontRecompute : public GroupFixture
+class FontRecompute : public FontFixture
 {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(RyGInitialize()); }
-    static void TearDownTestSuite() { RyGFinalize(); }
     void SetUp() override
     {
-        GroupFixture::SetUp();
-        ASSERT_TRUE(RyPredefinedNamesInitialize());
-        RyDispatcher = &m_platform;
+        FontFixture::SetUp();
         stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, Face("DejaVu Sans"), 12, 0);
         // The legacy look, under which objects setting nothing draw with their owner's font.
         stack->SetTheme(kThemeLegacy);
@@ -52,21 +48,7 @@ class FontRecompute : public GroupFixture
         stack->AddCard(other);
         stack->SetCurrentCard(card);
         closed = Add(kRyTypeButton, other);
-        for (RyObject *object : {static_cast<RyObject *>(stack), static_cast<RyObject *>(card),
-                                 static_cast<RyObject *>(group), static_cast<RyObject *>(child),
-                                 static_cast<RyObject *>(loose)})
-            (void)object->Open();
-    }
-    void TearDown() override
-    {
-        for (RyObject *object : {static_cast<RyObject *>(loose), static_cast<RyObject *>(child),
-                                 static_cast<RyObject *>(group), static_cast<RyObject *>(card),
-                                 static_cast<RyObject *>(stack)})
-            while (object->GetOpenCount() != 0)
-                (void)object->Close();
-        GroupFixture::TearDown();
-        RyDispatcher = nullptr;
-        RyPredefinedNamesFinalize();
+        OpenInOrder({stack, card, group, child, loose});
     }
     std::string Faces()
     {
@@ -74,7 +56,6 @@ class FontRecompute : public GroupFixture
                "/" + FaceOf(loose) + "/" + FaceOf(closed);
     }
 
-    RyDispatch m_platform;
     RyGroup *group = nullptr;
     TestControl *child = nullptr;
     TestControl *loose = nullptr;

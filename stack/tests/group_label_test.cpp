@@ -56,16 +56,12 @@ class Canvas
     RyGraphicsContext *m_context = nullptr;
 };
 
-class GroupLabelTest : public GroupFixture
+class GroupLabelTest : public FontFixture
 {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(RyGInitialize()); }
-    static void TearDownTestSuite() { RyGFinalize(); }
     void SetUp() override
     {
-        GroupFixture::SetUp();
-        ASSERT_TRUE(RyPredefinedNamesInitialize());
-        RyDispatcher = &m_platform;
+        FontFixture::SetUp();
         RyLookAndFeel = kRyLookWindows95;
         stack->SetFontAttributes(kRyObjectFontSize, nullptr, 16, 0);
         group = AddGroup();
@@ -80,20 +76,12 @@ class GroupLabelTest : public GroupFixture
         group->SetColor(kRyColorTop, {0, 0xFFFF, 0}, nullptr);
         group->SetColor(kRyColorBottom, {0xFFFF, 0, 0xFFFF}, nullptr);
         group->SetLabel(MakeString("Wg").get());
-        (void)group->Open();
+        OpenInOrder({group});
         RyFont *font = group->GetFont();
         ascent = int32_t(RyFontGetAscent(font));
         descent = int32_t(RyFontGetDescent(font));
         RyFontRelease(font);
         if (ascent == 0) GTEST_SKIP() << "no face for text on this machine";
-    }
-    void TearDown() override
-    {
-        while (group->GetOpenCount() != 0)
-            (void)group->Close();
-        GroupFixture::TearDown();
-        RyDispatcher = nullptr;
-        RyPredefinedNamesFinalize();
     }
     // The places of the frame: its top edge, its outer bottom and right edges, the gap.
     int32_t FrameTop() const { return kTop + ascent / 2; }
@@ -106,7 +94,6 @@ class GroupLabelTest : public GroupFixture
     static constexpr int16_t kTop = 20;
     static constexpr uint16_t kWidth = 150;
     static constexpr uint16_t kHeight = 80;
-    RyDispatch m_platform;
     RyGroup *group = nullptr;
     int32_t ascent = 0;
     int32_t descent = 0;

@@ -1,7 +1,14 @@
 // What the group tests add to the stack fixture: a scrollbar that records how its group sets
-// it up, registered for the scrollbar kind, and helpers that build groups of test controls.
+// it up, registered for the scrollbar kind, and helpers that build groups of test controls;
+// and for tests whose objects measure and draw text, the graphics library and a dispatch root.
 #pragma once
 
+#include <initializer_list>
+#include <vector>
+
+#include "graphics/library.h"
+#include "objects/dispatch.h"
+#include "objects/predefined_names.h"
 #include "stack/control_kinds.h"
 #include "stack/group.h"
 #include "stack/scrollbar_control.h"
@@ -82,4 +89,42 @@ class GroupFixture : public StackFixture
         return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) +
                "," + std::to_string(r.height);
     }
+};
+
+// Groups whose objects find their fonts: the graphics library and the predefined names set up,
+// a dispatch root at the top of the ownership chain, and the objects a test opened closed again
+// in the reverse order.
+class FontFixture : public GroupFixture
+{
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(RyGInitialize()); }
+    static void TearDownTestSuite() { RyGFinalize(); }
+    void SetUp() override
+    {
+        GroupFixture::SetUp();
+        ASSERT_TRUE(RyPredefinedNamesInitialize());
+        RyDispatcher = &m_platform;
+    }
+    void TearDown() override
+    {
+        for (RyObject *object : m_opened)
+            while (object->GetOpenCount() != 0)
+                (void)object->Close();
+        GroupFixture::TearDown();
+        RyDispatcher = nullptr;
+        RyPredefinedNamesFinalize();
+    }
+    void OpenInOrder(std::initializer_list<RyObject *> objects)
+    {
+        for (RyObject *object : objects)
+        {
+            (void)object->Open();
+            m_opened.insert(m_opened.begin(), object);
+        }
+    }
+
+    RyDispatch m_platform;
+
+  private:
+    std::vector<RyObject *> m_opened;
 };

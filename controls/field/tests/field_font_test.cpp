@@ -16,16 +16,12 @@ namespace
 
 constexpr uint32_t kThemeLegacy = 2;
 
-class FieldFont : public GroupFixture
+class FieldFont : public FontFixture
 {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(RyGInitialize()); }
-    static void TearDownTestSuite() { RyGFinalize(); }
     void SetUp() override
     {
-        GroupFixture::SetUp();
-        ASSERT_TRUE(RyPredefinedNamesInitialize());
-        RyDispatcher = &m_platform;
+        FontFixture::SetUp();
         RyOwned<RyName> face;
         ASSERT_TRUE(RyNameCreateWithNativeChars("DejaVu Sans", 11, face.out()));
         stack->SetFontAttributes(kRyObjectFontName | kRyObjectFontSize, face, 12, 0);
@@ -33,22 +29,9 @@ class FieldFont : public GroupFixture
         field = new RyField;
         field->SetId(stack->NextObjectId());
         card->AttachControl(field, nullptr);
-        for (RyObject *object : {static_cast<RyObject *>(stack), static_cast<RyObject *>(card),
-                                 static_cast<RyObject *>(field)})
-            (void)object->Open();
-    }
-    void TearDown() override
-    {
-        for (RyObject *object : {static_cast<RyObject *>(field), static_cast<RyObject *>(card),
-                                 static_cast<RyObject *>(stack)})
-            while (object->GetOpenCount() != 0)
-                (void)object->Close();
-        GroupFixture::TearDown();
-        RyDispatcher = nullptr;
-        RyPredefinedNamesFinalize();
+        OpenInOrder({stack, card, field});
     }
 
-    RyDispatch m_platform;
     RyField *field = nullptr;
 };
 
