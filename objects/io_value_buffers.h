@@ -13,6 +13,17 @@
 
 constexpr uint32_t kRyIOValueBufferSize = 16384;
 
+// An integer of 1, 2 or 4 bytes in the order the swap flag asks for, either way.
+template <typename T> T RyIOValueOrdered(T value, bool swap)
+{
+    if constexpr (sizeof(T) == 1)
+        return value;
+    else if constexpr (sizeof(T) == 2)
+        return swap ? __builtin_bswap16(value) : value;
+    else
+        return swap ? __builtin_bswap32(value) : value;
+}
+
 class RyIOValueWriter
 {
   public:
@@ -30,37 +41,15 @@ class RyIOValueWriter
     void Commit(uint32_t count) { m_used += count; }
 
     RyIOStatus WriteBytes(const void *bytes, size_t count);
-    RyIOStatus WriteUInt8(uint8_t value)
-    {
-        uint8_t *p = Reserve(1);
-        if (p == nullptr) return kRyIOStatusError;
-        *p = value;
-        m_used += 1;
-        return kRyIOStatusNormal;
-    }
-    RyIOStatus WriteUInt16(uint16_t value)
-    {
-        uint8_t *p = Reserve(2);
-        if (p == nullptr) return kRyIOStatusError;
-        PutUInt16(p, value);
-        m_used += 2;
-        return kRyIOStatusNormal;
-    }
-    RyIOStatus WriteUInt32(uint32_t value)
-    {
-        uint8_t *p = Reserve(4);
-        if (p == nullptr) return kRyIOStatusError;
-        uint32_t ordered = m_swap ? __builtin_bswap32(value) : value;
-        std::memcpy(p, &ordered, sizeof ordered);
-        m_used += 4;
-        return kRyIOStatusNormal;
-    }
+    RyIOStatus WriteUInt8(uint8_t value) { return WriteWord(value); }
+    RyIOStatus WriteUInt16(uint16_t value) { return WriteWord(value); }
+    RyIOStatus WriteUInt32(uint32_t value) { return WriteWord(value); }
     RyIOStatus WriteFloat64(double value);
     RyIOStatus WriteCompactLength(uint32_t length);
     // The 16-bit word as the swap flag orders it, at p.
     void PutUInt16(uint8_t *p, uint16_t value) const
     {
-        uint16_t ordered = m_swap ? __builtin_bswap16(value) : value;
+        uint16_t ordered = RyIOValueOrdered(value, m_swap);
         std::memcpy(p, &ordered, sizeof ordered);
     }
 
@@ -69,6 +58,15 @@ class RyIOValueWriter
 
   private:
     uint8_t *FlushAndReserve(uint32_t count);
+    template <typename T> RyIOStatus WriteWord(T value)
+    {
+        uint8_t *p = Reserve(sizeof(T));
+        if (p == nullptr) return kRyIOStatusError;
+        T ordered = RyIOValueOrdered(value, m_swap);
+        std::memcpy(p, &ordered, sizeof ordered);
+        m_used += sizeof(T);
+        return kRyIOStatusNormal;
+    }
 
     RyIOHandle *m_handle;
     bool m_swap;
@@ -101,34 +99,9 @@ class RyIOValueReader
     void Skip(uint32_t count) { m_position += count; }
 
     RyIOStatus ReadBytes(void *bytes, size_t count);
-    RyIOStatus ReadUInt8(uint8_t &r_value)
-    {
-        const uint8_t *p = Peek(1);
-        if (p == nullptr) return kRyIOStatusError;
-        r_value = *p;
-        m_position += 1;
-        return kRyIOStatusNormal;
-    }
-    RyIOStatus ReadUInt16(uint16_t &r_value)
-    {
-        const uint8_t *p = Peek(2);
-        if (p == nullptr) return kRyIOStatusError;
-        uint16_t raw;
-        std::memcpy(&raw, p, sizeof raw);
-        r_value = m_swap ? __builtin_bswap16(raw) : raw;
-        m_position += 2;
-        return kRyIOStatusNormal;
-    }
-    RyIOStatus ReadUInt32(uint32_t &r_value)
-    {
-        const uint8_t *p = Peek(4);
-        if (p == nullptr) return kRyIOStatusError;
-        uint32_t raw;
-        std::memcpy(&raw, p, sizeof raw);
-        r_value = m_swap ? __builtin_bswap32(raw) : raw;
-        m_position += 4;
-        return kRyIOStatusNormal;
-    }
+    RyIOStatus ReadUInt8(uint8_t &r_value) { return ReadWord(r_value); }
+    RyIOStatus ReadUInt16(uint16_t &r_value) { return ReadWord(r_value); }
+    RyIOStatus ReadUInt32(uint32_t &r_value) { return ReadWord(r_value); }
     RyIOStatus ReadFloat64(double &r_value);
     RyIOStatus ReadCompactLength(uint32_t &r_length)
     {
@@ -150,6 +123,16 @@ class RyIOValueReader
 
   private:
     bool Refill(uint32_t count);
+    template <typename T> RyIOStatus ReadWord(T &r_value)
+    {
+        const uint8_t *p = Peek(sizeof(T));
+        if (p == nullptr) return kRyIOStatusError;
+        T raw;
+        std::memcpy(&raw, p, sizeof raw);
+        r_value = RyIOValueOrdered(raw, m_swap);
+        m_position += sizeof(T);
+        return kRyIOStatusNormal;
+    }
 
     RyIOHandle *m_handle;
     bool m_swap;
