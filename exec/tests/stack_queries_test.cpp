@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "exec/tests/object_test_support.h"
+#include "exec/tests/home_stack_test_support.h"
 #include "objects/dispatch.h"
 #include "objects/geometry.h"
 #include "objects/predefined_names.h"
@@ -37,53 +37,20 @@ RyStack *NewStack(const char *name)
     return stack;
 }
 
-class StackQueriesTest : public CommandRunTest
+class StackQueriesTest : public HomeStackTest
 {
   protected:
+    // Registered first, so that the templates include a button.
     void SetUp() override
     {
-        CommandRunTest::SetUp();
-        ASSERT_TRUE(RyPredefinedNamesInitialize());
         RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new TestButton; });
-        RyDispatcher = new RyDispatch;
-        ASSERT_TRUE(RyEngineListsCreate());
-        RyTemplatesCreate();
-        m_home = NewStack("Home");
-        m_home->SetId(1001);
-        m_home->SetOwner(RyDispatcher);
-        RyDispatcher->AppendStack(m_home);
-        auto *card = new RyCard;
-        card->SetId(m_home->NextObjectId());
-        m_home->AddCard(card);
-        m_button = new TestButton;
-        m_button->SetId(m_home->NextObjectId());
-        RyOwned<RyName> button_name(RyNAME("Go"));
-        m_button->SetName(button_name);
-        ASSERT_NE(card->AddControlOnTop(m_button), nullptr);
-        m_home->AppendControl(m_button);
-        RyObjectHandle::AssignFromObject(RyDefaultStack, m_home);
+        HomeStackTest::SetUp();
     }
     void TearDown() override
     {
-        RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
-        RyTemplatesFree();
-        RyEngineListsFree();
-        delete RyDispatcher;
-        RyDispatcher = nullptr;
+        HomeStackTest::TearDown();
         RyControlKindRegister(kRyKindButton, nullptr);
-        RyPredefinedNamesFinalize();
-        CommandRunTest::TearDown();
     }
-
-    // Runs the body in "on test" of the button and answers gOut.
-    std::string RunInButton(const std::string &body)
-    {
-        m_status = RunTestHandlerIn(m_button, body);
-        return Global("gOut");
-    }
-
-    RyStack *m_home = nullptr;
-    TestButton *m_button = nullptr;
 };
 
 TEST_F(StackQueriesTest, ExistsAndTheEngineObjectsAReferenceStartsFrom)
