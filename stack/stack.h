@@ -83,6 +83,17 @@ enum : uint32_t
     kRyLinkVisitedColor = 2,
 };
 
+// How a full-screen stack fills its display.
+enum : uint32_t
+{
+    kRyFullscreenFit = 1,
+    kRyFullscreenExactFit = 2,
+    kRyFullscreenLetterbox = 3,
+    kRyFullscreenNoBorder = 4,
+    kRyFullscreenNoScale = 5,
+    kRyFullscreenShowAll = 6,
+};
+
 class RyStack : public RyObject
 {
   public:

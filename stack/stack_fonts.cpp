@@ -3,21 +3,11 @@
 // fonts are made again whenever an open stack switches.
 #include "stack/stack.h"
 
-namespace
-{
-
-enum : uint32_t
-{
-    kModeFit = 1,
-    kModeNoScale = 5,
-};
-
-} // namespace
-
 bool RyStack::UsesPrinterMetrics() const
 {
     if (GetFormatForPrinting()) return true;
-    return m_full_screen && m_fullscreen_mode != kModeFit && m_fullscreen_mode != kModeNoScale;
+    return m_full_screen && m_fullscreen_mode != kRyFullscreenFit &&
+           m_fullscreen_mode != kRyFullscreenNoScale;
 }
 
 void RyStack::RecomputeFonts()

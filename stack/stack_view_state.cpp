@@ -14,16 +14,6 @@
 namespace
 {
 
-enum : uint32_t
-{
-    kModeFit = 1,
-    kModeExactFit = 2,
-    kModeLetterbox = 3,
-    kModeNoBorder = 4,
-    kModeNoScale = 5,
-    kModeShowAll = 6,
-};
-
 int32_t RoundHalfAway(float value)
 {
     return int32_t(value >= 0 ? std::floor(value + 0.5f) : std::ceil(value - 0.5f));
@@ -80,19 +70,19 @@ RyGAffineTransform FitTransform(uint32_t mode, const RyRectangle &c, const RyRec
     float sx = float(w.width) / c.width, sy = float(w.height) / c.height;
     switch (mode)
     {
-    case kModeExactFit:
+    case kRyFullscreenExactFit:
         return RyGAffineTransformMakeScale(sx, sy);
-    case kModeLetterbox:
-    case kModeShowAll:
-    case kModeNoBorder:
+    case kRyFullscreenLetterbox:
+    case kRyFullscreenShowAll:
+    case kRyFullscreenNoBorder:
     {
-        float s = mode == kModeNoBorder ? std::max(sx, sy) : std::min(sx, sy);
+        float s = mode == kRyFullscreenNoBorder ? std::max(sx, sy) : std::min(sx, sy);
         RyGAffineTransform t = RyGAffineTransformMakeTranslation(w.width / 2.0f, w.height / 2.0f);
         t = RyGAffineTransformConcat(t, RyGAffineTransformMakeScale(s, s));
         return RyGAffineTransformConcat(
             t, RyGAffineTransformMakeTranslation(-c.width / 2.0f, -c.height / 2.0f));
     }
-    case kModeNoScale:
+    case kRyFullscreenNoScale:
     {
         RyRectangle centred = RyRectangleCenter(w, c.width, c.height);
         return RyGAffineTransformMakeTranslation(float(centred.x - w.x), float(centred.y - w.y));
@@ -182,17 +172,17 @@ void RyStack::ComputeView(const RyRectangle &requested, RyRectangle &r_stack, Ry
         const RyRectangle &display = m_fullscreen_display;
         switch (m_fullscreen_mode)
         {
-        case kModeFit:
+        case kRyFullscreenFit:
             content = ToFloat(display);
             break;
-        case kModeNoScale:
+        case kRyFullscreenNoScale:
             content.x = display.x + display.width / 2.0f - content.width / 2.0f;
             content.y = display.y + display.height / 2.0f - content.height / 2.0f;
             break;
-        case kModeExactFit:
-        case kModeLetterbox:
-        case kModeNoBorder:
-        case kModeShowAll:
+        case kRyFullscreenExactFit:
+        case kRyFullscreenLetterbox:
+        case kRyFullscreenNoBorder:
+        case kRyFullscreenShowAll:
             break;
         default:
             content = {0, 0, 0, 0};
@@ -214,7 +204,8 @@ void RyStack::UpdateView(bool keep_on_screen)
     RyGAffineTransform transform;
     ComputeView(m_requested_rect, m_view_stack_rect, window, transform);
     RyRectangle visible = VisibleStackRect(window, transform);
-    if (m_full_screen && (m_fullscreen_mode == kModeLetterbox || m_fullscreen_mode == kModeNoScale))
+    if (m_full_screen &&
+        (m_fullscreen_mode == kRyFullscreenLetterbox || m_fullscreen_mode == kRyFullscreenNoScale))
         visible = RyRectangleIntersect(visible,
                                        {0, 0, m_view_stack_rect.width, m_view_stack_rect.height});
     if (!SameRect(visible, m_visible_rect) || !SameTransform(transform, m_view_transform))
