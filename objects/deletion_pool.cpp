@@ -10,11 +10,6 @@
 namespace
 {
 
-enum : uint32_t
-{
-    kPendingDeletions = 4,
-};
-
 RyDeletionPool *s_root = nullptr;
 RyDeletionPool *s_current = nullptr;
 RyDeletionPool *s_spare = nullptr;
@@ -174,7 +169,7 @@ void RyDeletionPoolMoveTo(RyObject *object)
     object->SetDeletionPool(nullptr);
     RyDeletionPool *target = LivePool(ReleaseCascade(pool));
     RyDListNode::AppendTo(object, target->objects);
-    if (target == s_current) RyPendingActions |= kPendingDeletions;
+    if (target == s_current) RyPendingActions |= kRyPendingDeletions;
 }
 
 RyDeletionPool *RyDeletionPoolEscape(RyObject *object)

@@ -102,7 +102,8 @@ bool RyMainLoopIteration()
     }
     screen.Wait(kMainLoopWaitLimit, true, true);
     if (RyEngineStackLayer.reset_lock_state != nullptr) RyEngineStackLayer.reset_lock_state(true);
-    if ((RyPendingActions & 1) != 0) RyEngineDoPendingActions(1);
+    if ((RyPendingActions & kRyPendingScreenUpdate) != 0)
+        RyEngineDoPendingActions(kRyPendingScreenUpdate);
     // The trace target is told once; one that died meanwhile is owed nothing.
     RyObjectHandle *trace = RyTraceTarget;
     RyTraceTarget = nullptr;

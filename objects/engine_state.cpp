@@ -30,7 +30,7 @@ void (*RyEngineUpdateScreenHook)() = nullptr;
 
 void RyEngineDoPendingActions(uint32_t mask)
 {
-    bool update = (mask & RyPendingActions & 1) != 0;
+    bool update = (mask & RyPendingActions & kRyPendingScreenUpdate) != 0;
     RyPendingActions = 0;
     if (update && RyEngineUpdateScreenHook != nullptr) RyEngineUpdateScreenHook();
 }

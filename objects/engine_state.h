@@ -17,7 +17,13 @@ extern bool RyLockErrorDialogs;
 // Set by exit to top and by quitting; while set, messages are not sent.
 extern bool RyExitToTop;
 extern bool RyMessagePassed;
+// Engine work left for the next chance: bits of kRyPendingScreenUpdate and the others.
 extern uint32_t RyPendingActions;
+enum : uint32_t
+{
+    kRyPendingScreenUpdate = 1,
+    kRyPendingDeletions = 4,
+};
 // Recompiling a script keeps the values of script locals declared again without a value.
 extern bool RyPreserveVariables;
 // The current card of a stack with "dynamicpaths" set (a handle, null for none), and whether
@@ -30,8 +36,8 @@ extern bool RyDynamicPath;
 // shut-down before the root; null outside that time.
 extern RyExecContext *RyEngineDefaultContext;
 
-// Runs the pending engine actions the mask selects. Bit 0 asks for a screen update, which the
-// stack layer serves through the hook it installs (null: nothing to update).
+// Runs the pending engine actions the mask selects. kRyPendingScreenUpdate asks for a screen
+// update, which the stack layer serves through the hook it installs (null: nothing to update).
 void RyEngineDoPendingActions(uint32_t mask);
 extern void (*RyEngineUpdateScreenHook)();
 

@@ -7,16 +7,9 @@
 uint32_t RyLockScreenCount = 0;
 bool RyScreenDirty = false;
 
-namespace
-{
-
-constexpr uint32_t kPendingUpdate = 1;
-
-} // namespace
-
 void RyRedrawRequestUpdate()
 {
-    if (RyLockScreenCount == 0 && RyScreenDirty) RyPendingActions |= kPendingUpdate;
+    if (RyLockScreenCount == 0 && RyScreenDirty) RyPendingActions |= kRyPendingScreenUpdate;
 }
 
 uint32_t RyRedrawUnlockScreen()

@@ -35,7 +35,8 @@ int32_t RyStackOpenModal(RyStack &stack, RyStackWindowMode mode, RyStack *)
            IsModalMode(stack.GetMode()) && RyQuitFlag == 0)
     {
         RyResetLockState(false);
-        if ((RyPendingActions & 1) != 0) RyEngineDoPendingActions(1);
+        if ((RyPendingActions & kRyPendingScreenUpdate) != 0)
+            RyEngineDoPendingActions(kRyPendingScreenUpdate);
         screen.HandleSignals();
         if (screen.Wait(kModalWaitLimit, true, true) && RyQuitFlag == 0)
         {

@@ -217,7 +217,8 @@ void RyScreenContext::HandleMoves(double now, double &x_next)
         }
         motion = next;
     }
-    if (moved && (RyPendingActions & 1) != 0) RyEngineDoPendingActions(1);
+    if (moved && (RyPendingActions & kRyPendingScreenUpdate) != 0)
+        RyEngineDoPendingActions(kRyPendingScreenUpdate);
     RyOwned<RyName> move_stopped;
     if (!stopped.empty() && !RyNameCreateWithNativeChars("moveStopped", 11, move_stopped.out()))
     {

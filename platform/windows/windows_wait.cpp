@@ -170,12 +170,14 @@ bool RyWindowsScreen::Wait(double duration, bool dispatch, bool any_event)
             abort = true;
             break;
         }
-        if ((RyPendingActions & 1) != 0) RyEngineDoPendingActions(1);
+        if ((RyPendingActions & kRyPendingScreenUpdate) != 0)
+            RyEngineDoPendingActions(kRyPendingScreenUpdate);
         now = RyScreenGetCurrentTime();
         if (now >= deadline) break;
     }
     RyWaitDepth--;
-    if ((RyPendingActions & 1) != 0) RyEngineDoPendingActions(1);
+    if ((RyPendingActions & kRyPendingScreenUpdate) != 0)
+        RyEngineDoPendingActions(kRyPendingScreenUpdate);
     RyDeletionPoolPop(dispatch);
     return abort;
 }

@@ -45,11 +45,11 @@ class StackUpdateTest : public StackFixture
     void Open()
     {
         stack->OpenWindow(kRyStackModeTopLevel);
-        RyEngineDoPendingActions(1);
+        RyEngineDoPendingActions(kRyPendingScreenUpdate);
         screen.geometries.clear();
         screen.damaged.clear();
     }
-    bool UpdateRequested() const { return (RyPendingActions & 1) != 0; }
+    bool UpdateRequested() const { return (RyPendingActions & kRyPendingScreenUpdate) != 0; }
     std::string Window()
     {
         RyRectangle rect = {0, 0, 0, 0};
@@ -109,11 +109,11 @@ TEST_F(StackUpdateTest, TheScreenLockHoldsTheUpdateBackUntilItsLastUnlock)
     EXPECT_FALSE(UpdateRequested()) << "dirtying a locked screen asks for nothing";
     EXPECT_EQ(RyRedrawUnlockScreen(), 1u);
     EXPECT_FALSE(UpdateRequested()) << "still locked once";
-    RyEngineDoPendingActions(1);
+    RyEngineDoPendingActions(kRyPendingScreenUpdate);
     EXPECT_TRUE(screen.damaged.empty());
     EXPECT_EQ(RyRedrawUnlockScreen(), 0u);
     EXPECT_TRUE(UpdateRequested());
-    RyEngineDoPendingActions(1);
+    RyEngineDoPendingActions(kRyPendingScreenUpdate);
     EXPECT_EQ(screen.damaged, std::vector<std::string>{"10,10,50,60"});
     EXPECT_FALSE(RyScreenDirty);
     EXPECT_FALSE(stack->IsUpdatePending());
@@ -143,13 +143,13 @@ TEST_F(StackUpdateTest, AWindowMovedWhileTheScreenIsLockedMovesAtTheUnlocksUpdat
         EXPECT_EQ(Window(), "100,100,400,300");
         EXPECT_TRUE(stack->IsGeometryPending());
         EXPECT_EQ(ShowRect(stack->GetRect()), "220,170,320,260") << "the stack knows at once";
-        RyEngineDoPendingActions(1);
+        RyEngineDoPendingActions(kRyPendingScreenUpdate);
         EXPECT_TRUE(screen.geometries.empty()) << "no update runs while locked";
         if (row.unlock == 0) (void)RyRedrawUnlockScreen();
         if (row.unlock == 1) RyRedrawForceUnlockScreen();
         if (row.unlock == 2) RyRedrawRestoreLockScreen(0);
         EXPECT_TRUE(UpdateRequested());
-        RyEngineDoPendingActions(1);
+        RyEngineDoPendingActions(kRyPendingScreenUpdate);
         EXPECT_EQ(screen.geometries, std::vector<std::string>{"220,170,320,260"});
         EXPECT_EQ(Window(), "220,170,320,260");
         EXPECT_FALSE(stack->IsGeometryPending());
@@ -179,7 +179,7 @@ TEST_F(StackUpdateTest, TheWindowsOwnMoveWinsOverAPendingOne)
     EXPECT_FALSE(stack->IsGeometryPending());
     EXPECT_EQ(ShowRect(stack->GetRect()), "300,300,400,300");
     (void)RyRedrawUnlockScreen();
-    RyEngineDoPendingActions(1);
+    RyEngineDoPendingActions(kRyPendingScreenUpdate);
     EXPECT_TRUE(screen.geometries.empty());
 }
 
