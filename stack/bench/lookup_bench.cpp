@@ -5,11 +5,17 @@
 // every slot; sizing the table ahead of the walk keeps the first lookup clear of that.
 // Then putting n controls on a card and counting them, which should grow linearly with n, beside
 // making, touching and freeing n blocks of a control's size in a vector: how much of the growth
-// per control the memory itself brings once the controls no longer fit the caches.
+// per control the memory itself brings once the controls no longer fit the caches. At the end the
+// ratios are printed: cached lookups to the map's, and each size's cost per control to the
+// smallest size's, for the controls and for the plain blocks.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +50,22 @@ RyStack *StackWith(uint32_t n)
 
 constexpr uint32_t kFirstSample = 200;
 
+// Nanoseconds per item of each row's last run, by row name and size.
+std::map<std::pair<std::string, uint32_t>, double> s_per_item;
+
+// Times the benchmark's loop around `step` (n items a pass) and keeps the cost per item.
+template <typename Step>
+void TimePerItem(benchmark::State &state, const char *row, uint32_t n, Step step)
+{
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        step();
+    std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+    if (state.iterations() > 0)
+        s_per_item[{row, n}] = spent.count() / double(state.iterations() * n);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 void BM_FindControlByIdFirst(benchmark::State &state)
 {
     uint32_t n = uint32_t(state.range(0));
@@ -74,10 +96,13 @@ void BM_FindControlByIdCached(benchmark::State &state)
         control = static_cast<RyControl *>(control->Next());
     } while (control != stack->GetControls());
     RyBenchRequire(stack->IdCacheFind(1002 + n - 1) != nullptr);
-    for (auto _ : state)
-        for (uint32_t id : ids)
-            benchmark::DoNotOptimize(stack->FindControlById(kRyTypeAnyControl, id, false));
-    state.SetItemsProcessed(state.iterations() * n);
+    TimePerItem(state, "cached", n,
+                [&]
+                {
+                    for (uint32_t id : ids)
+                        benchmark::DoNotOptimize(
+                            stack->FindControlById(kRyTypeAnyControl, id, false));
+                });
     delete stack;
 }
 
@@ -95,55 +120,75 @@ void BM_UnorderedMapFind(benchmark::State &state)
     std::vector<uint32_t> ids;
     for (uint32_t i = 0; i < n; i++)
         ids.push_back(1002 + (i * 7919u) % n);
-    for (auto _ : state)
-        for (uint32_t id : ids)
-            benchmark::DoNotOptimize(map.find(id));
-    state.SetItemsProcessed(state.iterations() * n);
+    TimePerItem(state, "map", n,
+                [&]
+                {
+                    for (uint32_t id : ids)
+                        benchmark::DoNotOptimize(map.find(id));
+                });
     delete stack;
 }
 
 void BM_CardPutAndCount(benchmark::State &state)
 {
     uint32_t n = uint32_t(state.range(0));
-    for (auto _ : state)
-    {
-        RyStack *stack = new RyStack;
-        RyCard *card = new RyCard;
-        card->SetId(stack->NextObjectId());
-        stack->AddCard(card);
-        stack->OpenWindow(kRyStackModeTopLevel);
-        for (uint32_t i = 0; i < n; i++)
-        {
-            RyControl *control = new PlainControl;
-            control->SetId(stack->NextObjectId());
-            stack->AppendControl(control);
-            card->AddControlOnTop(control);
-        }
-        uint16_t count;
-        card->CountControls(kRyTypeAnyControl, 0, nullptr, count, false);
-        benchmark::DoNotOptimize(count);
-        delete stack;
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+    TimePerItem(state, "card", n,
+                [&]
+                {
+                    RyStack *stack = new RyStack;
+                    RyCard *card = new RyCard;
+                    card->SetId(stack->NextObjectId());
+                    stack->AddCard(card);
+                    stack->OpenWindow(kRyStackModeTopLevel);
+                    for (uint32_t i = 0; i < n; i++)
+                    {
+                        RyControl *control = new PlainControl;
+                        control->SetId(stack->NextObjectId());
+                        stack->AppendControl(control);
+                        card->AddControlOnTop(control);
+                    }
+                    uint16_t count;
+                    card->CountControls(kRyTypeAnyControl, 0, nullptr, count, false);
+                    benchmark::DoNotOptimize(count);
+                    delete stack;
+                });
 }
 
 void BM_ControlSizedBlocksMadeAndFreed(benchmark::State &state)
 {
     uint32_t n = uint32_t(state.range(0));
-    for (auto _ : state)
+    TimePerItem(state, "blocks", n,
+                [&]
+                {
+                    std::vector<char *> blocks;
+                    for (uint32_t i = 0; i < n; i++)
+                    {
+                        char *block = new char[sizeof(PlainControl)];
+                        std::memset(block, int(i), sizeof(PlainControl));
+                        blocks.push_back(block);
+                    }
+                    benchmark::DoNotOptimize(blocks.data());
+                    for (char *block : blocks)
+                        delete[] block;
+                });
+}
+
+// The ratios of the rows that ran (a filtered run prints what it has).
+void PrintRatios()
+{
+    auto ratio = [](const char *row, uint32_t n, const char *base, uint32_t base_n)
     {
-        std::vector<char *> blocks;
-        for (uint32_t i = 0; i < n; i++)
-        {
-            char *block = new char[sizeof(PlainControl)];
-            std::memset(block, int(i), sizeof(PlainControl));
-            blocks.push_back(block);
-        }
-        benchmark::DoNotOptimize(blocks.data());
-        for (char *block : blocks)
-            delete[] block;
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+        auto a = s_per_item.find({row, n});
+        auto b = s_per_item.find({base, base_n});
+        if (a == s_per_item.end() || b == s_per_item.end() || b->second <= 0) return;
+        std::printf("%s %u / %s %u: %.2f\n", row, n, base, base_n, a->second / b->second);
+    };
+    for (uint32_t n : {10000u, 100000u})
+        ratio("cached", n, "map", n);
+    std::printf("(goal for cached lookups: at most 2.00)\n");
+    for (const char *row : {"card", "blocks"})
+        for (uint32_t n : {10000u, 100000u})
+            ratio(row, n, row, 1000);
 }
 
 BENCHMARK(BM_FindControlByIdFirst)->Arg(10000)->Arg(100000);
@@ -156,5 +201,5 @@ BENCHMARK(BM_ControlSizedBlocksMadeAndFreed)->Arg(1000)->Arg(10000)->Arg(100000)
 
 int main(int argc, char **argv)
 {
-    return RyBenchmarkMain(argc, argv);
+    return RyBenchmarkMain(argc, argv, nullptr, PrintRatios);
 }
