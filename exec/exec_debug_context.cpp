@@ -12,7 +12,7 @@
 #include "objects/utilities_numbers.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
-#include "script/nodes/chunk.h"
+#include "statements/chunk.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 #include "script/exec_context.h"
 
 // "systemfileselector" and "systemcolorselector": whether the system's own choosers may serve.

@@ -9,10 +9,10 @@
 #include "objects/engine_state.h"
 #include "objects/object.h"
 #include "objects/script_lists.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/handler_list.h"
-#include "script/nodes/parameter.h"
-#include "script/nodes/variable_ref.h"
+#include "script/parameter.h"
+#include "script/variable_ref.h"
 
 namespace
 {

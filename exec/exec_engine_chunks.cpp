@@ -7,7 +7,7 @@
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/values/owned.h"
 #include "script/chunk_text.h"
-#include "script/nodes/variable_ref.h"
+#include "script/variable_ref.h"
 
 namespace
 {

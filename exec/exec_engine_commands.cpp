@@ -1,7 +1,7 @@
 // The engine routines of "get", "set" and "wait".
 #include "exec/exec_engine.h"
-#include "platform/windows/screen_context.h"
-#include "script/nodes/property.h"
+#include "platform/interface/screen_context.h"
+#include "statements/property.h"
 
 namespace
 {

@@ -12,11 +12,11 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/object.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
-#include "script/nodes/node_parts.h"
-#include "script/nodes/parameter.h"
+#include "script/node_parts.h"
+#include "script/parameter.h"
 
 namespace
 {

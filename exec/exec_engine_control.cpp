@@ -18,12 +18,12 @@
 #include "objects/event_queue.h"
 #include "objects/object.h"
 #include "objects/predefined_names.h"
-#include "platform/windows/screen_context.h"
-#include "platform/windows/wait_state.h"
+#include "platform/interface/screen_context.h"
+#include "platform/interface/wait_state.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/syntax_node.h"
-#include "script/nodes/variable_ref.h"
+#include "script/syntax_node.h"
+#include "script/variable_ref.h"
 
 namespace
 {

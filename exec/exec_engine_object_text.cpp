@@ -5,8 +5,8 @@
 #include "exec/exec_engine.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/chunk.h"
 #include "script/token_scanner.h"
+#include "statements/chunk.h"
 
 namespace
 {

@@ -17,8 +17,7 @@
 #include "objects/object.h"
 #include "objects/property_table.h"
 #include "objects/utilities_numbers.h"
-#include "platform/windows/program_entry.h"
-#include "platform/windows/wait_state.h"
+#include "platform/interface/wait_state.h"
 
 namespace
 {

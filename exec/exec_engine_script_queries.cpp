@@ -11,8 +11,8 @@
 #include "objects/engine_startup.h"
 #include "objects/object.h"
 #include "objects/system_facade.h"
-#include "platform/windows/screen_context.h"
-#include "platform/windows/wait_state.h"
+#include "platform/interface/screen_context.h"
+#include "platform/interface/wait_state.h"
 #include "script/handler_list.h"
 
 namespace

@@ -14,7 +14,7 @@
 #include "foundation/values/owned.h"
 #include "objects/system_facade.h"
 #include "platform/host/host_network.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {

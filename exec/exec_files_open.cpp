@@ -11,7 +11,7 @@
 #include "foundation/values/owned.h"
 #include "objects/engine_globals.h"
 #include "objects/system_facade.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/variable.h"
 
 namespace

@@ -21,7 +21,7 @@
 #include "foundation/values/owned.h"
 #include "objects/object.h"
 #include "objects/system_facade.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // "beep": the screen sounds its alert the number of times asked, pausing between two of them.
 #include "exec/exec_interface.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {

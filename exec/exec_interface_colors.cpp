@@ -2,7 +2,7 @@
 // global properties. Each colour keeps the name it was given; the getters hand out a copy
 // holding a reference of its own, which the property machinery frees after formatting it.
 #include "exec/exec_interface.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {

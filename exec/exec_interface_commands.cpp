@@ -16,7 +16,7 @@
 #include "objects/engine_globals.h"
 #include "objects/geometry.h"
 #include "objects/object.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/group.h"

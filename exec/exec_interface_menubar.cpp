@@ -6,12 +6,12 @@
 #include "foundation/values/error.h"
 #include "objects/object_handle.h"
 #include "objects/utilities_numbers.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/chunk.h"
 #include "stack/control.h"
 #include "stack/engine_view.h"
 #include "stack/stack.h"
+#include "statements/chunk.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // lookup that finds nothing is an answer rather than a failure.
 #include "exec/exec_interface.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/chunk.h"
+#include "statements/chunk.h"
 
 void RyExecInterface::EvalThereIsObject(RyExecContext &context, RyChunk *chunk, bool &r_result)
 {

@@ -10,7 +10,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/value_helpers.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {

@@ -18,7 +18,7 @@
 #include "objects/open_tables.h"
 #include "objects/socket.h"
 #include "platform/host/host_process.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/exec_context.h"
 
 namespace

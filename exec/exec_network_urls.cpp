@@ -13,7 +13,7 @@
 #include "objects/system_facade.h"
 #include "objects/utilities.h"
 #include "objects/variant_hooks.h"
-#include "script/nodes/parameter.h"
+#include "script/parameter.h"
 #include "script/variable.h"
 
 namespace

@@ -15,13 +15,13 @@
 #include "objects/object.h"
 #include "objects/object_handle.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/chunk.h"
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/engine_lists.h"
 #include "stack/field_control.h"
 #include "stack/object_pickle.h"
 #include "stack/stack.h"
+#include "statements/chunk.h"
 
 namespace
 {

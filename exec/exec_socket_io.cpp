@@ -19,7 +19,7 @@
 #include "objects/system_facade.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_sockets.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/exec_context.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "exec/exec_sockets.h"
 #include "objects/open_tables.h"
 #include "platform/host/host_sockets.h"
-#include "platform/windows/wait_channels.h"
+#include "platform/linux/wait_channels.h"
 
 namespace
 {

@@ -21,7 +21,7 @@
 #include "foundation/values/owned.h"
 #include "objects/value_helpers.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/syntax_node.h"
+#include "script/syntax_node.h"
 #include "script/variable.h"
 
 namespace

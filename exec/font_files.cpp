@@ -6,7 +6,7 @@
 
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/engine_lists.h"
 
 namespace

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/strings/strings.h"
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 #include "script/enum_tables.h"
 
 // A null name: the colour came from numbers. The empty name: no colour at all. The value owns

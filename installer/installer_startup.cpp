@@ -20,7 +20,7 @@
 #include "objects/system_facade.h"
 #include "platform/host/host_mapping.h"
 #include "platform/host/host_process.h"
-#include "platform/windows/wait_state.h"
+#include "platform/interface/wait_state.h"
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
 #include "stack/engine_view.h"

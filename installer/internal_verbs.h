@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "foundation/strings/strings.h"
-#include "script/nodes/node_parts.h"
+#include "script/node_parts.h"
 
 struct RyInternalVerb
 {

@@ -1,7 +1,7 @@
 // The input method's hooks: the installer drives its own windows, so the screen places and
 // cancels the composition itself.
 #include "installer/mode_hooks.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/stack.h"
 
 void RyModeSetImeComposition(RyStack *stack, bool set, int16_t x, int16_t y)

@@ -6,7 +6,7 @@
 #include "objects/engine_globals.h"
 #include "objects/object.h"
 #include "objects/system_facade.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/exec_context.h"
 #include "script/variable.h"
 

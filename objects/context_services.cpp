@@ -9,7 +9,7 @@
 #include "objects/engine_state.h"
 #include "objects/object.h"
 #include "script/handler_list.h"
-#include "script/nodes/variable_ref.h"
+#include "script/variable_ref.h"
 
 RyVariableRef *RyExecContext::GetItVariable() const
 {

@@ -8,7 +8,7 @@
 #include "objects/engine_state.h"
 #include "objects/object.h"
 #include "script/handler_list.h"
-#include "script/nodes/parameter.h"
+#include "script/parameter.h"
 
 void RyDebugMessageBoxChanged(RyExecContext &context, RyStringRef text)
 {

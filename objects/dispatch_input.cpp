@@ -5,7 +5,7 @@
 #include "objects/engine_globals.h"
 #include "objects/event_queue.h"
 #include "objects/object_handle.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/lock_state.h"
 #include "stack/stack.h"
 

@@ -5,7 +5,7 @@
 #include "objects/dispatch.h"
 #include "objects/predefined_names.h"
 #include "objects/property_table.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include "installer/mode_hooks.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
-#include "platform/windows/system_services_relaunch.h"
-#include "script/nodes/parameter.h"
+#include "platform/linux/system_services_relaunch.h"
+#include "script/parameter.h"
 #include "script/variable.h"
 #include "stack/stack.h"
 

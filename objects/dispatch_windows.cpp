@@ -1,6 +1,6 @@
 // Finding the stack behind a platform window, for the window events of the platform layer.
 #include "objects/dispatch.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/stack.h"
 
 namespace

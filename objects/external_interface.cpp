@@ -14,8 +14,8 @@
 #include "objects/external_variables.h"
 #include "objects/notification_queue.h"
 #include "objects/object.h"
-#include "platform/windows/screen_context.h"
-#include "script/nodes/parameter.h"
+#include "platform/interface/screen_context.h"
+#include "script/parameter.h"
 #include "stack/card.h"
 #include "stack/stack.h"
 

@@ -13,10 +13,10 @@
 #include "objects/external_variables.h"
 #include "objects/object.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/chunk.h"
-#include "script/nodes/property.h"
 #include "script/token_scanner.h"
 #include "stack/control.h"
+#include "statements/chunk.h"
+#include "statements/property.h"
 
 namespace
 {

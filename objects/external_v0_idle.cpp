@@ -8,7 +8,7 @@
 #include "objects/engine_globals.h"
 #include "objects/external_v0_slots.h"
 #include "objects/object_handle.h"
-#include "platform/windows/wait_state.h"
+#include "platform/interface/wait_state.h"
 #include "stack/stack.h"
 
 namespace

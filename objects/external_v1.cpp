@@ -9,9 +9,9 @@
 #include "objects/external_variables.h"
 #include "objects/object.h"
 #include "objects/utilities.h"
-#include "script/nodes/parameter.h"
-#include "script/nodes/variable_ref.h"
+#include "script/parameter.h"
 #include "script/variable.h"
+#include "script/variable_ref.h"
 
 namespace
 {

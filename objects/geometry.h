@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 // A point with this x splits a point list into separate polylines.
 constexpr int16_t kRyPointSeparator = -32768;

@@ -8,7 +8,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/name.h"
 #include "objects/io_handle.h"
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 RY_API bool RyIOByteOrderGetSwap();
 // Sets the swap flag and answers what it was.

@@ -11,7 +11,7 @@
 #include "objects/object_visitor.h"
 #include "objects/open_tables.h"
 #include "objects/script_lists.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"

@@ -14,7 +14,7 @@
 #include "objects/object_custom_types.h"
 #include "objects/object_handle.h"
 #include "objects/stored_attributes.h"
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 #include "script/handler_list.h"
 
 struct RyDeletionPool;

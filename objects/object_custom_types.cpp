@@ -10,7 +10,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/utilities_numbers.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/exec_context.h"
 
 namespace

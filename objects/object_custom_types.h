@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "objects/property_table.h"
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 // A colour with the name it was given by; no name (null) and the empty flag mean no colour.
 struct RyNamedColor

@@ -11,11 +11,11 @@
 #include "objects/object_visitor.h"
 #include "objects/predefined_names.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/chunk.h"
 #include "script/token_scanner.h"
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/stack.h"
+#include "statements/chunk.h"
 
 namespace
 {

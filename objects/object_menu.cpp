@@ -4,7 +4,7 @@
 #include "objects/dispatch.h"
 #include "objects/event_queue.h"
 #include "objects/object.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/engine_view.h"

@@ -8,7 +8,7 @@
 #include "objects/engine_globals.h"
 #include "objects/object.h"
 #include "objects/predefined_names.h"
-#include "script/nodes/parameter.h"
+#include "script/parameter.h"
 #include "script/variable.h"
 
 bool RyMessageHandledNotices = false;

@@ -14,7 +14,7 @@
 #include "objects/object.h"
 #include "objects/object_property_table.h"
 #include "script/handler_list.h"
-#include "script/nodes/syntax_node.h"
+#include "script/syntax_node.h"
 #include "script/variable.h"
 
 namespace

@@ -10,7 +10,7 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/name.h"
 #include "objects/io_handle.h"
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 constexpr uint32_t kRyObjectStreamBufferSize = 16384;
 

@@ -10,7 +10,7 @@
 #include "foundation/values/owned.h"
 #include "objects/socket.h"
 #include "objects/system_services.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 RyOpenFile *RyOpenFiles = nullptr;
 uint16_t RyOpenFileCount = 0;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphics/geometry.h"
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 // Floor of the left and top, ceiling of the right and bottom.
 RyRectangle RyRectangleFromGRectangleExterior(const RyGRectangle &rect);

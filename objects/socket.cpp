@@ -8,7 +8,7 @@
 #include "foundation/values/owned.h"
 #include "objects/open_tables.h"
 #include "platform/host/host_sockets.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 RySocketReadRequest::~RySocketReadRequest()
 {

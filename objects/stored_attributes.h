@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 struct RyObjectStoredAttributes
 {

@@ -12,7 +12,7 @@
 #include "objects/utilities.h"
 #include "objects/variant_hooks.h"
 #include "script/exec_context.h"
-#include "script/nodes/parameter.h"
+#include "script/parameter.h"
 #include "script/variable.h"
 
 RyVariable *RyUrlResult = nullptr;

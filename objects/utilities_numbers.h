@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "foundation/strings/strings.h"
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 // The integer core. Skips white space, takes one sign, reads "0x" hexadecimal (which wraps
 // past 32 bits), a leading 0 as octal when asked, or decimal (which refuses values past what

@@ -5,7 +5,7 @@
 
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "platform/windows/windows_screen.h"
+#include "platform/linux/windows_screen.h"
 #include "script/exec_context.h"
 #include "script/variable.h"
 

@@ -7,8 +7,8 @@
 #include "foundation/values/owned.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/chunk.h"
 #include "script/token_scanner.h"
+#include "statements/chunk.h"
 
 namespace
 {

@@ -14,7 +14,7 @@
 #include "foundation/values/owned.h"
 #include "objects/utilities.h"
 #include "script/chunk_text.h"
-#include "script/nodes/chunk.h"
+#include "statements/chunk.h"
 
 namespace
 {

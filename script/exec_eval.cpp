@@ -9,9 +9,9 @@
 #include "objects/engine_state.h"
 #include "objects/value_helpers.h"
 #include "script/exec_context.h"
-#include "script/nodes/parameter.h"
-#include "script/nodes/syntax_node.h"
-#include "script/nodes/variable_ref.h"
+#include "script/parameter.h"
+#include "script/syntax_node.h"
+#include "script/variable_ref.h"
 
 namespace
 {

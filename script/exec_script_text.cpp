@@ -5,12 +5,12 @@
 #include "foundation/values/error.h"
 #include "objects/engine_state.h"
 #include "objects/explicit_variables.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
-#include "script/nodes/handler_call.h"
-#include "script/nodes/node_parts.h"
-#include "script/nodes/syntax_node_factories.h"
+#include "script/handler_call.h"
+#include "script/node_parts.h"
+#include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
 
 namespace

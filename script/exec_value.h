@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "foundation/values/value.h"
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 enum RyExecValueType : uint32_t
 {

@@ -16,7 +16,7 @@
 #include "foundation/values/owned.h"
 #include "objects/number_text.h"
 #include "objects/value_helpers.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/exec_context.h"
 #include "script/exec_rounding.h"
 

@@ -12,12 +12,12 @@
 #include "foundation/values/owned.h"
 #include "objects/explicit_variables.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/chunk.h"
-#include "script/nodes/handler_call.h"
-#include "script/nodes/property.h"
-#include "script/nodes/syntax_node_factories.h"
-#include "script/nodes/variable_ref.h"
+#include "script/handler_call.h"
+#include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
+#include "script/variable_ref.h"
+#include "statements/chunk.h"
+#include "statements/property.h"
 
 namespace
 {

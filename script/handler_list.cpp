@@ -15,8 +15,8 @@
 #include "objects/engine_state.h"
 #include "objects/object.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/syntax_node_factories.h"
-#include "script/nodes/variable_ref.h"
+#include "script/syntax_node_factories.h"
+#include "script/variable_ref.h"
 
 namespace
 {

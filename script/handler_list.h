@@ -9,7 +9,7 @@
 
 #include "foundation/values/owned.h"
 #include "script/exec_context.h"
-#include "script/nodes/node_parts.h"
+#include "script/node_parts.h"
 #include "script/variable.h"
 
 enum RyHandlerKind : uint8_t

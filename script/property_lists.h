@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/values/value.h"
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 // The point a list writes as an empty element.
 constexpr RyPoint kRyPropertySeparatorPoint = {-32768, -32768};

@@ -5,9 +5,9 @@
 
 #include "foundation/values/error.h"
 #include "script/handler_list.h"
-#include "script/nodes/syntax_node.h"
-#include "script/nodes/variable_ref.h"
+#include "script/syntax_node.h"
 #include "script/token_scanner.h"
+#include "script/variable_ref.h"
 
 RyParseStatus RyTokenScanner::LookupConstant(RyExpression *&r_literal) const
 {

@@ -15,7 +15,7 @@
 #include "objects/system_environment.h"
 #include "objects/watched_variables.h"
 #include "script/handler_list.h"
-#include "script/nodes/variable_ref.h"
+#include "script/variable_ref.h"
 
 namespace
 {

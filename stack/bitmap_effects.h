@@ -8,7 +8,7 @@
 
 #include "foundation/values/value.h"
 #include "objects/io_handle.h"
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 class RyExecContext;
 class RyObjectInputStream;

@@ -6,7 +6,7 @@
 
 #include "objects/engine_state.h"
 #include "objects/geometry.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/click_records.h"
 #include "stack/control.h"
 #include "stack/engine_lists.h"

@@ -7,7 +7,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
-#include "script/nodes/parameter.h"
+#include "script/parameter.h"
 #include "stack/object_messages.h"
 
 namespace

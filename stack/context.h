@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "foundation/api.h"
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 struct RyFont;
 

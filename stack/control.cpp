@@ -8,8 +8,8 @@
 #include <new>
 
 #include "objects/utilities.h"
-#include "platform/windows/screen_context.h"
-#include "platform/windows/wait_state.h"
+#include "platform/interface/screen_context.h"
+#include "platform/interface/wait_state.h"
 #include "stack/bitmap_effects.h"
 #include "stack/card.h"
 #include "stack/engine_lists.h"

@@ -8,7 +8,7 @@
 
 #include "foundation/values/error.h"
 #include "objects/engine_state.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/card.h"
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"

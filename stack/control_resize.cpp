@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "objects/geometry.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/control.h"
 #include "stack/engine_view.h"
 #include "stack/group.h"

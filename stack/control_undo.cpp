@@ -3,7 +3,7 @@
 // undo list keeps aside, goes back on the current card of its stack at the layer it had, selected,
 // and undoing once more deletes it again.
 #include "objects/predefined_names.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/engine_lists.h"

@@ -10,7 +10,7 @@
 #include "foundation/strings/strings.h"
 #include "objects/dlist_node.h"
 #include "objects/object_handle.h"
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 class RyCard;
 class RyObject;

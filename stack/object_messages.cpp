@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "script/nodes/parameter.h"
+#include "script/parameter.h"
 
 namespace
 {

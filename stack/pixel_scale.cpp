@@ -3,7 +3,7 @@
 #include "stack/pixel_scale.h"
 
 #include "foundation/values/memory.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "foundation/strings/mutable_strings.h"
 #include "graphics/geometry.h"
 #include "objects/object.h"
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 class RyExternalHandlerList;
 

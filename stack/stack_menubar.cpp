@@ -1,7 +1,7 @@
 // The stack's menu bar: the top-level group its menubar property names. The focused stack's
 // group is the engine's current menu bar; the screen shows it, or the default one.
 #include "objects/object_handle.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/control.h"
 #include "stack/engine_view.h"
 #include "stack/lock_state.h"

@@ -3,8 +3,8 @@
 
 #include "objects/engine_state.h"
 #include "objects/object_handle.h"
-#include "platform/windows/screen_context.h"
-#include "platform/windows/wait_state.h"
+#include "platform/interface/screen_context.h"
+#include "platform/interface/wait_state.h"
 #include "script/diagnostic_list.h"
 #include "stack/lock_state.h"
 

@@ -9,7 +9,7 @@
 #include "graphics/region.h"
 #include "objects/geometry.h"
 #include "objects/rectangle_conversions.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/group.h"

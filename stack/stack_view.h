@@ -1,7 +1,7 @@
 // A stack's view from outside the stack: rectangles of its cards mapped into its window.
 #pragma once
 
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 class RyStack;
 

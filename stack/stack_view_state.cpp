@@ -6,7 +6,7 @@
 
 #include "objects/geometry.h"
 #include "objects/rectangle_conversions.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/card.h"
 #include "stack/redraw.h"
 #include "stack/stack.h"

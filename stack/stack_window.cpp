@@ -1,7 +1,7 @@
 // A stack's window as the screen gives it. The screen names windows by handle and tells their
 // ids; the window events of the platform layer find their stack by that id.
 #include "objects/rectangle_conversions.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/card.h"
 #include "stack/object_messages.h"
 #include "stack/redraw.h"

@@ -9,7 +9,7 @@
 #include "foundation/values/name.h"
 
 #include "objects/dispatch.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 RyObjectHandle *RyToolTipStack = nullptr;
 uint16_t RyToolTipDelay = 500;

@@ -10,7 +10,7 @@
 #include "foundation/values/owned.h"
 #include "objects/dlist_node.h"
 #include "objects/io_handle.h"
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 class RyObject;
 

@@ -10,7 +10,7 @@
 #include "controls/image/image_limits.h"
 #include "foundation/collections/data.h"
 #include "graphics/image.h"
-#include "platform/windows/screen_types.h"
+#include "platform/interface/screen_types.h"
 
 struct RyBitmap
 {

@@ -13,7 +13,7 @@
 
 #include "controls/image/image_codecs.h"
 #include "controls/image/image_codecs_internal.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {

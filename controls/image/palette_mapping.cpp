@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "controls/image/indexed_bitmap.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 bool RyPaletteGetWeb(RyColor *&x_palette, uint32_t &r_count)
 {

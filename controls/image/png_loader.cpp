@@ -10,7 +10,7 @@
 #include "controls/image/image_codecs_internal.h"
 #include "exec/interface_settings.h"
 #include "objects/io_primitives.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {

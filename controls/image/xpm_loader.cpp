@@ -6,7 +6,7 @@
 
 #include "controls/image/image_codecs_internal.h"
 #include "controls/image/text_lines.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {

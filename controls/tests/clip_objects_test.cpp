@@ -13,7 +13,7 @@
 #include "objects/engine_globals.h"
 #include "objects/logical_font_table.h"
 #include "objects/predefined_names.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/tests/command_run_support.h"
 #include "stack/card.h"
 #include "stack/engine_lists.h"

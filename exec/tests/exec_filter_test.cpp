@@ -7,7 +7,7 @@
 #include "exec/exec_filters.h"
 #include "exec/pattern_matcher.h"
 #include "exec/tests/runtime_values.h"
-#include "script/nodes/syntax_node.h"
+#include "script/syntax_node.h"
 #include "script/variable.h"
 #include "testing/temporary_folder.h"
 

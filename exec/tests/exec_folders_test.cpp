@@ -6,7 +6,7 @@
 
 #include "exec/secure_mode.h"
 #include "exec/tests/exec_files_support.h"
-#include "platform/windows/system_services_windows.h"
+#include "platform/linux/system_services_windows.h"
 
 namespace
 {

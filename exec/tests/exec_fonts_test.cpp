@@ -14,7 +14,7 @@
 #include "objects/object.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_fonts.h"
-#include "platform/windows/windows_screen.h"
+#include "platform/linux/windows_screen.h"
 #include "script/variable.h"
 #include "stack/card.h"
 #include "stack/engine_lists.h"

@@ -11,7 +11,7 @@
 #include "exec/exec_strings.h"
 #include "exec/tests/runtime_values.h"
 #include "foundation/strings/string_compare.h"
-#include "script/nodes/syntax_node.h"
+#include "script/syntax_node.h"
 #include "script/variable.h"
 #include "testing/temporary_folder.h"
 

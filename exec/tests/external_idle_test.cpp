@@ -6,8 +6,8 @@
 #include <string>
 
 #include "exec/tests/external_test_support.h"
-#include "platform/windows/screen_context.h"
-#include "platform/windows/wait_state.h"
+#include "platform/interface/screen_context.h"
+#include "platform/interface/wait_state.h"
 #include "stack/engine_view.h"
 #include "stack/stack.h"
 

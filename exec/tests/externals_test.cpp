@@ -17,7 +17,7 @@
 #include "objects/external_variables.h"
 #include "objects/predefined_names.h"
 #include "objects/utilities.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/tests/command_run_support.h"
 #include "stack/card.h"
 #include "stack/stack.h"

@@ -8,8 +8,8 @@
 
 #include "exec/tests/runtime_values.h"
 #include "objects/engine_startup.h"
-#include "platform/windows/system_services_windows.h"
-#include "platform/windows/wait_state.h"
+#include "platform/interface/wait_state.h"
+#include "platform/linux/system_services_windows.h"
 #include "script/tests/command_run_support.h"
 #include "testing/temporary_folder.h"
 

@@ -8,8 +8,8 @@
 
 #include "objects/watched_variables.h"
 #include "platform/host/host_interrupt.h"
-#include "platform/windows/screen_context.h"
-#include "platform/windows/wait_state.h"
+#include "platform/interface/screen_context.h"
+#include "platform/interface/wait_state.h"
 #include "script/tests/command_run_support.h"
 
 namespace

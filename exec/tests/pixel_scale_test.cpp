@@ -6,7 +6,7 @@
 #include <string>
 
 #include "exec/tests/home_stack_test_support.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/pixel_scale.h"
 
 namespace

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/program_entry.h"
 #include "exec/context_stack.h"
 #include "exec/exec_engine.h"
 #include "exec/secure_mode.h"
 #include "objects/engine_startup.h"
 #include "objects/engine_state.h"
-#include "platform/windows/program_entry.h"
-#include "platform/windows/screen_context.h"
-#include "platform/windows/wait_state.h"
+#include "platform/interface/screen_context.h"
+#include "platform/interface/wait_state.h"
 #include "script/chunk_text.h"
 #include "script/tests/command_run_support.h"
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "exec/tests/exec_files_support.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "objects/dispatch.h"
 #include "objects/engine_startup.h"
 #include "objects/engine_state.h"
-#include "platform/windows/wait_state.h"
+#include "platform/interface/wait_state.h"
 #include "script/tests/exec_script_support.h"
 #include "stack/engine_view.h"
 #include "stack/stack.h"

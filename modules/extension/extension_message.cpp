@@ -16,7 +16,7 @@
 #include "modules/extension/extension_registry.h"
 #include "modules/extension/extension_state.h"
 #include "objects/array_streams.h"
-#include "script/nodes/parameter.h"
+#include "script/parameter.h"
 #include "script/variable.h"
 
 namespace

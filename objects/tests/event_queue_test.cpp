@@ -8,7 +8,7 @@
 
 #include "objects/event_queue.h"
 #include "objects/object.h"
-#include "platform/windows/wait_state.h"
+#include "platform/interface/wait_state.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "objects/engine_state.h"
 #include "objects/object.h"
 #include "objects/predefined_names.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/tests/exec_script_support.h"
 
 namespace

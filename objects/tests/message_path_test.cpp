@@ -8,7 +8,7 @@
 #include "objects/engine_state.h"
 #include "objects/object.h"
 #include "objects/script_lists.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/handler_list.h"
 #include "script/tests/exec_script_support.h"
 

@@ -13,7 +13,7 @@
 #include "objects/socket.h"
 #include "objects/system_facade.h"
 #include "platform/host/host_process.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {

@@ -20,7 +20,7 @@
 #include "objects/engine_globals.h"
 #include "objects/object.h"
 #include "objects/system_facade.h"
-#include "platform/windows/system_services_windows.h"
+#include "platform/linux/system_services_windows.h"
 #include "script/exec_context.h"
 #include "script/variable.h"
 #include "testing/temporary_folder.h"

@@ -10,7 +10,7 @@
 #include "foundation/text/text_chunk.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/chunk.h"
+#include "statements/chunk.h"
 #include "testing/bench_main.h"
 
 namespace

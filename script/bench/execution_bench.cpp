@@ -22,7 +22,7 @@
 #include "objects/object.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
-#include "script/nodes/variable_ref.h"
+#include "script/variable_ref.h"
 #include "testing/bench_main.h"
 
 namespace

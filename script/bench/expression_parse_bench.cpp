@@ -9,7 +9,7 @@
 
 #include "foundation/strings/strings.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/syntax_node.h"
+#include "script/syntax_node.h"
 #include "script/token_scanner.h"
 #include "testing/bench_main.h"
 

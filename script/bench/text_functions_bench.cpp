@@ -18,7 +18,7 @@
 #include "objects/engine_globals.h"
 #include "objects/object.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/parameter.h"
+#include "script/parameter.h"
 #include "script/variable.h"
 #include "testing/bench_main.h"
 

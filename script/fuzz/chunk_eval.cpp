@@ -12,8 +12,8 @@
 #include "script/exec_context.h"
 #include "script/fuzz/script_fuzz_support.h"
 #include "script/handler_list.h"
-#include "script/nodes/chunk.h"
-#include "script/nodes/variable_ref.h"
+#include "script/variable_ref.h"
+#include "statements/chunk.h"
 
 namespace
 {

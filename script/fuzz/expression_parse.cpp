@@ -8,7 +8,7 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/syntax_node.h"
+#include "script/syntax_node.h"
 
 // Run once by the fuzzer before any input: the engine's start-up as far as parsing needs it.
 // Whoever replays inputs otherwise (the corpus test) has started the same already.

@@ -12,7 +12,7 @@
 #include "objects/dispatch.h"
 #include "objects/engine_state.h"
 #include "objects/predefined_names.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/stack.h"
 
 namespace

@@ -9,9 +9,9 @@
 #include "exec_test_support.h"
 #include "foundation/values/name.h"
 #include "script/handler_list.h"
-#include "script/nodes/chunk.h"
-#include "script/nodes/variable_ref.h"
+#include "script/variable_ref.h"
 #include "script_test_support.h"
+#include "statements/chunk.h"
 
 class ChunkTest : public ExecTest
 {

@@ -5,7 +5,7 @@
 
 #include "exec/secure_mode.h"
 #include "function_run_support.h"
-#include "script/nodes/environment_functions.h"
+#include "statements/environment_functions.h"
 
 namespace
 {

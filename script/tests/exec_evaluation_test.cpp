@@ -10,8 +10,8 @@
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "objects/explicit_variables.h"
-#include "script/nodes/arithmetic_operators.h"
-#include "script/nodes/math_functions.h"
+#include "statements/arithmetic_operators.h"
+#include "statements/math_functions.h"
 
 namespace
 {

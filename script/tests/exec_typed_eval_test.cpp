@@ -8,7 +8,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "objects/engine_state.h"
-#include "script/nodes/syntax_node.h"
+#include "script/syntax_node.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "objects/explicit_variables.h"
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
-#include "script/nodes/syntax_node.h"
+#include "script/syntax_node.h"
 #include "script/tests/script_test_support.h"
 #include "script/tests/syntax_tree_printer.h"
 

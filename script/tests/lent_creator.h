@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "script/nodes/syntax_node_factories.h"
+#include "script/syntax_node_factories.h"
 
 template <typename Creator, uint32_t count> class LentCreator
 {

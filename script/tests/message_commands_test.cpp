@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "command_run_support.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "objects/event_queue.h"
 #include "objects/predefined_names.h"
 #include "objects/script_lists.h"
-#include "platform/windows/wait_state.h"
+#include "platform/interface/wait_state.h"
 #include "stack/card.h"
 #include "stack/engine_view.h"
 #include "stack/group.h"

@@ -9,10 +9,10 @@
 #include "foundation/strings/string_internal.h"
 #include "foundation/strings/strings.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/syntax_node_factories.h"
-#include "script/nodes/syntax_node_shells.h"
+#include "script/syntax_node_factories.h"
 #include "script/tests/lent_creator.h"
 #include "script/tests/script_test_support.h"
+#include "statements/syntax_node_shells.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 
 #include "script/diagnostic_list.h"
 #include "script/keyword_tables.h"
-#include "script/nodes/parameter.h"
+#include "script/parameter.h"
 #include "script/tests/lent_creator.h"
 #include "script/tests/script_test_support.h"
 #include "script/tests/syntax_tree_printer.h"

@@ -10,9 +10,9 @@
 #include "exec_test_support.h"
 #include "script/diagnostic_list.h"
 #include "script/keyword_tables.h"
-#include "script/nodes/global_properties.h"
-#include "script/nodes/property.h"
 #include "script_test_support.h"
+#include "statements/global_properties.h"
+#include "statements/property.h"
 
 namespace
 {

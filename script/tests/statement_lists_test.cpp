@@ -6,10 +6,10 @@
 #include <typeinfo>
 
 #include "script/diagnostic_list.h"
-#include "script/nodes/chunk.h"
-#include "script/nodes/node_parts.h"
-#include "script/nodes/syntax_node_factories.h"
+#include "script/node_parts.h"
+#include "script/syntax_node_factories.h"
 #include "script_test_support.h"
+#include "statements/chunk.h"
 
 namespace
 {

@@ -9,9 +9,9 @@
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
 #include "script/keyword_tables.h"
-#include "script/nodes/syntax_node_factories.h"
-#include "script/nodes/syntax_node_shells.h"
+#include "script/syntax_node_factories.h"
 #include "script/tests/script_test_support.h"
+#include "statements/syntax_node_shells.h"
 
 namespace
 {

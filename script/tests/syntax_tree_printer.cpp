@@ -3,9 +3,9 @@
 
 #include <typeinfo>
 
-#include "script/nodes/chunk.h"
-#include "script/nodes/syntax_node_shells.h"
 #include "script/tests/script_test_support.h"
+#include "statements/chunk.h"
+#include "statements/syntax_node_shells.h"
 
 namespace
 {

@@ -12,8 +12,8 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "script/nodes/variable_ref.h"
 #include "script/variable.h"
+#include "script/variable_ref.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 
 #include "group_test_support.h"
 #include "objects/geometry.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 namespace
 {

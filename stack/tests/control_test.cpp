@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "objects/tests/stream_bytes.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/bitmap_effects.h"
 #include "stack_test_support.h"
 

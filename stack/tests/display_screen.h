@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/region.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 
 inline std::string ShowRect(const RyRectangle &r)
 {

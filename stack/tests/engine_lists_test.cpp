@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "objects/predefined_names.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/engine_lists.h"
 #include "stack/lock_state.h"
 #include "stack_test_support.h"

@@ -6,7 +6,7 @@
 
 #include "group_test_support.h"
 #include "objects/predefined_names.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/engine_lists.h"
 
 namespace

@@ -6,7 +6,7 @@
 
 #include "objects/engine_state.h"
 #include "objects/predefined_names.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "script/exec_context.h"
 #include "stack/current_sound.h"
 #include "stack/engine_lists.h"

@@ -4,7 +4,7 @@
 
 #include "objects/open_tables.h"
 #include "objects/socket.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/engine_lists.h"
 #include "stack/tests/stack_test_support.h"
 

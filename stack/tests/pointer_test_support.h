@@ -8,7 +8,7 @@
 #include "group_test_support.h"
 #include "objects/engine_state.h"
 #include "objects/predefined_names.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 

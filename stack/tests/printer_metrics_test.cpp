@@ -9,7 +9,7 @@
 #include "graphics/library.h"
 #include "objects/dispatch.h"
 #include "objects/font_cache.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/card.h"
 #include "stack/tests/display_screen.h"
 #include "stack/tests/property_test_support.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "objects/predefined_names.h"
-#include "platform/windows/screen_context.h"
-#include "platform/windows/wait_state.h"
+#include "platform/interface/screen_context.h"
+#include "platform/interface/wait_state.h"
 #include "stack/engine_view.h"
 #include "stack_test_support.h"
 

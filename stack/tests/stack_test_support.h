@@ -15,7 +15,7 @@
 #include "objects/deletion_pool.h"
 #include "objects/io_primitives.h"
 #include "script/diagnostic_list.h"
-#include "script/nodes/parameter.h"
+#include "script/parameter.h"
 #include "stack/card.h"
 #include "stack/card_data.h"
 #include "stack/control.h"

@@ -4,7 +4,7 @@
 // a window the user moved.
 #include <string>
 
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "property_test_support.h"
 #include "stack/stack.h"
 #include "stack/tests/display_screen.h"

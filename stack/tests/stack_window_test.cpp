@@ -7,7 +7,7 @@
 #include "installer/mode_stacks.h"
 #include "objects/dispatch.h"
 #include "objects/predefined_names.h"
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/stack.h"
 #include "stack_test_support.h"
 

@@ -2,7 +2,7 @@
 // timed message, the message shows the tip, and leaving, a click, a key or an empty text clear it.
 #include <string>
 
-#include "platform/windows/screen_context.h"
+#include "platform/interface/screen_context.h"
 #include "stack/tool_tip.h"
 #include "stack_test_support.h"
 

@@ -12,8 +12,8 @@
 #include "objects/engine_globals.h"
 #include "objects/event_queue.h"
 #include "platform/host/host_messages.h"
-#include "platform/windows/window_proc.h"
-#include "platform/windows/windows_screen.h"
+#include "platform/linux/window_proc.h"
+#include "platform/linux/windows_screen.h"
 #include "stack/click_records.h"
 #include "stack_test_support.h"
 

@@ -11,9 +11,9 @@
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "objects/event_queue.h"
-#include "platform/windows/input_method.h"
-#include "platform/windows/window_proc.h"
-#include "platform/windows/windows_screen.h"
+#include "platform/linux/input_method.h"
+#include "platform/linux/window_proc.h"
+#include "platform/linux/windows_screen.h"
 #include "stack/field_control.h"
 #include "stack/tests/stack_test_support.h"
 

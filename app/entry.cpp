@@ -1,0 +1,142 @@
+// Program entry. A command line that asks only for the elevated launch service runs that and
+// nothing else. Otherwise the foundation, the system layer and the extension VM start, the
+// arguments and the environment are captured, and the engine runs on fibers: one for start-up,
+// then main-loop fibers (RyEntryRunMainLoop). A failed start-up is reported and
+// ends the process with -1.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/program_entry.h"
+#include "controls/button/button.h"
+#include "controls/field/field.h"
+#include "controls/field/paragraph.h"
+#include "controls/image/image.h"
+#include "controls/image/image_pattern.h"
+#include "controls/scrollbar/scrollbar.h"
+#include "exec/exec_pasteboard.h"
+#include "foundation/strings/string_encoding.h"
+#include "foundation/system/system.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
+#include "foundation/values/value.h"
+#include "installer/installer_startup.h"
+#include "installer/mode_hooks.h"
+#include "objects/engine_startup.h"
+#include "objects/object.h"
+#include "platform/host/host_environment_block.h"
+#include "platform/host/host_fiber.h"
+#include "platform/host/host_interrupt.h"
+#include "platform/host/host_mapping.h"
+#include "platform/host/host_process.h"
+#include "platform/interface/wait_state.h"
+#include "platform/linux/elevated_slave.h"
+#include "script/exec_context.h"
+#include "script/variable.h"
+#include "stack/engine_hooks.h"
+#include "vm/script.h"
+#if defined(RY_SCRIPT_RUNNER)
+#include "app/runner/script_runner.h"
+#endif
+
+namespace
+{
+
+struct StartupRecord
+{
+    RyEntryArguments *arguments;
+    bool success;
+};
+
+HostFiber *s_main_fiber = nullptr;
+
+void StartupFiber(void *argument)
+{
+    StartupRecord &record = *static_cast<StartupRecord *>(argument);
+    RyEngineStartupArgs engine = {record.arguments->argc, record.arguments->argv,
+                                  record.arguments->envp, nullptr, nullptr};
+    record.success = RyEngineStartup(engine);
+    HostFiberSwitchTo(s_main_fiber);
+}
+
+// The title and the message of a failed start-up, as the build's mode gives them.
+[[noreturn]] void ReportStartupError()
+{
+    RyOwned<RyString> title, message;
+    char *title_text = nullptr, *message_text = nullptr;
+    uint32_t length = 0;
+    if (!RyModeGetStartupErrorTexts(title.out(), message.out()) ||
+        !RyStringConvertToNative(title, title_text, length) ||
+        !RyStringConvertToNative(message, message_text, length))
+        std::exit(-1);
+    // Without a screen to show a box, the report goes to standard error either way.
+    std::fprintf(stderr, "ERROR: %s: %s\n", title_text, message_text);
+    RyMemoryDeallocate(title_text);
+    RyMemoryDeallocate(message_text);
+    std::exit(-1);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    RyModeOnEntry();
+    HostSetCommandLine(argc, argv);
+    char *tail = nullptr;
+    if (!RyEntryBuildTail(argc, argv, tail)) return -1;
+    bool elevated = RyEntryIsElevatedSlave(tail);
+    if (elevated)
+    {
+        int code = RyElevatedSlaveMain(tail);
+        std::free(tail);
+        return code;
+    }
+    std::free(tail);
+    RyModeAttachConsole();
+    // Without windows the interrupt key is the abort key; without the handler it keeps its
+    // default, which ends the process.
+    (void)HostInterruptInstall();
+    if (!RyFoundationStartup() || !RySInitialize() || !RyScriptInitialize()) return -1;
+
+    char *module_path = HostGetExecutablePath();
+    RyEntryArguments arguments;
+    bool captured =
+        RyEntryCaptureArguments(argc, argv, module_path != nullptr ? module_path : argv[0],
+                                HostEnvironmentGetBlock(), arguments);
+    std::free(module_path);
+    if (!captured || !HostFiberConvertThread(s_main_fiber)) return -1;
+
+    RyStackInstallEngineHooks();
+    RyExecInstallStackPaste();
+    // The control classes that stack files can hold make themselves known to the readers.
+    RyScrollbarRegisterKind();
+    RyFieldRegisterKind();
+    RyButtonRegisterKind();
+    RyParagraphRegisterOperations();
+    // Patterns lock the frames of image representations through the image library.
+    RyImageRepInstallPatternHooks();
+    // Objects whose pattern names an image paint with a pattern the image makes.
+    RyImageInstallPatternCacheHooks();
+    // The deploy mode's own start-up is engine start-up's last step: the installer loads the
+    // application its executable carries; the script runner, built from the same entry, the
+    // script file named first on its command line.
+#if defined(RY_SCRIPT_RUNNER)
+    RyEngineModeStartup = RyScriptRunnerStartup;
+#else
+    RyEngineModeStartup = RyInstallerStartup;
+#endif
+    StartupRecord record = {&arguments, false};
+    HostFiber *startup;
+    if (!HostFiberCreate(RyEffectiveStackSize, StartupFiber, &record, startup)) return -1;
+    HostFiberSwitchTo(startup);
+    HostFiberDelete(startup);
+    if (!record.success) ReportStartupError();
+
+    if (!RyEntryRunMainLoop(s_main_fiber)) return -1;
+
+    int32_t code = RyEngineShutdown();
+    RyEntryReleaseArguments(arguments);
+    RyScriptFinalize();
+    RySFinalize();
+    RyFoundationShutdown();
+    return code;
+}

@@ -1,0 +1,69 @@
+// The script runner's start-up. The file goes through the stack loader as any stack file
+// would, so a binary stack or a script-only stack behaves as it does when a script opens it;
+// with no main stack loaded, a file that is neither becomes the script of a faceless stack,
+// so that a script file may begin at once with "on startUp".
+#include "app/runner/script_runner.h"
+
+#include "foundation/collections/data.h"
+#include "foundation/io/file.h"
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+#include "objects/dispatch.h"
+#include "objects/engine_startup.h"
+#include "objects/io_handle.h"
+#include "objects/object.h"
+#include "objects/object_handle.h"
+#include "script/exec_context.h"
+#include "stack/engine_view.h"
+#include "stack/stack.h"
+
+namespace
+{
+
+uint32_t Refuse(const char *reason)
+{
+    RyErrorReset();
+    RyExecContext context;
+    context.SetTheResultToStaticCString(reason);
+    return 2;
+}
+
+// The stack of the bytes through the loader: status 0 with the stack, else 2 with the reason in
+// "the result".
+RyIOStatus Load(RyStringRef path, const void *bytes, uint32_t length, RyStack *&r_stack)
+{
+    RyIOHandle *handle = nullptr;
+    if (!RyIOHandleCreateWithData(bytes, length, handle)) return kRyIOStatusError;
+    RyIOStatus status = RyDispatcher->LoadStackFile(path, kRyEmptyString, handle, r_stack);
+    RyIOHandleClose(handle);
+    return status;
+}
+
+} // namespace
+
+uint32_t RyScriptRunnerStartup()
+{
+    if (RyDispatcher == nullptr) return Refuse("no engine");
+    if (RyStartupArgumentCount < 2) return Refuse("usage: a script file to run");
+    // Nothing is shown: "put" without a container writes to standard output.
+    RyNoUI = true;
+    RyStringRef path = RyStartupArguments[1];
+    RyOwned<RyData> contents;
+    if (!RySFileGetContents(path, contents.out())) return Refuse("can't open script file");
+    RyStack *stack = nullptr;
+    if (Load(path, RyDataGetBytePtr(contents), RyDataGetLength(contents), stack) !=
+        kRyIOStatusNormal)
+    {
+        // The loader's reason is in "the result".
+        RyErrorReset();
+        return 2;
+    }
+    RyErrorReset();
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    RyObjectHandle::AssignFromObject(RyHomeStack, stack);
+    RyDispatcher->SendStartUp(false);
+    // Start-up has returned to the top level: an "exit to top" in "startUp" is over, so that
+    // the main loop's "shutDown" is heard.
+    if (RyEngineStackLayer.reset_lock_state != nullptr) RyEngineStackLayer.reset_lock_state(true);
+    return 0;
+}

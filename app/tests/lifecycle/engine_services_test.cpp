@@ -1,0 +1,151 @@
+// What start-up makes beside the objects of scripts, and shut-down frees: the tool-tip stack,
+// the clipboards, the printer, the theme, the widget router, pixel scaling and the extensions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/program_entry.h"
+#include "app/tests/lifecycle/engine_test_support.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/system/system.h"
+#include "foundation/values/name.h"
+#include "foundation/values/owned.h"
+#include "foundation/values/value.h"
+#include "modules/extension/extension_registry.h"
+#include "objects/clipboard.h"
+#include "objects/dispatch.h"
+#include "objects/engine_startup.h"
+#include "objects/widget_event_manager.h"
+#include "platform/interface/screen_context.h"
+#include "platform/linux/native_theme.h"
+#include "platform/linux/printer.h"
+#include "stack/engine_hooks.h"
+#include "stack/engine_lists.h"
+#include "stack/engine_view.h"
+#include "stack/stack.h"
+#include "stack/tool_tip.h"
+#include "vm/script.h"
+
+namespace
+{
+
+class EngineServicesTest : public EngineStartupTest
+{
+  protected:
+    RyStringRef path = nullptr;
+
+    void TearDown() override
+    {
+        EngineStartupTest::TearDown();
+        if (path != nullptr) RyValueRelease(path);
+    }
+    bool Start()
+    {
+        const char text[] = "/opt/app/vantrel";
+        EXPECT_TRUE(RyEntryDecodeBytes(text, sizeof text - 1, path));
+        RyStringRef argv[] = {path, nullptr};
+        // "-u" as a string of its own, released with the arguments.
+        EXPECT_TRUE(RyEntryDecodeBytes("-u", 2, argv[1]));
+        RyStringRef envp[] = {nullptr};
+        RyEngineStartupArgs args = {2, argv, envp, nullptr, nullptr};
+        started = true;
+        bool answer = RyEngineStartup(args);
+        RyValueRelease(argv[1]);
+        return answer;
+    }
+    void Stop()
+    {
+        started = false;
+        RyEngineShutdown();
+    }
+};
+
+// The builtin modules that start-up takes as extensions: the libraries and widgets.
+uint32_t CountBuiltinExtensions()
+{
+    uint32_t count = 0;
+    EXPECT_TRUE(RyScriptForEachBuiltinModule(
+        [](void *context, RyScriptModuleRef module)
+        {
+            if (module != nullptr &&
+                (RyScriptIsLibraryModule(module) || RyScriptIsWidgetModule(module)))
+                ++*static_cast<uint32_t *>(context);
+            return true;
+        },
+        &count));
+    return count;
+}
+
+uint32_t CountLoadedExtensions()
+{
+    RyExecContext context;
+    RyOwned<RyProperList> list;
+    RyExtensionListLoaded(context, list.out());
+    EXPECT_NE(list.get(), nullptr);
+    return list.get() == nullptr ? 0 : RyProperListGetLength(list);
+}
+
+TEST_F(EngineServicesTest, StartUpMakesEachServiceAndShutDownFreesIt)
+{
+    ASSERT_TRUE(Start());
+
+    auto *tip = dynamic_cast<RyToolTip *>(RyObjectHandle::Get(RyToolTipStack));
+    ASSERT_NE(tip, nullptr);
+    // Among the root's own stacks, where no script finds it by name.
+    EXPECT_TRUE(RyDispatcher->IsInternalStack(tip));
+    // The root is open, once, with its font.
+    EXPECT_EQ(RyDispatcher->GetOpenCount(), 1u);
+    EXPECT_NE(RyDispatcher->GetOpenFont(), nullptr);
+
+    ASSERT_NE(RyMainClipboard, nullptr);
+    ASSERT_NE(RySelectionClipboard, nullptr);
+    ASSERT_NE(RyDragBoard, nullptr);
+    EXPECT_TRUE(RyMainClipboard->IsEmpty());
+
+    ASSERT_NE(RyCurrentPrinter, nullptr);
+    EXPECT_EQ(RyCurrentPrinter, RySystemPrinter);
+    RyRectangle page = RyCurrentPrinter->GetPageRect();
+    EXPECT_EQ(page.width, 612);
+    EXPECT_EQ(page.height, 792);
+    EXPECT_EQ(RyCurrentPrinter->GetCopies(), 1);
+
+    // No platform look loads here: no theme kept, the classic look in effect.
+    EXPECT_EQ(RyEngineTheme, nullptr);
+    EXPECT_EQ(RyLookAndFeel, uint32_t(kRyLookWindows95));
+
+    EXPECT_NE(RyWidgetEvents, nullptr);
+    EXPECT_TRUE(RyUsePixelScaling);
+    EXPECT_EQ(RyPixelScale, 1.0);
+    EXPECT_EQ(CountLoadedExtensions(), CountBuiltinExtensions());
+
+    RyObjectHandle *tip_handle = RyObjectHandle::Retain(tip->GetHandle());
+    Stop();
+    EXPECT_FALSE(RyObjectHandle::IsValid(tip_handle));
+    RyObjectHandle::Release(tip_handle);
+    EXPECT_EQ(RyToolTipStack, nullptr);
+    EXPECT_EQ(RyMainClipboard, nullptr);
+    EXPECT_EQ(RyDragBoard, nullptr);
+    EXPECT_EQ(RyCurrentPrinter, nullptr);
+    EXPECT_EQ(RySystemPrinter, nullptr);
+    EXPECT_EQ(RyWidgetEvents, nullptr);
+    EXPECT_EQ(CountLoadedExtensions(), 0u);
+}
+
+TEST_F(EngineServicesTest, ClearingTheToolTipCancelsItsMessages)
+{
+    ASSERT_TRUE(Start());
+    auto *tip = static_cast<RyToolTip *>(RyObjectHandle::Get(RyToolTipStack));
+    RyOwned<RyName> name;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("showTip", 7, name.out()));
+    ASSERT_TRUE(RyScreenContextGet().DelayMessage(tip->GetHandle(), name, 60000));
+    ASSERT_TRUE(RyScreenContextGet().DelayMessage(RyDispatcher->GetHandle(), name, 60000));
+    ASSERT_EQ(RyScreenContextGet().PendingMessageCount(), 2u);
+    RyToolTipClearCurrent();
+    // Only the tip's own message goes.
+    EXPECT_EQ(RyScreenContextGet().PendingMessageCount(), 1u);
+    RyScreenContextGet().ClearTimedMessages();
+    Stop();
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+// The screen's menu bar: the buttons of the menu-bar group each attach their menu again, without
+// rebuilding it. Without a window system nothing more is shown.
+#include "objects/object_handle.h"
+#include "platform/interface/screen_context.h"
+#include "stack/button_control.h"
+#include "stack/engine_view.h"
+#include "stack/group.h"
+
+void RyScreenContext::UpdateMenuBar()
+{
+    if (RyObjectHandle::Get(RyDefaultMenubar) == nullptr)
+        RyObjectHandle::AssignFromObject(RyDefaultMenubar, RyObjectHandle::Get(RyMenubar));
+    RyObject *shown = RyObjectHandle::Get(RyMenubar);
+    if (shown == nullptr) shown = RyObjectHandle::Get(RyDefaultMenubar);
+    RyGroup *group = RyObjectAsGroup(shown);
+    RyControl *first = group != nullptr ? group->GetChildList() : nullptr;
+    if (first == nullptr) return;
+    RyControl *control = first;
+    do
+    {
+        if (RyButtonControl *button = RyButtonControlOf(control)) button->FindMenu(false);
+        control = static_cast<RyControl *>(control->Next());
+    } while (control != first);
+}

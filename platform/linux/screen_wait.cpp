@@ -1,0 +1,79 @@
+// The wait of the screen without a window system. Each pass runs the run-loop actions and the
+// notification queue, fires at most one due timed message or one queued event, and then sleeps
+// until the next message is due, the deadline comes, or another thread wakes it.
+#include <algorithm>
+
+#include "foundation/strings/format.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "foundation/values/owned.h"
+#include "installer/mode_hooks.h"
+#include "objects/deletion_pool.h"
+#include "objects/event_queue.h"
+#include "objects/notification_queue.h"
+#include "objects/object.h"
+#include "platform/interface/screen_context.h"
+#include "platform/interface/wait_state.h"
+#include "platform/linux/system_wait.h"
+#include "script/parameter.h"
+
+bool RyScreenContext::Wait(double duration, bool dispatch, bool any_event)
+{
+    RyWaitDepth++;
+    RyDeletionPoolPush(dispatch);
+    double now = RyScreenGetCurrentTime();
+    double deadline = std::max(0.0, duration) + now;
+    bool quit = false;
+    for (;;)
+    {
+        DoRunloopActions();
+        bool notified = RyNotificationQueueDispatch(dispatch);
+        double limit = deadline;
+        bool fired = HandlePendingMessages(now, limit, dispatch);
+        if (!fired && dispatch) fired = RyEventQueueDispatch();
+        HandleSignals();
+        RyModeOnWaitPass();
+        if ((notified || fired) && any_event) break;
+        if (RyQuitFlag != 0)
+        {
+            quit = true;
+            break;
+        }
+        bool handled = false;
+        if (limit > now) handled = RySystemWaitForEvents(fired ? 0 : limit - now, -1);
+        now = RyScreenGetCurrentTime();
+        if (now >= deadline || (any_event && (handled || fired || notified))) break;
+    }
+    RyDeletionPoolPop(dispatch);
+    RyWaitDepth--;
+    return quit || RyQuitFlag != 0;
+}
+
+void RyScreenContext::Wake()
+{
+    RyNotificationQueueWake();
+}
+
+void RyScreenContext::HandleSignals()
+{
+    for (uint16_t which = 0; which < 2; which++)
+        while (RyUserSignalCounts[which] > 0)
+        {
+            RyUserSignalCounts[which]--;
+            RyObject *card = RyEventQueueCurrentCardOfDefaultStack != nullptr
+                                 ? RyEventQueueCurrentCardOfDefaultStack()
+                                 : nullptr;
+            if (card == nullptr) continue;
+            RyOwned<RyString> number;
+            RyOwned<RyName> signal;
+            RyParameter parameter;
+            if (!RyNameCreateWithNativeChars("signal", 6, signal.out()) ||
+                !RyStringFormat(number.out(), "%u", unsigned(which + 1)) ||
+                !parameter.SetValue(RyValueOf(number.get())))
+            {
+                RyErrorReset();
+                continue;
+            }
+            card->Message(signal, &parameter);
+        }
+}

@@ -1,0 +1,31 @@
+// The node factories: parsers hand them the id of a keyword row and get a fresh, unparsed node
+// of the kind that id stands for. Each factory is a table of creators indexed by id, generated
+// from syntax_nodes.txt; the tables are kept here, in one place, so that a test can lend an
+// entry to a node of its own for as long as it needs it.
+#pragma once
+
+#include <cstdint>
+
+#include "script/syntax_node.h"
+
+using RyStatementCreator = RyStatement *(*)();
+using RyExpressionCreator = RyExpression *(*)();
+
+// One entry per id from 0 to the highest id of each factory; null where an id has no node.
+constexpr uint32_t kRyStatementCreatorCount = 137;
+constexpr uint32_t kRyFunctionCreatorCount = 281;
+constexpr uint32_t kRyOperatorCreatorCount = 30;
+
+extern RyStatementCreator RyStatementCreators[kRyStatementCreatorCount];
+extern RyExpressionCreator RyFunctionCreators[kRyFunctionCreatorCount];
+extern RyExpressionCreator RyOperatorCreators[kRyOperatorCreatorCount];
+
+// The node of a command id. Any other id gives what the build variant supplies for it, else a
+// bare statement that parses and runs without effect. Null only when memory is short.
+RyStatement *RyNewStatement(uint16_t id);
+// The node of a function id; for any other id what the build variant supplies, which in this
+// build is nothing: the caller reports the word as a function that failed to parse.
+RyExpression *RyNewFunction(uint16_t id);
+// The node of an operator id with its precedence; for any other id a bare expression node of
+// factor precedence. Null only when memory is short.
+RyExpression *RyNewOperator(uint16_t id);

@@ -1,0 +1,280 @@
+// Reading subscripts, resolving a reference to its container in the running call, and the
+// assignments through it; references to deferred variables resolve them first.
+#include "script/variable_ref.h"
+
+#include "foundation/collections/array.h"
+#include "foundation/values/error.h"
+#include "foundation/values/name.h"
+#include "objects/behavior_table.h"
+#include "script/diagnostic_list.h"
+#include "script/handler_list.h"
+
+namespace
+{
+
+enum : uint16_t
+{
+    kParseErrorBadKey = 442,
+    kParseErrorNoCloseBracket = 443,
+    kExecErrorBadKey = 620,
+};
+
+} // namespace
+
+RyParseStatus RyVariableRef::Parse(RyTokenScanner &scanner, bool)
+{
+    InitPosition(scanner);
+    return kRyParseStatusNormal;
+}
+
+RyParseStatus RyVariableRef::ParseArrayIndexes(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    for (;;)
+    {
+        RyTokenClass token_class;
+        RyParseStatus status = scanner.Next(token_class);
+        if (status == kRyParseStatusError) return status;
+        if (status != kRyParseStatusNormal || token_class != kRyCharClassOpenBracket)
+        {
+            if (status == kRyParseStatusNormal) (void)scanner.Backup();
+            return kRyParseStatusNormal;
+        }
+        RyExpression *key = nullptr;
+        bool parsed = scanner.ParseExpression(false, true, key) == kRyParseStatusNormal;
+        if (!parsed || m_keys.GetCount() >= kMaxKeys || !m_keys.Append(key))
+        {
+            delete key;
+            RyParseErrors->AddFromScanner(kParseErrorBadKey, scanner);
+            return kRyParseStatusError;
+        }
+        if (scanner.Next(token_class) != kRyParseStatusNormal ||
+            token_class != kRyCharClassCloseBracket)
+        {
+            RyParseErrors->AddFromScanner(kParseErrorNoCloseBracket, scanner);
+            return kRyParseStatusError;
+        }
+    }
+}
+
+RyVariable *RyVariableRef::GetVariable(RyExecContext &context) const
+{
+    // A behaviour's script local resolves to the running object's own copy.
+    if (m_script_local && context.GetBehaviour() != nullptr)
+        return context.GetBehaviour()->GetScriptLocal(m_index);
+    if (m_scope == nullptr) return m_variable;
+    if (m_scope->GetDepth() == 0) return nullptr;
+    if (m_parameter) return m_scope->GetParameterContainer(m_index)->variable;
+    return m_scope->GetLocalVariable(m_index);
+}
+
+bool RyVariableRef::AppendKey(RyExecContext &context, RyValueRef key, RyContainer &r_container)
+{
+    RyOwned<RyName> name;
+    if (!context.ConvertToName(key, name.out()) || !r_container.AppendKey(name))
+    {
+        RyErrorReset();
+        context.Throw(kExecErrorBadKey);
+        return false;
+    }
+    return true;
+}
+
+bool RyVariableRef::EvalContainer(RyExecContext &context, RyContainer &r_container)
+{
+    bool is_index = false;
+    return EvalKeys(context, GetVariable(context), r_container, nullptr, is_index);
+}
+
+bool RyVariableRef::EvalContainerOrIndex(RyExecContext &context, RyContainer &r_container,
+                                         int32_t &r_index, bool &r_is_index)
+{
+    r_is_index = false;
+    // A deferred variable is computed first, by its reference's own container.
+    RyVariable *variable = GetVariable(context);
+    if (variable != nullptr && variable->IsDeferred()) return EvalContainer(context, r_container);
+    return EvalKeys(context, variable, r_container, m_keys.GetCount() == 1 ? &r_index : nullptr,
+                    r_is_index);
+}
+
+bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyContainer &r_container,
+                             int32_t *r_index, bool &r_is_index)
+{
+    r_container.ClearKeys();
+    if (variable == nullptr)
+    {
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    }
+    if (m_parameter)
+    {
+        // A by-reference argument may already designate an element.
+        RyKeyPath path = m_scope->GetParameterContainer(m_index)->GetPath();
+        for (uint32_t i = 0; i < path.count; i++)
+            if (!r_container.AppendKey(path.keys[i]))
+            {
+                RyErrorReset();
+                context.SetStatus(kRyExecStatusError);
+                return false;
+            }
+    }
+    for (uint16_t k = 0; k < m_keys.GetCount(); k++)
+    {
+        RyExecValue slot = RyExecValueEmpty();
+        m_keys.Get(k)->Eval(context, slot);
+        if (context.HasError())
+        {
+            context.Throw(kExecErrorBadKey);
+            return false;
+        }
+        if (slot.type == kRyExecValueTypeDouble && r_index != nullptr && !m_parameter &&
+            context.RealIsIndexKey(slot.number, *r_index))
+        {
+            r_is_index = true;
+            continue;
+        }
+        if (slot.type == kRyExecValueTypeDouble)
+        {
+            // A real key goes straight to its name, unboxed.
+            RyOwned<RyName> name;
+            if (!context.ConvertRealToName(slot.number, name.out()) || !r_container.AppendKey(name))
+            {
+                RyErrorReset();
+                context.Throw(kExecErrorBadKey);
+                return false;
+            }
+            continue;
+        }
+        RyValueRef key;
+        context.ConvertExecValueToValue(slot.type, slot, key);
+        if (context.HasError())
+        {
+            context.Throw(kExecErrorBadKey);
+            return false;
+        }
+        RyOwned<RyValue> held(key);
+        RyValueTypeCode code = RyValueGetTypeCode(key);
+        if (code == kRyValueTypeCodeArray && !RyArrayIsEmpty(RyValueAs<RyArray>(key)))
+        {
+            // An array key is a sequence whose elements make a path.
+            RyArrayRef array = RyValueAs<RyArray>(key);
+            uint32_t count = RyArrayGetCount(array);
+            for (uint32_t i = 1; i <= count; i++)
+            {
+                RyValueRef element;
+                if (!RyArrayFetchValueAtIndex(array, int32_t(i), element))
+                {
+                    RyErrorReset();
+                    context.Throw(kExecErrorBadKey);
+                    return false;
+                }
+                if (!AppendKey(context, element, r_container)) return false;
+            }
+            continue;
+        }
+        if (!AppendKey(context, key, r_container)) return false;
+    }
+    r_container.variable = variable;
+    return true;
+}
+
+RyVariable *RyVariableRef::GetWholeVariable(RyExecContext &context) const
+{
+    if (m_keys.GetCount() != 0) return nullptr;
+    RyVariable *variable = GetVariable(context);
+    // A deferred variable computes its value through the container first.
+    if (variable == nullptr || variable->IsDeferred()) return nullptr;
+    // A by-reference argument may designate an element of its variable.
+    if (m_parameter && m_scope->GetParameterContainer(m_index)->GetPath().count != 0)
+        return nullptr;
+    return variable;
+}
+
+void RyVariableRef::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    // A plain variable is read directly, without a container for its key path.
+    if (RyVariable *variable = GetWholeVariable(context))
+        return variable->EvalExecOnPath(context, RyKeyPath{nullptr, 0}, r_value);
+    RyContainer container;
+    int32_t index;
+    bool is_index;
+    if (!EvalContainerOrIndex(context, container, index, is_index))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    if (is_index)
+        container.variable->EvalExecAtIndex(context, index, r_value);
+    else
+        container.EvalExec(context, r_value);
+}
+
+void RyVariableRef::Set(RyExecContext &context, RyValueRef value, RyStoreMode mode)
+{
+    if (RyVariable *variable = GetWholeVariable(context))
+        return variable->Store(context, value, RyKeyPath{nullptr, 0}, mode);
+    RyContainer container;
+    if (EvalContainer(context, container)) container.Set(context, value, mode);
+}
+
+void RyVariableRef::SetExecValue(RyExecContext &context, RyExecValue &x_value, RyStoreMode mode)
+{
+    if (RyVariable *variable = GetWholeVariable(context))
+        return variable->StoreExecValue(context, x_value, RyKeyPath{nullptr, 0}, mode);
+    RyContainer container;
+    int32_t index;
+    bool is_index;
+    if (!EvalContainerOrIndex(context, container, index, is_index))
+        RyExecValueRelease(x_value);
+    else if (!is_index)
+        container.SetExecValue(context, x_value, mode);
+    else if (mode == kRyStoreReplace)
+        container.variable->StoreExecValueAtIndex(context, x_value, index);
+    else
+    {
+        // Appending and prepending work on the element's text under its name.
+        RyOwned<RyName> name;
+        if (!RyNameCreateWithIndex(index, name.out()) || !container.AppendKey(name))
+        {
+            RyErrorReset();
+            RyExecValueRelease(x_value);
+            context.Throw(kExecErrorBadKey);
+            return;
+        }
+        container.SetExecValue(context, x_value, mode);
+    }
+}
+
+void RyVariableRef::Remove(RyExecContext &context)
+{
+    RyContainer container;
+    if (EvalContainer(context, container)) container.Remove(context);
+}
+
+void RyVariableRef::ClearUnquotedLiteral(RyExecContext &context)
+{
+    RyVariable *variable = GetVariable(context);
+    if (variable != nullptr) variable->ClearUnquotedLiteral();
+}
+
+void RyDeferredVariableRef::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    RyVariable *variable = GetFixedVariable();
+    if (variable->IsDeferred())
+    {
+        variable->Resolve(context);
+        if (context.HasError()) return;
+    }
+    RyVariableRef::Eval(context, r_value);
+}
+
+bool RyDeferredVariableRef::EvalContainer(RyExecContext &context, RyContainer &r_container)
+{
+    RyVariable *variable = GetFixedVariable();
+    if (variable->IsDeferred())
+    {
+        variable->Resolve(context);
+        if (context.HasError()) return false;
+    }
+    return RyVariableRef::EvalContainer(context, r_container);
+}

@@ -1,0 +1,84 @@
+// The variable reference node: a variable named in a script, with optional "[" key "]"
+// subscripts. It is bound when parsed to where its variable lives: a fixed variable (a global
+// or a script local), or a slot of a handler's running locals or parameters, found by index
+// in the call that runs when it is evaluated. Evaluating the keys turns it into a container.
+#pragma once
+
+#include "script/node_parts.h"
+#include "script/variable.h"
+
+class RyObjectHandler;
+
+class RyVariableRef : public RyExpression
+{
+  public:
+    // The most subscripts one reference holds.
+    static constexpr uint32_t kMaxKeys = 255;
+
+    // A fixed variable, not owned; a script local also gives its index in its script.
+    explicit RyVariableRef(RyVariable *variable) : m_variable(variable) {}
+    RyVariableRef(RyVariable *variable, uint16_t script_local_index)
+        : m_variable(variable), m_index(script_local_index), m_script_local(true)
+    {
+    }
+    // A running local or parameter of the handler.
+    RyVariableRef(RyObjectHandler *scope, uint16_t index, bool parameter)
+        : m_scope(scope), m_index(index), m_parameter(parameter)
+    {
+    }
+
+    RyParseStatus Parse(RyTokenScanner &scanner, bool the_form) override;
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+    bool EvalContainer(RyExecContext &context, RyContainer &r_container) override;
+    RyVariableRef *GetRootVariable() override { return this; }
+    // Records the position and reads the bracketed keys that follow the name; 1 or 0.
+    RyParseStatus ParseArrayIndexes(RyTokenScanner &scanner);
+
+    // The designated variable in the running call; null for a running slot when no call runs.
+    RyVariable *GetVariable(RyExecContext &context) const;
+    RyVariable *GetFixedVariable() const { return m_variable; }
+    // The variable when the reference names the whole of a ready one, with no key path.
+    RyVariable *GetWholeVariable(RyExecContext &context) const;
+    // Whether the reference names the whole of a running local of its handler, found in the
+    // call's slots by GetIndex.
+    bool IsWholeLocal() const
+    {
+        return m_scope != nullptr && !m_parameter && m_keys.GetCount() == 0;
+    }
+    bool IsParameter() const { return m_parameter; }
+    uint16_t GetIndex() const { return m_index; }
+    RyObjectHandler *GetScope() const { return m_scope; }
+
+    // Assignments through the container, with notification.
+    void Set(RyExecContext &context, RyValueRef value, RyStoreMode mode);
+    void SetExecValue(RyExecContext &context, RyExecValue &x_value, RyStoreMode mode);
+    void Remove(RyExecContext &context);
+    void ClearUnquotedLiteral(RyExecContext &context);
+
+  private:
+    bool AppendKey(RyExecContext &context, RyValueRef key, RyContainer &r_container);
+    // EvalContainer, except that a lone key whose text is the decimal of a 32-bit integer
+    // stays out of the container and is answered in r_index (r_is_index true).
+    bool EvalContainerOrIndex(RyExecContext &context, RyContainer &r_container, int32_t &r_index,
+                              bool &r_is_index);
+    // The keys evaluated into the container of the variable, resolved once by the caller.
+    bool EvalKeys(RyExecContext &context, RyVariable *variable, RyContainer &r_container,
+                  int32_t *r_index, bool &r_is_index);
+
+    RyVariable *m_variable = nullptr;
+    RyObjectHandler *m_scope = nullptr;
+    RyExpressionArray m_keys;
+    uint16_t m_index = 0;
+    bool m_parameter = false;
+    bool m_script_local = false;
+};
+
+// A reference to a deferred variable: reading it, or resolving it as a container, first has
+// the variable compute its value.
+class RyDeferredVariableRef : public RyVariableRef
+{
+  public:
+    explicit RyDeferredVariableRef(RyVariable *variable) : RyVariableRef(variable) {}
+    void Eval(RyExecContext &context, RyExecValue &r_value) override;
+    bool EvalContainer(RyExecContext &context, RyContainer &r_container) override;
+};
