@@ -18,7 +18,8 @@ deps:
 deps-bench:
 	@tools/install-deps --bench
 
-# The house rules that a build would not catch: formatting and layering.
+# The house rules that a build would not catch: formatting and layering. The layering check
+# configures the project into build/layering to read its link graph; nothing is built there.
 check: deps
 	@tools/check-format
 	@tools/check-layering
