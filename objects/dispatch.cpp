@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "exec/context_stack.h"
 #include "foundation/collections/list.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "modules/extension/extension_registry.h"
+#include "objects/context_stack.h"
 #include "objects/external.h"
 #include "objects/script_lists.h"
 #include "script/diagnostic_list.h"

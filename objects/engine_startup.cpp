@@ -7,7 +7,6 @@
 
 #include "exec/exec_date.h"
 #include "exec/exec_files.h"
-#include "exec/secure_mode.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
 #include "foundation/text/locale.h"
@@ -38,6 +37,7 @@
 #include "platform/linux/native_theme.h"
 #include "platform/linux/printer.h"
 #include "script/diagnostic_list.h"
+#include "script/secure_mode_mask.h"
 #include "script/variable.h"
 #include "stack/engine_view.h"
 
