@@ -120,6 +120,8 @@ int main(int argc, char **argv)
     RyImageRepInstallPatternHooks();
     // Objects whose pattern names an image paint with a pattern the image makes.
     RyImageInstallPatternCacheHooks();
+    // The installer's answers to what the engine asks of its deploy mode, in both executables.
+    RyInstallerInstallModeHooks();
     // The deploy mode's own start-up is engine start-up's last step: the installer loads the
     // application its executable carries; the script runner, built from the same entry, the
     // script file named first on its command line.

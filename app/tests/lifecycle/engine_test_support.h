@@ -7,6 +7,7 @@
 #include "exec/engine_hooks.h"
 #include "foundation/system/system.h"
 #include "foundation/values/value.h"
+#include "installer/mode_hooks.h"
 #include "modules/extension/engine_hooks.h"
 #include "objects/engine_startup.h"
 #include "stack/engine_hooks.h"
@@ -25,6 +26,7 @@ class EngineStartupTest : public testing::Test
         RyStackInstallEngineHooks();
         RyExecInstallEngineHooks();
         RyExtensionInstallEngineHooks();
+        RyInstallerInstallModeHooks();
     }
     static void TearDownTestSuite()
     {
