@@ -13,6 +13,7 @@
 #include "controls/image/image.h"
 #include "controls/image/image_pattern.h"
 #include "controls/scrollbar/scrollbar.h"
+#include "exec/engine_hooks.h"
 #include "exec/exec_pasteboard.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/system/system.h"
@@ -21,6 +22,7 @@
 #include "foundation/values/value.h"
 #include "installer/installer_startup.h"
 #include "installer/mode_hooks.h"
+#include "modules/extension/engine_hooks.h"
 #include "objects/engine_startup.h"
 #include "objects/object.h"
 #include "platform/host/host_environment_block.h"
@@ -106,6 +108,8 @@ int main(int argc, char **argv)
     if (!captured || !HostFiberConvertThread(s_main_fiber)) return -1;
 
     RyStackInstallEngineHooks();
+    RyExecInstallEngineHooks();
+    RyExtensionInstallEngineHooks();
     RyExecInstallStackPaste();
     // The control classes that stack files can hold make themselves known to the readers.
     RyScrollbarRegisterKind();
@@ -116,6 +120,8 @@ int main(int argc, char **argv)
     RyImageRepInstallPatternHooks();
     // Objects whose pattern names an image paint with a pattern the image makes.
     RyImageInstallPatternCacheHooks();
+    // The installer's answers to what the engine asks of its deploy mode, in both executables.
+    RyInstallerInstallModeHooks();
     // The deploy mode's own start-up is engine start-up's last step: the installer loads the
     // application its executable carries; the script runner, built from the same entry, the
     // script file named first on its command line.

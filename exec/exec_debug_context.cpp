@@ -1,12 +1,12 @@
 // The debugger's choice of the running context it inspects, read and set as "the
 // debugContext" over the execution-context stack.
-#include "exec/context_stack.h"
 #include "exec/exec_debugging.h"
 #include "exec/exec_engine.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
+#include "objects/context_stack.h"
 #include "objects/engine_state.h"
 #include "objects/object.h"
 #include "objects/utilities_numbers.h"

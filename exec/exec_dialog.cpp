@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "exec/context_stack.h"
 #include "exec/secure_mode.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
@@ -16,6 +15,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
+#include "objects/context_stack.h"
 #include "objects/dispatch.h"
 #include "objects/engine_state.h"
 #include "objects/object_lookups.h"

@@ -3,9 +3,9 @@
 // then the call goes to a private handler of the running script or along the message path.
 #include <memory>
 
-#include "exec/context_stack.h"
 #include "exec/exec_engine.h"
 #include "foundation/values/error.h"
+#include "objects/context_stack.h"
 #include "objects/engine_state.h"
 #include "objects/object.h"
 #include "objects/script_lists.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "exec/context_stack.h"
 #include "exec/exec_engine.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
+#include "objects/context_stack.h"
 #include "objects/object.h"
 #include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"

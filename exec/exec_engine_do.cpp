@@ -1,10 +1,9 @@
 // The engine routines of "do": script text run as statements in the running handler, in the
-// handler that called it, or, for "debugdo", in the context the debugger looks at; and the
-// stack of execution contexts they read.
-#include "exec/context_stack.h"
+// handler that called it, or, for "debugdo", in the context the debugger looks at.
 #include "exec/exec_debugging.h"
 #include "exec/exec_engine.h"
 #include "foundation/strings/strings.h"
+#include "objects/context_stack.h"
 #include "objects/engine_state.h"
 
 namespace
@@ -16,32 +15,7 @@ enum : uint16_t
     kExecErrorNoCaller = 778,
 };
 
-constexpr uint32_t kContextStackSize = 100;
-RyExecContext *s_contexts[kContextStackSize];
-uint32_t s_context_count = 0;
-
 } // namespace
-
-RyExecContextPush::RyExecContextPush(RyExecContext &context)
-    : m_pushed(s_context_count < kContextStackSize)
-{
-    if (m_pushed) s_contexts[s_context_count++] = &context;
-}
-
-RyExecContextPush::~RyExecContextPush()
-{
-    if (m_pushed) s_context_count--;
-}
-
-uint32_t RyExecContextStackDepth()
-{
-    return s_context_count;
-}
-
-RyExecContext *RyExecContextStackAt(uint32_t index)
-{
-    return index < s_context_count ? s_contexts[index] : nullptr;
-}
 
 void RyExecEngine::EvalValue(RyExecContext &context, RyStringRef text, RyExecValue &r_value)
 {

@@ -1,7 +1,7 @@
 // Script text for a browser plug-in, which the build variant refuses.
 #include "exec/exec_legacy.h"
 
-#include "installer/mode_hooks.h"
+#include "objects/variant_refusals.h"
 #include "stack/card.h"
 #include "stack/field_control.h"
 #include "stack/stack.h"

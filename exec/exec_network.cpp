@@ -9,10 +9,10 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "installer/mode_hooks.h"
 #include "objects/open_tables.h"
 #include "objects/socket.h"
 #include "objects/system_facade.h"
+#include "objects/variant_refusals.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "exec/exec_security.h"
 
 #include "exec/secure_mode.h"
-#include "installer/mode_hooks.h"
+#include "objects/variant_refusals.h"
 
 namespace
 {

@@ -134,14 +134,25 @@ void RyExecInterface::ExecSortContainer(RyExecContext &context, RyStringRef &x_t
     x_text = sorted;
 }
 
-// The field sorts the range of its own text, which stays as it was when the sort fails.
+// The range of the field's text, clamped to it, sorted and put back in its place; the text
+// stays as it was when the sort fails.
 void RyExecInterface::ExecSortField(RyExecContext &context, RyFieldChunk *chunk,
                                     uint32_t chunk_kind, bool ascending, uint32_t sort_type,
                                     RyExpression *key)
 {
     uint32_t direction = ascending ? RyExecStrings::kSortAscending : RyExecStrings::kSortDescending;
+    RyOwned<RyString> text, range, sorted;
     if (chunk == nullptr || chunk->field == nullptr ||
-        chunk->field->SortChunk(context, chunk->part_id, chunk->start, chunk->end, chunk_kind,
-                                direction, sort_type, key) != 1)
+        !chunk->field->ExportText(chunk->part_id, text.out()))
+    {
+        context.Throw(kSortFailed);
+        return;
+    }
+    uint32_t to = std::min(chunk->end, RyStringGetLength(text));
+    uint32_t from = std::min(chunk->start, to);
+    if (!RyStringCopySubstring(text, {from, to - from}, range.out()) ||
+        !SortText(context, range, chunk_kind, direction, sort_type, key, sorted.out()) ||
+        chunk->field->ReplaceRange(chunk->part_id, int32_t(from), int32_t(to), sorted, false, 1) !=
+            1)
         context.Throw(kSortFailed);
 }

@@ -1,9 +1,7 @@
-// The permission word and its checks.
+// The checks of the restricted mode that record what they refuse.
 #include "exec/secure_mode.h"
 
 #include "script/diagnostic_list.h"
-
-uint32_t RySecureModeMask = 0;
 
 namespace
 {
@@ -19,14 +17,9 @@ enum : uint16_t
     kExecErrorDoAlternateForbidden = 697,
 };
 
-bool IsPermitted(RySecureModeCategory category)
-{
-    return (RySecureModeMask & (1u << category)) == 0;
-}
-
 bool Check(RySecureModeCategory category, uint16_t code)
 {
-    if (IsPermitted(category)) return true;
+    if (RySecureModePermits(category)) return true;
     if (RyExecErrors != nullptr) RyExecErrors->Add(code, 0, 0);
     return false;
 }
@@ -66,44 +59,4 @@ bool RySecureModeCheckAppleScript()
 bool RySecureModeCheckDoAlternate()
 {
     return Check(kRySecureModeDoAlternate, kExecErrorDoAlternateForbidden);
-}
-
-bool RySecureModeCanAccessDisk()
-{
-    return IsPermitted(kRySecureModeDisk);
-}
-
-bool RySecureModeCanAccessNetwork()
-{
-    return IsPermitted(kRySecureModeNetwork);
-}
-
-bool RySecureModeCanPrint()
-{
-    return IsPermitted(kRySecureModePrinting);
-}
-
-bool RySecureModeCanUseAppleScript()
-{
-    return IsPermitted(kRySecureModeAppleScript);
-}
-
-bool RySecureModeCanDoAlternate()
-{
-    return IsPermitted(kRySecureModeDoAlternate);
-}
-
-bool RySecureModeCanUseExternals()
-{
-    return IsPermitted(kRySecureModeExternal);
-}
-
-bool RySecureModeCanUseExtensions()
-{
-    return IsPermitted(kRySecureModeExtension);
-}
-
-void RySecureModeApplyNoFilesSetting(const char *value)
-{
-    if (value != nullptr && value[0] != '0') RySecureModeMask = kRySecureModeAll;
 }

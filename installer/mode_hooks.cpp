@@ -7,7 +7,6 @@
 #include "objects/object.h"
 #include "objects/system_facade.h"
 #include "platform/interface/screen_context.h"
-#include "script/exec_context.h"
 #include "script/variable.h"
 
 void RyModeOnEntry() {}
@@ -66,25 +65,9 @@ bool RyModeReadsStackHeaderExtra()
     return false;
 }
 
-uint32_t RyModeRunScriptInBrowser(RyExecContext &context)
-{
-    context.Throw(kRyExecErrorBrowserNotSupported);
-    return kRyExecStatusError;
-}
-
 bool RyModeCanEncryptStrings()
 {
     return false;
-}
-
-RyStatement *RyModeNewStatement(uint16_t)
-{
-    return nullptr;
-}
-
-RyExpression *RyModeNewFunction(uint16_t)
-{
-    return nullptr;
 }
 
 char *RyModeGetCurrentFolderCString()
@@ -133,29 +116,9 @@ void RyModeResetCursors()
     RyScreenContextGet().ResetCursors();
 }
 
-bool RyModeHandleRelaunch(RyStringRef &r_name)
-{
-    RyObject *stack = RyObjectHandle::Get(RyDefaultStack);
-    RyOwned<RyName> relaunch(RyNAME("relaunch"));
-    if (stack == nullptr || !stack->HandlesMessage(relaunch)) return false;
-    RyStringRef name = nullptr;
-    if (!stack->GetNameString(kRyPropertyName, name))
-    {
-        RyErrorReset();
-        return false;
-    }
-    r_name = name;
-    return true;
-}
-
 void RyModeOnWaitPass() {}
 
 void RyModeHandleInternalMessage() {}
-
-bool RyModeCanAccessHost(RyStringRef)
-{
-    return false;
-}
 
 bool RyModeForwardsRandomEvents()
 {

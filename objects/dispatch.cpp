@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "exec/context_stack.h"
 #include "foundation/collections/list.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
-#include "modules/extension/extension_registry.h"
+#include "objects/context_stack.h"
+#include "objects/engine_library_hooks.h"
 #include "objects/external.h"
 #include "objects/script_lists.h"
 #include "script/diagnostic_list.h"
@@ -98,13 +98,15 @@ RyExecStatus RyDispatch::HandleMessage(RyHandlerKind kind, RyNameRef message,
     status = HandleExternals(kind, message, parameters, status, passed);
     if (!Continues(status)) return status;
     // Loaded extension libraries come last, for commands and functions nothing else took.
-    if (kind == kRyHandlerKindCommand || kind == kRyHandlerKindFunction)
+    if ((kind == kRyHandlerKindCommand || kind == kRyHandlerKindFunction) &&
+        RyEngineExtensions.handle_message != nullptr)
     {
         // The context of the handler that sent the message, else one of the root's own.
         uint32_t depth = RyExecContextStackDepth();
         RyExecContext *running = depth != 0 ? RyExecContextStackAt(depth - 1) : nullptr;
         RyExecContext own(this);
-        status = RyExtensionHandleMessage(running != nullptr ? *running : own, message, parameters);
+        status = RyEngineExtensions.handle_message(running != nullptr ? *running : own, message,
+                                                   parameters);
         if (status != kRyExecStatusNotHandled) return status;
     }
     if (passed) return kRyExecStatusPass;

@@ -8,9 +8,9 @@
 
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "installer/mode_hooks.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
+#include "objects/object.h"
 #include "platform/linux/system_services_relaunch.h"
 #include "script/parameter.h"
 #include "script/variable.h"
@@ -18,6 +18,23 @@
 
 namespace
 {
+
+// Whether the default stack (its script or a behaviour) handles "relaunch"; when it does,
+// r_name is a new reference to its name.
+bool DefaultStackHandlesRelaunch(RyStringRef &r_name)
+{
+    RyObject *stack = RyObjectHandle::Get(RyDefaultStack);
+    RyOwned<RyName> relaunch(RyNAME("relaunch"));
+    if (stack == nullptr || !stack->HandlesMessage(relaunch)) return false;
+    RyStringRef name = nullptr;
+    if (!stack->GetNameString(kRyPropertyName, name))
+    {
+        RyErrorReset();
+        return false;
+    }
+    r_name = name;
+    return true;
+}
 
 void ClearTheResult()
 {
@@ -69,7 +86,7 @@ uint64_t DeliverRelaunch(const std::vector<std::u16string> &arguments)
 bool RyDispatch::CheckRelaunch()
 {
     RyStringRef name = nullptr;
-    if (!RyModeHandleRelaunch(name)) return false;
+    if (!DefaultStackHandlesRelaunch(name)) return false;
     RyOwned<RyString> application(name);
     RyRelaunchHandler = DeliverRelaunch;
     return RyRelaunchToRunningInstance(application);

@@ -4,12 +4,14 @@
 // writes a new file beside the old one and renames it over the old one once it is on the disk.
 #include "foundation/strings/format.h"
 #include "foundation/values/error.h"
-#include "installer/mode_stacks.h"
 #include "objects/dispatch.h"
 #include "objects/logical_font_table.h"
+#include "objects/mode_hooks.h"
 #include "objects/stack_file_format.h"
 #include "objects/system_facade.h"
 #include "stack/stack.h"
+
+RyIOStatus (*RyModeStackSaveCheck)(RyStack *, RyStringRef) = nullptr;
 
 namespace
 {

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "exec/secure_mode.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/string_encoding.h"
@@ -17,6 +16,7 @@
 #include "objects/engine_startup.h"
 #include "objects/object.h"
 #include "platform/host/host_files.h"
+#include "script/secure_mode_mask.h"
 #include "script/token_scanner.h"
 #include "script/variable.h"
 

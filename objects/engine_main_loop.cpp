@@ -4,17 +4,14 @@
 // and everything else goes.
 #include <new>
 
-#include "exec/exec_date.h"
-#include "exec/exec_interface.h"
-#include "exec/font_files.h"
 #include "foundation/text/locale.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/value.h"
-#include "modules/extension/extension_registry.h"
 #include "objects/clipboard.h"
 #include "objects/deletion_pool.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
+#include "objects/engine_library_hooks.h"
 #include "objects/engine_startup.h"
 #include "objects/engine_state.h"
 #include "objects/event_hooks.h"
@@ -121,11 +118,11 @@ bool RyMainLoopIteration()
 int32_t RyEngineShutdown()
 {
     // Before the screen goes: it unloads them.
-    RyFontFinalize();
+    if (RyEngineRuntime.finalize_fonts != nullptr) RyEngineRuntime.finalize_fonts();
     // Scripts still answer while the stacks close.
     if (RyEngineStackLayer.close_all_stacks != nullptr) RyEngineStackLayer.close_all_stacks();
     RyScreenContextGet().DoRunloopActions();
-    RyExtensionFinalize();
+    if (RyEngineExtensions.finalize != nullptr) RyEngineExtensions.finalize();
     if (RyEngineStackLayer.clear_selection_and_undo != nullptr)
         RyEngineStackLayer.clear_selection_and_undo();
     if (RyEngineStackLayer.stop_sound != nullptr) RyEngineStackLayer.stop_sound();
@@ -150,7 +147,7 @@ int32_t RyEngineShutdown()
     RyScriptListsPurge();
     RyScriptListsClear();
     RyEngineGlobalsFinalize();
-    RyExecInterface::Finalize();
+    if (RyEngineRuntime.finalize_interface != nullptr) RyEngineRuntime.finalize_interface();
     delete RyParseErrors;
     delete RyExecErrors;
     RyParseErrors = RyExecErrors = nullptr;
@@ -173,7 +170,7 @@ int32_t RyEngineShutdown()
     ReleaseStartupArguments();
     RyEventQueueFinalize();
     RyEventHooksClear();
-    RyExecDate::FinalizeFormats();
+    if (RyEngineRuntime.finalize_formats != nullptr) RyEngineRuntime.finalize_formats();
     RyPredefinedNamesFinalize();
     if (RyUserLocale != nullptr) RyLocaleRelease(RyUserLocale);
     if (RyEnglishLocale != nullptr) RyLocaleRelease(RyEnglishLocale);

@@ -5,9 +5,6 @@
 
 #include <new>
 
-#include "exec/exec_date.h"
-#include "exec/exec_files.h"
-#include "exec/secure_mode.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
 #include "foundation/text/locale.h"
@@ -15,11 +12,11 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
-#include "modules/extension/extension_registry.h"
 #include "objects/clipboard.h"
 #include "objects/deletion_pool.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
+#include "objects/engine_library_hooks.h"
 #include "objects/engine_state.h"
 #include "objects/event_hooks.h"
 #include "objects/event_queue.h"
@@ -38,6 +35,7 @@
 #include "platform/linux/native_theme.h"
 #include "platform/linux/printer.h"
 #include "script/diagnostic_list.h"
+#include "script/secure_mode_mask.h"
 #include "script/variable.h"
 #include "stack/engine_view.h"
 
@@ -211,8 +209,7 @@ void RyEngineResetDefaults()
     RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
     RyObjectHandle::AssignFromObject(RyErrorObject, nullptr);
     RyObjectHandle::AssignFromObject(RyErrorDialogObject, nullptr);
-    RyExecDate::ResetDefaults();
-    RyExecFiles::ResetDefaults();
+    if (RyEngineRuntime.reset_defaults != nullptr) RyEngineRuntime.reset_defaults();
 }
 
 bool RyEngineStartup(const RyEngineStartupArgs &args)
@@ -274,7 +271,8 @@ bool RyEngineInitialize(int32_t argc, RyStringRef *argv, RyStringRef *envp)
     if (!CreateTheme() || !CreatePrinter()) return false;
     RyWidgetEvents = new (std::nothrow) RyWidgetEventManager;
     if (RyWidgetEvents == nullptr) return Fail("out of memory");
-    if (!RyExtensionInitialize()) return Fail("can't initialize the extensions");
+    if (RyEngineExtensions.initialize != nullptr && !RyEngineExtensions.initialize())
+        return Fail("can't initialize the extensions");
     RyTheResult->Clear();
     uint32_t mode = RyEngineModeStartup != nullptr ? RyEngineModeStartup() : 0;
     return mode == 0;

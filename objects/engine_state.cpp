@@ -1,7 +1,7 @@
 // The engine-wide switches and the debugger hooks as they answer with no debugger attached.
 #include "objects/engine_state.h"
 
-#include "exec/context_stack.h"
+#include "objects/context_stack.h"
 
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"

@@ -6,19 +6,19 @@
 #include <new>
 #include <vector>
 
-#include "exec/context_stack.h"
-#include "exec/secure_mode.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
-#include "installer/mode_hooks.h"
+#include "objects/context_stack.h"
 #include "objects/external.h"
 #include "objects/external_v0_slots.h"
 #include "objects/object.h"
 #include "objects/utilities.h"
+#include "objects/variant_refusals.h"
 #include "platform/interface/screen_context.h"
 #include "script/parameter.h"
+#include "script/secure_mode_mask.h"
 #include "script/variable.h"
 #include "stack/card.h"
 #include "stack/stack.h"

@@ -5,7 +5,7 @@
 #include <bit>
 #include <memory>
 
-#include "installer/mode_stacks.h"
+#include "objects/variant_factories.h"
 
 #include "objects/array_streams.h"
 #include "objects/io_primitives.h"

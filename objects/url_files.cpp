@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "exec/secure_mode.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
@@ -12,6 +11,7 @@
 #include "foundation/values/owned.h"
 #include "objects/system_facade.h"
 #include "script/exec_context.h"
+#include "script/secure_mode_mask.h"
 
 namespace
 {

@@ -4,8 +4,6 @@
 
 #include <new>
 
-#include "installer/mode_hooks.h"
-
 namespace
 {
 
@@ -20,14 +18,13 @@ template <typename Creator, uint32_t count> Creator CreatorOf(Creator (&table)[c
 RyStatement *RyNewStatement(uint16_t id)
 {
     if (RyStatementCreator creator = CreatorOf(RyStatementCreators, id)) return creator();
-    if (RyStatement *node = RyModeNewStatement(id)) return node;
     return new (std::nothrow) RyStatement;
 }
 
 RyExpression *RyNewFunction(uint16_t id)
 {
     if (RyExpressionCreator creator = CreatorOf(RyFunctionCreators, id)) return creator();
-    return RyModeNewFunction(id);
+    return nullptr;
 }
 
 RyExpression *RyNewOperator(uint16_t id)

@@ -20,11 +20,11 @@ extern RyStatementCreator RyStatementCreators[kRyStatementCreatorCount];
 extern RyExpressionCreator RyFunctionCreators[kRyFunctionCreatorCount];
 extern RyExpressionCreator RyOperatorCreators[kRyOperatorCreatorCount];
 
-// The node of a command id. Any other id gives what the build variant supplies for it, else a
-// bare statement that parses and runs without effect. Null only when memory is short.
+// The node of a command id. Any other id gives a bare statement that parses and runs without
+// effect. Null only when memory is short.
 RyStatement *RyNewStatement(uint16_t id);
-// The node of a function id; for any other id what the build variant supplies, which in this
-// build is nothing: the caller reports the word as a function that failed to parse.
+// The node of a function id; for any other id nothing: the caller reports the word as a
+// function that failed to parse.
 RyExpression *RyNewFunction(uint16_t id);
 // The node of an operator id with its precedence; for any other id a bare expression node of
 // factor precedence. Null only when memory is short.

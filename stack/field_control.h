@@ -10,7 +10,6 @@
 #include "stack/control.h"
 
 class RyExecContext;
-class RyExpression;
 class RyFieldControl;
 
 // A field's text on one card, and a character range of it.
@@ -49,11 +48,6 @@ class RyFieldControl : public RyControl
     // string; line feeds in it start new paragraphs. 1 when done, 0 when memory ran out.
     virtual uint32_t ReplaceRange(uint32_t part_id, int32_t from, int32_t to, RyStringRef text,
                                   bool preserve_styles, uint32_t mode) = 0;
-    // Sorts the lines or items of the range of the part's text. 1 when done, 0 when the sort
-    // could not be made (the text is then as it was).
-    virtual uint32_t SortChunk(RyExecContext &context, uint32_t part_id, uint32_t from, uint32_t to,
-                               uint32_t chunk_kind, uint32_t direction, uint32_t sort_type,
-                               RyExpression *key) = 0;
     // Searches the part's text after the field's found range (from the start when first is
     // set); a match becomes the found range and the field the found field.
     virtual bool Find(uint32_t part_id, uint32_t mode, RyStringRef text, bool first) = 0;

@@ -6,12 +6,12 @@
 #include <new>
 
 #include "foundation/collections/data.h"
-#include "installer/mode_stacks.h"
 #include "objects/io_handle.h"
 #include "objects/io_primitives.h"
 #include "objects/logical_font_table.h"
 #include "objects/stack_file_format.h"
 #include "objects/stored_attributes.h"
+#include "objects/variant_factories.h"
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/control_kinds.h"

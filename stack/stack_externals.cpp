@@ -2,9 +2,9 @@
 // exists, asked for the commands and functions its own script leaves.
 #include <new>
 
-#include "exec/secure_mode.h"
 #include "foundation/strings/strings.h"
 #include "objects/external.h"
+#include "script/secure_mode_mask.h"
 #include "stack/stack.h"
 
 void RyStack::LoadExternals()

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "foundation/values/error.h"
-#include "installer/mode_stacks.h"
+#include "objects/variant_factories.h"
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/control_kinds.h"

@@ -7,7 +7,6 @@
 
 #include "controls/field/card_data_ring.h"
 #include "controls/field/paragraph.h"
-#include "exec/exec_interface.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
@@ -198,23 +197,6 @@ uint32_t RyField::ReplaceRange(uint32_t part_id, int32_t from, int32_t to, RyStr
     uint32_t caret = start + RyStringGetLength(text);
     if (m_selection_part == TextId(part_id)) m_selection_start = m_selection_end = caret;
     return 1;
-}
-
-uint32_t RyField::SortChunk(RyExecContext &context, uint32_t part_id, uint32_t from, uint32_t to,
-                            uint32_t chunk_kind, uint32_t direction, uint32_t sort_type,
-                            RyExpression *key)
-{
-    RyOwned<RyString> text;
-    if (!ExportText(part_id, text.out())) return 0;
-    uint32_t length = RyStringGetLength(text);
-    if (to > length) to = length;
-    if (from > to) from = to;
-    RyOwned<RyString> range, sorted;
-    if (!RyStringCopySubstring(text, {from, to - from}, range.out()) ||
-        !RyExecInterface::SortText(context, range, chunk_kind, direction, sort_type, key,
-                                   sorted.out()))
-        return 0;
-    return ReplaceRange(part_id, int32_t(from), int32_t(to), sorted, false, 1);
 }
 
 bool RyField::SetTabStops(const uint16_t *stops, uint16_t count)

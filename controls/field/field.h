@@ -41,9 +41,6 @@ class RyField : public RyFieldControl
     [[nodiscard]] bool ExportText(uint32_t part_id, RyStringRef &r_text) override;
     uint32_t ReplaceRange(uint32_t part_id, int32_t from, int32_t to, RyStringRef text,
                           bool preserve_styles, uint32_t mode) override;
-    uint32_t SortChunk(RyExecContext &context, uint32_t part_id, uint32_t from, uint32_t to,
-                       uint32_t chunk_kind, uint32_t direction, uint32_t sort_type,
-                       RyExpression *key) override;
     bool Find(uint32_t part_id, uint32_t mode, RyStringRef text, bool first) override;
     bool Matches(uint32_t part_id, uint32_t mode, RyStringRef text) override;
     void ClearFound() override;

@@ -6,7 +6,7 @@
 
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
-#include "installer/mode_hooks.h"
+#include "objects/variant_input.h"
 #include "stack/object_messages.h"
 #include "stack/stack.h"
 

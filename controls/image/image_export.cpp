@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "exec/interface_settings.h"
+#include "controls/image/interface_settings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "controls/image/image_codecs.h"
-#include "exec/interface_settings.h"
+#include "controls/image/interface_settings.h"
 #include "objects/io_primitives.h"
 
 namespace

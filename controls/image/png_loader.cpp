@@ -8,7 +8,7 @@
 #include <csetjmp>
 
 #include "controls/image/image_codecs_internal.h"
-#include "exec/interface_settings.h"
+#include "controls/image/interface_settings.h"
 #include "objects/io_primitives.h"
 #include "platform/interface/screen_context.h"
 

@@ -5,7 +5,7 @@
 #include <csetjmp>
 
 #include "controls/image/image_codecs.h"
-#include "exec/interface_settings.h"
+#include "controls/image/interface_settings.h"
 #include "objects/io_primitives.h"
 
 namespace

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "exec/context_stack.h"
 #include "exec/exec_engine.h"
+#include "objects/context_stack.h"
 #include "objects/engine_state.h"
 #include "script/tests/command_run_support.h"
 #include "statements/chunk.h"

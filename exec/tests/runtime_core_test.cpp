@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/program_entry.h"
-#include "exec/context_stack.h"
 #include "exec/exec_engine.h"
 #include "exec/secure_mode.h"
+#include "objects/context_stack.h"
 #include "objects/engine_startup.h"
 #include "objects/engine_state.h"
 #include "platform/interface/screen_context.h"

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "foundation/fuzz/fuzz_support.h"
-#include "installer/mode_stacks.h"
 #include "objects/array_streams.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
@@ -18,6 +17,7 @@
 #include "objects/object_stream.h"
 #include "objects/predefined_names.h"
 #include "objects/stack_file_format.h"
+#include "objects/variant_factories.h"
 #include "script/diagnostic_list.h"
 #include "stack/stack.h"
 

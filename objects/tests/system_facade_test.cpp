@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "exec/secure_mode.h"
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
@@ -22,6 +21,7 @@
 #include "objects/system_facade.h"
 #include "platform/linux/system_services_windows.h"
 #include "script/exec_context.h"
+#include "script/secure_mode_mask.h"
 #include "script/variable.h"
 #include "testing/temporary_folder.h"
 #include "testing/test_text.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "installer/mode_stacks.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
 #include "objects/predefined_names.h"
+#include "objects/variant_factories.h"
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
 #include "stack/stack.h"

@@ -8,7 +8,6 @@
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/owned.h"
-#include "installer/mode_stacks.h"
 #include "objects/array_streams.h"
 #include "objects/behavior_table.h"
 #include "objects/dispatch.h"
@@ -17,6 +16,7 @@
 #include "objects/logical_font_table.h"
 #include "objects/predefined_names.h"
 #include "objects/tests/stream_bytes.h"
+#include "objects/variant_factories.h"
 #include "script/variable.h"
 #include "stack/card.h"
 #include "stack/group.h"
@@ -356,17 +356,6 @@ TEST_F(StackFileTest, AStackFileLoadsAsAMainStackAndASecondPathKeepsTheFirst)
     RyOwned<RyString> names;
     ASSERT_TRUE(RyDispatcher->GetMainStackNames(names.out()));
     EXPECT_EQ(TextOf(names), u"Main");
-}
-
-TEST_F(StackFileTest, TheInstallersOwnStackCannotBeSaved)
-{
-    RyStack *first = NewStack("Installer");
-    RyStack *other = NewStack("Other");
-    RyDispatcher->AppendStack(first);
-    RyDispatcher->AppendStack(other);
-    EXPECT_EQ(RyModeCheckStackSave(other, nullptr), kRyIOStatusNormal);
-    EXPECT_EQ(RyModeCheckStackSave(first, nullptr), kRyIOStatusError);
-    EXPECT_EQ(ResultText(), u"can't save into installer");
 }
 
 struct ScriptOnlyRow

@@ -15,13 +15,15 @@
 #include <set>
 #include <string>
 
-#include "installer/mode_stacks.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
 #include "objects/logical_font_table.h"
+#include "objects/mode_hooks.h"
 #include "objects/predefined_names.h"
+#include "objects/stack_file_format.h"
 #include "objects/system_facade.h"
 #include "objects/tests/stream_bytes.h"
+#include "objects/variant_factories.h"
 #include "platform/host/tests/fault_sweep.h"
 #include "script/variable.h"
 #include "stack/stack.h"
@@ -74,7 +76,7 @@ class StackSaveTest : public BigEndianTest
         BigEndianTest::SetUp();
         ASSERT_TRUE(RyPredefinedNamesInitialize());
         RyDispatcher = new RyDispatch;
-        // The installer's own stack, the first main stack, may not be saved; these are others.
+        // A first main stack, as a running engine has; the stacks saved here are others.
         RyDispatcher->AppendStack(NewStack("Installer", false));
     }
     void TearDown() override
@@ -219,9 +221,42 @@ TEST_F(StackSaveTest, RefusedSavesSayWhyAndTouchNothing)
         EXPECT_EQ(ReadFile(PathOf("locked.ry")), "locked bytes");
         EXPECT_EQ(FolderContents(), (std::set<std::string>{"folder", "locked.ry"}));
     }
-    // The installer's own stack stays inside the installer.
-    EXPECT_EQ(Save(RyDispatcher->GetStacks(), PathOf("installer.ry")), kRyIOStatusError);
-    EXPECT_EQ(ResultText(), "can't save into installer");
+}
+
+// What the deploy mode says before a save; the installer's own answer is tested with the
+// installer.
+TEST_F(StackSaveTest, TheModesCheckComesBeforeAnyFileIsTouched)
+{
+    // With no mode installed every stack may be saved, the first main stack too.
+    ASSERT_EQ(RyModeStackSaveCheck, nullptr);
+    ASSERT_EQ(Save(RyDispatcher->GetStacks(), PathOf("first.ry")), kRyIOStatusNormal);
+    EXPECT_FALSE(ReadFile(PathOf("first.ry")).empty());
+    static RyStack *s_asked;
+    static std::string s_asked_path;
+    RyModeStackSaveCheck = [](RyStack *stack, RyStringRef file_name)
+    {
+        s_asked = stack;
+        s_asked_path = Utf8(file_name);
+        RyStackFileSetResult("refused by the mode");
+        return kRyIOStatusError;
+    };
+    const struct
+    {
+        const char *name;
+        bool script_only;
+    } rows[] = {{"binary", false}, {"script only", true}};
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        RyStack *stack = row.script_only ? ScriptOnly("Kept", "on x\nend x") : NewStack("Kept");
+        s_asked = nullptr;
+        EXPECT_EQ(Save(stack, PathOf("kept.ry")), kRyIOStatusError);
+        EXPECT_EQ(ResultText(), "refused by the mode");
+        EXPECT_EQ(s_asked, stack);
+        EXPECT_EQ(s_asked_path, PathOf("kept.ry"));
+    }
+    RyModeStackSaveCheck = nullptr;
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"first.ry"}));
 }
 
 TEST_F(StackSaveTest, AScriptOnlyStackReplacesItsFileKeepingItsPermissions)

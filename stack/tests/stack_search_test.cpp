@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "foundation/values/owned.h"
-#include "installer/mode_stacks.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
 #include "objects/io_primitives.h"
 #include "objects/predefined_names.h"
 #include "objects/tests/stream_bytes.h"
+#include "objects/variant_factories.h"
 #include "platform/host/host_environment.h"
 #include "script/variable.h"
 #include "stack/stack.h"

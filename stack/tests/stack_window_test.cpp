@@ -4,9 +4,9 @@
 // the stack's rectangle marks it moved and resizes its current card.
 #include <gtest/gtest.h>
 
-#include "installer/mode_stacks.h"
 #include "objects/dispatch.h"
 #include "objects/predefined_names.h"
+#include "objects/variant_factories.h"
 #include "platform/interface/screen_context.h"
 #include "stack/stack.h"
 #include "stack_test_support.h"

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "exec/engine_hooks.h"
 #include "foundation/system/system.h"
 #include "foundation/values/value.h"
+#include "installer/mode_hooks.h"
+#include "modules/extension/engine_hooks.h"
 #include "objects/engine_startup.h"
 #include "stack/engine_hooks.h"
 #include "vm/script.h"
@@ -21,6 +24,9 @@ class EngineStartupTest : public testing::Test
         ASSERT_TRUE(RySInitialize());
         ASSERT_TRUE(RyScriptInitialize());
         RyStackInstallEngineHooks();
+        RyExecInstallEngineHooks();
+        RyExtensionInstallEngineHooks();
+        RyInstallerInstallModeHooks();
     }
     static void TearDownTestSuite()
     {

@@ -17,7 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "controls/image/image_codecs.h"
-#include "exec/interface_settings.h"
+#include "controls/image/interface_settings.h"
 #include "foundation/values/value.h"
 
 namespace

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "controls/image/image_export.h"
+#include "controls/image/interface_settings.h"
 #include "controls/image/tests/codec_test_support.h"
-#include "exec/interface_settings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"

@@ -2,8 +2,8 @@
 // EXIF and ICC readers, and the writer against cjpeg on the same pixels.
 #include <cstring>
 
+#include "controls/image/interface_settings.h"
 #include "controls/image/tests/codec_test_support.h"
-#include "exec/interface_settings.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 // writers checked by pngcheck and by reading back.
 #include <cmath>
 
+#include "controls/image/interface_settings.h"
 #include "controls/image/tests/codec_test_support.h"
-#include "exec/interface_settings.h"
 
 namespace
 {

@@ -7,8 +7,10 @@
 
 #include "foundation/collections/array.h"
 #include "foundation/values/name.h"
+#include "modules/extension/engine_hooks.h"
 #include "modules/extension/extension_registry.h"
 #include "objects/dispatch.h"
+#include "objects/engine_library_hooks.h"
 #include "objects/script_lists.h"
 #include "script/tests/exec_script_support.h"
 #include "script/variable.h"
@@ -31,9 +33,12 @@ class ExtensionEnvironment : public testing::Environment
         RyExecErrors = new RyDiagnosticList;
         ASSERT_TRUE(RyEngineGlobalsInitialize());
         ASSERT_TRUE(RyExtensionInitialize());
+        // The loaded libraries' handlers end the dispatch root's message path.
+        RyExtensionInstallEngineHooks();
     }
     void TearDown() override
     {
+        RyEngineExtensions = {};
         RyExtensionFinalize();
         RyEngineGlobalsFinalize();
         delete RyParseErrors;

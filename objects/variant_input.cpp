@@ -1,6 +1,6 @@
-// The input method's hooks: the installer drives its own windows, so the screen places and
-// cancels the composition itself.
-#include "installer/mode_hooks.h"
+// This build drives its own windows, so the screen places and cancels the composition itself.
+#include "objects/variant_input.h"
+
 #include "platform/interface/screen_context.h"
 #include "stack/stack.h"
 

@@ -1,5 +1,5 @@
 // The interface settings and their start-up values.
-#include "exec/interface_settings.h"
+#include "controls/image/interface_settings.h"
 
 namespace
 {

@@ -1,11 +1,9 @@
-// The mode's factories for stacks and object streams, and its say on where stacks may be saved.
-// This build makes plain stacks and streams and keeps the stack it carries inside itself from
-// being saved over.
+// The build variant's factories for stacks and object streams: every place that makes a stack
+// or a stream for a record asks here, and this build makes plain ones.
 #pragma once
 
 #include <cstdint>
 
-#include "foundation/strings/strings.h"
 #include "objects/io_handle.h"
 
 class RyStack;
@@ -18,6 +16,3 @@ class RyObjectOutputStream;
                                                  bool unicode, RyObjectInputStream *&r_stream);
 [[nodiscard]] bool RyModeCreateObjectOutputStream(RyIOHandle *handle,
                                                   RyObjectOutputStream *&r_stream);
-// 0 to go on; 2, with "can't save into installer" in the result, for the dispatch root's
-// first main stack, which is the application this build carries.
-RyIOStatus RyModeCheckStackSave(RyStack *stack, RyStringRef file_name);

@@ -1,10 +1,10 @@
-#include "installer/mode_stacks.h"
+// Plain stacks and streams; the stack class builds on the object model, with which it is linked
+// as one group.
+#include "objects/variant_factories.h"
 
 #include <new>
 
-#include "objects/dispatch.h"
 #include "objects/object_stream.h"
-#include "objects/stack_file_format.h"
 #include "stack/stack.h"
 
 bool RyModeCreateStack(RyStack *&r_stack)
@@ -24,12 +24,4 @@ bool RyModeCreateObjectOutputStream(RyIOHandle *handle, RyObjectOutputStream *&r
 {
     r_stream = new (std::nothrow) RyObjectOutputStream(handle);
     return r_stream != nullptr;
-}
-
-RyIOStatus RyModeCheckStackSave(RyStack *stack, RyStringRef)
-{
-    if (RyDispatcher == nullptr || stack == nullptr || RyDispatcher->GetStacks() != stack)
-        return kRyIOStatusNormal;
-    RyStackFileSetResult("can't save into installer");
-    return kRyIOStatusError;
 }

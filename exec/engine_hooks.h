@@ -1,0 +1,7 @@
+// The runtime library's part in the engine's life cycle: the settings it resets with the
+// engine's, and the font files, interface state and date formats shut-down lets go.
+#pragma once
+
+// Installs the runtime library's hooks into start-up and shut-down (RyEngineRuntime); once,
+// before start-up.
+void RyExecInstallEngineHooks();

@@ -1,0 +1,6 @@
+// The extension module's part in the engine's life cycle and message path: its registry made at
+// start-up and emptied at shut-down, and the loaded libraries' handlers at the end of the path.
+#pragma once
+
+// Installs the extension module's hooks (RyEngineExtensions); once, before start-up.
+void RyExtensionInstallEngineHooks();

@@ -1,0 +1,41 @@
+// What the engine's life cycle and the message path ask of the libraries above the object model
+// that keep engine-wide state of their own: the runtime library (its settings, the font files
+// it loaded, its interface state and its date formats) and the extension module (its registry
+// of loaded libraries). Each installs its part once, before start-up; a part left null does
+// nothing, so that an engine without that library starts, runs and stops as if it had nothing
+// to say.
+#pragma once
+
+#include "script/exec_context.h"
+
+class RyParameter;
+
+// Installed by the runtime library (RyExecInstallEngineHooks). Each runs at its fixed place in
+// RyEngineResetDefaults and RyEngineShutdown.
+struct RyEngineRuntimeHooks
+{
+    // The last step of every reset to the defaults: the date and file settings back to theirs.
+    void (*reset_defaults)();
+    // Shut-down's first step, before the screen goes, since the screen unloads them: every
+    // font file loaded by script.
+    void (*finalize_fonts)();
+    // Right after the engine variables go: the interface state the runtime kept.
+    void (*finalize_interface)();
+    // After the event hooks are cleared: the date format tables.
+    void (*finalize_formats)();
+};
+extern RyEngineRuntimeHooks RyEngineRuntime;
+
+// Installed by the extension module (RyExtensionInstallEngineHooks).
+struct RyEngineExtensionHooks
+{
+    // Initialisation, after the widget events exist; false fails start-up. Null succeeds.
+    bool (*initialize)();
+    // Shut-down, after the open stacks closed and the screen ran its last actions.
+    void (*finalize)();
+    // The last step of the message path for commands and functions nothing else took: the
+    // status of the loaded library's handler, kRyExecStatusNotHandled when none has one. Null
+    // handles nothing.
+    RyExecStatus (*handle_message)(RyExecContext &context, RyNameRef name, RyParameter *parameters);
+};
+extern RyEngineExtensionHooks RyEngineExtensions;
