@@ -6,8 +6,8 @@
 #include "exec/secure_mode.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/value_helpers.h"
 #include "script/diagnostic_list.h"
+#include "script/value_helpers.h"
 
 RyExecContext::RyExecContext(const RyExecContext &other)
     : m_status(other.m_status), m_object(other.m_object), m_part_id(other.m_part_id),

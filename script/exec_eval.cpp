@@ -7,10 +7,10 @@
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "objects/engine_state.h"
-#include "objects/value_helpers.h"
 #include "script/exec_context.h"
 #include "script/parameter.h"
 #include "script/syntax_node.h"
+#include "script/value_helpers.h"
 #include "script/variable_ref.h"
 
 namespace

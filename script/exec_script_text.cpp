@@ -4,10 +4,10 @@
 // the statement that asked.
 #include "foundation/values/error.h"
 #include "objects/engine_state.h"
-#include "objects/explicit_variables.h"
 #include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
+#include "script/explicit_variables.h"
 #include "script/handler_call.h"
 #include "script/node_parts.h"
 #include "script/syntax_node_factories.h"

@@ -9,8 +9,8 @@
 #include "objects/object.h"
 #include "objects/object_property_table.h"
 #include "objects/predefined_names.h"
-#include "objects/value_helpers.h"
 #include "script/diagnostic_list.h"
+#include "script/value_helpers.h"
 #include "script/variable.h"
 #include "testing/test_text.h"
 

@@ -6,7 +6,7 @@
 
 #include "exec_script_support.h"
 #include "objects/engine_state.h"
-#include "objects/explicit_variables.h"
+#include "script/explicit_variables.h"
 
 namespace
 {
