@@ -6,12 +6,12 @@
 #include "exec/context_stack.h"
 #include "exec/exec_engine.h"
 #include "foundation/values/error.h"
-#include "objects/engine_state.h"
 #include "objects/object.h"
 #include "objects/script_lists.h"
 #include "platform/interface/screen_context.h"
 #include "script/handler_list.h"
 #include "script/parameter.h"
+#include "script/run_state.h"
 #include "script/variable_ref.h"
 
 namespace

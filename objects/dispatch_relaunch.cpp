@@ -10,9 +10,9 @@
 #include "foundation/values/owned.h"
 #include "installer/mode_hooks.h"
 #include "objects/dispatch.h"
-#include "objects/engine_globals.h"
 #include "platform/linux/system_services_relaunch.h"
 #include "script/parameter.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 #include "stack/stack.h"
 

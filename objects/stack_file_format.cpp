@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "foundation/values/error.h"
-#include "objects/engine_globals.h"
 #include "objects/io_primitives.h"
+#include "script/result_variable.h"
 #include "script/value_helpers.h"
 #include "script/variable.h"
 

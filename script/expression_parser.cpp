@@ -12,11 +12,11 @@
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
 #include "script/explicit_variables.h"
-#include "script/handler_call.h"
 #include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
 #include "script/variable_ref.h"
 #include "statements/chunk.h"
+#include "statements/handler_call.h"
 #include "statements/property.h"
 
 namespace

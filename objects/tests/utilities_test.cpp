@@ -21,6 +21,7 @@
 #include "objects/utilities.h"
 #include "objects/utilities_numbers.h"
 #include "script/number_text.h"
+#include "script/random_generator.h"
 #include "testing/test_text.h"
 
 namespace

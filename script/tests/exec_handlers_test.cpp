@@ -9,9 +9,9 @@
 #include "foundation/collections/list.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/values/name.h"
-#include "objects/behavior_table.h"
-#include "objects/engine_state.h"
 #include "objects/watched_variables.h"
+#include "script/behavior_table.h"
+#include "script/run_state.h"
 
 namespace
 {

@@ -17,12 +17,12 @@
 
 #include "installer/mode_stacks.h"
 #include "objects/dispatch.h"
-#include "objects/engine_globals.h"
 #include "objects/logical_font_table.h"
 #include "objects/predefined_names.h"
 #include "objects/system_facade.h"
 #include "objects/tests/stream_bytes.h"
 #include "platform/host/tests/fault_sweep.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 #include "stack/stack.h"
 #include "testing/temporary_folder.h"

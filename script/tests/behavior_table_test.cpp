@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/values/error.h"
-#include "objects/behavior_table_internal.h"
+#include "script/behavior_table_internal.h"
 
 namespace
 {
@@ -46,7 +46,7 @@ class BehaviorTable : public testing::Test
     {
         s_is_target.clear();
         s_behaviors.clear();
-        RyBehaviorTableSetHooks({SetIsTarget, GetBehavior, GetStack});
+        RyBehaviorTableSetHooks({SetIsTarget, GetBehavior, GetStack, nullptr});
     }
     void TearDown() override
     {
@@ -54,7 +54,7 @@ class BehaviorTable : public testing::Test
             use->Release();
         EXPECT_EQ(RyBehaviorTable::GetCount(), 0u);
         RyBehaviorTableFinalize();
-        RyBehaviorTableSetHooks({nullptr, nullptr, nullptr});
+        RyBehaviorTableSetHooks({nullptr, nullptr, nullptr, nullptr});
         for (RyNameRef name : m_names)
             RyValueRelease(name);
     }
