@@ -17,12 +17,12 @@
 #include "foundation/values/owned.h"
 #include "objects/context_stack.h"
 #include "objects/dispatch.h"
-#include "objects/engine_state.h"
 #include "objects/object_lookups.h"
 #include "objects/system_facade.h"
 #include "platform/interface/screen_context.h"
 #include "platform/linux/dialogs.h"
 #include "script/property_lists.h"
+#include "script/run_state.h"
 #include "script/variable.h"
 #include "stack/stack_modal.h"
 

@@ -12,6 +12,7 @@
 #include "platform/interface/screen_context.h"
 #include "script/handler_list.h"
 #include "script/parameter.h"
+#include "script/run_state.h"
 #include "script/variable_ref.h"
 
 namespace

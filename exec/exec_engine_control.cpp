@@ -14,7 +14,6 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "objects/engine_startup.h"
-#include "objects/engine_state.h"
 #include "objects/event_queue.h"
 #include "objects/object.h"
 #include "objects/predefined_names.h"
@@ -22,6 +21,7 @@
 #include "platform/interface/wait_state.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
+#include "script/run_state.h"
 #include "script/syntax_node.h"
 #include "script/variable_ref.h"
 

@@ -12,12 +12,12 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/dispatch.h"
-#include "objects/engine_state.h"
-#include "objects/explicit_variables.h"
 #include "objects/object.h"
-#include "objects/property_table.h"
 #include "objects/utilities_numbers.h"
 #include "platform/interface/wait_state.h"
+#include "script/explicit_variables.h"
+#include "script/property_table.h"
+#include "script/run_state.h"
 
 namespace
 {

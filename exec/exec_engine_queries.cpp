@@ -11,9 +11,9 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
-#include "objects/engine_globals.h"
 #include "objects/object.h"
 #include "script/keyword_tables.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 
 namespace

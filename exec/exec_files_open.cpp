@@ -9,9 +9,9 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/engine_globals.h"
 #include "objects/system_facade.h"
 #include "platform/interface/screen_context.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 
 namespace

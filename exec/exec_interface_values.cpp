@@ -9,8 +9,8 @@
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/value_helpers.h"
 #include "platform/interface/screen_context.h"
+#include "script/value_helpers.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "foundation/text/text_number.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
-#include "objects/value_helpers.h"
+#include "script/value_helpers.h"
 
 namespace
 {

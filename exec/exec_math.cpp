@@ -9,7 +9,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
-#include "objects/value_helpers.h"
+#include "script/value_helpers.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "exec/exec_math.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/owned.h"
-#include "objects/utilities.h"
+#include "script/random_generator.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/engine_globals.h"
 #include "script/diagnostic_list.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 
 namespace

@@ -8,12 +8,12 @@
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/engine_globals.h"
 #include "objects/object.h"
 #include "objects/system_facade.h"
 #include "objects/utilities.h"
 #include "objects/variant_hooks.h"
 #include "script/parameter.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 
 namespace

@@ -19,9 +19,9 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
-#include "objects/value_helpers.h"
 #include "script/diagnostic_list.h"
 #include "script/syntax_node.h"
+#include "script/value_helpers.h"
 #include "script/variable.h"
 
 namespace

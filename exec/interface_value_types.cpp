@@ -2,7 +2,7 @@
 // into its payload (recording the routine's error when it is not one), formats the payload
 // back, and frees what the payload holds.
 #include "exec/exec_interface.h"
-#include "objects/property_table.h"
+#include "script/property_table.h"
 
 namespace
 {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "objects/engine_startup.h"
-#include "objects/utilities.h"
 #include "platform/host/host_library.h"
+#include "script/random_generator.h"
 
 namespace
 {

@@ -16,7 +16,7 @@
 #include "objects/io_primitives.h"
 #include "objects/io_text_cache.h"
 #include "objects/object_stream.h"
-#include "objects/value_helpers.h"
+#include "script/value_helpers.h"
 
 namespace
 {

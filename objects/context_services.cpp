@@ -1,112 +1,11 @@
-// The execution context's services that reach into the engine: "it" of the running handler,
-// the engine-wide "the result", variable lookup and the message box.
-#include <cstring>
-
-#include "foundation/values/error.h"
-#include "foundation/values/name.h"
-#include "foundation/values/number.h"
-#include "objects/engine_globals.h"
+// The execution context's services that reach into the engine: the object of its default
+// context.
 #include "objects/engine_state.h"
 #include "objects/object.h"
-#include "script/handler_list.h"
-#include "script/variable_ref.h"
-
-RyVariableRef *RyExecContext::GetItVariable() const
-{
-    return m_handler != nullptr ? m_handler->GetItVariable() : nullptr;
-}
-
-void RyExecContext::SetItToEmpty()
-{
-    SetItToValue(RyValueOf(kRyEmptyString));
-}
-
-void RyExecContext::SetItToValue(RyValueRef value)
-{
-    RyVariableRef *it = GetItVariable();
-    if (it != nullptr) it->Set(*this, value, kRyStoreReplace);
-}
-
-void RyExecContext::SetItToExecValue(RyExecValue &x_value)
-{
-    RyVariableRef *it = GetItVariable();
-    if (it != nullptr)
-        it->SetExecValue(*this, x_value, kRyStoreReplace);
-    else
-        RyExecValueRelease(x_value);
-}
-
-void RyExecContext::SetTheResultToEmpty()
-{
-    if (RyTheResult != nullptr) RyTheResult->Clear();
-    RyTheResultKind = 0;
-}
-
-void RyExecContext::SetTheResultToValueWithKind(RyValueRef value, uint32_t kind)
-{
-    if (RyTheResult == nullptr) return;
-    if (!RyTheResult->SetValue(value))
-    {
-        RyErrorReset();
-        RyTheResult->Clear();
-    }
-    RyTheResultKind = kind;
-}
-
-void RyExecContext::SetTheResultToValue(RyValueRef value)
-{
-    SetTheResultToValueWithKind(value, 0);
-}
-
-void RyExecContext::SetTheResultToStaticCString(const char *text)
-{
-    SetTheResultToCString(text);
-}
-
-void RyExecContext::SetTheResultToCString(const char *text)
-{
-    RyTheResultKind = 0;
-    if (RyTheResult != nullptr && !RyTheResult->SetNativeChars(text))
-    {
-        RyErrorReset();
-        RyTheResult->Clear();
-    }
-}
-
-void RyExecContext::SetTheResultToCStringAndFree(char *text)
-{
-    SetTheResultToCString(text);
-    delete[] text;
-}
-
-void RyExecContext::SetTheResultToNumber(double number)
-{
-    RyTheResultKind = 0;
-    if (RyTheResult != nullptr) RyTheResult->SetNumber(number);
-}
-
-void RyExecContext::SetTheResultToBool(bool flag)
-{
-    SetTheResultToValue(flag ? kRyTrue : kRyFalse);
-}
-
-bool RyExecContext::FindVariable(RyNameRef name, RyVariableRef *&r_reference)
-{
-    if (m_handler != nullptr)
-        return m_handler->FindVariable(name, r_reference) == kRyParseStatusNormal;
-    if (m_handler_list != nullptr)
-        return m_handler_list->FindVariable(name, false, r_reference) == kRyParseStatusNormal;
-    return false;
-}
 
 void RyExecContext::GetDefaultObjectHandle(RyObjectHandle *&r_handle)
 {
     RyObject *object =
         RyEngineDefaultContext != nullptr ? RyEngineDefaultContext->GetObject() : nullptr;
     r_handle = object != nullptr ? RyObjectHandle::Retain(object->GetHandle()) : nullptr;
-}
-
-void RyExecContext::ShowInMessageBox(RyStringRef text)
-{
-    RyDebugMessageBoxChanged(*this, text);
 }

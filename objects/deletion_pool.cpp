@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "objects/engine_state.h"
 #include "objects/object.h"
+#include "script/run_state.h"
 
 namespace
 {

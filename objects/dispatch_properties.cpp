@@ -4,8 +4,8 @@
 #include "foundation/strings/strings.h"
 #include "objects/dispatch.h"
 #include "objects/predefined_names.h"
-#include "objects/property_table.h"
 #include "platform/interface/screen_context.h"
+#include "script/property_table.h"
 
 namespace
 {

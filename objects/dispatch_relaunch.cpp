@@ -13,6 +13,7 @@
 #include "objects/object.h"
 #include "platform/linux/system_services_relaunch.h"
 #include "script/parameter.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 #include "stack/stack.h"
 

@@ -5,11 +5,11 @@
 #include "foundation/values/owned.h"
 #include "objects/object.h"
 #include "objects/object_handle.h"
+#include "objects/script_hooks.h"
 #include "objects/utilities.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 
-RyVariable *RyTheResult = nullptr;
-uint32_t RyTheResultKind = 0;
 RyObjectHandle *RyDebuggerStack = nullptr;
 void *RyDebuggerWindow = nullptr;
 
@@ -25,6 +25,7 @@ bool RyEngineGlobalsInitialize()
     message_box->SetMessageBox();
     RyTheResultKind = 0;
     RyObjectInstallBehaviorHooks();
+    RyObjectInstallScriptHooks();
     return true;
 }
 

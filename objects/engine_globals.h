@@ -1,18 +1,14 @@
 // The variables the engine makes at start-up: the message box "msg", "each", and the variable
-// behind "the result" with its kind word.
+// behind "the result" (script/result_variable.h).
 #pragma once
 
 #include <cstdint>
 
 class RyObject;
-class RyVariable;
 struct RyObjectHandle;
 
-extern RyVariable *RyTheResult;
-// 0 normal; 1 and 2 for the two forms of return that give a result kind.
-extern uint32_t RyTheResultKind;
-
-// Makes the globals and the result variable; false, with an error pending, when out of memory.
+// Makes the globals and the result variable, and installs the object model's answers to the
+// language core; false, with an error pending, when out of memory.
 [[nodiscard]] bool RyEngineGlobalsInitialize();
 // Destroys every global and the result variable.
 void RyEngineGlobalsFinalize();

@@ -29,6 +29,7 @@
 #include "platform/linux/native_theme.h"
 #include "platform/linux/printer.h"
 #include "script/diagnostic_list.h"
+#include "script/run_state.h"
 #include "script/variable.h"
 
 namespace

@@ -35,6 +35,8 @@
 #include "platform/linux/native_theme.h"
 #include "platform/linux/printer.h"
 #include "script/diagnostic_list.h"
+#include "script/result_variable.h"
+#include "script/run_state.h"
 #include "script/secure_mode_mask.h"
 #include "script/variable.h"
 #include "stack/engine_view.h"

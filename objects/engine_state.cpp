@@ -1,4 +1,5 @@
-// The engine-wide switches and the debugger hooks as they answer with no debugger attached.
+// The object model's engine-wide state, and its debugger hooks as they answer with no debugger
+// attached.
 #include "objects/engine_state.h"
 
 #include "objects/context_stack.h"
@@ -9,33 +10,12 @@
 #include "objects/object.h"
 #include "script/diagnostic_list.h"
 
-bool RyDebugTracing = false;
-uint32_t RyDebugBreakpointCount = 0;
-uint32_t RyTryDepth = 0;
-bool RyLockErrorDialogs = false;
-bool RyExitToTop = false;
-bool RyMessagePassed = false;
-uint32_t RyPendingActions = 0;
-bool RyPreserveVariables = false;
 RyExecContext *RyEngineDefaultContext = nullptr;
 RyObjectHandle *RyDynamicCard = nullptr;
 bool RyDynamicPath = false;
 uint16_t RyDebugCurrentTraceLine = kRyDebugNoTraceLine;
 RyObjectHandle *RyDebugTraceStack = nullptr;
 bool RyDebugTraceStackEnabled = true;
-
-bool (*RyDebugTraceErrorHook)(RyExecContext &, uint16_t, uint16_t, uint16_t) = nullptr;
-
-void (*RyEngineUpdateScreenHook)() = nullptr;
-
-void RyEngineDoPendingActions(uint32_t mask)
-{
-    bool update = (mask & RyPendingActions & kRyPendingScreenUpdate) != 0;
-    RyPendingActions = 0;
-    if (update && RyEngineUpdateScreenHook != nullptr) RyEngineUpdateScreenHook();
-}
-
-void RyDebugTraceLine(RyExecContext &, uint16_t, uint16_t) {}
 
 void RyDebugTraceDone(RyExecContext &) {}
 
@@ -48,11 +28,8 @@ RyExecContext *RyDebugGetInspectedContext()
     return RyExecContextStackAt(RyDebugInspectedContext);
 }
 
-// Without an attached debugger the running object hears "traceError" once, with the error
-// lines; a retry is made only when its handler asked for one.
-bool RyDebugTraceError(RyExecContext &context, uint16_t line, uint16_t column, uint16_t code)
+bool RyDebugSendTraceError(RyExecContext &context, uint16_t, uint16_t, uint16_t)
 {
-    if (RyDebugTraceErrorHook != nullptr) return RyDebugTraceErrorHook(context, line, column, code);
     // A failure inside the handler itself is not reported again.
     static bool s_reporting = false;
     RyObject *object = context.GetObject();

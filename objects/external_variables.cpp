@@ -20,7 +20,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "objects/engine_state.h"
-#include "objects/value_helpers.h"
+#include "script/value_helpers.h"
 #include "script/variable.h"
 
 namespace

@@ -2,9 +2,9 @@
 // and a substack's main stack are not inserted as the delivery of a message inserts them.
 #include "objects/message_path_list.h"
 
-#include "objects/behavior_table.h"
 #include "objects/object.h"
 #include "objects/script_lists.h"
+#include "script/behavior_table.h"
 
 namespace
 {

@@ -5,13 +5,12 @@
 #include <new>
 
 #include "foundation/values/error.h"
-#include "objects/behavior_table.h"
 #include "objects/deletion_pool.h"
-#include "objects/engine_state.h"
 #include "objects/object_visitor.h"
 #include "objects/open_tables.h"
 #include "objects/script_lists.h"
 #include "platform/interface/screen_context.h"
+#include "script/behavior_table.h"
 #include "script/diagnostic_list.h"
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"

@@ -4,10 +4,10 @@
 // path simply ends there and a later pass (after the stack it names is loaded) can still bind
 // it; only a loop in the chain is a failure.
 #include "foundation/values/error.h"
-#include "objects/behavior_table.h"
 #include "objects/dispatch.h"
 #include "objects/object.h"
 #include "objects/object_visitor.h"
+#include "script/behavior_table.h"
 
 namespace
 {
@@ -72,6 +72,11 @@ RyObject *GetStack(RyObject *object)
     return object->GetStack();
 }
 
+RyObjectHandlerList *GetHandlerList(RyObject *object)
+{
+    return object->GetHandlerList();
+}
+
 } // namespace
 
 bool RyBehaviorsNeedResolving = false;
@@ -92,5 +97,5 @@ bool RyObject::ResolveBehavior()
 
 void RyObjectInstallBehaviorHooks()
 {
-    RyBehaviorTableSetHooks({SetIsBehaviorTarget, GetBehavior, GetStack});
+    RyBehaviorTableSetHooks({SetIsBehaviorTarget, GetBehavior, GetStack, GetHandlerList});
 }

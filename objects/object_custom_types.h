@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "objects/property_table.h"
 #include "platform/interface/screen_types.h"
+#include "script/property_table.h"
 
 // A colour with the name it was given by; no name (null) and the empty flag mean no colour.
 struct RyNamedColor

@@ -1,4 +1,5 @@
 // The lists of handlers that development tools read from an object and along its message path.
+#include "foundation/collections/array.h"
 #include "foundation/collections/list.h"
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
@@ -130,4 +131,27 @@ bool RyObject::GetAvailableVariables(RyExecContext &context, RyNameRef key, RySt
     if (m_handlers.FindHandler(kind, name, handler) != kRyExecStatusNormal || handler == nullptr)
         return false;
     return handler->GetVariableNames(true, r_lines) || failed();
+}
+
+bool RyObjectHandlerList::ListHandlers(bool include_private, bool with_object, RyArrayRef &r_lines)
+{
+    static const char kLetters[] = "MFGSBA";
+    RyOwned<RyArray> lines;
+    if (!RyArrayCreateMutable(lines.out())) return false;
+    int32_t index = 1;
+    for (uint32_t t = 0; t < 6; t++)
+        for (RyObjectHandler *handler : m_tables[t].handlers)
+        {
+            if (handler->IsPrivate() && !include_private) continue;
+            RyOwned<RyString> line;
+            if (!RyStringFormat(line.out(), "%s%c %@ %d %d", handler->IsPrivate() ? "P" : "",
+                                kLetters[t], handler->GetName(), handler->GetFirstLine(),
+                                handler->GetLastLine()))
+                return false;
+            if (index == 1 && with_object && m_object != nullptr &&
+                !RyStringAppendFormat(line, " %@", m_object->GetLongName()))
+                return false;
+            if (!RyArrayStoreValueAtIndex(lines, index++, RyValueOf(line.get()))) return false;
+        }
+    return RyArrayCopy(lines, r_lines);
 }

@@ -4,9 +4,9 @@
 #include "foundation/collections/array.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/behavior_table.h"
 #include "objects/object.h"
 #include "objects/object_property_table.h"
+#include "script/behavior_table.h"
 #include "script/property_lists.h"
 #include "script/property_slots.h"
 

@@ -6,10 +6,10 @@
 
 #include "foundation/strings/format.h"
 #include "foundation/values/error.h"
-#include "objects/behavior_table.h"
 #include "objects/object.h"
 #include "objects/object_visitor.h"
 #include "objects/predefined_names.h"
+#include "script/behavior_table.h"
 #include "script/diagnostic_list.h"
 #include "script/token_scanner.h"
 #include "stack/card.h"

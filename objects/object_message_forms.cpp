@@ -4,11 +4,11 @@
 #include <iterator>
 
 #include "foundation/values/error.h"
-#include "objects/behavior_table.h"
-#include "objects/engine_globals.h"
 #include "objects/object.h"
 #include "objects/predefined_names.h"
+#include "script/behavior_table.h"
 #include "script/parameter.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 
 bool RyMessageHandledNotices = false;

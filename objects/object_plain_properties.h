@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "objects/object.h"
-#include "objects/property_table.h"
+#include "script/property_table.h"
 
 enum RyPlainPropertyKind : uint8_t
 {

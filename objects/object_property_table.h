@@ -14,7 +14,7 @@
 #include "objects/object_custom_types.h"
 #include "objects/object_enum_tables.h"
 #include "objects/object_plain_properties.h"
-#include "objects/property_table.h"
+#include "script/property_table.h"
 
 // Adapters from a row's accessor shape to the object's own operations.
 struct RyObjectPropertyAccessors

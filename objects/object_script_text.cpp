@@ -5,10 +5,10 @@
 
 #include "foundation/strings/format.h"
 #include "foundation/values/error.h"
-#include "objects/engine_globals.h"
-#include "objects/engine_state.h"
 #include "objects/object.h"
 #include "script/diagnostic_list.h"
+#include "script/result_variable.h"
+#include "script/run_state.h"
 #include "script/variable.h"
 
 namespace

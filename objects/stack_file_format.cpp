@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "foundation/values/error.h"
-#include "objects/engine_globals.h"
 #include "objects/io_primitives.h"
-#include "objects/value_helpers.h"
+#include "script/result_variable.h"
+#include "script/value_helpers.h"
 #include "script/variable.h"
 
 namespace

@@ -3,10 +3,10 @@
 // the tag's length holds beyond the sections they know, so later formats can add sections.
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/owned.h"
-#include "objects/behavior_table.h"
 #include "objects/object.h"
 #include "objects/object_enum_tables.h"
 #include "objects/object_stream.h"
+#include "script/behavior_table.h"
 
 namespace
 {

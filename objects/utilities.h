@@ -1,6 +1,7 @@
-// The engine's small utilities: the random generator, charsets, URLs from scripts, shared
-// libraries, object-name matching, range lists and growing byte buffers. The number syntax is
-// in utilities_numbers.h, paths in path_utilities.h, the C-string kit in c_string.h.
+// The engine's small utilities: charsets, URLs from scripts, shared libraries, object-name
+// matching, range lists and growing byte buffers. The number syntax is in utilities_numbers.h,
+// paths in path_utilities.h, the C-string kit in c_string.h, the random generator in
+// script/random_generator.h.
 #pragma once
 
 #include <cstdint>
@@ -13,16 +14,8 @@
 class RyExecContext;
 class RyVariable;
 
-// The random generator: the 48-bit linear congruential generator of POSIX drand48, with the
-// `randomseed` value beside it.
-extern uint32_t RyRandomSeed;
-// In [0, 1).
-double RyRandomReal();
-// 0 to n − 1.
-uint32_t RyRandomInteger(uint32_t n);
-// Restarts the sequence from RyRandomSeed; answers the seed's high 16 bits.
-uint16_t RyRandomReseed();
-// Start-up: the quarter-circle table, and a seed from the system's random bytes.
+// Start-up: the quarter-circle table, and a seed for the random generator
+// (script/random_generator.h) from the system's random bytes.
 void RyUtilitiesInitialize();
 // For k = 0..90 degrees: int(sin(k°) × 32767) and 32767 − int(cos(k°) × 32767).
 extern int16_t RyQuarterCircle[91][2];

@@ -1,5 +1,5 @@
-// The number syntax's scanners. The character classes are those of the "C" locale: the
-// no-break space is not white space, and no byte above 0x7F is a digit.
+// The number syntax's scanners over strings and legacy strings, built on the integer core of
+// script/number_text.h, whose character classes they share.
 #include "objects/utilities_numbers.h"
 
 #include <cmath>
@@ -14,36 +14,13 @@
 #include "foundation/values/memory.h"
 #include "objects/c_string.h"
 #include "objects/legacy_string.h"
-#include "objects/number_text.h"
 #include "platform/host/host_numbers.h"
+#include "script/number_text.h"
 
 namespace
 {
 
 constexpr uint32_t kLongestReal = 383;
-
-bool IsSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-int HexLetter(char c)
-{
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-void SkipSpace(const char *&x_cursor, uint32_t &x_length)
-{
-    while (x_length != 0 && IsSpace(*x_cursor))
-        x_cursor++, x_length--;
-}
 
 // The native characters of a string up to its first NUL, in a holder that owns any copy.
 class NativeChars
@@ -108,7 +85,7 @@ bool ConvertReal(const char *chars, uint32_t length, double &r_value, uint32_t &
     if (length > kLongestReal) length = kLongestReal;
     // A number holds no white space, so the copy can end at the first.
     for (uint32_t i = 0; i < length; i++)
-        if (IsSpace(chars[i]) || chars[i] == '\0')
+        if (RyNumberCharIsSpace(chars[i]) || chars[i] == '\0')
         {
             length = i;
             break;
@@ -127,7 +104,8 @@ bool ConvertReal(const char *chars, uint32_t length, double &r_value, uint32_t &
 bool LooksLikeReal(const char *chars, uint32_t length)
 {
     if (length >= 2 && (chars[1] == 'x' || chars[1] == 'X'))
-        if (length < 3 || (!IsDigit(chars[2]) && HexLetter(chars[2]) < 0)) return false;
+        if (length < 3 || (!RyNumberCharIsDigit(chars[2]) && RyNumberCharHexValue(chars[2]) < 0))
+            return false;
     if (length >= 2 && (chars[1] == '+' || chars[1] == '-')) return false;
     return true;
 }
@@ -147,100 +125,19 @@ bool WholeReal(const RyLegacyString &text, bool octal, double &r_value)
     }
     cursor = text.chars;
     length = text.length;
-    SkipSpace(cursor, length);
+    RyNumberSkipSpace(cursor, length);
     if (length == 0 || !LooksLikeReal(cursor, length)) return false;
     double value;
     uint32_t used;
     if (!ConvertReal(cursor, length, value, used)) return false;
     cursor += used, length -= used;
-    SkipSpace(cursor, length);
+    RyNumberSkipSpace(cursor, length);
     if (length != 0) return false;
     r_value = value;
     return true;
 }
 
 } // namespace
-
-int32_t RyParseIntegerChars(const char *&x_cursor, uint32_t &x_length, char stop, bool &r_ok,
-                            bool round, bool octal)
-{
-    r_ok = false;
-    if (x_length == 0) return 0;
-    SkipSpace(x_cursor, x_length);
-    if (x_length == 0) return 0;
-    bool negative = false;
-    if (*x_cursor == '+' || *x_cursor == '-')
-    {
-        negative = *x_cursor == '-';
-        x_cursor++, x_length--;
-        if (x_length == 0) return 0;
-    }
-    uint32_t after_sign = x_length;
-    uint32_t base = 10;
-    if (x_length >= 3 && x_cursor[0] == '0' && (x_cursor[1] == 'x' || x_cursor[1] == 'X'))
-    {
-        base = 16;
-        x_cursor += 2, x_length -= 2;
-    }
-    else if (octal && x_cursor[0] == '0')
-    {
-        base = 8;
-        x_cursor++, x_length--;
-    }
-    uint32_t value = 0;
-    while (x_length != 0)
-    {
-        char c = *x_cursor;
-        if (IsDigit(c))
-        {
-            uint32_t digit = uint32_t(c - '0');
-            if (base != 16 && int64_t(value) > int64_t(2147483647 / base) - int64_t(digit))
-                return 0;
-            value = value * base + digit;
-            x_cursor++, x_length--;
-        }
-        else if (IsSpace(c))
-        {
-            SkipSpace(x_cursor, x_length);
-            if (x_length != 0 && stop != '\0' && *x_cursor == stop) x_cursor++, x_length--;
-            break;
-        }
-        else if (stop != '\0' && c == stop)
-        {
-            x_cursor++, x_length--;
-            break;
-        }
-        else if (c == '.')
-        {
-            if (after_sign <= 1) return 0;
-            if (round && x_length >= 2 && int8_t(x_cursor[1]) > '4') value++;
-            x_cursor++, x_length--;
-            if (round)
-                while (x_length != 0 && IsDigit(*x_cursor))
-                    x_cursor++, x_length--;
-            else
-                while (x_length != 0 && *x_cursor == '0')
-                    x_cursor++, x_length--;
-            if (x_length != 0)
-            {
-                if (!IsSpace(*x_cursor) && !(stop != '\0' && *x_cursor == stop)) return 0;
-                x_cursor++, x_length--;
-            }
-            break;
-        }
-        else if (base == 16 && HexLetter(c) >= 0)
-        {
-            value = value * 16 + uint32_t(HexLetter(c));
-            x_cursor++, x_length--;
-        }
-        else
-            return 0;
-    }
-    SkipSpace(x_cursor, x_length);
-    r_ok = true;
-    int32_t signed_value = int32_t(value);
-    return negative ? int32_t(0u - uint32_t(signed_value)) : signed_value;
-}
 
 double RyParseRealChars(const char *&x_cursor, uint32_t &x_length, char stop, bool &r_ok,
                         bool octal)
@@ -254,13 +151,13 @@ double RyParseRealChars(const char *&x_cursor, uint32_t &x_length, char stop, bo
         return integer;
     }
     cursor = x_cursor, length = x_length;
-    SkipSpace(cursor, length);
+    RyNumberSkipSpace(cursor, length);
     double value;
     uint32_t used;
     if (length == 0 || !LooksLikeReal(cursor, length) || !ConvertReal(cursor, length, value, used))
         return 0;
     cursor += used, length -= used;
-    SkipSpace(cursor, length);
+    RyNumberSkipSpace(cursor, length);
     if (length != 0 && stop != '\0' && *cursor == stop) cursor++, length--;
     x_cursor = cursor, x_length = length;
     r_ok = true;
@@ -448,9 +345,9 @@ bool RyParsePointList(RyPoint *&r_points, uint32_t &r_count, const char *text)
         if (cursor == start) cursor++, length--;
         const char *separator = cursor;
         // What the scanner skipped after the number belongs to the separator too.
-        while (separator > start && IsSpace(separator[-1]))
+        while (separator > start && RyNumberCharIsSpace(separator[-1]))
             separator--;
-        while (length != 0 && !IsDigit(*cursor) && *cursor != '+' && *cursor != '-')
+        while (length != 0 && !RyNumberCharIsDigit(*cursor) && *cursor != '+' && *cursor != '-')
             cursor++, length--;
         if (length != 0 && cursor - separator >= 2 && cursor[-1] == '\n' && cursor[-2] == '\n')
         {

@@ -1,7 +1,8 @@
-// The script language's number syntax. One integer scanner reads every integer (with a stop
-// character, optional rounding of a fraction and optional octal), and reals fall back to the C
-// library's conversion in the "C" locale, so a user locale with a decimal comma never changes
-// what "1.5" means. Parsers answer false and produce no message.
+// The script language's number syntax. One integer scanner (RyParseIntegerChars, in
+// script/number_text.h) reads every integer (with a stop character, optional rounding of a
+// fraction and optional octal), and reals fall back to the C library's conversion in the "C"
+// locale, so a user locale with a decimal comma never changes what "1.5" means. Parsers answer
+// false and produce no message.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,6 @@
 #include "foundation/strings/strings.h"
 #include "platform/interface/screen_types.h"
 
-// The integer core. Skips white space, takes one sign, reads "0x" hexadecimal (which wraps
-// past 32 bits), a leading 0 as octal when asked, or decimal (which refuses values past what
-// 32 bits hold by the scanner's own rule), and ends at white space, the stop character (0 for
-// none) or a point followed by zeros (or, rounding, by any digits: half up on the first
-// decimal). The cursor and length advance past the number and the white space after it; on
-// failure they stop at the character that failed.
-int32_t RyParseIntegerChars(const char *&x_cursor, uint32_t &x_length, char stop, bool &r_ok,
-                            bool round, bool octal);
 // The integer core without rounding; where it fails, the C library's decimal conversion of at
 // most 383 characters. The cursor form skips white space and one stop character after it.
 double RyParseRealChars(const char *&x_cursor, uint32_t &x_length, char stop, bool &r_ok,

@@ -10,6 +10,7 @@
 
 class RyObject;
 class RyExecContext;
+class RyVariable;
 
 struct RyWatchedVariable
 {
@@ -22,9 +23,13 @@ struct RyWatchedVariable
     RyStringRef condition;
 };
 
-// Set by the debugger; not owned here.
+// Set by the debugger, with its count (RyWatchedVariableCount, which the language core reads
+// on every change); not owned here.
 extern RyWatchedVariable *RyWatchedVariables;
-extern uint16_t RyWatchedVariableCount;
 
 // The debugger's hook for a watched variable that changed; null while no debugger listens.
 extern void (*RyDebugWatchVariable)(RyExecContext &context, RyValueRef value, RyNameRef name);
+
+// The variable changed: the first entry that applies decides whether the debugger is told,
+// whatever its condition gives. The language core calls it through RyScriptObjectLayer.
+void RyWatchedVariablesCheck(RyExecContext &context, RyVariable &variable);

@@ -12,8 +12,8 @@
 #include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/utilities.h"
 #include "script/chunk_text.h"
+#include "script/random_generator.h"
 #include "statements/chunk.h"
 
 namespace

@@ -1,13 +1,11 @@
-// Making, copying and discarding contexts, recording execution errors and the permission
-// wrappers. The error lists live for the whole run; a context without them (a test, a tool)
-// still keeps its status right.
+// Making, copying and discarding contexts and recording execution errors. The error lists live
+// for the whole run; a context without them (a test, a tool) still keeps its status right.
 #include "script/exec_context.h"
 
-#include "exec/secure_mode.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/value_helpers.h"
 #include "script/diagnostic_list.h"
+#include "script/value_helpers.h"
 
 RyExecContext::RyExecContext(const RyExecContext &other)
     : m_status(other.m_status), m_object(other.m_object), m_part_id(other.m_part_id),
@@ -90,40 +88,4 @@ void RyExecContext::ThrowText(RyStringRef text)
 {
     m_status = kRyExecStatusError;
     if (RyExecErrors != nullptr) RyExecErrors->SetText(text, true);
-}
-
-namespace
-{
-
-bool Ensure(RyExecContext &context, bool permitted)
-{
-    if (!permitted) context.SetStatus(kRyExecStatusError);
-    return permitted;
-}
-
-} // namespace
-
-bool RyExecContext::EnsureDiskAccessIsAllowed()
-{
-    return Ensure(*this, RySecureModeCheckDisk());
-}
-
-bool RyExecContext::EnsureNetworkAccessIsAllowed()
-{
-    return Ensure(*this, RySecureModeCheckNetwork());
-}
-
-bool RyExecContext::EnsureProcessIsAllowed()
-{
-    return Ensure(*this, RySecureModeCheckProcess());
-}
-
-bool RyExecContext::EnsurePrintingIsAllowed()
-{
-    return Ensure(*this, RySecureModeCheckPrinting());
-}
-
-bool RyExecContext::EnsurePrivacyIsAllowed()
-{
-    return Ensure(*this, RySecureModeCheckPrivacy());
 }

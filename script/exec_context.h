@@ -137,7 +137,8 @@ class RyExecContext
     void ThrowText(RyStringRef text);
 
     // Each records its code at line 0, column 0 and sets the status to error when the category
-    // is forbidden.
+    // is forbidden. The restricted mode is the runtime library's, which defines these
+    // (exec/context_permissions.cpp) for its routines.
     [[nodiscard]] bool EnsureDiskAccessIsAllowed();
     [[nodiscard]] bool EnsureNetworkAccessIsAllowed();
     [[nodiscard]] bool EnsureProcessIsAllowed();
@@ -361,6 +362,7 @@ class RyExecContext
 
     // The object of the engine's default context, the one script work outside any handler
     // (the callbacks of external libraries) runs in: a retained handle, null when it has none.
+    // The object model keeps that context and defines this (objects/context_services.cpp).
     static void GetDefaultObjectHandle(RyObjectHandle *&r_handle);
 
     // "it" of the running handler; null, and the setters do nothing, when no handler runs.
@@ -384,8 +386,8 @@ class RyExecContext
     // The running handler's lookup, else the handler list's; false when there is neither or
     // the name is not found. The reference is the caller's.
     [[nodiscard]] bool FindVariable(RyNameRef name, RyVariableRef *&r_reference);
-    // Sends "msgchanged" to the running object; when nothing handles it, the engine shows the
-    // text itself.
+    // The object model is told (RyScriptObjectLayer): it sends "msgchanged" to the running
+    // object and, when nothing handles it, shows the text itself.
     void ShowInMessageBox(RyStringRef text);
 
     // Text chunks under the context's delimiters and compare options. Iterators are the
@@ -401,7 +403,8 @@ class RyExecContext
     [[nodiscard]] bool NarrowChunkLevel(const RyChunkLevel &level, RyChunkSpan &x_span);
     // The character range of a chunk of a field's text, for the properties of text chunks:
     // delimiters the chunk needed past the end of the text are appended to the field first,
-    // so that the range exists there. False, with the status at error, when that fails.
+    // so that the range exists there. False, with the status at error, when that fails. The
+    // field is the stack layer's, which defines this (stack/field_chunk_range.cpp).
     [[nodiscard]] bool PrepareFieldChunkRange(RyFieldControl &field, uint32_t part_id,
                                               const RyChunkSpan &span, uint32_t &r_start,
                                               uint32_t &r_end);

@@ -6,11 +6,11 @@
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
-#include "objects/engine_state.h"
-#include "objects/value_helpers.h"
 #include "script/exec_context.h"
 #include "script/parameter.h"
+#include "script/run_state.h"
 #include "script/syntax_node.h"
+#include "script/value_helpers.h"
 #include "script/variable_ref.h"
 
 namespace

@@ -5,12 +5,19 @@
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
-#include "objects/system_facade.h"
 #include "script/enum_tables.h"
 #include "script/exec_context.h"
+#include "script/object_model_hooks.h"
 
 namespace
 {
+
+// Paths are resolved by the object model's system services; without them none resolves.
+bool ResolvePath(RyStringRef path, RyStringRef &r_resolved)
+{
+    return RyScriptObjectLayer.resolve_path != nullptr &&
+           RyScriptObjectLayer.resolve_path(path, r_resolved);
+}
 
 // The borrowed element, or null when the key is missing.
 RyValueRef Element(RyArrayRef array, RyNameRef key, bool case_sensitive)
@@ -148,8 +155,7 @@ bool ResolveEach(RyExecContext &context, RyArrayRef lines, RyArrayRef &r_paths)
         RyValueRef line;
         if (!RyArrayFetchValueAtIndex(lines, int32_t(index), line)) continue;
         RyOwned<RyString> text, resolved;
-        if (!context.ConvertToString(line, text.out()) ||
-            !RySystemResolvePath(text, resolved.out()) ||
+        if (!context.ConvertToString(line, text.out()) || !ResolvePath(text, resolved.out()) ||
             !RyArrayStoreValueAtIndex(paths, int32_t(index), RyValueOf(resolved.get())))
             return false;
     }
@@ -163,7 +169,7 @@ bool RyExecContext::CopyElementAsFilePath(RyArrayRef array, RyNameRef key, bool 
 {
     RyOwned<RyString> text;
     return CopyElementAsString(array, key, case_sensitive, text.out()) &&
-           RySystemResolvePath(text, r_value);
+           ResolvePath(text, r_value);
 }
 
 bool RyExecContext::CopyOptionalElementAsFilePath(RyArrayRef array, RyNameRef key,

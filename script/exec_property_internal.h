@@ -3,8 +3,8 @@
 // colours, names, optional and mixed forms, number lists, custom payloads and exec values.
 #pragma once
 
-#include "objects/property_table.h"
 #include "script/exec_context.h"
+#include "script/property_table.h"
 
 struct RyPropertyInfo;
 struct RyPropertyTarget;

@@ -15,12 +15,12 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
-#include "objects/property_table.h"
-#include "objects/value_helpers.h"
 #include "script/enum_tables.h"
 #include "script/exec_property_internal.h"
 #include "script/property_lists.h"
 #include "script/property_slots.h"
+#include "script/property_table.h"
+#include "script/value_helpers.h"
 
 namespace
 {

@@ -3,15 +3,15 @@
 // sees the variables around it; every problem becomes an execution error at the position of
 // the statement that asked.
 #include "foundation/values/error.h"
-#include "objects/engine_state.h"
-#include "objects/explicit_variables.h"
 #include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
-#include "script/handler_call.h"
+#include "script/explicit_variables.h"
 #include "script/node_parts.h"
+#include "script/run_state.h"
 #include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
+#include "statements/handler_call.h"
 
 namespace
 {

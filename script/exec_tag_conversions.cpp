@@ -9,9 +9,9 @@
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
-#include "objects/number_text.h"
 #include "script/exec_context.h"
 #include "script/exec_rounding.h"
+#include "script/number_text.h"
 
 namespace
 {

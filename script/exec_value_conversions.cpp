@@ -14,11 +14,11 @@
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
-#include "objects/number_text.h"
-#include "objects/value_helpers.h"
 #include "platform/interface/screen_context.h"
 #include "script/exec_context.h"
 #include "script/exec_rounding.h"
+#include "script/number_text.h"
+#include "script/value_helpers.h"
 
 namespace
 {

@@ -10,13 +10,13 @@
 #include "foundation/text/text_number.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/explicit_variables.h"
 #include "script/diagnostic_list.h"
-#include "script/handler_call.h"
+#include "script/explicit_variables.h"
 #include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
 #include "script/variable_ref.h"
 #include "statements/chunk.h"
+#include "statements/handler_call.h"
 #include "statements/property.h"
 
 namespace

@@ -5,11 +5,11 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "script/diagnostic_list.h"
-#include "script/handler_call.h"
 #include "script/handler_list.h"
 #include "script/literal_text_statement.h"
 #include "script/syntax_node_factories.h"
 #include "script/variable_ref.h"
+#include "statements/handler_call.h"
 
 namespace
 {

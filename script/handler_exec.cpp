@@ -9,9 +9,9 @@
 
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
-#include "objects/engine_state.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
+#include "script/run_state.h"
 
 namespace
 {

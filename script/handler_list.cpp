@@ -7,14 +7,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "foundation/collections/array.h"
-#include "foundation/strings/format.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
-#include "objects/engine_state.h"
-#include "objects/object.h"
 #include "script/diagnostic_list.h"
+#include "script/object_model_hooks.h"
+#include "script/run_state.h"
 #include "script/syntax_node_factories.h"
 #include "script/variable_ref.h"
 
@@ -327,7 +325,9 @@ RyParseStatus RyObjectHandlerList::FindInInspectedContext(RyNameRef name,
     // at. The handler's own lookups come back here; they stop at its script, and a handler
     // running in a script other than its own must not send them round again.
     static bool s_looking = false;
-    RyExecContext *inspected = RyDebugGetInspectedContext();
+    RyExecContext *inspected = RyScriptObjectLayer.inspected_context != nullptr
+                                   ? RyScriptObjectLayer.inspected_context()
+                                   : nullptr;
     if (inspected == nullptr || s_looking) return kRyParseStatusNoMatch;
     RyObjectHandlerList *list = inspected->GetHandlerList();
     if (list == nullptr || list == this) return kRyParseStatusNoMatch;
@@ -435,27 +435,4 @@ bool RyObjectHandlerList::NewConstant(RyNameRef name, RyValueRef value)
 bool RyObjectHandlerList::NewGlobal(RyNameRef name)
 {
     return RyDeclarationsAddGlobal(m_globals, name);
-}
-
-bool RyObjectHandlerList::ListHandlers(bool include_private, bool with_object, RyArrayRef &r_lines)
-{
-    static const char kLetters[] = "MFGSBA";
-    RyOwned<RyArray> lines;
-    if (!RyArrayCreateMutable(lines.out())) return false;
-    int32_t index = 1;
-    for (uint32_t t = 0; t < 6; t++)
-        for (RyObjectHandler *handler : m_tables[t].handlers)
-        {
-            if (handler->IsPrivate() && !include_private) continue;
-            RyOwned<RyString> line;
-            if (!RyStringFormat(line.out(), "%s%c %@ %d %d", handler->IsPrivate() ? "P" : "",
-                                kLetters[t], handler->GetName(), handler->GetFirstLine(),
-                                handler->GetLastLine()))
-                return false;
-            if (index == 1 && with_object && m_object != nullptr &&
-                !RyStringAppendFormat(line, " %@", m_object->GetLongName()))
-                return false;
-            if (!RyArrayStoreValueAtIndex(lines, index++, RyValueOf(line.get()))) return false;
-        }
-    return RyArrayCopy(lines, r_lines);
 }

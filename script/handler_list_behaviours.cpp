@@ -2,7 +2,7 @@
 // preserved, each object keeps the value of every script local that is declared again; the
 // others, and every copy after any other recompile, start from the new declarations.
 #include "foundation/values/error.h"
-#include "objects/behavior_table.h"
+#include "script/behavior_table.h"
 #include "script/handler_list.h"
 
 namespace

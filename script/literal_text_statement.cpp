@@ -2,7 +2,7 @@
 #include "script/literal_text_statement.h"
 
 #include "foundation/values/error.h"
-#include "objects/engine_state.h"
+#include "script/run_state.h"
 #include "script/token_scanner.h"
 #include "script/variable.h"
 

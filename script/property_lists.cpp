@@ -12,7 +12,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
-#include "objects/number_text.h"
+#include "script/number_text.h"
 
 namespace
 {

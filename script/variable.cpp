@@ -12,10 +12,11 @@
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
-#include "objects/system_environment.h"
-#include "objects/watched_variables.h"
 #include "script/handler_list.h"
+#include "script/object_model_hooks.h"
 #include "script/variable_ref.h"
+
+uint16_t RyWatchedVariableCount = 0;
 
 namespace
 {
@@ -81,6 +82,23 @@ bool WritesBack(RyNameRef name)
 {
     char16_t second = RyStringGetCharAtIndex(RyNameGetString(name), 1);
     return !(second == u'#' || (second >= u'0' && second <= u'9'));
+}
+
+// The process environment behind "$" globals, which the object model reaches; without it no
+// variable is set and nothing is written.
+bool GetEnvironment(RyStringRef key, RyStringRef &r_value)
+{
+    return RyScriptObjectLayer.get_env != nullptr && RyScriptObjectLayer.get_env(key, r_value);
+}
+
+void SetEnvironment(RyStringRef key, RyStringRef text)
+{
+    if (RyScriptObjectLayer.set_env != nullptr) (void)RyScriptObjectLayer.set_env(key, text);
+}
+
+void UnsetEnvironment(RyStringRef key)
+{
+    if (RyScriptObjectLayer.unset_env != nullptr) (void)RyScriptObjectLayer.unset_env(key);
 }
 
 } // namespace
@@ -588,7 +606,7 @@ void RyVariable::Remove(RyExecContext &context, RyKeyPath path)
         m_unquoted_literal = false;
         RyOwned<RyString> key;
         if (m_environment && WritesBack(m_name) && EnvironmentNameOf(m_name, key.out()))
-            (void)RySystemUnsetEnv(key);
+            UnsetEnvironment(key);
         return;
     }
     RyValueRef value = GetValueRef();
@@ -618,42 +636,11 @@ void RyVariable::Propagate(RyExecContext &context)
             if (!m_environment)
                 context.ShowInMessageBox(text);
             else if (WritesBack(m_name) && EnvironmentNameOf(m_name, key.out()))
-                (void)RySystemSetEnv(key, text);
+                SetEnvironment(key, text);
         }
     }
-    if (RyWatchedVariableCount != 0) CheckWatches(context);
-}
-
-void RyVariable::CheckWatches(RyExecContext &context)
-{
-    for (uint16_t i = 0; i < RyWatchedVariableCount; i++)
-    {
-        const RyWatchedVariable &entry = RyWatchedVariables[i];
-        RyObject *object = RyObjectHandle::Get(entry.object);
-        if (object != nullptr && object != context.GetObject()) continue;
-        RyObjectHandler *handler = context.GetHandler();
-        if (entry.handler != nullptr &&
-            (handler == nullptr || !RyNameIsEqualToCaseless(handler->GetName(), entry.handler)))
-            continue;
-        if (!RyNameIsEqualToCaseless(entry.variable, m_name)) continue;
-        if (entry.object == nullptr && entry.handler == nullptr && !m_global) continue;
-        // The first entry that applies decides, whatever its condition gives.
-        bool tell = true;
-        if (entry.condition != nullptr && !RyStringIsEmpty(entry.condition))
-        {
-            RyOwned<RyValue> result;
-            RyExecContext check(context);
-            bool flag = false;
-            tell = check.EvalExpressionText(entry.condition, result.out()) &&
-                   check.ConvertToBool(result, flag) && flag;
-        }
-        if (tell && RyDebugWatchVariable != nullptr)
-        {
-            RyValueRef value = GetValueRef();
-            if (value != nullptr) RyDebugWatchVariable(context, value, m_name);
-        }
-        return;
-    }
+    if (RyWatchedVariableCount != 0 && RyScriptObjectLayer.variable_watched != nullptr)
+        RyScriptObjectLayer.variable_watched(context, *this);
 }
 
 bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable)
@@ -670,7 +657,7 @@ bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable)
     if (EnvironmentNameOf(name, key.out()))
     {
         variable->m_environment = true;
-        if (RySystemGetEnv(key, value.out()))
+        if (GetEnvironment(key, value.out()))
         {
             variable->m_value.value = RyValueOf(value.take());
             variable->m_value.type = kRyExecValueTypeStringRef;

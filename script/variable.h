@@ -9,7 +9,6 @@
 #include <new>
 
 #include "foundation/strings/strings.h"
-#include "objects/watched_variables.h"
 #include "script/exec_context.h"
 
 // A key path into a variable's array; empty for the whole value.
@@ -28,6 +27,11 @@ enum RyStoreMode : uint32_t
 
 class RyVariable;
 class RyVariableRef;
+
+// How many watches the debugger has set. While any is, every variable that changes is offered to
+// the object model, which keeps the table of watches (objects/watched_variables.h) and decides
+// whether the debugger is told.
+extern uint16_t RyWatchedVariableCount;
 
 // Computes a deferred variable's value into it; false when that failed.
 using RyDeferredVariableCallback = bool (*)(void *context, RyVariable *variable);
@@ -161,7 +165,6 @@ class RyVariable
     // that this variable's own array alone holds; false, changing nothing, otherwise.
     bool ReplaceNumberAtIndex(const RyExecValue &value, int32_t index);
     void Propagate(RyExecContext &context);
-    void CheckWatches(RyExecContext &context);
     friend bool RyVariableEnsureGlobal(RyNameRef name, RyVariable *&r_variable);
 
     RyNameRef m_name = nullptr;

@@ -5,7 +5,7 @@
 #include "foundation/collections/array.h"
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
-#include "objects/behavior_table.h"
+#include "script/behavior_table.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
 

@@ -7,6 +7,7 @@
 
 #include "objects/object_visitor.h"
 #include "objects/utilities.h"
+#include "script/random_generator.h"
 #include "stack/card_data.h"
 #include "stack/control.h"
 #include "stack/engine_view.h"

@@ -4,9 +4,9 @@
 // began on. Keys go to the focused control. What no control takes, the card sends to itself.
 #include "stack/card.h"
 
-#include "objects/engine_state.h"
 #include "objects/geometry.h"
 #include "platform/interface/screen_context.h"
+#include "script/run_state.h"
 #include "stack/click_records.h"
 #include "stack/control.h"
 #include "stack/engine_lists.h"

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "foundation/values/error.h"
-#include "objects/engine_state.h"
 #include "platform/interface/screen_context.h"
+#include "script/run_state.h"
 #include "stack/card.h"
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"

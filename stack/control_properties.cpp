@@ -5,10 +5,10 @@
 
 #include "foundation/strings/format.h"
 #include "foundation/values/error.h"
-#include "objects/number_text.h"
 #include "objects/object_property_table.h"
 #include "objects/utilities_numbers.h"
 #include "script/exec_context.h"
+#include "script/number_text.h"
 #include "stack/bitmap_effects.h"
 #include "stack/control.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "objects/object_property_table.h"
-#include "objects/property_table.h"
+#include "script/property_table.h"
 #include "stack/control.h"
 
 struct RyControlPropertyAccessors

@@ -8,6 +8,7 @@
 #include "objects/event_queue.h"
 #include "objects/object.h"
 #include "platform/linux/timed_delivery.h"
+#include "script/run_state.h"
 #include "stack/card.h"
 #include "stack/current_sound.h"
 #include "stack/engine_lists.h"

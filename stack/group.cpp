@@ -11,6 +11,7 @@
 #include "objects/utilities.h"
 #include "objects/utilities_numbers.h"
 #include "script/diagnostic_list.h"
+#include "script/random_generator.h"
 #include "stack/card.h"
 #include "stack/card_data.h"
 #include "stack/control_kinds.h"

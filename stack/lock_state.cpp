@@ -14,6 +14,7 @@
 #include "platform/interface/wait_state.h"
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
+#include "script/run_state.h"
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"
 #include "stack/redraw.h"

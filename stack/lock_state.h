@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "objects/engine_state.h"
 #include "objects/object_handle.h"
 
 class RyExecContext;

@@ -1,6 +1,6 @@
 #include "stack/redraw.h"
 
-#include "objects/engine_state.h"
+#include "script/run_state.h"
 #include "stack/engine_lists.h"
 #include "stack/stack.h"
 

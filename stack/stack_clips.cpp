@@ -4,6 +4,7 @@
 #include "foundation/values/owned.h"
 #include "objects/utilities.h"
 #include "objects/utilities_numbers.h"
+#include "script/random_generator.h"
 #include "stack/card.h"
 #include "stack/object_messages.h"
 #include "stack/stack.h"

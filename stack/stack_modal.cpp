@@ -1,11 +1,11 @@
 // The nested wait of a modal stack.
 #include "stack/stack_modal.h"
 
-#include "objects/engine_state.h"
 #include "objects/object_handle.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 #include "script/diagnostic_list.h"
+#include "script/run_state.h"
 #include "stack/lock_state.h"
 
 namespace

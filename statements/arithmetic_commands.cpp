@@ -1,8 +1,8 @@
 // Parsing and running "add", "subtract", "multiply" and "divide".
 #include "exec/exec_math.h"
 #include "foundation/collections/array.h"
-#include "objects/value_helpers.h"
 #include "script/diagnostic_list.h"
+#include "script/value_helpers.h"
 #include "script/variable_ref.h"
 #include "statements/container_commands.h"
 #include "statements/statement_words.h"

@@ -6,8 +6,8 @@
 #include <new>
 
 #include "foundation/values/error.h"
-#include "objects/explicit_variables.h"
 #include "script/diagnostic_list.h"
+#include "script/explicit_variables.h"
 #include "script/variable_ref.h"
 #include "statements/chunk.h"
 

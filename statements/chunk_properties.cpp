@@ -3,9 +3,9 @@
 #include "exec/exec_interface.h"
 #include "foundation/values/owned.h"
 #include "objects/object.h"
+#include "objects/property_site.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
-#include "script/property_site.h"
 #include "statements/chunk.h"
 
 namespace

@@ -5,10 +5,10 @@
 
 #include "exec/exec_engine.h"
 #include "script/diagnostic_list.h"
-#include "script/handler_call.h"
 #include "script/literal_text_statement.h"
 #include "script/syntax_node_factories.h"
 #include "script/variable_ref.h"
+#include "statements/handler_call.h"
 #include "statements/statement_words.h"
 
 namespace

@@ -6,8 +6,8 @@
 
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
-#include "objects/explicit_variables.h"
 #include "script/diagnostic_list.h"
+#include "script/explicit_variables.h"
 #include "script/handler_list.h"
 #include "script/variable_ref.h"
 #include "statements/statement_words.h"

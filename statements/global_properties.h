@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "objects/property_table.h"
+#include "script/property_table.h"
 
 // The first row for the id whose array flag is `keyed` and, for the rows of a property with
 // separate plain and effective rows, whose effective flag is `effective`; null for none.

@@ -6,8 +6,8 @@
 // read the words another way; the set statement parses it with its errors recorded.
 #pragma once
 
+#include "objects/property_site.h"
 #include "script/node_parts.h"
-#include "script/property_site.h"
 #include "script/variable_ref.h"
 
 class RyProperty : public RyExpression

@@ -4,7 +4,7 @@
 
 #include "controls/image/image.h"
 #include "foundation/values/error.h"
-#include "objects/behavior_table.h"
+#include "script/behavior_table.h"
 #include "stack/stack.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "exec/tests/exec_date_support.h"
-#include "objects/engine_globals.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 
 namespace

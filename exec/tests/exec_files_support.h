@@ -13,6 +13,7 @@
 #include "objects/open_tables.h"
 #include "objects/system_services.h"
 #include "platform/host/host_process.h"
+#include "script/result_variable.h"
 #include "script/tests/exec_script_support.h"
 #include "script/variable.h"
 #include "testing/temporary_folder.h"

@@ -10,6 +10,8 @@
 #include "objects/engine_startup.h"
 #include "platform/interface/wait_state.h"
 #include "platform/linux/system_services_windows.h"
+#include "script/result_variable.h"
+#include "script/run_state.h"
 #include "script/tests/command_run_support.h"
 #include "testing/temporary_folder.h"
 

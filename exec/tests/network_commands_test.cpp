@@ -9,6 +9,7 @@
 #include "exec/tests/runtime_values.h"
 #include "objects/open_tables.h"
 #include "objects/utilities.h"
+#include "script/result_variable.h"
 #include "script/tests/exec_script_support.h"
 
 namespace

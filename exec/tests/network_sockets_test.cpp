@@ -16,6 +16,7 @@
 #include "objects/notification_queue.h"
 #include "objects/open_tables.h"
 #include "objects/socket.h"
+#include "script/result_variable.h"
 #include "script/tests/exec_script_support.h"
 
 namespace

@@ -13,10 +13,10 @@
 #include "exec/secure_mode.h"
 #include "objects/context_stack.h"
 #include "objects/engine_startup.h"
-#include "objects/engine_state.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 #include "script/chunk_text.h"
+#include "script/run_state.h"
 #include "script/tests/command_run_support.h"
 
 namespace

@@ -13,9 +13,9 @@
 
 #include "installer/internal_verbs.h"
 #include "installer/payload_commands.h"
-#include "objects/engine_globals.h"
 #include "platform/host/host_faults.h"
 #include "platform/host/host_mapping.h"
+#include "script/result_variable.h"
 #include "script/tests/exec_script_support.h"
 #include "script/variable.h"
 #include "testing/temporary_folder.h"

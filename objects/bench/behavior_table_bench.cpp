@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "objects/behavior_table.h"
+#include "script/behavior_table.h"
 #include "testing/bench_main.h"
 
 namespace

@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "objects/object.h"
-#include "objects/property_table.h"
 #include "script/exec_context.h"
+#include "script/property_table.h"
 #include "testing/bench_main.h"
 
 namespace

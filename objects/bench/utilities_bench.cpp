@@ -14,6 +14,7 @@
 #include "objects/io_handle.h"
 #include "objects/utilities.h"
 #include "objects/utilities_numbers.h"
+#include "script/number_text.h"
 #include "testing/bench_main.h"
 
 namespace

@@ -14,7 +14,7 @@
 #include "objects/object_stream.h"
 #include "objects/tests/array_entries_support.h"
 #include "objects/tests/stream_bytes.h"
-#include "objects/value_helpers.h"
+#include "script/value_helpers.h"
 #include "testing/test_text.h"
 
 namespace

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "objects/behavior_table.h"
 #include "objects/dispatch.h"
 #include "objects/engine_state.h"
 #include "objects/object.h"
 #include "objects/predefined_names.h"
 #include "platform/interface/screen_context.h"
+#include "script/behavior_table.h"
 #include "script/tests/exec_script_support.h"
 
 namespace

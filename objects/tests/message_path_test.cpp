@@ -4,12 +4,13 @@
 
 #include <vector>
 
-#include "objects/behavior_table.h"
 #include "objects/engine_state.h"
 #include "objects/object.h"
 #include "objects/script_lists.h"
 #include "platform/interface/screen_context.h"
+#include "script/behavior_table.h"
 #include "script/handler_list.h"
+#include "script/run_state.h"
 #include "script/tests/exec_script_support.h"
 
 namespace

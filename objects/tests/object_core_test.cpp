@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "objects/deletion_pool.h"
-#include "objects/engine_state.h"
 #include "objects/object.h"
 #include "objects/object_visitor.h"
 #include "script/diagnostic_list.h"
+#include "script/run_state.h"
 
 namespace
 {

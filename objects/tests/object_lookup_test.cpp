@@ -8,11 +8,11 @@
 #include <limits>
 #include <vector>
 
-#include "objects/behavior_table.h"
 #include "objects/object.h"
 #include "objects/object_visitor.h"
 #include "objects/predefined_names.h"
 #include "objects/rectangle_conversions.h"
+#include "script/behavior_table.h"
 
 namespace
 {

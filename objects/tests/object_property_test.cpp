@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "objects/engine_globals.h"
 #include "objects/object.h"
 #include "objects/object_property_table.h"
 #include "objects/predefined_names.h"
-#include "objects/value_helpers.h"
 #include "script/diagnostic_list.h"
+#include "script/result_variable.h"
+#include "script/value_helpers.h"
 #include "script/variable.h"
 #include "testing/test_text.h"
 

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <set>
 
-#include "objects/property_table.h"
+#include "script/property_table.h"
 
 namespace
 {

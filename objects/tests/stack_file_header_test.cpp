@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "objects/engine_globals.h"
 #include "objects/stack_file_format.h"
 #include "objects/tests/stream_bytes.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 #include "testing/test_text.h"
 

@@ -17,10 +17,11 @@
 #include "foundation/values/owned.h"
 #include "objects/c_string.h"
 #include "objects/legacy_string.h"
-#include "objects/number_text.h"
 #include "objects/path_utilities.h"
 #include "objects/utilities.h"
 #include "objects/utilities_numbers.h"
+#include "script/number_text.h"
+#include "script/random_generator.h"
 #include "testing/test_text.h"
 
 namespace

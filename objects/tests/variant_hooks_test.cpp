@@ -6,11 +6,11 @@
 
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/engine_globals.h"
 #include "objects/system_facade.h"
 #include "objects/utilities.h"
 #include "objects/variant_hooks.h"
 #include "script/exec_context.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 #include "testing/temporary_folder.h"
 #include "testing/test_text.h"

@@ -11,10 +11,10 @@
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
-#include "objects/engine_state.h"
 #include "objects/object.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
+#include "script/run_state.h"
 
 namespace
 {

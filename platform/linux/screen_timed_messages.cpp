@@ -14,7 +14,6 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
-#include "objects/engine_globals.h"
 #include "objects/object.h"
 #include "objects/open_tables.h"
 #include "platform/interface/screen_context.h"
@@ -22,6 +21,7 @@
 #include "platform/linux/timed_delivery.h"
 #include "script/exec_context.h"
 #include "script/parameter.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 
 namespace

@@ -11,12 +11,12 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
-#include "objects/engine_globals.h"
 #include "objects/io_handle.h"
 #include "objects/open_tables.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_process.h"
 #include "platform/linux/system_services_windows.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 
 namespace

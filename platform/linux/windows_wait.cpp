@@ -10,7 +10,6 @@
 #include "installer/mode_hooks.h"
 #include "objects/deletion_pool.h"
 #include "objects/dispatch.h"
-#include "objects/engine_state.h"
 #include "objects/event_queue.h"
 #include "objects/notification_queue.h"
 #include "platform/host/host_messages.h"
@@ -20,6 +19,7 @@
 #include "platform/linux/wait_channels.h"
 #include "platform/linux/window_proc.h"
 #include "platform/linux/windows_screen.h"
+#include "script/run_state.h"
 
 namespace
 {

@@ -18,10 +18,10 @@
 
 #include "foundation/values/name.h"
 #include "objects/engine_globals.h"
-#include "objects/number_text.h"
 #include "objects/object.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
+#include "script/number_text.h"
 #include "script/variable_ref.h"
 #include "testing/bench_main.h"
 

@@ -10,9 +10,9 @@
 #include "command_run_support.h"
 #include "exec/secure_mode.h"
 #include "objects/dispatch.h"
-#include "objects/engine_state.h"
 #include "objects/predefined_names.h"
 #include "platform/interface/screen_context.h"
+#include "script/run_state.h"
 #include "stack/stack.h"
 
 namespace

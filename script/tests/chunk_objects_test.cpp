@@ -1,8 +1,8 @@
 // Chunks that start from an object: "me" and "this me" in a behaviour, a control as start
 // object ending the walk, and puts into objects that cannot take them.
 #include "chunk_support.h"
-#include "objects/behavior_table.h"
 #include "objects/object.h"
+#include "script/behavior_table.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "exec_script_support.h"
-#include "objects/engine_state.h"
+#include "script/run_state.h"
 
 class CommandRunTest : public ScriptRunTest
 {

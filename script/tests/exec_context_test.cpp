@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "exec/secure_mode.h"
 #include "exec_test_support.h"
 
 namespace
@@ -84,37 +83,6 @@ TEST_F(ExecContextTest, CopyKeepsItsOwnSettings)
     }
     EXPECT_EQ(Utf8(context.GetItemDelimiter()), ",");
     EXPECT_EQ(context.GetNumberFormatTrailing(), 6);
-}
-
-TEST_F(ExecContextTest, SecureModeRefusalIsRecordedAtTheStart)
-{
-    struct Row
-    {
-        const char *name;
-        RySecureModeCategory category;
-        bool (RyExecContext::*ensure)();
-        const char *entry;
-    };
-    const Row rows[] = {
-        {"disk", kRySecureModeDisk, &RyExecContext::EnsureDiskAccessIsAllowed, "679,0,0"},
-        {"network", kRySecureModeNetwork, &RyExecContext::EnsureNetworkAccessIsAllowed, "680,0,0"},
-        {"process", kRySecureModeProcess, &RyExecContext::EnsureProcessIsAllowed, "681,0,0"},
-        {"printing", kRySecureModePrinting, &RyExecContext::EnsurePrintingIsAllowed, "684,0,0"},
-        {"privacy", kRySecureModePrivacy, &RyExecContext::EnsurePrivacyIsAllowed, "685,0,0"},
-    };
-    for (const Row &row : rows)
-    {
-        RyExecErrors->Clear();
-        RyExecContext context;
-        context.SetPosition(20, 9);
-        RySecureModeMask = 0;
-        EXPECT_TRUE((context.*row.ensure)()) << row.name;
-        RySecureModeMask = 1u << row.category;
-        EXPECT_FALSE((context.*row.ensure)()) << row.name;
-        EXPECT_EQ(context.GetStatus(), kRyExecStatusError) << row.name;
-        EXPECT_EQ(ExecErrorText(), row.entry) << row.name;
-    }
-    RySecureModeMask = 0;
 }
 
 } // namespace

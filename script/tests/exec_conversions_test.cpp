@@ -9,8 +9,8 @@
 #include "foundation/collections/set.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "objects/number_text.h"
 #include "script/enum_tables.h"
+#include "script/number_text.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "foundation/collections/data.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "objects/explicit_variables.h"
+#include "script/explicit_variables.h"
 #include "statements/arithmetic_operators.h"
 #include "statements/math_functions.h"
 

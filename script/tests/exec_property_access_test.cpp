@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "foundation/values/memory.h"
-#include "objects/property_table.h"
 #include "script/enum_tables.h"
 #include "script/exec_context.h"
 #include "script/property_lists.h"
 #include "script/property_slots.h"
+#include "script/property_table.h"
 #include "script/tests/exec_test_support.h"
 
 namespace

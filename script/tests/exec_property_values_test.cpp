@@ -8,9 +8,9 @@
 
 #include "foundation/collections/proper_list.h"
 #include "foundation/values/memory.h"
-#include "objects/property_table.h"
 #include "script/exec_context.h"
 #include "script/property_slots.h"
+#include "script/property_table.h"
 #include "script/tests/exec_test_support.h"
 
 namespace

@@ -8,9 +8,9 @@
 #include "lent_creator.h"
 #include "objects/engine_globals.h"
 #include "objects/object.h"
-#include "script/handler_call.h"
 #include "script/handler_list.h"
 #include "script/variable_ref.h"
+#include "statements/handler_call.h"
 
 // "paramCount()" and "param(n)" of the running handler.
 class TestParamFunction : public RyExpression

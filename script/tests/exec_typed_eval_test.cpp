@@ -7,7 +7,7 @@
 #include "foundation/collections/set.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "objects/engine_state.h"
+#include "script/run_state.h"
 #include "script/syntax_node.h"
 
 namespace

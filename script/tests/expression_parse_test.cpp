@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "objects/explicit_variables.h"
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
+#include "script/explicit_variables.h"
 #include "script/syntax_node.h"
 #include "script/tests/script_test_support.h"
 #include "script/tests/syntax_tree_printer.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "command_run_support.h"
+#include "script/result_variable.h"
 
 namespace
 {

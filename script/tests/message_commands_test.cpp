@@ -6,6 +6,7 @@
 
 #include "command_run_support.h"
 #include "platform/interface/screen_context.h"
+#include "script/result_variable.h"
 
 namespace
 {

@@ -14,6 +14,7 @@
 #include "objects/predefined_names.h"
 #include "objects/script_lists.h"
 #include "platform/interface/wait_state.h"
+#include "script/run_state.h"
 #include "stack/card.h"
 #include "stack/engine_view.h"
 #include "stack/group.h"

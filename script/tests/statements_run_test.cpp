@@ -5,8 +5,9 @@
 #include <string>
 
 #include "exec_script_support.h"
-#include "objects/engine_state.h"
-#include "objects/explicit_variables.h"
+#include "script/explicit_variables.h"
+#include "script/result_variable.h"
+#include "script/run_state.h"
 
 namespace
 {

@@ -11,9 +11,9 @@
 
 #include "objects/engine_globals.h"
 #include "objects/predefined_names.h"
+#include "objects/property_site.h"
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
-#include "script/property_site.h"
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/stack.h"

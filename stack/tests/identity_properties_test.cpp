@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/collections/array.h"
-#include "objects/behavior_table.h"
 #include "objects/message_path_list.h"
+#include "script/behavior_table.h"
 #include "stack/tests/property_test_support.h"
 
 namespace

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "objects/engine_state.h"
 #include "objects/predefined_names.h"
 #include "platform/interface/screen_context.h"
 #include "script/exec_context.h"
+#include "script/run_state.h"
 #include "stack/current_sound.h"
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "group_test_support.h"
-#include "objects/engine_state.h"
 #include "objects/predefined_names.h"
 #include "platform/interface/screen_context.h"
 #include "stack/engine_lists.h"

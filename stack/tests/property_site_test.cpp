@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/strings/mutable_strings.h"
-#include "script/property_site.h"
+#include "objects/property_site.h"
 #include "stack/group.h"
 #include "stack/tests/property_test_support.h"
 

@@ -1,7 +1,7 @@
 // The modal open of a stack: the engine waits through the screen until the stack closes; an
 // aborted wait records 624 and closes the stack itself.
-#include "objects/engine_state.h"
 #include "platform/interface/screen_context.h"
+#include "script/run_state.h"
 #include "stack/lock_state.h"
 #include "stack/stack_modal.h"
 #include "stack_test_support.h"

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "objects/behavior_table.h"
 #include "objects/dispatch.h"
 #include "objects/logical_font_table.h"
 #include "objects/predefined_names.h"
 #include "objects/tests/stream_bytes.h"
 #include "objects/variant_factories.h"
+#include "script/behavior_table.h"
 #include "stack/stack.h"
 #include "testing/temporary_folder.h"
 #include "testing/test_text.h"

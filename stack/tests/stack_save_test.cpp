@@ -16,7 +16,6 @@
 #include <string>
 
 #include "objects/dispatch.h"
-#include "objects/engine_globals.h"
 #include "objects/logical_font_table.h"
 #include "objects/mode_hooks.h"
 #include "objects/predefined_names.h"
@@ -25,6 +24,7 @@
 #include "objects/tests/stream_bytes.h"
 #include "objects/variant_factories.h"
 #include "platform/host/tests/fault_sweep.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 #include "stack/stack.h"
 #include "testing/temporary_folder.h"

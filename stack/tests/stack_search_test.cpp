@@ -8,12 +8,12 @@
 
 #include "foundation/values/owned.h"
 #include "objects/dispatch.h"
-#include "objects/engine_globals.h"
 #include "objects/io_primitives.h"
 #include "objects/predefined_names.h"
 #include "objects/tests/stream_bytes.h"
 #include "objects/variant_factories.h"
 #include "platform/host/host_environment.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 #include "stack/stack.h"
 #include "testing/temporary_folder.h"

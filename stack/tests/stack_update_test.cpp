@@ -3,7 +3,7 @@
 // hands the window, once.
 #include <string>
 
-#include "objects/engine_state.h"
+#include "script/run_state.h"
 #include "stack/engine_lists.h"
 #include "stack/redraw.h"
 #include "stack/stack.h"

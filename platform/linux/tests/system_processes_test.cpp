@@ -8,9 +8,9 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/engine_globals.h"
 #include "objects/open_tables.h"
 #include "objects/system_facade.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 
 namespace

@@ -15,10 +15,10 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
-#include "objects/engine_globals.h"
 #include "objects/io_handle.h"
 #include "objects/system_facade.h"
 #include "platform/linux/system_services_windows.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 #include "testing/temporary_folder.h"
 

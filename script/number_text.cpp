@@ -1,7 +1,7 @@
 // Number formatting and the point and rectangle parsers. The format's width and precision are
 // script settings of up to 65535 digits, so the printed text is measured before it is made
 // rather than written into a fixed buffer.
-#include "objects/number_text.h"
+#include "script/number_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,6 @@
 #include "foundation/strings/format.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/utilities_numbers.h"
 
 namespace
 {
@@ -185,4 +184,86 @@ bool RyParseRectangle(RyStringRef string, int16_t (&r_values)[4])
 bool RyParseRectangle32(RyStringRef string, int32_t (&r_values)[4])
 {
     return ReadIntegers(string, r_values, 4);
+}
+
+int32_t RyParseIntegerChars(const char *&x_cursor, uint32_t &x_length, char stop, bool &r_ok,
+                            bool round, bool octal)
+{
+    r_ok = false;
+    if (x_length == 0) return 0;
+    RyNumberSkipSpace(x_cursor, x_length);
+    if (x_length == 0) return 0;
+    bool negative = false;
+    if (*x_cursor == '+' || *x_cursor == '-')
+    {
+        negative = *x_cursor == '-';
+        x_cursor++, x_length--;
+        if (x_length == 0) return 0;
+    }
+    uint32_t after_sign = x_length;
+    uint32_t base = 10;
+    if (x_length >= 3 && x_cursor[0] == '0' && (x_cursor[1] == 'x' || x_cursor[1] == 'X'))
+    {
+        base = 16;
+        x_cursor += 2, x_length -= 2;
+    }
+    else if (octal && x_cursor[0] == '0')
+    {
+        base = 8;
+        x_cursor++, x_length--;
+    }
+    uint32_t value = 0;
+    while (x_length != 0)
+    {
+        char c = *x_cursor;
+        if (RyNumberCharIsDigit(c))
+        {
+            uint32_t digit = uint32_t(c - '0');
+            if (base != 16 && int64_t(value) > int64_t(2147483647 / base) - int64_t(digit))
+                return 0;
+            value = value * base + digit;
+            x_cursor++, x_length--;
+        }
+        else if (RyNumberCharIsSpace(c))
+        {
+            RyNumberSkipSpace(x_cursor, x_length);
+            if (x_length != 0 && stop != '\0' && *x_cursor == stop) x_cursor++, x_length--;
+            break;
+        }
+        else if (stop != '\0' && c == stop)
+        {
+            x_cursor++, x_length--;
+            break;
+        }
+        else if (c == '.')
+        {
+            if (after_sign <= 1) return 0;
+            if (round && x_length >= 2 && int8_t(x_cursor[1]) > '4') value++;
+            x_cursor++, x_length--;
+            if (round)
+                while (x_length != 0 && RyNumberCharIsDigit(*x_cursor))
+                    x_cursor++, x_length--;
+            else
+                while (x_length != 0 && *x_cursor == '0')
+                    x_cursor++, x_length--;
+            if (x_length != 0)
+            {
+                if (!RyNumberCharIsSpace(*x_cursor) && !(stop != '\0' && *x_cursor == stop))
+                    return 0;
+                x_cursor++, x_length--;
+            }
+            break;
+        }
+        else if (base == 16 && RyNumberCharHexValue(c) >= 0)
+        {
+            value = value * 16 + uint32_t(RyNumberCharHexValue(c));
+            x_cursor++, x_length--;
+        }
+        else
+            return 0;
+    }
+    RyNumberSkipSpace(x_cursor, x_length);
+    r_ok = true;
+    int32_t signed_value = int32_t(value);
+    return negative ? int32_t(0u - uint32_t(signed_value)) : signed_value;
 }

@@ -5,9 +5,10 @@
 // use of that key. A use's parent is the use of the behaviour object's own behaviour on
 // behalf of the same referring object, so a chain of behaviours is walked without lookups.
 //
-// The object model reaches the table through these classes only; the objects themselves are
-// seen through pointers, and the few things the table must tell or ask of an object go
-// through RyBehaviorTableHooks, which the object base class installs at start-up.
+// The object model and the language core (whose handler lists copy a behaviour's script locals
+// per object) reach the table through these classes only; the objects themselves are seen
+// through pointers, and the few things the table must tell or ask of an object go through
+// RyBehaviorTableHooks, which the object base class installs at start-up.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "foundation/values/name.h"
 
 class RyObject;
+class RyObjectHandlerList;
 class RyBehaviorUse;
 class RyVariable;
 
@@ -103,6 +105,8 @@ struct RyBehaviorTableHooks
     RyBehaviorUse *(*get_behavior)(RyObject *object);
     // The stack the object belongs to (a stack belongs to itself).
     RyObject *(*get_stack)(RyObject *object);
+    // The object's compiled script, whose locals a use copies.
+    RyObjectHandlerList *(*get_handler_list)(RyObject *object);
 };
 
 void RyBehaviorTableSetHooks(const RyBehaviorTableHooks &hooks);

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "foundation/values/error.h"
-#include "objects/behavior_table_internal.h"
+#include "foundation/values/owned.h"
+#include "script/behavior_table_internal.h"
+#include "script/handler_list.h"
+#include "script/variable.h"
+#include "script/variable_ref.h"
 
 namespace
 {
@@ -46,7 +50,8 @@ class BehaviorTable : public testing::Test
     {
         s_is_target.clear();
         s_behaviors.clear();
-        RyBehaviorTableSetHooks({SetIsTarget, GetBehavior, GetStack});
+        m_saved_hooks = RyBehaviorTable::GetHooks();
+        RyBehaviorTableSetHooks({SetIsTarget, GetBehavior, GetStack, nullptr});
     }
     void TearDown() override
     {
@@ -54,7 +59,8 @@ class BehaviorTable : public testing::Test
             use->Release();
         EXPECT_EQ(RyBehaviorTable::GetCount(), 0u);
         RyBehaviorTableFinalize();
-        RyBehaviorTableSetHooks({nullptr, nullptr, nullptr});
+        // The engine's own hooks, which the test program's start-up installed, come back.
+        RyBehaviorTableSetHooks(m_saved_hooks);
         for (RyNameRef name : m_names)
             RyValueRelease(name);
     }
@@ -77,6 +83,7 @@ class BehaviorTable : public testing::Test
 
     std::vector<RyBehaviorUse *> m_uses;
     std::vector<RyNameRef> m_names;
+    RyBehaviorTableHooks m_saved_hooks = {};
 };
 
 TEST(BehaviorHash, OneAtATimeOverSignedBytes)
@@ -263,6 +270,38 @@ TEST_F(BehaviorTable, AChainLeadingBackToItselfIsRefused)
     // Only the three uses made here remain on their keys.
     EXPECT_EQ(of_button1->GetKey()->GetFirstUse(), of_button1);
     EXPECT_EQ(of_button1->GetNext(), nullptr);
+}
+
+// A behaviour's script is the one the hook finds for the key's object: each use makes its own
+// copies of that script's locals, from their declarations, and without the hook it has none.
+RyObjectHandlerList *s_behaviour_script = nullptr;
+
+TEST_F(BehaviorTable, UsesCopyTheLocalsOfTheScriptTheHookFinds)
+{
+    RyObjectHandlerList script;
+    RyVariableRef *reference = nullptr;
+    ASSERT_EQ(script.NewScriptLocal(Name("sCount"), RyValueOf(kRyTrue), reference, true),
+              kRyParseStatusNormal);
+    delete reference;
+    RyBehaviorUse *first = Acquire(Object(1), 7, "Library");
+    RyBehaviorUse *second = Acquire(Object(2), 7, "Library");
+    first->GetKey()->Bind(Object(3));
+    EXPECT_EQ(first->GetScriptLocal(0), nullptr);
+
+    s_behaviour_script = &script;
+    RyBehaviorTableSetHooks({SetIsTarget, GetBehavior, GetStack, [](RyObject *object) {
+                                 return object == Object(3) ? s_behaviour_script : nullptr;
+                             }});
+    RyVariable *mine = first->GetScriptLocal(0), *theirs = second->GetScriptLocal(0);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_NE(mine, theirs);
+    EXPECT_NE(mine, script.GetScriptLocal(0));
+    EXPECT_TRUE(RyNameIsEqualToCaseless(mine->GetName(), script.GetScriptLocal(0)->GetName()));
+    EXPECT_EQ(RyValueGetTypeCode(mine->GetValueRef()), kRyValueTypeCodeBoolean);
+    EXPECT_EQ(first->GetScriptLocal(0), mine);
+    EXPECT_EQ(first->GetScriptLocal(1), nullptr);
+    s_behaviour_script = nullptr;
 }
 
 } // namespace

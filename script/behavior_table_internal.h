@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <new>
 
-#include "objects/behavior_table.h"
+#include "script/behavior_table.h"
 
 // The capacity the table starts with and never drops below.
 constexpr uint32_t kRyBehaviorTableMinimumCapacity = 1024;

@@ -1,17 +1,21 @@
+// Handlers compiled into an object's script and run through its messages: parse codes, the first
+// definition winning, arguments and statuses, the debugger's retry and watches, listings, and
+// the per-object copies of a behaviour's script locals, which the object model keeps.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "exec_script_support.h"
 #include "foundation/collections/array.h"
 #include "foundation/collections/list.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/values/name.h"
-#include "objects/behavior_table.h"
-#include "objects/engine_state.h"
 #include "objects/watched_variables.h"
+#include "script/behavior_table.h"
+#include "script/run_state.h"
+#include "script/tests/exec_script_support.h"
+#include "script/variable.h"
 
 namespace
 {
@@ -105,13 +109,13 @@ TEST_F(HandlersTest, FirstDefinitionWinsAndKeptHandlersAreFoundAfterAFailure)
 
 TEST_F(HandlersTest, ExtraArgumentsGetSlotsOfTheirOwn)
 {
-    ASSERT_EQ(Compile("global gCount, gFifth, gName, gSecond\n"
-                      "on three a, b, c\nput paramCount() into gCount\n"
+    ASSERT_EQ(Compile("global gParamCount, gFifth, gName, gSecond\n"
+                      "on three a, b, c\nput paramCount() into gParamCount\n"
                       "put param(5) into gFifth\nput param(0) into gName\nput b into gSecond\n"
                       "end three"),
               "");
     EXPECT_EQ(Send("three", {"1", "2", "3", "4", "5"}), kRyExecStatusNormal);
-    EXPECT_EQ(Global("gCount"), "5");
+    EXPECT_EQ(Global("gParamCount"), "5");
     EXPECT_EQ(Global("gFifth"), "5");
     EXPECT_EQ(Global("gName"), "three");
     EXPECT_EQ(Global("gSecond"), "2");

@@ -1,4 +1,4 @@
-#include "script/property_site.h"
+#include "objects/property_site.h"
 
 #include <new>
 

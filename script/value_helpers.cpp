@@ -1,5 +1,5 @@
 // Emptiness and the hint text of values.
-#include "objects/value_helpers.h"
+#include "script/value_helpers.h"
 
 #include "foundation/collections/array.h"
 #include "foundation/collections/data.h"
@@ -8,7 +8,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
-#include "objects/number_text.h"
+#include "script/number_text.h"
 
 bool RyValueIsEmpty(RyValueRef value)
 {

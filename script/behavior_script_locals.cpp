@@ -2,15 +2,16 @@
 #include <new>
 
 #include "foundation/values/error.h"
-#include "objects/behavior_table.h"
-#include "objects/object.h"
+#include "script/behavior_table_internal.h"
 #include "script/handler_list.h"
 #include "script/variable.h"
 
 RyVariable *RyBehaviorUse::GetScriptLocal(uint32_t index)
 {
-    if (m_key == nullptr || m_key->GetObject() == nullptr) return nullptr;
-    RyObjectHandlerList *script = m_key->GetObject()->GetHandlerList();
+    auto get_handler_list = RyBehaviorTable::GetHooks().get_handler_list;
+    if (m_key == nullptr || m_key->GetObject() == nullptr || get_handler_list == nullptr)
+        return nullptr;
+    RyObjectHandlerList *script = get_handler_list(m_key->GetObject());
     uint32_t count = script->GetScriptLocalCount();
     if (index >= count) return nullptr;
     if (m_script_locals == nullptr)

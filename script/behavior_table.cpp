@@ -2,7 +2,7 @@
 // acquire, doubles when the keys would outnumber the buckets and halves when they fill a
 // quarter or less, so that the chains stay short both while many stacks with behaviours are
 // loaded and after they are closed; it never drops below its first size.
-#include "objects/behavior_table_internal.h"
+#include "script/behavior_table_internal.h"
 
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
@@ -11,7 +11,7 @@
 RyBehaviorRef **RyBehaviorTable::s_buckets = nullptr;
 uint32_t RyBehaviorTable::s_capacity = 0;
 uint32_t RyBehaviorTable::s_count = 0;
-RyBehaviorTableHooks RyBehaviorTable::s_hooks = {nullptr, nullptr, nullptr};
+RyBehaviorTableHooks RyBehaviorTable::s_hooks = {nullptr, nullptr, nullptr, nullptr};
 RyBehaviorSpares<RyBehaviorRef> RyBehaviorTable::s_spare_keys;
 RyBehaviorSpares<RyBehaviorUse> RyBehaviorTable::s_spare_uses;
 

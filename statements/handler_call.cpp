@@ -1,11 +1,11 @@
 // Parsing and running calls of script handlers.
-#include "script/handler_call.h"
+#include "statements/handler_call.h"
 
 #include "exec/exec_engine.h"
 #include "foundation/values/error.h"
-#include "objects/engine_globals.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
+#include "script/result_variable.h"
 #include "script/variable_ref.h"
 
 namespace

@@ -1,7 +1,7 @@
 // A lookup is one probe of the table's index, which already holds the first row of the chain
 // that answers each request: a class's own row wins over its parents' by being entered first,
 // and the first of two rows in one table likewise.
-#include "objects/property_table.h"
+#include "script/property_table.h"
 
 bool RyPropertyTableLookup(const RyPropertyTable *table, uint32_t property_id, bool effective,
                            bool array, RyPropertyMode mode, const RyPropertyInfo *&r_row)

@@ -15,8 +15,8 @@
 
 #include "objects/object.h"
 #include "objects/object_plain_properties.h"
-#include "objects/property_table.h"
 #include "script/exec_property_internal.h"
+#include "script/property_table.h"
 
 class RyPropertySite
 {
