@@ -11,7 +11,7 @@
 #include "installer/mode_hooks.h"
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
-#include "platform/linux/system_services_relaunch.h"
+#include "platform/interface/relaunch.h"
 #include "script/parameter.h"
 #include "script/variable.h"
 #include "stack/stack.h"

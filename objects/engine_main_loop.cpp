@@ -27,10 +27,10 @@
 #include "objects/script_lists.h"
 #include "objects/system_facade.h"
 #include "objects/widget_event_manager.h"
+#include "platform/interface/native_theme.h"
+#include "platform/interface/printer.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
-#include "platform/linux/native_theme.h"
-#include "platform/linux/printer.h"
 #include "script/diagnostic_list.h"
 #include "script/variable.h"
 

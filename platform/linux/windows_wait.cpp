@@ -13,11 +13,11 @@
 #include "objects/engine_state.h"
 #include "objects/event_queue.h"
 #include "objects/notification_queue.h"
+#include "objects/wait_channels.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_time.h"
 #include "platform/interface/wait_state.h"
 #include "platform/linux/key_codes.h"
-#include "platform/linux/wait_channels.h"
 #include "platform/linux/window_proc.h"
 #include "platform/linux/windows_screen.h"
 
