@@ -1,8 +1,8 @@
 // Program entry. A command line that asks only for the elevated launch service runs that and
 // nothing else. Otherwise the foundation, the system layer and the extension VM start, the
-// arguments and the environment are captured, and the engine runs on fibers: one for start-up,
-// then main-loop fibers (RyEntryRunMainLoop). A failed start-up is reported and
-// ends the process with -1.
+// arguments and the environment are captured, the platform and the engine's layers are
+// installed, and the engine runs on fibers: one for start-up, then main-loop fibers
+// (RyEntryRunMainLoop). A failed start-up is reported and ends the process with -1.
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,12 +25,14 @@
 #include "modules/extension/engine_hooks.h"
 #include "objects/engine_startup.h"
 #include "objects/object.h"
+#include "objects/screen_engine.h"
 #include "platform/host/host_environment_block.h"
 #include "platform/host/host_fiber.h"
 #include "platform/host/host_interrupt.h"
 #include "platform/host/host_mapping.h"
 #include "platform/host/host_process.h"
 #include "platform/interface/wait_state.h"
+#include "platform/linux/desktop_install.h"
 #include "platform/linux/elevated_slave.h"
 #include "script/exec_context.h"
 #include "script/variable.h"
@@ -107,6 +109,10 @@ int main(int argc, char **argv)
     std::free(module_path);
     if (!captured || !HostFiberConvertThread(s_main_fiber)) return -1;
 
+    // The platform beneath the engine: the screen base's engine half, then the desktop of this
+    // host with its services, screen, theme, fonts and relaunch.
+    RyScreenInstallEngineHooks();
+    if (!RyDesktopInstall()) return -1;
     RyStackInstallEngineHooks();
     RyExecInstallEngineHooks();
     RyExtensionInstallEngineHooks();

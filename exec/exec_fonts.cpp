@@ -15,8 +15,8 @@
 #include "foundation/values/owned.h"
 #include "objects/object.h"
 #include "platform/host/host_files.h"
+#include "platform/interface/font_list.h"
 #include "platform/interface/screen_context.h"
-#include "platform/linux/font_list.h"
 
 namespace
 {

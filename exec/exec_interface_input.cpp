@@ -4,7 +4,7 @@
 // text shows in the field as it is composed.
 #include "exec/exec_interface.h"
 #include "objects/event_queue.h"
-#include "platform/linux/input_method.h"
+#include "platform/interface/input_state.h"
 #include "stack/engine_view.h"
 #include "stack/stack.h"
 

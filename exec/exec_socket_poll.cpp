@@ -5,8 +5,8 @@
 
 #include "exec/exec_sockets.h"
 #include "objects/open_tables.h"
+#include "objects/wait_channels.h"
 #include "platform/host/host_sockets.h"
-#include "platform/linux/wait_channels.h"
 
 namespace
 {

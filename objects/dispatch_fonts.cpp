@@ -4,7 +4,7 @@
 
 #include "objects/dispatch.h"
 #include "objects/font_cache.h"
-#include "platform/linux/font_list.h"
+#include "platform/interface/font_list.h"
 #include "stack/stack.h"
 
 RyPlatformFont *RyDispatch::GetPlatformFont(RyNameRef name, const uint16_t *size, uint16_t style,

@@ -11,7 +11,7 @@
 #include "objects/dispatch.h"
 #include "objects/engine_globals.h"
 #include "objects/object.h"
-#include "platform/linux/system_services_relaunch.h"
+#include "platform/interface/relaunch.h"
 #include "script/parameter.h"
 #include "script/result_variable.h"
 #include "script/variable.h"

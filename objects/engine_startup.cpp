@@ -28,12 +28,11 @@
 #include "objects/predefined_names.h"
 #include "objects/system_facade.h"
 #include "objects/utilities.h"
-#include "objects/variant_hooks.h"
 #include "objects/widget_event_manager.h"
+#include "platform/interface/native_theme.h"
+#include "platform/interface/printer.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
-#include "platform/linux/native_theme.h"
-#include "platform/linux/printer.h"
 #include "script/diagnostic_list.h"
 #include "script/result_variable.h"
 #include "script/run_state.h"
@@ -127,10 +126,12 @@ void ApplyNoFiles()
     RySecureModeMask = kRySecureModeAll;
 }
 
+// The platform's screen when the engine has a user interface; without one installed, the base
+// serves as it does without a user interface.
 bool OpenScreen()
 {
-    if (RyNoUI) return true;
-    RyScreenContext *screen = RyModeCreateScreen();
+    if (RyNoUI || RyPlatformScreenCreate == nullptr) return true;
+    RyScreenContext *screen = RyPlatformScreenCreate();
     if (screen == nullptr) return Fail("out of memory");
     if (!screen->Open())
     {
@@ -143,10 +144,11 @@ bool OpenScreen()
 }
 
 // A platform look that loads becomes the engine's theme; otherwise only its look-and-feel
-// number is kept.
+// number is kept. Without a platform theme installed the theme without colours stands in.
 bool CreateTheme()
 {
-    RyNativeTheme *theme = RyWindowsThemeCreate();
+    RyNativeTheme *theme = RyPlatformThemeCreate != nullptr ? RyPlatformThemeCreate()
+                                                            : new (std::nothrow) RyNativeTheme;
     if (theme == nullptr) return Fail("out of memory");
     if (theme->Load())
     {

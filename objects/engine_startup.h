@@ -75,8 +75,8 @@ extern bool RyAntialiasedFonts;
 extern bool RySharedMemoryOff;
 extern bool RySharedMemoryOn;
 
-// The locales comparisons and formats fall back on, and the screen start-up made (null for the
-// base screen without a user interface).
+// The locales comparisons and formats fall back on, and the screen start-up made (null while the
+// base serves: without a user interface, or with no platform screen installed).
 extern RyLocaleRef RyEnglishLocale;
 extern RyLocaleRef RyUserLocale;
 extern class RyScreenContext *RyEngineScreen;

@@ -14,7 +14,7 @@
 #include "foundation/values/owned.h"
 #include "graphics/text.h"
 #include "objects/dispatch.h"
-#include "platform/linux/font_list.h"
+#include "platform/interface/font_list.h"
 
 struct RyFont
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "objects/object.h"
-#include "platform/linux/native_theme.h"
+#include "platform/interface/native_theme.h"
 #include "stack/context.h"
 #include "stack/engine_view.h"
 

@@ -10,7 +10,7 @@
 #include "objects/font_cache.h"
 #include "objects/object.h"
 #include "objects/predefined_names.h"
-#include "platform/linux/native_theme.h"
+#include "platform/interface/native_theme.h"
 #include "stack/control.h"
 
 namespace

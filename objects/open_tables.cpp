@@ -9,7 +9,7 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "objects/socket.h"
-#include "objects/system_services.h"
+#include "objects/system_facade.h"
 #include "platform/interface/screen_context.h"
 
 RyOpenFile *RyOpenFiles = nullptr;

@@ -7,7 +7,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
-#include "objects/system_services.h"
+#include "objects/system_facade.h"
 
 namespace
 {

@@ -12,7 +12,6 @@
 #include "objects/system_facade.h"
 #include "script/exec_context.h"
 
-RySystemServices *RySystemServicesInstance = nullptr;
 bool RySystemMemoryMapping = true;
 double RyInfinity = 0;
 
@@ -52,13 +51,12 @@ bool Recode(const void *bytes, uint32_t size, RyStringEncoding from, RyStringEnc
 
 RySystemServices *RySystemServicesGet()
 {
-    if (RySystemServicesInstance == nullptr && !RySystemServicesCreate()) RyErrorReset();
     return RySystemServicesInstance;
 }
 
 bool RySystemServicesInitialize()
 {
-    if (RySystemServicesInstance == nullptr && !RySystemServicesCreate()) return false;
+    if (RySystemServicesInstance == nullptr) return false;
     if (!RySystemServicesInstance->Initialize()) return false;
     RySystemServicesInstance->SetErrno(0);
     RyInfinity = std::numeric_limits<double>::infinity();

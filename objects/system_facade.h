@@ -10,7 +10,7 @@
 #include "foundation/strings/strings.h"
 #include "objects/io_handle.h"
 #include "objects/system_environment.h"
-#include "objects/system_services.h"
+#include "platform/interface/system_services.h"
 
 class RyExecContext;
 
@@ -74,7 +74,9 @@ RyIOHandle *RySystemOpenFileUnmapped(RyStringRef native, uint32_t mode);
 // Whether files may be mapped into memory; on unless a start-up switch turned it off.
 extern bool RySystemMemoryMapping;
 
-// Environment, processes and time.
+// The instance the application installed (RySystemServicesInstance); null without one.
+RySystemServices *RySystemServicesGet();
+// Environment, processes and time. Start-up fails without an instance installed.
 [[nodiscard]] bool RySystemServicesInitialize();
 void RySystemServicesFinalize();
 double RySystemGetCurrentTime();

@@ -11,7 +11,7 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
 #include "objects/c_string.h"
-#include "objects/system_services.h"
+#include "objects/system_facade.h"
 #include "objects/utilities.h"
 
 namespace

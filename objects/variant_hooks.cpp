@@ -1,11 +1,8 @@
 // The installer build's answers to the variant hooks.
 #include "objects/variant_hooks.h"
 
-#include <new>
-
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "platform/linux/windows_screen.h"
 #include "script/exec_context.h"
 #include "script/variable.h"
 
@@ -18,11 +15,6 @@ RyStringRef Empty()
 }
 
 } // namespace
-
-RyScreenContext *RyModeCreateScreen()
-{
-    return new (std::nothrow) RyWindowsScreen;
-}
 
 void RyModeGetUrlFallback(RyExecContext &, RyStringRef) {}
 void RyModePutUrlFallback(RyExecContext &, RyDataRef, RyStringRef) {}

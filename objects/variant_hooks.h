@@ -1,7 +1,7 @@
 // What differs between the engine's build variants, answered for this one, the installer: the
-// screen it makes, the fallbacks behind the URL messages (which do nothing), the put without a
-// container (into the message box only), the server-only properties (fixed answers) and the
-// recording and media-framework features this build does not have.
+// fallbacks behind the URL messages (which do nothing), the put without a container (into the
+// message box only), the server-only properties (fixed answers) and the recording and
+// media-framework features this build does not have.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +10,6 @@
 #include "foundation/strings/strings.h"
 
 class RyExecContext;
-class RyScreenContext;
-
-// Engine start-up with a user interface: a new, unopened screen of the platform (the window
-// system's screen here); null when memory runs out.
-RyScreenContext *RyModeCreateScreen();
 
 // Called when a script left "getURL" and its kin passed or unhandled; they do nothing here,
 // so the operation does not happen and the result stays as the command left it.

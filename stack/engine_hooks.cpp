@@ -7,7 +7,7 @@
 #include "objects/engine_startup.h"
 #include "objects/event_queue.h"
 #include "objects/object.h"
-#include "platform/linux/timed_delivery.h"
+#include "objects/timed_delivery.h"
 #include "script/run_state.h"
 #include "stack/card.h"
 #include "stack/current_sound.h"

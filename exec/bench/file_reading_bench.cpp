@@ -15,8 +15,8 @@
 #include "foundation/values/owned.h"
 #include "objects/io_handle.h"
 #include "objects/system_facade.h"
-#include "objects/system_services.h"
 #include "platform/host/host_process.h"
+#include "platform/interface/system_services.h"
 #include "testing/temporary_folder.h"
 
 namespace

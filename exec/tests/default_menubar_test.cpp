@@ -8,7 +8,7 @@
 
 #include "exec/tests/home_stack_test_support.h"
 #include "objects/event_queue.h"
-#include "platform/linux/input_method.h"
+#include "platform/interface/input_state.h"
 #include "stack/control_kinds.h"
 #include "stack/engine_view.h"
 #include "stack/group.h"

@@ -11,7 +11,7 @@
 #include "exec/exec_files.h"
 #include "exec/tests/runtime_values.h"
 #include "objects/open_tables.h"
-#include "objects/system_services.h"
+#include "objects/system_facade.h"
 #include "platform/host/host_process.h"
 #include "script/result_variable.h"
 #include "script/tests/exec_script_support.h"

@@ -9,7 +9,7 @@
 #include "objects/dispatch.h"
 #include "objects/geometry.h"
 #include "objects/predefined_names.h"
-#include "platform/linux/screen_color_names.h"
+#include "platform/interface/screen_color_names.h"
 #include "script/tests/command_run_support.h"
 #include "stack/card.h"
 #include "stack/control.h"

@@ -13,6 +13,7 @@
 #include "objects/mode_hooks.h"
 #include "objects/predefined_names.h"
 #include "objects/variant_factories.h"
+#include "script/result_variable.h"
 #include "script/variable.h"
 #include "stack/stack.h"
 #include "testing/temporary_folder.h"

@@ -13,7 +13,7 @@
 #include "objects/object.h"
 #include "objects/object_enum_tables.h"
 #include "objects/predefined_names.h"
-#include "platform/linux/native_theme.h"
+#include "platform/interface/native_theme.h"
 #include "stack/engine_view.h"
 #include "testing/test_text.h"
 

@@ -14,7 +14,7 @@
 #include "objects/dispatch.h"
 #include "objects/font_cache.h"
 #include "objects/object.h"
-#include "platform/linux/font_list.h"
+#include "platform/interface/font_list.h"
 #include "testing/test_text.h"
 
 namespace

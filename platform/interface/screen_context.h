@@ -7,6 +7,9 @@
 //
 // The base also keeps what is the same on every screen: the timed messages (in the order they
 // fall due), the run-loop actions, the object motions, the colour operations and the abort flag.
+// What of it runs the engine (delivering timed messages, moving objects, the base's wait) is
+// defined by the object model, which the base reaches through RyScreenEngineHooks
+// (screen_engine.h); the rest is defined on this floor.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +17,6 @@
 
 #include "foundation/strings/strings.h"
 #include "foundation/values/name.h"
-#include "objects/object_handle.h"
 #include "platform/interface/screen_types.h"
 
 class RyExecContext;
@@ -25,6 +27,7 @@ class RyStack;
 struct RyCursor;
 struct RyDragData;
 struct RyGRegion;
+struct RyObjectHandle;
 struct RySystemColorScheme;
 
 // The colour space an image file declares, for a transform to the screen's.
@@ -65,6 +68,13 @@ struct RyPendingMessage
     uint64_t sequence;
 };
 using RyTimedMessage = RyPendingMessage;
+
+// The order of the pending messages' heap: whether a falls due after b, so that the later entry
+// sinks and entries of one time keep the order they were added in.
+inline bool RyPendingMessageDueLater(const RyPendingMessage &a, const RyPendingMessage &b)
+{
+    return a.fire_time != b.fire_time ? a.fire_time > b.fire_time : a.sequence > b.sequence;
+}
 
 // A callback run on every pass of a wait; added twice, it must be removed twice.
 struct RyRunloopAction
@@ -420,6 +430,10 @@ class RyScreenContext
 RyScreenContext &RyScreenContextGet();
 // Makes the screen the engine's (null goes back to the base); the caller keeps ownership.
 void RyScreenContextSet(RyScreenContext *screen);
+// The platform's screen, which start-up makes and opens when the engine has a user interface: a
+// new, unopened screen, null when memory runs out. Set by the application to the desktop's
+// (RyDesktopInstall) before start-up; left null, start-up keeps the base.
+extern RyScreenContext *(*RyPlatformScreenCreate)();
 // The signal counters that HandleSignals delivers.
 extern uint16_t RyUserSignalCounts[2];
 // Set by SetupPixelScaling: whether the engine scales, and the logical-to-device factor.

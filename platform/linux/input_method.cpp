@@ -1,8 +1,6 @@
 // The one window with an input context, as the tests give it; the window system has none.
 #include "platform/linux/input_method.h"
 
-bool RyAllowInlineInput = true;
-
 namespace
 {
 

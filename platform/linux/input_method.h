@@ -44,7 +44,3 @@ RyInputContext *RyInputMethodGetContext(void *window);
 void RyInputMethodReleaseContext(void *window, RyInputContext *context);
 // Gives the window the context (not owned), or takes it away with null.
 void RyInputMethodSetContext(void *window, RyInputContext *context);
-
-// "allowinlineinput": whether composed text shows in the field while it is composed (true), or
-// the input method shows it in a window of its own.
-extern bool RyAllowInlineInput;

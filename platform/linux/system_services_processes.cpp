@@ -13,6 +13,7 @@
 #include "foundation/values/owned.h"
 #include "objects/io_handle.h"
 #include "objects/open_tables.h"
+#include "objects/system_facade.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_process.h"
 #include "platform/linux/system_services_windows.h"

@@ -10,6 +10,7 @@
 #include "foundation/collections/data.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
+#include "objects/system_facade.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_registry.h"

@@ -12,14 +12,12 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
+#include "objects/wait_channels.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_process.h"
 #include "platform/host/host_relaunch.h"
 #include "platform/host/host_time.h"
 #include "platform/linux/system_services_windows.h"
-#include "platform/linux/wait_channels.h"
-
-uint64_t (*RyRelaunchHandler)(const std::vector<std::u16string> &arguments) = nullptr;
 
 namespace
 {
@@ -189,7 +187,7 @@ bool RyRelaunchOffer(RyStringRef application, const std::vector<std::u16string> 
     return taken;
 }
 
-bool RyRelaunchToRunningInstance(RyStringRef application)
+bool RyRelaunchOfferOrListen(RyStringRef application)
 {
     std::vector<std::u16string> arguments;
     if (!CommandLineArguments(arguments))

@@ -11,15 +11,7 @@
 #include <vector>
 
 #include "foundation/strings/strings.h"
-
-// The reply of a running instance: 0 when it did not take the arguments, 1 when it did, and
-// anything else, when it took them, names a window to bring to the front.
-constexpr uint64_t kRyRelaunchNotTaken = 0;
-constexpr uint64_t kRyRelaunchTaken = 1;
-
-// Sends "relaunch" with the arguments to the default stack and answers the reply; set by the
-// engine, which owns the stacks. Without it a running instance takes nothing.
-extern uint64_t (*RyRelaunchHandler)(const std::vector<std::u16string> &arguments);
+#include "platform/interface/relaunch.h"
 
 // The payload of the arguments, and back. Decoding fails on an odd byte count or text that
 // does not end with its NUL.
@@ -35,8 +27,9 @@ extern uint64_t (*RyRelaunchHandler)(const std::vector<std::u16string> &argument
 // took them.
 bool RyRelaunchOffer(RyStringRef application, const std::vector<std::u16string> &arguments);
 // Offers the process's arguments to a running instance; when none takes them this process
-// becomes the running instance and the answer is false.
-bool RyRelaunchToRunningInstance(RyStringRef application);
+// becomes the running instance, listening for later starts, and the answer is false. What the
+// desktop installs as RyRelaunchInstanceHook.
+bool RyRelaunchOfferOrListen(RyStringRef application);
 // Serves at most one relaunch that arrives within the milliseconds; true when one was served.
 bool RyRelaunchServe(uint32_t milliseconds);
 // Stops being the running instance, removing its files.

@@ -16,6 +16,7 @@
 #include "objects/c_string.h"
 #include "objects/io_handle.h"
 #include "objects/network_settings.h"
+#include "objects/wait_channels.h"
 #include "platform/host/host_environment.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
@@ -25,7 +26,6 @@
 #include "platform/host/host_time.h"
 #include "platform/interface/screen_context.h"
 #include "platform/linux/system_services_relaunch.h"
-#include "platform/linux/wait_channels.h"
 #include "script/exec_context.h"
 
 namespace

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "objects/system_services.h"
+#include "platform/interface/system_services.h"
 
 // The platform interface: the registry (one store per user) and the media-control interface,
 // which this platform lacks.
@@ -29,6 +29,10 @@ const char *RyRegistryTypeName(uint32_t type);
 void RyWindowsSetRegistryPath(const char *path);
 // Whether the registry store is there (or open); asking never makes one.
 bool RyWindowsRegistryStoreExists();
+
+// Makes the platform's own implementation and installs it as the instance
+// (RySystemServicesInstance); true when one is installed already. False when it cannot be made.
+[[nodiscard]] bool RySystemServicesCreate();
 
 class RyWindowsSystemServices final : public RySystemServices
 {

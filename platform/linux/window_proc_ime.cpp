@@ -6,6 +6,7 @@
 #include <new>
 
 #include "foundation/values/owned.h"
+#include "platform/interface/input_state.h"
 #include "platform/linux/input_method.h"
 #include "platform/linux/window_proc.h"
 #include "platform/linux/windows_screen.h"

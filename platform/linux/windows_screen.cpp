@@ -11,6 +11,7 @@
 
 #include "foundation/values/error.h"
 #include "foundation/values/value.h"
+#include "objects/object_handle.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_sync.h"
 #include "platform/host/host_timers.h"
@@ -109,8 +110,6 @@ void ReleaseEntry(RyPendingMessage &entry)
 
 } // namespace
 
-uint16_t RyModifierSnapshot = 0;
-uint16_t RyMouseButtons = 0;
 bool RyAbortCheckRequest = false;
 
 RyWindowsScreen::RyWindowsScreen() : m_main_thread(HostThreadGetCurrentId()) {}

@@ -10,6 +10,7 @@
 #include <list>
 #include <vector>
 
+#include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
 
 struct HostMessage;
@@ -120,9 +121,5 @@ double RyMessageEngineTime(uint32_t message_time, double now);
 
 // The tick stamp of the last window message pumped.
 extern uint32_t RyMessageTime;
-// The modifier state recorded with queued input and restored when it is replayed.
-extern uint16_t RyModifierSnapshot;
-// The engine mouse buttons held (bit n - 1 for button n).
-extern uint16_t RyMouseButtons;
 // The system services' periodic timer asks for the next abort-key check through it.
 extern bool RyAbortCheckRequest;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "objects/predefined_names.h"
+#include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
-#include "platform/linux/windows_screen.h"
 #include "stack/engine_view.h"
 #include "stack_test_support.h"
 

@@ -1,6 +1,6 @@
 // The colour, pixel and pattern properties as scripts use them: what a number holds after each
 // kind of write, the effective walk through owners, theme and defaults, and the two lists.
-#include "platform/linux/native_theme.h"
+#include "platform/interface/native_theme.h"
 #include "stack/tests/property_test_support.h"
 
 namespace

@@ -1,8 +1,8 @@
 // A timed message fires under the top level's locks, and the run it interrupted finds its own
 // locks again afterwards, even when the handler set others.
 #include "objects/object.h"
+#include "objects/timed_delivery.h"
 #include "platform/interface/screen_context.h"
-#include "platform/linux/timed_delivery.h"
 #include "stack/engine_hooks.h"
 #include "stack/lock_state.h"
 #include "stack/redraw.h"

@@ -1,5 +1,6 @@
 // What start-up makes beside the objects of scripts, and shut-down frees: the tool-tip stack,
-// the clipboards, the printer, the theme, the widget router, pixel scaling and the extensions.
+// the clipboards, the printer, the theme, the widget router, pixel scaling and the extensions;
+// and the screen and theme start-up takes from the makers the application installed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,9 +18,9 @@
 #include "objects/dispatch.h"
 #include "objects/engine_startup.h"
 #include "objects/widget_event_manager.h"
+#include "platform/interface/native_theme.h"
+#include "platform/interface/printer.h"
 #include "platform/interface/screen_context.h"
-#include "platform/linux/native_theme.h"
-#include "platform/linux/printer.h"
 #include "stack/engine_hooks.h"
 #include "stack/engine_lists.h"
 #include "stack/engine_view.h"
@@ -40,7 +41,8 @@ class EngineServicesTest : public EngineStartupTest
         EngineStartupTest::TearDown();
         if (path != nullptr) RyValueRelease(path);
     }
-    bool Start()
+    // Without a user interface unless asked for one.
+    bool Start(bool user_interface = false)
     {
         const char text[] = "/opt/app/vantrel";
         EXPECT_TRUE(RyEntryDecodeBytes(text, sizeof text - 1, path));
@@ -48,7 +50,7 @@ class EngineServicesTest : public EngineStartupTest
         // "-u" as a string of its own, released with the arguments.
         EXPECT_TRUE(RyEntryDecodeBytes("-u", 2, argv[1]));
         RyStringRef envp[] = {nullptr};
-        RyEngineStartupArgs args = {2, argv, envp, nullptr, nullptr};
+        RyEngineStartupArgs args = {user_interface ? 1 : 2, argv, envp, nullptr, nullptr};
         started = true;
         bool answer = RyEngineStartup(args);
         RyValueRelease(argv[1]);
@@ -145,6 +147,97 @@ TEST_F(EngineServicesTest, ClearingTheToolTipCancelsItsMessages)
     // Only the tip's own message goes.
     EXPECT_EQ(RyScreenContextGet().PendingMessageCount(), 1u);
     RyScreenContextGet().ClearTimedMessages();
+    Stop();
+}
+
+// What the application installs in place of the desktop's makers: each counts what it made.
+int s_screens_made = 0;
+int s_screens_gone = 0;
+int s_themes_made = 0;
+int s_themes_gone = 0;
+
+class InstalledScreen : public RyScreenContext
+{
+  public:
+    bool opened = false;
+    ~InstalledScreen() override { s_screens_gone++; }
+    bool Open() override { return opened = true; }
+};
+
+class InstalledTheme : public RyNativeTheme
+{
+  public:
+    ~InstalledTheme() override { s_themes_gone++; }
+    bool Load() override { return true; }
+    uint32_t GetLookAndFeel() const override { return kRyLookMotif; }
+};
+
+class InstalledMakersTest : public EngineServicesTest
+{
+  protected:
+    RyScreenContext *(*saved_screen)() = RyPlatformScreenCreate;
+    RyNativeTheme *(*saved_theme)() = RyPlatformThemeCreate;
+
+    void SetUp() override
+    {
+        s_screens_made = s_screens_gone = s_themes_made = s_themes_gone = 0;
+        RyPlatformScreenCreate = []() -> RyScreenContext *
+        {
+            s_screens_made++;
+            return new InstalledScreen;
+        };
+        RyPlatformThemeCreate = []() -> RyNativeTheme *
+        {
+            s_themes_made++;
+            return new InstalledTheme;
+        };
+    }
+    void TearDown() override
+    {
+        EngineServicesTest::TearDown();
+        RyPlatformScreenCreate = saved_screen;
+        RyPlatformThemeCreate = saved_theme;
+        RyLookAndFeel = kRyLookWindows95;
+    }
+};
+
+TEST_F(InstalledMakersTest, StartUpOpensTheInstalledScreenAndKeepsTheThemeThatLoads)
+{
+    ASSERT_TRUE(Start(true));
+    EXPECT_EQ(s_screens_made, 1);
+    auto *screen = dynamic_cast<InstalledScreen *>(RyEngineScreen);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->opened);
+    EXPECT_EQ(&RyScreenContextGet(), RyEngineScreen);
+    EXPECT_EQ(s_themes_made, 1);
+    ASSERT_NE(dynamic_cast<InstalledTheme *>(RyEngineTheme), nullptr);
+    EXPECT_EQ(&RyNativeThemeGet(), RyEngineTheme);
+    EXPECT_EQ(RyLookAndFeel, uint32_t(kRyLookMotif));
+    Stop();
+    EXPECT_EQ(s_screens_gone, 1);
+    EXPECT_EQ(s_themes_gone, 1);
+    EXPECT_EQ(RyEngineScreen, nullptr);
+    EXPECT_EQ(RyEngineTheme, nullptr);
+}
+
+TEST_F(InstalledMakersTest, WithoutAUserInterfaceNoScreenIsMade)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(s_screens_made, 0);
+    EXPECT_EQ(RyEngineScreen, nullptr);
+    EXPECT_EQ(s_themes_made, 1);
+    Stop();
+}
+
+TEST_F(InstalledMakersTest, WithNothingInstalledTheBaseServesAndNoLookLoads)
+{
+    RyPlatformScreenCreate = nullptr;
+    RyPlatformThemeCreate = nullptr;
+    ASSERT_TRUE(Start(true));
+    EXPECT_EQ(RyEngineScreen, nullptr);
+    EXPECT_EQ(dynamic_cast<InstalledScreen *>(&RyScreenContextGet()), nullptr);
+    EXPECT_EQ(RyEngineTheme, nullptr);
+    EXPECT_EQ(RyLookAndFeel, uint32_t(kRyLookWindows95));
     Stop();
 }
 

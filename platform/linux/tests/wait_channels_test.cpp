@@ -10,8 +10,8 @@
 #include <memory>
 #include <thread>
 
+#include "objects/wait_channels.h"
 #include "platform/interface/screen_context.h"
-#include "platform/linux/wait_channels.h"
 #include "platform/linux/windows_screen.h"
 
 namespace

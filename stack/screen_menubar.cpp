@@ -1,12 +1,14 @@
 // The screen's menu bar: the buttons of the menu-bar group each attach their menu again, without
-// rebuilding it. Without a window system nothing more is shown.
+// rebuilding it. Without a window system nothing more is shown. The base screen's UpdateMenuBar
+// runs it through the engine hooks the object model installs (objects/screen_engine.cpp).
+#include "stack/screen_menubar.h"
+
 #include "objects/object_handle.h"
-#include "platform/interface/screen_context.h"
 #include "stack/button_control.h"
 #include "stack/engine_view.h"
 #include "stack/group.h"
 
-void RyScreenContext::UpdateMenuBar()
+void RyStackUpdateMenuBar()
 {
     if (RyObjectHandle::Get(RyDefaultMenubar) == nullptr)
         RyObjectHandle::AssignFromObject(RyDefaultMenubar, RyObjectHandle::Get(RyMenubar));

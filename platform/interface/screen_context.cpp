@@ -1,18 +1,18 @@
 // The screen base's own data and fixed answers: the beep setting, the lists it answers empty,
-// the abort flag, and the screen the engine uses.
+// the abort flag, the windows it hands out, and the screen the engine uses; and the base's
+// calls into its engine half, which the object model gives.
 #include "platform/interface/screen_context.h"
 
 #include <new>
 
 #include "foundation/strings/strings.h"
 #include "foundation/values/value.h"
-#include "installer/mode_hooks.h"
-#include "objects/notification_queue.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interrupt.h"
 #include "platform/host/host_time.h"
+#include "platform/interface/printer.h"
+#include "platform/interface/screen_engine.h"
 #include "platform/interface/wait_state.h"
-#include "platform/linux/printer.h"
 
 namespace
 {
@@ -21,6 +21,8 @@ RyScreenContext *s_screen = nullptr;
 
 } // namespace
 
+RyScreenEngineHooks RyScreenEngineLayer = {};
+RyScreenContext *(*RyPlatformScreenCreate)() = nullptr;
 uint16_t RyUserSignalCounts[2] = {0, 0};
 bool RyUsePixelScaling = false;
 double RyPixelScale = 1.0;
@@ -32,20 +34,19 @@ double RyScreenGetCurrentTime()
 
 RyScreenContext::RyScreenContext()
 {
-    // The queue keeps working without its wake event only as far as posts go: waits then sleep
-    // their full time. Start-up checks the queue itself.
-    (void)RyNotificationQueueInitialize();
+    if (RyScreenEngineLayer.start != nullptr) RyScreenEngineLayer.start();
 }
 
 RyScreenContext::~RyScreenContext()
 {
-    RyNotificationQueueFinalize();
-    ClearTimedMessages();
-    while (m_motions != nullptr)
+    if (RyScreenEngineLayer.finish != nullptr) RyScreenEngineLayer.finish(*this);
+    // The motions form a ring: opened, it is let go of from its first motion on.
+    if (m_motions != nullptr) m_motions->previous->next = nullptr;
+    while (RyObjectMotion *motion = m_motions)
     {
-        RyObjectMotion *motion = m_motions;
-        UnlinkMotion(motion);
-        RyObjectHandle::Release(motion->target);
+        m_motions = motion->next;
+        if (RyScreenEngineLayer.release_handle != nullptr)
+            RyScreenEngineLayer.release_handle(motion->target);
         delete motion;
     }
     while (RyRunloopAction *action = m_actions)
@@ -53,6 +54,22 @@ RyScreenContext::~RyScreenContext()
         m_actions = action->next;
         delete action;
     }
+}
+
+bool RyScreenContext::Wait(double duration, bool dispatch, bool any_event)
+{
+    if (RyScreenEngineLayer.wait == nullptr) return RyQuitFlag != 0;
+    return RyScreenEngineLayer.wait(*this, duration, dispatch, any_event);
+}
+
+void RyScreenContext::Wake()
+{
+    if (RyScreenEngineLayer.wake != nullptr) RyScreenEngineLayer.wake();
+}
+
+void RyScreenContext::UpdateMenuBar()
+{
+    if (RyScreenEngineLayer.update_menu_bar != nullptr) RyScreenEngineLayer.update_menu_bar();
 }
 
 bool RyScreenContext::SetBeepSound(RyStringRef name)
@@ -87,7 +104,8 @@ void RyScreenContext::SetupPixelScaling()
 {
     // Every display here maps one logical pixel to one device pixel, so scaling is allowed but
     // changes nothing.
-    RyUsePixelScaling = RyModeEnablesPixelScaling();
+    RyUsePixelScaling = RyScreenEngineLayer.mode_scales_pixels != nullptr &&
+                        RyScreenEngineLayer.mode_scales_pixels();
     RyPixelScale = 1.0;
 }
 

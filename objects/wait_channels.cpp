@@ -1,6 +1,6 @@
 // The wait's extra channels: a small table of the main thread. Serving takes a copy first, since
 // a handler may run a script that adds or removes a channel.
-#include "platform/linux/wait_channels.h"
+#include "objects/wait_channels.h"
 
 namespace
 {

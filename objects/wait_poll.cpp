@@ -6,9 +6,9 @@
 
 #include "objects/notification_queue.h"
 #include "objects/open_tables.h"
+#include "objects/wait_channels.h"
 #include "platform/host/host_sockets.h"
 #include "platform/host/host_sync.h"
-#include "platform/linux/wait_channels.h"
 
 namespace
 {

@@ -1,7 +1,9 @@
 // The timed messages: a binary heap on (fire time, order of adding), so a wait looks only at its
 // top, adding and firing cost a logarithm of the count, and messages due together keep the order
 // they were queued in. Removals walk the whole array and rebuild the heap; entries of dead
-// objects are dropped whenever a removal walks it and when they come due.
+// objects are dropped whenever a removal walks it and when they come due. The screen base adds
+// a message on its own floor (platform/interface/screen_timed_entries.cpp); what holds handles
+// and delivers along the message path is here.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -16,9 +18,9 @@
 #include "foundation/values/value.h"
 #include "objects/object.h"
 #include "objects/open_tables.h"
+#include "objects/timed_delivery.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
-#include "platform/linux/timed_delivery.h"
 #include "script/exec_context.h"
 #include "script/parameter.h"
 #include "script/result_variable.h"
@@ -26,12 +28,6 @@
 
 namespace
 {
-
-// The heap's order: the later entry sinks.
-bool DueLater(const RyPendingMessage &a, const RyPendingMessage &b)
-{
-    return a.fire_time != b.fire_time ? a.fire_time > b.fire_time : a.sequence > b.sequence;
-}
 
 // More pending script messages than this and a script's post is refused.
 constexpr uint32_t kMaxPendingMessages = 65534;
@@ -87,13 +83,6 @@ void Deliver(RyObject *target, RyNameRef message, RyValueRef parameters)
 
 RyTimedDeliveryHooks RyTimedDeliveryLayer;
 
-uint32_t RyScreenContext::NextMessageId()
-{
-    // Id 0 marks the engine's own messages; a wrapped counter must not hand it to a script.
-    if (++m_message_id == 0) m_message_id = 1;
-    return m_message_id;
-}
-
 bool RyScreenContext::AddPendingMessage(RyObjectHandle *target, RyNameRef message, double fire_time,
                                         uint32_t id, RyValueRef parameters)
 {
@@ -105,7 +94,7 @@ bool RyScreenContext::AddPendingMessage(RyObjectHandle *target, RyNameRef messag
     {
         return RyErrorThrowOutOfMemory();
     }
-    std::push_heap(m_timed.begin(), m_timed.end(), DueLater);
+    std::push_heap(m_timed.begin(), m_timed.end(), RyPendingMessageDueLater);
     RyObjectHandle::Retain(target);
     (void)RyValueRetain(message);
     if (parameters != nullptr) (void)RyValueRetain(parameters);
@@ -123,31 +112,7 @@ template <typename Picks> void RyScreenContext::RemoveMessagesIf(Picks picks)
                               });
     if (end == m_timed.end()) return;
     m_timed.erase(end, m_timed.end());
-    std::make_heap(m_timed.begin(), m_timed.end(), DueLater);
-}
-
-bool RyScreenContext::AddTimedMessage(RyObjectHandle *target, RyNameRef message, double fire_time,
-                                      RyValueRef parameters, uint32_t &r_id)
-{
-    uint32_t id = NextMessageId();
-    bool added = AddPendingMessage(target, message, fire_time, id, parameters);
-    RyObjectHandle::Release(target);
-    RyValueRelease(message);
-    if (parameters != nullptr) RyValueRelease(parameters);
-    if (added) r_id = id;
-    return added;
-}
-
-bool RyScreenContext::QueueMessage(RyObjectHandle *target, RyNameRef message, RyValueRef first,
-                                   RyValueRef second)
-{
-    RyValueRef values[2] = {first, second};
-    uint32_t count = first == nullptr ? 0 : second == nullptr ? 1 : 2;
-    RyProperListRef parameters = nullptr;
-    if (count != 0 && !RyProperListCreate(values, count, parameters)) return false;
-    uint32_t id;
-    return AddTimedMessage(RyObjectHandle::Retain(target), RyValueRetain(message),
-                           RyScreenGetCurrentTime(), RyValueOf(parameters), id);
+    std::make_heap(m_timed.begin(), m_timed.end(), RyPendingMessageDueLater);
 }
 
 bool RyScreenContext::PostScriptMessage(RyObjectHandle *target, RyNameRef message, double fire_time,
@@ -235,7 +200,7 @@ bool RyScreenContext::ListPendingMessages(RyExecContext &context, RyStringRef &r
     }
     std::sort(ordered.begin(), ordered.end(),
               [](const RyPendingMessage *a, const RyPendingMessage *b)
-              { return DueLater(*b, *a); });
+              { return RyPendingMessageDueLater(*b, *a); });
     RyOwned<RyList> lines;
     if (!RyListCreateMutable('\n', lines.out())) return false;
     for (const RyPendingMessage *entry : ordered)
@@ -256,7 +221,7 @@ void RyScreenContext::RemoveMessageAt(size_t index)
 {
     std::swap(m_timed[index], m_timed.back());
     m_timed.pop_back();
-    std::make_heap(m_timed.begin(), m_timed.end(), DueLater);
+    std::make_heap(m_timed.begin(), m_timed.end(), RyPendingMessageDueLater);
 }
 
 void RyScreenContext::FireMessage(size_t index)
@@ -264,7 +229,7 @@ void RyScreenContext::FireMessage(size_t index)
     RyPendingMessage entry = m_timed[index];
     if (index == 0)
     {
-        std::pop_heap(m_timed.begin(), m_timed.end(), DueLater);
+        std::pop_heap(m_timed.begin(), m_timed.end(), RyPendingMessageDueLater);
         m_timed.pop_back();
     }
     else
@@ -297,7 +262,7 @@ size_t RyScreenContext::FindMessageToFire(double now, bool dispatch)
         return SIZE_MAX;
     }
     std::sort(due.begin(), due.end(),
-              [&](size_t a, size_t b) { return DueLater(m_timed[b], m_timed[a]); });
+              [&](size_t a, size_t b) { return RyPendingMessageDueLater(m_timed[b], m_timed[a]); });
     size_t chosen = SIZE_MAX;
     bool postponed = false;
     for (size_t index : due)
@@ -318,7 +283,7 @@ size_t RyScreenContext::FindMessageToFire(double now, bool dispatch)
     if (!postponed) return chosen;
     // Rebuilding the heap moves entries: find the chosen one again by its sequence.
     uint64_t sequence = chosen != SIZE_MAX ? m_timed[chosen].sequence : 0;
-    std::make_heap(m_timed.begin(), m_timed.end(), DueLater);
+    std::make_heap(m_timed.begin(), m_timed.end(), RyPendingMessageDueLater);
     if (chosen == SIZE_MAX) return SIZE_MAX;
     for (size_t i = 0; i < m_timed.size(); i++)
         if (m_timed[i].sequence == sequence) return i;

@@ -1,5 +1,5 @@
 // The printer's settings and their defaults.
-#include "platform/linux/printer.h"
+#include "platform/interface/printer.h"
 
 RyPrinter::~RyPrinter()
 {

@@ -7,8 +7,8 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
+#include "platform/interface/screen_color_names.h"
 #include "platform/interface/screen_context.h"
-#include "platform/linux/screen_color_names.h"
 
 namespace
 {

@@ -32,8 +32,10 @@ class RyNativeTheme
     virtual void Finalize() {}
 };
 
-// A new theme for start-up to load; null when out of memory.
-RyNativeTheme *RyWindowsThemeCreate();
+// The platform's theme, which start-up makes and loads: new, null when out of memory. Set by the
+// application to the desktop's (RyDesktopInstall) before start-up; left null, start-up makes
+// the theme without colours, which loads no platform look.
+extern RyNativeTheme *(*RyPlatformThemeCreate)();
 
 // The engine's theme: the one installed, else the one without colours.
 RyNativeTheme &RyNativeThemeGet();

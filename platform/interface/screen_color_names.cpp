@@ -1,6 +1,6 @@
 // The 552 colour names a script may use, sorted by name without regard to case so that a
 // lookup can halve the table.
-#include "platform/linux/screen_color_names.h"
+#include "platform/interface/screen_color_names.h"
 
 const RyColorNameRow kRyNamedColors[kRyNamedColorCount] = {
     {"AliceBlue", 239, 247, 255},

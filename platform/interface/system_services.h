@@ -1,8 +1,8 @@
 // The platform's services as one abstract object. Engine code never talks to the operating
 // system itself: every file, folder, environment, process, time and console operation goes
 // through the one process-wide instance, reached through the facade functions of
-// system_facade.h. The platform layer makes the instance (RySystemServicesCreate); engine
-// paths use "/" everywhere and become native paths only here.
+// objects/system_facade.h. The platform's desktop makes the instance, which the application
+// installs before start-up; engine paths use "/" everywhere and become native paths only here.
 #pragma once
 
 #include <cstdint>
@@ -181,10 +181,6 @@ class RySystemServices
     [[nodiscard]] virtual bool GetPermissions(RyStringRef native, uint16_t &r_mode) = 0;
 };
 
-// Made by the platform layer: the platform's own implementation, stored as the instance.
-// False when it cannot be made.
-[[nodiscard]] bool RySystemServicesCreate();
-// The instance; made on first use when start-up has not made it yet.
-RySystemServices *RySystemServicesGet();
-// Set by RySystemServicesCreate.
+// The one instance: set by the application before start-up to the desktop's
+// (RySystemServicesCreate, through RyDesktopInstall); null until then.
 extern RySystemServices *RySystemServicesInstance;

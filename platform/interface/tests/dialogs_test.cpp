@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/interface/dialogs.h"
+#include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
-#include "platform/linux/dialogs.h"
-#include "platform/linux/windows_screen.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 // notification queue's wake event, which every cross-thread post and the event queue's posts
 // signal, on the wait's channels (the relaunch socket) and on the engine's sockets. The wake
 // is left signalled for the next pass, which dispatches what woke it.
-#include "platform/linux/system_wait.h"
+#include "objects/system_wait.h"
 
-#include "platform/linux/wait_channels.h"
+#include "objects/wait_channels.h"
 
 bool RySystemWaitForEvents(double timeout, int extra_descriptor)
 {

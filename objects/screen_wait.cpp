@@ -1,6 +1,7 @@
 // The wait of the screen without a window system. Each pass runs the run-loop actions and the
 // notification queue, fires at most one due timed message or one queued event, and then sleeps
-// until the next message is due, the deadline comes, or another thread wakes it.
+// until the next message is due, the deadline comes, or another thread wakes it. The base
+// screen's Wait runs it through the engine hooks (objects/screen_engine.cpp).
 #include <algorithm>
 
 #include "foundation/strings/format.h"
@@ -12,12 +13,13 @@
 #include "objects/event_queue.h"
 #include "objects/notification_queue.h"
 #include "objects/object.h"
+#include "objects/screen_engine.h"
+#include "objects/system_wait.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
-#include "platform/linux/system_wait.h"
 #include "script/parameter.h"
 
-bool RyScreenContext::Wait(double duration, bool dispatch, bool any_event)
+bool RyScreenEngineWait(RyScreenContext &screen, double duration, bool dispatch, bool any_event)
 {
     RyWaitDepth++;
     RyDeletionPoolPush(dispatch);
@@ -26,12 +28,12 @@ bool RyScreenContext::Wait(double duration, bool dispatch, bool any_event)
     bool quit = false;
     for (;;)
     {
-        DoRunloopActions();
+        screen.DoRunloopActions();
         bool notified = RyNotificationQueueDispatch(dispatch);
         double limit = deadline;
-        bool fired = HandlePendingMessages(now, limit, dispatch);
+        bool fired = screen.HandlePendingMessages(now, limit, dispatch);
         if (!fired && dispatch) fired = RyEventQueueDispatch();
-        HandleSignals();
+        screen.HandleSignals();
         RyModeOnWaitPass();
         if ((notified || fired) && any_event) break;
         if (RyQuitFlag != 0)
@@ -47,11 +49,6 @@ bool RyScreenContext::Wait(double duration, bool dispatch, bool any_event)
     RyDeletionPoolPop(dispatch);
     RyWaitDepth--;
     return quit || RyQuitFlag != 0;
-}
-
-void RyScreenContext::Wake()
-{
-    RyNotificationQueueWake();
 }
 
 void RyScreenContext::HandleSignals()

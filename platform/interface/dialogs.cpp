@@ -1,8 +1,8 @@
 // Filter lists, initial paths and the custom colours of the system choosers.
-#include "platform/linux/dialogs.h"
+#include "platform/interface/dialogs.h"
 
+#include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
-#include "platform/linux/windows_screen.h"
 
 namespace
 {

@@ -1,7 +1,6 @@
-// The theme without colours, and the slot that holds the theme in effect.
-#include "platform/linux/native_theme.h"
-
-#include <new>
+// The theme without colours, and the slots that hold the theme in effect and the platform's
+// maker.
+#include "platform/interface/native_theme.h"
 
 namespace
 {
@@ -9,6 +8,8 @@ namespace
 RyNativeTheme *s_theme = nullptr;
 
 } // namespace
+
+RyNativeTheme *(*RyPlatformThemeCreate)() = nullptr;
 
 bool RyNativeTheme::GetColor(uint32_t, uint32_t, uint32_t, uint32_t, RyColor &)
 {
@@ -24,9 +25,4 @@ RyNativeTheme &RyNativeThemeGet()
 void RyNativeThemeSet(RyNativeTheme *theme)
 {
     s_theme = theme;
-}
-
-RyNativeTheme *RyWindowsThemeCreate()
-{
-    return new (std::nothrow) RyNativeTheme;
 }

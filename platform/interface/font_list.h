@@ -1,7 +1,9 @@
 // The platform fonts behind the engine's font records: one per request of name, size, text
 // style and printer flag, made once and handed out again for an equal request, so that records
 // the cache keys apart (a name in another case, say) still share one platform font. The
-// dispatch root owns the list; clearing it frees every platform font it handed out.
+// dispatch root owns the list; clearing it frees every platform font it handed out. The list
+// keeps the requests; the platform makes the fonts and answers the font queries through
+// RyPlatformFontHooks.
 #pragma once
 
 #include <cstdint>
@@ -40,10 +42,11 @@ class RyFontList
                       const RyPlatformFont *font) const;
     uint32_t GetCount() const;
 
-    // The script's font queries; each ignores the font asked about, and without a user
-    // interface each answers the empty list. Names: the system's families, then those of the
-    // font files the engine loaded, sorted exactly and one a line (a family in both stays
-    // twice). Sizes: "0", every size being available. Styles: the four a style word can ask for.
+    // The script's font queries, as the platform answers them; each ignores the font asked
+    // about, and without a user interface each answers the empty list. Names: the system's
+    // families, then those of the font files the engine loaded, sorted exactly and one a line
+    // (a family in both stays twice). Sizes: "0", every size being available. Styles: the four
+    // a style word can ask for.
     static bool GetFontNames(RyStringRef &r_list);
     static bool GetFontSizes(RyStringRef &r_list);
     static bool GetFontStyles(RyStringRef &r_list);
@@ -52,3 +55,21 @@ class RyFontList
     struct Entry;
     Entry *m_first = nullptr;
 };
+
+// How the platform makes the fonts the list hands out and answers the script's font queries.
+// Set by the application to the desktop's (RyDesktopInstall) before start-up; each left null
+// answers as a platform without fonts.
+struct RyPlatformFontHooks
+{
+    // Makes the font of the request with its size, printer flag and line metrics into r_font;
+    // false, leaving it, without memory or for a face the platform cannot name. Null makes none.
+    bool (*create)(RyNameRef name, uint16_t size, uint16_t style, uint8_t printer,
+                   RyPlatformFont &r_font);
+    // Destroys a font create made.
+    void (*destroy)(RyPlatformFont &font);
+    // The answers of GetFontNames, GetFontSizes and GetFontStyles. Null answers the empty list.
+    bool (*get_names)(RyStringRef &r_list);
+    bool (*get_sizes)(RyStringRef &r_list);
+    bool (*get_styles)(RyStringRef &r_list);
+};
+extern RyPlatformFontHooks RyPlatformFontLayer;

@@ -1,9 +1,8 @@
-// The platform font list. A request's face is the name up to its first comma, or the face the
-// look gives the engine's pseudo-fonts; when the system would draw another family for it, the
-// face is swapped for the nearest common one and the font made again for English text.
-#include "platform/linux/font_list.h"
-
-#include <new>
+// The desktop's platform fonts behind the font list. A request's face is the name up to its
+// first comma, or the face the look gives the engine's pseudo-fonts; when the system would draw
+// another family for it, the face is swapped for the nearest common one and the font made again
+// for English text.
+#include "platform/linux/platform_fonts.h"
 
 #include "foundation/collections/list.h"
 #include "foundation/collections/proper_list.h"
@@ -13,16 +12,6 @@
 #include "foundation/values/owned.h"
 #include "graphics/text.h"
 #include "objects/object.h"
-
-struct RyFontList::Entry
-{
-    Entry *next;
-    RyNameRef name;
-    uint16_t size;
-    uint16_t style;
-    uint8_t printer;
-    RyPlatformFont platform;
-};
 
 namespace
 {
@@ -149,41 +138,26 @@ bool AnswerLines(const char *lines, RyStringRef &r_list)
     return RyStringCreateWithCString(RyNoUI ? "" : lines, r_list);
 }
 
-} // namespace
-
-RyPlatformFont *RyFontList::Lookup(RyNameRef name, const uint16_t *size, uint16_t style,
-                                   uint8_t printer)
+bool CreateFont(RyNameRef name, uint16_t size, uint16_t style, uint8_t printer,
+                RyPlatformFont &r_font)
 {
-    Entry **link = &m_first;
-    for (; *link != nullptr; link = &(*link)->next)
-    {
-        Entry &entry = **link;
-        if (RyNameIsEqualToCaseless(entry.name, name) && entry.printer == printer &&
-            (*size == 0 || (entry.size == *size && entry.style == style)))
-            return &entry.platform;
-    }
     HostLogicalFont logical{};
-    if (!FaceOfName(name, logical.face)) return nullptr;
+    if (!FaceOfName(name, logical.face)) return false;
     // The size in points as a cell height at 96 pixels an inch, rounded as the platform's
     // integer scaling rounds.
-    logical.height = int32_t((((uint32_t(*size) * 7 + 4) / 8) * 96 + 36) / 72);
+    logical.height = int32_t((((uint32_t(size) * 7 + 4) / 8) * 96 + 36) / 72);
     uint32_t weight = style & kStyleWeightMask;
     logical.weight = weight <= 9 ? int32_t(weight * 100) : 0;
     logical.italic = (style & kStyleItalic) != 0;
     logical.orientation = (style & kStyleOblique) != 0 ? kObliqueOrientation : 0;
     logical.charset = kHostFontCharsetDefault;
 
-    auto *entry = new (std::nothrow) Entry{};
-    if (entry == nullptr) return nullptr;
-    if (!HostFontCreate(logical, entry->platform.font))
-    {
-        delete entry;
-        return nullptr;
-    }
-    if (!DrawsOwnFace(entry->platform.font, *size, logical.face))
+    RyPlatformFont font{};
+    if (!HostFontCreate(logical, font.font)) return false;
+    if (!DrawsOwnFace(font.font, size, logical.face))
     {
         // Not installed: a common face that stands in for it, made for English text.
-        HostFontDestroy(entry->platform.font);
+        HostFontDestroy(font.font);
         const char *used = printer != 0 ? "Arial" : nullptr;
         for (const auto &row : kSubstitutes)
             if (FaceEqualsAscii(logical.face, row.requested))
@@ -193,59 +167,21 @@ RyPlatformFont *RyFontList::Lookup(RyNameRef name, const uint16_t *size, uint16_
             }
         if (used != nullptr) CopyAscii(logical.face, used);
         logical.charset = kHostFontCharsetAnsi;
-        if (!HostFontCreate(logical, entry->platform.font))
-        {
-            delete entry;
-            return nullptr;
-        }
+        if (!HostFontCreate(logical, font.font)) return false;
     }
-    entry->name = RyValueRetain(name);
-    entry->size = *size;
-    entry->style = style;
-    entry->printer = printer;
-    entry->platform.size = *size;
-    entry->platform.printer = printer;
-    FillMetrics(entry->platform);
-    *link = entry;
-    return &entry->platform;
+    font.size = size;
+    font.printer = printer;
+    FillMetrics(font);
+    r_font = font;
+    return true;
 }
 
-void RyFontList::Clear()
+void DestroyFont(RyPlatformFont &font)
 {
-    while (m_first != nullptr)
-    {
-        Entry *entry = m_first;
-        m_first = entry->next;
-        HostFontDestroy(entry->platform.font);
-        RyValueRelease(entry->name);
-        delete entry;
-    }
+    HostFontDestroy(font.font);
 }
 
-bool RyFontList::DescribeFont(RyNameRef &r_name, uint16_t &r_size, uint16_t &r_style,
-                              uint8_t &r_printer, const RyPlatformFont *font) const
-{
-    for (Entry *entry = m_first; entry != nullptr; entry = entry->next)
-        if (&entry->platform == font)
-        {
-            r_name = entry->name;
-            r_size = entry->size;
-            r_style = entry->style;
-            r_printer = entry->printer;
-            return true;
-        }
-    return false;
-}
-
-uint32_t RyFontList::GetCount() const
-{
-    uint32_t count = 0;
-    for (Entry *entry = m_first; entry != nullptr; entry = entry->next)
-        count++;
-    return count;
-}
-
-bool RyFontList::GetFontNames(RyStringRef &r_list)
+bool GetFontNames(RyStringRef &r_list)
 {
     if (RyNoUI) return RyStringCopy(kRyEmptyString, r_list);
     RyOwned<RyProperList> families;
@@ -259,12 +195,17 @@ bool RyFontList::GetFontNames(RyStringRef &r_list)
     return RyListCopyAsString(joined, r_list);
 }
 
-bool RyFontList::GetFontSizes(RyStringRef &r_list)
+bool GetFontSizes(RyStringRef &r_list)
 {
     return AnswerLines("0", r_list);
 }
 
-bool RyFontList::GetFontStyles(RyStringRef &r_list)
+bool GetFontStyles(RyStringRef &r_list)
 {
     return AnswerLines("plain\nbold\nitalic\nbold-italic", r_list);
 }
+
+} // namespace
+
+const RyPlatformFontHooks kRyDesktopFontHooks = {CreateFont, DestroyFont, GetFontNames,
+                                                 GetFontSizes, GetFontStyles};
