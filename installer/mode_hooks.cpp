@@ -97,11 +97,6 @@ bool RyModeRunsModalLoop()
 
 void RyModeOnModalLoopEnd() {}
 
-bool RyModeEnablesPixelScaling()
-{
-    return true;
-}
-
 bool RyModeAllowsDpiAwareness()
 {
     return true;
@@ -116,8 +111,6 @@ void RyModeResetCursors()
 {
     RyScreenContextGet().ResetCursors();
 }
-
-void RyModeOnWaitPass() {}
 
 void RyModeHandleInternalMessage() {}
 

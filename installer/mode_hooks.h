@@ -40,18 +40,15 @@ bool RyModeCanEncryptStrings();
 char *RyModeGetCurrentFolderCString();
 
 // Windows and input: the engine creates and drives its own windows, tool tips and dialogs, and
-// waits in its own loop for a modal stack; the screen may scale pixels and declare itself DPI
-// aware; loaded stacks pass their messages past the main stack.
+// waits in its own loop for a modal stack; the screen may declare itself DPI aware; loaded
+// stacks pass their messages past the main stack.
 bool RyModeMakesLocalWindows();
 bool RyModeRunsModalLoop();
 void RyModeOnModalLoopEnd();
-bool RyModeEnablesPixelScaling();
 bool RyModeAllowsDpiAwareness();
 bool RyModeLoadedStacksAreSubstacks();
 // The reset command's "reset cursors" form, forwarded to the screen.
 void RyModeResetCursors();
-// Every pass of the wait loop: nothing.
-void RyModeOnWaitPass();
 // The dispatch root receiving the message "internal": nothing.
 void RyModeHandleInternalMessage();
 

@@ -3,9 +3,9 @@
 // stacks update the menu bar and the build's mode decides on pixel scaling.
 #include "objects/screen_engine.h"
 
-#include "installer/mode_hooks.h"
 #include "objects/notification_queue.h"
 #include "objects/object_handle.h"
+#include "objects/variant_screen.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/screen_engine.h"
 #include "stack/screen_menubar.h"

@@ -7,11 +7,11 @@
 #include <cfloat>
 #include <cmath>
 
-#include "installer/mode_hooks.h"
 #include "objects/deletion_pool.h"
 #include "objects/dispatch.h"
 #include "objects/event_queue.h"
 #include "objects/notification_queue.h"
+#include "objects/variant_screen.h"
 #include "objects/wait_channels.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_time.h"
