@@ -13,10 +13,10 @@
 #include "objects/external_variables.h"
 #include "objects/object.h"
 #include "script/diagnostic_list.h"
+#include "script/property_names.h"
 #include "script/token_scanner.h"
 #include "stack/control.h"
 #include "statements/chunk.h"
-#include "statements/property.h"
 
 namespace
 {
@@ -79,8 +79,8 @@ RyExternalError AccessProperty(bool get, RyExternalObjectRef object, const char 
     RyExecContext context(RyExternalCurrentContext());
     context.SetStatus(kRyExecStatusNormal);
 
-    uint32_t which = RyProperty::IdOfName(name_text);
-    if (which == RyProperty::kCustom)
+    uint32_t which = RyPropertyIdOfName(name_text);
+    if (which == kRyPropertyCustom)
     {
         RyNameRef set =
             key_name != nullptr ? property.get() : target->GetCustomPropertySets().GetCurrentName();

@@ -13,8 +13,8 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/utilities.h"
+#include "script/chunk_level.h"
 #include "script/chunk_text.h"
-#include "statements/chunk.h"
 
 namespace
 {

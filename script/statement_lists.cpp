@@ -1,28 +1,33 @@
-// The list parsers that many commands share: targets, parameters, modifier keys and a time
-// clause. Their keywords are words of the factor table.
+// The list parsers that many commands share: parameters, modifier keys and a time clause; the
+// target list is the chunk node's (statements/target_list.cpp). Their keywords are words of the
+// factor table.
 #include <memory>
 #include <new>
 
 #include "script/diagnostic_list.h"
+#include "script/keyword_tables.h"
 #include "script/parameter.h"
 #include "script/syntax_node.h"
-#include "statements/chunk.h"
-#include "statements/statement_words.h"
 
 namespace
 {
 
 enum : uint16_t
 {
-    kParseErrorFirstTarget = 391,
     kParseErrorTimeClause = 392,
     kParseErrorNotAKey = 393,
     kParseErrorParameter = 394,
     kParseErrorAfterItem = 396,
     kParseErrorNoKey = 397,
-    kParseErrorLaterTarget = 398,
     kParseErrorAfterParameter = 399,
 };
+
+// Records the parse error at the scanner's position and answers the error status.
+RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
+{
+    RyParseErrors->AddFromScanner(code, scanner);
+    return kRyParseStatusError;
+}
 
 bool IsWord(RyTokenScanner &scanner, RyTokenClass token_class, const char *word)
 {
@@ -68,46 +73,6 @@ uint16_t ModifierBit(RyTokenScanner &scanner, RyTokenClass token_class)
 
 } // namespace
 
-RyParseStatus RyStatement::ParseTargetList(RyTokenScanner &scanner, RyChunk *&x_first,
-                                           bool destination)
-{
-    if (ElseFollows(scanner)) return kRyParseStatusNormal;
-    RyChunk *last = x_first;
-    while (last != nullptr && last->GetNext() != nullptr)
-        last = last->GetNext();
-    bool after_and = false;
-    for (;;)
-    {
-        RyTokenClass token_class;
-        RyParseStatus status = scanner.Next(token_class);
-        if (status == kRyParseStatusError) return status;
-        if (status != kRyParseStatusNormal)
-            return after_and ? RyStatementFail(scanner, kParseErrorLaterTarget)
-                             : kRyParseStatusNormal;
-        (void)scanner.Backup();
-        std::unique_ptr<RyChunk> chunk(new (std::nothrow) RyChunk(destination));
-        if (chunk == nullptr || chunk->Parse(scanner, false) != kRyParseStatusNormal)
-            return RyStatementFail(scanner, last == nullptr ? kParseErrorFirstTarget
-                                                            : kParseErrorLaterTarget);
-        if (last == nullptr)
-            x_first = chunk.get();
-        else
-            last->SetNext(chunk.get());
-        last = chunk.release();
-        status = scanner.Next(token_class);
-        if (status == kRyParseStatusError) return status;
-        if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
-        if (IsWord(scanner, token_class, "else") || IsWord(scanner, token_class, "to"))
-        {
-            (void)scanner.Backup();
-            return kRyParseStatusNormal;
-        }
-        if (!IsWord(scanner, token_class, "and"))
-            return RyStatementFail(scanner, kParseErrorLaterTarget);
-        after_and = true;
-    }
-}
-
 RyParseStatus RyStatement::ParseParameterList(RyTokenScanner &scanner, RyParameter *&x_first)
 {
     RyParameter *last = x_first;
@@ -121,12 +86,11 @@ RyParseStatus RyStatement::ParseParameterList(RyTokenScanner &scanner, RyParamet
         RyParseStatus status = scanner.Next(token_class);
         if (status == kRyParseStatusError) return status;
         if (status != kRyParseStatusNormal)
-            return comma_pending ? RyStatementFail(scanner, kParseErrorParameter)
-                                 : kRyParseStatusNormal;
+            return comma_pending ? Fail(scanner, kParseErrorParameter) : kRyParseStatusNormal;
         (void)scanner.Backup();
         std::unique_ptr<RyParameter> parameter(new (std::nothrow) RyParameter);
         if (parameter == nullptr || parameter->Parse(scanner) != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorParameter);
+            return Fail(scanner, kParseErrorParameter);
         if (last == nullptr)
             x_first = parameter.get();
         else
@@ -134,10 +98,9 @@ RyParseStatus RyStatement::ParseParameterList(RyTokenScanner &scanner, RyParamet
         last = parameter.release();
         if (ElseFollows(scanner)) return kRyParseStatusNormal;
         status = scanner.Next(token_class);
-        if (status == kRyParseStatusError)
-            return RyStatementFail(scanner, kParseErrorAfterParameter);
+        if (status == kRyParseStatusError) return Fail(scanner, kParseErrorAfterParameter);
         if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
-        if (token_class != kRyCharClassComma) return RyStatementFail(scanner, kParseErrorAfterItem);
+        if (token_class != kRyCharClassComma) return Fail(scanner, kParseErrorAfterItem);
         comma_pending = true;
     }
 }
@@ -148,15 +111,15 @@ RyParseStatus RyStatement::ParseModifierKeys(RyTokenScanner &scanner, uint16_t &
     {
         RyTokenClass token_class;
         if (scanner.Next(token_class) != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorNoKey);
+            return Fail(scanner, kParseErrorNoKey);
         uint16_t bit = ModifierBit(scanner, token_class);
-        if (bit == 0) return RyStatementFail(scanner, kParseErrorNotAKey);
+        if (bit == 0) return Fail(scanner, kParseErrorNotAKey);
         x_mask = uint16_t(x_mask | bit);
         if (ElseFollows(scanner)) return kRyParseStatusNormal;
         RyParseStatus status = scanner.Next(token_class);
         if (status == kRyParseStatusError) return status;
         if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
-        if (token_class != kRyCharClassComma) return RyStatementFail(scanner, kParseErrorAfterItem);
+        if (token_class != kRyCharClassComma) return Fail(scanner, kParseErrorAfterItem);
     }
 }
 
@@ -176,7 +139,7 @@ RyParseStatus RyStatement::ParseTimeClause(RyTokenScanner &scanner, RyExpression
         return kRyParseStatusNormal;
     }
     if (scanner.ParseExpression(false, true, r_expression) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorTimeClause);
+        return Fail(scanner, kParseErrorTimeClause);
     status = scanner.Next(token_class);
     if (status == kRyParseStatusError) return status;
     if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
