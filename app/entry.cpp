@@ -20,6 +20,7 @@
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
 #include "installer/installer_startup.h"
+#include "installer/internal_verbs.h"
 #include "installer/mode_hooks.h"
 #include "objects/engine_startup.h"
 #include "objects/object.h"
@@ -107,6 +108,8 @@ int main(int argc, char **argv)
 
     RyStackInstallEngineHooks();
     RyExecInstallStackPaste();
+    // "_internal" finds the installer's verbs first.
+    RyInstallerInstallInternalVerbs();
     // The control classes that stack files can hold make themselves known to the readers.
     RyScrollbarRegisterKind();
     RyFieldRegisterKind();
