@@ -34,6 +34,7 @@
 #include "script/exec_context.h"
 #include "script/variable.h"
 #include "stack/engine_hooks.h"
+#include "statements/statements_install.h"
 #include "vm/script.h"
 #if defined(RY_SCRIPT_RUNNER)
 #include "app/runner/script_runner.h"
@@ -108,7 +109,9 @@ int main(int argc, char **argv)
 
     RyStackInstallEngineHooks();
     RyExecInstallStackPaste();
-    // "_internal" finds the installer's verbs first.
+    // The parser makes the nodes of commands, functions and operators through the statements'
+    // factories, and "_internal" finds the installer's verbs first.
+    RyStatementsInstall();
     RyInstallerInstallInternalVerbs();
     // The control classes that stack files can hold make themselves known to the readers.
     RyScrollbarRegisterKind();

@@ -14,9 +14,10 @@
 #include "objects/object.h"
 #include "script/diagnostic_list.h"
 #include "script/property_names.h"
+#include "script/statement_node_hooks.h"
+#include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
 #include "stack/control.h"
-#include "statements/chunk.h"
 
 namespace
 {
@@ -139,14 +140,15 @@ RyExternalError RyExternalResolveChunk(RyStringRef text, RyObject *&r_object)
     if (!scanner.InitWithContext(context.GetObject(), context.GetHandlerList(),
                                  context.GetHandler(), text))
         return kRyExternalErrorOutOfMemory;
-    std::unique_ptr<RyChunk> parsed(new (std::nothrow) RyChunk(false));
+    std::unique_ptr<RyExpression> parsed(RyNewChunk());
     if (parsed == nullptr) return kRyExternalErrorOutOfMemory;
     RyTokenClass token_class;
     if (parsed->Parse(scanner, false) != kRyParseStatusNormal ||
         scanner.Next(token_class) != kRyParseStatusEndOfScript)
         return kRyExternalErrorBadChunk;
     RyObjectPart found;
-    if (!parsed->GetObjectPtr(context, found) || context.HasError() || found.object == nullptr)
+    if (!RyChunkNodeGetObjectPtr(*parsed, context, found) || context.HasError() ||
+        found.object == nullptr)
         return kRyExternalErrorNotAnObject;
     r_object = found.object;
     return kRyExternalErrorNone;
