@@ -21,6 +21,7 @@
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
 #include "installer/installer_startup.h"
+#include "installer/internal_verbs.h"
 #include "installer/mode_hooks.h"
 #include "modules/extension/engine_hooks.h"
 #include "objects/engine_startup.h"
@@ -37,6 +38,7 @@
 #include "script/exec_context.h"
 #include "script/variable.h"
 #include "stack/engine_hooks.h"
+#include "statements/statements_install.h"
 #include "vm/script.h"
 #if defined(RY_SCRIPT_RUNNER)
 #include "app/runner/script_runner.h"
@@ -117,6 +119,10 @@ int main(int argc, char **argv)
     RyExecInstallEngineHooks();
     RyExtensionInstallEngineHooks();
     RyExecInstallStackPaste();
+    // The parser makes the nodes of commands, functions and operators through the statements'
+    // factories, and "_internal" finds the installer's verbs first.
+    RyStatementsInstall();
+    RyInstallerInstallInternalVerbs();
     // The control classes that stack files can hold make themselves known to the readers.
     RyScrollbarRegisterKind();
     RyFieldRegisterKind();

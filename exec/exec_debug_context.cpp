@@ -10,9 +10,9 @@
 #include "objects/engine_state.h"
 #include "objects/object.h"
 #include "objects/utilities_numbers.h"
+#include "script/chunk_level.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
-#include "statements/chunk.h"
 
 namespace
 {

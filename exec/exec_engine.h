@@ -17,7 +17,6 @@ class RyVariableRef;
 class RyParameter;
 class RyObjectHandler;
 class RyObject;
-class RyProperty;
 class RyStack;
 struct RyChunkSpan;
 struct RyObjectPart;
@@ -219,9 +218,10 @@ struct RyExecEngine
     static void ExecGet(RyExecContext &context, RyExecValue &x_value);
     // "set": stores through the property node, which takes the value over; a store that
     // fails records 535.
-    static void ExecSetProperty(RyExecContext &context, RyProperty *property, RyExecValue &x_value);
+    static void ExecSetProperty(RyExecContext &context, RyExpression *property,
+                                RyExecValue &x_value);
     // The same for a value the caller keeps holding, such as a literal's.
-    static void ExecSetConstantProperty(RyExecContext &context, RyProperty *property,
+    static void ExecSetConstantProperty(RyExecContext &context, RyExpression *property,
                                         const RyExecValue &value);
     // "wait": a duration in the unit (a time unit of the time clause, 0 for seconds), or
     // until or while the condition holds, looking again a quarter of a second later or after

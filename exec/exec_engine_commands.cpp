@@ -1,7 +1,7 @@
 // The engine routines of "get", "set" and "wait".
 #include "exec/exec_engine.h"
 #include "platform/interface/screen_context.h"
-#include "statements/property.h"
+#include "script/statement_node_hooks.h"
 
 namespace
 {
@@ -55,19 +55,19 @@ void RyExecEngine::ExecGet(RyExecContext &context, RyExecValue &x_value)
     context.SetItToExecValue(x_value);
 }
 
-void RyExecEngine::ExecSetProperty(RyExecContext &context, RyProperty *property,
+void RyExecEngine::ExecSetProperty(RyExecContext &context, RyExpression *property,
                                    RyExecValue &x_value)
 {
     context.SetStatus(kRyExecStatusNormal);
-    property->Set(context, x_value);
+    RyPropertyNodeSet(*property, context, x_value);
     if (context.GetStatus() == kRyExecStatusError) context.Throw(kExecErrorSetStore);
 }
 
-void RyExecEngine::ExecSetConstantProperty(RyExecContext &context, RyProperty *property,
+void RyExecEngine::ExecSetConstantProperty(RyExecContext &context, RyExpression *property,
                                            const RyExecValue &value)
 {
     context.SetStatus(kRyExecStatusNormal);
-    property->SetConstant(context, value);
+    RyPropertyNodeSetConstant(*property, context, value);
     if (context.GetStatus() == kRyExecStatusError) context.Throw(kExecErrorSetStore);
 }
 

@@ -4,8 +4,8 @@
 #include "exec/exec_engine.h"
 #include "objects/dispatch.h"
 #include "objects/object_lookups.h"
+#include "script/chunk_level.h"
 #include "stack/templates.h"
-#include "statements/chunk.h"
 
 namespace
 {

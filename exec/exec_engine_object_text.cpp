@@ -4,9 +4,11 @@
 
 #include "exec/exec_engine.h"
 #include "foundation/values/error.h"
+#include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
+#include "script/statement_node_hooks.h"
+#include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
-#include "statements/chunk.h"
 
 namespace
 {
@@ -26,7 +28,7 @@ RyObject *Resolve(RyStringRef text, uint32_t &r_part)
         RyErrorReset();
         return nullptr;
     }
-    std::unique_ptr<RyChunk> chunk(new (std::nothrow) RyChunk(false));
+    std::unique_ptr<RyExpression> chunk(RyNewChunk());
     if (chunk == nullptr) return nullptr;
     RyTokenClass token_class;
     if (chunk->Parse(scanner, false) != kRyParseStatusNormal ||
@@ -34,7 +36,7 @@ RyObject *Resolve(RyStringRef text, uint32_t &r_part)
         return nullptr;
     RyExecContext fresh;
     RyObjectPart found;
-    if (!chunk->GetObjectPtr(fresh, found) || fresh.HasError()) return nullptr;
+    if (!RyChunkNodeGetObjectPtr(*chunk, fresh, found) || fresh.HasError()) return nullptr;
     r_part = found.part_id;
     return found.object;
 }

@@ -10,7 +10,6 @@
 #include "foundation/values/name.h"
 #include "script/exec_context.h"
 
-class RyChunk;
 class RyExpression;
 class RyObject;
 class RyStack;
@@ -50,10 +49,10 @@ struct RyExecInterface
     static void PutIntoFieldText(RyExecContext &context, RyStringRef text, uint32_t mode,
                                  const RyObjectTextChunk &chunk);
 
-    // Whether the chunk names an object that exists: a lookup that finds nothing, or that
+    // Whether the chunk node names an object that exists: a lookup that finds nothing, or that
     // names nothing, answers false and records nothing.
-    static void EvalThereIsObject(RyExecContext &context, RyChunk *chunk, bool &r_result);
-    static void EvalThereIsNotObject(RyExecContext &context, RyChunk *chunk, bool &r_result);
+    static void EvalThereIsObject(RyExecContext &context, RyExpression *chunk, bool &r_result);
+    static void EvalThereIsNotObject(RyExecContext &context, RyExpression *chunk, bool &r_result);
 
     // Fonts: the font lists, the language of a font, measuring text in an object's font, and
     // the font files scripts load. A font name may carry a comma and a language after the

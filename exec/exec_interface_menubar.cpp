@@ -7,11 +7,11 @@
 #include "objects/object_handle.h"
 #include "objects/utilities_numbers.h"
 #include "platform/interface/screen_context.h"
+#include "script/chunk_level.h"
 #include "script/diagnostic_list.h"
 #include "stack/control.h"
 #include "stack/engine_view.h"
 #include "stack/stack.h"
-#include "statements/chunk.h"
 
 namespace
 {

@@ -2,20 +2,21 @@
 // lookup that finds nothing is an answer rather than a failure.
 #include "exec/exec_interface.h"
 #include "script/diagnostic_list.h"
-#include "statements/chunk.h"
+#include "script/statement_node_hooks.h"
 
-void RyExecInterface::EvalThereIsObject(RyExecContext &context, RyChunk *chunk, bool &r_result)
+void RyExecInterface::EvalThereIsObject(RyExecContext &context, RyExpression *chunk, bool &r_result)
 {
     RyObjectPart found;
     RyExecStatus before = context.GetStatus();
     RyErrorLock++;
-    chunk->EvalObjectReference(context, found, true);
+    RyChunkNodeEvalObjectReference(*chunk, context, found, true);
     RyErrorLock--;
     context.SetStatus(before);
     r_result = found.object != nullptr;
 }
 
-void RyExecInterface::EvalThereIsNotObject(RyExecContext &context, RyChunk *chunk, bool &r_result)
+void RyExecInterface::EvalThereIsNotObject(RyExecContext &context, RyExpression *chunk,
+                                           bool &r_result)
 {
     EvalThereIsObject(context, chunk, r_result);
     r_result = !r_result;

@@ -10,8 +10,8 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "objects/dispatch.h"
+#include "script/chunk_level.h"
 #include "stack/stack.h"
-#include "statements/chunk.h"
 
 namespace
 {

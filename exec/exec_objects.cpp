@@ -9,13 +9,13 @@
 #include "foundation/values/error.h"
 #include "objects/dispatch.h"
 #include "objects/variant_factories.h"
+#include "script/chunk_level.h"
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/control_kinds.h"
 #include "stack/group.h"
 #include "stack/object_messages.h"
 #include "stack/stack.h"
-#include "statements/chunk.h"
 
 namespace
 {

@@ -10,13 +10,13 @@
 #include "exec/exec_interface.h"
 #include "objects/dispatch.h"
 #include "objects/stack_file_format.h"
+#include "script/chunk_level.h"
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/engine_lists.h"
 #include "stack/group.h"
 #include "stack/object_messages.h"
 #include "stack/stack.h"
-#include "statements/chunk.h"
 
 namespace
 {

@@ -14,6 +14,7 @@
 #include "objects/dispatch.h"
 #include "objects/object.h"
 #include "objects/object_handle.h"
+#include "script/chunk_level.h"
 #include "script/diagnostic_list.h"
 #include "stack/card.h"
 #include "stack/control.h"
@@ -21,7 +22,6 @@
 #include "stack/field_control.h"
 #include "stack/object_pickle.h"
 #include "stack/stack.h"
-#include "statements/chunk.h"
 
 namespace
 {

@@ -83,6 +83,11 @@ const RyInternalVerb RyInstallerInternalVerbs[kRyInstallerInternalVerbCount] = {
     {"showBalloon", nullptr, Make<RyInternalShowBalloon>},
 };
 
+void RyInstallerInstallInternalVerbs()
+{
+    RyInternalModeVerbs = {RyInstallerInternalVerbs, kRyInstallerInternalVerbCount};
+}
+
 const RyInternalVerb *RyInstallerFindInternalVerb(RyStringRef first, RyStringRef second)
 {
     for (const RyInternalVerb &verb : RyInstallerInternalVerbs)

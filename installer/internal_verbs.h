@@ -7,17 +7,12 @@
 
 #include "foundation/strings/strings.h"
 #include "script/node_parts.h"
-
-struct RyInternalVerb
-{
-    const char *first;
-    // Null for a verb of one word.
-    const char *second;
-    RyStatement *(*create)();
-};
+#include "statements/internal_command.h"
 
 constexpr uint32_t kRyInstallerInternalVerbCount = 14;
 extern const RyInternalVerb RyInstallerInternalVerbs[kRyInstallerInternalVerbCount];
+// Makes these the verbs "_internal" looks up first; once, before anything is parsed.
+void RyInstallerInstallInternalVerbs();
 // The verb of the first word and, when it is given and a verb of two words matches, the second
 // one; words match exactly, case included. Null when none matches.
 const RyInternalVerb *RyInstallerFindInternalVerb(RyStringRef first, RyStringRef second);

@@ -13,10 +13,11 @@
 #include "objects/external_variables.h"
 #include "objects/object.h"
 #include "script/diagnostic_list.h"
+#include "script/property_names.h"
+#include "script/statement_node_hooks.h"
+#include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
 #include "stack/control.h"
-#include "statements/chunk.h"
-#include "statements/property.h"
 
 namespace
 {
@@ -79,8 +80,8 @@ RyExternalError AccessProperty(bool get, RyExternalObjectRef object, const char 
     RyExecContext context(RyExternalCurrentContext());
     context.SetStatus(kRyExecStatusNormal);
 
-    uint32_t which = RyProperty::IdOfName(name_text);
-    if (which == RyProperty::kCustom)
+    uint32_t which = RyPropertyIdOfName(name_text);
+    if (which == kRyPropertyCustom)
     {
         RyNameRef set =
             key_name != nullptr ? property.get() : target->GetCustomPropertySets().GetCurrentName();
@@ -139,14 +140,15 @@ RyExternalError RyExternalResolveChunk(RyStringRef text, RyObject *&r_object)
     if (!scanner.InitWithContext(context.GetObject(), context.GetHandlerList(),
                                  context.GetHandler(), text))
         return kRyExternalErrorOutOfMemory;
-    std::unique_ptr<RyChunk> parsed(new (std::nothrow) RyChunk(false));
+    std::unique_ptr<RyExpression> parsed(RyNewChunk());
     if (parsed == nullptr) return kRyExternalErrorOutOfMemory;
     RyTokenClass token_class;
     if (parsed->Parse(scanner, false) != kRyParseStatusNormal ||
         scanner.Next(token_class) != kRyParseStatusEndOfScript)
         return kRyExternalErrorBadChunk;
     RyObjectPart found;
-    if (!parsed->GetObjectPtr(context, found) || context.HasError() || found.object == nullptr)
+    if (!RyChunkNodeGetObjectPtr(*parsed, context, found) || context.HasError() ||
+        found.object == nullptr)
         return kRyExternalErrorNotAnObject;
     r_object = found.object;
     return kRyExternalErrorNone;

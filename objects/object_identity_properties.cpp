@@ -2,6 +2,7 @@
 // layer and number among the card's controls, the script's status and the behaviour reference,
 // whose chain is walked with a record of the objects met so that a loop a stack file holds
 // cannot keep the walk going.
+#include <memory>
 #include <vector>
 
 #include "foundation/strings/format.h"
@@ -11,11 +12,12 @@
 #include "objects/predefined_names.h"
 #include "script/behavior_table.h"
 #include "script/diagnostic_list.h"
+#include "script/statement_node_hooks.h"
+#include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
 #include "stack/card.h"
 #include "stack/control.h"
 #include "stack/stack.h"
-#include "statements/chunk.h"
 
 namespace
 {
@@ -197,28 +199,27 @@ void RyObject::SetBehaviorProperty(RyExecContext &context, RyStringRef text)
     }
     // The text is read as an object reference and never run; its parse errors stay unrecorded.
     RyTokenScanner scanner;
-    RyChunk parsed(false);
-    RyObject *found = nullptr;
-    uint32_t part = 0;
+    std::unique_ptr<RyExpression> parsed(RyNewChunk());
+    RyObjectPart found;
     RyErrorLock++;
-    if (scanner.InitWithContext(this, nullptr, nullptr, text))
+    if (parsed != nullptr && scanner.InitWithContext(this, nullptr, nullptr, text))
     {
         RyTokenClass token_class;
-        if (parsed.Parse(scanner, false) == kRyParseStatusNormal &&
+        if (parsed->Parse(scanner, false) == kRyParseStatusNormal &&
             scanner.NextAcrossLines(token_class) == kRyParseStatusEndOfScript &&
-            !parsed.GetObjectAndPart(context, found, part))
-            found = nullptr;
+            !RyChunkNodeGetObjectPtr(*parsed, context, found))
+            found = {};
         context.SetStatus(kRyExecStatusNormal);
     }
     else
         RyErrorReset();
     RyErrorLock--;
-    if (found == nullptr)
+    if (found.object == nullptr)
     {
         context.Throw(kExecErrorBadBehavior);
         return;
     }
-    SetBehaviorObject(context, found);
+    SetBehaviorObject(context, found.object);
 }
 
 void RyObject::SetBehaviorObject(RyExecContext &context, RyObject *behavior)

@@ -5,10 +5,10 @@
 #include "foundation/text/text_chunk_iterators.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
+#include "script/chunk_level.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
 #include "script/token_scanner.h"
-#include "statements/chunk.h"
 
 namespace
 {

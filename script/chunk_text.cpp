@@ -12,9 +12,9 @@
 #include "foundation/text/unicode.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
+#include "script/chunk_level.h"
 #include "script/chunk_text.h"
 #include "script/random_generator.h"
-#include "statements/chunk.h"
 
 namespace
 {

@@ -11,7 +11,6 @@
 #include "script/run_state.h"
 #include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
-#include "statements/handler_call.h"
 
 namespace
 {
@@ -77,7 +76,7 @@ bool ParseStatements(RyExecContext &context, RyTokenScanner &scanner, RyStringRe
             statement = RyNewStatement(row->id);
         }
         else
-            statement = new (std::nothrow) RyHandlerCallStatement(scanner.GetTokenName());
+            statement = RyNewHandlerCallStatement(scanner.GetTokenName());
         if (statement == nullptr) return false;
         r_chain.Append(statement);
         if (statement->Parse(scanner) != kRyParseStatusNormal)

@@ -15,9 +15,6 @@
 #include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
 #include "script/variable_ref.h"
-#include "statements/chunk.h"
-#include "statements/handler_call.h"
-#include "statements/property.h"
 
 namespace
 {
@@ -283,7 +280,7 @@ class ExpressionParser
     Step Chunk()
     {
         m_scanner.Backup();
-        RyChunk *chunk = new (std::nothrow) RyChunk(false);
+        RyExpression *chunk = RyNewChunk();
         if (chunk == nullptr) return FailStep(kParseErrorBadChunk);
         if (chunk->Parse(m_scanner, m_the_seen) != kRyParseStatusNormal)
             return Discard(chunk, kParseErrorBadChunk);
@@ -390,7 +387,7 @@ class ExpressionParser
     // A property node parses itself with its failures unrecorded; true when it was placed.
     bool ParseProperty()
     {
-        RyProperty *property = new (std::nothrow) RyProperty;
+        RyExpression *property = RyNewProperty();
         if (property == nullptr) return false;
         RyErrorLock++;
         RyParseStatus parsed = property->Parse(m_scanner, m_the_seen);
@@ -418,7 +415,7 @@ class ExpressionParser
         RyTokenClass next = m_scanner.PeekClass();
         if (next == kRyCharClassOpenParenthesis)
         {
-            RyHandlerCallFunction *call = new (std::nothrow) RyHandlerCallFunction(word);
+            RyExpression *call = RyNewHandlerCallFunction(word);
             if (call == nullptr) return FailStep(kParseErrorBadFactor);
             if (call->Parse(m_scanner, false) != kRyParseStatusNormal)
                 return Discard(call, kParseErrorBadFactor);

@@ -9,7 +9,6 @@
 #include "script/literal_text_statement.h"
 #include "script/syntax_node_factories.h"
 #include "script/variable_ref.h"
-#include "statements/handler_call.h"
 
 namespace
 {
@@ -209,7 +208,7 @@ RyParseStatus RyObjectHandler::ParseStatements(RyTokenScanner &scanner)
             statement = RyNewStatement(row->id);
         }
         else
-            statement = new (std::nothrow) RyHandlerCallStatement(scanner.GetTokenName());
+            statement = RyNewHandlerCallStatement(scanner.GetTokenName());
         if (statement == nullptr) return Fail(scanner, kParseErrorStatementFailed);
         m_statements.Append(statement);
         if (statement->Parse(scanner) != kRyParseStatusNormal)

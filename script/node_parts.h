@@ -1,8 +1,9 @@
 // The owned parts of syntax nodes, each a holder that frees what it holds when the node is
-// destroyed: single nodes, counted arrays of expressions, statement chains, chunk chains,
-// parameter chains, arrays of plain numbers, nested statements and retained values. A node
-// kind declares its parts as members and needs no destructor of its own, so each kind owns
-// exactly what it declares and empty parts cost nothing to free.
+// destroyed: single nodes, counted arrays of expressions, statement chains, parameter chains,
+// arrays of plain numbers, nested statements and retained values. A node kind declares its
+// parts as members and needs no destructor of its own, so each kind owns exactly what it
+// declares and empty parts cost nothing to free. The chunk parts are the chunk node's, in
+// statements/chunk.h.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,8 @@
 #include "foundation/values/owned.h"
 #include "script/parameter.h"
 #include "script/syntax_node.h"
-#include "statements/chunk.h"
 
 using RyExpressionSlot = std::unique_ptr<RyExpression>;
-using RyChunkSlot = std::unique_ptr<RyChunk>;
 using RyStatementSlot = std::unique_ptr<RyStatement>;
 using RyValueSlot = RyOwned<RyValue>;
 
@@ -75,21 +74,6 @@ class RyStatementChain
   private:
     RyStatement *m_first = nullptr;
     RyStatement *m_last = nullptr;
-};
-
-// A chain of chunks linked through their own next links, owned through its first chunk.
-class RyChunkChain
-{
-  public:
-    RyChunkChain() = default;
-    RyChunkChain(const RyChunkChain &) = delete;
-    RyChunkChain &operator=(const RyChunkChain &) = delete;
-    ~RyChunkChain() { RyStatement::DeleteChunkChain(m_first); }
-
-    RyChunk *&Slot() { return m_first; }
-
-  private:
-    RyChunk *m_first = nullptr;
 };
 
 // A chain of parameters as a parameter list reads it.

@@ -12,7 +12,6 @@
 #include "script/diagnostic_list.h"
 #include "script/eval_depth.h"
 #include "script/exec_context.h"
-#include "statements/chunk.h"
 
 namespace
 {
@@ -130,18 +129,6 @@ void RyStatement::DeleteList(RyStatement *first)
         RyStatement *next = first->m_next;
         delete first;
         first = next;
-    }
-}
-
-void RyStatement::DeleteChunkChain(RyChunk *&x_slot)
-{
-    RyChunk *chunk = x_slot;
-    x_slot = nullptr;
-    while (chunk != nullptr)
-    {
-        RyChunk *next = chunk->GetNext();
-        delete chunk;
-        chunk = next;
     }
 }
 

@@ -141,7 +141,9 @@ class RyStatement
 
     // Deletes every statement of a chain, reading each next link before deleting its node.
     static void DeleteList(RyStatement *first);
-    // Takes the chunk chain out of the slot, leaving it empty, then deletes every chunk.
+    // Takes the chunk chain out of the slot, leaving it empty, then deletes every chunk. It and
+    // ParseTargetList are the chunk node's, defined beside it in the statements library, which
+    // alone makes chunks.
     static void DeleteChunkChain(RyChunk *&x_slot);
 
     // The list parsers commands share. Each records at most one error and answers 0 at the

@@ -1,8 +1,17 @@
-// The three factories over their generated tables. Ids are read as signed 16-bit numbers, so
-// zero, negative and too-large ids all take the fallback path.
+// The factories over their tables. Ids are read as signed 16-bit numbers, so zero, negative and
+// too-large ids all take the fallback path, as does every id before the statements fill the
+// tables.
 #include "script/syntax_node_factories.h"
 
 #include <new>
+
+RyStatementCreator RyStatementCreators[kRyStatementCreatorCount] = {};
+RyExpressionCreator RyFunctionCreators[kRyFunctionCreatorCount] = {};
+RyExpressionCreator RyOperatorCreators[kRyOperatorCreatorCount] = {};
+RyExpressionCreator RyChunkCreator = nullptr;
+RyExpressionCreator RyPropertyCreator = nullptr;
+RyExpression *(*RyHandlerCallFunctionCreator)(RyNameRef name) = nullptr;
+RyStatement *(*RyHandlerCallStatementCreator)(RyNameRef name) = nullptr;
 
 namespace
 {
@@ -31,4 +40,24 @@ RyExpression *RyNewOperator(uint16_t id)
 {
     if (RyExpressionCreator creator = CreatorOf(RyOperatorCreators, id)) return creator();
     return new (std::nothrow) RyExpression;
+}
+
+RyExpression *RyNewChunk()
+{
+    return RyChunkCreator != nullptr ? RyChunkCreator() : nullptr;
+}
+
+RyExpression *RyNewProperty()
+{
+    return RyPropertyCreator != nullptr ? RyPropertyCreator() : nullptr;
+}
+
+RyExpression *RyNewHandlerCallFunction(RyNameRef name)
+{
+    return RyHandlerCallFunctionCreator != nullptr ? RyHandlerCallFunctionCreator(name) : nullptr;
+}
+
+RyStatement *RyNewHandlerCallStatement(RyNameRef name)
+{
+    return RyHandlerCallStatementCreator != nullptr ? RyHandlerCallStatementCreator(name) : nullptr;
 }

@@ -1,5 +1,5 @@
-// The chunk node's structure: its levels, their ownership and the questions callers ask of the
-// shape of a chunk before they evaluate it.
+// The chunk node's structure: the chains and levels it owns and the questions callers ask of
+// the shape of a chunk before they evaluate it.
 #include "statements/chunk.h"
 
 #include "script/variable_ref.h"
@@ -34,28 +34,16 @@ bool FunctionYieldsLine(uint32_t id)
 
 } // namespace
 
-RyChunkLevel::~RyChunkLevel()
+void RyStatement::DeleteChunkChain(RyChunk *&x_slot)
 {
-    delete start;
-    delete end;
-    // The rest of the list is freed here one by one, so a long list needs no deep recursion.
-    RyChunkLevel *level = next;
-    while (level != nullptr)
+    RyChunk *chunk = x_slot;
+    x_slot = nullptr;
+    while (chunk != nullptr)
     {
-        RyChunkLevel *following = level->next;
-        level->next = nullptr;
-        delete level;
-        level = following;
+        RyChunk *next = chunk->GetNext();
+        delete chunk;
+        chunk = next;
     }
-}
-
-uint32_t RyChunkLevelKindClass(uint32_t kind)
-{
-    if (kind == 0) return 0;
-    if (kind <= 7) return 8;
-    if (kind <= kRyChunkAny) return kRyChunkKindOrdinal;
-    if (kind == kRyChunkKindId || kind == kRyChunkKindExpression) return kind;
-    return 73;
 }
 
 RyChunk::RyChunk(bool destination)

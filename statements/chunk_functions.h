@@ -4,6 +4,7 @@
 // code and evaluates its operands with their own codes before it calls its routine.
 #pragma once
 
+#include "statements/chunk.h"
 #include "statements/conversion_function.h"
 #include "statements/function_node.h"
 

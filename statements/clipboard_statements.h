@@ -4,6 +4,7 @@
 #pragma once
 
 #include "script/node_parts.h"
+#include "statements/chunk.h"
 #include "statements/environment_functions.h"
 
 class RyClipboardStatement : public RyStatement

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "script/node_parts.h"
+#include "statements/chunk.h"
 
 // "choose" ["the"] (tool word [tool words] | expression) ["tool"].
 class RyChooseStatement : public RyStatement

@@ -4,6 +4,7 @@
 
 #include "script/node_parts.h"
 #include "script/variable.h"
+#include "statements/chunk.h"
 
 class RyPutStatement : public RyStatement
 {

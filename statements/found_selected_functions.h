@@ -5,6 +5,7 @@
 // active field.
 #pragma once
 
+#include "statements/chunk.h"
 #include "statements/environment_functions.h"
 
 #define RY_FOUND_FUNCTION(NAME)                                                                    \

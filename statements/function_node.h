@@ -4,6 +4,7 @@
 #pragma once
 
 #include "script/node_parts.h"
+#include "statements/chunk.h"
 
 // The text of an evaluated operand, valid while the holder keeps the operand's value.
 class RyTextOperand

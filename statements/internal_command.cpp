@@ -6,10 +6,11 @@
 #include <iterator>
 
 #include "foundation/values/error.h"
-#include "installer/internal_verbs.h"
 #include "modules/canvas/canvas_path.h"
 #include "script/diagnostic_list.h"
 #include "statements/statement_words.h"
+
+RyInternalVerbTable RyInternalModeVerbs = {};
 
 namespace
 {
@@ -69,7 +70,7 @@ RyParseStatus RyInternalCommand::Parse(RyTokenScanner &scanner)
     if (scanner.Next(token_class) != kRyParseStatusNormal || token_class != kRyCharClassIdentifier)
         return RyStatementFail(scanner, kParseErrorVerb);
     const RyInternalVerb *row =
-        FindRow(scanner, RyInstallerInternalVerbs, kRyInstallerInternalVerbCount);
+        FindRow(scanner, RyInternalModeVerbs.verbs, RyInternalModeVerbs.count);
     if (row == nullptr) row = FindRow(scanner, kEngineVerbs, uint32_t(std::size(kEngineVerbs)));
     if (row == nullptr || row->create == nullptr) return RyStatementFail(scanner, kParseErrorVerb);
     m_verb.reset(row->create());

@@ -1,9 +1,29 @@
 // "_internal": the gateway through which the engine's own scripts reach operations that have no
 // ordinary command. A verb (and for some verbs a second word), compared exactly, picks the
-// sub-statement from the installer's verb table, then the engine's.
+// sub-statement from the verbs of the build's mode, then the engine's.
 #pragma once
 
+#include <cstdint>
+
 #include "script/node_parts.h"
+
+// A verb of "_internal": its word or two words and the statement it makes.
+struct RyInternalVerb
+{
+    const char *first;
+    // Null for a verb of one word.
+    const char *second;
+    RyStatement *(*create)();
+};
+
+// The verbs the build's mode adds, looked up before the engine's own. The deploy mode sets them
+// once at start-up (RyInstallerInstallInternalVerbs); left empty, only the engine's verbs parse.
+struct RyInternalVerbTable
+{
+    const RyInternalVerb *verbs;
+    uint32_t count;
+};
+extern RyInternalVerbTable RyInternalModeVerbs;
 
 class RyInternalCommand : public RyStatement
 {

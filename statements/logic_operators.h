@@ -5,6 +5,7 @@
 #pragma once
 
 #include "script/node_parts.h"
+#include "statements/chunk.h"
 #include "statements/constant_operands.h"
 
 // Two values compared by one routine of the logic module. Two numbers, the common case, are

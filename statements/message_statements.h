@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "script/node_parts.h"
+#include "statements/chunk.h"
 
 // "send" ["script"] message [to target [in time]], "call" message [to target].
 class RySendStatement : public RyStatement

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "script/node_parts.h"
+#include "statements/chunk.h"
 
 // "create" ["invisible"] TYPE [NAME] ["as" KIND] ["in"|"with" CONTAINER]: a folder, an alias,
 // a script-only stack, a stack, a card, a widget or a control.

@@ -9,6 +9,7 @@
 #include "exec/exec_files.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
+#include "script/property_names.h"
 #include "statements/global_properties.h"
 #include "statements/statement_words.h"
 
@@ -407,23 +408,6 @@ bool IsDateOrTimeFunction(uint16_t id)
     default:
         return false;
     }
-}
-
-// The id of a text that is one property word alone, else that of a custom property.
-uint32_t PropertyIdOfName(RyStringRef text)
-{
-    RyTokenScanner scanner;
-    RyTokenClass token_class;
-    if (!scanner.InitWithString(text))
-    {
-        RyErrorReset();
-        return RyProperty::kCustom;
-    }
-    if (scanner.Next(token_class) != kRyParseStatusNormal) return RyProperty::kCustom;
-    const RyKeywordRow *row = FactorRow(scanner);
-    if (row == nullptr || row->type != kRyKeywordTypeProperty) return RyProperty::kCustom;
-    uint32_t id = row->id;
-    return scanner.Next(token_class) == kRyParseStatusNormal ? RyProperty::kCustom : id;
 }
 
 // A text the foundation could not copy: the failure ends the read or write.
@@ -928,7 +912,7 @@ bool RyProperty::GetPropertyName(RyExecContext &context, uint32_t &r_which, RyOw
     if (!RyStringCopySubstring(text, RyRange{0, name_end}, name_text.out()) ||
         !RyNameCreate(name_text, r_name.out()))
         return OutOfMemory(context);
-    r_which = PropertyIdOfName(name_text);
+    r_which = RyPropertyIdOfName(name_text);
     if (r_which != kCustom) r_name.reset();
     return true;
 }
@@ -996,9 +980,4 @@ void RyProperty::Set(RyExecContext &context, RyExecValue &x_value)
     RyPropertyTarget target = {nullptr, 0, key != nullptr ? key.get() : kRyEmptyName};
     context.StoreProperty(*row, target, x_value);
     RyExecValueRelease(x_value);
-}
-
-uint32_t RyProperty::IdOfName(RyStringRef text)
-{
-    return PropertyIdOfName(text);
 }

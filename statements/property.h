@@ -8,7 +8,9 @@
 
 #include "objects/property_site.h"
 #include "script/node_parts.h"
+#include "script/property_names.h"
 #include "script/variable_ref.h"
+#include "statements/chunk.h"
 
 class RyProperty : public RyExpression
 {
@@ -27,7 +29,7 @@ class RyProperty : public RyExpression
     uint16_t GetPluralType() const { return m_plural; }
     bool HasTarget() const { return m_target != nullptr; }
     // 361 custom property, 362 a property named by a variable, 403 "marked", 662 "url".
-    static constexpr uint32_t kCustom = 361;
+    static constexpr uint32_t kCustom = kRyPropertyCustom;
     static constexpr uint32_t kNamedByVariable = 362;
 
     // The id, custom name and key of the property read or set on the target: the node's own,
@@ -35,8 +37,6 @@ class RyProperty : public RyExpression
     // its text "name[key]".
     bool GetPropertyName(RyExecContext &context, uint32_t &r_which, RyOwned<RyName> &r_name,
                          RyOwned<RyName> &r_key);
-    // The id of a text that is one built-in property word alone, else kCustom.
-    static uint32_t IdOfName(RyStringRef text);
 
   private:
     // The date, time, clock, name list, file and folder readings of the adjective forms.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "script/node_parts.h"
+#include "statements/chunk.h"
 
 class RyReplaceStatement : public RyStatement
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "script/node_parts.h"
+#include "statements/chunk.h"
 
 class RySortStatement : public RyStatement
 {

@@ -14,6 +14,7 @@
 #include "objects/object.h"
 #include "script/fuzz/script_fuzz_support.h"
 #include "script/variable.h"
+#include "statements/statements_install.h"
 
 namespace
 {
@@ -65,6 +66,7 @@ void Clear()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    RyStatementsInstall();
     if (RyFuzzInitializeScript() != 0) return 1;
     RySecureModeMask = kRySecureModeAll;
     s_root = new RyObject;

@@ -9,8 +9,8 @@
 #include "exec/exec_engine.h"
 #include "objects/context_stack.h"
 #include "objects/engine_state.h"
+#include "script/chunk_level.h"
 #include "script/tests/command_run_support.h"
-#include "statements/chunk.h"
 
 namespace
 {

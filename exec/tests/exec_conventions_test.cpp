@@ -6,8 +6,8 @@
 
 #include "exec/exec_engine.h"
 #include "objects/object.h"
+#include "script/chunk_level.h"
 #include "script/tests/exec_test_support.h"
-#include "statements/chunk.h"
 
 namespace
 {

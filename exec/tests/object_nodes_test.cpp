@@ -17,6 +17,7 @@
 #include "objects/logical_font_table.h"
 #include "objects/predefined_names.h"
 #include "objects/system_facade.h"
+#include "script/chunk_level.h"
 #include "script/tests/command_run_support.h"
 #include "stack/card.h"
 #include "stack/control.h"

@@ -1,0 +1,126 @@
+// The arithmetic, array and set commands run in compiled scripts: values and arrays changed in
+// place, the mismatch and division errors, and the parse errors of malformed forms.
+#include <gtest/gtest.h>
+
+#include "script/tests/command_run_support.h"
+
+namespace
+{
+
+using ContainerCommandsTest = CommandRunTest;
+
+TEST_F(ContainerCommandsTest, Arithmetic)
+{
+    const CommandRow rows[] = {
+        {"add without to", "put 2 into x\nadd 1 x\nput x into gOut", "3"},
+        {"add to an empty variable", "add 4 to x\nput x into gOut", "4"},
+        {"subtract from", "put 10 into x\nsubtract 4 from x\nput x into gOut", "6"},
+        {"multiply by", "put 3 into x\nmultiply x by 4\nput x into gOut", "12"},
+        {"divide by", "put 3 into x\ndivide x by 4\nput x into gOut", "0.75"},
+        {"an element of an array", "put 5 into a[\"k\"]\nadd 2 to a[\"k\"]\nput a[\"k\"] into gOut",
+         "7"},
+        {"a number to every element",
+         "put 1 into a[1]\nput 2 into a[2]\nadd 10 to a\nput a[1] & \",\" & a[2] into gOut",
+         "11,12"},
+        {"an array to an array",
+         "put 1 into a[1]\nput 2 into a[2]\nput 3 into b[1]\nput 4 into b[2]\n"
+         "multiply a by b\nput a[1] & \",\" & a[2] into gOut",
+         "3,8"},
+    };
+    for (const CommandRow &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        EXPECT_EQ(FirstExecError(), "") << row.name;
+    }
+}
+
+TEST_F(ContainerCommandsTest, ArithmeticErrors)
+{
+    const CommandRow rows[] = {
+        {"an array added to a number", "put 1 into a[1]\nput 2 into x\nadd a to x", "12"},
+        {"divide by zero", "put 1 into x\ndivide x by 0", "153"},
+        {"a value that is no number", "put 1 into x\nadd \"abc\" to x", "10"},
+        {"a destination that is no number", "put \"abc\" into x\nsubtract 1 from x", "578"},
+    };
+    for (const CommandRow &row : rows)
+    {
+        (void)Run(row.body + std::string("\nput \"reached\" into gOut"));
+        EXPECT_EQ(m_status, kRyExecStatusError) << row.name;
+        EXPECT_NE(ExecErrorText().find(row.expected), std::string::npos)
+            << row.name << ": " << ExecErrorText();
+    }
+    EXPECT_EQ(Run("put 7 into x\ndivide x by 0\n"), "");
+}
+
+TEST_F(ContainerCommandsTest, SplitAndCombine)
+{
+    const CommandRow rows[] = {
+        {"split by a delimiter", "put \"a,b,c\" into x\nsplit x by comma\nput x[2] into gOut", "b"},
+        {"split with keys",
+         "put \"a=1&b=2\" into x\nsplit x by \"&\" and \"=\"\nput x[\"b\"] into gOut", "2"},
+        {"split by row", "put \"p\" & return & \"q\" into x\nsplit x by row\nput x[2] into gOut",
+         "q"},
+        {"split by column",
+         "put \"a\" & tab & \"b\" & return & \"c\" & tab & \"d\" into x\nsplit x by column\n"
+         "put x[2] into gOut",
+         "b\nd"},
+        {"split as a set", "put \"a,b\" into x\nsplit x by comma as set\nput x[\"b\"] into gOut",
+         "true"},
+        {"combine with a delimiter",
+         "put \"a,b\" into x\nsplit x by comma\ncombine x with \";\"\nput x into gOut", "a;b"},
+        {"combine of text leaves it", "put \"plain\" into x\ncombine x with \";\"\nput x into gOut",
+         "plain"},
+    };
+    for (const CommandRow &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        EXPECT_EQ(FirstExecError(), "") << row.name << ": " << ExecErrorText();
+    }
+}
+
+TEST_F(ContainerCommandsTest, SetOperations)
+{
+    const CommandRow rows[] = {
+        {"union",
+         "put 1 into a[\"x\"]\nput 2 into b[\"y\"]\nunion a with b\n"
+         "combine a with comma and \":\"\nput a into gOut",
+         "x:1,y:2"},
+        {"intersect keeps the left values",
+         "put 1 into a[\"x\"]\nput 2 into a[\"y\"]\nput 9 into b[\"y\"]\nintersect a with b\n"
+         "combine a with comma and \"=\"\nput a into gOut",
+         "y=2"},
+        {"difference",
+         "put 1 into a[\"x\"]\nput 2 into a[\"y\"]\nput 9 into b[\"y\"]\ndifference a with b\n"
+         "combine a with comma and \"=\"\nput a into gOut",
+         "x=1"},
+        {"symmetric difference",
+         "put 1 into a[\"x\"]\nput 2 into a[\"y\"]\nput 9 into b[\"y\"]\nput 3 into b[\"z\"]\n"
+         "symmetric difference a with b\ncombine a with comma and \":\"\nput a into gOut",
+         "x:1,z:3"},
+        {"into another variable",
+         "put 1 into a[\"x\"]\nput 2 into b[\"y\"]\nunion a with b into c\n"
+         "combine c with comma and \"=\"\nput a[\"y\"] & \"/\" & c into gOut",
+         "/x=1,y=2"},
+    };
+    for (const CommandRow &row : rows)
+    {
+        EXPECT_EQ(Run(row.body), row.expected) << row.name;
+        EXPECT_EQ(FirstExecError(), "") << row.name << ": " << ExecErrorText();
+    }
+}
+
+TEST_F(ContainerCommandsTest, ParseErrors)
+{
+    const CommandRow rows[] = {
+        {"union of an expression without into", "union (1+1) with b", "581"},
+        {"difference recursively", "difference a with b recursively", "580"},
+        {"split without a connecting word", "split x", "15"},
+        {"split as something else", "split x by comma as list", "523"},
+        {"add to no variable", "add 1 to 2", "6"},
+    };
+    for (const CommandRow &row : rows)
+        EXPECT_TRUE(HasParseError(row.body, row.expected))
+            << row.name << ": " << ParseErrorCodes(row.body);
+}
+
+} // namespace
