@@ -34,16 +34,6 @@ bool IsWord(RyTokenScanner &scanner, RyTokenClass token_class, const char *word)
     return token_class == kRyCharClassIdentifier && scanner.IsToken(word);
 }
 
-// Whether the next token is "else", which is put back; nothing else is consumed.
-bool ElseFollows(RyTokenScanner &scanner)
-{
-    RyTokenClass token_class;
-    if (scanner.Next(token_class) != kRyParseStatusNormal) return false;
-    bool is_else = IsWord(scanner, token_class, "else");
-    (void)scanner.Backup();
-    return is_else;
-}
-
 // The factor-table row of the current token, or null.
 const RyKeywordRow *FactorRow(RyTokenScanner &scanner)
 {
@@ -153,4 +143,13 @@ RyParseStatus RyStatement::ParseTimeClause(RyTokenScanner &scanner, RyExpression
     else
         (void)scanner.Backup();
     return kRyParseStatusNormal;
+}
+
+bool RyStatement::ElseFollows(RyTokenScanner &scanner)
+{
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal) return false;
+    bool is_else = IsWord(scanner, token_class, "else");
+    (void)scanner.Backup();
+    return is_else;
 }

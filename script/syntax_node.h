@@ -160,6 +160,8 @@ class RyStatement
     // "seconds" or "ticks", ticks when no unit follows. The expression is the caller's.
     static RyParseStatus ParseTimeClause(RyTokenScanner &scanner, RyExpression *&r_expression,
                                          uint16_t &r_unit);
+    // Whether the next token is "else", which is put back; nothing else is consumed.
+    static bool ElseFollows(RyTokenScanner &scanner);
     static constexpr uint16_t kTimeUnitMilliseconds = 129;
     static constexpr uint16_t kTimeUnitSeconds = 192;
     static constexpr uint16_t kTimeUnitTicks = 237;

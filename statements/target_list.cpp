@@ -20,16 +20,6 @@ bool IsWord(RyTokenScanner &scanner, RyTokenClass token_class, const char *word)
     return token_class == kRyCharClassIdentifier && scanner.IsToken(word);
 }
 
-// Whether the next token is "else", which is put back; nothing else is consumed.
-bool ElseFollows(RyTokenScanner &scanner)
-{
-    RyTokenClass token_class;
-    if (scanner.Next(token_class) != kRyParseStatusNormal) return false;
-    bool is_else = IsWord(scanner, token_class, "else");
-    (void)scanner.Backup();
-    return is_else;
-}
-
 } // namespace
 
 RyParseStatus RyStatement::ParseTargetList(RyTokenScanner &scanner, RyChunk *&x_first,
