@@ -15,6 +15,7 @@
 #include "objects/engine_globals.h"
 #include "objects/object.h"
 #include "script/diagnostic_list.h"
+#include "statements/statements_install.h"
 #include "testing/bench_main.h"
 
 namespace
@@ -155,6 +156,7 @@ int main(int argc, char **argv)
             RyParseErrors = new RyDiagnosticList;
             RyExecErrors = new RyDiagnosticList;
             RyBenchRequire(RyEngineGlobalsInitialize());
+            RyStatementsInstall();
         },
         []
         {

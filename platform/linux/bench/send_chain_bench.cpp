@@ -15,6 +15,7 @@
 #include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"
 #include "script/parameter.h"
+#include "statements/statements_install.h"
 #include "testing/bench_main.h"
 
 namespace
@@ -107,6 +108,7 @@ int main(int argc, char **argv)
             RyParseErrors = new RyDiagnosticList;
             RyExecErrors = new RyDiagnosticList;
             RyBenchRequire(RyEngineGlobalsInitialize());
+            RyStatementsInstall();
         },
         []
         {
