@@ -218,6 +218,19 @@ TEST_F(InstallerBuilder, TheDatOptionPutsTheCapsuleBesideTheInstaller)
     EXPECT_EQ(without_file.output, StartupFailure("unknown reason"));
 }
 
+// Without --capsule-tool the builder takes the capsule writer built beside the engine, as the
+// README's own command does.
+TEST_F(InstallerBuilder, WithoutACapsuleToolItTakesTheOneBuiltBesideTheEngine)
+{
+    std::string command = Build("beside-installer", "");
+    std::string tool = std::string(" --capsule-tool ") + RY_MAKE_CAPSULE;
+    size_t at = command.find(tool);
+    ASSERT_NE(at, std::string::npos);
+    command.erase(at, tool.size());
+    RunCommand(command);
+    EXPECT_EQ(Install(PathOf("beside-installer"), true).exit_code, 0);
+}
+
 TEST_F(InstallerBuilder, WrongArgumentsGiveTheUsageAndExitCode2)
 {
     for (const std::string &arguments :
