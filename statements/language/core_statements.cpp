@@ -84,7 +84,8 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
     RyParseStatus status = scanner.ParseExpression(false, true, value);
     m_value.reset(value);
     if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorPutExpression);
-    if (m_output != kOutputNone) return kRyParseStatusNormal;
+    // Without a container the value may end a one-line then-part: the else is the if's.
+    if (m_output != kOutputNone || ElseFollows(scanner)) return kRyParseStatusNormal;
     RyTokenClass token_class;
     status = scanner.Next(token_class);
     if (status == kRyParseStatusError) return status;

@@ -286,6 +286,65 @@ TEST_F(StatementsRunTest, If)
     }
 }
 
+// Each layout of a one-line if with its then- and else-command, the condition true and false,
+// and each command kind in both places: a put without a container stops before the else as a
+// command with a container or with parameters does.
+TEST_F(StatementsRunTest, OneLineIfLayoutsTakeEveryCommandBeforeTheElse)
+{
+    struct Layout
+    {
+        const char *name;
+        const char *text; // THEN and ELSE stand for the commands, COND for the condition
+    };
+    const Layout layouts[] = {
+        {"then and else on one line", "if COND then THEN else ELSE"},
+        {"else on the next line", "if COND then THEN\nelse ELSE"},
+        {"then on the next line", "if COND\nthen THEN else ELSE"},
+        {"then and else each on the next line", "if COND\nthen THEN\nelse ELSE"},
+        {"a then block and a one-line else", "if COND then\nTHEN\nelse ELSE"},
+        {"a nested one-line if", "if true then if COND then THEN else ELSE"},
+        {"else if", "if not (COND) then ELSE else if COND then THEN else ELSE"},
+    };
+    struct Command
+    {
+        const char *name;
+        const char *text; // LETTER stands for the text the command records
+        const char *holder;
+        const char *after;
+    };
+    const Command commands[] = {
+        {"put without a container", "put \"LETTER\"", "msg", ""},
+        {"put into a variable", "put \"LETTER\" into gOut", "gOut", ""},
+        {"a handler call", "note \"LETTER\"", "gOut", ""},
+        {"add", "add LETTER to gOut", "gOut", ""},
+        {"get", "get LETTER", "gOut", "\nput it into gOut"},
+    };
+    auto replaced = [](std::string text, const std::string &what, const std::string &with)
+    {
+        for (size_t at = text.find(what); at != std::string::npos;
+             at = text.find(what, at + with.size()))
+            text.replace(at, what.size(), with);
+        return text;
+    };
+    for (const Layout &layout : layouts)
+        for (const Command &command : commands)
+            for (bool condition : {true, false})
+            {
+                std::string body = replaced(layout.text, "COND", condition ? "1 < 2" : "1 > 2");
+                body = replaced(body, "THEN", replaced(command.text, "LETTER", "1"));
+                body = replaced(body, "ELSE", replaced(command.text, "LETTER", "2"));
+                body = "put empty into gOut\n" + body + command.after;
+                testing::internal::CaptureStdout();
+                (void)Run(body, "on note pText\nput pText into gOut\nend note");
+                std::string printed = testing::internal::GetCapturedStdout();
+                SCOPED_TRACE(std::string(layout.name) + ", " + command.name + ": " + body);
+                ASSERT_EQ(m_status, kRyExecStatusNormal) << ExecErrorText();
+                EXPECT_EQ(Global(command.holder), condition ? "1" : "2");
+                bool shown = std::string(command.holder) == "msg";
+                EXPECT_EQ(printed, shown ? (condition ? "1\n" : "2\n") : "");
+            }
+}
+
 TEST_F(StatementsRunTest, Switch)
 {
     const ValueRow rows[] = {
