@@ -166,6 +166,16 @@ TEST_F(FileNodesTest, StreamCommands)
          "open file \"@/end.txt\" for read\nread from file \"@/end.txt\" until eof\n"
          "put it into gOut\nclose file \"@/end.txt\"",
          "ab", ""},
+        {"append, in each spelling and with text or binary",
+         "open file \"@/add.txt\" for write\nwrite \"a\" to file \"@/add.txt\"\n"
+         "close file \"@/add.txt\"\nopen file \"@/add.txt\" for append\n"
+         "write \"b\" to file \"@/add.txt\"\nclose file \"@/add.txt\"\n"
+         "open file \"@/add.txt\" for binary appending\nwrite \"c\" to file \"@/add.txt\"\n"
+         "close file \"@/add.txt\"\nopen file \"@/add.txt\" for text append\n"
+         "write \"d\" to file \"@/add.txt\"\nclose file \"@/add.txt\"\n"
+         "open file \"@/add.txt\" for read\nread from file \"@/add.txt\" until eof\n"
+         "put it into gOut\nclose file \"@/add.txt\"",
+         "abcd", ""},
         {"a bad write position",
          "open file \"@/bad.txt\" for write\nwrite \"a\" to file \"@/bad.txt\" at \"middle\"", "",
          "error seeking in file"},
@@ -244,6 +254,10 @@ TEST_F(FileNodesTest, StreamParseErrors)
         EXPECT_TRUE(HasParseError(row.body, row.expected))
             << row.name << ": " << ParseErrorCodes(row.body);
     EXPECT_EQ(ParseErrorCodes("quit (\nwrite \"a\" to stdout as char"), "");
+    // Every word of the open-mode table is a mode, the one whose id is 0 as well.
+    for (const char *mode : {"append", "appending", "neither", "read", "reading", "write",
+                             "writing", "update", "updating", "text read", "binary append"})
+        EXPECT_EQ(ParseErrorCodes(std::string("open file \"x\" for ") + mode), "") << mode;
 }
 
 } // namespace

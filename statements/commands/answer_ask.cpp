@@ -81,7 +81,7 @@ bool WithFilterOrTypeFollows(RyTokenScanner &scanner)
     bool follows = false;
     if (RyStatementSkipWord(scanner, {"with"}))
     {
-        uint16_t word = RyStatementSkipTableWord(scanner, kRyKeywordTableCommands);
+        int32_t word = RyStatementSkipTableWord(scanner, kRyKeywordTableCommands);
         follows = word == kCommandFilter || word == kCommandType;
     }
     scanner.ReturnTo(mark);
@@ -104,7 +104,7 @@ RyParseStatus ParseFileTail(RyTokenScanner &scanner, bool answer, RyExpressionSl
         return ParseInto(scanner, r_filter, code);
     }
     if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
-    uint16_t word = RyStatementSkipTableWord(scanner, kRyKeywordTableCommands);
+    int32_t word = RyStatementSkipTableWord(scanner, kRyKeywordTableCommands);
     if (word == kCommandFilter) return ParseInto(scanner, r_filter, code);
     if (word != kCommandType) return RyStatementFail(scanner, code);
     do
@@ -178,9 +178,8 @@ std::vector<RyStringRef> Refs(const std::vector<RyOwned<RyString>> &strings)
 RyParseStatus RyAnswerStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    bool found = false;
-    uint16_t word = RyStatementSkipTableWord(scanner, kRyKeywordTableDialogs, &found);
-    m_kind = found ? word : uint32_t(kKindPlain);
+    int32_t word = RyStatementSkipTableWord(scanner, kRyKeywordTableDialogs);
+    m_kind = word != kRyStatementNoTableWord ? uint32_t(word) : uint32_t(kKindPlain);
     if (m_kind == kKindPage)
     {
         if (RyStatementSkipTableWord(scanner, kRyKeywordTableDialogs) != kKindSetup)
@@ -323,10 +322,9 @@ RyParseStatus RyAskStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     RyTokenScanner::Mark start = scanner.GetMark();
-    bool found = false;
-    uint16_t word = RyStatementSkipTableWord(scanner, kRyKeywordTableDialogs, &found);
+    int32_t word = RyStatementSkipTableWord(scanner, kRyKeywordTableDialogs);
     m_kind = kKindQuestion;
-    if (found && word == kKindFile)
+    if (word == kKindFile)
     {
         m_kind = kKindFile;
         if (ParseInto(scanner, question, kParseErrorAskQuestion) != kRyParseStatusNormal ||
@@ -335,21 +333,19 @@ RyParseStatus RyAskStatement::Parse(RyTokenScanner &scanner)
             return kRyParseStatusError;
         return ParseEnding(scanner, title, m_sheet);
     }
-    if (found && word == kKindPassword)
+    if (word == kKindPassword)
     {
         m_kind = kKindPassword;
         RyTokenScanner::Mark after = scanner.GetMark();
-        bool clear = false;
-        if (RyStatementSkipTableWord(scanner, kRyKeywordTableDialogs, &clear) == kKindClear &&
-            clear)
+        if (RyStatementSkipTableWord(scanner, kRyKeywordTableDialogs) == kKindClear)
             m_kind = kKindClear;
         else
             scanner.ReturnTo(after);
     }
-    else if (found && (word == kKindPlain || word == kKindError || word == kKindInformation ||
-                       word == kKindQuestion || word == kKindWarning))
-        m_kind = word;
-    else if (found)
+    else if (word == kKindPlain || word == kKindError || word == kKindInformation ||
+             word == kKindQuestion || word == kKindWarning)
+        m_kind = uint32_t(word);
+    else if (word != kRyStatementNoTableWord)
         // Any other kind word starts the question.
         scanner.ReturnTo(start);
     if (ParseInto(scanner, question, kParseErrorAskQuestion) != kRyParseStatusNormal)

@@ -99,16 +99,24 @@ enum : uint8_t
     kModeBinary = 7,
 };
 
+// What NextKeyword answers when it finds no row; apart from every id, since rows use id 0
+// ("append" is one).
+enum : int32_t
+{
+    kNoToken = -1,
+    kNotInTable = -2,
+};
+
 // Reads a token; a word of the table is kept and its id answered, anything else is given
-// back. 0 for a word outside the table, -1 when no token follows.
+// back with kNotInTable; kNoToken when no token follows.
 int32_t NextKeyword(RyTokenScanner &scanner, RyKeywordTableIndex table)
 {
     RyTokenClass token_class;
-    if (scanner.Next(token_class) != kRyParseStatusNormal) return -1;
+    if (scanner.Next(token_class) != kRyParseStatusNormal) return kNoToken;
     const RyKeywordRow *row = nullptr;
     if (scanner.LookupKeyword(table, row) == kRyParseStatusNormal) return row->id;
     (void)scanner.Backup();
-    return 0;
+    return kNotInTable;
 }
 
 // Whether anything but the end of the statement follows.
@@ -174,8 +182,9 @@ RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
     else if (RyStatementSkipWord(scanner, {"datagram", "datagrams"}))
         m_datagram = true;
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
-    if (kind < 0) return RyStatementFail(scanner, kParseErrorOpenNoKind);
-    if (!IsNamedStream(uint8_t(kind))) return RyStatementFail(scanner, kParseErrorOpenKind);
+    if (kind == kNoToken) return RyStatementFail(scanner, kParseErrorOpenNoKind);
+    if (kind == kNotInTable || !IsNamedStream(uint8_t(kind)))
+        return RyStatementFail(scanner, kParseErrorOpenKind);
     m_kind = uint8_t(kind);
     if (m_kind == kRyStreamSocket && RyStatementSkipWord(scanner, {"from"}) &&
         ParseInto(scanner, m_from, kParseErrorOpenFrom) != kRyParseStatusNormal)
@@ -186,8 +195,8 @@ RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
     if (m_kind == kRyStreamSocket) return ParseSocketClauses(scanner);
     if (!RyStatementSkipWord(scanner, {"for"})) return kRyParseStatusNormal;
     int32_t mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
-    if (mode < 0) return RyStatementFail(scanner, kParseErrorOpenModeMissing);
-    if (mode == 0)
+    if (mode == kNoToken) return RyStatementFail(scanner, kParseErrorOpenModeMissing);
+    if (mode == kNotInTable)
     {
         RyExpression *encoding = nullptr;
         RyParseStatus status = scanner.ParseExpression(true, false, encoding);
@@ -195,7 +204,7 @@ RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
         if (status != kRyParseStatusNormal)
             return RyStatementFail(scanner, kParseErrorOpenEncoding);
         mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
-        if (mode <= 0) return RyStatementFail(scanner, kParseErrorOpenMode);
+        if (mode < 0) return RyStatementFail(scanner, kParseErrorOpenMode);
     }
     if (mode == kModeText || mode == kModeBinary)
     {
@@ -203,8 +212,8 @@ RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
             return RyStatementFail(scanner, kParseErrorOpenBinaryEncoding);
         m_text = mode == kModeText;
         mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
-        if (mode < 0) return RyStatementFail(scanner, kParseErrorOpenModeMissing);
-        if (mode == 0) return RyStatementFail(scanner, kParseErrorOpenMode);
+        if (mode == kNoToken) return RyStatementFail(scanner, kParseErrorOpenModeMissing);
+        if (mode == kNotInTable) return RyStatementFail(scanner, kParseErrorOpenMode);
     }
     if (mode == kModeText || mode == kModeBinary)
         return RyStatementFail(scanner, kParseErrorOpenMode);
@@ -297,8 +306,9 @@ RyParseStatus RyCloseStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
-    if (kind < 0) return RyStatementFail(scanner, kParseErrorCloseNothing);
-    if (!IsNamedStream(uint8_t(kind))) return RyStatementFail(scanner, kParseErrorCloseChunk);
+    if (kind == kNoToken) return RyStatementFail(scanner, kParseErrorCloseNothing);
+    if (kind == kNotInTable || !IsNamedStream(uint8_t(kind)))
+        return RyStatementFail(scanner, kParseErrorCloseChunk);
     m_kind = uint8_t(kind);
     return ParseInto(scanner, m_name, kParseErrorCloseName);
 }
@@ -323,8 +333,8 @@ RyParseStatus RyReadStatement::Parse(RyTokenScanner &scanner)
     if (!RyStatementSkipWord(scanner, {"from"}))
         return RyStatementFail(scanner, kParseErrorReadFrom);
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
-    if (kind < 0) return RyStatementFail(scanner, kParseErrorReadNoKind);
-    if (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamStdin)
+    if (kind == kNoToken) return RyStatementFail(scanner, kParseErrorReadNoKind);
+    if (kind == kNotInTable || (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamStdin))
         return RyStatementFail(scanner, kParseErrorReadKind);
     m_kind = uint8_t(kind);
     if (m_kind != kRyStreamStdin &&
@@ -334,7 +344,7 @@ RyParseStatus RyReadStatement::Parse(RyTokenScanner &scanner)
         ParseInto(scanner, m_at, kParseErrorReadAt) != kRyParseStatusNormal)
         return kRyParseStatusError;
     int32_t condition = NextKeyword(scanner, kRyKeywordTableRepeatForms);
-    if (condition < 0) return RyStatementFail(scanner, kParseErrorReadNoCondition);
+    if (condition == kNoToken) return RyStatementFail(scanner, kParseErrorReadNoCondition);
     if (condition == kConditionWith)
     {
         (void)RyStatementSkipWord(scanner, {"box", "message", "msg"});
@@ -460,8 +470,9 @@ RyParseStatus RyWriteStatement::Parse(RyTokenScanner &scanner)
     if (!RyStatementSkipWord(scanner, {"to", "rel", "relative"}))
         return RyStatementFail(scanner, kParseErrorWriteTo);
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
-    if (kind < 0) return RyStatementFail(scanner, kParseErrorWriteNoKind);
-    if (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamStdout && kind != kRyStreamStderr)
+    if (kind == kNoToken) return RyStatementFail(scanner, kParseErrorWriteNoKind);
+    if (kind == kNotInTable ||
+        (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamStdout && kind != kRyStreamStderr))
         return RyStatementFail(scanner, kParseErrorWriteKind);
     m_kind = uint8_t(kind);
     if (IsNamedStream(m_kind) &&
@@ -486,7 +497,7 @@ RyParseStatus RyWriteStatement::Parse(RyTokenScanner &scanner)
         unit = uint32_t(unit_id);
     else
     {
-        if (unit_id == 0) (void)scanner.Backup();
+        if (unit_id == kNotInTable) (void)scanner.Backup();
         (void)scanner.Backup();
     }
     return kRyParseStatusNormal;

@@ -22,9 +22,8 @@ RyParseStatus ParseLockWord(RyTokenScanner &scanner, uint16_t no_word, uint16_t 
 {
     (void)RyStatementSkipWord(scanner, {"the"});
     if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, no_word);
-    bool found = false;
-    uint16_t word = RyStatementSkipTableWord(scanner, kRyKeywordTableLockTargets, &found);
-    if (!found) return RyStatementFail(scanner, not_a_word);
+    int32_t word = RyStatementSkipTableWord(scanner, kRyKeywordTableLockTargets);
+    if (word == kRyStatementNoTableWord) return RyStatementFail(scanner, not_a_word);
     return word == kLockClipboard ? kRyParseStatusNormal : kRyParseStatusError;
 }
 

@@ -244,8 +244,10 @@ RyParseStatus RyStartStatement::Parse(RyTokenScanner &scanner)
     {
         if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kParseErrorStartNothing);
         RyTokenScanner::Mark before = scanner.GetMark();
-        started = RyStatementSkipTableWord(scanner, kRyKeywordTableStartTargets);
-        if (started == 0) return RyStatementFail(scanner, kParseErrorStartKind);
+        int32_t target = RyStatementSkipTableWord(scanner, kRyKeywordTableStartTargets);
+        if (target == kRyStatementNoTableWord)
+            return RyStatementFail(scanner, kParseErrorStartKind);
+        started = uint16_t(target);
         // "player" and "me" start the player's own reference.
         if (started == kRyStartPlayer) scanner.ReturnTo(before);
     }
@@ -309,8 +311,9 @@ RyParseStatus RyStopStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kParseErrorStopNothing);
     RyTokenScanner::Mark before = scanner.GetMark();
-    m_kind = RyStatementSkipTableWord(scanner, kRyKeywordTableStartTargets);
-    if (m_kind == 0) return RyStatementFail(scanner, kParseErrorStopKind);
+    int32_t target = RyStatementSkipTableWord(scanner, kRyKeywordTableStartTargets);
+    if (target == kRyStatementNoTableWord) return RyStatementFail(scanner, kParseErrorStopKind);
+    m_kind = uint32_t(target);
     switch (m_kind)
     {
     case kRyStartEditing:

@@ -64,9 +64,10 @@ RyParseStatus ParseFormatGroup(RyTokenScanner &scanner, int32_t &r_code)
         if (RyStatementAtEnd(scanner))
             return RyStatementFail(scanner,
                                    first ? kParseErrorConvertNoFormat : kParseErrorConvertFormat);
-        bool found = false;
-        uint32_t id = RyStatementSkipTableWord(scanner, kRyKeywordTableDateForms, &found);
-        if (!found) return RyStatementFail(scanner, kParseErrorConvertFormat);
+        int32_t word = RyStatementSkipTableWord(scanner, kRyKeywordTableDateForms);
+        if (word == kRyStatementNoTableWord)
+            return RyStatementFail(scanner, kParseErrorConvertFormat);
+        auto id = uint32_t(word);
         if ((id == kFormEnglish || id == kFormSystem) && offset == 0 && adjective == 0)
             offset = id;
         else if (id >= 1 && id <= kFormAdjectiveLast && adjective == 0)

@@ -75,9 +75,8 @@ RyParseStatus ParseChunkOr(RyTokenScanner &scanner, RyChunkSlot &r_slot, uint16_
 RyParseStatus ParseFindOperands(RyTokenScanner &scanner, uint32_t &x_mode, RyExpressionSlot &r_text,
                                 RyChunkSlot &r_field, uint16_t text_code, uint16_t field_code)
 {
-    bool found = false;
-    uint16_t mode = RyStatementSkipTableWord(scanner, kRyKeywordTableFindModes, &found);
-    if (found) x_mode = mode;
+    int32_t mode = RyStatementSkipTableWord(scanner, kRyKeywordTableFindModes);
+    if (mode != kRyStatementNoTableWord) x_mode = uint16_t(mode);
     if (ParseExpressionOr(scanner, r_text, text_code) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (!RyStatementSkipWord(scanner, {"in"})) return kRyParseStatusNormal;
@@ -145,7 +144,7 @@ RyParseStatus RyMarkStatement::Parse(RyTokenScanner &scanner)
     RyTokenScanner::Mark start = scanner.GetMark();
     switch (RyStatementSkipTableWord(scanner, kRyKeywordTableMarkSelectors))
     {
-    case 0:
+    case kRyStatementNoTableWord:
         scanner.ReturnTo(start);
         return ParseChunkOr(scanner, m_card, kParseErrorMarkCard);
     case kMarkAll:
@@ -206,8 +205,9 @@ RyParseStatus RyResetStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     (void)RyStatementSkipWord(scanner, {"the"});
     if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kParseErrorResetNothing);
-    m_what = RyStatementSkipTableWord(scanner, kRyKeywordTableResetTargets);
-    if (m_what == 0) return RyStatementFail(scanner, kParseErrorResetWord);
+    int32_t target = RyStatementSkipTableWord(scanner, kRyKeywordTableResetTargets);
+    if (target == kRyStatementNoTableWord) return RyStatementFail(scanner, kParseErrorResetWord);
+    m_what = uint32_t(target);
     return kRyParseStatusNormal;
 }
 

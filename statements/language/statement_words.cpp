@@ -22,20 +22,16 @@ bool RyStatementSkipWord(RyTokenScanner &scanner, std::initializer_list<const ch
     return false;
 }
 
-uint16_t RyStatementSkipTableWord(RyTokenScanner &scanner, RyKeywordTableIndex table, bool *r_found)
+int32_t RyStatementSkipTableWord(RyTokenScanner &scanner, RyKeywordTableIndex table)
 {
-    if (r_found != nullptr) *r_found = false;
     RyTokenClass token_class;
-    if (scanner.Next(token_class) != kRyParseStatusNormal) return 0;
+    if (scanner.Next(token_class) != kRyParseStatusNormal) return kRyStatementNoTableWord;
     const RyKeywordRow *row = nullptr;
     if (token_class == kRyCharClassIdentifier &&
         scanner.LookupKeyword(table, row) == kRyParseStatusNormal)
-    {
-        if (r_found != nullptr) *r_found = true;
-        return uint16_t(row->id);
-    }
+        return int32_t(row->id);
     (void)scanner.Backup();
-    return 0;
+    return kRyStatementNoTableWord;
 }
 
 bool RyStatementAtEnd(RyTokenScanner &scanner)

@@ -12,10 +12,12 @@
 RyParseStatus RyStatementFail(RyTokenScanner &scanner, uint16_t code);
 // Consumes the next token when it is one of the words; any other token is given back.
 bool RyStatementSkipWord(RyTokenScanner &scanner, std::initializer_list<const char *> words);
+// What RyStatementSkipTableWord answers when no word of the table follows; apart from every
+// id, since rows use id 0 ("plain", "back", the structure words).
+constexpr int32_t kRyStatementNoTableWord = -1;
 // Consumes the next token when it is a word of the table and answers its id; otherwise gives
-// it back and answers 0 (so a table whose rows use id 0 needs `r_found`).
-uint16_t RyStatementSkipTableWord(RyTokenScanner &scanner, RyKeywordTableIndex table,
-                                  bool *r_found = nullptr);
+// it back and answers kRyStatementNoTableWord.
+int32_t RyStatementSkipTableWord(RyTokenScanner &scanner, RyKeywordTableIndex table);
 // Whether the next token ends the statement (end of line or script), without taking it.
 bool RyStatementAtEnd(RyTokenScanner &scanner);
 // The object the chunk names, with its part; false, with the code recorded, when it names
