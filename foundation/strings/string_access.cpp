@@ -157,8 +157,10 @@ const char *RyStringGetNativeCharPtrAndLength(RyStringRef string, uint32_t &r_le
         r_length = shadow_length;
         return shadow;
     }
-    r_length = string->owned.length;
-    return string->native;
+    // A string that shares another's storage reads the chars there.
+    const RyString *storage = RyStringStorage(string);
+    r_length = storage->owned.length;
+    return storage->native;
 }
 
 bool RyStringNativize(RyStringRef string)

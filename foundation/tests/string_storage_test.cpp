@@ -169,6 +169,21 @@ TEST(StringStorage, CopiesNeverChangeWithTheMutableOriginal)
     EXPECT_EQ(RyValueGetRetainCount(immutable), 1u);
 }
 
+TEST(StringStorage, AMutableCopyReadsItsNativeCharsBeforeItsFirstChange)
+{
+    // The copy still shares the original's storage: the chars and length are the original's.
+    RyOwned<RyString> original = MakeNative("sorted key");
+    RyOwned<RyString> copy;
+    ASSERT_TRUE(RyStringMutableCopy(original, copy.out()));
+    ASSERT_TRUE(RyStringIsNative(copy));
+    uint32_t length = 0;
+    const char *chars = RyStringGetNativeCharPtrAndLength(copy, length);
+    ASSERT_NE(chars, nullptr);
+    EXPECT_EQ(std::string(chars, length), "sorted key");
+    EXPECT_STREQ(RyStringGetCString(copy), "sorted key");
+    EXPECT_EQ(RyValueGetRetainCount(original), 2u);
+}
+
 TEST(StringStorage, ReleasingCopiesWorkInPlaceForASoleOwner)
 {
     RyStringRef string;

@@ -162,6 +162,33 @@ TEST_F(TextCommandsTest, SortOrdersTheLinesOrItemsOfItsContainer)
         EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
 }
 
+// A text sort with the caseSensitive on compares the exact keys: their bytes when every key is
+// native, their units when one is not; with it off it compares the keys folded.
+TEST_F(TextCommandsTest, TextSortsWithAndWithoutTheCaseSensitive)
+{
+    const ChunkRow rows[] = {
+        {"case-sensitive native items", "b,A,a,B",
+         "set the caseSensitive to true\nsort items of tX", "A,B,a,b"},
+        {"case-sensitive native lines descending", "b\nA\n\na",
+         "set the caseSensitive to true\nsort lines of tX descending", "b\na\nA\n"},
+        {"case-sensitive long native keys", "keys of b,keys of A,keys of a",
+         "set the caseSensitive to true\nsort items of tX", "keys of A,keys of a,keys of b"},
+        {"case-sensitive wide items", "b,W,A,a",
+         "replace \"W\" with numToCodepoint(937) in tX\nset the caseSensitive to true\n"
+         "sort items of tX",
+         "A,a,b,\u03A9"},
+        {"case-sensitive by a key", "xb,yA,za",
+         "set the caseSensitive to true\nsort items of tX by char 2 of each", "yA,za,xb"},
+        {"caseless native items", "b,A,a,B", "sort items of tX", "A,a,b,B"},
+        {"caseless wide items", "x,b,W,A",
+         "replace \"W\" with numToCodepoint(937) in tX\n"
+         "replace \"x\" with numToCodepoint(969) in tX\nsort items of tX",
+         "A,b,\u03C9,\u03A9"},
+    };
+    for (const ChunkRow &row : rows)
+        EXPECT_EQ(Run(row.start, row.body), row.expected) << row.name;
+}
+
 TEST_F(TextCommandsTest, FilterWorksOnTextChunksOfVariables)
 {
     const ChunkRow rows[] = {
