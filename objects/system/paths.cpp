@@ -2,6 +2,7 @@
 // and calls one operation, answering false when any step fails.
 #include <cstring>
 
+#include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
@@ -41,6 +42,15 @@ bool EngineOf(RyStringRef native, RyStringRef &r_path)
 bool BeginsCaseless(RyStringRef path, const char *prefix)
 {
     return RyStringBeginsWithCString(path, prefix, kRyStringOptionCaseless);
+}
+
+// Whether the path's last step is "." or "..", which the normaliser keeps as written.
+bool EndsInDotStep(RyStringRef path)
+{
+    uint32_t length = RyStringGetLength(path);
+    auto at = [path, length](uint32_t back) { return RyStringGetCharAtIndex(path, length - back); };
+    if (length >= 2 && at(1) == u'.' && at(2) == u'/') return true;
+    return length >= 3 && at(1) == u'.' && at(2) == u'.' && at(3) == u'/';
 }
 
 } // namespace
@@ -119,7 +129,17 @@ bool RySystemResolvePath(RyStringRef path, RyStringRef &r_resolved)
         RyErrorReset();
         return false;
     }
-    return RyNormalizePath(engine, r_resolved);
+    if (!EndsInDotStep(engine)) return RyNormalizePath(engine, r_resolved);
+    // A resolved path names the folder itself: a last "." or ".." is folded as one followed by
+    // "/" would be, and the "/" is dropped again (the root keeps its own).
+    RyOwned<RyString> stepped, folded;
+    if (!RyStringMutableCopy(engine, stepped.out()) || !RyStringAppendChar(stepped, u'/') ||
+        !RyNormalizePath(stepped, folded.out()))
+        return false;
+    uint32_t length = RyStringGetLength(folded);
+    if (length <= 1 || RyStringGetCharAtIndex(folded, length - 1) != u'/')
+        return RyStringCopy(folded, r_resolved);
+    return RyStringCopySubstring(folded, RyRange{0, length - 1}, r_resolved);
 }
 
 bool RySystemGetCurrentFolder(RyStringRef &r_path)

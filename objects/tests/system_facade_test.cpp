@@ -243,6 +243,27 @@ TEST_F(SystemFacade, ResolvingFoldsStepsAfterTheCurrentFolder)
     EXPECT_EQ(Utf8Of(resolved), "/x/z");
 }
 
+TEST_F(SystemFacade, ResolvingFoldsALastDotStep)
+{
+    RyOwned<RyString> current;
+    ASSERT_TRUE(RySystemGetCurrentFolder(current.out()));
+    std::string here = Utf8Of(current);
+    const struct
+    {
+        const char *path;
+        std::string resolved;
+    } rows[] = {
+        {"/x/y/..", "/x"}, {"/x/y/.", "/x/y"},  {"/x/..", "/"}, {"/..", "/"},
+        {"/x/../..", "/"}, {"/x/y/../", "/x/"}, {"a/..", here}, {"/x/..y", "/x/..y"},
+    };
+    for (const auto &row : rows)
+    {
+        RyOwned<RyString> resolved;
+        ASSERT_TRUE(RySystemResolvePath(Str(row.path), resolved.out())) << row.path;
+        EXPECT_EQ(Utf8Of(resolved), row.resolved) << row.path;
+    }
+}
+
 std::vector<std::string> Lines(RyStringRef text)
 {
     std::vector<std::string> lines;
