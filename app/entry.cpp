@@ -29,6 +29,7 @@
 #include "objects/system/screen_engine.h"
 #include "platform/host/host_environment_block.h"
 #include "platform/host/host_fiber.h"
+#include "platform/host/host_files.h"
 #include "platform/host/host_interrupt.h"
 #include "platform/host/host_mapping.h"
 #include "platform/host/host_process.h"
@@ -85,6 +86,7 @@ void StartupFiber(void *argument)
 
 int main(int argc, char **argv)
 {
+    HostFileFillClosedStandardStreams();
     RyModeOnEntry();
     HostSetCommandLine(argc, argv);
     char *tail = nullptr;

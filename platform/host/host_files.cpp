@@ -419,6 +419,20 @@ HostFile *HostFileGetStandard(HostStandardStream stream)
     return &file;
 }
 
+void HostFileFillClosedStandardStreams(void)
+{
+    // The lowest free descriptor is the one opened, so each closed one is filled in order.
+    for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+        int opened;
+        do
+            opened = open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        while (opened < 0 && errno == EINTR);
+        if (opened >= 0 && opened != descriptor) close(opened);
+    }
+}
+
 bool HostFileCreateTemporary(const char *path, char *&r_temporary_path, HostFile *&r_file)
 {
     const char *slash = std::strrchr(path, '/');

@@ -80,6 +80,10 @@ HostFile *HostDeviceOpen(const char *path, HostFileAccess access);
 [[nodiscard]] bool HostFileSeek(HostFile *file, uint64_t position);
 // The process's standard stream, unbuffered. The same handle serves every call.
 HostFile *HostFileGetStandard(HostStandardStream stream);
+// Opens the null device in place of each standard stream the process was started without, so
+// that a closed standard input reads as the end of the file at once, and no file opened later
+// takes a standard stream's place. Called once, first thing at start-up.
+void HostFileFillClosedStandardStreams(void);
 
 // Creates a new empty file with a unique name in the folder of the path, for writing, so that it
 // can later be renamed over the path within one file system. The name is a block freed with

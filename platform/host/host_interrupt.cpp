@@ -13,6 +13,7 @@ namespace
 {
 
 std::atomic<bool> s_interrupted{false};
+std::atomic<bool> s_ever_interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 // A second signal before the engine took the first means nothing polls the flag (an engine
@@ -20,6 +21,7 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 // interrupt key always stops a hung engine.
 void OnInterrupt(int signal_number)
 {
+    s_ever_interrupted.store(true, std::memory_order_relaxed);
     if (!s_interrupted.exchange(true, std::memory_order_relaxed)) return;
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
@@ -52,4 +54,9 @@ bool HostInterruptTake(void)
 bool HostInterruptIsPending(void)
 {
     return s_interrupted.load(std::memory_order_relaxed);
+}
+
+bool HostInterruptHasArrived(void)
+{
+    return s_ever_interrupted.load(std::memory_order_relaxed);
 }

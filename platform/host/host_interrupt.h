@@ -10,3 +10,6 @@
 bool HostInterruptTake(void);
 // Whether the signal has arrived, leaving the flag as it is.
 bool HostInterruptIsPending(void);
+// Whether the signal has arrived at any time since the handler was installed, taken or not:
+// a process it stopped ends with the code that tells so.
+bool HostInterruptHasArrived(void);
