@@ -96,7 +96,7 @@ void RyObjectHandlerList::SortTables()
     }
 }
 
-bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script)
+bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script, uint16_t lines_before)
 {
     if (!RyParseErrors->IsEmpty()) RyParseErrors->Clear();
     RyTokenScanner scanner;
@@ -105,6 +105,7 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script)
         RyErrorReset();
         return false;
     }
+    if (lines_before != 0) scanner.SetLine(uint16_t(scanner.GetLine() + lines_before));
     // Script locals taken out of the list survive the recompile when declared again.
     for (RyVariable *variable : m_preserved)
         delete variable;

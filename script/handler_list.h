@@ -205,8 +205,9 @@ class RyObjectHandlerList
                m_constants.GetCount() == 0 && m_initial_values.GetCount() == 0;
     }
     // Compiles a script. On false the parse-error list holds the reasons and the list keeps,
-    // sorted, what was parsed before the failure.
-    [[nodiscard]] bool ParseString(RyObject *object, RyStringRef script);
+    // sorted, what was parsed before the failure. The script's first line is numbered after
+    // the lines its file holds before it, so that positions are the lines of the file.
+    [[nodiscard]] bool ParseString(RyObject *object, RyStringRef script, uint16_t lines_before = 0);
 
     // 1 and the handler, or 11 (not found). Private handlers are found too.
     RyExecStatus FindHandler(RyHandlerKind kind, RyNameRef name, RyObjectHandler *&r_handler) const;

@@ -13,7 +13,9 @@
 #include "objects/io/handle.h"
 #include "objects/object/handle.h"
 #include "objects/object/object.h"
+#include "script/diagnostic_list.h"
 #include "script/exec_context.h"
+#include "script/result_variable.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
@@ -25,6 +27,27 @@ uint32_t Refuse(const char *reason)
     RyErrorReset();
     RyExecContext context;
     context.SetTheResultToStaticCString(reason);
+    return 2;
+}
+
+bool ResultIsEmpty()
+{
+    if (RyTheResult == nullptr) return true;
+    RyValueRef value = RyTheResult->GetValueRef();
+    return value == nullptr || (RyValueGetTypeCode(value) == kRyValueTypeCodeString &&
+                                RyStringIsEmpty(RyValueAs<RyString>(value)));
+}
+
+// A script that did not compile has told where on standard error; what is wrong, the
+// parse-error list's text, becomes the reason of the failed start-up.
+uint32_t RefuseUncompiled()
+{
+    RyOwned<RyString> errors;
+    RyExecContext context;
+    if (RyParseErrors != nullptr && !RyParseErrors->IsEmpty() &&
+        RyParseErrors->CopyText(errors.out()))
+        context.SetTheResultToValue(RyValueOf(errors.get()));
+    RyErrorReset();
     return 2;
 }
 
@@ -54,11 +77,19 @@ uint32_t RyScriptRunnerStartup()
     if (Load(path, RyDataGetBytePtr(contents), RyDataGetLength(contents), stack) !=
         kRyIOStatusNormal)
     {
-        // The loader's reason is in "the result".
+        // The loader's reason is in "the result", unless the script did not compile.
+        if (ResultIsEmpty()) return RefuseUncompiled();
         RyErrorReset();
         return 2;
     }
     RyErrorReset();
+    // A script-only stack compiles now, so that a script that cannot run says why before
+    // start-up; its positions count the header line.
+    if (stack->IsScriptOnly())
+    {
+        RyOwned<RyString> script(RyValueRetain(stack->GetScript()));
+        if (!stack->ReportScriptParseErrors(script, path)) return RefuseUncompiled();
+    }
     RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
     RyObjectHandle::AssignFromObject(RyHomeStack, stack);
     RyDispatcher->SendStartUp(false);

@@ -123,7 +123,7 @@ class RyDispatch : public RyObject
     // engine goes faceless and the text becomes the script of a new first main stack,
     // "vurScript", also the home and default stack. 2 when the script does not compile or
     // has no handler (told on standard error).
-    RyIOStatus RunScriptFile(RyIOHandle *handle, RyStack *&r_stack);
+    RyIOStatus RunScriptFile(RyIOHandle *handle, RyStringRef path, RyStack *&r_stack);
     // Makes the loaded stack a main stack, or hands back the one of that name already loaded
     // (after "reloadStack" when it came from another file).
     RyIOStatus AddLoadedStack(RyStringRef path, RyStack *&x_stack);

@@ -288,7 +288,7 @@ RyIOStatus RyDispatch::LoadStackFile(RyStringRef path, RyStringRef, RyIOHandle *
             stack->SetFlags(stack->GetFlags() & ~kRyObjectFlagVisible);
         }
     }
-    if (stack == nullptr && GetStacks() == nullptr) return RunScriptFile(handle, r_stack);
+    if (stack == nullptr && GetStacks() == nullptr) return RunScriptFile(handle, path, r_stack);
     if (stack == nullptr)
     {
         if (RyIOHandleSeekSet(handle, 0) == kRyIOStatusNormal &&
@@ -305,7 +305,7 @@ RyIOStatus RyDispatch::LoadStackFile(RyStringRef path, RyStringRef, RyIOHandle *
     return status;
 }
 
-RyIOStatus RyDispatch::RunScriptFile(RyIOHandle *handle, RyStack *&r_stack)
+RyIOStatus RyDispatch::RunScriptFile(RyIOHandle *handle, RyStringRef path, RyStack *&r_stack)
 {
     RyNoUI = true;
     RyScreenContextSet(nullptr);
@@ -342,7 +342,7 @@ RyIOStatus RyDispatch::RunScriptFile(RyIOHandle *handle, RyStack *&r_stack)
         RyErrorReset();
         return kRyIOStatusError;
     }
-    if (!stack->ReportScriptParseErrors(script)) return kRyIOStatusError;
+    if (!stack->ReportScriptParseErrors(script, path)) return kRyIOStatusError;
     r_stack = stack;
     return kRyIOStatusNormal;
 }

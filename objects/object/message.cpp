@@ -9,11 +9,13 @@
 #include "foundation/values/error.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/engine/script_lists.h"
+#include "objects/engine/startup.h"
 #include "objects/engine/state.h"
 #include "objects/object/deletion_pool.h"
 #include "objects/object/object.h"
 #include "objects/system/facade.h"
 #include "platform/host/host_fiber.h"
+#include "platform/host/host_interrupt.h"
 #include "platform/host/host_process.h"
 #include "platform/host/host_stack.h"
 #include "platform/interface/screen_context.h"
@@ -54,6 +56,10 @@ uintptr_t s_stack_base = 0;
 uint32_t s_running_handlers = 0;
 
 constexpr double kAbortCheckSeconds = 0.5;
+// The exit codes of a headless run whose script ended on an error nobody caught, and of one
+// the interrupt signal stopped (as a shell counts a process the signal ended).
+constexpr int32_t kUncaughtErrorExitCode = 1;
+constexpr int32_t kInterruptedExitCode = 130;
 
 // Disabled objects are deaf only to what the browse tool would send them; under the editing
 // tools they still hear their messages.
@@ -170,8 +176,9 @@ bool IsAlive(RyObjectHandle *handle)
     return RyObjectHandle::IsValid(handle);
 }
 
-// Without a user interface an uncaught error is one line on standard error: the program, the
-// position of the first error and the object's name.
+// Without a user interface an uncaught error goes to standard error: a line with the program,
+// the position of the first error and the object's name, then the error list's own lines.
+// The process then ends with a failure, unless the script quits with a code of its own.
 void ReportToStandardError(RyObject *object)
 {
     uint16_t line = 0, column = 0;
@@ -189,6 +196,15 @@ void ReportToStandardError(RyObject *object)
     const char *chars = RyStringGetCString(name);
     fprintf(stderr, "%s: Script execution error at line %d, column %d in %s\n", program, int(line),
             int(column), chars != nullptr ? chars : "");
+    RyOwned<RyString> errors;
+    const char *text = nullptr;
+    if (RyExecErrors != nullptr && RyExecErrors->CopyText(errors.out()))
+        text = RyStringGetCString(errors);
+    else
+        RyErrorReset();
+    if (text != nullptr && *text != 0) fprintf(stderr, "%s\n", text);
+    if (RyExitCode == 0)
+        RyExitCode = HostInterruptHasArrived() ? kInterruptedExitCode : kUncaughtErrorExitCode;
 }
 
 } // namespace
@@ -218,7 +234,7 @@ bool RyObject::ParseScript(bool report, bool force)
     m_script_flags = 0;
     m_compiled = true;
     // Parsing starts the list afresh, keeping the script locals' values when asked to.
-    if (m_handlers.ParseString(this, m_script))
+    if (m_handlers.ParseString(this, m_script, GetScriptLinesBefore()))
     {
         const struct
         {

@@ -118,6 +118,9 @@ class RyObject : public RyDListNode
     // background they sit on, and the file it was loaded from (null for none).
     virtual bool UsesHyperCardAddressing() const { return false; }
     virtual RyStringRef GetFileName() const { return nullptr; }
+    // The lines the object's file holds before its script (a script-only stack's header),
+    // counted into every position its script reports.
+    virtual uint16_t GetScriptLinesBefore() const { return 0; }
 
     // The text of a name or id form; false, with nothing pending, for any other property id,
     // and with the error pending when out of memory.

@@ -15,15 +15,23 @@
 namespace
 {
 
-void TellStandardError(const char *format, uint32_t line, uint32_t column)
+// The text as UTF-8, or null.
+char *Utf8Of(RyStringRef text)
 {
-    char *path = nullptr;
-    if (RyExecutablePath == nullptr || !RyStringConvertToUTF8String(RyExecutablePath, path))
-        path = nullptr;
-    char text[640];
-    int length =
-        snprintf(text, sizeof text, format, path != nullptr ? path : "", int(line), int(column));
+    char *chars = nullptr;
+    if (text == nullptr || !RyStringConvertToUTF8String(text, chars)) return nullptr;
+    return chars;
+}
+
+void TellStandardError(const char *format, uint32_t line, uint32_t column, RyStringRef file)
+{
+    char *path = Utf8Of(RyExecutablePath);
+    char *file_path = Utf8Of(file);
+    char text[1280];
+    int length = snprintf(text, sizeof text, format, path != nullptr ? path : "", int(line),
+                          int(column), file_path != nullptr ? file_path : "");
     RyMemoryDeallocate(path);
+    RyMemoryDeallocate(file_path);
     HostFile *error = HostFileGetStandard(kHostStandardError);
     if (error != nullptr && length > 0)
         (void)HostFileWrite(error, text, std::min(size_t(length), sizeof text - 1));
@@ -31,21 +39,22 @@ void TellStandardError(const char *format, uint32_t line, uint32_t column)
 
 } // namespace
 
-bool RyStack::ReportScriptParseErrors(RyStringRef script)
+bool RyStack::ReportScriptParseErrors(RyStringRef script, RyStringRef file)
 {
     SetScript(script);
     if (!ParseScript(false, true))
     {
         uint16_t line = 0, column = 0;
         if (RyParseErrors != nullptr) RyParseErrors->GetFirstPosition(line, column);
-        TellStandardError("%s: Script parsing error at line %d, column %d\n", line, column);
+        TellStandardError("%s: Script parsing error at line %d, column %d in %s\n", line, column,
+                          file);
         return false;
     }
     bool has_handler =
         !GetHandlerList()->ForEachHandler([](RyHandlerKind, RyObjectHandler *) { return false; });
     if (!has_handler)
     {
-        TellStandardError("%s: Script has no handlers\n", 0, 0);
+        TellStandardError("%s: Script has no handlers\n", 0, 0, nullptr);
         return false;
     }
     return true;

@@ -135,6 +135,8 @@ class RyStack : public RyObject
     }
     bool CantModify() const { return (GetFlags() & kRyStackFlagCantModify) != 0; }
     RyStringRef GetFileName() const override { return m_file_name.get(); }
+    // A script-only stack's file begins with its header line.
+    uint16_t GetScriptLinesBefore() const override { return m_script_only ? 1 : 0; }
     void SetFileName(RyStringRef name) { m_file_name.reset(RyValueRetain(name)); }
     // Setting 0 uses the engine default, 1 shows invisible objects, 2 hides them.
     bool GetShowInvisibles() const override;
@@ -324,8 +326,8 @@ class RyStack : public RyObject
     [[nodiscard]] static bool ResolvePathInDefaultFolder(RyStringRef path, RyStringRef &r_path);
     // For an engine started on a plain script file: the text becomes the script and is
     // compiled; a failure to compile, or a script without handlers, is told on standard error
-    // with the executable's path and answers false.
-    bool ReportScriptParseErrors(RyStringRef script);
+    // with the executable's path and the file's, and answers false.
+    bool ReportScriptParseErrors(RyStringRef script, RyStringRef file);
 
     const RyStackLinkAttributes *GetLinkAttributes() const { return m_link_colors; }
     // The first write makes the stack's own record.
