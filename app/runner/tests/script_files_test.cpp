@@ -115,9 +115,19 @@ TEST(ScriptFiles, TheInterruptKeyStopsTheScriptAndShutsDown)
 {
     RyTemporaryFolder folder("ry_runner");
     std::string script = folder.PathOf("forever.script"), out = folder.PathOf("out");
-    std::ofstream(script) << "on startUp\n  put \"started\"\n  repeat forever\n"
-                             "    add 1 to tCount\n  end repeat\nend startUp\n"
-                             "on shutDown\n  put \"shut down\"\nend shutDown\n";
+    std::string running = folder.PathOf("running");
+    // The script tells that it runs through a file of its own, since its output is written
+    // only as it ends.
+    std::ofstream(script)
+        << "on startUp\n  put \"started\"\n"
+           "  open file \"" +
+               running +
+               "\" for write\n"
+               "  close file \"" +
+               running +
+               "\"\n"
+               "  repeat forever\n    add 1 to tCount\n  end repeat\nend startUp\n"
+               "on shutDown\n  put \"shut down\"\nend shutDown\n";
     std::string command = "exec " + std::string(RY_SCRIPT_RUNNER_PATH) + " '" + script + "' >'" +
                           out + "' 2>/dev/null </dev/null";
     pid_t child = fork();
@@ -127,10 +137,9 @@ TEST(ScriptFiles, TheInterruptKeyStopsTheScriptAndShutsDown)
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
-    // The signal is sent once the script is running, which its first line tells.
-    for (int i = 0; i < 600 && ReadFile(out).find("started") == std::string::npos; i++)
-        usleep(50000);
-    ASSERT_EQ(ReadFile(out), "started\n");
+    while (!std::filesystem::exists(running) && waitpid(child, nullptr, WNOHANG) == 0)
+        usleep(20000);
+    ASSERT_TRUE(std::filesystem::exists(running));
     ASSERT_EQ(kill(child, SIGINT), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
