@@ -26,7 +26,8 @@ constexpr const char *kEchoStack = "script \"Echo\"\n"
                                    "   quit 0\n"
                                    "end startUp\n";
 
-// Its second handler stops compiling at the end of "put 1 into".
+// Its second handler stops compiling at the end of "put 1 into", the file's sixth line with
+// the header line counted.
 constexpr const char *kBrokenStack = "script \"Broken\"\n"
                                      "on startUp\n"
                                      "   quit 3\n"
@@ -98,9 +99,9 @@ TEST_F(InstallerCommandLine, AStackThatDoesNotCompileIsNamedOnStandardError)
     RyShellOutcome aux = RunShell(Quoted(PathOf("broken")) + " -ui x 2>&1 >/dev/null");
     EXPECT_EQ(aux.exit_code, 0) << "the main stack's own quit 0";
     EXPECT_EQ(aux.output,
-              PathOf("broken") + ": Script parse error at line 5, column 8 in stack \"Broken\"\n");
+              PathOf("broken") + ": Script parse error at line 6, column 8 in stack \"Broken\"\n");
     RyShellOutcome main = RunShell(Quoted(PathOf("broken-main")) + " -ui 2>&1");
-    EXPECT_NE(main.output.find(": Script parse error at line 5, column"), std::string::npos)
+    EXPECT_NE(main.output.find(": Script parse error at line 6, column"), std::string::npos)
         << main.output;
     EXPECT_EQ(main.exit_code, 1) << "3: startUp ran although its script does not compile; 0: "
                                     "the failure was reported as success";
