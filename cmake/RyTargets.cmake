@@ -106,7 +106,10 @@ function(ry_link_startup_archives target)
     if(archive STREQUAL "libicudata.a" AND ${archive_variable} AND TARGET ry_icu_data)
       list(APPEND startup_archives $<TARGET_FILE:ry_icu_data>)
       list(APPEND startup_archive_names libry_icu_data.a)
+      # Named in the link options, the cut is not a dependency Ninja sees: the target relinks
+      # when it changes only by saying so.
       add_dependencies(${target} ry_icu_data)
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:ry_icu_data>)
     elseif(${archive_variable})
       list(APPEND startup_archives ${${archive_variable}})
       list(APPEND startup_archive_names ${archive})

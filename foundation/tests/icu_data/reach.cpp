@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
 #include "foundation/text/locale.h"
 #include "foundation/text/unicode.h"
