@@ -47,10 +47,13 @@ tsan: configure-tsan
 configure-bench: deps-bench
 	@cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRY_WERROR=ON -DRY_TESTS=OFF -DRY_BENCH=ON >/dev/null
 
+# Every benchmark program, then the engine executable's size by section and its start-up
+# against tclsh's (tools/startup-report).
 bench: configure-bench
 	@cmake --build $(BUILD_BENCH) -j $(JOBS)
 	@for b in $(BUILD_BENCH)/benchmarks/*; do \
 	  echo "== $$b"; "$$b" || exit 1; done
+	@tools/startup-report $(BUILD_BENCH)
 
 configure-run: deps
 	@cmake -S . -B $(BUILD_RUN) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRY_WERROR=ON -DRY_TESTS=OFF >/dev/null

@@ -86,3 +86,65 @@ function(ry_add_fuzz name)
       "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   endif()
 endfunction()
+
+# ry_link_startup_archives(target)
+# Start-up time goes mostly to loading shared libraries: Cairo alone brings X11, xcb and their
+# kin, which a headless engine never uses. Where Debian has the static archives, Cairo, pixman,
+# fontconfig, ICU, the image codecs, SQLite, PCRE2, libdeflate and libffi go into the executable
+# instead, ahead of the shared libraries, which --as-needed then leaves out; their symbols stay
+# private to the executable. FreeType, HarfBuzz and zlib stay shared: HarfBuzz has no archive
+# and brings the other two, and one copy of FreeType must serve both. ICU's data is the cut
+# package of `ry_icu_data` (cmake/RyIcuData.cmake) rather than libicudata.a. The target's own
+# libraries must come first on its link line, as the whole archives of the engine do.
+function(ry_link_startup_archives target)
+  set(startup_archives "")
+  set(startup_archive_names "")
+  foreach(archive libcairo.a libpixman-1.a libfontconfig.a libexpat.a libicui18n.a libicuuc.a
+      libicudata.a libjpeg.a libgif.a libsqlite3.a libpcre2-16.a libdeflate.a libffi.a)
+    string(MAKE_C_IDENTIFIER "RY_STATIC_${archive}" archive_variable)
+    find_library(${archive_variable} NAMES ${archive})
+    if(archive STREQUAL "libicudata.a" AND ${archive_variable} AND TARGET ry_icu_data)
+      list(APPEND startup_archives $<TARGET_FILE:ry_icu_data>)
+      list(APPEND startup_archive_names libry_icu_data.a)
+      # Named in the link options, the cut is not a dependency Ninja sees: the target relinks
+      # when it changes only by saying so.
+      add_dependencies(${target} ry_icu_data)
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:ry_icu_data>)
+    elseif(${archive_variable})
+      list(APPEND startup_archives ${${archive_variable}})
+      list(APPEND startup_archive_names ${archive})
+    endif()
+  endforeach()
+  # The C++ runtime too, outside the sanitizer builds, whose runtime must see every allocation.
+  if(NOT RY_SANITIZE)
+    target_link_options(${target} PRIVATE -static-libstdc++)
+    list(APPEND startup_archive_names libstdc++.a)
+  endif()
+  if(startup_archives)
+    list(JOIN startup_archive_names ":" excluded)
+    target_link_options(${target} PRIVATE ${startup_archives} "LINKER:--as-needed"
+      "LINKER:--exclude-libs,${excluded}")
+  endif()
+endfunction()
+
+# ry_shrink_executable(target)
+# In the builds that ship (no sanitizer, no fuzzer), the linker drops every section nothing
+# reaches, which the compile options of the top-level CMakeLists.txt make one per function and
+# datum; the symbols the executable exports stay, so extensions still bind to every engine
+# function. Its relative relocations (one per pointer in its tables, about three quarters of a
+# megabyte of them) are packed into the compact form the loader reads, which also shortens the
+# start. The symbol tables and any debugging information then go to `<target>.debug` beside it,
+# which the executable names in its debug link for debuggers to find.
+function(ry_shrink_executable target)
+  if(NOT RY_SHRINK)
+    return()
+  endif()
+  find_program(RY_OBJCOPY objcopy REQUIRED)
+  target_link_options(${target} PRIVATE "LINKER:--gc-sections" "LINKER:-z,pack-relative-relocs")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${RY_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.debug
+    COMMAND ${RY_OBJCOPY} --strip-all
+            --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug $<TARGET_FILE:${target}>
+    COMMENT "Moving the symbols of ${target} to ${target}.debug"
+    VERBATIM)
+endfunction()
