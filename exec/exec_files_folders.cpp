@@ -15,6 +15,7 @@
 #include "objects/system_facade.h"
 #include "platform/host/host_network.h"
 #include "platform/interface/screen_context.h"
+#include "script/error_numbers.h"
 
 namespace
 {
@@ -58,7 +59,7 @@ void Store(RyStringRef &x_slot, RyStringRef value)
 bool DiskBitSet(RyExecContext &ctxt)
 {
     if ((RySecureModeMask & (1u << kRySecureModeDisk)) == 0) return false;
-    ctxt.Throw(679);
+    ctxt.Throw(kRyExecErrorDiskForbidden);
     return true;
 }
 
@@ -309,12 +310,12 @@ void RyExecFiles::EvalShell(RyExecContext &ctxt, RyStringRef command, RyStringRe
 {
     if ((RySecureModeMask & (1u << kRySecureModeProcess)) != 0)
     {
-        ctxt.Throw(541, RyValueOf(command));
+        ctxt.Throw(kRyExecErrorShellForbidden, RyValueOf(command));
         return;
     }
     if (RyStringIsEmpty(ShellCommand()))
     {
-        ctxt.Throw(539, RyValueOf(RySTR("no shell")));
+        ctxt.Throw(kRyExecErrorNoShell, RyValueOf(RySTR("no shell")));
         return;
     }
     RyOwned<RyString> output;
@@ -357,7 +358,7 @@ void RyExecFiles::ExecLaunchUrl(RyExecContext &ctxt, RyStringRef url)
     }
     if (!ctxt.EnsureProcessIsAllowed())
     {
-        ctxt.Throw(681);
+        ctxt.Throw(kRyExecErrorProcessForbidden);
         return;
     }
     ctxt.SetTheResultToEmpty();
@@ -368,7 +369,7 @@ void RyExecFiles::ExecLaunchDocument(RyExecContext &ctxt, RyStringRef path)
 {
     if (!ctxt.EnsureProcessIsAllowed())
     {
-        ctxt.Throw(681);
+        ctxt.Throw(kRyExecErrorProcessForbidden);
         return;
     }
     ctxt.SetTheResultToEmpty();

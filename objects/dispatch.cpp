@@ -12,6 +12,7 @@
 #include "objects/external.h"
 #include "objects/script_lists.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "stack/engine_view.h"
 #include "stack/stack.h"
 
@@ -61,7 +62,7 @@ RyExecStatus RyDispatch::HandleMessage(RyHandlerKind kind, RyNameRef message,
 {
     if (TooDeep())
     {
-        RyExecErrors->AddLine(2, 0, 0, nullptr);
+        RyExecErrors->AddLine(kRyExecErrorRecursionLimit, 0, 0, nullptr);
         RyObjectHandle::AssignFromObject(RyErrorObject, GetStacks());
         return kRyExecStatusError;
     }

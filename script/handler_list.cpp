@@ -11,6 +11,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/object_model_hooks.h"
 #include "script/run_state.h"
 #include "script/syntax_node_factories.h"
@@ -18,14 +19,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorBetweenHandlers = 163,
-    kParseErrorLineEnd = 164,
-    kParseErrorBadHandler = 165,
-    kParseErrorBadDeclaration = 172,
-};
 
 constexpr uint16_t kPrivateWord = 7;
 
@@ -135,14 +128,14 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script)
         {
             if (scanner.SkipEndOfLine() == kRyParseStatusEndOfScript)
             {
-                RyParseErrors->AddFromScanner(kParseErrorLineEnd, scanner);
+                RyParseErrors->AddFromScanner(kRyParseErrorLineEnd, scanner);
                 parsed = false;
             }
             continue;
         }
         if (status == kRyParseStatusError)
         {
-            RyParseErrors->AddFromScanner(kParseErrorBetweenHandlers, scanner);
+            RyParseErrors->AddFromScanner(kRyParseErrorBetweenHandlers, scanner);
             parsed = false;
             continue;
         }
@@ -159,7 +152,7 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script)
             scanner.SetHandler(nullptr);
             if (declaration == nullptr || declaration->Parse(scanner) != kRyParseStatusNormal)
             {
-                RyParseErrors->AddFromScanner(kParseErrorBadDeclaration, scanner);
+                RyParseErrors->AddFromScanner(kRyParseErrorBadDeclaration, scanner);
                 parsed = false;
             }
             continue;
@@ -172,7 +165,7 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script)
                 row->type != kRyKeywordTypeHandler ||
                 (row->id != kRyHandlerKindCommand && row->id != kRyHandlerKindFunction))
             {
-                RyParseErrors->AddFromScanner(kParseErrorBadHandler, scanner);
+                RyParseErrors->AddFromScanner(kRyParseErrorBadHandler, scanner);
                 parsed = false;
                 continue;
             }
@@ -184,7 +177,7 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script)
         if (handler == nullptr || handler->Parse(scanner, property) != kRyParseStatusNormal)
         {
             scanner.SetHandler(nullptr);
-            RyParseErrors->AddFromScanner(kParseErrorBadHandler, scanner);
+            RyParseErrors->AddFromScanner(kRyParseErrorBadHandler, scanner);
             parsed = false;
             continue;
         }
@@ -195,7 +188,7 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script)
         m_tables[kind - 1].sorted = false;
         if (!m_tables[kind - 1].handlers.Append(handler.get()))
         {
-            RyParseErrors->AddFromScanner(kParseErrorBadHandler, scanner);
+            RyParseErrors->AddFromScanner(kRyParseErrorBadHandler, scanner);
             parsed = false;
             continue;
         }

@@ -6,12 +6,11 @@
 #include <typeinfo>
 
 #include "exec/exec_math.h"
+#include "script/error_numbers.h"
 #include "script/eval_depth.h"
 
 namespace
 {
-
-constexpr uint16_t kExecErrorBadGroup = 239;
 
 const RyArithmeticForms kPlus = {394,
                                  395,
@@ -172,7 +171,7 @@ void RyArithmeticOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 void RyPowerOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
-    if (depth.Exceeded()) return context.Throw(400);
+    if (depth.Exceeded()) return context.Throw(kRyExecErrorPower);
     double base, exponent, result;
     if (!context.EvalExprAsDouble(GetLeft(), 400, base)) return;
     if (!context.EvalExprAsDouble(GetRight(), 401, exponent)) return;
@@ -212,7 +211,7 @@ void RyBitOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 void RyBitNotOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
-    if (depth.Exceeded()) return context.Throw(340);
+    if (depth.Exceeded()) return context.Throw(kRyExecErrorBitNot);
     uint32_t operand, result;
     if (!context.EvalExprAsUInt(GetRight(), 340, operand)) return;
     RyExecMath::EvalBitNot(context, operand, result);
@@ -231,14 +230,14 @@ void RyGroupingOperator::Eval(RyExecContext &context, RyExecValue &r_value)
         inner = inner->GetRight() != nullptr ? inner->GetRight() : inner->GetLeft();
     if (inner == nullptr)
     {
-        context.Throw(kExecErrorBadGroup);
+        context.Throw(kRyExecErrorGrouping);
         return;
     }
     RyExecValue value = RyExecValueEmpty();
     inner->Eval(context, value);
     if (context.HasError())
     {
-        context.Throw(kExecErrorBadGroup);
+        context.Throw(kRyExecErrorGrouping);
         return;
     }
     r_value = value;

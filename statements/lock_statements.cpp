@@ -1,18 +1,11 @@
 #include "statements/lock_statements.h"
 
 #include "exec/exec_pasteboard.h"
+#include "script/error_numbers.h"
 #include "statements/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorLockNoWord = 222,
-    kParseErrorLockNotAWord = 223,
-    kParseErrorUnlockNoWord = 435,
-    kParseErrorUnlockNotAWord = 436,
-};
 
 // The row of the lock words table that names the clipboard.
 constexpr uint16_t kLockClipboard = 10;
@@ -33,7 +26,7 @@ RyParseStatus ParseLockWord(RyTokenScanner &scanner, uint16_t no_word, uint16_t 
 RyParseStatus RyLockStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    return ParseLockWord(scanner, kParseErrorLockNoWord, kParseErrorLockNotAWord);
+    return ParseLockWord(scanner, kRyParseErrorLockNoWord, kRyParseErrorLockNotAWord);
 }
 
 void RyLockStatement::Exec(RyExecContext &context)
@@ -44,7 +37,7 @@ void RyLockStatement::Exec(RyExecContext &context)
 RyParseStatus RyUnlockStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    return ParseLockWord(scanner, kParseErrorUnlockNoWord, kParseErrorUnlockNotAWord);
+    return ParseLockWord(scanner, kRyParseErrorUnlockNoWord, kRyParseErrorUnlockNotAWord);
 }
 
 void RyUnlockStatement::Exec(RyExecContext &context)

@@ -8,11 +8,10 @@
 #include "exec/exec_math.h"
 #include "foundation/collections/array.h"
 #include "foundation/values/error.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-constexpr uint16_t kExecErrorNotANumber = 220;
 
 // Numbers gathered into a growable buffer.
 class NumberBuffer
@@ -49,7 +48,7 @@ bool AppendValue(RyExecContext &context, RyValueRef value, NumberBuffer &x_numbe
     double number;
     if (!context.ConvertToReal(value, number))
     {
-        context.Throw(kExecErrorNotANumber);
+        context.Throw(kRyExecErrorFunctionArgument);
         return false;
     }
     return x_numbers.Append(number);
@@ -117,7 +116,7 @@ bool RyNumberListFunction::EvalNumbers(RyExecContext &context, double *&r_number
             RyOwned<RyString> text;
             added = context.ConvertToString(value, text.out());
             if (!added)
-                context.Throw(kExecErrorNotANumber);
+                context.Throw(kRyExecErrorFunctionArgument);
             else
                 added = AppendItems(context, text, numbers);
         }

@@ -3,6 +3,7 @@
 
 #include "exec/exec_math.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 
 RyAcosFunction::RyAcosFunction() : RyUnaryRealFunction(5, 6, RyExecMath::EvalAcos) {}
 
@@ -76,17 +77,6 @@ void RyBinaryRealFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     r_value.type = kRyExecValueTypeDouble;
 }
 
-namespace
-{
-
-enum : uint16_t
-{
-    kParseErrorStatRound = 354,
-    kExecErrorStatRound = 469,
-};
-
-} // namespace
-
 RyParseStatus RyStatRoundFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     InitPosition(scanner);
@@ -95,17 +85,18 @@ RyParseStatus RyStatRoundFunction::Parse(RyTokenScanner &scanner, bool the_form)
     m_value.reset(first);
     m_precision.reset(second);
     if (status == kRyParseStatusNormal) return status;
-    RyParseErrors->AddFromScanner(kParseErrorStatRound, scanner);
+    RyParseErrors->AddFromScanner(kRyParseErrorRound, scanner);
     return kRyParseStatusError;
 }
 
 void RyStatRoundFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     double operand, places = 0, result;
-    if (!context.EvalExprAsDouble(m_value.get(), kExecErrorStatRound, operand)) return;
+    if (!context.EvalExprAsDouble(m_value.get(), kRyExecErrorNumericArgument, operand)) return;
     if (m_precision != nullptr)
     {
-        if (!context.EvalExprAsDouble(m_precision.get(), kExecErrorStatRound, places)) return;
+        if (!context.EvalExprAsDouble(m_precision.get(), kRyExecErrorNumericArgument, places))
+            return;
         RyExecMath::EvalStatRoundToPrecision(context, operand, places, result);
     }
     else
