@@ -68,7 +68,7 @@ void RyExecInterface::ExecDeleteObjects(RyExecContext &context, RyObject *const 
     std::unique_ptr<RyObjectHandle *[]> handles(new (std::nothrow) RyObjectHandle *[count]);
     if (handles == nullptr)
     {
-        context.Throw(kRyExecErrorFormat);
+        context.Throw(kRyExecErrorOutOfMemory);
         return;
     }
     for (uint32_t i = 0; i < count; i += 1)
