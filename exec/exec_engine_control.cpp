@@ -467,7 +467,8 @@ void RyExecEngine::ExecIf(RyExecContext &context, RyExpression *condition, RySta
 {
     bool flag;
     if (!context.EvalExprAsBool(condition, kRyExecErrorIfCondition, flag)) return;
-    context.SetStatus(RunStatementList(context, flag ? then_list : else_list, 253));
+    context.SetStatus(
+        RunStatementList(context, flag ? then_list : else_list, kRyExecErrorIfBranch));
 }
 
 void RyExecEngine::ExecRepeatCount(RyExecContext &context, RyStatement *body, RyExpression *count,

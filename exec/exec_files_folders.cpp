@@ -323,7 +323,9 @@ void RyExecFiles::EvalShell(RyExecContext &ctxt, RyStringRef command, RyStringRe
     {
         RyErrorReset();
         // The services leave the abort key pending when it called the command off.
-        ctxt.Throw(RyScreenContext::AbortKeyPressed() ? 538 : 539, RyValueOf(command));
+        ctxt.Throw(RyScreenContext::AbortKeyPressed() ? kRyExecErrorShellInterrupted
+                                                      : kRyExecErrorNoShell,
+                   RyValueOf(command));
         return;
     }
     Hand(output, r_output);

@@ -12,51 +12,47 @@
 namespace
 {
 
-const RyArithmeticForms kPlus = {394,
-                                 395,
-                                 0,
-                                 RyExecMath::AddNumberToNumber,
-                                 RyExecMath::AddNumberToArray,
-                                 RyExecMath::AddArrayToArray,
-                                 '+'};
-const RyArithmeticForms kMinus = {312,
-                                  313,
-                                  314,
+const RyArithmeticForms kPlus = {
+    kRyExecErrorPlusLeft,         kRyExecErrorPlusRight,       0,  RyExecMath::AddNumberToNumber,
+    RyExecMath::AddNumberToArray, RyExecMath::AddArrayToArray, '+'};
+const RyArithmeticForms kMinus = {kRyExecErrorMinusLeft,
+                                  kRyExecErrorMinusRight,
+                                  kRyExecErrorMinusNumberWithArray,
                                   RyExecMath::SubtractNumberFromNumber,
                                   RyExecMath::SubtractNumberFromArray,
                                   RyExecMath::SubtractArrayFromArray,
                                   '-'};
-const RyArithmeticForms kTimes = {594,
-                                  595,
+const RyArithmeticForms kTimes = {kRyExecErrorTimesLeft,
+                                  kRyExecErrorTimesRight,
                                   0,
                                   RyExecMath::MultiplyNumberByNumber,
                                   RyExecMath::MultiplyArrayByNumber,
                                   RyExecMath::MultiplyArrayByArray,
                                   '*'};
-const RyArithmeticForms kOver = {375,
-                                 376,
-                                 377,
+const RyArithmeticForms kOver = {kRyExecErrorOverLeft,
+                                 kRyExecErrorOverRight,
+                                 kRyExecErrorOverNumberWithArray,
                                  RyExecMath::DivideNumberByNumber,
                                  RyExecMath::DivideArrayByNumber,
                                  RyExecMath::DivideArrayByArray,
                                  0};
-const RyArithmeticForms kDiv = {155,
-                                156,
-                                157,
+const RyArithmeticForms kDiv = {kRyExecErrorDivLeft,
+                                kRyExecErrorDivRight,
+                                kRyExecErrorDivNumberWithArray,
                                 RyExecMath::DivNumberByNumber,
                                 RyExecMath::DivArrayByNumber,
                                 RyExecMath::DivArrayByArray,
                                 0};
-const RyArithmeticForms kMod = {318,
-                                319,
-                                320,
+const RyArithmeticForms kMod = {kRyExecErrorModLeft,
+                                kRyExecErrorModRight,
+                                kRyExecErrorModNumberWithArray,
                                 RyExecMath::ModNumberByNumber,
                                 RyExecMath::ModArrayByNumber,
                                 RyExecMath::ModArrayByArray,
                                 0};
-const RyArithmeticForms kWrap = {643,
-                                 644,
-                                 645,
+const RyArithmeticForms kWrap = {kRyExecErrorWrapLeft,
+                                 kRyExecErrorWrapRight,
+                                 kRyExecErrorWrapNumberWithArray,
                                  RyExecMath::WrapNumberByNumber,
                                  RyExecMath::WrapArrayByNumber,
                                  RyExecMath::WrapArrayByArray,
@@ -182,15 +178,18 @@ void RyPowerOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 }
 
 RyBitAndOperator::RyBitAndOperator()
-    : RyBitOperator(kRyPrecedenceBitAnd, 16, 17, RyExecMath::EvalBitAnd)
+    : RyBitOperator(kRyPrecedenceBitAnd, kRyExecErrorBitAndLeft, kRyExecErrorBitAndRight,
+                    RyExecMath::EvalBitAnd)
 {
 }
 RyBitOrOperator::RyBitOrOperator()
-    : RyBitOperator(kRyPrecedenceBitOr, 372, 373, RyExecMath::EvalBitOr)
+    : RyBitOperator(kRyPrecedenceBitOr, kRyExecErrorBitOrLeft, kRyExecErrorBitOrRight,
+                    RyExecMath::EvalBitOr)
 {
 }
 RyBitXorOperator::RyBitXorOperator()
-    : RyBitOperator(kRyPrecedenceBitXor, 630, 631, RyExecMath::EvalBitXor)
+    : RyBitOperator(kRyPrecedenceBitXor, kRyExecErrorBitXorLeft, kRyExecErrorBitXorRight,
+                    RyExecMath::EvalBitXor)
 {
 }
 

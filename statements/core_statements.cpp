@@ -71,7 +71,8 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
     RyExpression *value = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, value);
     m_value.reset(value);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorPutExpression);
+    if (status != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorCommandExpression);
     if (m_output != kOutputNone) return kRyParseStatusNormal;
     RyTokenClass token_class;
     status = scanner.Next(token_class);
@@ -142,7 +143,7 @@ void RyPutStatement::Exec(RyExecContext &context)
     if (context.HasError()) [[unlikely]]
     {
         RyExecValueRelease(value);
-        context.Throw(kRyExecErrorPutValue);
+        context.Throw(kRyExecErrorValueOperand);
         return;
     }
     if (m_destination == nullptr)
@@ -151,7 +152,7 @@ void RyPutStatement::Exec(RyExecContext &context)
         if (message_box == nullptr)
         {
             RyExecValueRelease(value);
-            context.Throw(kRyExecErrorPutValue);
+            context.Throw(kRyExecErrorValueOperand);
             return;
         }
         message_box->SetExecValue(context, value, m_mode);

@@ -66,11 +66,15 @@ void RyFilesFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 }
 
 RySpecialFolderPathFunction::RySpecialFolderPathFunction()
-    : RyConversionFunction(386, 553, RyExecFiles::EvalSpecialFolderPath)
+    : RyConversionFunction(kRyParseErrorSpecialFolderPath, kRyExecErrorSpecialFolderPath,
+                           RyExecFiles::EvalSpecialFolderPath)
 {
 }
 
-RyShellFunction::RyShellFunction() : RyConversionFunction(377, 540, RyExecFiles::EvalShell) {}
+RyShellFunction::RyShellFunction()
+    : RyConversionFunction(kRyParseErrorShell, kRyExecErrorShell, RyExecFiles::EvalShell)
+{
+}
 
 RyListRegistryFunction::RyListRegistryFunction()
     : RyConversionFunction(kRyParseErrorRegistry, kRyExecErrorRegistry,
@@ -164,17 +168,20 @@ void RyDeleteRegistryFunction::Eval(RyExecContext &context, RyExecValue &r_value
 }
 
 RyLongFilePathFunction::RyLongFilePathFunction()
-    : RyConversionFunction(226, 295, RyExecFiles::EvalLongFilePath)
+    : RyConversionFunction(kRyParseErrorLongFilePath, kRyExecErrorLongFilePath,
+                           RyExecFiles::EvalLongFilePath)
 {
 }
 
 RyShortFilePathFunction::RyShortFilePathFunction()
-    : RyConversionFunction(378, 542, RyExecFiles::EvalShortFilePath)
+    : RyConversionFunction(kRyParseErrorShortFilePath, kRyExecErrorShortFilePath,
+                           RyExecFiles::EvalShortFilePath)
 {
 }
 
 RyAliasReferenceFunction::RyAliasReferenceFunction()
-    : RyConversionFunction(9, 13, RyExecFiles::EvalAliasReference)
+    : RyConversionFunction(kRyParseErrorAliasOrProxyArgument, kRyExecErrorAliasReference,
+                           RyExecFiles::EvalAliasReference)
 {
 }
 

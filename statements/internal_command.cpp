@@ -88,7 +88,8 @@ RyParseStatus RyVectorPathGetBBoxStatement::Parse(RyTokenScanner &scanner)
     RyExpression *path = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, path);
     m_path.reset(path);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorPutExpression);
+    if (status != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorCommandExpression);
     return kRyParseStatusNormal;
 }
 

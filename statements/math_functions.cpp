@@ -137,7 +137,7 @@ bool RyNumberListFunction::EvalNumbers(RyExecContext &context, double *&r_number
     return true;
 }
 
-RyAbsFunction::RyAbsFunction() : RyUnaryRealFunction(3, RyExecMath::EvalAbs) {}
+RyAbsFunction::RyAbsFunction() : RyUnaryRealFunction(kRyExecErrorAbs, RyExecMath::EvalAbs) {}
 
 RyParseStatus RyUnaryRealFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
@@ -157,7 +157,10 @@ void RyUnaryRealFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     r_value.type = kRyExecValueTypeDouble;
 }
 
-RySumFunction::RySumFunction() : RyStatisticsFunction(408, 584, RyExecMath::EvalSum) {}
+RySumFunction::RySumFunction()
+    : RyStatisticsFunction(kRyParseErrorSum, kRyExecErrorSum, RyExecMath::EvalSum)
+{
+}
 
 RyParseStatus RyStatisticsFunction::Parse(RyTokenScanner &scanner, bool)
 {

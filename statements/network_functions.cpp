@@ -103,7 +103,8 @@ RyParseStatus RyHttpProxyForUrlFunction::Parse(RyTokenScanner &scanner, bool)
     m_url.reset(url);
     m_host.reset(host);
     m_script.reset(script);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorProxyForUrl);
+    if (status != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorAliasOrProxyArgument);
     return kRyParseStatusNormal;
 }
 

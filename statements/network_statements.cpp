@@ -10,11 +10,6 @@
 namespace
 {
 
-enum : uint16_t
-{
-    kErrorAccept = 4,
-};
-
 RyParseStatus ParseInto(RyTokenScanner &scanner, RyExpressionSlot &r_slot, uint16_t code)
 {
     RyExpression *expression = nullptr;
@@ -41,12 +36,12 @@ RyParseStatus RyAcceptStatement::Parse(RyTokenScanner &scanner)
     // The word before "on" ("connections", say) may be left out.
     (void)RyStatementSkipWord(scanner, {"connections", "datagram", "datagrams", "port", "secure"});
     if (!RyStatementSkipWord(scanner, {"on"}) || !RyStatementSkipWord(scanner, {"port"}))
-        return RyStatementFail(scanner, kErrorAccept);
-    if (ParseInto(scanner, m_port, kErrorAccept) != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorAccept);
+    if (ParseInto(scanner, m_port, kRyParseErrorAccept) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (!RyStatementSkipWord(scanner, {"with"}) || !SkipMessageWord(scanner))
-        return RyStatementFail(scanner, kErrorAccept);
-    if (ParseInto(scanner, m_message, kErrorAccept) != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorAccept);
+    if (ParseInto(scanner, m_message, kRyParseErrorAccept) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (RyStatementSkipWord(scanner, {"with"}))
     {
@@ -57,7 +52,7 @@ RyParseStatus RyAcceptStatement::Parse(RyTokenScanner &scanner)
     else if (RyStatementSkipWord(scanner, {"without"}))
     {
         if (!RyStatementSkipWord(scanner, {"verification"}))
-            return RyStatementFail(scanner, kErrorAccept);
+            return RyStatementFail(scanner, kRyParseErrorAccept);
         m_verify = false;
     }
     return kRyParseStatusNormal;
@@ -66,10 +61,10 @@ RyParseStatus RyAcceptStatement::Parse(RyTokenScanner &scanner)
 void RyAcceptStatement::Exec(RyExecContext &context)
 {
     uint32_t port = 0;
-    if (!context.EvalExprAsUInt(m_port.get(), kErrorAccept, port)) return;
-    if (port > 65535) return context.Throw(kErrorAccept);
+    if (!context.EvalExprAsUInt(m_port.get(), kRyExecErrorAccept, port)) return;
+    if (port > 65535) return context.Throw(kRyExecErrorAccept);
     RyOwned<RyName> message;
-    if (!context.EvalExprAsName(m_message.get(), kErrorAccept, message.out())) return;
+    if (!context.EvalExprAsName(m_message.get(), kRyExecErrorAccept, message.out())) return;
     if (m_datagram)
         RyNetworkExecAcceptDatagramConnections(context, uint16_t(port), message.get());
     else if (m_secure)
