@@ -309,12 +309,13 @@ RyContainsOperator::RyContainsOperator()
 {
 }
 RyBeginsWithOperator::RyBeginsWithOperator()
-    : RyTextTestOperator(RyExecStrings::EvalBeginsWith, kRyExecErrorBeginsWith,
-                         kRyExecErrorEndsWith)
+    : RyTextTestOperator(RyExecStrings::EvalBeginsWith, kRyExecErrorBeginsOrEndsWithLeft,
+                         kRyExecErrorBeginsOrEndsWithRight)
 {
 }
 RyEndsWithOperator::RyEndsWithOperator()
-    : RyTextTestOperator(RyExecStrings::EvalEndsWith, kRyExecErrorBeginsWith, kRyExecErrorEndsWith)
+    : RyTextTestOperator(RyExecStrings::EvalEndsWith, kRyExecErrorBeginsOrEndsWithLeft,
+                         kRyExecErrorBeginsOrEndsWithRight)
 {
 }
 
