@@ -5,13 +5,13 @@
 
 #include <new>
 
-#include "exec/exec_interface.h"
-#include "objects/deletion_pool.h"
-#include "objects/object_handle.h"
-#include "objects/predefined_names.h"
+#include "exec/interface/interface.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/object/deletion_pool.h"
+#include "objects/object/handle.h"
 #include "script/error_numbers.h"
 #include "script/tests/exec_test_support.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
 
 namespace
 {

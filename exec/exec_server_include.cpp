@@ -1,8 +1,0 @@
-// "include" and "require", which only a server build can honour.
-#include "exec/exec_server.h"
-#include "script/error_numbers.h"
-
-void RyExecServer::ExecInclude(RyExecContext &context, RyStringRef, bool require)
-{
-    context.Throw(require ? kRyExecErrorRequireNotSupported : kRyExecErrorIncludeNotSupported);
-}
