@@ -5,6 +5,7 @@
 #include "installer/payload_commands.h"
 #include "installer/system_helpers.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/exec_context.h"
 #include "script/token_scanner.h"
 
@@ -47,7 +48,7 @@ bool AnotherTokenFollows(RyTokenScanner &scanner)
 
 RyParseStatus Refuse(RyTokenScanner &scanner)
 {
-    RyParseErrors->AddFromScanner(kRyParseErrorInternalArgument, scanner);
+    RyParseErrors->AddFromScanner(kRyParseErrorCommandExpression, scanner);
     return kRyParseStatusError;
 }
 
@@ -137,7 +138,7 @@ RyParseStatus RyInternalPayloadDescribe::Parse(RyTokenScanner &scanner)
 
 void RyInternalPayloadDescribe::Exec(RyExecContext &context)
 {
-    RyOwned<RyString> item(TextOf(context, m_item.get(), kRyExecErrorPayloadItem));
+    RyOwned<RyString> item(TextOf(context, m_item.get(), kRyExecErrorValueOperand));
     if (item != nullptr) RyInstallerPayloadDescribe(context, item);
 }
 
@@ -151,12 +152,12 @@ RyParseStatus RyInternalPayloadExtract::Parse(RyTokenScanner &scanner)
 
 void RyInternalPayloadExtract::Exec(RyExecContext &context)
 {
-    RyOwned<RyString> item(TextOf(context, m_item.get(), kRyExecErrorPayloadItem));
+    RyOwned<RyString> item(TextOf(context, m_item.get(), kRyExecErrorValueOperand));
     if (item == nullptr) return;
     RyOwned<RyString> file;
     if (m_file != nullptr)
     {
-        file.reset(TextOf(context, m_file.get(), kRyExecErrorPayloadItem));
+        file.reset(TextOf(context, m_file.get(), kRyExecErrorValueOperand));
         if (file == nullptr) return;
     }
     RyInstallerPayloadExtract(context, item, file);
@@ -170,7 +171,7 @@ RyParseStatus RyInternalPayloadInstall::Parse(RyTokenScanner &scanner)
 
 void RyInternalPayloadInstall::Exec(RyExecContext &context)
 {
-    RyOwned<RyString> list(TextOf(context, m_list.get(), kRyExecErrorPayloadItem));
+    RyOwned<RyString> list(TextOf(context, m_list.get(), kRyExecErrorValueOperand));
     if (list != nullptr) RyInstallerPayloadInstall(context, list);
 }
 

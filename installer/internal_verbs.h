@@ -17,17 +17,6 @@ void RyInstallerInstallInternalVerbs();
 // one; words match exactly, case included. Null when none matches.
 const RyInternalVerb *RyInstallerFindInternalVerb(RyStringRef first, RyStringRef second);
 
-// The parse error of a payload command whose argument is missing or malformed.
-constexpr uint16_t kRyParseErrorInternalArgument = 301;
-// Execution errors of arguments that cannot be had as text.
-constexpr uint16_t kRyExecErrorPayloadItem = 465;
-constexpr uint16_t kRyExecErrorPatchItem = 858;
-constexpr uint16_t kRyExecErrorPatchBase = 859;
-constexpr uint16_t kRyExecErrorPatchFile = 827;
-constexpr uint16_t kRyExecErrorTaskModule = 828;
-constexpr uint16_t kRyExecErrorDeleteFile = 829;
-constexpr uint16_t kRyExecErrorDeleteKey = 830;
-
 class RyInternalPayloadOpen : public RyStatement
 {
   public:

@@ -14,14 +14,11 @@
 #include "foundation/values/owned.h"
 #include "script/chunk_level.h"
 #include "script/chunk_text.h"
+#include "script/error_numbers.h"
 #include "script/random_generator.h"
 
 namespace
 {
-
-constexpr uint16_t kExecErrorRangeEnd = 70;
-constexpr uint16_t kExecErrorRangeStart = 71;
-constexpr uint16_t kExecErrorBadOrdinal = 810;
 
 // The most delimiter units one put may insert to reach its line or item. Far past any real
 // text, and well short of what would exhaust memory when a script names line 2000000000.
@@ -329,7 +326,7 @@ void RyChunkResolveOrdinal(RyExecContext &context, uint32_t type, uint32_t ordin
     if (ordinal != kRyChunkLast && ordinal != kRyChunkMiddle && ordinal != kRyChunkAny)
     {
         fprintf(stderr, "RyChunk: ERROR bad extents\n");
-        context.Throw(kExecErrorBadOrdinal);
+        context.Throw(kRyExecErrorBadOrdinal);
         return;
     }
     uint32_t length = ValueLength(value);
@@ -567,15 +564,16 @@ bool RyExecContext::NarrowChunkLevel(const RyChunkLevel &level, RyChunkSpan &x_s
         }
         else
         {
-            Throw(kExecErrorBadOrdinal);
+            Throw(kRyExecErrorBadOrdinal);
             return false;
         }
     }
     else
     {
-        if (!EvalExprAsInt(level.start, kExecErrorRangeStart, first)) return false;
+        if (!EvalExprAsInt(level.start, kRyExecErrorRangeStart, first)) return false;
         last = first;
-        if (level.kind == kRyChunkKindRange && !EvalExprAsInt(level.end, kExecErrorRangeEnd, last))
+        if (level.kind == kRyChunkKindRange &&
+            !EvalExprAsInt(level.end, kRyExecErrorRangeEnd, last))
             return false;
     }
     if (level.type == kRyChunkLine || level.type == kRyChunkItem)

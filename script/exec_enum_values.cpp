@@ -6,6 +6,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "script/enum_tables.h"
+#include "script/error_numbers.h"
 #include "script/exec_context.h"
 
 namespace
@@ -51,7 +52,7 @@ bool RyExecContext::ParseEnumValue(const RyEnumTable &table, const RyExecValue &
             return true;
         }
     }
-    Throw(855);
+    Throw(kRyExecErrorEnumTag);
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "script/enum_tables.h"
+#include "script/error_numbers.h"
 #include "script/exec_context.h"
 #include "script/exec_property_internal.h"
 #include "script/number_text.h"
@@ -290,7 +291,7 @@ bool RyExecConvertScalarProperty(RyExecContext &context, const RyPropertyInfo &r
         }
         if (number.int_value < -32768 || number.int_value > 32767)
         {
-            context.Throw(453);
+            context.Throw(kRyExecErrorOutOfRange);
             return false;
         }
         r_payload.int16 = int16_t(number.int_value);
@@ -319,7 +320,7 @@ bool RyExecConvertScalarProperty(RyExecContext &context, const RyPropertyInfo &r
         }
         if (number.uint_value > 65535)
         {
-            context.Throw(453);
+            context.Throw(kRyExecErrorOutOfRange);
             return false;
         }
         r_payload.uint16 = uint16_t(number.uint_value);
@@ -406,7 +407,7 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
         if (!done)
         {
             RyErrorReset();
-            Throw(849);
+            Throw(kRyExecErrorLinesText);
             return;
         }
         row.setter(*this, target, &slot);
@@ -428,7 +429,7 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
         if (!done)
         {
             RyErrorReset();
-            Throw(849);
+            Throw(kRyExecErrorLinesText);
             return;
         }
         row.setter(*this, target, &slot);
@@ -448,7 +449,7 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
             RyExecValueRelease(text);
             if (!parsed)
             {
-                Throw(853);
+                Throw(kRyExecErrorPointText);
                 return;
             }
             int32_t point[2] = {x, y};
@@ -460,7 +461,7 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
         RyExecValueRelease(text);
         if (!parsed)
         {
-            Throw(854);
+            Throw(kRyExecErrorRectangleText);
             return;
         }
         int32_t rect[4] = {edges[0], edges[1], edges[2] - edges[0], edges[3] - edges[1]};
@@ -488,7 +489,7 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
         RyExecValueRelease(text);
         if (!parsed)
         {
-            Throw(854);
+            Throw(kRyExecErrorRectangleText);
             return;
         }
         row.setter(*this, target, values);

@@ -16,6 +16,7 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "script/enum_tables.h"
+#include "script/error_numbers.h"
 #include "script/exec_property_internal.h"
 #include "script/property_lists.h"
 #include "script/property_slots.h"
@@ -513,7 +514,7 @@ void StoreUnsigned(RyExecContext &context, const RyPropertyInfo &row,
     if (real.number >= 0 && !Converted(context, value, kRyExecValueTypeUInt, number)) return;
     if (number.uint_value > limit)
     {
-        context.Throw(453);
+        context.Throw(kRyExecErrorOutOfRange);
         return;
     }
     if (narrow)
@@ -537,7 +538,7 @@ void StoreList(RyExecContext &context, const RyPropertyInfo &row, const RyProper
     if (!done)
     {
         RyErrorReset();
-        context.Throw(453);
+        context.Throw(kRyExecErrorOutOfRange);
         return;
     }
     row.setter(context, target, &list);

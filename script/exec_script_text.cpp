@@ -5,6 +5,7 @@
 #include "foundation/values/error.h"
 #include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/exec_context.h"
 #include "script/explicit_variables.h"
 #include "script/node_parts.h"
@@ -14,17 +15,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorAborted = 160,
-    kExecErrorDoParse = 161,
-    kExecErrorDoRun = 162,
-    kExecErrorDoLineEnd = 165,
-    kExecErrorDoNotIdentifier = 166,
-    kExecErrorDoNotCommand = 167,
-    kExecErrorExpressionText = 831,
-};
 
 // Holds the explicitVariables setting clear for a parse and puts it back however it ends.
 class ExplicitVariablesCleared
@@ -54,14 +44,14 @@ bool ParseStatements(RyExecContext &context, RyTokenScanner &scanner, RyStringRe
             if (passed == kRyParseStatusEndOfScript) return true;
             if (passed != kRyParseStatusNormal)
             {
-                context.Throw(kExecErrorDoLineEnd, RyValueOf(text));
+                context.Throw(kRyExecErrorDoLineEnd, RyValueOf(text));
                 return false;
             }
             continue;
         }
         if (token_class != kRyCharClassIdentifier)
         {
-            context.Throw(kExecErrorDoNotIdentifier, RyValueOf(scanner.GetTokenString()));
+            context.Throw(kRyExecErrorDoNotIdentifier, RyValueOf(scanner.GetTokenString()));
             return false;
         }
         RyStatement *statement;
@@ -70,7 +60,7 @@ bool ParseStatements(RyExecContext &context, RyTokenScanner &scanner, RyStringRe
         {
             if (row->type != kRyKeywordTypeCommand)
             {
-                context.Throw(kExecErrorDoNotCommand, RyValueOf(scanner.GetTokenString()));
+                context.Throw(kRyExecErrorDoNotCommand, RyValueOf(scanner.GetTokenString()));
                 return false;
             }
             statement = RyNewStatement(row->id);
@@ -81,7 +71,7 @@ bool ParseStatements(RyExecContext &context, RyTokenScanner &scanner, RyStringRe
         r_chain.Append(statement);
         if (statement->Parse(scanner) != kRyParseStatusNormal)
         {
-            context.Throw(kExecErrorDoParse, RyValueOf(text));
+            context.Throw(kRyExecErrorDoParse, RyValueOf(text));
             return false;
         }
     }
@@ -114,7 +104,7 @@ void RyExecContext::DoScript(RyStringRef text, uint16_t line, uint16_t column)
         statement->Exec(copy);
         if (copy.GetStatus() == kRyExecStatusError)
         {
-            Throw(kExecErrorDoRun, RyValueOf(text));
+            Throw(kRyExecErrorDoRun, RyValueOf(text));
             return;
         }
         // An exit, pass or return inside the text ends the text, not the caller.
@@ -127,7 +117,7 @@ void RyExecContext::DoScript(RyStringRef text, uint16_t line, uint16_t column)
     }
     if (RyScreenContext::AbortKeyPressed())
     {
-        Throw(kExecErrorAborted);
+        Throw(kRyExecErrorDoAborted);
         return;
     }
     m_line = saved_line;
@@ -166,12 +156,12 @@ bool RyExecContext::EvalExpressionText(RyStringRef text, RyValueRef &r_value)
 {
     std::unique_ptr<RyExpression> expression(ParseOneExpression(*this, text));
     return expression != nullptr &&
-           EvalExprAsValue(expression.get(), kExecErrorExpressionText, r_value);
+           EvalExprAsValue(expression.get(), kRyExecErrorExpressionText, r_value);
 }
 
 bool RyExecContext::EvalExpressionTextToExecValue(RyStringRef text, RyExecValue &r_value)
 {
     std::unique_ptr<RyExpression> expression(ParseOneExpression(*this, text));
     return expression != nullptr &&
-           EvalExprToExecValue(expression.get(), kExecErrorExpressionText, r_value);
+           EvalExprToExecValue(expression.get(), kRyExecErrorExpressionText, r_value);
 }

@@ -5,17 +5,12 @@
 #include <new>
 
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/parameter.h"
 #include "script/syntax_node.h"
 
 namespace
 {
-
-constexpr uint16_t kParseErrorBadParameter = 122;
-constexpr uint16_t kParseErrorNoOf = 123;
-constexpr uint16_t kParseErrorNoOpenParenthesis = 124;
-constexpr uint16_t kParseErrorNoCloseParenthesis = 125;
-constexpr uint16_t kParseErrorNoSeparator = 126;
 
 // Reads "(" or ")" when it comes next; 1, 4 when another token comes, 0, 2 or 3 from the
 // scanner.
@@ -34,7 +29,7 @@ RyParseStatus ParseOne(RyTokenScanner &scanner, bool single_factor, RyExpression
         return kRyParseStatusNormal;
     }
     delete expression;
-    RyParseErrors->AddFromScanner(kParseErrorBadParameter, scanner);
+    RyParseErrors->AddFromScanner(kRyParseErrorBadParameter, scanner);
     return kRyParseStatusError;
 }
 
@@ -56,7 +51,7 @@ RyParseStatus RyExpression::ParseParameters(RyTokenScanner &scanner,
     r_count = 0;
     RyParseStatus status = SkipParenthesis(scanner, kRyKeywordTypeOpenParenthesis);
     if (status != kRyParseStatusNormal)
-        return FailAt(scanner, status, kParseErrorNoOpenParenthesis);
+        return FailAt(scanner, status, kRyParseErrorNoOpenParenthesis);
     status = SkipParenthesis(scanner, kRyKeywordTypeCloseParenthesis);
     if (status == kRyParseStatusNormal || status == kRyParseStatusError) return status;
     for (;;)
@@ -67,12 +62,12 @@ RyParseStatus RyExpression::ParseParameters(RyTokenScanner &scanner,
         RyTokenClass token_class;
         status = scanner.Next(token_class);
         if (status != kRyParseStatusNormal)
-            return FailAt(scanner, status, kParseErrorNoCloseParenthesis);
+            return FailAt(scanner, status, kRyParseErrorNoCloseParenthesis);
         if (token_class == kRyCharClassCloseParenthesis) return kRyParseStatusNormal;
         if (r_count == kMaxParameters)
-            return FailAt(scanner, status, kParseErrorNoCloseParenthesis);
+            return FailAt(scanner, status, kRyParseErrorNoCloseParenthesis);
         if (token_class != kRyCharClassComma)
-            return FailAt(scanner, status, kParseErrorNoSeparator);
+            return FailAt(scanner, status, kRyParseErrorNoSeparator);
     }
 }
 
@@ -210,7 +205,7 @@ RyParseStatus RyExpression::ParseOfForm(RyTokenScanner &scanner, bool required,
     if (status != kRyParseStatusNormal)
     {
         if (!required) return kRyParseStatusNormal;
-        RyParseErrors->AddFromScanner(kParseErrorNoOf, scanner);
+        RyParseErrors->AddFromScanner(kRyParseErrorNoOf, scanner);
         return kRyParseStatusError;
     }
     return ParseOne(scanner, required, r_expression);
@@ -221,7 +216,7 @@ RyParseStatus RyExpression::ParseParameterList(RyTokenScanner &scanner, RyParame
     InitPosition(scanner);
     RyParseStatus status = SkipParenthesis(scanner, kRyKeywordTypeOpenParenthesis);
     if (status != kRyParseStatusNormal)
-        return FailAt(scanner, status, kParseErrorNoOpenParenthesis);
+        return FailAt(scanner, status, kRyParseErrorNoOpenParenthesis);
     status = SkipParenthesis(scanner, kRyKeywordTypeCloseParenthesis);
     if (status == kRyParseStatusNormal || status == kRyParseStatusError) return status;
     RyParameter *last = x_first;
@@ -242,7 +237,7 @@ RyParseStatus RyExpression::ParseParameterList(RyTokenScanner &scanner, RyParame
         RyParameter *parameter = new (std::nothrow) RyParameter;
         if (parameter == nullptr)
         {
-            RyParseErrors->AddFromScanner(kParseErrorBadParameter, scanner);
+            RyParseErrors->AddFromScanner(kRyParseErrorBadParameter, scanner);
             return kRyParseStatusError;
         }
         append(parameter);
@@ -254,15 +249,15 @@ RyParseStatus RyExpression::ParseParameterList(RyTokenScanner &scanner, RyParame
         }
         if (parameter->Parse(scanner) != kRyParseStatusNormal)
         {
-            RyParseErrors->AddFromScanner(kParseErrorBadParameter, scanner);
+            RyParseErrors->AddFromScanner(kRyParseErrorBadParameter, scanner);
             return kRyParseStatusError;
         }
         RyTokenClass token_class;
         status = scanner.Next(token_class);
         if (status != kRyParseStatusNormal)
-            return FailAt(scanner, status, kParseErrorNoCloseParenthesis);
+            return FailAt(scanner, status, kRyParseErrorNoCloseParenthesis);
         if (token_class == kRyCharClassCloseParenthesis) return kRyParseStatusNormal;
         if (token_class != kRyCharClassComma)
-            return FailAt(scanner, status, kParseErrorNoSeparator);
+            return FailAt(scanner, status, kRyParseErrorNoSeparator);
     }
 }

@@ -11,6 +11,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/explicit_variables.h"
 #include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
@@ -18,19 +19,6 @@
 
 namespace
 {
-
-constexpr uint16_t kParseErrorBadChunk = 109;
-constexpr uint16_t kParseErrorBadFunction = 110;
-constexpr uint16_t kParseErrorOperandExpected = 112;
-constexpr uint16_t kParseErrorNowhereToAttach = 113;
-constexpr uint16_t kParseErrorMissingOperand = 114;
-constexpr uint16_t kParseErrorNothingOnTheLeft = 115;
-constexpr uint16_t kParseErrorOpenAtEnd = 116;
-constexpr uint16_t kParseErrorBadFactor = 117;
-constexpr uint16_t kParseErrorBadNumber = 118;
-constexpr uint16_t kParseErrorUndeclaredWord = 118;
-constexpr uint16_t kParseErrorOpenAtToken = 119;
-constexpr uint16_t kParseErrorBadProperty = 297;
 
 constexpr uint16_t kChunkIdUrl = 30;
 
@@ -78,7 +66,8 @@ class ExpressionParser
   private:
     RyParseStatus Parse()
     {
-        if (m_scanner.Next(m_class) != kRyParseStatusNormal) return Fail(kParseErrorMissingOperand);
+        if (m_scanner.Next(m_class) != kRyParseStatusNormal)
+            return Fail(kRyParseErrorMissingOperand);
         for (;;)
         {
             switch (Choose())
@@ -86,12 +75,12 @@ class ExpressionParser
             case Step::kFailed:
                 return kRyParseStatusError;
             case Step::kEnd:
-                if (m_depth > 0) return Fail(kParseErrorOpenAtToken);
+                if (m_depth > 0) return Fail(kRyParseErrorOpenAtToken);
                 m_scanner.Backup();
                 return kRyParseStatusNormal;
             case Step::kReadOn:
                 if (m_scanner.Next(m_class) != kRyParseStatusNormal)
-                    return Fail(kParseErrorMissingOperand);
+                    return Fail(kRyParseErrorMissingOperand);
                 break;
             case Step::kPlaced:
             {
@@ -100,8 +89,8 @@ class ExpressionParser
                 if (status == kRyParseStatusNormal) break;
                 // The scanner has recorded its own error.
                 if (status == kRyParseStatusError) return kRyParseStatusError;
-                if (m_need_operand) return Fail(kParseErrorMissingOperand);
-                if (m_depth > 0) return Fail(kParseErrorOpenAtEnd);
+                if (m_need_operand) return Fail(kRyParseErrorMissingOperand);
+                if (m_depth > 0) return Fail(kRyParseErrorOpenAtEnd);
                 return kRyParseStatusNormal;
             }
             }
@@ -137,7 +126,7 @@ class ExpressionParser
             case kRyCharClassNumber:
                 return Number();
             case kRyCharClassComma:
-                if (m_commas_join) return FailStep(kParseErrorOperandExpected);
+                if (m_commas_join) return FailStep(kRyParseErrorOperandExpected);
                 // An empty operand, and the "," belongs to the caller.
                 if (Place(NewLiteral(RyValueRetain(RyValueOf(kRyEmptyName)))) == Step::kFailed)
                     return Step::kFailed;
@@ -152,7 +141,7 @@ class ExpressionParser
         {
             if (!m_commas_join) return Step::kEnd;
             RyExpression *comma = new (std::nothrow) RyCommaOperator;
-            if (comma == nullptr) return FailStep(kParseErrorOperandExpected);
+            if (comma == nullptr) return FailStep(kRyParseErrorOperandExpected);
             comma->InitPosition(m_scanner);
             if (m_scanner.InsertOperator(comma, m_root, m_current) != kRyParseStatusNormal)
                 return Step::kFailed;
@@ -185,11 +174,11 @@ class ExpressionParser
     // Attaches a complete operand as the right operand of the current node, or as the root.
     Step Place(RyExpression *operand)
     {
-        if (operand == nullptr) return FailStep(kParseErrorBadFactor);
+        if (operand == nullptr) return FailStep(kRyParseErrorBadFactor);
         if (m_current == nullptr)
             m_root = m_current = operand;
         else if (m_current->GetRight() != nullptr)
-            return Discard(operand, kParseErrorNowhereToAttach);
+            return Discard(operand, kRyParseErrorNowhereToAttach);
         else
         {
             m_current->SetRight(operand);
@@ -204,11 +193,11 @@ class ExpressionParser
     Step PlacePrefix(RyExpression *node, RyParseStatus parsed)
     {
         // An operator that takes an operand of its own cannot follow a complete operand.
-        if (!m_need_operand) return Discard(node, kParseErrorNowhereToAttach);
+        if (!m_need_operand) return Discard(node, kRyParseErrorNowhereToAttach);
         if (m_current == nullptr)
             m_root = node;
         else if (m_current->GetRight() != nullptr)
-            return Discard(node, kParseErrorNowhereToAttach);
+            return Discard(node, kRyParseErrorNowhereToAttach);
         else
         {
             m_current->SetRight(node);
@@ -224,7 +213,8 @@ class ExpressionParser
     {
         RyStringRef text = m_scanner.GetTokenString();
         double number;
-        if (!RyTypeConvertStringToReal(text, false, number)) return FailStep(kParseErrorBadNumber);
+        if (!RyTypeConvertStringToReal(text, false, number))
+            return FailStep(kRyParseErrorBadNumberOrWord);
         // The token's text keeps the number, so evaluation need not convert it again.
         if (!RyStringSetNumericValue(text, number)) RyErrorReset();
         return Place(NewLiteral(RyValueRetain(RyValueOf(m_scanner.GetTokenName()))));
@@ -237,7 +227,7 @@ class ExpressionParser
             return KeywordRow(row);
         if (m_the_seen) return UnknownProperty();
         if (m_class == kRyCharClassIdentifier) return Word();
-        return FailStep(kParseErrorBadFactor);
+        return FailStep(kRyParseErrorBadFactor);
     }
 
     Step KeywordRow(const RyKeywordRow *row)
@@ -273,7 +263,7 @@ class ExpressionParser
             return Property();
         default:
             m_scanner.Backup();
-            return FailStep(kParseErrorBadFactor);
+            return FailStep(kRyParseErrorBadFactor);
         }
     }
 
@@ -281,9 +271,9 @@ class ExpressionParser
     {
         m_scanner.Backup();
         RyExpression *chunk = RyNewChunk();
-        if (chunk == nullptr) return FailStep(kParseErrorBadChunk);
+        if (chunk == nullptr) return FailStep(kRyParseErrorBadChunk);
         if (chunk->Parse(m_scanner, m_the_seen) != kRyParseStatusNormal)
-            return Discard(chunk, kParseErrorBadChunk);
+            return Discard(chunk, kRyParseErrorBadChunk);
         return Place(chunk);
     }
 
@@ -292,10 +282,10 @@ class ExpressionParser
         RyOwned<RyName> word(RyValueRetain(m_scanner.GetTokenName()));
         RyTokenScanner::Mark after_word = m_scanner.GetMark();
         RyExpression *function = RyNewFunction(id);
-        if (function == nullptr) return FailStep(kParseErrorBadFunction);
+        if (function == nullptr) return FailStep(kRyParseErrorBadFunction);
         if (function->Parse(m_scanner, m_the_seen) == kRyParseStatusNormal) return Place(function);
         delete function;
-        if (m_the_seen || !RyParseErrors->IsEmpty()) return FailStep(kParseErrorBadFunction);
+        if (m_the_seen || !RyParseErrors->IsEmpty()) return FailStep(kRyParseErrorBadFunction);
         // A function written the wrong way, silently: the word is a name after all.
         m_scanner.ReturnTo(after_word);
         return Name(word, false, false);
@@ -304,7 +294,7 @@ class ExpressionParser
     Step Prefix(uint16_t id, bool sign)
     {
         RyExpression *node = RyNewOperator(id);
-        if (node == nullptr) return FailStep(kParseErrorOperandExpected);
+        if (node == nullptr) return FailStep(kRyParseErrorOperandExpected);
         RyParseStatus parsed = node->Parse(m_scanner, m_the_seen);
         if (parsed == kRyParseStatusError)
         {
@@ -321,9 +311,9 @@ class ExpressionParser
 
     Step Binary(uint16_t id)
     {
-        if (m_need_operand) return FailStep(kParseErrorOperandExpected);
+        if (m_need_operand) return FailStep(kRyParseErrorOperandExpected);
         RyExpression *node = RyNewOperator(id);
-        if (node == nullptr) return FailStep(kParseErrorOperandExpected);
+        if (node == nullptr) return FailStep(kRyParseErrorOperandExpected);
         RyParseStatus parsed = node->Parse(m_scanner, m_the_seen);
         if (parsed == kRyParseStatusError)
         {
@@ -349,11 +339,11 @@ class ExpressionParser
     {
         if (m_depth == 0)
         {
-            if (m_need_operand) return FailStep(kParseErrorMissingOperand);
+            if (m_need_operand) return FailStep(kRyParseErrorMissingOperand);
             return Step::kEnd;
         }
         if (m_current == nullptr || m_current->GetRight() == nullptr)
-            return FailStep(kParseErrorMissingOperand);
+            return FailStep(kRyParseErrorMissingOperand);
         RyExpression *group = m_current;
         while (group->GetPrecedence() != kRyPrecedenceOpenGroup && group->GetParent() != nullptr)
             group = group->GetParent();
@@ -370,7 +360,7 @@ class ExpressionParser
         m_scanner.Backup();
         if (ParseProperty()) return Step::kPlaced;
         m_scanner.ReturnTo(after_word);
-        if (m_the_seen || RyExplicitVariables) return FailStep(kParseErrorBadProperty);
+        if (m_the_seen || RyExplicitVariables) return FailStep(kRyParseErrorBadProperty);
         return Place(NewLiteral(RyValueRetain(RyValueOf(word.get()))));
     }
 
@@ -381,7 +371,7 @@ class ExpressionParser
         m_scanner.Backup();
         if (ParseProperty()) return Step::kPlaced;
         m_scanner.ReturnTo(at_word);
-        return FailStep(kParseErrorBadFactor);
+        return FailStep(kRyParseErrorBadFactor);
     }
 
     // A property node parses itself with its failures unrecorded; true when it was placed.
@@ -409,16 +399,16 @@ class ExpressionParser
         if (status == kRyParseStatusError)
         {
             RyErrorReset();
-            return FailStep(kParseErrorBadFactor);
+            return FailStep(kRyParseErrorBadFactor);
         }
         RyOwned<RyName> word(RyValueRetain(m_scanner.GetTokenName()));
         RyTokenClass next = m_scanner.PeekClass();
         if (next == kRyCharClassOpenParenthesis)
         {
             RyExpression *call = RyNewHandlerCallFunction(word);
-            if (call == nullptr) return FailStep(kParseErrorBadFactor);
+            if (call == nullptr) return FailStep(kRyParseErrorBadFactor);
             if (call->Parse(m_scanner, false) != kRyParseStatusNormal)
-                return Discard(call, kParseErrorBadFactor);
+                return Discard(call, kRyParseErrorBadFactor);
             return Place(call);
         }
         return Name(word, next == kRyCharClassOpenBracket, true);
@@ -432,14 +422,14 @@ class ExpressionParser
         bool found = m_scanner.FindVariable(word, reference);
         if (!found)
         {
-            if (RyExplicitVariables) return FailStep(kParseErrorUndeclaredWord);
+            if (RyExplicitVariables) return FailStep(kRyParseErrorBadNumberOrWord);
             found = declare && subscripted
                         ? m_scanner.FindOrCreateVariable(word, RyValueOf(kRyEmptyString), reference)
                         : declare && m_scanner.FindOrCreateLiteralVariable(word, reference);
         }
         if (!found) return Place(NewLiteral(RyValueRetain(RyValueOf(word))));
         if (reference->ParseArrayIndexes(m_scanner) != kRyParseStatusNormal)
-            return Discard(reference, kParseErrorBadFactor);
+            return Discard(reference, kRyParseErrorBadFactor);
         return Place(reference);
     }
 
@@ -467,7 +457,7 @@ RyParseStatus RyTokenScanner::ParseExpression(bool single_factor, bool commas_jo
         // Reported at the token that would have started the one expression too many.
         RyTokenClass token_class;
         if (Next(token_class) == kRyParseStatusNormal)
-            RyParseErrors->AddFromScanner(kParseErrorBadFactor, *this);
+            RyParseErrors->AddFromScanner(kRyParseErrorBadFactor, *this);
         return kRyParseStatusError;
     }
     return ExpressionParser(*this, single_factor, commas_join).Run(r_root);
@@ -480,7 +470,7 @@ RyParseStatus RyTokenScanner::InsertOperator(RyExpression *operation, RyExpressi
     if (node == nullptr)
     {
         delete operation;
-        RyParseErrors->AddFromScanner(kParseErrorNothingOnTheLeft, *this);
+        RyParseErrors->AddFromScanner(kRyParseErrorNothingOnTheLeft, *this);
         return kRyParseStatusError;
     }
     uint32_t precedence = operation->GetPrecedence();

@@ -5,6 +5,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/handler_list.h"
 #include "script/literal_text_statement.h"
 #include "script/syntax_node_factories.h"
@@ -12,21 +13,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorEndWithOtherName = 167,
-    kParseErrorScriptEndsInHandler = 168,
-    kParseErrorBadHandlerName = 169,
-    kParseErrorBadParameter = 170,
-    kParseErrorParameterLine = 171,
-    kParseErrorNotTerminated = 173,
-    kParseErrorEndWithoutName = 174,
-    kParseErrorNoHandlerName = 175,
-    kParseErrorMisplacedWord = 176,
-    kParseErrorStatementFailed = 166,
-    kParseErrorParameterTwice = 493,
-};
 
 constexpr uint16_t kLogCommand = 64;
 
@@ -85,25 +71,25 @@ RyParseStatus RyObjectHandler::AddParameter(RyTokenScanner &scanner)
         scanner.LookupBuiltinConstant(constant) == kRyParseStatusNormal)
     {
         RyValueRelease(constant);
-        return Fail(scanner, kParseErrorBadParameter);
+        return Fail(scanner, kRyParseErrorHandlerParameter);
     }
     // "@" is a word character: a leading one marks the parameter by reference.
     const char16_t *chars = scanner.GetTokenChars();
     uint32_t length = scanner.GetTokenLength();
     bool by_reference = length > 0 && chars[0] == u'@';
-    if (by_reference && length == 1) return Fail(scanner, kParseErrorBadParameter);
+    if (by_reference && length == 1) return Fail(scanner, kRyParseErrorHandlerParameter);
     RyOwned<RyName> name;
     if (by_reference ? !RyNameCreateWithChars(chars + 1, length - 1, name.out())
                      : (name.reset(RyValueRetain(scanner.GetTokenName())), false))
     {
         RyErrorReset();
-        return Fail(scanner, kParseErrorBadParameter);
+        return Fail(scanner, kRyParseErrorHandlerParameter);
     }
-    if (HasName(name)) return Fail(scanner, kParseErrorParameterTwice);
+    if (HasName(name)) return Fail(scanner, kRyParseErrorParameterTwice);
     if (m_parameters.GetCount() >= kRyMaxDeclarations)
-        return Fail(scanner, kParseErrorBadParameter);
+        return Fail(scanner, kRyParseErrorHandlerParameter);
     ParameterDeclaration parameter = {name.get(), by_reference};
-    if (!m_parameters.Append(parameter)) return Fail(scanner, kParseErrorBadParameter);
+    if (!m_parameters.Append(parameter)) return Fail(scanner, kRyParseErrorHandlerParameter);
     (void)name.take();
     return kRyParseStatusNormal;
 }
@@ -115,9 +101,9 @@ RyParseStatus RyObjectHandler::Parse(RyTokenScanner &scanner, bool property_hand
     m_property_handler = property_handler;
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorNoHandlerName);
+        return Fail(scanner, kRyParseErrorNoHandlerName);
     if (token_class != kRyCharClassIdentifier || IsReservedName(scanner))
-        return Fail(scanner, kParseErrorBadHandlerName);
+        return Fail(scanner, kRyParseErrorBadHandlerName);
     m_name = RyValueRetain(scanner.GetTokenName());
 
     if (property_handler)
@@ -127,10 +113,10 @@ RyParseStatus RyObjectHandler::Parse(RyTokenScanner &scanner, bool property_hand
         {
             if (scanner.Next(token_class) != kRyParseStatusNormal ||
                 AddParameter(scanner) != kRyParseStatusNormal)
-                return Fail(scanner, kParseErrorBadParameter);
+                return Fail(scanner, kRyParseErrorHandlerParameter);
             if (scanner.Next(token_class) != kRyParseStatusNormal ||
                 token_class != kRyCharClassCloseBracket)
-                return Fail(scanner, kParseErrorBadParameter);
+                return Fail(scanner, kRyParseErrorHandlerParameter);
             m_has_key_parameter = true;
         }
         else if (status == kRyParseStatusNormal)
@@ -149,7 +135,7 @@ RyParseStatus RyObjectHandler::Parse(RyTokenScanner &scanner, bool property_hand
     if (!RyNameCreateWithNativeChars("it", 2, it.out()))
     {
         RyErrorReset();
-        return Fail(scanner, kParseErrorBadParameter);
+        return Fail(scanner, kRyParseErrorHandlerParameter);
     }
     uint32_t it_slot = 0;
     bool it_is_parameter = false;
@@ -164,11 +150,11 @@ RyParseStatus RyObjectHandler::Parse(RyTokenScanner &scanner, bool property_hand
         it_reference = new (std::nothrow) RyVariableRef(this, uint16_t(it_slot), true);
     else if (NewLocal(it, RyValueOf(kRyEmptyName), it_reference) != kRyParseStatusNormal)
         it_reference = nullptr;
-    if (it_reference == nullptr) return Fail(scanner, kParseErrorBadParameter);
+    if (it_reference == nullptr) return Fail(scanner, kRyParseErrorHandlerParameter);
     m_it.reset(it_reference);
 
     if (scanner.SkipEndOfLine() != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorParameterLine);
+        return Fail(scanner, kRyParseErrorParameterLine);
     scanner.SetHandler(this);
     return ParseStatements(scanner);
 }
@@ -182,37 +168,38 @@ RyParseStatus RyObjectHandler::ParseStatements(RyTokenScanner &scanner)
         if (status == kRyParseStatusEndOfLine)
         {
             if (scanner.SkipEndOfLine() == kRyParseStatusEndOfScript)
-                return Fail(scanner, kParseErrorScriptEndsInHandler);
+                return Fail(scanner, kRyParseErrorScriptEndsInHandler);
             continue;
         }
-        if (status != kRyParseStatusNormal) return Fail(scanner, kParseErrorNotTerminated);
+        if (status != kRyParseStatusNormal) return Fail(scanner, kRyParseErrorNotTerminated);
         RyStatement *statement = nullptr;
         const RyKeywordRow *row;
         if (token_class == kRyCharClassTagText)
             statement = new (std::nothrow) RyHtmlLiteralStatement;
         else if (token_class != kRyCharClassIdentifier)
-            return Fail(scanner, kParseErrorNotTerminated);
+            return Fail(scanner, kRyParseErrorNotTerminated);
         else if (scanner.LookupKeyword(kRyKeywordTableCommands, row) == kRyParseStatusNormal)
         {
             if (row->type == kRyKeywordTypeEnd)
             {
                 if (scanner.Next(token_class) != kRyParseStatusNormal)
-                    return Fail(scanner, kParseErrorEndWithoutName);
+                    return Fail(scanner, kRyParseErrorEndWithoutName);
                 if (!RyNameIsEqualToCaseless(scanner.GetTokenName(), m_name))
-                    return Fail(scanner, kParseErrorEndWithOtherName);
+                    return Fail(scanner, kRyParseErrorEndWithOtherName);
                 m_last_line = scanner.GetLine();
                 (void)scanner.SkipEndOfLine();
                 return kRyParseStatusNormal;
             }
-            if (row->type != kRyKeywordTypeCommand) return Fail(scanner, kParseErrorMisplacedWord);
+            if (row->type != kRyKeywordTypeCommand)
+                return Fail(scanner, kRyParseErrorMisplacedWord);
             statement = RyNewStatement(row->id);
         }
         else
             statement = RyNewHandlerCallStatement(scanner.GetTokenName());
-        if (statement == nullptr) return Fail(scanner, kParseErrorStatementFailed);
+        if (statement == nullptr) return Fail(scanner, kRyParseErrorStatementFailed);
         m_statements.Append(statement);
         if (statement->Parse(scanner) != kRyParseStatusNormal)
-            return Fail(scanner, kParseErrorStatementFailed);
+            return Fail(scanner, kRyParseErrorStatementFailed);
     }
 }
 

@@ -10,17 +10,12 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/handler_list.h"
 #include "script/run_state.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorStatementFailed = 241,
-    kExecErrorParametersNotBound = 242,
-};
 
 constexpr size_t AlignUp(size_t offset, size_t alignment)
 {
@@ -274,7 +269,7 @@ RyExecStatus RyObjectHandler::Exec(RyExecContext &context, RyParameter *first_ar
         if (frame != nullptr) EndFrame(local_count);
         restore();
         if (RyExecErrors != nullptr)
-            RyExecErrors->AddLine(kExecErrorParametersNotBound, uint16_t(m_first_line - 1), 1,
+            RyExecErrors->AddLine(kRyExecErrorParametersNotBound, uint16_t(m_first_line - 1), 1,
                                   RyNameGetString(m_name));
         context.SetStatus(kRyExecStatusError);
         return kRyExecStatusError;
@@ -303,7 +298,7 @@ bool RyObjectHandler::RetryUnderDebugger(RyExecContext &context, RyStatement *st
 {
     while (RyDebugIsActive() && RyTryDepth == 0 && !RyLockErrorDialogs &&
            RyDebugTraceError(context, statement->GetLine(), statement->GetColumn(),
-                             kExecErrorStatementFailed))
+                             kRyExecErrorStatementFailed))
     {
         context.SetStatus(kRyExecStatusNormal);
         context.SetPosition(statement->GetLine(), statement->GetColumn());
@@ -347,7 +342,7 @@ RyExecStatus RyObjectHandler::RunStatements(RyExecContext &context)
                 continue;
             }
             context.SetPosition(statement->GetLine(), statement->GetColumn());
-            context.Throw(kExecErrorStatementFailed, RyValueOf(m_name));
+            context.Throw(kRyExecErrorStatementFailed, RyValueOf(m_name));
             if (RyExitToTop) return kRyExecStatusNormal;
             if (RyDebugIsActive()) RyDebugTraceLine(context, m_last_line, 0);
             return kRyExecStatusError;

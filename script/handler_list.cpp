@@ -11,6 +11,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/object_model_hooks.h"
 #include "script/run_state.h"
 #include "script/syntax_node_factories.h"
@@ -18,14 +19,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorBetweenHandlers = 163,
-    kParseErrorLineEnd = 164,
-    kParseErrorBadHandler = 165,
-    kParseErrorBadDeclaration = 172,
-};
 
 constexpr uint16_t kPrivateWord = 7;
 
@@ -136,14 +129,14 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script, uint
         {
             if (scanner.SkipEndOfLine() == kRyParseStatusEndOfScript)
             {
-                RyParseErrors->AddFromScanner(kParseErrorLineEnd, scanner);
+                RyParseErrors->AddFromScanner(kRyParseErrorLineEnd, scanner);
                 parsed = false;
             }
             continue;
         }
         if (status == kRyParseStatusError)
         {
-            RyParseErrors->AddFromScanner(kParseErrorBetweenHandlers, scanner);
+            RyParseErrors->AddFromScanner(kRyParseErrorBetweenHandlers, scanner);
             parsed = false;
             continue;
         }
@@ -160,7 +153,7 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script, uint
             scanner.SetHandler(nullptr);
             if (declaration == nullptr || declaration->Parse(scanner) != kRyParseStatusNormal)
             {
-                RyParseErrors->AddFromScanner(kParseErrorBadDeclaration, scanner);
+                RyParseErrors->AddFromScanner(kRyParseErrorBadDeclaration, scanner);
                 parsed = false;
             }
             continue;
@@ -173,7 +166,7 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script, uint
                 row->type != kRyKeywordTypeHandler ||
                 (row->id != kRyHandlerKindCommand && row->id != kRyHandlerKindFunction))
             {
-                RyParseErrors->AddFromScanner(kParseErrorBadHandler, scanner);
+                RyParseErrors->AddFromScanner(kRyParseErrorBadHandler, scanner);
                 parsed = false;
                 continue;
             }
@@ -185,7 +178,7 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script, uint
         if (handler == nullptr || handler->Parse(scanner, property) != kRyParseStatusNormal)
         {
             scanner.SetHandler(nullptr);
-            RyParseErrors->AddFromScanner(kParseErrorBadHandler, scanner);
+            RyParseErrors->AddFromScanner(kRyParseErrorBadHandler, scanner);
             parsed = false;
             continue;
         }
@@ -196,7 +189,7 @@ bool RyObjectHandlerList::ParseString(RyObject *object, RyStringRef script, uint
         m_tables[kind - 1].sorted = false;
         if (!m_tables[kind - 1].handlers.Append(handler.get()))
         {
-            RyParseErrors->AddFromScanner(kParseErrorBadHandler, scanner);
+            RyParseErrors->AddFromScanner(kRyParseErrorBadHandler, scanner);
             parsed = false;
             continue;
         }

@@ -7,15 +7,8 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/variable.h"
-
-namespace
-{
-
-constexpr uint16_t kParseErrorBadParameter = 265;
-constexpr uint16_t kExecErrorBadArgument = 380;
-
-} // namespace
 
 RyParameter::~RyParameter()
 {
@@ -28,7 +21,7 @@ RyParseStatus RyParameter::Parse(RyTokenScanner &scanner)
     scanner.GetPosition(m_line, m_column);
     if (scanner.ParseExpression(false, false, m_expression) == kRyParseStatusNormal)
         return kRyParseStatusNormal;
-    RyParseErrors->Add(kParseErrorBadParameter, m_line, m_column);
+    RyParseErrors->Add(kRyParseErrorParameterValue, m_line, m_column);
     return kRyParseStatusError;
 }
 
@@ -118,7 +111,7 @@ bool RyParameter::EvalArgument(RyExecContext &context, RyValueRef &r_value)
         r_value = RyValueRetain(RyValueOf(kRyEmptyString));
         return true;
     }
-    return context.EvalExprAsValue(m_expression, kExecErrorBadArgument, r_value);
+    return context.EvalExprAsValue(m_expression, kRyExecErrorBadArgument, r_value);
 }
 
 bool RyParameter::EvalAsString(RyExecContext &context, RyStringRef &r_value)
@@ -128,7 +121,7 @@ bool RyParameter::EvalAsString(RyExecContext &context, RyStringRef &r_value)
         r_value = RyValueRetain(kRyEmptyString);
         return true;
     }
-    return context.EvalExprAsString(m_expression, kExecErrorBadArgument, r_value);
+    return context.EvalExprAsString(m_expression, kRyExecErrorBadArgument, r_value);
 }
 
 uint32_t RyParameterCountVariables(const RyParameter *first)

@@ -5,22 +5,13 @@
 #include <new>
 
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/keyword_tables.h"
 #include "script/parameter.h"
 #include "script/syntax_node.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorTimeClause = 392,
-    kParseErrorNotAKey = 393,
-    kParseErrorParameter = 394,
-    kParseErrorAfterItem = 396,
-    kParseErrorNoKey = 397,
-    kParseErrorAfterParameter = 399,
-};
 
 // Records the parse error at the scanner's position and answers the error status.
 RyParseStatus Fail(RyTokenScanner &scanner, uint16_t code)
@@ -76,11 +67,11 @@ RyParseStatus RyStatement::ParseParameterList(RyTokenScanner &scanner, RyParamet
         RyParseStatus status = scanner.Next(token_class);
         if (status == kRyParseStatusError) return status;
         if (status != kRyParseStatusNormal)
-            return comma_pending ? Fail(scanner, kParseErrorParameter) : kRyParseStatusNormal;
+            return comma_pending ? Fail(scanner, kRyParseErrorParameter) : kRyParseStatusNormal;
         (void)scanner.Backup();
         std::unique_ptr<RyParameter> parameter(new (std::nothrow) RyParameter);
         if (parameter == nullptr || parameter->Parse(scanner) != kRyParseStatusNormal)
-            return Fail(scanner, kParseErrorParameter);
+            return Fail(scanner, kRyParseErrorParameter);
         if (last == nullptr)
             x_first = parameter.get();
         else
@@ -88,9 +79,9 @@ RyParseStatus RyStatement::ParseParameterList(RyTokenScanner &scanner, RyParamet
         last = parameter.release();
         if (ElseFollows(scanner)) return kRyParseStatusNormal;
         status = scanner.Next(token_class);
-        if (status == kRyParseStatusError) return Fail(scanner, kParseErrorAfterParameter);
+        if (status == kRyParseStatusError) return Fail(scanner, kRyParseErrorAfterName);
         if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
-        if (token_class != kRyCharClassComma) return Fail(scanner, kParseErrorAfterItem);
+        if (token_class != kRyCharClassComma) return Fail(scanner, kRyParseErrorAfterItem);
         comma_pending = true;
     }
 }
@@ -101,15 +92,15 @@ RyParseStatus RyStatement::ParseModifierKeys(RyTokenScanner &scanner, uint16_t &
     {
         RyTokenClass token_class;
         if (scanner.Next(token_class) != kRyParseStatusNormal)
-            return Fail(scanner, kParseErrorNoKey);
+            return Fail(scanner, kRyParseErrorNoKey);
         uint16_t bit = ModifierBit(scanner, token_class);
-        if (bit == 0) return Fail(scanner, kParseErrorNotAKey);
+        if (bit == 0) return Fail(scanner, kRyParseErrorNotAKey);
         x_mask = uint16_t(x_mask | bit);
         if (ElseFollows(scanner)) return kRyParseStatusNormal;
         RyParseStatus status = scanner.Next(token_class);
         if (status == kRyParseStatusError) return status;
         if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
-        if (token_class != kRyCharClassComma) return Fail(scanner, kParseErrorAfterItem);
+        if (token_class != kRyCharClassComma) return Fail(scanner, kRyParseErrorAfterItem);
     }
 }
 
@@ -129,7 +120,7 @@ RyParseStatus RyStatement::ParseTimeClause(RyTokenScanner &scanner, RyExpression
         return kRyParseStatusNormal;
     }
     if (scanner.ParseExpression(false, true, r_expression) != kRyParseStatusNormal)
-        return Fail(scanner, kParseErrorTimeClause);
+        return Fail(scanner, kRyParseErrorTimeClause);
     status = scanner.Next(token_class);
     if (status == kRyParseStatusError) return status;
     if (status != kRyParseStatusNormal) return kRyParseStatusNormal;

@@ -10,14 +10,12 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/eval_depth.h"
 #include "script/exec_context.h"
 
 namespace
 {
-
-constexpr uint16_t kExecErrorCommaLeft = 118;
-constexpr uint16_t kExecErrorCommaRight = 119;
 
 // The text of an evaluated operand, borrowed from the slot; null when it holds no text.
 RyStringRef TextOf(const RyExecValue &value)
@@ -175,11 +173,11 @@ void RyLiteral::Eval(RyExecContext &, RyExecValue &r_value)
 void RyCommaOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
-    if (depth.Exceeded()) return context.Throw(kExecErrorCommaLeft);
+    if (depth.Exceeded()) return context.Throw(kRyExecErrorConcatLeft);
     // Each side is evaluated as text; the side that fails records its own code.
     RyExecValue sides[2] = {{{nullptr}, kRyExecValueTypeNone}, {{nullptr}, kRyExecValueTypeNone}};
     RyExpression *operands[2] = {GetLeft(), GetRight()};
-    const uint16_t codes[2] = {kExecErrorCommaLeft, kExecErrorCommaRight};
+    const uint16_t codes[2] = {kRyExecErrorConcatLeft, kRyExecErrorConcatRight};
     RyStringRef texts[2] = {nullptr, nullptr};
     for (int i = 0; i < 2; i++)
     {

@@ -6,14 +6,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "script/diagnostic_list.h"
-
-namespace
-{
-
-constexpr uint16_t kParseErrorOpenComment = 267;
-constexpr uint16_t kParseErrorOpenLiteral = 268;
-
-} // namespace
+#include "script/error_numbers.h"
 
 RyTokenScanner::RyTokenScanner() = default;
 
@@ -419,7 +412,7 @@ RyParseStatus RyTokenScanner::Next(RyTokenClass &r_class)
         m_token_text = m_cursor;
         if (status == kRyParseStatusError)
         {
-            RyParseErrors->AddFromScanner(kParseErrorOpenComment, *this);
+            RyParseErrors->AddFromScanner(kRyParseErrorOpenComment, *this);
             m_column_mark = m_cursor;
         }
         else
@@ -454,7 +447,7 @@ RyParseStatus RyTokenScanner::Next(RyTokenClass &r_class)
     case kRyCharClassLiteral:
         if (!ConsumeLiteral())
         {
-            RyParseErrors->AddFromScanner(kParseErrorOpenLiteral, *this);
+            RyParseErrors->AddFromScanner(kRyParseErrorOpenLiteral, *this);
             m_column_mark = m_cursor;
             return kRyParseStatusError;
         }

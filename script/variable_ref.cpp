@@ -7,19 +7,8 @@
 #include "foundation/values/name.h"
 #include "script/behavior_table.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/handler_list.h"
-
-namespace
-{
-
-enum : uint16_t
-{
-    kParseErrorBadKey = 442,
-    kParseErrorNoCloseBracket = 443,
-    kExecErrorBadKey = 620,
-};
-
-} // namespace
 
 RyParseStatus RyVariableRef::Parse(RyTokenScanner &scanner, bool)
 {
@@ -45,13 +34,13 @@ RyParseStatus RyVariableRef::ParseArrayIndexes(RyTokenScanner &scanner)
         if (!parsed || m_keys.GetCount() >= kMaxKeys || !m_keys.Append(key))
         {
             delete key;
-            RyParseErrors->AddFromScanner(kParseErrorBadKey, scanner);
+            RyParseErrors->AddFromScanner(kRyParseErrorKey, scanner);
             return kRyParseStatusError;
         }
         if (scanner.Next(token_class) != kRyParseStatusNormal ||
             token_class != kRyCharClassCloseBracket)
         {
-            RyParseErrors->AddFromScanner(kParseErrorNoCloseBracket, scanner);
+            RyParseErrors->AddFromScanner(kRyParseErrorNoCloseBracket, scanner);
             return kRyParseStatusError;
         }
     }
@@ -74,7 +63,7 @@ bool RyVariableRef::AppendKey(RyExecContext &context, RyValueRef key, RyContaine
     if (!context.ConvertToName(key, name.out()) || !r_container.AppendKey(name))
     {
         RyErrorReset();
-        context.Throw(kExecErrorBadKey);
+        context.Throw(kRyExecErrorBadKey);
         return false;
     }
     return true;
@@ -124,7 +113,7 @@ bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyCon
         m_keys.Get(k)->Eval(context, slot);
         if (context.HasError())
         {
-            context.Throw(kExecErrorBadKey);
+            context.Throw(kRyExecErrorBadKey);
             return false;
         }
         if (slot.type == kRyExecValueTypeDouble && r_index != nullptr && !m_parameter &&
@@ -140,7 +129,7 @@ bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyCon
             if (!context.ConvertRealToName(slot.number, name.out()) || !r_container.AppendKey(name))
             {
                 RyErrorReset();
-                context.Throw(kExecErrorBadKey);
+                context.Throw(kRyExecErrorBadKey);
                 return false;
             }
             continue;
@@ -149,7 +138,7 @@ bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyCon
         context.ConvertExecValueToValue(slot.type, slot, key);
         if (context.HasError())
         {
-            context.Throw(kExecErrorBadKey);
+            context.Throw(kRyExecErrorBadKey);
             return false;
         }
         RyOwned<RyValue> held(key);
@@ -165,7 +154,7 @@ bool RyVariableRef::EvalKeys(RyExecContext &context, RyVariable *variable, RyCon
                 if (!RyArrayFetchValueAtIndex(array, int32_t(i), element))
                 {
                     RyErrorReset();
-                    context.Throw(kExecErrorBadKey);
+                    context.Throw(kRyExecErrorBadKey);
                     return false;
                 }
                 if (!AppendKey(context, element, r_container)) return false;
@@ -238,7 +227,7 @@ void RyVariableRef::SetExecValue(RyExecContext &context, RyExecValue &x_value, R
         {
             RyErrorReset();
             RyExecValueRelease(x_value);
-            context.Throw(kExecErrorBadKey);
+            context.Throw(kRyExecErrorBadKey);
             return;
         }
         container.SetExecValue(context, x_value, mode);

@@ -15,15 +15,10 @@
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "objects/system/clipboard.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorDataUnavailable = 874,
-    kExecErrorNoItem = 875,
-};
 
 // The locks taken by `lock clipboard` and not yet given back.
 uint32_t ScriptLockCount = 0;
@@ -288,12 +283,12 @@ bool SetFullKey(RyExecContext &context, RyClipboard &board, RyNameRef key, RyVal
 {
     if (!board.Lock())
     {
-        Fail(context, kExecErrorDataUnavailable);
+        Fail(context, kRyExecErrorDataUnavailable);
         return false;
     }
     bool added = Add(context, board, TypeOf(key, true), value, false);
     board.Unlock();
-    if (!added) Fail(context, kExecErrorDataUnavailable);
+    if (!added) Fail(context, kRyExecErrorDataUnavailable);
     return added;
 }
 
@@ -303,8 +298,8 @@ void SetFullArray(RyExecContext &context, RyClipboard &board, RyValueRef value)
 {
     RyOwned<RyArray> array;
     if (!context.ConvertToArray(value, array.out(), false))
-        return Fail(context, kExecErrorDataUnavailable);
-    if (!board.Lock()) return Fail(context, kExecErrorDataUnavailable);
+        return Fail(context, kRyExecErrorDataUnavailable);
+    if (!board.Lock()) return Fail(context, kRyExecErrorDataUnavailable);
     board.Clear();
     uint64_t cursor = 0;
     RyNameRef element_key = nullptr;
@@ -332,7 +327,7 @@ void RyExecPasteboard::GetData(RyExecContext &context, uint32_t property, RyName
         CopyType(*board, TypeOf(key, true), r_value))
         return;
     // The whole full property, and every raw item, since no raw item is held.
-    Fail(context, kExecErrorDataUnavailable);
+    Fail(context, kRyExecErrorDataUnavailable);
 }
 
 void RyExecPasteboard::SetData(RyExecContext &context, uint32_t property, RyNameRef key,
@@ -343,7 +338,7 @@ void RyExecPasteboard::SetData(RyExecContext &context, uint32_t property, RyName
     if (context.HasError()) return;
     if (!RyPasteboardIsRaw(property) && !RyPasteboardIsFull(property))
         return SetPlain(context, board, key, value);
-    if (board == nullptr) return Fail(context, kExecErrorDataUnavailable);
+    if (board == nullptr) return Fail(context, kRyExecErrorDataUnavailable);
     if (RyPasteboardIsRaw(property))
     {
         // A raw item would be the boards' first; none can be made without another program
@@ -352,8 +347,8 @@ void RyExecPasteboard::SetData(RyExecContext &context, uint32_t property, RyName
         if (key == nullptr && context.ConvertToArray(value, array.out(), false) &&
             RyArrayIsEmpty(array))
             return;
-        return Fail(context, key == nullptr && array == nullptr ? kExecErrorDataUnavailable
-                                                                : kExecErrorNoItem);
+        return Fail(context, key == nullptr && array == nullptr ? kRyExecErrorDataUnavailable
+                                                                : kRyExecErrorNoItem);
     }
     if (key != nullptr)
     {

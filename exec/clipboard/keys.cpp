@@ -12,15 +12,10 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/system/clipboard.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorNoMemory = 1,
-    kExecErrorRawNeedsLock = 876,
-};
 
 struct KeyName
 {
@@ -171,7 +166,7 @@ RyClipboard *RyPasteboardBoardFor(RyExecContext &context, uint32_t property)
     RyClipboard *board = RyPasteboardIsDrag(property) ? RyDragBoard : RyMainClipboard;
     if (RyPasteboardIsRaw(property) && (board == nullptr || !board->IsLocked()))
     {
-        context.Throw(kExecErrorRawNeedsLock);
+        context.Throw(kRyExecErrorRawNeedsLock);
         return nullptr;
     }
     return board;
@@ -218,7 +213,7 @@ void RyExecPasteboard::EvalDataKeys(RyExecContext &context, uint32_t property, R
     if (!made || !RyListCopyAsString(lines, r_keys))
     {
         RyErrorReset();
-        context.Throw(kExecErrorNoMemory);
+        context.Throw(kRyExecErrorOutOfMemory);
     }
 }
 
@@ -266,6 +261,6 @@ void RyExecPasteboard::EvalClipboard(RyExecContext &context, RyStringRef &r_kind
     if (!RyStringCreateWithCString(kind, r_kind))
     {
         RyErrorReset();
-        context.Throw(kExecErrorNoMemory);
+        context.Throw(kRyExecErrorOutOfMemory);
     }
 }

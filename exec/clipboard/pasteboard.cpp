@@ -16,6 +16,7 @@
 #include "objects/system/clipboard.h"
 #include "script/chunk_level.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/control/field_control.h"
@@ -26,11 +27,6 @@
 namespace
 {
 
-enum : uint16_t
-{
-    kExecErrorNoMemory = 1,
-};
-
 constexpr const char *kNothingPasted = "can't paste (empty clipboard or locked destination)";
 
 // The objects as one pickle on the clipboard, replacing what it held; false when nothing
@@ -40,7 +36,7 @@ bool PutOnClipboard(RyExecContext &context, const RyObjectPart *objects, uint32_
     RyObjectPickleContext *pickle = RyObjectPickleBegin(true);
     if (pickle == nullptr)
     {
-        context.Throw(kExecErrorNoMemory);
+        context.Throw(kRyExecErrorOutOfMemory);
         return false;
     }
     for (uint32_t i = 0; i < count; i++)
@@ -49,7 +45,7 @@ bool PutOnClipboard(RyExecContext &context, const RyObjectPart *objects, uint32_
     if (!RyObjectPickleFinish(pickle, data.out()))
     {
         RyErrorReset();
-        context.Throw(kExecErrorNoMemory);
+        context.Throw(kRyExecErrorOutOfMemory);
         return false;
     }
     bool stored = RyObjectPickleStoreOnClipboard(data, count == 1 ? objects[0].object : nullptr);
@@ -101,7 +97,7 @@ void RyExecPasteboard::ExecCutObjects(RyExecContext &context, const RyObjectPart
 {
     if (!PutOnClipboard(context, objects, count)) return;
     std::unique_ptr<RyObject *[]> list(new (std::nothrow) RyObject *[count == 0 ? 1 : count]);
-    if (list == nullptr) return context.Throw(kExecErrorNoMemory);
+    if (list == nullptr) return context.Throw(kRyExecErrorOutOfMemory);
     for (uint32_t i = 0; i < count; i++)
         list[i] = objects[i].object;
     RyExecInterface::ExecDeleteObjects(context, list.get(), count);

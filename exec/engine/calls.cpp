@@ -10,6 +10,7 @@
 #include "objects/engine/state.h"
 #include "objects/object/object.h"
 #include "platform/interface/screen_context.h"
+#include "script/error_numbers.h"
 #include "script/handler_list.h"
 #include "script/parameter.h"
 #include "script/run_state.h"
@@ -17,15 +18,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorFunctionNotHandled = 219,
-    kExecErrorFunctionArgument = 220,
-    kExecErrorAborted = 240,
-    kExecErrorCommandArgument = 572,
-    kExecErrorCommandNotHandled = 573,
-};
 
 bool Completed(RyExecStatus answer)
 {
@@ -37,7 +29,7 @@ bool Completed(RyExecStatus answer)
 
 bool RyExecEngine::EvalParameters(RyExecContext &context, RyParameter *first, bool function)
 {
-    uint16_t code = function ? kExecErrorFunctionArgument : kExecErrorCommandArgument;
+    uint16_t code = function ? kRyExecErrorFunctionArgument : kRyExecErrorCommandArgument;
     for (RyParameter *parameter = first; parameter != nullptr; parameter = parameter->GetNext())
     {
         RyExpression *expression = parameter->GetExpression();
@@ -128,7 +120,7 @@ void RyExecEngine::ExecHandlerCall(RyExecContext &context, RyObjectHandler *priv
     context.SetPosition(line, column);
     if (RyScreenContext::AbortKeyPressed())
     {
-        context.Throw(kExecErrorAborted);
+        context.Throw(kRyExecErrorCallAborted);
         return;
     }
     if (function) RyExitToTop = false;
@@ -151,7 +143,7 @@ void RyExecEngine::ExecHandlerCall(RyExecContext &context, RyObjectHandler *priv
     context.SetPosition(line, column);
     if (!Completed(answer) && !RyExitToTop)
     {
-        context.Throw(function ? kExecErrorFunctionNotHandled : kExecErrorCommandNotHandled,
+        context.Throw(function ? kRyExecErrorFunctionNotHandled : kRyExecErrorCommandNotHandled,
                       RyValueOf(name));
         return;
     }

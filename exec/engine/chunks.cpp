@@ -7,13 +7,11 @@
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/values/owned.h"
 #include "script/chunk_text.h"
+#include "script/error_numbers.h"
 #include "script/variable_ref.h"
 
 namespace
 {
-
-constexpr uint16_t kExecErrorNoContainer = 65;
-constexpr uint16_t kExecErrorContainerValue = 96;
 
 RyStoreMode ModeOf(uint32_t preposition)
 {
@@ -62,12 +60,12 @@ void RyExecEngine::EvalChunkContainerText(RyExecContext &ctxt, RyVariableRef *va
 {
     if (variable == nullptr)
     {
-        ctxt.Throw(kExecErrorNoContainer);
+        ctxt.Throw(kRyExecErrorNoContainer);
         return;
     }
     RyOwned<RyValue> value;
-    if (!ctxt.EvalExprAsValue(variable, kExecErrorContainerValue, value.out())) return;
-    if (!SpanOfValue(ctxt, value, as_data, r_span)) ctxt.Throw(kExecErrorContainerValue);
+    if (!ctxt.EvalExprAsValue(variable, kRyExecErrorContainerValue, value.out())) return;
+    if (!SpanOfValue(ctxt, value, as_data, r_span)) ctxt.Throw(kRyExecErrorContainerValue);
 }
 
 bool RyExecEngine::SpanOfValue(RyExecContext &ctxt, RyValueRef value, bool as_data,
@@ -92,7 +90,7 @@ void RyExecEngine::ExecPutIntoVariableChunk(RyExecContext &ctxt, RyValueRef valu
 {
     if (variable == nullptr)
     {
-        ctxt.Throw(kExecErrorNoContainer);
+        ctxt.Throw(kRyExecErrorNoContainer);
         return;
     }
     variable->ClearUnquotedLiteral(ctxt);
@@ -141,7 +139,7 @@ void RyExecEngine::ExecDeleteVariable(RyExecContext &ctxt, RyVariableRef *variab
 {
     if (variable == nullptr)
     {
-        ctxt.Throw(kExecErrorNoContainer);
+        ctxt.Throw(kRyExecErrorNoContainer);
         return;
     }
     variable->Remove(ctxt);

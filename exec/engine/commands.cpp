@@ -1,17 +1,11 @@
 // The engine routines of "get", "set" and "wait".
 #include "exec/engine/engine.h"
 #include "platform/interface/screen_context.h"
+#include "script/error_numbers.h"
 #include "script/statement_node_hooks.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorSetStore = 535,
-    kExecErrorWaitAborted = 624,
-    kExecErrorWaitCondition = 625,
-};
 
 constexpr uint16_t kUnitMilliseconds = 129;
 constexpr uint16_t kUnitTicks = 237;
@@ -32,7 +26,7 @@ double ToSeconds(double duration, uint16_t unit)
 bool WaitOnce(RyExecContext &context, double seconds, bool messages, bool any_event)
 {
     if (!RyScreenContextGet().Wait(seconds, messages, any_event)) return true;
-    context.Throw(kExecErrorWaitAborted);
+    context.Throw(kRyExecErrorWaitAborted);
     return false;
 }
 
@@ -41,7 +35,7 @@ void WaitOnCondition(RyExecContext &context, RyExpression *condition, bool messa
     for (;;)
     {
         bool holds = false;
-        if (!context.EvalExprAsBool(condition, kExecErrorWaitCondition, holds)) return;
+        if (!context.EvalExprAsBool(condition, kRyExecErrorWaitCondition, holds)) return;
         if (holds == until) break;
         if (!WaitOnce(context, kConditionInterval, messages, true)) return;
     }
@@ -60,7 +54,7 @@ void RyExecEngine::ExecSetProperty(RyExecContext &context, RyExpression *propert
 {
     context.SetStatus(kRyExecStatusNormal);
     RyPropertyNodeSet(*property, context, x_value);
-    if (context.GetStatus() == kRyExecStatusError) context.Throw(kExecErrorSetStore);
+    if (context.GetStatus() == kRyExecStatusError) context.Throw(kRyExecErrorSetStore);
 }
 
 void RyExecEngine::ExecSetConstantProperty(RyExecContext &context, RyExpression *property,
@@ -68,7 +62,7 @@ void RyExecEngine::ExecSetConstantProperty(RyExecContext &context, RyExpression 
 {
     context.SetStatus(kRyExecStatusNormal);
     RyPropertyNodeSetConstant(*property, context, value);
-    if (context.GetStatus() == kRyExecStatusError) context.Throw(kExecErrorSetStore);
+    if (context.GetStatus() == kRyExecStatusError) context.Throw(kRyExecErrorSetStore);
 }
 
 void RyExecEngine::ExecWaitFor(RyExecContext &context, double duration, uint16_t unit,
@@ -84,7 +78,7 @@ void RyExecEngine::ExecWaitForMessages(RyExecContext &context)
     if (!WaitOnce(context, kMaximumWait, true, true)) return;
     if (RyScreenContext::AbortKeyPressed())
     {
-        context.Throw(kExecErrorWaitAborted);
+        context.Throw(kRyExecErrorWaitAborted);
         return;
     }
     context.SetStatus(kRyExecStatusNormal);

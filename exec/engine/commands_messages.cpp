@@ -14,20 +14,13 @@
 #include "objects/object/object.h"
 #include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/handler_list.h"
 #include "script/node_parts.h"
 #include "script/parameter.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorAborted = 240,
-    kExecErrorMessageFailed = 529,
-    kExecErrorDispatchFailed = 675,
-    kExecErrorNotQueued = 807,
-};
 
 constexpr uint16_t kUnitMilliseconds = 129;
 constexpr uint16_t kUnitTicks = 237;
@@ -205,7 +198,7 @@ void Deliver(RyExecContext &context, RyStringRef message, RyObject *target, bool
     RyLockMessages = locked;
     if (answer == kRyExecStatusError)
     {
-        context.Throw(kExecErrorMessageFailed, RyValueOf(text.GetName()));
+        context.Throw(kRyExecErrorSendMessage, RyValueOf(text.GetName()));
         return;
     }
     context.SetStatus(kRyExecStatusNormal);
@@ -256,7 +249,7 @@ void RyExecEngine::ExecSendInTime(RyExecContext &context, RyStringRef message, R
     if (target == nullptr || !text.Parse(context, message) || !text.MakeList(parameters.out()))
     {
         RyErrorReset();
-        context.Throw(kExecErrorNotQueued);
+        context.Throw(kRyExecErrorNotQueued);
         return;
     }
     // Queuing puts the new message's id into the result.
@@ -264,7 +257,7 @@ void RyExecEngine::ExecSendInTime(RyExecContext &context, RyStringRef message, R
                                                 RyScreenGetCurrentTime() + delay, parameters))
     {
         RyErrorReset();
-        context.Throw(kExecErrorNotQueued, RyValueOf(text.GetName()));
+        context.Throw(kRyExecErrorNotQueued, RyValueOf(text.GetName()));
         return;
     }
     context.SetStatus(kRyExecStatusNormal);
@@ -281,7 +274,7 @@ void RyExecEngine::ExecDispatch(RyExecContext &context, uint8_t kind, RyNameRef 
 {
     if (RyScreenContext::AbortKeyPressed())
     {
-        context.Throw(kExecErrorAborted);
+        context.Throw(kRyExecErrorCallAborted);
         return;
     }
     if (target == nullptr) target = context.GetObject();
@@ -300,7 +293,7 @@ void RyExecEngine::ExecDispatch(RyExecContext &context, uint8_t kind, RyNameRef 
     }
     if (answer == kRyExecStatusError)
     {
-        context.Throw(kExecErrorDispatchFailed, RyValueOf(message));
+        context.Throw(kRyExecErrorDispatchFailed, RyValueOf(message));
         return;
     }
     const char *report = "";

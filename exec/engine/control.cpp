@@ -21,28 +21,13 @@
 #include "platform/interface/wait_state.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/run_state.h"
 #include "script/syntax_node.h"
 #include "script/variable_ref.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorIfCondition = 252,
-    kExecErrorAborted = 488,
-    kExecErrorRepeatCount = 489,
-    kExecErrorRepeatBody = 490,
-    kExecErrorRepeatCondition = 491,
-    kExecErrorRepeatBounds = 494,
-    kExecErrorRepeatStep = 495,
-    kExecErrorRepeatVariable = 496,
-    kExecErrorSwitchValue = 585,
-    kExecErrorCaseValue = 586,
-    kExecErrorSwitchBody = 587,
-    kExecErrorPassInCatch = 603,
-};
 
 // Ids of the for-each chunk words.
 enum : uint16_t
@@ -159,7 +144,7 @@ bool AbortKeyStopsLoop()
     if (RyScreenContext::AbortKeyPressed())
     {
         context.SetPosition(line, column);
-        context.Throw(kExecErrorAborted);
+        context.Throw(kRyExecErrorRepeatAborted);
         return true;
     }
     if (RyDebugIsActive())
@@ -178,13 +163,13 @@ bool AbortKeyStopsLoop()
 // One pass of a loop body; true when the loop must stop, its status then in the context.
 inline bool RunPass(RyExecContext &context, RyStatement *body, uint16_t line, uint16_t column)
 {
-    RyExecStatus answer = RunList(context, body, kExecErrorRepeatBody);
+    RyExecStatus answer = RunList(context, body, kRyExecErrorRepeatBody);
     if (answer != kRyExecStatusNormal || RyExitToTop || RyDebugIsActive()) [[unlikely]]
         return EndPassSlowly(context, answer, line, column);
     if (AbortKeyStopsLoop()) [[unlikely]]
     {
         context.SetPosition(line, column);
-        context.Throw(kExecErrorAborted);
+        context.Throw(kRyExecErrorRepeatAborted);
         return true;
     }
     context.SetStatus(kRyExecStatusNormal);
@@ -218,7 +203,7 @@ bool StoreNumber(RyExecContext &context, RyVariableRef *variable, double number)
     value.type = kRyExecValueTypeDouble;
     variable->SetExecValue(context, value, kRyStoreReplace);
     if (!context.HasError()) return true;
-    context.Throw(kExecErrorRepeatVariable);
+    context.Throw(kRyExecErrorRepeatVariable);
     return false;
 }
 
@@ -316,7 +301,7 @@ void ForEachByte(RyExecContext &context, RyStatement *body, RyValueRef container
     if (!context.ConvertToData(container, data.out()))
     {
         RyErrorReset();
-        context.Throw(kExecErrorRepeatCount);
+        context.Throw(kRyExecErrorRepeatCount);
         return;
     }
     RyOwned<RyData> last;
@@ -327,7 +312,7 @@ void ForEachByte(RyExecContext &context, RyStatement *body, RyValueRef container
         if (!RyDataCreateWithBytes(RyDataGetBytePtr(data) + i, 1, byte.out()))
         {
             RyErrorReset();
-            context.Throw(kExecErrorRepeatCount);
+            context.Throw(kRyExecErrorRepeatCount);
             return;
         }
         StoreValue(context, variable, RyValueOf(byte.get()));
@@ -408,7 +393,7 @@ void ForEachTextChunk(RyExecContext &context, RyStatement *body, RyValueRef cont
         !RyStringCopy(converted, text.out()))
     {
         RyErrorReset();
-        context.Throw(kExecErrorRepeatCount);
+        context.Throw(kRyExecErrorRepeatCount);
         return;
     }
     converted.reset();
@@ -422,7 +407,7 @@ void ForEachTextChunk(RyExecContext &context, RyStatement *body, RyValueRef cont
     if (iterator == nullptr)
     {
         RyErrorReset();
-        context.Throw(kExecErrorRepeatCount);
+        context.Throw(kRyExecErrorRepeatCount);
         return;
     }
     LoopChunk chunk(text);
@@ -435,7 +420,7 @@ void ForEachTextChunk(RyExecContext &context, RyStatement *body, RyValueRef cont
         if (!chunk.Store(context, variable, last))
         {
             RyErrorReset();
-            context.Throw(kExecErrorRepeatCount);
+            context.Throw(kRyExecErrorRepeatCount);
             return;
         }
         if (context.HasError() || RunPass(context, body, line, column)) return;
@@ -448,7 +433,7 @@ void ForEachTextChunk(RyExecContext &context, RyStatement *body, RyValueRef cont
     else if (!RyStringCopySubstring(text, last, final_chunk.out()))
     {
         RyErrorReset();
-        context.Throw(kExecErrorRepeatCount);
+        context.Throw(kRyExecErrorRepeatCount);
         return;
     }
     StoreValue(context, variable, RyValueOf(final_chunk.get()));
@@ -462,7 +447,7 @@ void RepeatOnCondition(RyExecContext &context, RyStatement *body, RyExpression *
     for (;;)
     {
         bool flag;
-        if (!context.EvalExprAsBool(condition, kExecErrorRepeatCondition, flag)) return;
+        if (!context.EvalExprAsBool(condition, kRyExecErrorRepeatCondition, flag)) return;
         if (flag == stop_when) break;
         if (RunPass(context, body, line, column)) return;
     }
@@ -481,22 +466,23 @@ void RyExecEngine::ExecIf(RyExecContext &context, RyExpression *condition, RySta
                           RyStatement *else_list, uint16_t, uint16_t)
 {
     bool flag;
-    if (!context.EvalExprAsBool(condition, kExecErrorIfCondition, flag)) return;
-    context.SetStatus(RunStatementList(context, flag ? then_list : else_list, 253));
+    if (!context.EvalExprAsBool(condition, kRyExecErrorIfCondition, flag)) return;
+    context.SetStatus(
+        RunStatementList(context, flag ? then_list : else_list, kRyExecErrorIfBranch));
 }
 
 void RyExecEngine::ExecRepeatCount(RyExecContext &context, RyStatement *body, RyExpression *count,
                                    uint16_t line, uint16_t column)
 {
     RyOwned<RyValue> value;
-    if (!context.EvalExprAsValue(count, kExecErrorRepeatCount, value.out())) return;
+    if (!context.EvalExprAsValue(count, kRyExecErrorRepeatCount, value.out())) return;
     int32_t passes;
     if (!context.ConvertToInteger(value, passes))
     {
         RyErrorReset();
-        if (MayRetry()) (void)RyDebugTraceError(context, line, column, kExecErrorRepeatCount);
+        if (MayRetry()) (void)RyDebugTraceError(context, line, column, kRyExecErrorRepeatCount);
         context.SetPosition(line, column);
-        context.Throw(kExecErrorRepeatCount);
+        context.Throw(kRyExecErrorRepeatCount);
         return;
     }
     for (int32_t i = 0; i < passes; i++)
@@ -509,7 +495,7 @@ void RyExecEngine::ExecRepeatForEach(RyExecContext &context, RyStatement *body,
                                      uint16_t chunk_type, uint16_t line, uint16_t column)
 {
     RyOwned<RyValue> value;
-    if (!context.EvalExprAsValue(container, kExecErrorRepeatCount, value.out())) return;
+    if (!context.EvalExprAsValue(container, kRyExecErrorRepeatCount, value.out())) return;
     if (chunk_type == kChunkElement || chunk_type == kChunkKey)
         ForEachElement(context, body, value, variable, chunk_type == kChunkKey, line, column);
     else if (chunk_type == kChunkByte)
@@ -525,30 +511,30 @@ void RyExecEngine::ExecRepeatWith(RyExecContext &context, RyStatement *body, RyE
     double increment = direction;
     if (step != nullptr)
     {
-        if (!context.EvalExprAsDouble(step, kExecErrorRepeatStep, increment))
+        if (!context.EvalExprAsDouble(step, kRyExecErrorRepeatStep, increment))
         {
-            context.Throw(kExecErrorRepeatStep);
+            context.Throw(kRyExecErrorRepeatStep);
             return;
         }
         if (increment == 0)
         {
             context.SetPosition(line, column);
-            context.Throw(kExecErrorRepeatStep);
+            context.Throw(kRyExecErrorRepeatStep);
             return;
         }
     }
     double first, last;
-    if (!context.EvalExprAsDouble(start, kExecErrorRepeatBounds, first))
+    if (!context.EvalExprAsDouble(start, kRyExecErrorRepeatBounds, first))
     {
-        context.Throw(kExecErrorRepeatBounds);
+        context.Throw(kRyExecErrorRepeatBounds);
         return;
     }
     if (!StoreNumber(context, variable, first - increment)) return;
-    if (!context.EvalExprAsDouble(end, kExecErrorRepeatBounds, last)) return;
+    if (!context.EvalExprAsDouble(end, kRyExecErrorRepeatBounds, last)) return;
     for (;;)
     {
         double current;
-        if (!context.EvalExprAsDouble(variable, kExecErrorRepeatVariable, current)) return;
+        if (!context.EvalExprAsDouble(variable, kRyExecErrorRepeatVariable, current)) return;
         if (increment > 0 ? current >= last : current <= last) break;
         if (!StoreNumber(context, variable, current + increment)) return;
         if (RunPass(context, body, line, column)) return;
@@ -584,13 +570,13 @@ void RyExecEngine::ExecSwitch(RyExecContext &context, RyExpression *expression,
     RyOwned<RyString> value;
     if (expression == nullptr)
         value.reset(RyValueRetain(kRyTrueString));
-    else if (!context.EvalExprAsString(expression, kExecErrorSwitchValue, value.out()))
+    else if (!context.EvalExprAsString(expression, kRyExecErrorSwitchValue, value.out()))
         return;
     int32_t start = -1;
     for (uint16_t i = 0; i < case_count && start < 0; i++)
     {
         RyOwned<RyString> case_value;
-        if (!context.EvalExprAsString(cases[i], kExecErrorCaseValue, case_value.out())) return;
+        if (!context.EvalExprAsString(cases[i], kRyExecErrorCaseValue, case_value.out())) return;
         if (RyStringIsEqualTo(value, case_value, context.GetCompareOptions()))
             start = case_starts[i];
     }
@@ -603,7 +589,7 @@ void RyExecEngine::ExecSwitch(RyExecContext &context, RyExpression *expression,
     RyStatement *first = statements;
     for (int32_t i = 0; i < start && first != nullptr; i++)
         first = first->GetNext();
-    RyExecStatus answer = RunStatementList(context, first, kExecErrorSwitchBody);
+    RyExecStatus answer = RunStatementList(context, first, kRyExecErrorSwitchBody);
     context.SetStatus(answer == kRyExecStatusExitSwitch ? kRyExecStatusNormal : answer);
 }
 
@@ -649,14 +635,14 @@ void RyExecEngine::ExecTry(RyExecContext &context, RyStatement *try_list, RyStat
             // "pass" in the catch part raises the caught error again.
             RyOwned<RyString> text;
             if (catch_variable != nullptr &&
-                context.EvalExprAsString(catch_variable, kExecErrorPassInCatch, text.out()) &&
+                context.EvalExprAsString(catch_variable, kRyExecErrorPassInCatch, text.out()) &&
                 RyExecErrors != nullptr)
             {
                 RyExecErrors->Clear();
                 RyExecErrors->SetText(text, false);
             }
             context.SetPosition(line, column);
-            context.Throw(kExecErrorPassInCatch);
+            context.Throw(kRyExecErrorPassInCatch);
             (void)RunTryPart(context, finally_list);
             return end(kRyExecStatusError);
         }

@@ -5,17 +5,7 @@
 #include "foundation/strings/strings.h"
 #include "objects/engine/context_stack.h"
 #include "objects/engine/state.h"
-
-namespace
-{
-
-enum : uint16_t
-{
-    kExecErrorValue = 618,
-    kExecErrorNoCaller = 778,
-};
-
-} // namespace
+#include "script/error_numbers.h"
 
 void RyExecEngine::EvalValue(RyExecContext &context, RyStringRef text, RyExecValue &r_value)
 {
@@ -29,7 +19,7 @@ void RyExecEngine::EvalValue(RyExecContext &context, RyStringRef text, RyExecVal
     if (!context.EvalExpressionTextToExecValue(text, value) || context.HasError())
     {
         RyExecValueRelease(value);
-        context.Throw(kExecErrorValue, RyValueOf(text));
+        context.Throw(kRyExecErrorValue, RyValueOf(text));
         return;
     }
     r_value = value;
@@ -55,7 +45,7 @@ void RyExecEngine::ExecDoInCaller(RyExecContext &context, RyStringRef script, ui
     RyExecContext *caller = push.Pushed() && depth >= 2 ? RyExecContextStackAt(depth - 2) : nullptr;
     if (caller == nullptr || caller == &context)
     {
-        context.Throw(kExecErrorNoCaller);
+        context.Throw(kRyExecErrorNoCaller);
         return;
     }
     caller->DoScript(script, line, column);

@@ -5,16 +5,15 @@
 #include "objects/dispatch/dispatch.h"
 #include "objects/object/lookups.h"
 #include "script/chunk_level.h"
+#include "script/error_numbers.h"
 #include "stack/core/templates.h"
 
 namespace
 {
 
-constexpr uint16_t kExecErrorNoEngineObject = 92;
-
 void Answer(RyExecContext &context, RyObject *object, uint32_t part_id, RyObjectPart &r_object)
 {
-    if (object == nullptr) return context.Throw(kExecErrorNoEngineObject);
+    if (object == nullptr) return context.Throw(kRyExecErrorNoEngineObject);
     r_object = {object, part_id};
 }
 

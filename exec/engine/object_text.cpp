@@ -6,17 +6,13 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/statement_node_hooks.h"
 #include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorNoObject = 69,
-};
 
 // The reference parsed and resolved in a fresh context, so that nothing of the caller's
 // handler is in view; null when the text is no complete reference or names nothing.
@@ -54,7 +50,7 @@ void RyExecEngine::ResolveObjectText(RyExecContext &context, RyValueRef text,
     RyErrorLock--;
     if (object == nullptr)
     {
-        context.Throw(kExecErrorNoObject);
+        context.Throw(kRyExecErrorNoObject);
         return;
     }
     r_object.object = object;

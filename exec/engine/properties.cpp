@@ -15,17 +15,13 @@
 #include "objects/object/object.h"
 #include "objects/utilities/numbers.h"
 #include "platform/interface/wait_state.h"
+#include "script/error_numbers.h"
 #include "script/explicit_variables.h"
 #include "script/property_table.h"
 #include "script/run_state.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorLibraryMapping = 907,
-};
 
 // What the recursion limit keeps free below the stack's end, and its least value.
 constexpr uint64_t kStackReserve = 65536;
@@ -212,7 +208,7 @@ void RyExecEngine::GetVurLibraryMapping(RyExecContext &context, RyNameRef key, R
         !context.ConvertToString(element, text.out()) || RyStringIsEmpty(text))
     {
         RyErrorReset();
-        context.Throw(kExecErrorLibraryMapping, RyValueOf(key));
+        context.Throw(kRyExecErrorLibraryMapping, RyValueOf(key));
         return;
     }
     r_value = text.take();
@@ -224,7 +220,7 @@ void RyExecEngine::SetVurLibraryMapping(RyExecContext &context, RyNameRef key, R
         !RyArrayStoreValue(s_library_mapping, false, key, RyValueOf(value)))
     {
         RyErrorReset();
-        context.Throw(kExecErrorLibraryMapping, RyValueOf(key));
+        context.Throw(kRyExecErrorLibraryMapping, RyValueOf(key));
     }
 }
 

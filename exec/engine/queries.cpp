@@ -12,19 +12,13 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "objects/object/object.h"
+#include "script/error_numbers.h"
 #include "script/keyword_tables.h"
 #include "script/result_variable.h"
 #include "script/variable.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorCommandArgumentZero = 862,
-    kExecErrorUuidNamespace = 787,
-    kExecErrorUuidRandom = 789,
-};
 
 constexpr const char *kConstantNames[] = {
     "arrow",
@@ -139,7 +133,7 @@ bool ParseNamespace(RyExecContext &context, RyStringRef text, RyUuid &r_uuid)
     if (fits) terminated[36] = 0;
     if (!fits || !RyUuidParse(terminated, r_uuid))
     {
-        context.Throw(kExecErrorUuidNamespace);
+        context.Throw(kRyExecErrorUuidNamespaceFailed);
         return false;
     }
     return true;
@@ -191,7 +185,7 @@ void RyExecEngine::EvalCommandArgumentAt(RyExecContext &context, uint32_t index,
 {
     if (index == 0)
     {
-        context.Throw(kExecErrorCommandArgumentZero);
+        context.Throw(kRyExecErrorCommandArgumentIndex);
         return;
     }
     RyOwned<RyProperList> arguments;
@@ -282,7 +276,7 @@ void RyExecEngine::EvalRandomUuid(RyExecContext &context, RyStringRef &r_uuid)
     if (!RyUuidGenerateRandom(uuid))
     {
         RyErrorReset();
-        context.Throw(kExecErrorUuidRandom);
+        context.Throw(kRyExecErrorUuidRandom);
         return;
     }
     FormatUuid(context, uuid, r_uuid);

@@ -8,17 +8,11 @@
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/engine/script_lists.h"
+#include "script/error_numbers.h"
 #include "stack/core/stack.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorScriptNotCompiled = 265,
-    kExecErrorNoSuchStack = 568,
-    kExecErrorStackScriptNotCompiled = 845,
-};
 
 RyScriptListKind ListOf(bool front)
 {
@@ -64,7 +58,7 @@ void RyExecEngine::ExecInsertScript(RyExecContext &context, RyObject *object, bo
 {
     if (!object->ParseScript())
     {
-        context.Throw(kExecErrorScriptNotCompiled);
+        context.Throw(kRyExecErrorInsertScript);
         return;
     }
     if (!RyScriptListInsert(ListOf(front), object)) context.SetStatus(kRyExecStatusError);
@@ -111,12 +105,12 @@ void RyExecEngine::ExecStartUsingStackNamed(RyExecContext &context, RyStringRef 
     RyStack *stack = StackNamed(name);
     if (stack == nullptr)
     {
-        context.Throw(kExecErrorNoSuchStack, RyValueOf(name));
+        context.Throw(kRyExecErrorNoSuchStack, RyValueOf(name));
         return;
     }
     if (!stack->ParseScript())
     {
-        context.Throw(kExecErrorStackScriptNotCompiled, RyValueOf(name));
+        context.Throw(kRyExecErrorStackScriptNotCompiled, RyValueOf(name));
         return;
     }
     ExecStartUsing(context, stack);
@@ -133,7 +127,7 @@ void RyExecEngine::ExecStopUsingStackNamed(RyExecContext &context, RyStringRef n
     RyStack *stack = StackNamed(name);
     if (stack == nullptr)
     {
-        context.Throw(kExecErrorNoSuchStack, RyValueOf(name));
+        context.Throw(kRyExecErrorNoSuchStack, RyValueOf(name));
         return;
     }
     ExecStopUsing(context, stack);

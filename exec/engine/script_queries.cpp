@@ -13,15 +13,11 @@
 #include "objects/system/facade.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
+#include "script/error_numbers.h"
 #include "script/handler_list.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorValueText = 618,
-};
 
 // The object types whose text stands for them as a value, and the text property.
 enum : uint32_t
@@ -225,7 +221,7 @@ void RyExecEngine::EvalValueOfTextWithObject(RyExecContext &context, RyStringRef
     if (!there.EvalExpressionTextToExecValue(text, value) || there.HasError())
     {
         RyExecValueRelease(value);
-        context.Throw(kExecErrorValueText, RyValueOf(text));
+        context.Throw(kRyExecErrorValue, RyValueOf(text));
         return;
     }
     r_value = value;

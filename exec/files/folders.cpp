@@ -15,6 +15,7 @@
 #include "objects/system/facade.h"
 #include "platform/host/host_network.h"
 #include "platform/interface/screen_context.h"
+#include "script/error_numbers.h"
 
 namespace
 {
@@ -58,7 +59,7 @@ void Store(RyStringRef &x_slot, RyStringRef value)
 bool DiskBitSet(RyExecContext &ctxt)
 {
     if ((RySecureModeMask & (1u << kRySecureModeDisk)) == 0) return false;
-    ctxt.Throw(679);
+    ctxt.Throw(kRyExecErrorDiskForbidden);
     return true;
 }
 
@@ -309,12 +310,12 @@ void RyExecFiles::EvalShell(RyExecContext &ctxt, RyStringRef command, RyStringRe
 {
     if ((RySecureModeMask & (1u << kRySecureModeProcess)) != 0)
     {
-        ctxt.Throw(541, RyValueOf(command));
+        ctxt.Throw(kRyExecErrorShellForbidden, RyValueOf(command));
         return;
     }
     if (RyStringIsEmpty(ShellCommand()))
     {
-        ctxt.Throw(539, RyValueOf(RySTR("no shell")));
+        ctxt.Throw(kRyExecErrorNoShell, RyValueOf(RySTR("no shell")));
         return;
     }
     RyOwned<RyString> output;
@@ -322,7 +323,9 @@ void RyExecFiles::EvalShell(RyExecContext &ctxt, RyStringRef command, RyStringRe
     {
         RyErrorReset();
         // The services leave the abort key pending when it called the command off.
-        ctxt.Throw(RyScreenContext::AbortKeyPressed() ? 538 : 539, RyValueOf(command));
+        ctxt.Throw(RyScreenContext::AbortKeyPressed() ? kRyExecErrorShellInterrupted
+                                                      : kRyExecErrorNoShell,
+                   RyValueOf(command));
         return;
     }
     Hand(output, r_output);
@@ -357,7 +360,7 @@ void RyExecFiles::ExecLaunchUrl(RyExecContext &ctxt, RyStringRef url)
     }
     if (!ctxt.EnsureProcessIsAllowed())
     {
-        ctxt.Throw(681);
+        ctxt.Throw(kRyExecErrorProcessForbidden);
         return;
     }
     ctxt.SetTheResultToEmpty();
@@ -368,7 +371,7 @@ void RyExecFiles::ExecLaunchDocument(RyExecContext &ctxt, RyStringRef path)
 {
     if (!ctxt.EnsureProcessIsAllowed())
     {
-        ctxt.Throw(681);
+        ctxt.Throw(kRyExecErrorProcessForbidden);
         return;
     }
     ctxt.SetTheResultToEmpty();

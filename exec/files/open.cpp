@@ -11,6 +11,7 @@
 #include "foundation/values/owned.h"
 #include "objects/system/facade.h"
 #include "platform/interface/screen_context.h"
+#include "script/error_numbers.h"
 #include "script/result_variable.h"
 #include "script/variable.h"
 
@@ -190,12 +191,12 @@ void RyExecFiles::ParseEncodingName(RyExecContext &ctxt, RyStringRef name, uint3
         if (RyStringIsEqualToCString(name, row.name, kRyStringOptionCaseless))
         {
             if (row.encoding == 0)
-                ctxt.Throw(843);
+                ctxt.Throw(kRyExecErrorStreamEncoding);
             else
                 r_encoding = row.encoding;
             return;
         }
-    ctxt.Throw(842);
+    ctxt.Throw(kRyExecErrorOpenEncoding);
 }
 
 void RyExecFiles::ExecOpenFile(RyExecContext &ctxt, RyNameRef name, uint32_t mode,
@@ -315,7 +316,7 @@ void RyExecFiles::ExecLaunchApp(RyExecContext &ctxt, RyNameRef application, RySt
 {
     if (!ctxt.EnsureProcessIsAllowed())
     {
-        ctxt.Throw(681);
+        ctxt.Throw(kRyExecErrorProcessForbidden);
         return;
     }
     uint32_t index;
@@ -366,7 +367,7 @@ void RyExecFiles::ExecKill(RyExecContext &ctxt, RyStringRef signal, RyStringRef 
             if (index >= RyOpenProcessCount || RyOpenProcesses[index].process_id == 0) break;
             if (RyScreenContextGet().Wait(0.05, false, false))
             {
-                ctxt.Throw(538);
+                ctxt.Throw(kRyExecErrorShellInterrupted);
                 return;
             }
         }
@@ -412,7 +413,7 @@ void RyExecFiles::EvalThereIsAProcess(RyExecContext &ctxt, RyStringRef name, boo
 {
     if ((RySecureModeMask & (1u << kRySecureModeProcess)) != 0)
     {
-        ctxt.Throw(681);
+        ctxt.Throw(kRyExecErrorProcessForbidden);
         return;
     }
     RyOwned<RyName> key;

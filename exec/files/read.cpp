@@ -22,6 +22,7 @@
 #include "objects/object/object.h"
 #include "objects/system/facade.h"
 #include "platform/interface/screen_context.h"
+#include "script/error_numbers.h"
 
 namespace
 {
@@ -105,7 +106,7 @@ bool WaitStep(Source &source, bool bytes_loop)
     }
     if (RyScreenContextGet().Wait(0.25, false, bytes_loop))
     {
-        source.ctxt.Throw(470);
+        source.ctxt.Throw(kRyExecErrorReadAborted);
         source.status = Files::kReadError;
         source.aborted = true;
         return false;

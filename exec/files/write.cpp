@@ -13,6 +13,7 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
 #include "objects/system/facade.h"
+#include "script/error_numbers.h"
 
 namespace
 {
@@ -66,7 +67,7 @@ bool EncodeNumbers(RyExecContext &ctxt, RyStringRef text, uint32_t unit, std::st
         if (!RyTypeConvertStringToReal(string, false, value))
         {
             RyErrorReset();
-            ctxt.Throw(222);
+            ctxt.Throw(kRyExecErrorWriteNumber);
             return false;
         }
         int32_t i32 = Truncate32(value);
@@ -209,14 +210,14 @@ void Seek(RyExecContext &ctxt, RyNameRef file, int32_t origin, int64_t offset)
                                                      : RyOpenFiles[index].output;
     if (handle == nullptr)
     {
-        ctxt.Throw(523);
+        ctxt.Throw(kRyExecErrorSeekNoFile);
         return;
     }
     RyExecFilesForgetLookahead(handle);
     RyIOStatus status = origin == kRyIOSeekStart ? RyIOHandleSeekSet(handle, offset)
                         : origin == kRyIOSeekEnd ? RyIOHandleSeekEnd(handle, offset)
                                                  : RyIOHandleSeekCurrent(handle, offset);
-    if (status != kRyIOStatusNormal) ctxt.Throw(522);
+    if (status != kRyIOStatusNormal) ctxt.Throw(kRyExecErrorSeekPosition);
 }
 
 } // namespace

@@ -1,14 +1,10 @@
 // "beep": the screen sounds its alert the number of times asked, pausing between two of them.
 #include "exec/interface/interface.h"
 #include "platform/interface/screen_context.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorBeepAborted = 624,
-};
 
 constexpr double kPauseSeconds = 0.5;
 
@@ -22,7 +18,7 @@ void RyExecInterface::ExecBeep(RyExecContext &context, uint32_t count)
         screen.Beep();
         if (i + 1 < count && screen.Wait(kPauseSeconds, false, false))
         {
-            context.Throw(kExecErrorBeepAborted);
+            context.Throw(kRyExecErrorWaitAborted);
             return;
         }
     }

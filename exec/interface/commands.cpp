@@ -17,6 +17,7 @@
 #include "objects/object/object.h"
 #include "platform/interface/screen_context.h"
 #include "script/behavior_table.h"
+#include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/lock_state.h"
@@ -25,13 +26,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorMarkWhere = 298,
-    kExecErrorCantModify = 569,
-    kExecErrorNestedGroup = 721,
-};
 
 RyStack *StackOf(RyObject *object)
 {
@@ -80,7 +74,7 @@ void MarkWhere(RyExecContext &context, RyExpression *where, bool marked)
                 {
                     stack->SetCurrentCard(card);
                     bool holds = false;
-                    if (!context.EvalExprAsBool(where, kExecErrorMarkWhere, holds)) return false;
+                    if (!context.EvalExprAsBool(where, kRyExecErrorMark, holds)) return false;
                     if (holds) card->SetMarked(marked);
                     return true;
                 });
@@ -163,7 +157,7 @@ void RyExecInterface::ExecStartEditingGroup(RyExecContext &context, RyObject *gr
     if (stack == nullptr) return;
     if (stack->CantModify())
     {
-        context.Throw(kExecErrorCantModify);
+        context.Throw(kRyExecErrorCantModify);
         return;
     }
     stack->SetEditingGroup(group);
@@ -187,7 +181,7 @@ void RyExecInterface::ExecRemoveGroup(RyExecContext &context, RyObject *group, R
     RyObject *owner = group->GetOwner();
     if (owner != nullptr && owner->GetType() == kRyTypeGroup)
     {
-        context.Throw(kExecErrorNestedGroup);
+        context.Throw(kRyExecErrorNotABackground);
         return;
     }
     // The group stays in the stack as a shared background, whichever cards still hold it.

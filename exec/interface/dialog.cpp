@@ -21,6 +21,7 @@
 #include "objects/system/facade.h"
 #include "platform/interface/dialogs.h"
 #include "platform/interface/screen_context.h"
+#include "script/error_numbers.h"
 #include "script/property_lists.h"
 #include "script/run_state.h"
 #include "script/variable.h"
@@ -31,8 +32,6 @@ bool RySystemColorSelector = false;
 
 namespace
 {
-
-constexpr uint16_t kExecErrorDiskAccess = 679;
 
 // The screen's dialog features: the file choosers, the colour chooser.
 constexpr uint32_t kFeatureFileDialogs = 1;
@@ -305,7 +304,7 @@ void FileWithFilter(RyExecContext &context, bool ask, bool multiple, RyStringRef
 {
     if (!RySecureModeCanAccessDisk())
     {
-        context.Throw(kExecErrorDiskAccess);
+        context.Throw(kRyExecErrorDiskForbidden);
         return;
     }
     uint32_t flags = (sheet ? uint32_t(kRyDialogFlagSheet) : 0) |
@@ -329,7 +328,7 @@ void FileWithTypes(RyExecContext &context, bool ask, bool multiple, RyStringRef 
 {
     if (!RySecureModeCanAccessDisk())
     {
-        context.Throw(kExecErrorDiskAccess);
+        context.Throw(kRyExecErrorDiskForbidden);
         return;
     }
     uint32_t flags = (sheet ? uint32_t(kRyDialogFlagSheet) : 0) |
@@ -474,7 +473,7 @@ void RyExecDialog::ExecAnswerFolder(RyExecContext &context, bool multiple, RyStr
 {
     if (!RySecureModeCanAccessDisk())
     {
-        context.Throw(kExecErrorDiskAccess);
+        context.Throw(kRyExecErrorDiskForbidden);
         return;
     }
     uint32_t flags = kRyDialogFlagFolder | (sheet ? uint32_t(kRyDialogFlagSheet) : 0) |

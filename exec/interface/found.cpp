@@ -3,14 +3,12 @@
 #include "exec/interface/interface.h"
 #include "foundation/strings/format.h"
 #include "foundation/values/value.h"
+#include "script/error_numbers.h"
 #include "stack/control/button_control.h"
 #include "stack/control/field_control.h"
 
 namespace
 {
-
-// A selection function given an object that is neither a field nor a button.
-constexpr uint16_t kExecErrorNotFieldOrButton = 525;
 
 void Empty(RyStringRef &r_text)
 {
@@ -109,7 +107,7 @@ void RyExecInterface::EvalSelectedTextOf(RyExecContext &context, RyObject *objec
 {
     if (RyButtonControl *button = ButtonOf(object)) return button->GetSelectedText(r_text);
     if (RyFieldControl *field = FieldOf(object)) return field->GetSelectedText(r_text);
-    context.Throw(kExecErrorNotFieldOrButton);
+    context.Throw(kRyExecErrorSelectionObject);
 }
 
 void RyExecInterface::EvalSelectedChunkOf(RyExecContext &context, RyObject *object,
@@ -118,7 +116,7 @@ void RyExecInterface::EvalSelectedChunkOf(RyExecContext &context, RyObject *obje
     if (RyButtonControl *button = ButtonOf(object))
         return button->DescribeSelectedChunk(context, r_chunk);
     if (RyFieldControl *field = FieldOf(object)) return field->GetSelectedChunk(context, r_chunk);
-    context.Throw(kExecErrorNotFieldOrButton);
+    context.Throw(kRyExecErrorSelectionObject);
 }
 
 void RyExecInterface::EvalSelectedLineOf(RyExecContext &context, RyObject *object,
@@ -127,7 +125,7 @@ void RyExecInterface::EvalSelectedLineOf(RyExecContext &context, RyObject *objec
     if (RyButtonControl *button = ButtonOf(object))
         return button->DescribeSelectedLine(context, r_line);
     if (RyFieldControl *field = FieldOf(object)) return field->GetSelectedLine(context, r_line);
-    context.Throw(kExecErrorNotFieldOrButton);
+    context.Throw(kRyExecErrorSelectionObject);
 }
 
 void RyExecInterface::EvalSelectedLocOf(RyExecContext &context, RyObject *object,
@@ -136,5 +134,5 @@ void RyExecInterface::EvalSelectedLocOf(RyExecContext &context, RyObject *object
     // A menu has no location to give.
     if (ButtonOf(object) != nullptr) return Empty(r_location);
     if (RyFieldControl *field = FieldOf(object)) return field->GetSelectedLoc(r_location);
-    context.Throw(kExecErrorNotFieldOrButton);
+    context.Throw(kRyExecErrorSelectionObject);
 }

@@ -9,17 +9,13 @@
 #include "platform/interface/screen_context.h"
 #include "script/chunk_level.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "stack/control/control.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorNoMenubarGroup = 455,
-};
 
 RyObject *FindGroupInStack(RyStack *stack, RyNameRef name)
 {
@@ -78,7 +74,7 @@ void RyExecInterface::SetDefaultMenubar(RyExecContext &context, RyNameRef name)
     }
     if (group == nullptr)
     {
-        context.Throw(kExecErrorNoMenubarGroup);
+        context.Throw(kRyExecErrorNoMenubarGroup);
         return;
     }
     RyObjectHandle::AssignFromObject(RyDefaultMenubar, group);

@@ -4,14 +4,11 @@
 #include "exec/interface/interface.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "script/error_numbers.h"
 #include "script/exec_context.h"
 
 namespace
 {
-
-constexpr uint16_t kExecErrorBadPixelScale = 801;
-constexpr uint16_t kExecErrorPixelScaleFixed = 803;
-constexpr uint16_t kExecErrorPixelScalingFixed = 804;
 
 // The scales of every display, or of the first; a failure leaves the script an error status.
 bool ScreenScales(RyExecContext &context, bool all, uint32_t &r_count, double *&r_scales)
@@ -34,12 +31,12 @@ void RyExecInterface::SetPixelScale(RyExecContext &context, double value)
     // Not NaN either: it is no scale.
     if (!(value > 0))
     {
-        context.Throw(kExecErrorBadPixelScale);
+        context.Throw(kRyExecErrorBadPixelScale);
         return;
     }
     if (!RyPixelScaleCanBeSet())
     {
-        context.Throw(kExecErrorPixelScaleFixed);
+        context.Throw(kRyExecErrorPixelScaleFixed);
         return;
     }
     RyPixelScaleSet(float(value));
@@ -54,7 +51,7 @@ void RyExecInterface::SetUsePixelScaling(RyExecContext &context, bool value)
 {
     if (!RyPixelScaleCanChange())
     {
-        context.Throw(kExecErrorPixelScalingFixed);
+        context.Throw(kRyExecErrorPixelScalingFixed);
         return;
     }
     RyPixelScaleSetEnabled(value);

@@ -11,12 +11,11 @@
 #include "foundation/values/memory.h"
 #include "objects/dispatch/dispatch.h"
 #include "script/chunk_level.h"
+#include "script/error_numbers.h"
 #include "stack/core/stack.h"
 
 namespace
 {
-
-constexpr uint16_t kExecErrorNoStack = 91;
 
 bool IsBlank(char16_t c)
 {
@@ -117,7 +116,7 @@ void RyExecInterface::EvalStackOfStringAsData(RyExecContext &context, RyValueRef
     }
     if (stack == nullptr)
     {
-        context.Throw(kExecErrorNoStack);
+        context.Throw(kRyExecErrorNoStack);
         return;
     }
     r_object = {stack, 0};

@@ -6,20 +6,10 @@
 #include "foundation/values/name.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/system/facade.h"
+#include "script/error_numbers.h"
 #include "stack/control/control.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
-
-namespace
-{
-
-enum : uint16_t
-{
-    kExecErrorRevertFirst = 512,
-    kExecErrorRevertNotStack = 888,
-};
-
-} // namespace
 
 void RyExecInterface::ExecUndo(RyExecContext &)
 {
@@ -35,7 +25,7 @@ void RyExecInterface::ExecRevert(RyExecContext &context)
 
 void RyExecInterface::ExecRevertStack(RyExecContext &context, RyObject *stack)
 {
-    if (stack->GetType() != kRyTypeStack) return context.Throw(kExecErrorRevertNotStack);
+    if (stack->GetType() != kRyTypeStack) return context.Throw(kRyExecErrorRevertNotStack);
     RevertStack(context, static_cast<RyStack *>(stack));
 }
 
@@ -46,14 +36,14 @@ void RyExecInterface::RevertStack(RyExecContext &context, RyStack *stack)
     if (!stack->IsMainStack() && stack->GetOwner() != nullptr)
         stack = static_cast<RyStack *>(stack->GetOwner());
     if (RyDispatcher == nullptr || RyDispatcher->GetStacks() == stack)
-        return context.Throw(kExecErrorRevertFirst);
+        return context.Throw(kRyExecErrorRevertFirst);
     // A stack never saved, or whose file is gone, has nothing to come back from: deleting it
     // would only lose it.
     RyOwned<RyString> file(RyValueRetain(stack->GetFileName()));
     if (file == nullptr || RyStringIsEmpty(file) || !RySystemFileExists(file, true))
-        return context.Throw(kExecErrorRevertFirst);
+        return context.Throw(kRyExecErrorRevertFirst);
     RyOwned<RyName> name;
-    if (!RyNameCreate(file, name.out())) return context.Throw(kExecErrorRevertFirst);
+    if (!RyNameCreate(file, name.out())) return context.Throw(kRyExecErrorRevertFirst);
     if (!stack->Delete())
     {
         context.SetStatus(kRyExecStatusError);

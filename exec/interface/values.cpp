@@ -10,17 +10,11 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "platform/interface/screen_context.h"
+#include "script/error_numbers.h"
 #include "script/value_helpers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorTabStop = 453,
-    kExecErrorColor = 415,
-    kExecErrorStackFileVersion = 632,
-};
 
 constexpr RyEnumElement kLookAndFeel[] = {
     {"Appearance Manager", 1, false},
@@ -108,7 +102,7 @@ void RyExecInterface::NamedColorParse(RyExecContext &context, RyStringRef text,
     if (!RyScreenContextGet().ParseColorWithName(text, color, &name))
     {
         RyErrorReset();
-        context.Throw(kExecErrorColor);
+        context.Throw(kRyExecErrorBadColor);
         return;
     }
     r_value.name = name;
@@ -173,7 +167,7 @@ void RyExecInterface::BackdropParse(RyExecContext &context, RyValueRef value,
     if (!context.ConvertToString(value, text.out()))
     {
         RyErrorReset();
-        context.Throw(kExecErrorColor);
+        context.Throw(kRyExecErrorBadColor);
         return;
     }
     if (RyStringIsEqualToCString(text, "none", kRyStringOptionCaseless))
@@ -254,7 +248,7 @@ void RyExecInterface::StackFileVersionParse(RyExecContext &context, RyStringRef 
     int64_t version = parts[0] * 1000 + parts[1] * 100 + parts[2] * 10;
     if (read < 2 || overflow || !((version >= 2400 && version <= 8098) || version == 8100))
     {
-        context.Throw(kExecErrorStackFileVersion);
+        context.Throw(kRyExecErrorStackFileVersion);
         return;
     }
     r_version = uint32_t(version);
@@ -290,7 +284,7 @@ void RyExecInterface::TabStopsFromList(RyExecContext &context, bool relative,
         if (values[i] > 65535 || stop > 65535)
         {
             delete[] stops;
-            context.Throw(kExecErrorTabStop);
+            context.Throw(kRyExecErrorOutOfRange);
             return;
         }
         stops[i] = uint16_t(stop);

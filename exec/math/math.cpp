@@ -9,24 +9,11 @@
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
+#include "script/error_numbers.h"
 #include "script/value_helpers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorNotANumber = 7,
-    kExecErrorAddArrays = 8,
-    kExecErrorDivArrays = 147,
-    kExecErrorInfinite = 152,
-    kExecErrorDivisionByZero = 153,
-    kExecErrorSubtractArrays = 311,
-    kExecErrorMultiplyArrays = 332,
-    kExecErrorDivideArrays = 374,
-    kExecErrorModArrays = 593,
-    kExecErrorWrapArrays = 642,
-};
 
 bool Guard(RyExecContext &context, double a, double b, double result, bool zero_divisor,
            double &r_result)
@@ -36,9 +23,9 @@ bool Guard(RyExecContext &context, double a, double b, double result, bool zero_
         r_result = result;
         return true;
     }
-    context.Throw(zero_divisor         ? kExecErrorDivisionByZero
-                  : std::isnan(result) ? kExecErrorNotANumber
-                                       : kExecErrorInfinite);
+    context.Throw(zero_divisor         ? kRyExecErrorDivisionByZero
+                  : std::isnan(result) ? kRyExecErrorNotANumber
+                                       : kRyExecErrorInfinite);
     return false;
 }
 
@@ -213,13 +200,14 @@ RY_NUMBER_FORM(DivNumberByNumber, Div)
 RY_NUMBER_FORM(ModNumberByNumber, Mod)
 RY_NUMBER_FORM(WrapNumberByNumber, Wrap)
 RY_NUMBER_FORM(EvalPower, Power)
-RY_ARRAY_FORMS(AddNumberToArray, AddArrayToArray, Add, kExecErrorAddArrays)
-RY_ARRAY_FORMS(SubtractNumberFromArray, SubtractArrayFromArray, Subtract, kExecErrorSubtractArrays)
-RY_ARRAY_FORMS(MultiplyArrayByNumber, MultiplyArrayByArray, Multiply, kExecErrorMultiplyArrays)
-RY_ARRAY_FORMS(DivideArrayByNumber, DivideArrayByArray, Divide, kExecErrorDivideArrays)
-RY_ARRAY_FORMS(DivArrayByNumber, DivArrayByArray, Div, kExecErrorDivArrays)
-RY_ARRAY_FORMS(ModArrayByNumber, ModArrayByArray, Mod, kExecErrorModArrays)
-RY_ARRAY_FORMS(WrapArrayByNumber, WrapArrayByArray, Wrap, kExecErrorWrapArrays)
+RY_ARRAY_FORMS(AddNumberToArray, AddArrayToArray, Add, kRyExecErrorAddArrays)
+RY_ARRAY_FORMS(SubtractNumberFromArray, SubtractArrayFromArray, Subtract,
+               kRyExecErrorSubtractArrays)
+RY_ARRAY_FORMS(MultiplyArrayByNumber, MultiplyArrayByArray, Multiply, kRyExecErrorMultiplyArrays)
+RY_ARRAY_FORMS(DivideArrayByNumber, DivideArrayByArray, Divide, kRyExecErrorDivideArrays)
+RY_ARRAY_FORMS(DivArrayByNumber, DivArrayByArray, Div, kRyExecErrorDivArrays)
+RY_ARRAY_FORMS(ModArrayByNumber, ModArrayByArray, Mod, kRyExecErrorModArrays)
+RY_ARRAY_FORMS(WrapArrayByNumber, WrapArrayByArray, Wrap, kRyExecErrorWrapArrays)
 
 #undef RY_NUMBER_FORM
 #undef RY_ARRAY_FORMS

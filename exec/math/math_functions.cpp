@@ -6,21 +6,11 @@
 #include "exec/math/math.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/owned.h"
+#include "script/error_numbers.h"
 #include "script/random_generator.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorNotANumber = 7,
-    kExecErrorBaseConvertDestination = 39,
-    kExecErrorBaseConvertSource = 41,
-    kExecErrorBaseConvertValue = 42,
-    kExecErrorInfinite = 152,
-    kExecErrorDivisionByZero = 153,
-    kExecErrorRandomRange = 469,
-};
 
 // One unit in the last place above ten: positive precisions scale by its powers.
 const double kRoundingScale = 10.000000000000002;
@@ -77,9 +67,9 @@ bool Guard1(RyExecContext &context, double x, double y, bool pole, double &r_res
         r_result = y;
         return true;
     }
-    context.Throw(pole            ? kExecErrorDivisionByZero
-                  : std::isnan(y) ? kExecErrorNotANumber
-                                  : kExecErrorInfinite);
+    context.Throw(pole            ? kRyExecErrorDivisionByZero
+                  : std::isnan(y) ? kRyExecErrorNotANumber
+                                  : kRyExecErrorInfinite);
     return false;
 }
 
@@ -90,9 +80,9 @@ bool Guard2(RyExecContext &context, double a, double b, double y, bool pole, dou
         r_result = y;
         return true;
     }
-    context.Throw(pole            ? kExecErrorDivisionByZero
-                  : std::isnan(y) ? kExecErrorNotANumber
-                                  : kExecErrorInfinite);
+    context.Throw(pole            ? kRyExecErrorDivisionByZero
+                  : std::isnan(y) ? kRyExecErrorNotANumber
+                                  : kRyExecErrorInfinite);
     return false;
 }
 
@@ -223,7 +213,7 @@ void RyExecMath::EvalRandom(RyExecContext &c, double limit, double &r)
     // Also refuses NaN, which compares false both ways.
     if (!(n >= 1 && n <= 9007199254740992.0))
     {
-        c.Throw(kExecErrorRandomRange);
+        c.Throw(kRyExecErrorNumericArgument);
         return;
     }
     r = std::floor(RyRandomReal() * n) + 1;
@@ -290,12 +280,12 @@ void RyExecMath::EvalBaseConvert(RyExecContext &c, RyStringRef value, int32_t so
 {
     if (source_base < 2 || source_base > 36)
     {
-        c.Throw(kExecErrorBaseConvertSource);
+        c.Throw(kRyExecErrorBaseConvertSource);
         return;
     }
     if (destination_base < 2 || destination_base > 36)
     {
-        c.Throw(kExecErrorBaseConvertDestination);
+        c.Throw(kRyExecErrorBaseConvertDestination);
         return;
     }
     RyOwned<RyString> native;
@@ -310,7 +300,7 @@ void RyExecMath::EvalBaseConvert(RyExecContext &c, RyStringRef value, int32_t so
     uint32_t magnitude;
     if (!ParseInBase(chars, length, uint32_t(source_base), negative, magnitude))
     {
-        c.Throw(kExecErrorBaseConvertValue, RyValueOf(value));
+        c.Throw(kRyExecErrorBaseConvertValue, RyValueOf(value));
         return;
     }
     char digits[34];

@@ -13,16 +13,10 @@
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorMatrixMultiply = 305,
-    kExecErrorTranspose = 601,
-    kExecErrorDotProduct = 891,
-};
 
 using A = RyExecArrays;
 
@@ -320,7 +314,7 @@ void RyExecArrays::EvalMatrixMultiply(RyExecContext &context, RyArrayRef left, R
     if (!fits)
     {
         RyErrorReset();
-        context.Throw(kExecErrorMatrixMultiply);
+        context.Throw(kRyExecErrorMatrixMultiplyFailed);
         return;
     }
     bool built = MatrixToArray(*product, r_result);
@@ -334,7 +328,7 @@ void RyExecArrays::EvalMatrixMultiply(RyExecContext &context, RyArrayRef left, R
 
 void RyExecArrays::EvalTranspose(RyExecContext &context, RyArrayRef array, RyArrayRef &r_result)
 {
-    if (!TransposeArray(array, r_result)) context.Throw(kExecErrorTranspose);
+    if (!TransposeArray(array, r_result)) context.Throw(kRyExecErrorTransposeFailed);
 }
 
 void RyExecArrays::EvalVectorDotProduct(RyExecContext &context, RyArrayRef left, RyArrayRef right,
@@ -352,7 +346,7 @@ void RyExecArrays::EvalVectorDotProduct(RyExecContext &context, RyArrayRef left,
             !context.ConvertToReal(other, b))
         {
             RyErrorReset();
-            context.Throw(kExecErrorDotProduct);
+            context.Throw(kRyExecErrorDotProduct);
             return;
         }
         sum += a * b;

@@ -4,15 +4,10 @@
 #include <cmath>
 
 #include "exec/math/math.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorNotANumber = 7,
-    kExecErrorInfinite = 152,
-};
 
 double Total(const double *numbers, uint32_t count)
 {
@@ -43,7 +38,7 @@ bool RyExecMath::CheckAggregateResult(RyExecContext &c, const double *numbers, u
     if (!std::isfinite(result) &&
         std::all_of(numbers, numbers + count, [](double x) { return std::isfinite(x); }))
     {
-        c.Throw(std::isnan(result) ? kExecErrorNotANumber : kExecErrorInfinite);
+        c.Throw(std::isnan(result) ? kRyExecErrorNotANumber : kRyExecErrorInfinite);
         return false;
     }
     r = result;

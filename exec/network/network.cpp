@@ -13,15 +13,10 @@
 #include "objects/modes/variant_refusals.h"
 #include "objects/network/socket.h"
 #include "objects/system/facade.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorNetworkRefused = 680,
-    kExecErrorDatagramRead = 779,
-};
 
 enum : uint32_t
 {
@@ -120,7 +115,7 @@ void ReadFromSocket(RyExecContext &context, RyNameRef name, uint32_t count,
 {
     RySocket *socket = FindSocket(name);
     if (socket == nullptr) return context.SetTheResultToStaticCString("socket is not open");
-    if (socket->datagram && IsEmpty(message)) return context.Throw(kExecErrorDatagramRead);
+    if (socket->datagram && IsEmpty(message)) return context.Throw(kRyExecErrorDatagramRead);
     context.SetTheResultToEmpty();
     std::string bytes;
     bool delivered = false;

@@ -11,15 +11,11 @@
 #include "objects/engine/open_tables.h"
 #include "objects/network/network_settings.h"
 #include "objects/utilities/utilities.h"
+#include "script/error_numbers.h"
 #include "script/variable.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorNetworkInterface = 742,
-};
 
 std::string Native(RyStringRef text)
 {
@@ -120,7 +116,7 @@ void RyNetworkSetDefaultNetworkInterface(RyExecContext &context, RyStringRef val
     static const std::regex kAddress(
         "\\b(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\."
         "(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\b");
-    if (!std::regex_search(text, kAddress)) return context.Throw(kExecErrorNetworkInterface);
+    if (!std::regex_search(text, kAddress)) return context.Throw(kRyExecErrorNetworkInterface);
     RySocketDefaultNetworkInterface = text;
 }
 

@@ -1,18 +1,17 @@
 // Server output through the build variant's put hook.
 #include "exec/network/server.h"
+#include "script/error_numbers.h"
 
 #include "objects/modes/variant_hooks.h"
 
 namespace
 {
 
-constexpr uint16_t kExecErrorOutputRefused = 467;
-
 void PutOutput(RyExecContext &context, uint32_t mode, RyStringRef text)
 {
     if (!RyModePutIntoMessageBox(context, mode, RyValueOf(text)))
     {
-        context.Throw(kExecErrorOutputRefused);
+        context.Throw(kRyExecErrorOutputRefused);
         return;
     }
     context.SetStatus(kRyExecStatusNormal);

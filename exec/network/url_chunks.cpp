@@ -7,13 +7,7 @@
 #include "foundation/values/owned.h"
 #include "objects/utilities/utilities.h"
 #include "script/chunk_text.h"
-
-namespace
-{
-
-constexpr uint16_t kExecErrorUrlValue = 79;
-
-} // namespace
+#include "script/error_numbers.h"
 
 void RyExecNetwork::EvalUrlIntoSpan(RyExecContext &context, RyStringRef url, bool as_data,
                                     RyChunkSpan &r_span)
@@ -23,7 +17,7 @@ void RyExecNetwork::EvalUrlIntoSpan(RyExecContext &context, RyStringRef url, boo
     RyOwned<RyValue> owned(contents);
     if (context.HasError()) return;
     if (!RyExecEngine::SpanOfValue(context, contents, as_data, r_span))
-        context.Throw(kExecErrorUrlValue);
+        context.Throw(kRyExecErrorUrlValue);
 }
 
 void RyExecNetwork::ExecPutIntoUrlChunk(RyExecContext &context, RyValueRef value,

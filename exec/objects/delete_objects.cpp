@@ -7,6 +7,7 @@
 #include "exec/interface/interface.h"
 #include "objects/object/object.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/engine_lists.h"
@@ -14,12 +15,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorCannotDelete = 76,
-    kExecErrorOutOfMemory = 218,
-};
 
 // A refusal leaves the object where it was, with the owner's reason in the error list.
 bool DeleteObject(RyObject &object)
@@ -73,7 +68,7 @@ void RyExecInterface::ExecDeleteObjects(RyExecContext &context, RyObject *const 
     std::unique_ptr<RyObjectHandle *[]> handles(new (std::nothrow) RyObjectHandle *[count]);
     if (handles == nullptr)
     {
-        context.Throw(kExecErrorOutOfMemory);
+        context.Throw(kRyExecErrorOutOfMemory);
         return;
     }
     for (uint32_t i = 0; i < count; i += 1)
@@ -86,7 +81,7 @@ void RyExecInterface::ExecDeleteObjects(RyExecContext &context, RyObject *const 
         {
             RyValueRef name = nullptr;
             if (RyObjectHandle::IsValid(handles[i])) name = RyValueOf(object->GetLongName());
-            context.Throw(kExecErrorCannotDelete, name);
+            context.Throw(kRyExecErrorCannotDelete, name);
             break;
         }
     }

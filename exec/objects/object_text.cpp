@@ -4,17 +4,12 @@
 #include "exec/interface/interface.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/values/owned.h"
+#include "script/error_numbers.h"
 #include "stack/control/button_control.h"
 #include "stack/control/field_control.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorFieldRefused = 85,
-    kExecErrorNoText = 94,
-};
 
 constexpr uint32_t kModeInto = 7;
 constexpr uint32_t kModeAfter = 1;
@@ -47,7 +42,7 @@ bool RyExecInterface::EvalTextOfObject(RyExecContext &context, RyObject *object,
         r_text = RyValueRetain(button->GetText());
         return true;
     }
-    context.Throw(kExecErrorNoText);
+    context.Throw(kRyExecErrorNoText);
     return false;
 }
 
@@ -57,7 +52,7 @@ void RyExecInterface::PutIntoObjectText(RyExecContext &context, RyStringRef text
     RyButtonControl *button = RyButtonControlOf(chunk.object);
     if (button == nullptr)
     {
-        context.Throw(kExecErrorNoText);
+        context.Throw(kRyExecErrorNoText);
         return;
     }
     if (!chunk.has_chunk && mode == kModeInto)
@@ -82,7 +77,7 @@ void RyExecInterface::PutIntoFieldText(RyExecContext &context, RyStringRef text,
     RyFieldControl *field = RyFieldControlOf(chunk.object);
     if (field == nullptr)
     {
-        context.Throw(kExecErrorNoText);
+        context.Throw(kRyExecErrorNoText);
         return;
     }
     constexpr int32_t kEnd = RyFieldControl::kEndOfText;
@@ -97,7 +92,7 @@ void RyExecInterface::PutIntoFieldText(RyExecContext &context, RyStringRef text,
             (!RyStringCopySubstring(chunk.text, {chunk.start - added, added}, padding.out()) ||
              field->ReplaceRange(chunk.part_id, kEnd, kEnd, padding, false, 1) != 1))
         {
-            context.Throw(kExecErrorFieldRefused);
+            context.Throw(kRyExecErrorPutText);
             return;
         }
     }
@@ -106,5 +101,5 @@ void RyExecInterface::PutIntoFieldText(RyExecContext &context, RyStringRef text,
     RyRange range = PutRange(chunk, mode, length);
     if (field->ReplaceRange(chunk.part_id, int32_t(range.offset),
                             int32_t(range.offset + range.length), text, false, 1) != 1)
-        context.Throw(kExecErrorFieldRefused);
+        context.Throw(kRyExecErrorPutText);
 }

@@ -10,6 +10,7 @@
 #include "objects/dispatch/dispatch.h"
 #include "objects/modes/variant_factories.h"
 #include "script/chunk_level.h"
+#include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/control/kinds.h"
@@ -19,16 +20,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorCantClone = 104,
-    kExecErrorCloneNotModifiable = 105,
-    kExecErrorBadContainer = 131,
-    kExecErrorNotModifiable = 134,
-    kExecErrorCopyDestination = 124,
-    kExecErrorCopyKind = 126,
-};
 
 RyStack *DefaultStack()
 {
@@ -162,7 +153,7 @@ void RyExecInterface::ExecCreateStack(RyExecContext &context, RyObject *main_sta
     // A substack belongs to a main stack; a substack given as the container is refused.
     if (owner != nullptr && !owner->IsMainStack())
     {
-        context.Throw(kExecErrorBadContainer);
+        context.Throw(kRyExecErrorBadContainer);
         return;
     }
     DefaultStackKeeper keeper;
@@ -170,7 +161,7 @@ void RyExecInterface::ExecCreateStack(RyExecContext &context, RyObject *main_sta
     if (stack == nullptr || RyDispatcher == nullptr)
     {
         delete stack;
-        context.Throw(kExecErrorBadContainer);
+        context.Throw(kRyExecErrorBadContainer);
         return;
     }
     AdoptStack(*stack, owner);
@@ -187,7 +178,7 @@ void RyExecInterface::ExecCreateStackWithGroup(RyExecContext &context, RyObject 
     if (stack == nullptr || RyDispatcher == nullptr)
     {
         delete stack;
-        context.Throw(kExecErrorBadContainer);
+        context.Throw(kRyExecErrorBadContainer);
         return;
     }
     AdoptStack(*stack, nullptr);
@@ -198,7 +189,7 @@ void RyExecInterface::ExecCreateStackWithGroup(RyExecContext &context, RyObject 
     if (copy == nullptr || !copy->AttachAsNew(*stack->GetCurrentCard(), *stack, false))
     {
         delete copy;
-        context.Throw(kExecErrorBadContainer);
+        context.Throw(kRyExecErrorBadContainer);
         return;
     }
     copy->AssignMissingIds();
@@ -229,7 +220,7 @@ void RyExecInterface::ExecCreateCard(RyExecContext &context, RyNameRef name, RyO
         stack_object != nullptr ? static_cast<RyStack *>(stack_object) : DefaultStack();
     if (stack == nullptr || stack->CantModify())
     {
-        context.Throw(kExecErrorNotModifiable);
+        context.Throw(kRyExecErrorNotModifiable);
         return;
     }
     stack->SetEditingGroup(nullptr);
@@ -238,7 +229,7 @@ void RyExecInterface::ExecCreateCard(RyExecContext &context, RyNameRef name, RyO
     if (id == 0)
     {
         delete card;
-        context.Throw(kExecErrorNotModifiable);
+        context.Throw(kRyExecErrorNotModifiable);
         return;
     }
     card->SetId(id);
@@ -252,7 +243,7 @@ void RyExecInterface::ExecCreateControl(RyExecContext &context, RyNameRef name, 
     RyStack *stack = container != nullptr ? StackOf(container) : DefaultStack();
     if (stack == nullptr || stack->CantModify())
     {
-        context.Throw(kExecErrorNotModifiable);
+        context.Throw(kRyExecErrorNotModifiable);
         return;
     }
     RyObject *target = container != nullptr ? container : stack->GetCurrentCard();
@@ -261,7 +252,7 @@ void RyExecInterface::ExecCreateControl(RyExecContext &context, RyNameRef name, 
     if (!control->AttachAsNew(*target, *stack, invisible))
     {
         delete control;
-        context.Throw(kExecErrorNotModifiable);
+        context.Throw(kRyExecErrorNotModifiable);
         return;
     }
     NameNewObject(context, *control, name);
@@ -309,7 +300,7 @@ void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyName
         RyStack *current = DefaultStack();
         if (current == nullptr || current->CantModify() || stack == nullptr)
         {
-            context.Throw(kExecErrorCloneNotModifiable);
+            context.Throw(kRyExecErrorCloneNotModifiable);
             break;
         }
         stack->SetEditingGroup(nullptr);
@@ -320,7 +311,7 @@ void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyName
     case kRyTypeGroup:
         if (StackOf(object) != nullptr && StackOf(object)->GetEditingGroup() == object)
         {
-            context.Throw(kExecErrorCantClone);
+            context.Throw(kRyExecErrorCantClone);
             break;
         }
         [[fallthrough]];
@@ -330,7 +321,7 @@ void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyName
         RyStack *stack = StackOf(object);
         if (stack == nullptr || stack->CantModify())
         {
-            context.Throw(kExecErrorCloneNotModifiable);
+            context.Throw(kRyExecErrorCloneNotModifiable);
             break;
         }
         RyObject *owner = object->GetOwner();
@@ -346,7 +337,7 @@ void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyName
     }
     }
     if (copy != nullptr) NameNewObject(context, *copy, name);
-    if (copy == nullptr && !context.HasError()) context.Throw(kExecErrorCantClone);
+    if (copy == nullptr && !context.HasError()) context.Throw(kRyExecErrorCantClone);
 }
 
 void RyExecInterface::ExecCopyObjectsToContainer(RyExecContext &context,
@@ -362,7 +353,7 @@ void RyExecInterface::ExecCopyObjectsToContainer(RyExecContext &context,
         bool fits = control ? target_type == kRyTypeStack || target_type == kRyTypeCard ||
                                   target_type == kRyTypeGroup
                             : target_type == kRyTypeStack;
-        if (!fits) return context.Throw(kExecErrorCopyDestination);
+        if (!fits) return context.Throw(kRyExecErrorCopyDestination);
     }
     RyObject *target = destination.object;
     RyObject *last = nullptr;
@@ -381,12 +372,12 @@ void RyExecInterface::ExecCopyObjectsToContainer(RyExecContext &context,
         }
         // Audio and video clips come with their own classes; nothing else but controls copies.
         if (type < kRyTypeGroup || type > kRyTypeField || type == kRyTypeMagnifier)
-            return context.Throw(kExecErrorCopyKind);
+            return context.Throw(kRyExecErrorCopyKind);
         // A stack stands for its current card, for this control and the ones after it.
         if (target->GetType() == kRyTypeStack)
             target = static_cast<RyStack *>(target)->GetCurrentCard();
         RyStack *stack = StackOf(target);
-        if (target == nullptr || stack == nullptr) return context.Throw(kExecErrorCopyKind);
+        if (target == nullptr || stack == nullptr) return context.Throw(kRyExecErrorCopyKind);
         RyControl *copy = static_cast<RyControl *>(object)->Clone(false, 0, false);
         if (copy == nullptr) continue;
         if (!copy->AttachAsNew(*target, *stack, false))

@@ -11,6 +11,7 @@
 #include "objects/dispatch/dispatch.h"
 #include "objects/io/stack_file_format.h"
 #include "script/chunk_level.h"
+#include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/engine_lists.h"
@@ -20,25 +21,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorNotSelectable = 93,
-    kExecErrorCantGroupOffCard = 796,
-    kExecErrorCantGroupShared = 723,
-    kExecErrorCantGroupAcrossCards = 782,
-    kExecErrorUngroupNotGroup = 607,
-    kExecErrorPlaceBadCard = 386,
-    kExecErrorPlaceNotGroup = 389,
-    kExecErrorCopyDestination = 124,
-    kExecErrorRelayerNotContainer = 767,
-    kExecErrorRelayerNoLayer = 768,
-    kExecErrorRelayerNotControl = 770,
-    kExecErrorRelayerOtherCard = 771,
-    kExecErrorRelayerNotTarget = 774,
-    kExecErrorRelayerIntoItself = 775,
-    kExecErrorRelayerVanished = 776,
-};
 
 enum : uint32_t
 {
@@ -115,14 +97,15 @@ RyControl *ControlAbove(RyObject *owner, RyControl *control)
 // owner, or to the front or back of the target card or group. Nothing moves on an error.
 void Relayer(RyExecContext &context, uint32_t relation, RyObject *source, RyObject *target)
 {
-    if (source->GetType() < kRyTypeGroup) return context.Throw(kExecErrorRelayerNotControl);
+    if (source->GetType() < kRyTypeGroup) return context.Throw(kRyExecErrorRelayerNotControl);
     bool ends = relation == kRelationFront || relation == kRelationBack;
     uint32_t target_type = target->GetType();
     if (ends && target_type != kRyTypeCard && target_type != kRyTypeGroup)
-        return context.Throw(kExecErrorRelayerNotContainer);
-    if (!ends && target_type < kRyTypeGroup) return context.Throw(kExecErrorRelayerNotTarget);
+        return context.Throw(kRyExecErrorRelayerNotContainer);
+    if (!ends && target_type < kRyTypeGroup) return context.Throw(kRyExecErrorRelayerNotTarget);
     RyCard *card = CardOf(source);
-    if (card == nullptr || CardOf(target) != card) return context.Throw(kExecErrorRelayerOtherCard);
+    if (card == nullptr || CardOf(target) != card)
+        return context.Throw(kRyExecErrorRelayerOtherCard);
     RyObject *owner = ends ? target : target->GetOwner();
     auto *control = static_cast<RyControl *>(source);
     RyControl *before = nullptr;
@@ -137,7 +120,7 @@ void Relayer(RyExecContext &context, uint32_t relation, RyObject *source, RyObje
         before = static_cast<RyControl *>(target);
     // A group cannot take in itself or a group around it.
     for (RyObject *at = owner; at != nullptr && at != card; at = at->GetOwner())
-        if (at == source) return context.Throw(kExecErrorRelayerIntoItself);
+        if (at == source) return context.Throw(kRyExecErrorRelayerIntoItself);
     RyObject *old_owner = source->GetOwner();
     if (old_owner == owner)
     {
@@ -147,7 +130,7 @@ void Relayer(RyExecContext &context, uint32_t relation, RyObject *source, RyObje
             static_cast<RyGroup *>(owner)->MoveControl(control, before);
         return;
     }
-    if (old_owner == nullptr) return context.Throw(kExecErrorRelayerVanished);
+    if (old_owner == nullptr) return context.Throw(kRyExecErrorRelayerVanished);
     if (old_owner == card)
         card->DetachControl(control);
     else
@@ -227,18 +210,18 @@ RyGroup *GroupControls(RyExecContext &context, const RyObjectPart *controls, uin
         RyObject *owner = controls[i].object->GetOwner();
         if (owner == nullptr || owner->GetType() != kRyTypeCard)
         {
-            context.Throw(kExecErrorCantGroupOffCard);
+            context.Throw(kRyExecErrorCantGroupOffCard);
             return nullptr;
         }
         RyGroup *group = RyObjectAsGroup(controls[i].object);
         if (group != nullptr && group->IsShared())
         {
-            context.Throw(kExecErrorCantGroupShared);
+            context.Throw(kRyExecErrorCantGroupShared);
             return nullptr;
         }
         if (card != nullptr && owner != card)
         {
-            context.Throw(kExecErrorCantGroupAcrossCards);
+            context.Throw(kRyExecErrorCantGroupAcrossCards);
             return nullptr;
         }
         card = owner;
@@ -320,7 +303,7 @@ void RyExecInterface::ExecUngroup(RyExecContext &context, RyObject *object)
 {
     RyGroup *group = RyObjectAsGroup(object);
     RyObject *owner = object->GetOwner();
-    if (group == nullptr) return context.Throw(kExecErrorUngroupNotGroup);
+    if (group == nullptr) return context.Throw(kRyExecErrorUngroupNotGroup);
     if (owner == nullptr || owner->GetType() != kRyTypeCard) return;
     auto &card = static_cast<RyCard &>(*owner);
     auto *stack = static_cast<RyStack *>(card.GetStack());
@@ -339,7 +322,7 @@ void RyExecInterface::ExecUngroupSelection(RyExecContext &context)
 {
     RyObject *first = RySelection != nullptr ? RySelection->First() : nullptr;
     if (first == nullptr) return;
-    if (first->GetType() != kRyTypeGroup) return context.Throw(kExecErrorUngroupNotGroup);
+    if (first->GetType() != kRyTypeGroup) return context.Throw(kRyExecErrorUngroupNotGroup);
     RySelection->Clear(true);
     ExecUngroup(context, first);
 }
@@ -360,7 +343,7 @@ void RyExecInterface::ExecSelectObjects(RyExecContext &context, const RyObjectPa
         RyObject *object = objects[i].object;
         if (object->GetOpenCount() == 0 && object->GetId() != 0)
         {
-            context.Throw(kExecErrorNotSelectable);
+            context.Throw(kRyExecErrorNotSelectable);
             continue;
         }
         if (i == 0) RySelection->Clear(false);
@@ -387,7 +370,7 @@ void RyExecInterface::ExecRelayerToLayer(RyExecContext &context, uint32_t relati
 {
     RyCard *card = CardOf(object.object);
     RyControl *target = card != nullptr ? card->FindControlByLayer(layer) : nullptr;
-    if (target == nullptr) return context.Throw(kExecErrorRelayerNoLayer);
+    if (target == nullptr) return context.Throw(kRyExecErrorRelayerTarget);
     Relayer(context, relation, object.object, target);
 }
 
@@ -409,11 +392,11 @@ void RyExecInterface::ExecPlaceGroupOnCard(RyExecContext &context, RyObject *gro
 {
     RyObject *owner = group->GetOwner();
     if (owner == nullptr || (owner->GetType() != kRyTypeCard && owner->GetType() != kRyTypeStack))
-        return context.Throw(kExecErrorPlaceNotGroup);
+        return context.Throw(kRyExecErrorPlaceNotGroup);
     auto &on_card = static_cast<RyCard &>(*card);
     auto *shown = static_cast<RyGroup *>(group);
     if (card->GetStack() != group->GetStack() || on_card.GetControlRef(shown) != nullptr)
-        return context.Throw(kExecErrorPlaceBadCard);
+        return context.Throw(kRyExecErrorPlaceBadCard);
     // A group placed on a further card is shared, and a group that was not shared yet
     // becomes a background as it does.
     uint32_t flags = shown->GetFlags();
@@ -434,6 +417,6 @@ void RyExecInterface::ExecCutObjectsToContainer(RyExecContext &context, const Ry
         bool fits = control
                         ? target == kRyTypeStack || target == kRyTypeCard || target == kRyTypeGroup
                         : target == kRyTypeStack;
-        if (!fits) return context.Throw(kExecErrorCopyDestination);
+        if (!fits) return context.Throw(kRyExecErrorCopyDestination);
     }
 }

@@ -4,17 +4,10 @@
 #include "exec/security/security.h"
 #include "exec/security/ssl_glue.h"
 #include "foundation/values/owned.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorOutOfMemory = 1,
-    // A failure with neither a message nor a cause of its own, such as a key size the glue
-    // refuses: the operands were wrong.
-    kExecErrorOperand = 368,
-};
 
 void Answer(RyExecContext &context, bool done, RyStringRef output, const RySslFailure &failure)
 {
@@ -22,8 +15,10 @@ void Answer(RyExecContext &context, bool done, RyStringRef output, const RySslFa
         context.SetItToValue(RyValueOf(output));
     else if (failure.message != nullptr)
         context.SetTheResultToValue(RyValueOf(failure.message));
+    // A failure with neither a message nor a cause of its own, such as a key size the glue
+    // refuses: the operands were wrong.
     else
-        context.Throw(failure.out_of_memory ? kExecErrorOutOfMemory : kExecErrorOperand);
+        context.Throw(failure.out_of_memory ? kRyExecErrorOutOfMemory : kRyExecErrorOperand);
 }
 
 } // namespace

@@ -9,17 +9,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/system/facade.h"
-
-namespace
-{
-
-enum : uint16_t
-{
-    kExecErrorOutOfMemory = 1,
-    kExecErrorNoSecurityLibrary = 720,
-};
-
-} // namespace
+#include "script/error_numbers.h"
 
 void RyExecSecurity::EvalRandomBytes(RyExecContext &context, uint32_t count, RyDataRef &r_bytes)
 {
@@ -27,7 +17,7 @@ void RyExecSecurity::EvalRandomBytes(RyExecContext &context, uint32_t count, RyD
     // scripts that use it expect the library's other functions beside it.
     if (!RySslInitialize())
     {
-        context.Throw(kExecErrorNoSecurityLibrary);
+        context.Throw(kRyExecErrorNoSecurityLibrary);
         return;
     }
     RyDataRef bytes = nullptr;
@@ -54,7 +44,7 @@ void RyExecSecurity::EvalCipherNames(RyExecContext &context, RyStringRef &r_name
     }
     if (failure.message == nullptr)
     {
-        context.Throw(kExecErrorOutOfMemory);
+        context.Throw(kRyExecErrorOutOfMemory);
         return;
     }
     context.SetTheResultToValue(RyValueOf(failure.message));

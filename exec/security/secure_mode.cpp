@@ -1,21 +1,11 @@
 // The checks of the restricted mode that record what they refuse.
 #include "exec/security/secure_mode.h"
+#include "script/error_numbers.h"
 
 #include "script/diagnostic_list.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorDiskForbidden = 679,
-    kExecErrorNetworkForbidden = 680,
-    kExecErrorProcessForbidden = 681,
-    kExecErrorPrintingForbidden = 684,
-    kExecErrorPrivacyForbidden = 685,
-    kExecErrorAppleScriptForbidden = 696,
-    kExecErrorDoAlternateForbidden = 697,
-};
 
 bool Check(RySecureModeCategory category, uint16_t code)
 {
@@ -28,35 +18,35 @@ bool Check(RySecureModeCategory category, uint16_t code)
 
 bool RySecureModeCheckDisk()
 {
-    return Check(kRySecureModeDisk, kExecErrorDiskForbidden);
+    return Check(kRySecureModeDisk, kRyExecErrorDiskForbidden);
 }
 
 bool RySecureModeCheckNetwork()
 {
-    return Check(kRySecureModeNetwork, kExecErrorNetworkForbidden);
+    return Check(kRySecureModeNetwork, kRyExecErrorNetworkForbidden);
 }
 
 bool RySecureModeCheckProcess()
 {
-    return Check(kRySecureModeProcess, kExecErrorProcessForbidden);
+    return Check(kRySecureModeProcess, kRyExecErrorProcessForbidden);
 }
 
 bool RySecureModeCheckPrinting()
 {
-    return Check(kRySecureModePrinting, kExecErrorPrintingForbidden);
+    return Check(kRySecureModePrinting, kRyExecErrorPrintingForbidden);
 }
 
 bool RySecureModeCheckPrivacy()
 {
-    return Check(kRySecureModePrivacy, kExecErrorPrivacyForbidden);
+    return Check(kRySecureModePrivacy, kRyExecErrorPrivacyForbidden);
 }
 
 bool RySecureModeCheckAppleScript()
 {
-    return Check(kRySecureModeAppleScript, kExecErrorAppleScriptForbidden);
+    return Check(kRySecureModeAppleScript, kRyExecErrorAppleScriptForbidden);
 }
 
 bool RySecureModeCheckDoAlternate()
 {
-    return Check(kRySecureModeDoAlternate, kExecErrorDoAlternateForbidden);
+    return Check(kRySecureModeDoAlternate, kRyExecErrorDoAlternateForbidden);
 }

@@ -4,14 +4,10 @@
 
 #include "exec/security/secure_mode.h"
 #include "objects/modes/variant_refusals.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorEventType = 529,
-};
 
 constexpr uint32_t kEventTypeLength = 8;
 
@@ -28,7 +24,7 @@ void RyExecSecurity::ExecSendToProgram(RyExecContext &context, RyStringRef, RySt
 {
     if (event_type != nullptr && RyStringGetLength(event_type) != kEventTypeLength)
     {
-        context.Throw(kExecErrorEventType);
+        context.Throw(kRyExecErrorSendMessage);
         return;
     }
     if (!context.EnsureProcessIsAllowed()) return;

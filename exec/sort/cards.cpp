@@ -14,14 +14,13 @@
 #include "foundation/values/number.h"
 #include "objects/engine/globals.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/stack.h"
 
 namespace
 {
-
-constexpr uint16_t kExecErrorSortFailed = 551;
 
 RyValueRef UnmarkedKey(uint32_t sort_type)
 {
@@ -143,5 +142,5 @@ void RyExecInterface::ExecSortCards(RyExecContext &context, RyStack *stack, bool
     }
     uint32_t direction = ascending ? RyExecStrings::kSortAscending : RyExecStrings::kSortDescending;
     if (stack == nullptr || !SortCardsOfStack(context, *stack, direction, sort_type, key, marked))
-        context.Throw(kExecErrorSortFailed);
+        context.Throw(kRyExecErrorSort);
 }

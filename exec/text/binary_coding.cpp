@@ -13,18 +13,10 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorBinaryDecodeTooFewVariables = 45,
-    kExecErrorBinaryDecodeBadLetter = 46,
-    kExecErrorBinaryDecodeNoData = 47,
-    kExecErrorBinaryEncodeBadArgument = 49,
-    kExecErrorBinaryEncodeTooFewArguments = 50,
-};
 
 int32_t ToSigned32(double value)
 {
@@ -385,7 +377,7 @@ void RyExecFilters::EvalBinaryEncode(RyExecContext &context, RyStringRef format,
             next++;
             continue;
         }
-        if (next >= argument_count) return context.Throw(kExecErrorBinaryEncodeTooFewArguments);
+        if (next >= argument_count) return context.Throw(kRyExecErrorBinaryEncodeValue);
         RyValueRef argument = arguments[next++];
         bool well = true;
         switch (letter)
@@ -426,20 +418,19 @@ void RyExecFilters::EvalBinaryEncode(RyExecContext &context, RyStringRef format,
             break;
         default:
             if (NumberWidth(letter) == 0)
-                return context.Throw(kExecErrorBinaryEncodeBadArgument, argument);
+                return context.Throw(kRyExecErrorBinaryEncodeBadArgument, argument);
             for (uint32_t k = 0; k < (count == kCountAll ? 1 : count); k++)
             {
                 if (k > 0)
                 {
-                    if (next >= argument_count)
-                        return context.Throw(kExecErrorBinaryEncodeTooFewArguments);
+                    if (next >= argument_count) return context.Throw(kRyExecErrorBinaryEncodeValue);
                     argument = arguments[next++];
                 }
                 double real;
                 if (!context.ConvertToReal(argument, real))
                 {
                     RyErrorReset();
-                    return context.Throw(kExecErrorBinaryEncodeBadArgument, argument);
+                    return context.Throw(kRyExecErrorBinaryEncodeBadArgument, argument);
                 }
                 uint8_t bytes[8];
                 EncodeNumber(letter, real, bytes);
@@ -447,7 +438,7 @@ void RyExecFilters::EvalBinaryEncode(RyExecContext &context, RyStringRef format,
                     return FailStatus(context);
             }
         }
-        if (!well) return context.Throw(kExecErrorBinaryEncodeBadArgument, argument);
+        if (!well) return context.Throw(kRyExecErrorBinaryEncodeBadArgument, argument);
     }
     if (!RyDataCreateWithBytes(out.data(), uint32_t(out.size()), r_data)) FailStatus(context);
 }
@@ -456,7 +447,7 @@ void RyExecFilters::EvalBinaryDecode(RyExecContext &context, RyStringRef format,
                                      RyValueRef *r_slots, uint32_t variable_count,
                                      uint32_t &r_converted)
 {
-    if (data == nullptr) return context.Throw(kExecErrorBinaryDecodeNoData);
+    if (data == nullptr) return context.Throw(kRyExecErrorBinaryDecodeData);
     const uint8_t *bytes = RyDataGetBytePtr(data);
     uint32_t size = RyDataGetLength(data);
     uint32_t offset = 0, slot = 0, converted = 0;
@@ -488,7 +479,7 @@ void RyExecFilters::EvalBinaryDecode(RyExecContext &context, RyStringRef format,
             if (slot < variable_count) slot++;
             continue;
         }
-        if (slot >= variable_count) return context.Throw(kExecErrorBinaryDecodeTooFewVariables);
+        if (slot >= variable_count) return context.Throw(kRyExecErrorBinaryDecodeVariable);
         RyOwned<RyValue> &target = values[slot];
         switch (letter)
         {
@@ -584,11 +575,11 @@ void RyExecFilters::EvalBinaryDecode(RyExecContext &context, RyStringRef format,
         default:
         {
             int width = NumberWidth(letter);
-            if (width == 0) return context.Throw(kExecErrorBinaryDecodeBadLetter);
+            if (width == 0) return context.Throw(kRyExecErrorBinaryDecodeBadLetter);
             for (uint32_t k = 0; k < (count == kCountAll ? 1 : count); k++)
             {
                 if (k > 0 && ++slot >= variable_count)
-                    return context.Throw(kExecErrorBinaryDecodeNoData);
+                    return context.Throw(kRyExecErrorBinaryDecodeData);
                 if (uint32_t(width) > size - offset)
                 {
                     offset = size;

@@ -9,12 +9,10 @@
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-constexpr uint16_t kExecErrorCharacter = 840;
-constexpr uint16_t kExecErrorProperty = 841;
 
 // The names in the foundation's order; 17 has none.
 constexpr const char *kCodepointProperties[] = {"Alphabetic",
@@ -204,13 +202,13 @@ void RyExecStrings::EvalCodepointProperty(RyExecContext &context, RyStringRef ch
     uint32_t length = RyStringGetLength(character);
     if (length == 0 || length > 2 || (length == 2 && !RyStringIsValidSurrogatePair(character, 0)))
     {
-        context.Throw(kExecErrorCharacter);
+        context.Throw(kRyExecErrorCodepoint);
         return;
     }
     int32_t row = FindProperty(property);
     if (row < 0)
     {
-        context.Throw(kExecErrorProperty);
+        context.Throw(kRyExecErrorCodepointProperty);
         return;
     }
     if (!PropertyValue(RyStringGetCodepointAtIndex(character, 0), uint32_t(row), r_value))

@@ -9,16 +9,10 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorCompress = 115,
-    kExecErrorNotGzip = 141,
-    kExecErrorInflate = 142,
-};
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
@@ -172,7 +166,7 @@ void RyExecFilters::EvalCompress(RyExecContext &context, RyDataRef data, RyDataR
 {
     if (RyEncodingGzipCompress(data, r_compressed)) return;
     RyErrorReset();
-    context.Throw(kExecErrorCompress);
+    context.Throw(kRyExecErrorCompressFailed);
 }
 
 void RyExecFilters::EvalDecompress(RyExecContext &context, RyDataRef data,
@@ -180,10 +174,10 @@ void RyExecFilters::EvalDecompress(RyExecContext &context, RyDataRef data,
 {
     if (!RyEncodingIsGzip(data))
     {
-        context.Throw(kExecErrorNotGzip);
+        context.Throw(kRyExecErrorNotGzip);
         return;
     }
     if (RyEncodingGzipDecompress(data, r_decompressed)) return;
     RyErrorReset();
-    context.Throw(kExecErrorInflate);
+    context.Throw(kRyExecErrorInflate);
 }

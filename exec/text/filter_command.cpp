@@ -5,15 +5,10 @@
 #include "foundation/collections/list.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorOutOfMemory = 1,
-    kExecErrorFilterPattern = 301,
-};
 
 RyStringRef ChunkDelimiter(RyExecContext &context, bool lines)
 {
@@ -26,7 +21,7 @@ bool CompileOrThrow(RyExecContext &context, RyPatternMatcher &matcher)
     RyStringRef error = nullptr;
     if (matcher.Compile(error)) return true;
     RyOwned<RyString> hint(error);
-    context.Throw(kExecErrorFilterPattern, RyValueOf(hint.get()));
+    context.Throw(kRyExecErrorMatchPattern, RyValueOf(hint.get()));
     return false;
 }
 
@@ -34,7 +29,7 @@ void ThrowMatchFailure(RyExecContext &context)
 {
     RyOwned<RyString> hint;
     if (!RyRegexGetLastError(hint.out())) RyErrorReset();
-    context.Throw(kExecErrorFilterPattern, RyValueOf(hint.get()));
+    context.Throw(kRyExecErrorMatchPattern, RyValueOf(hint.get()));
 }
 
 void FilterTextWith(RyExecContext &context, RyStringRef text, bool without, bool lines,
@@ -62,7 +57,7 @@ void RyExecFilters::FilterText(RyExecContext &context, RyStringRef text, bool wi
     if (!RyListCreateMutableWithDelimiter(delimiter, kept.out()))
     {
         RyErrorReset();
-        context.Throw(kExecErrorOutOfMemory);
+        context.Throw(kRyExecErrorOutOfMemory);
         return;
     }
     RyStringOptions options = context.GetCompareOptions();
@@ -83,7 +78,7 @@ void RyExecFilters::FilterText(RyExecContext &context, RyStringRef text, bool wi
         if (matched != without && !RyListAppendSubstring(kept, text, chunk))
         {
             RyErrorReset();
-            context.Throw(kExecErrorOutOfMemory);
+            context.Throw(kRyExecErrorOutOfMemory);
             return;
         }
         if (!more) break;
@@ -92,7 +87,7 @@ void RyExecFilters::FilterText(RyExecContext &context, RyStringRef text, bool wi
     if (!RyListCopyAsString(kept, r_result))
     {
         RyErrorReset();
-        context.Throw(kExecErrorOutOfMemory);
+        context.Throw(kRyExecErrorOutOfMemory);
     }
 }
 

@@ -12,11 +12,10 @@
 #include "foundation/strings/string_index.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-constexpr uint16_t kExecErrorFormat = 218;
 
 bool IsDigit(char16_t unit)
 {
@@ -154,7 +153,7 @@ class Formatter
 
     bool Fail(RyValueRef hint = nullptr)
     {
-        m_context.Throw(kExecErrorFormat, hint);
+        m_context.Throw(kRyExecErrorFormat, hint);
         return false;
     }
 

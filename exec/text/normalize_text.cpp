@@ -2,11 +2,10 @@
 #include "exec/text/strings.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-constexpr uint16_t kExecErrorNormalForm = 838;
 
 using NormalForm = bool (*)(RyStringRef, RyStringRef &);
 
@@ -38,5 +37,5 @@ void RyExecStrings::EvalNormalizeText(RyExecContext &context, RyStringRef text, 
         }
         return;
     }
-    context.Throw(kExecErrorNormalForm);
+    context.Throw(kRyExecErrorNormalForm);
 }

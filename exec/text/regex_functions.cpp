@@ -14,15 +14,10 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorMatchPattern = 301,
-    kExecErrorReplacePattern = 501,
-};
 
 void ThrowPattern(RyExecContext &context, uint16_t code)
 {
@@ -45,7 +40,7 @@ bool MatchWhole(RyExecContext &context, RyStringRef text, RyStringRef pattern, S
     if (!RyRegexCompile(pattern, true, r_held.state) ||
         !RyRegexExecute(*r_held.state, text, RyRange{0, RyStringGetLength(text)}, r_matched))
     {
-        ThrowPattern(context, kExecErrorMatchPattern);
+        ThrowPattern(context, kRyExecErrorMatchPattern);
         return false;
     }
     return true;
@@ -164,7 +159,7 @@ void RyExecFilters::EvalReplaceText(RyExecContext &context, RyStringRef text, Ry
 {
     StateHolder held;
     if (!RyRegexCompile(pattern, true, held.state))
-        return ThrowPattern(context, kExecErrorReplacePattern);
+        return ThrowPattern(context, kRyExecErrorReplacePattern);
     char16_t *units, *replacement_units;
     uint32_t length, replacement_length;
     if (!RyStringConvertToUnicode(text, units, length))
@@ -189,7 +184,7 @@ void RyExecFilters::EvalReplaceText(RyExecContext &context, RyStringRef text, Ry
         {
             RyMemoryDeallocate(units);
             RyMemoryDeallocate(replacement_units);
-            return ThrowPattern(context, kExecErrorReplacePattern);
+            return ThrowPattern(context, kRyExecErrorReplacePattern);
         }
         if (!matched) break;
         auto start = p + uint32_t(held.state->ranges[0][0]);

@@ -15,15 +15,10 @@
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorOutOfMemory = 1,
-    kExecErrorByteToNumTooLong = 667,
-};
 
 constexpr uint32_t kReplacementCharacter = 0xFFFD;
 
@@ -36,7 +31,7 @@ void Fail(RyExecContext &context)
 void ConcatenationFailed(RyExecContext &context)
 {
     RyErrorReset();
-    context.Throw(kExecErrorOutOfMemory);
+    context.Throw(kRyExecErrorOutOfMemory);
 }
 
 bool IsWholeMatch(RyStringRef text, RyRange found)
@@ -260,7 +255,7 @@ void RyExecStrings::EvalByteToNum(RyExecContext &context, RyStringRef text, uint
     uint32_t length = RyStringGetLength(text), code = 0;
     if (length > 1)
     {
-        context.Throw(kExecErrorByteToNumTooLong);
+        context.Throw(kRyExecErrorByteToNum);
         return;
     }
     if (length == 1 && !NativeCodeOf(text, code))

@@ -1,6 +1,7 @@
 // The normalised form of an encoding name, the search of the short table of names, and the
 // textEncode and textDecode functions over the foundation's codecs.
 #include "exec/text/text_encodings.h"
+#include "script/error_numbers.h"
 
 #include <bit>
 #include <cstring>
@@ -58,14 +59,6 @@ bool RyExecStrings::LookupTextEncoding(RyStringRef name, RyStringEncoding &r_enc
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorTextDecodeEncoding = 833,
-    kExecErrorTextDecodeBytes = 834,
-    kExecErrorTextEncodeEncoding = 836,
-    kExecErrorTextEncodeText = 837,
-};
 
 // The length of the well-formed UTF-8 sequence at the start of the bytes, 0 when there is
 // none: no overlong forms, no surrogates, nothing above U+10FFFF and nothing cut short.
@@ -155,12 +148,12 @@ void RyExecStrings::EvalTextDecode(RyExecContext &context, RyStringRef encoding,
                                    RyStringRef &r_text)
 {
     RyStringEncoding code;
-    if (!LookupTextEncoding(encoding, code)) return context.Throw(kExecErrorTextDecodeEncoding);
-    if (!BytesAreText(data, code)) return context.Throw(kExecErrorTextDecodeBytes);
+    if (!LookupTextEncoding(encoding, code)) return context.Throw(kRyExecErrorTextDecodeEncoding);
+    if (!BytesAreText(data, code)) return context.Throw(kRyExecErrorTextDecodeInvalid);
     if (!RyStringDecode(data, code, false, r_text))
     {
         RyErrorReset();
-        context.Throw(kExecErrorTextDecodeBytes);
+        context.Throw(kRyExecErrorTextDecodeInvalid);
     }
 }
 
@@ -168,10 +161,10 @@ void RyExecStrings::EvalTextEncode(RyExecContext &context, RyStringRef encoding,
                                    RyDataRef &r_data)
 {
     RyStringEncoding code;
-    if (!LookupTextEncoding(encoding, code)) return context.Throw(kExecErrorTextEncodeEncoding);
+    if (!LookupTextEncoding(encoding, code)) return context.Throw(kRyExecErrorTextEncodeEncoding);
     if (!RyStringEncode(text, code, false, r_data))
     {
         RyErrorReset();
-        context.Throw(kExecErrorTextEncodeText);
+        context.Throw(kRyExecErrorTextEncodeFailed);
     }
 }

@@ -16,6 +16,7 @@
 #include "modules/extension/extension_registry.h"
 #include "modules/extension/extension_state.h"
 #include "objects/io/array_streams.h"
+#include "script/error_numbers.h"
 #include "script/parameter.h"
 #include "script/variable.h"
 
@@ -25,14 +26,6 @@ namespace
 // Execution errors of extension calls.
 enum : uint16_t
 {
-    kErrorDomain = 863,
-    kErrorMessage = 864,
-    kErrorBacktraceTarget = 865,
-    kErrorBacktraceRow = 866,
-    kErrorTooFewArguments = 885,
-    kErrorTooManyArguments = 886,
-    kErrorBacktraceColumn = 897,
-    kErrorArgumentNotConvertible = 899,
 };
 
 // Replaces the slot's value, taking over the new reference.
@@ -337,12 +330,14 @@ RyExecStatus RyExtensionCatchError(RyExecContext &context)
     {
         if (level == 0)
         {
-            context.Throw(kErrorDomain, RyValueOf(RyErrorGetDomain(error)));
-            context.Throw(kErrorMessage, RyValueOf(RyErrorGetMessage(error)));
+            context.Throw(kRyExecErrorExtensionDomain, RyValueOf(RyErrorGetDomain(error)));
+            context.Throw(kRyExecErrorExtensionMessage, RyValueOf(RyErrorGetMessage(error)));
         }
-        context.Throw(kErrorBacktraceTarget, RyErrorGetTargetAtLevel(error, level));
-        context.ThrowWithNumber(kErrorBacktraceRow, RyErrorGetRowAtLevel(error, level));
-        context.ThrowWithNumber(kErrorBacktraceColumn, RyErrorGetColumnAtLevel(error, level));
+        context.Throw(kRyExecErrorExtensionBacktraceTarget, RyErrorGetTargetAtLevel(error, level));
+        context.ThrowWithNumber(kRyExecErrorExtensionBacktraceRow,
+                                RyErrorGetRowAtLevel(error, level));
+        context.ThrowWithNumber(kRyExecErrorExtensionBacktraceColumn,
+                                RyErrorGetColumnAtLevel(error, level));
     }
     context.SetStatus(kRyExecStatusError);
     return kRyExecStatusError;
@@ -391,7 +386,7 @@ bool Collect(RyExecContext &context, RyTypeInfoRef signature, RyParameter *param
     {
         if (argument == nullptr)
         {
-            context.Throw(kErrorTooFewArguments);
+            context.Throw(kRyExecErrorExtensionTooFewArguments);
             return false;
         }
         r_arguments.values.push_back(nullptr);
@@ -410,13 +405,13 @@ bool Collect(RyExecContext &context, RyTypeInfoRef signature, RyParameter *param
         {
             // The conversion's own error is not the script's: it gets the argument error.
             RyErrorReset();
-            context.Throw(kErrorArgumentNotConvertible);
+            context.Throw(kRyExecErrorExtensionArgumentNotConvertible);
             return false;
         }
     }
     if (argument != nullptr)
     {
-        context.Throw(kErrorTooManyArguments);
+        context.Throw(kRyExecErrorExtensionTooManyArguments);
         return false;
     }
     return true;

@@ -12,6 +12,7 @@
 #include "objects/engine/script_lists.h"
 #include "objects/externals/external.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
@@ -61,7 +62,7 @@ RyExecStatus RyDispatch::HandleMessage(RyHandlerKind kind, RyNameRef message,
 {
     if (TooDeep())
     {
-        RyExecErrors->AddLine(2, 0, 0, nullptr);
+        RyExecErrors->AddLine(kRyExecErrorRecursionLimit, 0, 0, nullptr);
         RyObjectHandle::AssignFromObject(RyErrorObject, GetStacks());
         return kRyExecStatusError;
     }

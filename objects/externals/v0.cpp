@@ -17,6 +17,7 @@
 #include "objects/object/object.h"
 #include "objects/utilities/utilities.h"
 #include "platform/interface/screen_context.h"
+#include "script/error_numbers.h"
 #include "script/parameter.h"
 #include "script/secure_mode_mask.h"
 #include "script/variable.h"
@@ -28,7 +29,6 @@ namespace
 
 constexpr uint32_t kInterfaceVersion = 5;
 constexpr size_t kCallbackCount = 58;
-constexpr uint16_t kErrorExternalHandler = 634;
 
 using Callback = RyExternalV0Callback;
 using HandlerFunction = void (*)(char **argv, int argc, char **r_reply, int *r_pass, int *r_error);
@@ -453,7 +453,7 @@ RyExecStatus RyExternalV0::Handle(RyObject *object, uint32_t type, uint32_t inde
         RyOwned<RyString> hint;
         if (!RyExternalV0TextFromC(reply, utf8, hint.out())) hint.reset(nullptr);
         FreeReply(reply);
-        context.Throw(kErrorExternalHandler, RyValueOf(hint.get()));
+        context.Throw(kRyExecErrorExternalHandler, RyValueOf(hint.get()));
         return kRyExecStatusError;
     }
     if (reply != nullptr)

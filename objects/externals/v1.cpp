@@ -9,15 +9,13 @@
 #include "objects/externals/variables.h"
 #include "objects/object/object.h"
 #include "objects/utilities/utilities.h"
+#include "script/error_numbers.h"
 #include "script/parameter.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
 
 namespace
 {
-
-constexpr uint16_t kErrorExternalHandler = 634;
-constexpr uint16_t kErrorExternalNotInitialized = 811;
 
 // Holders for a call's arguments, released however the call ends.
 struct Holders
@@ -98,7 +96,7 @@ RyExecStatus RyExternalV1::Handle(RyObject *object, uint32_t type, uint32_t inde
     {
         RyOwned<RyString> name;
         if (!RyStringCreateWithCString(GetName(), name.out())) RyErrorReset();
-        context.Throw(kErrorExternalNotInitialized, RyValueOf(name.get()));
+        context.Throw(kRyExecErrorExternalNotInitialized, RyValueOf(name.get()));
         return kRyExecStatusError;
     }
 
@@ -155,7 +153,7 @@ RyExecStatus RyExternalV1::Handle(RyObject *object, uint32_t type, uint32_t inde
     }
     if (!succeeded)
     {
-        context.Throw(kErrorExternalHandler, result->GetValue());
+        context.Throw(kRyExecErrorExternalHandler, result->GetValue());
         return kRyExecStatusError;
     }
     context.SetTheResultToValue(result->GetValue());

@@ -38,8 +38,6 @@ enum RyPutMode : uint32_t
 // Modes 1 to 4 store into the message box "msg"; every other mode answers false, and the put
 // command then raises execution error 467.
 bool RyModePutIntoMessageBox(RyExecContext &context, uint32_t mode, RyValueRef value);
-// The execution error of a put form this build lacks.
-constexpr uint16_t kRyExecErrorPutServerForm = 467;
 
 // Server-only properties: fixed answers, and setting them changes nothing.
 int32_t RyModeGetErrorMode();

@@ -1,6 +1,7 @@
 // This build reaches no host past the restricted mode and runs scripts in no browser and in no
 // other language.
 #include "objects/modes/variant_refusals.h"
+#include "script/error_numbers.h"
 
 #include "script/exec_context.h"
 

@@ -15,5 +15,3 @@ uint32_t RyModeRunScriptInBrowser(RyExecContext &context);
 // The do command's "as" form, a script in another language: execution error 702 and false.
 [[nodiscard]] bool RyModeDoAlternateLanguage(RyExecContext &context, RyStringRef script,
                                              RyStringRef language);
-
-constexpr uint16_t kRyExecErrorBrowserNotSupported = 702;

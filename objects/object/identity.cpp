@@ -7,14 +7,10 @@
 #include "objects/engine/predefined_names.h"
 #include "objects/object/object.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorScriptOfRunningObject = 360,
-};
 
 bool Failed(RyExecContext &context)
 {
@@ -48,7 +44,7 @@ void RyObject::SetScript(RyExecContext &context, RyStringRef text)
 {
     if (m_running != 0)
     {
-        context.Throw(kExecErrorScriptOfRunningObject);
+        context.Throw(kRyExecErrorScriptOfRunningObject);
         return;
     }
     if (RyStringIsEmpty(text))

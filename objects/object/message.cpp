@@ -22,6 +22,7 @@
 #include "platform/interface/wait_state.h"
 #include "script/behavior_table.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/result_variable.h"
 #include "script/run_state.h"
 #include "script/variable.h"
@@ -38,14 +39,6 @@ RyObjectHandle *RyErrorDialogObject = nullptr;
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorRecursionLimit = 2,
-    kExecErrorHandlerFailed = 353,
-    kExecErrorHandlerHint = 728,
-    kParseErrorScript = 1,
-};
 
 // Room kept free below the deepest handler for what runs beneath it (the statements, the
 // foundation, the sanitizers' frames).
@@ -261,7 +254,7 @@ bool RyObject::ParseScript(bool report, bool force)
     m_handlers.Clear();
     if (report && RyParseErrors != nullptr)
     {
-        RyParseErrors->AddLine(kParseErrorScript, 0, 0, GetLongName());
+        RyParseErrors->AddLine(kRyParseErrorScript, 0, 0, GetLongName());
         RyOwned<RyString> text;
         RyOwned<RyName> name;
         if (RyParseErrors->CopyText(text.out()) &&
@@ -301,7 +294,7 @@ RyExecStatus RyObject::ExecuteHandler(RyObjectHandler *handler, RyParameter *par
     if (s_running_handlers == 0) s_stack_base = position;
     if (!StackHasRoom(position))
     {
-        if (RyExecErrors != nullptr) RyExecErrors->Add(kExecErrorRecursionLimit, 0, 0);
+        if (RyExecErrors != nullptr) RyExecErrors->Add(kRyExecErrorRecursionLimit, 0, 0);
         SetErrorObject(this);
         return kRyExecStatusError;
     }
@@ -314,9 +307,9 @@ RyExecStatus RyObject::ExecuteHandler(RyObjectHandler *handler, RyParameter *par
         RyExecContext context(this, handler->GetHandlerList(), handler);
         status = RunTraced(this, context, handler, parameters);
         if (status == kRyExecStatusError && handler->GetHintNumber() != 0)
-            context.ThrowWithNumber(kExecErrorHandlerHint, handler->GetHintNumber());
+            context.ThrowWithNumber(kRyExecErrorHandlerHint, handler->GetHintNumber());
         else if (status == kRyExecStatusError)
-            context.Throw(kExecErrorHandlerFailed, RyValueOf(GetLongName()));
+            context.Throw(kRyExecErrorHandlerFailed, RyValueOf(GetLongName()));
     }
     s_running_handlers--;
     m_running--;
@@ -331,7 +324,7 @@ RyExecStatus RyObject::ExecuteBehaviorHandler(RyObjectHandler *handler, RyParame
     if (s_running_handlers == 0) s_stack_base = position;
     if (!StackHasRoom(position))
     {
-        if (RyExecErrors != nullptr) RyExecErrors->Add(kExecErrorRecursionLimit, 0, 0);
+        if (RyExecErrors != nullptr) RyExecErrors->Add(kRyExecErrorRecursionLimit, 0, 0);
         SetErrorObject(this);
         return kRyExecStatusError;
     }
@@ -345,7 +338,7 @@ RyExecStatus RyObject::ExecuteBehaviorHandler(RyObjectHandler *handler, RyParame
         context.SetBehaviour(use);
         status = RunTraced(this, context, handler, parameters);
         if (status == kRyExecStatusError)
-            context.Throw(kExecErrorHandlerFailed, RyValueOf(behavior->GetLongName()));
+            context.Throw(kRyExecErrorHandlerFailed, RyValueOf(behavior->GetLongName()));
     }
     s_running_handlers--;
     behavior->m_running--;
@@ -545,7 +538,7 @@ void RyObject::SendErrorDialog()
     uint32_t count = 1;
     if (RyParseErrors != nullptr && !RyParseErrors->IsEmpty())
     {
-        RyParseErrors->AddLine(kParseErrorScript, 0, 0, failed->GetLongName());
+        RyParseErrors->AddLine(kRyParseErrorScript, 0, 0, failed->GetLongName());
         RyStringRef text;
         if (RyParseErrors->CopyText(text)) texts[count++] = RyValueOf(text);
         RyParseErrors->Clear();

@@ -12,21 +12,12 @@
 #include "platform/interface/screen_context.h"
 #include "script/behavior_table.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "stack/core/engine_lists.h"
 #include "stack/window/engine_view.h"
 
 RyObjectHandle *RyErrorObject = nullptr;
 RyObjectHandle *RyMenuOwner = nullptr;
-
-namespace
-{
-
-enum : uint16_t
-{
-    kExecErrorCannotDelete = 347,
-};
-
-} // namespace
 
 RyObjectHandle *RyObject::NewHandle()
 {
@@ -223,6 +214,7 @@ bool RyObject::CanDelete()
     bool in_menu =
         (m_state & kRyObjectStateMenuMode) != 0 || RyObjectHandle::Get(RyMenuOwner) == this;
     if (GetOwner() != nullptr && m_running == 0 && !in_menu) return true;
-    if (RyExecErrors != nullptr) RyExecErrors->AddLine(kExecErrorCannotDelete, 0, 0, GetLongName());
+    if (RyExecErrors != nullptr)
+        RyExecErrors->AddLine(kRyExecErrorDeleteRefused, 0, 0, GetLongName());
     return false;
 }

@@ -6,6 +6,7 @@
 #include "foundation/values/error.h"
 #include "objects/object/object.h"
 #include "objects/properties/property_table.h"
+#include "script/error_numbers.h"
 #include "script/property_slots.h"
 
 namespace
@@ -26,11 +27,6 @@ enum : uint32_t
     kExpandNormal = 5,
     kExpandExpanded = 7,
     kTextStylePlain = 85,
-};
-
-enum : uint16_t
-{
-    kExecErrorBadTextStyle = 346,
 };
 
 // A style word of the keyed row: a bit, or a weight or expand index (kind 1 and 2).
@@ -60,7 +56,7 @@ const StyleKey *FindStyleKey(RyExecContext &context, RyNameRef key)
     for (const StyleKey &entry : kStyleKeys)
         if (RyStringIsEqualToCString(RyNameGetString(key), entry.word, kRyStringOptionCaseless))
             return &entry;
-    context.Throw(kExecErrorBadTextStyle, RyValueOf(RyNameGetString(key)));
+    context.Throw(kRyExecErrorBadTextStyle, RyValueOf(RyNameGetString(key)));
     return nullptr;
 }
 

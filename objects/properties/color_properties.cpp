@@ -14,6 +14,7 @@
 #include "objects/utilities/numbers.h"
 #include "platform/interface/native_theme.h"
 #include "platform/interface/screen_context.h"
+#include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/stack.h"
@@ -37,11 +38,6 @@ enum : uint32_t
     kThemeStateStackFocused = 0x200,
     kThemeStateLegacy = 0x80000000,
     kThemeLegacy = 2,
-};
-
-enum : uint16_t
-{
-    kExecErrorBadPattern = 359,
 };
 
 // What the theme is asked for each number.
@@ -231,7 +227,7 @@ bool RyObject::SetPattern(RyExecContext &context, uint32_t n, RyStringRef text)
     uint32_t value;
     if (!RyParseUInt32(text, value))
     {
-        context.Throw(kExecErrorBadPattern, RyValueOf(text));
+        context.Throw(kRyExecErrorBadPattern, RyValueOf(text));
         return false;
     }
     SetPatternId(n, value < kBuiltInPatternBase ? value + kBuiltInPatternBase : value);
@@ -305,7 +301,7 @@ void RyObject::SetColorList(RyExecContext &context, RyStringRef text)
         RyStringRef name = nullptr;
         if (!RyScreenContextGet().ParseColorWithName(lines[n], color, &name))
         {
-            context.Throw(415, RyValueOf(lines[n].get()));
+            context.Throw(kRyExecErrorBadColor, RyValueOf(lines[n].get()));
             failed = true;
             continue;
         }

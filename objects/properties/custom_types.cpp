@@ -11,18 +11,11 @@
 #include "foundation/values/owned.h"
 #include "objects/utilities/numbers.h"
 #include "platform/interface/screen_context.h"
+#include "script/error_numbers.h"
 #include "script/exec_context.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorBadTextStyle = 346,
-    kExecErrorBadLayer = 349,
-    kExecErrorBadShadow = 352,
-    kExecErrorBadColor = 415,
-};
 
 enum : uint16_t
 {
@@ -66,7 +59,7 @@ void ParseLayer(RyExecContext &context, RyStringRef text, void *r_value)
         layer = 1;
     else if (!RyParseUInt32(text, layer))
     {
-        context.Throw(kExecErrorBadLayer, RyValueOf(text));
+        context.Throw(kRyExecErrorBadLayer, RyValueOf(text));
         return;
     }
     *static_cast<int32_t *>(r_value) = int32_t(layer);
@@ -87,7 +80,7 @@ void ParseNamedColor(RyExecContext &context, RyStringRef text, void *r_value)
     RyStringRef name = nullptr;
     if (!RyScreenContextGet().ParseColorWithName(text, color->color, &name))
     {
-        context.Throw(kExecErrorBadColor, RyValueOf(text));
+        context.Throw(kRyExecErrorBadColor, RyValueOf(text));
         return;
     }
     color->name = name;
@@ -121,7 +114,7 @@ void ParseShadow(RyExecContext &context, RyStringRef text, void *r_value)
     else if (RyParseRoundedInt32(text, offset))
         *shadow = {0, 0, uint16_t(offset)};
     else
-        context.Throw(kExecErrorBadShadow, RyValueOf(text));
+        context.Throw(kRyExecErrorBadShadow, RyValueOf(text));
 }
 
 void FormatShadow(RyExecContext &context, const void *value, RyStringRef &r_text)
@@ -227,11 +220,11 @@ bool RyTextStyleParse(RyExecContext &context, RyStringRef text, uint16_t &r_styl
         {
             RyOwned<RyString> hint;
             if (RyStringCopySubstring(text, {first, end - first}, hint.out()))
-                context.Throw(kExecErrorBadTextStyle, RyValueOf(hint.get()));
+                context.Throw(kRyExecErrorBadTextStyle, RyValueOf(hint.get()));
             else
             {
                 RyErrorReset();
-                context.Throw(kExecErrorBadTextStyle);
+                context.Throw(kRyExecErrorBadTextStyle);
             }
             return false;
         }

@@ -12,6 +12,7 @@
 #include "objects/object/visitor.h"
 #include "script/behavior_table.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/statement_node_hooks.h"
 #include "script/syntax_node_factories.h"
 #include "script/token_scanner.h"
@@ -21,17 +22,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorNoCardForLayer = 88,
-    kExecErrorIdInUse = 257,
-    kExecErrorLayerRefused = 345,
-    kExecErrorBadBehavior = 673,
-    kExecErrorBehaviorLoop = 678,
-    kExecErrorIdWithoutStack = 710,
-    kExecErrorBehaviorRunning = 898,
-};
 
 RyStack *StackOf(RyObject *object)
 {
@@ -101,7 +91,7 @@ void RyObject::SetIdProperty(RyExecContext &context, uint32_t new_id)
     RyStack *stack = StackOf(this);
     if (stack == nullptr)
     {
-        context.Throw(kExecErrorIdWithoutStack);
+        context.Throw(kRyExecErrorIdWithoutStack);
         return;
     }
     if (new_id > stack->GetId())
@@ -109,7 +99,7 @@ void RyObject::SetIdProperty(RyExecContext &context, uint32_t new_id)
     else if (stack->FindControlById(kRyTypeAnyControl, new_id, true) != nullptr ||
              FindCardById(stack, new_id) != nullptr)
     {
-        context.ThrowWithNumber(kExecErrorIdInUse, new_id);
+        context.ThrowWithNumber(kRyExecErrorIdInUse, new_id);
         return;
     }
     if (GetType() == kRyTypeCard)
@@ -140,7 +130,7 @@ void RyObject::GetLayer(RyExecContext &context, uint32_t part, uint32_t &r_layer
     RyCard *card = CardOfPart(this, part);
     if (card == nullptr)
     {
-        context.Throw(kExecErrorNoCardForLayer);
+        context.Throw(kRyExecErrorNoCard);
         return;
     }
     uint16_t count = 0;
@@ -154,7 +144,7 @@ void RyObject::SetLayer(RyExecContext &context, uint32_t part, uint32_t layer)
         GetOwner() != nullptr && GetType() > kRyTypeCard ? CardOfPart(this, part) : nullptr;
     if (card == nullptr || !card->SetControlLayer(static_cast<RyControl *>(this),
                                                   uint16_t(layer > 0xFFFF ? 0xFFFF : layer)))
-        context.Throw(kExecErrorLayerRefused);
+        context.Throw(kRyExecErrorLayerRefused);
 }
 
 void RyObject::GetNumber(RyExecContext &, uint32_t part, uint32_t &r_number)
@@ -216,7 +206,7 @@ void RyObject::SetBehaviorProperty(RyExecContext &context, RyStringRef text)
     RyErrorLock--;
     if (found.object == nullptr)
     {
-        context.Throw(kExecErrorBadBehavior);
+        context.Throw(kRyExecErrorBadBehavior);
         return;
     }
     SetBehaviorObject(context, found.object);
@@ -229,7 +219,7 @@ void RyObject::SetBehaviorObject(RyExecContext &context, RyObject *behavior)
     {
         if (IsRunningHandler(current))
         {
-            context.Throw(kExecErrorBehaviorRunning);
+            context.Throw(kRyExecErrorBehaviorRunning);
             return;
         }
         if (m_behavior != nullptr) m_behavior->Release();
@@ -239,12 +229,12 @@ void RyObject::SetBehaviorObject(RyExecContext &context, RyObject *behavior)
     if (behavior == current && current != nullptr) return;
     if (IsRunningHandler(current))
     {
-        context.Throw(kExecErrorBehaviorRunning);
+        context.Throw(kRyExecErrorBehaviorRunning);
         return;
     }
     if (behavior->GetType() != kRyTypeButton && behavior->GetType() != kRyTypeStack)
     {
-        context.Throw(kExecErrorBadBehavior);
+        context.Throw(kRyExecErrorBadBehavior);
         return;
     }
     // A chain that comes back here, or that runs round a loop of its own without coming back
@@ -257,7 +247,7 @@ void RyObject::SetBehaviorObject(RyExecContext &context, RyObject *behavior)
             seen = seen || earlier == step;
         if (seen)
         {
-            context.Throw(kExecErrorBehaviorLoop);
+            context.Throw(kRyExecErrorBehaviorLoop);
             return;
         }
         met.push_back(step);

@@ -6,15 +6,10 @@
 #include "objects/properties/property_table.h"
 #include "objects/properties/property_typed.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorNoReadableProperty = 348,
-    kExecErrorNoWritableProperty = 361,
-};
 
 bool Missing(RyExecContext &context, uint16_t code)
 {
@@ -68,7 +63,7 @@ bool RyObject::GetProperty(RyExecContext &context, uint32_t part, uint32_t prope
 {
     const RyPropertyInfo *row;
     if (!FindRow(this, property, key, effective, row) || row->getter == nullptr)
-        return Missing(context, kExecErrorNoReadableProperty);
+        return Missing(context, kRyExecErrorNoReadableProperty);
     context.FetchProperty(*row, MakeTarget(this, part, key), r_value);
     return context.Succeeded();
 }
@@ -78,7 +73,7 @@ bool RyObject::SetProperty(RyExecContext &context, uint32_t part, uint32_t prope
 {
     const RyPropertyInfo *row;
     if (!FindRow(this, property, key, effective, row) || row->setter == nullptr)
-        return Missing(context, kExecErrorNoWritableProperty);
+        return Missing(context, kRyExecErrorNoWritableProperty);
     context.StoreProperty(*row, MakeTarget(this, part, key), value);
     return context.Succeeded();
 }

@@ -1,6 +1,7 @@
 // Build-time generator of the keyword tables from their readable source.
 //
 //   ry_keyword_table_generator KEYWORD_TABLES_TXT OUTPUT_CPP
+//   ry_keyword_table_generator --error-numbers ERROR_NUMBERS_TXT OUTPUT_H
 //
 // Reads the table source (its format is described at its top), checks every stated row count,
 // that each table index appears once, that no word appears twice in one table and that no word
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "script/generator/error_number_table.h"
 #include "script/keyword_tables.h"
 
 namespace
@@ -244,9 +246,13 @@ bool Write(const char *path, const char *source, const std::map<unsigned long, T
 
 int main(int argc, char **argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--error-numbers")
+        return RyErrorNumberTableGenerate(argv[2], argv[3]) ? 0 : 1;
     if (argc != 3)
     {
-        std::fputs("usage: ry_keyword_table_generator KEYWORD_TABLES_TXT OUTPUT_CPP\n", stderr);
+        std::fputs("usage: ry_keyword_table_generator KEYWORD_TABLES_TXT OUTPUT_CPP\n"
+                   "       ry_keyword_table_generator --error-numbers ERROR_NUMBERS_TXT OUTPUT_H\n",
+                   stderr);
         return 1;
     }
     std::map<unsigned long, Table> tables;

@@ -7,6 +7,7 @@
 
 #include "objects/object/visitor.h"
 #include "objects/utilities/utilities.h"
+#include "script/error_numbers.h"
 #include "script/random_generator.h"
 #include "stack/card/data.h"
 #include "stack/control/control.h"
@@ -19,11 +20,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorCannotDelete = 347,
-};
 
 RyCardControlRef *AsEntry(RyDListNode *node)
 {

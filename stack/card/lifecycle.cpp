@@ -5,6 +5,7 @@
 
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/card/data.h"
 #include "stack/control/control.h"
@@ -16,11 +17,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorCannotDelete = 347,
-};
 
 // Every control of the card in layer order; the walk holds each through its handle, since
 // opening or closing one may run scripts.
@@ -226,7 +222,8 @@ bool RyCard::CanDelete(bool check_cant_delete)
         RyStringRef name = nullptr;
         if (FormatNameProperty(kRyPropertyLongName, 0, name))
         {
-            if (RyExecErrors != nullptr) RyExecErrors->AddLine(kExecErrorCannotDelete, 0, 0, name);
+            if (RyExecErrors != nullptr)
+                RyExecErrors->AddLine(kRyExecErrorDeleteRefused, 0, 0, name);
             RyValueRelease(name);
         }
         else

@@ -7,6 +7,7 @@
 #include "foundation/values/error.h"
 #include "objects/properties/property_table.h"
 #include "objects/utilities/numbers.h"
+#include "script/error_numbers.h"
 #include "script/exec_context.h"
 #include "script/number_text.h"
 #include "stack/control/control.h"
@@ -14,11 +15,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorBadMargins = 351,
-};
 
 // Where each margin sits in the control's array.
 enum : uint32_t
@@ -111,7 +107,7 @@ void A::ParseMargins(RyExecContext &context, RyStringRef text, void *r_value)
     if (!RyParseRectangle(text, four))
     {
         RyErrorReset();
-        context.Throw(kExecErrorBadMargins, RyValueOf(text));
+        context.Throw(kRyExecErrorBadMargins, RyValueOf(text));
         return;
     }
     margins = {kRyMarginsFour, {four[0], four[1], four[2], four[3]}};

@@ -13,6 +13,7 @@
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/exec_context.h"
 #include "script/run_state.h"
 #include "stack/core/engine_lists.h"
@@ -31,8 +32,6 @@ void (*RyStackUpdateMenubarHook)(RyStack *top) = nullptr;
 
 namespace
 {
-
-constexpr uint16_t kExecErrorBadToolName = 61;
 
 const char *const kToolNames[] = {
     "undefined",
@@ -234,7 +233,7 @@ void RyChooseTool(RyExecContext &context, const char *name, uint32_t tool)
                 if (std::strncmp(name, kToolNames[i], 3) == 0) tool = i;
         if (tool == kToolCount)
         {
-            context.Throw(kExecErrorBadToolName);
+            context.Throw(kRyExecErrorBadToolName);
             return;
         }
     }

@@ -9,6 +9,7 @@
 #include "objects/externals/external.h"
 #include "objects/properties/property_table.h"
 #include "script/enum_tables.h"
+#include "script/error_numbers.h"
 #include "script/exec_context.h"
 #include "stack/control/properties.h"
 #include "stack/core/stack.h"
@@ -88,15 +89,13 @@ void GetScaleFactor(RyExecContext &, const RyPropertyTarget &target, void *r_val
     *static_cast<double *>(r_value) = StackOf(target).GetScaleFactorSetting();
 }
 
-constexpr uint16_t kExecErrorBadScaleFactor = 802;
-
 void SetScaleFactor(RyExecContext &context, const RyPropertyTarget &target, const void *value)
 {
     double scale = *static_cast<const double *>(value);
     // Not NaN either: nothing would ever compare equal to it again.
     if (!(scale > 0) || !std::isfinite(scale))
     {
-        context.Throw(kExecErrorBadScaleFactor);
+        context.Throw(kRyExecErrorBadScaleFactor);
         return;
     }
     StackOf(target).SetScaleFactorSetting(float(scale));

@@ -12,6 +12,7 @@
 #include "objects/engine/state.h"
 #include "objects/system/facade.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/current_sound.h"
@@ -23,11 +24,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorCannotDelete = 347,
-};
 
 enum : uint32_t
 {
@@ -80,7 +76,7 @@ void RecordCannotDelete(RyObject &object)
         RyErrorReset();
         name = nullptr;
     }
-    if (RyExecErrors != nullptr) RyExecErrors->AddLine(kExecErrorCannotDelete, 0, 0, name);
+    if (RyExecErrors != nullptr) RyExecErrors->AddLine(kRyExecErrorDeleteRefused, 0, 0, name);
     if (name != nullptr) RyValueRelease(name);
 }
 

@@ -12,17 +12,12 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "script/enum_tables.h"
+#include "script/error_numbers.h"
 #include "script/exec_context.h"
 #include "stack/drawing/bitmap_effects.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorUnknownEffectKey = 686,
-    kExecErrorEffectKeyNotTaken = 687,
-};
 
 enum : uint32_t
 {
@@ -300,13 +295,13 @@ bool RyBitmapEffects::ParseKey(RyExecContext &context, uint32_t effect, RyNameRe
         if (!RyStringIsEqualToCString(text, kKeys[i].name, kRyStringOptionCaseless)) continue;
         if ((kKeys[i].effects & (1u << effect)) == 0)
         {
-            context.Throw(kExecErrorEffectKeyNotTaken, RyValueOf(key));
+            context.Throw(kRyExecErrorEffectKeyNotTaken, RyValueOf(key));
             return false;
         }
         r_key = i;
         return true;
     }
-    context.Throw(kExecErrorUnknownEffectKey, RyValueOf(key));
+    context.Throw(kRyExecErrorUnknownEffectKey, RyValueOf(key));
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "objects/utilities/numbers.h"
 #include "objects/utilities/utilities.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/random_generator.h"
 #include "stack/card/card.h"
 #include "stack/card/data.h"
@@ -24,11 +25,6 @@ uint16_t RyDefaultScrollbarWidth = 20;
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorCannotDelete = 347,
-};
 
 RyControl *NextChild(RyControl *control)
 {
@@ -207,7 +203,8 @@ bool RyGroup::CanDelete(bool check_cant_delete)
         RyStringRef name = nullptr;
         if (FormatNameProperty(kRyPropertyLongName, 0, name))
         {
-            if (RyExecErrors != nullptr) RyExecErrors->AddLine(kExecErrorCannotDelete, 0, 0, name);
+            if (RyExecErrors != nullptr)
+                RyExecErrors->AddLine(kRyExecErrorDeleteRefused, 0, 0, name);
             RyValueRelease(name);
         }
         else

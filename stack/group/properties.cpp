@@ -11,6 +11,7 @@
 #include "foundation/values/owned.h"
 #include "objects/properties/property_table.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/exec_context.h"
 #include "script/property_lists.h"
 #include "script/property_slots.h"
@@ -24,12 +25,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kExecErrorNotABackground = 721,
-    kExecErrorNotShared = 722,
-};
 
 // The object properties whose setters the group takes over.
 enum : uint32_t
@@ -384,7 +379,7 @@ void SetBackgroundBehavior(RyExecContext &context, const RyPropertyTarget &targe
         return;
     }
     group.SetFlag(true, kRyGroupFlagNotBackground);
-    context.Throw(kExecErrorNotABackground);
+    context.Throw(kRyExecErrorNotABackground);
 }
 
 void GetSharedBehavior(RyExecContext &, const RyPropertyTarget &target, void *r_value)
@@ -403,7 +398,7 @@ void SetSharedBehavior(RyExecContext &context, const RyPropertyTarget &target, c
     {
         if (CanBeBackground(group)) return;
         group.SetFlag(false, kRyGroupFlagSharedBehavior);
-        context.Throw(kExecErrorNotABackground);
+        context.Throw(kRyExecErrorNotABackground);
         return;
     }
     // Unshared only while exactly one card places it.
@@ -420,7 +415,7 @@ void SetSharedBehavior(RyExecContext &context, const RyPropertyTarget &target, c
     }
     if (holders == 1) return;
     group.SetFlag(true, kRyGroupFlagSharedBehavior);
-    context.Throw(kExecErrorNotShared);
+    context.Throw(kRyExecErrorNotShared);
 }
 
 // The children's ids or short names, one a line; with Deep each child group's own list follows

@@ -5,13 +5,13 @@
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/run_state.h"
 #include "stack/core/lock_state.h"
 
 namespace
 {
 
-constexpr uint16_t kExecErrorModalAborted = 624;
 // Each wait returns early on any event; the limit only bounds a quiet wait.
 constexpr double kModalWaitLimit = 10.0;
 
@@ -40,7 +40,7 @@ int32_t RyStackOpenModal(RyStack &stack, RyStackWindowMode mode, RyStack *)
         screen.HandleSignals();
         if (screen.Wait(kModalWaitLimit, true, true) && RyQuitFlag == 0)
         {
-            RyExecErrors->Add(kExecErrorModalAborted, 0, 0);
+            RyExecErrors->Add(kRyExecErrorWaitAborted, 0, 0);
             result = 0;
         }
     }

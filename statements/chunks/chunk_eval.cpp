@@ -19,6 +19,7 @@
 #include "objects/utilities/utilities.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/variable_ref.h"
 #include "stack/card/click_records.h"
 #include "stack/control/field_control.h"
@@ -29,27 +30,6 @@
 
 namespace
 {
-
-constexpr uint16_t kExecErrorGroupExpression = 62;
-constexpr uint16_t kExecErrorCardExpression = 63;
-constexpr uint16_t kExecErrorStackExpression = 72;
-constexpr uint16_t kExecErrorBadGroup = 87;
-constexpr uint16_t kExecErrorNoCard = 88;
-constexpr uint16_t kExecErrorNoControl = 89;
-constexpr uint16_t kExecErrorNoStack = 91;
-constexpr uint16_t kExecErrorCount = 66;
-constexpr uint16_t kExecErrorReparse = 69;
-constexpr uint16_t kExecErrorRangeEnd = 70;
-constexpr uint16_t kExecErrorRangeStart = 71;
-constexpr uint16_t kExecErrorNoObject = 77;
-constexpr uint16_t kExecErrorCustomPropertyOfText = 90;
-constexpr uint16_t kExecErrorSourceValue = 79;
-constexpr uint16_t kExecErrorSourceExpression = 81;
-constexpr uint16_t kExecErrorNoSourceObject = 92;
-constexpr uint16_t kExecErrorNoText = 94;
-constexpr uint16_t kExecErrorBadPut = 97;
-constexpr uint16_t kExecErrorPutData = 766;
-constexpr uint16_t kExecErrorPutText = 85;
 
 // The order in which text levels apply, outermost first.
 constexpr uint32_t kTextOrder[] = {kRyChunkLine,     kRyChunkParagraph, kRyChunkSentence,
@@ -148,11 +128,11 @@ bool UrlStack(RyExecContext &context, const RyChunkLevel *url, const RyChunkLeve
 {
     if (url->type != kRyChunkUrl || stack == nullptr || stack->kind != kRyChunkKindExpression)
     {
-        context.Throw(kExecErrorNoStack);
+        context.Throw(kRyExecErrorNoStack);
         return false;
     }
     RyOwned<RyString> address;
-    if (!context.EvalExprAsString(url->start, kExecErrorStackExpression, address.out()))
+    if (!context.EvalExprAsString(url->start, kRyExecErrorStackExpression, address.out()))
         return false;
     RyOwned<RyValue> contents;
     RyGetUrlContents(context, address, contents.out());
@@ -187,7 +167,7 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
         start = {RyLookupDefaultStack(), 0};
         if (start.object == nullptr)
         {
-            context.Throw(kExecErrorNoStack);
+            context.Throw(kRyExecErrorNoStack);
             return context.GetStatus();
         }
         break;
@@ -197,7 +177,7 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
         if (!allow_reparse) return context.GetStatus();
         RyExpression *source = m_variable != nullptr ? m_variable : m_source;
         RyOwned<RyString> text;
-        if (!context.EvalExprAsString(source, kExecErrorReparse, text.out()))
+        if (!context.EvalExprAsString(source, kRyExecErrorNoObject, text.out()))
             return context.GetStatus();
         // The text is only parsed as a reference, with nothing recorded, and never run.
         RyTokenScanner scanner;
@@ -220,7 +200,7 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
         RyErrorLock--;
         if (found.object == nullptr)
         {
-            context.Throw(kExecErrorReparse, RyValueOf(text.get()));
+            context.Throw(kRyExecErrorNoObject, RyValueOf(text.get()));
             return context.GetStatus();
         }
         TakeTextLevels(parsed);
@@ -244,7 +224,7 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
         if (context.HasError()) return context.GetStatus();
         if (nested.object == nullptr)
         {
-            context.Throw(kExecErrorReparse);
+            context.Throw(kRyExecErrorNoObject);
             return context.GetStatus();
         }
         RyExecEngine::EvalOwnerRef(context, nested.object, start);
@@ -286,7 +266,7 @@ RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &
     }
     if (start.object == nullptr)
     {
-        context.Throw(kExecErrorNoSourceObject);
+        context.Throw(kRyExecErrorNoEngineObject);
         return context.GetStatus();
     }
     // Levels after a control are not applied: 'field 1 of me' in a button is the button.
@@ -332,24 +312,24 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
             if (level->kind != kRyChunkThis)
             {
                 RyOwned<RyString> value;
-                if (!EvalLevelValue(context, *level, kExecErrorStackExpression, value))
+                if (!EvalLevelValue(context, *level, kRyExecErrorStackExpression, value))
                     return false;
                 uint32_t id = 0;
                 if (level->kind == kRyChunkKindId)
                 {
-                    if (!RyParseUInt32(value, id)) return fail(kExecErrorStackExpression);
+                    if (!RyParseUInt32(value, id)) return fail(kRyExecErrorStackExpression);
                     stack = RyLookupStackById(main_stack, id);
                 }
                 else if (level->kind == kRyChunkKindExpression)
                 {
                     RyOwned<RyName> name;
-                    if (!RyNameCreate(value, name.out())) return fail(kExecErrorStackExpression);
+                    if (!RyNameCreate(value, name.out())) return fail(kRyExecErrorStackExpression);
                     stack = RyLookupStackByName(main_stack, name);
                 }
                 else
-                    return fail(kExecErrorStackExpression);
+                    return fail(kRyExecErrorStackExpression);
             }
-            if (stack == nullptr) return fail(kExecErrorNoStack);
+            if (stack == nullptr) return fail(kRyExecErrorNoStack);
             main_stack = stack;
         }
         current = stack;
@@ -360,9 +340,9 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
     {
         // A clip belongs to its stack and ends the walk.
         RyOwned<RyString> value;
-        if (!EvalLevelValue(context, *m_control, kExecErrorReparse, value)) return false;
+        if (!EvalLevelValue(context, *m_control, kRyExecErrorNoObject, value)) return false;
         RyObject *clip = RyLookupClip(current->GetStack(), m_control->kind, value, m_control->type);
-        if (clip == nullptr) return fail(kExecErrorNoControl);
+        if (clip == nullptr) return fail(kRyExecErrorNoControl);
         if (!Done(context)) return false;
         x_object = {clip, 0};
         return true;
@@ -372,9 +352,10 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
     if (m_background != nullptr)
     {
         RyOwned<RyString> value;
-        if (!EvalLevelValue(context, *m_background, kExecErrorGroupExpression, value)) return false;
+        if (!EvalLevelValue(context, *m_background, kRyExecErrorGroupExpression, value))
+            return false;
         RyObject *background = RyLookupBackground(current->GetStack(), m_background->kind, value);
-        if (background == nullptr) return fail(kExecErrorBadGroup);
+        if (background == nullptr) return fail(kRyExecErrorBadGroup);
         if (m_card != nullptr)
             holding = background;
         else
@@ -385,18 +366,18 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
     {
         RyObject *stack = current->GetStack();
         RyOwned<RyString> value;
-        if (!EvalLevelValue(context, *m_card, kExecErrorCardExpression, value)) return false;
+        if (!EvalLevelValue(context, *m_card, kRyExecErrorCardExpression, value)) return false;
         // The most recent card is the current one until the stacks keep a history.
         uint32_t kind = m_card->kind == kRyChunkRecent ? uint32_t(kRyChunkThis) : m_card->kind;
         current = RyLookupCard(stack, kind, value, IsMarked(), holding);
-        if (current == nullptr) return fail(kExecErrorNoCard);
+        if (current == nullptr) return fail(kRyExecErrorNoCard);
         part_id = 0;
     }
     else if ((m_group != nullptr || m_control != nullptr) && current->GetType() != kRyChunkCard &&
              current->GetType() != kRyChunkGroup)
     {
         current = RyLookupCurrentCard(current->GetStack());
-        if (current == nullptr) return fail(kExecErrorNoCard);
+        if (current == nullptr) return fail(kRyExecErrorNoCard);
     }
     // A control that the card does not place is looked for in the whole stack only when a
     // stack was named without a card.
@@ -406,7 +387,7 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
         RyOwned<RyString> value;
         if (!EvalLevelValue(context, *level, value_code, value)) return false;
         if (current->GetType() != kRyChunkCard && current->GetType() != kRyChunkGroup)
-            return fail(kExecErrorNoText);
+            return fail(kRyExecErrorNoText);
         RyObject *container = current;
         RyObject *found = RyLookupControl(container, level->kind, value, type, level->owner_type);
         uint32_t id = 0;
@@ -423,7 +404,7 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
         return true;
     };
     for (RyChunkLevel *level = m_group; level != nullptr; level = level->next)
-        if (!find(level, kRyChunkGroup, kExecErrorGroupExpression, kExecErrorBadGroup))
+        if (!find(level, kRyChunkGroup, kRyExecErrorGroupExpression, kRyExecErrorBadGroup))
             return false;
     for (RyChunkLevel *level = m_control; level != nullptr; level = level->next)
     {
@@ -431,13 +412,14 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
         if (level->type == kRyChunkMenu)
         {
             RyObject *menubar = MenubarGroup(current->GetStack());
-            if (menubar == nullptr) return fail(kExecErrorNoControl);
+            if (menubar == nullptr) return fail(kRyExecErrorNoControl);
             current = menubar;
             part_id = 0;
-            if (!find(level, kRyChunkButton, kExecErrorReparse, kExecErrorNoControl)) return false;
+            if (!find(level, kRyChunkButton, kRyExecErrorNoObject, kRyExecErrorNoControl))
+                return false;
             continue;
         }
-        if (!find(level, level->type, kExecErrorReparse, kExecErrorNoControl)) return false;
+        if (!find(level, level->type, kRyExecErrorNoObject, kRyExecErrorNoControl)) return false;
     }
     if (!Done(context)) return false;
     x_object = {current, part_id};
@@ -472,11 +454,11 @@ bool RyChunk::EvalSourceValue(RyExecContext &context, RyValueRef &r_value)
     if (object_levels || m_source == nullptr)
     {
         if (m_variable != nullptr && !object_levels)
-            return context.EvalExprAsValue(m_variable, kExecErrorSourceValue, r_value);
+            return context.EvalExprAsValue(m_variable, kRyExecErrorUrlValue, r_value);
         if (m_url != nullptr && HasNoObjectLevels())
         {
             RyOwned<RyString> address;
-            if (!context.EvalExprAsString(m_url->start, kExecErrorSourceValue, address.out()))
+            if (!context.EvalExprAsString(m_url->start, kRyExecErrorUrlValue, address.out()))
                 return false;
             RyGetUrlContents(context, address, r_value);
             return !context.HasError();
@@ -486,7 +468,7 @@ bool RyChunk::EvalSourceValue(RyExecContext &context, RyValueRef &r_value)
         if (context.HasError()) return false;
         if (object.object == nullptr)
         {
-            context.Throw(kExecErrorNoObject);
+            context.Throw(kRyExecErrorChunkObject);
             return false;
         }
         RyChunkSpan span;
@@ -502,20 +484,21 @@ bool RyChunk::EvalSourceValue(RyExecContext &context, RyValueRef &r_value)
         RyObject *owner = nested.object != nullptr ? nested.object->GetOwner() : nullptr;
         if (owner == nullptr)
         {
-            context.Throw(nested.object == nullptr ? kExecErrorReparse : kExecErrorNoSourceObject);
+            context.Throw(nested.object == nullptr ? kRyExecErrorNoObject
+                                                   : kRyExecErrorNoEngineObject);
             return false;
         }
         r_value = RyValueRetain(RyValueOf(owner->GetLongName()));
         return true;
     }
-    return context.EvalExprAsValue(m_source, kExecErrorSourceExpression, r_value);
+    return context.EvalExprAsValue(m_source, kRyExecErrorSourceExpression, r_value);
 }
 
 void RyChunk::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     if (m_element != nullptr)
     {
-        context.Throw(kExecErrorNoText);
+        context.Throw(kRyExecErrorNoText);
         return;
     }
     RyOwned<RyValue> value;
@@ -590,10 +573,10 @@ bool RyChunk::NarrowText(RyExecContext &context, bool pad_for_put, bool include_
         else
         {
             int32_t first, last;
-            if (!context.EvalExprAsInt(level->start, kExecErrorRangeStart, first)) return false;
+            if (!context.EvalExprAsInt(level->start, kRyExecErrorRangeStart, first)) return false;
             last = first;
             if (level->kind == kRyChunkKindRange &&
-                !context.EvalExprAsInt(level->end, kExecErrorRangeEnd, last))
+                !context.EvalExprAsInt(level->end, kRyExecErrorRangeEnd, last))
                 return false;
             if (type == kRyChunkByte)
             {
@@ -641,7 +624,7 @@ bool RyChunk::SetExecValue(RyExecContext &context, uint32_t preposition, RyExecV
     if (m_element != nullptr)
     {
         RyExecValueRelease(x_value);
-        context.Throw(kExecErrorBadPut);
+        context.Throw(kRyExecErrorBadPut);
         return false;
     }
     if (m_variable != nullptr)
@@ -657,7 +640,7 @@ bool RyChunk::SetExecValue(RyExecContext &context, uint32_t preposition, RyExecV
         if (HasByteLevel() && HasTextLevels())
         {
             RyExecValueRelease(x_value);
-            context.Throw(kExecErrorBadPut);
+            context.Throw(kRyExecErrorBadPut);
             return false;
         }
         RyChunkSpan span;
@@ -684,7 +667,7 @@ bool RyChunk::SetExecValue(RyExecContext &context, uint32_t preposition, RyExecV
     {
         // Images and clips take puts once those controls exist.
         RyExecValueRelease(x_value);
-        context.Throw(as_data ? kExecErrorPutData : kExecErrorBadPut);
+        context.Throw(as_data ? kRyExecErrorPutData : kRyExecErrorBadPut);
         return false;
     }
     RyOwned<RyString> text;
@@ -717,11 +700,11 @@ bool RyChunk::PutIntoUrl(RyExecContext &context, uint32_t preposition, RyExecVal
     // As in a variable: bytes inside text levels cannot be written back into the whole text.
     if (HasByteLevel() && HasTextLevels())
     {
-        context.Throw(kExecErrorBadPut);
+        context.Throw(kRyExecErrorBadPut);
         return false;
     }
     RyOwned<RyString> address;
-    if (!context.EvalExprAsString(m_url->start, kExecErrorSourceValue, address.out())) return false;
+    if (!context.EvalExprAsString(m_url->start, kRyExecErrorUrlValue, address.out())) return false;
     if (HasNoTextLevels())
     {
         RyExecNetwork::ExecPutIntoUrlChunk(context, value, preposition, address, nullptr);
@@ -748,14 +731,14 @@ bool RyChunk::ConvertPutValue(RyExecContext &context, bool as_data, RyExecValue 
             !RyStringCreateWithDataAsLatin1(data, r_text.out()))
         {
             RyValueRelease(data);
-            context.Throw(kExecErrorPutData);
+            context.Throw(kRyExecErrorPutData);
             return false;
         }
         RyValueRelease(data);
         return true;
     }
     if (context.ConvertToString(value, r_text.out())) return true;
-    context.Throw(kExecErrorPutText);
+    context.Throw(kRyExecErrorPutText);
     return false;
 }
 
@@ -764,14 +747,14 @@ void RyChunk::CountChunks(RyExecContext &context, uint32_t type, uint32_t option
     if (type >= kRyChunkLine && type <= kRyChunkCodeunit)
     {
         RyOwned<RyString> text;
-        if (context.EvalExprAsString(this, kExecErrorCount, text.out()))
+        if (context.EvalExprAsString(this, kRyExecErrorCount, text.out()))
             r_count = context.CountChunks(type, text);
         return;
     }
     if (type == kRyChunkElement)
     {
         RyOwned<RyValue> value;
-        if (!context.EvalExprAsValue(this, kExecErrorCount, value.out())) return;
+        if (!context.EvalExprAsValue(this, kRyExecErrorCount, value.out())) return;
         r_count = RyValueGetTypeCode(value) == kRyValueTypeCodeArray
                       ? RyArrayGetCount(RyValueAs<RyArray>(value.get()))
                       : 0;
@@ -780,7 +763,7 @@ void RyChunk::CountChunks(RyExecContext &context, uint32_t type, uint32_t option
     if (type == kRyChunkByte)
     {
         RyOwned<RyData> data;
-        if (context.EvalExprAsData(this, kExecErrorCount, data.out()))
+        if (context.EvalExprAsData(this, kRyExecErrorCount, data.out()))
             r_count = RyDataGetLength(data);
         return;
     }
@@ -797,7 +780,7 @@ void RyChunk::CountChunks(RyExecContext &context, uint32_t type, uint32_t option
         object.object = RyLookupDefaultStack();
         if (object.object == nullptr)
         {
-            context.Throw(kExecErrorNoStack);
+            context.Throw(kRyExecErrorNoStack);
             return;
         }
     }
@@ -818,8 +801,8 @@ bool RyChunk::SetOrGetCustomProperty(RyExecContext &context, RyNameRef first, Ry
     RyObjectPart object;
     EvalObjectReference(context, object, true);
     if (context.HasError()) return false;
-    if (object.object == nullptr) return fail(kExecErrorNoObject);
-    if (IsTextChunk()) return fail(kExecErrorCustomPropertyOfText);
+    if (object.object == nullptr) return fail(kRyExecErrorChunkObject);
+    if (IsTextChunk()) return fail(kRyExecErrorCustomPropertyOfText);
     RyNameRef set =
         second != nullptr ? first : object.object->GetCustomPropertySets().GetCurrentName();
     RyNameRef property = second != nullptr ? second : first;
@@ -829,10 +812,10 @@ bool RyChunk::SetOrGetCustomProperty(RyExecContext &context, RyNameRef first, Ry
     {
         if (m_element->next != nullptr)
         {
-            context.Throw(kExecErrorNoText);
+            context.Throw(kRyExecErrorNoText);
             return false;
         }
-        if (!context.EvalExprAsName(m_element->start, kExecErrorCount, key.out())) return false;
+        if (!context.EvalExprAsName(m_element->start, kRyExecErrorCount, key.out())) return false;
     }
     if (get)
     {

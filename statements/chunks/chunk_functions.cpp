@@ -11,6 +11,7 @@
 #include "foundation/collections/data.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/parameter.h"
 #include "script/variable.h"
 #include "statements/chunks/chunk.h"
@@ -18,53 +19,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorCharToNum = 31,
-    kParseErrorIsNumber = 207,
-    kParseErrorMatch = 237,
-    kParseErrorMerge = 244,
-    kParseErrorNumToChar = 257,
-    kParseErrorOpen = 124,
-    kParseErrorClose = 125,
-    kParseErrorOffset = 258,
-    kParseErrorReplaceText = 342,
-    kParseErrorToLower = 420,
-    kParseErrorToUpper = 422,
-    kParseErrorNumToByte = 474,
-    kParseErrorByteToNum = 475,
-    kParseErrorMeasureObject = 531,
-    kParseErrorMeasureText = 532,
-    kParseErrorMeasureMode = 533,
-    kParseErrorNormalizeText = 544,
-    kParseErrorCodepointProperty = 545,
-    kParseErrorBidiDirection = 552,
-
-    kExecErrorCharToNum = 59,
-    kExecErrorMeasureOperand = 73,
-    kExecErrorIsNumber = 273,
-    kExecErrorMatchContainer = 299,
-    kExecErrorMatchText = 300,
-    kExecErrorMatchPattern = 301,
-    kExecErrorMerge = 310,
-    kExecErrorNumToChar = 341,
-    kExecErrorOffsetSkip = 364,
-    kExecErrorOffsetNeedle = 365,
-    kExecErrorOffsetText = 366,
-    kExecErrorReplacePattern = 501,
-    kExecErrorReplaceText = 502,
-    kExecErrorToLower = 597,
-    kExecErrorToUpper = 599,
-    kExecErrorByteToNum = 667,
-    kExecErrorNumToByte = 668,
-    kExecErrorNormalForm = 838,
-    kExecErrorNormalizeText = 839,
-    kExecErrorMeasureObject = 797,
-    kExecErrorCodepoint = 840,
-    kExecErrorPropertyName = 841,
-    kExecErrorBidiDirection = 844,
-};
 
 using OffsetRoutine = void (*)(RyExecContext &, RyStringRef, RyStringRef, uint32_t, uint32_t &);
 
@@ -116,29 +70,29 @@ RyParseStatus RyChunkOffsetFunction::Parse(RyTokenScanner &scanner, bool)
     m_text.reset(text);
     m_skip.reset(skip);
     if (status == kRyParseStatusNormal) return status;
-    RyParseErrors->AddFromScanner(kParseErrorOffset, scanner);
+    RyParseErrors->AddFromScanner(kRyParseErrorOffset, scanner);
     return kRyParseStatusError;
 }
 
 void RyChunkOffsetFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     uint32_t skip = 0;
-    if (m_skip != nullptr && !context.EvalExprAsUInt(m_skip.get(), kExecErrorOffsetSkip, skip))
+    if (m_skip != nullptr && !context.EvalExprAsUInt(m_skip.get(), kRyExecErrorOffsetSkip, skip))
         return;
     uint32_t offset = 0;
     if (chunk_type == RyExecStrings::kChunkByte)
     {
         RyOwned<RyData> needle, data;
-        if (!context.EvalExprAsData(m_needle.get(), kExecErrorOffsetNeedle, needle.out()) ||
-            !context.EvalExprAsData(m_text.get(), kExecErrorOffsetText, data.out()))
+        if (!context.EvalExprAsData(m_needle.get(), kRyExecErrorOffsetNeedle, needle.out()) ||
+            !context.EvalExprAsData(m_text.get(), kRyExecErrorOffsetText, data.out()))
             return;
         RyExecStrings::EvalByteOffset(context, needle, data, skip, offset);
     }
     else
     {
         RyTextOperand needle, text;
-        if (!EvalText(context, m_needle.get(), kExecErrorOffsetNeedle, needle) ||
-            !EvalText(context, m_text.get(), kExecErrorOffsetText, text))
+        if (!EvalText(context, m_needle.get(), kRyExecErrorOffsetNeedle, needle) ||
+            !EvalText(context, m_text.get(), kRyExecErrorOffsetText, text))
             return;
         OffsetRoutineOf(chunk_type)(context, needle, text, skip, offset);
     }
@@ -151,13 +105,13 @@ RyParseStatus RyMatchFunction::Parse(RyTokenScanner &scanner, bool)
 {
     // A backslash before a quote stays inside the literal, as regular expressions need.
     scanner.SetEscapes(true);
-    RyParseStatus status = ParseFreeList(scanner, kParseErrorMatch, parameters.Slot());
+    RyParseStatus status = ParseFreeList(scanner, kRyParseErrorMatch, parameters.Slot());
     scanner.SetEscapes(false);
     if (status != kRyParseStatusNormal) return status;
     RyParameter *first = parameters.GetFirst();
     if (first == nullptr || first->GetNext() == nullptr)
     {
-        RyParseErrors->Add(kParseErrorMatch, GetLine(), GetColumn());
+        RyParseErrors->Add(kRyParseErrorMatch, GetLine(), GetColumn());
         return kRyParseStatusError;
     }
     return kRyParseStatusNormal;
@@ -169,7 +123,7 @@ void RyMatchFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyOwned<RyValue> source;
     if (!first->EvalArgument(context, source.out()))
     {
-        context.Throw(kExecErrorMatchText);
+        context.Throw(kRyExecErrorMatchText);
         return;
     }
     // Binary data is matched as one character per byte.
@@ -184,14 +138,14 @@ void RyMatchFunction::Eval(RyExecContext &context, RyExecValue &r_value)
         converted = context.ConvertToString(source, text.out());
     if (!converted)
     {
-        context.Throw(kExecErrorMatchText);
+        context.Throw(kRyExecErrorMatchText);
         return;
     }
     RyParameter *second = first->GetNext();
     RyOwned<RyString> pattern;
     if (!second->EvalAsString(context, pattern.out()))
     {
-        context.Throw(kExecErrorMatchPattern);
+        context.Throw(kRyExecErrorMatchPattern);
         return;
     }
     uint32_t count = 0;
@@ -222,7 +176,7 @@ void RyMatchFunction::Eval(RyExecContext &context, RyExecValue &r_value)
                 held[index] != nullptr ? RyValueOf(held[index].get()) : RyValueOf(kRyEmptyString);
             if (!p->EvalContainer(context, container) || !container.SetValue(value))
             {
-                context.Throw(kExecErrorMatchContainer);
+                context.Throw(kRyExecErrorMatchContainer);
                 return;
             }
         }
@@ -240,16 +194,16 @@ RyParseStatus RyReplaceTextFunction::Parse(RyTokenScanner &scanner, bool)
     m_pattern.reset(pattern);
     m_replacement.reset(replacement);
     if (status == kRyParseStatusNormal) return status;
-    RyParseErrors->AddFromScanner(kParseErrorReplaceText, scanner);
+    RyParseErrors->AddFromScanner(kRyParseErrorReplaceText, scanner);
     return kRyParseStatusError;
 }
 
 void RyReplaceTextFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyString> text, pattern, replacement, result;
-    if (!context.EvalExprAsString(m_text.get(), kExecErrorReplaceText, text.out()) ||
-        !context.EvalExprAsString(m_pattern.get(), kExecErrorReplacePattern, pattern.out()) ||
-        !context.EvalExprAsString(m_replacement.get(), kExecErrorReplaceText, replacement.out()))
+    if (!context.EvalExprAsString(m_text.get(), kRyExecErrorReplaceText, text.out()) ||
+        !context.EvalExprAsString(m_pattern.get(), kRyExecErrorReplacePattern, pattern.out()) ||
+        !context.EvalExprAsString(m_replacement.get(), kRyExecErrorReplaceText, replacement.out()))
         return;
     RyExecFilters::EvalReplaceText(context, text, pattern, replacement, result.out());
     if (context.HasError() || result == nullptr) return;
@@ -264,15 +218,15 @@ RyParseStatus RyNormalizeTextFunction::Parse(RyTokenScanner &scanner, bool)
     m_text.reset(text);
     m_form.reset(form);
     if (status == kRyParseStatusNormal) return status;
-    RyParseErrors->AddFromScanner(kParseErrorNormalizeText, scanner);
+    RyParseErrors->AddFromScanner(kRyParseErrorNormalizeText, scanner);
     return kRyParseStatusError;
 }
 
 void RyNormalizeTextFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyString> text, form, result;
-    if (!context.EvalExprAsString(m_text.get(), kExecErrorNormalizeText, text.out()) ||
-        !context.EvalExprAsString(m_form.get(), kExecErrorNormalForm, form.out()))
+    if (!context.EvalExprAsString(m_text.get(), kRyExecErrorNormalizeText, text.out()) ||
+        !context.EvalExprAsString(m_form.get(), kRyExecErrorNormalForm, form.out()))
         return;
     RyExecStrings::EvalNormalizeText(context, text, form, result.out());
     if (context.HasError() || result == nullptr) return;
@@ -287,15 +241,15 @@ RyParseStatus RyCodepointPropertyFunction::Parse(RyTokenScanner &scanner, bool)
     m_character.reset(character);
     m_property.reset(property);
     if (status == kRyParseStatusNormal) return status;
-    RyParseErrors->AddFromScanner(kParseErrorCodepointProperty, scanner);
+    RyParseErrors->AddFromScanner(kRyParseErrorCodepointProperty, scanner);
     return kRyParseStatusError;
 }
 
 void RyCodepointPropertyFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyString> character, property;
-    if (!context.EvalExprAsString(m_character.get(), kExecErrorCodepoint, character.out()) ||
-        !context.EvalExprAsString(m_property.get(), kExecErrorPropertyName, property.out()))
+    if (!context.EvalExprAsString(m_character.get(), kRyExecErrorCodepoint, character.out()) ||
+        !context.EvalExprAsString(m_property.get(), kRyExecErrorCodepointProperty, property.out()))
         return;
     RyValueRef value = nullptr;
     RyExecStrings::EvalCodepointProperty(context, character, property, value);
@@ -307,26 +261,27 @@ RyParseStatus RyMeasureTextFunction::Parse(RyTokenScanner &scanner, bool)
 {
     InitPosition(scanner);
     if (!SkipClass(scanner, kRyCharClassOpenParenthesis))
-        return RyStatementFail(scanner, kParseErrorOpen);
+        return RyStatementFail(scanner, kRyParseErrorNoOpenParenthesis);
     RyExpression *text = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, false, text);
     m_text.reset(text);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorMeasureText);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorMeasureText);
     if (!SkipClass(scanner, kRyCharClassComma))
-        return RyStatementFail(scanner, kParseErrorMeasureObject);
+        return RyStatementFail(scanner, kRyParseErrorMeasureObject);
     auto *object = new (std::nothrow) RyChunk(false);
     m_object.reset(object);
     if (object == nullptr || object->Parse(scanner, false) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorMeasureObject);
+        return RyStatementFail(scanner, kRyParseErrorMeasureObject);
     if (SkipClass(scanner, kRyCharClassComma))
     {
         RyExpression *mode = nullptr;
         status = scanner.ParseExpression(false, false, mode);
         m_mode.reset(mode);
-        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorMeasureMode);
+        if (status != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kRyParseErrorMeasureMode);
     }
     if (!SkipClass(scanner, kRyCharClassCloseParenthesis))
-        return RyStatementFail(scanner, kParseErrorClose);
+        return RyStatementFail(scanner, kRyParseErrorNoCloseParenthesis);
     return kRyParseStatusNormal;
 }
 
@@ -335,14 +290,14 @@ void RyMeasureTextFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyObjectPart object;
     if (!m_object->GetObjectPtr(context, object))
     {
-        context.Throw(kExecErrorMeasureObject);
+        context.Throw(kRyExecErrorMeasureObject);
         return;
     }
     RyOwned<RyValue> text;
     RyOwned<RyString> mode, result;
-    if (!context.EvalExprAsValue(m_text.get(), kExecErrorMeasureOperand, text.out())) return;
+    if (!context.EvalExprAsValue(m_text.get(), kRyExecErrorMeasureOperand, text.out())) return;
     if (m_mode != nullptr &&
-        !context.EvalExprAsString(m_mode.get(), kExecErrorMeasureOperand, mode.out()))
+        !context.EvalExprAsString(m_mode.get(), kRyExecErrorMeasureOperand, mode.out()))
         return;
     RyExecInterface::EvalMeasureText(context, text, object.object, mode, unicode, result.out());
     if (context.HasError() || result == nullptr) return;
@@ -350,22 +305,22 @@ void RyMeasureTextFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 }
 
 RyToUpperFunction::RyToUpperFunction()
-    : RyConversionFunction(kParseErrorToUpper, kExecErrorToUpper, RyExecStrings::EvalToUpper)
+    : RyConversionFunction(kRyParseErrorToUpper, kRyExecErrorToUpper, RyExecStrings::EvalToUpper)
 {
 }
 
 RyToLowerFunction::RyToLowerFunction()
-    : RyConversionFunction(kParseErrorToLower, kExecErrorToLower, RyExecStrings::EvalToLower)
+    : RyConversionFunction(kRyParseErrorToLower, kRyExecErrorToLower, RyExecStrings::EvalToLower)
 {
 }
 
 RyMergeFunction::RyMergeFunction()
-    : RyConversionFunction(kParseErrorMerge, kExecErrorMerge, RyExecStrings::EvalMerge)
+    : RyConversionFunction(kRyParseErrorMerge, kRyExecErrorMerge, RyExecStrings::EvalMerge)
 {
 }
 
 RyBidiDirectionFunction::RyBidiDirectionFunction()
-    : RyConversionFunction(kParseErrorBidiDirection, kExecErrorBidiDirection,
+    : RyConversionFunction(kRyParseErrorBidiDirection, kRyExecErrorBidiDirection,
                            RyExecStrings::EvalBidiDirection)
 {
 }
@@ -396,19 +351,19 @@ void RyTextToNumberFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 }
 
 RyNativeCharToNumFunction::RyNativeCharToNumFunction()
-    : RyTextToNumberFunction(kParseErrorCharToNum, kExecErrorCharToNum,
+    : RyTextToNumberFunction(kRyParseErrorCharToNum, kRyExecErrorCharToNum,
                              RyExecStrings::EvalNativeCharToNum, false)
 {
 }
 
 RyCodepointToNumFunction::RyCodepointToNumFunction()
-    : RyTextToNumberFunction(kParseErrorCharToNum, kExecErrorCharToNum,
+    : RyTextToNumberFunction(kRyParseErrorCharToNum, kRyExecErrorCharToNum,
                              RyExecStrings::EvalCodepointToNum, false)
 {
 }
 
 RyByteToNumFunction::RyByteToNumFunction()
-    : RyTextToNumberFunction(kParseErrorByteToNum, kExecErrorByteToNum,
+    : RyTextToNumberFunction(kRyParseErrorByteToNum, kRyExecErrorByteToNum,
                              RyExecStrings::EvalByteToNum, true)
 {
 }
@@ -432,13 +387,13 @@ void RyNumberToTextFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 }
 
 RyNumToNativeCharFunction::RyNumToNativeCharFunction()
-    : RyNumberToTextFunction(kParseErrorNumToChar, kExecErrorNumToChar,
+    : RyNumberToTextFunction(kRyParseErrorNumToChar, kRyExecErrorNumToChar,
                              RyExecStrings::EvalNumToNativeChar)
 {
 }
 
 RyNumToCodepointFunction::RyNumToCodepointFunction()
-    : RyNumberToTextFunction(kParseErrorNumToChar, kExecErrorNumToChar,
+    : RyNumberToTextFunction(kRyParseErrorNumToChar, kRyExecErrorNumToChar,
                              RyExecStrings::EvalNumToCodepoint)
 {
 }
@@ -446,7 +401,7 @@ RyNumToCodepointFunction::RyNumToCodepointFunction()
 RyParseStatus RyNumToByteFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorNumToByte, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorNumToByte, parsed);
     m_argument.reset(parsed);
     return status;
 }
@@ -454,7 +409,7 @@ RyParseStatus RyNumToByteFunction::Parse(RyTokenScanner &scanner, bool the_form)
 void RyNumToByteFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     int32_t number;
-    if (!context.EvalExprAsInt(m_argument.get(), kExecErrorNumToByte, number)) return;
+    if (!context.EvalExprAsInt(m_argument.get(), kRyExecErrorNumToByte, number)) return;
     RyOwned<RyData> result;
     RyExecStrings::EvalNumToByte(context, number, result.out());
     if (context.HasError() || result == nullptr) return;
@@ -464,7 +419,7 @@ void RyNumToByteFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 RyParseStatus RyIsNumberFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorIsNumber, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorIsNumber, parsed);
     m_argument.reset(parsed);
     return status;
 }
@@ -472,7 +427,7 @@ RyParseStatus RyIsNumberFunction::Parse(RyTokenScanner &scanner, bool the_form)
 void RyIsNumberFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyString> text;
-    if (!context.EvalExprAsString(m_argument.get(), kExecErrorIsNumber, text.out())) return;
+    if (!context.EvalExprAsString(m_argument.get(), kRyExecErrorIsNumber, text.out())) return;
     bool result = false;
     RyExecLogic::EvalIsNumber(context, text, result);
     if (context.HasError()) return;

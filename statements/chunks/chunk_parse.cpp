@@ -7,25 +7,13 @@
 
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/explicit_variables.h"
 #include "script/variable_ref.h"
 #include "statements/chunks/chunk.h"
 
 namespace
 {
-
-constexpr uint16_t kParseErrorBadChunkWord = 34;
-constexpr uint16_t kParseErrorLiteralDestination = 35;
-constexpr uint16_t kParseErrorBadSource = 36;
-constexpr uint16_t kParseErrorLevelOrder = 37;
-constexpr uint16_t kParseErrorPreposition = 38;
-constexpr uint16_t kParseErrorToAfterOrdinal = 39;
-constexpr uint16_t kParseErrorMissingWord = 41;
-constexpr uint16_t kParseErrorBadEnd = 42;
-constexpr uint16_t kParseErrorBadLevel = 43;
-constexpr uint16_t kParseErrorNotAVariable = 44;
-constexpr uint16_t kParseErrorBadOwnerChunk = 290;
-constexpr uint16_t kParseErrorOwnerWithoutOf = 297;
 
 // Function ids (keyword table 8, type 15) that name where a chunk starts.
 enum : uint16_t
@@ -100,7 +88,7 @@ class RyChunkParser
         RyTokenClass token_class;
         RyParseStatus status = m_scanner.Next(token_class);
         if (status == kRyParseStatusError) return status;
-        if (status != kRyParseStatusNormal) return Fail(kParseErrorMissingWord);
+        if (status != kRyParseStatusNormal) return Fail(kRyParseErrorMissingWord);
         for (;;)
         {
             Outcome outcome = Step(token_class);
@@ -109,7 +97,7 @@ class RyChunkParser
             status = m_scanner.Next(token_class);
             if (status == kRyParseStatusError) return status;
             if (status != kRyParseStatusNormal)
-                return m_open ? Fail(kParseErrorMissingWord) : kRyParseStatusNormal;
+                return m_open ? Fail(kRyParseErrorMissingWord) : kRyParseStatusNormal;
         }
     }
 
@@ -137,7 +125,7 @@ class RyChunkParser
     Outcome PutBack()
     {
         m_scanner.Backup();
-        if (m_open) return FailStep(kParseErrorMissingWord);
+        if (m_open) return FailStep(kRyParseErrorMissingWord);
         return Outcome::kDone;
     }
 
@@ -163,7 +151,7 @@ class RyChunkParser
         case kRyKeywordTypeProperty:
             return Word();
         case kRyKeywordTypePreposition:
-            if (m_open) return FailStep(kParseErrorPreposition);
+            if (m_open) return FailStep(kRyParseErrorPreposition);
             return PutBack();
         case kRyKeywordTypeOf:
             m_open = true;
@@ -174,7 +162,7 @@ class RyChunkParser
         case kRyKeywordTypeTo:
             return To();
         case kRyKeywordTypePluralChunk:
-            if (row->id != kRyChunkMarked) return FailStep(kParseErrorMissingWord);
+            if (row->id != kRyChunkMarked) return FailStep(kRyParseErrorMissingWord);
             m_chunk.m_flags |= RyChunk::kFlagMarked;
             return Outcome::kReadOn;
         default:
@@ -214,12 +202,12 @@ class RyChunkParser
         }
         if (id < kRyChunkKindOrdinal)
         {
-            if (id < 8) return FailStep(kParseErrorBadChunkWord);
+            if (id < 8) return FailStep(kRyParseErrorBadChunkWord);
             m_ordinal = id;
             return Outcome::kReadOn;
         }
         if (id == kRyChunkKindId || id == kRyChunkKindExpression)
-            return FailStep(kParseErrorBadChunkWord);
+            return FailStep(kRyParseErrorBadChunkWord);
         return Level(id);
     }
 
@@ -240,10 +228,10 @@ class RyChunkParser
         }
         if (m_previous != 0 &&
             (type > m_previous || (type == m_previous && !TakesSeveralLevels(type))))
-            return FailStep(kParseErrorLevelOrder);
+            return FailStep(kRyParseErrorLevelOrder);
 
         RyChunkLevel *level = new (std::nothrow) RyChunkLevel;
-        if (level == nullptr) return FailStep(kParseErrorBadLevel);
+        if (level == nullptr) return FailStep(kRyParseErrorBadLevel);
         level->type = type;
         level->owner_type = owner_type;
         if (m_ordinal != 0)
@@ -260,7 +248,7 @@ class RyChunkParser
                 kRyParseStatusNormal)
             {
                 delete level;
-                return FailStep(kParseErrorBadLevel);
+                return FailStep(kRyParseErrorBadLevel);
             }
         }
         m_last = Place(level);
@@ -330,10 +318,10 @@ class RyChunkParser
     Outcome To()
     {
         if (m_last == nullptr || m_last->type < kRyChunkLine) return PutBack();
-        if (m_last->kind != kRyChunkKindExpression) return FailStep(kParseErrorToAfterOrdinal);
+        if (m_last->kind != kRyChunkKindExpression) return FailStep(kRyParseErrorToAfterOrdinal);
         m_last->kind = kRyChunkKindRange;
         if (m_scanner.ParseExpression(false, false, m_last->end) != kRyParseStatusNormal)
-            return FailStep(kParseErrorBadEnd);
+            return FailStep(kRyParseErrorBadEnd);
         return Outcome::kReadOn;
     }
 
@@ -380,7 +368,7 @@ class RyChunkParser
         }
         if (m_scanner.Next(token_class) != kRyParseStatusNormal ||
             token_class != kRyCharClassCloseParenthesis)
-            return FailStep(kParseErrorBadSource);
+            return FailStep(kRyParseErrorBadSource);
         return Outcome::kDone;
     }
 
@@ -388,12 +376,12 @@ class RyChunkParser
     {
         m_chunk.m_source_kind = kRyChunkSourceOwner;
         if (TakeNextWordOfType(kRyKeywordTypeOf) == nullptr && !m_the)
-            return FailStep(kParseErrorOwnerWithoutOf);
+            return FailStep(kRyParseErrorBadProperty);
         RyChunk *nested = new (std::nothrow) RyChunk(false);
-        if (nested == nullptr) return FailStep(kParseErrorBadOwnerChunk);
+        if (nested == nullptr) return FailStep(kRyParseErrorTarget);
         m_chunk.m_source = nested;
         if (nested->Parse(m_scanner, false) != kRyParseStatusNormal)
-            return FailStep(kParseErrorBadOwnerChunk);
+            return FailStep(kRyParseErrorTarget);
         return Outcome::kDone;
     }
 
@@ -413,7 +401,7 @@ class RyChunkParser
         {
             if (RyExplicitVariables || IsConstant() ||
                 !m_scanner.FindOrCreateLiteralVariable(name, reference))
-                return FailStep(kParseErrorNotAVariable);
+                return FailStep(kRyParseErrorNotAVariable);
         }
         m_chunk.m_variable = reference;
         m_chunk.m_source_kind = kRyChunkSourceVariable;
@@ -436,8 +424,8 @@ class RyChunkParser
     Outcome Token()
     {
         if (!m_open) return PutBack();
-        if (!m_chunk.HasNoObjectLevels()) return FailStep(kParseErrorMissingWord);
-        if (m_chunk.m_destination) return FailStep(kParseErrorLiteralDestination);
+        if (!m_chunk.HasNoObjectLevels()) return FailStep(kRyParseErrorMissingWord);
+        if (m_chunk.m_destination) return FailStep(kRyParseErrorLiteralDestination);
         m_scanner.Backup();
         return Source(kRyChunkSourceExpression);
     }
@@ -454,7 +442,7 @@ class RyChunkParser
     {
         m_chunk.m_source_kind = kind;
         if (m_scanner.ParseExpression(true, false, m_chunk.m_source) != kRyParseStatusNormal)
-            return FailStep(kParseErrorBadSource);
+            return FailStep(kRyParseErrorBadSource);
         return Outcome::kDone;
     }
 

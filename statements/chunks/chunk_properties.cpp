@@ -6,18 +6,8 @@
 #include "objects/properties/property_site.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "statements/chunks/chunk.h"
-
-namespace
-{
-
-constexpr uint16_t kExecErrorTextChunkProperty = 65;
-constexpr uint16_t kExecErrorNoObject = 77;
-constexpr uint16_t kExecErrorNarrowing = 83;
-constexpr uint16_t kExecErrorNoGetter = 348;
-constexpr uint16_t kExecErrorNoSetter = 361;
-
-} // namespace
 
 bool RyChunk::EvalTextOfObject(RyExecContext &context, const RyObjectPart &object,
                                RyChunkSpan &r_span)
@@ -37,7 +27,7 @@ bool RyChunk::GetObjectAndSpan(RyExecContext &context, bool include_delimiter, b
     if (context.HasError()) return false;
     if (object.object == nullptr)
     {
-        context.Throw(kExecErrorNoObject);
+        context.Throw(kRyExecErrorChunkObject);
         return false;
     }
     r_object = object;
@@ -63,7 +53,7 @@ bool RyChunk::GetObjectAndSpan(RyExecContext &context, bool include_delimiter, b
             fetched = EvalTextOfObject(context, object, r_span);
         if (!fetched || !NarrowText(context, pad_for_put, include_delimiter, r_span))
         {
-            context.Throw(kExecErrorNarrowing);
+            context.Throw(kRyExecErrorNarrowing);
             return false;
         }
         r_chunk_type = kRyChunkCharacter;
@@ -73,7 +63,7 @@ bool RyChunk::GetObjectAndSpan(RyExecContext &context, bool include_delimiter, b
     if (!EvalTextOfObject(context, object, r_span) ||
         !NarrowText(context, pad_for_put, include_delimiter, r_span))
     {
-        context.Throw(kExecErrorNarrowing);
+        context.Throw(kRyExecErrorNarrowing);
         return false;
     }
     r_chunk_type = GetInnermostTextType();
@@ -128,10 +118,9 @@ bool RyChunk::AccessProperty(RyExecContext &context, const Access &access, uint3
         // Only fields and buttons hold text with properties of its own; the character and
         // paragraph rows come with styled text, so none is found yet.
         uint32_t type = object.object->GetType();
-        uint16_t code = type != kRyChunkField && type != kRyChunkButton
-                            ? kExecErrorTextChunkProperty
-                        : get ? kExecErrorNoGetter
-                              : kExecErrorNoSetter;
+        uint16_t code = type != kRyChunkField && type != kRyChunkButton ? kRyExecErrorNoContainer
+                        : get ? kRyExecErrorNoReadableProperty
+                              : kRyExecErrorNoWritableProperty;
         RyExecErrors->Add(code, GetLine(), GetColumn());
         context.SetStatus(kRyExecStatusError);
         return false;

@@ -9,36 +9,13 @@
 #include "exec/files/files.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/property_names.h"
 #include "statements/chunks/global_properties.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorAdjective = 122,
-    kParseErrorToolParenthesis = 125,
-    kParseErrorFunctionWithoutAdjective = 144,
-    kParseErrorWrongWordAfter = 145,
-    kParseErrorNothingAfter = 146,
-    kParseErrorTarget = 290,
-    kParseErrorObjectKey = 291,
-    kParseErrorNameOrId = 292,
-    kParseErrorNumberOfNothing = 293,
-    kParseErrorNothingAfterOf = 294,
-    kParseErrorNothingAfterThe = 295,
-    kParseErrorNotAProperty = 296,
-    kParseErrorNoTarget = 297,
-    kParseErrorNumberOfWord = 298,
-    kParseErrorKey = 442,
-    kParseErrorKeyClose = 443,
-    kExecErrorKey = 422,
-    kExecErrorNotSet = 448,
-    kExecErrorNotSetOnTarget = 449,
-    kExecErrorNotRead = 456,
-};
 
 // Property ids the parse reads.
 enum : uint32_t
@@ -414,7 +391,7 @@ bool IsDateOrTimeFunction(uint16_t id)
 bool OutOfMemory(RyExecContext &context)
 {
     RyErrorReset();
-    context.Throw(kExecErrorKey);
+    context.Throw(kRyExecErrorKey);
     return false;
 }
 
@@ -445,13 +422,13 @@ RyParseStatus RyProperty::Parse(RyTokenScanner &scanner, bool the_form)
     InitPosition(scanner);
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorNothingAfterThe);
+        return RyStatementFail(scanner, kRyParseErrorNothingAfterThe);
     const RyKeywordRow *row = FactorRow(scanner);
     if (IsRow(row, kRyKeywordTypeProperty, kEffective))
     {
         m_effective = true;
         if (scanner.Next(token_class) != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorNothingAfterThe);
+            return RyStatementFail(scanner, kRyParseErrorNothingAfterThe);
         row = FactorRow(scanner);
     }
     if (row != nullptr)
@@ -463,12 +440,12 @@ RyParseStatus RyProperty::Parse(RyTokenScanner &scanner, bool the_form)
         else if (the_form && IsRow(row, kRyKeywordTypeChunk, kChunkUrl))
             m_which = kUrl;
         else
-            return RyStatementFail(scanner, kParseErrorNotAProperty);
+            return RyStatementFail(scanner, kRyParseErrorNotAProperty);
     }
     else
     {
         if (token_class != kRyCharClassIdentifier)
-            return RyStatementFail(scanner, kParseErrorNotAProperty);
+            return RyStatementFail(scanner, kRyParseErrorNotAProperty);
         RyNameRef word = scanner.GetTokenName();
         RyVariableRef *variable = nullptr;
         if (scanner.FindVariable(word, variable))
@@ -482,7 +459,7 @@ RyParseStatus RyProperty::Parse(RyTokenScanner &scanner, bool the_form)
         {
             m_which = kCustom;
             m_custom_name.reset(RyValueRetain(word));
-            if (ParseKey(scanner, kParseErrorObjectKey, kParseErrorObjectKey) !=
+            if (ParseKey(scanner, kRyParseErrorObjectKey, kRyParseErrorObjectKey) !=
                 kRyParseStatusNormal)
                 return kRyParseStatusError;
         }
@@ -492,11 +469,11 @@ RyParseStatus RyProperty::Parse(RyTokenScanner &scanner, bool the_form)
             return kRyParseStatusError;
         if (!IsOfOrOn(FactorRow(scanner))) return kRyParseStatusError;
         if (scanner.Next(token_class) != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorNothingAfterOf);
+            return RyStatementFail(scanner, kRyParseErrorNothingAfterOf);
         (void)scanner.Backup();
         m_target.reset(new (std::nothrow) RyChunk(false));
         if (m_target == nullptr || m_target->Parse(scanner, false) != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorTarget);
+            return RyStatementFail(scanner, kRyParseErrorTarget);
         return kRyParseStatusNormal;
     }
     if (m_which >= kEngineFolder && m_which <= kHomeFolder) return ParseFolder(scanner);
@@ -524,9 +501,9 @@ RyParseStatus RyProperty::ParseFolder(RyTokenScanner &scanner)
 {
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorNothingAfter);
+        return RyStatementFail(scanner, kRyParseErrorNothingAfter);
     if (!IsRow(FactorRow(scanner), kRyKeywordTypeProperty, kFolder))
-        return RyStatementFail(scanner, kParseErrorWrongWordAfter);
+        return RyStatementFail(scanner, kRyParseErrorWrongWordAfter);
     return kRyParseStatusNormal;
 }
 
@@ -564,16 +541,16 @@ RyParseStatus RyProperty::ParseAdjective(RyTokenScanner &scanner)
 
     RyTokenScanner::Mark before = scanner.GetMark();
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorNothingAfter);
+        return RyStatementFail(scanner, kRyParseErrorNothingAfter);
     scanner.ReturnTo(before);
     const RyKeywordRow *row = next_row();
-    if (row == nullptr) return RyStatementFail(scanner, kParseErrorWrongWordAfter);
+    if (row == nullptr) return RyStatementFail(scanner, kRyParseErrorWrongWordAfter);
     if (row->type == kRyKeywordTypeFunction)
     {
         if (IsDateOrTimeFunction(row->id))
         {
             if (m_which == kInternet && row->id != kFunctionDate)
-                return RyStatementFail(scanner, kParseErrorAdjective);
+                return RyStatementFail(scanner, kRyParseErrorBadParameter);
             m_function = row->id;
             return kRyParseStatusNormal;
         }
@@ -584,12 +561,12 @@ RyParseStatus RyProperty::ParseAdjective(RyTokenScanner &scanner)
         }
         if (row->id == kFunctionScreenRect || row->id == kFunctionScreenRects)
         {
-            if (adjective != kWorking) return RyStatementFail(scanner, kParseErrorAdjective);
+            if (adjective != kWorking) return RyStatementFail(scanner, kRyParseErrorBadParameter);
             m_function = kFunctionScreenRect;
             if (row->id == kFunctionScreenRects) m_which = 1003;
             return kRyParseStatusNormal;
         }
-        return RyStatementFail(scanner, kParseErrorFunctionWithoutAdjective);
+        return RyStatementFail(scanner, kRyParseErrorFunctionWithoutAdjective);
     }
     if (row->type == kRyKeywordTypeProperty && (row->id == kName || row->id == kId) &&
         adjective >= kShort && adjective <= kLong)
@@ -597,14 +574,15 @@ RyParseStatus RyProperty::ParseAdjective(RyTokenScanner &scanner)
         m_which = row->id + adjective;
         return kRyParseStatusNormal;
     }
-    if (row->type == kRyKeywordTypeProperty) return RyStatementFail(scanner, kParseErrorNameOrId);
-    return RyStatementFail(scanner, kParseErrorWrongWordAfter);
+    if (row->type == kRyKeywordTypeProperty) return RyStatementFail(scanner, kRyParseErrorNameOrId);
+    return RyStatementFail(scanner, kRyParseErrorWrongWordAfter);
 }
 
 RyParseStatus RyProperty::ParseByKind(RyTokenScanner &scanner, bool the_form)
 {
     if (Holds(kGlobalOnly, m_which)) return kRyParseStatusNormal;
-    if (Holds(kOptionalKey, m_which)) return ParseKey(scanner, kParseErrorKey, kParseErrorKeyClose);
+    if (Holds(kOptionalKey, m_which))
+        return ParseKey(scanner, kRyParseErrorKey, kRyParseErrorNoCloseBracket);
     RyTokenClass token_class;
     if (m_which == kTool)
     {
@@ -614,7 +592,7 @@ RyParseStatus RyProperty::ParseByKind(RyTokenScanner &scanner, bool the_form)
         {
             if (scanner.Next(token_class) != kRyParseStatusNormal ||
                 token_class != kRyCharClassCloseParenthesis)
-                return RyStatementFail(scanner, kParseErrorToolParenthesis);
+                return RyStatementFail(scanner, kRyParseErrorNoCloseParenthesis);
         }
         else
             scanner.ReturnTo(mark);
@@ -633,7 +611,7 @@ RyParseStatus RyProperty::ParseByKind(RyTokenScanner &scanner, bool the_form)
 
 RyParseStatus RyProperty::ParseObjectPart(RyTokenScanner &scanner, bool the_form)
 {
-    if (ParseKey(scanner, kParseErrorObjectKey, kParseErrorObjectKey) != kRyParseStatusNormal)
+    if (ParseKey(scanner, kRyParseErrorObjectKey, kRyParseErrorObjectKey) != kRyParseStatusNormal)
         return kRyParseStatusError;
     RyTokenClass token_class;
     RyTokenScanner::Mark mark = scanner.GetMark();
@@ -648,14 +626,14 @@ RyParseStatus RyProperty::ParseObjectPart(RyTokenScanner &scanner, bool the_form
             // The property word is a variable's name here.
             RyVariableRef *variable = nullptr;
             if (!scanner.FindOrCreateLiteralVariable(scanner.GetTokenName(), variable))
-                return RyStatementFail(scanner, kParseErrorNoTarget);
+                return RyStatementFail(scanner, kRyParseErrorBadProperty);
             m_variable.reset(variable);
             return kRyParseStatusNormal;
         }
     }
     mark = scanner.GetMark();
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorNothingAfterOf);
+        return RyStatementFail(scanner, kRyParseErrorNothingAfterOf);
     scanner.ReturnTo(mark);
     if (m_which == kNumber)
     {
@@ -665,10 +643,10 @@ RyParseStatus RyProperty::ParseObjectPart(RyTokenScanner &scanner, bool the_form
     }
     m_target.reset(new (std::nothrow) RyChunk(false));
     if (m_target == nullptr || m_target->Parse(scanner, false) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorTarget);
+        return RyStatementFail(scanner, kRyParseErrorTarget);
     if (parenthesis && (scanner.Next(token_class) != kRyParseStatusNormal ||
                         token_class != kRyCharClassCloseParenthesis))
-        return RyStatementFail(scanner, kParseErrorTarget);
+        return RyStatementFail(scanner, kRyParseErrorTarget);
     return kRyParseStatusNormal;
 }
 
@@ -718,24 +696,24 @@ RyParseStatus RyProperty::ParseNumberOf(RyTokenScanner &scanner, bool &r_done)
         // The chunk steps back over a "the" it is told of, so it hears only of one it follows.
         m_target.reset(new (std::nothrow) RyChunk(false));
         if (m_target == nullptr || m_target->Parse(scanner, the) != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorTarget);
+            return RyStatementFail(scanner, kRyParseErrorTarget);
         return kRyParseStatusNormal;
     }
     if (m_plural >= kPluralFirstText)
         return RyStatementFail(scanner, status == kRyParseStatusNormal
-                                            ? kParseErrorNumberOfWord
-                                            : kParseErrorNumberOfNothing);
+                                            ? kRyParseErrorNumberOfWord
+                                            : kRyParseErrorNumberOfNothing);
     // Objects of this card: a chunk without levels.
     if (status == kRyParseStatusNormal) scanner.ReturnTo(after);
     m_target.reset(new (std::nothrow) RyChunk(false));
-    if (m_target == nullptr) return RyStatementFail(scanner, kParseErrorTarget);
+    if (m_target == nullptr) return RyStatementFail(scanner, kRyParseErrorTarget);
     return kRyParseStatusNormal;
 }
 
 bool RyProperty::FindGlobalRow(RyExecContext &context, const RyPropertyInfo *&r_row,
                                RyOwned<RyName> &r_key)
 {
-    if (m_key != nullptr && !context.EvalExprAsName(m_key.get(), kExecErrorKey, r_key.out()))
+    if (m_key != nullptr && !context.EvalExprAsName(m_key.get(), kRyExecErrorKey, r_key.out()))
         return false;
     bool keyed = r_key != nullptr && !RyNameIsEmpty(r_key);
     r_row = RyPropertyFindInfo(m_which, m_effective, keyed);
@@ -771,7 +749,7 @@ void RyProperty::Eval(RyExecContext &context, RyExecValue &r_value)
         if (!FindGlobalRow(context, row, key)) return;
         if (row == nullptr || row->getter == nullptr)
         {
-            context.Throw(kExecErrorNotRead);
+            context.Throw(kRyExecErrorNotRead);
             return;
         }
         RyPropertyTarget target = {nullptr, 0, key != nullptr ? key.get() : kRyEmptyName};
@@ -791,7 +769,7 @@ void RyProperty::Eval(RyExecContext &context, RyExecValue &r_value)
     if (RyPropertySite *site = GetSite(); site != nullptr)
     {
         if (!m_target->SetOrGetProperty(context, *site, m_which, true, r_value))
-            NotAccessed(context, kExecErrorNotRead);
+            NotAccessed(context, kRyExecErrorNotRead);
         return;
     }
     uint32_t which;
@@ -801,7 +779,7 @@ void RyProperty::Eval(RyExecContext &context, RyExecValue &r_value)
     bool read = which == kCustom
                     ? m_target->GetCustomProperty(context, name, key_name, r_value)
                     : m_target->GetProperty(context, which, key_name, m_effective, r_value);
-    if (!read) NotAccessed(context, kExecErrorNotRead);
+    if (!read) NotAccessed(context, kRyExecErrorNotRead);
 }
 
 void RyProperty::EvalAdjectiveForm(RyExecContext &context, RyExecValue &r_value)
@@ -879,14 +857,14 @@ bool RyProperty::GetPropertyName(RyExecContext &context, uint32_t &r_which, RyOw
 {
     if (m_which != kNamedByVariable)
     {
-        if (m_key != nullptr && !context.EvalExprAsName(m_key.get(), kExecErrorKey, r_key.out()))
+        if (m_key != nullptr && !context.EvalExprAsName(m_key.get(), kRyExecErrorKey, r_key.out()))
             return false;
         r_which = m_which;
         if (m_custom_name != nullptr) r_name.reset(RyValueRetain(m_custom_name.get()));
         return true;
     }
     RyOwned<RyString> text;
-    if (!context.EvalExprAsString(m_variable.get(), kExecErrorKey, text.out())) return false;
+    if (!context.EvalExprAsString(m_variable.get(), kRyExecErrorKey, text.out())) return false;
     // "name[key]" names the property and its key; the key may stand in double quotes.
     uint32_t length = RyStringGetLength(text);
     uint32_t open = 0;
@@ -925,7 +903,7 @@ void RyProperty::SetConstant(RyExecContext &context, const RyExecValue &value)
         // Storing through the site only reads the value.
         RyExecValue borrowed = value;
         bool stored = m_target->SetOrGetProperty(context, *site, m_which, false, borrowed);
-        if (!stored && context.HasError()) NotAccessed(context, kExecErrorNotSetOnTarget);
+        if (!stored && context.HasError()) NotAccessed(context, kRyExecErrorNotSetOnTarget);
         return;
     }
     RyExecValue owned = value;
@@ -945,7 +923,7 @@ void RyProperty::Set(RyExecContext &context, RyExecValue &x_value)
     {
         bool stored = m_target->SetOrGetProperty(context, *site, m_which, false, x_value);
         RyExecValueRelease(x_value);
-        if (!stored && context.HasError()) NotAccessed(context, kExecErrorNotSetOnTarget);
+        if (!stored && context.HasError()) NotAccessed(context, kRyExecErrorNotSetOnTarget);
         return;
     }
     if (m_target != nullptr)
@@ -961,7 +939,7 @@ void RyProperty::Set(RyExecContext &context, RyExecValue &x_value)
                          : m_target->SetProperty(context, which, key_name, m_effective, x_value);
         }
         RyExecValueRelease(x_value);
-        if (!stored && context.HasError()) NotAccessed(context, kExecErrorNotSetOnTarget);
+        if (!stored && context.HasError()) NotAccessed(context, kRyExecErrorNotSetOnTarget);
         return;
     }
     const RyPropertyInfo *row = nullptr;
@@ -974,7 +952,7 @@ void RyProperty::Set(RyExecContext &context, RyExecValue &x_value)
     if (row == nullptr || row->setter == nullptr)
     {
         RyExecValueRelease(x_value);
-        context.Throw(kExecErrorNotSet);
+        context.Throw(kRyExecErrorNotSet);
         return;
     }
     RyPropertyTarget target = {nullptr, 0, key != nullptr ? key.get() : kRyEmptyName};

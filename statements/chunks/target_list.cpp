@@ -3,17 +3,12 @@
 #include <memory>
 #include <new>
 
+#include "script/error_numbers.h"
 #include "statements/chunks/chunk.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorFirstTarget = 391,
-    kParseErrorLaterTarget = 398,
-};
 
 bool IsWord(RyTokenScanner &scanner, RyTokenClass token_class, const char *word)
 {
@@ -36,13 +31,13 @@ RyParseStatus RyStatement::ParseTargetList(RyTokenScanner &scanner, RyChunk *&x_
         RyParseStatus status = scanner.Next(token_class);
         if (status == kRyParseStatusError) return status;
         if (status != kRyParseStatusNormal)
-            return after_and ? RyStatementFail(scanner, kParseErrorLaterTarget)
+            return after_and ? RyStatementFail(scanner, kRyParseErrorLaterTarget)
                              : kRyParseStatusNormal;
         (void)scanner.Backup();
         std::unique_ptr<RyChunk> chunk(new (std::nothrow) RyChunk(destination));
         if (chunk == nullptr || chunk->Parse(scanner, false) != kRyParseStatusNormal)
-            return RyStatementFail(scanner, last == nullptr ? kParseErrorFirstTarget
-                                                            : kParseErrorLaterTarget);
+            return RyStatementFail(scanner, last == nullptr ? kRyParseErrorFirstTarget
+                                                            : kRyParseErrorLaterTarget);
         if (last == nullptr)
             x_first = chunk.get();
         else
@@ -57,7 +52,7 @@ RyParseStatus RyStatement::ParseTargetList(RyTokenScanner &scanner, RyChunk *&x_
             return kRyParseStatusNormal;
         }
         if (!IsWord(scanner, token_class, "and"))
-            return RyStatementFail(scanner, kParseErrorLaterTarget);
+            return RyStatementFail(scanner, kRyParseErrorLaterTarget);
         after_and = true;
     }
 }

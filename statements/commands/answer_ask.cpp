@@ -10,24 +10,11 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/system/facade.h"
+#include "script/error_numbers.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorAnswerPageSetup = 11,
-    kParseErrorAnswer = 12,
-    kParseErrorTitle = 13,
-    kParseErrorAskQuestion = 19,
-    kParseErrorAskOperand = 20,
-    kExecErrorPath = 1,
-    kExecErrorDialogOperand = 20,
-    kExecErrorNotifyOperand = 21,
-    kExecErrorTitle = 22,
-    kExecErrorAskOperand = 29,
-};
 
 // The dialog kinds of the answer and ask words.
 enum : uint32_t
@@ -93,7 +80,7 @@ bool WithFilterOrTypeFollows(RyTokenScanner &scanner)
 RyParseStatus ParseFileTail(RyTokenScanner &scanner, bool answer, RyExpressionSlot &r_initial,
                             RyExpressionSlot &r_filter, RyExpressionArray &r_types)
 {
-    uint16_t code = answer ? kParseErrorAnswer : kParseErrorAskOperand;
+    uint16_t code = answer ? kRyParseErrorAnswer : kRyParseErrorAskOperand;
     if (!WithFilterOrTypeFollows(scanner) && RyStatementSkipWord(scanner, {"with"}) &&
         ParseInto(scanner, r_initial, code) != kRyParseStatusNormal)
         return kRyParseStatusError;
@@ -126,12 +113,12 @@ RyParseStatus ParseFileTail(RyTokenScanner &scanner, bool answer, RyExpressionSl
 RyParseStatus ParseEnding(RyTokenScanner &scanner, RyExpressionSlot &r_title, bool &r_sheet)
 {
     if (RyStatementSkipWord(scanner, {"titled"}) &&
-        ParseInto(scanner, r_title, kParseErrorTitle) != kRyParseStatusNormal)
+        ParseInto(scanner, r_title, kRyParseErrorTitle) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (RyStatementSkipWord(scanner, {"as"}))
     {
         if (!RyStatementSkipWord(scanner, {"sheet"}))
-            return RyStatementFail(scanner, kParseErrorAnswer);
+            return RyStatementFail(scanner, kRyParseErrorAnswer);
         r_sheet = true;
     }
     return kRyParseStatusNormal;
@@ -148,7 +135,7 @@ bool ConvertPath(RyExecContext &context, RyOwned<RyString> &x_path)
     if (!RySystemResolvePath(x_path.get(), resolved.out()))
     {
         RyErrorReset();
-        context.Throw(kExecErrorPath);
+        context.Throw(kRyExecErrorOutOfMemory);
         return false;
     }
     x_path.reset(resolved.take());
@@ -183,14 +170,14 @@ RyParseStatus RyAnswerStatement::Parse(RyTokenScanner &scanner)
     if (m_kind == kKindPage)
     {
         if (RyStatementSkipTableWord(scanner, kRyKeywordTableDialogs) != kKindSetup)
-            return RyStatementFail(scanner, kParseErrorAnswerPageSetup);
+            return RyStatementFail(scanner, kRyParseErrorAnswerPageSetup);
         m_kind = kKindPageSetup;
     }
     switch (m_kind)
     {
     case kKindColor:
         if (RyStatementSkipWord(scanner, {"with"}) &&
-            ParseInto(scanner, color, kParseErrorAnswer) != kRyParseStatusNormal)
+            ParseInto(scanner, color, kRyParseErrorAnswer) != kRyParseStatusNormal)
             return kRyParseStatusError;
         break;
     case kKindEffect:
@@ -200,23 +187,23 @@ RyParseStatus RyAnswerStatement::Parse(RyTokenScanner &scanner)
         break;
     case kKindFile:
     case kKindFiles:
-        if (ParseInto(scanner, prompt, kParseErrorAnswer) != kRyParseStatusNormal ||
+        if (ParseInto(scanner, prompt, kRyParseErrorAnswer) != kRyParseStatusNormal ||
             ParseFileTail(scanner, true, default_path, further, file_types) != kRyParseStatusNormal)
             return kRyParseStatusError;
         break;
     case kKindFolder:
-        if (ParseInto(scanner, prompt, kParseErrorAnswer) != kRyParseStatusNormal)
+        if (ParseInto(scanner, prompt, kRyParseErrorAnswer) != kRyParseStatusNormal)
             return kRyParseStatusError;
         if (RyStatementSkipWord(scanner, {"with"}) &&
-            ParseInto(scanner, default_path, kParseErrorAnswer) != kRyParseStatusNormal)
+            ParseInto(scanner, default_path, kRyParseErrorAnswer) != kRyParseStatusNormal)
             return kRyParseStatusError;
         break;
     default:
-        if (ParseInto(scanner, prompt, kParseErrorAnswer) != kRyParseStatusNormal)
+        if (ParseInto(scanner, prompt, kRyParseErrorAnswer) != kRyParseStatusNormal)
             return kRyParseStatusError;
         if (RyStatementSkipWord(scanner, {"with"})) do
             {
-                if (ParseAppend(scanner, buttons, kParseErrorAnswer) != kRyParseStatusNormal)
+                if (ParseAppend(scanner, buttons, kRyParseErrorAnswer) != kRyParseStatusNormal)
                     return kRyParseStatusError;
             } while (RyStatementSkipWord(scanner, {"or", "and"}));
         break;
@@ -227,7 +214,7 @@ RyParseStatus RyAnswerStatement::Parse(RyTokenScanner &scanner)
 void RyAnswerStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> title_text;
-    if (!context.EvalOptionalExprAsString(title.get(), kRyEmptyString, kExecErrorTitle,
+    if (!context.EvalOptionalExprAsString(title.get(), kRyEmptyString, kRyExecErrorTitle,
                                           title_text.out()))
         return;
     switch (m_kind)
@@ -236,7 +223,7 @@ void RyAnswerStatement::Exec(RyExecContext &context)
     {
         RyColor storage;
         const RyColor *initial = nullptr;
-        context.EvalOptionalExprAsNullableColor(color.get(), nullptr, kExecErrorDialogOperand,
+        context.EvalOptionalExprAsNullableColor(color.get(), nullptr, kRyExecErrorDialogOperand,
                                                 storage, initial);
         RyExecDialog::ExecAnswerColor(context, initial, title_text.get(), m_sheet);
         return;
@@ -270,13 +257,13 @@ void RyAnswerStatement::ExecFile(RyExecContext &context, RyStringRef title_text)
 {
     RyOwned<RyString> prompt_text, initial, filter;
     std::vector<RyOwned<RyString>> types;
-    if (!context.EvalOptionalExprAsString(prompt.get(), kRyEmptyString, kExecErrorDialogOperand,
+    if (!context.EvalOptionalExprAsString(prompt.get(), kRyEmptyString, kRyExecErrorDialogOperand,
                                           prompt_text.out()) ||
-        !context.EvalOptionalExprAsNullableString(default_path.get(), kExecErrorDialogOperand,
+        !context.EvalOptionalExprAsNullableString(default_path.get(), kRyExecErrorDialogOperand,
                                                   initial.out()) ||
-        !context.EvalOptionalExprAsString(further.get(), kRyEmptyString, kExecErrorDialogOperand,
+        !context.EvalOptionalExprAsString(further.get(), kRyEmptyString, kRyExecErrorDialogOperand,
                                           filter.out()) ||
-        !EvalStrings(context, file_types, kExecErrorDialogOperand, types) ||
+        !EvalStrings(context, file_types, kRyExecErrorDialogOperand, types) ||
         !ConvertPath(context, initial))
         return;
     bool multiple = m_kind == kKindFiles;
@@ -295,9 +282,9 @@ void RyAnswerStatement::ExecFile(RyExecContext &context, RyStringRef title_text)
 void RyAnswerStatement::ExecFolder(RyExecContext &context, RyStringRef title_text)
 {
     RyOwned<RyString> prompt_text, initial;
-    if (!context.EvalOptionalExprAsNullableString(prompt.get(), kExecErrorDialogOperand,
+    if (!context.EvalOptionalExprAsNullableString(prompt.get(), kRyExecErrorDialogOperand,
                                                   prompt_text.out()) ||
-        !context.EvalOptionalExprAsNullableString(default_path.get(), kExecErrorDialogOperand,
+        !context.EvalOptionalExprAsNullableString(default_path.get(), kRyExecErrorDialogOperand,
                                                   initial.out()) ||
         !ConvertPath(context, initial))
         return;
@@ -309,9 +296,9 @@ void RyAnswerStatement::ExecNotify(RyExecContext &context, RyStringRef title_tex
 {
     RyOwned<RyString> prompt_text;
     std::vector<RyOwned<RyString>> button_texts;
-    if (!context.EvalOptionalExprAsNullableString(prompt.get(), kExecErrorNotifyOperand,
+    if (!context.EvalOptionalExprAsNullableString(prompt.get(), kRyExecErrorNotifyOperand,
                                                   prompt_text.out()) ||
-        !EvalStrings(context, buttons, kExecErrorNotifyOperand, button_texts))
+        !EvalStrings(context, buttons, kRyExecErrorNotifyOperand, button_texts))
         return;
     std::vector<RyStringRef> refs = Refs(button_texts);
     RyExecDialog::ExecAnswerNotify(context, m_kind, prompt_text.get(), refs.data(),
@@ -327,7 +314,7 @@ RyParseStatus RyAskStatement::Parse(RyTokenScanner &scanner)
     if (word == kKindFile)
     {
         m_kind = kKindFile;
-        if (ParseInto(scanner, question, kParseErrorAskQuestion) != kRyParseStatusNormal ||
+        if (ParseInto(scanner, question, kRyParseErrorAskQuestion) != kRyParseStatusNormal ||
             ParseFileTail(scanner, false, default_answer, further, file_types) !=
                 kRyParseStatusNormal)
             return kRyParseStatusError;
@@ -348,12 +335,12 @@ RyParseStatus RyAskStatement::Parse(RyTokenScanner &scanner)
     else if (word != kRyStatementNoTableWord)
         // Any other kind word starts the question.
         scanner.ReturnTo(start);
-    if (ParseInto(scanner, question, kParseErrorAskQuestion) != kRyParseStatusNormal)
+    if (ParseInto(scanner, question, kRyParseErrorAskQuestion) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (RyStatementSkipWord(scanner, {"with"}))
     {
         m_flags = RyStatementSkipWord(scanner, {"hint"}) ? 1 : 0;
-        if (ParseInto(scanner, default_answer, kParseErrorAskOperand) != kRyParseStatusNormal)
+        if (ParseInto(scanner, default_answer, kRyParseErrorAskOperand) != kRyParseStatusNormal)
             return kRyParseStatusError;
     }
     return ParseEnding(scanner, title, m_sheet);
@@ -362,7 +349,7 @@ RyParseStatus RyAskStatement::Parse(RyTokenScanner &scanner)
 void RyAskStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> title_text;
-    if (!context.EvalOptionalExprAsNullableString(title.get(), kExecErrorTitle, title_text.out()))
+    if (!context.EvalOptionalExprAsNullableString(title.get(), kRyExecErrorTitle, title_text.out()))
         return;
     if (m_kind == kKindFile)
     {
@@ -370,9 +357,9 @@ void RyAskStatement::Exec(RyExecContext &context)
         return;
     }
     RyOwned<RyString> prompt, answer;
-    if (!context.EvalOptionalExprAsNullableString(question.get(), kExecErrorAskOperand,
+    if (!context.EvalOptionalExprAsNullableString(question.get(), kRyExecErrorAskOperand,
                                                   prompt.out()) ||
-        !context.EvalOptionalExprAsNullableString(default_answer.get(), kExecErrorAskOperand,
+        !context.EvalOptionalExprAsNullableString(default_answer.get(), kRyExecErrorAskOperand,
                                                   answer.out()))
         return;
     if (m_kind == kKindPassword || m_kind == kKindClear)
@@ -387,13 +374,13 @@ void RyAskStatement::ExecFile(RyExecContext &context, RyStringRef title_text)
 {
     RyOwned<RyString> prompt, initial, filter;
     std::vector<RyOwned<RyString>> types;
-    if (!context.EvalOptionalExprAsNullableString(question.get(), kExecErrorDialogOperand,
+    if (!context.EvalOptionalExprAsNullableString(question.get(), kRyExecErrorDialogOperand,
                                                   prompt.out()) ||
-        !context.EvalOptionalExprAsNullableString(default_answer.get(), kExecErrorDialogOperand,
+        !context.EvalOptionalExprAsNullableString(default_answer.get(), kRyExecErrorDialogOperand,
                                                   initial.out()) ||
-        !context.EvalOptionalExprAsNullableString(further.get(), kExecErrorDialogOperand,
+        !context.EvalOptionalExprAsNullableString(further.get(), kRyExecErrorDialogOperand,
                                                   filter.out()) ||
-        !EvalStrings(context, file_types, kExecErrorDialogOperand, types) ||
+        !EvalStrings(context, file_types, kRyExecErrorDialogOperand, types) ||
         !ConvertPath(context, initial))
         return;
     if (!types.empty())

@@ -2,24 +2,13 @@
 #include "exec/text/arrays.h"
 #include "foundation/collections/array.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/variable_ref.h"
 #include "statements/commands/container_commands.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorVariable = 14,
-    kParseErrorConnectingWord = 15,
-    kParseErrorDelimiter = 16,
-    kParseErrorAsSet = 523,
-    kParseErrorDifferenceWord = 579,
-    kParseErrorRecursively = 580,
-    kParseErrorExpressionWithoutInto = 581,
-    kExecErrorOperand = 23,
-};
 
 enum : uint32_t
 {
@@ -74,10 +63,10 @@ RyVariableRef *VariableOf(const RyExpressionSlot &slot)
 RyParseStatus RyCombineStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!ParseVariable(scanner, m_variable)) return RyStatementFail(scanner, kParseErrorVariable);
+    if (!ParseVariable(scanner, m_variable)) return RyStatementFail(scanner, kRyParseErrorVariable);
     RyParseStatus status;
     if (!SkipWord(scanner, {"with", "by", "using", "library"}, status))
-        return RyStatementFail(scanner, kParseErrorConnectingWord);
+        return RyStatementFail(scanner, kRyParseErrorConnectingWord);
     if (SkipWord(scanner, {"column"}, status))
         m_mode = kModeColumn;
     else if (SkipWord(scanner, {"row"}, status))
@@ -87,22 +76,22 @@ RyParseStatus RyCombineStatement::Parse(RyTokenScanner &scanner)
         RyExpression *delimiter = nullptr;
         status = scanner.ParseExpression(true, false, delimiter);
         m_delimiter.reset(delimiter);
-        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorDelimiter);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorDelimiter);
         if (SkipWord(scanner, {"and"}, status))
         {
             RyExpression *second = nullptr;
             status = scanner.ParseExpression(true, false, second);
             m_second_delimiter.reset(second);
             if (status != kRyParseStatusNormal)
-                return RyStatementFail(scanner, kParseErrorDelimiter);
+                return RyStatementFail(scanner, kRyParseErrorDelimiter);
         }
     }
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorDelimiter);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorDelimiter);
     if (SkipWord(scanner, {"as"}, status))
     {
         if (!SkipWord(scanner, {"set"}, status) || m_second_delimiter != nullptr ||
             m_mode != kModeDelimiters)
-            return RyStatementFail(scanner, kParseErrorAsSet);
+            return RyStatementFail(scanner, kRyParseErrorAsSet);
         m_mode |= kModeAsSet;
     }
     return kRyParseStatusNormal;
@@ -117,16 +106,18 @@ void RyCombineStatement::Exec(RyExecContext &context)
         delimiter.reset(RyValueRetain(context.GetColumnDelimiter()));
     else
     {
-        if (!context.EvalExprAsString(m_delimiter.get(), kExecErrorOperand, delimiter.out()))
+        if (!context.EvalExprAsString(m_delimiter.get(), kRyExecErrorArrayCommandOperand,
+                                      delimiter.out()))
             return;
         if (m_second_delimiter != nullptr &&
-            !context.EvalExprAsString(m_second_delimiter.get(), kExecErrorOperand, second.out()))
+            !context.EvalExprAsString(m_second_delimiter.get(), kRyExecErrorArrayCommandOperand,
+                                      second.out()))
             return;
     }
     RyContainer container;
     if (!VariableOf(m_variable)->EvalContainer(context, container))
     {
-        context.Throw(kExecErrorOperand);
+        context.Throw(kRyExecErrorArrayCommandOperand);
         return;
     }
     RyOwned<RyValue> value, result;
@@ -186,7 +177,7 @@ RyParseStatus RyUnionStatement::Parse(RyTokenScanner &scanner)
     {
         (void)SkipWord(scanner, {"difference"}, status);
         if (status != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorDifferenceWord);
+            return RyStatementFail(scanner, kRyParseErrorDifferenceWord);
     }
     // The left side is a variable when it can be one, else any expression.
     RyTokenScanner::Mark start = scanner.GetMark();
@@ -199,14 +190,15 @@ RyParseStatus RyUnionStatement::Parse(RyTokenScanner &scanner)
         RyExpression *left = nullptr;
         status = scanner.ParseExpression(false, true, left);
         m_left.reset(left);
-        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorVariable);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorVariable);
     }
     (void)SkipWord(scanner, {"with", "by"}, status);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorConnectingWord);
+    if (status != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorConnectingWord);
     RyExpression *right = nullptr;
     status = scanner.ParseExpression(true, false, right);
     m_right.reset(right);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorDelimiter);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorDelimiter);
     if (SkipWord(scanner, {"recursively"}, status))
     {
         if (operation == kOperationUnion)
@@ -214,28 +206,30 @@ RyParseStatus RyUnionStatement::Parse(RyTokenScanner &scanner)
         else if (operation == kOperationIntersect)
             operation = kOperationIntersectRecursively;
         else
-            return RyStatementFail(scanner, kParseErrorRecursively);
+            return RyStatementFail(scanner, kRyParseErrorRecursively);
     }
     if (SkipWord(scanner, {"into", "onto"}, status))
     {
-        if (!ParseVariable(scanner, m_into)) return RyStatementFail(scanner, kParseErrorVariable);
+        if (!ParseVariable(scanner, m_into)) return RyStatementFail(scanner, kRyParseErrorVariable);
     }
     else if (!variable)
-        return RyStatementFail(scanner, kParseErrorExpressionWithoutInto);
+        return RyStatementFail(scanner, kRyParseErrorExpressionWithoutInto);
     return kRyParseStatusNormal;
 }
 
 void RyUnionStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyValue> right, left, result;
-    if (!context.EvalExprAsValue(m_right.get(), kExecErrorOperand, right.out())) return;
+    if (!context.EvalExprAsValue(m_right.get(), kRyExecErrorArrayCommandOperand, right.out()))
+        return;
     RyContainer container;
     if (m_into != nullptr)
     {
-        if (!context.EvalExprAsValue(m_left.get(), kExecErrorOperand, left.out())) return;
+        if (!context.EvalExprAsValue(m_left.get(), kRyExecErrorArrayCommandOperand, left.out()))
+            return;
         if (!VariableOf(m_into)->EvalContainer(context, container))
         {
-            context.Throw(kExecErrorOperand);
+            context.Throw(kRyExecErrorArrayCommandOperand);
             return;
         }
     }
@@ -243,7 +237,7 @@ void RyUnionStatement::Exec(RyExecContext &context)
     {
         if (!VariableOf(m_left)->EvalContainer(context, container))
         {
-            context.Throw(kExecErrorOperand);
+            context.Throw(kRyExecErrorArrayCommandOperand);
             return;
         }
         container.Eval(context, left.out());

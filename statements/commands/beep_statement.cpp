@@ -2,17 +2,8 @@
 
 #include "exec/interface/interface.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "statements/language/statement_words.h"
-
-namespace
-{
-
-enum : uint16_t
-{
-    kExecErrorBeepCount = 44,
-};
-
-} // namespace
 
 RyParseStatus RyBeepStatement::Parse(RyTokenScanner &scanner)
 {
@@ -36,6 +27,6 @@ RyParseStatus RyBeepStatement::Parse(RyTokenScanner &scanner)
 void RyBeepStatement::Exec(RyExecContext &context)
 {
     uint32_t count;
-    if (!context.EvalOptionalExprAsUInt(m_count.get(), 1, kExecErrorBeepCount, count)) return;
+    if (!context.EvalOptionalExprAsUInt(m_count.get(), 1, kRyExecErrorBeepCount, count)) return;
     RyExecInterface::ExecBeep(context, count);
 }

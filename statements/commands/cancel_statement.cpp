@@ -2,18 +2,8 @@
 
 #include "exec/engine/engine.h"
 #include "exec/interface/printing.h"
+#include "script/error_numbers.h"
 #include "statements/language/statement_words.h"
-
-namespace
-{
-
-enum : uint16_t
-{
-    kParseErrorCancel = 30,
-    kExecErrorCancelId = 58,
-};
-
-} // namespace
 
 RyParseStatus RyCancelStatement::Parse(RyTokenScanner &scanner)
 {
@@ -22,7 +12,7 @@ RyParseStatus RyCancelStatement::Parse(RyTokenScanner &scanner)
     RyExpression *id = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, false, id);
     m_id.reset(id);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorCancel);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorCancel);
     return kRyParseStatusNormal;
 }
 
@@ -34,6 +24,6 @@ void RyCancelStatement::Exec(RyExecContext &context)
         return;
     }
     uint32_t id;
-    if (!context.EvalExprAsUInt(m_id.get(), kExecErrorCancelId, id)) return;
+    if (!context.EvalExprAsUInt(m_id.get(), kRyExecErrorCancelId, id)) return;
     RyExecEngine::ExecCancel(context, id);
 }

@@ -5,27 +5,12 @@
 
 #include "exec/security/security.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/keyword_tables.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorUsing = 460,
-    kParseErrorWith = 461,
-    kParseErrorBitWord = 462,
-    kParseErrorSource = 463,
-    kParseErrorCipher = 464,
-    kParseErrorKey = 465,
-    kParseErrorSalt = 466,
-    kParseErrorIv = 467,
-    kParseErrorBits = 468,
-    kParseErrorForm = 469,
-    kExecErrorOperand = 368,
-    kExecErrorData = 471,
-};
 
 // The ids of the cipher words.
 enum : uint32_t
@@ -80,7 +65,8 @@ RyParseStatus ParseInto(RyTokenScanner &scanner, bool factor, uint16_t code,
 bool EvalOptionalString(RyExecContext &context, RyExpression *expression, RyStringRef &r_text)
 {
     r_text = nullptr;
-    return expression == nullptr || context.EvalExprAsString(expression, kExecErrorOperand, r_text);
+    return expression == nullptr ||
+           context.EvalExprAsString(expression, kRyExecErrorOperand, r_text);
 }
 
 } // namespace
@@ -88,9 +74,9 @@ bool EvalOptionalString(RyExecContext &context, RyExpression *expression, RyStri
 RyParseStatus RyEncryptStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (ParseInto(scanner, false, kParseErrorSource, m_source) != kRyParseStatusNormal)
+    if (ParseInto(scanner, false, kRyParseErrorCipherSource, m_source) != kRyParseStatusNormal)
         return kRyParseStatusError;
-    if (NextCipherWord(scanner) != kWordUsing) return RyStatementFail(scanner, kParseErrorUsing);
+    if (NextCipherWord(scanner) != kWordUsing) return RyStatementFail(scanner, kRyParseErrorUsing);
     if (SkipWord(scanner, "rsa")) return ParseRsa(scanner);
     return ParseCipher(scanner);
 }
@@ -98,58 +84,58 @@ RyParseStatus RyEncryptStatement::Parse(RyTokenScanner &scanner)
 RyParseStatus RyEncryptStatement::ParseRsa(RyTokenScanner &scanner)
 {
     m_rsa = true;
-    if (!SkipWord(scanner, "with")) return RyStatementFail(scanner, kParseErrorWith);
+    if (!SkipWord(scanner, "with")) return RyStatementFail(scanner, kRyParseErrorCipherWith);
     int32_t which = NextCipherWord(scanner);
     if (which != kWordPublic && which != kWordPrivate)
-        return RyStatementFail(scanner, kParseErrorForm);
+        return RyStatementFail(scanner, kRyParseErrorForm);
     m_public_key = which == kWordPublic;
-    if (NextCipherWord(scanner) != kWordKey) return RyStatementFail(scanner, kParseErrorForm);
-    if (ParseInto(scanner, true, kParseErrorKey, m_key) != kRyParseStatusNormal)
+    if (NextCipherWord(scanner) != kWordKey) return RyStatementFail(scanner, kRyParseErrorForm);
+    if (ParseInto(scanner, true, kRyParseErrorCipherKey, m_key) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (!SkipWord(scanner, "and")) return kRyParseStatusNormal;
     if (NextCipherWord(scanner) != kWordPassphrase)
-        return RyStatementFail(scanner, kParseErrorForm);
-    return ParseInto(scanner, true, kParseErrorKey, m_passphrase);
+        return RyStatementFail(scanner, kRyParseErrorForm);
+    return ParseInto(scanner, true, kRyParseErrorCipherKey, m_passphrase);
 }
 
 RyParseStatus RyEncryptStatement::ParseCipher(RyTokenScanner &scanner)
 {
-    if (ParseInto(scanner, false, kParseErrorCipher, m_cipher) != kRyParseStatusNormal)
+    if (ParseInto(scanner, false, kRyParseErrorCipher, m_cipher) != kRyParseStatusNormal)
         return kRyParseStatusError;
-    if (!SkipWord(scanner, "with")) return RyStatementFail(scanner, kParseErrorWith);
+    if (!SkipWord(scanner, "with")) return RyStatementFail(scanner, kRyParseErrorCipherWith);
     int32_t word = NextCipherWord(scanner);
     m_password = word != kWordKey;
     if (word >= 0 && word != kWordKey && word != kWordPassword) (void)scanner.Backup();
-    if (ParseInto(scanner, true, kParseErrorKey, m_key) != kRyParseStatusNormal)
+    if (ParseInto(scanner, true, kRyParseErrorCipherKey, m_key) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (SkipWord(scanner, "and"))
     {
         word = NextCipherWord(scanner);
         if (word == kWordSalt)
         {
-            if (!m_password) return RyStatementFail(scanner, kParseErrorForm);
-            if (ParseInto(scanner, true, kParseErrorSalt, m_salt) != kRyParseStatusNormal)
+            if (!m_password) return RyStatementFail(scanner, kRyParseErrorForm);
+            if (ParseInto(scanner, true, kRyParseErrorSalt, m_salt) != kRyParseStatusNormal)
                 return kRyParseStatusError;
             if (SkipWord(scanner, "and"))
             {
                 if (NextCipherWord(scanner) != kWordIv)
-                    return RyStatementFail(scanner, kParseErrorForm);
-                if (ParseInto(scanner, true, kParseErrorIv, m_iv) != kRyParseStatusNormal)
+                    return RyStatementFail(scanner, kRyParseErrorForm);
+                if (ParseInto(scanner, true, kRyParseErrorIv, m_iv) != kRyParseStatusNormal)
                     return kRyParseStatusError;
             }
         }
         else if (word == kWordIv)
         {
-            if (ParseInto(scanner, true, kParseErrorIv, m_iv) != kRyParseStatusNormal)
+            if (ParseInto(scanner, true, kRyParseErrorIv, m_iv) != kRyParseStatusNormal)
                 return kRyParseStatusError;
         }
         else
-            return RyStatementFail(scanner, kParseErrorForm);
+            return RyStatementFail(scanner, kRyParseErrorForm);
     }
     if (!SkipWord(scanner, "at")) return kRyParseStatusNormal;
-    if (ParseInto(scanner, false, kParseErrorBits, m_bits) != kRyParseStatusNormal)
+    if (ParseInto(scanner, false, kRyParseErrorBits, m_bits) != kRyParseStatusNormal)
         return kRyParseStatusError;
-    if (NextCipherWord(scanner) < 0) return RyStatementFail(scanner, kParseErrorBitWord);
+    if (NextCipherWord(scanner) < 0) return RyStatementFail(scanner, kRyParseErrorBitWord);
     return kRyParseStatusNormal;
 }
 
@@ -165,10 +151,10 @@ void RyEncryptStatement::Exec(RyExecContext &context)
 void RyEncryptStatement::ExecRsa(RyExecContext &context)
 {
     RyOwned<RyString> key, passphrase, data;
-    if (!context.EvalExprAsString(m_key.get(), kExecErrorOperand, key.out())) return;
+    if (!context.EvalExprAsString(m_key.get(), kRyExecErrorOperand, key.out())) return;
     if (!EvalOptionalString(context, m_passphrase.get(), passphrase.out())) return;
     if (passphrase == nullptr) passphrase.reset(RyValueRetain(kRyEmptyString));
-    if (!context.EvalExprAsString(m_source.get(), kExecErrorOperand, data.out())) return;
+    if (!context.EvalExprAsString(m_source.get(), kRyExecErrorOperand, data.out())) return;
     if (decrypt)
         RyExecSecurity::ExecRsaDecrypt(context, data, m_public_key, key, passphrase);
     else
@@ -180,19 +166,20 @@ void RyEncryptStatement::ExecCipher(RyExecContext &context)
     RyOwned<RyName> cipher;
     RyOwned<RyString> key, salt, iv, data;
     uint32_t bits = 0;
-    if (!context.EvalExprAsName(m_cipher.get(), kExecErrorOperand, cipher.out()) ||
-        !context.EvalExprAsString(m_key.get(), kExecErrorOperand, key.out()))
+    if (!context.EvalExprAsName(m_cipher.get(), kRyExecErrorOperand, cipher.out()) ||
+        !context.EvalExprAsString(m_key.get(), kRyExecErrorOperand, key.out()))
         return;
-    if (m_bits != nullptr && !context.EvalExprAsUInt(m_bits.get(), kExecErrorOperand, bits)) return;
+    if (m_bits != nullptr && !context.EvalExprAsUInt(m_bits.get(), kRyExecErrorOperand, bits))
+        return;
     // A key size the service cannot take is a bad operand, not a quiet success.
     if (bits > kMaxKeyBits)
     {
-        context.Throw(kExecErrorOperand);
+        context.Throw(kRyExecErrorOperand);
         return;
     }
     if (!EvalOptionalString(context, m_salt.get(), salt.out()) ||
         !EvalOptionalString(context, m_iv.get(), iv.out()) ||
-        !context.EvalExprAsString(m_source.get(), kExecErrorData, data.out()))
+        !context.EvalExprAsString(m_source.get(), kRyExecErrorStreamData, data.out()))
         return;
     auto key_bits = uint16_t(bits);
     if (m_password)

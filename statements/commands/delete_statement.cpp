@@ -15,23 +15,13 @@
 #include "objects/object/object.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/variable_ref.h"
 #include "statements/chunks/chunk.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorDeletePath = 77,
-    kParseErrorDeleteVariable = 78,
-    kExecErrorGrow = 1,
-    kExecErrorNoText = 94,
-    kExecErrorDeletePath = 143,
-    kExecErrorMixedTargets = 640,
-    kExecErrorDeleteSession = 749,
-};
 
 bool IsVariableText(const RyChunk *target)
 {
@@ -52,7 +42,7 @@ RyParseStatus RyDeleteStatement::Parse(RyTokenScanner &scanner)
         if (scanner.Next(token_class) != kRyParseStatusNormal ||
             token_class != kRyCharClassIdentifier ||
             !scanner.FindVariable(scanner.GetTokenName(), reference))
-            return RyStatementFail(scanner, kParseErrorDeleteVariable);
+            return RyStatementFail(scanner, kRyParseErrorDeleteVariable);
         m_operand.reset(reference);
         return reference->ParseArrayIndexes(scanner);
     }
@@ -69,7 +59,8 @@ RyParseStatus RyDeleteStatement::Parse(RyTokenScanner &scanner)
         RyExpression *path = nullptr;
         RyParseStatus status = scanner.ParseExpression(false, true, path);
         m_operand.reset(path);
-        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorDeletePath);
+        if (status != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kRyParseErrorDeletePath);
         return kRyParseStatusNormal;
     }
     RyTokenScanner::Mark start = scanner.GetMark();
@@ -92,13 +83,13 @@ void RyDeleteStatement::Exec(RyExecContext &context)
         RyExecEngine::ExecDeleteVariable(context, static_cast<RyVariableRef *>(m_operand.get()));
         return;
     case kFormSession:
-        context.Throw(kExecErrorDeleteSession);
+        context.Throw(kRyExecErrorSession);
         return;
     case kFormFile:
     case kFormUrl:
     {
         RyOwned<RyString> path;
-        if (!context.EvalExprAsString(m_operand.get(), kExecErrorDeletePath, path.out())) return;
+        if (!context.EvalExprAsString(m_operand.get(), kRyExecErrorDeletePath, path.out())) return;
         if (m_form == kFormUrl)
             RyNetworkExecDeleteURL(context, path);
         else
@@ -125,7 +116,7 @@ void RyDeleteStatement::ExecTargets(RyExecContext &context)
         for (RyChunk *target = first; target != nullptr; target = target->GetNext())
             if (!IsVariableText(target))
             {
-                context.Throw(kExecErrorMixedTargets);
+                context.Throw(kRyExecErrorMixedTargets);
                 return;
             }
         for (RyChunk *target = first; target != nullptr && context.Succeeded();
@@ -151,7 +142,7 @@ void RyDeleteStatement::ExecTargets(RyExecContext &context)
     for (RyChunk *target = first; target != nullptr; target = target->GetNext(), count++)
         if (target->IsTextChunk() != text)
         {
-            context.Throw(kExecErrorMixedTargets);
+            context.Throw(kRyExecErrorMixedTargets);
             return;
         }
     if (text)
@@ -170,7 +161,7 @@ void RyDeleteStatement::ExecTargets(RyExecContext &context)
                 span.value != nullptr && RyValueGetTypeCode(span.value) == kRyValueTypeCodeString;
             if (!chunk.has_chunk)
             {
-                context.Throw(kExecErrorNoText);
+                context.Throw(kRyExecErrorNoText);
                 return;
             }
             chunk.text = RyValueAs<RyString>(span.value);
@@ -187,7 +178,7 @@ void RyDeleteStatement::ExecTargets(RyExecContext &context)
     std::unique_ptr<RyObject *[]> objects(new (std::nothrow) RyObject *[count]);
     if (objects == nullptr)
     {
-        context.Throw(kExecErrorGrow);
+        context.Throw(kRyExecErrorOutOfMemory);
         return;
     }
     uint32_t index = 0;

@@ -11,6 +11,7 @@
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "stack/control/control.h"
 #include "statements/language/statement_words.h"
 
@@ -18,73 +19,6 @@ namespace
 {
 
 using Files = RyExecFiles;
-
-enum : uint16_t
-{
-    kParseErrorOpenMode = 260,
-    kParseErrorOpenName = 261,
-    kParseErrorOpenKind = 262,
-    kParseErrorOpenModeMissing = 263,
-    kParseErrorOpenNoKind = 264,
-    kParseErrorOpenEncoding = 546,
-    kParseErrorOpenBinaryEncoding = 547,
-    kParseErrorCloseChunk = 50,
-    kParseErrorCloseName = 51,
-    kParseErrorCloseNothing = 52,
-    kParseErrorReadAt = 305,
-    kParseErrorReadAmount = 306,
-    kParseErrorReadName = 308,
-    kParseErrorReadKind = 309,
-    kParseErrorReadNoCondition = 310,
-    kParseErrorReadFrom = 311,
-    kParseErrorReadCondition = 312,
-    kParseErrorReadNoKind = 313,
-    kParseErrorReadTime = 449,
-    kParseErrorWriteAt = 453,
-    kParseErrorWriteData = 454,
-    kParseErrorWriteName = 455,
-    kParseErrorWriteKind = 456,
-    kParseErrorWriteTo = 457,
-    kParseErrorWriteNoKind = 458,
-    kParseErrorRename = 318,
-    kParseErrorSeekName = 358,
-    kParseErrorSeekFile = 359,
-    kParseErrorSeekPosition = 360,
-    kParseErrorSeekIn = 361,
-    kParseErrorSeekNoMode = 362,
-    kParseErrorSeekNoFile = 363,
-    kParseErrorSeekMode = 357,
-    kParseErrorKillName = 210,
-    kParseErrorKillProcess = 211,
-    kParseErrorLaunch = 212,
-    kParseErrorLaunchWidget = 568,
-    kExecErrorCloseName = 107,
-    kExecErrorStreamName = 368,
-    kExecErrorReadAt = 471,
-    kExecErrorReadCondition = 472,
-    kExecErrorReadTimeout = 473,
-    kExecErrorReadTerminator = 476,
-    kExecErrorReadCount = 478,
-    kExecErrorKillProcess = 278,
-    kExecErrorKillSignal = 279,
-    kExecErrorLaunch = 280,
-    kExecErrorRenameFrom = 486,
-    kExecErrorSeekName = 521,
-    kExecErrorSeekPosition = 522,
-    kExecErrorLaunchNotWidget = 880,
-    kExecErrorRenameTo = 487,
-    kExecErrorWrite = 629,
-    kExecErrorOpenEncoding = 842,
-    kParseErrorOpenMessage = 259,
-    kParseErrorOpenFrom = 577,
-    kParseErrorOpenHostWord = 551,
-    kParseErrorOpenHost = 550,
-    kParseErrorReadMessage = 307,
-    kExecErrorOpenMessage = 367,
-    kExecErrorOpenFrom = 900,
-    kExecErrorOpenHost = 809,
-    kExecErrorQuitCode = 0,
-};
 
 enum : uint8_t
 {
@@ -182,41 +116,41 @@ RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
     else if (RyStatementSkipWord(scanner, {"datagram", "datagrams"}))
         m_datagram = true;
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
-    if (kind == kNoToken) return RyStatementFail(scanner, kParseErrorOpenNoKind);
+    if (kind == kNoToken) return RyStatementFail(scanner, kRyParseErrorOpenNoKind);
     if (kind == kNotInTable || !IsNamedStream(uint8_t(kind)))
-        return RyStatementFail(scanner, kParseErrorOpenKind);
+        return RyStatementFail(scanner, kRyParseErrorOpenKind);
     m_kind = uint8_t(kind);
     if (m_kind == kRyStreamSocket && RyStatementSkipWord(scanner, {"from"}) &&
-        ParseInto(scanner, m_from, kParseErrorOpenFrom) != kRyParseStatusNormal)
+        ParseInto(scanner, m_from, kRyParseErrorOpenFrom) != kRyParseStatusNormal)
         return kRyParseStatusError;
     (void)RyStatementSkipWord(scanner, {"to"});
-    if (ParseInto(scanner, m_name, kParseErrorOpenName) != kRyParseStatusNormal)
+    if (ParseInto(scanner, m_name, kRyParseErrorOpenName) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (m_kind == kRyStreamSocket) return ParseSocketClauses(scanner);
     if (!RyStatementSkipWord(scanner, {"for"})) return kRyParseStatusNormal;
     int32_t mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
-    if (mode == kNoToken) return RyStatementFail(scanner, kParseErrorOpenModeMissing);
+    if (mode == kNoToken) return RyStatementFail(scanner, kRyParseErrorOpenModeMissing);
     if (mode == kNotInTable)
     {
         RyExpression *encoding = nullptr;
         RyParseStatus status = scanner.ParseExpression(true, false, encoding);
         m_encoding.reset(encoding);
         if (status != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorOpenEncoding);
+            return RyStatementFail(scanner, kRyParseErrorOpenEncoding);
         mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
-        if (mode < 0) return RyStatementFail(scanner, kParseErrorOpenMode);
+        if (mode < 0) return RyStatementFail(scanner, kRyParseErrorOpenMode);
     }
     if (mode == kModeText || mode == kModeBinary)
     {
         if (mode == kModeBinary && m_encoding != nullptr)
-            return RyStatementFail(scanner, kParseErrorOpenBinaryEncoding);
+            return RyStatementFail(scanner, kRyParseErrorOpenBinaryEncoding);
         m_text = mode == kModeText;
         mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
-        if (mode == kNoToken) return RyStatementFail(scanner, kParseErrorOpenModeMissing);
-        if (mode == kNotInTable) return RyStatementFail(scanner, kParseErrorOpenMode);
+        if (mode == kNoToken) return RyStatementFail(scanner, kRyParseErrorOpenModeMissing);
+        if (mode == kNotInTable) return RyStatementFail(scanner, kRyParseErrorOpenMode);
     }
     if (mode == kModeText || mode == kModeBinary)
-        return RyStatementFail(scanner, kParseErrorOpenMode);
+        return RyStatementFail(scanner, kRyParseErrorOpenMode);
     m_mode = uint8_t(mode);
     return kRyParseStatusNormal;
 }
@@ -226,7 +160,7 @@ RyParseStatus RyOpenStatement::ParseSocketClauses(RyTokenScanner &scanner)
     if (RyStatementSkipWord(scanner, {"with"}))
     {
         (void)SkipMessageWord(scanner);
-        if (ParseInto(scanner, m_message, kParseErrorOpenMessage) != kRyParseStatusNormal)
+        if (ParseInto(scanner, m_message, kRyParseErrorCallbackMessage) != kRyParseStatusNormal)
             return kRyParseStatusError;
     }
     if (RyStatementSkipWord(scanner, {"with"}))
@@ -234,15 +168,15 @@ RyParseStatus RyOpenStatement::ParseSocketClauses(RyTokenScanner &scanner)
         // Another word than "verification" is recorded and the statement still stands.
         if (!RyStatementSkipWord(scanner, {"verification"}))
         {
-            (void)RyStatementFail(scanner, kParseErrorOpenMessage);
+            (void)RyStatementFail(scanner, kRyParseErrorCallbackMessage);
             return kRyParseStatusNormal;
         }
         m_verify = true;
         if (RyStatementSkipWord(scanner, {"for"}))
         {
             if (!RyStatementSkipWord(scanner, {"host"}))
-                return RyStatementFail(scanner, kParseErrorOpenHostWord);
-            if (ParseInto(scanner, m_host, kParseErrorOpenHost) != kRyParseStatusNormal)
+                return RyStatementFail(scanner, kRyParseErrorOpenHostWord);
+            if (ParseInto(scanner, m_host, kRyParseErrorOpenHost) != kRyParseStatusNormal)
                 return kRyParseStatusError;
         }
     }
@@ -251,7 +185,7 @@ RyParseStatus RyOpenStatement::ParseSocketClauses(RyTokenScanner &scanner)
         if (RyStatementSkipWord(scanner, {"verification"}))
             m_verify = false;
         else
-            (void)RyStatementFail(scanner, kParseErrorOpenMessage);
+            (void)RyStatementFail(scanner, kRyParseErrorCallbackMessage);
     }
     return kRyParseStatusNormal;
 }
@@ -260,15 +194,15 @@ void RyOpenStatement::Exec(RyExecContext &context)
 {
     context.SetTheResultToEmpty();
     RyOwned<RyName> name;
-    if (!context.EvalExprAsName(m_name.get(), kExecErrorStreamName, name.out())) return;
+    if (!context.EvalExprAsName(m_name.get(), kRyExecErrorOperand, name.out())) return;
     if (m_kind == kRyStreamSocket)
     {
         RyOwned<RyName> message, from, host;
-        if (!context.EvalOptionalExprAsNullableName(m_message.get(), kExecErrorOpenMessage,
+        if (!context.EvalOptionalExprAsNullableName(m_message.get(), kRyExecErrorOpenMessage,
                                                     message.out()) ||
-            !context.EvalOptionalExprAsName(m_from.get(), kRyEmptyName, kExecErrorOpenFrom,
+            !context.EvalOptionalExprAsName(m_from.get(), kRyEmptyName, kRyExecErrorOpenFrom,
                                             from.out()) ||
-            !context.EvalOptionalExprAsName(m_host.get(), kRyEmptyName, kExecErrorOpenHost,
+            !context.EvalOptionalExprAsName(m_host.get(), kRyEmptyName, kRyExecErrorOpenHost,
                                             host.out()))
             return;
         if (m_datagram)
@@ -283,7 +217,8 @@ void RyOpenStatement::Exec(RyExecContext &context)
     if (m_encoding != nullptr)
     {
         RyOwned<RyString> text;
-        if (!context.EvalExprAsString(m_encoding.get(), kExecErrorOpenEncoding, text.out())) return;
+        if (!context.EvalExprAsString(m_encoding.get(), kRyExecErrorOpenEncoding, text.out()))
+            return;
         if (RyStringIsEqualToCString(text.get(), "binary", kRyStringOptionCaseless))
             encoding = Files::kEncodingBinary;
         else
@@ -306,17 +241,17 @@ RyParseStatus RyCloseStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
-    if (kind == kNoToken) return RyStatementFail(scanner, kParseErrorCloseNothing);
+    if (kind == kNoToken) return RyStatementFail(scanner, kRyParseErrorCloseNothing);
     if (kind == kNotInTable || !IsNamedStream(uint8_t(kind)))
-        return RyStatementFail(scanner, kParseErrorCloseChunk);
+        return RyStatementFail(scanner, kRyParseErrorCloseChunk);
     m_kind = uint8_t(kind);
-    return ParseInto(scanner, m_name, kParseErrorCloseName);
+    return ParseInto(scanner, m_name, kRyParseErrorCloseName);
 }
 
 void RyCloseStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyName> name;
-    if (!context.EvalExprAsName(m_name.get(), kExecErrorCloseName, name.out())) return;
+    if (!context.EvalExprAsName(m_name.get(), kRyExecErrorCloseName, name.out())) return;
     if (m_kind == kRyStreamFile)
         Files::ExecCloseFile(context, name.get());
     else if (m_kind == kRyStreamSocket)
@@ -331,30 +266,30 @@ RyParseStatus RyReadStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     if (!RyStatementSkipWord(scanner, {"from"}))
-        return RyStatementFail(scanner, kParseErrorReadFrom);
+        return RyStatementFail(scanner, kRyParseErrorReadFrom);
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
-    if (kind == kNoToken) return RyStatementFail(scanner, kParseErrorReadNoKind);
+    if (kind == kNoToken) return RyStatementFail(scanner, kRyParseErrorReadNoKind);
     if (kind == kNotInTable || (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamStdin))
-        return RyStatementFail(scanner, kParseErrorReadKind);
+        return RyStatementFail(scanner, kRyParseErrorReadKind);
     m_kind = uint8_t(kind);
     if (m_kind != kRyStreamStdin &&
-        ParseInto(scanner, m_name, kParseErrorReadName) != kRyParseStatusNormal)
+        ParseInto(scanner, m_name, kRyParseErrorReadName) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (RyStatementSkipWord(scanner, {"at"}) &&
-        ParseInto(scanner, m_at, kParseErrorReadAt) != kRyParseStatusNormal)
+        ParseInto(scanner, m_at, kRyParseErrorReadAt) != kRyParseStatusNormal)
         return kRyParseStatusError;
     int32_t condition = NextKeyword(scanner, kRyKeywordTableRepeatForms);
-    if (condition == kNoToken) return RyStatementFail(scanner, kParseErrorReadNoCondition);
+    if (condition == kNoToken) return RyStatementFail(scanner, kRyParseErrorReadNoCondition);
     if (condition == kConditionWith)
     {
         (void)RyStatementSkipWord(scanner, {"box", "message", "msg"});
         m_condition = m_kind == kRyStreamSocket ? kConditionUntil : kConditionWith;
-        return ParseInto(scanner, m_message, kParseErrorReadMessage);
+        return ParseInto(scanner, m_message, kRyParseErrorReadMessage);
     }
     if (condition != kConditionFor && condition != kConditionUntil)
-        return RyStatementFail(scanner, kParseErrorReadCondition);
+        return RyStatementFail(scanner, kRyParseErrorReadCondition);
     m_condition = uint8_t(condition);
-    if (ParseInto(scanner, m_amount, kParseErrorReadAmount) != kRyParseStatusNormal)
+    if (ParseInto(scanner, m_amount, kRyParseErrorReadAmount) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (m_condition == kConditionFor)
     {
@@ -367,18 +302,18 @@ RyParseStatus RyReadStatement::Parse(RyTokenScanner &scanner)
         RyExpression *timeout = nullptr;
         RyParseStatus status = ParseTimeClause(scanner, timeout, m_time_unit);
         m_timeout.reset(timeout);
-        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorReadTime);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorTimeValue);
         if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
     }
     (void)RyStatementSkipWord(scanner, {"box", "message", "msg"});
-    return ParseInto(scanner, m_message, kParseErrorReadMessage);
+    return ParseInto(scanner, m_message, kRyParseErrorReadMessage);
 }
 
 void RyReadStatement::Exec(RyExecContext &context)
 {
     double timeout = Files::kNoTimeout;
-    if (!context.EvalOptionalExprAsDouble(m_timeout.get(), Files::kNoTimeout, kExecErrorReadTimeout,
-                                          timeout))
+    if (!context.EvalOptionalExprAsDouble(m_timeout.get(), Files::kNoTimeout,
+                                          kRyExecErrorReadTimeout, timeout))
         return;
     uint32_t time_units = m_time_unit == kTimeUnitMilliseconds ? Files::kTimeMilliseconds
                           : m_time_unit == kTimeUnitSeconds    ? Files::kTimeSeconds
@@ -386,7 +321,7 @@ void RyReadStatement::Exec(RyExecContext &context)
     context.SetTheResultToEmpty();
     RyOwned<RyName> name;
     if (m_kind != kRyStreamStdin &&
-        !context.EvalExprAsName(m_name.get(), kExecErrorStreamName, name.out()))
+        !context.EvalExprAsName(m_name.get(), kRyExecErrorOperand, name.out()))
         return;
     if (m_kind == kRyStreamSocket) return ExecSocket(context, name.get());
     bool is_driver = m_kind == kRyStreamDriver;
@@ -395,7 +330,7 @@ void RyReadStatement::Exec(RyExecContext &context)
     if (m_at != nullptr && m_kind != kRyStreamProcess && m_kind != kRyStreamStdin)
     {
         RyOwned<RyString> text;
-        if (!context.EvalExprAsString(m_at.get(), kExecErrorReadAt, text.out())) return;
+        if (!context.EvalExprAsString(m_at.get(), kRyExecErrorStreamData, text.out())) return;
         Position kind = ReadPosition(context, text.get(), position);
         if (kind == Position::kBad)
             return context.SetTheResultToStaticCString("error seeking in file");
@@ -405,7 +340,7 @@ void RyReadStatement::Exec(RyExecContext &context)
     if (m_condition == kConditionFor)
     {
         uint32_t count = 0;
-        if (!context.EvalExprAsUInt(m_amount.get(), kExecErrorReadCount, count)) return;
+        if (!context.EvalExprAsUInt(m_amount.get(), kRyExecErrorReadCount, count)) return;
         if (m_kind == kRyStreamStdin)
             Files::ExecReadFromStdinFor(context, count, unit, timeout, time_units);
         else if (m_kind == kRyStreamProcess)
@@ -421,9 +356,9 @@ void RyReadStatement::Exec(RyExecContext &context)
                                          timeout, time_units);
         return;
     }
-    if (m_condition != kConditionUntil) return context.Throw(kExecErrorReadCondition);
+    if (m_condition != kConditionUntil) return context.Throw(kRyExecErrorReadCondition);
     RyOwned<RyString> terminator;
-    if (!context.EvalOptionalExprAsNullableString(m_amount.get(), kExecErrorReadTerminator,
+    if (!context.EvalOptionalExprAsNullableString(m_amount.get(), kRyExecErrorReadTerminator,
                                                   terminator.out()))
         return;
     if (m_kind == kRyStreamStdin)
@@ -446,17 +381,18 @@ void RyReadStatement::ExecSocket(RyExecContext &context, RyNameRef name)
     // The "at" clause of a socket names its callback message.
     RyOwned<RyName> message;
     RyExpression *message_expression = m_message != nullptr ? m_message.get() : m_at.get();
-    if (!context.EvalOptionalExprAsNullableName(message_expression, kExecErrorWrite, message.out()))
+    if (!context.EvalOptionalExprAsNullableName(message_expression, kRyExecErrorWrite,
+                                                message.out()))
         return;
     if (m_condition == kConditionFor)
     {
         uint32_t count = 0;
-        if (!context.EvalExprAsUInt(m_amount.get(), kExecErrorReadCount, count)) return;
+        if (!context.EvalExprAsUInt(m_amount.get(), kRyExecErrorReadCount, count)) return;
         return RyNetworkExecReadFromSocketFor(context, name, count, unit, message.get());
     }
-    if (m_condition != kConditionUntil) return context.Throw(kExecErrorReadCondition);
+    if (m_condition != kConditionUntil) return context.Throw(kRyExecErrorReadCondition);
     RyOwned<RyString> terminator;
-    if (!context.EvalOptionalExprAsNullableString(m_amount.get(), kExecErrorReadTerminator,
+    if (!context.EvalOptionalExprAsNullableString(m_amount.get(), kRyExecErrorReadTerminator,
                                                   terminator.out()))
         return;
     RyNetworkExecReadFromSocketUntil(context, name, terminator.get(), message.get());
@@ -465,27 +401,27 @@ void RyReadStatement::ExecSocket(RyExecContext &context, RyNameRef name)
 RyParseStatus RyWriteStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (ParseInto(scanner, m_data, kParseErrorWriteData) != kRyParseStatusNormal)
+    if (ParseInto(scanner, m_data, kRyParseErrorWriteData) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (!RyStatementSkipWord(scanner, {"to", "rel", "relative"}))
-        return RyStatementFail(scanner, kParseErrorWriteTo);
+        return RyStatementFail(scanner, kRyParseErrorWriteTo);
     int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
-    if (kind == kNoToken) return RyStatementFail(scanner, kParseErrorWriteNoKind);
+    if (kind == kNoToken) return RyStatementFail(scanner, kRyParseErrorWriteNoKind);
     if (kind == kNotInTable ||
         (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamStdout && kind != kRyStreamStderr))
-        return RyStatementFail(scanner, kParseErrorWriteKind);
+        return RyStatementFail(scanner, kRyParseErrorWriteKind);
     m_kind = uint8_t(kind);
     if (IsNamedStream(m_kind) &&
-        ParseInto(scanner, m_name, kParseErrorWriteName) != kRyParseStatusNormal)
+        ParseInto(scanner, m_name, kRyParseErrorWriteName) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (RyStatementSkipWord(scanner, {"at"}) &&
-        ParseInto(scanner, m_at, kParseErrorWriteAt) != kRyParseStatusNormal)
+        ParseInto(scanner, m_at, kRyParseErrorWriteAt) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (m_at == nullptr && RyStatementSkipWord(scanner, {"with"}))
     {
         if (!RyStatementSkipWord(scanner, {"box", "message", "msg"}))
-            return RyStatementFail(scanner, kParseErrorWriteAt);
-        if (ParseInto(scanner, m_at, kParseErrorWriteAt) != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kRyParseErrorWriteAt);
+        if (ParseInto(scanner, m_at, kRyParseErrorWriteAt) != kRyParseStatusNormal)
             return kRyParseStatusError;
     }
     // Any preposition followed by a unit word sets the unit; a word that is not a unit is
@@ -507,17 +443,17 @@ void RyWriteStatement::Exec(RyExecContext &context)
 {
     context.SetTheResultToEmpty();
     RyOwned<RyString> data;
-    if (!context.EvalExprAsString(m_data.get(), kExecErrorWrite, data.out())) return;
+    if (!context.EvalExprAsString(m_data.get(), kRyExecErrorWrite, data.out())) return;
     if (m_kind == kRyStreamStderr) return Files::ExecWriteToStderr(context, data.get(), unit);
     if (m_kind == kRyStreamStdout) return Files::ExecWriteToStdout(context, data.get(), unit);
     RyOwned<RyName> name;
-    if (!context.EvalExprAsName(m_name.get(), kExecErrorWrite, name.out())) return;
+    if (!context.EvalExprAsName(m_name.get(), kRyExecErrorWrite, name.out())) return;
     if (m_kind == kRyStreamProcess)
         return Files::ExecWriteToProcess(context, name.get(), data.get(), unit);
     if (m_kind == kRyStreamSocket)
     {
         RyOwned<RyName> message;
-        if (!context.EvalOptionalExprAsNullableName(m_at.get(), kExecErrorWrite, message.out()))
+        if (!context.EvalOptionalExprAsNullableName(m_at.get(), kRyExecErrorWrite, message.out()))
             return;
         return RyNetworkExecWriteToSocket(context, name.get(), data.get(), message.get());
     }
@@ -525,7 +461,7 @@ void RyWriteStatement::Exec(RyExecContext &context)
     if (m_at == nullptr)
         return Files::ExecWriteToFile(context, is_driver, name.get(), data.get(), unit);
     RyOwned<RyString> text;
-    if (!context.EvalExprAsString(m_at.get(), kExecErrorWrite, text.out())) return;
+    if (!context.EvalExprAsString(m_at.get(), kRyExecErrorWrite, text.out())) return;
     int64_t position = 0;
     Position kind = ReadPosition(context, text.get(), position);
     if (kind == Position::kBad) return context.SetTheResultToStaticCString("error seeking in file");
@@ -539,28 +475,28 @@ RyParseStatus RySeekStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorSeekNoMode);
+        return RyStatementFail(scanner, kRyParseErrorSeekNoMode);
     if (scanner.IsToken("to"))
         m_to = true;
     else if (scanner.IsToken("rel") || scanner.IsToken("relative") || scanner.IsToken("from"))
         m_to = false;
     else
-        return RyStatementFail(scanner, kParseErrorSeekMode);
-    if (ParseInto(scanner, m_position, kParseErrorSeekPosition) != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorSeekMode);
+    if (ParseInto(scanner, m_position, kRyParseErrorSeekPosition) != kRyParseStatusNormal)
         return kRyParseStatusError;
-    if (!RyStatementSkipWord(scanner, {"in"})) return RyStatementFail(scanner, kParseErrorSeekIn);
+    if (!RyStatementSkipWord(scanner, {"in"})) return RyStatementFail(scanner, kRyParseErrorSeekIn);
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorSeekNoFile);
-    if (!scanner.IsToken("file")) return RyStatementFail(scanner, kParseErrorSeekFile);
-    return ParseInto(scanner, m_file, kParseErrorSeekName);
+        return RyStatementFail(scanner, kRyParseErrorSeekNoFile);
+    if (!scanner.IsToken("file")) return RyStatementFail(scanner, kRyParseErrorSeekFile);
+    return ParseInto(scanner, m_file, kRyParseErrorSeekName);
 }
 
 void RySeekStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyName> file;
-    if (!context.EvalExprAsName(m_file.get(), kExecErrorSeekName, file.out())) return;
+    if (!context.EvalExprAsName(m_file.get(), kRyExecErrorSeekName, file.out())) return;
     RyOwned<RyString> text;
-    if (!context.EvalExprAsString(m_position.get(), kExecErrorSeekPosition, text.out())) return;
+    if (!context.EvalExprAsString(m_position.get(), kRyExecErrorSeekPosition, text.out())) return;
     int64_t position = 0;
     switch (ReadPosition(context, text.get(), position))
     {
@@ -568,7 +504,7 @@ void RySeekStatement::Exec(RyExecContext &context)
         Files::ExecSeekToEnd(context, file.get());
         return;
     case Position::kBad:
-        context.Throw(kExecErrorSeekPosition);
+        context.Throw(kRyExecErrorSeekPosition);
         return;
     case Position::kNumber:
         if (m_to)
@@ -584,21 +520,21 @@ RyParseStatus RyKillStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     if (!RyStatementSkipWord(scanner, {"process"}))
     {
-        if (ParseInto(scanner, m_signal, kParseErrorKillProcess) != kRyParseStatusNormal)
+        if (ParseInto(scanner, m_signal, kRyParseErrorKillProcess) != kRyParseStatusNormal)
             return kRyParseStatusError;
         if (!RyStatementSkipWord(scanner, {"process"}))
-            return RyStatementFail(scanner, kParseErrorKillProcess);
+            return RyStatementFail(scanner, kRyParseErrorKillProcess);
     }
-    return ParseInto(scanner, m_process, kParseErrorKillName);
+    return ParseInto(scanner, m_process, kRyParseErrorKillName);
 }
 
 void RyKillStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> signal, process;
-    if (!context.EvalOptionalExprAsNullableString(m_signal.get(), kExecErrorKillSignal,
+    if (!context.EvalOptionalExprAsNullableString(m_signal.get(), kRyExecErrorKillSignal,
                                                   signal.out()))
         return;
-    if (!context.EvalExprAsString(m_process.get(), kExecErrorKillProcess, process.out())) return;
+    if (!context.EvalExprAsString(m_process.get(), kRyExecErrorKillProcess, process.out())) return;
     Files::ExecKill(context, signal.get(), process.get());
 }
 
@@ -606,34 +542,34 @@ RyParseStatus RyLaunchStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     if (RyStatementSkipWord(scanner, {"document"}))
-        return ParseInto(scanner, m_document, kParseErrorLaunch);
+        return ParseInto(scanner, m_document, kRyParseErrorLaunch);
     if (RyStatementSkipWord(scanner, {"url"}))
     {
         m_url = true;
-        if (ParseInto(scanner, m_document, kParseErrorLaunch) != kRyParseStatusNormal)
+        if (ParseInto(scanner, m_document, kRyParseErrorLaunch) != kRyParseStatusNormal)
             return kRyParseStatusError;
         if (!RyStatementSkipWord(scanner, {"in"})) return kRyParseStatusNormal;
         m_widget.reset(new (std::nothrow) RyChunk(false));
         if (m_widget == nullptr || m_widget->Parse(scanner, false) != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorLaunchWidget);
+            return RyStatementFail(scanner, kRyParseErrorLaunchWidget);
         return kRyParseStatusNormal;
     }
-    if (ParseInto(scanner, m_application, kParseErrorLaunch) != kRyParseStatusNormal)
+    if (ParseInto(scanner, m_application, kRyParseErrorLaunch) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
     // "launch DOCUMENT with APPLICATION": the first expression was the document.
     m_document.reset(m_application.release());
-    return ParseInto(scanner, m_application, kParseErrorLaunch);
+    return ParseInto(scanner, m_application, kRyParseErrorLaunch);
 }
 
 void RyLaunchStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyName> application;
     if (m_application != nullptr &&
-        !context.EvalExprAsName(m_application.get(), kExecErrorLaunch, application.out()))
+        !context.EvalExprAsName(m_application.get(), kRyExecErrorLaunch, application.out()))
         return;
     RyOwned<RyString> document;
-    if (!context.EvalOptionalExprAsNullableString(m_document.get(), kExecErrorLaunch,
+    if (!context.EvalOptionalExprAsNullableString(m_document.get(), kRyExecErrorLaunch,
                                                   document.out()))
         return;
     if (application.get() != nullptr)
@@ -645,11 +581,11 @@ void RyLaunchStatement::Exec(RyExecContext &context)
     if (m_widget != nullptr)
     {
         RyObjectPart found;
-        if (!RyStatementResolveObject(context, m_widget.get(), kExecErrorLaunchNotWidget, found))
+        if (!RyStatementResolveObject(context, m_widget.get(), kRyExecErrorLaunchNotWidget, found))
             return;
         if (found.object->GetType() != kRyTypeWidget)
         {
-            context.Throw(kExecErrorLaunchNotWidget);
+            context.Throw(kRyExecErrorLaunchNotWidget);
             return;
         }
         RyExecInterface::ExecLaunchUrlInWidget(context, document.get(), found.object);
@@ -666,17 +602,17 @@ RyParseStatus RyRenameStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     (void)RyStatementSkipWord(scanner, {"file"});
     (void)RyStatementSkipWord(scanner, {"folder", "directory"});
-    if (ParseInto(scanner, m_from, kParseErrorRename) != kRyParseStatusNormal)
+    if (ParseInto(scanner, m_from, kRyParseErrorRename) != kRyParseStatusNormal)
         return kRyParseStatusError;
     (void)RyStatementSkipWord(scanner, {"to"});
-    return ParseInto(scanner, m_to, kParseErrorRename);
+    return ParseInto(scanner, m_to, kRyParseErrorRename);
 }
 
 void RyRenameStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> from, to;
-    if (!context.EvalExprAsString(m_from.get(), kExecErrorRenameFrom, from.out())) return;
-    if (!context.EvalExprAsString(m_to.get(), kExecErrorRenameTo, to.out())) return;
+    if (!context.EvalExprAsString(m_from.get(), kRyExecErrorRenameFrom, from.out())) return;
+    if (!context.EvalExprAsString(m_to.get(), kRyExecErrorRenameTo, to.out())) return;
     Files::ExecRename(context, from.get(), to.get());
 }
 
@@ -697,6 +633,6 @@ RyParseStatus RyQuitStatement::Parse(RyTokenScanner &scanner)
 void RyQuitStatement::Exec(RyExecContext &context)
 {
     int32_t code = 0;
-    if (!context.EvalOptionalExprAsInt(m_code.get(), 0, kExecErrorQuitCode, code)) return;
+    if (!context.EvalOptionalExprAsInt(m_code.get(), 0, kRyExecErrorNone, code)) return;
     RyExecEngine::ExecQuit(context, code);
 }

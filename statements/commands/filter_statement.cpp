@@ -4,6 +4,7 @@
 #include "exec/engine/engine.h"
 #include "exec/text/filters.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/exec_context.h"
 #include "script/variable.h"
 #include "script/variable_ref.h"
@@ -12,17 +13,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorSource = 127,
-    kParseErrorPattern = 128,
-    kParseErrorMatchWord = 129,
-
-    kExecErrorSource = 206,
-    kExecErrorPattern = 207,
-    kExecErrorFilter = 208,
-};
 
 constexpr uint32_t kChunkLines = 61;
 constexpr uint32_t kChunkItems = 64;
@@ -72,10 +62,10 @@ RyParseStatus RyFilterStatement::Parse(RyTokenScanner &scanner)
     else
         kind = false;
     if (kind && !RyStatementSkipWord(scanner, {"of", "on"}))
-        return RyStatementFail(scanner, kParseErrorSource);
+        return RyStatementFail(scanner, kRyParseErrorFilterSource);
 
     RyParseStatus status = ParseContainer(scanner, true, m_source);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorSource);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorFilterSource);
 
     if (RyStatementSkipWord(scanner, {"with", "matching"}))
         m_exclude = false;
@@ -84,13 +74,13 @@ RyParseStatus RyFilterStatement::Parse(RyTokenScanner &scanner)
     else if (RyStatementSkipWord(scanner, {"not", "no"}))
     {
         if (!RyStatementSkipWord(scanner, {"matching"}))
-            return RyStatementFail(scanner, kParseErrorMatchWord);
+            return RyStatementFail(scanner, kRyParseErrorMatchWord);
         m_exclude = true;
     }
     else if (RyStatementSkipWord(scanner, {"where"}))
         m_mode = kModeCondition;
     else
-        return RyStatementFail(scanner, kParseErrorMatchWord);
+        return RyStatementFail(scanner, kRyParseErrorMatchWord);
     if (m_mode != kModeCondition)
     {
         if (RyStatementSkipWord(scanner, {"regex"}))
@@ -103,11 +93,11 @@ RyParseStatus RyFilterStatement::Parse(RyTokenScanner &scanner)
     RyExpression *pattern = nullptr;
     status = scanner.ParseExpression(false, false, pattern);
     m_pattern.reset(pattern);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorPattern);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorPattern);
 
     if (RyStatementSkipWord(scanner, {"into", "onto"}) &&
         ParseContainer(scanner, false, m_into) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorSource);
+        return RyStatementFail(scanner, kRyParseErrorFilterSource);
     return kRyParseStatusNormal;
 }
 
@@ -115,10 +105,10 @@ void RyFilterStatement::Exec(RyExecContext &context)
 {
     context.SetPosition(GetLine(), GetColumn());
     RyOwned<RyValue> source;
-    if (!context.EvalExprAsValue(m_source.get(), kExecErrorSource, source.out())) return;
+    if (!context.EvalExprAsValue(m_source.get(), kRyExecErrorSource, source.out())) return;
     RyOwned<RyString> pattern;
     if (m_mode != kModeCondition &&
-        !context.EvalExprAsString(m_pattern.get(), kExecErrorPattern, pattern.out()))
+        !context.EvalExprAsString(m_pattern.get(), kRyExecErrorFilterPattern, pattern.out()))
         return;
 
     RyOwned<RyValue> output;
@@ -127,7 +117,7 @@ void RyFilterStatement::Exec(RyExecContext &context)
         RyOwned<RyString> text;
         if (!context.ConvertToString(source, text.out()))
         {
-            context.Throw(kExecErrorSource);
+            context.Throw(kRyExecErrorSource);
             return;
         }
         bool lines = m_chunk_kind == kChunkLines;
@@ -146,7 +136,7 @@ void RyFilterStatement::Exec(RyExecContext &context)
         RyOwned<RyArray> array;
         if (!context.ConvertToArray(source, array.out(), false))
         {
-            context.Throw(kExecErrorSource);
+            context.Throw(kRyExecErrorSource);
             return;
         }
         bool keys = m_chunk_kind == kChunkKeys;
@@ -164,7 +154,7 @@ void RyFilterStatement::Exec(RyExecContext &context)
     }
     if (context.HasError())
     {
-        context.Throw(kExecErrorFilter);
+        context.Throw(kRyExecErrorFilter);
         return;
     }
     Store(context, output != nullptr ? output.get() : RyValueOf(kRyEmptyString));
@@ -180,16 +170,16 @@ void RyFilterStatement::Store(RyExecContext &context, RyValueRef output)
         RyExecValue value;
         RyExecValueSetWithValueRef(value, RyValueRetain(output));
         if (!destination->SetExecValue(context, kRyPutInto, value, false) || context.HasError())
-            context.Throw(kExecErrorFilter);
+            context.Throw(kRyExecErrorFilter);
         return;
     }
     RyVariableRef *it = context.GetItVariable();
     RyContainer container;
     if (it == nullptr || !it->EvalContainer(context, container))
     {
-        context.Throw(kExecErrorFilter);
+        context.Throw(kRyExecErrorFilter);
         return;
     }
     container.Set(context, output, kRyStoreReplace);
-    if (context.HasError()) context.Throw(kExecErrorFilter);
+    if (context.HasError()) context.Throw(kRyExecErrorFilter);
 }

@@ -1,18 +1,11 @@
 #include "statements/commands/lock_statements.h"
 
 #include "exec/clipboard/pasteboard.h"
+#include "script/error_numbers.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorLockNoWord = 222,
-    kParseErrorLockNotAWord = 223,
-    kParseErrorUnlockNoWord = 435,
-    kParseErrorUnlockNotAWord = 436,
-};
 
 // The row of the lock words table that names the clipboard.
 constexpr uint16_t kLockClipboard = 10;
@@ -32,7 +25,7 @@ RyParseStatus ParseLockWord(RyTokenScanner &scanner, uint16_t no_word, uint16_t 
 RyParseStatus RyLockStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    return ParseLockWord(scanner, kParseErrorLockNoWord, kParseErrorLockNotAWord);
+    return ParseLockWord(scanner, kRyParseErrorLockNoWord, kRyParseErrorLockNotAWord);
 }
 
 void RyLockStatement::Exec(RyExecContext &context)
@@ -43,7 +36,7 @@ void RyLockStatement::Exec(RyExecContext &context)
 RyParseStatus RyUnlockStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    return ParseLockWord(scanner, kParseErrorUnlockNoWord, kParseErrorUnlockNotAWord);
+    return ParseLockWord(scanner, kRyParseErrorUnlockNoWord, kRyParseErrorUnlockNotAWord);
 }
 
 void RyUnlockStatement::Exec(RyExecContext &context)

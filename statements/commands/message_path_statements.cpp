@@ -6,6 +6,7 @@
 #include "exec/security/security.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/handler_list.h"
 #include "script/result_variable.h"
 #include "stack/control/control.h"
@@ -15,41 +16,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorInsertChunk = 198,
-    kParseErrorInsertInto = 199,
-    kParseErrorInsertFrontBack = 200,
-    kParseErrorInsertScript = 201,
-    kParseErrorRemoveChunk = 315,
-    kParseErrorRemoveFrom = 316,
-    kParseErrorRemoveFrontBack = 317,
-    kParseErrorRequestExpression = 345,
-    kParseErrorRequestProgram = 346,
-    kParseErrorRequestNoPart = 347,
-    kParseErrorRequestPart = 348,
-    kParseErrorStartOperand = 388,
-    kParseErrorStartKind = 389,
-    kParseErrorStartNothing = 390,
-    kParseErrorLogParameters = 395,
-    kParseErrorStopOperand = 401,
-    kParseErrorStopKind = 402,
-    kParseErrorStopNothing = 403,
-    kExecErrorInsertObject = 265,
-    kExecErrorRemoveObject = 483,
-    kExecErrorRemoveNotGroup = 484,
-    kExecErrorRemoveNotCard = 485,
-    kExecErrorRequestKeyword = 505,
-    kExecErrorRequestWhat = 506,
-    kExecErrorRequestProgram = 507,
-    kExecErrorStartObject = 568,
-    kExecErrorStartNotEditable = 570,
-    kExecErrorStopObject = 575,
-    kExecErrorStopNotGroup = 576,
-    kExecErrorSession = 749,
-    kExecErrorFontPath = 798,
-};
 
 enum : uint32_t
 {
@@ -119,29 +85,29 @@ RyParseStatus RyInsertStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     (void)RyStatementSkipWord(scanner, {"the"});
     if (!RyStatementSkipWord(scanner, {"script"}) || !RyStatementSkipWord(scanner, {"of", "on"}))
-        return RyStatementFail(scanner, kParseErrorInsertScript);
-    if (ParseChunk(scanner, m_object, kParseErrorInsertChunk) != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorInsertScript);
+    if (ParseChunk(scanner, m_object, kRyParseErrorInsertChunk) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (!RyStatementSkipWord(scanner, {"into", "onto"}))
-        return RyStatementFail(scanner, kParseErrorInsertInto);
+        return RyStatementFail(scanner, kRyParseErrorInsertInto);
     if (!ParseFrontOrBackWord(scanner, m_front))
-        return RyStatementFail(scanner, kParseErrorInsertFrontBack);
+        return RyStatementFail(scanner, kRyParseErrorInsertFrontBack);
     return kRyParseStatusNormal;
 }
 
 void RyInsertStatement::Exec(RyExecContext &context)
 {
     RyObjectPart found;
-    if (!RyStatementResolveObject(context, m_object.get(), kExecErrorInsertObject, found)) return;
+    if (!RyStatementResolveObject(context, m_object.get(), kRyExecErrorInsertScript, found)) return;
     RyExecEngine::ExecInsertScript(context, found.object, m_front);
 }
 
 RyParseStatus RyRemoveStatement::ParseFrontOrBack(RyTokenScanner &scanner)
 {
     if (!RyStatementSkipWord(scanner, {"from"}))
-        return RyStatementFail(scanner, kParseErrorRemoveFrom);
+        return RyStatementFail(scanner, kRyParseErrorRemoveFrom);
     if (!ParseFrontOrBackWord(scanner, m_front))
-        return RyStatementFail(scanner, kParseErrorRemoveFrontBack);
+        return RyStatementFail(scanner, kRyParseErrorRemoveFrontBack);
     return kRyParseStatusNormal;
 }
 
@@ -153,7 +119,7 @@ RyParseStatus RyRemoveStatement::Parse(RyTokenScanner &scanner)
     {
         m_script = true;
         (void)RyStatementSkipWord(scanner, {"of", "on"});
-        if (ParseChunk(scanner, m_object, kParseErrorRemoveChunk) != kRyParseStatusNormal)
+        if (ParseChunk(scanner, m_object, kRyParseErrorRemoveChunk) != kRyParseStatusNormal)
             return kRyParseStatusError;
         return ParseFrontOrBack(scanner);
     }
@@ -163,15 +129,15 @@ RyParseStatus RyRemoveStatement::Parse(RyTokenScanner &scanner)
         m_all = true;
         RyTokenClass token_class;
         if (scanner.Next(token_class) != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorRemoveChunk);
+            return RyStatementFail(scanner, kRyParseErrorRemoveChunk);
         return ParseFrontOrBack(scanner);
     }
-    if (ParseChunk(scanner, m_object, kParseErrorRemoveChunk) != kRyParseStatusNormal)
+    if (ParseChunk(scanner, m_object, kRyParseErrorRemoveChunk) != kRyParseStatusNormal)
         return kRyParseStatusError;
     while (RyStatementSkipWord(scanner, {"from"}))
     {
     }
-    return ParseChunk(scanner, m_card, kParseErrorRemoveChunk);
+    return ParseChunk(scanner, m_card, kRyParseErrorRemoveChunk);
 }
 
 void RyRemoveStatement::Exec(RyExecContext &context)
@@ -182,7 +148,7 @@ void RyRemoveStatement::Exec(RyExecContext &context)
         return;
     }
     RyObjectPart found;
-    if (!RyStatementResolveObject(context, m_object.get(), kExecErrorRemoveObject, found)) return;
+    if (!RyStatementResolveObject(context, m_object.get(), kRyExecErrorRemoveObject, found)) return;
     if (m_script)
     {
         RyExecEngine::ExecRemoveScript(context, found.object, m_front);
@@ -190,14 +156,14 @@ void RyRemoveStatement::Exec(RyExecContext &context)
     }
     if (found.object->GetType() != kRyTypeGroup)
     {
-        context.Throw(kExecErrorRemoveNotGroup);
+        context.Throw(kRyExecErrorRemoveNotGroup);
         return;
     }
     RyObjectPart card;
-    if (!RyStatementResolveObject(context, m_card.get(), kExecErrorRemoveNotCard, card)) return;
+    if (!RyStatementResolveObject(context, m_card.get(), kRyExecErrorRemoveNotCard, card)) return;
     if (card.object->GetType() != kRyTypeCard)
     {
-        context.Throw(kExecErrorRemoveNotCard);
+        context.Throw(kRyExecErrorRemoveNotCard);
         return;
     }
     RyExecInterface::ExecRemoveGroup(context, found.object, card.object);
@@ -209,7 +175,7 @@ RyParseStatus RyUsingOperands::ParseUsing(RyTokenScanner &scanner, bool start)
 {
     if (IsStackWord(scanner))
     {
-        if (ParseChunk(scanner, m_object, kParseErrorStartOperand) != kRyParseStatusNormal)
+        if (ParseChunk(scanner, m_object, kRyParseErrorStartOperand) != kRyParseStatusNormal)
             return kRyParseStatusError;
         return kRyParseStatusNormal;
     }
@@ -222,18 +188,18 @@ RyParseStatus RyUsingOperands::ParseUsing(RyTokenScanner &scanner, bool start)
             RyParseStatus status = scanner.ParseExpression(false, true, path);
             m_font_path.reset(path);
             if (status != kRyParseStatusNormal)
-                return RyStatementFail(scanner, kParseErrorStartOperand);
+                return RyStatementFail(scanner, kRyParseErrorStartOperand);
             if (start) m_globally = RyStatementSkipWord(scanner, {"globally"});
             return kRyParseStatusNormal;
         }
-        if (!start) return RyStatementFail(scanner, kParseErrorStartOperand);
+        if (!start) return RyStatementFail(scanner, kRyParseErrorStartOperand);
         // "start using font" without "file" names a stack whose name begins with "font".
         scanner.ReturnTo(before_font);
     }
     RyExpression *name = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, name);
     m_name.reset(name);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorStartOperand);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorStartOperand);
     return kRyParseStatusNormal;
 }
 
@@ -242,11 +208,11 @@ RyParseStatus RyStartStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     if (started == 0)
     {
-        if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kParseErrorStartNothing);
+        if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kRyParseErrorStartNothing);
         RyTokenScanner::Mark before = scanner.GetMark();
         int32_t target = RyStatementSkipTableWord(scanner, kRyKeywordTableStartTargets);
         if (target == kRyStatementNoTableWord)
-            return RyStatementFail(scanner, kParseErrorStartKind);
+            return RyStatementFail(scanner, kRyParseErrorStartKind);
         started = uint16_t(target);
         // "player" and "me" start the player's own reference.
         if (started == kRyStartPlayer) scanner.ReturnTo(before);
@@ -258,7 +224,7 @@ RyParseStatus RyStartStatement::Parse(RyTokenScanner &scanner)
     case kRyStartSession:
         return kRyParseStatusNormal;
     default:
-        return ParseChunk(scanner, m_object, kParseErrorStartOperand);
+        return ParseChunk(scanner, m_object, kRyParseErrorStartOperand);
     }
 }
 
@@ -268,18 +234,18 @@ void RyStartStatement::ExecUsing(RyExecContext &context)
     {
         if (!context.EnsureDiskAccessIsAllowed()) return;
         RyOwned<RyString> path;
-        if (!context.EvalExprAsString(m_font_path.get(), kExecErrorFontPath, path.out())) return;
+        if (!context.EvalExprAsString(m_font_path.get(), kRyExecErrorFontPath, path.out())) return;
         RyExecInterface::ExecLoadFont(context, path, m_globally);
         return;
     }
     if (m_object != nullptr)
     {
-        RyStack *stack = StackOf(context, m_object.get(), kExecErrorStartObject);
+        RyStack *stack = StackOf(context, m_object.get(), kRyExecErrorNoSuchStack);
         if (stack != nullptr) RyExecEngine::ExecStartUsing(context, stack);
         return;
     }
     RyOwned<RyString> name;
-    if (!context.EvalExprAsString(m_name.get(), kExecErrorStartObject, name.out())) return;
+    if (!context.EvalExprAsString(m_name.get(), kRyExecErrorNoSuchStack, name.out())) return;
     RyExecEngine::ExecStartUsingStackNamed(context, name);
 }
 
@@ -292,27 +258,27 @@ void RyStartStatement::Exec(RyExecContext &context)
     }
     if (started == kRyStartSession)
     {
-        context.Throw(kExecErrorSession);
+        context.Throw(kRyExecErrorSession);
         return;
     }
     RyObjectPart found;
-    if (!RyStatementResolveObject(context, m_object.get(), kExecErrorStartObject, found)) return;
+    if (!RyStatementResolveObject(context, m_object.get(), kRyExecErrorNoSuchStack, found)) return;
     uint32_t type = found.object->GetType();
     if (type == kRyTypePlayer)
         RyExecMultimedia::ExecStartPlayer(context, found.object);
     else if (type == kRyTypeGroup)
         RyExecInterface::ExecStartEditingGroup(context, found.object);
     else
-        context.Throw(kExecErrorStartNotEditable);
+        context.Throw(kRyExecErrorStartNotEditable);
 }
 
 RyParseStatus RyStopStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kParseErrorStopNothing);
+    if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kRyParseErrorStopNothing);
     RyTokenScanner::Mark before = scanner.GetMark();
     int32_t target = RyStatementSkipTableWord(scanner, kRyKeywordTableStartTargets);
-    if (target == kRyStatementNoTableWord) return RyStatementFail(scanner, kParseErrorStopKind);
+    if (target == kRyStatementNoTableWord) return RyStatementFail(scanner, kRyParseErrorStopKind);
     m_kind = uint32_t(target);
     switch (m_kind)
     {
@@ -326,13 +292,13 @@ RyParseStatus RyStopStatement::Parse(RyTokenScanner &scanner)
         return ParseUsing(scanner, false);
     case kRyStartPlayer:
         scanner.ReturnTo(before);
-        return ParseChunk(scanner, m_object, kParseErrorStopOperand);
+        return ParseChunk(scanner, m_object, kRyParseErrorStopOperand);
     case kRyStartPlaying:
         // Alone on its line it stops the current sound.
         if (RyStatementAtEnd(scanner)) return kRyParseStatusNormal;
-        return ParseChunk(scanner, m_object, kParseErrorStopOperand);
+        return ParseChunk(scanner, m_object, kRyParseErrorStopOperand);
     default:
-        return ParseChunk(scanner, m_object, kParseErrorStopOperand);
+        return ParseChunk(scanner, m_object, kRyParseErrorStopOperand);
     }
 }
 
@@ -341,18 +307,18 @@ void RyStopStatement::ExecUsing(RyExecContext &context)
     if (m_font_path != nullptr)
     {
         RyOwned<RyString> path;
-        if (!context.EvalExprAsString(m_font_path.get(), kExecErrorFontPath, path.out())) return;
+        if (!context.EvalExprAsString(m_font_path.get(), kRyExecErrorFontPath, path.out())) return;
         RyExecInterface::ExecUnloadFont(context, path);
         return;
     }
     if (m_object != nullptr)
     {
-        RyStack *stack = StackOf(context, m_object.get(), kExecErrorStopObject);
+        RyStack *stack = StackOf(context, m_object.get(), kRyExecErrorStopObject);
         if (stack != nullptr) RyExecEngine::ExecStopUsing(context, stack);
         return;
     }
     RyOwned<RyString> name;
-    if (!context.EvalExprAsString(m_name.get(), kExecErrorStopObject, name.out())) return;
+    if (!context.EvalExprAsString(m_name.get(), kRyExecErrorStopObject, name.out())) return;
     RyExecEngine::ExecStopUsingStackNamed(context, name);
 }
 
@@ -365,7 +331,7 @@ void RyStopStatement::Exec(RyExecContext &context)
     }
     if (m_kind == kRyStartSession)
     {
-        context.Throw(kExecErrorSession);
+        context.Throw(kRyExecErrorSession);
         return;
     }
     if (m_kind == kRyStartRecording)
@@ -375,7 +341,7 @@ void RyStopStatement::Exec(RyExecContext &context)
     }
     RyObjectPart found;
     if (m_object != nullptr &&
-        !RyStatementResolveObject(context, m_object.get(), kExecErrorStopObject, found))
+        !RyStatementResolveObject(context, m_object.get(), kRyExecErrorStopObject, found))
         return;
     switch (m_kind)
     {
@@ -385,7 +351,7 @@ void RyStopStatement::Exec(RyExecContext &context)
         else if (found.object->GetType() == kRyTypeGroup)
             RyExecInterface::ExecStopEditingGroup(context, found.object);
         else
-            context.Throw(kExecErrorStopNotGroup);
+            context.Throw(kRyExecErrorStopNotGroup);
         return;
     case kRyStartMoving:
         RyExecInterface::ExecStopMoving(context, found.object);
@@ -407,7 +373,7 @@ RyParseStatus RyLogStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     if (ParseParameterList(scanner, m_parameters.Slot()) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorLogParameters);
+        return RyStatementFail(scanner, kRyParseErrorCommandCall);
     return kRyParseStatusNormal;
 }
 
@@ -461,7 +427,7 @@ RyParseStatus RyRequestStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     if (RyStatementSkipWord(scanner, {"appleevent", "ae"}))
     {
-        if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kParseErrorRequestNoPart);
+        if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kRyParseErrorRequestNoPart);
         struct Part
         {
             const char *word;
@@ -471,28 +437,29 @@ RyParseStatus RyRequestStatement::Parse(RyTokenScanner &scanner)
             {"class", 2}, {"data", 3}, {"id", 4}, {"returnid", 6}, {"sender", 7}};
         for (const Part &part : kParts)
             if (RyStatementSkipWord(scanner, {part.word})) m_part = part.part;
-        if (m_part == 0) return RyStatementFail(scanner, kParseErrorRequestPart);
+        if (m_part == 0) return RyStatementFail(scanner, kRyParseErrorRequestPart);
         if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
         (void)RyStatementSkipWord(scanner, {"message", "callback", "keyword", "empty", "new"});
         RyExpression *keyword = nullptr;
         RyParseStatus status = scanner.ParseExpression(false, true, keyword);
         m_what.reset(keyword);
         if (status != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorRequestExpression);
+            return RyStatementFail(scanner, kRyParseErrorRequestExpression);
         return kRyParseStatusNormal;
     }
     RyExpression *what = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, what);
     m_what.reset(what);
     if (status != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorRequestExpression);
+        return RyStatementFail(scanner, kRyParseErrorRequestExpression);
     (void)RyStatementSkipWord(scanner, {"from"});
     (void)RyStatementSkipWord(scanner, {"of"});
     (void)RyStatementSkipWord(scanner, {"application", "process", "program"});
     RyExpression *program = nullptr;
     status = scanner.ParseExpression(false, true, program);
     m_program.reset(program);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorRequestProgram);
+    if (status != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorRequestProgram);
     return kRyParseStatusNormal;
 }
 
@@ -502,14 +469,14 @@ void RyRequestStatement::Exec(RyExecContext &context)
     {
         RyOwned<RyString> keyword;
         if (m_what != nullptr &&
-            !context.EvalExprAsString(m_what.get(), kExecErrorRequestKeyword, keyword.out()))
+            !context.EvalExprAsString(m_what.get(), kRyExecErrorRequestKeyword, keyword.out()))
             return;
         RyExecSecurity::ExecRequestMessageData(context, m_part, keyword);
         return;
     }
     RyOwned<RyString> what, program;
-    if (!context.EvalExprAsString(m_what.get(), kExecErrorRequestWhat, what.out()) ||
-        !context.EvalExprAsString(m_program.get(), kExecErrorRequestProgram, program.out()))
+    if (!context.EvalExprAsString(m_what.get(), kRyExecErrorRequestWhat, what.out()) ||
+        !context.EvalExprAsString(m_program.get(), kRyExecErrorRequestProgram, program.out()))
         return;
     RyExecSecurity::ExecRequestFromProgram(context, what, program);
 }

@@ -4,33 +4,12 @@
 #include "exec/engine/engine.h"
 #include "exec/security/security.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/handler_list.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorReplyMessage = 343,
-    kParseErrorReplyKeyword = 344,
-    kParseErrorSendMessage = 369,
-    kParseErrorSendWith = 370,
-    kParseErrorSendTarget = 371,
-    kParseErrorSendTime = 392,
-    kParseErrorSendScriptEnd = 582,
-    kParseErrorDispatchMessage = 478,
-    kParseErrorDispatchParameters = 479,
-    kParseErrorDispatchTarget = 480,
-    kExecErrorReplyKeyword = 503,
-    kExecErrorReplyMessage = 504,
-    kExecErrorSendMessage = 529,
-    kExecErrorSendDelay = 530,
-    kExecErrorSendProgram = 531,
-    kExecErrorSendTarget = 532,
-    kExecErrorDispatchMessage = 674,
-    kExecErrorDispatchTarget = 676,
-};
 
 // The object a target chunk names, or null without a chunk; false, with the code recorded,
 // when the chunk names none.
@@ -63,7 +42,8 @@ RyParseStatus RySendStatement::Parse(RyTokenScanner &scanner)
         RyExpression *message = nullptr;
         RyParseStatus status = scanner.ParseExpression(false, true, message);
         m_message.reset(message);
-        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorSendMessage);
+        if (status != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kRyParseErrorSendMessage);
     }
     if (!RyStatementSkipWord(scanner, {"to", "rel", "relative", "of", "on"}))
         return kRyParseStatusNormal;
@@ -98,13 +78,13 @@ RyParseStatus RySendStatement::ParseTarget(RyTokenScanner &scanner)
         return ParseProgram(scanner);
     m_target.reset(new (std::nothrow) RyChunk(false));
     if (m_target == nullptr || m_target->Parse(scanner, false) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorSendTarget);
+        return RyStatementFail(scanner, kRyParseErrorSendTarget);
     RyExpression *delay = nullptr;
     uint16_t unit = kTimeUnitTicks;
     RyParseStatus status = ParseTimeClause(scanner, delay, unit);
     m_delay.reset(delay);
     time_unit = unit;
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorSendTime);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorTimeClause);
     return kRyParseStatusNormal;
 }
 
@@ -115,13 +95,13 @@ RyParseStatus RySendStatement::ParseProgram(RyTokenScanner &scanner)
     RyExpression *program = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, program);
     m_delay.reset(program);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorSendTarget);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorSendTarget);
     if (RyStatementSkipWord(scanner, {"with"}) && !RyStatementSkipWord(scanner, {"reply"}))
     {
         RyExpression *type = nullptr;
         status = scanner.ParseExpression(false, true, type);
         m_with.reset(type);
-        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorSendWith);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorSendWith);
     }
     if (RyStatementSkipWord(scanner, {"without"}))
     {
@@ -135,9 +115,9 @@ RyParseStatus RySendStatement::ParseProgram(RyTokenScanner &scanner)
 void RySendStatement::ExecToProgram(RyExecContext &context, RyStringRef message)
 {
     RyOwned<RyString> program, type;
-    if (!context.EvalExprAsString(m_delay.get(), kExecErrorSendProgram, program.out())) return;
+    if (!context.EvalExprAsString(m_delay.get(), kRyExecErrorSendProgram, program.out())) return;
     if (m_with != nullptr &&
-        !context.EvalExprAsString(m_with.get(), kExecErrorSendMessage, type.out()))
+        !context.EvalExprAsString(m_with.get(), kRyExecErrorSendMessage, type.out()))
         return;
     RyExecSecurity::ExecSendToProgram(context, message, program, type, wait_for_reply);
 }
@@ -145,18 +125,18 @@ void RySendStatement::ExecToProgram(RyExecContext &context, RyStringRef message)
 void RySendStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> message;
-    if (!context.EvalExprAsString(m_message.get(), kExecErrorSendMessage, message.out())) return;
+    if (!context.EvalExprAsString(m_message.get(), kRyExecErrorSendMessage, message.out())) return;
     if (m_to_program)
     {
         ExecToProgram(context, message);
         return;
     }
     RyObject *target = nullptr;
-    if (!ResolveTarget(context, m_target.get(), kExecErrorSendTarget, target)) return;
+    if (!ResolveTarget(context, m_target.get(), kRyExecErrorSendTarget, target)) return;
     if (m_delay != nullptr)
     {
         double delay = 0;
-        if (!context.EvalExprAsDouble(m_delay.get(), kExecErrorSendDelay, delay)) return;
+        if (!context.EvalExprAsDouble(m_delay.get(), kRyExecErrorSendDelay, delay)) return;
         RyExecEngine::ExecSendInTime(context, message, target, delay, uint16_t(time_unit));
         return;
     }
@@ -179,26 +159,28 @@ RyParseStatus RyDispatchStatement::Parse(RyTokenScanner &scanner)
     RyExpression *message = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, false, message);
     m_message.reset(message);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorDispatchMessage);
+    if (status != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorDispatchMessage);
     if (RyStatementSkipWord(scanner, {"to", "rel", "relative"}))
     {
         m_target.reset(new (std::nothrow) RyChunk(false));
         if (m_target == nullptr || m_target->Parse(scanner, false) != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorDispatchTarget);
+            return RyStatementFail(scanner, kRyParseErrorDispatchTarget);
     }
     if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
     if (scanner.PeekClass() == kRyCharClassUnclassified ||
         ParseParameterList(scanner, m_parameters.Slot()) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorDispatchParameters);
+        return RyStatementFail(scanner, kRyParseErrorDispatchParameters);
     return kRyParseStatusNormal;
 }
 
 void RyDispatchStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyName> message;
-    if (!context.EvalExprAsName(m_message.get(), kExecErrorDispatchMessage, message.out())) return;
+    if (!context.EvalExprAsName(m_message.get(), kRyExecErrorDispatchMessage, message.out()))
+        return;
     RyObject *target = nullptr;
-    if (!ResolveTarget(context, m_target.get(), kExecErrorDispatchTarget, target)) return;
+    if (!ResolveTarget(context, m_target.get(), kRyExecErrorDispatchTarget, target)) return;
     RyParameter *parameters = m_parameters.GetFirst();
     if (RyExecEngine::EvalParameters(context, parameters, m_function))
     {
@@ -217,20 +199,20 @@ RyParseStatus RyReplyStatement::Parse(RyTokenScanner &scanner)
     RyExpression *message = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, message);
     m_message.reset(message);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorReplyMessage);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorReplyMessage);
     if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
     (void)RyStatementSkipWord(scanner, {"message", "callback", "keyword", "empty", "new"});
     RyExpression *keyword = nullptr;
     status = scanner.ParseExpression(true, false, keyword);
     m_keyword.reset(keyword);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorReplyKeyword);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorReplyKeyword);
     return kRyParseStatusNormal;
 }
 
 void RyReplyStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> message, keyword;
-    if (!context.EvalExprAsString(m_message.get(), kExecErrorReplyMessage, message.out())) return;
+    if (!context.EvalExprAsString(m_message.get(), kRyExecErrorReplyMessage, message.out())) return;
     // An error reply carries no keyword, so a keyword written after it is never evaluated.
     if (m_error)
     {
@@ -238,7 +220,7 @@ void RyReplyStatement::Exec(RyExecContext &context)
         return;
     }
     if (m_keyword != nullptr &&
-        !context.EvalExprAsString(m_keyword.get(), kExecErrorReplyKeyword, keyword.out()))
+        !context.EvalExprAsString(m_keyword.get(), kRyExecErrorReplyKeyword, keyword.out()))
         return;
     RyExecSecurity::ExecReplyWithKeyword(context, message, keyword);
 }

@@ -4,41 +4,11 @@
 #include "exec/network/network.h"
 #include "foundation/values/owned.h"
 #include "modules/extension/extension_registry.h"
+#include "script/error_numbers.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kErrorAccept = 4,
-    kParseErrorVerification = 259,
-    kParseErrorSecureSocket = 539,
-    kParseErrorSecureName = 540,
-    kParseErrorSecureVerification = 541,
-    kParseErrorSecureHostWord = 549,
-    kParseErrorSecureHost = 548,
-    kParseErrorPostValue = 282,
-    kParseErrorPostTo = 283,
-    kParseErrorPostUrl = 284,
-    kParseErrorLoadUrl = 216,
-    kParseErrorLoadMessage = 217,
-    kParseErrorLoadFrom = 561,
-    kParseErrorLoadKind = 560,
-    kParseErrorLoadSource = 556,
-    kParseErrorLoadResource = 557,
-    kParseErrorLoadPath = 558,
-    kParseErrorLoadResourcePath = 559,
-    kParseErrorUnload = 433,
-    kExecErrorSecureSocket = 805,
-    kExecErrorSecureHost = 808,
-    kExecErrorPostValue = 399,
-    kExecErrorPostUrl = 398,
-    kExecErrorLoadUrl = 288,
-    kExecErrorLoadMessage = 289,
-    kExecErrorLoadSource = 867,
-    kExecErrorLoadResourcePath = 868,
-};
 
 RyParseStatus ParseInto(RyTokenScanner &scanner, RyExpressionSlot &r_slot, uint16_t code)
 {
@@ -66,23 +36,23 @@ RyParseStatus RyAcceptStatement::Parse(RyTokenScanner &scanner)
     // The word before "on" ("connections", say) may be left out.
     (void)RyStatementSkipWord(scanner, {"connections", "datagram", "datagrams", "port", "secure"});
     if (!RyStatementSkipWord(scanner, {"on"}) || !RyStatementSkipWord(scanner, {"port"}))
-        return RyStatementFail(scanner, kErrorAccept);
-    if (ParseInto(scanner, m_port, kErrorAccept) != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorAccept);
+    if (ParseInto(scanner, m_port, kRyParseErrorAccept) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (!RyStatementSkipWord(scanner, {"with"}) || !SkipMessageWord(scanner))
-        return RyStatementFail(scanner, kErrorAccept);
-    if (ParseInto(scanner, m_message, kErrorAccept) != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorAccept);
+    if (ParseInto(scanner, m_message, kRyParseErrorAccept) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (RyStatementSkipWord(scanner, {"with"}))
     {
         if (!RyStatementSkipWord(scanner, {"verification"}))
-            return RyStatementFail(scanner, kParseErrorVerification);
+            return RyStatementFail(scanner, kRyParseErrorCallbackMessage);
         m_verify = true;
     }
     else if (RyStatementSkipWord(scanner, {"without"}))
     {
         if (!RyStatementSkipWord(scanner, {"verification"}))
-            return RyStatementFail(scanner, kErrorAccept);
+            return RyStatementFail(scanner, kRyParseErrorAccept);
         m_verify = false;
     }
     return kRyParseStatusNormal;
@@ -91,10 +61,10 @@ RyParseStatus RyAcceptStatement::Parse(RyTokenScanner &scanner)
 void RyAcceptStatement::Exec(RyExecContext &context)
 {
     uint32_t port = 0;
-    if (!context.EvalExprAsUInt(m_port.get(), kErrorAccept, port)) return;
-    if (port > 65535) return context.Throw(kErrorAccept);
+    if (!context.EvalExprAsUInt(m_port.get(), kRyExecErrorAccept, port)) return;
+    if (port > 65535) return context.Throw(kRyExecErrorAccept);
     RyOwned<RyName> message;
-    if (!context.EvalExprAsName(m_message.get(), kErrorAccept, message.out())) return;
+    if (!context.EvalExprAsName(m_message.get(), kRyExecErrorAccept, message.out())) return;
     if (m_datagram)
         RyNetworkExecAcceptDatagramConnections(context, uint16_t(port), message.get());
     else if (m_secure)
@@ -107,26 +77,26 @@ RyParseStatus RySecureStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     if (!RyStatementSkipWord(scanner, {"socket"}))
-        return RyStatementFail(scanner, kParseErrorSecureSocket);
-    if (ParseInto(scanner, m_socket, kParseErrorSecureName) != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorSecureSocket);
+    if (ParseInto(scanner, m_socket, kRyParseErrorSecureName) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (RyStatementSkipWord(scanner, {"with"}))
     {
         if (!RyStatementSkipWord(scanner, {"verification"}))
-            return RyStatementFail(scanner, kParseErrorSecureVerification);
+            return RyStatementFail(scanner, kRyParseErrorSecureVerification);
         verify_certificates = true;
         if (RyStatementSkipWord(scanner, {"for"}))
         {
             if (!RyStatementSkipWord(scanner, {"host"}))
-                return RyStatementFail(scanner, kParseErrorSecureHostWord);
-            if (ParseInto(scanner, m_host, kParseErrorSecureHost) != kRyParseStatusNormal)
+                return RyStatementFail(scanner, kRyParseErrorSecureHostWord);
+            if (ParseInto(scanner, m_host, kRyParseErrorSecureHost) != kRyParseStatusNormal)
                 return kRyParseStatusError;
         }
     }
     if (RyStatementSkipWord(scanner, {"without"}))
     {
         if (!RyStatementSkipWord(scanner, {"verification"}))
-            return RyStatementFail(scanner, kParseErrorSecureVerification);
+            return RyStatementFail(scanner, kRyParseErrorSecureVerification);
         verify_certificates = false;
     }
     return kRyParseStatusNormal;
@@ -135,8 +105,8 @@ RyParseStatus RySecureStatement::Parse(RyTokenScanner &scanner)
 void RySecureStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyName> socket, host;
-    if (!context.EvalExprAsName(m_socket.get(), kExecErrorSecureSocket, socket.out()) ||
-        !context.EvalOptionalExprAsName(m_host.get(), kRyEmptyName, kExecErrorSecureHost,
+    if (!context.EvalExprAsName(m_socket.get(), kRyExecErrorSecureSocket, socket.out()) ||
+        !context.EvalOptionalExprAsName(m_host.get(), kRyEmptyName, kRyExecErrorSecureHost,
                                         host.out()))
         return;
     RyNetworkExecSecureSocket(context, socket.get(), verify_certificates, host.get());
@@ -145,20 +115,20 @@ void RySecureStatement::Exec(RyExecContext &context)
 RyParseStatus RyPostStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (ParseInto(scanner, m_value, kParseErrorPostValue) != kRyParseStatusNormal)
+    if (ParseInto(scanner, m_value, kRyParseErrorPostValue) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (!RyStatementSkipWord(scanner, {"to", "rel", "relative"}))
-        return RyStatementFail(scanner, kParseErrorPostTo);
+        return RyStatementFail(scanner, kRyParseErrorPostTo);
     (void)RyStatementSkipWord(scanner, {"url"});
-    return ParseInto(scanner, m_url, kParseErrorPostUrl);
+    return ParseInto(scanner, m_url, kRyParseErrorPostUrl);
 }
 
 void RyPostStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyValue> value;
     RyOwned<RyString> url;
-    if (!context.EvalExprAsValue(m_value.get(), kExecErrorPostValue, value.out()) ||
-        !context.EvalExprAsString(m_url.get(), kExecErrorPostUrl, url.out()))
+    if (!context.EvalExprAsValue(m_value.get(), kRyExecErrorPostValue, value.out()) ||
+        !context.EvalExprAsString(m_url.get(), kRyExecErrorPostUrl, url.out()))
         return;
     RyNetworkExecPostToURL(context, value.get(), url.get());
 }
@@ -170,26 +140,26 @@ RyParseStatus RyLoadStatement::Parse(RyTokenScanner &scanner)
     {
         m_extension = true;
         if (!RyStatementSkipWord(scanner, {"from"}))
-            return RyStatementFail(scanner, kParseErrorLoadFrom);
+            return RyStatementFail(scanner, kRyParseErrorLoadFrom);
         if (RyStatementSkipWord(scanner, {"data"}))
             m_from_data = true;
         else if (!RyStatementSkipWord(scanner, {"file"}))
-            return RyStatementFail(scanner, kParseErrorLoadKind);
-        if (ParseInto(scanner, m_source, kParseErrorLoadSource) != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kRyParseErrorLoadKind);
+        if (ParseInto(scanner, m_source, kRyParseErrorLoadSource) != kRyParseStatusNormal)
             return kRyParseStatusError;
         if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
         if (!RyStatementSkipWord(scanner, {"resource"}))
-            return RyStatementFail(scanner, kParseErrorLoadResource);
+            return RyStatementFail(scanner, kRyParseErrorLoadResource);
         if (!RyStatementSkipWord(scanner, {"path"}))
-            return RyStatementFail(scanner, kParseErrorLoadPath);
-        return ParseInto(scanner, m_second, kParseErrorLoadResourcePath);
+            return RyStatementFail(scanner, kRyParseErrorLoadPath);
+        return ParseInto(scanner, m_second, kRyParseErrorLoadResourcePath);
     }
     (void)RyStatementSkipWord(scanner, {"url"});
-    if (ParseInto(scanner, m_source, kParseErrorLoadUrl) != kRyParseStatusNormal)
+    if (ParseInto(scanner, m_source, kRyParseErrorLoadUrl) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
     (void)SkipMessageWord(scanner);
-    return ParseInto(scanner, m_second, kParseErrorLoadMessage);
+    return ParseInto(scanner, m_second, kRyParseErrorLoadMessage);
 }
 
 void RyLoadStatement::Exec(RyExecContext &context)
@@ -199,26 +169,26 @@ void RyLoadStatement::Exec(RyExecContext &context)
         RyOwned<RyString> path;
         RyOwned<RyValue> source;
         if (m_second != nullptr &&
-            !context.EvalExprAsString(m_second.get(), kExecErrorLoadResourcePath, path.out()))
+            !context.EvalExprAsString(m_second.get(), kRyExecErrorLoadResourcePath, path.out()))
             return;
-        if (!context.EvalExprAsValue(m_source.get(), kExecErrorLoadSource, source.out())) return;
+        if (!context.EvalExprAsValue(m_source.get(), kRyExecErrorLoadSource, source.out())) return;
         if (m_from_data)
         {
             RyOwned<RyData> data;
             if (!context.ConvertToData(source, data.out()))
-                return context.Throw(kExecErrorLoadSource);
+                return context.Throw(kRyExecErrorLoadSource);
             return RyExtensionLoadFromData(context, data, path);
         }
         RyOwned<RyString> file;
         if (!context.ConvertToString(source, file.out()))
-            return context.Throw(kExecErrorLoadSource);
+            return context.Throw(kRyExecErrorLoadSource);
         return RyExtensionLoadFromFile(context, file, path);
     }
     RyOwned<RyName> message;
     RyOwned<RyString> url;
-    if (!context.EvalOptionalExprAsName(m_second.get(), kRyEmptyName, kExecErrorLoadMessage,
+    if (!context.EvalOptionalExprAsName(m_second.get(), kRyEmptyName, kRyExecErrorLoadMessage,
                                         message.out()) ||
-        !context.EvalExprAsString(m_source.get(), kExecErrorLoadUrl, url.out()))
+        !context.EvalExprAsString(m_source.get(), kRyExecErrorLoadUrl, url.out()))
         return;
     RyNetworkExecLoadURL(context, url.get(), message.get());
 }
@@ -230,13 +200,13 @@ RyParseStatus RyUnloadStatement::Parse(RyTokenScanner &scanner)
         m_extension = true;
     else
         (void)RyStatementSkipWord(scanner, {"url"});
-    return ParseInto(scanner, m_source, kParseErrorUnload);
+    return ParseInto(scanner, m_source, kRyParseErrorUnload);
 }
 
 void RyUnloadStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> text;
-    if (!context.EvalExprAsString(m_source.get(), kExecErrorLoadUrl, text.out())) return;
+    if (!context.EvalExprAsString(m_source.get(), kRyExecErrorLoadUrl, text.out())) return;
     if (m_extension) return RyExtensionUnload(context, text);
     RyNetworkExecUnloadURL(context, text.get());
 }

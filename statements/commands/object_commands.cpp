@@ -14,6 +14,7 @@
 #include "objects/object/object.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/keyword_tables.h"
 #include "statements/commands/clipboard_statements.h"
 #include "statements/language/statement_words.h"
@@ -22,67 +23,6 @@ namespace
 {
 
 using Interface = RyExecInterface;
-
-enum : uint16_t
-{
-    kParseErrorCloneChunk = 48,
-    kParseErrorCloneName = 49,
-    kParseErrorCompactChunk = 53,
-    kParseErrorClipboardDestination = 63,
-    kParseErrorCreateContainer = 65,
-    kParseErrorAliasTarget = 66,
-    kParseErrorCreateType = 67,
-    kParseErrorAliasTo = 68,
-    kParseErrorCreateName = 69,
-    kParseErrorCreateNotAKeyword = 70,
-    kParseErrorCreateNothing = 71,
-    kParseErrorDefineChunk = 75,
-    kParseErrorDefineWord = 76,
-    kParseErrorDisableTargets = 79,
-    kParseErrorFocus = 136,
-    kParseErrorGrab = 162,
-    kParseErrorPlaceGroup = 272,
-    kParseErrorPlaceCard = 273,
-    kParseErrorSaveChunk = 355,
-    kParseErrorSaveFile = 356,
-    kParseErrorSelectNothing = 364,
-    kParseErrorSelectTargets = 366,
-    kParseErrorRelayerObject = 519,
-    kParseErrorRelayerTo = 520,
-    kParseErrorRelayerTarget = 521,
-    kParseErrorSaveWith = 569,
-    kParseErrorRevertChunk = 571,
-
-    kExecErrorGeneric = 1,
-    kExecErrorNotAField = 65,
-    kExecErrorCloneName = 103,
-    kExecErrorCloneObject = 106,
-    kExecErrorCompactObject = 110,
-    kExecErrorCompactNotStack = 111,
-    kExecErrorClipboardObject = 126,
-    kExecErrorCreateBadContainer = 131,
-    kExecErrorCreateName = 132,
-    kExecErrorAliasName = 133,
-    kExecErrorDisableObject = 145,
-    kExecErrorFocusObject = 213,
-    kExecErrorGrabObject = 232,
-    kExecErrorPlaceGroupMissing = 387,
-    kExecErrorPlaceCardMissing = 388,
-    kExecErrorPlaceNotGroup = 389,
-    kExecErrorPlaceNotCard = 390,
-    kExecErrorSaveFile = 517,
-    kExecErrorStackMissing = 519,
-    kExecErrorSaveNotStack = 520,
-    kExecErrorSelectObject = 524,
-    kExecErrorUngroupMissing = 606,
-    kExecErrorUngroupNotGroup = 607,
-    kExecErrorMixedTargets = 640,
-    kExecErrorClipboardText = 641,
-    kExecErrorRelayerTarget = 768,
-    kExecErrorRelayerObject = 769,
-    kExecErrorRelayerLayer = 773,
-    kExecErrorSaveFormat = 883,
-};
 
 // Type codes of the object model.
 enum : uint32_t
@@ -197,7 +137,7 @@ bool ResolveAll(RyExecContext &context, RyChunk *first, uint16_t code,
         }
         catch (const std::bad_alloc &)
         {
-            context.Throw(kExecErrorGeneric);
+            context.Throw(kRyExecErrorOutOfMemory);
             return false;
         }
     }
@@ -221,7 +161,7 @@ RyParseStatus RyCreateStatement::Parse(RyTokenScanner &scanner)
     {
         if (!RyStatementSkipWord(scanner, {"only"}) || !NextFactor(scanner, id, type, any) ||
             type != kRyKeywordTypeChunk || id != kTypeStack)
-            return RyStatementFail(scanner, kParseErrorCreateType);
+            return RyStatementFail(scanner, kRyParseErrorCreateType);
         m_flags |= kFlagScriptOnly;
         m_type = kTypeStack;
     }
@@ -233,29 +173,29 @@ RyParseStatus RyCreateStatement::Parse(RyTokenScanner &scanner)
                 id == kTypeStack || id == kTypeBackground || id == kTypeCard ||
                 (id >= kTypeGroup && id <= kTypeField && id != 49 && id != 57 && id != 58);
             if (!object_type || id == kChunkAlias)
-                return RyStatementFail(scanner, kParseErrorCreateType);
+                return RyStatementFail(scanner, kRyParseErrorCreateType);
             m_type = id;
         }
     }
     else
         return RyStatementFail(scanner,
-                               any ? kParseErrorCreateNotAKeyword : kParseErrorCreateNothing);
+                               any ? kRyParseErrorCreateNotAKeyword : kRyParseErrorCreateNothing);
     if (ParseName(scanner) != kRyParseStatusNormal) return kRyParseStatusError;
     if ((m_flags & (kFlagFolder | kFlagAlias)) != 0) return kRyParseStatusNormal;
     if (m_type == kTypeWidget)
     {
         if (!RyStatementSkipWord(scanner, {"as"}))
-            return RyStatementFail(scanner, kParseErrorCreateType);
-        if (ParseInto(scanner, m_kind, kParseErrorCreateType) != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kRyParseErrorCreateType);
+        if (ParseInto(scanner, m_kind, kRyParseErrorCreateType) != kRyParseStatusNormal)
             return kRyParseStatusError;
     }
     bool with = NextIsWord(scanner, {"with"});
     if (!RyStatementSkipWord(scanner, {"in", "with"})) return kRyParseStatusNormal;
-    if ((m_flags & kFlagScriptOnly) != 0) return RyStatementFail(scanner, kParseErrorCreateType);
+    if ((m_flags & kFlagScriptOnly) != 0) return RyStatementFail(scanner, kRyParseErrorCreateType);
     // "with" names the group a new stack shares, "in" the container; a stack takes both.
-    if (with && m_type != kTypeStack) return RyStatementFail(scanner, kParseErrorCreateContainer);
+    if (with && m_type != kTypeStack) return RyStatementFail(scanner, kRyParseErrorCreateContainer);
     if (!ParseChunk(scanner, m_container, false))
-        return RyStatementFail(scanner, kParseErrorCreateContainer);
+        return RyStatementFail(scanner, kRyParseErrorCreateContainer);
     return kRyParseStatusNormal;
 }
 
@@ -264,7 +204,7 @@ RyParseStatus RyCreateStatement::ParseName(RyTokenScanner &scanner)
     bool needed = (m_flags & (kFlagFolder | kFlagAlias)) != 0;
     if (needed)
     {
-        if (ParseInto(scanner, m_name, kParseErrorCreateName) != kRyParseStatusNormal)
+        if (ParseInto(scanner, m_name, kRyParseErrorCreateName) != kRyParseStatusNormal)
             return kRyParseStatusError;
     }
     else if (MoreFollows(scanner) && !NextIsWord(scanner, {"in", "with", "as"}))
@@ -281,9 +221,10 @@ RyParseStatus RyCreateStatement::ParseName(RyTokenScanner &scanner)
                                return parsed;
                            });
     if ((m_flags & kFlagAlias) == 0) return kRyParseStatusNormal;
-    if (!RyStatementSkipWord(scanner, {"to"})) return RyStatementFail(scanner, kParseErrorAliasTo);
+    if (!RyStatementSkipWord(scanner, {"to"}))
+        return RyStatementFail(scanner, kRyParseErrorAliasTo);
     (void)RyStatementSkipWord(scanner, {"file", "folder", "directory"});
-    return ParseInto(scanner, m_target, kParseErrorAliasTarget);
+    return ParseInto(scanner, m_target, kRyParseErrorAliasTarget);
 }
 
 void RyCreateStatement::Exec(RyExecContext &context)
@@ -291,14 +232,14 @@ void RyCreateStatement::Exec(RyExecContext &context)
     if ((m_flags & kFlagFolder) != 0)
     {
         RyOwned<RyString> path;
-        if (!context.EvalExprAsString(m_name.get(), kExecErrorCreateName, path.out())) return;
+        if (!context.EvalExprAsString(m_name.get(), kRyExecErrorCreateName, path.out())) return;
         return RyExecFiles::ExecCreateFolder(context, path.get());
     }
     if ((m_flags & kFlagAlias) != 0)
     {
         RyOwned<RyString> alias, target;
-        if (!context.EvalExprAsString(m_name.get(), kExecErrorAliasName, alias.out()) ||
-            !context.EvalExprAsString(m_target.get(), kExecErrorCreateName, target.out()))
+        if (!context.EvalExprAsString(m_name.get(), kRyExecErrorAliasName, alias.out()) ||
+            !context.EvalExprAsString(m_target.get(), kRyExecErrorCreateName, target.out()))
             return;
         return RyExecFiles::ExecCreateAlias(context, target.get(), alias.get());
     }
@@ -310,7 +251,7 @@ void RyCreateStatement::ExecObject(RyExecContext &context)
     // A keyword that names no object type makes nothing.
     if (m_type == 0) return;
     RyOwned<RyName> name;
-    if (!context.EvalOptionalExprAsNullableName(m_name.get(), kExecErrorCreateName, name.out()))
+    if (!context.EvalOptionalExprAsNullableName(m_name.get(), kRyExecErrorCreateName, name.out()))
         return;
     bool invisible = (m_flags & kFlagVisible) == 0;
     if ((m_flags & kFlagScriptOnly) != 0)
@@ -320,7 +261,7 @@ void RyCreateStatement::ExecObject(RyExecContext &context)
     {
         m_container->EvalObjectReference(context, container, true);
         if (context.HasError() || container.object == nullptr)
-            return context.Throw(kExecErrorCreateBadContainer);
+            return context.Throw(kRyExecErrorBadContainer);
     }
     uint32_t container_type = container.object != nullptr ? container.object->GetType() : 0;
     switch (m_type)
@@ -330,23 +271,23 @@ void RyCreateStatement::ExecObject(RyExecContext &context)
             return Interface::ExecCreateStackWithGroup(context, container.object, name.get(),
                                                        invisible);
         if (container.object != nullptr && container_type != kTypeStack)
-            return context.Throw(kExecErrorCreateBadContainer);
+            return context.Throw(kRyExecErrorBadContainer);
         return Interface::ExecCreateStack(context, container.object, name.get(), invisible);
     case kTypeCard:
         if (container.object != nullptr && container_type != kTypeStack)
-            return context.Throw(kExecErrorCreateBadContainer);
+            return context.Throw(kRyExecErrorBadContainer);
         return Interface::ExecCreateCard(context, name.get(), container.object, invisible);
     default:
         break;
     }
     if (container.object != nullptr && container_type != kTypeGroup && container_type != kTypeCard)
-        return context.Throw(kExecErrorCreateBadContainer);
+        return context.Throw(kRyExecErrorBadContainer);
     if (m_type == kTypeWidget)
     {
         RyOwned<RyName> kind;
-        if (!context.EvalExprAsName(m_kind.get(), kExecErrorCreateName, kind.out()) ||
+        if (!context.EvalExprAsName(m_kind.get(), kRyExecErrorCreateName, kind.out()) ||
             context.GetStatus() == kRyExecStatusNotHandled)
-            return context.Throw(kExecErrorCreateName);
+            return context.Throw(kRyExecErrorCreateName);
         return Interface::ExecCreateWidget(context, name.get(), kind.get(), container.object,
                                            invisible);
     }
@@ -358,17 +299,17 @@ RyParseStatus RyCloneStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     if (RyStatementSkipWord(scanner, {"invisible", "inv", "hidden"})) visible = false;
     if (!ParseChunk(scanner, m_object, false))
-        return RyStatementFail(scanner, kParseErrorCloneChunk);
+        return RyStatementFail(scanner, kRyParseErrorCloneChunk);
     if (!RyStatementSkipWord(scanner, {"as"})) return kRyParseStatusNormal;
-    return ParseInto(scanner, m_name, kParseErrorCloneName);
+    return ParseInto(scanner, m_name, kRyParseErrorCloneName);
 }
 
 void RyCloneStatement::Exec(RyExecContext &context)
 {
     RyObjectPart object;
-    if (!Resolve(context, m_object.get(), kExecErrorCloneObject, object)) return;
+    if (!Resolve(context, m_object.get(), kRyExecErrorCloneObject, object)) return;
     RyOwned<RyName> name;
-    if (!context.EvalOptionalExprAsNullableName(m_name.get(), kExecErrorCloneName, name.out()))
+    if (!context.EvalOptionalExprAsNullableName(m_name.get(), kRyExecErrorCloneName, name.out()))
         return;
     Interface::ExecClone(context, object.object, name.get(), !visible);
 }
@@ -376,31 +317,32 @@ void RyCloneStatement::Exec(RyExecContext &context)
 RyParseStatus RySaveStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!ParseChunk(scanner, m_stack, false)) return RyStatementFail(scanner, kParseErrorSaveChunk);
+    if (!ParseChunk(scanner, m_stack, false))
+        return RyStatementFail(scanner, kRyParseErrorSaveChunk);
     if (RyStatementSkipWord(scanner, {"as"}) &&
-        ParseInto(scanner, m_file, kParseErrorSaveFile) != kRyParseStatusNormal)
+        ParseInto(scanner, m_file, kRyParseErrorSaveFile) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
     if (RyStatementSkipWord(scanner, {"newest"}))
     {
         if (!RyStatementSkipWord(scanner, {"format"}))
-            return RyStatementFail(scanner, kParseErrorSaveWith);
+            return RyStatementFail(scanner, kRyParseErrorSaveWith);
         m_newest = true;
         return kRyParseStatusNormal;
     }
     if (!RyStatementSkipWord(scanner, {"format"}))
-        return RyStatementFail(scanner, kParseErrorSaveWith);
-    return ParseInto(scanner, m_format, kParseErrorSaveWith);
+        return RyStatementFail(scanner, kRyParseErrorSaveWith);
+    return ParseInto(scanner, m_format, kRyParseErrorSaveWith);
 }
 
 void RySaveStatement::Exec(RyExecContext &context)
 {
     RyObjectPart stack;
-    if (!Resolve(context, m_stack.get(), kExecErrorStackMissing, stack)) return;
-    if (stack.object->GetType() != kTypeStack) return context.Throw(kExecErrorSaveNotStack);
+    if (!Resolve(context, m_stack.get(), kRyExecErrorStackMissing, stack)) return;
+    if (stack.object->GetType() != kTypeStack) return context.Throw(kRyExecErrorSaveNotStack);
     RyOwned<RyString> file, format;
-    if (!context.EvalOptionalExprAsNullableString(m_file.get(), kExecErrorSaveFile, file.out()) ||
-        !context.EvalOptionalExprAsNullableString(m_format.get(), kExecErrorSaveFormat,
+    if (!context.EvalOptionalExprAsNullableString(m_file.get(), kRyExecErrorSaveFile, file.out()) ||
+        !context.EvalOptionalExprAsNullableString(m_format.get(), kRyExecErrorSaveFormat,
                                                   format.out()))
         return;
     if (file != nullptr && format != nullptr)
@@ -416,10 +358,10 @@ void RySaveStatement::Exec(RyExecContext &context)
 RyParseStatus RyDisableStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!MoreFollows(scanner)) return RyStatementFail(scanner, kParseErrorDisableTargets);
+    if (!MoreFollows(scanner)) return RyStatementFail(scanner, kRyParseErrorDisableTargets);
     if (ParseTargetList(scanner, m_targets.Slot(), false) != kRyParseStatusNormal ||
         m_targets.Slot() == nullptr)
-        return RyStatementFail(scanner, kParseErrorDisableTargets);
+        return RyStatementFail(scanner, kRyParseErrorDisableTargets);
     return kRyParseStatusNormal;
 }
 
@@ -427,11 +369,11 @@ void RyDisableStatement::Exec(RyExecContext &context)
 {
     RyChunk *first = m_targets.Slot();
     RyObjectPart object;
-    if (!Resolve(context, first, kExecErrorDisableObject, object)) return;
+    if (!Resolve(context, first, kRyExecErrorDisableObject, object)) return;
     if (first->HasTextLevels())
     {
         // A line of a button's menu; menu items come with the button.
-        if (object.object->GetType() != kTypeButton) context.Throw(kExecErrorDisableObject);
+        if (object.object->GetType() != kTypeButton) context.Throw(kRyExecErrorDisableObject);
         return;
     }
     bool disabled_property = property == 261;
@@ -447,12 +389,12 @@ RyParseStatus RyDefineStatement::Parse(RyTokenScanner &scanner)
     uint32_t id = 0, type = 0;
     bool any = false;
     if (NextFactor(scanner, id, type, any) || !any)
-        return RyStatementFail(scanner, kParseErrorDefineWord);
+        return RyStatementFail(scanner, kRyParseErrorDefineWord);
     RyTokenClass token_class;
     (void)scanner.Next(token_class);
     (void)RyStatementSkipWord(scanner, {"of", "on"});
     if (!ParseChunk(scanner, m_object, false))
-        return RyStatementFail(scanner, kParseErrorDefineChunk);
+        return RyStatementFail(scanner, kRyParseErrorDefineChunk);
     return kRyParseStatusNormal;
 }
 
@@ -466,7 +408,7 @@ RyParseStatus RyRevertStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     if (!MoreFollows(scanner)) return kRyParseStatusNormal;
     if (!ParseChunk(scanner, m_stack, false))
-        return RyStatementFail(scanner, kParseErrorRevertChunk);
+        return RyStatementFail(scanner, kRyParseErrorRevertChunk);
     return kRyParseStatusNormal;
 }
 
@@ -474,7 +416,7 @@ void RyRevertStatement::Exec(RyExecContext &context)
 {
     if (m_stack == nullptr) return Interface::ExecRevert(context);
     RyObjectPart stack;
-    if (!Resolve(context, m_stack.get(), kExecErrorStackMissing, stack)) return;
+    if (!Resolve(context, m_stack.get(), kRyExecErrorStackMissing, stack)) return;
     Interface::ExecRevertStack(context, stack.object);
 }
 
@@ -482,15 +424,15 @@ RyParseStatus RyCompactStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     if (!ParseChunk(scanner, m_stack, false))
-        return RyStatementFail(scanner, kParseErrorCompactChunk);
+        return RyStatementFail(scanner, kRyParseErrorCompactChunk);
     return kRyParseStatusNormal;
 }
 
 void RyCompactStatement::Exec(RyExecContext &context)
 {
     RyObjectPart stack;
-    if (!Resolve(context, m_stack.get(), kExecErrorCompactObject, stack)) return;
-    if (stack.object->GetType() != kTypeStack) return context.Throw(kExecErrorCompactNotStack);
+    if (!Resolve(context, m_stack.get(), kRyExecErrorCompactObject, stack)) return;
+    if (stack.object->GetType() != kTypeStack) return context.Throw(kRyExecErrorCompactNotStack);
     RyExecLegacy::ExecCompactStack(context, stack.object);
 }
 
@@ -522,7 +464,7 @@ void RyGroupStatement::Exec(RyExecContext &context)
         }
         catch (const std::bad_alloc &)
         {
-            return context.Throw(kExecErrorGeneric);
+            return context.Throw(kRyExecErrorOutOfMemory);
         }
     }
     Interface::ExecGroupObjects(context, controls.data(), uint32_t(controls.size()));
@@ -541,8 +483,8 @@ void RyUngroupStatement::Exec(RyExecContext &context)
 {
     if (m_group == nullptr) return Interface::ExecUngroupSelection(context);
     RyObjectPart group;
-    if (!Resolve(context, m_group.get(), kExecErrorUngroupMissing, group)) return;
-    if (group.object->GetType() != kTypeGroup) return context.Throw(kExecErrorUngroupNotGroup);
+    if (!Resolve(context, m_group.get(), kRyExecErrorUngroupMissing, group)) return;
+    if (group.object->GetType() != kTypeGroup) return context.Throw(kRyExecErrorUngroupNotGroup);
     Interface::ExecUngroup(context, group.object);
 }
 
@@ -550,7 +492,7 @@ RyParseStatus RyRelayerStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     if (!ParseChunk(scanner, m_object, false))
-        return RyStatementFail(scanner, kParseErrorRelayerObject);
+        return RyStatementFail(scanner, kRyParseErrorRelayerObject);
     bool needs_of = false;
     if (RyStatementSkipWord(scanner, {"before"}))
         m_relation = 1;
@@ -563,15 +505,15 @@ RyParseStatus RyRelayerStatement::Parse(RyTokenScanner &scanner)
         else if (RyStatementSkipWord(scanner, {"back"}))
             m_relation = 4;
         else
-            return RyStatementFail(scanner, kParseErrorRelayerTo);
+            return RyStatementFail(scanner, kRyParseErrorRelayerTo);
         needs_of = true;
     }
     if (needs_of && !RyStatementSkipWord(scanner, {"of"}))
-        return RyStatementFail(scanner, kParseErrorRelayerTarget);
+        return RyStatementFail(scanner, kRyParseErrorRelayerTarget);
     if (RyStatementSkipWord(scanner, {"layer", "partnumber"}))
     {
         m_form = kFormLayer;
-        return ParseInto(scanner, m_layer, kParseErrorRelayerTarget);
+        return ParseInto(scanner, m_layer, kRyParseErrorRelayerTarget);
     }
     if (RyStatementSkipWord(scanner, {"owner"}))
     {
@@ -579,7 +521,7 @@ RyParseStatus RyRelayerStatement::Parse(RyTokenScanner &scanner)
         return kRyParseStatusNormal;
     }
     if (!ParseChunk(scanner, m_target, false))
-        return RyStatementFail(scanner, kParseErrorRelayerTarget);
+        return RyStatementFail(scanner, kRyParseErrorRelayerTarget);
     m_form = kFormObject;
     return kRyParseStatusNormal;
 }
@@ -587,17 +529,17 @@ RyParseStatus RyRelayerStatement::Parse(RyTokenScanner &scanner)
 void RyRelayerStatement::Exec(RyExecContext &context)
 {
     RyObjectPart object;
-    if (!Resolve(context, m_object.get(), kExecErrorRelayerObject, object)) return;
+    if (!Resolve(context, m_object.get(), kRyExecErrorRelayerObject, object)) return;
     if (m_form == kFormLayer)
     {
         uint32_t layer = 0;
-        if (!context.EvalExprAsUInt(m_layer.get(), kExecErrorRelayerLayer, layer)) return;
+        if (!context.EvalExprAsUInt(m_layer.get(), kRyExecErrorRelayerLayer, layer)) return;
         return Interface::ExecRelayerToLayer(context, m_relation, object, layer);
     }
     if (m_form == kFormOwner)
         return Interface::ExecRelayerRelativeToOwner(context, m_relation, object);
     RyObjectPart target;
-    if (!Resolve(context, m_target.get(), kExecErrorRelayerTarget, target)) return;
+    if (!Resolve(context, m_target.get(), kRyExecErrorRelayerTarget, target)) return;
     Interface::ExecRelayerRelativeToObject(context, m_relation, object, target);
 }
 
@@ -605,29 +547,30 @@ RyParseStatus RyPlaceStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     if (!ParseChunk(scanner, m_group, false))
-        return RyStatementFail(scanner, kParseErrorPlaceGroup);
+        return RyStatementFail(scanner, kRyParseErrorPlaceGroup);
     while (RyStatementSkipWord(
         scanner, {"after", "aligned", "as", "at", "before", "by", "into", "onto", "newest"}))
     {
     }
-    if (!ParseChunk(scanner, m_card, false)) return RyStatementFail(scanner, kParseErrorPlaceCard);
+    if (!ParseChunk(scanner, m_card, false))
+        return RyStatementFail(scanner, kRyParseErrorPlaceCard);
     return kRyParseStatusNormal;
 }
 
 void RyPlaceStatement::Exec(RyExecContext &context)
 {
     RyObjectPart group, card;
-    if (!Resolve(context, m_group.get(), kExecErrorPlaceGroupMissing, group)) return;
-    if (group.object->GetType() != kTypeGroup) return context.Throw(kExecErrorPlaceNotGroup);
-    if (!Resolve(context, m_card.get(), kExecErrorPlaceCardMissing, card)) return;
-    if (card.object->GetType() != kTypeCard) return context.Throw(kExecErrorPlaceNotCard);
+    if (!Resolve(context, m_group.get(), kRyExecErrorPlaceGroupMissing, group)) return;
+    if (group.object->GetType() != kTypeGroup) return context.Throw(kRyExecErrorPlaceNotGroup);
+    if (!Resolve(context, m_card.get(), kRyExecErrorPlaceCardMissing, card)) return;
+    if (card.object->GetType() != kTypeCard) return context.Throw(kRyExecErrorPlaceNotCard);
     Interface::ExecPlaceGroupOnCard(context, group.object, card.object);
 }
 
 RyParseStatus RySelectStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!MoreFollows(scanner)) return RyStatementFail(scanner, kParseErrorSelectNothing);
+    if (!MoreFollows(scanner)) return RyStatementFail(scanner, kRyParseErrorSelectNothing);
     (void)RyStatementSkipWord(scanner, {"the"});
     if (RyStatementSkipWord(scanner, {"empty"})) return kRyParseStatusNormal;
     if (RyStatementSkipWord(scanner, {"text"}))
@@ -651,7 +594,7 @@ RyParseStatus RySelectStatement::Parse(RyTokenScanner &scanner)
     (void)RyStatementSkipWord(scanner, {"of", "on"});
     if (ParseTargetList(scanner, m_targets.Slot(), true) != kRyParseStatusNormal ||
         m_targets.Slot() == nullptr)
-        return RyStatementFail(scanner, kParseErrorSelectTargets);
+        return RyStatementFail(scanner, kRyParseErrorSelectTargets);
     return kRyParseStatusNormal;
 }
 
@@ -662,26 +605,26 @@ void RySelectStatement::Exec(RyExecContext &context)
     if (text && position == 3)
     {
         RyObjectPart object;
-        if (!Resolve(context, first, kExecErrorSelectObject, object)) return;
+        if (!Resolve(context, first, kRyExecErrorSelectObject, object)) return;
         if (object.object->GetType() == kTypeField)
             return Interface::ExecSelectAllTextOfField(context, object);
         if (object.object->GetType() == kTypeButton)
             return Interface::ExecSelectAllTextOfButton(context, object);
-        return context.Throw(kExecErrorNotAField);
+        return context.Throw(kRyExecErrorNoContainer);
     }
     std::vector<RyObjectPart> objects;
     if (!text && first->GetNext() != nullptr)
     {
-        if (!ResolveAll(context, first, kExecErrorSelectObject, objects)) return;
+        if (!ResolveAll(context, first, kRyExecErrorSelectObject, objects)) return;
         return Interface::ExecSelectObjects(context, objects.data(), uint32_t(objects.size()));
     }
     RyObjectPart object;
-    if (!Resolve(context, first, kExecErrorSelectObject, object)) return;
+    if (!Resolve(context, first, kRyExecErrorSelectObject, object)) return;
     if (first->HasTextLevels() || position == kPrepositionBefore || position == kPrepositionAfter)
     {
         // Text selections belong to fields and buttons, which come with their classes.
         uint32_t type = object.object->GetType();
-        if (type != kTypeField && type != kTypeButton) context.Throw(kExecErrorNotAField);
+        if (type != kTypeField && type != kTypeButton) context.Throw(kRyExecErrorNoContainer);
         return;
     }
     Interface::ExecSelectObjects(context, &object, 1);
@@ -692,7 +635,7 @@ RyParseStatus RyFocusStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     (void)RyStatementSkipWord(scanner, {"on"});
     if (RyStatementSkipWord(scanner, {"nothing"})) return kRyParseStatusNormal;
-    if (!ParseChunk(scanner, m_object, false)) return RyStatementFail(scanner, kParseErrorFocus);
+    if (!ParseChunk(scanner, m_object, false)) return RyStatementFail(scanner, kRyParseErrorFocus);
     return kRyParseStatusNormal;
 }
 
@@ -700,8 +643,8 @@ void RyFocusStatement::Exec(RyExecContext &context)
 {
     if (m_object == nullptr) return Interface::ExecFocusOnNothing(context);
     RyObjectPart object;
-    if (!Resolve(context, m_object.get(), kExecErrorFocusObject, object)) return;
-    if (!IsControlType(object.object->GetType())) return context.Throw(kExecErrorFocusObject);
+    if (!Resolve(context, m_object.get(), kRyExecErrorFocusObject, object)) return;
+    if (!IsControlType(object.object->GetType())) return context.Throw(kRyExecErrorFocusObject);
     Interface::ExecFocusOnObject(context, object);
 }
 
@@ -711,15 +654,15 @@ RyParseStatus RyGrabStatement::Parse(RyTokenScanner &scanner)
     if (!MoreFollows(scanner) ||
         ParseTargetList(scanner, m_targets.Slot(), false) != kRyParseStatusNormal ||
         m_targets.Slot() == nullptr)
-        return RyStatementFail(scanner, kParseErrorGrab);
+        return RyStatementFail(scanner, kRyParseErrorGrab);
     return kRyParseStatusNormal;
 }
 
 void RyGrabStatement::Exec(RyExecContext &context)
 {
     RyObjectPart object;
-    if (!Resolve(context, m_targets.Slot(), kExecErrorGrabObject, object)) return;
-    if (object.object->GetType() <= 47) return context.Throw(kExecErrorGrabObject);
+    if (!Resolve(context, m_targets.Slot(), kRyExecErrorGrabObject, object)) return;
+    if (object.object->GetType() <= 47) return context.Throw(kRyExecErrorGrabObject);
     Interface::ExecGrab(context, object);
 }
 
@@ -738,7 +681,7 @@ RyParseStatus RyClipboardStatement::Parse(RyTokenScanner &scanner)
         DeleteChunkChain(targets.Slot());
     if (!RyStatementSkipWord(scanner, {"to"})) return kRyParseStatusNormal;
     if (!ParseChunk(scanner, destination, false))
-        return RyStatementFail(scanner, kParseErrorClipboardDestination);
+        return RyStatementFail(scanner, kRyParseErrorClipboardDestination);
     return kRyParseStatusNormal;
 }
 
@@ -749,13 +692,13 @@ void RyClipboardStatement::Exec(RyExecContext &context)
         return IsCut() ? RyExecPasteboard::ExecCut(context) : RyExecPasteboard::ExecCopy(context);
     if (first->HasTextLevels())
     {
-        if (first->GetNext() != nullptr) return context.Throw(kExecErrorMixedTargets);
+        if (first->GetNext() != nullptr) return context.Throw(kRyExecErrorMixedTargets);
         RyObjectPart field;
         uint32_t chunk_type = 0;
         RyChunkSpan span;
         if (!first->GetObjectAndSpan(context, false, false, field, chunk_type, span))
-            return context.Throw(kExecErrorClipboardText);
-        if (field.object->GetType() != kTypeField) return context.Throw(kExecErrorNotAField);
+            return context.Throw(kRyExecErrorClipboardText);
+        if (field.object->GetType() != kTypeField) return context.Throw(kRyExecErrorNoContainer);
         RyRange range = span.GetRange();
         uint32_t finish = range.offset + range.length;
         return IsCut()
@@ -763,14 +706,14 @@ void RyClipboardStatement::Exec(RyExecContext &context)
                    : RyExecPasteboard::ExecCopyTextOfField(context, field, range.offset, finish);
     }
     for (RyChunk *chunk = first; chunk != nullptr; chunk = chunk->GetNext())
-        if (chunk->HasTextLevels()) return context.Throw(kExecErrorMixedTargets);
+        if (chunk->HasTextLevels()) return context.Throw(kRyExecErrorMixedTargets);
     std::vector<RyObjectPart> objects;
-    if (!ResolveAll(context, first, kExecErrorClipboardObject, objects)) return;
+    if (!ResolveAll(context, first, kRyExecErrorCopyKind, objects)) return;
     uint32_t count = uint32_t(objects.size());
     if (destination != nullptr)
     {
         RyObjectPart target;
-        if (!Resolve(context, destination.get(), kExecErrorClipboardObject, target)) return;
+        if (!Resolve(context, destination.get(), kRyExecErrorCopyKind, target)) return;
         return IsCut()
                    ? Interface::ExecCutObjectsToContainer(context, objects.data(), count, target)
                    : Interface::ExecCopyObjectsToContainer(context, objects.data(), count, target);

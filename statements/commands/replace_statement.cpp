@@ -8,22 +8,12 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "statements/chunks/chunk.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorContainer = 340,
-    kParseErrorExpression = 341,
-    kParseErrorStyles = 570,
-    kExecErrorPattern = 498,
-    kExecErrorReplacement = 499,
-    kExecErrorContainer = 500,
-    kExecErrorNotAField = 884,
-};
 
 // Consumes the next token when it is the word; any other token is given back.
 bool SkipWord(RyTokenScanner &scanner, const char *word)
@@ -43,49 +33,51 @@ RyParseStatus RyReplaceStatement::Parse(RyTokenScanner &scanner)
     RyExpression *pattern = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, pattern);
     m_pattern.reset(pattern);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorExpression);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorExpression);
     (void)SkipWord(scanner, "with");
     RyExpression *replacement = nullptr;
     status = scanner.ParseExpression(false, true, replacement);
     m_replacement.reset(replacement);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorExpression);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorExpression);
     (void)SkipWord(scanner, "in");
     auto *container = new (std::nothrow) RyChunk(true);
     m_container.reset(container);
     if (container == nullptr || container->Parse(scanner, false) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorContainer);
+        return RyStatementFail(scanner, kRyParseErrorReplaceContainer);
     if (SkipWord(scanner, "replacing"))
         m_styles = kStylesReplacing;
     else if (SkipWord(scanner, "preserving"))
         m_styles = kStylesPreserving;
     else
         return kRyParseStatusNormal;
-    if (!SkipWord(scanner, "styles")) return RyStatementFail(scanner, kParseErrorStyles);
+    if (!SkipWord(scanner, "styles")) return RyStatementFail(scanner, kRyParseErrorStyles);
     return kRyParseStatusNormal;
 }
 
 void RyReplaceStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> pattern, replacement;
-    if (!context.EvalExprAsString(m_pattern.get(), kExecErrorPattern, pattern.out())) return;
+    if (!context.EvalExprAsString(m_pattern.get(), kRyExecErrorReplaceCommandPattern,
+                                  pattern.out()))
+        return;
     if (RyStringGetLength(pattern) == 0)
     {
-        context.Throw(kExecErrorPattern);
+        context.Throw(kRyExecErrorReplaceCommandPattern);
         return;
     }
-    if (!context.EvalExprAsString(m_replacement.get(), kExecErrorReplacement, replacement.out()))
+    if (!context.EvalExprAsString(m_replacement.get(), kRyExecErrorReplacement, replacement.out()))
         return;
     if (m_styles != kStylesNone)
     {
         // Styled text lives only in fields, and a field's text range comes with the fields.
-        context.Throw(kExecErrorNotAField);
+        context.Throw(kRyExecErrorReplaceField);
         return;
     }
     RyOwned<RyString> text, changed;
-    if (!context.EvalExprAsString(m_container.get(), kExecErrorContainer, text.out())) return;
+    if (!context.EvalExprAsString(m_container.get(), kRyExecErrorContainer, text.out())) return;
     if (!RyStringMutableCopy(text, changed.out()))
     {
-        context.Throw(kExecErrorContainer);
+        context.Throw(kRyExecErrorContainer);
         return;
     }
     RyExecStrings::ExecReplace(context, pattern, replacement, changed);
@@ -95,7 +87,7 @@ void RyReplaceStatement::Exec(RyExecContext &context)
     if (!RyStringCopyAndRelease(changed, frozen))
     {
         RyErrorReset();
-        context.Throw(kExecErrorContainer);
+        context.Throw(kRyExecErrorContainer);
         return;
     }
     // The copy took over the mutable text's reference.

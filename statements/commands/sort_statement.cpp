@@ -8,6 +8,7 @@
 #include "objects/object/object.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/keyword_tables.h"
 #include "stack/control/field_control.h"
 #include "stack/core/stack.h"
@@ -16,15 +17,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorKey = 383,
-    kParseErrorContainer = 384,
-    kParseErrorNothing = 385,
-    kExecErrorText = 550,
-    kExecErrorObject = 551,
-};
 
 // The ids of the sort option words.
 enum : uint32_t
@@ -60,7 +52,7 @@ RyParseStatus RySortStatement::Parse(RyTokenScanner &scanner)
             auto *container = new (std::nothrow) RyChunk(true);
             m_container.reset(container);
             if (container == nullptr || container->Parse(scanner, false) != kRyParseStatusNormal)
-                return RyStatementFail(scanner, kParseErrorContainer);
+                return RyStatementFail(scanner, kRyParseErrorSortContainer);
             continue;
         }
         switch (row->id)
@@ -72,7 +64,8 @@ RyParseStatus RySortStatement::Parse(RyTokenScanner &scanner)
             RyExpression *key = nullptr;
             status = scanner.ParseExpression(false, true, key);
             m_key.reset(key);
-            if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorKey);
+            if (status != kRyParseStatusNormal)
+                return RyStatementFail(scanner, kRyParseErrorSortKey);
             keyed = true;
             break;
         }
@@ -99,7 +92,7 @@ RyParseStatus RySortStatement::Parse(RyTokenScanner &scanner)
         }
     }
     if (m_container == nullptr && unit == kUnitNone)
-        return RyStatementFail(scanner, kParseErrorNothing);
+        return RyStatementFail(scanner, kRyParseErrorNothing);
     return kRyParseStatusNormal;
 }
 
@@ -121,7 +114,7 @@ void RySortStatement::Exec(RyExecContext &context)
     if (m_container != nullptr && (object.object == nullptr || type == kRyChunkButton))
     {
         RyOwned<RyString> text;
-        if (!context.EvalExprAsString(m_container.get(), kExecErrorText, text.out())) return;
+        if (!context.EvalExprAsString(m_container.get(), kRyExecErrorText, text.out())) return;
         RyStringRef sorted = text.take();
         RyExecInterface::ExecSortContainer(context, sorted, cards ? kRyChunkLine : unit, ascending,
                                            sort_type, m_key.get());
@@ -134,7 +127,7 @@ void RySortStatement::Exec(RyExecContext &context)
     {
         if (m_container != nullptr && type != kRyChunkStack)
         {
-            context.Throw(kExecErrorObject);
+            context.Throw(kRyExecErrorSort);
             return;
         }
         // Without a container the default stack's cards are sorted.
@@ -160,5 +153,5 @@ void RySortStatement::Exec(RyExecContext &context)
                                        sort_type, m_key.get());
         return;
     }
-    context.Throw(kExecErrorObject);
+    context.Throw(kRyExecErrorSort);
 }

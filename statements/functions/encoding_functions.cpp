@@ -9,53 +9,11 @@
 #include "exec/text/strings.h"
 #include "foundation/strings/string_compare.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/parameter.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorBase64Decode = 25,
-    kParseErrorBase64Encode = 26,
-    kParseErrorBaseConvert = 27,
-    kParseErrorBinaryEncode = 29,
-    kParseErrorCompress = 54,
-    kParseErrorDecompress = 74,
-    kParseErrorIsoToMac = 208,
-    kParseErrorMacToIso = 227,
-    kParseErrorUrlDecode = 437,
-    kParseErrorUrlEncode = 438,
-    kParseErrorArrayDecode = 476,
-    kParseErrorArrayEncode = 477,
-    kParseErrorRandomBytes = 497,
-    kParseErrorUuid = 524,
-    kParseErrorMessageDigest = 578,
-
-    kExecErrorBase64Decode = 37,
-    kExecErrorBase64Encode = 38,
-    kExecErrorBaseConvertTarget = 39,
-    kExecErrorBaseConvertNumber = 40,
-    kExecErrorBaseConvertSource = 41,
-    kExecErrorBinaryEncodeValue = 50,
-    kExecErrorBinaryEncodeFormat = 51,
-    kExecErrorCompress = 114,
-    kExecErrorDecompress = 140,
-    kExecErrorIsoToMac = 274,
-    kExecErrorMacToIso = 296,
-    kExecErrorUrlDecode = 614,
-    kExecErrorUrlEncode = 615,
-    kExecErrorArrayEncode = 669,
-    kExecErrorArrayDecode = 671,
-    kExecErrorRandomBytes = 717,
-    kExecErrorUuidKind = 783,
-    kExecErrorUuidArguments = 784,
-    kExecErrorUuidUnknownKind = 785,
-    kExecErrorUuidNamespace = 786,
-    kExecErrorUuidName = 788,
-    kExecErrorMessageDigestType = 901,
-    kExecErrorMessageDigestBytes = 902,
-};
 
 // A parse that failed without its own error gets the function's code at the scanner.
 RyParseStatus WithCode(RyParseStatus status, uint16_t code, RyTokenScanner &scanner)
@@ -86,54 +44,56 @@ void Store(RyArrayRef array, RyExecValue &r_value)
 } // namespace
 
 RyBase64EncodeFunction::RyBase64EncodeFunction()
-    : RyConversionFunction(kParseErrorBase64Encode, kExecErrorBase64Encode,
+    : RyConversionFunction(kRyParseErrorBase64Encode, kRyExecErrorBase64Encode,
                            RyExecFilters::EvalBase64Encode)
 {
 }
 
 RyBase64DecodeFunction::RyBase64DecodeFunction()
-    : RyConversionFunction(kParseErrorBase64Decode, kExecErrorBase64Decode,
+    : RyConversionFunction(kRyParseErrorBase64Decode, kRyExecErrorBase64Decode,
                            RyExecFilters::EvalBase64Decode)
 {
 }
 
 RyUrlEncodeFunction::RyUrlEncodeFunction()
-    : RyConversionFunction(kParseErrorUrlEncode, kExecErrorUrlEncode, RyExecFilters::EvalUrlEncode)
+    : RyConversionFunction(kRyParseErrorUrlEncode, kRyExecErrorUrlEncode,
+                           RyExecFilters::EvalUrlEncode)
 {
 }
 
 RyUrlDecodeFunction::RyUrlDecodeFunction()
-    : RyConversionFunction(kParseErrorUrlDecode, kExecErrorUrlDecode, RyExecFilters::EvalUrlDecode)
+    : RyConversionFunction(kRyParseErrorUrlDecode, kRyExecErrorUrlDecode,
+                           RyExecFilters::EvalUrlDecode)
 {
 }
 
 RyCompressFunction::RyCompressFunction()
-    : RyConversionFunction(kParseErrorCompress, kExecErrorCompress, RyExecFilters::EvalCompress)
+    : RyConversionFunction(kRyParseErrorCompress, kRyExecErrorCompress, RyExecFilters::EvalCompress)
 {
 }
 
 RyDecompressFunction::RyDecompressFunction()
-    : RyConversionFunction(kParseErrorDecompress, kExecErrorDecompress,
+    : RyConversionFunction(kRyParseErrorDecompress, kRyExecErrorDecompress,
                            RyExecFilters::EvalDecompress)
 {
 }
 
 RyIsoToMacFunction::RyIsoToMacFunction()
-    : RyConversionFunction(kParseErrorIsoToMac, kExecErrorIsoToMac, RyExecFilters::EvalIsoToMac)
+    : RyConversionFunction(kRyParseErrorIsoToMac, kRyExecErrorIsoToMac, RyExecFilters::EvalIsoToMac)
 {
 }
 
 RyMacToIsoFunction::RyMacToIsoFunction()
-    : RyConversionFunction(kParseErrorMacToIso, kExecErrorMacToIso, RyExecFilters::EvalMacToIso)
+    : RyConversionFunction(kRyParseErrorMacToIso, kRyExecErrorMacToIso, RyExecFilters::EvalMacToIso)
 {
 }
 
 RyParseStatus RyBinaryEncodeFunction::Parse(RyTokenScanner &scanner, bool)
 {
-    RyParseStatus status = ParseFreeList(scanner, kParseErrorBinaryEncode, parameters.Slot());
+    RyParseStatus status = ParseFreeList(scanner, kRyParseErrorBinaryEncode, parameters.Slot());
     if (status == kRyParseStatusNormal && parameters.GetFirst() == nullptr)
     {
-        RyParseErrors->Add(kParseErrorBinaryEncode, GetLine(), GetColumn());
+        RyParseErrors->Add(kRyParseErrorBinaryEncode, GetLine(), GetColumn());
         return kRyParseStatusError;
     }
     return status;
@@ -145,11 +105,11 @@ void RyBinaryEncodeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyOwned<RyString> format;
     if (!first->EvalAsString(context, format.out()))
     {
-        context.Throw(kExecErrorBinaryEncodeFormat);
+        context.Throw(kRyExecErrorBinaryEncodeFormat);
         return;
     }
     RyParameterValues values;
-    if (!values.Eval(context, first->GetNext(), kExecErrorBinaryEncodeValue)) return;
+    if (!values.Eval(context, first->GetNext(), kRyExecErrorBinaryEncodeValue)) return;
     RyDataRef bytes = nullptr;
     RyExecFilters::EvalBinaryEncode(context, format, values.Get(), values.GetCount(), bytes);
     if (context.HasError() || bytes == nullptr) return;
@@ -161,22 +121,22 @@ RyParseStatus RyMessageDigestFunction::Parse(RyTokenScanner &scanner, bool the_f
     if (the_form)
     {
         InitPosition(scanner);
-        RyParseErrors->AddFromScanner(kParseErrorMessageDigest, scanner);
+        RyParseErrors->AddFromScanner(kRyParseErrorMessageDigest, scanner);
         return kRyParseStatusError;
     }
     RyExpression *first = nullptr, *second = nullptr;
     RyParseStatus status = ParseTwoParams(scanner, first, second);
     bytes.reset(first);
     algorithm.reset(second);
-    return WithCode(status, kParseErrorMessageDigest, scanner);
+    return WithCode(status, kRyParseErrorMessageDigest, scanner);
 }
 
 void RyMessageDigestFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyName> type;
-    if (!context.EvalExprAsName(algorithm.get(), kExecErrorMessageDigestType, type.out())) return;
+    if (!context.EvalExprAsName(algorithm.get(), kRyExecErrorMessageDigestType, type.out())) return;
     RyOwned<RyData> data;
-    if (!context.EvalExprAsData(bytes.get(), kExecErrorMessageDigestBytes, data.out())) return;
+    if (!context.EvalExprAsData(bytes.get(), kRyExecErrorMessageDigestBytes, data.out())) return;
     RyDataRef digest = nullptr;
     RyExecFilters::EvalMessageDigest(context, data, type, digest);
     if (context.HasError() || digest == nullptr) return;
@@ -186,7 +146,7 @@ void RyMessageDigestFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 RyParseStatus RyRandomBytesFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorRandomBytes, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorRandomBytes, parsed);
     count.reset(parsed);
     return status;
 }
@@ -194,7 +154,7 @@ RyParseStatus RyRandomBytesFunction::Parse(RyTokenScanner &scanner, bool the_for
 void RyRandomBytesFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     uint32_t wanted;
-    if (!context.EvalExprAsUInt(count.get(), kExecErrorRandomBytes, wanted)) return;
+    if (!context.EvalExprAsUInt(count.get(), kRyExecErrorRandomBytes, wanted)) return;
     RyDataRef bytes = nullptr;
     RyExecSecurity::EvalRandomBytes(context, wanted, bytes);
     if (context.HasError()) return;
@@ -217,7 +177,7 @@ RyParseStatus RyUuidFunction::Parse(RyTokenScanner &scanner, bool the_form)
         return status;
     }
     DeleteParameters(outputs, found);
-    RyParseErrors->AddFromScanner(kParseErrorUuid, scanner);
+    RyParseErrors->AddFromScanner(kRyParseErrorUuid, scanner);
     return kRyParseStatusError;
 }
 
@@ -229,14 +189,14 @@ void RyUuidFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     else
     {
         RyOwned<RyString> type;
-        if (!context.EvalExprAsString(kind.get(), kExecErrorUuidKind, type.out())) return;
+        if (!context.EvalExprAsString(kind.get(), kRyExecErrorUuidKind, type.out())) return;
         bool md5 = RyStringIsEqualToCString(type, "md5", kRyStringOptionCaseless);
         bool sha1 = RyStringIsEqualToCString(type, "sha1", kRyStringOptionCaseless);
         if (RyStringIsEqualToCString(type, "random", kRyStringOptionCaseless))
         {
             if (name_space != nullptr)
             {
-                context.Throw(kExecErrorUuidArguments);
+                context.Throw(kRyExecErrorUuidArguments);
                 return;
             }
             RyExecEngine::EvalRandomUuid(context, uuid);
@@ -245,12 +205,13 @@ void RyUuidFunction::Eval(RyExecContext &context, RyExecValue &r_value)
         {
             if (name_space == nullptr)
             {
-                context.Throw(kExecErrorUuidArguments);
+                context.Throw(kRyExecErrorUuidArguments);
                 return;
             }
             RyOwned<RyString> space, text;
-            if (!context.EvalExprAsString(name_space.get(), kExecErrorUuidNamespace, space.out()) ||
-                !context.EvalExprAsString(name.get(), kExecErrorUuidName, text.out()))
+            if (!context.EvalExprAsString(name_space.get(), kRyExecErrorUuidNamespace,
+                                          space.out()) ||
+                !context.EvalExprAsString(name.get(), kRyExecErrorUuidName, text.out()))
                 return;
             if (md5)
                 RyExecEngine::EvalMD5Uuid(context, space, text, uuid);
@@ -259,7 +220,7 @@ void RyUuidFunction::Eval(RyExecContext &context, RyExecValue &r_value)
         }
         else
         {
-            context.Throw(kExecErrorUuidUnknownKind);
+            context.Throw(kRyExecErrorUuidUnknownKind);
             return;
         }
     }
@@ -272,7 +233,7 @@ RyParseStatus RyBaseConvertFunction::Parse(RyTokenScanner &scanner, bool the_for
     if (the_form)
     {
         InitPosition(scanner);
-        RyParseErrors->AddFromScanner(kParseErrorBaseConvert, scanner);
+        RyParseErrors->AddFromScanner(kRyParseErrorBaseConvert, scanner);
         return kRyParseStatusError;
     }
     RyExpression *first = nullptr, *second = nullptr, *third = nullptr;
@@ -280,17 +241,18 @@ RyParseStatus RyBaseConvertFunction::Parse(RyTokenScanner &scanner, bool the_for
     number.reset(first);
     source_base.reset(second);
     target_base.reset(third);
-    return WithCode(status, kParseErrorBaseConvert, scanner);
+    return WithCode(status, kRyParseErrorBaseConvert, scanner);
 }
 
 void RyBaseConvertFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     uint32_t target, source;
-    if (!context.EvalExprAsUInt(target_base.get(), kExecErrorBaseConvertTarget, target) ||
-        !context.EvalExprAsUInt(source_base.get(), kExecErrorBaseConvertSource, source))
+    if (!context.EvalExprAsUInt(target_base.get(), kRyExecErrorBaseConvertDestination, target) ||
+        !context.EvalExprAsUInt(source_base.get(), kRyExecErrorBaseConvertSource, source))
         return;
     RyOwned<RyString> digits;
-    if (!context.EvalExprAsString(number.get(), kExecErrorBaseConvertNumber, digits.out())) return;
+    if (!context.EvalExprAsString(number.get(), kRyExecErrorBaseConvertNumber, digits.out()))
+        return;
     // A base beyond 32 bits is as wrong as 37: the routine answers 41 and 39 for both.
     int32_t from = source > 0x7FFFFFFFu ? 0 : int32_t(source);
     int32_t to = target > 0x7FFFFFFFu ? 0 : int32_t(target);
@@ -307,15 +269,16 @@ RyParseStatus RyArrayEncodeFunction::Parse(RyTokenScanner &scanner, bool the_for
     RyParseStatus status = ParseOneOrTwoParams(scanner, the_form, first, second);
     array.reset(first);
     version.reset(second);
-    return WithCode(status, kParseErrorArrayEncode, scanner);
+    return WithCode(status, kRyParseErrorArrayEncode, scanner);
 }
 
 void RyArrayEncodeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyArray> elements;
-    if (!context.EvalExprAsArray(array.get(), kExecErrorArrayEncode, elements.out())) return;
+    if (!context.EvalExprAsArray(array.get(), kRyExecErrorArrayEncode, elements.out())) return;
     RyOwned<RyString> form;
-    if (!context.EvalOptionalExprAsNullableString(version.get(), kExecErrorArrayEncode, form.out()))
+    if (!context.EvalOptionalExprAsNullableString(version.get(), kRyExecErrorArrayEncode,
+                                                  form.out()))
         return;
     RyDataRef bytes = nullptr;
     RyExecArrays::EvalArrayEncode(context, elements, form, bytes);
@@ -326,7 +289,7 @@ void RyArrayEncodeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 RyParseStatus RyArrayDecodeFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorArrayDecode, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorArrayDecode, parsed);
     bytes.reset(parsed);
     return status;
 }
@@ -334,7 +297,7 @@ RyParseStatus RyArrayDecodeFunction::Parse(RyTokenScanner &scanner, bool the_for
 void RyArrayDecodeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyData> data;
-    if (!context.EvalExprAsData(bytes.get(), kExecErrorArrayDecode, data.out())) return;
+    if (!context.EvalExprAsData(bytes.get(), kRyExecErrorArrayDecode, data.out())) return;
     RyArrayRef decoded = nullptr;
     RyExecArrays::EvalArrayDecode(context, data, decoded);
     if (context.HasError() || decoded == nullptr) return;

@@ -7,23 +7,9 @@
 #include "exec/engine/engine.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/keyword_tables.h"
 #include "script/token_scanner.h"
-
-namespace
-{
-
-enum : uint16_t
-{
-    kParseErrorNoOpenParenthesis = 124,
-    kParseErrorNoCloseParenthesis = 125,
-    kParseErrorValue = 440,
-    kParseErrorValueObject = 441,
-    kExecErrorValueText = 617,
-    kExecErrorValueObject = 619,
-};
-
-} // namespace
 
 RyMillisecondsFunction::RyMillisecondsFunction() : RyClockFunction(RyExecDate::EvalMilliseconds) {}
 
@@ -75,7 +61,7 @@ RyParseStatus RyValueFunction::Parse(RyTokenScanner &scanner, bool the_form)
     RyExpression *parsed = nullptr;
     if (the_form)
     {
-        RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorValue, parsed);
+        RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorValue, parsed);
         text.reset(parsed);
         return status;
     }
@@ -87,28 +73,28 @@ RyParseStatus RyValueFunction::Parse(RyTokenScanner &scanner, bool the_form)
     };
     if (scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeOpenParenthesis, 0) !=
         kRyParseStatusNormal)
-        return fail(kParseErrorNoOpenParenthesis);
+        return fail(kRyParseErrorNoOpenParenthesis);
     RyParseStatus status = scanner.ParseExpression(false, false, parsed);
     text.reset(parsed);
-    if (status != kRyParseStatusNormal) return fail(kParseErrorValue);
+    if (status != kRyParseStatusNormal) return fail(kRyParseErrorValue);
     RyTokenClass token_class;
     status = scanner.Next(token_class);
     if (status == kRyParseStatusNormal && token_class == kRyCharClassComma)
     {
         object.reset(new (std::nothrow) RyChunk(false));
         if (object == nullptr || object->Parse(scanner, false) != kRyParseStatusNormal)
-            return fail(kParseErrorValueObject);
+            return fail(kRyParseErrorValueObject);
         status = scanner.Next(token_class);
     }
     if (status == kRyParseStatusNormal && token_class == kRyCharClassCloseParenthesis)
         return kRyParseStatusNormal;
-    return fail(kParseErrorNoCloseParenthesis);
+    return fail(kRyParseErrorNoCloseParenthesis);
 }
 
 void RyValueFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyString> source;
-    if (!context.EvalExprAsString(text.get(), kExecErrorValueText, source.out())) return;
+    if (!context.EvalExprAsString(text.get(), kRyExecErrorValueText, source.out())) return;
     if (object == nullptr)
     {
         RyExecEngine::EvalValue(context, source, r_value);
@@ -126,7 +112,7 @@ void RyValueFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyErrorLock--;
     if (!found || target.object == nullptr)
     {
-        context.Throw(kExecErrorValueObject);
+        context.Throw(kRyExecErrorValueObject);
         return;
     }
     RyExecEngine::EvalValueOfTextWithObject(context, source, target.object, r_value);

@@ -10,31 +10,12 @@
 #include "exec/security/security.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/keyword_tables.h"
 #include "script/token_scanner.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorRyEncrypt = 96,
-    kParseErrorCommandArguments = 122,
-    kParseErrorTarget = 125,
-    kParseErrorFlushEvents = 135,
-    kParseErrorHasMemory = 177,
-    kParseErrorMe = 242,
-    kParseErrorParam = 266,
-    kParseErrorTopStack = 421,
-
-    kExecErrorRyEncrypt = 180,
-    kExecErrorFlushEvents = 212,
-    kExecErrorHasMemory = 244,
-    kExecErrorParamIndex = 381,
-    kExecErrorTextHeightSumObject = 590,
-    kExecErrorTopStackIndex = 598,
-    kExecErrorCommandArgumentIndex = 862,
-};
 
 void Store(RyStringRef text, RyExecValue &r_value)
 {
@@ -166,7 +147,7 @@ RyParseStatus RyMeFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     InitPosition(scanner);
     if (!the_form) return kRyParseStatusNormal;
-    RyParseErrors->AddFromScanner(kParseErrorMe, scanner);
+    RyParseErrors->AddFromScanner(kRyParseErrorMe, scanner);
     return kRyParseStatusError;
 }
 
@@ -192,7 +173,7 @@ RyParseStatus RyTargetFunction::Parse(RyTokenScanner &scanner, bool the_form)
     }
     status = scanner.SkipKeyword(kRyKeywordTableFactors, kRyKeywordTypeCloseParenthesis, 0);
     if (status == kRyParseStatusNormal) return status;
-    RyParseErrors->AddFromScanner(kParseErrorTarget, scanner);
+    RyParseErrors->AddFromScanner(kRyParseErrorNoCloseParenthesis, scanner);
     return kRyParseStatusError;
 }
 
@@ -210,7 +191,7 @@ void RyTargetFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 RyParseStatus RyParamFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorParam, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorParam, parsed);
     index.reset(parsed);
     return status;
 }
@@ -218,7 +199,7 @@ RyParseStatus RyParamFunction::Parse(RyTokenScanner &scanner, bool the_form)
 void RyParamFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     int32_t number;
-    if (!context.EvalExprAsInt(index.get(), kExecErrorParamIndex, number)) return;
+    if (!context.EvalExprAsInt(index.get(), kRyExecErrorParamIndex, number)) return;
     RyValueRef value = nullptr;
     RyExecEngine::EvalParam(context, number, value);
     if (context.HasError() || value == nullptr) return;
@@ -233,7 +214,7 @@ RyParseStatus RyCommandArgumentsFunction::Parse(RyTokenScanner &scanner, bool th
     RyParseStatus status = ParseOptionalParam(scanner, false, parsed);
     index.reset(parsed);
     if (status == kRyParseStatusNormal) return status;
-    RyParseErrors->AddFromScanner(kParseErrorCommandArguments, scanner);
+    RyParseErrors->AddFromScanner(kRyParseErrorBadParameter, scanner);
     return kRyParseStatusError;
 }
 
@@ -249,7 +230,7 @@ void RyCommandArgumentsFunction::Eval(RyExecContext &context, RyExecValue &r_val
         return;
     }
     uint32_t number;
-    if (!context.EvalExprAsUInt(index.get(), kExecErrorCommandArgumentIndex, number)) return;
+    if (!context.EvalExprAsUInt(index.get(), kRyExecErrorCommandArgumentIndex, number)) return;
     RyStringRef argument = nullptr;
     RyExecEngine::EvalCommandArgumentAt(context, number, argument);
     if (context.HasError() || argument == nullptr) return;
@@ -259,7 +240,7 @@ void RyCommandArgumentsFunction::Eval(RyExecContext &context, RyExecValue &r_val
 RyParseStatus RyHasMemoryFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorHasMemory, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorHasMemory, parsed);
     bytes.reset(parsed);
     return status;
 }
@@ -267,7 +248,7 @@ RyParseStatus RyHasMemoryFunction::Parse(RyTokenScanner &scanner, bool the_form)
 void RyHasMemoryFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     uint32_t count;
-    if (!context.EvalExprAsUInt(bytes.get(), kExecErrorHasMemory, count)) return;
+    if (!context.EvalExprAsUInt(bytes.get(), kRyExecErrorHasMemory, count)) return;
     bool available = false;
     RyExecEngine::EvalHasMemory(context, count, available);
     if (context.HasError()) return;
@@ -277,7 +258,7 @@ void RyHasMemoryFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 RyParseStatus RyFlushEventsFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorFlushEvents, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorFlushEvents, parsed);
     kind.reset(parsed);
     return status;
 }
@@ -285,7 +266,7 @@ RyParseStatus RyFlushEventsFunction::Parse(RyTokenScanner &scanner, bool the_for
 void RyFlushEventsFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyName> events;
-    if (!context.EvalExprAsName(kind.get(), kExecErrorFlushEvents, events.out())) return;
+    if (!context.EvalExprAsName(kind.get(), kRyExecErrorFlushEvents, events.out())) return;
     RyStringRef result = nullptr;
     RyExecInterface::EvalFlushEvents(context, events, result);
     if (context.HasError() || result == nullptr) return;
@@ -295,7 +276,7 @@ void RyFlushEventsFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 RyParseStatus RyRyEncryptFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorRyEncrypt, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorRyEncrypt, parsed);
     value.reset(parsed);
     return status;
 }
@@ -303,7 +284,7 @@ RyParseStatus RyRyEncryptFunction::Parse(RyTokenScanner &scanner, bool the_form)
 void RyRyEncryptFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyString> text;
-    if (!context.EvalExprAsString(value.get(), kExecErrorRyEncrypt, text.out())) return;
+    if (!context.EvalExprAsString(value.get(), kRyExecErrorRyEncrypt, text.out())) return;
     RyStringRef encrypted = nullptr;
     RyExecSecurity::EvalRyEncrypt(context, text, encrypted);
     if (context.HasError() || encrypted == nullptr) return;
@@ -340,7 +321,7 @@ void RyTextHeightSumFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyObjectPart target;
     if (!object->GetObjectPtr(context, target) || target.object == nullptr)
     {
-        context.Throw(kExecErrorTextHeightSumObject);
+        context.Throw(kRyExecErrorTextHeightSumObject);
         return;
     }
     uint32_t height = 0;
@@ -369,7 +350,7 @@ RyParseStatus RyTopStackFunction::Parse(RyTokenScanner &scanner, bool the_form)
     RyParseStatus status = ParseOptionalParam(scanner, the_form, parsed);
     index.reset(parsed);
     if (status == kRyParseStatusNormal) return status;
-    RyParseErrors->AddFromScanner(kParseErrorTopStack, scanner);
+    RyParseErrors->AddFromScanner(kRyParseErrorTopStack, scanner);
     return kRyParseStatusError;
 }
 
@@ -381,7 +362,7 @@ void RyTopStackFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     else
     {
         uint32_t number;
-        if (!context.EvalExprAsUInt(index.get(), kExecErrorTopStackIndex, number)) return;
+        if (!context.EvalExprAsUInt(index.get(), kRyExecErrorTopStackIndex, number)) return;
         RyExecInterface::EvalTopStackOf(context, number, name);
     }
     if (context.HasError() || name == nullptr) return;

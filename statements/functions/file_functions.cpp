@@ -4,30 +4,12 @@
 #include "exec/files/files.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/variable.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorFiles = 575,
-    kParseErrorFolders = 576,
-    kParseErrorQueryRegistry = 303,
-    kParseErrorRegistry = 376,
-    kExecErrorFilesFolder = 892,
-    kExecErrorFoldersFolder = 893,
-    kExecErrorFilesKind = 905,
-    kExecErrorFoldersKind = 906,
-    kExecErrorQueryRegistryKey = 468,
-    kExecErrorQueryRegistryType = 677,
-    kExecErrorRegistry = 537,
-    kParseErrorDrives = 92,
-    kParseErrorDriverNames = 91,
-    kParseErrorResource = 350,
-    kExecErrorResource = 509,
-};
 
 void SetString(RyExecValue &r_value, RyStringRef text)
 {
@@ -51,7 +33,7 @@ RyParseStatus RyFilesFunction::Parse(RyTokenScanner &scanner, bool the_form)
     if (the_form) return kRyParseStatusNormal;
     RyExpression *outputs[2] = {nullptr, nullptr};
     if (ParseParamsInRange(scanner, 0, 2, outputs) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, files ? kParseErrorFiles : kParseErrorFolders);
+        return RyStatementFail(scanner, files ? kRyParseErrorFiles : kRyParseErrorFolders);
     m_folder.reset(outputs[0]);
     m_kind.reset(outputs[1]);
     return kRyParseStatusNormal;
@@ -61,10 +43,11 @@ void RyFilesFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyString> folder, kind;
     if (!context.EvalOptionalExprAsNullableString(
-            m_folder.get(), files ? kExecErrorFilesFolder : kExecErrorFoldersFolder, folder.out()))
+            m_folder.get(), files ? kRyExecErrorFilesFolder : kRyExecErrorFoldersFolder,
+            folder.out()))
         return;
     if (!context.EvalOptionalExprAsNullableString(
-            m_kind.get(), files ? kExecErrorFilesKind : kExecErrorFoldersKind, kind.out()))
+            m_kind.get(), files ? kRyExecErrorFilesKind : kRyExecErrorFoldersKind, kind.out()))
         return;
     bool detailed = false, utf8 = false;
     if (kind.get() != nullptr && !RyStringIsEmpty(kind.get()))
@@ -74,7 +57,7 @@ void RyFilesFunction::Eval(RyExecContext &context, RyExecValue &r_value)
         else if (RyStringIsEqualToCString(kind.get(), "detailed-utf8", kRyStringOptionCaseless))
             detailed = utf8 = true;
         else
-            return context.Throw(files ? kExecErrorFilesKind : kExecErrorFoldersKind);
+            return context.Throw(files ? kRyExecErrorFilesKind : kRyExecErrorFoldersKind);
     }
     RyOwned<RyString> listing;
     RyExecFiles::EvalFolderListing(context, folder.get(), files, detailed, utf8, listing.out());
@@ -83,14 +66,19 @@ void RyFilesFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 }
 
 RySpecialFolderPathFunction::RySpecialFolderPathFunction()
-    : RyConversionFunction(386, 553, RyExecFiles::EvalSpecialFolderPath)
+    : RyConversionFunction(kRyParseErrorSpecialFolderPath, kRyExecErrorSpecialFolderPath,
+                           RyExecFiles::EvalSpecialFolderPath)
 {
 }
 
-RyShellFunction::RyShellFunction() : RyConversionFunction(377, 540, RyExecFiles::EvalShell) {}
+RyShellFunction::RyShellFunction()
+    : RyConversionFunction(kRyParseErrorShell, kRyExecErrorShell, RyExecFiles::EvalShell)
+{
+}
 
 RyListRegistryFunction::RyListRegistryFunction()
-    : RyConversionFunction(kParseErrorRegistry, kExecErrorRegistry, RyExecFiles::EvalListRegistry)
+    : RyConversionFunction(kRyParseErrorRegistry, kRyExecErrorRegistry,
+                           RyExecFiles::EvalListRegistry)
 {
 }
 
@@ -99,7 +87,7 @@ RyParseStatus RyQueryRegistryFunction::Parse(RyTokenScanner &scanner, bool the_f
     InitPosition(scanner);
     RyExpression *key = nullptr, *type = nullptr;
     if (ParseOneOrTwoParams(scanner, the_form, key, type) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorQueryRegistry);
+        return RyStatementFail(scanner, kRyParseErrorQueryRegistry);
     m_key.reset(key);
     m_type.reset(type);
     return kRyParseStatusNormal;
@@ -108,7 +96,7 @@ RyParseStatus RyQueryRegistryFunction::Parse(RyTokenScanner &scanner, bool the_f
 void RyQueryRegistryFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyString> key;
-    if (!context.EvalExprAsString(m_key.get(), kExecErrorQueryRegistryKey, key.out())) return;
+    if (!context.EvalExprAsString(m_key.get(), kRyExecErrorQueryRegistryKey, key.out())) return;
     RyOwned<RyValue> value;
     if (m_type == nullptr)
     {
@@ -119,12 +107,12 @@ void RyQueryRegistryFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     {
         RyContainer container;
         if (!m_type->EvalContainer(context, container))
-            return context.Throw(kExecErrorQueryRegistryType);
+            return context.Throw(kRyExecErrorQueryRegistryType);
         RyOwned<RyString> type;
         RyExecFiles::EvalQueryRegistryWithType(context, key.get(), type.out(), value.out());
         if (context.HasError()) return;
         if (!container.SetValue(RyValueOf(type.get())))
-            return context.Throw(kExecErrorQueryRegistryType);
+            return context.Throw(kRyExecErrorQueryRegistryType);
     }
     r_value = RyExecValueEmpty();
     r_value.value = value.take();
@@ -136,7 +124,7 @@ RyParseStatus RySetRegistryFunction::Parse(RyTokenScanner &scanner, bool)
     InitPosition(scanner);
     RyExpression *key = nullptr, *value = nullptr, *type = nullptr;
     if (ParseTwoOrThreeParams(scanner, key, value, type) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorRegistry);
+        return RyStatementFail(scanner, kRyParseErrorRegistry);
     m_key.reset(key);
     m_value.reset(value);
     m_type.reset(type);
@@ -146,12 +134,12 @@ RyParseStatus RySetRegistryFunction::Parse(RyTokenScanner &scanner, bool)
 void RySetRegistryFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyString> key, value, type;
-    if (!context.EvalExprAsString(m_key.get(), kExecErrorRegistry, key.out())) return;
-    if (!context.EvalExprAsString(m_value.get(), kExecErrorRegistry, value.out())) return;
+    if (!context.EvalExprAsString(m_key.get(), kRyExecErrorRegistry, key.out())) return;
+    if (!context.EvalExprAsString(m_value.get(), kRyExecErrorRegistry, value.out())) return;
     bool written = false;
     if (m_type != nullptr)
     {
-        if (!context.EvalExprAsString(m_type.get(), kExecErrorRegistry, type.out())) return;
+        if (!context.EvalExprAsString(m_type.get(), kRyExecErrorRegistry, type.out())) return;
         RyExecFiles::EvalSetRegistryWithType(context, key.get(), RyValueOf(value.get()), type.get(),
                                              written);
     }
@@ -164,7 +152,7 @@ void RySetRegistryFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 RyParseStatus RyDeleteRegistryFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorRegistry, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorRegistry, parsed);
     m_key.reset(parsed);
     return status;
 }
@@ -172,7 +160,7 @@ RyParseStatus RyDeleteRegistryFunction::Parse(RyTokenScanner &scanner, bool the_
 void RyDeleteRegistryFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyString> key;
-    if (!context.EvalExprAsString(m_key.get(), kExecErrorRegistry, key.out())) return;
+    if (!context.EvalExprAsString(m_key.get(), kRyExecErrorRegistry, key.out())) return;
     bool deleted = false;
     RyExecFiles::EvalDeleteRegistry(context, key.get(), deleted);
     if (context.HasError()) return;
@@ -180,17 +168,20 @@ void RyDeleteRegistryFunction::Eval(RyExecContext &context, RyExecValue &r_value
 }
 
 RyLongFilePathFunction::RyLongFilePathFunction()
-    : RyConversionFunction(226, 295, RyExecFiles::EvalLongFilePath)
+    : RyConversionFunction(kRyParseErrorLongFilePath, kRyExecErrorLongFilePath,
+                           RyExecFiles::EvalLongFilePath)
 {
 }
 
 RyShortFilePathFunction::RyShortFilePathFunction()
-    : RyConversionFunction(378, 542, RyExecFiles::EvalShortFilePath)
+    : RyConversionFunction(kRyParseErrorShortFilePath, kRyExecErrorShortFilePath,
+                           RyExecFiles::EvalShortFilePath)
 {
 }
 
 RyAliasReferenceFunction::RyAliasReferenceFunction()
-    : RyConversionFunction(9, 13, RyExecFiles::EvalAliasReference)
+    : RyConversionFunction(kRyParseErrorAliasOrProxyArgument, kRyExecErrorAliasReference,
+                           RyExecFiles::EvalAliasReference)
 {
 }
 
@@ -243,12 +234,12 @@ void RyIgnoredArgumentStringFunction::Eval(RyExecContext &context, RyExecValue &
 }
 
 RyDrivesFunction::RyDrivesFunction()
-    : RyIgnoredArgumentStringFunction(kParseErrorDrives, RyExecFiles::EvalDrives)
+    : RyIgnoredArgumentStringFunction(kRyParseErrorDrives, RyExecFiles::EvalDrives)
 {
 }
 
 RyDriverNamesFunction::RyDriverNamesFunction()
-    : RyIgnoredArgumentStringFunction(kParseErrorDriverNames, RyExecFiles::EvalDriverNames)
+    : RyIgnoredArgumentStringFunction(kRyParseErrorDriverNames, RyExecFiles::EvalDriverNames)
 {
 }
 
@@ -287,7 +278,7 @@ RyParseStatus RyResourceFunction::Parse(RyTokenScanner &scanner, bool)
     InitPosition(scanner);
     RyExpression *outputs[6] = {};
     if (ParseParamsInRange(scanner, m_least, m_most, outputs) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorResource);
+        return RyStatementFail(scanner, kRyParseErrorResource);
     for (uint32_t i = 0; i < 6; i++)
         m_arguments[i].reset(outputs[i]);
     return kRyParseStatusNormal;
@@ -300,7 +291,7 @@ void RyResourceFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     uint32_t count = 0;
     for (uint32_t i = 0; i < 6 && m_arguments[i] != nullptr; i++, count++)
     {
-        if (!context.EvalExprAsString(m_arguments[i].get(), kExecErrorResource, owned[i].out()))
+        if (!context.EvalExprAsString(m_arguments[i].get(), kRyExecErrorResource, owned[i].out()))
             return;
         arguments[i] = owned[i].get();
     }
@@ -347,7 +338,7 @@ void RySetResourceFunction::Call(RyExecContext &context, RyStringRef (&arguments
 {
     // An empty id or name calls nothing.
     if (RyStringIsEmpty(arguments[2]) || RyStringIsEmpty(arguments[3]))
-        return context.Throw(kExecErrorResource);
+        return context.Throw(kRyExecErrorResource);
     RyExecFiles::EvalSetResource(context, arguments[0], arguments[1], arguments[2], arguments[3],
                                  arguments[4], arguments[5], r_value);
 }

@@ -3,16 +3,9 @@
 #include "statements/functions/found_selected_functions.h"
 
 #include "exec/interface/interface.h"
+#include "script/error_numbers.h"
 #include "script/exec_context.h"
 #include "statements/chunks/chunk.h"
-
-namespace
-{
-
-// An object named to a selection function that cannot be found.
-constexpr uint16_t kExecErrorSelectionObject = 525;
-
-} // namespace
 
 RyFoundTextFunction::RyFoundTextFunction() : RyQueryFunction(RyExecInterface::EvalFoundText) {}
 RyFoundChunkFunction::RyFoundChunkFunction() : RyQueryFunction(RyExecInterface::EvalFoundChunk) {}
@@ -37,7 +30,7 @@ void RySelectionFunction::Eval(RyExecContext &context, RyExecValue &r_value)
         if (context.HasError()) return;
         if (target.object == nullptr)
         {
-            context.Throw(kExecErrorSelectionObject);
+            context.Throw(kRyExecErrorSelectionObject);
             return;
         }
         m_object_routine(context, target.object, answer);

@@ -9,39 +9,10 @@
 #include "exec/text/arrays.h"
 #include "foundation/collections/array.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorAverage = 24,
-    kParseErrorExtents = 121,
-    kParseErrorMatrixMultiply = 238,
-    kParseErrorMedian = 243,
-    kParseErrorStandardDeviation = 400,
-    kParseErrorTranspose = 423,
-    kParseErrorGeometricMean = 526,
-    kParseErrorHarmonicMean = 527,
-    kParseErrorPopulationStandardDeviation = 528,
-    kParseErrorPopulationVariance = 529,
-    kParseErrorVariance = 530,
-    kParseErrorVectorDotProduct = 572,
-
-    kExecErrorAverage = 36,
-    kExecErrorExtents = 197,
-    kExecErrorMatrixMultiply = 304,
-    kExecErrorMedian = 309,
-    kExecErrorStandardDeviation = 574,
-    kExecErrorTranspose = 600,
-    kExecErrorGeometricMean = 791,
-    kExecErrorHarmonicMean = 792,
-    kExecErrorPopulationStandardDeviation = 793,
-    kExecErrorPopulationVariance = 794,
-    kExecErrorVariance = 795,
-    kExecErrorVectorDotProductLeft = 889,
-    kExecErrorVectorDotProductRight = 890,
-};
 
 // The median sorts its numbers, which the statistics base hands out as its own; it works on
 // a copy.
@@ -78,59 +49,63 @@ void SetArray(RyArrayRef array, RyExecValue &r_value)
 } // namespace
 
 RyAverageFunction::RyAverageFunction()
-    : RyStatisticsFunction(kParseErrorAverage, kExecErrorAverage, RyExecMath::EvalArithmeticMean)
+    : RyStatisticsFunction(kRyParseErrorAverage, kRyExecErrorAverage,
+                           RyExecMath::EvalArithmeticMean)
 {
 }
 
 RyAverageDeviationFunction::RyAverageDeviationFunction()
-    : RyStatisticsFunction(kParseErrorAverage, kExecErrorAverage, RyExecMath::EvalAverageDeviation)
+    : RyStatisticsFunction(kRyParseErrorAverage, kRyExecErrorAverage,
+                           RyExecMath::EvalAverageDeviation)
 {
 }
 
 RyGeometricMeanFunction::RyGeometricMeanFunction()
-    : RyStatisticsFunction(kParseErrorGeometricMean, kExecErrorGeometricMean,
+    : RyStatisticsFunction(kRyParseErrorGeometricMean, kRyExecErrorGeometricMean,
                            RyExecMath::EvalGeometricMean)
 {
 }
 
 RyHarmonicMeanFunction::RyHarmonicMeanFunction()
-    : RyStatisticsFunction(kParseErrorHarmonicMean, kExecErrorHarmonicMean,
+    : RyStatisticsFunction(kRyParseErrorHarmonicMean, kRyExecErrorHarmonicMean,
                            RyExecMath::EvalHarmonicMean)
 {
 }
 
 RyMedianFunction::RyMedianFunction()
-    : RyStatisticsFunction(kParseErrorMedian, kExecErrorMedian, Median)
+    : RyStatisticsFunction(kRyParseErrorMedian, kRyExecErrorMedian, Median)
 {
 }
 
 RyPopulationStandardDeviationFunction::RyPopulationStandardDeviationFunction()
-    : RyStatisticsFunction(kParseErrorPopulationStandardDeviation,
-                           kExecErrorPopulationStandardDeviation, RyExecMath::EvalPopulationStdDev)
+    : RyStatisticsFunction(kRyParseErrorPopulationStandardDeviation,
+                           kRyExecErrorPopulationStandardDeviation,
+                           RyExecMath::EvalPopulationStdDev)
 {
 }
 
 RyPopulationVarianceFunction::RyPopulationVarianceFunction()
-    : RyStatisticsFunction(kParseErrorPopulationVariance, kExecErrorPopulationVariance,
+    : RyStatisticsFunction(kRyParseErrorPopulationVariance, kRyExecErrorPopulationVariance,
                            RyExecMath::EvalPopulationVariance)
 {
 }
 
 RyStandardDeviationFunction::RyStandardDeviationFunction()
-    : RyStatisticsFunction(kParseErrorStandardDeviation, kExecErrorStandardDeviation,
+    : RyStatisticsFunction(kRyParseErrorStandardDeviation, kRyExecErrorStandardDeviation,
                            RyExecMath::EvalSampleStdDev)
 {
 }
 
 RyVarianceFunction::RyVarianceFunction()
-    : RyStatisticsFunction(kParseErrorVariance, kExecErrorVariance, RyExecMath::EvalSampleVariance)
+    : RyStatisticsFunction(kRyParseErrorVariance, kRyExecErrorVariance,
+                           RyExecMath::EvalSampleVariance)
 {
 }
 
 RyParseStatus RyExtentsFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorExtents, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorExtents, parsed);
     m_argument.reset(parsed);
     return status;
 }
@@ -138,7 +113,7 @@ RyParseStatus RyExtentsFunction::Parse(RyTokenScanner &scanner, bool the_form)
 void RyExtentsFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyArray> array;
-    if (!context.EvalExprAsArray(m_argument.get(), kExecErrorExtents, array.out())) return;
+    if (!context.EvalExprAsArray(m_argument.get(), kRyExecErrorExtents, array.out())) return;
     RyOwned<RyString> result;
     RyExecArrays::EvalExtents(context, array, result.out());
     if (context.HasError() || result == nullptr) return;
@@ -148,7 +123,7 @@ void RyExtentsFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 RyParseStatus RyTransposeFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorTranspose, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorTranspose, parsed);
     m_argument.reset(parsed);
     return status;
 }
@@ -156,7 +131,7 @@ RyParseStatus RyTransposeFunction::Parse(RyTokenScanner &scanner, bool the_form)
 void RyTransposeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyArray> array, result;
-    if (!context.EvalExprAsArray(m_argument.get(), kExecErrorTranspose, array.out())) return;
+    if (!context.EvalExprAsArray(m_argument.get(), kRyExecErrorTranspose, array.out())) return;
     RyExecArrays::EvalTranspose(context, array, result.out());
     if (context.HasError() || result == nullptr) return;
     SetArray(result.take(), r_value);
@@ -164,14 +139,14 @@ void RyTransposeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 
 RyParseStatus RyMatrixMultiplyFunction::Parse(RyTokenScanner &scanner, bool)
 {
-    return ParseTwo(*this, scanner, kParseErrorMatrixMultiply, m_left, m_right);
+    return ParseTwo(*this, scanner, kRyParseErrorMatrixMultiply, m_left, m_right);
 }
 
 void RyMatrixMultiplyFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyArray> left, right, result;
-    if (!context.EvalExprAsArray(m_left.get(), kExecErrorMatrixMultiply, left.out()) ||
-        !context.EvalExprAsArray(m_right.get(), kExecErrorMatrixMultiply, right.out()))
+    if (!context.EvalExprAsArray(m_left.get(), kRyExecErrorMatrixMultiply, left.out()) ||
+        !context.EvalExprAsArray(m_right.get(), kRyExecErrorMatrixMultiply, right.out()))
         return;
     RyExecArrays::EvalMatrixMultiply(context, left, right, result.out());
     if (context.HasError() || result == nullptr) return;
@@ -180,14 +155,14 @@ void RyMatrixMultiplyFunction::Eval(RyExecContext &context, RyExecValue &r_value
 
 RyParseStatus RyVectorDotProductFunction::Parse(RyTokenScanner &scanner, bool)
 {
-    return ParseTwo(*this, scanner, kParseErrorVectorDotProduct, m_left, m_right);
+    return ParseTwo(*this, scanner, kRyParseErrorVectorDotProduct, m_left, m_right);
 }
 
 void RyVectorDotProductFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyArray> left, right;
-    if (!context.EvalExprAsArray(m_left.get(), kExecErrorVectorDotProductLeft, left.out()) ||
-        !context.EvalExprAsArray(m_right.get(), kExecErrorVectorDotProductRight, right.out()))
+    if (!context.EvalExprAsArray(m_left.get(), kRyExecErrorVectorDotProductLeft, left.out()) ||
+        !context.EvalExprAsArray(m_right.get(), kRyExecErrorVectorDotProductRight, right.out()))
         return;
     double result = 0;
     RyExecArrays::EvalVectorDotProduct(context, left, right, result);

@@ -8,11 +8,10 @@
 #include "exec/math/math.h"
 #include "foundation/collections/array.h"
 #include "foundation/values/error.h"
+#include "script/error_numbers.h"
 
 namespace
 {
-
-constexpr uint16_t kExecErrorNotANumber = 220;
 
 // Numbers gathered into a growable buffer.
 class NumberBuffer
@@ -49,7 +48,7 @@ bool AppendValue(RyExecContext &context, RyValueRef value, NumberBuffer &x_numbe
     double number;
     if (!context.ConvertToReal(value, number))
     {
-        context.Throw(kExecErrorNotANumber);
+        context.Throw(kRyExecErrorFunctionArgument);
         return false;
     }
     return x_numbers.Append(number);
@@ -117,7 +116,7 @@ bool RyNumberListFunction::EvalNumbers(RyExecContext &context, double *&r_number
             RyOwned<RyString> text;
             added = context.ConvertToString(value, text.out());
             if (!added)
-                context.Throw(kExecErrorNotANumber);
+                context.Throw(kRyExecErrorFunctionArgument);
             else
                 added = AppendItems(context, text, numbers);
         }
@@ -138,7 +137,7 @@ bool RyNumberListFunction::EvalNumbers(RyExecContext &context, double *&r_number
     return true;
 }
 
-RyAbsFunction::RyAbsFunction() : RyUnaryRealFunction(3, RyExecMath::EvalAbs) {}
+RyAbsFunction::RyAbsFunction() : RyUnaryRealFunction(kRyExecErrorAbs, RyExecMath::EvalAbs) {}
 
 RyParseStatus RyUnaryRealFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
@@ -158,7 +157,10 @@ void RyUnaryRealFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     r_value.type = kRyExecValueTypeDouble;
 }
 
-RySumFunction::RySumFunction() : RyStatisticsFunction(408, 584, RyExecMath::EvalSum) {}
+RySumFunction::RySumFunction()
+    : RyStatisticsFunction(kRyParseErrorSum, kRyExecErrorSum, RyExecMath::EvalSum)
+{
+}
 
 RyParseStatus RyStatisticsFunction::Parse(RyTokenScanner &scanner, bool)
 {

@@ -4,28 +4,11 @@
 #include "exec/interface/multimedia.h"
 #include "exec/network/network.h"
 #include "foundation/values/owned.h"
+#include "script/error_numbers.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorHostAddress = 180,
-    kParseErrorHostAddressToName = 181,
-    kParseErrorHostNameToAddress = 183,
-    kParseErrorPeerAddress = 271,
-    kParseErrorUrlStatus = 439,
-    kParseErrorProxyForUrl = 9,
-    kParseErrorMciSendString = 240,
-    kExecErrorSocketName = 247,
-    kExecErrorAddress = 248,
-    kExecErrorHostName = 250,
-    kExecErrorMessage = 367,
-    kExecErrorUrlStatus = 616,
-    kExecErrorMciSendString = 307,
-    kExecErrorProxyForUrl = 0,
-};
 
 void SetString(RyExecValue &r_value, RyStringRef text)
 {
@@ -58,7 +41,7 @@ RyParseStatus RySocketAddressFunction::Parse(RyTokenScanner &scanner, bool the_f
 void RySocketAddressFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyName> socket;
-    if (!context.EvalExprAsName(m_socket.get(), kExecErrorSocketName, socket.out())) return;
+    if (!context.EvalExprAsName(m_socket.get(), kRyExecErrorSocketName, socket.out())) return;
     RyOwned<RyString> text;
     m_routine(context, socket.get(), text.out());
     if (context.HasError()) return;
@@ -66,23 +49,23 @@ void RySocketAddressFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 }
 
 RyHostAddressFunction::RyHostAddressFunction()
-    : RySocketAddressFunction(kParseErrorHostAddress, RyNetworkEvalHostAddress)
+    : RySocketAddressFunction(kRyParseErrorHostAddress, RyNetworkEvalHostAddress)
 {
 }
 
 RyPeerAddressFunction::RyPeerAddressFunction()
-    : RySocketAddressFunction(kParseErrorPeerAddress, RyNetworkEvalPeerAddress)
+    : RySocketAddressFunction(kRyParseErrorPeerAddress, RyNetworkEvalPeerAddress)
 {
 }
 
 RyHostAddressToNameFunction::RyHostAddressToNameFunction()
-    : RyConversionFunction(kParseErrorHostAddressToName, kExecErrorAddress,
+    : RyConversionFunction(kRyParseErrorHostAddressToName, kRyExecErrorAddress,
                            RyNetworkEvalHostAddressToName)
 {
 }
 
 RyUrlStatusFunction::RyUrlStatusFunction()
-    : RyConversionFunction(kParseErrorUrlStatus, kExecErrorUrlStatus, RyNetworkEvalURLStatus)
+    : RyConversionFunction(kRyParseErrorUrlStatus, kRyExecErrorUrlStatus, RyNetworkEvalURLStatus)
 {
 }
 
@@ -94,7 +77,7 @@ RyParseStatus RyHostNameToAddressFunction::Parse(RyTokenScanner &scanner, bool t
     m_host.reset(host);
     m_message.reset(message);
     if (status != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorHostNameToAddress);
+        return RyStatementFail(scanner, kRyParseErrorHostNameToAddress);
     return kRyParseStatusNormal;
 }
 
@@ -102,8 +85,8 @@ void RyHostNameToAddressFunction::Eval(RyExecContext &context, RyExecValue &r_va
 {
     RyOwned<RyString> host;
     RyOwned<RyName> message;
-    if (!context.EvalExprAsString(m_host.get(), kExecErrorHostName, host.out()) ||
-        !context.EvalOptionalExprAsName(m_message.get(), kRyEmptyName, kExecErrorMessage,
+    if (!context.EvalExprAsString(m_host.get(), kRyExecErrorHostName, host.out()) ||
+        !context.EvalOptionalExprAsName(m_message.get(), kRyEmptyName, kRyExecErrorOpenMessage,
                                         message.out()))
         return;
     RyOwned<RyString> list;
@@ -120,17 +103,17 @@ RyParseStatus RyHttpProxyForUrlFunction::Parse(RyTokenScanner &scanner, bool)
     m_url.reset(url);
     m_host.reset(host);
     m_script.reset(script);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorProxyForUrl);
+    if (status != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorAliasOrProxyArgument);
     return kRyParseStatusNormal;
 }
 
 void RyHttpProxyForUrlFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyString> url, host, script;
-    if (!context.EvalExprAsString(m_url.get(), kExecErrorProxyForUrl, url.out()) ||
-        !context.EvalExprAsString(m_host.get(), kExecErrorProxyForUrl, host.out()) ||
-        !context.EvalOptionalExprAsNullableString(m_script.get(), kExecErrorProxyForUrl,
-                                                  script.out()))
+    if (!context.EvalExprAsString(m_url.get(), kRyExecErrorNone, url.out()) ||
+        !context.EvalExprAsString(m_host.get(), kRyExecErrorNone, host.out()) ||
+        !context.EvalOptionalExprAsNullableString(m_script.get(), kRyExecErrorNone, script.out()))
         return;
     RyOwned<RyString> answer;
     if (m_script != nullptr)
@@ -141,7 +124,7 @@ void RyHttpProxyForUrlFunction::Eval(RyExecContext &context, RyExecValue &r_valu
 }
 
 RyMciSendStringFunction::RyMciSendStringFunction()
-    : RyConversionFunction(kParseErrorMciSendString, kExecErrorMciSendString,
+    : RyConversionFunction(kRyParseErrorMciSendString, kRyExecErrorMciSendString,
                            RyExecMultimedia::EvalMciSendString)
 {
 }
@@ -151,7 +134,7 @@ RyParseStatus RyMciSendStringFunction::Parse(RyTokenScanner &scanner, bool the_f
     if (the_form)
     {
         InitPosition(scanner);
-        return RyStatementFail(scanner, kParseErrorMciSendString);
+        return RyStatementFail(scanner, kRyParseErrorMciSendString);
     }
     return RyConversionFunction::Parse(scanner, the_form);
 }

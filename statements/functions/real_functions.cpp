@@ -3,53 +3,118 @@
 
 #include "exec/math/math.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 
-RyAcosFunction::RyAcosFunction() : RyUnaryRealFunction(5, 6, RyExecMath::EvalAcos) {}
+RyAcosFunction::RyAcosFunction()
+    : RyUnaryRealFunction(kRyParseErrorAcos, kRyExecErrorAcos, RyExecMath::EvalAcos)
+{
+}
 
-RyAsinFunction::RyAsinFunction() : RyUnaryRealFunction(18, 26, RyExecMath::EvalAsin) {}
+RyAsinFunction::RyAsinFunction()
+    : RyUnaryRealFunction(kRyParseErrorAsin, kRyExecErrorAsin, RyExecMath::EvalAsin)
+{
+}
 
-RyAtanFunction::RyAtanFunction() : RyUnaryRealFunction(23, 34, RyExecMath::EvalAtan) {}
+RyAtanFunction::RyAtanFunction()
+    : RyUnaryRealFunction(kRyParseErrorAtan, kRyExecErrorAtan, RyExecMath::EvalAtan)
+{
+}
 
-RyCosFunction::RyCosFunction() : RyUnaryRealFunction(64, 129, RyExecMath::EvalCos) {}
+RyCosFunction::RyCosFunction()
+    : RyUnaryRealFunction(kRyParseErrorCos, kRyExecErrorCos, RyExecMath::EvalCos)
+{
+}
 
-RySinFunction::RySinFunction() : RyUnaryRealFunction(382, 548, RyExecMath::EvalSin) {}
+RySinFunction::RySinFunction()
+    : RyUnaryRealFunction(kRyParseErrorSin, kRyExecErrorSin, RyExecMath::EvalSin)
+{
+}
 
-RyTanFunction::RyTanFunction() : RyUnaryRealFunction(415, 588, RyExecMath::EvalTan) {}
+RyTanFunction::RyTanFunction()
+    : RyUnaryRealFunction(kRyParseErrorTan, kRyExecErrorTan, RyExecMath::EvalTan)
+{
+}
 
-RySqrtFunction::RySqrtFunction() : RyUnaryRealFunction(387, 554, RyExecMath::EvalSqrt) {}
+RySqrtFunction::RySqrtFunction()
+    : RyUnaryRealFunction(kRyParseErrorSqrt, kRyExecErrorSqrt, RyExecMath::EvalSqrt)
+{
+}
 
-RyExpFunction::RyExpFunction() : RyUnaryRealFunction(120, 195, RyExecMath::EvalExp) {}
+RyExpFunction::RyExpFunction()
+    : RyUnaryRealFunction(kRyParseErrorExp, kRyExecErrorExp, RyExecMath::EvalExp)
+{
+}
 
-RyExp1Function::RyExp1Function() : RyUnaryRealFunction(100, 184, RyExecMath::EvalExp1) {}
+RyExp1Function::RyExp1Function()
+    : RyUnaryRealFunction(kRyParseErrorExp1, kRyExecErrorExp1, RyExecMath::EvalExp1)
+{
+}
 
-RyExp2Function::RyExp2Function() : RyUnaryRealFunction(101, 186, RyExecMath::EvalExp2) {}
+RyExp2Function::RyExp2Function()
+    : RyUnaryRealFunction(kRyParseErrorExp2, kRyExecErrorExp2, RyExecMath::EvalExp2)
+{
+}
 
-RyExp10Function::RyExp10Function() : RyUnaryRealFunction(99, 182, RyExecMath::EvalExp10) {}
+RyExp10Function::RyExp10Function()
+    : RyUnaryRealFunction(kRyParseErrorExp10, kRyExecErrorExp10, RyExecMath::EvalExp10)
+{
+}
 
-RyLnFunction::RyLnFunction() : RyUnaryRealFunction(215, 286, RyExecMath::EvalLn) {}
+RyLnFunction::RyLnFunction()
+    : RyUnaryRealFunction(kRyParseErrorLn, kRyExecErrorLn, RyExecMath::EvalLn)
+{
+}
 
-RyLn1Function::RyLn1Function() : RyUnaryRealFunction(214, 284, RyExecMath::EvalLn1) {}
+RyLn1Function::RyLn1Function()
+    : RyUnaryRealFunction(kRyParseErrorLn1, kRyExecErrorLn1, RyExecMath::EvalLn1)
+{
+}
 
-RyLog2Function::RyLog2Function() : RyUnaryRealFunction(225, 293, RyExecMath::EvalLog2) {}
+RyLog2Function::RyLog2Function()
+    : RyUnaryRealFunction(kRyParseErrorLog2, kRyExecErrorLog2, RyExecMath::EvalLog2)
+{
+}
 
-RyLog10Function::RyLog10Function() : RyUnaryRealFunction(224, 291, RyExecMath::EvalLog10) {}
+RyLog10Function::RyLog10Function()
+    : RyUnaryRealFunction(kRyParseErrorLog10, kRyExecErrorLog10, RyExecMath::EvalLog10)
+{
+}
 
-RyCeilingFunction::RyCeilingFunction() : RyUnaryRealFunction(554, 861, RyExecMath::EvalCeil) {}
+RyCeilingFunction::RyCeilingFunction()
+    : RyUnaryRealFunction(kRyParseErrorCeiling, kRyExecErrorCeiling, RyExecMath::EvalCeil)
+{
+}
 
-RyFloorFunction::RyFloorFunction() : RyUnaryRealFunction(553, 860, RyExecMath::EvalFloor) {}
+RyFloorFunction::RyFloorFunction()
+    : RyUnaryRealFunction(kRyParseErrorFloor, kRyExecErrorFloor, RyExecMath::EvalFloor)
+{
+}
 
-RyTruncFunction::RyTruncFunction() : RyUnaryRealFunction(424, 602, RyExecMath::EvalTrunc) {}
+RyTruncFunction::RyTruncFunction()
+    : RyUnaryRealFunction(kRyParseErrorTrunc, kRyExecErrorTrunc, RyExecMath::EvalTrunc)
+{
+}
 
-RyRandomFunction::RyRandomFunction() : RyUnaryRealFunction(304, 469, RyExecMath::EvalRandom) {}
+RyRandomFunction::RyRandomFunction()
+    : RyUnaryRealFunction(kRyParseErrorRandom, kRyExecErrorNumericArgument, RyExecMath::EvalRandom)
+{
+}
 
-RyAtan2Function::RyAtan2Function() : RyBinaryRealFunction(22, 31, 32, RyExecMath::EvalAtan2) {}
+RyAtan2Function::RyAtan2Function()
+    : RyBinaryRealFunction(kRyParseErrorAtan2, kRyExecErrorAtan2First, kRyExecErrorAtan2Second,
+                           RyExecMath::EvalAtan2)
+{
+}
 
-RyAnnuityFunction::RyAnnuityFunction() : RyBinaryRealFunction(10, 19, 18, RyExecMath::EvalAnnuity)
+RyAnnuityFunction::RyAnnuityFunction()
+    : RyBinaryRealFunction(kRyParseErrorAnnuity, kRyExecErrorAnnuityFirst,
+                           kRyExecErrorAnnuitySecond, RyExecMath::EvalAnnuity)
 {
 }
 
 RyCompoundFunction::RyCompoundFunction()
-    : RyBinaryRealFunction(55, 113, 113, RyExecMath::EvalCompound)
+    : RyBinaryRealFunction(kRyParseErrorCompound, kRyExecErrorCompound, kRyExecErrorCompound,
+                           RyExecMath::EvalCompound)
 {
 }
 
@@ -76,17 +141,6 @@ void RyBinaryRealFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     r_value.type = kRyExecValueTypeDouble;
 }
 
-namespace
-{
-
-enum : uint16_t
-{
-    kParseErrorStatRound = 354,
-    kExecErrorStatRound = 469,
-};
-
-} // namespace
-
 RyParseStatus RyStatRoundFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     InitPosition(scanner);
@@ -95,17 +149,18 @@ RyParseStatus RyStatRoundFunction::Parse(RyTokenScanner &scanner, bool the_form)
     m_value.reset(first);
     m_precision.reset(second);
     if (status == kRyParseStatusNormal) return status;
-    RyParseErrors->AddFromScanner(kParseErrorStatRound, scanner);
+    RyParseErrors->AddFromScanner(kRyParseErrorRound, scanner);
     return kRyParseStatusError;
 }
 
 void RyStatRoundFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     double operand, places = 0, result;
-    if (!context.EvalExprAsDouble(m_value.get(), kExecErrorStatRound, operand)) return;
+    if (!context.EvalExprAsDouble(m_value.get(), kRyExecErrorNumericArgument, operand)) return;
     if (m_precision != nullptr)
     {
-        if (!context.EvalExprAsDouble(m_precision.get(), kExecErrorStatRound, places)) return;
+        if (!context.EvalExprAsDouble(m_precision.get(), kRyExecErrorNumericArgument, places))
+            return;
         RyExecMath::EvalStatRoundToPrecision(context, operand, places, result);
     }
     else

@@ -4,26 +4,11 @@
 #include "exec/text/filters.h"
 #include "exec/text/text_encodings.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "statements/functions/encoding_functions.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorUniCoding = 432,
-    kParseErrorTextDecode = 542,
-    kParseErrorTextEncode = 543,
-
-    kExecErrorUniDecodeLanguage = 608,
-    kExecErrorUniDecodeBytes = 609,
-    kExecErrorUniEncodeLanguage = 610,
-    kExecErrorUniEncodeValue = 611,
-    kExecErrorTextDecodeBytes = 832,
-    kExecErrorTextDecodeName = 833,
-    kExecErrorTextEncodeText = 835,
-    kExecErrorTextEncodeName = 836,
-};
 
 RyParseStatus WithCode(RyParseStatus status, uint16_t code, RyTokenScanner &scanner)
 {
@@ -56,14 +41,14 @@ RyParseStatus RyTextEncodeFunction::Parse(RyTokenScanner &scanner, bool the_form
     RyParseStatus status = ParseOneOrTwoParams(scanner, the_form, first, second);
     text.reset(first);
     encoding.reset(second);
-    return WithCode(status, kParseErrorTextEncode, scanner);
+    return WithCode(status, kRyParseErrorTextEncode, scanner);
 }
 
 void RyTextEncodeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyString> source, name;
-    if (!context.EvalExprAsString(text.get(), kExecErrorTextEncodeText, source.out()) ||
-        !EvalEncodingName(context, encoding.get(), kExecErrorTextEncodeName, name.out()))
+    if (!context.EvalExprAsString(text.get(), kRyExecErrorTextEncodeText, source.out()) ||
+        !EvalEncodingName(context, encoding.get(), kRyExecErrorTextEncodeEncoding, name.out()))
         return;
     RyDataRef bytes = nullptr;
     RyExecStrings::EvalTextEncode(context, name, source, bytes);
@@ -78,15 +63,15 @@ RyParseStatus RyTextDecodeFunction::Parse(RyTokenScanner &scanner, bool the_form
     RyParseStatus status = ParseOneOrTwoParams(scanner, the_form, first, second);
     bytes.reset(first);
     encoding.reset(second);
-    return WithCode(status, kParseErrorTextDecode, scanner);
+    return WithCode(status, kRyParseErrorTextDecode, scanner);
 }
 
 void RyTextDecodeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyData> source;
     RyOwned<RyString> name;
-    if (!context.EvalExprAsData(bytes.get(), kExecErrorTextDecodeBytes, source.out()) ||
-        !EvalEncodingName(context, encoding.get(), kExecErrorTextDecodeName, name.out()))
+    if (!context.EvalExprAsData(bytes.get(), kRyExecErrorTextDecodeBytes, source.out()) ||
+        !EvalEncodingName(context, encoding.get(), kRyExecErrorTextDecodeEncoding, name.out()))
         return;
     RyStringRef decoded = nullptr;
     RyExecStrings::EvalTextDecode(context, name, source, decoded);
@@ -101,23 +86,23 @@ RyParseStatus RyUniEncodeFunction::Parse(RyTokenScanner &scanner, bool the_form)
     RyParseStatus status = ParseOneOrTwoParams(scanner, the_form, first, second);
     value.reset(first);
     language.reset(second);
-    return WithCode(status, kParseErrorUniCoding, scanner);
+    return WithCode(status, kRyParseErrorUniCoding, scanner);
 }
 
 void RyUniEncodeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyName> chosen;
-    if (!context.EvalOptionalExprAsName(language.get(), kRyEmptyName, kExecErrorUniEncodeLanguage,
+    if (!context.EvalOptionalExprAsName(language.get(), kRyEmptyName, kRyExecErrorUniEncodeLanguage,
                                         chosen.out()))
         return;
     RyOwned<RyValue> operand;
-    if (!context.EvalExprAsValue(value.get(), kExecErrorUniEncodeValue, operand.out())) return;
+    if (!context.EvalExprAsValue(value.get(), kRyExecErrorUniEncodeValue, operand.out())) return;
     if (!IsNoLanguage(chosen))
     {
         RyOwned<RyData> source;
         if (!context.ConvertToData(operand, source.out()))
         {
-            context.Throw(kExecErrorUniEncodeValue);
+            context.Throw(kRyExecErrorUniEncodeValue);
             return;
         }
         RyDataRef units = nullptr;
@@ -130,7 +115,7 @@ void RyUniEncodeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyOwned<RyString> text;
     if (!context.ConvertToString(operand, text.out()))
     {
-        context.Throw(kExecErrorUniEncodeValue);
+        context.Throw(kRyExecErrorUniEncodeValue);
         return;
     }
     RyDataRef bytes = nullptr;
@@ -146,17 +131,17 @@ RyParseStatus RyUniDecodeFunction::Parse(RyTokenScanner &scanner, bool the_form)
     RyParseStatus status = ParseOneOrTwoParams(scanner, the_form, first, second);
     bytes.reset(first);
     language.reset(second);
-    return WithCode(status, kParseErrorUniCoding, scanner);
+    return WithCode(status, kRyParseErrorUniCoding, scanner);
 }
 
 void RyUniDecodeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyName> chosen;
-    if (!context.EvalOptionalExprAsName(language.get(), kRyEmptyName, kExecErrorUniDecodeLanguage,
+    if (!context.EvalOptionalExprAsName(language.get(), kRyEmptyName, kRyExecErrorUniDecodeLanguage,
                                         chosen.out()))
         return;
     RyOwned<RyData> source;
-    if (!context.EvalExprAsData(bytes.get(), kExecErrorUniDecodeBytes, source.out())) return;
+    if (!context.EvalExprAsData(bytes.get(), kRyExecErrorUniDecodeBytes, source.out())) return;
     if (!IsNoLanguage(chosen))
     {
         RyDataRef converted = nullptr;

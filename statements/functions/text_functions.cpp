@@ -10,6 +10,7 @@
 #include "exec/text/filters.h"
 #include "exec/text/strings.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/keyword_tables.h"
 #include "script/parameter.h"
 #include "script/variable.h"
@@ -17,34 +18,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorBinaryDecode = 28,
-    kParseErrorCharToNum = 31,
-    kParseErrorFormat = 140,
-    kParseErrorKeys = 209,
-    kParseErrorLength = 213,
-    kParseErrorMax = 239,
-    kParseErrorMd5Digest = 241,
-    kParseErrorMin = 245,
-    kParseErrorNumToChar = 257,
-    kParseErrorRound = 354,
-    kParseErrorSha1Digest = 498,
-
-    kExecErrorBinaryDecodeVariable = 45,
-    kExecErrorBinaryDecodeData = 47,
-    kExecErrorBinaryDecodeFormat = 48,
-    kExecErrorCharToNum = 59,
-    kExecErrorFormat = 218,
-    kExecErrorLength = 281,
-    kExecErrorMax = 306,
-    kExecErrorMd5Digest = 308,
-    kExecErrorMin = 316,
-    kExecErrorNumToChar = 341,
-    kExecErrorRound = 469,
-    kExecErrorSha1Digest = 718,
-};
 
 void StoreValue(RyValueRef value, RyExecValue &r_value)
 {
@@ -65,7 +38,7 @@ bool EvalParameterValue(RyExecContext &context, RyParameter *parameter, uint16_t
 RyParseStatus RyLengthFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorLength, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorLength, parsed);
     argument.reset(parsed);
     return status;
 }
@@ -73,7 +46,7 @@ RyParseStatus RyLengthFunction::Parse(RyTokenScanner &scanner, bool the_form)
 void RyLengthFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyTextOperand text;
-    if (!EvalText(context, argument.get(), kExecErrorLength, text)) return;
+    if (!EvalText(context, argument.get(), kRyExecErrorLength, text)) return;
     uint32_t length = 0;
     RyExecStrings::EvalLength(context, text, length);
     if (context.HasError()) return;
@@ -84,7 +57,7 @@ void RyLengthFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 RyParseStatus RyCharToNumFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorCharToNum, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorCharToNum, parsed);
     argument.reset(parsed);
     return status;
 }
@@ -92,7 +65,7 @@ RyParseStatus RyCharToNumFunction::Parse(RyTokenScanner &scanner, bool the_form)
 void RyCharToNumFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyOwned<RyValue> operand;
-    if (!context.EvalExprAsValue(argument.get(), kExecErrorCharToNum, operand.out())) return;
+    if (!context.EvalExprAsValue(argument.get(), kRyExecErrorCharToNum, operand.out())) return;
     RyValueRef result = nullptr;
     RyExecStrings::EvalCharToNum(context, operand, result);
     if (context.HasError() || result == nullptr) return;
@@ -102,7 +75,7 @@ void RyCharToNumFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 RyParseStatus RyNumToCharFunction::Parse(RyTokenScanner &scanner, bool the_form)
 {
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorNumToChar, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorNumToChar, parsed);
     argument.reset(parsed);
     return status;
 }
@@ -110,7 +83,7 @@ RyParseStatus RyNumToCharFunction::Parse(RyTokenScanner &scanner, bool the_form)
 void RyNumToCharFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     uint32_t code;
-    if (!context.EvalExprAsUInt(argument.get(), kExecErrorNumToChar, code)) return;
+    if (!context.EvalExprAsUInt(argument.get(), kRyExecErrorNumToChar, code)) return;
     RyValueRef result = nullptr;
     RyExecStrings::EvalNumToChar(context, static_cast<int32_t>(code), result);
     if (context.HasError() || result == nullptr) return;
@@ -121,11 +94,11 @@ RyParseStatus RyFormatFunction::Parse(RyTokenScanner &scanner, bool)
 {
     // A backslash before a quote stays inside the literal: the routine reads the escapes.
     scanner.SetEscapes(true);
-    RyParseStatus status = ParseFreeList(scanner, kParseErrorFormat, parameters.Slot());
+    RyParseStatus status = ParseFreeList(scanner, kRyParseErrorFormat, parameters.Slot());
     scanner.SetEscapes(false);
     if (status == kRyParseStatusNormal && parameters.GetFirst() == nullptr)
     {
-        RyParseErrors->Add(kParseErrorFormat, GetLine(), GetColumn());
+        RyParseErrors->Add(kRyParseErrorFormat, GetLine(), GetColumn());
         return kRyParseStatusError;
     }
     return status;
@@ -137,11 +110,11 @@ void RyFormatFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyOwned<RyString> format;
     if (!first->EvalAsString(context, format.out()))
     {
-        context.Throw(kExecErrorFormat);
+        context.Throw(kRyExecErrorFormat);
         return;
     }
     RyParameterValues values;
-    if (!values.Eval(context, first->GetNext(), kExecErrorFormat)) return;
+    if (!values.Eval(context, first->GetNext(), kRyExecErrorFormat)) return;
     RyStringRef result = nullptr;
     RyExecStrings::EvalFormat(context, format, values.Get(), values.GetCount(), result);
     if (context.HasError() || result == nullptr) return;
@@ -150,22 +123,23 @@ void RyFormatFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 }
 
 RyMd5DigestFunction::RyMd5DigestFunction()
-    : RyConversionFunction(kParseErrorMd5Digest, kExecErrorMd5Digest, RyExecFilters::EvalMD5Digest)
+    : RyConversionFunction(kRyParseErrorMd5Digest, kRyExecErrorMd5Digest,
+                           RyExecFilters::EvalMD5Digest)
 {
 }
 
 RySha1DigestFunction::RySha1DigestFunction()
-    : RyConversionFunction(kParseErrorSha1Digest, kExecErrorSha1Digest,
+    : RyConversionFunction(kRyParseErrorSha1Digest, kRyExecErrorSha1Digest,
                            RyExecFilters::EvalSHA1Digest)
 {
 }
 
 RyParseStatus RyBinaryDecodeFunction::Parse(RyTokenScanner &scanner, bool)
 {
-    RyParseStatus status = ParseFreeList(scanner, kParseErrorBinaryDecode, parameters.Slot());
+    RyParseStatus status = ParseFreeList(scanner, kRyParseErrorBinaryDecode, parameters.Slot());
     if (status == kRyParseStatusNormal && parameters.GetFirst() == nullptr)
     {
-        RyParseErrors->Add(kParseErrorBinaryDecode, GetLine(), GetColumn());
+        RyParseErrors->Add(kRyParseErrorBinaryDecode, GetLine(), GetColumn());
         return kRyParseStatusError;
     }
     return status;
@@ -177,7 +151,7 @@ void RyBinaryDecodeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     RyOwned<RyString> format;
     if (!first->EvalAsString(context, format.out()))
     {
-        context.Throw(kExecErrorBinaryDecodeFormat);
+        context.Throw(kRyExecErrorBinaryDecodeFormat);
         return;
     }
     RyParameter *bytes_parameter = first->GetNext();
@@ -185,11 +159,12 @@ void RyBinaryDecodeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
     if (bytes_parameter != nullptr)
     {
         RyOwned<RyValue> value;
-        if (!EvalParameterValue(context, bytes_parameter, kExecErrorBinaryDecodeData, value.out()))
+        if (!EvalParameterValue(context, bytes_parameter, kRyExecErrorBinaryDecodeData,
+                                value.out()))
             return;
         if (!context.ConvertToData(value, bytes.out()))
         {
-            context.Throw(kExecErrorBinaryDecodeData);
+            context.Throw(kRyExecErrorBinaryDecodeData);
             return;
         }
     }
@@ -227,13 +202,13 @@ void RyBinaryDecodeFunction::Eval(RyExecContext &context, RyExecValue &r_value)
         if (held[index] == nullptr) continue;
         if (!p->EvalContainer(context, container))
         {
-            context.Throw(kExecErrorBinaryDecodeVariable);
+            context.Throw(kRyExecErrorBinaryDecodeVariable);
             break;
         }
         container.Set(context, held[index], kRyStoreReplace);
         if (context.HasError())
         {
-            context.Throw(kExecErrorBinaryDecodeVariable);
+            context.Throw(kRyExecErrorBinaryDecodeVariable);
             break;
         }
     }
@@ -249,17 +224,17 @@ RyParseStatus RyRoundFunction::Parse(RyTokenScanner &scanner, bool the_form)
     value.reset(first);
     precision.reset(second);
     if (status == kRyParseStatusNormal) return status;
-    RyParseErrors->AddFromScanner(kParseErrorRound, scanner);
+    RyParseErrors->AddFromScanner(kRyParseErrorRound, scanner);
     return kRyParseStatusError;
 }
 
 void RyRoundFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     double operand, places = 0, result;
-    if (!context.EvalExprAsDouble(value.get(), kExecErrorRound, operand)) return;
+    if (!context.EvalExprAsDouble(value.get(), kRyExecErrorNumericArgument, operand)) return;
     if (precision != nullptr)
     {
-        if (!context.EvalExprAsDouble(precision.get(), kExecErrorRound, places)) return;
+        if (!context.EvalExprAsDouble(precision.get(), kRyExecErrorNumericArgument, places)) return;
         RyExecMath::EvalRoundToPrecision(context, operand, places, result);
     }
     else
@@ -270,12 +245,12 @@ void RyRoundFunction::Eval(RyExecContext &context, RyExecValue &r_value)
 }
 
 RyMaxFunction::RyMaxFunction()
-    : RyStatisticsFunction(kParseErrorMax, kExecErrorMax, RyExecMath::EvalMax)
+    : RyStatisticsFunction(kRyParseErrorMax, kRyExecErrorMax, RyExecMath::EvalMax)
 {
 }
 
 RyMinFunction::RyMinFunction()
-    : RyStatisticsFunction(kParseErrorMin, kExecErrorMin, RyExecMath::EvalMin)
+    : RyStatisticsFunction(kRyParseErrorMin, kRyExecErrorMin, RyExecMath::EvalMin)
 {
 }
 
@@ -292,7 +267,7 @@ RyParseStatus RyKeysFunction::Parse(RyTokenScanner &scanner, bool the_form)
         int32_t property = RyReadDataPropertyWord(scanner);
         if (property < 0)
         {
-            RyParseErrors->AddFromScanner(kParseErrorKeys, scanner);
+            RyParseErrors->AddFromScanner(kRyParseErrorKeys, scanner);
             return kRyParseStatusError;
         }
         if (property > 0)
@@ -306,7 +281,7 @@ RyParseStatus RyKeysFunction::Parse(RyTokenScanner &scanner, bool the_form)
     }
     scanner.ReturnTo(start);
     RyExpression *parsed = nullptr;
-    RyParseStatus status = ParseOneArgument(scanner, the_form, kParseErrorKeys, parsed);
+    RyParseStatus status = ParseOneArgument(scanner, the_form, kRyParseErrorKeys, parsed);
     argument.reset(parsed);
     return status;
 }

@@ -6,58 +6,53 @@
 #include <typeinfo>
 
 #include "exec/math/math.h"
+#include "script/error_numbers.h"
 #include "script/eval_depth.h"
 
 namespace
 {
 
-constexpr uint16_t kExecErrorBadGroup = 239;
-
-const RyArithmeticForms kPlus = {394,
-                                 395,
-                                 0,
-                                 RyExecMath::AddNumberToNumber,
-                                 RyExecMath::AddNumberToArray,
-                                 RyExecMath::AddArrayToArray,
-                                 '+'};
-const RyArithmeticForms kMinus = {312,
-                                  313,
-                                  314,
+const RyArithmeticForms kPlus = {
+    kRyExecErrorPlusLeft,         kRyExecErrorPlusRight,       0,  RyExecMath::AddNumberToNumber,
+    RyExecMath::AddNumberToArray, RyExecMath::AddArrayToArray, '+'};
+const RyArithmeticForms kMinus = {kRyExecErrorMinusLeft,
+                                  kRyExecErrorMinusRight,
+                                  kRyExecErrorMinusNumberWithArray,
                                   RyExecMath::SubtractNumberFromNumber,
                                   RyExecMath::SubtractNumberFromArray,
                                   RyExecMath::SubtractArrayFromArray,
                                   '-'};
-const RyArithmeticForms kTimes = {594,
-                                  595,
+const RyArithmeticForms kTimes = {kRyExecErrorTimesLeft,
+                                  kRyExecErrorTimesRight,
                                   0,
                                   RyExecMath::MultiplyNumberByNumber,
                                   RyExecMath::MultiplyArrayByNumber,
                                   RyExecMath::MultiplyArrayByArray,
                                   '*'};
-const RyArithmeticForms kOver = {375,
-                                 376,
-                                 377,
+const RyArithmeticForms kOver = {kRyExecErrorOverLeft,
+                                 kRyExecErrorOverRight,
+                                 kRyExecErrorOverNumberWithArray,
                                  RyExecMath::DivideNumberByNumber,
                                  RyExecMath::DivideArrayByNumber,
                                  RyExecMath::DivideArrayByArray,
                                  0};
-const RyArithmeticForms kDiv = {155,
-                                156,
-                                157,
+const RyArithmeticForms kDiv = {kRyExecErrorDivLeft,
+                                kRyExecErrorDivRight,
+                                kRyExecErrorDivNumberWithArray,
                                 RyExecMath::DivNumberByNumber,
                                 RyExecMath::DivArrayByNumber,
                                 RyExecMath::DivArrayByArray,
                                 0};
-const RyArithmeticForms kMod = {318,
-                                319,
-                                320,
+const RyArithmeticForms kMod = {kRyExecErrorModLeft,
+                                kRyExecErrorModRight,
+                                kRyExecErrorModNumberWithArray,
                                 RyExecMath::ModNumberByNumber,
                                 RyExecMath::ModArrayByNumber,
                                 RyExecMath::ModArrayByArray,
                                 0};
-const RyArithmeticForms kWrap = {643,
-                                 644,
-                                 645,
+const RyArithmeticForms kWrap = {kRyExecErrorWrapLeft,
+                                 kRyExecErrorWrapRight,
+                                 kRyExecErrorWrapNumberWithArray,
                                  RyExecMath::WrapNumberByNumber,
                                  RyExecMath::WrapArrayByNumber,
                                  RyExecMath::WrapArrayByArray,
@@ -172,7 +167,7 @@ void RyArithmeticOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 void RyPowerOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
-    if (depth.Exceeded()) return context.Throw(400);
+    if (depth.Exceeded()) return context.Throw(kRyExecErrorPower);
     double base, exponent, result;
     if (!context.EvalExprAsDouble(GetLeft(), 400, base)) return;
     if (!context.EvalExprAsDouble(GetRight(), 401, exponent)) return;
@@ -183,15 +178,18 @@ void RyPowerOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 }
 
 RyBitAndOperator::RyBitAndOperator()
-    : RyBitOperator(kRyPrecedenceBitAnd, 16, 17, RyExecMath::EvalBitAnd)
+    : RyBitOperator(kRyPrecedenceBitAnd, kRyExecErrorBitAndLeft, kRyExecErrorBitAndRight,
+                    RyExecMath::EvalBitAnd)
 {
 }
 RyBitOrOperator::RyBitOrOperator()
-    : RyBitOperator(kRyPrecedenceBitOr, 372, 373, RyExecMath::EvalBitOr)
+    : RyBitOperator(kRyPrecedenceBitOr, kRyExecErrorBitOrLeft, kRyExecErrorBitOrRight,
+                    RyExecMath::EvalBitOr)
 {
 }
 RyBitXorOperator::RyBitXorOperator()
-    : RyBitOperator(kRyPrecedenceBitXor, 630, 631, RyExecMath::EvalBitXor)
+    : RyBitOperator(kRyPrecedenceBitXor, kRyExecErrorBitXorLeft, kRyExecErrorBitXorRight,
+                    RyExecMath::EvalBitXor)
 {
 }
 
@@ -212,7 +210,7 @@ void RyBitOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 void RyBitNotOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
-    if (depth.Exceeded()) return context.Throw(340);
+    if (depth.Exceeded()) return context.Throw(kRyExecErrorBitNot);
     uint32_t operand, result;
     if (!context.EvalExprAsUInt(GetRight(), 340, operand)) return;
     RyExecMath::EvalBitNot(context, operand, result);
@@ -231,14 +229,14 @@ void RyGroupingOperator::Eval(RyExecContext &context, RyExecValue &r_value)
         inner = inner->GetRight() != nullptr ? inner->GetRight() : inner->GetLeft();
     if (inner == nullptr)
     {
-        context.Throw(kExecErrorBadGroup);
+        context.Throw(kRyExecErrorGrouping);
         return;
     }
     RyExecValue value = RyExecValueEmpty();
     inner->Eval(context, value);
     if (context.HasError())
     {
-        context.Throw(kExecErrorBadGroup);
+        context.Throw(kRyExecErrorGrouping);
         return;
     }
     r_value = value;

@@ -4,28 +4,9 @@
 #include "exec/engine/debugging.h"
 #include "exec/engine/engine.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "statements/chunks/property.h"
 #include "statements/language/statement_words.h"
-
-namespace
-{
-
-enum : uint16_t
-{
-    kParseErrorGetExpression = 147,
-    kParseErrorSetValue = 372,
-    kParseErrorSetProperty = 373,
-    kParseErrorSetStart = 374,
-    kParseErrorSetTo = 375,
-    kParseErrorWaitExpression = 449,
-    kParseErrorWaitNothing = 450,
-    kParseErrorAssert = 538,
-    kExecErrorGetValue = 223,
-    kExecErrorSetValue = 534,
-    kExecErrorWaitDuration = 625,
-};
-
-} // namespace
 
 RyParseStatus RyGetStatement::Parse(RyTokenScanner &scanner)
 {
@@ -33,14 +14,14 @@ RyParseStatus RyGetStatement::Parse(RyTokenScanner &scanner)
     RyExpression *value = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, value);
     m_value.reset(value);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorGetExpression);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorGetExpression);
     return kRyParseStatusNormal;
 }
 
 void RyGetStatement::Exec(RyExecContext &context)
 {
     RyExecValue value;
-    if (!context.EvalExprToExecValue(m_value.get(), kExecErrorGetValue, value)) return;
+    if (!context.EvalExprToExecValue(m_value.get(), kRyExecErrorGetValue, value)) return;
     RyExecEngine::ExecGet(context, value);
 }
 
@@ -52,16 +33,16 @@ RyParseStatus RySetStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     RyTokenClass token_class;
     RyParseStatus status = scanner.Next(token_class);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorSetStart);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorSetStart);
     if (token_class != kRyCharClassIdentifier || !scanner.IsToken("the")) (void)scanner.Backup();
     m_property.reset(new (std::nothrow) RyProperty);
     if (m_property == nullptr || m_property->Parse(scanner, true) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorSetProperty);
-    if (!RyStatementSkipWord(scanner, {"to"})) return RyStatementFail(scanner, kParseErrorSetTo);
+        return RyStatementFail(scanner, kRyParseErrorSetProperty);
+    if (!RyStatementSkipWord(scanner, {"to"})) return RyStatementFail(scanner, kRyParseErrorSetTo);
     RyExpression *value = nullptr;
     status = scanner.ParseExpression(false, true, value);
     m_value.reset(value);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorSetValue);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorSetValue);
     if (auto literal = dynamic_cast<RyLiteral *>(value); literal != nullptr)
         m_constant = literal->GetValue();
     return kRyParseStatusNormal;
@@ -79,7 +60,7 @@ void RySetStatement::Exec(RyExecContext &context)
         return;
     }
     RyExecValue value;
-    if (!context.EvalExprToExecValue(m_value.get(), kExecErrorSetValue, value)) return;
+    if (!context.EvalExprToExecValue(m_value.get(), kRyExecErrorSetValue, value)) return;
     context.SetTheResultToEmpty();
     RyExecEngine::ExecSetProperty(context, m_property.get(), value);
 }
@@ -89,7 +70,7 @@ RyParseStatus RyWaitStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     RyTokenClass token_class;
     RyParseStatus status = scanner.Next(token_class);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorWaitNothing);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorWaitNothing);
     const RyKeywordRow *row = nullptr;
     if (token_class == kRyCharClassIdentifier &&
         scanner.LookupKeyword(kRyKeywordTableRepeatForms, row) == kRyParseStatusNormal)
@@ -106,12 +87,12 @@ RyParseStatus RyWaitStatement::Parse(RyTokenScanner &scanner)
     RyExpression *expression = nullptr;
     status = scanner.ParseExpression(false, true, expression);
     m_expression.reset(expression);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorWaitExpression);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorTimeValue);
     if (m_form == kFormDuration) (void)ParseUnit(scanner);
     if (RyStatementSkipWord(scanner, {"with"}))
     {
         if (!RyStatementSkipWord(scanner, {"messages"}))
-            return RyStatementFail(scanner, kParseErrorWaitExpression);
+            return RyStatementFail(scanner, kRyParseErrorTimeValue);
         m_with_messages = true;
     }
     return kRyParseStatusNormal;
@@ -146,7 +127,7 @@ void RyWaitStatement::Exec(RyExecContext &context)
         return;
     }
     double duration = 0;
-    if (!context.EvalExprAsDouble(m_expression.get(), kExecErrorWaitDuration, duration)) return;
+    if (!context.EvalExprAsDouble(m_expression.get(), kRyExecErrorWaitCondition, duration)) return;
     RyExecEngine::ExecWaitFor(context, duration, m_unit, m_with_messages);
 }
 
@@ -176,7 +157,7 @@ RyParseStatus RyAssertStatement::Parse(RyTokenScanner &scanner)
     expression = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, expression);
     m_expression.reset(expression);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorAssert);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorAssert);
     return kRyParseStatusNormal;
 }
 

@@ -5,6 +5,7 @@
 
 #include "exec/engine/engine.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/literal_text_statement.h"
 #include "script/syntax_node_factories.h"
 #include "script/variable_ref.h"
@@ -13,47 +14,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorIfCondition = 184,
-    kParseErrorIfEndOfScript = 185,
-    kParseErrorIfStatement = 186,
-    kParseErrorIfScanner = 187,
-    kParseErrorIfToken = 188,
-    kParseErrorIfNoThen = 189,
-    kParseErrorIfMisplacedWord = 190,
-    kParseErrorCatchVariable = 219,
-    kParseErrorRepeatStatement = 319,
-    kParseErrorRepeatForm = 320,
-    kParseErrorRepeatEndAfterRepeat = 321,
-    kParseErrorRepeatScanner = 322,
-    kParseErrorRepeatEndAfterForm = 323,
-    kParseErrorRepeatMisplacedWord = 325,
-    kParseErrorRepeatBodyScanner = 326,
-    kParseErrorRepeatEnd = 327,
-    kParseErrorRepeatStart = 328,
-    kParseErrorRepeatVariable = 330,
-    kParseErrorRepeatDownWithoutTo = 331,
-    kParseErrorRepeatNothingAfterVariable = 332,
-    kParseErrorRepeatNoIn = 333,
-    kParseErrorRepeatToken = 334,
-    kParseErrorRepeatNoEquals = 335,
-    kParseErrorRepeatWrongWord = 336,
-    kParseErrorRepeatNothingAfterStart = 337,
-    kParseErrorRepeatNothingAfterWith = 338,
-    kParseErrorRepeatNoEndRepeat = 339,
-    kParseErrorCase = 409,
-    kParseErrorSwitchExpression = 410,
-    kParseErrorSwitchStatement = 411,
-    kParseErrorSwitchScanner = 412,
-    kParseErrorSwitchToken = 413,
-    kParseErrorSwitchEnd = 414,
-    kParseErrorTryStatement = 425,
-    kParseErrorTryScanner = 426,
-    kParseErrorTryToken = 427,
-    kParseErrorTryEnd = 428,
-};
 
 // Ids of the repeat-form words.
 enum : uint16_t
@@ -221,11 +181,11 @@ RyParseStatus RyIfStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     BlockLevel level;
-    if (!level.Entered()) return RyStatementFail(scanner, kParseErrorIfStatement);
+    if (!level.Entered()) return RyStatementFail(scanner, kRyParseErrorIfStatement);
     RyExpression *condition = nullptr;
     RyParseStatus parsed = scanner.ParseExpression(false, true, condition);
     m_condition.reset(condition);
-    if (parsed != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorIfCondition);
+    if (parsed != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorIfCondition);
 
     enum Part
     {
@@ -265,10 +225,10 @@ RyParseStatus RyIfStatement::Parse(RyTokenScanner &scanner)
                 break;
             }
             if (scanner.SkipEndOfLine() == kRyParseStatusEndOfScript)
-                return RyStatementFail(scanner, kParseErrorIfEndOfScript);
+                return RyStatementFail(scanner, kRyParseErrorIfEndOfScript);
             continue;
         }
-        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorIfScanner);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorIfScanner);
         const RyKeywordRow *row = CommandRow(scanner, token_class);
         if (row != nullptr && row->type == kRyKeywordTypeThen)
         {
@@ -291,19 +251,19 @@ RyParseStatus RyIfStatement::Parse(RyTokenScanner &scanner)
             }
             if (row->type == kRyKeywordTypeEnd && EndNames(scanner, "if"))
                 return kRyParseStatusNormal;
-            return RyStatementFail(scanner, kParseErrorIfMisplacedWord);
+            return RyStatementFail(scanner, kRyParseErrorIfMisplacedWord);
         }
         if (!expecting)
         {
-            if (part == kNone) return RyStatementFail(scanner, kParseErrorIfNoThen);
+            if (part == kNone) return RyStatementFail(scanner, kRyParseErrorIfNoThen);
             (void)scanner.Backup();
             return kRyParseStatusNormal;
         }
         RyStatement *statement = RyNewBodyStatement(scanner, token_class);
-        if (statement == nullptr) return RyStatementFail(scanner, kParseErrorIfToken);
+        if (statement == nullptr) return RyStatementFail(scanner, kRyParseErrorIfToken);
         (part == kElse ? m_else : m_then).Append(statement);
         if (statement->Parse(scanner) != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorIfStatement);
+            return RyStatementFail(scanner, kRyParseErrorIfStatement);
         if (part == kThen)
         {
             if (layout == 0)
@@ -331,7 +291,7 @@ RyParseStatus RyRepeatStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     BlockLevel level;
-    if (!level.Entered()) return RyStatementFail(scanner, kParseErrorRepeatStatement);
+    if (!level.Entered()) return RyStatementFail(scanner, kRyParseErrorRepeatStatement);
     RyParseStatus status = ParseForm(scanner);
     if (status != kRyParseStatusNormal) return status;
     return ParseBody(scanner);
@@ -345,10 +305,10 @@ RyParseStatus RyRepeatStatement::ParseForm(RyTokenScanner &scanner)
     {
         loop_form = kLoopForever;
         if (scanner.SkipEndOfLine() != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorRepeatEndAfterRepeat);
+            return RyStatementFail(scanner, kRyParseErrorRepeatEndAfterRepeat);
         return kRyParseStatusNormal;
     }
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorRepeatScanner);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorRepeatScanner);
     RyExpression *expression = nullptr;
     switch (FormWord(scanner, token_class))
     {
@@ -359,7 +319,8 @@ RyParseStatus RyRepeatStatement::ParseForm(RyTokenScanner &scanner)
         loop_form = kLoopCount;
         status = scanner.ParseExpression(false, true, expression);
         m_main.reset(expression);
-        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorRepeatForm);
+        if (status != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kRyParseErrorRepeatForm);
         (void)SkipRestOfLine(scanner);
         break;
     }
@@ -373,7 +334,7 @@ RyParseStatus RyRepeatStatement::ParseForm(RyTokenScanner &scanner)
         status = scanner.ParseExpression(false, true, expression);
         m_main.reset(expression);
         if (status != kRyParseStatusNormal || !AtLineEnd(scanner))
-            return RyStatementFail(scanner, kParseErrorRepeatForm);
+            return RyStatementFail(scanner, kRyParseErrorRepeatForm);
         break;
     case kFormFor:
         status = ParseFor(scanner);
@@ -389,7 +350,7 @@ RyParseStatus RyRepeatStatement::ParseForm(RyTokenScanner &scanner)
         return kRyParseStatusError;
     }
     if (scanner.SkipEndOfLine() != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorRepeatEndAfterForm);
+        return RyStatementFail(scanner, kRyParseErrorRepeatEndAfterForm);
     return kRyParseStatusNormal;
 }
 
@@ -404,30 +365,30 @@ RyParseStatus RyRepeatStatement::ParseFor(RyTokenScanner &scanner)
         const RyKeywordRow *row = nullptr;
         if (scanner.Next(token_class) != kRyParseStatusNormal ||
             scanner.LookupKeyword(kRyKeywordTableBinaryUnits, row) != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorRepeatForm);
+            return RyStatementFail(scanner, kRyParseErrorRepeatForm);
         m_chunk_type = row->id;
         if (scanner.Next(token_class) != kRyParseStatusNormal ||
             !ReadAssignableVariable(scanner, token_class, m_variable))
-            return RyStatementFail(scanner, kParseErrorRepeatVariable);
+            return RyStatementFail(scanner, kRyParseErrorRepeatVariable);
         if (scanner.Next(token_class) != kRyParseStatusNormal ||
             scanner.LookupKeyword(kRyKeywordTableFactors, row) != kRyParseStatusNormal ||
             row->type != kRyKeywordTypeIn)
-            return RyStatementFail(scanner, kParseErrorRepeatNoIn);
+            return RyStatementFail(scanner, kRyParseErrorRepeatNoIn);
         status = scanner.ParseExpression(false, true, expression);
         m_main.reset(expression);
         if (status != kRyParseStatusNormal || !AtLineEnd(scanner))
-            return RyStatementFail(scanner, kParseErrorRepeatForm);
+            return RyStatementFail(scanner, kRyParseErrorRepeatForm);
         return kRyParseStatusNormal;
     }
     if (status == kRyParseStatusNormal) (void)scanner.Backup();
     status = scanner.ParseExpression(false, true, expression);
     m_main.reset(expression);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorRepeatForm);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorRepeatForm);
     status = scanner.Next(token_class);
     if (status == kRyParseStatusNormal && FormWord(scanner, token_class) == kFormTimes)
         status = scanner.Next(token_class);
     if (status != kRyParseStatusEndOfLine && status != kRyParseStatusEndOfScript)
-        return RyStatementFail(scanner, kParseErrorRepeatForm);
+        return RyStatementFail(scanner, kRyParseErrorRepeatForm);
     return kRyParseStatusNormal;
 }
 
@@ -436,21 +397,21 @@ RyParseStatus RyRepeatStatement::ParseWith(RyTokenScanner &scanner)
     loop_form = kLoopWith;
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorRepeatNothingAfterWith);
+        return RyStatementFail(scanner, kRyParseErrorRepeatNothingAfterWith);
     if (!ReadAssignableVariable(scanner, token_class, m_variable))
-        return RyStatementFail(scanner, kParseErrorRepeatVariable);
+        return RyStatementFail(scanner, kRyParseErrorRepeatVariable);
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorRepeatNothingAfterVariable);
-    if (!scanner.IsToken("=")) return RyStatementFail(scanner, kParseErrorRepeatNoEquals);
+        return RyStatementFail(scanner, kRyParseErrorRepeatNothingAfterVariable);
+    if (!scanner.IsToken("=")) return RyStatementFail(scanner, kRyParseErrorRepeatNoEquals);
     RyExpression *expression = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, expression);
     m_start.reset(expression);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorRepeatStart);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorRepeatStart);
 
     // "to" (or "rel", "relative") counts up, "down" and such a word counts down.
     const RyKeywordRow *row = nullptr;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorRepeatNothingAfterStart);
+        return RyStatementFail(scanner, kRyParseErrorRepeatNothingAfterStart);
     bool keyword = scanner.LookupKeyword(kRyKeywordTableFactors, row) == kRyParseStatusNormal;
     if (!keyword && scanner.IsToken("down"))
     {
@@ -458,27 +419,28 @@ RyParseStatus RyRepeatStatement::ParseWith(RyTokenScanner &scanner)
         if (scanner.Next(token_class) != kRyParseStatusNormal ||
             scanner.LookupKeyword(kRyKeywordTableFactors, row) != kRyParseStatusNormal ||
             row->type != kRyKeywordTypeTo)
-            return RyStatementFail(scanner, kParseErrorRepeatDownWithoutTo);
+            return RyStatementFail(scanner, kRyParseErrorRepeatDownWithoutTo);
     }
     else if (!keyword)
-        return RyStatementFail(scanner, kParseErrorRepeatNothingAfterStart);
+        return RyStatementFail(scanner, kRyParseErrorRepeatNothingAfterStart);
     else if (row->type != kRyKeywordTypeTo)
-        return RyStatementFail(scanner, kParseErrorRepeatWrongWord);
+        return RyStatementFail(scanner, kRyParseErrorRepeatWrongWord);
     expression = nullptr;
     status = scanner.ParseExpression(false, true, expression);
     m_main.reset(expression);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorRepeatEnd);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorRepeatEnd);
     status = scanner.Next(token_class);
     if (status == kRyParseStatusNormal && FormWord(scanner, token_class) == kFormStep)
     {
         expression = nullptr;
         status = scanner.ParseExpression(false, true, expression);
         m_step.reset(expression);
-        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorRepeatStart);
+        if (status != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kRyParseErrorRepeatStart);
         status = scanner.Next(token_class);
     }
     if (status != kRyParseStatusEndOfLine && status != kRyParseStatusEndOfScript)
-        return RyStatementFail(scanner, kParseErrorRepeatForm);
+        return RyStatementFail(scanner, kRyParseErrorRepeatForm);
     return kRyParseStatusNormal;
 }
 
@@ -491,21 +453,21 @@ RyParseStatus RyRepeatStatement::ParseBody(RyTokenScanner &scanner)
         switch (ReadBodyItem(scanner, m_body, parsed, row))
         {
         case BodyItem::kStatement:
-            if (!parsed) return RyStatementFail(scanner, kParseErrorRepeatStatement);
+            if (!parsed) return RyStatementFail(scanner, kRyParseErrorRepeatStatement);
             break;
         case BodyItem::kWord:
             if (row->type != kRyKeywordTypeEnd)
-                return RyStatementFail(scanner, kParseErrorRepeatMisplacedWord);
+                return RyStatementFail(scanner, kRyParseErrorRepeatMisplacedWord);
             if (!EndNames(scanner, "repeat"))
-                return RyStatementFail(scanner, kParseErrorRepeatNoEndRepeat);
+                return RyStatementFail(scanner, kRyParseErrorRepeatNoEndRepeat);
             return kRyParseStatusNormal;
         case BodyItem::kEndAfterLine:
-            return RyStatementFail(scanner, kParseErrorRepeatNoEndRepeat);
+            return RyStatementFail(scanner, kRyParseErrorRepeatNoEndRepeat);
         case BodyItem::kEndInLine:
         case BodyItem::kScannerFailure:
-            return RyStatementFail(scanner, kParseErrorRepeatBodyScanner);
+            return RyStatementFail(scanner, kRyParseErrorRepeatBodyScanner);
         case BodyItem::kBadToken:
-            return RyStatementFail(scanner, kParseErrorRepeatToken);
+            return RyStatementFail(scanner, kRyParseErrorRepeatToken);
         }
     }
 }
@@ -543,14 +505,14 @@ RyParseStatus RySwitchStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     BlockLevel level;
-    if (!level.Entered()) return RyStatementFail(scanner, kParseErrorSwitchStatement);
+    if (!level.Entered()) return RyStatementFail(scanner, kRyParseErrorSwitchStatement);
     if (!AtLineEnd(scanner))
     {
         RyExpression *expression = nullptr;
         RyParseStatus status = scanner.ParseExpression(false, true, expression);
         condition.reset(expression);
         if (status != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorSwitchExpression);
+            return RyStatementFail(scanner, kRyParseErrorSwitchExpression);
     }
     // Case starts are 16-bit statement indices: a switch with more statements fails.
     uint32_t count = 0;
@@ -562,7 +524,7 @@ RyParseStatus RySwitchStatement::Parse(RyTokenScanner &scanner)
         {
         case BodyItem::kStatement:
             if (!parsed || ++count > UINT16_MAX)
-                return RyStatementFail(scanner, kParseErrorSwitchStatement);
+                return RyStatementFail(scanner, kRyParseErrorSwitchStatement);
             break;
         case BodyItem::kWord:
             if (row->type == kRyKeywordTypeCase)
@@ -572,26 +534,27 @@ RyParseStatus RySwitchStatement::Parse(RyTokenScanner &scanner)
                 std::unique_ptr<RyExpression> owned(expression);
                 if (status != kRyParseStatusNormal || !AtLineEnd(scanner) ||
                     !case_starts.Append(uint16_t(count)))
-                    return RyStatementFail(scanner, kParseErrorCase);
-                if (!cases.Append(owned.get())) return RyStatementFail(scanner, kParseErrorCase);
+                    return RyStatementFail(scanner, kRyParseErrorCase);
+                if (!cases.Append(owned.get())) return RyStatementFail(scanner, kRyParseErrorCase);
                 (void)owned.release();
             }
             else if (row->type == kRyKeywordTypeDefault)
                 m_default_start = int32_t(count);
             else if (row->type == kRyKeywordTypeEnd)
-                return EndNames(scanner, "switch") ? kRyParseStatusNormal
-                                                   : RyStatementFail(scanner, kParseErrorSwitchEnd);
+                return EndNames(scanner, "switch")
+                           ? kRyParseStatusNormal
+                           : RyStatementFail(scanner, kRyParseErrorSwitchEnd);
             else
-                return RyStatementFail(scanner, kParseErrorCase);
+                return RyStatementFail(scanner, kRyParseErrorCase);
             break;
         case BodyItem::kEndAfterLine:
-            return RyStatementFail(scanner, kParseErrorSwitchEnd);
+            return RyStatementFail(scanner, kRyParseErrorSwitchEnd);
         case BodyItem::kEndInLine:
             return kRyParseStatusNormal;
         case BodyItem::kScannerFailure:
-            return RyStatementFail(scanner, kParseErrorSwitchScanner);
+            return RyStatementFail(scanner, kRyParseErrorSwitchScanner);
         case BodyItem::kBadToken:
-            return RyStatementFail(scanner, kParseErrorSwitchToken);
+            return RyStatementFail(scanner, kRyParseErrorSwitchToken);
         }
     }
 }
@@ -607,10 +570,10 @@ RyParseStatus RyTryStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     BlockLevel level;
-    if (!level.Entered()) return RyStatementFail(scanner, kParseErrorTryStatement);
+    if (!level.Entered()) return RyStatementFail(scanner, kRyParseErrorTryStatement);
     if (SkipRestOfLine(scanner) != kRyParseStatusEndOfLine ||
         scanner.SkipEndOfLine() != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorTryEnd);
+        return RyStatementFail(scanner, kRyParseErrorTryEnd);
     RyStatementChain *part = &m_try;
     for (;;)
     {
@@ -619,7 +582,7 @@ RyParseStatus RyTryStatement::Parse(RyTokenScanner &scanner)
         switch (ReadBodyItem(scanner, *part, parsed, row))
         {
         case BodyItem::kStatement:
-            if (!parsed) return RyStatementFail(scanner, kParseErrorTryStatement);
+            if (!parsed) return RyStatementFail(scanner, kRyParseErrorTryStatement);
             break;
         case BodyItem::kWord:
             if (row->type == kRyKeywordTypeCatch)
@@ -628,25 +591,25 @@ RyParseStatus RyTryStatement::Parse(RyTokenScanner &scanner)
                 if (m_catch_variable != nullptr ||
                     scanner.Next(token_class) != kRyParseStatusNormal ||
                     !ReadAssignableVariable(scanner, token_class, m_catch_variable))
-                    return RyStatementFail(scanner, kParseErrorCatchVariable);
+                    return RyStatementFail(scanner, kRyParseErrorIdentifier);
                 part = &m_catch;
             }
             else if (row->type == kRyKeywordTypeFinally)
                 part = &m_finally;
             else if (row->type == kRyKeywordTypeEnd)
                 return EndNames(scanner, "try") ? kRyParseStatusNormal
-                                                : RyStatementFail(scanner, kParseErrorTryEnd);
+                                                : RyStatementFail(scanner, kRyParseErrorTryEnd);
             else
-                return RyStatementFail(scanner, kParseErrorTryStatement);
+                return RyStatementFail(scanner, kRyParseErrorTryStatement);
             break;
         case BodyItem::kEndAfterLine:
-            return RyStatementFail(scanner, kParseErrorTryEnd);
+            return RyStatementFail(scanner, kRyParseErrorTryEnd);
         case BodyItem::kEndInLine:
             return kRyParseStatusNormal;
         case BodyItem::kScannerFailure:
-            return RyStatementFail(scanner, kParseErrorTryScanner);
+            return RyStatementFail(scanner, kRyParseErrorTryScanner);
         case BodyItem::kBadToken:
-            return RyStatementFail(scanner, kParseErrorTryToken);
+            return RyStatementFail(scanner, kRyParseErrorTryToken);
         }
     }
 }

@@ -8,39 +8,12 @@
 #include "exec/interface/interface.h"
 #include "exec/security/security.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "stack/control/control.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorChooseExpression = 32,
-    kParseErrorChooseNothing = 33,
-    kParseErrorConvertAnd = 58,
-    kParseErrorConvertValue = 59,
-    kParseErrorConvertNoFormat = 60,
-    kParseErrorConvertFormat = 61,
-    kParseErrorConvertTo = 62,
-    kParseErrorDoScript = 83,
-    kParseErrorDoLanguage = 84,
-    kParseErrorDomenu = 85,
-    kParseErrorEditOf = 93,
-    kParseErrorEditProperty = 94,
-    kParseErrorEditObject = 95,
-    kParseErrorDoTarget = 481,
-    kParseErrorEditPosition = 536,
-    kExecErrorChooseTool = 60,
-    kExecErrorConvertValue = 122,
-    kExecErrorConvertStore = 123,
-    kExecErrorDoScript = 163,
-    kExecErrorDoLanguage = 164,
-    kExecErrorDomenu = 169,
-    kExecErrorEditObject = 179,
-    kExecErrorEditPosition = 799,
-    kExecErrorDoNotWidget = 881,
-};
 
 // The date-form words: offsets, adjectives, the two single words and the two bases.
 enum : uint32_t
@@ -62,11 +35,11 @@ RyParseStatus ParseFormatGroup(RyTokenScanner &scanner, int32_t &r_code)
     for (bool first = true;; first = false)
     {
         if (RyStatementAtEnd(scanner))
-            return RyStatementFail(scanner,
-                                   first ? kParseErrorConvertNoFormat : kParseErrorConvertFormat);
+            return RyStatementFail(scanner, first ? kRyParseErrorConvertNoFormat
+                                                  : kRyParseErrorConvertFormat);
         int32_t word = RyStatementSkipTableWord(scanner, kRyKeywordTableDateForms);
         if (word == kRyStatementNoTableWord)
-            return RyStatementFail(scanner, kParseErrorConvertFormat);
+            return RyStatementFail(scanner, kRyParseErrorConvertFormat);
         auto id = uint32_t(word);
         if ((id == kFormEnglish || id == kFormSystem) && offset == 0 && adjective == 0)
             offset = id;
@@ -83,7 +56,7 @@ RyParseStatus ParseFormatGroup(RyTokenScanner &scanner, int32_t &r_code)
             return kRyParseStatusNormal;
         }
         else
-            return RyStatementFail(scanner, kParseErrorConvertFormat);
+            return RyStatementFail(scanner, kRyParseErrorConvertFormat);
     }
 }
 
@@ -94,7 +67,7 @@ RyParseStatus ParseFormat(RyTokenScanner &scanner, int32_t (&r_pair)[2])
     if (!RyStatementSkipWord(scanner, {"and"})) return kRyParseStatusNormal;
     if (ParseFormatGroup(scanner, r_pair[1]) != kRyParseStatusNormal) return kRyParseStatusError;
     if (RyStatementSkipWord(scanner, {"and"}))
-        return RyStatementFail(scanner, kParseErrorConvertAnd);
+        return RyStatementFail(scanner, kRyParseErrorConvertAnd);
     return kRyParseStatusNormal;
 }
 
@@ -122,7 +95,7 @@ RyParseStatus RyChooseStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     (void)RyStatementSkipWord(scanner, {"the"});
-    if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kParseErrorChooseNothing);
+    if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kRyParseErrorChooseNothing);
     RyTokenClass token_class;
     const RyKeywordRow *row = nullptr;
     if (scanner.Next(token_class) == kRyParseStatusNormal &&
@@ -148,7 +121,8 @@ RyParseStatus RyChooseStatement::Parse(RyTokenScanner &scanner)
     else
     {
         (void)scanner.Backup();
-        if (ParseExpressionOr(scanner, m_tool, kParseErrorChooseExpression) != kRyParseStatusNormal)
+        if (ParseExpressionOr(scanner, m_tool, kRyParseErrorChooseExpression) !=
+            kRyParseStatusNormal)
             return kRyParseStatusError;
     }
     (void)RyStatementSkipWord(scanner, {"tool"});
@@ -159,7 +133,7 @@ void RyChooseStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> tool;
     if (m_tool != nullptr &&
-        !context.EvalExprAsString(m_tool.get(), kExecErrorChooseTool, tool.out()))
+        !context.EvalExprAsString(m_tool.get(), kRyExecErrorChooseTool, tool.out()))
         return;
     RyExecInterface::ExecChoose(context, tool, m_tool_id);
 }
@@ -185,14 +159,14 @@ RyParseStatus RyConvertStatement::Parse(RyTokenScanner &scanner)
     {
         m_container.reset();
         scanner.ReturnTo(start);
-        if (ParseExpressionOr(scanner, m_value, kParseErrorConvertValue) != kRyParseStatusNormal)
+        if (ParseExpressionOr(scanner, m_value, kRyParseErrorConvertValue) != kRyParseStatusNormal)
             return kRyParseStatusError;
     }
     if (RyStatementSkipWord(scanner, {"from"}) &&
         ParseFormat(scanner, m_from) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (!RyStatementSkipWord(scanner, {"to"}))
-        return RyStatementFail(scanner, kParseErrorConvertTo);
+        return RyStatementFail(scanner, kRyParseErrorConvertTo);
     return ParseFormat(scanner, m_to);
 }
 
@@ -200,7 +174,7 @@ void RyConvertStatement::Exec(RyExecContext &context)
 {
     RyExpression *source = m_container != nullptr ? m_container.get() : m_value.get();
     RyOwned<RyString> value;
-    if (!context.EvalExprAsString(source, kExecErrorConvertValue, value.out())) return;
+    if (!context.EvalExprAsString(source, kRyExecErrorConvertValue, value.out())) return;
     if (m_container == nullptr)
     {
         RyExecDate::ExecConvert(context, RyValueOf(value.get()), m_from[0], m_from[1], m_to[0],
@@ -214,39 +188,39 @@ void RyConvertStatement::Exec(RyExecContext &context)
     if (!m_container->SetText(context, kRyPutInto, output, false))
     {
         context.SetStatus(kRyExecStatusNormal);
-        context.Throw(kExecErrorConvertStore, RyValueOf(output.get()));
+        context.Throw(kRyExecErrorConvertStore, RyValueOf(output.get()));
     }
 }
 
 RyParseStatus RyDoStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (ParseExpressionOr(scanner, m_script, kParseErrorDoScript) != kRyParseStatusNormal)
+    if (ParseExpressionOr(scanner, m_script, kRyParseErrorDoScript) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (RyStatementSkipWord(scanner, {"as"}))
-        return ParseExpressionOr(scanner, m_language, kParseErrorDoLanguage);
+        return ParseExpressionOr(scanner, m_language, kRyParseErrorDoLanguage);
     if (!RyStatementSkipWord(scanner, {"in"})) return kRyParseStatusNormal;
     if (RyStatementSkipWord(scanner, {"browser"}))
         m_in_browser = true;
     else if (RyStatementSkipWord(scanner, {"caller"}))
         m_in_caller = true;
     else
-        return ParseChunkOr(scanner, m_widget, false, kParseErrorDoTarget);
+        return ParseChunkOr(scanner, m_widget, false, kRyParseErrorDoTarget);
     return kRyParseStatusNormal;
 }
 
 void RyDoStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> script;
-    if (!context.EvalExprAsString(m_script.get(), kExecErrorDoScript, script.out())) return;
+    if (!context.EvalExprAsString(m_script.get(), kRyExecErrorDoScript, script.out())) return;
     if (m_widget != nullptr)
     {
         RyObjectPart found;
-        if (!RyStatementResolveObject(context, m_widget.get(), kExecErrorDoNotWidget, found))
+        if (!RyStatementResolveObject(context, m_widget.get(), kRyExecErrorDoNotWidget, found))
             return;
         if (found.object->GetType() != kRyTypeWidget)
         {
-            context.Throw(kExecErrorDoNotWidget);
+            context.Throw(kRyExecErrorDoNotWidget);
             return;
         }
         RyExecInterface::ExecDoInWidget(context, script, found.object);
@@ -260,7 +234,7 @@ void RyDoStatement::Exec(RyExecContext &context)
     if (m_language != nullptr)
     {
         RyOwned<RyString> language;
-        if (!context.EvalExprAsString(m_language.get(), kExecErrorDoLanguage, language.out()))
+        if (!context.EvalExprAsString(m_language.get(), kRyExecErrorDoLanguage, language.out()))
             return;
         RyExecSecurity::ExecDoAsAlternateLanguage(context, script, language);
         return;
@@ -276,13 +250,13 @@ void RyDoStatement::Exec(RyExecContext &context)
 RyParseStatus RyDomenuStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    return ParseExpressionOr(scanner, m_item, kParseErrorDomenu);
+    return ParseExpressionOr(scanner, m_item, kRyParseErrorDomenu);
 }
 
 void RyDomenuStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> item;
-    if (!context.EvalExprAsString(m_item.get(), kExecErrorDomenu, item.out())) return;
+    if (!context.EvalExprAsString(m_item.get(), kRyExecErrorDomenu, item.out())) return;
     RyExecInterface::ExecDoMenu(context, item);
 }
 
@@ -295,22 +269,22 @@ RyParseStatus RyEditStatement::Parse(RyTokenScanner &scanner)
     if (scanner.Next(token_class) != kRyParseStatusNormal ||
         scanner.LookupKeyword(kRyKeywordTableFactors, row) != kRyParseStatusNormal ||
         row->type != kRyKeywordTypeProperty)
-        return RyStatementFail(scanner, kParseErrorEditProperty);
+        return RyStatementFail(scanner, kRyParseErrorEditProperty);
     if (!RyStatementSkipWord(scanner, {"of", "on"}))
-        return RyStatementFail(scanner, kParseErrorEditOf);
-    if (ParseChunkOr(scanner, m_object, false, kParseErrorEditObject) != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorEditOf);
+    if (ParseChunkOr(scanner, m_object, false, kRyParseErrorEditObject) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (!RyStatementSkipWord(scanner, {"at"})) return kRyParseStatusNormal;
-    return ParseExpressionOr(scanner, m_position, kParseErrorEditPosition);
+    return ParseExpressionOr(scanner, m_position, kRyParseErrorEditPosition);
 }
 
 void RyEditStatement::Exec(RyExecContext &context)
 {
     RyObjectPart found;
-    if (!RyStatementResolveObject(context, m_object.get(), kExecErrorEditObject, found)) return;
+    if (!RyStatementResolveObject(context, m_object.get(), kRyExecErrorEditObject, found)) return;
     RyOwned<RyString> position;
     if (m_position != nullptr &&
-        !context.EvalExprAsString(m_position.get(), kExecErrorEditPosition, position.out()))
+        !context.EvalExprAsString(m_position.get(), kRyExecErrorEditPosition, position.out()))
         return;
     RyExecInterface::ExecEditScript(context, found.object, position);
 }

@@ -3,38 +3,13 @@
 #include "exec/interface/printing.h"
 #include "exec/network/server.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "stack/control/control.h"
 #include "statements/language/core_commands.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorResetNothing = 33,
-    kParseErrorFindField = 130,
-    kParseErrorFindText = 131,
-    kParseErrorFindNothing = 132,
-    kParseErrorMarkField = 228,
-    kParseErrorMarkText = 229,
-    kParseErrorMarkWhere = 230,
-    kParseErrorMarkCards = 231,
-    kParseErrorMarkWord = 232,
-    kParseErrorMarkFinding = 233,
-    kParseErrorMarkAfterFinding = 234,
-    kParseErrorMarkByOrWhere = 235,
-    kParseErrorMarkCard = 236,
-    kParseErrorResetWord = 349,
-    kParseErrorInclude = 514,
-    kParseErrorResolveImage = 534,
-    kParseErrorResolveRelative = 535,
-    kExecErrorFindText = 209,
-    kExecErrorMarkNotCard = 297,
-    kExecErrorMarkText = 298,
-    kExecErrorIncludePath = 733,
-    kExecErrorResolveImage = 813,
-};
 
 // The words of the mark selectors.
 enum : uint16_t
@@ -100,15 +75,15 @@ RyObject *FieldOf(RyExecContext &context, RyChunk *field)
 RyParseStatus RyFindStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kParseErrorFindNothing);
-    return ParseFindOperands(scanner, find_mode, m_text, m_field, kParseErrorFindText,
-                             kParseErrorFindField);
+    if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kRyParseErrorFindNothing);
+    return ParseFindOperands(scanner, find_mode, m_text, m_field, kRyParseErrorFindText,
+                             kRyParseErrorFindField);
 }
 
 void RyFindStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> text;
-    if (!context.EvalExprAsString(m_text.get(), kExecErrorFindText, text.out())) return;
+    if (!context.EvalExprAsString(m_text.get(), kRyExecErrorFindText, text.out())) return;
     RyExecInterface::ExecFind(context, find_mode, text, FieldOf(context, m_field.get()));
     // Whatever the search found, the statement has done its work.
     context.SetStatus(kRyExecStatusNormal);
@@ -117,45 +92,45 @@ void RyFindStatement::Exec(RyExecContext &context)
 RyParseStatus RyMarkStatement::ParseFinding(RyTokenScanner &scanner)
 {
     if (RyStatementSkipTableWord(scanner, kRyKeywordTableMarkSelectors) != kMarkFinding)
-        return RyStatementFail(scanner, kParseErrorMarkFinding);
-    if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kParseErrorMarkAfterFinding);
-    return ParseFindOperands(scanner, find_mode, m_text, m_field, kParseErrorMarkText,
-                             kParseErrorMarkField);
+        return RyStatementFail(scanner, kRyParseErrorMarkFinding);
+    if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kRyParseErrorMarkAfterFinding);
+    return ParseFindOperands(scanner, find_mode, m_text, m_field, kRyParseErrorMarkText,
+                             kRyParseErrorMarkField);
 }
 
 RyParseStatus RyMarkStatement::ParseCards(RyTokenScanner &scanner)
 {
-    if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kParseErrorMarkCards);
+    if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kRyParseErrorMarkCards);
     switch (RyStatementSkipTableWord(scanner, kRyKeywordTableMarkSelectors))
     {
     case kMarkWhere:
-        return ParseExpressionOr(scanner, m_where, kParseErrorMarkWhere);
+        return ParseExpressionOr(scanner, m_where, kRyParseErrorMarkWhere);
     case kMarkBy:
         return ParseFinding(scanner);
     default:
-        return RyStatementFail(scanner, kParseErrorMarkByOrWhere);
+        return RyStatementFail(scanner, kRyParseErrorMarkByOrWhere);
     }
 }
 
 RyParseStatus RyMarkStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kParseErrorMarkWord);
+    if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kRyParseErrorMarkWord);
     RyTokenScanner::Mark start = scanner.GetMark();
     switch (RyStatementSkipTableWord(scanner, kRyKeywordTableMarkSelectors))
     {
     case kRyStatementNoTableWord:
         scanner.ReturnTo(start);
-        return ParseChunkOr(scanner, m_card, kParseErrorMarkCard);
+        return ParseChunkOr(scanner, m_card, kRyParseErrorMarkCard);
     case kMarkAll:
         if (RyStatementSkipTableWord(scanner, kRyKeywordTableMarkSelectors) != kMarkCards)
-            return RyStatementFail(scanner, kParseErrorMarkWord);
+            return RyStatementFail(scanner, kRyParseErrorMarkWord);
         m_all = true;
         return kRyParseStatusNormal;
     case kMarkCards:
         return ParseCards(scanner);
     default:
-        return RyStatementFail(scanner, kParseErrorMarkWord);
+        return RyStatementFail(scanner, kRyParseErrorMarkWord);
     }
 }
 
@@ -164,10 +139,11 @@ void RyMarkStatement::Exec(RyExecContext &context)
     if (m_card != nullptr)
     {
         RyObjectPart found;
-        if (!RyStatementResolveObject(context, m_card.get(), kExecErrorMarkNotCard, found)) return;
+        if (!RyStatementResolveObject(context, m_card.get(), kRyExecErrorMarkNotCard, found))
+            return;
         if (found.object->GetType() != kRyTypeCard)
         {
-            context.Throw(kExecErrorMarkNotCard);
+            context.Throw(kRyExecErrorMarkNotCard);
             return;
         }
         if (mark)
@@ -179,7 +155,7 @@ void RyMarkStatement::Exec(RyExecContext &context)
     if (m_text != nullptr)
     {
         RyOwned<RyString> text;
-        if (!context.EvalExprAsString(m_text.get(), kExecErrorMarkText, text.out())) return;
+        if (!context.EvalExprAsString(m_text.get(), kRyExecErrorMark, text.out())) return;
         RyObject *field = FieldOf(context, m_field.get());
         if (mark)
             RyExecInterface::ExecMarkCardsByFinding(context, find_mode, text, field);
@@ -204,9 +180,9 @@ RyParseStatus RyResetStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     (void)RyStatementSkipWord(scanner, {"the"});
-    if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kParseErrorResetNothing);
+    if (RyStatementAtEnd(scanner)) return RyStatementFail(scanner, kRyParseErrorChooseNothing);
     int32_t target = RyStatementSkipTableWord(scanner, kRyKeywordTableResetTargets);
-    if (target == kRyStatementNoTableWord) return RyStatementFail(scanner, kParseErrorResetWord);
+    if (target == kRyStatementNoTableWord) return RyStatementFail(scanner, kRyParseErrorResetWord);
     m_what = uint32_t(target);
     return kRyParseStatusNormal;
 }
@@ -233,13 +209,13 @@ void RyResetStatement::Exec(RyExecContext &context)
 RyParseStatus RyIncludeStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    return ParseExpressionOr(scanner, m_path, kParseErrorInclude);
+    return ParseExpressionOr(scanner, m_path, kRyParseErrorInclude);
 }
 
 void RyIncludeStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> path;
-    if (!context.EvalExprAsString(m_path.get(), kExecErrorIncludePath, path.out())) return;
+    if (!context.EvalExprAsString(m_path.get(), kRyExecErrorIncludePath, path.out())) return;
     RyExecServer::ExecInclude(context, path, require);
 }
 
@@ -247,12 +223,12 @@ RyParseStatus RyResolveStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
     if (!RyStatementSkipWord(scanner, {"image", "img"}))
-        return RyStatementFail(scanner, kParseErrorResolveImage);
+        return RyStatementFail(scanner, kRyParseErrorResolveImage);
     m_by_id = RyStatementSkipWord(scanner, {"id"});
-    if (ParseExpressionOr(scanner, m_image, kParseErrorResolveImage) != kRyParseStatusNormal)
+    if (ParseExpressionOr(scanner, m_image, kRyParseErrorResolveImage) != kRyParseStatusNormal)
         return kRyParseStatusError;
     if (!RyStatementSkipWord(scanner, {"relative", "rel"}) || !RyStatementSkipWord(scanner, {"to"}))
-        return RyStatementFail(scanner, kParseErrorResolveRelative);
+        return RyStatementFail(scanner, kRyParseErrorResolveRelative);
     m_object.reset(new (std::nothrow) RyChunk(false));
     if (m_object == nullptr || m_object->Parse(scanner, false) != kRyParseStatusNormal)
         return kRyParseStatusError;
@@ -273,11 +249,11 @@ void RyResolveStatement::Exec(RyExecContext &context)
     if (m_by_id)
     {
         uint32_t id = 0;
-        if (!context.EvalExprAsUInt(m_image.get(), kExecErrorResolveImage, id)) return;
+        if (!context.EvalExprAsUInt(m_image.get(), kRyExecErrorResolveImage, id)) return;
         RyExecInterface::ExecResolveImageById(context, found.object, id);
         return;
     }
     RyOwned<RyString> name;
-    if (!context.EvalExprAsString(m_image.get(), kExecErrorResolveImage, name.out())) return;
+    if (!context.EvalExprAsString(m_image.get(), kRyExecErrorResolveImage, name.out())) return;
     RyExecInterface::ExecResolveImageByName(context, found.object, name);
 }

@@ -6,6 +6,7 @@
 #include "foundation/values/error.h"
 #include "objects/utilities/utilities.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/handler_list.h"
 #include "script/result_variable.h"
 #include "script/variable.h"
@@ -15,19 +16,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorPutDestination = 300,
-    kParseErrorPutExpression = 301,
-    kParseErrorPutPreposition = 302,
-    kParseErrorReturnExpression = 351,
-    kParseErrorReturnKindOutsideHandler = 573,
-    kParseErrorReturnKind = 574,
-    kExecErrorPutValue = 465,
-    kExecErrorPutOutput = 467,
-    kExecErrorReturnValue = 511,
-};
 
 // The variable a put writes whole, or null. A running local, the common case, comes from the
 // call's slots here; the reference answers for the rest.
@@ -83,7 +71,8 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
     RyExpression *value = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, value);
     m_value.reset(value);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorPutExpression);
+    if (status != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorCommandExpression);
     // Without a container the value may end a one-line then-part: the else is the if's.
     if (m_output != kOutputNone || ElseFollows(scanner)) return kRyParseStatusNormal;
     RyTokenClass token_class;
@@ -95,7 +84,7 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
     else if (IsWord(scanner, token_class, "before"))
         m_mode = kRyStorePrepend;
     else if (!IsWord(scanner, token_class, "into") && !IsWord(scanner, token_class, "onto"))
-        return RyStatementFail(scanner, kParseErrorPutPreposition);
+        return RyStatementFail(scanner, kRyParseErrorPutPreposition);
     // "message box", "msg" and "message" name the message box.
     status = scanner.Next(token_class);
     if (status == kRyParseStatusNormal &&
@@ -106,14 +95,15 @@ RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
             (void)scanner.Backup();
         return kRyParseStatusNormal;
     }
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorPutDestination);
+    if (status != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorPutDestination);
     (void)scanner.Backup();
     // A destination chunk: a variable (with or without keys), a text chunk of one, or an
     // object and its text.
     auto *destination = new (std::nothrow) RyChunk(true);
     m_destination.reset(destination);
     if (destination == nullptr || destination->Parse(scanner, false) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorPutDestination);
+        return RyStatementFail(scanner, kRyParseErrorPutDestination);
     if (!destination->HasElementLevels() && destination->HasNoTextLevels())
         m_variable_destination = destination->GetSourceVariable();
     return kRyParseStatusNormal;
@@ -144,7 +134,7 @@ void RyPutStatement::Exec(RyExecContext &context)
     if (m_output != kOutputNone)
     {
         RyOwned<RyString> text;
-        if (!context.EvalExprAsString(m_value.get(), kExecErrorPutOutput, text.out())) return;
+        if (!context.EvalExprAsString(m_value.get(), kRyExecErrorOutputRefused, text.out())) return;
         ExecOutput(context, text);
         return;
     }
@@ -154,7 +144,7 @@ void RyPutStatement::Exec(RyExecContext &context)
     if (context.HasError()) [[unlikely]]
     {
         RyExecValueRelease(value);
-        context.Throw(kExecErrorPutValue);
+        context.Throw(kRyExecErrorValueOperand);
         return;
     }
     if (m_destination == nullptr)
@@ -163,7 +153,7 @@ void RyPutStatement::Exec(RyExecContext &context)
         if (message_box == nullptr)
         {
             RyExecValueRelease(value);
-            context.Throw(kExecErrorPutValue);
+            context.Throw(kRyExecErrorValueOperand);
             return;
         }
         message_box->SetExecValue(context, value, m_mode);
@@ -192,7 +182,7 @@ RyParseStatus RyReturnStatement::Parse(RyTokenScanner &scanner)
     RyParseStatus status = scanner.ParseExpression(false, true, value);
     m_value.reset(value);
     if (status != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorReturnExpression);
+        return RyStatementFail(scanner, kRyParseErrorReturnExpression);
     RyTokenClass token_class;
     status = scanner.Next(token_class);
     if (status == kRyParseStatusError) return status;
@@ -201,27 +191,27 @@ RyParseStatus RyReturnStatement::Parse(RyTokenScanner &scanner)
     {
         if (scanner.Next(token_class) != kRyParseStatusNormal ||
             !IsWord(scanner, token_class, "urlresult"))
-            return RyStatementFail(scanner, kParseErrorReturnExpression);
+            return RyStatementFail(scanner, kRyParseErrorReturnExpression);
         RyExpression *url_result = nullptr;
         status = scanner.ParseExpression(false, true, url_result);
         m_url_result.reset(url_result);
         if (status != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorReturnExpression);
+            return RyStatementFail(scanner, kRyParseErrorReturnExpression);
         return kRyParseStatusNormal;
     }
     if (!IsWord(scanner, token_class, "for"))
-        return RyStatementFail(scanner, kParseErrorReturnExpression);
+        return RyStatementFail(scanner, kRyParseErrorReturnExpression);
     status = scanner.Next(token_class);
     if (status == kRyParseStatusNormal && IsWord(scanner, token_class, "value"))
         m_kind = 1;
     else if (status == kRyParseStatusNormal && IsWord(scanner, token_class, "error"))
         m_kind = 2;
     else
-        return RyStatementFail(scanner, kParseErrorReturnKind);
+        return RyStatementFail(scanner, kRyParseErrorReturnKind);
     RyObjectHandler *handler = scanner.GetHandler();
     if (handler == nullptr || (handler->GetKind() != kRyHandlerKindCommand &&
                                handler->GetKind() != kRyHandlerKindFunction))
-        return RyStatementFail(scanner, kParseErrorReturnKindOutsideHandler);
+        return RyStatementFail(scanner, kRyParseErrorReturnKindOutsideHandler);
     return kRyParseStatusNormal;
 }
 
@@ -241,7 +231,7 @@ void EndHandler(RyExecContext &context)
 void RyReturnStatement::Exec(RyExecContext &context)
 {
     RyExecValue result = RyExecValueEmpty();
-    if (!context.EvalExprToExecValue(m_value.get(), kExecErrorReturnValue, result)) return;
+    if (!context.EvalExprToExecValue(m_value.get(), kRyExecErrorReturnValue, result)) return;
     if (result.type == kRyExecValueTypeDouble && m_url_result == nullptr && RyTheResult != nullptr)
     {
         // A number goes back unboxed: a caller that computes with it never makes a value, and
@@ -256,13 +246,13 @@ void RyReturnStatement::Exec(RyExecContext &context)
     if (context.HasError())
     {
         RyExecValueRelease(result);
-        context.Throw(kExecErrorReturnValue);
+        context.Throw(kRyExecErrorReturnValue);
         return;
     }
     value = converted.value;
     RyValueRef url_result = nullptr;
     if (m_url_result != nullptr &&
-        !context.EvalExprAsValue(m_url_result.get(), kExecErrorReturnValue, url_result))
+        !context.EvalExprAsValue(m_url_result.get(), kRyExecErrorReturnValue, url_result))
     {
         RyValueRelease(value);
         return;

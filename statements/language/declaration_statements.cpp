@@ -7,6 +7,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/explicit_variables.h"
 #include "script/handler_list.h"
 #include "script/variable_ref.h"
@@ -14,18 +15,6 @@
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorConstantValue = 56,
-    kParseErrorConstantWithoutValue = 57,
-    kParseErrorGlobalName = 148,
-    kParseErrorLocalValue = 218,
-    kParseErrorName = 219,
-    kParseErrorDeclaredTwice = 220,
-    kParseErrorAfterName = 399,
-    kParseErrorGlobalExists = 555,
-};
 
 // Whether the current token is a constant, declared or built in.
 bool IsConstant(RyTokenScanner &scanner)
@@ -148,11 +137,11 @@ RyParseStatus RyLocalStatement::Parse(RyTokenScanner &scanner)
         RyOwned<RyName> name;
         int read = ReadName(scanner, name);
         if (read == 2) return kRyParseStatusNormal;
-        if (read == 0) return RyStatementFail(scanner, kParseErrorName);
+        if (read == 0) return RyStatementFail(scanner, kRyParseErrorIdentifier);
         bool is_it = scanner.IsToken("it");
         bool twice = constant ? ConstantDeclaredHere(scanner, name) : DeclaredHere(scanner, name);
-        if (twice && !is_it) return RyStatementFail(scanner, kParseErrorDeclaredTwice);
-        uint16_t value_code = constant ? kParseErrorConstantValue : kParseErrorLocalValue;
+        if (twice && !is_it) return RyStatementFail(scanner, kRyParseErrorDeclaredTwice);
+        uint16_t value_code = constant ? kRyParseErrorConstantValue : kRyParseErrorLocalValue;
         RyOwned<RyValue> value;
         bool given = false;
         RyTokenClass token_class;
@@ -164,7 +153,7 @@ RyParseStatus RyLocalStatement::Parse(RyTokenScanner &scanner)
         }
         else if (status == kRyParseStatusNormal)
             (void)scanner.Backup();
-        if (constant && !given) return RyStatementFail(scanner, kParseErrorConstantWithoutValue);
+        if (constant && !given) return RyStatementFail(scanner, kRyParseErrorConstantWithoutValue);
         bool declared;
         if (constant)
             declared = handler != nullptr ? handler->NewConstant(name, value)
@@ -183,10 +172,10 @@ RyParseStatus RyLocalStatement::Parse(RyTokenScanner &scanner)
             declared = status == kRyParseStatusNormal;
             delete reference;
         }
-        if (!declared) return RyStatementFail(scanner, kParseErrorName);
+        if (!declared) return RyStatementFail(scanner, kRyParseErrorIdentifier);
         int after = AfterDeclaration(scanner);
         if (after == 2) return kRyParseStatusNormal;
-        if (after == 0) return RyStatementFail(scanner, kParseErrorAfterName);
+        if (after == 0) return RyStatementFail(scanner, kRyParseErrorAfterName);
     }
 }
 
@@ -200,14 +189,14 @@ RyParseStatus RyGlobalStatement::Parse(RyTokenScanner &scanner)
         RyOwned<RyName> name;
         int read = ReadName(scanner, name);
         if (read == 2) return kRyParseStatusNormal;
-        if (read == 0) return RyStatementFail(scanner, kParseErrorGlobalName);
+        if (read == 0) return RyStatementFail(scanner, kRyParseErrorGlobalName);
         if (RyExplicitVariables && DeclaredHere(scanner, name))
-            return RyStatementFail(scanner, kParseErrorGlobalExists);
+            return RyStatementFail(scanner, kRyParseErrorGlobalExists);
         bool declared = handler != nullptr ? handler->NewGlobal(name)
                                            : list != nullptr && list->NewGlobal(name);
-        if (!declared) return RyStatementFail(scanner, kParseErrorGlobalName);
+        if (!declared) return RyStatementFail(scanner, kRyParseErrorGlobalName);
         int after = AfterDeclaration(scanner);
         if (after == 2) return kRyParseStatusNormal;
-        if (after == 0) return RyStatementFail(scanner, kParseErrorAfterName);
+        if (after == 0) return RyStatementFail(scanner, kRyParseErrorAfterName);
     }
 }

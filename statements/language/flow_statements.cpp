@@ -4,23 +4,12 @@
 #include "exec/engine/engine.h"
 #include "foundation/values/name.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/handler_list.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorExit = 97,
-    kParseErrorExitTo = 98,
-    kParseErrorNextWithoutWord = 255,
-    kParseErrorNextOther = 256,
-    kParseErrorPass = 269,
-    kParseErrorThrow = 419,
-    kParseErrorPassInPrivate = 472,
-    kExecErrorBadThrow = 592,
-};
 
 // Ids of the exit-target words.
 enum : uint16_t
@@ -58,7 +47,7 @@ bool IsHandlerName(RyTokenScanner &scanner)
 RyParseStatus RyExitStatement::Parse(RyTokenScanner &scanner)
 {
     InitPosition(scanner);
-    if (!NextWord(scanner)) return RyStatementFail(scanner, kParseErrorExit);
+    if (!NextWord(scanner)) return RyStatementFail(scanner, kRyParseErrorExit);
     switch (ExitTarget(scanner))
     {
     case kExitRepeat:
@@ -71,12 +60,12 @@ RyParseStatus RyExitStatement::Parse(RyTokenScanner &scanner)
         m_status = kRyExecStatusExitToTop;
         return kRyParseStatusNormal;
     case kExitTo:
-        if (!NextWord(scanner)) return RyStatementFail(scanner, kParseErrorExitTo);
-        if (ExitTarget(scanner) != kExitTop) return RyStatementFail(scanner, kParseErrorExit);
+        if (!NextWord(scanner)) return RyStatementFail(scanner, kRyParseErrorExitTo);
+        if (ExitTarget(scanner) != kExitTop) return RyStatementFail(scanner, kRyParseErrorExit);
         m_status = kRyExecStatusExitToTop;
         return kRyParseStatusNormal;
     default:
-        if (!IsHandlerName(scanner)) return RyStatementFail(scanner, kParseErrorExit);
+        if (!IsHandlerName(scanner)) return RyStatementFail(scanner, kRyParseErrorExit);
         m_status = kRyExecStatusExitHandler;
         return kRyParseStatusNormal;
     }
@@ -92,9 +81,9 @@ RyParseStatus RyNextStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorNextWithoutWord);
+        return RyStatementFail(scanner, kRyParseErrorNextWithoutWord);
     if (token_class != kRyCharClassIdentifier || ExitTarget(scanner) != kExitRepeat)
-        return RyStatementFail(scanner, kParseErrorNextOther);
+        return RyStatementFail(scanner, kRyParseErrorNextOther);
     return kRyParseStatusNormal;
 }
 
@@ -108,15 +97,15 @@ RyParseStatus RyPassStatement::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     RyObjectHandler *handler = scanner.GetHandler();
     if (handler != nullptr && handler->IsPrivate())
-        return RyStatementFail(scanner, kParseErrorPassInPrivate);
+        return RyStatementFail(scanner, kRyParseErrorPassInPrivate);
     if (!NextWord(scanner) || !IsHandlerName(scanner))
-        return RyStatementFail(scanner, kParseErrorPass);
+        return RyStatementFail(scanner, kRyParseErrorPass);
     RyTokenClass token_class;
     RyParseStatus status = scanner.Next(token_class);
     if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
     // "to" and any one word passes to the top.
     if (!scanner.IsToken("to") || !NextWord(scanner))
-        return RyStatementFail(scanner, kParseErrorPass);
+        return RyStatementFail(scanner, kRyParseErrorPass);
     to_top = true;
     return kRyParseStatusNormal;
 }
@@ -132,14 +121,14 @@ RyParseStatus RyThrowStatement::Parse(RyTokenScanner &scanner)
     RyExpression *error = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, error);
     m_error.reset(error);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorThrow);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kRyParseErrorThrow);
     return kRyParseStatusNormal;
 }
 
 void RyThrowStatement::Exec(RyExecContext &context)
 {
     RyStringRef text;
-    if (!context.EvalExprAsString(m_error.get(), kExecErrorBadThrow, text)) return;
+    if (!context.EvalExprAsString(m_error.get(), kRyExecErrorBadThrow, text)) return;
     RyExecEngine::ExecThrow(context, text);
     RyValueRelease(text);
 }

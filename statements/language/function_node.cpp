@@ -6,29 +6,16 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/name.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/keyword_tables.h"
 #include "script/token_scanner.h"
 #include "statements/chunks/chunk.h"
-
-namespace
-{
-
-enum : uint16_t
-{
-    kParseErrorNoArgument = 123,
-    kParseErrorNoOpenParenthesis = 124,
-    kParseErrorNoCloseParenthesis = 125,
-    kParseErrorNoArgumentsForm = 141,
-    kParseErrorObjectArgument = 142,
-};
-
-} // namespace
 
 RyParseStatus RyFunction::ParseNoArguments(RyTokenScanner &scanner, bool the_form)
 {
     InitPosition(scanner);
     if (the_form || ParseNoParams(scanner) == kRyParseStatusNormal) return kRyParseStatusNormal;
-    RyParseErrors->AddFromScanner(kParseErrorNoArgumentsForm, scanner);
+    RyParseErrors->AddFromScanner(kRyParseErrorNoArgumentsForm, scanner);
     return kRyParseStatusError;
 }
 
@@ -41,7 +28,7 @@ RyParseStatus RyFunction::ParseOneArgument(RyTokenScanner &scanner, bool the_for
     RyParseStatus status = scanner.Next(token_class);
     if (status == kRyParseStatusEndOfLine || status == kRyParseStatusEndOfScript)
     {
-        RyParseErrors->AddFromScanner(kParseErrorNoArgument, scanner);
+        RyParseErrors->AddFromScanner(kRyParseErrorNoOf, scanner);
         return kRyParseStatusError;
     }
     if (status == kRyParseStatusNormal) (void)scanner.Backup();
@@ -127,12 +114,12 @@ RyParseStatus RyFunction::ParseObject(RyTokenScanner &scanner, bool optional, bo
     if (!of_form)
     {
         if (optional && the_form) return kRyParseStatusNormal;
-        if (!skip(kRyKeywordTypeOpenParenthesis)) return fail(kParseErrorNoOpenParenthesis);
+        if (!skip(kRyKeywordTypeOpenParenthesis)) return fail(kRyParseErrorNoOpenParenthesis);
         if (optional && skip(kRyKeywordTypeCloseParenthesis)) return kRyParseStatusNormal;
     }
     r_object.reset(new (std::nothrow) RyChunk(false));
     if (r_object == nullptr || r_object->Parse(scanner, false) != kRyParseStatusNormal)
-        return fail(kParseErrorObjectArgument);
+        return fail(kRyParseErrorObjectArgument);
     if (of_form || skip(kRyKeywordTypeCloseParenthesis)) return kRyParseStatusNormal;
-    return fail(kParseErrorNoCloseParenthesis);
+    return fail(kRyParseErrorNoCloseParenthesis);
 }

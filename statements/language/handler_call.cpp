@@ -4,18 +4,13 @@
 #include "exec/engine/engine.h"
 #include "foundation/values/error.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/handler_list.h"
 #include "script/result_variable.h"
 #include "script/variable_ref.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorFunctionCall = 143,
-    kParseErrorCommandCall = 395,
-};
 
 enum : uint32_t
 {
@@ -77,7 +72,7 @@ RyParseStatus RyHandlerCallFunction::Parse(RyTokenScanner &scanner, bool)
     if (ParseParameterList(scanner, m_call.Parameters()) != kRyParseStatusNormal ||
         !m_call.CountVariableArguments())
     {
-        RyParseErrors->AddFromScanner(kParseErrorFunctionCall, scanner);
+        RyParseErrors->AddFromScanner(kRyParseErrorFunctionCall, scanner);
         return kRyParseStatusError;
     }
     return kRyParseStatusNormal;
@@ -112,7 +107,7 @@ RyParseStatus RyHandlerCallStatement::Parse(RyTokenScanner &scanner)
     if (RyStatement::ParseParameterList(scanner, m_call.Parameters()) != kRyParseStatusNormal ||
         !m_call.CountVariableArguments())
     {
-        RyParseErrors->AddFromScanner(kParseErrorCommandCall, scanner);
+        RyParseErrors->AddFromScanner(kRyParseErrorCommandCall, scanner);
         return kRyParseStatusError;
     }
     return kRyParseStatusNormal;

@@ -8,20 +8,13 @@
 #include "foundation/values/error.h"
 #include "modules/canvas/canvas_path.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "statements/language/statement_words.h"
 
 RyInternalVerbTable RyInternalModeVerbs = {};
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorVerb = 494,
-    kParseErrorTrailing = 496,
-    kParseErrorPathExpression = 301,
-    kExecErrorPathText = 849,
-};
 
 RyStatement *NewGetBBox()
 {
@@ -68,17 +61,18 @@ RyParseStatus RyInternalCommand::Parse(RyTokenScanner &scanner)
     InitPosition(scanner);
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal || token_class != kRyCharClassIdentifier)
-        return RyStatementFail(scanner, kParseErrorVerb);
+        return RyStatementFail(scanner, kRyParseErrorVerb);
     const RyInternalVerb *row =
         FindRow(scanner, RyInternalModeVerbs.verbs, RyInternalModeVerbs.count);
     if (row == nullptr) row = FindRow(scanner, kEngineVerbs, uint32_t(std::size(kEngineVerbs)));
-    if (row == nullptr || row->create == nullptr) return RyStatementFail(scanner, kParseErrorVerb);
+    if (row == nullptr || row->create == nullptr)
+        return RyStatementFail(scanner, kRyParseErrorVerb);
     m_verb.reset(row->create());
     if (m_verb == nullptr || m_verb->Parse(scanner) != kRyParseStatusNormal)
         return kRyParseStatusError;
     RyParseStatus status = scanner.Next(token_class);
     if (status != kRyParseStatusEndOfLine && status != kRyParseStatusEndOfScript)
-        return RyStatementFail(scanner, kParseErrorTrailing);
+        return RyStatementFail(scanner, kRyParseErrorTrailing);
     return kRyParseStatusNormal;
 }
 
@@ -94,14 +88,15 @@ RyParseStatus RyVectorPathGetBBoxStatement::Parse(RyTokenScanner &scanner)
     RyExpression *path = nullptr;
     RyParseStatus status = scanner.ParseExpression(false, true, path);
     m_path.reset(path);
-    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorPathExpression);
+    if (status != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kRyParseErrorCommandExpression);
     return kRyParseStatusNormal;
 }
 
 void RyVectorPathGetBBoxStatement::Exec(RyExecContext &context)
 {
     RyOwned<RyString> text;
-    if (!context.EvalExprAsString(m_path.get(), kExecErrorPathText, text.out())) return;
+    if (!context.EvalExprAsString(m_path.get(), kRyExecErrorLinesText, text.out())) return;
     RyGPathRef path = nullptr;
     if (!RyCanvasPathMakeWithInstructionsAsString(text, path))
     {

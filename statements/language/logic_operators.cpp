@@ -13,48 +13,13 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
+#include "script/error_numbers.h"
 #include "script/eval_depth.h"
 #include "statements/chunks/data_property_word.h"
 #include "statements/language/statement_words.h"
 
 namespace
 {
-
-enum : uint16_t
-{
-    kParseErrorAmong = 203,
-    kParseErrorTypeWord = 204,
-    kParseErrorNothingAfterIs = 205,
-    kParseErrorIsWord = 206,
-    kParseErrorThereOperand = 416,
-    kParseErrorThereIs = 417,
-    kParseErrorThereObject = 418,
-    kParseErrorWith = 473,
-    kParseErrorStrictlyA = 562,
-    kParseErrorBinaryString = 563,
-    kParseErrorStrictKind = 564,
-};
-
-enum : uint16_t
-{
-    kExecErrorAndLeft = 14,
-    kExecErrorAndRight = 15,
-    kExecErrorConcatWithSpaceLeft = 116,
-    kExecErrorConcatWithSpaceRight = 117,
-    kExecErrorConcatLeft = 118,
-    kExecErrorConcatRight = 119,
-    kExecErrorContainsLeft = 120,
-    kExecErrorContainsRight = 121,
-    kExecErrorCompareLeft = 198,
-    kExecErrorCompareRight = 199,
-    kExecErrorIsLeft = 268,
-    kExecErrorIsRight = 269,
-    kExecErrorNot = 339,
-    kExecErrorOrLeft = 370,
-    kExecErrorOrRight = 371,
-    kExecErrorEndsWith = 648,
-    kExecErrorBeginsWith = 649,
-};
 
 // Forms of "is".
 enum : uint16_t
@@ -268,11 +233,11 @@ bool NumberGreaterOrEqual(double left, double right)
 void RyComparisonOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
-    if (depth.Exceeded()) return context.Throw(kExecErrorCompareLeft);
+    if (depth.Exceeded()) return context.Throw(kRyExecErrorCompareLeft);
     m_constants.Learn(GetLeft(), GetRight());
     RyExecValue left, right;
-    if (!EvalOperand(context, GetLeft(), m_constants.Left(), kExecErrorCompareLeft, left)) return;
-    if (!EvalOperand(context, GetRight(), m_constants.Right(), kExecErrorCompareRight, right))
+    if (!EvalOperand(context, GetLeft(), m_constants.Left(), kRyExecErrorCompareLeft, left)) return;
+    if (!EvalOperand(context, GetRight(), m_constants.Right(), kRyExecErrorCompareRight, right))
     {
         RyExecValueRelease(left);
         return;
@@ -288,12 +253,12 @@ void RyComparisonOperator::Eval(RyExecContext &context, RyExecValue &r_value)
         return SetBool(r_value, m_numbers(x, y));
     }
     RyOwned<RyValue> left_value, right_value;
-    if (!BoxOperand(context, left, kExecErrorCompareLeft, left_value))
+    if (!BoxOperand(context, left, kRyExecErrorCompareLeft, left_value))
     {
         RyExecValueRelease(right);
         return;
     }
-    if (!BoxOperand(context, right, kExecErrorCompareRight, right_value)) return;
+    if (!BoxOperand(context, right, kRyExecErrorCompareRight, right_value)) return;
     bool result = false;
     m_routine(context, left_value, right_value, result);
     if (!context.HasError()) SetBool(r_value, result);
@@ -339,16 +304,18 @@ void RyTextTestOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 }
 
 RyContainsOperator::RyContainsOperator()
-    : RyTextTestOperator(RyExecStrings::EvalContains, kExecErrorContainsLeft,
-                         kExecErrorContainsRight)
+    : RyTextTestOperator(RyExecStrings::EvalContains, kRyExecErrorContainsLeft,
+                         kRyExecErrorContainsRight)
 {
 }
 RyBeginsWithOperator::RyBeginsWithOperator()
-    : RyTextTestOperator(RyExecStrings::EvalBeginsWith, kExecErrorBeginsWith, kExecErrorEndsWith)
+    : RyTextTestOperator(RyExecStrings::EvalBeginsWith, kRyExecErrorBeginsOrEndsWithLeft,
+                         kRyExecErrorBeginsOrEndsWithRight)
 {
 }
 RyEndsWithOperator::RyEndsWithOperator()
-    : RyTextTestOperator(RyExecStrings::EvalEndsWith, kExecErrorBeginsWith, kExecErrorEndsWith)
+    : RyTextTestOperator(RyExecStrings::EvalEndsWith, kRyExecErrorBeginsOrEndsWithLeft,
+                         kRyExecErrorBeginsOrEndsWithRight)
 {
 }
 
@@ -359,7 +326,7 @@ RyParseStatus ParseWith(RyExpression &node, RyTokenScanner &scanner)
 {
     node.InitPosition(scanner);
     if (NextWordIn(scanner, kRyKeywordTableRepeatForms, kRyKeywordTypePlain) != 7)
-        return RyStatementFail(scanner, kParseErrorWith);
+        return RyStatementFail(scanner, kRyParseErrorIsWith);
     return kRyParseStatusNormal;
 }
 
@@ -378,10 +345,10 @@ RyParseStatus RyEndsWithOperator::Parse(RyTokenScanner &scanner, bool)
 void RyConcatOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
-    if (depth.Exceeded()) return context.Throw(kExecErrorConcatLeft);
+    if (depth.Exceeded()) return context.Throw(kRyExecErrorConcatLeft);
     RyOwned<RyValue> left, right;
-    if (!EvalTwoValues(context, GetLeft(), GetRight(), kExecErrorConcatLeft, kExecErrorConcatRight,
-                       left, right))
+    if (!EvalTwoValues(context, GetLeft(), GetRight(), kRyExecErrorConcatLeft,
+                       kRyExecErrorConcatRight, left, right))
         return;
     if (IsData(left) && IsData(right))
     {
@@ -394,12 +361,12 @@ void RyConcatOperator::Eval(RyExecContext &context, RyExecValue &r_value)
     RyOwned<RyString> left_text, right_text;
     if (!context.ConvertToString(left, left_text.out()))
     {
-        context.Throw(kExecErrorConcatLeft);
+        context.Throw(kRyExecErrorConcatLeft);
         return;
     }
     if (!context.ConvertToString(right, right_text.out()))
     {
-        context.Throw(kExecErrorConcatRight);
+        context.Throw(kRyExecErrorConcatRight);
         return;
     }
     RyStringRef joined = nullptr;
@@ -413,10 +380,10 @@ void RyConcatOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 void RyConcatWithSpaceOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
-    if (depth.Exceeded()) return context.Throw(kExecErrorConcatWithSpaceLeft);
+    if (depth.Exceeded()) return context.Throw(kRyExecErrorConcatWithSpaceLeft);
     RyOwned<RyString> left, right;
-    if (!EvalTwoStrings(context, GetLeft(), GetRight(), kExecErrorConcatWithSpaceLeft,
-                        kExecErrorConcatWithSpaceRight, left, right))
+    if (!EvalTwoStrings(context, GetLeft(), GetRight(), kRyExecErrorConcatWithSpaceLeft,
+                        kRyExecErrorConcatWithSpaceRight, left, right))
         return;
     RyStringRef joined = nullptr;
     RyExecStrings::EvalConcatenateWithSpace(context, left, right, joined);
@@ -429,9 +396,9 @@ void RyConcatWithSpaceOperator::Eval(RyExecContext &context, RyExecValue &r_valu
 void RyNotOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
-    if (depth.Exceeded()) return context.Throw(kExecErrorNot);
+    if (depth.Exceeded()) return context.Throw(kRyExecErrorNot);
     bool operand, result;
-    if (!context.EvalExprAsLooseBool(GetRight(), kExecErrorNot, operand)) return;
+    if (!context.EvalExprAsLooseBool(GetRight(), kRyExecErrorNot, operand)) return;
     RyExecLogic::EvalNot(context, operand, result);
     SetBool(r_value, result);
 }
@@ -439,12 +406,12 @@ void RyNotOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 void RyAndOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
-    if (depth.Exceeded()) return context.Throw(kExecErrorAndLeft);
+    if (depth.Exceeded()) return context.Throw(kRyExecErrorAndLeft);
     bool left, right = false, result = false;
-    if (!context.EvalExprAsLooseBool(GetLeft(), kExecErrorAndLeft, left)) return;
+    if (!context.EvalExprAsLooseBool(GetLeft(), kRyExecErrorAndLeft, left)) return;
     if (left)
     {
-        if (!context.EvalExprAsLooseBool(GetRight(), kExecErrorAndRight, right)) return;
+        if (!context.EvalExprAsLooseBool(GetRight(), kRyExecErrorAndRight, right)) return;
         RyExecLogic::EvalAnd(context, left, right, result);
     }
     SetBool(r_value, result);
@@ -453,12 +420,12 @@ void RyAndOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 void RyOrOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
-    if (depth.Exceeded()) return context.Throw(kExecErrorOrLeft);
+    if (depth.Exceeded()) return context.Throw(kRyExecErrorOrLeft);
     bool left, right = false, result = true;
-    if (!context.EvalExprAsLooseBool(GetLeft(), kExecErrorOrLeft, left)) return;
+    if (!context.EvalExprAsLooseBool(GetLeft(), kRyExecErrorOrLeft, left)) return;
     if (!left)
     {
-        if (!context.EvalExprAsLooseBool(GetRight(), kExecErrorOrRight, right)) return;
+        if (!context.EvalExprAsLooseBool(GetRight(), kRyExecErrorOrRight, right)) return;
         RyExecLogic::EvalOr(context, left, right, result);
     }
     SetBool(r_value, result);
@@ -469,12 +436,12 @@ RyParseStatus RyIsOperator::Parse(RyTokenScanner &scanner, bool)
     InitPosition(scanner);
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorNothingAfterIs);
+        return RyStatementFail(scanner, kRyParseErrorNothingAfterIs);
     if (token_class == kRyCharClassIdentifier && scanner.IsToken("not"))
     {
         form = kFormIsNot;
         if (scanner.Next(token_class) != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorNothingAfterIs);
+            return RyStatementFail(scanner, kRyParseErrorNothingAfterIs);
     }
     bool negated = form == kFormIsNot;
     if (WordIn(scanner, kRyKeywordTableFurtherWords, kRyKeywordTypePlain) == kFurtherStrictly)
@@ -506,7 +473,7 @@ RyParseStatus RyIsOperator::Parse(RyTokenScanner &scanner, bool)
     }
     if (word == kTypeA) return ParseTypeWord(scanner);
     if (word == kTypeAmong) return ParseAmong(scanner);
-    return RyStatementFail(scanner, kParseErrorIsWord);
+    return RyStatementFail(scanner, kRyParseErrorIsWord);
 }
 
 RyParseStatus RyIsOperator::ParseStrictly(RyTokenScanner &scanner)
@@ -514,22 +481,22 @@ RyParseStatus RyIsOperator::ParseStrictly(RyTokenScanner &scanner)
     form = form == kFormIsNot ? kFormNotStrictly : kFormStrictly;
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorStrictlyA);
+        return RyStatementFail(scanner, kRyParseErrorStrictlyA);
     if (WordIn(scanner, kRyKeywordTableFurtherWords, kRyKeywordTypePlain) == kFurtherNothing)
     {
         type_code = kKindNothing;
         return kRyParseStatusOperandRead;
     }
     if (WordIn(scanner, kRyKeywordTableTypeNames, kRyKeywordTypePlain) != kTypeA)
-        return RyStatementFail(scanner, kParseErrorStrictlyA);
+        return RyStatementFail(scanner, kRyParseErrorStrictlyA);
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorStrictKind);
+        return RyStatementFail(scanner, kRyParseErrorStrictKind);
     int32_t further = WordIn(scanner, kRyKeywordTableFurtherWords, kRyKeywordTypePlain);
     int32_t type = WordIn(scanner, kRyKeywordTableTypeNames, kRyKeywordTypePlain);
     if (WordIn(scanner, kRyKeywordTableSortOptions, kRyKeywordTypePlain) == kSortBinary)
     {
         if (NextWordIn(scanner, kRyKeywordTableFurtherWords, kRyKeywordTypePlain) != kFurtherString)
-            return RyStatementFail(scanner, kParseErrorBinaryString);
+            return RyStatementFail(scanner, kRyParseErrorBinaryString);
         type_code = kKindBinaryString;
     }
     else if (further == kFurtherNothing)
@@ -541,21 +508,21 @@ RyParseStatus RyIsOperator::ParseStrictly(RyTokenScanner &scanner)
     else if (type == kTypeBoolean || type == kTypeArray || type == kTypeInteger)
         type_code = uint16_t(type);
     else
-        return RyStatementFail(scanner, kParseErrorStrictKind);
+        return RyStatementFail(scanner, kRyParseErrorStrictKind);
     return kRyParseStatusOperandRead;
 }
 
 RyParseStatus RyIsOperator::ParseTypeWord(RyTokenScanner &scanner)
 {
     int32_t type = NextWordIn(scanner, kRyKeywordTableTypeNames, kRyKeywordTypePlain);
-    if (type == -2) return RyStatementFail(scanner, kParseErrorIsWord);
-    if (type < kTypeColor) return RyStatementFail(scanner, kParseErrorTypeWord);
+    if (type == -2) return RyStatementFail(scanner, kRyParseErrorIsWord);
+    if (type < kTypeColor) return RyStatementFail(scanner, kRyParseErrorTypeWord);
     if (type == kTypeAscii)
     {
         RyTokenClass token_class;
         if (scanner.Next(token_class) != kRyParseStatusNormal ||
             WordIn(scanner, kRyKeywordTableFurtherWords, kRyKeywordTypePlain) != kFurtherString)
-            return RyStatementFail(scanner, kParseErrorTypeWord);
+            return RyStatementFail(scanner, kRyParseErrorTypeWord);
     }
     type_code = uint16_t(type);
     return kRyParseStatusOperandRead;
@@ -566,15 +533,15 @@ RyParseStatus RyIsOperator::ParseAmong(RyTokenScanner &scanner)
     bool negated = form == kFormIsNot;
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorIsWord);
+        return RyStatementFail(scanner, kRyParseErrorIsWord);
     if (token_class == kRyCharClassIdentifier && scanner.IsToken("the") &&
         scanner.Next(token_class) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorIsWord);
+        return RyStatementFail(scanner, kRyParseErrorIsWord);
     int32_t chunk = WordIn(scanner, kRyKeywordTableFactors, kRyKeywordTypePluralChunk);
     if (chunk < 0 &&
         WordIn(scanner, kRyKeywordTableFactors, kRyKeywordTypeFunction) == kFunctionKeys)
         chunk = kChunkKeys;
-    if (chunk < 0 || chunk == kChunkElements) return RyStatementFail(scanner, kParseErrorAmong);
+    if (chunk < 0 || chunk == kChunkElements) return RyStatementFail(scanner, kRyParseErrorAmong);
     chunk_type = uint16_t(chunk);
     if (chunk == kChunkCharacters)
     {
@@ -676,14 +643,14 @@ void RyIsOperator::EvalTypeTest(RyExecContext &context, bool &r_result)
     }
     RyOwned<RyValue> value;
     // The strict tests see the value as it is: a failed evaluation is still an error.
-    if (!context.EvalExprAsValue(GetRight(), kExecErrorIsLeft, value.out())) return;
+    if (!context.EvalExprAsValue(GetRight(), kRyExecErrorIsLeft, value.out())) return;
     test(context, value, r_result);
 }
 
 void RyIsOperator::Eval(RyExecContext &context, RyExecValue &r_value)
 {
     RyEvalDepth depth;
-    if (depth.Exceeded()) return context.Throw(kExecErrorIsLeft);
+    if (depth.Exceeded()) return context.Throw(kRyExecErrorIsLeft);
     bool result = false;
     switch (form)
     {
@@ -696,8 +663,8 @@ void RyIsOperator::Eval(RyExecContext &context, RyExecValue &r_value)
             break;
         }
         RyOwned<RyValue> left, right;
-        if (!EvalTwoValues(context, GetLeft(), GetRight(), kExecErrorCompareLeft,
-                           kExecErrorCompareRight, left, right))
+        if (!EvalTwoValues(context, GetLeft(), GetRight(), kRyExecErrorCompareLeft,
+                           kRyExecErrorCompareRight, left, right))
             return;
         (form == kFormIs ? RyExecLogic::EvalIsEqualTo
                          : RyExecLogic::EvalIsNotEqualTo)(context, left, right, result);
@@ -707,7 +674,7 @@ void RyIsOperator::Eval(RyExecContext &context, RyExecValue &r_value)
     case kFormNotIn:
     {
         RyOwned<RyString> part, text;
-        if (!EvalTwoStrings(context, GetLeft(), GetRight(), kExecErrorIsLeft, kExecErrorIsRight,
+        if (!EvalTwoStrings(context, GetLeft(), GetRight(), kRyExecErrorIsLeft, kRyExecErrorIsRight,
                             part, text))
             return;
         (form == kFormIn ? RyExecStrings::EvalContains
@@ -719,8 +686,8 @@ void RyIsOperator::Eval(RyExecContext &context, RyExecValue &r_value)
     {
         RyPoint point;
         RyRectangle rectangle;
-        if (!context.EvalExprAsPoint(GetLeft(), kExecErrorIsLeft, point) ||
-            !context.EvalExprAsRectangle(GetRight(), kExecErrorIsRight, rectangle))
+        if (!context.EvalExprAsPoint(GetLeft(), kRyExecErrorIsLeft, point) ||
+            !context.EvalExprAsRectangle(GetRight(), kRyExecErrorIsRight, rectangle))
             return;
         (form == kFormWithin ? RyExecLogic::EvalIsWithin
                              : RyExecLogic::EvalIsNotWithin)(context, point, rectangle, result);
@@ -740,7 +707,7 @@ void RyIsOperator::Eval(RyExecContext &context, RyExecValue &r_value)
             return Unsupported(context, "this \"is\" form");
         RyOwned<RyString> key;
         // The form reads its own last word, so its one operand is in the right slot.
-        if (!context.EvalExprAsString(GetRight(), kExecErrorIsLeft, key.out())) return;
+        if (!context.EvalExprAsString(GetRight(), kRyExecErrorIsLeft, key.out())) return;
         uint32_t offset = form - kFormFirstDataKeys;
         RyExecPasteboard::EvalIsAmongTheKeysOfData(context, kDataProperties[offset / 2], key,
                                                    result);
@@ -757,7 +724,7 @@ bool RyIsOperator::EvalAmong(RyExecContext &context, bool &r_result)
     if (chunk_type == kChunkKeys)
     {
         RyOwned<RyName> key;
-        if (!context.EvalExprAsName(GetLeft(), kExecErrorIsLeft, key.out())) return false;
+        if (!context.EvalExprAsName(GetLeft(), kRyExecErrorIsLeft, key.out())) return false;
         // A value that is no array has no keys.
         RyOwned<RyArray> array;
         context.EvalExprAsArrayOrEmpty(GetRight(), array.out());
@@ -769,8 +736,8 @@ bool RyIsOperator::EvalAmong(RyExecContext &context, bool &r_result)
     if (chunk_type == kChunkBytes)
     {
         RyOwned<RyData> part, data;
-        if (!context.EvalExprAsData(GetLeft(), kExecErrorIsLeft, part.out()) ||
-            !context.EvalExprAsData(GetRight(), kExecErrorIsRight, data.out()))
+        if (!context.EvalExprAsData(GetLeft(), kRyExecErrorIsLeft, part.out()) ||
+            !context.EvalExprAsData(GetRight(), kRyExecErrorIsRight, data.out()))
             return false;
         (negated ? RyExecStrings::EvalIsNotAmongTheBytesOf
                  : RyExecStrings::EvalIsAmongTheBytesOf)(context, part, data, r_result);
@@ -811,8 +778,8 @@ bool RyIsOperator::EvalAmong(RyExecContext &context, bool &r_result)
         return false;
     }
     RyOwned<RyString> part, text;
-    if (!EvalTwoStrings(context, GetLeft(), GetRight(), kExecErrorIsLeft, kExecErrorIsRight, part,
-                        text))
+    if (!EvalTwoStrings(context, GetLeft(), GetRight(), kRyExecErrorIsLeft, kRyExecErrorIsRight,
+                        part, text))
         return false;
     (negated ? test->not_among : test->among)(context, part, text, r_result);
     return !context.HasError();
@@ -826,7 +793,7 @@ RyParseStatus RyThereIsOperator::Parse(RyTokenScanner &scanner, bool)
     if (scanner.Next(token_class) != kRyParseStatusNormal ||
         scanner.LookupKeyword(kRyKeywordTableFactors, row) != kRyParseStatusNormal ||
         row->type != kRyKeywordTypeBinaryOperator || row->id != 21)
-        return RyStatementFail(scanner, kParseErrorThereIs);
+        return RyStatementFail(scanner, kRyParseErrorThereIs);
     RyParseStatus status = scanner.Next(token_class);
     if (status == kRyParseStatusNormal && token_class == kRyCharClassIdentifier &&
         scanner.IsToken("not"))
@@ -847,12 +814,12 @@ RyParseStatus RyThereIsOperator::Parse(RyTokenScanner &scanner, bool)
         RyParseStatus parsed = scanner.ParseExpression(true, false, operand);
         SetRight(operand);
         if (parsed != kRyParseStatusNormal)
-            return RyStatementFail(scanner, kParseErrorThereOperand);
+            return RyStatementFail(scanner, kRyParseErrorThereOperand);
         return kRyParseStatusOperandRead;
     }
     if (status == kRyParseStatusNormal) (void)scanner.Backup();
     object.reset(new (std::nothrow) RyChunk(false));
     if (object == nullptr || object->Parse(scanner, false) != kRyParseStatusNormal)
-        return RyStatementFail(scanner, kParseErrorThereObject);
+        return RyStatementFail(scanner, kRyParseErrorThereObject);
     return kRyParseStatusOperandRead;
 }

@@ -2,6 +2,7 @@
 #include "exec/files/files.h"
 #include "exec/interface/interface.h"
 #include "foundation/values/owned.h"
+#include "script/error_numbers.h"
 #include "statements/chunks/chunk.h"
 #include "statements/language/logic_operators.h"
 
@@ -10,7 +11,6 @@ namespace
 
 enum : uint16_t
 {
-    kExecErrorThereIsOperand = 591,
     kFormThereIsNot = 5,
     kKindFile = 2,
     kKindProcess = 3,
@@ -25,7 +25,7 @@ void RyThereIsOperator::Eval(RyExecContext &context, RyExecValue &r_value)
     if (object != nullptr)
         negated ? RyExecInterface::EvalThereIsNotObject(context, object.get(), result)
                 : RyExecInterface::EvalThereIsObject(context, object.get(), result);
-    else if (!context.EvalExprAsString(GetRight(), kExecErrorThereIsOperand, operand.out()))
+    else if (!context.EvalExprAsString(GetRight(), kRyExecErrorThereIsOperand, operand.out()))
         return;
     else if (kind == kKindFile)
         negated ? RyExecFiles::EvalThereIsNoFile(context, operand.get(), result)
