@@ -1,0 +1,98 @@
+// The legacy record under a shortage of memory: every large block the encoder or the decoder
+// asks for fails once in turn, and each run either completes or answers false with the
+// out-of-memory error pending and nothing handed out (the leak checker sees what is lost).
+#include "controls/image/compressed_bitmap.h"
+#include "controls/image/tests/image_test_support.h"
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+#include "platform/host/tests/fault_sweep.h"
+
+namespace
+{
+
+struct RecordDeleter
+{
+    void operator()(RyCompressedBitmap *record) const { RyCompressedBitmapDestroy(record); }
+};
+using RecordPtr = std::unique_ptr<RyCompressedBitmap, RecordDeleter>;
+
+// A failed run leaves exactly the out-of-memory error; a completed one leaves none.
+void CheckLeftError(bool completed)
+{
+    RyErrorRef error = nullptr;
+    bool pending = RyErrorCatch(error);
+    RyOwned<RyError> caught(error);
+    if (completed)
+    {
+        EXPECT_FALSE(pending);
+        return;
+    }
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(RyValueGetTypeInfo(error), kRyOutOfMemoryErrorTypeInfo);
+}
+
+struct PictureRow
+{
+    const char *name;
+    // With a transparent column added, so that a mask is written too.
+    bool widen;
+};
+
+BitmapPtr Picture(const PictureRow &row)
+{
+    BitmapPtr picture = LoadPicture(row.name, 640, 480);
+    if (picture == nullptr || !row.widen) return picture;
+    BitmapPtr wider = MakeBitmap(picture->width + 1, picture->height);
+    RyBitmapBlit(picture.get(), wider.get(), 0, 0, 0, 0, picture->width, picture->height);
+    RyBitmapCheckTransparency(wider.get());
+    return wider;
+}
+
+// Index bytes, index nibbles, bit planes, and 32-bit pixels with a mask.
+const PictureRow kPictures[] = {
+    {"logo", false}, {"logo16", false}, {"logo8", true}, {"logo", true}};
+
+} // namespace
+
+TEST(LegacyFaults, EncodingCutShortAtAnyLargeBlockFailsWithTheOutOfMemoryError)
+{
+    for (const PictureRow &row : kPictures)
+    {
+        SCOPED_TRACE(testing::Message() << row.name << (row.widen ? " widened" : ""));
+        BitmapPtr picture = Picture(row);
+        ASSERT_NE(picture, nullptr);
+        RyCompressedBitmap *record = nullptr;
+        HostFaultCalls calls = SweepHostFaults(
+            kHostErrorOutOfMemory, [&] { record = nullptr; },
+            [&] { return RyBitmapCompressLegacy(picture.get(), record); },
+            [&](const HostFaultCase &, bool completed) {
+                RecordPtr owned(record);
+                EXPECT_EQ(record != nullptr, completed);
+                CheckLeftError(completed);
+            });
+        EXPECT_GT(calls.counts[kHostFaultAllocate], 0u);
+    }
+}
+
+TEST(LegacyFaults, DecodingCutShortAtAnyLargeBlockFailsWithTheOutOfMemoryError)
+{
+    for (const PictureRow &row : kPictures)
+    {
+        SCOPED_TRACE(testing::Message() << row.name << (row.widen ? " widened" : ""));
+        BitmapPtr picture = Picture(row);
+        ASSERT_NE(picture, nullptr);
+        RyCompressedBitmap *made = nullptr;
+        ASSERT_TRUE(RyBitmapCompressLegacy(picture.get(), made));
+        RecordPtr record(made);
+        RyBitmap *decoded = nullptr;
+        HostFaultCalls calls = SweepHostFaults(
+            kHostErrorOutOfMemory, [&] { decoded = nullptr; },
+            [&] { return RyCompressedBitmapDecodeLegacy(record.get(), decoded); },
+            [&](const HostFaultCase &, bool completed) {
+                BitmapPtr owned(decoded);
+                EXPECT_EQ(decoded != nullptr, completed);
+                CheckLeftError(completed);
+            });
+        EXPECT_GT(calls.counts[kHostFaultAllocate], 0u);
+    }
+}
