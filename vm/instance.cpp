@@ -9,7 +9,10 @@
 
 bool RyScriptCreateInstanceOfModule(RyScriptModuleRef module, RyScriptInstanceRef &r_instance)
 {
-    if (!module->usable) return false;
+    // An instance runs the module's code, which only linking makes safe to run.
+    if (!module->usable)
+        return RyErrorThrowGenericWithMessage(RySTR("%{name} not usable"), "name",
+                                              RyValueOf(module->record.name), nullptr);
     bool widget = RyScriptIsWidgetModule(module);
     if (!widget && module->shared_instance != nullptr)
     {

@@ -90,6 +90,18 @@ TEST_F(InstanceTest, CallsByNameWithAndWithoutTheHandlerHavingToExist)
     RyValueRelease(result);
 }
 
+TEST_F(InstanceTest, AModuleNotYetUsableHasNoInstanceAndSaysWhy)
+{
+    RyScriptModuleRef module = Load(FixtureText("properties.vma"));
+    ASSERT_FALSE(module->usable);
+    RyScriptInstanceRef instance = nullptr;
+    EXPECT_FALSE(RyScriptCreateInstanceOfModule(module, instance));
+    EXPECT_EQ(instance, nullptr);
+    CaughtError error = TakeError();
+    EXPECT_EQ(error.type, "vantrel.lang.GenericError");
+    EXPECT_EQ(error.message, "test.props not usable");
+}
+
 TEST_F(InstanceTest, HandlerValuesAreCachedAndDieWithTheirInstance)
 {
     RyScriptModuleRef module = LoadUsable(FixtureText("properties.vma"));
