@@ -8,6 +8,7 @@
 #include "objects/context_stack.h"
 #include "objects/engine_state.h"
 #include "objects/object.h"
+#include "objects/owned_handle.h"
 #include "objects/script_lists.h"
 #include "platform/interface/screen_context.h"
 #include "script/handler_list.h"
@@ -104,7 +105,7 @@ namespace
 RyExecStatus DeliverAlongPath(RyObject *object, RyHandlerKind kind, RyNameRef name,
                               RyParameter *parameters)
 {
-    RyObjectHandle *self = RyObjectHandle::Retain(object->GetHandle());
+    RyOwnedHandle self = RyOwnedHandle::Retaining(object->GetHandle());
     RyExecStatus front = RyFrontScriptsSend(kind, name, parameters);
     RyExecStatus answer = front;
     if ((front == kRyExecStatusPass || front == kRyExecStatusNotHandled) &&
@@ -114,7 +115,6 @@ RyExecStatus DeliverAlongPath(RyObject *object, RyHandlerKind kind, RyNameRef na
         if (front == kRyExecStatusPass && answer == kRyExecStatusNotHandled)
             answer = kRyExecStatusPass;
     }
-    RyObjectHandle::Release(self);
     return answer;
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "objects/engine_globals.h"
+#include "objects/owned_handle.h"
 #include "script/diagnostic_list.h"
 #include "stack/card.h"
 #include "stack/control.h"
@@ -91,7 +92,7 @@ bool SortCardsOfStack(RyExecContext &context, RyStack &stack, uint32_t direction
     if (records == nullptr) return false;
     RyObjectHandle *previous = RyObjectHandle::Retain(RyDefaultStack);
     RyObjectHandle::AssignFromObject(RyDefaultStack, &stack);
-    RyObjectHandle *alive = RyObjectHandle::Retain(stack.GetHandle());
+    RyOwnedHandle alive = RyOwnedHandle::Retaining(stack.GetHandle());
     MakeCardKeys(context, stack, records.get(), count, sort_type, key, marked);
     bool sorted = false;
     // A key handler may have deleted the stack or changed its cards: then nothing is moved.
@@ -121,7 +122,6 @@ bool SortCardsOfStack(RyExecContext &context, RyStack &stack, uint32_t direction
             sorted = true;
         }
     }
-    RyObjectHandle::Release(alive);
     RyObjectHandle::Release(RyDefaultStack);
     RyDefaultStack = previous;
     for (uint32_t i = 0; i < count; i += 1)

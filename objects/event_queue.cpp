@@ -19,6 +19,7 @@
 #include "objects/notification_queue.h"
 #include "objects/object.h"
 #include "objects/object_handle.h"
+#include "objects/owned_handle.h"
 #include "objects/predefined_names.h"
 #include "objects/variant_input.h"
 #include "platform/interface/wait_state.h"
@@ -343,11 +344,10 @@ void DispatchKeyPress(const RyEventQueueEvent &event)
     if (target == nullptr) return;
     char text[8];
     CharacterText(event.character, text);
-    RyObjectHandle *held = RyObjectHandle::Retain(target->GetHandle());
+    RyOwnedHandle held = RyOwnedHandle::Retaining(target->GetHandle());
     if (event.state != kRyKeyUp) target->KeyDown(text, event.key_code);
     if (event.state != kRyKeyDown && RyObjectHandle::IsValid(held))
         target->KeyUp(text, event.key_code);
-    RyObjectHandle::Release(held);
 }
 
 // The composed text goes to the field with the active text input, the selected field; with

@@ -8,6 +8,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "objects/object.h"
+#include "objects/owned_handle.h"
 #include "objects/predefined_names.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
@@ -397,11 +398,10 @@ bool RySelectionList::Replace(RyObject *object)
 
 void RySelectionList::Destroy(Node *node, bool notify)
 {
-    RyObjectHandle *handle = RyObjectHandle::Retain(node->handle);
+    RyOwnedHandle handle = RyOwnedHandle::Retaining(node->handle);
     delete RyDListNode::RemoveFrom(node, m_head);
     if (notify && RyObjectHandle::IsValid(handle))
         RyObjectHandle::Get(handle)->Message(kRySelectedObjectChangedName, nullptr);
-    RyObjectHandle::Release(handle);
 }
 
 void RySelectionList::Remove(RyObject *object, bool notify)

@@ -10,6 +10,7 @@
 #include "objects/dispatch.h"
 #include "objects/engine_state.h"
 #include "objects/event_queue.h"
+#include "objects/owned_handle.h"
 #include "objects/system_facade.h"
 #include "script/diagnostic_list.h"
 #include "stack/card.h"
@@ -446,7 +447,7 @@ bool RyStack::IsMainStack() const
 RyExecStatus RyStack::HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
                                     RyObject *pass_from)
 {
-    RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     RyExecStatus status;
     // While front scripts handle a message for a stack with dynamic paths, a stack other than
     // the card's own sends the message on to that card instead of to its own script.
@@ -458,7 +459,6 @@ RyExecStatus RyStack::HandleMessage(RyHandlerKind kind, RyNameRef message, RyPar
         {
             RyDynamicPath = false;
             status = dynamic->HandleMessage(kind, message, parameters, this);
-            RyObjectHandle::Release(self);
             return status;
         }
         status = kRyExecStatusNotHandled;
@@ -487,7 +487,6 @@ RyExecStatus RyStack::HandleMessage(RyHandlerKind kind, RyNameRef message, RyPar
     if (status == kRyExecStatusError && RyObjectHandle::Get(RyErrorObject) == nullptr &&
         RyObjectHandle::IsValid(self))
         RyObjectHandle::AssignFromObject(RyErrorObject, this);
-    RyObjectHandle::Release(self);
     return status;
 }
 

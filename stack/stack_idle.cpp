@@ -3,6 +3,7 @@
 // runs just before each "idle" the stack sends itself.
 #include "foundation/values/error.h"
 #include "objects/object_handle.h"
+#include "objects/owned_handle.h"
 #include "objects/predefined_names.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
@@ -50,7 +51,7 @@ void RyStack::Timer(RyNameRef message, RyParameter *parameters)
         GetEffectiveTool(nullptr) != kRyToolBrowse || !WantsIdle())
         return;
     // The hook or the handler may delete the stack.
-    RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     RunIdleCallback();
     if (RyObjectHandle::IsValid(self))
     {
@@ -61,5 +62,4 @@ void RyStack::Timer(RyNameRef message, RyParameter *parameters)
         else if (RyObjectHandle::IsValid(self))
             QueueIdle(*this);
     }
-    RyObjectHandle::Release(self);
 }
