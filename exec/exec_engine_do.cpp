@@ -5,6 +5,7 @@
 #include "foundation/strings/strings.h"
 #include "objects/context_stack.h"
 #include "objects/engine_state.h"
+#include "script/owned_exec_value.h"
 
 namespace
 {
@@ -25,14 +26,13 @@ void RyExecEngine::EvalValue(RyExecContext &context, RyStringRef text, RyExecVal
         return;
     }
     // Whatever went wrong inside the text, the caller hears 618 with the text.
-    RyExecValue value = RyExecValueEmpty();
-    if (!context.EvalExpressionTextToExecValue(text, value) || context.HasError())
+    RyOwnedExecValue value;
+    if (!context.EvalExpressionTextToExecValue(text, value.out()) || context.HasError())
     {
-        RyExecValueRelease(value);
         context.Throw(kExecErrorValue, RyValueOf(text));
         return;
     }
-    r_value = value;
+    r_value = value.take();
 }
 
 void RyExecEngine::ExecDo(RyExecContext &context, RyStringRef script, uint16_t line,

@@ -32,6 +32,9 @@ class RyOwnedExecValue
         RyExecValueRelease(m_value);
         return m_value;
     }
+    // The slot as it stands, for a function that reads what it holds and may take it over (an
+    // x_ parameter: the conversions leave the slot empty when they consume it).
+    RyExecValue &slot() { return m_value; }
     // Gives up the value to the caller, who now owns it; the holder is left empty.
     [[nodiscard]] RyExecValue take()
     {

@@ -24,8 +24,7 @@ using OwnedIndexed = RyOwnedBlock<RyIndexedBitmap, RyIndexedBitmapDestroy>;
 
 bool AllocatePlaneSlots(RyCompressedBitmap *record, uint32_t count)
 {
-    return RyMemoryNewArray(count, record->planes) &&
-           RyMemoryNewArray(count, record->plane_sizes);
+    return RyMemoryNewArray(count, record->planes) && RyMemoryNewArray(count, record->plane_sizes);
 }
 
 uint32_t PixelOf(RyColor color)
@@ -72,8 +71,7 @@ bool EncodeIndices(const RyIndexedBitmap *indexed, uint32_t n, bool t, uint32_t 
     size_t bytes = size_t{stride} * indexed->height;
     for (size_t i = 0; i < bytes; i++)
         plane[i] = uint8_t(~plane[i]);
-    return RyRunLengthEncodeRows(plane, stride, indexed->height, record->mask,
-                                 record->mask_size);
+    return RyRunLengthEncodeRows(plane, stride, indexed->height, record->mask, record->mask_size);
 }
 
 bool EncodePlanes(const RyIndexedBitmap *indexed, uint32_t c, uint32_t n, bool t, uint32_t f,
@@ -209,8 +207,7 @@ bool ApplyMask(const RyCompressedBitmap *record, RyBitmap *bitmap)
     if (!RyRunLengthDecodeRows(record->mask, record->mask_size, stride, record->height, mask,
                                mask_bytes))
         return false;
-    RyMaskToAlpha(bitmap->pixels, bitmap->stride, mask, stride, 0, bitmap->width,
-                  bitmap->height);
+    RyMaskToAlpha(bitmap->pixels, bitmap->stride, mask, stride, 0, bitmap->width, bitmap->height);
     RyBitmapCheckTransparency(bitmap);
     return true;
 }
@@ -292,8 +289,7 @@ bool RyBitmapCompressLegacy(const RyBitmap *bitmap, RyCompressedBitmap *&r_recor
         OwnedBytes mask;
         if (!RyMemoryNewArray(size_t{stride} * bitmap->height + 1, mask.out())) return false;
         RyBitmapExtractMask(bitmap, mask, stride, 0);
-        if (!RyRunLengthEncodeRows(mask, stride, bitmap->height, record->mask,
-                                   record->mask_size))
+        if (!RyRunLengthEncodeRows(mask, stride, bitmap->height, record->mask, record->mask_size))
             return false;
     }
     r_record = holder.take();

@@ -56,7 +56,7 @@ TEST(MemoryFaults, TheSwitchFailsTheNthLargeBlockWithTheOutOfMemoryError)
         RyErrorRef error = nullptr;
         ASSERT_TRUE(RyErrorCatch(error));
         RyOwned<RyError> caught(error);
-        EXPECT_EQ(RyValueGetTypeInfo(error), kRyOutOfMemoryErrorTypeInfo);
+        EXPECT_EQ(RyValueGetTypeInfo(RyValueOf(error)), kRyOutOfMemoryErrorTypeInfo);
         RyMemoryDeallocate(small);
         RyMemoryDeallocate(first);
     }

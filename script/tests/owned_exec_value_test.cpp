@@ -11,18 +11,18 @@ namespace
 {
 
 // A string of its own, so that its reference count is nobody else's.
-RyStringRef FreshString()
+RyValueRef FreshString()
 {
     RyStringRef string = nullptr;
     EXPECT_TRUE(RyStringCreateMutable(0, string));
-    return string;
+    return RyValueOf(string);
 }
 
 } // namespace
 
 TEST(OwnedExecValue, EveryWayOutReleasesAHeldReferenceOnce)
 {
-    RyStringRef string = FreshString();
+    RyValueRef string = FreshString();
     {
         RyOwnedExecValue held;
         EXPECT_EQ(held->type, kRyExecValueTypeNone);
@@ -35,7 +35,7 @@ TEST(OwnedExecValue, EveryWayOutReleasesAHeldReferenceOnce)
         RyExecValueSetWithValueRef(slot, RyValueRetain(string));
         RyOwnedExecValue moved(std::move(held));
         EXPECT_EQ(held->type, kRyExecValueTypeNone);
-        EXPECT_EQ(moved->value, RyValueOf(string));
+        EXPECT_EQ(moved->value, string);
         EXPECT_EQ(RyValueGetRetainCount(string), 2u);
     }
     EXPECT_EQ(RyValueGetRetainCount(string), 1u);
@@ -50,13 +50,13 @@ TEST(OwnedExecValue, InlinePayloadsAndTakeLeaveReferencesAlone)
     RyOwnedExecValue inline_value(number);
     EXPECT_EQ(inline_value.get().number, 2.5);
 
-    RyStringRef string = FreshString();
+    RyValueRef string = FreshString();
     RyExecValue slot;
     RyExecValueSetWithValueRef(slot, string);
     RyOwnedExecValue held(slot);
     RyExecValue taken = held.take();
     EXPECT_EQ(held->type, kRyExecValueTypeNone);
-    EXPECT_EQ(taken.value, RyValueOf(string));
+    EXPECT_EQ(taken.value, string);
     EXPECT_EQ(RyValueGetRetainCount(string), 1u);
     RyOwnedExecValue assigned;
     assigned = RyOwnedExecValue(taken);

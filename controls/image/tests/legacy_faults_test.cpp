@@ -28,7 +28,7 @@ void CheckLeftError(bool completed)
         return;
     }
     ASSERT_TRUE(pending);
-    EXPECT_EQ(RyValueGetTypeInfo(error), kRyOutOfMemoryErrorTypeInfo);
+    EXPECT_EQ(RyValueGetTypeInfo(RyValueOf(error)), kRyOutOfMemoryErrorTypeInfo);
 }
 
 struct PictureRow
@@ -65,7 +65,8 @@ TEST(LegacyFaults, EncodingCutShortAtAnyLargeBlockFailsWithTheOutOfMemoryError)
         HostFaultCalls calls = SweepHostFaults(
             kHostErrorOutOfMemory, [&] { record = nullptr; },
             [&] { return RyBitmapCompressLegacy(picture.get(), record); },
-            [&](const HostFaultCase &, bool completed) {
+            [&](const HostFaultCase &, bool completed)
+            {
                 RecordPtr owned(record);
                 EXPECT_EQ(record != nullptr, completed);
                 CheckLeftError(completed);
@@ -88,7 +89,8 @@ TEST(LegacyFaults, DecodingCutShortAtAnyLargeBlockFailsWithTheOutOfMemoryError)
         HostFaultCalls calls = SweepHostFaults(
             kHostErrorOutOfMemory, [&] { decoded = nullptr; },
             [&] { return RyCompressedBitmapDecodeLegacy(record.get(), decoded); },
-            [&](const HostFaultCase &, bool completed) {
+            [&](const HostFaultCase &, bool completed)
+            {
                 BitmapPtr owned(decoded);
                 EXPECT_EQ(decoded != nullptr, completed);
                 CheckLeftError(completed);
