@@ -14,6 +14,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
+#include "foundation/values/owned_block.h"
 
 namespace
 {
@@ -165,16 +166,11 @@ void RyExecFilters::EvalReplaceText(RyExecContext &context, RyStringRef text, Ry
     StateHolder held;
     if (!RyRegexCompile(pattern, true, held.state))
         return ThrowPattern(context, kExecErrorReplacePattern);
-    char16_t *units, *replacement_units;
+    RyOwnedBuffer<char16_t> units, replacement_units;
     uint32_t length, replacement_length;
-    if (!RyStringConvertToUnicode(text, units, length))
+    if (!RyStringConvertToUnicode(text, units.out(), length) ||
+        !RyStringConvertToUnicode(replacement, replacement_units.out(), replacement_length))
     {
-        RyErrorReset();
-        return context.SetStatus(kRyExecStatusError);
-    }
-    if (!RyStringConvertToUnicode(replacement, replacement_units, replacement_length))
-    {
-        RyMemoryDeallocate(units);
         RyErrorReset();
         return context.SetStatus(kRyExecStatusError);
     }
@@ -186,11 +182,7 @@ void RyExecFilters::EvalReplaceText(RyExecContext &context, RyStringRef text, Ry
     {
         bool matched;
         if (!RyRegexExecuteUnits(*held.state, units + p, length - p, matched))
-        {
-            RyMemoryDeallocate(units);
-            RyMemoryDeallocate(replacement_units);
             return ThrowPattern(context, kExecErrorReplacePattern);
-        }
         if (!matched) break;
         auto start = p + uint32_t(held.state->ranges[0][0]);
         auto end = p + uint32_t(held.state->ranges[0][1]);
@@ -214,8 +206,6 @@ void RyExecFilters::EvalReplaceText(RyExecContext &context, RyStringRef text, Ry
     // Nothing replaced: the text itself is the result.
     if (well && copied == 0)
     {
-        RyMemoryDeallocate(units);
-        RyMemoryDeallocate(replacement_units);
         if (RyStringCopy(text, r_result)) return;
         RyErrorReset();
         return context.SetStatus(kRyExecStatusError);
@@ -227,8 +217,6 @@ void RyExecFilters::EvalReplaceText(RyExecContext &context, RyStringRef text, Ry
            (may_narrow
                 ? RyStringCreateWithChars(result.units, uint32_t(result.count), r_result)
                 : RyStringCreateUnicodeWithChars(result.units, uint32_t(result.count), r_result));
-    RyMemoryDeallocate(units);
-    RyMemoryDeallocate(replacement_units);
     if (!well)
     {
         RyErrorReset();

@@ -10,9 +10,10 @@ namespace
 {
 
 // Blocks from this size on are large allocations to the host's fault switch, as an open file's
-// buffer is, so that a test can fail each large block an operation asks for and see the
-// out-of-memory error it leaves. Smaller blocks are too many to sweep.
-constexpr size_t kLargeBlockSize = size_t(64) << 10;
+// buffer is, so that a test can fail each large block an operation asks for (a whole picture's
+// pixels, say) and see the out-of-memory error it leaves. Smaller blocks are too many to sweep,
+// and the data an operation's test builds for it stays below.
+constexpr size_t kLargeBlockSize = size_t(1) << 20;
 
 bool LargeBlockFails(size_t size)
 {

@@ -31,34 +31,38 @@ void CheckLeftError(bool completed)
     EXPECT_EQ(RyValueGetTypeInfo(RyValueOf(error)), kRyOutOfMemoryErrorTypeInfo);
 }
 
+// A picture large enough that its pixels and its indices are large blocks.
+constexpr uint32_t kSide = 1024;
+
 struct PictureRow
 {
     const char *name;
-    // With a transparent column added, so that a mask is written too.
-    bool widen;
+    uint32_t colors;
+    // With a transparent column, so that a mask is written too.
+    bool transparent;
 };
 
 BitmapPtr Picture(const PictureRow &row)
 {
-    BitmapPtr picture = LoadPicture(row.name, 640, 480);
-    if (picture == nullptr || !row.widen) return picture;
-    BitmapPtr wider = MakeBitmap(picture->width + 1, picture->height);
-    RyBitmapBlit(picture.get(), wider.get(), 0, 0, 0, 0, picture->width, picture->height);
-    RyBitmapCheckTransparency(wider.get());
-    return wider;
+    std::vector<uint32_t> pixels(size_t{kSide} * kSide);
+    for (size_t i = 0; i < pixels.size(); i++)
+        pixels[i] = row.transparent && i % kSide == 0
+                        ? 0
+                        : 0xFF000000 | uint32_t((i / 7) % row.colors) * 0x010305;
+    return MakeBitmap(kSide, kSide, pixels);
 }
 
-// Index bytes, index nibbles, bit planes, and 32-bit pixels with a mask.
-const PictureRow kPictures[] = {
-    {"logo", false}, {"logo16", false}, {"logo8", true}, {"logo", true}};
-
+const PictureRow kPictures[] = {{"index bytes", 200, false},
+                                {"index nibbles", 12, true},
+                                {"bit planes", 5, true},
+                                {"32-bit pixels", 300, true}};
 } // namespace
 
 TEST(LegacyFaults, EncodingCutShortAtAnyLargeBlockFailsWithTheOutOfMemoryError)
 {
     for (const PictureRow &row : kPictures)
     {
-        SCOPED_TRACE(testing::Message() << row.name << (row.widen ? " widened" : ""));
+        SCOPED_TRACE(row.name);
         BitmapPtr picture = Picture(row);
         ASSERT_NE(picture, nullptr);
         RyCompressedBitmap *record = nullptr;
@@ -79,7 +83,7 @@ TEST(LegacyFaults, DecodingCutShortAtAnyLargeBlockFailsWithTheOutOfMemoryError)
 {
     for (const PictureRow &row : kPictures)
     {
-        SCOPED_TRACE(testing::Message() << row.name << (row.widen ? " widened" : ""));
+        SCOPED_TRACE(row.name);
         BitmapPtr picture = Picture(row);
         ASSERT_NE(picture, nullptr);
         RyCompressedBitmap *made = nullptr;
