@@ -33,18 +33,14 @@ void ThrowPattern(RyExecContext &context, uint16_t code)
     context.Throw(code, RyValueOf(hint.get()));
 }
 
-struct StateHolder
-{
-    RyRegexMatchState *state = nullptr;
-    ~StateHolder() { RyRegexMatchStateRelease(state); }
-};
+using StateHolder = RyOwnedBlock<RyRegexMatchState, RyRegexMatchStateRelease>;
 
 // Compiles and matches the whole text; false with the error recorded.
 bool MatchWhole(RyExecContext &context, RyStringRef text, RyStringRef pattern, StateHolder &r_held,
                 bool &r_matched)
 {
-    if (!RyRegexCompile(pattern, true, r_held.state) ||
-        !RyRegexExecute(*r_held.state, text, RyRange{0, RyStringGetLength(text)}, r_matched))
+    if (!RyRegexCompile(pattern, true, r_held.out()) ||
+        !RyRegexExecute(*r_held, text, RyRange{0, RyStringGetLength(text)}, r_matched))
     {
         ThrowPattern(context, kExecErrorMatchPattern);
         return false;
@@ -76,7 +72,7 @@ void RyExecFilters::EvalMatchText(RyExecContext &context, RyStringRef text, RySt
     if (!MatchWhole(context, text, pattern, held, matched)) return;
     for (uint32_t i = 0; i < count; i++)
     {
-        const int32_t *range = held.state->ranges[(i + 1) % kRyRegexRangeCount];
+        const int32_t *range = held->ranges[(i + 1) % kRyRegexRangeCount];
         bool made = matched && range[0] != -1
                         ? RyStringCopySubstring(
                               text, RyRange{uint32_t(range[0]), uint32_t(range[1] - range[0])},
@@ -100,7 +96,7 @@ void RyExecFilters::EvalMatchChunk(RyExecContext &context, RyStringRef text, RyS
     if (!MatchWhole(context, text, pattern, held, matched)) return;
     for (uint32_t i = 0; i < count; i++)
     {
-        const int32_t *range = held.state->ranges[(i / 2 + 1) % kRyRegexRangeCount];
+        const int32_t *range = held->ranges[(i / 2 + 1) % kRyRegexRangeCount];
         bool made;
         RyRange characters;
         if (i + 1 == count && count % 2 == 1)
@@ -164,7 +160,7 @@ void RyExecFilters::EvalReplaceText(RyExecContext &context, RyStringRef text, Ry
                                     RyStringRef replacement, RyStringRef &r_result)
 {
     StateHolder held;
-    if (!RyRegexCompile(pattern, true, held.state))
+    if (!RyRegexCompile(pattern, true, held.out()))
         return ThrowPattern(context, kExecErrorReplacePattern);
     RyOwnedBuffer<char16_t> units, replacement_units;
     uint32_t length, replacement_length;
@@ -181,11 +177,11 @@ void RyExecFilters::EvalReplaceText(RyExecContext &context, RyStringRef text, Ry
     while (p < length)
     {
         bool matched;
-        if (!RyRegexExecuteUnits(*held.state, units + p, length - p, matched))
+        if (!RyRegexExecuteUnits(*held, units + p, length - p, matched))
             return ThrowPattern(context, kExecErrorReplacePattern);
         if (!matched) break;
-        auto start = p + uint32_t(held.state->ranges[0][0]);
-        auto end = p + uint32_t(held.state->ranges[0][1]);
+        auto start = p + uint32_t(held->ranges[0][0]);
+        auto end = p + uint32_t(held->ranges[0][1]);
         if (start == end)
         {
             // An empty match stays unreplaced; the search goes on one character later, never
