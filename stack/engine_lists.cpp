@@ -460,8 +460,8 @@ bool RySelectionList::Delete()
     } while (node != m_head);
     if (RyUndo != nullptr) RyUndo->FreeAll();
     RyObject *stack = static_cast<Node *>(m_head)->Get()->GetStack();
-    RyObjectHandle *stack_handle =
-        stack != nullptr ? RyObjectHandle::Retain(stack->GetHandle()) : nullptr;
+    RyOwnedHandle stack_handle =
+        RyOwnedHandle::Retaining(stack != nullptr ? stack->GetHandle() : nullptr);
     // The delete messages run scripts that may change the selection, so the head is taken
     // off each time until none is left.
     while (m_head != nullptr)
@@ -488,7 +488,6 @@ bool RySelectionList::Delete()
     }
     if (RyObject *owner = RyObjectHandle::Get(stack_handle))
         owner->Message(kRySelectedObjectChangedName, nullptr);
-    RyObjectHandle::Release(stack_handle);
     return true;
 }
 
