@@ -3,7 +3,7 @@
 // here, and the reference goes on every way out of the scope.
 #pragma once
 
-#include "objects/object_handle.h"
+#include "objects/object/handle.h"
 
 class RyOwnedHandle
 {

@@ -10,7 +10,7 @@
 
 #include "controls/image/image_codecs_internal.h"
 #include "foundation/values/owned_block.h"
-#include "objects/io_primitives.h"
+#include "objects/io/primitives.h"
 
 namespace
 {

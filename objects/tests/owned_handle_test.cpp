@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "objects/deletion_pool.h"
-#include "objects/object.h"
+#include "objects/object/deletion_pool.h"
+#include "objects/object/object.h"
 #include "objects/owned_handle.h"
 
 namespace
