@@ -8,6 +8,7 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned_block.h"
 #include "installer/payload_archive.h"
 #include "installer/payload_target_internal.h"
 
@@ -27,12 +28,6 @@ bool ReadInteger(RyPatchInput &x_input, int32_t &r_value)
     x_input.position += 4;
     return true;
 }
-
-struct Block
-{
-    uint8_t *bytes = nullptr;
-    ~Block() { RyMemoryDeallocate(bytes); }
-};
 
 bool WriteTarget(void *context, const void *bytes, uint32_t count)
 {
@@ -61,10 +56,8 @@ bool RyPayloadApplyPatch(RyPatchInput &x_patch, RyPatchInput &x_base, const RyPa
     if (uint64_t(new_size) > uint64_t(diff_length) + uint64_t(extra_length) ||
         extra + uint64_t(extra_length) > x_patch.length)
         return Refuse();
-    Block result;
-    void *block;
-    if (!RyMemoryAllocate(new_size == 0 ? 1 : size_t(new_size), block)) return false;
-    result.bytes = static_cast<uint8_t *>(block);
+    RyOwnedBuffer<uint8_t> result;
+    if (!RyMemoryAllocateUnits(new_size == 0 ? 1 : size_t(new_size), result.out())) return false;
     const uint8_t *base = x_base.bytes;
     int64_t base_length = x_base.length;
     const uint8_t *diff_block = x_patch.bytes + diff;
@@ -82,7 +75,7 @@ bool RyPayloadApplyPatch(RyPatchInput &x_patch, RyPatchInput &x_base, const RyPa
         if (add < 0 || copy < 0 || new_position + uint64_t(add) > uint64_t(new_size) ||
             diff_position + uint64_t(add) > uint64_t(diff_length))
             return Refuse();
-        uint8_t *out = result.bytes + new_position;
+        uint8_t *out = result + new_position;
         std::memcpy(out, diff_block + diff_position, size_t(add));
         for (int64_t k = 0; k < add; k++)
             if (old_position + k >= 0 && old_position + k < base_length)
@@ -93,12 +86,12 @@ bool RyPayloadApplyPatch(RyPatchInput &x_patch, RyPatchInput &x_base, const RyPa
         if (new_position + uint64_t(copy) > uint64_t(new_size) ||
             extra_position + uint64_t(copy) > uint64_t(extra_length))
             return Refuse();
-        std::memcpy(result.bytes + new_position, extra_block + extra_position, size_t(copy));
+        std::memcpy(result + new_position, extra_block + extra_position, size_t(copy));
         new_position += uint64_t(copy);
         extra_position += uint64_t(copy);
         old_position += seek;
     }
-    return output.write(output.context, result.bytes, uint32_t(new_size));
+    return output.write(output.context, result, uint32_t(new_size));
 }
 
 bool RyPayloadArchivePatchToFile(RyPayloadArchive *archive, RyStringRef patch_item,

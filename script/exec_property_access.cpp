@@ -14,6 +14,7 @@
 #include "script/exec_context.h"
 #include "script/exec_property_internal.h"
 #include "script/number_text.h"
+#include "script/owned_exec_value.h"
 #include "script/property_lists.h"
 #include "script/property_slots.h"
 #include "script/property_table.h"
@@ -372,11 +373,10 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
     }
     case kRyPropertyTypeString:
     {
-        RyExecValue text;
-        if (!ConvertCopy(*this, value, kRyExecValueTypeStringRef, text)) return;
-        RyStringRef string = RyValueAs<RyString>(text.value);
+        RyOwnedExecValue text;
+        if (!ConvertCopy(*this, value, kRyExecValueTypeStringRef, text.out())) return;
+        RyStringRef string = RyValueAs<RyString>(text->value);
         row.setter(*this, target, &string);
-        RyExecValueRelease(text);
         return;
     }
     case kRyPropertyTypeEnum:
@@ -397,13 +397,12 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
     case kRyPropertyTypeLinesOfStrings:
     case kRyPropertyTypeItemsOfStrings:
     {
-        RyExecValue text;
-        if (!ConvertCopy(*this, value, kRyExecValueTypeStringRef, text)) return;
+        RyOwnedExecValue text;
+        if (!ConvertCopy(*this, value, kRyExecValueTypeStringRef, text.out())) return;
         RyPropertyListSlot<RyStringRef> slot = {0, nullptr};
         char delimiter = row.value_type == kRyPropertyTypeLinesOfStrings ? '\n' : ',';
-        bool done = RyPropertyParseStringList(RyValueAs<RyString>(text.value), delimiter,
+        bool done = RyPropertyParseStringList(RyValueAs<RyString>(text->value), delimiter,
                                               slot.count, slot.elements);
-        RyExecValueRelease(text);
         if (!done)
         {
             RyErrorReset();
@@ -419,13 +418,12 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
     {
         // The loose form takes a piece that is not a point as the separator point rather than
         // whatever a failed parse left behind.
-        RyExecValue text;
-        if (!ConvertCopy(*this, value, kRyExecValueTypeStringRef, text)) return;
+        RyOwnedExecValue text;
+        if (!ConvertCopy(*this, value, kRyExecValueTypeStringRef, text.out())) return;
         RyPropertyListSlot<RyPoint> slot = {0, nullptr};
-        bool done = RyPropertyParsePointList(RyValueAs<RyString>(text.value), '\n',
+        bool done = RyPropertyParsePointList(RyValueAs<RyString>(text->value), '\n',
                                              row.value_type == kRyPropertyTypePointList, slot.count,
                                              slot.elements);
-        RyExecValueRelease(text);
         if (!done)
         {
             RyErrorReset();
@@ -439,14 +437,13 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
     case kRyPropertyTypeRectangleAsEdges:
     case kRyPropertyTypeInt16Point:
     {
-        RyExecValue text;
-        if (!ConvertCopy(*this, value, kRyExecValueTypeStringRef, text)) return;
-        RyStringRef string = RyValueAs<RyString>(text.value);
+        RyOwnedExecValue text;
+        if (!ConvertCopy(*this, value, kRyExecValueTypeStringRef, text.out())) return;
+        RyStringRef string = RyValueAs<RyString>(text->value);
         if (row.value_type == kRyPropertyTypeInt16Point)
         {
             int16_t x, y;
             bool parsed = RyParsePoint(string, x, y);
-            RyExecValueRelease(text);
             if (!parsed)
             {
                 Throw(kRyExecErrorPointText);
@@ -458,7 +455,6 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
         }
         int32_t edges[4] = {0, 0, 0, 0};
         bool parsed = RyParseRectangle32(string, edges);
-        RyExecValueRelease(text);
         if (!parsed)
         {
             Throw(kRyExecErrorRectangleText);
@@ -472,9 +468,9 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
     case kRyPropertyTypeInt16RectangleAlso:
     {
         // Both arrive widened to 32 bits; the first form reads 16-bit numbers.
-        RyExecValue text;
-        if (!ConvertCopy(*this, value, kRyExecValueTypeStringRef, text)) return;
-        RyStringRef string = RyValueAs<RyString>(text.value);
+        RyOwnedExecValue text;
+        if (!ConvertCopy(*this, value, kRyExecValueTypeStringRef, text.out())) return;
+        RyStringRef string = RyValueAs<RyString>(text->value);
         int32_t values[4] = {0, 0, 0, 0};
         bool parsed;
         if (row.value_type == kRyPropertyTypeInt16Rectangle)
@@ -486,7 +482,6 @@ void RyExecContext::StoreProperty(const RyPropertyInfo &row, const RyPropertyTar
         }
         else
             parsed = RyParseRectangle32(string, values);
-        RyExecValueRelease(text);
         if (!parsed)
         {
             Throw(kRyExecErrorRectangleText);

@@ -18,6 +18,7 @@
 #include "script/enum_tables.h"
 #include "script/error_numbers.h"
 #include "script/exec_property_internal.h"
+#include "script/owned_exec_value.h"
 #include "script/property_lists.h"
 #include "script/property_slots.h"
 #include "script/property_table.h"
@@ -414,15 +415,11 @@ bool RyExecFetchValueProperty(RyExecContext &context, const RyPropertyInfo &row,
         return true;
     case kRyPropertyTypeExecValue:
     {
-        RyExecValue value = RyExecValueEmpty();
-        row.getter(context, target, &value);
-        if (context.HasError())
-        {
-            RyExecValueRelease(value);
-            return true;
-        }
+        RyOwnedExecValue value;
+        row.getter(context, target, &value.out());
+        if (context.HasError()) return true;
         RyExecValueRelease(r_value);
-        r_value = value;
+        r_value = value.take();
         return true;
     }
     default:
@@ -491,11 +488,10 @@ void Store(RyExecContext &context, const RyPropertyInfo &row, const RyPropertyTa
         row.setter(context, target, nullptr);
         return;
     }
-    RyExecValue converted;
-    if (!Converted(context, value, to, converted)) return;
-    T payload = converted.*member;
+    RyOwnedExecValue converted;
+    if (!Converted(context, value, to, converted.out())) return;
+    T payload = converted.get().*member;
     row.setter(context, target, &payload);
-    RyExecValueRelease(converted);
 }
 
 // Unsigned stores take negative numbers as 0, then check the row's limit.
@@ -530,11 +526,10 @@ template <typename T, typename Parse>
 void StoreList(RyExecContext &context, const RyPropertyInfo &row, const RyPropertyTarget &target,
                const RyExecValue &value, char delimiter, Parse parse)
 {
-    RyExecValue text;
-    if (!Converted(context, value, kRyExecValueTypeStringRef, text)) return;
+    RyOwnedExecValue text;
+    if (!Converted(context, value, kRyExecValueTypeStringRef, text.out())) return;
     RyPropertyListSlot<T> list = {0, nullptr};
-    bool done = parse(RyValueAs<RyString>(text.value), delimiter, list.count, list.elements);
-    RyExecValueRelease(text);
+    bool done = parse(RyValueAs<RyString>(text->value), delimiter, list.count, list.elements);
     if (!done)
     {
         RyErrorReset();
@@ -554,18 +549,16 @@ void StoreCustom(RyExecContext &context, const RyPropertyInfo &row, const RyProp
         context.SetStatus(kRyExecStatusError);
         return;
     }
-    RyExecValue text;
-    if (!Converted(context, value, kRyExecValueTypeStringRef, text)) return;
+    RyOwnedExecValue text;
+    if (!Converted(context, value, kRyExecValueTypeStringRef, text.out())) return;
     CustomPayload storage(info->size);
     uint8_t *payload = storage.get();
     if (payload == nullptr)
     {
-        RyExecValueRelease(text);
         context.SetStatus(kRyExecStatusError);
         return;
     }
-    info->parse(context, RyValueAs<RyString>(text.value), payload);
-    RyExecValueRelease(text);
+    info->parse(context, RyValueAs<RyString>(text->value), payload);
     if (!context.HasError())
     {
         row.setter(context, target, payload);
@@ -633,10 +626,9 @@ bool RyExecStoreValueProperty(RyExecContext &context, const RyPropertyInfo &row,
     {
     case kRyPropertyTypeAny:
     {
-        RyExecValue converted;
-        if (!Converted(context, value, kRyExecValueTypeValueRef, converted)) return true;
-        row.setter(context, target, &converted.value);
-        RyExecValueRelease(converted);
+        RyOwnedExecValue converted;
+        if (!Converted(context, value, kRyExecValueTypeValueRef, converted.out())) return true;
+        row.setter(context, target, &converted.slot().value);
         return true;
     }
     case kRyPropertyTypeBool:
@@ -716,15 +708,14 @@ bool RyExecStoreValueProperty(RyExecContext &context, const RyPropertyInfo &row,
         return true;
     case kRyPropertyTypeExecValue:
     {
-        RyExecValue copy;
-        if (!RyExecValueCopy(value, copy))
+        RyOwnedExecValue copy;
+        if (!RyExecValueCopy(value, copy.out()))
         {
             RyErrorReset();
             context.SetStatus(kRyExecStatusError);
             return true;
         }
-        row.setter(context, target, &copy);
-        RyExecValueRelease(copy);
+        row.setter(context, target, &copy.slot());
         return true;
     }
     default:

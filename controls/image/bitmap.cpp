@@ -1,11 +1,11 @@
 // Life, copies and block moves of bitmaps. Rows are copied with block copies; a whole copy is
 // one block copy.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "controls/image/bitmap.h"
+#include "foundation/values/owned_block.h"
 
 namespace
 {
@@ -13,24 +13,17 @@ namespace
 bool AllocateBitmap(uint32_t width, uint32_t height, bool cleared, RyBitmap *&r_bitmap)
 {
     if (!RyImageSizeIsAllowed(width, height, 1)) return false;
-    auto *bitmap = static_cast<RyBitmap *>(std::calloc(1, sizeof(RyBitmap)));
-    if (bitmap == nullptr) return false;
+    RyOwnedBlock<RyBitmap, RyBitmapDestroy> bitmap;
+    if (!RyMemoryNew(bitmap.out())) return false;
+    bitmap->owns_pixels = true;
     size_t bytes = size_t{width} * height * 4;
-    if (bytes != 0)
-    {
-        bitmap->pixels =
-            static_cast<uint8_t *>(cleared ? std::calloc(bytes, 1) : std::malloc(bytes));
-        if (bitmap->pixels == nullptr)
-        {
-            std::free(bitmap);
-            return false;
-        }
-    }
+    if (bytes != 0 && !(cleared ? RyMemoryNewArray(bytes, bitmap->pixels)
+                                : RyMemoryAllocateUnits(bytes, bitmap->pixels)))
+        return false;
     bitmap->width = width;
     bitmap->height = height;
     bitmap->stride = width * 4;
-    bitmap->owns_pixels = true;
-    r_bitmap = bitmap;
+    r_bitmap = bitmap.take();
     return true;
 }
 
@@ -57,8 +50,8 @@ bool RyBitmapCreateCleared(uint32_t width, uint32_t height, RyBitmap *&r_bitmap)
 
 bool RyBitmapCreateEmpty(RyBitmap *&r_bitmap)
 {
-    auto *bitmap = static_cast<RyBitmap *>(std::calloc(1, sizeof(RyBitmap)));
-    if (bitmap == nullptr) return false;
+    RyBitmap *bitmap;
+    if (!RyMemoryNew(bitmap)) return false;
     r_bitmap = bitmap;
     return true;
 }
@@ -66,8 +59,8 @@ bool RyBitmapCreateEmpty(RyBitmap *&r_bitmap)
 void RyBitmapDestroy(RyBitmap *bitmap)
 {
     if (bitmap == nullptr) return;
-    if (bitmap->owns_pixels) std::free(bitmap->pixels);
-    std::free(bitmap);
+    if (bitmap->owns_pixels) RyMemoryDeallocate(bitmap->pixels);
+    RyMemoryDelete(bitmap);
 }
 
 bool RyBitmapCopy(const RyBitmap *bitmap, RyBitmap *&r_copy)

@@ -1,10 +1,10 @@
 // The legacy compressed record: its life, and the layouts of its planes and masks (1 bit per
 // pixel, most significant first, rows padded to a multiple of 4 bytes).
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "controls/image/compressed_bitmap.h"
+#include "foundation/values/owned_block.h"
 
 namespace
 {
@@ -16,18 +16,15 @@ bool CopyBytes(const void *bytes, size_t size, uint8_t *&r_copy)
         r_copy = nullptr;
         return true;
     }
-    r_copy = static_cast<uint8_t *>(std::malloc(size));
-    if (r_copy == nullptr) return false;
-    std::memcpy(r_copy, bytes, size);
-    return true;
+    return RyMemoryAllocateCopy(bytes, size, reinterpret_cast<void *&>(r_copy));
 }
 
 } // namespace
 
 bool RyCompressedBitmapCreate(uint32_t compression, RyCompressedBitmap *&r_record)
 {
-    auto *record = static_cast<RyCompressedBitmap *>(std::calloc(1, sizeof(RyCompressedBitmap)));
-    if (record == nullptr) return false;
+    RyCompressedBitmap *record;
+    if (!RyMemoryNew(record)) return false;
     record->compression = compression;
     r_record = record;
     return true;
@@ -35,8 +32,8 @@ bool RyCompressedBitmapCreate(uint32_t compression, RyCompressedBitmap *&r_recor
 
 bool RyCompressedBitmapCopy(const RyCompressedBitmap *record, RyCompressedBitmap *&r_copy)
 {
-    RyCompressedBitmap *copy;
-    if (!RyCompressedBitmapCreate(record->compression, copy)) return false;
+    RyOwnedBlock<RyCompressedBitmap, RyCompressedBitmapDestroy> copy;
+    if (!RyCompressedBitmapCreate(record->compression, copy.out())) return false;
     copy->width = record->width;
     copy->height = record->height;
     copy->depth = record->depth;
@@ -60,36 +57,30 @@ bool RyCompressedBitmapCopy(const RyCompressedBitmap *record, RyCompressedBitmap
                           : 0;
     if (ok && planes != 0)
     {
-        copy->planes = static_cast<uint8_t **>(std::calloc(planes, sizeof(uint8_t *)));
-        copy->plane_sizes = static_cast<uint32_t *>(std::calloc(planes, sizeof(uint32_t)));
-        ok = copy->planes != nullptr && copy->plane_sizes != nullptr;
+        ok = RyMemoryNewArray(planes, copy->planes) && RyMemoryNewArray(planes, copy->plane_sizes);
         for (uint32_t i = 0; ok && i < planes; i++)
         {
             ok = CopyBytes(record->planes[i], record->plane_sizes[i], copy->planes[i]);
             if (ok) copy->plane_sizes[i] = copy->planes[i] ? record->plane_sizes[i] : 0;
         }
     }
-    if (!ok)
-    {
-        RyCompressedBitmapDestroy(copy);
-        return false;
-    }
-    r_copy = copy;
+    if (!ok) return false;
+    r_copy = copy.take();
     return true;
 }
 
 void RyCompressedBitmapDestroy(RyCompressedBitmap *record)
 {
     if (record == nullptr) return;
-    std::free(record->data);
+    RyMemoryDeallocate(record->data);
     if (record->planes != nullptr && record->color_count <= 8)
         for (uint32_t i = 0; i < record->color_count; i++)
-            std::free(record->planes[i]);
-    std::free(record->planes);
-    std::free(record->plane_sizes);
-    std::free(record->colors);
-    std::free(record->mask);
-    std::free(record);
+            RyMemoryDeallocate(record->planes[i]);
+    RyMemoryDeallocate(record->planes);
+    RyMemoryDeallocate(record->plane_sizes);
+    RyMemoryDeallocate(record->colors);
+    RyMemoryDeallocate(record->mask);
+    RyMemoryDelete(record);
 }
 
 bool RyIndexedBitmapGetPlanes(const RyIndexedBitmap *indexed, uint32_t first, uint32_t count,
@@ -98,8 +89,8 @@ bool RyIndexedBitmapGetPlanes(const RyIndexedBitmap *indexed, uint32_t first, ui
     if (!RyImageSizeIsAllowed(indexed->width, indexed->height, 1)) return false;
     uint32_t stride = RyMaskRowStride(indexed->width);
     size_t plane_bytes = size_t{stride} * indexed->height;
-    auto *planes = static_cast<uint8_t *>(std::calloc(plane_bytes * count + 1, 1));
-    if (planes == nullptr) return false;
+    uint8_t *planes;
+    if (!RyMemoryNewArray(plane_bytes * count + 1, planes)) return false;
     for (uint32_t y = 0; y < indexed->height; y++)
     {
         const uint8_t *row = indexed->indices + size_t{y} * indexed->stride;

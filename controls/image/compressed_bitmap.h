@@ -47,7 +47,8 @@ RY_API [[nodiscard]] bool RyCompressedBitmapDecodeLegacy(const RyCompressedBitma
 [[nodiscard]] bool RyCompressedBitmapDecodeLegacyInto(const RyCompressedBitmap *record,
                                                       RyBitmap *bitmap);
 
-// The two run-length formats. Encoders hand back a malloc'ed buffer the caller frees.
+// The two run-length formats. Encoders hand back a buffer the caller frees with
+// RyMemoryDeallocate. Every failure to allocate leaves the out-of-memory error pending.
 RY_API [[nodiscard]] bool RyRunLengthEncodePixels(const void *words, size_t byte_count,
                                                   uint8_t *&r_buffer, uint32_t &r_size);
 RY_API [[nodiscard]] bool RyRunLengthEncodeBytes(const uint8_t *bytes, size_t length,
@@ -74,7 +75,8 @@ RY_API [[nodiscard]] bool RyRunLengthDecodeRows(const uint8_t *stream, size_t si
                                                   size_t room, size_t &r_written);
 
 RY_API uint32_t RyMaskRowStride(uint32_t width);
-// Zero-filled planes for indices [first, first + count), back to back; free with std::free.
+// Zero-filled planes for indices [first, first + count), back to back; free with
+// RyMemoryDeallocate.
 RY_API [[nodiscard]] bool RyIndexedBitmapGetPlanes(const RyIndexedBitmap *indexed, uint32_t first,
                                                    uint32_t count, uint8_t *&r_planes,
                                                    uint32_t &r_row_stride);

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "controls/image/image_codecs_internal.h"
+#include "foundation/values/owned_block.h"
 #include "objects/io/primitives.h"
 
 namespace
@@ -116,13 +117,10 @@ bool GIFImageLoader::ReadImage(Composer &x_composer, const GraphicsControlBlock 
     if (!RyImageSizeIsAllowed(rect.width, rect.height, 1) ||
         !RyImageSizeIsAllowed(canvas->width, canvas->height, size_t{x_composer.frame_count} + 1))
         return false;
-    auto *indices = static_cast<uint8_t *>(std::malloc(size_t{rect.width} * rect.height + 1));
-    if (indices == nullptr) return false;
-    if (!ReadIndexRows(m_gif, indices, rect.width, rect.height, desc.Interlace))
-    {
-        std::free(indices);
+    RyOwnedBuffer<uint8_t> indices;
+    if (!RyMemoryAllocateUnits(size_t{rect.width} * rect.height + 1, indices.out()) ||
+        !ReadIndexRows(m_gif, indices, rect.width, rect.height, desc.Interlace))
         return false;
-    }
 
     switch (x_composer.previous_disposal)
     {
@@ -150,11 +148,7 @@ bool GIFImageLoader::ReadImage(Composer &x_composer, const GraphicsControlBlock 
     {
         RyBitmapDestroy(x_composer.saved);
         x_composer.saved = nullptr;
-        if (!RyBitmapCopyRect(canvas, rect, x_composer.saved))
-        {
-            std::free(indices);
-            return false;
-        }
+        if (!RyBitmapCopyRect(canvas, rect, x_composer.saved)) return false;
     }
     uint32_t colors[256] = {};
     uint32_t color_count = 0;
@@ -167,7 +161,8 @@ bool GIFImageLoader::ReadImage(Composer &x_composer, const GraphicsControlBlock 
     }
     RyBitmapBlitIndexed(canvas, indices, rect.x, rect.y, rect.width, rect.height, colors,
                         color_count, control.TransparentColor, x_composer.overlay);
-    std::free(indices);
+    // The indices go before the frame list grows.
+    indices.reset();
 
     auto *grown = static_cast<RyBitmapFrame *>(
         std::realloc(x_composer.frames, sizeof(RyBitmapFrame) * (x_composer.frame_count + 1)));

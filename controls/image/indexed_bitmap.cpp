@@ -1,10 +1,10 @@
 // Indexed bitmaps and exact indexing. Exact indexing hashes whole pixel values into 719
 // buckets (not a power of two, so that typical colours spread) and gives indices in order of
 // first appearance, the transparent entry taking the next free index when it is first met.
-#include <cstdlib>
 #include <cstring>
 
 #include "controls/image/indexed_bitmap.h"
+#include "foundation/values/owned_block.h"
 
 namespace
 {
@@ -29,29 +29,25 @@ uint32_t PixelOf(RyColor color)
 bool RyIndexedBitmapCreate(uint32_t width, uint32_t height, RyIndexedBitmap *&r_bitmap)
 {
     if (!RyImageSizeIsAllowed(width, height, 1)) return false;
-    auto *bitmap = static_cast<RyIndexedBitmap *>(std::calloc(1, sizeof(RyIndexedBitmap)));
-    if (bitmap == nullptr) return false;
-    bitmap->indices = static_cast<uint8_t *>(std::calloc(size_t{width} * height + 1, 1));
-    bitmap->palette = static_cast<RyColor *>(std::calloc(kRyPaletteMaxColors, sizeof(RyColor)));
-    if (bitmap->indices == nullptr || bitmap->palette == nullptr)
-    {
-        RyIndexedBitmapDestroy(bitmap);
+    RyOwnedBlock<RyIndexedBitmap, RyIndexedBitmapDestroy> bitmap;
+    if (!RyMemoryNew(bitmap.out()) ||
+        !RyMemoryNewArray(size_t{width} * height + 1, bitmap->indices) ||
+        !RyMemoryNewArray(kRyPaletteMaxColors, bitmap->palette))
         return false;
-    }
     bitmap->width = width;
     bitmap->height = height;
     bitmap->stride = width;
     bitmap->transparent_index = kRyIndexedNoTransparent;
-    r_bitmap = bitmap;
+    r_bitmap = bitmap.take();
     return true;
 }
 
 void RyIndexedBitmapDestroy(RyIndexedBitmap *bitmap)
 {
     if (bitmap == nullptr) return;
-    std::free(bitmap->palette);
-    std::free(bitmap->indices);
-    std::free(bitmap);
+    RyMemoryDeallocate(bitmap->palette);
+    RyMemoryDeallocate(bitmap->indices);
+    RyMemoryDelete(bitmap);
 }
 
 bool RyIndexedBitmapHasTransparency(const RyIndexedBitmap *bitmap)

@@ -6,41 +6,25 @@
 // A record comes from a stack file, so the decoder checks it against itself before it
 // allocates anything; pixels no stream covers never show old heap bytes.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "controls/image/compressed_bitmap.h"
 #include "controls/image/image_codecs_internal.h"
+#include "foundation/values/error.h"
+#include "foundation/values/owned_block.h"
 
 namespace
 {
 
-struct Owned
-{
-    uint8_t *bytes = nullptr;
-    ~Owned() { std::free(bytes); }
-};
-
-struct RecordHolder
-{
-    RyCompressedBitmap *record = nullptr;
-    ~RecordHolder() { RyCompressedBitmapDestroy(record); }
-    RyCompressedBitmap *take() { return std::exchange(record, nullptr); }
-};
-
-struct BitmapHolder
-{
-    RyBitmap *bitmap = nullptr;
-    ~BitmapHolder() { RyBitmapDestroy(bitmap); }
-    RyBitmap *take() { return std::exchange(bitmap, nullptr); }
-};
+using OwnedBytes = RyOwnedBuffer<uint8_t>;
+using OwnedRecord = RyOwnedBlock<RyCompressedBitmap, RyCompressedBitmapDestroy>;
+using OwnedBitmap = RyOwnedBlock<RyBitmap, RyBitmapDestroy>;
+using OwnedIndexed = RyOwnedBlock<RyIndexedBitmap, RyIndexedBitmapDestroy>;
 
 bool AllocatePlaneSlots(RyCompressedBitmap *record, uint32_t count)
 {
-    record->planes = static_cast<uint8_t **>(std::calloc(count, sizeof(uint8_t *)));
-    record->plane_sizes = static_cast<uint32_t *>(std::calloc(count, sizeof(uint32_t)));
-    return record->planes != nullptr && record->plane_sizes != nullptr;
+    return RyMemoryNewArray(count, record->planes) && RyMemoryNewArray(count, record->plane_sizes);
 }
 
 uint32_t PixelOf(RyColor color)
@@ -60,13 +44,12 @@ bool EncodeIndices(const RyIndexedBitmap *indexed, uint32_t n, bool t, uint32_t 
                    RyCompressedBitmap *record)
 {
     uint32_t row_bytes = IndexRowBytes(indexed->width, n);
-    Owned layout;
-    layout.bytes = static_cast<uint8_t *>(std::calloc(size_t{row_bytes} * indexed->height + 1, 1));
-    if (layout.bytes == nullptr) return false;
+    OwnedBytes layout;
+    if (!RyMemoryNewArray(size_t{row_bytes} * indexed->height + 1, layout.out())) return false;
     for (uint32_t y = 0; y < indexed->height; y++)
     {
         const uint8_t *from = indexed->indices + size_t{y} * indexed->stride;
-        uint8_t *to = layout.bytes + size_t{y} * row_bytes;
+        uint8_t *to = layout + size_t{y} * row_bytes;
         for (uint32_t x = 0; x < indexed->width; x++)
         {
             uint32_t index = from[x];
@@ -78,57 +61,50 @@ bool EncodeIndices(const RyIndexedBitmap *indexed, uint32_t n, bool t, uint32_t 
                 to[x >> 1] |= uint8_t(x & 1 ? index << 4 : index);
         }
     }
-    if (!RyRunLengthEncodeBytes(layout.bytes, size_t{row_bytes} * indexed->height, record->data,
+    if (!RyRunLengthEncodeBytes(layout, size_t{row_bytes} * indexed->height, record->data,
                                 record->data_size))
         return false;
     if (!t) return true;
-    Owned plane;
+    OwnedBytes plane;
     uint32_t stride;
-    if (!RyIndexedBitmapGetPlanes(indexed, f, 1, plane.bytes, stride)) return false;
+    if (!RyIndexedBitmapGetPlanes(indexed, f, 1, plane.out(), stride)) return false;
     size_t bytes = size_t{stride} * indexed->height;
     for (size_t i = 0; i < bytes; i++)
-        plane.bytes[i] = uint8_t(~plane.bytes[i]);
-    return RyRunLengthEncodeRows(plane.bytes, stride, indexed->height, record->mask,
-                                 record->mask_size);
+        plane[i] = uint8_t(~plane[i]);
+    return RyRunLengthEncodeRows(plane, stride, indexed->height, record->mask, record->mask_size);
 }
 
 bool EncodePlanes(const RyIndexedBitmap *indexed, uint32_t c, uint32_t n, bool t, uint32_t f,
                   RyCompressedBitmap *record)
 {
-    Owned planes;
+    OwnedBytes planes;
     uint32_t stride;
-    if (!RyIndexedBitmapGetPlanes(indexed, 0, c, planes.bytes, stride)) return false;
+    if (!RyIndexedBitmapGetPlanes(indexed, 0, c, planes.out(), stride)) return false;
     size_t plane_bytes = size_t{stride} * indexed->height;
     if (t)
         for (size_t i = 0; i < plane_bytes; i++)
-            planes.bytes[plane_bytes * f + i] = uint8_t(~planes.bytes[plane_bytes * f + i]);
+            planes[plane_bytes * f + i] = uint8_t(~planes[plane_bytes * f + i]);
     // Encoded streams of all c planes; the transparent one becomes the mask.
-    uint8_t *streams[kRyPaletteMaxColors] = {};
+    OwnedBytes streams[kRyPaletteMaxColors];
     uint32_t sizes[kRyPaletteMaxColors] = {};
-    bool ok = true;
-    for (uint32_t i = 0; ok && i < c; i++)
-        ok = RyRunLengthEncodeRows(planes.bytes + plane_bytes * i, stride, indexed->height,
-                                   streams[i], sizes[i]);
-    if (ok) ok = AllocatePlaneSlots(record, n);
-    if (!ok)
-    {
-        for (uint32_t i = 0; i < c; i++)
-            std::free(streams[i]);
-        return false;
-    }
+    for (uint32_t i = 0; i < c; i++)
+        if (!RyRunLengthEncodeRows(planes + plane_bytes * i, stride, indexed->height,
+                                   streams[i].out(), sizes[i]))
+            return false;
+    if (!AllocatePlaneSlots(record, n)) return false;
     if (t)
     {
-        record->mask = std::exchange(streams[f], nullptr);
+        record->mask = streams[f].take();
         record->mask_size = sizes[f];
         if (f != n)
         {
-            streams[f] = std::exchange(streams[n], nullptr);
+            streams[f] = std::move(streams[n]);
             sizes[f] = sizes[n];
         }
     }
     for (uint32_t i = 0; i < n; i++)
     {
-        record->planes[i] = streams[i];
+        record->planes[i] = streams[i].take();
         record->plane_sizes[i] = sizes[i];
     }
     return true;
@@ -173,16 +149,15 @@ bool DecodeIndices(const RyCompressedBitmap *record, RyBitmap *bitmap, uint32_t 
         return true;
     }
     uint32_t row_bytes = IndexRowBytes(record->width, c);
-    Owned packed;
-    packed.bytes = static_cast<uint8_t *>(std::calloc(size_t{row_bytes} * record->height + 1, 1));
-    if (packed.bytes == nullptr) return false;
-    if (!RyRunLengthDecodeBytes(record->data, record->data_size, packed.bytes,
+    OwnedBytes packed;
+    if (!RyMemoryNewArray(size_t{row_bytes} * record->height + 1, packed.out())) return false;
+    if (!RyRunLengthDecodeBytes(record->data, record->data_size, packed,
                                 size_t{row_bytes} * record->height))
         return false;
     for (uint32_t y = 0; y < record->height; y++)
     {
         uint32_t *row = RyBitmapRow(bitmap, y);
-        const uint8_t *from = packed.bytes + size_t{y} * row_bytes;
+        const uint8_t *from = packed + size_t{y} * row_bytes;
         uint32_t x = 0;
         for (; x + 1 < record->width; x += 2)
         {
@@ -202,14 +177,13 @@ bool DecodePlanes(const RyCompressedBitmap *record, RyBitmap *bitmap, uint32_t b
     uint32_t stride = RyMaskRowStride(record->width);
     size_t plane_bytes = size_t{stride} * record->height;
     // Cleared, so a short stream sets no bit.
-    Owned planes;
-    planes.bytes = static_cast<uint8_t *>(std::calloc(plane_bytes * c + 1, 1));
-    if (planes.bytes == nullptr) return false;
+    OwnedBytes planes;
+    if (!RyMemoryNewArray(plane_bytes * c + 1, planes.out())) return false;
     uint32_t colours[8];
     for (uint32_t i = 0; i < c; i++)
     {
         if (!RyRunLengthDecodeRows(record->planes[i], record->plane_sizes[i], stride,
-                                   record->height, planes.bytes + plane_bytes * i, plane_bytes))
+                                   record->height, planes + plane_bytes * i, plane_bytes))
             return false;
         colours[i] = PixelOf(record->colors[i]);
     }
@@ -218,7 +192,7 @@ bool DecodePlanes(const RyCompressedBitmap *record, RyBitmap *bitmap, uint32_t b
         uint32_t *row = RyBitmapRow(bitmap, y);
         std::fill_n(row, record->width, base);
         for (uint32_t i = 0; i < c; i++)
-            RyPlaneRowFill(row, record->width, planes.bytes + plane_bytes * i + size_t{y} * stride,
+            RyPlaneRowFill(row, record->width, planes + plane_bytes * i + size_t{y} * stride,
                            colours[i]);
     }
     return true;
@@ -228,14 +202,12 @@ bool ApplyMask(const RyCompressedBitmap *record, RyBitmap *bitmap)
 {
     uint32_t stride = RyMaskRowStride(record->width);
     size_t mask_bytes = size_t{stride} * record->height;
-    Owned mask;
-    mask.bytes = static_cast<uint8_t *>(std::calloc(mask_bytes + 1, 1));
-    if (mask.bytes == nullptr) return false;
-    if (!RyRunLengthDecodeRows(record->mask, record->mask_size, stride, record->height, mask.bytes,
+    OwnedBytes mask;
+    if (!RyMemoryNewArray(mask_bytes + 1, mask.out())) return false;
+    if (!RyRunLengthDecodeRows(record->mask, record->mask_size, stride, record->height, mask,
                                mask_bytes))
         return false;
-    RyMaskToAlpha(bitmap->pixels, bitmap->stride, mask.bytes, stride, 0, bitmap->width,
-                  bitmap->height);
+    RyMaskToAlpha(bitmap->pixels, bitmap->stride, mask, stride, 0, bitmap->width, bitmap->height);
     RyBitmapCheckTransparency(bitmap);
     return true;
 }
@@ -248,9 +220,9 @@ bool RyIndexedBitmapCompressLegacy(const RyIndexedBitmap *indexed, RyCompressedB
     uint32_t f = indexed->transparent_index;
     bool t = f < c;
     uint32_t n = t ? c - 1 : c;
-    RecordHolder holder;
-    if (!RyCompressedBitmapCreate(0, holder.record)) return false;
-    RyCompressedBitmap *record = holder.record;
+    OwnedRecord holder;
+    if (!RyCompressedBitmapCreate(0, holder.out())) return false;
+    RyCompressedBitmap *record = holder;
     record->depth = 8;
     record->width = indexed->width;
     record->height = indexed->height;
@@ -258,18 +230,16 @@ bool RyIndexedBitmapCompressLegacy(const RyIndexedBitmap *indexed, RyCompressedB
     {
         // Every pixel transparent: an all-clear mask, and one plane holding the same stream.
         uint32_t stride = RyMaskRowStride(indexed->width);
-        Owned zero;
-        zero.bytes = static_cast<uint8_t *>(std::calloc(size_t{stride} * indexed->height + 1, 1));
-        if (zero.bytes == nullptr ||
-            !RyRunLengthEncodeRows(zero.bytes, stride, indexed->height, record->mask,
+        OwnedBytes zero;
+        if (!RyMemoryNewArray(size_t{stride} * indexed->height + 1, zero.out()) ||
+            !RyRunLengthEncodeRows(zero, stride, indexed->height, record->mask,
                                    record->mask_size) ||
             !AllocatePlaneSlots(record, 1))
             return false;
         record->color_count = 1;
         if (record->mask_size != 0)
         {
-            record->planes[0] = static_cast<uint8_t *>(std::malloc(record->mask_size));
-            if (record->planes[0] == nullptr) return false;
+            if (!RyMemoryAllocateUnits(record->mask_size, record->planes[0])) return false;
             std::memcpy(record->planes[0], record->mask, record->mask_size);
             record->plane_sizes[0] = record->mask_size;
         }
@@ -285,8 +255,7 @@ bool RyIndexedBitmapCompressLegacy(const RyIndexedBitmap *indexed, RyCompressedB
     }
     if (c != 0)
     {
-        record->colors = static_cast<RyColor *>(std::malloc(size_t{c} * sizeof(RyColor)));
-        if (record->colors == nullptr) return false;
+        if (!RyMemoryAllocateUnits(c, record->colors)) return false;
         std::memcpy(record->colors, indexed->palette, size_t{c} * sizeof(RyColor));
         record->colors_length = c;
         if (t && f != n) std::swap(record->colors[f], record->colors[c - 1]);
@@ -299,16 +268,15 @@ bool RyIndexedBitmapCompressLegacy(const RyIndexedBitmap *indexed, RyCompressedB
 bool RyBitmapCompressLegacy(const RyBitmap *bitmap, RyCompressedBitmap *&r_record)
 {
     if (bitmap == nullptr) return false;
-    RyIndexedBitmap *indexed;
-    if (RyIndexedBitmapCreateExact(bitmap, indexed))
-    {
-        bool ok = RyIndexedBitmapCompressLegacy(indexed, r_record);
-        RyIndexedBitmapDestroy(indexed);
-        return ok;
-    }
-    RecordHolder holder;
-    if (!RyCompressedBitmapCreate(0, holder.record)) return false;
-    RyCompressedBitmap *record = holder.record;
+    OwnedIndexed indexed;
+    if (RyIndexedBitmapCreateExact(bitmap, indexed.out()))
+        return RyIndexedBitmapCompressLegacy(indexed, r_record);
+    // Too many colours or partial alpha: the pixels are kept whole. When it was the indexed
+    // copy that could not be allocated, the 32-bit form answers for itself.
+    RyErrorReset();
+    OwnedRecord holder;
+    if (!RyCompressedBitmapCreate(0, holder.out())) return false;
+    RyCompressedBitmap *record = holder;
     record->depth = 32;
     record->width = bitmap->width;
     record->height = bitmap->height;
@@ -318,12 +286,10 @@ bool RyBitmapCompressLegacy(const RyBitmap *bitmap, RyCompressedBitmap *&r_recor
     if (bitmap->has_transparency)
     {
         uint32_t stride = RyMaskRowStride(bitmap->width);
-        Owned mask;
-        mask.bytes = static_cast<uint8_t *>(std::calloc(size_t{stride} * bitmap->height + 1, 1));
-        if (mask.bytes == nullptr) return false;
-        RyBitmapExtractMask(bitmap, mask.bytes, stride, 0);
-        if (!RyRunLengthEncodeRows(mask.bytes, stride, bitmap->height, record->mask,
-                                   record->mask_size))
+        OwnedBytes mask;
+        if (!RyMemoryNewArray(size_t{stride} * bitmap->height + 1, mask.out())) return false;
+        RyBitmapExtractMask(bitmap, mask, stride, 0);
+        if (!RyRunLengthEncodeRows(mask, stride, bitmap->height, record->mask, record->mask_size))
             return false;
     }
     r_record = holder.take();
@@ -368,9 +334,9 @@ bool RyCompressedBitmapDecodeLegacy(const RyCompressedBitmap *record, RyBitmap *
 {
     // Checked before the bitmap is allocated, and again by the decoder.
     if (record == nullptr || !RecordIsSound(record)) return false;
-    BitmapHolder holder;
-    if (!RyBitmapCreate(record->width, record->height, holder.bitmap) ||
-        !RyCompressedBitmapDecodeLegacyInto(record, holder.bitmap))
+    OwnedBitmap holder;
+    if (!RyBitmapCreate(record->width, record->height, holder.out()) ||
+        !RyCompressedBitmapDecodeLegacyInto(record, holder))
         return false;
     r_bitmap = holder.take();
     return true;

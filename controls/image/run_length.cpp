@@ -3,10 +3,11 @@
 // (alpha, red, green, blue, most significant first) or bytes. Encoders allocate their output
 // once at the worst case and shrink it; decoders never write past the output they are given.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "controls/image/compressed_bitmap.h"
+#include "foundation/values/error.h"
+#include "foundation/values/owned_block.h"
 
 namespace
 {
@@ -15,13 +16,20 @@ constexpr uint32_t kMaxPacket = 127;
 
 bool Shrink(uint8_t *buffer, size_t size, uint8_t *&r_buffer, uint32_t &r_size)
 {
+    // A record counts its streams in 32 bits: a longer one is more than it can keep.
     if (size > UINT32_MAX)
     {
-        std::free(buffer);
-        return false;
+        RyMemoryDeallocate(buffer);
+        return RyErrorThrowOutOfMemory();
     }
-    auto *shrunk = static_cast<uint8_t *>(std::realloc(buffer, size == 0 ? 1 : size));
-    r_buffer = shrunk != nullptr ? shrunk : buffer;
+    // A shrink that cannot be made keeps the larger block: nothing has failed.
+    uint8_t *shrunk;
+    if (!RyMemoryReallocateUnits(buffer, size, shrunk))
+    {
+        RyErrorReset();
+        shrunk = buffer;
+    }
+    r_buffer = shrunk;
     r_size = uint32_t(size);
     return true;
 }
@@ -98,8 +106,8 @@ bool RyRunLengthEncodePixels(const void *words, size_t byte_count, uint8_t *&r_b
                              uint32_t &r_size)
 {
     size_t n = byte_count / 4;
-    auto *buffer = static_cast<uint8_t *>(std::malloc(4 * n + n / kMaxPacket + 2));
-    if (buffer == nullptr) return false;
+    uint8_t *buffer;
+    if (!RyMemoryAllocateUnits(4 * n + n / kMaxPacket + 2, buffer)) return false;
     const auto *w = static_cast<const uint32_t *>(words);
     uint8_t *out = buffer;
     size_t p = 0;
@@ -129,8 +137,8 @@ bool RyRunLengthEncodePixels(const void *words, size_t byte_count, uint8_t *&r_b
 bool RyRunLengthEncodeBytes(const uint8_t *bytes, size_t length, uint8_t *&r_buffer,
                             uint32_t &r_size)
 {
-    auto *buffer = static_cast<uint8_t *>(std::malloc(length + (length + 1) / 2 + 1));
-    if (buffer == nullptr) return false;
+    uint8_t *buffer;
+    if (!RyMemoryAllocateUnits(length + (length + 1) / 2 + 1, buffer)) return false;
     uint8_t *out = buffer;
     size_t p = 0;
     while (p < length)
@@ -164,13 +172,11 @@ bool RyRunLengthEncodeRows(const uint8_t *rows, uint32_t row_bytes, uint32_t row
     size_t padded = (size_t{row_bytes} + 3) & ~size_t{3};
     if (padded == row_bytes)
         return RyRunLengthEncodeBytes(rows, padded * row_count, r_buffer, r_size);
-    auto *copy = static_cast<uint8_t *>(std::calloc(padded * row_count + 1, 1));
-    if (copy == nullptr) return false;
+    RyOwnedBuffer<uint8_t> copy;
+    if (!RyMemoryNewArray(padded * row_count + 1, copy.out())) return false;
     for (uint32_t y = 0; y < row_count; y++)
         std::memcpy(copy + y * padded, rows + size_t{y} * row_bytes, row_bytes);
-    bool ok = RyRunLengthEncodeBytes(copy, padded * row_count, r_buffer, r_size);
-    std::free(copy);
-    return ok;
+    return RyRunLengthEncodeBytes(copy, padded * row_count, r_buffer, r_size);
 }
 
 bool RyRunLengthDecodePixelWords(const uint8_t *stream, size_t size, uint32_t *words, size_t room,
@@ -229,14 +235,12 @@ bool RyRunLengthDecodeRows(const uint8_t *stream, size_t size, uint32_t row_byte
     size_t padded = (size_t{row_bytes} + 3) & ~size_t{3};
     if (padded == row_bytes)
         return RyRunLengthDecodeBytes(stream, size, output, padded * row_count);
-    auto *work = static_cast<uint8_t *>(std::calloc(padded * row_count + 1, 1));
-    if (work == nullptr) return false;
-    bool ok = RyRunLengthDecodeBytes(stream, size, work, padded * row_count);
-    if (ok)
-        for (uint32_t y = 0; y < row_count; y++)
-            std::memcpy(output + size_t{y} * row_bytes, work + y * padded, row_bytes);
-    std::free(work);
-    return ok;
+    RyOwnedBuffer<uint8_t> work;
+    if (!RyMemoryNewArray(padded * row_count + 1, work.out())) return false;
+    if (!RyRunLengthDecodeBytes(stream, size, work, padded * row_count)) return false;
+    for (uint32_t y = 0; y < row_count; y++)
+        std::memcpy(output + size_t{y} * row_bytes, work + y * padded, row_bytes);
+    return true;
 }
 
 uint32_t RyMaskRowStride(uint32_t width)

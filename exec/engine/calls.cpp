@@ -9,6 +9,7 @@
 #include "objects/engine/script_lists.h"
 #include "objects/engine/state.h"
 #include "objects/object/object.h"
+#include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
 #include "script/error_numbers.h"
 #include "script/handler_list.h"
@@ -96,7 +97,7 @@ namespace
 RyExecStatus DeliverAlongPath(RyObject *object, RyHandlerKind kind, RyNameRef name,
                               RyParameter *parameters)
 {
-    RyObjectHandle *self = RyObjectHandle::Retain(object->GetHandle());
+    RyOwnedHandle self = RyOwnedHandle::Retaining(object->GetHandle());
     RyExecStatus front = RyFrontScriptsSend(kind, name, parameters);
     RyExecStatus answer = front;
     if ((front == kRyExecStatusPass || front == kRyExecStatusNotHandled) &&
@@ -106,7 +107,6 @@ RyExecStatus DeliverAlongPath(RyObject *object, RyHandlerKind kind, RyNameRef na
         if (front == kRyExecStatusPass && answer == kRyExecStatusNotHandled)
             answer = kRyExecStatusPass;
     }
-    RyObjectHandle::Release(self);
     return answer;
 }
 

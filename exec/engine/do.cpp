@@ -6,6 +6,7 @@
 #include "objects/engine/context_stack.h"
 #include "objects/engine/state.h"
 #include "script/error_numbers.h"
+#include "script/owned_exec_value.h"
 
 void RyExecEngine::EvalValue(RyExecContext &context, RyStringRef text, RyExecValue &r_value)
 {
@@ -15,14 +16,13 @@ void RyExecEngine::EvalValue(RyExecContext &context, RyStringRef text, RyExecVal
         return;
     }
     // Whatever went wrong inside the text, the caller hears 618 with the text.
-    RyExecValue value = RyExecValueEmpty();
-    if (!context.EvalExpressionTextToExecValue(text, value) || context.HasError())
+    RyOwnedExecValue value;
+    if (!context.EvalExpressionTextToExecValue(text, value.out()) || context.HasError())
     {
-        RyExecValueRelease(value);
         context.Throw(kRyExecErrorValue, RyValueOf(text));
         return;
     }
-    r_value = value;
+    r_value = value.take();
 }
 
 void RyExecEngine::ExecDo(RyExecContext &context, RyStringRef script, uint16_t line,

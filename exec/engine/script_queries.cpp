@@ -15,6 +15,7 @@
 #include "platform/interface/wait_state.h"
 #include "script/error_numbers.h"
 #include "script/handler_list.h"
+#include "script/owned_exec_value.h"
 
 namespace
 {
@@ -217,14 +218,13 @@ void RyExecEngine::EvalValueOfTextWithObject(RyExecContext &context, RyStringRef
     there.SetObject(object);
     there.SetPartId(0);
     there.SetBehaviour(nullptr);
-    RyExecValue value = RyExecValueEmpty();
-    if (!there.EvalExpressionTextToExecValue(text, value) || there.HasError())
+    RyOwnedExecValue value;
+    if (!there.EvalExpressionTextToExecValue(text, value.out()) || there.HasError())
     {
-        RyExecValueRelease(value);
         context.Throw(kRyExecErrorValue, RyValueOf(text));
         return;
     }
-    r_value = value;
+    r_value = value.take();
 }
 
 void RyExecEngine::EvalOwner(RyExecContext &context, RyObject *object, RyStringRef &r_owner)

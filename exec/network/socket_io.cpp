@@ -16,6 +16,7 @@
 #include "foundation/values/owned.h"
 #include "objects/engine/open_tables.h"
 #include "objects/object/object.h"
+#include "objects/object/owned_handle.h"
 #include "objects/system/facade.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_sockets.h"
@@ -274,14 +275,13 @@ void RySocket::ProcessReadQueue()
         if (!Match(*this, *request, take, eof)) break;
         bool had_bytes = !buffer.empty();
         std::string bytes = Take(*this, *request, take);
-        RyObjectHandle *target = RyObjectHandle::Retain(request->target);
+        RyOwnedHandle target = RyOwnedHandle::Retaining(request->target);
         RyNameRef message = RyValueRetain(request->message);
         read_queue.pop_front();
         delete request;
         SyncHeads(*this);
         if (message != nullptr) PostBytes(target, message, name, bytes, nullptr);
         RyValueRelease(message);
-        RyObjectHandle::Release(target);
         activity = true;
         if (had_bytes && buffer.empty() && descriptor < 0 && error_text.empty())
             RySocketPost(owner, "socketClosed", RyValueOf(RyNameGetString(name)));
@@ -466,14 +466,13 @@ void RySocket::HandleWrite()
             request->deadline = Now() + RySocketTimeoutInterval;
         }
         if (request->written < request->data.size() || request->message == nullptr) break;
-        RyObjectHandle *target = RyObjectHandle::Retain(request->target);
+        RyOwnedHandle target = RyOwnedHandle::Retaining(request->target);
         RyNameRef done = RyValueRetain(request->message);
         write_queue.pop_front();
         delete request;
         SyncHeads(*this);
         RySocketPost(target, done, RyValueOf(RyNameGetString(name)));
         RyValueRelease(done);
-        RyObjectHandle::Release(target);
         activity = true;
     }
     if (closing && write_queue.empty() && descriptor >= 0)

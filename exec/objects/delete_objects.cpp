@@ -6,6 +6,7 @@
 
 #include "exec/interface/interface.h"
 #include "objects/object/object.h"
+#include "objects/object/owned_handle.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
@@ -65,28 +66,26 @@ void RyExecInterface::ExecDeleteObjects(RyExecContext &context, RyObject *const 
     if (count == 0) return;
     // The delete messages run scripts, and deleting a card takes its controls with it: an
     // object that went meanwhile is passed over instead of being touched.
-    std::unique_ptr<RyObjectHandle *[]> handles(new (std::nothrow) RyObjectHandle *[count]);
+    std::unique_ptr<RyOwnedHandle[]> handles(new (std::nothrow) RyOwnedHandle[count]);
     if (handles == nullptr)
     {
         context.Throw(kRyExecErrorOutOfMemory);
         return;
     }
     for (uint32_t i = 0; i < count; i += 1)
-        handles[i] = RyObjectHandle::Retain(objects[i]->GetHandle());
+        handles[i] = RyOwnedHandle::Retaining(objects[i]->GetHandle());
     for (uint32_t i = 0; i < count; i += 1)
     {
-        RyObject *object = RyObjectHandle::Get(handles[i]);
+        RyObject *object = handles[i].Resolve();
         if (object == nullptr) continue;
         if (!DeleteObject(*object))
         {
             RyValueRef name = nullptr;
-            if (RyObjectHandle::IsValid(handles[i])) name = RyValueOf(object->GetLongName());
+            if (handles[i].IsValid()) name = RyValueOf(object->GetLongName());
             context.Throw(kRyExecErrorCannotDelete, name);
             break;
         }
     }
-    for (uint32_t i = 0; i < count; i += 1)
-        RyObjectHandle::Release(handles[i]);
 }
 
 void RyExecInterface::ExecDeleteSelection(RyExecContext &context)

@@ -10,6 +10,7 @@
 #include "exec/security/ssl_library.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
+#include "foundation/values/owned_block.h"
 
 namespace
 {
@@ -51,12 +52,6 @@ struct Secrets
         RyMemoryClearSecure(key, sizeof key);
         RyMemoryClearSecure(iv, sizeof iv);
     }
-};
-
-struct Output
-{
-    unsigned char *bytes = nullptr;
-    ~Output() { RyMemoryDeallocate(bytes); }
 };
 
 // Runs the context over the input into the output; the number of bytes written, or -1 when
@@ -152,25 +147,23 @@ bool RySslEncryptDecrypt(bool decrypt, RyNameRef cipher, RyStringRef data, RyStr
 
     size_t capacity =
         size_t(source_length) + size_t(ssl.EVP_CIPHER_CTX_get_block_size(ctx)) + kOutputSlack;
-    Output output;
-    void *block;
-    if (!RyMemoryAllocate(capacity, block))
+    RyOwnedBuffer<unsigned char> output;
+    if (!RyMemoryAllocateUnits(capacity, output.out()))
     {
         RyErrorReset();
         return RySslFailOutOfMemory(r_failure);
     }
-    output.bytes = static_cast<unsigned char *>(block);
     uint32_t header = 0;
     if (is_password && !decrypt)
     {
-        std::memcpy(output.bytes, kEnvelopeMagic, kMagicLength);
-        std::memcpy(output.bytes + kMagicLength, salt_area, kRySslSaltLength);
+        std::memcpy(output, kEnvelopeMagic, kMagicLength);
+        std::memcpy(output + kMagicLength, salt_area, kRySslSaltLength);
         header = kRySslEnvelopeLength;
     }
-    int64_t written = Transform(ctx, source, source_length, output.bytes + header);
+    int64_t written = Transform(ctx, source, source_length, output + header);
     if (written < 0) return RySslFail(r_failure, nullptr);
     if (uint64_t(written) + header > UINT32_MAX) return RySslFailOutOfMemory(r_failure);
-    return RySslMakeResult(output.bytes, uint32_t(written) + header, r_result, r_failure);
+    return RySslMakeResult(output, uint32_t(written) + header, r_result, r_failure);
 }
 
 namespace

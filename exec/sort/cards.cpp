@@ -13,6 +13,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "objects/engine/globals.h"
+#include "objects/object/owned_handle.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
@@ -90,7 +91,7 @@ bool SortCardsOfStack(RyExecContext &context, RyStack &stack, uint32_t direction
     if (records == nullptr) return false;
     RyObjectHandle *previous = RyObjectHandle::Retain(RyDefaultStack);
     RyObjectHandle::AssignFromObject(RyDefaultStack, &stack);
-    RyObjectHandle *alive = RyObjectHandle::Retain(stack.GetHandle());
+    RyOwnedHandle alive = RyOwnedHandle::Retaining(stack.GetHandle());
     MakeCardKeys(context, stack, records.get(), count, sort_type, key, marked);
     bool sorted = false;
     // A key handler may have deleted the stack or changed its cards: then nothing is moved.
@@ -120,7 +121,6 @@ bool SortCardsOfStack(RyExecContext &context, RyStack &stack, uint32_t direction
             sorted = true;
         }
     }
-    RyObjectHandle::Release(alive);
     RyObjectHandle::Release(RyDefaultStack);
     RyDefaultStack = previous;
     for (uint32_t i = 0; i < count; i += 1)

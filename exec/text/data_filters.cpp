@@ -9,6 +9,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
+#include "foundation/values/owned_block.h"
 #include "script/error_numbers.h"
 
 namespace
@@ -65,12 +66,6 @@ bool BytesOf(RyStringRef text, RyStringEncoding encoding, uint8_t *&r_bytes, uin
     return true;
 }
 
-struct BytesHolder
-{
-    uint8_t *bytes = nullptr;
-    ~BytesHolder() { RyMemoryDeallocate(bytes); }
-};
-
 bool Failed(RyExecContext &context)
 {
     RyErrorReset();
@@ -84,16 +79,16 @@ const RyExecFilters::UrlEscapeTable RyExecFilters::kUrlEscapes = MakeUrlEscapes(
 
 bool RyExecFilters::UrlEncode(RyStringRef text, bool utf8, RyStringRef &r_encoded)
 {
-    BytesHolder input;
+    RyOwnedBuffer<uint8_t> input;
     uint32_t count;
-    if (!BytesOf(text, utf8 ? kRyStringEncodingUTF8 : kRyStringEncodingNative, input.bytes, count))
+    if (!BytesOf(text, utf8 ? kRyStringEncodingUTF8 : kRyStringEncodingNative, input.out(), count))
         return false;
     try
     {
         std::vector<char> output;
         output.reserve(size_t(count) + (size_t(count) + 1) / 4 + 1);
         for (uint32_t i = 0; i < count; i++)
-            for (const char *entry = kUrlEscapes.entries[input.bytes[i]]; *entry != 0; entry++)
+            for (const char *entry = kUrlEscapes.entries[input[i]]; *entry != 0; entry++)
                 output.push_back(*entry);
         return RyStringCreateWithNativeChars(output.data(), uint32_t(output.size()), r_encoded);
     }
@@ -105,10 +100,10 @@ bool RyExecFilters::UrlEncode(RyStringRef text, bool utf8, RyStringRef &r_encode
 
 bool RyExecFilters::UrlDecode(RyStringRef text, bool utf8, RyStringRef &r_decoded)
 {
-    BytesHolder input;
+    RyOwnedBuffer<uint8_t> input;
     uint32_t count;
-    if (!BytesOf(text, kRyStringEncodingNative, input.bytes, count)) return false;
-    const uint8_t *bytes = input.bytes;
+    if (!BytesOf(text, kRyStringEncodingNative, input.out(), count)) return false;
+    const uint8_t *bytes = input;
     try
     {
         std::vector<uint8_t> output;

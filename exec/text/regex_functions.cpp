@@ -14,6 +14,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
+#include "foundation/values/owned_block.h"
 #include "script/error_numbers.h"
 
 namespace
@@ -27,18 +28,14 @@ void ThrowPattern(RyExecContext &context, uint16_t code)
     context.Throw(code, RyValueOf(hint.get()));
 }
 
-struct StateHolder
-{
-    RyRegexMatchState *state = nullptr;
-    ~StateHolder() { RyRegexMatchStateRelease(state); }
-};
+using StateHolder = RyOwnedBlock<RyRegexMatchState, RyRegexMatchStateRelease>;
 
 // Compiles and matches the whole text; false with the error recorded.
 bool MatchWhole(RyExecContext &context, RyStringRef text, RyStringRef pattern, StateHolder &r_held,
                 bool &r_matched)
 {
-    if (!RyRegexCompile(pattern, true, r_held.state) ||
-        !RyRegexExecute(*r_held.state, text, RyRange{0, RyStringGetLength(text)}, r_matched))
+    if (!RyRegexCompile(pattern, true, r_held.out()) ||
+        !RyRegexExecute(*r_held, text, RyRange{0, RyStringGetLength(text)}, r_matched))
     {
         ThrowPattern(context, kRyExecErrorMatchPattern);
         return false;
@@ -70,7 +67,7 @@ void RyExecFilters::EvalMatchText(RyExecContext &context, RyStringRef text, RySt
     if (!MatchWhole(context, text, pattern, held, matched)) return;
     for (uint32_t i = 0; i < count; i++)
     {
-        const int32_t *range = held.state->ranges[(i + 1) % kRyRegexRangeCount];
+        const int32_t *range = held->ranges[(i + 1) % kRyRegexRangeCount];
         bool made = matched && range[0] != -1
                         ? RyStringCopySubstring(
                               text, RyRange{uint32_t(range[0]), uint32_t(range[1] - range[0])},
@@ -94,7 +91,7 @@ void RyExecFilters::EvalMatchChunk(RyExecContext &context, RyStringRef text, RyS
     if (!MatchWhole(context, text, pattern, held, matched)) return;
     for (uint32_t i = 0; i < count; i++)
     {
-        const int32_t *range = held.state->ranges[(i / 2 + 1) % kRyRegexRangeCount];
+        const int32_t *range = held->ranges[(i / 2 + 1) % kRyRegexRangeCount];
         bool made;
         RyRange characters;
         if (i + 1 == count && count % 2 == 1)
@@ -158,18 +155,13 @@ void RyExecFilters::EvalReplaceText(RyExecContext &context, RyStringRef text, Ry
                                     RyStringRef replacement, RyStringRef &r_result)
 {
     StateHolder held;
-    if (!RyRegexCompile(pattern, true, held.state))
+    if (!RyRegexCompile(pattern, true, held.out()))
         return ThrowPattern(context, kRyExecErrorReplacePattern);
-    char16_t *units, *replacement_units;
+    RyOwnedBuffer<char16_t> units, replacement_units;
     uint32_t length, replacement_length;
-    if (!RyStringConvertToUnicode(text, units, length))
+    if (!RyStringConvertToUnicode(text, units.out(), length) ||
+        !RyStringConvertToUnicode(replacement, replacement_units.out(), replacement_length))
     {
-        RyErrorReset();
-        return context.SetStatus(kRyExecStatusError);
-    }
-    if (!RyStringConvertToUnicode(replacement, replacement_units, replacement_length))
-    {
-        RyMemoryDeallocate(units);
         RyErrorReset();
         return context.SetStatus(kRyExecStatusError);
     }
@@ -180,15 +172,11 @@ void RyExecFilters::EvalReplaceText(RyExecContext &context, RyStringRef text, Ry
     while (p < length)
     {
         bool matched;
-        if (!RyRegexExecuteUnits(*held.state, units + p, length - p, matched))
-        {
-            RyMemoryDeallocate(units);
-            RyMemoryDeallocate(replacement_units);
+        if (!RyRegexExecuteUnits(*held, units + p, length - p, matched))
             return ThrowPattern(context, kRyExecErrorReplacePattern);
-        }
         if (!matched) break;
-        auto start = p + uint32_t(held.state->ranges[0][0]);
-        auto end = p + uint32_t(held.state->ranges[0][1]);
+        auto start = p + uint32_t(held->ranges[0][0]);
+        auto end = p + uint32_t(held->ranges[0][1]);
         if (start == end)
         {
             // An empty match stays unreplaced; the search goes on one character later, never
@@ -209,8 +197,6 @@ void RyExecFilters::EvalReplaceText(RyExecContext &context, RyStringRef text, Ry
     // Nothing replaced: the text itself is the result.
     if (well && copied == 0)
     {
-        RyMemoryDeallocate(units);
-        RyMemoryDeallocate(replacement_units);
         if (RyStringCopy(text, r_result)) return;
         RyErrorReset();
         return context.SetStatus(kRyExecStatusError);
@@ -222,8 +208,6 @@ void RyExecFilters::EvalReplaceText(RyExecContext &context, RyStringRef text, Ry
            (may_narrow
                 ? RyStringCreateWithChars(result.units, uint32_t(result.count), r_result)
                 : RyStringCreateUnicodeWithChars(result.units, uint32_t(result.count), r_result));
-    RyMemoryDeallocate(units);
-    RyMemoryDeallocate(replacement_units);
     if (!well)
     {
         RyErrorReset();

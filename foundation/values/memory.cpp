@@ -4,9 +4,21 @@
 #include <cstring>
 
 #include "foundation/values/error.h"
+#include "platform/host/host_faults.h"
 
 namespace
 {
+
+// Blocks from this size on are large allocations to the host's fault switch, as an open file's
+// buffer is, so that a test can fail each large block an operation asks for (a whole picture's
+// pixels, say) and see the out-of-memory error it leaves. Smaller blocks are too many to sweep,
+// and the data an operation's test builds for it stays below.
+constexpr size_t kLargeBlockSize = size_t(1) << 20;
+
+bool LargeBlockFails(size_t size)
+{
+    return size >= kLargeBlockSize && HostFaultHit(kHostFaultAllocate);
+}
 
 // A request for nothing still yields a block, so that a null block always means failure.
 size_t NonZero(size_t size)
@@ -25,7 +37,7 @@ bool CheckedProduct(size_t count, size_t element_size, size_t &r_product)
 
 bool RyMemoryAllocate(size_t size, void *&r_block)
 {
-    void *block = std::malloc(NonZero(size));
+    void *block = LargeBlockFails(size) ? nullptr : std::malloc(NonZero(size));
     if (block == nullptr) return RyErrorThrowOutOfMemory();
     r_block = block;
     return true;
@@ -42,7 +54,7 @@ bool RyMemoryAllocateCopy(const void *source, size_t size, void *&r_block)
 
 bool RyMemoryReallocate(void *block, size_t new_size, void *&r_block)
 {
-    void *resized = std::realloc(block, NonZero(new_size));
+    void *resized = LargeBlockFails(new_size) ? nullptr : std::realloc(block, NonZero(new_size));
     if (resized == nullptr) return RyErrorThrowOutOfMemory();
     r_block = resized;
     return true;
@@ -55,7 +67,7 @@ void RyMemoryDeallocate(void *block)
 
 bool RyMemoryNew(size_t size, void *&r_block)
 {
-    void *block = std::calloc(1, NonZero(size));
+    void *block = LargeBlockFails(size) ? nullptr : std::calloc(1, NonZero(size));
     if (block == nullptr) return RyErrorThrowOutOfMemory();
     r_block = block;
     return true;

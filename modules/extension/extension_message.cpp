@@ -24,10 +24,6 @@ namespace
 {
 
 // Execution errors of extension calls.
-enum : uint16_t
-{
-};
-
 // Replaces the slot's value, taking over the new reference.
 void Replace(RyValueRef &x_value, RyValueRef value)
 {

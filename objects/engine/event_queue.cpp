@@ -21,6 +21,7 @@
 #include "objects/modes/variant_input.h"
 #include "objects/object/handle.h"
 #include "objects/object/object.h"
+#include "objects/object/owned_handle.h"
 #include "platform/interface/wait_state.h"
 #include "script/parameter.h"
 #include "stack/card/card.h"
@@ -343,11 +344,10 @@ void DispatchKeyPress(const RyEventQueueEvent &event)
     if (target == nullptr) return;
     char text[8];
     CharacterText(event.character, text);
-    RyObjectHandle *held = RyObjectHandle::Retain(target->GetHandle());
+    RyOwnedHandle held = RyOwnedHandle::Retaining(target->GetHandle());
     if (event.state != kRyKeyUp) target->KeyDown(text, event.key_code);
     if (event.state != kRyKeyDown && RyObjectHandle::IsValid(held))
         target->KeyUp(text, event.key_code);
-    RyObjectHandle::Release(held);
 }
 
 // The composed text goes to the field with the active text input, the selected field; with

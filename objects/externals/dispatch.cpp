@@ -2,6 +2,7 @@
 // after the library stacks and back scripts and before the extension libraries.
 #include "objects/dispatch/dispatch.h"
 #include "objects/externals/external.h"
+#include "objects/object/owned_handle.h"
 
 #include <new>
 
@@ -26,13 +27,12 @@ RyExecStatus RyDispatch::HandleExternals(RyHandlerKind kind, RyNameRef message,
         return status;
     uint32_t part = 0;
     RyObject *target = RyTarget.Resolve(part);
-    RyObjectHandle *held =
-        target != nullptr ? RyObjectHandle::Retain(target->GetHandle()) : nullptr;
+    RyOwnedHandle held =
+        RyOwnedHandle::Retaining(target != nullptr ? target->GetHandle() : nullptr);
     uint32_t type =
         kind == kRyHandlerKindCommand ? kRyExternalHandlerCommand : kRyExternalHandlerFunction;
     RyExecStatus answer = m_externals->Handle(this, type, message, parameters);
-    bool target_gone = held != nullptr && !RyObjectHandle::IsValid(held);
-    RyObjectHandle::Release(held);
+    bool target_gone = held != nullptr && !held.IsValid();
     if (target_gone)
     {
         // The external took the target away: what it did counts as handling the message.

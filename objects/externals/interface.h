@@ -65,6 +65,40 @@ extern "C"
         kRyExternalValueNativeChar = 22,
     };
 
+    // What variable_query answers about a variable, by tag.
+    enum
+    {
+        // bool: the external made the variable itself.
+        kRyExternalVariableQueryIsTemporary = 1,
+        // bool: the variable holds a value of its own rather than a script variable's.
+        kRyExternalVariableQueryIsTransient = 2,
+        // uint32_t: one of the value kinds below.
+        kRyExternalVariableQueryValueKind = 3,
+        // uint32_t: the references to a temporary variable, 0 for any other.
+        kRyExternalVariableQueryReferenceCount = 4,
+        // bool: an array, or empty.
+        kRyExternalVariableQueryIsArray = 5,
+        // bool: empty, or an array whose keys are 1 to its count.
+        kRyExternalVariableQueryIsSequence = 6,
+        // bool: empty.
+        kRyExternalVariableQueryIsEmpty = 7,
+    };
+
+    // The value kinds of kRyExternalVariableQueryValueKind.
+    enum
+    {
+        kRyExternalValueKindNone = 0,
+        kRyExternalValueKindString = 1,
+        kRyExternalValueKindNumber = 2,
+        kRyExternalValueKindArray = 4,
+    };
+
+    // The option fields below, each two bits wide.
+    static const uint32_t kRyExternalOptionFieldMask = 3u;
+    static const uint32_t kRyExternalNumberFormatShift = 26;
+    static const uint32_t kRyExternalConvertOctalsShift = 28;
+    static const uint32_t kRyExternalCaseShift = 30;
+
     // Numbers as text (bits 26-27), text as integers (bits 28-29), array keys (bits 30-31).
     static const uint32_t kRyExternalNumberFormatDefault = 0u << 26;
     static const uint32_t kRyExternalNumberFormatFloat = 1u << 26;

@@ -13,6 +13,7 @@
 #include "objects/externals/variables.h"
 #include "objects/object/object.h"
 #include "script/diagnostic_list.h"
+#include "script/owned_exec_value.h"
 #include "script/property_names.h"
 #include "script/statement_node_hooks.h"
 #include "script/syntax_node_factories.h"
@@ -97,24 +98,19 @@ RyExternalError AccessProperty(bool get, RyExternalObjectRef object, const char 
     }
 
     RyNameRef keyed = key_name != nullptr ? key_name.get() : kRyEmptyName;
-    RyExecValue slot = RyExecValueEmpty();
+    RyOwnedExecValue slot;
     if (!get)
     {
-        RyExecValueSetWithValueRef(slot, RyValueRetain(holder->GetValue()));
-        bool set = target->SetProperty(context, 0, which, keyed, false, slot);
-        RyExecValueRelease(slot);
-        if (!set) return PropertyStatus(context);
+        RyExecValueSetWithValueRef(slot.out(), RyValueRetain(holder->GetValue()));
+        if (!target->SetProperty(context, 0, which, keyed, false, slot.get()))
+            return PropertyStatus(context);
         target->NoteEdited(which);
         return kRyExternalErrorNone;
     }
-    if (!target->GetProperty(context, 0, which, keyed, false, slot))
-    {
-        RyExecValueRelease(slot);
+    if (!target->GetProperty(context, 0, which, keyed, false, slot.out()))
         return PropertyStatus(context);
-    }
     RyOwned<RyValue> read;
-    context.ConvertExecValueToValue(slot.type, slot, read.out());
-    RyExecValueRelease(slot);
+    context.ConvertExecValueToValue(slot->type, slot.slot(), read.out());
     if (context.HasError() || read == nullptr) return kRyExternalErrorScript;
     return holder->SetValue(read) ? kRyExternalErrorNone : kRyExternalErrorOutOfMemory;
 }

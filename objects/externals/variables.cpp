@@ -19,6 +19,7 @@
 #include "foundation/values/memory.h"
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
+#include "foundation/values/owned_block.h"
 #include "objects/engine/state.h"
 #include "script/value_helpers.h"
 #include "script/variable.h"
@@ -48,11 +49,11 @@ RyExternalError Store(RyExternalVariable &variable, RyValueRef value)
 
 bool CaseSensitive(uint32_t options)
 {
-    switch (options >> 30)
+    switch (options & (kRyExternalOptionFieldMask << kRyExternalCaseShift))
     {
-    case 0:
+    case kRyExternalCaseDefault:
         return RyExternalCurrentContext().IsCaseSensitive();
-    case 1:
+    case kRyExternalCaseSensitive:
         return true;
     default:
         return false;
@@ -61,11 +62,11 @@ bool CaseSensitive(uint32_t options)
 
 bool OctalsOn(uint32_t options)
 {
-    switch ((options >> 28) & 3)
+    switch (options & (kRyExternalOptionFieldMask << kRyExternalConvertOctalsShift))
     {
-    case 0:
+    case kRyExternalConvertOctalsDefault:
         return RyExternalCurrentContext().HasFlag(kRyExecFlagConvertOctals);
-    case 1:
+    case kRyExternalConvertOctalsOn:
         return true;
     default:
         return false;
@@ -213,16 +214,15 @@ RyExternalError FetchInteger(RyValueRef value, uint32_t options, bool is_signed,
 {
     if (RyValueGetTypeCode(value) == kRyValueTypeCodeNumber)
         return RealToInteger(RyNumberFetchAsReal(RyValueAs<RyNumber>(value)), is_signed, r_value);
-    char *chars = nullptr;
+    RyOwnedBuffer<char> chars;
     uint32_t count = 0;
-    RyExternalError error = NativeTextOf(value, options, chars, count);
+    RyExternalError error = NativeTextOf(value, options, chars.out(), count);
     if (error != kRyExternalErrorNone) return error;
-    error = TextToInteger(chars, chars + count, options, is_signed, r_value);
-    RyMemoryDeallocate(chars);
-    return error;
+    return TextToInteger(chars, chars + count, options, is_signed, r_value);
 }
 
-// Decodes text of the string forms 5 to 10 and 22.
+// Decodes text of the string forms: native, UTF-8 and UTF-16, counted or C strings, and the
+// native character.
 RyExternalError StringFromForm(uint32_t type, const void *value, RyStringRef &r_string)
 {
     bool made;
@@ -285,7 +285,8 @@ bool IsStringForm(uint32_t type)
            type == kRyExternalValueNativeChar;
 }
 
-// The text of the string forms 5 to 10 and 22 into the caller's output.
+// The text of the string forms (native, UTF-8 and UTF-16, and the native character) into the
+// caller's output.
 RyExternalError FetchText(RyExternalVariable &variable, uint32_t options, void *r_value)
 {
     RyOwned<RyString> text;
@@ -408,24 +409,19 @@ RyExternalError RyExternalTextToForm(RyStringRef text, uint32_t type, void *r_re
     case kRyExternalValueNativeCString:
     case kRyExternalValueNativeChar:
     {
-        char *chars = nullptr;
+        RyOwnedBuffer<char> held;
         uint32_t count = 0;
-        if (!RyStringNormalizeAndConvertToNative(text, chars, count)) return Failed();
+        if (!RyStringNormalizeAndConvertToNative(text, held.out(), count)) return Failed();
         if (type == kRyExternalValueNativeChar)
         {
-            *static_cast<char *>(r_result) = count > 0 ? chars[0] : '\0';
-            RyMemoryDeallocate(chars);
+            *static_cast<char *>(r_result) = count > 0 ? held[0] : '\0';
             return kRyExternalErrorNone;
         }
-        if (owner != nullptr)
-        {
-            if (type == kRyExternalValueNativeCString && memchr(chars, 0, count) != nullptr)
-            {
-                RyMemoryDeallocate(chars);
-                return kRyExternalErrorNotACString;
-            }
-            owner->AdoptBuffer(chars);
-        }
+        if (owner != nullptr && type == kRyExternalValueNativeCString &&
+            memchr(held, 0, count) != nullptr)
+            return kRyExternalErrorNotACString;
+        char *chars = held.take();
+        if (owner != nullptr) owner->AdoptBuffer(chars);
         if (type == kRyExternalValueNativeChars)
             *static_cast<RyExternalString *>(r_result) = {chars, count};
         else
@@ -478,15 +474,15 @@ RyExternalError RyExternalValueToText(RyValueRef value, uint32_t options, RyStri
     case kRyValueTypeCodeNumber:
     {
         double real = RyNumberFetchAsReal(RyValueAs<RyNumber>(value));
-        switch ((options >> 26) & 3)
+        switch (options & (kRyExternalOptionFieldMask << kRyExternalNumberFormatShift))
         {
-        case 0:
+        case kRyExternalNumberFormatDefault:
             made = RyExternalCurrentContext().FormatReal(real, r_text);
             break;
-        case 1:
+        case kRyExternalNumberFormatFloat:
             made = RyStringFormat(r_text, "%f", real);
             break;
-        case 2:
+        case kRyExternalNumberFormatScientific:
             made = RyStringFormat(r_text, "%e", real);
             break;
         default:
@@ -545,15 +541,15 @@ RyExternalError RyExternalVariableQuery(RyExternalVariableRef ref, uint32_t tag,
     RyValueRef value = variable.GetValue();
     switch (tag)
     {
-    case 1:
+    case kRyExternalVariableQueryIsTemporary:
         *static_cast<bool *>(r_result) = variable.IsTemporary();
         return kRyExternalErrorNone;
-    case 2:
+    case kRyExternalVariableQueryIsTransient:
         *static_cast<bool *>(r_result) = variable.IsTransient();
         return kRyExternalErrorNone;
-    case 3:
+    case kRyExternalVariableQueryValueKind:
     {
-        uint32_t kind = 0;
+        uint32_t kind = kRyExternalValueKindNone;
         switch (RyValueGetTypeCode(value))
         {
         case kRyValueTypeCodeNull:
@@ -561,13 +557,13 @@ RyExternalError RyExternalVariableQuery(RyExternalVariableRef ref, uint32_t tag,
         case kRyValueTypeCodeName:
         case kRyValueTypeCodeString:
         case kRyValueTypeCodeData:
-            kind = 1;
+            kind = kRyExternalValueKindString;
             break;
         case kRyValueTypeCodeNumber:
-            kind = 2;
+            kind = kRyExternalValueKindNumber;
             break;
         case kRyValueTypeCodeArray:
-            kind = 4;
+            kind = kRyExternalValueKindArray;
             break;
         default:
             break;
@@ -575,14 +571,14 @@ RyExternalError RyExternalVariableQuery(RyExternalVariableRef ref, uint32_t tag,
         *static_cast<uint32_t *>(r_result) = kind;
         return kRyExternalErrorNone;
     }
-    case 4:
+    case kRyExternalVariableQueryReferenceCount:
         *static_cast<uint32_t *>(r_result) = variable.IsTemporary() ? variable.GetReferences() : 0;
         return kRyExternalErrorNone;
-    case 5:
+    case kRyExternalVariableQueryIsArray:
         *static_cast<bool *>(r_result) =
             RyValueGetTypeCode(value) == kRyValueTypeCodeArray || RyValueIsEmpty(value);
         return kRyExternalErrorNone;
-    case 6:
+    case kRyExternalVariableQueryIsSequence:
     {
         bool sequence = RyValueIsEmpty(value);
         if (!sequence && RyValueGetTypeCode(value) == kRyValueTypeCodeArray)
@@ -598,7 +594,7 @@ RyExternalError RyExternalVariableQuery(RyExternalVariableRef ref, uint32_t tag,
         *static_cast<bool *>(r_result) = sequence;
         return kRyExternalErrorNone;
     }
-    case 7:
+    case kRyExternalVariableQueryIsEmpty:
         *static_cast<bool *>(r_result) = RyValueIsEmpty(value);
         return kRyExternalErrorNone;
     default:
@@ -712,13 +708,11 @@ RyExternalError RyExternalVariableFetch(RyExternalVariableRef ref, uint32_t opti
             *static_cast<double *>(r_value) = RyNumberFetchAsReal(RyValueAs<RyNumber>(value));
             return kRyExternalErrorNone;
         }
-        char *chars = nullptr;
+        RyOwnedBuffer<char> chars;
         uint32_t count = 0;
-        RyExternalError error = NativeTextOf(value, options, chars, count);
+        RyExternalError error = NativeTextOf(value, options, chars.out(), count);
         if (error != kRyExternalErrorNone) return error;
-        error = TextToReal(chars, chars + count, options, *static_cast<double *>(r_value));
-        RyMemoryDeallocate(chars);
-        return error;
+        return TextToReal(chars, chars + count, options, *static_cast<double *>(r_value));
     }
     default:
         if (!IsStringForm(type)) return kRyExternalErrorBadValueType;
@@ -750,10 +744,14 @@ RyExternalError RyExternalVariableAppend(RyExternalVariableRef ref, uint32_t opt
                 : Failed();
         break;
     case kRyExternalValueInteger:
-        error = RyStringFormat(tail.out(), "%d", *static_cast<int32_t *>(value)) ? 0 : Failed();
+        error = RyStringFormat(tail.out(), "%d", *static_cast<int32_t *>(value))
+                    ? kRyExternalErrorNone
+                    : Failed();
         break;
     case kRyExternalValueCardinal:
-        error = RyStringFormat(tail.out(), "%u", *static_cast<uint32_t *>(value)) ? 0 : Failed();
+        error = RyStringFormat(tail.out(), "%u", *static_cast<uint32_t *>(value))
+                    ? kRyExternalErrorNone
+                    : Failed();
         break;
     case kRyExternalValueReal:
     {
@@ -808,7 +806,8 @@ RyExternalError RyExternalVariableIterateKeys(RyExternalVariableRef ref, uint64_
         *x_iterator = 0;
         return error;
     }
-    if (r_key == nullptr) return r_element != nullptr ? kRyExternalErrorNoVariable : 0;
+    if (r_key == nullptr)
+        return r_element != nullptr ? kRyExternalErrorNoVariable : kRyExternalErrorNone;
     RyNameRef key = nullptr;
     RyValueRef element = nullptr;
     if (!RyArrayIterate(array, *x_iterator, key, element)) return kRyExternalErrorNone;
@@ -878,7 +877,8 @@ RyExternalError RyExternalVariableRemoveKey(RyExternalVariableRef ref, uint32_t 
         return kRyExternalErrorNotAnArray;
     RyOwned<RyArray> copy;
     if (!RyArrayMutableCopy(RyValueAs<RyArray>(variable.GetValue()), copy.out())) return Failed();
-    if (!RyArrayRemoveValue(copy, CaseSensitive(options), name)) return Failed(32);
+    if (!RyArrayRemoveValue(copy, CaseSensitive(options), name))
+        return Failed(kRyExternalErrorScript);
     return Store(variable, RyValueOf(copy.get()));
 }
 

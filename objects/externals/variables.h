@@ -98,12 +98,12 @@ class RyExternalCallScope
 RyExternalVariable *RyExternalCurrentIt();
 
 // The value as text for fetch and append: numbers by the options' format; an array is no
-// text (12).
+// text (kRyExternalErrorNotAString).
 RyExternalError RyExternalValueToText(RyValueRef value, uint32_t options, RyStringRef &r_text);
 
 // Text in one of the string forms into a buffer the caller reads. With an owner, a native buffer
-// lives as long as that holder and a C string of it may hold no zero byte (13); without one,
-// every buffer is the caller's.
+// lives as long as that holder and a C string of it may hold no zero byte
+// (kRyExternalErrorNotACString); without one, every buffer is the caller's.
 RyExternalError RyExternalTextToForm(RyStringRef text, uint32_t type, void *r_result,
                                      RyExternalVariable *owner);
 

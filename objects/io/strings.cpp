@@ -4,6 +4,7 @@
 
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
+#include "foundation/values/owned_block.h"
 #include "objects/io/primitives.h"
 
 namespace
@@ -37,13 +38,6 @@ RyIOStatus WritePrefix(uint32_t prefix_size, uint32_t length, RyIOHandle *handle
     return kRyIOStatusError;
 }
 
-// Frees a buffer of the counted readers on every way out.
-struct Buffer
-{
-    char *bytes = nullptr;
-    ~Buffer() { RyMemoryDeallocate(bytes); }
-};
-
 // The longest UTF-8 prefix of at most limit bytes that ends at a character boundary.
 uint32_t CutAtCharacter(const char *bytes, uint32_t length, uint32_t limit)
 {
@@ -70,21 +64,19 @@ RyIOStatus RyIOReadCountedBytes(char *&r_bytes, uint32_t &r_length, RyIOHandle *
     }
     if (!RyIOHandleHasBytes(handle, length)) return kRyIOStatusError;
     uint32_t text = includes_terminator ? length - 1 : length;
-    Buffer buffer;
+    RyOwnedBuffer<char> buffer;
     // One byte more than the text, so that every buffer handed out ends in a zero byte.
-    if (!RyMemoryAllocate(size_t(text) + 1, reinterpret_cast<void *&>(buffer.bytes)))
-        return kRyIOStatusError;
-    status = RyIOReadBytes(buffer.bytes, text, handle);
+    if (!RyMemoryAllocateUnits(size_t(text) + 1, buffer.out())) return kRyIOStatusError;
+    status = RyIOReadBytes(buffer, text, handle);
     if (status == kRyIOStatusNormal && includes_terminator)
     {
         uint8_t terminator;
         status = RyIOReadUInt8(terminator, handle);
     }
     if (status != kRyIOStatusNormal) return status;
-    buffer.bytes[text] = 0;
-    if (translate && RyIOGetMacCharacters()) RyIOTranslateMacToNative(buffer.bytes, text);
-    r_bytes = buffer.bytes;
-    buffer.bytes = nullptr;
+    buffer[text] = 0;
+    if (translate && RyIOGetMacCharacters()) RyIOTranslateMacToNative(buffer, text);
+    r_bytes = buffer.take();
     r_length = text;
     return kRyIOStatusNormal;
 }
@@ -131,64 +123,64 @@ RyIOStatus RyIOSkipCString(RyIOHandle *handle)
 
 RyIOStatus RyIOReadUTF8CString(RyStringRef &r_string, RyIOHandle *handle, uint32_t prefix_size)
 {
-    Buffer buffer;
+    RyOwnedBuffer<char> buffer;
     uint32_t length = 0;
     RyIOStatus status =
-        RyIOReadCountedBytes(buffer.bytes, length, handle, prefix_size, true, false);
+        RyIOReadCountedBytes(buffer.out(), length, handle, prefix_size, true, false);
     if (status != kRyIOStatusNormal) return status;
-    uint32_t text = buffer.bytes != nullptr ? uint32_t(std::strlen(buffer.bytes)) : 0;
-    if (!RyStringCreateWithBytes(buffer.bytes, text, kRyStringEncodingUTF8, false, r_string))
+    uint32_t text = buffer != nullptr ? uint32_t(std::strlen(buffer)) : 0;
+    if (!RyStringCreateWithBytes(buffer, text, kRyStringEncodingUTF8, false, r_string))
         return kRyIOStatusError;
     return kRyIOStatusNormal;
 }
 
 RyIOStatus RyIOWriteUTF8CString(RyStringRef string, RyIOHandle *handle, uint32_t prefix_size)
 {
-    Buffer buffer;
+    RyOwnedBuffer<char> buffer;
     uint32_t length = 0;
-    if (string != nullptr && !RyStringConvertToUTF8(string, buffer.bytes, length))
+    if (string != nullptr && !RyStringConvertToUTF8(string, buffer.out(), length))
         return kRyIOStatusError;
     // The reader keeps the text up to its first zero byte; so does the writer.
-    if (buffer.bytes != nullptr)
-        if (const void *zero = std::memchr(buffer.bytes, 0, length))
-            length = uint32_t(static_cast<const char *>(zero) - buffer.bytes);
+    if (buffer != nullptr)
+        if (const void *zero = std::memchr(buffer, 0, length))
+            length = uint32_t(static_cast<const char *>(zero) - buffer);
     uint32_t limit = prefix_size == 1 ? 254 : prefix_size == 2 ? 65534 : UINT32_MAX - 1;
-    return RyIOWriteCountedBytes(buffer.bytes, CutAtCharacter(buffer.bytes, length, limit), handle,
-                                 prefix_size, true);
+    return RyIOWriteCountedBytes(buffer, CutAtCharacter(buffer, length, limit), handle, prefix_size,
+                                 true);
 }
 
 RyIOStatus RyIOReadEncodedString(RyStringRef &r_string, RyIOHandle *handle, bool unicode,
                                  uint32_t prefix_size)
 {
-    Buffer buffer;
+    RyOwnedBuffer<char> buffer;
     uint32_t length = 0;
     RyIOStatus status =
-        RyIOReadCountedBytes(buffer.bytes, length, handle, prefix_size, true, !unicode);
+        RyIOReadCountedBytes(buffer.out(), length, handle, prefix_size, true, !unicode);
     if (status != kRyIOStatusNormal) return status;
-    bool made = unicode ? RyStringCreateWithBytes(buffer.bytes, length & ~1u,
-                                                  kRyStringEncodingUTF16BE, false, r_string)
-                        : RyStringCreateWithNativeChars(buffer.bytes, length, r_string);
+    bool made = unicode ? RyStringCreateWithBytes(buffer, length & ~1u, kRyStringEncodingUTF16BE,
+                                                  false, r_string)
+                        : RyStringCreateWithNativeChars(buffer, length, r_string);
     return made ? kRyIOStatusNormal : kRyIOStatusError;
 }
 
 RyIOStatus RyIOWriteEncodedString(RyStringRef string, RyIOHandle *handle, bool unicode,
                                   uint32_t prefix_size)
 {
-    Buffer buffer;
+    RyOwnedBuffer<char> buffer;
     uint32_t length = 0;
     if (string != nullptr && !RyStringIsEmpty(string))
     {
         void *bytes = nullptr;
         bool made =
             unicode ? RyStringConvertToBytes(string, kRyStringEncodingUTF16BE, false, bytes, length)
-                    : RyStringConvertToNative(string, buffer.bytes, length);
+                    : RyStringConvertToNative(string, buffer.out(), length);
         if (!made) return kRyIOStatusError;
-        if (unicode) buffer.bytes = static_cast<char *>(bytes);
+        if (unicode) buffer.reset(static_cast<char *>(bytes));
     }
     // A clamped UTF-16 text keeps whole code units.
     uint32_t limit = prefix_size == 1 ? 254 : prefix_size == 2 ? 65534 : UINT32_MAX - 1;
     if (unicode && length > limit) length = limit & ~1u;
-    return RyIOWriteCountedBytes(buffer.bytes, length, handle, prefix_size, true);
+    return RyIOWriteCountedBytes(buffer, length, handle, prefix_size, true);
 }
 
 RyIOStatus RyIOReadStringRef(RyStringRef &r_string, RyIOHandle *handle, bool unicode,
@@ -204,11 +196,11 @@ RyIOStatus RyIOReadStringRef(RyStringRef &r_string, RyIOHandle *handle, bool uni
         return kRyIOStatusNormal;
     }
     if (!RyIOHandleHasBytes(handle, length)) return kRyIOStatusError;
-    Buffer buffer;
-    if (!RyMemoryAllocate(length, reinterpret_cast<void *&>(buffer.bytes))) return kRyIOStatusError;
-    status = RyIOReadBytes(buffer.bytes, length, handle);
+    RyOwnedBuffer<char> buffer;
+    if (!RyMemoryAllocateUnits(length, buffer.out())) return kRyIOStatusError;
+    status = RyIOReadBytes(buffer, length, handle);
     if (status != kRyIOStatusNormal) return status;
-    if (!RyStringCreateWithBytes(buffer.bytes, length, kRyStringEncodingUTF8, false, r_string))
+    if (!RyStringCreateWithBytes(buffer, length, kRyStringEncodingUTF8, false, r_string))
         return kRyIOStatusError;
     return kRyIOStatusNormal;
 }
@@ -217,13 +209,13 @@ RyIOStatus RyIOWriteStringRef(RyStringRef string, RyIOHandle *handle, bool unico
                               uint32_t prefix_size)
 {
     if (!unicode) return RyIOWriteEncodedString(string, handle, false, prefix_size);
-    Buffer buffer;
+    RyOwnedBuffer<char> buffer;
     uint32_t length = 0;
-    if (string != nullptr && !RyStringConvertToUTF8(string, buffer.bytes, length))
+    if (string != nullptr && !RyStringConvertToUTF8(string, buffer.out(), length))
         return kRyIOStatusError;
     RyIOStatus status = RyIOWriteCompactLength(length, handle);
     if (status == kRyIOStatusNormal && length != 0)
-        status = RyIOWriteBytes(buffer.bytes, length, 1, handle);
+        status = RyIOWriteBytes(buffer, length, 1, handle);
     return status;
 }
 

@@ -13,6 +13,7 @@
 #include "objects/engine/state.h"
 #include "objects/object/deletion_pool.h"
 #include "objects/object/object.h"
+#include "objects/object/owned_handle.h"
 #include "objects/system/facade.h"
 #include "platform/host/host_fiber.h"
 #include "platform/host/host_interrupt.h"
@@ -436,7 +437,7 @@ RyExecStatus RyObject::HandleInOwnScript(RyHandlerKind kind, RyNameRef message,
 RyExecStatus RyObject::HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
                                      RyObject *pass_from)
 {
-    RyObjectHandle *self = RyObjectHandle::Retain(m_handle);
+    RyOwnedHandle self = RyOwnedHandle::Retaining(m_handle);
     RyExecStatus status = HandleInOwnScript(kind, message, parameters);
     // This object may have gone with its own handler; its owner is asked only while it lives.
     RyObject *owner = RyObjectHandle::IsValid(self) ? GetOwner() : nullptr;
@@ -445,16 +446,15 @@ RyExecStatus RyObject::HandleMessage(RyHandlerKind kind, RyNameRef message, RyPa
     if (status == kRyExecStatusError && RyObjectHandle::Get(RyErrorObject) == nullptr &&
         RyObjectHandle::IsValid(self))
         SetErrorObject(this);
-    RyObjectHandle::Release(self);
     return status;
 }
 
 RyExecStatus RyObject::DispatchHandler(RyHandlerKind kind, RyNameRef message,
                                        RyParameter *parameters)
 {
-    RyObjectHandle *self = RyObjectHandle::Retain(m_handle);
+    RyOwnedHandle self = RyOwnedHandle::Retaining(m_handle);
     RyObject *stack = GetStack();
-    RyObjectHandle *stack_handle = HandleOf(stack);
+    RyOwnedHandle stack_handle(HandleOf(stack));
     RyExecStatus status;
     {
         SavedFocus saved;
@@ -466,8 +466,6 @@ RyExecStatus RyObject::DispatchHandler(RyHandlerKind kind, RyNameRef message,
         if (SavedFocus::DefaultStack() == RyObjectHandle::Get(stack_handle))
             RyObjectHandle::AssignFromObject(RyDefaultStack, saved.GetStack());
     }
-    RyObjectHandle::Release(stack_handle);
-    RyObjectHandle::Release(self);
     return status;
 }
 
@@ -479,8 +477,8 @@ RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
         return kRyExecStatusNotHandled;
     if ((m_flags & kRyObjectFlagDisabled) != 0 && !send && !force && UsesBrowseTool(this))
         return kRyExecStatusNotHandled;
-    RyObjectHandle *self = RyObjectHandle::Retain(m_handle);
-    RyObjectHandle *stack_handle = HandleOf(GetStack());
+    RyOwnedHandle self = RyOwnedHandle::Retaining(m_handle);
+    RyOwnedHandle stack_handle(HandleOf(GetStack()));
     RyDeletionPool *pool = RyDeletionPoolEscape(this);
     RyExecStatus status;
     {
@@ -516,8 +514,6 @@ RyExecStatus RyObject::Message(RyNameRef message, RyParameter *parameters,
             RyObjectHandle::AssignFromObject(RyDefaultStack, before);
     }
     RyDeletionPoolRestore(this, pool);
-    RyObjectHandle::Release(stack_handle);
-    RyObjectHandle::Release(self);
     if (status == kRyExecStatusError && RyTryDepth == 0 && RyErrorLock <= 0)
     {
         if (RyNoUI)
@@ -620,7 +616,7 @@ RyExecStatus SendPropertyMessage(RyObject *object, RyExecContext &context, RyHan
         stored.SetExecValue(exec_value);
         key.SetNext(&stored);
     }
-    RyObjectHandle *self = RyObjectHandle::Retain(object->GetHandle());
+    RyOwnedHandle self = RyOwnedHandle::Retaining(object->GetHandle());
     RyObject *stack = object->GetStack();
     RyExecStatus status;
     {
@@ -635,7 +631,6 @@ RyExecStatus SendPropertyMessage(RyObject *object, RyExecContext &context, RyHan
             RyObjectHandle::AssignFromObject(RyDefaultStack, before);
     }
     key.SetNext(nullptr);
-    RyObjectHandle::Release(self);
     return status;
 }
 

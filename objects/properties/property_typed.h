@@ -13,36 +13,26 @@
 #include <cstdint>
 
 #include "script/exec_context.h"
+#include "script/owned_exec_value.h"
 
 template <typename Object, typename Context>
 [[nodiscard]] bool RyPropertyGetConverted(Object &object, Context &context, uint32_t part_id,
                                           uint32_t property_id, bool effective,
                                           RyExecValueType type, RyExecValue &r_value)
 {
-    RyExecValue value;
-    value.bits = 0;
-    value.type = kRyExecValueTypeNone;
-    if (!object.GetProperty(context, part_id, property_id, nullptr, effective, value))
-    {
-        RyExecValueRelease(value);
+    RyOwnedExecValue value;
+    if (!object.GetProperty(context, part_id, property_id, nullptr, effective, value.out()))
         return false;
-    }
     // Most rows already deliver the tag asked for.
-    if (value.type == type)
+    if (value->type == type)
     {
-        r_value = value;
+        r_value = value.take();
         return true;
     }
-    RyExecValue converted;
-    converted.bits = 0;
-    converted.type = kRyExecValueTypeNone;
-    context.ConvertExecValue(value.type, value, type, converted);
-    if (!context.Succeeded())
-    {
-        RyExecValueRelease(converted);
-        return false;
-    }
-    r_value = converted;
+    RyOwnedExecValue converted;
+    context.ConvertExecValue(value->type, value.slot(), type, converted.out());
+    if (!context.Succeeded()) return false;
+    r_value = converted.take();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/values/error.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/object/handle.h"
+#include "objects/object/owned_handle.h"
 #include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
@@ -47,7 +48,7 @@ void RyCard::Timer(RyNameRef message, RyParameter *parameters)
     uint32_t tool = stack != nullptr ? stack->GetEffectiveTool(this) : RyCurrentTool;
     if (tool != kRyToolBrowse) return;
     // Either handler may delete the card.
-    RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     bool still_down_sent = false;
     if (m_mouse_entry == nullptr && RyMouseButtons != 0)
     {
@@ -67,10 +68,8 @@ void RyCard::Timer(RyNameRef message, RyParameter *parameters)
         else if (RyObjectHandle::IsValid(self))
         {
             QueueIdle(*this);
-            RyObjectHandle::Release(self);
             return;
         }
     }
     if (RyObjectHandle::IsValid(self) && still_down_sent) QueueIdle(*this);
-    RyObjectHandle::Release(self);
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "foundation/values/error.h"
+#include "objects/object/owned_handle.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
 #include "stack/card/card.h"
@@ -273,19 +274,13 @@ bool RyCard::Delete(bool force)
     if (!CanDelete(force)) return false;
     ResolveControls();
     if (RySelection != nullptr) RySelection->Remove(this, false);
-    RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     // The card goes whatever the groups' handlers answer.
     (void)CloseCardGroups();
-    if (!RyObjectHandle::IsValid(self))
-    {
-        RyObjectHandle::Release(self);
-        return false;
-    }
+    if (!RyObjectHandle::IsValid(self)) return false;
     RyObjectSend(*this, "closeCard");
     if (RyObjectHandle::IsValid(self)) RyObjectSend(*this, "deleteCard");
-    bool alive = RyObjectHandle::IsValid(self);
-    RyObjectHandle::Release(self);
-    if (!alive) return false;
+    if (!RyObjectHandle::IsValid(self)) return false;
     // An undo record could put a control back onto a card that is gone.
     if (RyUndo != nullptr) RyUndo->FreeAll();
     RyStack *stack = GetCardStack();

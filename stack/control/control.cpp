@@ -3,6 +3,7 @@
 // or dying gives it up, so that "mouseLeave" and "mouseRelease" go to the right control once.
 #include "stack/control/control.h"
 #include "foundation/values/error.h"
+#include "objects/object/owned_handle.h"
 
 #include <cstdio>
 #include <new>
@@ -326,7 +327,7 @@ void RyControl::QueueIdle()
 
 void RyControl::MouseEnter()
 {
-    RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     RyObject *current = RyObjectHandle::Get(RyMouseControl);
     if (current != nullptr && current != this) ReleaseMouseControl();
     if (RyObjectHandle::IsValid(self))
@@ -347,12 +348,11 @@ void RyControl::MouseEnter()
         RyObjectHandle::AssignFromObject(RyMouseControl, this);
         TrackToolTip();
     }
-    RyObjectHandle::Release(self);
 }
 
 void RyControl::ReleaseMouseControl()
 {
-    RyObjectHandle *handle = RyObjectHandle::Retain(RyMouseControl);
+    RyOwnedHandle handle = RyOwnedHandle::Retaining(RyMouseControl);
     RyObject *control = RyObjectHandle::Get(handle);
     if (RyDragging)
     {
@@ -361,7 +361,6 @@ void RyControl::ReleaseMouseControl()
     }
     else if (control != nullptr)
         RyObjectSend(*control, "mouseLeave");
-    RyObjectHandle::Release(handle);
     RyObjectHandle::AssignFromObject(RyMouseControl, nullptr);
     RyToolTipClearCurrent();
 }
@@ -521,7 +520,7 @@ void RyControl::Timer(RyNameRef message, RyParameter *parameters)
         return;
     }
     if (GetOpenCount() == 0 || GetEffectiveTool() != kRyToolBrowse) return;
-    RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     bool repeat = false;
     if (Intersects({m_mouse_x, m_mouse_y, 1, 1}))
     {
@@ -552,7 +551,6 @@ void RyControl::Timer(RyNameRef message, RyParameter *parameters)
             SendErrorDialog();
     }
     if (RyObjectHandle::IsValid(self) && repeat) QueueIdle();
-    RyObjectHandle::Release(self);
 }
 
 bool RyControl::Delete(bool)
@@ -565,7 +563,7 @@ bool RyControl::Delete(bool)
                        ? static_cast<RyCard *>(owner)
                        : nullptr;
     if (card != nullptr && card->GetControlRef(this) == nullptr) return false;
-    RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     if (GetType() == kRyTypeGroup)
     {
         RyObjectSend(*this, "deleteGroup");
@@ -573,9 +571,7 @@ bool RyControl::Delete(bool)
     }
     else if (const char *message = DeleteMessage(GetType()))
         RyObjectSend(*this, message);
-    bool alive = RyObjectHandle::IsValid(self);
-    RyObjectHandle::Release(self);
-    if (!alive) return false;
+    if (!RyObjectHandle::IsValid(self)) return false;
     if (RyObjectHandle::Get(RyDragDestination) == this)
     {
         RyObjectHandle::AssignFromObject(RyDragDestination, nullptr);

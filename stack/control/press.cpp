@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "foundation/values/error.h"
+#include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
 #include "script/run_state.h"
 #include "stack/card/card.h"
@@ -28,20 +29,6 @@ enum : uint16_t
     kShift = 1,
     kControl = 2,
     kAlt = 4,
-};
-
-// Holds a handle to the object, so that a script that deletes it is seen.
-class RyKeepAlive
-{
-  public:
-    explicit RyKeepAlive(RyObject &object) : m_handle(RyObjectHandle::Retain(object.GetHandle())) {}
-    ~RyKeepAlive() { RyObjectHandle::Release(m_handle); }
-    RyKeepAlive(const RyKeepAlive &) = delete;
-    RyKeepAlive &operator=(const RyKeepAlive &) = delete;
-    bool Alive() const { return RyObjectHandle::IsValid(m_handle); }
-
-  private:
-    RyObjectHandle *m_handle;
 };
 
 } // namespace
@@ -93,15 +80,16 @@ bool RyControl::MouseUp(uint32_t button, bool released_outside)
 
 void RyControl::PointerMouseDown(bool start_drag)
 {
-    RyKeepAlive self(*this);
+    // Held, so that a script that deletes the control is seen.
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     RyExecStatus status = RyObjectSendWithText(*this, "mouseDown", "1");
-    if (!self.Alive()) return;
+    if (!self.IsValid()) return;
     // A script that took the press keeps the pointer from selecting.
     if (status == kRyExecStatusNormal && !RyExitToTop) return;
     RyExitToTop = false;
     if (RyCard *card = GetCard()) card->KeyFocusOut();
     KeyFocusOut();
-    if (!self.Alive()) return;
+    if (!self.IsValid()) return;
 
     uint16_t edges = HitSelectionHandle(m_mouse_x, m_mouse_y);
     ChangeState(true, edges);
@@ -124,7 +112,7 @@ void RyControl::PointerMouseDown(bool start_drag)
         ChangeState(false, kRyControlStateCreating | kRyControlStateResizing);
         return;
     }
-    if (!self.Alive()) return;
+    if (!self.IsValid()) return;
 
     bool abort = false;
     if (!RyScreenContextGet().GetMouseButtonState(0, abort) || abort)
@@ -144,7 +132,7 @@ void RyControl::PointerMouseDown(bool start_drag)
             RyUndo->FreeAll();
             (void)RyUndo->Add(this, {kRyUndoSize, 0, 0, 0, rect});
         }
-        if (self.Alive()) NoteChanged(2);
+        if (self.IsValid()) NoteChanged(2);
         return;
     }
     ChangeState(true, kRyControlStateDraggingSelection);
@@ -158,7 +146,8 @@ void RyControl::PointerMouseUp(bool send_message, bool released_outside)
     uint32_t state = GetState();
     ChangeState(false, kRyControlStateCreating | kRyControlStateDraggingSelection |
                            kRyControlStateResizing);
-    RyKeepAlive self(*this);
+    // Held, so that a script that deletes the control is seen.
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     if ((state & kRyControlStateDraggingSelection) != 0)
     {
         if (RySelection != nullptr && RySelection->EndMove()) RyObjectSend(*this, "moveControl");
@@ -167,18 +156,19 @@ void RyControl::PointerMouseUp(bool send_message, bool released_outside)
         SendNewMessage();
     else if ((state & kRyControlStateResizing) != 0)
         RyObjectSend(*this, "resizeControl");
-    if (!self.Alive()) return;
+    if (!self.IsValid()) return;
     RedrawAll();
     if (send_message)
         RyObjectSendWithText(*this, released_outside ? "mouseRelease" : "mouseUp", "1");
-    if ((state & kRyControlStateResizing) != 0 && self.Alive()) NoteChanged(4);
+    if ((state & kRyControlStateResizing) != 0 && self.IsValid()) NoteChanged(4);
 }
 
 void RyControl::SendNewMessage()
 {
     char name[32];
     std::snprintf(name, sizeof name, "new%s", GetTypeName());
-    RyKeepAlive self(*this);
+    // Held, so that a script that deletes the control is seen.
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     RyObjectSend(*this, name);
-    if (self.Alive() && GetType() == kRyTypeGroup) RyObjectSend(*this, "newBackground");
+    if (self.IsValid() && GetType() == kRyTypeGroup) RyObjectSend(*this, "newBackground");
 }

@@ -8,6 +8,7 @@
 #include "objects/engine/event_queue.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/object/object.h"
+#include "objects/object/owned_handle.h"
 #include "stack/core/engine_lists.h"
 #include "stack/core/stack.h"
 
@@ -136,9 +137,8 @@ bool RyStackList::HandleAccelerator(uint32_t key)
         RyStack *stack = static_cast<RyStack *>(RyObjectHandle::Get(entry.stack));
         if (stack == nullptr || Find(stack) == nullptr) continue;
         // The entry may go while the button runs: what it named is taken first.
-        RyObjectHandle *button = RyObjectHandle::Retain(entry.button);
+        RyOwnedHandle button = RyOwnedHandle::Retaining(entry.button);
         RyStackActivateButton(RyObjectHandle::Get(button), state);
-        RyObjectHandle::Release(button);
         return true;
     }
     return false;
@@ -190,9 +190,8 @@ bool RyStackList::HandleMnemonic(uint32_t character)
         if (entry.character != character || !button->IsVisible(false) ||
             (button->GetFlags() & kRyObjectFlagDisabled) != 0)
             continue;
-        RyObjectHandle *held = RyObjectHandle::Retain(entry.button);
+        RyOwnedHandle held = RyOwnedHandle::Retaining(entry.button);
         RyStackActivateButton(button, RyInputState.modifiers);
-        RyObjectHandle::Release(held);
         return true;
     }
     return false;

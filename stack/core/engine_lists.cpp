@@ -9,6 +9,7 @@
 #include "foundation/values/owned.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/object/object.h"
+#include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 #include "script/diagnostic_list.h"
@@ -397,11 +398,10 @@ bool RySelectionList::Replace(RyObject *object)
 
 void RySelectionList::Destroy(Node *node, bool notify)
 {
-    RyObjectHandle *handle = RyObjectHandle::Retain(node->handle);
+    RyOwnedHandle handle = RyOwnedHandle::Retaining(node->handle);
     delete RyDListNode::RemoveFrom(node, m_head);
     if (notify && RyObjectHandle::IsValid(handle))
         RyObjectHandle::Get(handle)->Message(kRySelectedObjectChangedName, nullptr);
-    RyObjectHandle::Release(handle);
 }
 
 void RySelectionList::Remove(RyObject *object, bool notify)
@@ -460,8 +460,8 @@ bool RySelectionList::Delete()
     } while (node != m_head);
     if (RyUndo != nullptr) RyUndo->FreeAll();
     RyObject *stack = static_cast<Node *>(m_head)->Get()->GetStack();
-    RyObjectHandle *stack_handle =
-        stack != nullptr ? RyObjectHandle::Retain(stack->GetHandle()) : nullptr;
+    RyOwnedHandle stack_handle =
+        RyOwnedHandle::Retaining(stack != nullptr ? stack->GetHandle() : nullptr);
     // The delete messages run scripts that may change the selection, so the head is taken
     // off each time until none is left.
     while (m_head != nullptr)
@@ -488,7 +488,6 @@ bool RySelectionList::Delete()
     }
     if (RyObject *owner = RyObjectHandle::Get(stack_handle))
         owner->Message(kRySelectedObjectChangedName, nullptr);
-    RyObjectHandle::Release(stack_handle);
     return true;
 }
 

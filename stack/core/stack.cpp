@@ -10,6 +10,7 @@
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/event_queue.h"
 #include "objects/engine/state.h"
+#include "objects/object/owned_handle.h"
 #include "objects/system/facade.h"
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
@@ -442,7 +443,7 @@ bool RyStack::IsMainStack() const
 RyExecStatus RyStack::HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
                                     RyObject *pass_from)
 {
-    RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     RyExecStatus status;
     // While front scripts handle a message for a stack with dynamic paths, a stack other than
     // the card's own sends the message on to that card instead of to its own script.
@@ -454,7 +455,6 @@ RyExecStatus RyStack::HandleMessage(RyHandlerKind kind, RyNameRef message, RyPar
         {
             RyDynamicPath = false;
             status = dynamic->HandleMessage(kind, message, parameters, this);
-            RyObjectHandle::Release(self);
             return status;
         }
         status = kRyExecStatusNotHandled;
@@ -483,7 +483,6 @@ RyExecStatus RyStack::HandleMessage(RyHandlerKind kind, RyNameRef message, RyPar
     if (status == kRyExecStatusError && RyObjectHandle::Get(RyErrorObject) == nullptr &&
         RyObjectHandle::IsValid(self))
         RyObjectHandle::AssignFromObject(RyErrorObject, this);
-    RyObjectHandle::Release(self);
     return status;
 }
 

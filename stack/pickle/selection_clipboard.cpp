@@ -8,6 +8,7 @@
 #include "objects/appearance/geometry.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/io/stack_file_format.h"
+#include "objects/object/owned_handle.h"
 #include "stack/card/card.h"
 #include "stack/control/control.h"
 #include "stack/core/engine_lists.h"
@@ -23,21 +24,15 @@ namespace
 constexpr uint32_t kMoveLockedFlag = 0x8000000;
 
 // The selected objects now, in list order; null when nothing is selected.
-std::unique_ptr<RyObjectHandle *[]> Remember(RySelectionList &selection, uint32_t &r_count)
+std::unique_ptr<RyOwnedHandle[]> Remember(RySelectionList &selection, uint32_t &r_count)
 {
     r_count = selection.Count();
     if (r_count == 0) return nullptr;
-    std::unique_ptr<RyObjectHandle *[]> handles(new (std::nothrow) RyObjectHandle *[r_count]);
+    std::unique_ptr<RyOwnedHandle[]> handles(new (std::nothrow) RyOwnedHandle[r_count]);
     if (handles == nullptr) return nullptr;
     for (uint32_t i = 0; i < r_count; i++)
-        handles[i] = RyObjectHandle::Retain(selection.At(i)->GetHandle());
+        handles[i] = RyOwnedHandle::Retaining(selection.At(i)->GetHandle());
     return handles;
-}
-
-void Forget(std::unique_ptr<RyObjectHandle *[]> &handles, uint32_t count)
-{
-    for (uint32_t i = 0; i < count; i++)
-        RyObjectHandle::Release(handles[i]);
 }
 
 // The card a control is shown on, for its per-card data; 0 for cards and stacks.
@@ -92,7 +87,7 @@ void TakeOverDrag(RyControl &source, RyControl &copy)
 bool RySelectionList::Copy()
 {
     uint32_t count = 0;
-    std::unique_ptr<RyObjectHandle *[]> handles = Remember(*this, count);
+    std::unique_ptr<RyOwnedHandle[]> handles = Remember(*this, count);
     if (handles == nullptr) return false;
     RyObjectPickleContext *pickle = RyObjectPickleBegin(true);
     bool copied = pickle != nullptr;
@@ -103,7 +98,6 @@ bool RySelectionList::Copy()
     RyOwned<RyData> data;
     copied = copied && RyObjectPickleFinish(pickle, data.out()) &&
              RyObjectPickleStoreOnClipboard(data, lone);
-    Forget(handles, count);
     if (!copied)
     {
         RyErrorReset();
@@ -116,16 +110,12 @@ bool RySelectionList::Copy()
 bool RySelectionList::Cut()
 {
     uint32_t count = 0;
-    std::unique_ptr<RyObjectHandle *[]> handles = Remember(*this, count);
-    if (handles == nullptr || !Copy())
-    {
-        if (handles != nullptr) Forget(handles, count);
-        return false;
-    }
+    std::unique_ptr<RyOwnedHandle[]> handles = Remember(*this, count);
+    if (handles == nullptr || !Copy()) return false;
     RyObject *first = RyObjectHandle::Get(handles[0]);
     RyObject *stack = first != nullptr ? first->GetStack() : nullptr;
-    RyObjectHandle *stack_handle =
-        stack != nullptr ? RyObjectHandle::Retain(stack->GetHandle()) : nullptr;
+    RyOwnedHandle stack_handle =
+        RyOwnedHandle::Retaining(stack != nullptr ? stack->GetHandle() : nullptr);
     Clear(false);
     // What is cut is on the clipboard, so it does not wait in the undo list.
     for (uint32_t i = 0; i < count; i++)
@@ -139,17 +129,15 @@ bool RySelectionList::Cut()
         else if (object->GetType() == kRyTypeCard && static_cast<RyCard *>(object)->Delete(true))
             object->ScheduleDeletion(false);
     }
-    Forget(handles, count);
     if (RyObject *owner = RyObjectHandle::Get(stack_handle))
         owner->Message(kRySelectedObjectChangedName, nullptr);
-    RyObjectHandle::Release(stack_handle);
     return true;
 }
 
 RyObject *RySelectionList::Duplicate(RyObject *anchor)
 {
     uint32_t count = 0;
-    std::unique_ptr<RyObjectHandle *[]> handles = Remember(*this, count);
+    std::unique_ptr<RyOwnedHandle[]> handles = Remember(*this, count);
     if (handles == nullptr) return nullptr;
     Clear(false);
     RyObject *anchor_copy = nullptr;
@@ -160,7 +148,6 @@ RyObject *RySelectionList::Duplicate(RyObject *anchor)
         if (copy == nullptr || !Add(copy, false)) continue;
         if (control == anchor) anchor_copy = copy;
     }
-    Forget(handles, count);
     if (anchor_copy != nullptr) anchor_copy->Message(kRySelectedObjectChangedName, nullptr);
     return anchor_copy;
 }

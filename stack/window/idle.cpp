@@ -4,6 +4,7 @@
 #include "foundation/values/error.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/object/handle.h"
+#include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 #include "stack/core/object_messages.h"
@@ -50,7 +51,7 @@ void RyStack::Timer(RyNameRef message, RyParameter *parameters)
         GetEffectiveTool(nullptr) != kRyToolBrowse || !WantsIdle())
         return;
     // The hook or the handler may delete the stack.
-    RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     RunIdleCallback();
     if (RyObjectHandle::IsValid(self))
     {
@@ -61,5 +62,4 @@ void RyStack::Timer(RyNameRef message, RyParameter *parameters)
         else if (RyObjectHandle::IsValid(self))
             QueueIdle(*this);
     }
-    RyObjectHandle::Release(self);
 }

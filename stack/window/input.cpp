@@ -6,6 +6,7 @@
 #include "objects/engine/event_queue.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/object/handle.h"
+#include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 #include "stack/card/card.h"
@@ -74,12 +75,11 @@ bool RyStack::MouseUp(uint32_t button, bool released_outside)
 {
     RyCard *card = InputCard(*this);
     if (card == nullptr) return false;
-    RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
+    RyOwnedHandle self = RyOwnedHandle::Retaining(GetHandle());
     bool handled = card->MouseUp(button, released_outside);
     if (RyObjectHandle::IsValid(self) && RyObjectHandle::Get(RyInputState.mouse_stack) == this)
         if (RyCard *now = InputCard(*this))
             now->MouseMove(RyInputState.mouse_x, RyInputState.mouse_y);
-    RyObjectHandle::Release(self);
     return handled;
 }
 
@@ -115,10 +115,9 @@ void RyStack::KeyFocusIn()
     if ((GetState() & kRyStackStateSuspended) != 0)
     {
         // The card's handler may focus another stack, or delete this one.
-        RyObjectHandle *held = RyObjectHandle::Retain(GetHandle());
+        RyOwnedHandle held = RyOwnedHandle::Retaining(GetHandle());
         RyObjectSend(*card, "resumeStack");
         bool kept = RyObjectHandle::IsValid(held) && RyObjectHandle::Get(RyFocusedStack) == this;
-        RyObjectHandle::Release(held);
         if (!kept) return;
         SetState(false, kRyStackStateSuspended);
         card = InputCard(*this);
@@ -142,10 +141,9 @@ void RyStack::KeyFocusOut()
     if (card == nullptr) return;
     if (had_focus)
     {
-        RyObjectHandle *held = RyObjectHandle::Retain(GetHandle());
+        RyOwnedHandle held = RyOwnedHandle::Retaining(GetHandle());
         RyObjectSend(*card, "suspendStack");
         bool back = !RyObjectHandle::IsValid(held) || RyObjectHandle::Get(RyFocusedStack) == this;
-        RyObjectHandle::Release(held);
         if (back) return;
         SetState(true, kRyStackStateSuspended);
         card = InputCard(*this);
@@ -189,11 +187,10 @@ void RyStack::CloseRequest()
 {
     RyCard *card = InputCard(*this);
     if (card == nullptr) return;
-    RyObjectHandle *held = RyObjectHandle::Retain(GetHandle());
+    RyOwnedHandle held = RyOwnedHandle::Retaining(GetHandle());
     RyExecStatus status = RyObjectSend(*card, "closeStackRequest");
     bool close = RyObjectHandle::IsValid(held) &&
                  (status == kRyExecStatusPass || status == kRyExecStatusNotHandled);
-    RyObjectHandle::Release(held);
     if (!close) return;
     KeyFocusOut();
     CloseWindow();

@@ -2,6 +2,7 @@
 #include "stack/window/modal.h"
 
 #include "objects/object/handle.h"
+#include "objects/object/owned_handle.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 #include "script/diagnostic_list.h"
@@ -27,7 +28,7 @@ int32_t RyStackOpenModal(RyStack &stack, RyStackWindowMode mode, RyStack *)
     RyLockStateSnapshot locks;
     RyLockStateSnapshot::Save(locks);
     // A handler run by the wait may delete the stack; the handle tells.
-    RyObjectHandle *handle = RyObjectHandle::Retain(stack.GetHandle());
+    RyOwnedHandle handle = RyOwnedHandle::Retaining(stack.GetHandle());
     stack.OpenWindow(mode);
     int32_t result = stack.GetOpenCount() > 0 ? 1 : 0;
     RyScreenContext &screen = RyScreenContextGet();
@@ -46,7 +47,6 @@ int32_t RyStackOpenModal(RyStack &stack, RyStackWindowMode mode, RyStack *)
     }
     if (RyObjectHandle::IsValid(handle) && stack.GetOpenCount() > 0 && result == 0)
         stack.CloseWindow();
-    RyObjectHandle::Release(handle);
     RyLockStateSnapshot::Restore(locks);
     return result;
 }

@@ -5,116 +5,52 @@
 #include "script/diagnostic_list.h"
 #include "script/error_numbers.h"
 
-RyAcosFunction::RyAcosFunction()
-    : RyUnaryRealFunction(kRyParseErrorAcos, kRyExecErrorAcos, RyExecMath::EvalAcos)
-{
-}
+RyAcosFunction::RyAcosFunction() : RyUnaryRealFunction(5, 6, RyExecMath::EvalAcos) {}
 
-RyAsinFunction::RyAsinFunction()
-    : RyUnaryRealFunction(kRyParseErrorAsin, kRyExecErrorAsin, RyExecMath::EvalAsin)
-{
-}
+RyAsinFunction::RyAsinFunction() : RyUnaryRealFunction(18, 26, RyExecMath::EvalAsin) {}
 
-RyAtanFunction::RyAtanFunction()
-    : RyUnaryRealFunction(kRyParseErrorAtan, kRyExecErrorAtan, RyExecMath::EvalAtan)
-{
-}
+RyAtanFunction::RyAtanFunction() : RyUnaryRealFunction(23, 34, RyExecMath::EvalAtan) {}
 
-RyCosFunction::RyCosFunction()
-    : RyUnaryRealFunction(kRyParseErrorCos, kRyExecErrorCos, RyExecMath::EvalCos)
-{
-}
+RyCosFunction::RyCosFunction() : RyUnaryRealFunction(64, 129, RyExecMath::EvalCos) {}
 
-RySinFunction::RySinFunction()
-    : RyUnaryRealFunction(kRyParseErrorSin, kRyExecErrorSin, RyExecMath::EvalSin)
-{
-}
+RySinFunction::RySinFunction() : RyUnaryRealFunction(382, 548, RyExecMath::EvalSin) {}
 
-RyTanFunction::RyTanFunction()
-    : RyUnaryRealFunction(kRyParseErrorTan, kRyExecErrorTan, RyExecMath::EvalTan)
-{
-}
+RyTanFunction::RyTanFunction() : RyUnaryRealFunction(415, 588, RyExecMath::EvalTan) {}
 
-RySqrtFunction::RySqrtFunction()
-    : RyUnaryRealFunction(kRyParseErrorSqrt, kRyExecErrorSqrt, RyExecMath::EvalSqrt)
-{
-}
+RySqrtFunction::RySqrtFunction() : RyUnaryRealFunction(387, 554, RyExecMath::EvalSqrt) {}
 
-RyExpFunction::RyExpFunction()
-    : RyUnaryRealFunction(kRyParseErrorExp, kRyExecErrorExp, RyExecMath::EvalExp)
-{
-}
+RyExpFunction::RyExpFunction() : RyUnaryRealFunction(120, 195, RyExecMath::EvalExp) {}
 
-RyExp1Function::RyExp1Function()
-    : RyUnaryRealFunction(kRyParseErrorExp1, kRyExecErrorExp1, RyExecMath::EvalExp1)
-{
-}
+RyExp1Function::RyExp1Function() : RyUnaryRealFunction(100, 184, RyExecMath::EvalExp1) {}
 
-RyExp2Function::RyExp2Function()
-    : RyUnaryRealFunction(kRyParseErrorExp2, kRyExecErrorExp2, RyExecMath::EvalExp2)
-{
-}
+RyExp2Function::RyExp2Function() : RyUnaryRealFunction(101, 186, RyExecMath::EvalExp2) {}
 
-RyExp10Function::RyExp10Function()
-    : RyUnaryRealFunction(kRyParseErrorExp10, kRyExecErrorExp10, RyExecMath::EvalExp10)
-{
-}
+RyExp10Function::RyExp10Function() : RyUnaryRealFunction(99, 182, RyExecMath::EvalExp10) {}
 
-RyLnFunction::RyLnFunction()
-    : RyUnaryRealFunction(kRyParseErrorLn, kRyExecErrorLn, RyExecMath::EvalLn)
-{
-}
+RyLnFunction::RyLnFunction() : RyUnaryRealFunction(215, 286, RyExecMath::EvalLn) {}
 
-RyLn1Function::RyLn1Function()
-    : RyUnaryRealFunction(kRyParseErrorLn1, kRyExecErrorLn1, RyExecMath::EvalLn1)
-{
-}
+RyLn1Function::RyLn1Function() : RyUnaryRealFunction(214, 284, RyExecMath::EvalLn1) {}
 
-RyLog2Function::RyLog2Function()
-    : RyUnaryRealFunction(kRyParseErrorLog2, kRyExecErrorLog2, RyExecMath::EvalLog2)
-{
-}
+RyLog2Function::RyLog2Function() : RyUnaryRealFunction(225, 293, RyExecMath::EvalLog2) {}
 
-RyLog10Function::RyLog10Function()
-    : RyUnaryRealFunction(kRyParseErrorLog10, kRyExecErrorLog10, RyExecMath::EvalLog10)
-{
-}
+RyLog10Function::RyLog10Function() : RyUnaryRealFunction(224, 291, RyExecMath::EvalLog10) {}
 
-RyCeilingFunction::RyCeilingFunction()
-    : RyUnaryRealFunction(kRyParseErrorCeiling, kRyExecErrorCeiling, RyExecMath::EvalCeil)
-{
-}
+RyCeilingFunction::RyCeilingFunction() : RyUnaryRealFunction(554, 861, RyExecMath::EvalCeil) {}
 
-RyFloorFunction::RyFloorFunction()
-    : RyUnaryRealFunction(kRyParseErrorFloor, kRyExecErrorFloor, RyExecMath::EvalFloor)
-{
-}
+RyFloorFunction::RyFloorFunction() : RyUnaryRealFunction(553, 860, RyExecMath::EvalFloor) {}
 
-RyTruncFunction::RyTruncFunction()
-    : RyUnaryRealFunction(kRyParseErrorTrunc, kRyExecErrorTrunc, RyExecMath::EvalTrunc)
-{
-}
+RyTruncFunction::RyTruncFunction() : RyUnaryRealFunction(424, 602, RyExecMath::EvalTrunc) {}
 
-RyRandomFunction::RyRandomFunction()
-    : RyUnaryRealFunction(kRyParseErrorRandom, kRyExecErrorNumericArgument, RyExecMath::EvalRandom)
-{
-}
+RyRandomFunction::RyRandomFunction() : RyUnaryRealFunction(304, 469, RyExecMath::EvalRandom) {}
 
-RyAtan2Function::RyAtan2Function()
-    : RyBinaryRealFunction(kRyParseErrorAtan2, kRyExecErrorAtan2First, kRyExecErrorAtan2Second,
-                           RyExecMath::EvalAtan2)
-{
-}
+RyAtan2Function::RyAtan2Function() : RyBinaryRealFunction(22, 31, 32, RyExecMath::EvalAtan2) {}
 
-RyAnnuityFunction::RyAnnuityFunction()
-    : RyBinaryRealFunction(kRyParseErrorAnnuity, kRyExecErrorAnnuityFirst,
-                           kRyExecErrorAnnuitySecond, RyExecMath::EvalAnnuity)
+RyAnnuityFunction::RyAnnuityFunction() : RyBinaryRealFunction(10, 19, 18, RyExecMath::EvalAnnuity)
 {
 }
 
 RyCompoundFunction::RyCompoundFunction()
-    : RyBinaryRealFunction(kRyParseErrorCompound, kRyExecErrorCompound, kRyExecErrorCompound,
-                           RyExecMath::EvalCompound)
+    : RyBinaryRealFunction(55, 113, 113, RyExecMath::EvalCompound)
 {
 }
 

@@ -90,6 +90,17 @@ TEST_F(InstanceTest, CallsByNameWithAndWithoutTheHandlerHavingToExist)
     RyValueRelease(result);
 }
 
+// Not being usable yet is an answer, not a failure: the caller makes the module usable first.
+TEST_F(InstanceTest, AModuleNotYetUsableHasNoInstanceAndNoError)
+{
+    RyScriptModuleRef module = Load(FixtureText("properties.vma"));
+    ASSERT_FALSE(module->usable);
+    RyScriptInstanceRef instance = nullptr;
+    EXPECT_FALSE(RyScriptCreateInstanceOfModule(module, instance));
+    EXPECT_EQ(instance, nullptr);
+    EXPECT_FALSE(RyErrorIsPending());
+}
+
 TEST_F(InstanceTest, HandlerValuesAreCachedAndDieWithTheirInstance)
 {
     RyScriptModuleRef module = LoadUsable(FixtureText("properties.vma"));
