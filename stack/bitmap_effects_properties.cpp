@@ -13,6 +13,7 @@
 #include "foundation/values/owned.h"
 #include "script/enum_tables.h"
 #include "script/exec_context.h"
+#include "script/property_ids.h"
 #include "stack/bitmap_effects.h"
 
 namespace
@@ -26,7 +27,7 @@ enum : uint16_t
 
 enum : uint32_t
 {
-    kFirstEffectProperty = 656,
+    kFirstEffectProperty = kRyPropertyDropShadow,
 };
 
 enum Key : uint32_t

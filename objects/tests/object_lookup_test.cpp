@@ -30,7 +30,7 @@ using Card = Typed<46>;
 struct Stack : RyObject
 {
     std::vector<RyObject *> children;
-    uint32_t GetType() const override { return 41; }
+    uint32_t GetType() const override { return kRyTypeStack; }
     RyObject *GetStack() override { return this; }
     bool VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &visitor) override
     {

@@ -9,18 +9,18 @@ namespace
 
 enum : uint32_t
 {
-    kTextHeight = 299,
-    kTextFont = 298,
-    kTextSize = 300,
-    kTextStyle = 661,
-    kShadow = 266,
-    kShadowOffset = 267,
-    kVisible = 273,
-    kBlendLevel = 520,
-    kWidth = 274,
-    kLockLoc = 260,
-    kLoc = 259,
-    kRect = 264,
+    kTextHeight = kRyPropertyTextHeight,
+    kTextFont = kRyPropertyTextFont,
+    kTextSize = kRyPropertyTextSize,
+    kTextStyle = kRyPropertyTextStyle,
+    kShadow = kRyPropertyShadow,
+    kShadowOffset = kRyPropertyShadowOffset,
+    kVisible = kRyPropertyVisible,
+    kBlendLevel = kRyPropertyBlendLevel,
+    kWidth = kRyPropertyWidth,
+    kLockLoc = kRyPropertyLockLocation,
+    kLoc = kRyPropertyLocation,
+    kRect = kRyPropertyRectangle,
 };
 
 class AppearanceTest : public PropertyFixture

@@ -8,16 +8,16 @@ namespace
 
 enum : uint32_t
 {
-    kForePixel = 231,
-    kForeColor = 239,
-    kBackColor = 240,
-    kBorderColor = 242,
-    kForePattern = 248,
-    kBackPattern = 249,
-    kColors = 247,
-    kPatterns = 256,
-    kPenPattern = 290,
-    kBrushPattern = 279,
+    kForePixel = kRyPropertyForePixel,
+    kForeColor = kRyPropertyForeColor,
+    kBackColor = kRyPropertyBackColor,
+    kBorderColor = kRyPropertyBorderColor,
+    kForePattern = kRyPropertyForePattern,
+    kBackPattern = kRyPropertyBackPattern,
+    kColors = kRyPropertyColors,
+    kPatterns = kRyPropertyPatterns,
+    kPenPattern = kRyPropertyPenPattern,
+    kBrushPattern = kRyPropertyBrushPattern,
 };
 
 // A theme with a border colour of its own.

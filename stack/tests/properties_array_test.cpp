@@ -13,11 +13,11 @@ namespace
 
 enum : uint32_t
 {
-    kProperties = 365,
-    kCustomPropertySet = 363,
-    kCustomPropertySets = 364,
-    kCustomKeys = 651,
-    kCustomProperties = 652,
+    kProperties = kRyPropertyProperties,
+    kCustomPropertySet = kRyPropertyCustomPropertySet,
+    kCustomPropertySets = kRyPropertyCustomPropertySets,
+    kCustomKeys = kRyPropertyCustomKeys,
+    kCustomProperties = kRyPropertyCustomProperties,
 };
 
 uint32_t PropertyWord(const char *key)
