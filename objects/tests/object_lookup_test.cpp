@@ -238,9 +238,9 @@ TEST(ObjectLookup, SetPropertyToString)
     RyObject object;
     RyOwned<RyString> text;
     ASSERT_TRUE(RyStringCreateWithCString("31", text.out()));
-    EXPECT_TRUE(object.SetPropertyToString(225, text));
+    EXPECT_TRUE(object.SetPropertyToString(kRyPropertyAltId, text));
     EXPECT_EQ(object.GetAltId(), 31);
-    EXPECT_FALSE(object.SetPropertyToString(226, text));
+    EXPECT_FALSE(object.SetPropertyToString(kRyPropertyNumber, text));
 }
 
 TEST(RectangleConversions, ExteriorAndInterior)

@@ -368,21 +368,21 @@ TEST_F(ObjectPropertyTest, EffectiveVisibilityLooksThroughGroups)
 TEST_F(ObjectPropertyTest, TypedReadsConvertOnlyOnSuccess)
 {
     uint32_t id = 0;
-    EXPECT_TRUE(button.GetUIntProp(context, 0, 221, false, id));
+    EXPECT_TRUE(button.GetUIntProp(context, 0, kRyPropertyId, false, id));
     EXPECT_EQ(id, 1004u);
     int32_t number = -5;
-    EXPECT_FALSE(button.GetIntProp(context, 0, 217, false, number));
+    EXPECT_FALSE(button.GetIntProp(context, 0, kRyPropertyName, false, number));
     EXPECT_EQ(number, -5);
     context.SetStatus(kRyExecStatusNormal);
     EXPECT_FALSE(button.GetIntProp(context, 0, 1, false, number));
     EXPECT_EQ(number, -5);
     context.SetStatus(kRyExecStatusNormal);
     RyStringRef name = nullptr;
-    ASSERT_TRUE(button.GetStringProp(context, 0, 218, false, name));
+    ASSERT_TRUE(button.GetStringProp(context, 0, kRyPropertyShortName, false, name));
     EXPECT_EQ(Utf8(name), "OK");
     RyValueRelease(name);
     double width = -1;
-    EXPECT_TRUE(button.GetDoubleProp(context, 0, 274, false, width));
+    EXPECT_TRUE(button.GetDoubleProp(context, 0, kRyPropertyWidth, false, width));
     EXPECT_EQ(width, 0.0);
 }
 
@@ -420,13 +420,13 @@ TEST_F(ObjectPropertyTest, UnsignedReadsOfEveryForm)
 
 TEST_F(ObjectPropertyTest, TypedWritesLeaveTheStatusAtErrorOnFailure)
 {
-    button.SetUIntProp(context, 0, 225, false, 12);
+    button.SetUIntProp(context, 0, kRyPropertyAltId, false, 12);
     EXPECT_TRUE(context.Succeeded());
     EXPECT_EQ(button.GetAltId(), 12);
     RyOwned<RyString> text(MakeString("40"));
-    button.SetStringProp(context, 0, 225, false, text);
+    button.SetStringProp(context, 0, kRyPropertyAltId, false, text);
     EXPECT_EQ(button.GetAltId(), 40);
-    button.SetUIntProp(context, 0, 226, false, 3);
+    button.SetUIntProp(context, 0, kRyPropertyNumber, false, 3);
     EXPECT_EQ(context.GetStatus(), kRyExecStatusError);
     EXPECT_EQ(Errors(), "361,0,0");
 }

@@ -163,10 +163,10 @@ TEST_F(ColorPropertiesTest, PaintingSynonyms)
     ASSERT_TRUE(Write(*button, kPenPattern, "6"));
     EXPECT_EQ(Read(*button, kForePattern), "6");
     EXPECT_EQ(Read(*button, kPenPattern), "");
-    ASSERT_TRUE(Write(*button, 278, "red"));
+    ASSERT_TRUE(Write(*button, kRyPropertyBrushColor, "red"));
     EXPECT_EQ(Read(*button, kBackColor), "red");
-    EXPECT_TRUE(Write(*button, 291, "anything"));
-    EXPECT_EQ(Read(*button, 291), "");
+    EXPECT_TRUE(Write(*button, kRyPropertyPenBack, "anything"));
+    EXPECT_EQ(Read(*button, kRyPropertyPenBack), "");
 }
 
 TEST_F(ColorPropertiesTest, AnOpenControlRedrawsAfterAColourChange)
