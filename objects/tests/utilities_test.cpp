@@ -17,6 +17,7 @@
 #include "foundation/values/owned.h"
 #include "objects/c_string.h"
 #include "objects/legacy_string.h"
+#include "objects/object_type_codes.h"
 #include "objects/path_utilities.h"
 #include "objects/utilities.h"
 #include "objects/utilities_numbers.h"
@@ -431,11 +432,11 @@ TEST(Libraries, LoadsSystemLibrariesAndTriesSo)
 
 TEST(Names, ObjectNamesAndTokens)
 {
-    EXPECT_TRUE(RyMatchObjectName(Str("OK"), 50, Str("ok")));
-    EXPECT_TRUE(RyMatchObjectName(Str("button \"OK\""), 50, Str("ok")));
-    EXPECT_TRUE(RyMatchObjectName(Str("btn \"OK\""), 50, Str("ok")) == false);
+    EXPECT_TRUE(RyMatchObjectName(Str("OK"), kRyTypeButton, Str("ok")));
+    EXPECT_TRUE(RyMatchObjectName(Str("button \"OK\""), kRyTypeButton, Str("ok")));
+    EXPECT_TRUE(RyMatchObjectName(Str("btn \"OK\""), kRyTypeButton, Str("ok")) == false);
     EXPECT_TRUE(RyMatchObjectName(Str("anything \"OK\""), 42, Str("OK")));
-    EXPECT_FALSE(RyMatchObjectName(Str(""), 50, Str("ok")));
+    EXPECT_FALSE(RyMatchObjectName(Str(""), kRyTypeButton, Str("ok")));
     EXPECT_TRUE(RyStringIsOneToken(Str("HOME")));
     EXPECT_FALSE(RyStringIsOneToken(Str("a b")));
     EXPECT_FALSE(RyStringIsOneToken(Str("")));
