@@ -1,0 +1,595 @@
+// The global property table. Each row's id is the id of its property word in the factor
+// table (synonyms such as "itemdelimiter" for "itemdel" share it). The delimiters read and
+// write the running context; a row whose engine routine has not come yet has no getter and
+// no setter: reading it is execution error 456, setting it 448, until its module fills the
+// accessors in. The type information of sets,
+// enumerations and custom types is given with those accessors.
+#include "statements/chunks/global_properties.h"
+
+#include "exec/clipboard/pasteboard.h"
+#include "exec/date/date.h"
+#include "exec/engine/debugging.h"
+#include "exec/engine/engine.h"
+#include "exec/files/files.h"
+#include "exec/interface/dialog.h"
+#include "exec/interface/interface.h"
+#include "exec/interface/interface_values.h"
+#include "exec/network/network.h"
+#include "modules/extension/extension_registry.h"
+#include "script/property_ids.h"
+#include "script/property_slots.h"
+
+namespace
+{
+
+// Accessors of string rows over the engine's routines.
+template <void (*Get)(RyExecContext &, RyStringRef &)>
+void StringGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    Get(context, *static_cast<RyStringRef *>(r_value));
+}
+
+template <void (*Set)(RyExecContext &, RyStringRef)>
+void StringSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    Set(context, *static_cast<const RyStringRef *>(value));
+}
+
+// Accessors of rows of other types over the engine's routines.
+template <typename T, void (*Get)(RyExecContext &, T &)>
+void TypedGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    Get(context, *static_cast<T *>(r_value));
+}
+
+template <typename T, void (*Set)(RyExecContext &, T)>
+void TypedSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    Set(context, *static_cast<const T *>(value));
+}
+
+template <typename T, void (*Set)(RyExecContext &, const T &)>
+void RecordSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    Set(context, *static_cast<const T *>(value));
+}
+
+template <void (*Get)(RyExecContext &, RyNameRef, RyStringRef &)>
+void KeyedStringGetter(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    Get(context, target.key, *static_cast<RyStringRef *>(r_value));
+}
+
+template <void (*Set)(RyExecContext &, RyNameRef, RyStringRef)>
+void KeyedStringSetter(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    Set(context, target.key, *static_cast<const RyStringRef *>(value));
+}
+
+template <void (*Get)(RyExecContext &, bool &), void (*Set)(RyExecContext &, bool)>
+constexpr RyPropertyInfo BoolRow(uint32_t id)
+{
+    return {
+        id,    false, kRyPropertyTypeBool,  nullptr, TypedGetter<bool, Get>, TypedSetter<bool, Set>,
+        false, false, kRyPropertyModeObject};
+}
+
+// A row whose type is described by its set, enumeration or custom type.
+constexpr RyPropertyInfo TypedRow(uint32_t id, RyPropertyValueType type, const void *info,
+                                  RyPropertyGetter getter, RyPropertySetter setter)
+{
+    return {id, false, type, info, getter, setter, false, false, kRyPropertyModeObject};
+}
+
+constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type, RyPropertyGetter getter,
+                             RyPropertySetter setter)
+{
+    return {id, false, type, nullptr, getter, setter, false, false, kRyPropertyModeObject};
+}
+
+// A read-only row.
+constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type, RyPropertyGetter getter)
+{
+    return {id, false, type, nullptr, getter, nullptr, false, false, kRyPropertyModeObject};
+}
+
+// Accessors of the dialog rows: booleans, any value, and lists of strings.
+template <void (*Get)(RyExecContext &, bool &)>
+void BoolGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    Get(context, *static_cast<bool *>(r_value));
+}
+
+template <void (*Set)(RyExecContext &, bool)>
+void BoolSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    Set(context, *static_cast<const bool *>(value));
+}
+
+template <void (*Get)(RyExecContext &, RyValueRef &)>
+void ValueGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    Get(context, *static_cast<RyValueRef *>(r_value));
+}
+
+template <void (*Set)(RyExecContext &, RyValueRef)>
+void ValueSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    Set(context, *static_cast<const RyValueRef *>(value));
+}
+
+template <void (*Get)(RyExecContext &, uint32_t &, RyStringRef *&)>
+void StringListGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    auto *slot = static_cast<RyPropertyListSlot<RyStringRef> *>(r_value);
+    Get(context, slot->count, slot->elements);
+}
+
+template <void (*Get)(RyExecContext &, uint32_t &, double *&)>
+void DoubleListGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    auto *slot = static_cast<RyPropertyListSlot<double> *>(r_value);
+    Get(context, slot->count, slot->elements);
+}
+
+template <void (*Set)(RyExecContext &, uint32_t, const RyStringRef *)>
+void StringListSetter(RyExecContext &context, const RyPropertyTarget &, const void *value)
+{
+    auto *slot = static_cast<const RyPropertyListSlot<RyStringRef> *>(value);
+    Set(context, slot->count, slot->elements);
+}
+
+constexpr RyPropertyInfo kFileSelectorRow = Row(kRyPropertySystemFileSelector, kRyPropertyTypeBool,
+                                                BoolGetter<RyExecDialog::GetSystemFileSelector>,
+                                                BoolSetter<RyExecDialog::SetSystemFileSelector>);
+constexpr RyPropertyInfo kColorSelectorRow =
+    Row(kRyPropertySystemColorSelector, kRyPropertyTypeBool,
+        BoolGetter<RyExecDialog::GetSystemColorSelector>,
+        BoolSetter<RyExecDialog::SetSystemColorSelector>);
+constexpr RyPropertyInfo kDialogDataRow =
+    Row(kRyPropertyDialogData, kRyPropertyTypeAny, ValueGetter<RyExecDialog::GetDialogData>,
+        ValueSetter<RyExecDialog::SetDialogData>);
+constexpr RyPropertyInfo kColorDialogColorsRow =
+    Row(kRyPropertyColorDialogColors, kRyPropertyTypeLinesOfStrings,
+        StringListGetter<RyExecDialog::GetColorDialogColors>,
+        StringListSetter<RyExecDialog::SetColorDialogColors>);
+
+// A drag or clipboard data property, keyed or whole: the pasteboard routines tell the two
+// apart by whether the target carries a key.
+template <uint32_t kProperty>
+void PasteboardGetter(RyExecContext &context, const RyPropertyTarget &target, void *r_value)
+{
+    RyExecPasteboard::GetData(context, kProperty, target.key, *static_cast<RyValueRef *>(r_value));
+}
+
+template <uint32_t kProperty>
+void PasteboardSetter(RyExecContext &context, const RyPropertyTarget &target, const void *value)
+{
+    RyExecPasteboard::SetData(context, kProperty, target.key,
+                              *static_cast<const RyValueRef *>(value));
+}
+
+template <uint32_t kProperty> constexpr RyPropertyInfo PasteboardRow(bool keyed)
+{
+    return {kProperty,
+            false,
+            kRyPropertyTypeAny,
+            nullptr,
+            PasteboardGetter<kProperty>,
+            PasteboardSetter<kProperty>,
+            false,
+            keyed,
+            kRyPropertyModeObject};
+}
+
+constexpr RyPropertyGetter kAddress = StringGetter<RyExecEngine::GetAddress>;
+
+constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type)
+{
+    return {id, false, type, nullptr, nullptr, nullptr, false, false, kRyPropertyModeObject};
+}
+
+// The form read and written with a key in square brackets.
+constexpr RyPropertyInfo KeyedRow(uint32_t id, RyPropertyValueType type)
+{
+    return {id, false, type, nullptr, nullptr, nullptr, false, true, kRyPropertyModeObject};
+}
+
+// The names of the loaded extensions, newest first.
+void LoadedExtensionsGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
+{
+    RyExtensionListLoaded(context, *static_cast<RyProperListRef *>(r_value));
+}
+
+} // namespace
+
+const RyPropertyInfo kRyGlobalProperties[] = {
+    // 1 boolean
+    BoolRow<RyExecEngine::GetCaseSensitive, RyExecEngine::SetCaseSensitive>(
+        kRyPropertyCaseSensitive),
+    BoolRow<RyExecEngine::GetFormSensitive, RyExecEngine::SetFormSensitive>(
+        kRyPropertyFormSensitive),
+    BoolRow<RyExecEngine::GetConvertOctals, RyExecEngine::SetConvertOctals>(
+        kRyPropertyConvertOctals),
+    BoolRow<RyExecEngine::GetWholeMatches, RyExecEngine::SetWholeMatches>(kRyPropertyWholeMatches),
+    BoolRow<RyExecEngine::GetUseSystemDate, RyExecEngine::SetUseSystemDate>(
+        kRyPropertyUseSystemDate),
+    BoolRow<RyExecEngine::GetUseUnicode, RyExecEngine::SetUseUnicode>(kRyPropertyUseUnicode),
+    Row(kRyPropertyPrintCollate, kRyPropertyTypeBool),
+    Row(kRyPropertyPrintColors, kRyPropertyTypeBool),
+    Row(kRyPropertyPrintRowsFirst, kRyPropertyTypeBool),
+    Row(kRyPropertyPrintRotated, kRyPropertyTypeBool),
+    Row(kRyPropertyPrintCardBorders, kRyPropertyTypeBool),
+    Row(kRyPropertyBufferHiddenImages, kRyPropertyTypeBool),
+    kFileSelectorRow,
+    kColorSelectorRow,
+    Row(kRyPropertySystemPrintSelector, kRyPropertyTypeBool),
+    BoolRow<RyExecEngine::GetAllowInterrupts, RyExecEngine::SetAllowInterrupts>(
+        kRyPropertyAllowInterrupts),
+    BoolRow<RyExecEngine::GetExplicitVariables, RyExecEngine::SetExplicitVariables>(
+        kRyPropertyExplicitVariables),
+    BoolRow<RyExecEngine::GetPreserveVariables, RyExecEngine::SetPreserveVariables>(
+        kRyPropertyPreserveVariables),
+    Row(kRyPropertyAcceptDrop, kRyPropertyTypeBool),
+    BoolRow<RyExecInterface::GetAllowInlineInput, RyExecInterface::SetAllowInlineInput>(
+        kRyPropertyAllowInlineInput),
+    Row(kRyPropertyAllowDatagramBroadcasts, kRyPropertyTypeBool,
+        TypedGetter<bool, RyNetworkGetAllowDatagramBroadcasts>,
+        TypedSetter<bool, RyNetworkSetAllowDatagramBroadcasts>),
+    Row(kRyPropertyFilled, kRyPropertyTypeBool),
+    Row(kRyPropertyRoundEnds, kRyPropertyTypeBool),
+    Row(kRyPropertyEditBackground, kRyPropertyTypeBool),
+    Row(kRyPropertyLockScreen, kRyPropertyTypeBool),
+    Row(kRyPropertyEditMenus, kRyPropertyTypeBool),
+    Row(kRyPropertyMultiEffect, kRyPropertyTypeBool),
+    Row(kRyPropertyUserModify, kRyPropertyTypeBool),
+    Row(kRyPropertyShowGroups, kRyPropertyTypeBool),
+    BoolRow<RyExecInterface::GetSelectGroupedControls, RyExecInterface::SetSelectGroupedControls>(
+        kRyPropertySelectGroupedControls),
+    Row(kRyPropertyShowInvisibles, kRyPropertyTypeBool),
+    BoolRow<RyExecEngine::GetSecureMode, RyExecEngine::SetSecureMode>(kRyPropertySecureMode),
+    Row(kRyPropertyHideConsoleWindows, kRyPropertyTypeBool),
+    Row(kRyPropertyLockCursor, kRyPropertyTypeBool),
+    Row(kRyPropertyLockErrorDialogs, kRyPropertyTypeBool),
+    Row(kRyPropertyLockMenus, kRyPropertyTypeBool),
+    Row(kRyPropertyLockMessages, kRyPropertyTypeBool),
+    Row(kRyPropertyLockMoves, kRyPropertyTypeBool),
+    Row(kRyPropertyLockRecent, kRyPropertyTypeBool),
+    BoolRow<RyExecDate::GetTwelveHourTime, RyExecDate::SetTwelveHourTime>(
+        kRyPropertyTwelveHourTime),
+    Row(kRyPropertyDontUseQT, kRyPropertyTypeBool),
+    Row(kRyPropertyDontUseQTEffects, kRyPropertyTypeBool),
+    Row(kRyPropertyLongWindowTitles, kRyPropertyTypeBool),
+    Row(kRyPropertyBlindTyping, kRyPropertyTypeBool),
+    Row(kRyPropertyPowerKeys, kRyPropertyTypeBool),
+    Row(kRyPropertyTextArrows, kRyPropertyTypeBool),
+    Row(kRyPropertyScreenNoPixmaps, kRyPropertyTypeBool),
+    Row(kRyPropertyLowResolutionTimers, kRyPropertyTypeBool),
+    BoolRow<RyExecInterface::GetNavigationArrows, RyExecInterface::SetNavigationArrows>(
+        kRyPropertyNavigationArrows),
+    Row(kRyPropertyPointerFocus, kRyPropertyTypeBool),
+    Row(kRyPropertyEmacsKeyBindings, kRyPropertyTypeBool),
+    Row(kRyPropertyRaiseMenus, kRyPropertyTypeBool),
+    Row(kRyPropertyActivatePalettes, kRyPropertyTypeBool),
+    Row(kRyPropertyHidePalettes, kRyPropertyTypeBool),
+    Row(kRyPropertyRaisePalettes, kRyPropertyTypeBool),
+    Row(kRyPropertyRaiseWindows, kRyPropertyTypeBool),
+    Row(kRyPropertyHideBackdrop, kRyPropertyTypeBool),
+    Row(kRyPropertyDontUseNS, kRyPropertyTypeBool),
+    Row(kRyPropertyProportionalThumbs, kRyPropertyTypeBool),
+    Row(kRyPropertyScreenSharedMemory, kRyPropertyTypeBool),
+    Row(kRyPropertyRelayerGroupedControls, kRyPropertyTypeBool),
+    Row(kRyPropertyScreenVCSharedMemory, kRyPropertyTypeBool),
+    Row(kRyPropertyMultiple, kRyPropertyTypeBool),
+    Row(kRyPropertyRecording, kRyPropertyTypeBool),
+    Row(kRyPropertyTraceAbort, kRyPropertyTypeBool),
+    Row(kRyPropertyTraceReturn, kRyPropertyTypeBool),
+
+    Row(kRyPropertyMessageMessages, kRyPropertyTypeBool,
+        BoolGetter<RyExecDebugging::GetMessageMessages>,
+        BoolSetter<RyExecDebugging::SetMessageMessages>),
+    BoolRow<RyExecInterface::GetCentered, RyExecInterface::SetCentered>(kRyPropertyCentered),
+    Row(kRyPropertyGrid, kRyPropertyTypeBool),
+    BoolRow<RyExecInterface::GetUsePixelScaling, RyExecInterface::SetUsePixelScaling>(
+        kRyPropertyUsePixelScaling),
+    // 11 string
+    Row(kRyPropertyItemDelimiter, kRyPropertyTypeString,
+        StringGetter<RyExecEngine::GetItemDelimiter>, StringSetter<RyExecEngine::SetItemDelimiter>),
+    Row(kRyPropertyColumnDelimiter, kRyPropertyTypeString,
+        StringGetter<RyExecEngine::GetColumnDelimiter>,
+        StringSetter<RyExecEngine::SetColumnDelimiter>),
+    Row(kRyPropertyRowDelimiter, kRyPropertyTypeString, StringGetter<RyExecEngine::GetRowDelimiter>,
+        StringSetter<RyExecEngine::SetRowDelimiter>),
+    Row(kRyPropertyLineDelimiter, kRyPropertyTypeString,
+        StringGetter<RyExecEngine::GetLineDelimiter>, StringSetter<RyExecEngine::SetLineDelimiter>),
+    Row(kRyPropertyPrintTitle, kRyPropertyTypeString),
+    Row(kRyPropertyPrinterName, kRyPropertyTypeString),
+    Row(kRyPropertyPrintFontTable, kRyPropertyTypeString),
+    Row(kRyPropertyPrintCommand, kRyPropertyTypeString),
+    Row(kRyPropertySessionSavePath, kRyPropertyTypeString),
+    Row(kRyPropertySessionCookieName, kRyPropertyTypeString),
+    Row(kRyPropertySessionId, kRyPropertyTypeString),
+    {kRyPropertyVurLibraryMapping, false, kRyPropertyTypeString, nullptr,
+     KeyedStringGetter<RyExecEngine::GetVurLibraryMapping>,
+     KeyedStringSetter<RyExecEngine::SetVurLibraryMapping>, false, true,
+     kRyPropertyModeObject}, // keyed
+    Row(kRyPropertyHcImportStat, kRyPropertyTypeString),
+    Row(kRyPropertyScriptTextFont, kRyPropertyTypeString),
+    Row(kRyPropertyFileType, kRyPropertyTypeString),
+    Row(kRyPropertyRecordCompression, kRyPropertyTypeString),
+    Row(kRyPropertyRecordInput, kRyPropertyTypeString),
+    Row(kRyPropertyStackFileType, kRyPropertyTypeString),
+    Row(kRyPropertyIconMenu, kRyPropertyTypeString),
+    Row(kRyPropertyStatusIconToolTip, kRyPropertyTypeString),
+    Row(kRyPropertyStatusIconMenu, kRyPropertyTypeString),
+    Row(kRyPropertyStackFiles, kRyPropertyTypeString),
+    Row(kRyPropertyMenuBar, kRyPropertyTypeString),
+    Row(kRyPropertyBufferMode, kRyPropertyTypeString),
+    Row(kRyPropertyFtpProxy, kRyPropertyTypeString, StringGetter<RyNetworkGetFtpProxy>,
+        StringSetter<RyNetworkSetFtpProxy>),
+    Row(kRyPropertyHttpProxy, kRyPropertyTypeAny, ValueGetter<RyNetworkGetHttpProxy>,
+        ValueSetter<RyNetworkSetHttpProxy>),
+    Row(kRyPropertyHttpHeaders, kRyPropertyTypeAny, ValueGetter<RyNetworkGetHttpHeaders>,
+        ValueSetter<RyNetworkSetHttpHeaders>),
+    Row(kRyPropertySerialControlString, kRyPropertyTypeString),
+    Row(kRyPropertyDefaultStack, kRyPropertyTypeString),
+    Row(kRyPropertyColorMap, kRyPropertyTypeString),
+    Row(kRyPropertyVideoClipPlayer, kRyPropertyTypeString),
+    Row(kRyPropertyShellCommand, kRyPropertyTypeString),
+    Row(kRyPropertySslCertificates, kRyPropertyTypeString,
+        StringGetter<RyNetworkGetSslCertificates>, StringSetter<RyNetworkSetSslCertificates>),
+    Row(kRyPropertyTraceStack, kRyPropertyTypeString),
+    Row(kRyPropertyBeepSound, kRyPropertyTypeString),
+    Row(kRyPropertyTool, kRyPropertyTypeString),
+    Row(kRyPropertyDefaultNetworkInterface, kRyPropertyTypeString,
+        StringGetter<RyNetworkGetDefaultNetworkInterface>,
+        StringSetter<RyNetworkSetDefaultNetworkInterface>),
+    Row(kRyPropertyDebugContext, kRyPropertyTypeString,
+        StringGetter<RyExecDebugging::GetDebugContext>,
+        StringSetter<RyExecDebugging::SetDebugContext>),
+    Row(kRyPropertyBreakpoints, kRyPropertyTypeString),
+    Row(kRyPropertyWatchedVariables, kRyPropertyTypeString),
+    Row(kRyPropertyLogMessage, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLogMessage>,
+        StringSetter<RyExecEngine::SetLogMessage>),
+    Row(kRyPropertyAvailablePrinters, kRyPropertyTypeString), // read-only
+    Row(kRyPropertyScriptExecutionErrors, kRyPropertyTypeString,
+        StringGetter<RyExecEngine::GetScriptExecutionErrors>),
+    Row(kRyPropertyScriptParsingErrors, kRyPropertyTypeString,
+        StringGetter<RyExecEngine::GetScriptParsingErrors>),
+    Row(kRyPropertyRecentCards, kRyPropertyTypeString), // read-only
+    Row(kRyPropertyRecentNames, kRyPropertyTypeString), // read-only
+    Row(kRyPropertyUrlResponse, kRyPropertyTypeString, StringGetter<RyNetworkGetUrlResponse>),
+    Row(kRyPropertyAddress, kRyPropertyTypeString, kAddress), // read-only
+    Row(kRyPropertyLibraries, kRyPropertyTypeString, StringGetter<RyExecEngine::GetLibraries>,
+        nullptr),                                             // read-only
+    Row(kRyPropertyEngine, kRyPropertyTypeString),            // read-only
+    Row(kRyPropertyHome, kRyPropertyTypeString),              // read-only
+    Row(kRyPropertyDocuments, kRyPropertyTypeString),         // read-only
+    Row(kRyPropertyDesktop, kRyPropertyTypeString),           // read-only
+    Row(kRyPropertyTemporary, kRyPropertyTypeString),         // read-only
+    Row(kRyPropertyNetworkInterfaces, kRyPropertyTypeString), // read-only
+    Row(kRyPropertyExecutionContexts, kRyPropertyTypeString), // read-only
+    Row(kRyPropertyDefaultFolder, kRyPropertyTypeString,
+        StringGetter<RyExecFiles::GetDefaultFolder>, StringSetter<RyExecFiles::SetDefaultFolder>),
+    // 5 16-bit unsigned integer
+    Row(kRyPropertyVurRuntimeBehaviour, kRyPropertyTypeUInt16),
+    Row(kRyPropertyScriptTextSize, kRyPropertyTypeUInt16),
+    Row(kRyPropertyUmask, kRyPropertyTypeUInt16),
+    Row(kRyPropertyRecordSampleSize, kRyPropertyTypeUInt16),
+    Row(kRyPropertyRecordChannels, kRyPropertyTypeUInt16),
+    Row(kRyPropertyDragDelta, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecInterface::GetDragDelta>,
+        TypedSetter<uint16_t, RyExecInterface::SetDragDelta>),
+    Row(kRyPropertyPolySides, kRyPropertyTypeUInt16),
+    Row(kRyPropertyLineSize, kRyPropertyTypeUInt16),
+    Row(kRyPropertyPenWidth, kRyPropertyTypeUInt16),
+    Row(kRyPropertyPenHeight, kRyPropertyTypeUInt16),
+    Row(kRyPropertyRoundHeight, kRyPropertyTypeUInt16),
+    Row(kRyPropertyStartAngle, kRyPropertyTypeUInt16),
+    Row(kRyPropertyArcAngle, kRyPropertyTypeUInt16),
+    Row(kRyPropertyPlayLoudness, kRyPropertyTypeUInt16),
+    Row(kRyPropertyUserLevel, kRyPropertyTypeUInt16),
+    Row(kRyPropertyQtIdleRate, kRyPropertyTypeUInt16),
+    Row(kRyPropertyIdleRate, kRyPropertyTypeUInt16),
+    Row(kRyPropertyIdleTicks, kRyPropertyTypeUInt16),
+    Row(kRyPropertyBlinkRate, kRyPropertyTypeUInt16),
+    Row(kRyPropertyRepeatRate, kRyPropertyTypeUInt16),
+    Row(kRyPropertyRepeatDelay, kRyPropertyTypeUInt16),
+    Row(kRyPropertyTypingRate, kRyPropertyTypeUInt16),
+    Row(kRyPropertySyncRate, kRyPropertyTypeUInt16),
+    Row(kRyPropertyEffectRate, kRyPropertyTypeUInt16),
+    Row(kRyPropertyDoubleClickDelta, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecInterface::GetDoubleClickDelta>,
+        TypedSetter<uint16_t, RyExecInterface::SetDoubleClickDelta>),
+    Row(kRyPropertyDoubleClickInterval, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecInterface::GetDoubleClickInterval>,
+        TypedSetter<uint16_t, RyExecInterface::SetDoubleClickInterval>),
+    Row(kRyPropertyToolTipDelay, kRyPropertyTypeUInt16,
+        TypedGetter<uint16_t, RyExecInterface::GetToolTipDelay>,
+        TypedSetter<uint16_t, RyExecInterface::SetToolTipDelay>),
+    Row(kRyPropertyExtendKey, kRyPropertyTypeUInt16),
+    Row(kRyPropertyJpegQuality, kRyPropertyTypeUInt16),
+    Row(kRyPropertySoundChannel, kRyPropertyTypeUInt16),
+    Row(kRyPropertyMultiSpace, kRyPropertyTypeUInt16),
+    Row(kRyPropertyTraceDelay, kRyPropertyTypeUInt16),
+    Row(kRyPropertyTraceUntil, kRyPropertyTypeUInt16),
+    Row(kRyPropertyGridSize, kRyPropertyTypeUInt16),
+    Row(kRyPropertySlices, kRyPropertyTypeUInt16),
+    Row(kRyPropertyMoveSpeed, kRyPropertyTypeUInt16),
+    Row(kRyPropertyDragSpeed, kRyPropertyTypeUInt16),
+    // 8 32-bit unsigned integer
+    Row(kRyPropertySessionLifetime, kRyPropertyTypeUInt32),
+    Row(kRyPropertyDragImage, kRyPropertyTypeUInt32),
+    Row(kRyPropertyStatusIcon, kRyPropertyTypeUInt32),
+    {kRyPropertyStackLimit, false, kRyPropertyTypeUInt32, nullptr,
+     TypedGetter<uint32_t, RyExecEngine::GetStackLimit>,
+     TypedSetter<uint32_t, RyExecEngine::SetStackLimit>, true, false, kRyPropertyModeObject},
+    Row(kRyPropertyImageCacheLimit, kRyPropertyTypeUInt32),
+    Row(kRyPropertyIcon, kRyPropertyTypeUInt32),
+    Row(kRyPropertyDefaultCursor, kRyPropertyTypeUInt32),
+    Row(kRyPropertyRecursionLimit, kRyPropertyTypeUInt32,
+        TypedGetter<uint32_t, RyExecEngine::GetRecursionLimit>,
+        TypedSetter<uint32_t, RyExecEngine::SetRecursionLimit>),
+    Row(kRyPropertyBrush, kRyPropertyTypeUInt32),
+    Row(kRyPropertyEraser, kRyPropertyTypeUInt32),
+    Row(kRyPropertySpray, kRyPropertyTypeUInt32),
+    {kRyPropertyStackLimit, true, kRyPropertyTypeUInt32, nullptr,
+     TypedGetter<uint32_t, RyExecEngine::GetEffectiveStackLimit>, nullptr, true, false,
+     kRyPropertyModeObject},                                // effective, read-only
+    Row(kRyPropertyImageCacheUsage, kRyPropertyTypeUInt32), // read-only
+    // 2 16-bit signed integer
+    Row(kRyPropertyCenturyCutoff, kRyPropertyTypeInt16,
+        TypedGetter<int16_t, RyExecEngine::GetCenturyCutoff>,
+        TypedSetter<int16_t, RyExecEngine::SetCenturyCutoff>),
+    Row(kRyPropertyPrintCopies, kRyPropertyTypeInt16),
+    Row(kRyPropertyBeepLoudness, kRyPropertyTypeInt16),
+    Row(kRyPropertyBeepPitch, kRyPropertyTypeInt16),
+    Row(kRyPropertyBeepDuration, kRyPropertyTypeInt16),
+    // 3 32-bit signed integer
+    Row(kRyPropertyRandomSeed, kRyPropertyTypeInt32),
+    // 9 double
+    Row(kRyPropertyPrintPaperScale, kRyPropertyTypeDouble),
+    Row(kRyPropertyPrintScale, kRyPropertyTypeDouble),
+    Row(kRyPropertyRecordRate, kRyPropertyTypeDouble),
+    Row(kRyPropertySocketTimeoutInterval, kRyPropertyTypeDouble,
+        TypedGetter<double, RyNetworkGetSocketTimeoutInterval>,
+        TypedSetter<double, RyNetworkSetSocketTimeoutInterval>),
+    Row(kRyPropertyScreenGamma, kRyPropertyTypeDouble),
+    Row(kRyPropertyPixelScale, kRyPropertyTypeDouble,
+        TypedGetter<double, RyExecInterface::GetPixelScale>,
+        TypedSetter<double, RyExecInterface::SetPixelScale>),
+    Row(kRyPropertySystemPixelScale, kRyPropertyTypeDouble,
+        TypedGetter<double, RyExecInterface::GetSystemPixelScale>),
+    Row(kRyPropertyScreenPixelScale, kRyPropertyTypeDouble,
+        TypedGetter<double, RyExecInterface::GetScreenPixelScale>),
+    // 0 any value
+    kDialogDataRow,
+    Row(kRyPropertyFillBack, kRyPropertyTypeAny),
+    Row(kRyPropertyPenBack, kRyPropertyTypeAny),
+    Row(kRyPropertyTextFont, kRyPropertyTypeAny),
+    Row(kRyPropertyTextHeight, kRyPropertyTypeAny),
+    Row(kRyPropertyTextSize, kRyPropertyTypeAny),
+    Row(kRyPropertyTextStyle, kRyPropertyTypeAny),
+    Row(kRyPropertyPrintTextAlign, kRyPropertyTypeAny),
+    Row(kRyPropertyPrintTextFont, kRyPropertyTypeAny),
+    Row(kRyPropertyPrintTextHeight, kRyPropertyTypeAny),
+    Row(kRyPropertyPrintTextSize, kRyPropertyTypeAny),
+    Row(kRyPropertyPrintTextStyle, kRyPropertyTypeAny),
+    PasteboardRow<kRyPropertyClipboardData>(true), // keyed
+    PasteboardRow<kRyPropertyDragData>(true),      // keyed
+    PasteboardRow<kRyPropertyClipboardData>(false),
+    PasteboardRow<kRyPropertyDragData>(false),
+    PasteboardRow<kRyPropertyRawClipboardData>(true), // keyed
+    PasteboardRow<kRyPropertyRawClipboardData>(false),
+    PasteboardRow<kRyPropertyRawDragData>(true), // keyed
+    PasteboardRow<kRyPropertyRawDragData>(false),
+    PasteboardRow<kRyPropertyFullClipboardData>(true), // keyed
+    PasteboardRow<kRyPropertyFullClipboardData>(false),
+    PasteboardRow<kRyPropertyFullDragData>(true), // keyed
+    PasteboardRow<kRyPropertyFullDragData>(false),
+    Row(kRyPropertyTextAlign, kRyPropertyTypeAny), // read-only
+    // 24 custom type
+    TypedRow(kRyPropertyNumberFormat, kRyPropertyTypeCustom, &kRyNumberFormatType,
+             TypedGetter<RyNumberFormatSetting, RyExecEngine::GetNumberFormat>,
+             RecordSetter<RyNumberFormatSetting, RyExecEngine::SetNumberFormat>),
+    Row(kRyPropertyPrinterOutput, kRyPropertyTypeCustom),
+    Row(kRyPropertyPrintRanges, kRyPropertyTypeCustom),
+    TypedRow(kRyPropertyBackdrop, kRyPropertyTypeCustom, &kRyInterfaceBackdropType,
+             TypedGetter<RyInterfaceBackdrop, RyExecInterface::GetBackdrop>,
+             RecordSetter<RyInterfaceBackdrop, RyExecInterface::SetBackdrop>),
+    Row(kRyPropertyRecordFormat, kRyPropertyTypeCustom),
+    Row(kRyPropertyBrushColor, kRyPropertyTypeCustom),
+    Row(kRyPropertyPenColor, kRyPropertyTypeCustom),
+    TypedRow(kRyPropertyAccentColor, kRyPropertyTypeCustom, &kRyInterfaceNamedColorType,
+             TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetAccentColor>,
+             RecordSetter<RyInterfaceNamedColor, RyExecInterface::SetAccentColor>),
+    TypedRow(kRyPropertyHiliteColor, kRyPropertyTypeCustom, &kRyInterfaceNamedColorType,
+             TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetHiliteColor>,
+             RecordSetter<RyInterfaceNamedColor, RyExecInterface::SetHiliteColor>),
+    TypedRow(kRyPropertyLinkColor, kRyPropertyTypeCustom, &kRyInterfaceNamedColorType,
+             TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetLinkColor>,
+             RecordSetter<RyInterfaceNamedColor, RyExecInterface::SetLinkColor>),
+    TypedRow(kRyPropertyLinkHiliteColor, kRyPropertyTypeCustom, &kRyInterfaceNamedColorType,
+             TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetLinkHiliteColor>,
+             RecordSetter<RyInterfaceNamedColor, RyExecInterface::SetLinkHiliteColor>),
+    TypedRow(kRyPropertyLinkVisitedColor, kRyPropertyTypeCustom, &kRyInterfaceNamedColorType,
+             TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetLinkVisitedColor>,
+             RecordSetter<RyInterfaceNamedColor, RyExecInterface::SetLinkVisitedColor>),
+    TypedRow(kRyPropertyStackFileVersion, kRyPropertyTypeCustom, &kRyInterfaceStackFileVersionType,
+             TypedGetter<uint32_t, RyExecInterface::GetStackFileVersion>,
+             TypedSetter<uint32_t, RyExecInterface::SetStackFileVersion>),
+    TypedRow(kRyPropertySelectionHandleColor, kRyPropertyTypeCustom, &kRyInterfaceNamedColorType,
+             TypedGetter<RyInterfaceNamedColor, RyExecInterface::GetSelectionHandleColor>,
+             RecordSetter<RyInterfaceNamedColor, RyExecInterface::SetSelectionHandleColor>),
+    // 23 enumeration
+    Row(kRyPropertyPrintPaperOrientation, kRyPropertyTypeEnum),
+    Row(kRyPropertyPrintDuplex, kRyPropertyTypeEnum),
+    Row(kRyPropertyErrorMode, kRyPropertyTypeEnum),
+    Row(kRyPropertyOutputLineEndings, kRyPropertyTypeEnum),
+    Row(kRyPropertyOutputTextEncoding, kRyPropertyTypeEnum),
+    Row(kRyPropertyLookAndFeel, kRyPropertyTypeEnum),
+    Row(kRyPropertyDragAction, kRyPropertyTypeEnum),
+    Row(kRyPropertyProcessType, kRyPropertyTypeEnum),
+    Row(kRyPropertyPlayDestination, kRyPropertyTypeEnum),
+    Row(kRyPropertyPaintCompression, kRyPropertyTypeEnum),
+    TypedRow(kRyPropertySelectionMode, kRyPropertyTypeEnum, &kRyInterfaceSelectionModeEnum,
+             TypedGetter<uint32_t, RyExecInterface::GetSelectionMode>,
+             TypedSetter<uint32_t, RyExecInterface::SetSelectionMode>),
+    Row(kRyPropertySystemAppearance, kRyPropertyTypeEnum), // read-only
+    // 22 set of named flags
+    Row(kRyPropertyAllowableDragActions, kRyPropertyTypeSet),
+    TypedRow(kRyPropertySecurityPermissions, kRyPropertyTypeSet, &kRySecurityCategoriesSet,
+             TypedGetter<uint32_t, RyExecEngine::GetSecurityPermissions>,
+             TypedSetter<uint32_t, RyExecEngine::SetSecurityPermissions>),
+    Row(kRyPropertyPrinterFeatures, kRyPropertyTypeSet), // read-only
+    TypedRow(kRyPropertySecurityCategories, kRyPropertyTypeSet, &kRySecurityCategoriesSet,
+             TypedGetter<uint32_t, RyExecEngine::GetSecurityCategories>,
+             nullptr), // read-only
+    // 14 rectangle
+    Row(kRyPropertyWindowBoundingRect, kRyPropertyTypeRectangle),
+    Row(kRyPropertyPrintPaperRectangle, kRyPropertyTypeRectangle), // read-only
+    Row(kRyPropertyPrintRectangle, kRyPropertyTypeRectangle),      // read-only
+    // 16 point
+    Row(kRyPropertyScreenMouseLoc, kRyPropertyTypePoint),
+    // 17 point of two 16-bit numbers
+    Row(kRyPropertyPrintPaperSize, kRyPropertyTypeInt16Point),
+    Row(kRyPropertyPrintGutters, kRyPropertyTypeInt16Point),
+    // 18 rectangle of four 16-bit numbers
+    Row(kRyPropertyPrintMargins, kRyPropertyTypeInt16Rectangle),
+    // 12 data
+    Row(kRyPropertyPrinterSettings, kRyPropertyTypeData),
+    // 36 name
+    Row(kRyPropertyDefaultMenuBar, kRyPropertyTypeName,
+        TypedGetter<RyNameRef, RyExecInterface::GetDefaultMenubar>,
+        TypedSetter<RyNameRef, RyExecInterface::SetDefaultMenubar>),
+    // 27 optional 16-bit signed integer
+    Row(kRyPropertyPrintPageNumber, kRyPropertyTypeOptionalInt16), // read-only
+    // 28 optional 16-bit unsigned integer
+    Row(kRyPropertyBrushPattern, kRyPropertyTypeOptionalUInt16),
+    Row(kRyPropertyPenPattern, kRyPropertyTypeOptionalUInt16),
+    // 29 optional 32-bit unsigned integer
+    Row(kRyPropertyCursor, kRyPropertyTypeOptionalUInt32),
+    // 33 optional point
+    Row(kRyPropertyDragImageOffset, kRyPropertyTypeOptionalPoint),
+    // 37 proper list of strings, read as lines
+    Row(kRyPropertyLoadedExtensions, kRyPropertyTypeProperLinesOfStrings, LoadedExtensionsGetter),
+    // 38 list of strings, read as lines
+    kColorDialogColorsRow,
+    Row(kRyPropertyFontFilesInUse, kRyPropertyTypeLinesOfStrings), // read-only
+    // 41 list of doubles, one per line
+    Row(kRyPropertyScreenPixelScales, kRyPropertyTypeLinesOfDoubles,
+        DoubleListGetter<RyExecInterface::GetScreenPixelScales>),
+    // 44 list of unsigned integers, comma separated
+    Row(kRyPropertyDashes, kRyPropertyTypeItemsOfUInts),
+};
+
+const size_t kRyGlobalPropertyCount = sizeof(kRyGlobalProperties) / sizeof(kRyGlobalProperties[0]);
+
+const RyPropertyInfo *RyPropertyFindInfo(uint32_t property_id, bool effective, bool keyed)
+{
+    for (const RyPropertyInfo &row : kRyGlobalProperties)
+        if (row.property_id == property_id && row.array == keyed &&
+            (!row.has_effective || row.effective == effective))
+            return &row;
+    return nullptr;
+}
