@@ -19,7 +19,7 @@ class RyAudioClip final : public RyObject
     RyAudioClip(const RyAudioClip &) = delete;
     RyAudioClip &operator=(const RyAudioClip &) = delete;
 
-    uint32_t GetType() const override { return 43; }
+    uint32_t GetType() const override { return kRyTypeAudioClip; }
     const char *GetTypeName() const override { return "audioclip"; }
     bool Accept(RyObjectVisitor &visitor) override;
 

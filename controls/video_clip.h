@@ -15,7 +15,7 @@ class RyVideoClip final : public RyObject
     RyVideoClip(const RyVideoClip &) = delete;
     RyVideoClip &operator=(const RyVideoClip &) = delete;
 
-    uint32_t GetType() const override { return 44; }
+    uint32_t GetType() const override { return kRyTypeVideoClip; }
     const char *GetTypeName() const override { return "videoclip"; }
     bool Accept(RyObjectVisitor &visitor) override;
 

@@ -40,6 +40,19 @@ enum RyKeywordType : uint32_t
     kRyKeywordTypePutModifier = 31,
 };
 
+// What the parser reads after a property word, as its row in keyword_tables.txt states.
+enum RyPropertyParseKind : uint32_t
+{
+    // The property of an object or chunk: "of" and its target.
+    kRyPropertyParseObject,
+    // An engine-wide property: nothing more.
+    kRyPropertyParseGlobal,
+    // An engine-wide property with an optional key in brackets.
+    kRyPropertyParseGlobalKeyed,
+    // Engine-wide, or of the object that an "of" after it names.
+    kRyPropertyParseGlobalOrObject,
+};
+
 // The tables, by the statements and expressions that read them.
 enum RyKeywordTableIndex : uint32_t
 {

@@ -5,9 +5,7 @@
 #include <cstdint>
 
 #include "foundation/strings/strings.h"
-
-// The id of a custom property, where a built-in property would have its own.
-constexpr uint32_t kRyPropertyCustom = 361;
+#include "script/property_ids.h"
 
 // The id of a text that is one built-in property word alone, else kRyPropertyCustom.
 uint32_t RyPropertyIdOfName(RyStringRef text);

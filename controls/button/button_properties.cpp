@@ -10,11 +10,6 @@
 namespace
 {
 
-enum : uint32_t
-{
-    kPropertyHilite = 470,
-};
-
 RyButton &ButtonOf(const RyPropertyTarget &target)
 {
     return *static_cast<RyButton *>(target.object);
@@ -35,7 +30,7 @@ void SetHilite(RyExecContext &context, const RyPropertyTarget &target, const voi
 }
 
 constexpr RyPropertyInfo kButtonRows[] = {
-    RyPropertyRow(kPropertyHilite, kRyPropertyTypeBool, nullptr, GetHilite, SetHilite),
+    RyPropertyRow(kRyPropertyHilite, kRyPropertyTypeBool, nullptr, GetHilite, SetHilite),
 };
 
 constexpr auto kButtonIndex =

@@ -6,18 +6,19 @@
 #include <cstdint>
 
 #include "script/exec_context.h"
+#include "script/property_ids.h"
 
 struct RyObjectPart;
 
 // The drag and clipboard data properties, by property id.
 enum RyPasteboardProperty : uint32_t
 {
-    kRyPasteboardDragData = 118,
-    kRyPasteboardClipboardData = 123,
-    kRyPasteboardRawClipboardData = 736,
-    kRyPasteboardRawDragData = 737,
-    kRyPasteboardFullClipboardData = 738,
-    kRyPasteboardFullDragData = 739,
+    kRyPasteboardDragData = kRyPropertyDragData,
+    kRyPasteboardClipboardData = kRyPropertyClipboardData,
+    kRyPasteboardRawClipboardData = kRyPropertyRawClipboardData,
+    kRyPasteboardRawDragData = kRyPropertyRawDragData,
+    kRyPasteboardFullClipboardData = kRyPropertyFullClipboardData,
+    kRyPasteboardFullDragData = kRyPropertyFullDragData,
 };
 
 struct RyExecPasteboard

@@ -20,14 +20,6 @@
 namespace
 {
 
-// The object types whose text stands for them as a value, and the text property.
-enum : uint32_t
-{
-    kTypeButton = 50,
-    kTypeField = 60,
-    kPropertyText = 572,
-};
-
 void Failed(RyExecContext &context)
 {
     RyErrorReset();
@@ -45,10 +37,10 @@ void TextOrName(RyExecContext &context, RyObject *object, uint32_t part, bool te
 {
     if (object == nullptr) return Empty(r_text);
     uint32_t type = object->GetType();
-    if (text_of_controls && (type == kTypeButton || type == kTypeField))
+    if (text_of_controls && (type == kRyTypeButton || type == kRyTypeField))
     {
         RyStringRef text = nullptr;
-        if (!object->GetStringProp(context, part, kPropertyText, false, text)) return;
+        if (!object->GetStringProp(context, part, kRyPropertyText, false, text)) return;
         r_text = text;
         return;
     }
@@ -155,7 +147,7 @@ void RyExecEngine::EvalTarget(RyExecContext &context, RyStringRef &r_contents)
     uint32_t part = 0;
     RyObject *target = RyTarget.Resolve(part);
     // Only a field's text stands for it here; a button target still answers its name.
-    bool field = target != nullptr && target->GetType() == kTypeField;
+    bool field = target != nullptr && target->GetType() == kRyTypeField;
     TextOrName(context, target, part, field, r_contents);
 }
 

@@ -118,7 +118,7 @@ RyStack *FindDialogStack(RyExecContext &context, RyNameRef name)
     if (stack != nullptr)
     {
         RyObject *main = static_cast<RyStack *>(stack)->IsMainStack() ? stack : stack->GetOwner();
-        if (main != nullptr && main->GetType() == 41)
+        if (main != nullptr && main->GetType() == kRyTypeStack)
             if (RyObject *found = RyLookupStackByName(main, name))
                 return static_cast<RyStack *>(found);
     }
@@ -130,7 +130,8 @@ RyStack *DialogParent()
 {
     RyObject *parent = RyLookupDefaultStack();
     if (parent == nullptr || parent->GetOpenCount() == 0) parent = RyLookupTopStack();
-    return parent != nullptr && parent->GetType() == 41 ? static_cast<RyStack *>(parent) : nullptr;
+    return parent != nullptr && parent->GetType() == kRyTypeStack ? static_cast<RyStack *>(parent)
+                                                                  : nullptr;
 }
 
 bool RunDialog(RyExecContext &context, bool ask, const char *stack_name, const char *type,

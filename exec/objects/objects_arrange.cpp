@@ -29,8 +29,6 @@ enum : uint32_t
     kRelationBack = 4,
 };
 
-constexpr uint32_t kPropertyDisabled = 261;
-constexpr uint32_t kPropertyHilite = 470;
 constexpr int32_t kNewestFormat = -1;
 
 void SetFlagProperty(RyExecContext &context, const RyObjectPart &object, uint32_t property, bool on)
@@ -178,22 +176,22 @@ void RyExecInterface::ExecSaveStackAsWithNewestFormat(RyExecContext &context, Ry
 
 void RyExecInterface::ExecEnableObject(RyExecContext &context, const RyObjectPart &object)
 {
-    SetFlagProperty(context, object, kPropertyDisabled, false);
+    SetFlagProperty(context, object, kRyPropertyDisabled, false);
 }
 
 void RyExecInterface::ExecDisableObject(RyExecContext &context, const RyObjectPart &object)
 {
-    SetFlagProperty(context, object, kPropertyDisabled, true);
+    SetFlagProperty(context, object, kRyPropertyDisabled, true);
 }
 
 void RyExecInterface::ExecHiliteObject(RyExecContext &context, const RyObjectPart &object)
 {
-    SetFlagProperty(context, object, kPropertyHilite, true);
+    SetFlagProperty(context, object, kRyPropertyHilite, true);
 }
 
 void RyExecInterface::ExecUnhiliteObject(RyExecContext &context, const RyObjectPart &object)
 {
-    SetFlagProperty(context, object, kPropertyHilite, false);
+    SetFlagProperty(context, object, kRyPropertyHilite, false);
 }
 
 namespace

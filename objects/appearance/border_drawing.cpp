@@ -68,7 +68,7 @@ bool RyObject::GetInheritedColorOrPattern(uint32_t n, bool reversed, bool use_th
     if (GetColor(s, r_color, name)) return true;
     if (GetPatternId(s, r_pattern))
     {
-        bool stack = GetType() == 41;
+        bool stack = GetType() == kRyTypeStack;
         r_origin_x = stack ? 0 : m_rect.x;
         r_origin_y = stack ? 0 : m_rect.y;
         return false;
@@ -94,7 +94,7 @@ bool RyObject::GetInheritedColorOrPattern(uint32_t n, bool reversed, bool use_th
                                                      alternate);
         at_top = true;
     }
-    if (!at_top && owner != nullptr && owner->GetType() != 0)
+    if (!at_top && owner != nullptr && owner->GetType() != kRyTypeNone)
         return owner->GetInheritedColorOrPattern(n, reversed, use_theme, r_color, r_pattern,
                                                  r_origin_x, r_origin_y, theme_object, alternate);
     bool alternate_state = alternate || n == 10 || n == 11 || n == 14;
@@ -106,7 +106,7 @@ bool RyObject::GetInheritedColorOrPattern(uint32_t n, bool reversed, bool use_th
 
 uint32_t RyObject::GetColorValue(uint32_t n) const
 {
-    for (const RyObject *object = this; object != nullptr && object->GetType() != 0;
+    for (const RyObject *object = this; object != nullptr && object->GetType() != kRyTypeNone;
          object = object->GetOwner())
     {
         RyColor color;

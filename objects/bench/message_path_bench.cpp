@@ -63,7 +63,7 @@ template <uint32_t Type> struct Typed : RyObject
     uint32_t GetType() const override { return Type; }
 };
 
-struct Stack : Typed<41>
+struct Stack : Typed<kRyTypeStack>
 {
     RyObject *GetStack() override { return this; }
 };
@@ -78,8 +78,8 @@ RyStringRef Text(const char *text)
 void SendAlongThePath(benchmark::State &state, const char *message)
 {
     Stack stack;
-    Typed<46> card;
-    Typed<50> button;
+    Typed<kRyTypeCard> card;
+    Typed<kRyTypeButton> button;
     RyObject root;
     stack.SetOwner(&root);
     card.SetOwner(&stack);

@@ -19,7 +19,8 @@ void ReadId(RyExecContext &, const RyPropertyTarget &, void *r_value)
     *static_cast<uint32_t *>(r_value) = 1004;
 }
 
-#define RY_PROPERTY_ROW(id, effective, type, descriptor, settable, has_effective, array, mode)     \
+#define RY_PROPERTY_ROW(id, effective, type, descriptor, settable, has_effective, array, mode,     \
+                        getter, setter)                                                            \
     {                                                                                              \
         id,                                                                                        \
         effective,                                                                                 \
@@ -52,7 +53,7 @@ constexpr auto kButtonIndex =
     RyPropertyIndexMake<kControlTable.index_count>(kButtonRows, &kControlTable);
 constexpr RyPropertyTable kButtonTable = RyPropertyTableMake(kButtonRows, kButtonIndex);
 
-constexpr uint32_t kIdProperty = 221;
+constexpr uint32_t kIdProperty = kRyPropertyId;
 
 void BM_PropertyTableLookupAndGet(benchmark::State &state)
 {

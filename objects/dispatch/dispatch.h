@@ -30,7 +30,7 @@ class RyDispatch : public RyObject
     RyDispatch();
     ~RyDispatch() override;
 
-    uint32_t GetType() const override { return 0; }
+    uint32_t GetType() const override { return kRyTypeNone; }
     const char *GetTypeName() const override { return "dispatch"; }
     RyObject *GetStack() override { return nullptr; }
     // The end of the message path: the recursion check, then the library stacks from the

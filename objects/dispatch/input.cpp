@@ -21,7 +21,7 @@ RyStack *Target(const RyDispatch &root, const RyPlatformWindow &window)
 // The stack the debugger stopped in hears neither: its handlers must not run meanwhile.
 void TellMouseLeft(RyObject *stack)
 {
-    if (stack != nullptr && stack->GetType() == 41 && !RyIsDebuggerStack(stack))
+    if (stack != nullptr && stack->GetType() == kRyTypeStack && !RyIsDebuggerStack(stack))
         static_cast<RyStack *>(stack)->MouseLeave();
 }
 
@@ -107,7 +107,7 @@ void RyDispatch::DragStart(const RyPlatformWindow &window)
 void RyDispatch::MouseWheel(uint32_t key)
 {
     RyObject *object = RyObjectHandle::Get(RyInputState.mouse_stack);
-    if (object == nullptr || object->GetType() != 41) return;
+    if (object == nullptr || object->GetType() != kRyTypeStack) return;
     static_cast<RyStack *>(object)->WheelStep(key);
 }
 
@@ -127,7 +127,7 @@ bool RyDispatch::WindowSetCursor(const RyPlatformWindow &window)
 bool RyDispatch::TrackMouse()
 {
     RyObject *object = RyObjectHandle::Get(RyInputState.mouse_stack);
-    if (object == nullptr || object->GetType() != 41) return false;
+    if (object == nullptr || object->GetType() != kRyTypeStack) return false;
     auto *stack = static_cast<RyStack *>(object);
     RyRectangle rect = {};
     int16_t x = 0, y = 0;

@@ -5,6 +5,7 @@
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
 #include "platform/interface/screen_context.h"
+#include "script/property_ids.h"
 #include "script/property_table.h"
 
 namespace
@@ -12,14 +13,9 @@ namespace
 
 enum : uint32_t
 {
-    kFirstPixel = 231,
-    kFirstColor = 239,
-    kFirstPattern = 248,
-    kTextAlign = 297,
-    kTextFont = 298,
-    kTextHeight = 299,
-    kTextSize = 300,
-    kTextStyle = 661,
+    kFirstPixel = kRyPropertyForePixel,
+    kFirstColor = kRyPropertyForeColor,
+    kFirstPattern = kRyPropertyForePattern,
 };
 
 constexpr uint16_t kDefaultTextSize = 14;
@@ -59,11 +55,11 @@ constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type, RyPropertyGe
 }
 
 constexpr RyPropertyInfo kRows[] = {
-    Row(kTextFont, kRyPropertyTypeString, GetTextFont),
-    Row(kTextSize, kRyPropertyTypeUInt16, GetUInt16<kDefaultTextSize>),
-    Row(kTextAlign, kRyPropertyTypeUInt32, GetUInt32<0>),
-    Row(kTextStyle, kRyPropertyTypeUInt32, GetUInt32<kPlainTextStyle>),
-    Row(kTextHeight, kRyPropertyTypeUInt16, GetUInt16<kDefaultTextHeight>),
+    Row(kRyPropertyTextFont, kRyPropertyTypeString, GetTextFont),
+    Row(kRyPropertyTextSize, kRyPropertyTypeUInt16, GetUInt16<kDefaultTextSize>),
+    Row(kRyPropertyTextAlign, kRyPropertyTypeUInt32, GetUInt32<0>),
+    Row(kRyPropertyTextStyle, kRyPropertyTypeUInt32, GetUInt32<kPlainTextStyle>),
+    Row(kRyPropertyTextHeight, kRyPropertyTypeUInt16, GetUInt16<kDefaultTextHeight>),
     Row(kFirstColor + 0, kRyPropertyTypeString, GetColorName<0>),
     Row(kFirstColor + 1, kRyPropertyTypeString, GetColorName<1>),
     Row(kFirstColor + 2, kRyPropertyTypeString, GetColorName<2>),

@@ -21,13 +21,13 @@
 #include "script/parameter.h"
 #include "script/token_scanner.h"
 #include "stack/card/card.h"
+#include "stack/control/kinds.h"
 #include "stack/core/stack.h"
 #include "stack/window/engine_view.h"
 
 namespace
 {
 
-constexpr uint8_t kKindStack = 3;
 constexpr uint8_t kFormatByte = 2;
 constexpr uint32_t kUnicodeFormat = 7000;
 
@@ -167,7 +167,7 @@ RyIOStatus RyDispatch::ReadStackStream(RyStringRef file_name, RyIOHandle *handle
     stack->SetOwner(owner != nullptr ? owner : first);
     stack->SetFileName(file_name);
     uint8_t kind = 0, end = 1;
-    bool read = RyIOReadUInt8(kind, handle) == kRyIOStatusNormal && kind == kKindStack &&
+    bool read = RyIOReadUInt8(kind, handle) == kRyIOStatusNormal && kind == kRyKindStack &&
                 stack->LoadWithKind(handle, version, kind) == kRyIOStatusNormal &&
                 stack->LoadSubstacks(handle, version) == kRyIOStatusNormal &&
                 RyIOReadUInt8(end, handle) == kRyIOStatusNormal && end == 0;

@@ -203,7 +203,8 @@ RyStack *MenuStack()
 
 RyStack *AsStack(RyObject *object)
 {
-    return object != nullptr && object->GetType() == 41 ? static_cast<RyStack *>(object) : nullptr;
+    return object != nullptr && object->GetType() == kRyTypeStack ? static_cast<RyStack *>(object)
+                                                                  : nullptr;
 }
 
 RyStack *MouseStack()

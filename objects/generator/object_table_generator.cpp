@@ -7,8 +7,9 @@
 // that a text repeating an earlier one says so, then writes the name variables and the table
 // that fills them. "properties" checks the row and id counts, that every keyword names its id
 // in the keyword tables, that each form is complete and names a declared descriptor of the
-// kind its value type needs, and that no row can never be found, then writes the rows as one
-// macro call each, for the file that binds their accessors.
+// kind its value type needs, that each form names its accessors and that no row can never be
+// found, then writes the rows as one macro call each, their accessors bound.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -62,17 +63,47 @@ class Source
     bool IsOpen() const { return bool(m_input); }
     bool Next(std::string &r_line)
     {
+        if (m_has_pending)
+        {
+            r_line = m_pending;
+            m_start = m_pending_line;
+            m_has_pending = false;
+            return true;
+        }
         while (std::getline(m_input, r_line))
         {
             m_line++;
             std::string trimmed = Trim(r_line);
+            m_start = m_line;
             if (!trimmed.empty() && trimmed[0] != '#') return true;
         }
         return false;
     }
+    // The next line with the lines after it that begin with `mark` joined to it, so that a long
+    // row can go on over several lines.
+    bool NextJoined(std::string &r_line, char mark)
+    {
+        if (!Next(r_line)) return false;
+        unsigned start = m_start;
+        std::string more;
+        while (Next(more))
+        {
+            std::string trimmed = Trim(more);
+            if (trimmed[0] != mark)
+            {
+                m_pending = more;
+                m_pending_line = m_start;
+                m_has_pending = true;
+                break;
+            }
+            r_line += " " + trimmed;
+        }
+        m_start = start;
+        return true;
+    }
     bool Fail(const std::string &message) const
     {
-        std::fprintf(stderr, "%s:%u: %s\n", m_path, m_line, message.c_str());
+        std::fprintf(stderr, "%s:%u: %s\n", m_path, m_start, message.c_str());
         return false;
     }
 
@@ -80,6 +111,11 @@ class Source
     const char *m_path;
     std::ifstream m_input;
     unsigned m_line = 0;
+    // The first line of what Next or NextJoined answered last, and a line read ahead.
+    unsigned m_start = 0;
+    std::string m_pending;
+    unsigned m_pending_line = 0;
+    bool m_has_pending = false;
 };
 
 bool WriteFile(const char *path, const std::string &text)
@@ -203,7 +239,8 @@ bool ReadFactorWords(const char *path, FactorWords &r_words)
         if (fields.size() >= 2 && fields[0] == "type" && Number(fields[1], type)) continue;
         unsigned long id;
         if (table != 8 || !Number(fields[0], id)) continue;
-        for (size_t i = 1; i < fields.size(); i++)
+        // A property word's row ends in the name of its id's constant, after "|".
+        for (size_t i = 1; i < fields.size() && fields[i] != "|"; i++)
         {
             if (type == 22) r_words.properties[fields[i]] = id;
             if (type == 15) r_words.functions.insert(fields[i]);
@@ -219,6 +256,8 @@ struct PropertyRow
     bool effective, has_effective, array, settable;
     unsigned long type;
     std::string descriptor;
+    // The accessors of RyObjectPropertyAccessors that serve the row, empty where none does.
+    std::string getter, setter;
 };
 
 bool NeedsDescriptor(unsigned long type)
@@ -263,10 +302,38 @@ bool CheckKeyword(const Source &source, const FactorWords &words, unsigned long 
     return true;
 }
 
+// An accessor is a member of RyObjectPropertyAccessors, with template arguments written
+// without spaces, in which ID stands for the row's own property id; "-" is none.
+bool ReadAccessor(const Source &source, unsigned long id, const std::string &text,
+                  std::string &r_accessor)
+{
+    if (text == "-") return true;
+    size_t name_end = text.find('<');
+    std::string name = text.substr(0, name_end);
+    bool valid = !name.empty() && std::isupper(static_cast<unsigned char>(name[0]));
+    for (char c : name)
+        valid = valid && std::isalnum(static_cast<unsigned char>(c));
+    if (name_end != std::string::npos && text.back() != '>') valid = false;
+    if (!valid) return source.Fail("\"" + text + "\" is no accessor");
+    r_accessor = text;
+    for (size_t at = r_accessor.find("ID"); at != std::string::npos; at = r_accessor.find("ID", at))
+    {
+        bool word = at > 0 && !std::isalnum(static_cast<unsigned char>(r_accessor[at - 1])) &&
+                    !std::isalnum(static_cast<unsigned char>(r_accessor[at + 2]));
+        if (word) r_accessor.replace(at, 2, std::to_string(id));
+        at += word ? 1 : 2;
+    }
+    return true;
+}
+
 bool ReadForm(const Source &source, unsigned long id, const std::string &text, PropertyRow &r_row)
 {
     std::vector<std::string> fields = Fields(text);
-    r_row = PropertyRow{id, false, false, false, false, 0, ""};
+    r_row = PropertyRow{id, false, false, false, false, 0, "", "", ""};
+    auto equals = std::find(fields.begin(), fields.end(), "=");
+    bool has_accessors = equals != fields.end();
+    std::vector<std::string> accessors(has_accessors ? equals + 1 : equals, fields.end());
+    fields.erase(equals, fields.end());
     size_t at = 0;
     if (at < fields.size() && (fields[at] == "plain" || fields[at] == "effective"))
     {
@@ -292,7 +359,30 @@ bool ReadForm(const Source &source, unsigned long id, const std::string &text, P
         at++;
     }
     if (at != fields.size()) return source.Fail("unexpected \"" + fields[at] + "\"");
-    return true;
+    // A row that can be written names its setter, and only such a row.
+    if (!has_accessors)
+        return source.Fail("property " + std::to_string(id) + " has a form without \"= GETTER\"");
+    if (accessors.size() != (r_row.settable ? 2u : 1u))
+        return source.Fail("property " + std::to_string(id) + " needs \"= GETTER" +
+                           (r_row.settable ? " SETTER\"" : "\"") + " after \"" + Trim(text) + "\"");
+    return ReadAccessor(source, id, accessors[0], r_row.getter) &&
+           (!r_row.settable || ReadAccessor(source, id, accessors[1], r_row.setter));
+}
+
+// The forms of a row, split at the commas outside an accessor's template arguments.
+std::vector<std::string> SplitForms(const std::string &text)
+{
+    std::vector<std::string> forms(1);
+    int depth = 0;
+    for (char c : text)
+    {
+        depth += c == '<' ? 1 : c == '>' ? -1 : 0;
+        if (c == ',' && depth == 0)
+            forms.emplace_back();
+        else
+            forms.back() += c;
+    }
+    return forms;
 }
 
 // Plain and effective rows come in pairs; no two rows may serve the same request, since the
@@ -328,7 +418,7 @@ bool ReadProperties(const char *path, const FactorWords &words, std::vector<Prop
     unsigned long stated_rows = 0, stated_ids = 0;
     bool has_table = false;
     std::set<unsigned long> ids;
-    while (source.Next(line))
+    while (source.NextJoined(line, ','))
     {
         std::vector<std::string> fields = Fields(line);
         if (fields[0] == "descriptor")
@@ -361,9 +451,7 @@ bool ReadProperties(const char *path, const FactorWords &words, std::vector<Prop
         for (size_t i = 1; i < head.size(); i++)
             if (!CheckKeyword(source, words, id, head[i])) return false;
         std::vector<PropertyRow> forms;
-        std::istringstream list(line.substr(bar + 1));
-        std::string form;
-        while (std::getline(list, form, ','))
+        for (const std::string &form : SplitForms(line.substr(bar + 1)))
         {
             PropertyRow row;
             if (!ReadForm(source, id, form, row)) return false;
@@ -403,17 +491,24 @@ std::string DescriptorToken(const std::string &descriptor)
     return token;
 }
 
+// The accessor as a macro argument: in parentheses, since its template arguments hold commas.
+std::string AccessorArgument(const std::string &accessor)
+{
+    return accessor.empty() ? "nullptr" : "(&RyObjectPropertyAccessors::" + accessor + ")";
+}
+
 bool WriteProperties(const char *source, const char *path, const std::vector<PropertyRow> &rows)
 {
     std::string text = "// Generated by ry_object_table_generator from " + BaseName(source) +
                        ". Do not edit.\n// RY_PROPERTY_ROW(id, effective, value type, descriptor, "
-                       "settable, has effective, array, mode)\n";
+                       "settable, has effective, array, mode, getter, setter)\n";
     for (const PropertyRow &row : rows)
         text += "RY_PROPERTY_ROW(" + std::to_string(row.id) + ", " +
                 (row.effective ? "true" : "false") + ", " + std::to_string(row.type) + ", " +
                 DescriptorToken(row.descriptor) + ", " + (row.settable ? "true" : "false") + ", " +
                 (row.has_effective ? "true" : "false") + ", " + (row.array ? "true" : "false") +
-                ", 0)\n";
+                ", 0, " + AccessorArgument(row.getter) + ", " + AccessorArgument(row.setter) +
+                ")\n";
     return WriteFile(path, text);
 }
 

@@ -25,7 +25,6 @@ enum : uint32_t
     kFlagFontEntry = 0x08,
     kFlagScript = 0x10,
     kFontAll = 7,
-    kStackType = 41,
     kLegacyFontFormat = 1301,
     kBlendFormat = 2700,
     kUtf8TooltipFormat = 5500,
@@ -343,7 +342,7 @@ RyIOStatus RyObject::Load(RyIOHandle *handle, uint32_t version)
         uint8_t check;
         RY_IO_TRY(RyIOReadUInt8(check, handle));
     }
-    if (GetType() != kStackType) ResolveStoredFont();
+    if (GetType() != kRyTypeStack) ResolveStoredFont();
     return kRyIOStatusNormal;
 }
 

@@ -12,12 +12,6 @@
 namespace
 {
 
-enum : uint32_t
-{
-    kTypeStack = 41,
-    kTypeButton = 50,
-};
-
 // The first button with the id anywhere in the walk, inside groups too.
 class ButtonFinder : public RyObjectVisitor
 {
@@ -25,7 +19,7 @@ class ButtonFinder : public RyObjectVisitor
     explicit ButtonFinder(uint32_t id) : m_id(id) {}
     bool OnObject(RyObject *object) override
     {
-        if (object->GetType() != kTypeButton || object->GetId() != m_id) return true;
+        if (object->GetType() != kRyTypeButton || object->GetId() != m_id) return true;
         m_found = object;
         return false;
     }
@@ -42,7 +36,7 @@ RyObject *FindStack(RyObject *object, RyNameRef name)
 {
     RyObject *stack = object->GetStack();
     if (name == nullptr || RyNameIsEmpty(name)) return stack;
-    for (RyObject *candidate = stack; candidate != nullptr && candidate->GetType() == kTypeStack;
+    for (RyObject *candidate = stack; candidate != nullptr && candidate->GetType() == kRyTypeStack;
          candidate = candidate->GetOwner())
         if (RyNameIsEqualToCaseless(candidate->GetName(), name)) return candidate;
     return RyDispatcher != nullptr ? RyDispatcher->FindStackObjectByName(name) : nullptr;

@@ -27,7 +27,7 @@ bool RyObject::EnterMenuMode(RyStack *menu_stack)
     if (RyObjectHandle::Get(RyMenuStack) != nullptr) return false;
     RyObjectHandle::AssignFromObject(RyMenuStack, menu_stack);
     auto *stack = static_cast<RyStack *>(GetStack());
-    if (stack != nullptr && stack->GetType() == 41)
+    if (stack != nullptr && stack->GetType() == kRyTypeStack)
     {
         if (const RyPlatformWindow *window = stack->GetWindow())
             RyScreenContextGet().GrabPointer(*window);
@@ -54,7 +54,7 @@ void RyObject::CloseMenu(bool unfocus, bool release)
         menu->KeyFocusLost();
     }
     // A submenu opened from the item under the mouse goes first.
-    if (menu != nullptr && menu->GetType() == 41)
+    if (menu != nullptr && menu->GetType() == kRyTypeStack)
         if (RyCard *card = static_cast<RyStack *>(menu)->GetCurrentCard())
             if (RyControl *item = card->GetMouseControl();
                 item != nullptr && item->IsCascadingMenu())

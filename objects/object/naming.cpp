@@ -10,13 +10,6 @@
 namespace
 {
 
-enum : uint32_t
-{
-    kTypeStack = 41,
-    kTypeGroup = 48,
-    kTypeFirstControl = 50,
-};
-
 bool IsEmptyName(RyNameRef name)
 {
     return name == nullptr || RyStringIsEmpty(RyNameGetString(name));
@@ -28,17 +21,18 @@ void RyObject::GetTypeText(char (&r_text)[32]) const
 {
     const char *type = GetTypeName();
     RyObject *owner = GetOwner();
-    if (owner != nullptr && GetType() >= kTypeFirstControl)
+    // The controls but groups: a group reads as "bkgnd" further down.
+    if (owner != nullptr && GetType() >= kRyTypeButton)
     {
         RyObject *stack = owner->GetStack();
         if (stack != nullptr && stack->UsesHyperCardAddressing())
         {
             snprintf(r_text, sizeof r_text, "%s %s",
-                     owner->GetType() == kTypeGroup ? "bkgnd" : "card", type);
+                     owner->GetType() == kRyTypeGroup ? "bkgnd" : "card", type);
             return;
         }
     }
-    if (owner != nullptr && GetType() == kTypeGroup && owner->GetType() == kTypeStack)
+    if (owner != nullptr && GetType() == kRyTypeGroup && owner->GetType() == kRyTypeStack)
         type = "bkgnd";
     snprintf(r_text, sizeof r_text, "%s", type);
 }
@@ -71,14 +65,14 @@ bool RyObject::FormatNameProperty(uint32_t property, uint32_t part, RyStringRef 
         return false;
     }
     RyObject *owner = GetOwner();
-    if (GetType() == kTypeStack)
+    if (GetType() == kRyTypeStack)
     {
         RyStringRef file = GetFileName();
         if (property != kRyPropertyExtensionName && file != nullptr && !RyStringIsEmpty(file))
             return RyStringFormat(r_out, "stack \"%@\"", file);
         // Main stacks after the first are owned by the first, so the owner alone does not
         // tell a substack: the root's list does.
-        bool substack = owner != nullptr && owner->GetType() == kTypeStack &&
+        bool substack = owner != nullptr && owner->GetType() == kRyTypeStack &&
                         (RyDispatcher == nullptr || !RyDispatcher->ListsMainStack(this));
         if (unnamed) return RyStringCopy(kRyEmptyString, r_out);
         if (!substack) return RyStringFormat(r_out, "stack \"%@\"", RyNameGetString(name));
@@ -104,7 +98,7 @@ bool RyObject::IsVisible(bool effective) const
 {
     if ((m_flags & kRyObjectFlagVisible) == 0) return false;
     if (!effective) return true;
-    for (RyObject *owner = GetOwner(); owner != nullptr && owner->GetType() == kTypeGroup;
+    for (RyObject *owner = GetOwner(); owner != nullptr && owner->GetType() == kRyTypeGroup;
          owner = owner->GetOwner())
         if ((owner->GetFlags() & kRyObjectFlagVisible) == 0) return false;
     return true;

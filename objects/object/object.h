@@ -13,9 +13,11 @@
 #include "objects/object/custom_property_set.h"
 #include "objects/object/dlist_node.h"
 #include "objects/object/handle.h"
+#include "objects/object/type_codes.h"
 #include "objects/properties/custom_types.h"
 #include "platform/interface/screen_types.h"
 #include "script/handler_list.h"
+#include "script/property_ids.h"
 
 struct RyDeletionPool;
 struct RyFont;
@@ -50,21 +52,6 @@ enum : uint32_t
     kRyObjectExtraHideFocusBorder = 4,
 };
 
-// The property ids of the name and id forms.
-enum : uint32_t
-{
-    kRyPropertyName = 217,
-    kRyPropertyShortName = 218,
-    kRyPropertyAbbreviatedName = 219,
-    kRyPropertyLongName = 220,
-    kRyPropertyId = 221,
-    kRyPropertyShortId = 222,
-    kRyPropertyAbbreviatedId = 223,
-    kRyPropertyLongId = 224,
-    // The long name the extension language is given.
-    kRyPropertyExtensionName = 743,
-};
-
 // The count of set bits of each byte, looked up: on processors without a population count
 // instruction the library's routine would be a call on every colour read and write.
 struct RyObjectBitCounts
@@ -91,7 +78,7 @@ class RyObject : public RyDListNode
     RyObject &operator=(const RyObject &) = delete;
     ~RyObject() override;
 
-    virtual uint32_t GetType() const { return 0; }
+    virtual uint32_t GetType() const { return kRyTypeNone; }
     virtual const char *GetTypeName() const { return "control"; }
     // The children walk; the base class has none.
     virtual bool VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &visitor);

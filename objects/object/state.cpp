@@ -10,14 +10,10 @@ namespace
 
 enum : uint32_t
 {
-    kTypeGroup = 48,
-    // Stacks and clips lie below this; the selectable walk stops there.
-    kTypeFirstSelectableOwner = 45,
     // The values of the theme property: what an object without one inherits, and the older
     // look under which objects setting no font draw with their owner's.
     kThemeNative = 1,
     kThemeLegacy = 2,
-    kPropertyCustomPropertySet = 363,
     kChangeBitsMask = 0x3F,
 };
 
@@ -35,9 +31,9 @@ bool RyObject::IsSelectable(bool own_only) const
 {
     if ((m_extra_flags & kRyObjectExtraCantSelect) != 0) return false;
     if (own_only) return true;
+    // Stacks and clips lie below the background's code; the walk stops there.
     for (const RyObject *owner = GetOwner();
-         owner != nullptr && owner->GetType() >= kTypeFirstSelectableOwner;
-         owner = owner->GetOwner())
+         owner != nullptr && owner->GetType() >= kRyTypeBackground; owner = owner->GetOwner())
         if ((owner->m_extra_flags & kRyObjectExtraCantSelect) != 0) return false;
     return true;
 }
@@ -45,7 +41,7 @@ bool RyObject::IsSelectable(bool own_only) const
 bool RyObject::IsOrContains(const RyObject *object) const
 {
     if (object == this) return true;
-    if (GetType() != kTypeGroup || object == nullptr) return false;
+    if (GetType() != kRyTypeGroup || object == nullptr) return false;
     for (const RyObject *owner = object->GetOwner(); owner != nullptr; owner = owner->GetOwner())
         if (owner == this) return true;
     return false;
@@ -69,7 +65,7 @@ bool RyObject::SetPropertyToString(uint32_t property, RyStringRef text)
 
 void RyObject::NoteEdited(uint32_t property)
 {
-    if ((m_change_flags & kChangeTracking) == 0 || property == kPropertyCustomPropertySet) return;
+    if ((m_change_flags & kChangeTracking) == 0 || property == kRyPropertyCustomPropertySet) return;
     m_change_flags |= kChangeEdited;
     RySomethingEdited = true;
 }

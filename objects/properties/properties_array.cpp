@@ -20,12 +20,6 @@
 namespace
 {
 
-enum : uint32_t
-{
-    kPropertyFileName = 310,
-    kTypeImage = 54,
-};
-
 void Failed(RyExecContext &context)
 {
     RyErrorReset();
@@ -163,7 +157,7 @@ void RyObject::SetPropertiesArray(RyExecContext &context, uint32_t part, RyArray
     {
         // An image without a file keeps the pixels it holds when the array's empty file name
         // comes back.
-        return property == kPropertyFileName && GetType() == kTypeImage &&
+        return property == kRyPropertyFileName && GetType() == kRyTypeImage &&
                RyValueGetTypeCode(value) == kRyValueTypeCodeString &&
                RyStringIsEmpty(RyValueAs<RyString>(value));
     };

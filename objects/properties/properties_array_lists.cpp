@@ -6,6 +6,9 @@
 
 #include <iterator>
 
+#include "objects/object/type_codes.h"
+#include "script/property_ids.h"
+
 namespace
 {
 
@@ -548,53 +551,53 @@ const char *const kFieldKeys[] = {
 };
 
 const RyPropertiesArrayList kLists[] = {
-    {41, std::size(kStackKeys), kStackKeys},
-    {43, std::size(kAudioClipKeys), kAudioClipKeys},
-    {44, std::size(kVideoClipKeys), kVideoClipKeys},
-    {46, std::size(kCardKeys), kCardKeys},
-    {48, std::size(kGroupKeys), kGroupKeys},
-    {50, std::size(kButtonKeys), kButtonKeys},
-    {52, std::size(kScrollbarKeys), kScrollbarKeys},
-    {53, std::size(kPlayerKeys), kPlayerKeys},
-    {54, std::size(kImageKeys), kImageKeys},
-    {55, std::size(kGraphicKeys), kGraphicKeys},
-    {56, std::size(kEpsObjectKeys), kEpsObjectKeys},
-    {58, std::size(kColorPaletteKeys), kColorPaletteKeys},
-    {60, std::size(kFieldKeys), kFieldKeys},
+    {kRyTypeStack, std::size(kStackKeys), kStackKeys},
+    {kRyTypeAudioClip, std::size(kAudioClipKeys), kAudioClipKeys},
+    {kRyTypeVideoClip, std::size(kVideoClipKeys), kVideoClipKeys},
+    {kRyTypeCard, std::size(kCardKeys), kCardKeys},
+    {kRyTypeGroup, std::size(kGroupKeys), kGroupKeys},
+    {kRyTypeButton, std::size(kButtonKeys), kButtonKeys},
+    {kRyTypeScrollbar, std::size(kScrollbarKeys), kScrollbarKeys},
+    {kRyTypePlayer, std::size(kPlayerKeys), kPlayerKeys},
+    {kRyTypeImage, std::size(kImageKeys), kImageKeys},
+    {kRyTypeGraphic, std::size(kGraphicKeys), kGraphicKeys},
+    {kRyTypeEps, std::size(kEpsObjectKeys), kEpsObjectKeys},
+    {kRyTypeColorPalette, std::size(kColorPaletteKeys), kColorPaletteKeys},
+    {kRyTypeField, std::size(kFieldKeys), kFieldKeys},
     // A widget answers an empty array.
-    {59, 0, nullptr},
+    {kRyTypeWidget, 0, nullptr},
 };
 
 const RyPropertiesArrayPriority kPriority[] = {
-    {260, "lockLocation"},
-    {260, "lockLoc"},
-    {264, "rectangle"},
-    {264, "rect"},
-    {274, "width"},
-    {257, "height"},
-    {460, "style"},
-    {300, "textSize"},
-    {310, "fileName"},
-    {571, "listBehavior"},
-    {574, "htmlText"},
-    {572, "text"},
-    {482, "menuHistory"},
-    {248, "forePattern"},
-    {248, "foregroundPattern"},
-    {248, "textPattern"},
-    {248, "thumbPattern"},
-    {249, "backPattern"},
-    {249, "backgroundPattern"},
-    {249, "fillPat"},
-    {250, "hilitePattern"},
-    {250, "markerPattern"},
-    {250, "thirdPattern"},
-    {251, "borderPattern"},
-    {252, "topPattern"},
-    {253, "bottomPattern"},
-    {254, "shadowPattern"},
-    {255, "focusPattern"},
-    {256, "patterns"},
+    {kRyPropertyLockLocation, "lockLocation"},
+    {kRyPropertyLockLocation, "lockLoc"},
+    {kRyPropertyRectangle, "rectangle"},
+    {kRyPropertyRectangle, "rect"},
+    {kRyPropertyWidth, "width"},
+    {kRyPropertyHeight, "height"},
+    {kRyPropertyStyle, "style"},
+    {kRyPropertyTextSize, "textSize"},
+    {kRyPropertyFileName, "fileName"},
+    {kRyPropertyAutoSelect, "listBehavior"},
+    {kRyPropertyHtmlText, "htmlText"},
+    {kRyPropertyText, "text"},
+    {kRyPropertyMenuHistory, "menuHistory"},
+    {kRyPropertyForePattern, "forePattern"},
+    {kRyPropertyForePattern, "foregroundPattern"},
+    {kRyPropertyForePattern, "textPattern"},
+    {kRyPropertyForePattern, "thumbPattern"},
+    {kRyPropertyBackPattern, "backPattern"},
+    {kRyPropertyBackPattern, "backgroundPattern"},
+    {kRyPropertyBackPattern, "fillPat"},
+    {kRyPropertyHilitePattern, "hilitePattern"},
+    {kRyPropertyHilitePattern, "markerPattern"},
+    {kRyPropertyHilitePattern, "thirdPattern"},
+    {kRyPropertyBorderPattern, "borderPattern"},
+    {kRyPropertyTopPattern, "topPattern"},
+    {kRyPropertyBottomPattern, "bottomPattern"},
+    {kRyPropertyShadowPattern, "shadowPattern"},
+    {kRyPropertyFocusPattern, "focusPattern"},
+    {kRyPropertyPatterns, "patterns"},
 };
 
 } // namespace

@@ -10,6 +10,26 @@
 namespace
 {
 
+// The accessors of the eight colour rows, in the order of the object's colours.
+struct ColorAccessors
+{
+    RyPropertyGetter plain;
+    RyPropertyGetter effective;
+    RyPropertySetter setter;
+};
+
+template <uint32_t Id>
+constexpr ColorAccessors kColorAccessorsOf = {RyObjectPropertyAccessors::GetColorOf<Id, false>,
+                                              RyObjectPropertyAccessors::GetColorOf<Id, true>,
+                                              RyObjectPropertyAccessors::SetColorOf<Id>};
+
+constexpr ColorAccessors kColorAccessors[] = {
+    kColorAccessorsOf<kRyPropertyForeColor>,   kColorAccessorsOf<kRyPropertyBackColor>,
+    kColorAccessorsOf<kRyPropertyHiliteColor>, kColorAccessorsOf<kRyPropertyBorderColor>,
+    kColorAccessorsOf<kRyPropertyTopColor>,    kColorAccessorsOf<kRyPropertyBottomColor>,
+    kColorAccessorsOf<kRyPropertyShadowColor>, kColorAccessorsOf<kRyPropertyFocusColor>,
+};
+
 // A value whose address names its content for as long as it is held: numbers, names and
 // strings that cannot change. Numbers and booleans in the slot itself are converted anew,
 // which is cheap; other held values may change in place and are converted each time.
@@ -158,23 +178,22 @@ void RyPropertySite::FindOwnColor()
     if (m_row == nullptr || m_row->value_type != kRyPropertyTypeCustom ||
         m_row->type_info != &kRyNamedColorType)
         return;
-    // The colour rows are numbered from the foreground's on; a synonym shares the accessors
-    // of the row it names, so the accessor alone says which colour it is.
-    constexpr uint32_t kFirstColor = 239;
+    // A synonym shares the accessors of the colour row it names, so the accessor alone says
+    // which colour it is.
     for (uint32_t n = 0; n < 8; n++)
     {
+        const ColorAccessors &color = kColorAccessors[n];
         if (m_row->getter != nullptr)
         {
-            if (m_row->getter == RyObjectPropertyGetter(kFirstColor + n, false, false))
+            if (m_row->getter == color.plain)
                 m_own_color = uint8_t(n);
-            else if (m_row->getter == RyObjectPropertyGetter(kFirstColor + n, true, false))
+            else if (m_row->getter == color.effective)
             {
                 m_own_color = uint8_t(n);
                 m_own_color_effective = true;
             }
         }
-        if (m_row->setter != nullptr &&
-            m_row->setter == RyObjectPropertySetter(kFirstColor + n, false, false, true))
+        if (m_row->setter != nullptr && m_row->setter == color.setter)
             m_own_color_setter = uint8_t(n);
     }
 }

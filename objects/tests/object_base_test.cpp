@@ -17,7 +17,7 @@ namespace
 struct IdStack : RyObject
 {
     uint32_t last = 1001;
-    uint32_t GetType() const override { return 41; }
+    uint32_t GetType() const override { return kRyTypeStack; }
     RyObject *GetStack() override { return this; }
     uint32_t NextObjectId() override { return ++last; }
 };

@@ -23,7 +23,6 @@ namespace
 enum : uint32_t
 {
     kThemeLegacy = 2,
-    kTypeImage = 54,
 };
 
 RyNameRef Key(const char *text)
@@ -50,14 +49,14 @@ std::string Describe(RyFont *font)
 struct Stack : RyObject
 {
     bool printer = false;
-    uint32_t GetType() const override { return 41; }
+    uint32_t GetType() const override { return kRyTypeStack; }
     RyObject *GetStack() override { return this; }
     bool UsesPrinterFonts() const override { return printer; }
 };
 
 struct Image : RyObject
 {
-    uint32_t GetType() const override { return kTypeImage; }
+    uint32_t GetType() const override { return kRyTypeImage; }
 };
 
 // A look that gives every theme class DejaVu Serif 12 italic.

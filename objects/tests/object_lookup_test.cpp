@@ -30,7 +30,7 @@ using Card = Typed<46>;
 struct Stack : RyObject
 {
     std::vector<RyObject *> children;
-    uint32_t GetType() const override { return 41; }
+    uint32_t GetType() const override { return kRyTypeStack; }
     RyObject *GetStack() override { return this; }
     bool VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &visitor) override
     {
@@ -238,9 +238,9 @@ TEST(ObjectLookup, SetPropertyToString)
     RyObject object;
     RyOwned<RyString> text;
     ASSERT_TRUE(RyStringCreateWithCString("31", text.out()));
-    EXPECT_TRUE(object.SetPropertyToString(225, text));
+    EXPECT_TRUE(object.SetPropertyToString(kRyPropertyAltId, text));
     EXPECT_EQ(object.GetAltId(), 31);
-    EXPECT_FALSE(object.SetPropertyToString(226, text));
+    EXPECT_FALSE(object.SetPropertyToString(kRyPropertyNumber, text));
 }
 
 TEST(RectangleConversions, ExteriorAndInterior)

@@ -19,13 +19,13 @@ namespace
 
 struct Button : RyObject
 {
-    uint32_t GetType() const override { return 50; }
+    uint32_t GetType() const override { return kRyTypeButton; }
     const char *GetTypeName() const override { return "button"; }
 };
 
 struct Group : RyObject
 {
-    uint32_t GetType() const override { return 48; }
+    uint32_t GetType() const override { return kRyTypeGroup; }
     const char *GetTypeName() const override { return "group"; }
 };
 
@@ -37,7 +37,7 @@ struct Shadowing : Button
         *static_cast<uint32_t *>(r_value) = 7;
     }
     static constexpr RyPropertyInfo kRows[] = {
-        {221, false, kRyPropertyTypeUInt32, nullptr, GetOwnId, nullptr, false, false,
+        {kRyPropertyId, false, kRyPropertyTypeUInt32, nullptr, GetOwnId, nullptr, false, false,
          kRyPropertyModeObject},
     };
     static constexpr auto kIndex =
@@ -162,39 +162,39 @@ TEST_F(ObjectPropertyTest, ReadsThroughTheObjectTable)
         const char *text;
     };
     const Row rows[] = {
-        {"id", 221, false, "1004"},
-        {"short id", 222, false, "1004"},
-        {"the effective id reaches the one plain row", 221, true, "1004"},
-        {"abbreviated id", 223, false, "button id 1004"},
-        {"long id", 224, false,
+        {"id", kRyPropertyId, false, "1004"},
+        {"short id", kRyPropertyShortId, false, "1004"},
+        {"the effective id reaches the one plain row", kRyPropertyId, true, "1004"},
+        {"abbreviated id", kRyPropertyAbbreviatedId, false, "button id 1004"},
+        {"long id", kRyPropertyLongId, false,
          "button id 1004 of group id 1003 of control id 1002 of the templateControl"},
-        {"name", 217, false, "button \"OK\""},
-        {"short name", 218, false, "OK"},
-        {"long name", 220, false,
+        {"name", kRyPropertyName, false, "button \"OK\""},
+        {"short name", kRyPropertyShortName, false, "OK"},
+        {"long name", kRyPropertyLongName, false,
          "button \"OK\" of group id 1003 of control id 1002 of the templateControl"},
-        {"alternate id", 225, false, "0"},
-        {"border width", 275, false, "2"},
-        {"shadow offset", 267, false, "4"},
-        {"blend level", 520, false, "0"},
-        {"a text size nobody sets reads empty", 300, false, ""},
-        {"the effective text size falls back to 14", 300, true, "14"},
-        {"the effective text font falls back to Helvetica", 298, true, "Helvetica"},
-        {"width", 274, false, "30"},
-        {"height", 257, false, "41"},
-        {"left", 258, false, "10"},
-        {"right", 265, false, "40"},
-        {"top", 269, false, "20"},
-        {"bottom", 228, false, "61"},
-        {"the current custom property set", 363, false, ""},
-        {"ink", 292, false, "srcCopy"},
-        {"line size is the border width", 286, false, "2"},
-        {"theme", 740, false, ""},
-        {"the effective theme", 740, true, "native"},
-        {"theme class", 741, false, ""},
-        {"a text height nobody sets reads empty", 299, false, ""},
-        {"the effective text height", 299, true, "18"},
-        {"encoding", 611, false, "native"},
-        {"script", 319, false, ""},
+        {"alternate id", kRyPropertyAltId, false, "0"},
+        {"border width", kRyPropertyBorderWidth, false, "2"},
+        {"shadow offset", kRyPropertyShadowOffset, false, "4"},
+        {"blend level", kRyPropertyBlendLevel, false, "0"},
+        {"a text size nobody sets reads empty", kRyPropertyTextSize, false, ""},
+        {"the effective text size falls back to 14", kRyPropertyTextSize, true, "14"},
+        {"the effective text font falls back to Helvetica", kRyPropertyTextFont, true, "Helvetica"},
+        {"width", kRyPropertyWidth, false, "30"},
+        {"height", kRyPropertyHeight, false, "41"},
+        {"left", kRyPropertyLeft, false, "10"},
+        {"right", kRyPropertyRight, false, "40"},
+        {"top", kRyPropertyTop, false, "20"},
+        {"bottom", kRyPropertyBottom, false, "61"},
+        {"the current custom property set", kRyPropertyCustomPropertySet, false, ""},
+        {"ink", kRyPropertyInk, false, "srcCopy"},
+        {"line size is the border width", kRyPropertyLineSize, false, "2"},
+        {"theme", kRyPropertyTheme, false, ""},
+        {"the effective theme", kRyPropertyTheme, true, "native"},
+        {"theme class", kRyPropertyThemeClass, false, ""},
+        {"a text height nobody sets reads empty", kRyPropertyTextHeight, false, ""},
+        {"the effective text height", kRyPropertyTextHeight, true, "18"},
+        {"encoding", kRyPropertyEncoding, false, "native"},
+        {"script", kRyPropertyScript, false, ""},
     };
     for (const Row &row : rows)
     {
@@ -216,8 +216,8 @@ TEST_F(ObjectPropertyTest, MissingRowsAreRecorded)
     const Row rows[] = {
         {"no table has the property", false, 1, "348,0,0"},
         {"an id far beyond every table", false, 0xFFFFFFF0u, "348,0,0"},
-        {"writing a read-only property", true, 226, "361,0,0"},
-        {"writing a name form that only reads", true, 224, "361,0,0"},
+        {"writing a read-only property", true, kRyPropertyNumber, "361,0,0"},
+        {"writing a name form that only reads", true, kRyPropertyLongId, "361,0,0"},
     };
     for (const Row &row : rows)
     {
@@ -236,16 +236,16 @@ TEST_F(ObjectPropertyTest, AClassRowShadowsTheObjectRow)
 {
     Shadowing shadowing;
     shadowing.SetId(1010);
-    EXPECT_EQ(Read(shadowing, 221), "7");
+    EXPECT_EQ(Read(shadowing, kRyPropertyId), "7");
     // What only the object table has is still found.
-    EXPECT_EQ(Read(shadowing, 222), "1010");
+    EXPECT_EQ(Read(shadowing, kRyPropertyShortId), "1010");
 }
 
 TEST_F(ObjectPropertyTest, WritesStoreOnlyWhatConverts)
 {
-    EXPECT_TRUE(Write(button, 225, "77"));
+    EXPECT_TRUE(Write(button, kRyPropertyAltId, "77"));
     EXPECT_EQ(button.GetAltId(), 77);
-    EXPECT_FALSE(Write(button, 225, "seven"));
+    EXPECT_FALSE(Write(button, kRyPropertyAltId, "seven"));
     EXPECT_EQ(button.GetAltId(), 77);
 }
 
@@ -261,44 +261,47 @@ TEST_F(ObjectPropertyTest, AppearanceWrites)
         const char *read;
     };
     const Row rows[] = {
-        {"a blend level beyond 100 stores opacity 0", 520, false, "150", 520, "100"},
-        {"the border width keeps its low 8 bits", 275, false, "300", 275, "44"},
-        {"pen width is the border width", 151, false, "5", 275, "5"},
-        {"shadow offset", 267, false, "-3", 267, "-3"},
-        {"ink", 292, false, "blendxor", 292, "blendXor"},
-        {"theme", 740, false, "legacy", 740, "legacy"},
+        {"a blend level beyond 100 stores opacity 0", kRyPropertyBlendLevel, false, "150",
+         kRyPropertyBlendLevel, "100"},
+        {"the border width keeps its low 8 bits", kRyPropertyBorderWidth, false, "300",
+         kRyPropertyBorderWidth, "44"},
+        {"pen width is the border width", kRyPropertyPenWidth, false, "5", kRyPropertyBorderWidth,
+         "5"},
+        {"shadow offset", kRyPropertyShadowOffset, false, "-3", kRyPropertyShadowOffset, "-3"},
+        {"ink", kRyPropertyInk, false, "blendxor", kRyPropertyInk, "blendXor"},
+        {"theme", kRyPropertyTheme, false, "legacy", kRyPropertyTheme, "legacy"},
 
-        {"theme class", 741, false, "slider", 741, "slider"},
-        {"text size", 300, false, "12", 299, "16"},
-        {"text height", 299, false, "20", 299, "20"},
+        {"theme class", kRyPropertyThemeClass, false, "slider", kRyPropertyThemeClass, "slider"},
+        {"text size", kRyPropertyTextSize, false, "12", kRyPropertyTextHeight, "16"},
+        {"text height", kRyPropertyTextHeight, false, "20", kRyPropertyTextHeight, "20"},
     };
     for (const Row &row : rows)
     {
         SCOPED_TRACE(row.label);
         EXPECT_TRUE(Write(button, row.property, row.value, row.effective));
-        EXPECT_EQ(Read(button, row.read_property, row.property == 300), row.read);
+        EXPECT_EQ(Read(button, row.read_property, row.property == kRyPropertyTextSize), row.read);
     }
     // A new text size drops the explicit height.
-    EXPECT_TRUE(Write(button, 300, "24"));
-    EXPECT_EQ(Read(button, 299), "");
-    EXPECT_EQ(Read(button, 299, true), "32");
-    EXPECT_TRUE(Write(button, 300, ""));
-    EXPECT_EQ(Read(button, 300), "");
+    EXPECT_TRUE(Write(button, kRyPropertyTextSize, "24"));
+    EXPECT_EQ(Read(button, kRyPropertyTextHeight), "");
+    EXPECT_EQ(Read(button, kRyPropertyTextHeight, true), "32");
+    EXPECT_TRUE(Write(button, kRyPropertyTextSize, ""));
+    EXPECT_EQ(Read(button, kRyPropertyTextSize), "");
     // The effective theme and an unknown ink cannot be written.
-    EXPECT_FALSE(Write(button, 740, "native", true));
-    EXPECT_FALSE(Write(button, 292, "paint"));
+    EXPECT_FALSE(Write(button, kRyPropertyTheme, "native", true));
+    EXPECT_FALSE(Write(button, kRyPropertyInk, "paint"));
     EXPECT_EQ(button.GetInk(), 37);
 }
 
 TEST_F(ObjectPropertyTest, NameAndScriptWrites)
 {
-    EXPECT_TRUE(Write(button, 217, "two\nlines"));
-    EXPECT_EQ(Read(button, 218), "two_lines");
-    EXPECT_TRUE(Write(button, 217, "TWO_LINES"));
-    EXPECT_EQ(Read(button, 218), "TWO_LINES");
+    EXPECT_TRUE(Write(button, kRyPropertyName, "two\nlines"));
+    EXPECT_EQ(Read(button, kRyPropertyShortName), "two_lines");
+    EXPECT_TRUE(Write(button, kRyPropertyName, "TWO_LINES"));
+    EXPECT_EQ(Read(button, kRyPropertyShortName), "TWO_LINES");
 
-    EXPECT_TRUE(Write(button, 319, "on m\nend m"));
-    EXPECT_EQ(Read(button, 319), "on m\nend m\n");
+    EXPECT_TRUE(Write(button, kRyPropertyScript, "on m\nend m"));
+    EXPECT_EQ(Read(button, kRyPropertyScript), "on m\nend m\n");
     EXPECT_EQ(button.GetScriptFlags() & kRyScriptFlagParseFailed, 0);
     RyValueRef result = nullptr;
     ASSERT_TRUE(RyTheResult->CopyValue(context, result));
@@ -306,15 +309,15 @@ TEST_F(ObjectPropertyTest, NameAndScriptWrites)
     RyValueRelease(result);
 
     // A script that does not parse is kept, and its errors are the result.
-    EXPECT_TRUE(Write(button, 319, "on m\nend x\n"));
-    EXPECT_EQ(Read(button, 319), "on m\nend x\n");
+    EXPECT_TRUE(Write(button, kRyPropertyScript, "on m\nend x\n"));
+    EXPECT_EQ(Read(button, kRyPropertyScript), "on m\nend x\n");
     EXPECT_NE(button.GetScriptFlags() & kRyScriptFlagParseFailed, 0);
     ASSERT_TRUE(RyTheResult->CopyValue(context, result));
     EXPECT_FALSE(RyValueIsEmpty(result));
     RyValueRelease(result);
     EXPECT_TRUE(RyParseErrors->IsEmpty());
-    EXPECT_TRUE(Write(button, 319, ""));
-    EXPECT_EQ(Read(button, 319), "");
+    EXPECT_TRUE(Write(button, kRyPropertyScript, ""));
+    EXPECT_EQ(Read(button, kRyPropertyScript), "");
     EXPECT_EQ(button.GetScriptFlags(), 0);
     RyTheResult->Clear();
 }
@@ -329,11 +332,12 @@ TEST_F(ObjectPropertyTest, FlagRows)
         uint32_t flags_after;
     };
     const Row rows[] = {
-        {"disabled", 261, true, kRyObjectFlagsDefault | kRyObjectFlagDisabled},
-        {"enabled is the opposite", 262, false, kRyObjectFlagsDefault | kRyObjectFlagDisabled},
-        {"hidden", 272, true, kRyObjectFlagsDefault & ~kRyObjectFlagVisible},
-        {"opaque", 263, false, kRyObjectFlagsDefault & ~0x40u},
-        {"traversal", 461, true, kRyObjectFlagsDefault | 0x2000u},
+        {"disabled", kRyPropertyDisabled, true, kRyObjectFlagsDefault | kRyObjectFlagDisabled},
+        {"enabled is the opposite", kRyPropertyEnabled, false,
+         kRyObjectFlagsDefault | kRyObjectFlagDisabled},
+        {"hidden", kRyPropertyInvisible, true, kRyObjectFlagsDefault & ~kRyObjectFlagVisible},
+        {"opaque", kRyPropertyOpaque, false, kRyObjectFlagsDefault & ~0x40u},
+        {"traversal", kRyPropertyTraversalOn, true, kRyObjectFlagsDefault | 0x2000u},
     };
     for (const Row &row : rows)
     {
@@ -364,21 +368,21 @@ TEST_F(ObjectPropertyTest, EffectiveVisibilityLooksThroughGroups)
 TEST_F(ObjectPropertyTest, TypedReadsConvertOnlyOnSuccess)
 {
     uint32_t id = 0;
-    EXPECT_TRUE(button.GetUIntProp(context, 0, 221, false, id));
+    EXPECT_TRUE(button.GetUIntProp(context, 0, kRyPropertyId, false, id));
     EXPECT_EQ(id, 1004u);
     int32_t number = -5;
-    EXPECT_FALSE(button.GetIntProp(context, 0, 217, false, number));
+    EXPECT_FALSE(button.GetIntProp(context, 0, kRyPropertyName, false, number));
     EXPECT_EQ(number, -5);
     context.SetStatus(kRyExecStatusNormal);
     EXPECT_FALSE(button.GetIntProp(context, 0, 1, false, number));
     EXPECT_EQ(number, -5);
     context.SetStatus(kRyExecStatusNormal);
     RyStringRef name = nullptr;
-    ASSERT_TRUE(button.GetStringProp(context, 0, 218, false, name));
+    ASSERT_TRUE(button.GetStringProp(context, 0, kRyPropertyShortName, false, name));
     EXPECT_EQ(Utf8(name), "OK");
     RyValueRelease(name);
     double width = -1;
-    EXPECT_TRUE(button.GetDoubleProp(context, 0, 274, false, width));
+    EXPECT_TRUE(button.GetDoubleProp(context, 0, kRyPropertyWidth, false, width));
     EXPECT_EQ(width, 0.0);
 }
 
@@ -396,11 +400,11 @@ TEST_F(ObjectPropertyTest, UnsignedReadsOfEveryForm)
         uint32_t value;
     };
     const Case rows[] = {
-        {"an unsigned 32-bit row", 221, true, 1004},
-        {"an unsigned 16-bit row", 275, true, 3},
-        {"the blend level from the opacity", 520, true, 60},
-        {"a flag is no number", 273, false, 77},
-        {"text that is no number", 218, false, 77},
+        {"an unsigned 32-bit row", kRyPropertyId, true, 1004},
+        {"an unsigned 16-bit row", kRyPropertyBorderWidth, true, 3},
+        {"the blend level from the opacity", kRyPropertyBlendLevel, true, 60},
+        {"a flag is no number", kRyPropertyVisible, false, 77},
+        {"text that is no number", kRyPropertyShortName, false, 77},
         {"no such row", 1, false, 77},
     };
     for (const Case &row : rows)
@@ -416,13 +420,13 @@ TEST_F(ObjectPropertyTest, UnsignedReadsOfEveryForm)
 
 TEST_F(ObjectPropertyTest, TypedWritesLeaveTheStatusAtErrorOnFailure)
 {
-    button.SetUIntProp(context, 0, 225, false, 12);
+    button.SetUIntProp(context, 0, kRyPropertyAltId, false, 12);
     EXPECT_TRUE(context.Succeeded());
     EXPECT_EQ(button.GetAltId(), 12);
     RyOwned<RyString> text(MakeString("40"));
-    button.SetStringProp(context, 0, 225, false, text);
+    button.SetStringProp(context, 0, kRyPropertyAltId, false, text);
     EXPECT_EQ(button.GetAltId(), 40);
-    button.SetUIntProp(context, 0, 226, false, 3);
+    button.SetUIntProp(context, 0, kRyPropertyNumber, false, 3);
     EXPECT_EQ(context.GetStatus(), kRyExecStatusError);
     EXPECT_EQ(Errors(), "361,0,0");
 }

@@ -15,9 +15,17 @@ namespace
 
 struct Button : RyObject
 {
-    uint32_t GetType() const override { return 50; }
+    uint32_t GetType() const override { return kRyTypeButton; }
     const char *GetTypeName() const override { return "button"; }
 };
+
+// The object table's own row of the property's plain form, or null.
+const RyPropertyInfo *PlainRow(uint32_t property)
+{
+    for (const RyPropertyInfo &info : kRyObjectPropertyRows)
+        if (info.property_id == property && !info.effective && !info.array) return &info;
+    return nullptr;
+}
 
 // What the plain accessors change, side by side for two objects.
 std::string Fields(const RyObject &object)
@@ -115,29 +123,28 @@ TEST(PlainPropertiesTest, OnlyTheObjectsOwnAccessorsInTheirOwnFormArePlain)
         RyPlainPropertyKind write;
     };
     const Row rows[] = {
-        {"a flag", 227, kRyPropertyTypeBool, kRyPlainPropertyFlag, kRyPlainPropertyFlag},
-        {"traversal", 461, kRyPropertyTypeBool, kRyPlainPropertyFlag, kRyPlainPropertyTraversalOn},
-        {"border width", 275, kRyPropertyTypeUInt16, kRyPlainPropertyBorderWidth,
+        {"a flag", kRyPropertyShowBorder, kRyPropertyTypeBool, kRyPlainPropertyFlag,
+         kRyPlainPropertyFlag},
+        {"traversal", kRyPropertyTraversalOn, kRyPropertyTypeBool, kRyPlainPropertyFlag,
+         kRyPlainPropertyTraversalOn},
+        {"border width", kRyPropertyBorderWidth, kRyPropertyTypeUInt16, kRyPlainPropertyBorderWidth,
          kRyPlainPropertyBorderWidth},
-        {"border width in another form", 275, kRyPropertyTypeInt32, kRyPlainPropertyNone,
-         kRyPlainPropertyNone},
-        {"width", 274, kRyPropertyTypeUInt16, kRyPlainPropertyWidth, kRyPlainPropertyWidth},
-        {"left", 258, kRyPropertyTypeInt16, kRyPlainPropertyLeft, kRyPlainPropertyLeft},
-        {"selected, kept in the state", 276, kRyPropertyTypeBool, kRyPlainPropertyNone,
-         kRyPlainPropertyNone},
+        {"border width in another form", kRyPropertyBorderWidth, kRyPropertyTypeInt32,
+         kRyPlainPropertyNone, kRyPlainPropertyNone},
+        {"width", kRyPropertyWidth, kRyPropertyTypeUInt16, kRyPlainPropertyWidth,
+         kRyPlainPropertyWidth},
+        {"left", kRyPropertyLeft, kRyPropertyTypeInt16, kRyPlainPropertyLeft, kRyPlainPropertyLeft},
+        {"selected, kept in the state", kRyPropertySelected, kRyPropertyTypeBool,
+         kRyPlainPropertyNone, kRyPlainPropertyNone},
     };
     for (const Row &row : rows)
     {
         SCOPED_TRACE(row.name);
-        RyPropertyInfo info = {row.property,
-                               false,
-                               row.type,
-                               nullptr,
-                               RyObjectPropertyGetter(row.property, false, false),
-                               RyObjectPropertySetter(row.property, false, false, true),
-                               false,
-                               false,
-                               kRyPropertyModeObject};
+        const RyPropertyInfo *own = PlainRow(row.property);
+        ASSERT_NE(own, nullptr);
+        RyPropertyInfo info = {row.property, false,       row.type,
+                               nullptr,      own->getter, own->setter,
+                               false,        false,       kRyPropertyModeObject};
         EXPECT_EQ(RyObjectPlainGetterOf(info).kind, row.read);
         EXPECT_EQ(RyObjectPlainSetterOf(info).kind, row.write);
     }

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <set>
 
+#include "script/property_ids.h"
 #include "script/property_table.h"
 
 namespace
@@ -13,7 +14,8 @@ void WriteValue(RyExecContext &, const RyPropertyTarget &, const void *) {}
 
 // The object table's own rows, bound to accessors that do nothing: these tests are about which
 // row a request reaches.
-#define RY_PROPERTY_ROW(id, effective, type, descriptor, settable, has_effective, array, mode)     \
+#define RY_PROPERTY_ROW(id, effective, type, descriptor, settable, has_effective, array, mode,     \
+                        getter, setter)                                                            \
     {id,                                                                                           \
      effective,                                                                                    \
      RyPropertyValueType(type),                                                                    \
@@ -39,14 +41,14 @@ constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type, bool has_eff
 
 // A control class that answers its own id and a chunk property; a button below it.
 constexpr RyPropertyInfo kControlRows[] = {
-    Row(221, kRyPropertyTypeString),
-    Row(300, kRyPropertyTypeUInt16, false, false, false, kRyPropertyModeCharacters),
+    Row(kRyPropertyId, kRyPropertyTypeString),
+    Row(kRyPropertyTextSize, kRyPropertyTypeUInt16, false, false, false, kRyPropertyModeCharacters),
 };
 constexpr auto kControlIndex =
     RyPropertyIndexMake<kObjectTable.index_count>(kControlRows, &kObjectTable);
 constexpr RyPropertyTable kControlTable = RyPropertyTableMake(kControlRows, kControlIndex);
 constexpr RyPropertyInfo kButtonRows[] = {
-    Row(273, kRyPropertyTypeString, true, true),
+    Row(kRyPropertyVisible, kRyPropertyTypeString, true, true),
 };
 constexpr auto kButtonIndex =
     RyPropertyIndexMake<kControlTable.index_count>(kButtonRows, &kControlTable);
@@ -117,26 +119,28 @@ TEST(PropertyLookup, RequestsReachTheRowThatServesThem)
         {"the effective first pixel", kObjectTable, 231, true, false, kRyPropertyModeObject,
          &kObjectRows[14]},
         {"the keyed custom keys", kObjectTable, 651, false, true, kRyPropertyModeObject,
-         Scan(&kObjectTable, 651, false, true, kRyPropertyModeObject)},
+         Scan(&kObjectTable, kRyPropertyCustomKeys, false, true, kRyPropertyModeObject)},
         {"no property of that id", kObjectTable, 999, false, false, kRyPropertyModeObject, nullptr},
         {"object rows serve whole objects only", kObjectTable, 221, false, false,
          kRyPropertyModeCharacters, nullptr},
         {"a keyed form of a property that has none", kObjectTable, 221, false, true,
          kRyPropertyModeObject, nullptr},
         {"an id past the limit does not wrap onto a small one", kObjectTable,
-         221 + kRyPropertyIdLimit, false, false, kRyPropertyModeObject, nullptr},
+         kRyPropertyId + kRyPropertyIdLimit, false, false, kRyPropertyModeObject, nullptr},
         {"a mode past the last does not spill into the other fields", kObjectTable, 221, false,
          false, RyPropertyMode(8), nullptr},
         {"a control's own row shadows the object's", kControlTable, 221, false, false,
          kRyPropertyModeObject, &kControlRows[0]},
         {"an object row is found for every control", kButtonTable, 217, false, false,
-         kRyPropertyModeObject, Scan(&kObjectTable, 217, false, false, kRyPropertyModeObject)},
+         kRyPropertyModeObject,
+         Scan(&kObjectTable, kRyPropertyName, false, false, kRyPropertyModeObject)},
         {"a chunk row of the control", kButtonTable, 300, false, false, kRyPropertyModeCharacters,
          &kControlRows[1]},
         {"the button's effective row", kButtonTable, 273, true, false, kRyPropertyModeObject,
          &kButtonRows[0]},
         {"the plain form passes the button to the object", kButtonTable, 273, false, false,
-         kRyPropertyModeObject, Scan(&kObjectTable, 273, false, false, kRyPropertyModeObject)},
+         kRyPropertyModeObject,
+         Scan(&kObjectTable, kRyPropertyVisible, false, false, kRyPropertyModeObject)},
         {"a single row first serves the effective form too", kOverlappingTable, 9, true, false,
          kRyPropertyModeObject, &kOverlappingRows[0]},
         {"an effective row first leaves plain requests to the next", kOverlappingTable, 8, false,
@@ -152,9 +156,10 @@ TEST(PropertyLookup, RequestsReachTheRowThatServesThem)
             EXPECT_EQ(c.row->property_id, c.id) << c.label;
         }
     }
-    ASSERT_NE(Lookup(kObjectTable, 651, false, true), nullptr);
-    EXPECT_NE(Lookup(kObjectTable, 651, false, true), Lookup(kObjectTable, 651, false, false));
-    EXPECT_TRUE(Lookup(kObjectTable, 651, false, true)->array);
+    ASSERT_NE(Lookup(kObjectTable, kRyPropertyCustomKeys, false, true), nullptr);
+    EXPECT_NE(Lookup(kObjectTable, kRyPropertyCustomKeys, false, true),
+              Lookup(kObjectTable, kRyPropertyCustomKeys, false, false));
+    EXPECT_TRUE(Lookup(kObjectTable, kRyPropertyCustomKeys, false, true)->array);
 }
 
 TEST(PropertyLookup, TheIndexKeepsTheFirstMatchOfTheWholeChain)
@@ -174,7 +179,7 @@ TEST(PropertyLookup, TheIndexKeepsTheFirstMatchOfTheWholeChain)
 
 // A stack's extra table is consulted only for what its own chain lacks.
 constexpr RyPropertyInfo kExtraRows[] = {
-    Row(221, kRyPropertyTypeBool),
+    Row(kRyPropertyId, kRyPropertyTypeBool),
     Row(4000, kRyPropertyTypeBool),
 };
 constexpr auto kExtraIndex = RyPropertyIndexMake(kExtraRows);
@@ -184,8 +189,8 @@ TEST(PropertyLookup, AnObjectsRowIsKeyedByANonEmptyKeyAndFallsBackToTheExtraTabl
 {
     RyNameRef key;
     ASSERT_TRUE(RyNameCreateWithNativeChars("size", 4, key));
-    const RyPropertyInfo *keyed = Lookup(kObjectTable, 651, false, true);
-    const RyPropertyInfo *unkeyed = Lookup(kObjectTable, 651, false, false);
+    const RyPropertyInfo *keyed = Lookup(kObjectTable, kRyPropertyCustomKeys, false, true);
+    const RyPropertyInfo *unkeyed = Lookup(kObjectTable, kRyPropertyCustomKeys, false, false);
     struct Case
     {
         const char *label;
@@ -222,12 +227,12 @@ TEST(PropertyLookup, ReadOnlyRowsHaveNoSetter)
         bool effective;
         bool settable;
     } cases[] = {
-        {"number", 226, false, false},
-        {"the long id", 224, false, false},
-        {"the id", 221, false, true},
-        {"the plain first pixel", 231, false, true},
-        {"the effective first pixel", 231, true, false},
-        {"the effective location", 259, true, true},
+        {"number", kRyPropertyNumber, false, false},
+        {"the long id", kRyPropertyLongId, false, false},
+        {"the id", kRyPropertyId, false, true},
+        {"the plain first pixel", kRyPropertyForePixel, false, true},
+        {"the effective first pixel", kRyPropertyForePixel, true, false},
+        {"the effective location", kRyPropertyLocation, true, true},
     };
     for (const Case &c : cases)
     {

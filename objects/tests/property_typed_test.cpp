@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/properties/property_typed.h"
+#include "script/property_ids.h"
 
 namespace
 {
@@ -71,9 +72,9 @@ TEST(TypedProperties, AReadConvertsOnlyWhatASuccessfulGetDelivered)
         RyExecValue value;
         value.bits = 7;
         value.type = kRyExecValueTypeInt;
-        EXPECT_EQ(
-            RyPropertyGetConverted(object, context, 0, 221, false, kRyExecValueTypeBool, value),
-            c.answer)
+        EXPECT_EQ(RyPropertyGetConverted(object, context, 0, kRyPropertyId, false,
+                                         kRyExecValueTypeBool, value),
+                  c.answer)
             << c.label;
         EXPECT_EQ(context.conversions, c.conversions) << c.label;
         EXPECT_EQ(value.type, c.answer ? kRyExecValueTypeBool : kRyExecValueTypeInt) << c.label;
@@ -90,7 +91,7 @@ TEST(TypedProperties, AFailedWriteLeavesTheStatusAtError)
         RyExecValue value;
         value.bits = 1;
         value.type = kRyExecValueTypeBool;
-        RyPropertySetConverted(object, context, 0, 273, false, value);
+        RyPropertySetConverted(object, context, 0, kRyPropertyVisible, false, value);
         EXPECT_EQ(context.status, fails ? kRyExecStatusError : kRyExecStatusNormal);
     }
 }

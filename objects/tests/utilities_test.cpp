@@ -15,6 +15,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
+#include "objects/object/type_codes.h"
 #include "objects/system/path_utilities.h"
 #include "objects/utilities/c_string.h"
 #include "objects/utilities/legacy_string.h"
@@ -431,11 +432,11 @@ TEST(Libraries, LoadsSystemLibrariesAndTriesSo)
 
 TEST(Names, ObjectNamesAndTokens)
 {
-    EXPECT_TRUE(RyMatchObjectName(Str("OK"), 50, Str("ok")));
-    EXPECT_TRUE(RyMatchObjectName(Str("button \"OK\""), 50, Str("ok")));
-    EXPECT_TRUE(RyMatchObjectName(Str("btn \"OK\""), 50, Str("ok")) == false);
+    EXPECT_TRUE(RyMatchObjectName(Str("OK"), kRyTypeButton, Str("ok")));
+    EXPECT_TRUE(RyMatchObjectName(Str("button \"OK\""), kRyTypeButton, Str("ok")));
+    EXPECT_TRUE(RyMatchObjectName(Str("btn \"OK\""), kRyTypeButton, Str("ok")) == false);
     EXPECT_TRUE(RyMatchObjectName(Str("anything \"OK\""), 42, Str("OK")));
-    EXPECT_FALSE(RyMatchObjectName(Str(""), 50, Str("ok")));
+    EXPECT_FALSE(RyMatchObjectName(Str(""), kRyTypeButton, Str("ok")));
     EXPECT_TRUE(RyStringIsOneToken(Str("HOME")));
     EXPECT_FALSE(RyStringIsOneToken(Str("a b")));
     EXPECT_FALSE(RyStringIsOneToken(Str("")));

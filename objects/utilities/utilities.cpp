@@ -11,6 +11,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
+#include "objects/object/type_codes.h"
 #include "objects/system/facade.h"
 #include "objects/utilities/c_string.h"
 #include "script/diagnostic_list.h"
@@ -19,14 +20,14 @@
 namespace
 {
 
-// By type code from 41; the codes without a word accept any prefix.
+// By type code from the stack's on; the codes without a word accept any prefix.
 const char *const kTypeWords[] = {
     "stack", "",          "audioclip",    "videoclip", "background",
     "card",  "",          "group",        "",          "button",
     "",      "",          "scrollbar",    "image",     "graphic",
     "EPS",   "magnifier", "colorPalette", "widget",    "field",
 };
-constexpr uint32_t kFirstTypeCode = 41;
+constexpr uint32_t kFirstTypeCode = kRyTypeStack;
 
 const char *TypeWordOf(uint32_t type_code)
 {

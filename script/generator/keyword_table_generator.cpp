@@ -1,12 +1,13 @@
 // Build-time generator of the keyword tables from their readable source.
 //
-//   ry_keyword_table_generator KEYWORD_TABLES_TXT OUTPUT_CPP
+//   ry_keyword_table_generator KEYWORD_TABLES_TXT OUTPUT_CPP PROPERTY_IDS_H
 //   ry_keyword_table_generator --error-numbers ERROR_NUMBERS_TXT OUTPUT_H
 //
 // Reads the table source (its format is described at its top), checks every stated row count,
 // that each table index appears once, that no word appears twice in one table and that no word
 // is longer than the scanner's lookup buffer, sorts each table in the lookup's order and writes
-// the tables as C++ whose string literals stay ASCII.
+// the tables as C++ whose string literals stay ASCII. The property words' names and parse kinds
+// become the header of property ids.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "script/generator/error_number_table.h"
+#include "script/generator/property_ids.h"
 #include "script/keyword_tables.h"
 
 namespace
@@ -46,7 +48,9 @@ struct TypeGroup
 class Reader
 {
   public:
-    explicit Reader(const char *path) : m_path(path) {}
+    Reader(const char *path, PropertyIds &r_properties) : m_path(path), m_properties(r_properties)
+    {
+    }
 
     bool Fail(const std::string &message) const
     {
@@ -94,12 +98,22 @@ class Reader
                     return Fail("expected \"type TYPE [rows COUNT]\"");
                 has_type = true;
             }
+            else if (fields[0] == "property")
+            {
+                unsigned long id;
+                std::string error;
+                if (fields.size() < 2 || !Number(fields[1], id))
+                    return Fail("expected \"property ID NAME [KIND]\"");
+                if (!m_properties.Add(id, {fields.begin() + 2, fields.end()}, error))
+                    return Fail(error);
+            }
             else
             {
                 if (!has_type) return Fail("a row before any \"type\" line");
                 unsigned long id;
                 if (fields.size() < 2 || !Number(fields[0], id) || id > 0xFFFF)
                     return Fail("expected \"ID NAME [SYNONYM ...]\" with a 16-bit id");
+                if (!ReadPropertyName(table_index, group.type, id, fields)) return false;
                 for (size_t i = 1; i < fields.size(); i++)
                 {
                     std::string name;
@@ -115,6 +129,24 @@ class Reader
     }
 
   private:
+    // A property word's row ends in "| NAME [KIND]", which is taken off its words; no other
+    // row has one.
+    bool ReadPropertyName(unsigned long table_index, unsigned long type, unsigned long id,
+                          std::vector<std::string> &r_fields) const
+    {
+        auto bar = std::find(r_fields.begin(), r_fields.end(), "|");
+        bool property = table_index == kRyKeywordTableFactors && type == kRyKeywordTypeProperty;
+        if (!property)
+            return bar == r_fields.end() || Fail("\"|\" is for the rows of property words");
+        if (bar == r_fields.end())
+            return Fail("property " + std::to_string(id) + " needs \"| NAME [KIND]\"");
+        std::string error;
+        if (bar == r_fields.begin() + 1 || !m_properties.Add(id, {bar + 1, r_fields.end()}, error))
+            return Fail(error.empty() ? "a property row needs its words before \"|\"" : error);
+        r_fields.erase(bar, r_fields.end());
+        return true;
+    }
+
     // Whitespace-separated fields up to a field that begins with "#".
     static std::vector<std::string> Fields(const std::string &line)
     {
@@ -178,6 +210,7 @@ class Reader
     }
 
     const char *m_path;
+    PropertyIds &m_properties;
     unsigned m_line = 0;
 };
 
@@ -248,15 +281,17 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--error-numbers")
         return RyErrorNumberTableGenerate(argv[2], argv[3]) ? 0 : 1;
-    if (argc != 3)
+    if (argc != 4)
     {
-        std::fputs("usage: ry_keyword_table_generator KEYWORD_TABLES_TXT OUTPUT_CPP\n"
-                   "       ry_keyword_table_generator --error-numbers ERROR_NUMBERS_TXT OUTPUT_H\n",
-                   stderr);
+        std::fputs(
+            "usage: ry_keyword_table_generator KEYWORD_TABLES_TXT OUTPUT_CPP PROPERTY_IDS_H\n"
+            "       ry_keyword_table_generator --error-numbers ERROR_NUMBERS_TXT OUTPUT_H\n",
+            stderr);
         return 1;
     }
     std::map<unsigned long, Table> tables;
-    if (!Reader(argv[1]).Read(tables)) return 1;
+    PropertyIds properties;
+    if (!Reader(argv[1], properties).Read(tables)) return 1;
     for (auto &[index, table] : tables)
     {
         std::stable_sort(table.rows.begin(), table.rows.end(), Before);
@@ -268,5 +303,5 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    return Write(argv[2], argv[1], tables) ? 0 : 1;
+    return Write(argv[2], argv[1], tables) && properties.Write(argv[3], argv[1]) ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 
 #include "script/keyword_index.h"
 #include "script/keyword_tables.h"
+#include "script/property_ids.h"
 #include "script_test_support.h"
 
 namespace
@@ -213,6 +214,43 @@ TEST(KeywordTables, RowsKeepTheirTypesAndIds)
     }
     EXPECT_STREQ(Find(kRyKeywordTableFactors, "cursormovement")->name, "cursorMovement");
     EXPECT_EQ(std::strlen(Find(kRyKeywordTableFactors, "\xB2")->name), 1u);
+}
+
+// Each property word stands for the id its constant names, and says what the parser reads
+// after it; the ids no word names alone follow the forms they come from.
+TEST(KeywordTables, PropertyWordsHaveTheirConstantsAndParseKinds)
+{
+    struct Entry
+    {
+        const char *word;
+        uint32_t id;
+        RyPropertyParseKind kind;
+    };
+    const Entry entries[] = {
+        {"itemdel", kRyPropertyItemDelimiter, kRyPropertyParseGlobal},
+        {"itemdelimiter", kRyPropertyItemDelimiter, kRyPropertyParseGlobal},
+        {"temporary", kRyPropertyTemporary, kRyPropertyParseGlobal},
+        {"clipboarddata", kRyPropertyClipboardData, kRyPropertyParseGlobalKeyed},
+        {"vurlibrarymapping", kRyPropertyVurLibraryMapping, kRyPropertyParseGlobalKeyed},
+        {"textfont", kRyPropertyTextFont, kRyPropertyParseGlobalOrObject},
+        {"tool", kRyPropertyTool, kRyPropertyParseGlobalOrObject},
+        {"textstyle", kRyPropertyTextStyle, kRyPropertyParseGlobalOrObject},
+        {"rect", kRyPropertyRectangle, kRyPropertyParseObject},
+        {"name", kRyPropertyName, kRyPropertyParseObject},
+        {"short", kRyPropertyShort, kRyPropertyParseObject},
+    };
+    for (const Entry &entry : entries)
+    {
+        const RyKeywordRow *row = Find(kRyKeywordTableFactors, entry.word);
+        ASSERT_NE(row, nullptr) << entry.word;
+        EXPECT_EQ(row->type, kRyKeywordTypeProperty) << entry.word;
+        EXPECT_EQ(row->id, entry.id) << entry.word;
+        EXPECT_EQ(RyPropertyParseKindOf(row->id), entry.kind) << entry.word;
+    }
+    EXPECT_EQ(kRyPropertyShortName, kRyPropertyName + kRyPropertyShort);
+    EXPECT_EQ(kRyPropertyLongId, kRyPropertyId + kRyPropertyLong);
+    EXPECT_EQ(kRyPropertyLongOwner, kRyPropertyOwner + kRyPropertyLong);
+    EXPECT_EQ(RyPropertyParseKindOf(kRyPropertyCustom), kRyPropertyParseObject);
 }
 
 TEST(KeywordTables, TheTableSourceIsAscii)

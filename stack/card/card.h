@@ -73,7 +73,7 @@ class RyCard : public RyObject
     RyCard();
     ~RyCard() override;
 
-    uint32_t GetType() const override { return 46; }
+    uint32_t GetType() const override { return kRyTypeCard; }
     const char *GetTypeName() const override { return "card"; }
     // When the card's font changed, its open controls adopt it; answers whether any changed.
     bool ResolveFontOrAdopt(RyFont *font, bool force) override;

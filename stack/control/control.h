@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "objects/object/object.h"
+#include "objects/object/type_codes.h"
 #include "stack/drawing/context.h"
 
 class RyCard;
@@ -44,27 +45,6 @@ enum : uint32_t
     kRyObjectFlagThreeD = 0x100,
     kRyObjectFlagTraversalOn = 0x2000,
     kRyObjectFlagLockLocation = 0x8000000,
-};
-
-// Object type codes of the controls and the parts a card is addressed through.
-enum : uint32_t
-{
-    kRyTypeStack = 41,
-    kRyTypeBackground = 45,
-    kRyTypeCard = 46,
-    kRyTypeGroup = 48,
-    kRyTypeAnyControl = 49,
-    kRyTypeButton = 50,
-    kRyTypeMenu = 51,
-    kRyTypeScrollbar = 52,
-    kRyTypePlayer = 53,
-    kRyTypeImage = 54,
-    kRyTypeGraphic = 55,
-    kRyTypeEps = 56,
-    kRyTypeMagnifier = 57,
-    kRyTypeColorPalette = 58,
-    kRyTypeWidget = 59,
-    kRyTypeField = 60,
 };
 
 // How a control is composited as a layer of its card: drawn into scenery shared with its
@@ -128,7 +108,7 @@ class RyControl : public RyObject
     RyControl();
     ~RyControl() override;
 
-    uint32_t GetType() const override { return 0; }
+    uint32_t GetType() const override { return kRyTypeNone; }
     const char *GetTypeName() const override { return "control"; }
 
     uint32_t Open() override;

@@ -112,17 +112,21 @@ void SetFormatForPrinting(RyExecContext &, const RyPropertyTarget &target, const
 }
 
 constexpr RyPropertyInfo kStackRows[] = {
-    RyPropertyRow(306, kRyPropertyTypeBool, nullptr, GetFullscreen, SetFullscreen),
-    RyPropertyRow(307, kRyPropertyTypeEnum, &kFullscreenModeEnum, GetFullscreenMode,
-                  SetFullscreenMode),
-    RyPropertyRow(308, kRyPropertyTypeDouble, nullptr, GetScaleFactor, SetScaleFactor),
-    RyPropertyRow(371, kRyPropertyTypeBool, nullptr, GetFormatForPrinting, SetFormatForPrinting),
-    RyPropertyRow(338, kRyPropertyTypeString, nullptr, GetExternals, SetExternals),
-    RyPropertyRow(340, kRyPropertyTypeString, nullptr, GetLoaded<kRyExternalHandlerCommand>,
+    RyPropertyRow(kRyPropertyFullscreen, kRyPropertyTypeBool, nullptr, GetFullscreen,
+                  SetFullscreen),
+    RyPropertyRow(kRyPropertyFullscreenMode, kRyPropertyTypeEnum, &kFullscreenModeEnum,
+                  GetFullscreenMode, SetFullscreenMode),
+    RyPropertyRow(kRyPropertyScaleFactor, kRyPropertyTypeDouble, nullptr, GetScaleFactor,
+                  SetScaleFactor),
+    RyPropertyRow(kRyPropertyFormatForPrinting, kRyPropertyTypeBool, nullptr, GetFormatForPrinting,
+                  SetFormatForPrinting),
+    RyPropertyRow(kRyPropertyExternals, kRyPropertyTypeString, nullptr, GetExternals, SetExternals),
+    RyPropertyRow(kRyPropertyExternalCommands, kRyPropertyTypeString, nullptr,
+                  GetLoaded<kRyExternalHandlerCommand>, nullptr),
+    RyPropertyRow(kRyPropertyExternalFunctions, kRyPropertyTypeString, nullptr,
+                  GetLoaded<kRyExternalHandlerFunction>, nullptr),
+    RyPropertyRow(kRyPropertyExternalPackages, kRyPropertyTypeString, nullptr, GetLoaded<0>,
                   nullptr),
-    RyPropertyRow(341, kRyPropertyTypeString, nullptr, GetLoaded<kRyExternalHandlerFunction>,
-                  nullptr),
-    RyPropertyRow(339, kRyPropertyTypeString, nullptr, GetLoaded<0>, nullptr),
 };
 
 constexpr auto kStackIndex =

@@ -11,6 +11,7 @@
 #include "foundation/strings/mutable_strings.h"
 #include "graphics/geometry.h"
 #include "objects/object/object.h"
+#include "objects/object/type_codes.h"
 #include "platform/interface/screen_types.h"
 
 class RyExternalHandlerList;
@@ -56,13 +57,6 @@ enum RyStackWindowMode : uint32_t
     kRyStackModeSheet = 6,
 };
 
-// The type codes of the clips a stack keeps.
-enum : uint32_t
-{
-    kRyTypeAudioClip = 43,
-    kRyTypeVideoClip = 44,
-};
-
 // The link, hilited-link and visited-link colours of a stack's fields, each with the colour name
 // it was given (null for none).
 struct RyStackLinkAttributes
@@ -102,7 +96,7 @@ class RyStack : public RyObject
     explicit RyStack(const RyStack &source);
     ~RyStack() override;
 
-    uint32_t GetType() const override { return 41; }
+    uint32_t GetType() const override { return kRyTypeStack; }
     const char *GetTypeName() const override { return "stack"; }
     // The stack's rows (its externals) ahead of the object rows.
     const RyPropertyTable *GetPropertyTable() const override;

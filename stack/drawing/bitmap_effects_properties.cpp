@@ -14,6 +14,7 @@
 #include "script/enum_tables.h"
 #include "script/error_numbers.h"
 #include "script/exec_context.h"
+#include "script/property_ids.h"
 #include "stack/drawing/bitmap_effects.h"
 
 namespace
@@ -21,7 +22,7 @@ namespace
 
 enum : uint32_t
 {
-    kFirstEffectProperty = 656,
+    kFirstEffectProperty = kRyPropertyDropShadow,
 };
 
 enum Key : uint32_t

@@ -92,8 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RY_FUZZ_CHECK(RyDeletionPoolsInitialize());
     RyStackGlobalsReset();
     bool was_swapped = RyIOByteOrderSwitch(true);
-    RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new PlainControl(50); });
-    RyControlKindRegister(kRyKindField, []() -> RyControl * { return new PlainControl(60); });
+    RyControlKindRegister(kRyKindButton,
+                          []() -> RyControl * { return new PlainControl(kRyTypeButton); });
+    RyControlKindRegister(kRyKindField,
+                          []() -> RyControl * { return new PlainControl(kRyTypeField); });
     RyControlKindRegister(kRyKindScrollbar, []() -> RyControl * { return new PlainScrollbar; });
     uint32_t version = kVersions[data[0] % (sizeof kVersions / sizeof kVersions[0])];
     std::string input(reinterpret_cast<const char *>(data + 1), size - 1);

@@ -9,18 +9,18 @@ namespace
 
 enum : uint32_t
 {
-    kTextHeight = 299,
-    kTextFont = 298,
-    kTextSize = 300,
-    kTextStyle = 661,
-    kShadow = 266,
-    kShadowOffset = 267,
-    kVisible = 273,
-    kBlendLevel = 520,
-    kWidth = 274,
-    kLockLoc = 260,
-    kLoc = 259,
-    kRect = 264,
+    kTextHeight = kRyPropertyTextHeight,
+    kTextFont = kRyPropertyTextFont,
+    kTextSize = kRyPropertyTextSize,
+    kTextStyle = kRyPropertyTextStyle,
+    kShadow = kRyPropertyShadow,
+    kShadowOffset = kRyPropertyShadowOffset,
+    kVisible = kRyPropertyVisible,
+    kBlendLevel = kRyPropertyBlendLevel,
+    kWidth = kRyPropertyWidth,
+    kLockLoc = kRyPropertyLockLocation,
+    kLoc = kRyPropertyLocation,
+    kRect = kRyPropertyRectangle,
 };
 
 class AppearanceTest : public PropertyFixture
@@ -147,8 +147,8 @@ TEST_F(AppearanceTest, Geometry)
     EXPECT_EQ(Read(*button, kWidth), "1");
     ASSERT_TRUE(Write(*button, kLoc, "200,200"));
     EXPECT_EQ(Read(*button, kRect), "200,180,201,220");
-    ASSERT_TRUE(Write(*button, 230, "300,300"));
-    EXPECT_EQ(Read(*button, 229), "299,300");
+    ASSERT_TRUE(Write(*button, kRyPropertyBottomRight, "300,300"));
+    EXPECT_EQ(Read(*button, kRyPropertyBottomLeft), "299,300");
 }
 
 TEST_F(AppearanceTest, TheThemeStateUnderTheMouse)
@@ -161,7 +161,7 @@ TEST_F(AppearanceTest, TheThemeStateUnderTheMouse)
     EXPECT_EQ(button->GetThemeState() & 0x4, 0x4u);
     RyMouseLocY = 30;
     EXPECT_EQ(button->GetThemeState() & 0x4, 0u) << "the bottom edge lies outside";
-    ASSERT_TRUE(Write(*button, 261, "true"));
+    ASSERT_TRUE(Write(*button, kRyPropertyDisabled, "true"));
     EXPECT_EQ(button->GetThemeState() & 0x1, 0x1u);
     RyObjectHandle::AssignFromObject(RyMouseStack, nullptr);
 }

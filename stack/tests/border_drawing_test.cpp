@@ -69,7 +69,7 @@ TEST_F(BorderDrawingTest, DropShadowsOnBothSides)
     EXPECT_FALSE(canvas.Drawn(4, 11)) << "the bottom strip starts d pixels in";
     EXPECT_FALSE(canvas.Drawn(5, 5));
     Canvas up;
-    ASSERT_TRUE(Write(*button, 245, "red"));
+    ASSERT_TRUE(Write(*button, kRyPropertyShadowColor, "red"));
     button->DrawDropShadow(up.Context(), {2, 2, 10, 10}, -2);
     EXPECT_EQ(up.At(2, 2), kRedPixel) << "a negative offset shades the top and left";
     EXPECT_EQ(up.At(2, 5), kRedPixel);
@@ -91,8 +91,8 @@ TEST_F(BorderDrawingTest, TheMarqueeAlternatesFourOnFour)
 TEST_F(BorderDrawingTest, OnOneBitAForegroundLikeTheBackgroundIsInverted)
 {
     TestControl *button = Add();
-    ASSERT_TRUE(Write(*button, 239, "white"));
-    ASSERT_TRUE(Write(*button, 240, "white"));
+    ASSERT_TRUE(Write(*button, kRyPropertyForeColor, "white"));
+    ASSERT_TRUE(Write(*button, kRyPropertyBackColor, "white"));
     Canvas mono(1);
     button->SetDrawingColor(mono.Context(), 0, false, false, false);
     mono.Context().FillRect({0, 0, 4, 4});
@@ -131,16 +131,16 @@ TEST_F(BorderDrawingTest, DrawingNumbersResolve)
         EXPECT_EQ(color.red, row.red) << row.label;
         EXPECT_EQ(color.blue, row.blue) << row.label;
     }
-    ASSERT_TRUE(Write(*button, 261, "true"));
+    ASSERT_TRUE(Write(*button, kRyPropertyDisabled, "true"));
     ASSERT_TRUE(
         button->GetInheritedColorOrPattern(0, false, false, color, pattern, ox, oy, button, false));
     EXPECT_EQ(color.red, 0x8080) << "a disabled object's text is gray";
-    ASSERT_TRUE(Write(*card, 240, "red"));
+    ASSERT_TRUE(Write(*card, kRyPropertyBackColor, "red"));
     ASSERT_TRUE(
         button->GetInheritedColorOrPattern(1, false, false, color, pattern, ox, oy, button, false));
     EXPECT_EQ(color.red, 0xFFFF) << "the owner's colour";
     button->SetRect({5, 6, 10, 10});
-    ASSERT_TRUE(Write(*button, 249, "3"));
+    ASSERT_TRUE(Write(*button, kRyPropertyBackPattern, "3"));
     EXPECT_FALSE(
         button->GetInheritedColorOrPattern(1, false, false, color, pattern, ox, oy, button, false));
     EXPECT_EQ(pattern, 139u);

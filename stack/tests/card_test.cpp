@@ -343,7 +343,7 @@ TEST_F(CardTest, MatchingByNameAndId)
     EXPECT_EQ(card->MatchesId(kRyTypeCard, 9, false), nullptr);
     EXPECT_EQ(card->MatchesId(kRyTypeCard, 9, true), card);
     // The altId property a script sets is the one the lookup compares.
-    constexpr uint32_t kPropertyAltId = 225;
+    constexpr uint32_t kPropertyAltId = kRyPropertyAltId;
     ASSERT_TRUE(card->SetPropertyToString(kPropertyAltId, RySTR("12")));
     EXPECT_EQ(card->MatchesId(kRyTypeCard, 12, true), card);
     EXPECT_EQ(card->MatchesId(kRyTypeCard, 9, true), nullptr);

@@ -8,16 +8,16 @@ namespace
 
 enum : uint32_t
 {
-    kForePixel = 231,
-    kForeColor = 239,
-    kBackColor = 240,
-    kBorderColor = 242,
-    kForePattern = 248,
-    kBackPattern = 249,
-    kColors = 247,
-    kPatterns = 256,
-    kPenPattern = 290,
-    kBrushPattern = 279,
+    kForePixel = kRyPropertyForePixel,
+    kForeColor = kRyPropertyForeColor,
+    kBackColor = kRyPropertyBackColor,
+    kBorderColor = kRyPropertyBorderColor,
+    kForePattern = kRyPropertyForePattern,
+    kBackPattern = kRyPropertyBackPattern,
+    kColors = kRyPropertyColors,
+    kPatterns = kRyPropertyPatterns,
+    kPenPattern = kRyPropertyPenPattern,
+    kBrushPattern = kRyPropertyBrushPattern,
 };
 
 // A theme with a border colour of its own.
@@ -163,10 +163,10 @@ TEST_F(ColorPropertiesTest, PaintingSynonyms)
     ASSERT_TRUE(Write(*button, kPenPattern, "6"));
     EXPECT_EQ(Read(*button, kForePattern), "6");
     EXPECT_EQ(Read(*button, kPenPattern), "");
-    ASSERT_TRUE(Write(*button, 278, "red"));
+    ASSERT_TRUE(Write(*button, kRyPropertyBrushColor, "red"));
     EXPECT_EQ(Read(*button, kBackColor), "red");
-    EXPECT_TRUE(Write(*button, 291, "anything"));
-    EXPECT_EQ(Read(*button, 291), "");
+    EXPECT_TRUE(Write(*button, kRyPropertyPenBack, "anything"));
+    EXPECT_EQ(Read(*button, kRyPropertyPenBack), "");
 }
 
 TEST_F(ColorPropertiesTest, AnOpenControlRedrawsAfterAColourChange)

@@ -10,11 +10,11 @@ namespace
 
 enum : uint32_t
 {
-    kMargins = 491,
-    kLeftMargin = 492,
-    kRightMargin = 493,
-    kTopMargin = 494,
-    kBottomMargin = 495,
+    kMargins = kRyPropertyMargins,
+    kLeftMargin = kRyPropertyLeftMargin,
+    kRightMargin = kRyPropertyRightMargin,
+    kTopMargin = kRyPropertyTopMargin,
+    kBottomMargin = kRyPropertyBottomMargin,
 };
 
 using ControlPropertiesTest = PropertyFixture;

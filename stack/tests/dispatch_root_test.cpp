@@ -61,13 +61,19 @@ TEST_F(DispatchRootTest, TheDefaultsAtTheEndOfInheritance)
         const char *text;
     };
     const Row rows[] = {
-        {"textFont", 298, "Helvetica"},    {"textSize", 300, "14"},
-        {"textAlign", 297, "0"},           {"textStyle", 661, "85"},
-        {"textHeight", 299, "18"},         {"foregroundColor", 239, "black"},
-        {"backgroundColor", 240, "white"}, {"hiliteColor", 241, "white"},
-        {"borderColor", 242, "black"},     {"focusColor", 246, "black"},
-        {"foregroundPixel", 231, "0"},     {"topPixel", 235, "16777215"},
-        {"backPattern", 249, "0"},
+        {"textFont", kRyPropertyTextFont, "Helvetica"},
+        {"textSize", kRyPropertyTextSize, "14"},
+        {"textAlign", kRyPropertyTextAlign, "0"},
+        {"textStyle", kRyPropertyTextStyle, "85"},
+        {"textHeight", kRyPropertyTextHeight, "18"},
+        {"foregroundColor", kRyPropertyForeColor, "black"},
+        {"backgroundColor", kRyPropertyBackColor, "white"},
+        {"hiliteColor", kRyPropertyHiliteColor, "white"},
+        {"borderColor", kRyPropertyBorderColor, "black"},
+        {"focusColor", kRyPropertyFocusColor, "black"},
+        {"foregroundPixel", kRyPropertyForePixel, "0"},
+        {"topPixel", kRyPropertyTopPixel, "16777215"},
+        {"backPattern", kRyPropertyBackPattern, "0"},
     };
     for (const Row &row : rows)
         for (bool effective : {false, true})
@@ -76,14 +82,14 @@ TEST_F(DispatchRootTest, TheDefaultsAtTheEndOfInheritance)
             EXPECT_EQ(Read(row.property, effective), row.text);
         }
     // Nothing else is answered, and nothing can be set.
-    EXPECT_EQ(Read(221, false), "(failed)");
+    EXPECT_EQ(Read(kRyPropertyId, false), "(failed)");
     context.SetStatus(kRyExecStatusNormal);
     RyExecValue value = RyExecValueEmpty();
     value.value = RyValueOf(RySTR("Courier"));
     value.type = kRyExecValueTypeStringRef;
-    EXPECT_FALSE(RyDispatcher->SetProperty(context, 0, 298, nullptr, false, value));
+    EXPECT_FALSE(RyDispatcher->SetProperty(context, 0, kRyPropertyTextFont, nullptr, false, value));
     RyExecErrors->Clear();
-    EXPECT_EQ(Read(298, false), "Helvetica");
+    EXPECT_EQ(Read(kRyPropertyTextFont, false), "Helvetica");
 }
 
 TEST_F(DispatchRootTest, StacksThatAreNotMainStacksAreKeptApart)

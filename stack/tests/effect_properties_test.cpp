@@ -13,11 +13,11 @@ namespace
 
 enum : uint32_t
 {
-    kDropShadow = 656,
-    kInnerShadow = 657,
-    kOuterGlow = 658,
-    kInnerGlow = 659,
-    kColorOverlay = 660,
+    kDropShadow = kRyPropertyDropShadow,
+    kInnerShadow = kRyPropertyInnerShadow,
+    kOuterGlow = kRyPropertyOuterGlow,
+    kInnerGlow = kRyPropertyInnerGlow,
+    kColorOverlay = kRyPropertyColorOverlay,
 };
 
 class EffectPropertiesTest : public PropertyFixture

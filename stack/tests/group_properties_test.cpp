@@ -14,27 +14,27 @@ namespace
 
 enum : uint32_t
 {
-    kLockUpdates = 36,
-    kCantDelete = 315,
-    kShowPict = 395,
-    kBackgroundBehavior = 397,
-    kSharedBehavior = 402,
-    kShowName = 480,
-    kLabel = 497,
-    kUnboundedVScroll = 400,
-    kUnboundedHScroll = 401,
-    kBoundingRect = 398,
-    kVScrollbar = 567,
-    kScrollbarWidth = 570,
-    kBackSize = 396,
-    kUnicodeLabel = 399,
-    kFormattedRect = 563,
-    kHScroll = 564,
-    kControlIds = 634,
-    kControlNames = 635,
-    kChildControlIds = 636,
-    kChildControlNames = 637,
-    kClipsToRect = 648,
+    kLockUpdates = kRyPropertyLockUpdates,
+    kCantDelete = kRyPropertyCantDelete,
+    kShowPict = kRyPropertyShowPict,
+    kBackgroundBehavior = kRyPropertyBackgroundBehavior,
+    kSharedBehavior = kRyPropertySharedBehavior,
+    kShowName = kRyPropertyShowName,
+    kLabel = kRyPropertyLabel,
+    kUnboundedVScroll = kRyPropertyUnboundedVScroll,
+    kUnboundedHScroll = kRyPropertyUnboundedHScroll,
+    kBoundingRect = kRyPropertyBoundingRect,
+    kVScrollbar = kRyPropertyVScrollbar,
+    kScrollbarWidth = kRyPropertyScrollbarWidth,
+    kBackSize = kRyPropertyBackSize,
+    kUnicodeLabel = kRyPropertyUnicodeLabel,
+    kFormattedRect = kRyPropertyFormattedRect,
+    kHScroll = kRyPropertyHScroll,
+    kControlIds = kRyPropertyControlIds,
+    kControlNames = kRyPropertyControlNames,
+    kChildControlIds = kRyPropertyChildControlIds,
+    kChildControlNames = kRyPropertyChildControlNames,
+    kClipsToRect = kRyPropertyClipsToRect,
 };
 
 class GroupPropertiesTest : public PropertyFixture
@@ -228,10 +228,10 @@ TEST_F(GroupPropertiesTest, BorderChangesResizeTheGroupAndDisablingReachesEveryC
 {
     enum : uint32_t
     {
-        kShowBorder = 227,
-        kDisabled = 261,
-        kEnabled = 262,
-        kBorderWidth = 275,
+        kShowBorder = kRyPropertyShowBorder,
+        kDisabled = kRyPropertyDisabled,
+        kEnabled = kRyPropertyEnabled,
+        kBorderWidth = kRyPropertyBorderWidth,
     };
     RyGroup *group = NewGroup("g");
     card->AttachControl(group, nullptr);

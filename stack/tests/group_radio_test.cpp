@@ -12,12 +12,12 @@ namespace
 
 enum : uint32_t
 {
-    kCardIds = 336,
-    kCardNames = 337,
-    kRadioBehavior = 391,
-    kHilitedButton = 392,
-    kHilitedButtonId = 393,
-    kHilitedButtonName = 394,
+    kCardIds = kRyPropertyCardIds,
+    kCardNames = kRyPropertyCardNames,
+    kRadioBehavior = kRyPropertyRadioBehavior,
+    kHilitedButton = kRyPropertyHilitedButton,
+    kHilitedButtonId = kRyPropertyHilitedButtonId,
+    kHilitedButtonName = kRyPropertyHilitedButtonName,
 };
 
 // A button that keeps one hilite per card id, part 0 meaning the current card.

@@ -40,15 +40,15 @@ TEST_F(IdentityTest, SettingTheIdChecksTheStackAndAnnouncesTheChange)
     TestControl *other = Add();
     uint32_t id = button->GetId();
     MessageLog().clear();
-    EXPECT_TRUE(Write(*button, 221, std::to_string(id).c_str()));
-    EXPECT_TRUE(Write(*button, 221, "0"));
+    EXPECT_TRUE(Write(*button, kRyPropertyId, std::to_string(id).c_str()));
+    EXPECT_TRUE(Write(*button, kRyPropertyId, "0"));
     EXPECT_TRUE(MessageLog().empty()) << "the same id or 0 sends nothing";
 
-    EXPECT_FALSE(Write(*button, 221, std::to_string(other->GetId()).c_str()));
+    EXPECT_FALSE(Write(*button, kRyPropertyId, std::to_string(other->GetId()).c_str()));
     EXPECT_EQ(Errors(), "257,0,0," + std::to_string(other->GetId()));
     EXPECT_EQ(button->GetId(), id);
 
-    EXPECT_TRUE(Write(*button, 221, "5000"));
+    EXPECT_TRUE(Write(*button, kRyPropertyId, "5000"));
     EXPECT_EQ(button->GetId(), 5000u);
     EXPECT_EQ(stack->GetId(), 5000u) << "the stack gives out ids above it from now on";
     ASSERT_EQ(MessageLog().size(), 1u);
@@ -60,7 +60,7 @@ TEST_F(IdentityTest, ACardsNewIdReachesEveryPerCardRecord)
     auto *control = new CardDataControl;
     Attach(control);
     uint32_t old_id = card->GetId();
-    ASSERT_TRUE(Write(*card, 221, "7000"));
+    ASSERT_TRUE(Write(*card, kRyPropertyId, "7000"));
     ASSERT_EQ(control->renamed.size(), 1u);
     EXPECT_EQ(control->renamed[0], std::make_pair(old_id, 7000u));
 }
@@ -83,14 +83,14 @@ TEST_F(IdentityTest, LayerWords)
     for (const Row &row : rows)
     {
         TestControl *button = Add();
-        (void)Write(*button, 459, row.text);
+        (void)Write(*button, kRyPropertyLayer, row.text);
         EXPECT_EQ(Errors(), row.errors) << row.label;
     }
     TestControl *first = Add();
-    ASSERT_TRUE(Write(*first, 459, "bottom"));
-    EXPECT_EQ(Read(*first, 459), "1");
-    ASSERT_TRUE(Write(*first, 459, "top"));
-    EXPECT_EQ(Read(*first, 459), "5") << "the card clamps the top to its last layer";
+    ASSERT_TRUE(Write(*first, kRyPropertyLayer, "bottom"));
+    EXPECT_EQ(Read(*first, kRyPropertyLayer), "1");
+    ASSERT_TRUE(Write(*first, kRyPropertyLayer, "top"));
+    EXPECT_EQ(Read(*first, kRyPropertyLayer), "5") << "the card clamps the top to its last layer";
     {
     }
 }
@@ -98,24 +98,24 @@ TEST_F(IdentityTest, LayerWords)
 TEST_F(IdentityTest, ScriptStatusAfterAScriptWithParseErrors)
 {
     TestControl *button = Add();
-    EXPECT_EQ(Read(*button, 742), "compiled");
-    EXPECT_TRUE(Write(*button, 319, "on mouseUp\n  put 1 into\nend mouseUp"));
-    EXPECT_EQ(Read(*button, 742), "error");
-    EXPECT_EQ(Read(*button, 319), "on mouseUp\n  put 1 into\nend mouseUp\n");
+    EXPECT_EQ(Read(*button, kRyPropertyScriptStatus), "compiled");
+    EXPECT_TRUE(Write(*button, kRyPropertyScript, "on mouseUp\n  put 1 into\nend mouseUp"));
+    EXPECT_EQ(Read(*button, kRyPropertyScriptStatus), "error");
+    EXPECT_EQ(Read(*button, kRyPropertyScript), "on mouseUp\n  put 1 into\nend mouseUp\n");
 }
 
 TEST_F(IdentityTest, BehaviourReadsAsAReference)
 {
     TestControl *button = Add();
     TestControl *behavior = Add();
-    EXPECT_EQ(Read(*button, 620), "");
+    EXPECT_EQ(Read(*button, kRyPropertyBehavior), "");
     button->SetBehaviorObject(context, behavior);
-    EXPECT_EQ(Read(*button, 620),
+    EXPECT_EQ(Read(*button, kRyPropertyBehavior),
               "button id " + std::to_string(behavior->GetId()) + " of stack \"Home\"");
     button->SetBehaviorObject(context, stack);
-    EXPECT_EQ(Read(*button, 620), "stack \"Home\"");
-    EXPECT_TRUE(Write(*button, 620, ""));
-    EXPECT_EQ(Read(*button, 620), "");
+    EXPECT_EQ(Read(*button, kRyPropertyBehavior), "stack \"Home\"");
+    EXPECT_TRUE(Write(*button, kRyPropertyBehavior, ""));
+    EXPECT_EQ(Read(*button, kRyPropertyBehavior), "");
 }
 
 TEST_F(IdentityTest, BehaviourUsesListTheObjectsUsingTheBehaviour)
@@ -127,7 +127,8 @@ TEST_F(IdentityTest, BehaviourUsesListTheObjectsUsingTheBehaviour)
     {
         std::vector<std::string> ids;
         RyArrayRef array = nullptr;
-        if (!behavior->GetArrayProp(context, 0, 745, false, array)) return ids;
+        if (!behavior->GetArrayProp(context, 0, kRyPropertyVurBehaviorUses, false, array))
+            return ids;
         for (uint32_t i = 1; i <= RyArrayGetCount(array); i++)
         {
             RyValueRef id = nullptr;
@@ -185,8 +186,8 @@ TEST_F(IdentityTest, TheOwnerInItsNameForms)
 {
     TestControl *button = Add();
     card->SetName(MakeName("Start"));
-    EXPECT_EQ(Read(*button, 358), "Start");
-    EXPECT_EQ(Read(*button, 357), "card \"Start\"");
+    EXPECT_EQ(Read(*button, kRyPropertyShortOwner), "Start");
+    EXPECT_EQ(Read(*button, kRyPropertyOwner), "card \"Start\"");
 }
 
 } // namespace
@@ -199,14 +200,15 @@ TEST_F(IdentityTest, AvailableHandlersShowPrivateOnesOnlyForTheTarget)
     TestControl *button = Add();
     // Within one kind the table order follows the names' search keys, which is no order a test
     // can rely on: each handler here is of its own kind.
-    ASSERT_TRUE(
-        Write(*button, 319, "on mouseUp\nend mouseUp\nprivate function helper\nend helper"));
+    ASSERT_TRUE(Write(*button, kRyPropertyScript,
+                      "on mouseUp\nend mouseUp\nprivate function helper\nend helper"));
     ASSERT_TRUE(Write(
         *card, 319, "function twice x\n  return x * 2\nend twice\nprivate on hidden\nend hidden"));
-    std::string button_id = Read(*button, 224);
-    std::string card_id = Read(*card, 224);
-    EXPECT_EQ(Read(*button, 615), "M mouseUp 1 2 " + button_id + "\nPF helper 3 4");
-    EXPECT_EQ(Read(*button, 615, true),
+    std::string button_id = Read(*button, kRyPropertyLongId);
+    std::string card_id = Read(*card, kRyPropertyLongId);
+    EXPECT_EQ(Read(*button, kRyPropertyVurAvailableHandlers),
+              "M mouseUp 1 2 " + button_id + "\nPF helper 3 4");
+    EXPECT_EQ(Read(*button, kRyPropertyVurAvailableHandlers, true),
               "M mouseUp 1 2 " + button_id + "\nPF helper 3 4\nF twice 1 3 " + card_id);
 }
 
@@ -241,12 +243,15 @@ namespace
 TEST_F(IdentityTest, AvailableVariablesOfAHandlerAndOfTheScript)
 {
     TestControl *button = Add();
-    ASSERT_TRUE(Write(*button, 319,
+    ASSERT_TRUE(Write(*button, kRyPropertyScript,
                       "local sCount\nglobal gTotal\non mouseUp pWhich\n  local tSum\nend mouseUp"));
-    EXPECT_EQ(Read(*button, 653), "sCount\ngTotal");
-    EXPECT_EQ(Read(*button, 653, false, "M,mouseUp"), "pWhich\nit,tSum\nsCount\ngTotal");
-    EXPECT_EQ(Read(*button, 653, false, "F,mouseUp"), "") << "no function of that name";
-    EXPECT_EQ(Read(*button, 653, false, "mouseUp"), "") << "a key without a comma";
+    EXPECT_EQ(Read(*button, kRyPropertyVurAvailableVariables), "sCount\ngTotal");
+    EXPECT_EQ(Read(*button, kRyPropertyVurAvailableVariables, false, "M,mouseUp"),
+              "pWhich\nit,tSum\nsCount\ngTotal");
+    EXPECT_EQ(Read(*button, kRyPropertyVurAvailableVariables, false, "F,mouseUp"), "")
+        << "no function of that name";
+    EXPECT_EQ(Read(*button, kRyPropertyVurAvailableVariables, false, "mouseUp"), "")
+        << "a key without a comma";
 }
 
 } // namespace

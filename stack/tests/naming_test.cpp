@@ -15,13 +15,13 @@ namespace
 
 struct Button : RyObject
 {
-    uint32_t GetType() const override { return 50; }
+    uint32_t GetType() const override { return kRyTypeButton; }
     const char *GetTypeName() const override { return "button"; }
 };
 
 struct Group : RyObject
 {
-    uint32_t GetType() const override { return 48; }
+    uint32_t GetType() const override { return kRyTypeGroup; }
     const char *GetTypeName() const override { return "group"; }
 };
 

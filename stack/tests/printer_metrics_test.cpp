@@ -134,9 +134,9 @@ TEST_F(PrinterMetricsTest, AFullScreenSwitchWithoutAWindowLeavesTheFontsMarkedSt
 
 TEST_F(PrinterMetricsTest, TheFormatForPrintingProperty)
 {
-    EXPECT_EQ(Read(*stack, 371), "false");
-    ASSERT_TRUE(Write(*stack, 371, "true"));
-    EXPECT_EQ(Read(*stack, 371), "true");
+    EXPECT_EQ(Read(*stack, kRyPropertyFormatForPrinting), "false");
+    ASSERT_TRUE(Write(*stack, kRyPropertyFormatForPrinting, "true"));
+    EXPECT_EQ(Read(*stack, kRyPropertyFormatForPrinting), "true");
     EXPECT_TRUE(stack->UsesPrinterMetrics());
 }
 

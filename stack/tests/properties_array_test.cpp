@@ -13,11 +13,11 @@ namespace
 
 enum : uint32_t
 {
-    kProperties = 365,
-    kCustomPropertySet = 363,
-    kCustomPropertySets = 364,
-    kCustomKeys = 651,
-    kCustomProperties = 652,
+    kProperties = kRyPropertyProperties,
+    kCustomPropertySet = kRyPropertyCustomPropertySet,
+    kCustomPropertySets = kRyPropertyCustomPropertySets,
+    kCustomKeys = kRyPropertyCustomKeys,
+    kCustomProperties = kRyPropertyCustomProperties,
 };
 
 uint32_t PropertyWord(const char *key)
@@ -109,7 +109,7 @@ TEST_F(PropertiesArrayTest, ReadingAButtonsArray)
 {
     TestControl *button = Add();
     button->SetRect({10, 20, 30, 40});
-    ASSERT_TRUE(Write(*button, 239, "red"));
+    ASSERT_TRUE(Write(*button, kRyPropertyForeColor, "red"));
     RyOwned<RyArray> array = ReadArray(*button);
     EXPECT_EQ(Element(array, "name"), "") << "an unnamed button's name is empty";
     EXPECT_EQ(Element(array, "foreColor"), "red");
@@ -132,11 +132,12 @@ TEST_F(PropertiesArrayTest, ApplyingAnArray)
                     {"backColor", "blue"},
                     {"locked", "true"},
                     {"bogus", "1"}});
-    EXPECT_EQ(Read(*button, 264), "25,0,75,100") << "rect first, then the width around its centre";
+    EXPECT_EQ(Read(*button, kRyPropertyRectangle), "25,0,75,100")
+        << "rect first, then the width around its centre";
     EXPECT_EQ(button->GetId(), id) << "the id is never set";
-    EXPECT_EQ(Read(*button, 240), "blue");
-    EXPECT_EQ(Read(*button, 239), "") << "a bad value is skipped";
-    EXPECT_EQ(Read(*button, 260), "false")
+    EXPECT_EQ(Read(*button, kRyPropertyBackColor), "blue");
+    EXPECT_EQ(Read(*button, kRyPropertyForeColor), "") << "a bad value is skipped";
+    EXPECT_EQ(Read(*button, kRyPropertyLockLocation), "false")
         << "a property of the priority list is applied only under the list's keys";
     EXPECT_TRUE(Errors().empty());
     EXPECT_TRUE(context.Succeeded());

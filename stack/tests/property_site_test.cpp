@@ -70,33 +70,33 @@ TEST_F(PropertySiteTest, EachRunGivesWhatTheObjectsOwnPathGives)
         const char *text;
     };
     const Row rows[] = {
-        {"unsigned 16-bit", 275, "3"},
-        {"unsigned 16-bit rounds", 275, "2.5"},
-        {"unsigned 16-bit negative", 275, "-4"},
-        {"unsigned 16-bit too large", 275, "70000"},
-        {"unsigned 16-bit not a number", 275, "abc"},
-        {"signed 16-bit", 267, "-5"},
-        {"signed 16-bit too large", 267, "40000"},
-        {"blend level clamps", 520, "150"},
-        {"flag word", 227, "FALSE"},
-        {"flag not a word", 227, "maybe"},
-        {"geometry", 258, "10"},
-        {"top", 269, "-7"},
-        {"height keeps the centre", 257, "11"},
-        {"width at least 1", 274, "0"},
-        {"shadow offset", 267, "4"},
-        {"blend level", 520, "30"},
-        {"opaque", 263, "false"},
-        {"three-D", 268, "false"},
-        {"flag read by the site, written by its own setter", 461, "false"},
-        {"flag read inverted", 262, "false"},
-        {"flag read as it stands", 261, "true"},
-        {"flag given a number", 227, "1"},
-        {"colour name", 239, "red"},
-        {"colour pixel", 239, "255,128,0"},
-        {"colour unknown", 239, "nonsense"},
-        {"colour removed", 239, ""},
-        {"row of the control class", 492, "7"},
+        {"unsigned 16-bit", kRyPropertyBorderWidth, "3"},
+        {"unsigned 16-bit rounds", kRyPropertyBorderWidth, "2.5"},
+        {"unsigned 16-bit negative", kRyPropertyBorderWidth, "-4"},
+        {"unsigned 16-bit too large", kRyPropertyBorderWidth, "70000"},
+        {"unsigned 16-bit not a number", kRyPropertyBorderWidth, "abc"},
+        {"signed 16-bit", kRyPropertyShadowOffset, "-5"},
+        {"signed 16-bit too large", kRyPropertyShadowOffset, "40000"},
+        {"blend level clamps", kRyPropertyBlendLevel, "150"},
+        {"flag word", kRyPropertyShowBorder, "FALSE"},
+        {"flag not a word", kRyPropertyShowBorder, "maybe"},
+        {"geometry", kRyPropertyLeft, "10"},
+        {"top", kRyPropertyTop, "-7"},
+        {"height keeps the centre", kRyPropertyHeight, "11"},
+        {"width at least 1", kRyPropertyWidth, "0"},
+        {"shadow offset", kRyPropertyShadowOffset, "4"},
+        {"blend level", kRyPropertyBlendLevel, "30"},
+        {"opaque", kRyPropertyOpaque, "false"},
+        {"three-D", kRyPropertyThreeD, "false"},
+        {"flag read by the site, written by its own setter", kRyPropertyTraversalOn, "false"},
+        {"flag read inverted", kRyPropertyEnabled, "false"},
+        {"flag read as it stands", kRyPropertyDisabled, "true"},
+        {"flag given a number", kRyPropertyShowBorder, "1"},
+        {"colour name", kRyPropertyForeColor, "red"},
+        {"colour pixel", kRyPropertyForeColor, "255,128,0"},
+        {"colour unknown", kRyPropertyForeColor, "nonsense"},
+        {"colour removed", kRyPropertyForeColor, ""},
+        {"row of the control class", kRyPropertyLeftMargin, "7"},
         {"no such row", 9999, "1"},
     };
     for (const Row &row : rows)
@@ -120,18 +120,18 @@ TEST_F(PropertySiteTest, ColourReadsFollowEachObjectsOwnColour)
     // One read place over objects whose colours differ: the text kept from the last colour it
     // formatted must never stand for another colour, a name or no colour.
     const char *texts[] = {"255,128,0", "255,128,0", "0,0,255", "red", "", "0,0,255", "1,2,3"};
-    RyPropertySite plain(239, false), effective(239, true);
+    RyPropertySite plain(kRyPropertyForeColor, false), effective(kRyPropertyForeColor, true);
     for (const char *text : texts)
     {
         SCOPED_TRACE(text);
         TestControl *control = Add();
-        ASSERT_TRUE(Write(*control, 239, text));
-        EXPECT_EQ(ReadThrough(plain, *control), Read(*control, 239));
-        EXPECT_EQ(ReadThrough(effective, *control), Read(*control, 239, true));
+        ASSERT_TRUE(Write(*control, kRyPropertyForeColor, text));
+        EXPECT_EQ(ReadThrough(plain, *control), Read(*control, kRyPropertyForeColor));
+        EXPECT_EQ(ReadThrough(effective, *control), Read(*control, kRyPropertyForeColor, true));
     }
     // A colour given as a number has no name: it reads as the colour formatted.
     TestControl *control = Add();
-    ASSERT_TRUE(Write(*control, 231, "255"));
+    ASSERT_TRUE(Write(*control, kRyPropertyForePixel, "255"));
     EXPECT_EQ(ReadThrough(plain, *control), "0,0,255");
 }
 
@@ -149,16 +149,17 @@ TEST_F(PropertySiteTest, ColourRowsReadWhatTheGeneralPathReads)
         uint32_t read;
     };
     const Row rows[] = {
-        {"named colour", 239, "red", false, 239},
-        {"colour as numbers", 240, "10,20,30", false, 240},
-        {"colour set by pixel number", 231, "255", false, 239},
-        {"unset colour", 0, nullptr, false, 241},
-        {"colour removed", 242, "", false, 242},
-        {"last colour number", 246, "green", false, 246},
-        {"row named otherwise", 289, "blue", false, 289},
-        {"row named otherwise reads the same colour", 239, "yellow", false, 289},
-        {"colour of the card", 240, "cyan", true, 240},
-        {"pattern in the colour's place", 248, "1", false, 239},
+        {"named colour", kRyPropertyForeColor, "red", false, kRyPropertyForeColor},
+        {"colour as numbers", kRyPropertyBackColor, "10,20,30", false, kRyPropertyBackColor},
+        {"colour set by pixel number", kRyPropertyForePixel, "255", false, kRyPropertyForeColor},
+        {"unset colour", 0, nullptr, false, kRyPropertyHiliteColor},
+        {"colour removed", kRyPropertyBorderColor, "", false, kRyPropertyBorderColor},
+        {"last colour number", kRyPropertyFocusColor, "green", false, kRyPropertyFocusColor},
+        {"row named otherwise", kRyPropertyPenColor, "blue", false, kRyPropertyPenColor},
+        {"row named otherwise reads the same colour", kRyPropertyForeColor, "yellow", false,
+         kRyPropertyPenColor},
+        {"colour of the card", kRyPropertyBackColor, "cyan", true, kRyPropertyBackColor},
+        {"pattern in the colour's place", kRyPropertyForePattern, "1", false, kRyPropertyForeColor},
     };
     for (const Row &row : rows)
     {
@@ -193,9 +194,12 @@ TEST_F(PropertySiteTest, ColourWritesLeaveWhatTheGeneralPathLeaves)
         uint32_t pattern;
     };
     const Row rows[] = {
-        {"named colour", 239, "red", 248},         {"colour as numbers", 241, "1,2,3", 250},
-        {"last colour number", 246, "green", 255}, {"row named otherwise", 278, "blue", 249},
-        {"colour removed", 240, "", 249},          {"no colour", 239, "nonsense", 248},
+        {"named colour", kRyPropertyForeColor, "red", kRyPropertyForePattern},
+        {"colour as numbers", kRyPropertyHiliteColor, "1,2,3", kRyPropertyHilitePattern},
+        {"last colour number", kRyPropertyFocusColor, "green", kRyPropertyFocusPattern},
+        {"row named otherwise", kRyPropertyBrushColor, "blue", kRyPropertyBackPattern},
+        {"colour removed", kRyPropertyBackColor, "", kRyPropertyBackPattern},
+        {"no colour", kRyPropertyForeColor, "nonsense", kRyPropertyForePattern},
     };
     for (const Row &row : rows)
     {
@@ -244,7 +248,8 @@ TEST_F(PropertySiteTest, KeptConstantFollowsConvertOctals)
             SCOPED_TRACE(std::string(row.name) + (octals_first ? ", octals first" : ""));
             TestControl *control = Add();
             RyOwned<RyString> text = MakeString(row.text);
-            RyPropertySite setter(275, false), getter(275, false);
+            RyPropertySite setter(kRyPropertyBorderWidth, false),
+                getter(kRyPropertyBorderWidth, false);
             for (bool octals : {octals_first, octals_first, !octals_first, !octals_first,
                                 row.both_ways ? octals_first : !octals_first})
             {
@@ -265,7 +270,7 @@ TEST_F(PropertySiteTest, ObjectsOfAnotherClassLookTheirRowUpAgain)
     group->SetId(stack->NextObjectId());
     card->AttachControl(group, nullptr);
     RyOwned<RyString> text = MakeString("3");
-    RyPropertySite setter(275, false), getter(275, false);
+    RyPropertySite setter(kRyPropertyBorderWidth, false), getter(kRyPropertyBorderWidth, false);
     std::string on_group = General(*group, 275, "3");
     EXPECT_EQ(WriteAndRead(setter, getter, *control, text), "|3");
     EXPECT_EQ(WriteAndRead(setter, getter, *group, text), on_group);
@@ -276,7 +281,7 @@ TEST_F(PropertySiteTest, ValuesThatCanChangeAreConvertedEachTime)
 {
     // The same held text, changed in place between two runs: its address says nothing.
     TestControl *control = Add();
-    RyPropertySite setter(275, false), getter(275, false);
+    RyPropertySite setter(kRyPropertyBorderWidth, false), getter(kRyPropertyBorderWidth, false);
     RyOwned<RyString> four = MakeString("4");
     RyOwned<RyString> text;
     ASSERT_TRUE(RyStringMutableCopy(four, text.out()));
@@ -286,9 +291,9 @@ TEST_F(PropertySiteTest, ValuesThatCanChangeAreConvertedEachTime)
     TestControl *general = Add();
     context.SetStatus(kRyExecStatusNormal);
     RyExecValue value = Literal(text);
-    EXPECT_TRUE(general->SetProperty(context, 0, 275, nullptr, false, value));
+    EXPECT_TRUE(general->SetProperty(context, 0, kRyPropertyBorderWidth, nullptr, false, value));
     RyExecValueRelease(value);
-    EXPECT_EQ(Read(*general, 275), "42");
+    EXPECT_EQ(Read(*general, kRyPropertyBorderWidth), "42");
     EXPECT_EQ(WriteAndRead(setter, getter, *control, text), "|42");
 }
 
@@ -300,20 +305,21 @@ TEST_F(PropertySiteTest, PlainRowsSeeWhatChangedSinceTheLastRun)
     TestControl *locked = Add();
     free->SetRect({100, 50, 101, 40});
     locked->SetRect({100, 50, 101, 40});
-    ASSERT_TRUE(Write(*locked, 260, "true"));
+    ASSERT_TRUE(Write(*locked, kRyPropertyLockLocation, "true"));
     RyOwned<RyString> text = MakeString("50");
-    RyPropertySite setter(274, false), getter(274, false), left(258, false);
+    RyPropertySite setter(kRyPropertyWidth, false), getter(kRyPropertyWidth, false),
+        left(kRyPropertyLeft, false);
     EXPECT_EQ(WriteAndRead(setter, getter, *free, text), "|50");
     EXPECT_EQ(WriteAndRead(setter, getter, *locked, text), "|50");
     EXPECT_EQ(ReadThrough(left, *free), "125");
     EXPECT_EQ(ReadThrough(left, *locked), "100");
-    ASSERT_TRUE(Write(*free, 274, "20"));
+    ASSERT_TRUE(Write(*free, kRyPropertyWidth, "20"));
     EXPECT_EQ(ReadThrough(getter, *free), "20");
     EXPECT_EQ(WriteAndRead(setter, getter, *free, text), "|50");
     EXPECT_EQ(ReadThrough(left, *free), "125");
-    ASSERT_TRUE(Write(*locked, 260, "false"));
+    ASSERT_TRUE(Write(*locked, kRyPropertyLockLocation, "false"));
     EXPECT_EQ(WriteAndRead(setter, getter, *locked, text), "|50");
-    ASSERT_TRUE(Write(*locked, 274, "10"));
+    ASSERT_TRUE(Write(*locked, kRyPropertyWidth, "10"));
     EXPECT_EQ(ReadThrough(left, *locked), "120");
 }
 
@@ -326,14 +332,14 @@ TEST_F(PropertySiteTest, WritesThroughTheSiteRedrawAsTheGeneralPathDoes)
         const char *text;
     };
     const Row rows[] = {
-        {"border width", 275, "3"},
-        {"shadow offset", 267, "6"},
-        {"blend level", 520, "40"},
-        {"left", 258, "30"},
-        {"width", 274, "9"},
-        {"flag", 263, "false"},
-        {"flag unchanged", 227, "true"},
-        {"colour", 239, "red"},
+        {"border width", kRyPropertyBorderWidth, "3"},
+        {"shadow offset", kRyPropertyShadowOffset, "6"},
+        {"blend level", kRyPropertyBlendLevel, "40"},
+        {"left", kRyPropertyLeft, "30"},
+        {"width", kRyPropertyWidth, "9"},
+        {"flag", kRyPropertyOpaque, "false"},
+        {"flag unchanged", kRyPropertyShowBorder, "true"},
+        {"colour", kRyPropertyForeColor, "red"},
     };
     const RyRectangle rect = {10, 10, 20, 20};
     stack->OpenWindow(kRyStackModeTopLevel);

@@ -263,15 +263,15 @@ TEST_F(StackViewStateTest, TheViewProperties)
 TEST_F(StackViewStateTest, FullScreenByPropertyFillsTheDisplayTheWindowIsOn)
 {
     stack->SetRect({2000, 100, 400, 300});
-    ASSERT_TRUE(Write(*stack, 306, "true"));
+    ASSERT_TRUE(Write(*stack, kRyPropertyFullscreen, "true"));
     EXPECT_EQ(Show(stack->GetRect()), "1920,0,1280,1024");
     EXPECT_EQ(Show(stack->GetSavedRect()), "2000,100,400,300");
     // Filling the display, the stack is the display divided by the scale factor.
-    ASSERT_TRUE(Write(*stack, 308, "2"));
+    ASSERT_TRUE(Write(*stack, kRyPropertyScaleFactor, "2"));
     EXPECT_EQ(Show(stack->GetRect()), "960,0,640,512");
     EXPECT_EQ(Show(stack->GetWindowRect()), "1920,0,1280,1024");
     MessageLog().clear();
-    ASSERT_TRUE(Write(*stack, 306, "false"));
+    ASSERT_TRUE(Write(*stack, kRyPropertyFullscreen, "false"));
     EXPECT_EQ(Show(stack->GetRect()), "2000,100,400,300");
     EXPECT_EQ(MessageLog(), (std::vector<std::string>{"root resizeStack 400 300 640 512"}));
 }
@@ -282,21 +282,21 @@ TEST_F(StackViewStateTest, TheWindowFollowsTheViewAndStaysOnItsDisplay)
     stack->OpenWindow(kRyStackModeEditable);
     ASSERT_NE(stack->GetWindow(), nullptr);
     EXPECT_EQ(WindowGeometry(), "100,100,400,300");
-    ASSERT_TRUE(Write(*stack, 308, "2"));
+    ASSERT_TRUE(Write(*stack, kRyPropertyScaleFactor, "2"));
     EXPECT_EQ(WindowGeometry(), "200,200,800,600");
     EXPECT_EQ(Show(stack->GetRect()), "100,100,400,300");
     // The rect property asks for a rectangle the same way.
-    ASSERT_TRUE(Write(*stack, 264, "50,60,450,360"));
-    EXPECT_EQ(Read(*stack, 264), "50,60,450,360");
+    ASSERT_TRUE(Write(*stack, kRyPropertyRectangle, "50,60,450,360"));
+    EXPECT_EQ(Read(*stack, kRyPropertyRectangle), "50,60,450,360");
     EXPECT_EQ(WindowGeometry(), "100,120,800,600");
 
     // Grown past the display's edge, the window is moved back onto it.
     stack->SetRect({700, 400, 400, 300});
     EXPECT_EQ(WindowGeometry(), "1400,800,800,600");
-    ASSERT_TRUE(Write(*stack, 308, "1.5"));
+    ASSERT_TRUE(Write(*stack, kRyPropertyScaleFactor, "1.5"));
     EXPECT_EQ(WindowGeometry(), "1050,600,600,450");
     // Off both displays: onto the one whose centre is nearest.
-    ASSERT_TRUE(Write(*stack, 308, "3"));
+    ASSERT_TRUE(Write(*stack, kRyPropertyScaleFactor, "3"));
     EXPECT_EQ(WindowGeometry(), "2000,124,1200,900");
     stack->CloseWindow();
 }
@@ -305,7 +305,7 @@ TEST_F(StackViewStateTest, AWindowTheUserMovedOrResizedTakesTheStackAlong)
 {
     stack->SetRect({100, 100, 401, 301});
     stack->OpenWindow(kRyStackModeEditable);
-    ASSERT_TRUE(Write(*stack, 308, "1.5"));
+    ASSERT_TRUE(Write(*stack, kRyPropertyScaleFactor, "1.5"));
     RyPlatformWindow window = *stack->GetWindow();
     EXPECT_EQ(WindowGeometry(), "150,150,602,452");
 

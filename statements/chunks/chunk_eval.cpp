@@ -348,7 +348,7 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
         return true;
     }
     // Cards are seen through a background named before them, or the group they start from.
-    RyObject *holding = current->GetType() == kRyChunkGroup ? current : nullptr;
+    RyObject *holding = current->GetType() == kRyTypeGroup ? current : nullptr;
     if (m_background != nullptr)
     {
         RyOwned<RyString> value;
@@ -373,8 +373,8 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
         if (current == nullptr) return fail(kRyExecErrorNoCard);
         part_id = 0;
     }
-    else if ((m_group != nullptr || m_control != nullptr) && current->GetType() != kRyChunkCard &&
-             current->GetType() != kRyChunkGroup)
+    else if ((m_group != nullptr || m_control != nullptr) && current->GetType() != kRyTypeCard &&
+             current->GetType() != kRyTypeGroup)
     {
         current = RyLookupCurrentCard(current->GetStack());
         if (current == nullptr) return fail(kRyExecErrorNoCard);
@@ -386,7 +386,7 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
     {
         RyOwned<RyString> value;
         if (!EvalLevelValue(context, *level, value_code, value)) return false;
-        if (current->GetType() != kRyChunkCard && current->GetType() != kRyChunkGroup)
+        if (current->GetType() != kRyTypeCard && current->GetType() != kRyTypeGroup)
             return fail(kRyExecErrorNoText);
         RyObject *container = current;
         RyObject *found = RyLookupControl(container, level->kind, value, type, level->owner_type);
@@ -397,7 +397,7 @@ bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
             found = RyLookupControlInStack(container->GetStack(), type, id);
             if (found != nullptr && !RyLookupCardHoldsControl(container, found)) part_id = 0;
         }
-        else if (found != nullptr && container->GetType() == kRyChunkCard)
+        else if (found != nullptr && container->GetType() == kRyTypeCard)
             part_id = container->GetId();
         if (found == nullptr) return fail(missing_code);
         current = found;

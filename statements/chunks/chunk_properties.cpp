@@ -36,7 +36,7 @@ bool RyChunk::GetObjectAndSpan(RyExecContext &context, bool include_delimiter, b
     {
         // The function's piece of a field's text; any other object offers its whole text.
         bool fetched = false;
-        if (object.object->GetType() == kRyChunkField)
+        if (object.object->GetType() == kRyTypeField)
         {
             RyStringRef text = nullptr;
             RyRange range;

@@ -1,12 +1,15 @@
 #include "statements/chunks/data_property_word.h"
 
 #include "script/keyword_tables.h"
+#include "script/property_ids.h"
 #include "script/token_scanner.h"
 
 namespace
 {
 
-constexpr int32_t kDataProperties[] = {118, 123, 736, 737, 738, 739};
+constexpr int32_t kDataProperties[] = {kRyPropertyDragData,          kRyPropertyClipboardData,
+                                       kRyPropertyRawClipboardData,  kRyPropertyRawDragData,
+                                       kRyPropertyFullClipboardData, kRyPropertyFullDragData};
 
 } // namespace
 

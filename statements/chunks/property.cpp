@@ -2,7 +2,6 @@
 // global property table.
 #include "statements/chunks/property.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "exec/date/date.h"
@@ -16,29 +15,6 @@
 
 namespace
 {
-
-// Property ids the parse reads.
-enum : uint32_t
-{
-    kShort = 1,
-    kAbbreviated = 2,
-    kLong = 3,
-    kInternet = 4,
-    kEffective = 5,
-    kEnglish = 6,
-    kSystem = 7,
-    kWorking = 8,
-    kFolder = 43,
-    kTool = 147,
-    kName = 217,
-    kId = 221,
-    kNumber = 226,
-    kMarked = 403,
-    kEngineFolder = 625,
-    kHomeFolder = 629,
-    kObjectIds = 650,
-    kUrl = 662,
-};
 
 // Function ids the adjective forms read.
 enum : uint16_t
@@ -68,284 +44,6 @@ enum : uint16_t
     kPluralFirstText = 61,
     kOfId = 8,
 };
-
-constexpr uint16_t kGlobalOnly[] = {
-    9,   // casesensitive
-    10,  // formsensitive
-    11,  // centurycutoff
-    12,  // convertoctals
-    13,  // itemdel
-    14,  // columndel
-    15,  // linedel
-    16,  // rowdel
-    18,  // wholematches
-    19,  // usesystemdate
-    20,  // useunicode
-    21,  // cursor
-    22,  // defaultcursor
-    23,  // dragspeed
-    24,  // movespeed
-    26,  // defaultstack
-    28,  // lockcolormap
-    29,  // lockcursor
-    30,  // lockerrordialogs
-    31,  // lockmenus
-    32,  // lockmessages
-    33,  // lockmoves
-    34,  // lockrecent
-    37,  // beeploudness
-    38,  // beeppitch
-    39,  // beepduration
-    40,  // beepsound
-    43,  // defaultfolder
-    44,  // twelvehourtime
-    45,  // privatecolors
-    46,  // idlerate
-    47,  // idleticks
-    49,  // blinkrate
-    50,  // recursionlimit
-    51,  // repeatrate
-    52,  // repeatdelay
-    53,  // typingrate
-    54,  // syncrate
-    55,  // effectrate
-    56,  // dontusens
-    58,  // dontuseqteffects
-    59,  // doubleclickinterval
-    60,  // doubleclickdelta
-    61,  // longwindowtitles
-    62,  // blindtyping
-    63,  // powerkeys
-    64,  // navigationarrows
-    65,  // textarrows
-    66,  // extendkey
-    67,  // colormap
-    68,  // screennopixmaps
-    69,  // pointerfocus
-    70,  // lowresolutiontimers
-    71,  // raisemenus
-    72,  // activatepalettes
-    73,  // hidepalettes
-    74,  // raisepalettes
-    75,  // proportionalthumbs
-    76,  // screensharedmemory
-    77,  // screenvcsharedmemory
-    78,  // vcplayer
-    79,  // traceabort
-    80,  // tracedelay
-    81,  // tracereturn
-    82,  // tracestack
-    83,  // traceuntil
-    84,  // shellcommand
-    85,  // availableprinters
-    86,  // printcommand
-    87,  // printfonttable
-    88,  // printcardborders
-    89,  // printgutters
-    90,  // printmargins
-    91,  // printrotated
-    92,  // printrowsfirst
-    93,  // printscale
-    94,  // printername
-    95,  // printersettings
-    96,  // printeroutput
-    97,  // printerfeatures
-    98,  // printrect
-    99,  // printpapersize
-    100, // printpaperorientation
-    101, // printpaperscale
-    102, // printpaperrect
-    103, // printtitle
-    104, // printcolors
-    105, // printcopies
-    106, // printcollate
-    107, // printduplex
-    108, // printranges
-    109, // printpagenumber
-    110, // printtextalign
-    111, // printtextfont
-    112, // printtextheight
-    113, // printtextsize
-    114, // printtextstyle
-    115, // dialogdata
-    116, // acceptdrop
-    117, // allowabledragactions
-    119, // dragdelta
-    120, // dragaction
-    121, // dragimage
-    122, // dragimageoffset
-    124, // hcimportstat
-    125, // scripttextfont
-    126, // scripttextsize
-    127, // lookandfeel
-    128, // screenmouseloc
-    129, // screengamma
-    130, // umask
-    131, // buffermode
-    132, // bufferhiddenimages
-    133, // backdrop
-    134, // multieffect
-    135, // allowinterrupts
-    136, // explicitvariables
-    137, // preservevariables
-    138, // systemfileselector
-    139, // systemcolorselector
-    140, // systemprintselector
-    141, // filetype
-    142, // stackfiletype
-    143, // stackfileversion
-    145, // securemode
-    146, // serialcontrolstring
-    149, // editscripts
-    150, // colorworld
-    153, // allowkeyinfield
-    154, // remapcolor
-    155, // hideconsolewindows
-    156, // ftpproxy
-    157, // httpheaders
-    158, // httpproxy
-    160, // sockettimeoutinterval
-    161, // randomseed
-    162, // defaultmenubar
-    164, // jpegquality
-    167, // emacskeybindings
-    168, // soundchannel
-    169, // relayergroupedcontrols
-    171, // selectionhandlecolor
-    172, // selectionmode
-    173, // windowboundingrect
-    178, // recording
-    179, // recordrate
-    180, // recordchannels
-    181, // recordsamplesize
-    182, // recordcompression
-    183, // recordformat
-    184, // recordinput
-    185, // breakpoints
-    186, // debugcontext
-    187, // executioncontexts
-    188, // messagemessages
-    189, // watchedvariables
-    190, // logmessage
-    191, // allowinlineinput
-    192, // sslcertificates
-    193, // hidebackdrop
-    194, // qtidlerate
-    195, // raisewindows
-    196, // processtype
-    197, // errormode
-    198, // iconmenu
-    199, // statusicon
-    200, // statusiconmenu
-    201, // statusicontooltip
-    202, // outputtextencoding
-    203, // outputlineendings
-    204, // sessionsavepath
-    205, // sessionlifetime
-    206, // sessioncookiename
-    207, // sessionid
-    208, // scriptexecutionerrors
-    209, // scriptparsingerrors
-    210, // defaultnetworkinterface
-    211, // imagecachelimit
-    212, // imagecacheusage
-    213, // address
-    214, // libraries
-    215, // networkinterfaces
-    216, // fontfilesinuse
-    277, // brush
-    281, // centered
-    282, // eraser
-    284, // grid
-    285, // gridsize
-    287, // multiple
-    288, // multispace
-    294, // slices
-    295, // spray
-    312, // userlevel
-    318, // usermodify
-    368, // tooltipdelay
-    588, // allowfieldredraw
-    618, // vurruntimebehaviour
-    619, // urlresponse
-    621, // securitypermissions
-    622, // securitycategories
-    623, // stacklimit
-    625, // engine
-    626, // temporary
-    627, // documents
-    628, // desktop
-    629, // home
-    633, // allowdatagrambroadcasts
-    638, // colordialogcolors
-    639, // pixelscale
-    640, // systempixelscale
-    641, // usepixelscaling
-    642, // screenpixelscale
-    643, // screenpixelscales
-    735, // loadedextensions
-    748, // systemappearance
-};
-
-constexpr uint16_t kOptionalKey[] = {
-    118, // dragdata
-    123, // clipboarddata
-    736, // rawclipboarddata
-    737, // rawdragdata
-    738, // fullclipboarddata
-    739, // fulldragdata
-    746, // vurlibrarymapping
-};
-
-constexpr uint16_t kGlobalOrObject[] = {
-    17,  // numberformat
-    25,  // editbackground
-    27,  // stackfiles
-    35,  // lockscreen
-    41,  // playloudness
-    42,  // playdestination
-    57,  // dontuseqt
-    147, // tool
-    148, // editmenus
-    151, // penwidth
-    152, // penheight
-    159, // showinvisibles
-    163, // accentcolor
-    166, // paintcompression
-    170, // selectgroupedcontrols
-    174, // linkcolor
-    175, // linkhilitecolor
-    176, // linkvisitedcolor
-    177, // showgroups
-    241, // hilitecolor
-    278, // brushcolor
-    279, // brushpattern
-    280, // fillback
-    283, // filled
-    286, // linesize
-    289, // pencolor
-    290, // penpat
-    291, // penback
-    293, // polysides
-    296, // roundends
-    297, // textalign
-    298, // textfont
-    299, // textheight
-    300, // textsize
-    330, // recentcards
-    331, // backlist
-    369, // menubar
-    474, // icon
-    525, // startangle
-    526, // arcangle
-    527, // roundheight
-    533, // dashes
-    661, // textstyle
-};
-template <size_t N> bool Holds(const uint16_t (&ids)[N], uint32_t id)
-{
-    return id <= UINT16_MAX && std::binary_search(ids, ids + N, uint16_t(id));
-}
 
 // The factor-table row of the current token when it is a word, or null.
 const RyKeywordRow *FactorRow(RyTokenScanner &scanner)
@@ -424,7 +122,7 @@ RyParseStatus RyProperty::Parse(RyTokenScanner &scanner, bool the_form)
     if (scanner.Next(token_class) != kRyParseStatusNormal)
         return RyStatementFail(scanner, kRyParseErrorNothingAfterThe);
     const RyKeywordRow *row = FactorRow(scanner);
-    if (IsRow(row, kRyKeywordTypeProperty, kEffective))
+    if (IsRow(row, kRyKeywordTypeProperty, kRyPropertyEffective))
     {
         m_effective = true;
         if (scanner.Next(token_class) != kRyParseStatusNormal)
@@ -436,9 +134,9 @@ RyParseStatus RyProperty::Parse(RyTokenScanner &scanner, bool the_form)
         if (row->type == kRyKeywordTypeProperty)
             m_which = row->id;
         else if (IsRow(row, kRyKeywordTypePluralChunk, kPluralMarked))
-            m_which = kMarked;
+            m_which = kRyPropertyMark;
         else if (the_form && IsRow(row, kRyKeywordTypeChunk, kChunkUrl))
-            m_which = kUrl;
+            m_which = kRyPropertyUrl;
         else
             return RyStatementFail(scanner, kRyParseErrorNotAProperty);
     }
@@ -476,16 +174,16 @@ RyParseStatus RyProperty::Parse(RyTokenScanner &scanner, bool the_form)
             return RyStatementFail(scanner, kRyParseErrorTarget);
         return kRyParseStatusNormal;
     }
-    if (m_which >= kEngineFolder && m_which <= kHomeFolder) return ParseFolder(scanner);
+    if (m_which >= kRyPropertyEngine && m_which <= kRyPropertyHome) return ParseFolder(scanner);
     switch (m_which)
     {
-    case kShort:
-    case kAbbreviated:
-    case kLong:
-    case kInternet:
-    case kEnglish:
-    case kSystem:
-    case kWorking:
+    case kRyPropertyShort:
+    case kRyPropertyAbbreviated:
+    case kRyPropertyLong:
+    case kRyPropertyInternet:
+    case kRyPropertyEnglish:
+    case kRyPropertySystem:
+    case kRyPropertyWorking:
     {
         RyParseStatus status = ParseAdjective(scanner);
         if (status != kRyParseStatusNormal || m_function != 0) return status;
@@ -502,7 +200,7 @@ RyParseStatus RyProperty::ParseFolder(RyTokenScanner &scanner)
     RyTokenClass token_class;
     if (scanner.Next(token_class) != kRyParseStatusNormal)
         return RyStatementFail(scanner, kRyParseErrorNothingAfter);
-    if (!IsRow(FactorRow(scanner), kRyKeywordTypeProperty, kFolder))
+    if (!IsRow(FactorRow(scanner), kRyKeywordTypeProperty, kRyPropertyDefaultFolder))
         return RyStatementFail(scanner, kRyParseErrorWrongWordAfter);
     return kRyParseStatusNormal;
 }
@@ -528,16 +226,16 @@ RyParseStatus RyProperty::ParseAdjective(RyTokenScanner &scanner)
         scanner.ReturnTo(mark);
         return false;
     };
-    if (adjective == kSystem)
-        m_which = 2000 + kSystem;
-    else if (follows(kSystem))
+    if (adjective == kRyPropertySystem)
+        m_which = 2000 + kRyPropertySystem;
+    else if (follows(kRyPropertySystem))
         m_which = 2000 + adjective;
-    else if (adjective == kEnglish || adjective == kWorking)
+    else if (adjective == kRyPropertyEnglish || adjective == kRyPropertyWorking)
         m_which = 1000 + adjective;
-    else if (follows(kEnglish) || follows(kWorking))
+    else if (follows(kRyPropertyEnglish) || follows(kRyPropertyWorking))
         m_which = 1000 + adjective;
-    else if (follows(kInternet))
-        m_which = kInternet;
+    else if (follows(kRyPropertyInternet))
+        m_which = kRyPropertyInternet;
 
     RyTokenScanner::Mark before = scanner.GetMark();
     if (scanner.Next(token_class) != kRyParseStatusNormal)
@@ -549,27 +247,30 @@ RyParseStatus RyProperty::ParseAdjective(RyTokenScanner &scanner)
     {
         if (IsDateOrTimeFunction(row->id))
         {
-            if (m_which == kInternet && row->id != kFunctionDate)
+            if (m_which == kRyPropertyInternet && row->id != kFunctionDate)
                 return RyStatementFail(scanner, kRyParseErrorBadParameter);
             m_function = row->id;
             return kRyParseStatusNormal;
         }
-        if (row->id == kFunctionOwner && adjective >= kShort && adjective <= kLong)
+        if (row->id == kFunctionOwner && adjective >= kRyPropertyShort &&
+            adjective <= kRyPropertyLong)
         {
-            m_which = 357 + adjective;
+            m_which = kRyPropertyOwner + adjective;
             return kRyParseStatusNormal;
         }
         if (row->id == kFunctionScreenRect || row->id == kFunctionScreenRects)
         {
-            if (adjective != kWorking) return RyStatementFail(scanner, kRyParseErrorBadParameter);
+            if (adjective != kRyPropertyWorking)
+                return RyStatementFail(scanner, kRyParseErrorBadParameter);
             m_function = kFunctionScreenRect;
             if (row->id == kFunctionScreenRects) m_which = 1003;
             return kRyParseStatusNormal;
         }
         return RyStatementFail(scanner, kRyParseErrorFunctionWithoutAdjective);
     }
-    if (row->type == kRyKeywordTypeProperty && (row->id == kName || row->id == kId) &&
-        adjective >= kShort && adjective <= kLong)
+    if (row->type == kRyKeywordTypeProperty &&
+        (row->id == kRyPropertyName || row->id == kRyPropertyId) && adjective >= kRyPropertyShort &&
+        adjective <= kRyPropertyLong)
     {
         m_which = row->id + adjective;
         return kRyParseStatusNormal;
@@ -580,11 +281,12 @@ RyParseStatus RyProperty::ParseAdjective(RyTokenScanner &scanner)
 
 RyParseStatus RyProperty::ParseByKind(RyTokenScanner &scanner, bool the_form)
 {
-    if (Holds(kGlobalOnly, m_which)) return kRyParseStatusNormal;
-    if (Holds(kOptionalKey, m_which))
+    RyPropertyParseKind kind = RyPropertyParseKindOf(m_which);
+    if (kind == kRyPropertyParseGlobal) return kRyParseStatusNormal;
+    if (kind == kRyPropertyParseGlobalKeyed)
         return ParseKey(scanner, kRyParseErrorKey, kRyParseErrorNoCloseBracket);
     RyTokenClass token_class;
-    if (m_which == kTool)
+    if (m_which == kRyPropertyTool)
     {
         RyTokenScanner::Mark mark = scanner.GetMark();
         if (scanner.Next(token_class) == kRyParseStatusNormal &&
@@ -597,14 +299,15 @@ RyParseStatus RyProperty::ParseByKind(RyTokenScanner &scanner, bool the_form)
         else
             scanner.ReturnTo(mark);
     }
-    if (m_which == kTool || Holds(kGlobalOrObject, m_which))
+    if (m_which == kRyPropertyTool || kind == kRyPropertyParseGlobalOrObject)
     {
         RyTokenScanner::Mark mark = scanner.GetMark();
         RyParseStatus status = scanner.Next(token_class);
         if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
         bool of = IsRow(FactorRow(scanner), kRyKeywordTypeOf, kOfId);
         scanner.ReturnTo(mark);
-        if (!of && m_which <= kObjectIds) return kRyParseStatusNormal;
+        // Past the document file name's id the word is an object's property without "of" too.
+        if (!of && m_which <= kRyPropertyDocumentFileName) return kRyParseStatusNormal;
     }
     return ParseObjectPart(scanner, the_form);
 }
@@ -635,7 +338,7 @@ RyParseStatus RyProperty::ParseObjectPart(RyTokenScanner &scanner, bool the_form
     if (scanner.Next(token_class) != kRyParseStatusNormal)
         return RyStatementFail(scanner, kRyParseErrorNothingAfterOf);
     scanner.ReturnTo(mark);
-    if (m_which == kNumber)
+    if (m_which == kRyPropertyNumber)
     {
         bool done = false;
         status = ParseNumberOf(scanner, done);
@@ -785,7 +488,7 @@ void RyProperty::Eval(RyExecContext &context, RyExecValue &r_value)
 void RyProperty::EvalAdjectiveForm(RyExecContext &context, RyExecValue &r_value)
 {
     int32_t form = int32_t(m_which);
-    bool long_form = m_which % 1000 == kLong;
+    bool long_form = m_which % 1000 == kRyPropertyLong;
     RyOwned<RyString> text;
     using Clock = void (*)(RyExecContext &, double &);
     Clock clock = nullptr;

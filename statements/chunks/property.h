@@ -28,9 +28,10 @@ class RyProperty : public RyExpression
     uint16_t GetFunction() const { return m_function; }
     uint16_t GetPluralType() const { return m_plural; }
     bool HasTarget() const { return m_target != nullptr; }
-    // 361 custom property, 362 a property named by a variable, 403 "marked", 662 "url".
+    // Besides the property words' ids: a custom property, a property named by a variable,
+    // "marked" (as "mark") and "url".
     static constexpr uint32_t kCustom = kRyPropertyCustom;
-    static constexpr uint32_t kNamedByVariable = 362;
+    static constexpr uint32_t kNamedByVariable = kRyPropertyNamedByVariable;
 
     // The id, custom name and key of the property read or set on the target: the node's own,
     // or, for a property a variable names, the property word (or custom name) and the key of

@@ -168,7 +168,7 @@ void RyDeleteStatement::ExecTargets(RyExecContext &context)
             RyRange range = span.GetRange();
             chunk.start = range.offset;
             chunk.end = range.offset + range.length;
-            if (object.object->GetType() == kRyChunkField)
+            if (object.object->GetType() == kRyTypeField)
                 RyExecInterface::PutIntoFieldText(context, kRyEmptyString, kRyPutInto, chunk);
             else
                 RyExecInterface::PutIntoObjectText(context, kRyEmptyString, kRyPutInto, chunk);

@@ -24,16 +24,13 @@ namespace
 
 using Interface = RyExecInterface;
 
-// Type codes of the object model.
+enum : uint16_t
+{
+
+};
+
 enum : uint32_t
 {
-    kTypeStack = 41,
-    kTypeBackground = 45,
-    kTypeCard = 46,
-    kTypeGroup = 48,
-    kTypeButton = 50,
-    kTypeWidget = 59,
-    kTypeField = 60,
     // The chunk word "alias", which makes no object.
     kChunkAlias = 32,
 };
@@ -112,7 +109,7 @@ bool NextFactor(RyTokenScanner &scanner, uint32_t &r_id, uint32_t &r_type, bool 
 
 bool IsControlType(uint32_t type)
 {
-    return type >= kTypeGroup && type <= kTypeField;
+    return type >= kRyTypeGroup && type <= kRyTypeField;
 }
 
 // The object a chunk names, or the code recorded.
@@ -160,18 +157,19 @@ RyParseStatus RyCreateStatement::Parse(RyTokenScanner &scanner)
     else if (RyStatementSkipWord(scanner, {"script"}))
     {
         if (!RyStatementSkipWord(scanner, {"only"}) || !NextFactor(scanner, id, type, any) ||
-            type != kRyKeywordTypeChunk || id != kTypeStack)
+            type != kRyKeywordTypeChunk || id != kRyTypeStack)
             return RyStatementFail(scanner, kRyParseErrorCreateType);
         m_flags |= kFlagScriptOnly;
-        m_type = kTypeStack;
+        m_type = kRyTypeStack;
     }
     else if (NextFactor(scanner, id, type, any))
     {
         if (type == kRyKeywordTypeChunk)
         {
             bool object_type =
-                id == kTypeStack || id == kTypeBackground || id == kTypeCard ||
-                (id >= kTypeGroup && id <= kTypeField && id != 49 && id != 57 && id != 58);
+                id == kRyTypeStack || id == kRyTypeBackground || id == kRyTypeCard ||
+                (id >= kRyTypeGroup && id <= kRyTypeField && id != kRyTypeAnyControl &&
+                 id != kRyTypeMagnifier && id != kRyTypeColorPalette);
             if (!object_type || id == kChunkAlias)
                 return RyStatementFail(scanner, kRyParseErrorCreateType);
             m_type = id;
@@ -182,7 +180,7 @@ RyParseStatus RyCreateStatement::Parse(RyTokenScanner &scanner)
                                any ? kRyParseErrorCreateNotAKeyword : kRyParseErrorCreateNothing);
     if (ParseName(scanner) != kRyParseStatusNormal) return kRyParseStatusError;
     if ((m_flags & (kFlagFolder | kFlagAlias)) != 0) return kRyParseStatusNormal;
-    if (m_type == kTypeWidget)
+    if (m_type == kRyTypeWidget)
     {
         if (!RyStatementSkipWord(scanner, {"as"}))
             return RyStatementFail(scanner, kRyParseErrorCreateType);
@@ -193,7 +191,8 @@ RyParseStatus RyCreateStatement::Parse(RyTokenScanner &scanner)
     if (!RyStatementSkipWord(scanner, {"in", "with"})) return kRyParseStatusNormal;
     if ((m_flags & kFlagScriptOnly) != 0) return RyStatementFail(scanner, kRyParseErrorCreateType);
     // "with" names the group a new stack shares, "in" the container; a stack takes both.
-    if (with && m_type != kTypeStack) return RyStatementFail(scanner, kRyParseErrorCreateContainer);
+    if (with && m_type != kRyTypeStack)
+        return RyStatementFail(scanner, kRyParseErrorCreateContainer);
     if (!ParseChunk(scanner, m_container, false))
         return RyStatementFail(scanner, kRyParseErrorCreateContainer);
     return kRyParseStatusNormal;
@@ -266,23 +265,24 @@ void RyCreateStatement::ExecObject(RyExecContext &context)
     uint32_t container_type = container.object != nullptr ? container.object->GetType() : 0;
     switch (m_type)
     {
-    case kTypeStack:
-        if (container_type == kTypeGroup)
+    case kRyTypeStack:
+        if (container_type == kRyTypeGroup)
             return Interface::ExecCreateStackWithGroup(context, container.object, name.get(),
                                                        invisible);
-        if (container.object != nullptr && container_type != kTypeStack)
+        if (container.object != nullptr && container_type != kRyTypeStack)
             return context.Throw(kRyExecErrorBadContainer);
         return Interface::ExecCreateStack(context, container.object, name.get(), invisible);
-    case kTypeCard:
-        if (container.object != nullptr && container_type != kTypeStack)
+    case kRyTypeCard:
+        if (container.object != nullptr && container_type != kRyTypeStack)
             return context.Throw(kRyExecErrorBadContainer);
         return Interface::ExecCreateCard(context, name.get(), container.object, invisible);
     default:
         break;
     }
-    if (container.object != nullptr && container_type != kTypeGroup && container_type != kTypeCard)
+    if (container.object != nullptr && container_type != kRyTypeGroup &&
+        container_type != kRyTypeCard)
         return context.Throw(kRyExecErrorBadContainer);
-    if (m_type == kTypeWidget)
+    if (m_type == kRyTypeWidget)
     {
         RyOwned<RyName> kind;
         if (!context.EvalExprAsName(m_kind.get(), kRyExecErrorCreateName, kind.out()) ||
@@ -339,7 +339,7 @@ void RySaveStatement::Exec(RyExecContext &context)
 {
     RyObjectPart stack;
     if (!Resolve(context, m_stack.get(), kRyExecErrorStackMissing, stack)) return;
-    if (stack.object->GetType() != kTypeStack) return context.Throw(kRyExecErrorSaveNotStack);
+    if (stack.object->GetType() != kRyTypeStack) return context.Throw(kRyExecErrorSaveNotStack);
     RyOwned<RyString> file, format;
     if (!context.EvalOptionalExprAsNullableString(m_file.get(), kRyExecErrorSaveFile, file.out()) ||
         !context.EvalOptionalExprAsNullableString(m_format.get(), kRyExecErrorSaveFormat,
@@ -373,10 +373,10 @@ void RyDisableStatement::Exec(RyExecContext &context)
     if (first->HasTextLevels())
     {
         // A line of a button's menu; menu items come with the button.
-        if (object.object->GetType() != kTypeButton) context.Throw(kRyExecErrorDisableObject);
+        if (object.object->GetType() != kRyTypeButton) context.Throw(kRyExecErrorDisableObject);
         return;
     }
-    bool disabled_property = property == 261;
+    bool disabled_property = property == kRyPropertyDisabled;
     if (disabled_property && value) return Interface::ExecDisableObject(context, object);
     if (disabled_property) return Interface::ExecEnableObject(context, object);
     if (value) return Interface::ExecHiliteObject(context, object);
@@ -432,7 +432,7 @@ void RyCompactStatement::Exec(RyExecContext &context)
 {
     RyObjectPart stack;
     if (!Resolve(context, m_stack.get(), kRyExecErrorCompactObject, stack)) return;
-    if (stack.object->GetType() != kTypeStack) return context.Throw(kRyExecErrorCompactNotStack);
+    if (stack.object->GetType() != kRyTypeStack) return context.Throw(kRyExecErrorCompactNotStack);
     RyExecLegacy::ExecCompactStack(context, stack.object);
 }
 
@@ -484,7 +484,7 @@ void RyUngroupStatement::Exec(RyExecContext &context)
     if (m_group == nullptr) return Interface::ExecUngroupSelection(context);
     RyObjectPart group;
     if (!Resolve(context, m_group.get(), kRyExecErrorUngroupMissing, group)) return;
-    if (group.object->GetType() != kTypeGroup) return context.Throw(kRyExecErrorUngroupNotGroup);
+    if (group.object->GetType() != kRyTypeGroup) return context.Throw(kRyExecErrorUngroupNotGroup);
     Interface::ExecUngroup(context, group.object);
 }
 
@@ -561,9 +561,9 @@ void RyPlaceStatement::Exec(RyExecContext &context)
 {
     RyObjectPart group, card;
     if (!Resolve(context, m_group.get(), kRyExecErrorPlaceGroupMissing, group)) return;
-    if (group.object->GetType() != kTypeGroup) return context.Throw(kRyExecErrorPlaceNotGroup);
+    if (group.object->GetType() != kRyTypeGroup) return context.Throw(kRyExecErrorPlaceNotGroup);
     if (!Resolve(context, m_card.get(), kRyExecErrorPlaceCardMissing, card)) return;
-    if (card.object->GetType() != kTypeCard) return context.Throw(kRyExecErrorPlaceNotCard);
+    if (card.object->GetType() != kRyTypeCard) return context.Throw(kRyExecErrorPlaceNotCard);
     Interface::ExecPlaceGroupOnCard(context, group.object, card.object);
 }
 
@@ -606,9 +606,9 @@ void RySelectStatement::Exec(RyExecContext &context)
     {
         RyObjectPart object;
         if (!Resolve(context, first, kRyExecErrorSelectObject, object)) return;
-        if (object.object->GetType() == kTypeField)
+        if (object.object->GetType() == kRyTypeField)
             return Interface::ExecSelectAllTextOfField(context, object);
-        if (object.object->GetType() == kTypeButton)
+        if (object.object->GetType() == kRyTypeButton)
             return Interface::ExecSelectAllTextOfButton(context, object);
         return context.Throw(kRyExecErrorNoContainer);
     }
@@ -624,7 +624,7 @@ void RySelectStatement::Exec(RyExecContext &context)
     {
         // Text selections belong to fields and buttons, which come with their classes.
         uint32_t type = object.object->GetType();
-        if (type != kTypeField && type != kTypeButton) context.Throw(kRyExecErrorNoContainer);
+        if (type != kRyTypeField && type != kRyTypeButton) context.Throw(kRyExecErrorNoContainer);
         return;
     }
     Interface::ExecSelectObjects(context, &object, 1);
@@ -698,7 +698,7 @@ void RyClipboardStatement::Exec(RyExecContext &context)
         RyChunkSpan span;
         if (!first->GetObjectAndSpan(context, false, false, field, chunk_type, span))
             return context.Throw(kRyExecErrorClipboardText);
-        if (field.object->GetType() != kTypeField) return context.Throw(kRyExecErrorNoContainer);
+        if (field.object->GetType() != kRyTypeField) return context.Throw(kRyExecErrorNoContainer);
         RyRange range = span.GetRange();
         uint32_t finish = range.offset + range.length;
         return IsCut()

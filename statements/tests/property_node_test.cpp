@@ -73,20 +73,21 @@ TEST_P(PropertyFormTest, ReadsItsForm)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, PropertyFormTest,
-    testing::Values(FormRow{"LongDate", u"long date", 3, 50},
-                    FormRow{"LongSystemDate", u"long system date", 2003, 50},
-                    FormRow{"SystemDate", u"system date", 2007, 50},
-                    FormRow{"EnglishDate", u"english date", 1006, 50},
-                    FormRow{"InternetDate", u"internet date", 4, 50},
-                    FormRow{"AbbreviatedTime", u"abbr time", 2, 238},
-                    FormRow{"LongSeconds", u"long seconds", 3, 192},
-                    FormRow{"WorkingScreenRects", u"working screenrects", 1003, 187},
-                    FormRow{"TemporaryFolder", u"temporary folder", 626, 0},
-                    FormRow{"ItemDelimiter", u"itemdelimiter", 13, 0},
-                    FormRow{"ItemDel", u"itemdel", 13, 0},
-                    FormRow{"GlobalTextFont", u"textfont", 298, 0},
-                    FormRow{"KeyedClipboardData", u"clipboarddata[\"text\"]", 123, 0},
-                    FormRow{"EffectiveStackLimit", u"effective stacklimit", 623, 0}),
+    testing::Values(
+        FormRow{"LongDate", u"long date", kRyPropertyLong, 50},
+        FormRow{"LongSystemDate", u"long system date", 2003, 50},
+        FormRow{"SystemDate", u"system date", 2007, 50},
+        FormRow{"EnglishDate", u"english date", 1006, 50},
+        FormRow{"InternetDate", u"internet date", kRyPropertyInternet, 50},
+        FormRow{"AbbreviatedTime", u"abbr time", kRyPropertyAbbreviated, 238},
+        FormRow{"LongSeconds", u"long seconds", kRyPropertyLong, 192},
+        FormRow{"WorkingScreenRects", u"working screenrects", 1003, 187},
+        FormRow{"TemporaryFolder", u"temporary folder", kRyPropertyTemporary, 0},
+        FormRow{"ItemDelimiter", u"itemdelimiter", kRyPropertyItemDelimiter, 0},
+        FormRow{"ItemDel", u"itemdel", kRyPropertyItemDelimiter, 0},
+        FormRow{"GlobalTextFont", u"textfont", kRyPropertyTextFont, 0},
+        FormRow{"KeyedClipboardData", u"clipboarddata[\"text\"]", kRyPropertyClipboardData, 0},
+        FormRow{"EffectiveStackLimit", u"effective stacklimit", kRyPropertyStackLimit, 0}),
     [](const testing::TestParamInfo<FormRow> &info) { return std::string(info.param.name); });
 
 TEST_F(PropertyNodeTest, ItemDelimiterOfAFieldIsTheGlobalProperty)

@@ -43,7 +43,7 @@ TEST(StatementsInstall, ChunkAndPropertyCreatorsMakeTheirNodes)
 class ScriptObject : public RyObject
 {
   public:
-    uint32_t GetType() const override { return kRyChunkButton; }
+    uint32_t GetType() const override { return kRyTypeButton; }
 };
 
 using StatementNodeHooksTest = ExecTest;
