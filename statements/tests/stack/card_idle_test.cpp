@@ -9,7 +9,7 @@
 #include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
 #include "stack/engine_view.h"
-#include "stack_test_support.h"
+#include "stack/tests/stack_test_support.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "objects/engine_state.h"
 #include "objects/system_facade.h"
 #include "stack/engine_lists.h"
-#include "stack_test_support.h"
+#include "stack/tests/stack_test_support.h"
 
 namespace
 {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "exec_test_support.h"
 #include "foundation/collections/array.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/collections/set.h"
@@ -11,6 +10,7 @@
 #include "foundation/values/number.h"
 #include "script/enum_tables.h"
 #include "script/number_text.h"
+#include "script/tests/exec_test_support.h"
 
 namespace
 {
