@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "graphics/library.h"
-#include "group_test_support.h"
 #include "objects/dispatch.h"
 #include "objects/font_cache.h"
 #include "objects/predefined_names.h"
 #include "stack/graphics_context.h"
+#include "stack/tests/group_test_support.h"
 
 namespace
 {
