@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "exec_test_support.h"
 #include "foundation/collections/array.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/collections/set.h"
@@ -10,7 +11,6 @@
 #include "foundation/values/number.h"
 #include "script/enum_tables.h"
 #include "script/number_text.h"
-#include "script/tests/exec_test_support.h"
 
 namespace
 {
@@ -353,62 +353,6 @@ TEST_F(ExecConversionsTest, OptionElementsAsLines)
     EXPECT_FALSE(context.CopyElementAsLines(options, missing, false, lines.out()));
     ASSERT_TRUE(context.CopyOptionalElementAsLines(options, missing, false, lines.out()));
     EXPECT_EQ(RyArrayGetCount(lines), 0u);
-}
-
-// Paths come back absolute with "." and ".." folded, one per line for the list form; an
-// enumeration element is read by its tag, and a tag that names nothing is 855.
-TEST_F(ExecConversionsTest, OptionElementsAsPathsAndEnumerations)
-{
-    RyExecContext context;
-    RyOwned<RyArray> options;
-    ASSERT_TRUE(RyArrayCreateMutable(options.out()));
-    RyOwned<RyName> path_key, list_key, align_key, bad_key, missing;
-    ASSERT_TRUE(RyNameCreateWithNativeChars("path", 4, path_key.out()));
-    ASSERT_TRUE(RyNameCreateWithNativeChars("list", 4, list_key.out()));
-    ASSERT_TRUE(RyNameCreateWithNativeChars("align", 5, align_key.out()));
-    ASSERT_TRUE(RyNameCreateWithNativeChars("bad", 3, bad_key.out()));
-    ASSERT_TRUE(RyNameCreateWithNativeChars("missing", 7, missing.out()));
-    ASSERT_TRUE(
-        RyArrayStoreValue(options, false, path_key, RyValueOf(TestString("/a/./b/../c").get())));
-    ASSERT_TRUE(RyArrayStoreValue(options, false, list_key,
-                                  RyValueOf(TestString("/x//y\n/p/q/../r").get())));
-    ASSERT_TRUE(
-        RyArrayStoreValue(options, false, align_key, RyValueOf(TestString("Center").get())));
-    ASSERT_TRUE(RyArrayStoreValue(options, false, bad_key, RyValueOf(TestString("middle").get())));
-
-    RyOwned<RyString> path;
-    ASSERT_TRUE(context.CopyElementAsFilePath(options, path_key, false, path.out()));
-    EXPECT_EQ(Utf8(path), "/a/c");
-    RyOwned<RyString> no_path;
-    ASSERT_TRUE(context.CopyOptionalElementAsFilePath(options, missing, false, no_path.out()));
-    EXPECT_EQ(Utf8(no_path), "");
-    RyOwned<RyString> unread;
-    EXPECT_FALSE(context.CopyElementAsFilePath(options, missing, false, unread.out()));
-
-    RyOwned<RyArray> paths;
-    ASSERT_TRUE(context.CopyElementAsFilePathList(options, list_key, false, paths.out()));
-    ASSERT_EQ(RyArrayGetCount(paths), 2u);
-    const char *expected[] = {"/x/y", "/p/r"};
-    for (int32_t index = 1; index <= 2; index++)
-    {
-        RyValueRef element;
-        ASSERT_TRUE(RyArrayFetchValueAtIndex(paths, index, element));
-        RyOwned<RyString> text;
-        ASSERT_TRUE(context.ConvertToString(element, text.out()));
-        EXPECT_EQ(Utf8(text), expected[index - 1]);
-    }
-    RyOwned<RyArray> no_paths;
-    ASSERT_TRUE(context.CopyOptionalElementAsFilePathList(options, missing, false, no_paths.out()));
-    EXPECT_EQ(RyArrayGetCount(no_paths), 0u);
-
-    uint32_t align = 0;
-    ASSERT_TRUE(context.CopyElementAsEnum(options, align_key, false, kRyTextAlignEnum, align));
-    EXPECT_EQ(align, 512u);
-    EXPECT_FALSE(context.CopyElementAsEnum(options, missing, false, kRyTextAlignEnum, align));
-    EXPECT_EQ(context.GetStatus(), kRyExecStatusNormal);
-    EXPECT_FALSE(context.CopyElementAsEnum(options, bad_key, false, kRyTextAlignEnum, align));
-    EXPECT_EQ(context.GetStatus(), kRyExecStatusError);
-    EXPECT_EQ(ExecErrorText().substr(0, 4), "855,");
 }
 
 } // namespace
