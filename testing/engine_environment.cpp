@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/values/value.h"
-#include "objects/engine_globals.h"
-#include "objects/screen_engine.h"
+#include "objects/engine/globals.h"
+#include "objects/system/screen_engine.h"
 #include "script/diagnostic_list.h"
 #include "testing/test_services.h"
 #if defined(RY_TESTING_CONTROL_KINDS)

@@ -8,7 +8,7 @@
 #include "controls/button/button.h"
 #include "controls/field/field.h"
 #include "controls/scrollbar/scrollbar.h"
-#include "stack/control_kinds.h"
+#include "stack/control/kinds.h"
 
 namespace
 {

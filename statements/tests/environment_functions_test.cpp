@@ -3,9 +3,9 @@
 // malformed forms. The engine's and host's answers ask the desktop's services and live with it.
 #include <gtest/gtest.h>
 
-#include "exec/secure_mode.h"
+#include "exec/security/secure_mode.h"
 #include "script/tests/function_run_support.h"
-#include "statements/environment_functions.h"
+#include "statements/functions/environment_functions.h"
 
 namespace
 {

@@ -11,11 +11,11 @@
 #include "controls/field/paragraph.h"
 #include "controls/register_kinds.h"
 #include "foundation/fuzz/fuzz_support.h"
-#include "objects/deletion_pool.h"
-#include "objects/io_handle.h"
-#include "objects/io_primitives.h"
-#include "stack/card_data.h"
-#include "stack/engine_view.h"
+#include "objects/io/handle.h"
+#include "objects/io/primitives.h"
+#include "objects/object/deletion_pool.h"
+#include "stack/card/data.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

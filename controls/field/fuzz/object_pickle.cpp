@@ -6,14 +6,14 @@
 #include "controls/register_kinds.h"
 #include "foundation/collections/data.h"
 #include "foundation/fuzz/fuzz_support.h"
-#include "objects/deletion_pool.h"
-#include "objects/io_primitives.h"
-#include "objects/logical_font_table.h"
-#include "stack/card.h"
-#include "stack/card_data.h"
-#include "stack/engine_view.h"
-#include "stack/object_pickle.h"
-#include "stack/stack.h"
+#include "objects/appearance/logical_font_table.h"
+#include "objects/io/primitives.h"
+#include "objects/object/deletion_pool.h"
+#include "stack/card/card.h"
+#include "stack/card/data.h"
+#include "stack/core/stack.h"
+#include "stack/pickle/object_pickle.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

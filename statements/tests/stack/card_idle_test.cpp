@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "objects/predefined_names.h"
+#include "objects/engine/predefined_names.h"
 #include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
-#include "stack/engine_view.h"
 #include "stack/tests/stack_test_support.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

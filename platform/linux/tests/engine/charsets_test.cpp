@@ -9,7 +9,7 @@
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
-#include "objects/utilities.h"
+#include "objects/utilities/utilities.h"
 #include "testing/test_text.h"
 
 namespace

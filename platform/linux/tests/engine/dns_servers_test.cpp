@@ -3,8 +3,8 @@
 #include <sstream>
 #include <string>
 
-#include "exec/exec_engine.h"
-#include "exec/secure_mode.h"
+#include "exec/engine/engine.h"
+#include "exec/security/secure_mode.h"
 #include "exec/tests/runtime_values.h"
 
 namespace

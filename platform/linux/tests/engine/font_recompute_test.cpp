@@ -7,9 +7,9 @@
 #include <string>
 
 #include "graphics/library.h"
-#include "objects/dispatch.h"
-#include "objects/font_cache.h"
-#include "objects/predefined_names.h"
+#include "objects/appearance/font_cache.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
 #include "stack/tests/group_test_support.h"
 
 namespace
