@@ -7,12 +7,10 @@
 #include <cstdlib>
 
 #include "app/program_entry.h"
-#include "controls/button/button.h"
-#include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "controls/image/image.h"
 #include "controls/image/image_pattern.h"
-#include "controls/scrollbar/scrollbar.h"
+#include "controls/register_kinds.h"
 #include "exec/clipboard/pasteboard.h"
 #include "exec/engine/engine_hooks.h"
 #include "foundation/strings/string_encoding.h"
@@ -126,9 +124,7 @@ int main(int argc, char **argv)
     RyStatementsInstall();
     RyInstallerInstallInternalVerbs();
     // The control classes that stack files can hold make themselves known to the readers.
-    RyScrollbarRegisterKind();
-    RyFieldRegisterKind();
-    RyButtonRegisterKind();
+    RyControlsRegisterKinds();
     RyParagraphRegisterOperations();
     // Patterns lock the frames of image representations through the image library.
     RyImageRepInstallPatternHooks();

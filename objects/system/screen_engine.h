@@ -7,7 +7,8 @@
 class RyScreenContext;
 
 // Installs the hooks, before the first screen is made: the application calls it at start-up,
-// as do the targets that run the engine without it (platform/linux/tests/desktop_installed.cpp).
+// as do the targets that run the engine without it (platform/linux/tests/desktop_installed.cpp,
+// testing/engine_environment.cpp).
 void RyScreenInstallEngineHooks();
 
 // The base screen's wait (screen_wait.cpp): runs passes until the deadline, quit, abort or (with

@@ -1,6 +1,7 @@
 // The object model's answers to the language core: the engine's variables, made at start-up,
 // come with every hook of RyScriptObjectLayer set to the object model's own function, and a "$"
-// global then reads the process environment through them.
+// global then reads the process environment through them; a message arms the alarm of the
+// services the environment installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,11 +10,13 @@
 #include "foundation/values/owned.h"
 #include "objects/engine/state.h"
 #include "objects/engine/watched_variables.h"
+#include "objects/object/object.h"
 #include "objects/system/environment.h"
 #include "objects/system/facade.h"
 #include "script/exec_context.h"
 #include "script/object_model_hooks.h"
 #include "script/variable.h"
+#include "testing/test_services.h"
 #include "testing/test_text.h"
 
 namespace
@@ -43,6 +46,23 @@ TEST(ObjectScriptHooks, ADollarGlobalReadsTheProcessEnvironment)
     ASSERT_TRUE(context.ConvertToString(home->GetValueRef(), text.out()));
     EXPECT_EQ(Utf8(text), "/home/hooks");
     unsetenv("RY_SCRIPT_HOOKS_HOME");
+}
+
+TEST(ObjectScriptHooks, AMessageArmsTheAlarmOfTheInstalledServices)
+{
+    auto *services = dynamic_cast<RyTestServices *>(RySystemServicesGet());
+    ASSERT_NE(services, nullptr);
+    RySystemAlarm(0);
+    ASSERT_EQ(services->GetAlarmPeriod(), 0);
+    // Only an object with an owner hears messages.
+    RyObject owner, object;
+    object.SetOwner(&owner);
+    RyOwned<RyName> message;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("mouseUp", 7, message.out()));
+    EXPECT_EQ(object.Message(message, nullptr, false, true, false), kRyExecStatusNotHandled);
+    EXPECT_GT(services->GetAlarmPeriod(), 0);
+    RySystemAlarm(0);
+    EXPECT_EQ(services->GetAlarmPeriod(), 0);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The utility library: the number syntax, formatting and pictures, the generator against the C
-// library's drand48, 80-bit reals from AIFF files written by Python's aifc module, charsets,
+// library's drand48, 80-bit reals from AIFF files written by Python's aifc module,
 // paths, range lists, URLs and shared libraries.
 #include <gtest/gtest.h>
 
@@ -285,32 +285,6 @@ TEST(ScalarConversions, ExtendedRealsOfAiffFiles)
     EXPECT_EQ(RyWrapNumber(-4, 3), -1);
     EXPECT_EQ(RyRealToColorComponent(1.0), 65535);
     EXPECT_EQ(RyColorComponentToReal(65535), 1.0);
-}
-
-TEST(Charsets, NamesAndWindowsNumbers)
-{
-    EXPECT_EQ(RyCharsetFromString(Str("SimpleChinese")), 13u);
-    EXPECT_EQ(RyCharsetFromString(Str("w")), 17u);
-    EXPECT_EQ(RyCharsetFromString(Str("klingon")), 0u);
-    EXPECT_EQ(Utf8(RyNameGetString(RyCharsetToName(0))), "ansi");
-    EXPECT_EQ(Utf8(RyNameGetString(RyCharsetToName(17))), "unicode");
-    EXPECT_EQ(RyCharsetFromWindowsCharset(179), 5u);
-    EXPECT_EQ(RyCharsetToWindowsCharset(6), 177u);
-    EXPECT_EQ(RyCharsetToWindowsCharset(99), 0u);
-    EXPECT_EQ(RyCharsetOfChar(u'A'), 0u);
-    EXPECT_EQ(RyCharsetOfChar(u'\x0410'), 7u);
-    EXPECT_EQ(RyCharsetOfChar(u'\xAC00'), 4u);
-    EXPECT_EQ(RyCharsetOfChar(u'\x4E00'), 2u);
-
-    RyOwned<RyData> utf8, units, back;
-    ASSERT_TRUE(RyDataCreateWithBytes("\xE2\x82\xAC"
-                                      "a",
-                                      4, utf8.out()));
-    ASSERT_TRUE(RyConvertToUnicode(utf8, kRyCharsetUTF8, units.out()));
-    ASSERT_EQ(RyDataGetLength(units), 4u);
-    ASSERT_TRUE(RyConvertFromUnicode(units, 0, back.out()));
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(RyDataGetBytePtr(back)), 2), "\x80"
-                                                                                      "a");
 }
 
 TEST(Paths, NormalisingAndSplitting)

@@ -182,5 +182,6 @@ class RySystemServices
 };
 
 // The one instance: set by the application before start-up to the desktop's
-// (RySystemServicesCreate, through RyDesktopInstall); null until then.
+// (RySystemServicesCreate, through RyDesktopInstall), and by the test programs below the desktop
+// to a double (testing/test_services.h); null until then.
 extern RySystemServices *RySystemServicesInstance;

@@ -9,13 +9,12 @@
 #include "controls/button/button.h"
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
-#include "controls/scrollbar/scrollbar.h"
+#include "controls/register_kinds.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "objects/io/handle.h"
 #include "objects/io/primitives.h"
 #include "objects/object/deletion_pool.h"
 #include "stack/card/data.h"
-#include "stack/control/kinds.h"
 #include "stack/window/engine_view.h"
 
 namespace
@@ -54,6 +53,14 @@ bool Write(RyControl &control, uint32_t version, std::string &r_bytes)
 
 } // namespace
 
+// The control classes are known for the whole run, as start-up makes them known: a field's
+// scrollbar is made by its kind.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    RyControlsRegisterKinds();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1 || size > 4096) return 0;
@@ -62,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RyStackGlobalsReset();
     bool was_swapped = RyIOByteOrderSwitch(true);
     RyParagraphRegisterOperations();
-    RyScrollbarRegisterKind();
     bool field = (data[0] & 0x80) != 0;
     uint32_t version = kVersions[(data[0] & 0x7F) % (sizeof kVersions / sizeof kVersions[0])];
     std::string input(reinterpret_cast<const char *>(data + 1), size - 1);
@@ -81,7 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         delete control;
     }
-    RyControlKindRegister(kRyKindScrollbar, nullptr);
     RyParagraphOperationsRegister(nullptr);
     (void)RyIOByteOrderSwitch(was_swapped);
     RyDeletionPoolsFinalize();

@@ -2,10 +2,8 @@
 // pickle again, and that pickle must read back and pickle to the same bytes.
 #include <string>
 
-#include "controls/button/button.h"
-#include "controls/field/field.h"
 #include "controls/field/paragraph.h"
-#include "controls/scrollbar/scrollbar.h"
+#include "controls/register_kinds.h"
 #include "foundation/collections/data.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "objects/appearance/logical_font_table.h"
@@ -13,7 +11,6 @@
 #include "objects/object/deletion_pool.h"
 #include "stack/card/card.h"
 #include "stack/card/data.h"
-#include "stack/control/kinds.h"
 #include "stack/core/stack.h"
 #include "stack/pickle/object_pickle.h"
 #include "stack/window/engine_view.h"
@@ -45,6 +42,13 @@ bool Repickle(const std::string &bytes, RyStack &stack, std::string &r_bytes)
 
 } // namespace
 
+// The control classes are known for the whole run, as start-up makes them known.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    RyControlsRegisterKinds();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size > 8192) return 0;
@@ -53,9 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RyStackGlobalsReset();
     bool was_swapped = RyIOByteOrderSwitch(true);
     RyParagraphRegisterOperations();
-    RyScrollbarRegisterKind();
-    RyFieldRegisterKind();
-    RyButtonRegisterKind();
     {
         RyStack stack;
         stack.SetId(1000);
@@ -70,8 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             RY_FUZZ_CHECK(second == first);
         }
     }
-    for (uint8_t kind : {kRyKindScrollbar, kRyKindField, kRyKindButton})
-        RyControlKindRegister(kind, nullptr);
     RyParagraphOperationsRegister(nullptr);
     RyLogicalFontTableReset();
     (void)RyIOByteOrderSwitch(was_swapped);

@@ -422,7 +422,7 @@ TEST_F(SystemFacade, EnvironmentGoesThroughTheServices)
     ASSERT_TRUE(RySystemGetAddress(address.out()));
     std::string text = Utf8Of(address);
     EXPECT_NE(text.find(":/"), std::string::npos) << text;
-    EXPECT_NE(text.find("objects_tests"), std::string::npos) << text;
+    EXPECT_NE(text.find("desktop_engine_tests"), std::string::npos) << text;
     ASSERT_TRUE(RySystemGetVersion(version.out()));
     EXPECT_EQ(Utf8Of(version).rfind("Linux ", 0), 0u);
     ASSERT_TRUE(RySystemGetMachine(machine.out()));

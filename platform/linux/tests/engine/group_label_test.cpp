@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "graphics/library.h"
-#include "group_test_support.h"
 #include "objects/appearance/font_cache.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
 #include "stack/drawing/graphics_context.h"
+#include "stack/tests/group_test_support.h"
 
 namespace
 {

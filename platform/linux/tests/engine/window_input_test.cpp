@@ -15,7 +15,7 @@
 #include "platform/linux/window_proc.h"
 #include "platform/linux/windows_screen.h"
 #include "stack/card/click_records.h"
-#include "stack_test_support.h"
+#include "stack/tests/stack_test_support.h"
 
 namespace
 {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "graphics/library.h"
-#include "group_test_support.h"
 #include "objects/appearance/font_cache.h"
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
+#include "stack/tests/group_test_support.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "objects/engine/state.h"
 #include "objects/system/facade.h"
 #include "stack/core/engine_lists.h"
-#include "stack_test_support.h"
+#include "stack/tests/stack_test_support.h"
 
 namespace
 {

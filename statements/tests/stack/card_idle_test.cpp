@@ -8,8 +8,8 @@
 #include "objects/engine/predefined_names.h"
 #include "platform/interface/input_state.h"
 #include "platform/interface/screen_context.h"
+#include "stack/tests/stack_test_support.h"
 #include "stack/window/engine_view.h"
-#include "stack_test_support.h"
 
 namespace
 {
