@@ -87,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RY_FUZZ_CHECK(!encoder.HasError());
     uint32_t length = RyDataGetLength(encoded);
     RY_FUZZ_CHECK(length <= byte_count);
-    RY_FUZZ_CHECK(std::memcmp(RyDataGetBytePtr(encoded), bytes, length) == 0);
+    // Empty data may hold no buffer at all, and memcmp takes no null pointer even for no bytes.
+    RY_FUZZ_CHECK(length == 0 || std::memcmp(RyDataGetBytePtr(encoded), bytes, length) == 0);
     return 0;
 }
