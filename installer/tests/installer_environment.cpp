@@ -1,10 +1,12 @@
 // Every installer test runs between one start-up and one shut-down of the foundation, so that
 // the sanitizers see the whole life of every value, with the two error lists and the engine
-// variables the engine's start-up would make for the scripts the command tests run.
+// variables the engine's start-up would make for the scripts the command tests run, and its
+// stack files' byte order.
 #include <gtest/gtest.h>
 
 #include "foundation/values/value.h"
 #include "objects/engine/globals.h"
+#include "objects/engine/startup.h"
 #include "script/diagnostic_list.h"
 
 namespace
@@ -19,6 +21,7 @@ class InstallerEnvironment : public testing::Environment
         RyParseErrors = new RyDiagnosticList;
         RyExecErrors = new RyDiagnosticList;
         ASSERT_TRUE(RyEngineGlobalsInitialize());
+        RyEngineSetStackFileByteOrder();
     }
     void TearDown() override
     {

@@ -1,9 +1,11 @@
 // Every object-model test runs between one start-up and one shut-down of the foundation, with
-// the two error lists and the engine variables the engine's start-up would make.
+// the two error lists, the engine variables and the stack files' byte order that the engine's
+// start-up would make.
 #include <gtest/gtest.h>
 
 #include "foundation/values/value.h"
 #include "objects/engine/globals.h"
+#include "objects/engine/startup.h"
 #include "script/diagnostic_list.h"
 
 namespace
@@ -18,6 +20,7 @@ class ObjectsEnvironment : public testing::Environment
         RyParseErrors = new RyDiagnosticList;
         RyExecErrors = new RyDiagnosticList;
         ASSERT_TRUE(RyEngineGlobalsInitialize());
+        RyEngineSetStackFileByteOrder();
     }
     void TearDown() override
     {
