@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/fuzz/fuzz_support.h"
+#include "objects/engine/startup.h"
 #include "objects/io/handle.h"
 #include "objects/io/primitives.h"
 #include "objects/io/stored_attributes.h"
@@ -91,13 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RyFuzzStartFoundation();
     RY_FUZZ_CHECK(RyDeletionPoolsInitialize());
     RyStackGlobalsReset();
-    bool was_swapped = RyIOByteOrderSwitch(true);
+    RyEngineSetStackFileByteOrder();
     RyControlKindRegister(kRyKindButton, []() -> RyControl * { return new PlainControl(50); });
     RyControlKindRegister(kRyKindField, []() -> RyControl * { return new PlainControl(60); });
     RyControlKindRegister(kRyKindScrollbar, []() -> RyControl * { return new PlainScrollbar; });
     uint32_t version = kVersions[data[0] % (sizeof kVersions / sizeof kVersions[0])];
     std::string input(reinterpret_cast<const char *>(data + 1), size - 1);
-    if (RyGroup *group = Read(input, version))
+    RyGroup *group = Read(input, version);
+    RyFuzzReport(group != nullptr);
+    if (group != nullptr)
     {
         RY_FUZZ_CHECK(group->GetHScroll() == 0 && group->GetVScroll() == 0);
         std::string first;
@@ -112,7 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         delete group;
     }
-    (void)RyIOByteOrderSwitch(was_swapped);
     RyDeletionPoolsFinalize();
     RyStackGlobalsReset();
     RyFuzzDropError();

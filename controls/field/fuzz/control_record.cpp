@@ -11,8 +11,8 @@
 #include "controls/field/paragraph.h"
 #include "controls/scrollbar/scrollbar.h"
 #include "foundation/fuzz/fuzz_support.h"
+#include "objects/engine/startup.h"
 #include "objects/io/handle.h"
-#include "objects/io/primitives.h"
 #include "objects/object/deletion_pool.h"
 #include "stack/card/data.h"
 #include "stack/control/kinds.h"
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RyFuzzStartFoundation();
     RY_FUZZ_CHECK(RyDeletionPoolsInitialize());
     RyStackGlobalsReset();
-    bool was_swapped = RyIOByteOrderSwitch(true);
+    RyEngineSetStackFileByteOrder();
     RyParagraphRegisterOperations();
     RyScrollbarRegisterKind();
     bool field = (data[0] & 0x80) != 0;
@@ -83,7 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     RyControlKindRegister(kRyKindScrollbar, nullptr);
     RyParagraphOperationsRegister(nullptr);
-    (void)RyIOByteOrderSwitch(was_swapped);
     RyDeletionPoolsFinalize();
     RyStackGlobalsReset();
     RyFuzzDropError();
