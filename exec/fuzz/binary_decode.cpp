@@ -75,7 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         held.emplace_back(slot);
     RyErrorReset();
     if (context.HasError()) return 0;
-    RY_FUZZ_CHECK(converted <= format.size());
+    // Each value converted fills a variable, but for an "x", which may skip past the last one
+    // and takes at least one letter of the format; one number letter with a count converts as
+    // many values as it fills variables.
+    RY_FUZZ_CHECK(converted <= kVariables + format.size());
 
     uint32_t values;
     if (!RoundTrips(format, values) || values > kVariables) return 0;
