@@ -5,9 +5,11 @@ BUILD_FUZZ  := build/fuzz
 BUILD_RUN   := build/run
 BUILD_TSAN  := build/tsan
 JOBS        := $(shell nproc)
-# How long `make fuzz` runs each target, and how many run at once.
+# How long `make fuzz` runs each target, how many run at once, and in how many workers each.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= $(JOBS)
+# Forked workers per target (0: one process, which stops at its first finding).
+FUZZ_FORK    ?= 0
 
 .PHONY: test bench fuzz run deps deps-bench check configure-test configure-bench configure-fuzz \
   configure-run clean tsan configure-tsan
@@ -67,30 +69,17 @@ run: configure-run
 configure-fuzz:
 	@tools/install-deps fuzz
 	@cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRY_FUZZ=ON -DRY_TESTS=OFF >/dev/null
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRY_FUZZ=ON -DRY_WERROR=ON \
+	  -DRY_TESTS=OFF >/dev/null
 
 # Runs every fuzz target for FUZZ_SECONDS, up to FUZZ_JOBS at once, each from its seeds in the
-# tree plus what earlier runs found (build/fuzz/corpus/<name>, the only folder it writes to).
-# Prints executions per second per target; fails when any target found something, leaving the
-# input that shows it in build/fuzz/runs/<name>/.
+# tree plus what earlier runs found (build/fuzz/corpus/<name>); FUZZ_FORK=N runs each as N forked
+# workers that go on past a finding. Prints executions per second per target; fails when any
+# target found something, naming each input, which is kept in build/fuzz/findings/<name>/ under
+# the run's time stamp (tools/run-fuzzers).
 fuzz: configure-fuzz
 	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target ry_fuzzers
-	@rm -rf $(BUILD_FUZZ)/runs
-	@for seeds in $(BUILD_FUZZ)/fuzzers/*.corpus; do basename "$$seeds" .corpus; done | \
-	  xargs -P $(FUZZ_JOBS) -I{} sh -c 'mkdir -p $(BUILD_FUZZ)/runs/{} $(BUILD_FUZZ)/corpus/{}; \
-	    ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1 \
-	    $(BUILD_FUZZ)/fuzzers/{} -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=2048 \
-	      -print_final_stats=1 -artifact_prefix=$(BUILD_FUZZ)/runs/{}/ \
-	      $(BUILD_FUZZ)/corpus/{} $$(cat $(BUILD_FUZZ)/fuzzers/{}.corpus) \
-	      >$(BUILD_FUZZ)/runs/{}/log 2>&1 || touch $(BUILD_FUZZ)/runs/{}/failed'
-	@status=0; for run in $(BUILD_FUZZ)/runs/*; do \
-	  name=$$(basename $$run); \
-	  speed=$$(sed -n 's/^stat::average_exec_per_sec: *//p' $$run/log); \
-	  runs=$$(sed -n 's/^stat::number_of_executed_units: *//p' $$run/log); \
-	  if [ -e $$run/failed ]; then status=1; \
-	    printf '%-24s FOUND SOMETHING: see %s/log\n' $$name $$run; \
-	  else printf '%-24s %10s exec/s %12s runs\n' $$name "$$speed" "$$runs"; fi; \
-	done; exit $$status
+	@tools/run-fuzzers $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_FORK)
 
 clean:
 	rm -rf build

@@ -79,7 +79,10 @@ UScriptCode ScriptOf(UChar32 c)
 hb_script_t HarfBuzzScript(UScriptCode script)
 {
     if (script == USCRIPT_COMMON) return HB_SCRIPT_COMMON;
-    if (script < 0 || script >= 256) return hb_script_from_string(uscript_getShortName(script), -1);
+    // A newer ICU may hand out codes past the ones this build's header names, so the bound is
+    // checked on the number.
+    int32_t code = script;
+    if (code < 0 || code >= 256) return hb_script_from_string(uscript_getShortName(script), -1);
     static hb_script_t known[256] = {};
     hb_script_t &entry = known[script];
     if (entry == HB_SCRIPT_INVALID) entry = hb_script_from_string(uscript_getShortName(script), -1);

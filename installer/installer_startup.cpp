@@ -2,6 +2,7 @@
 // valid only once it has given the application its main stack.
 #include "installer/installer_startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,8 @@ namespace
 {
 
 constexpr uint64_t kDecodedImageCacheLimit = 268435456;
+// What a section's buffer holds before it first grows.
+constexpr size_t kSectionFirstCapacity = 65536;
 // The exit code of an installer one of whose scripts does not compile: a failure, apart from
 // the -1 of a start-up that could not even load the capsule.
 constexpr int32_t kScriptDoesNotParseExitCode = 1;
@@ -82,11 +85,25 @@ struct SectionData
     }
 };
 
+// The capsule is compressed, so its size does not bound the length a section states: the buffer
+// starts small and doubles as the bytes arrive, so that memory follows what was decoded.
 bool ReadSection(RyCapsuleStream *stream, uint32_t length, SectionData &r_data)
 {
-    if (!RyMemoryAllocate(length != 0 ? length : 1, r_data.bytes) ||
-        !RyCapsuleStreamRead(stream, r_data.bytes, length) ||
-        !RyIOHandleCreateWithData(r_data.bytes, length, r_data.handle))
+    size_t capacity = std::min<size_t>(length != 0 ? length : 1, kSectionFirstCapacity);
+    bool read = RyMemoryAllocate(capacity, r_data.bytes);
+    for (size_t done = 0; read && done < length;)
+    {
+        if (done == capacity)
+        {
+            capacity = std::min<size_t>(capacity * 2, length);
+            read = RyMemoryReallocate(r_data.bytes, capacity, r_data.bytes);
+            continue;
+        }
+        uint32_t count = uint32_t(capacity - done);
+        read = RyCapsuleStreamRead(stream, static_cast<uint8_t *>(r_data.bytes) + done, count);
+        done += count;
+    }
+    if (!read || !RyIOHandleCreateWithData(r_data.bytes, length, r_data.handle))
     {
         RyErrorReset();
         return false;

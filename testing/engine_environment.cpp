@@ -2,14 +2,15 @@
 // between one start-up and one shut-down of the foundation, so that the sanitizers see the whole
 // life of every value, with what the engine's start-up makes and installs before them: the
 // system services (the test double, testing/test_services.h), the screen base's engine half, the
-// two error lists and the engine variables. Programs that link the controls list
-// ry_testing_engine_controls, which also makes every control kind known to the readers, as
-// start-up does. It is compiled into each program that lists it, since a library member that
-// only registers itself would never be linked.
+// two error lists, the engine variables and the stack files' byte order. Programs that link the
+// controls list ry_testing_engine_controls, which also makes every control kind known to the
+// readers, as start-up does. It is compiled into each program that lists it, since a library member
+// that only registers itself would never be linked.
 #include <gtest/gtest.h>
 
 #include "foundation/values/value.h"
 #include "objects/engine/globals.h"
+#include "objects/engine/startup.h"
 #include "objects/system/screen_engine.h"
 #include "script/diagnostic_list.h"
 #include "testing/test_services.h"
@@ -34,6 +35,7 @@ class EngineEnvironment : public testing::Environment
         RyParseErrors = new RyDiagnosticList;
         RyExecErrors = new RyDiagnosticList;
         ASSERT_TRUE(RyEngineGlobalsInitialize());
+        RyEngineSetStackFileByteOrder();
     }
     void TearDown() override
     {

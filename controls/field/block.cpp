@@ -182,20 +182,53 @@ RyIOStatus RyBlock::SaveAttributes(RyIOHandle *handle, uint32_t version, uint32_
     return kRyIOStatusNormal;
 }
 
-RyIOStatus RyBlock::Save(RyIOHandle *handle, uint32_t version, bool unicode, RyObject *field) const
+uint32_t RyBlock::StoredFlags(uint32_t version, bool unicode) const
 {
     bool extended = version >= kMetadataFormat && (m_flags & kRyBlockMetadata) != 0;
     uint32_t flags =
         m_flags & ~uint32_t(kRyBlockFlagged | kRyBlockVisited | kRyBlockForegroundName |
                             kRyBlockBackgroundName | kRyBlockFontReference);
     if (!extended) flags &= ~uint32_t(kRyBlockMetadata);
-    bool units = version >= kUnicodeFormat || unicode;
-    if (units)
+    if (version >= kUnicodeFormat || unicode)
         flags |= kRyBlockUnicode;
     else
         flags &= ~uint32_t(kRyBlockUnicode);
     if ((flags & (kRyBlockOwnFont | kRyBlockUnicode)) != 0)
         flags = (flags | kRyBlockFontReference) ^ kRyBlockOwnFont;
+    return flags;
+}
+
+bool RyBlock::SameRecord(const RyBlock &other, uint32_t version, bool unicode,
+                         RyObject *field) const
+{
+    uint32_t flags = StoredFlags(version, unicode);
+    if (flags != other.StoredFlags(version, unicode)) return false;
+    if ((flags & kRyBlockFontReference) != 0)
+    {
+        // The record names the font the run shows, through the font table.
+        RyNameRef name = kRyEmptyName, other_name = kRyEmptyName;
+        uint16_t style = 0, size = 0, other_style = 0, other_size = 0;
+        GetEffectiveFont(field, name, style, size);
+        other.GetEffectiveFont(field, other_name, other_style, other_size);
+        if (name != other_name || style != other_style || size != other_size) return false;
+    }
+    if ((flags & kRyBlockForeground) != 0 && !SameColor(m_foreground, other.m_foreground))
+        return false;
+    if ((flags & kRyBlockBackground) != 0 && !SameColor(m_background, other.m_background))
+        return false;
+    if ((flags & kRyBlockShift) != 0 && m_shift != other.m_shift) return false;
+    if ((flags & kRyBlockLink) != 0 && !SameString(m_link.get(), other.m_link.get())) return false;
+    if ((flags & kRyBlockImageSource) != 0 &&
+        !SameString(m_image_source.get(), other.m_image_source.get()))
+        return false;
+    return (flags & kRyBlockMetadata) == 0 || SameString(m_metadata.get(), other.m_metadata.get());
+}
+
+RyIOStatus RyBlock::Save(RyIOHandle *handle, uint32_t version, bool unicode, RyObject *field) const
+{
+    bool extended = version >= kMetadataFormat && (m_flags & kRyBlockMetadata) != 0;
+    uint32_t flags = StoredFlags(version, unicode);
+    bool units = version >= kUnicodeFormat || unicode;
     uint64_t start = uint64_t(m_start) * (units ? 2 : 1);
     uint64_t length = uint64_t(m_length) * (units ? 2 : 1);
     // Older records hold the range in 16 bits; a larger one needs a later format.
@@ -233,22 +266,4 @@ RyBlock *RyBlock::Copy() const
     copy->m_image_source.reset(RyValueRetain(m_image_source.get()));
     copy->m_metadata.reset(RyValueRetain(m_metadata.get()));
     return copy;
-}
-
-bool RyBlock::SameStyle(const RyBlock &other) const
-{
-    uint32_t flags = m_flags & ~uint32_t(kRyBlockUnicode);
-    if (flags != (other.m_flags & ~uint32_t(kRyBlockUnicode))) return false;
-    if ((flags & kRyBlockFontName) != 0 && m_font_name.get() != other.m_font_name.get())
-        return false;
-    if ((flags & kRyBlockFontStyle) != 0 && m_font_style != other.m_font_style) return false;
-    if ((flags & kRyBlockFontSize) != 0 && m_font_size != other.m_font_size) return false;
-    if ((flags & kRyBlockForeground) != 0 && !SameColor(m_foreground, other.m_foreground))
-        return false;
-    if ((flags & kRyBlockBackground) != 0 && !SameColor(m_background, other.m_background))
-        return false;
-    if ((flags & kRyBlockShift) != 0 && m_shift != other.m_shift) return false;
-    return SameString(m_link.get(), other.m_link.get()) &&
-           SameString(m_image_source.get(), other.m_image_source.get()) &&
-           SameString(m_metadata.get(), other.m_metadata.get());
 }

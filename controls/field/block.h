@@ -51,8 +51,9 @@ class RyBlock : public RyDListNode
     RyIOStatus Save(RyIOHandle *handle, uint32_t version, bool unicode, RyObject *field) const;
     // A run of the same attributes and range; null when memory ran out.
     RyBlock *Copy() const;
-    // Whether the two runs look the same, their ranges aside.
-    bool SameStyle(const RyBlock &other) const;
+    // Whether the two runs write the same record in the version, their ranges aside, so that
+    // they read back as runs of the same style.
+    bool SameRecord(const RyBlock &other, uint32_t version, bool unicode, RyObject *field) const;
     // The font the record names: the run's own attributes and the field's for the rest.
     void GetEffectiveFont(RyObject *field, RyNameRef &r_name, uint16_t &r_style,
                           uint16_t &r_size) const;
@@ -78,6 +79,8 @@ class RyBlock : public RyDListNode
     RyBlock *GetNext() const { return static_cast<RyBlock *>(Next()); }
 
   private:
+    // The flags the record holds in the version, as Save writes them.
+    uint32_t StoredFlags(uint32_t version, bool unicode) const;
     static RyStringRef Text(const RyOwned<RyString> &text)
     {
         return text != nullptr ? text.get() : kRyEmptyString;

@@ -31,10 +31,15 @@ enum : uint32_t
 
 bool RyField::AddFontsToTable() const
 {
+    // The table names the fonts of the text that is written, and a field of shared text writes
+    // only the shared record: a font of another record would outlive that record by one write.
+    bool shared_only = (GetFlags() & kRyFieldFlagSharedText) != 0;
     if (RyCardData *record = m_card_data) do
         {
             // Legacy text has no runs.
-            if (RyDListNode *first = record->PeekParagraphs())
+            RyDListNode *first =
+                !shared_only || record->GetId() == 0 ? record->PeekParagraphs() : nullptr;
+            if (first != nullptr)
             {
                 RyDListNode *paragraph = first;
                 do

@@ -168,15 +168,16 @@ void RyParagraph::SetAttributes(std::unique_ptr<RyParagraphAttributes> attribute
     m_attributes = std::move(attributes);
 }
 
-void RyParagraph::MergeEqualBlocks()
+void RyParagraph::MergeEqualBlocks(uint32_t version)
 {
     if (m_blocks == nullptr) return;
+    bool unicode = !RyStringIsNative(GetText());
     RyBlock *block = AsBlock(m_blocks);
     while (block->Next() != m_blocks)
     {
         RyBlock *next = block->GetNext();
         if (block->GetStart() + uint64_t(block->GetLength()) == next->GetStart() &&
-            block->SameStyle(*next))
+            block->SameRecord(*next, version, unicode, m_parent))
         {
             block->SetRange(block->GetStart(), block->GetLength() + next->GetLength());
             delete RyDListNode::RemoveFrom(next, m_blocks);
@@ -255,7 +256,7 @@ RyDListNode *RyParagraph::TiledBlocks(uint32_t length, bool unicode) const
 
 RyIOStatus RyParagraph::Save(RyIOHandle *handle, uint32_t version)
 {
-    MergeEqualBlocks();
+    MergeEqualBlocks(version);
     bool attributes = version >= kAttributesFormat && m_attributes != nullptr;
     RY_IO_TRY(RyIOWriteUInt8(attributes ? kRyKindAttributedParagraph : kRyKindParagraph, handle));
     RyStringRef text = GetText();

@@ -40,8 +40,9 @@ class RyParagraph : public RyDListNode
     RyBlock *GetBlocks() const;
     // Takes the run and puts it last.
     void AppendBlock(RyBlock *block);
-    // Joins neighbouring runs that touch and look the same.
-    void MergeEqualBlocks();
+    // Joins neighbouring runs that touch and write the same record in the version, which the
+    // next read could not tell apart.
+    void MergeEqualBlocks(uint32_t version);
     bool HasAttributes() const { return m_attributes != nullptr; }
     const RyParagraphAttributes *GetAttributes() const { return m_attributes.get(); }
     // Takes the attributes; null drops them.

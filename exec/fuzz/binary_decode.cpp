@@ -75,7 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         held.emplace_back(slot);
     RyErrorReset();
     if (context.HasError()) return 0;
-    RY_FUZZ_CHECK(converted <= format.size());
+    // Each value converted fills a variable, but for an "x", which may skip past the last one
+    // and takes at least one letter of the format; one number letter with a count converts as
+    // many values as it fills variables.
+    RY_FUZZ_CHECK(converted <= kVariables + format.size());
 
     uint32_t values;
     if (!RoundTrips(format, values) || values > kVariables) return 0;
@@ -87,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RY_FUZZ_CHECK(!encoder.HasError());
     uint32_t length = RyDataGetLength(encoded);
     RY_FUZZ_CHECK(length <= byte_count);
-    RY_FUZZ_CHECK(std::memcmp(RyDataGetBytePtr(encoded), bytes, length) == 0);
+    // Empty data may hold no buffer at all, and memcmp takes no null pointer even for no bytes.
+    RY_FUZZ_CHECK(length == 0 || std::memcmp(RyDataGetBytePtr(encoded), bytes, length) == 0);
     return 0;
 }

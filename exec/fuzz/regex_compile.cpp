@@ -35,10 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RyOwned<RyString> pattern_text;
     RY_FUZZ_CHECK(
         RyStringCreateWithChars(pattern.data(), uint32_t(pattern.size()), pattern_text.out()));
+    // The library takes a null pattern as a mistake even when its length is zero, so the empty
+    // pattern is handed over as an empty text.
+    static const char16_t kEmpty[1] = {0};
     int error;
     PCRE2_SIZE offset;
-    pcre2_code *plain = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                      caseless ? PCRE2_CASELESS : 0, &error, &offset, nullptr);
+    pcre2_code *plain =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.empty() ? kEmpty : pattern.data()),
+                      pattern.size(), caseless ? PCRE2_CASELESS : 0, &error, &offset, nullptr);
     RyRegexMatchState *state = nullptr;
     bool compiled = RyRegexCompile(pattern_text, !caseless, state);
     RyErrorReset();
@@ -51,7 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     pcre2_match_context *context = pcre2_match_context_create(nullptr);
     pcre2_set_match_limit(context, 100000);
     pcre2_match_data *match = pcre2_match_data_create(kRyRegexRangeCount, nullptr);
-    static const char16_t kEmpty[1] = {0};
     int result =
         pcre2_match(plain, reinterpret_cast<PCRE2_SPTR>(text.empty() ? kEmpty : text.data()),
                     text.size(), 0, PCRE2_NO_JIT, match, context);

@@ -1,7 +1,7 @@
 // Certificate names come from the peer: the label-by-label matcher against a plain
 // dynamic-programming model of the same rule (the same number of dot-separated labels, each
-// label matched with "*" standing for any run of characters). The input is the certificate's
-// name, a zero byte and the host.
+// label matched with "*" standing for any run of characters, and a name holding a zero byte
+// matching nothing). The input is the certificate's name, a zero byte and the host.
 #include <string>
 #include <vector>
 
@@ -39,6 +39,8 @@ bool LabelMatches(const std::string &pattern, const std::string &text)
 
 bool Model(const std::string &pattern, const std::string &host)
 {
+    if (pattern.find('\0') != std::string::npos || host.find('\0') != std::string::npos)
+        return false;
     std::vector<std::string> patterns = Split(pattern), hosts = Split(host);
     if (patterns.size() != hosts.size()) return false;
     for (size_t i = 0; i < patterns.size(); i++)

@@ -38,6 +38,10 @@ bool MatchWildcard(const char *pattern, const char *text)
 
 bool RyTlsMatchHostName(const std::string &pattern, const std::string &host)
 {
+    // The labels are compared as C strings, which end at a zero byte: a name holding one would
+    // match on what comes before it alone, so such a name covers no host and no host is covered.
+    if (pattern.find('\0') != std::string::npos || host.find('\0') != std::string::npos)
+        return false;
     std::vector<std::string> patterns = Labels(pattern), hosts = Labels(host);
     if (patterns.size() != hosts.size()) return false;
     for (size_t i = 0; i < patterns.size(); i++)

@@ -1,5 +1,6 @@
 // Whether a name a certificate is issued for covers a host: label by label, case-sensitively,
-// a "*" standing for any run of characters within one label and never for a dot.
+// a "*" standing for any run of characters within one label and never for a dot. A name or host
+// holding a zero byte matches nothing.
 #pragma once
 
 #include <string>

@@ -106,6 +106,13 @@ TEST(TextEncodings, DecodeRefusesBytesThatAreNotText)
         {"UTF-32 in range", u"UTF-32BE", std::string("\0\x10\xff\xff", 4), true},
         {"UTF-32 past U+10FFFF", u"UTF-32BE", std::string("\0\x11\0\0", 4), false},
         {"UTF-32 odd length", u"UTF-32LE", std::string("a\0\0\0b", 5), false},
+        // Text that decodes must encode back: a high surrogate stands for itself only last.
+        {"UTF-32 high surrogate last", u"UTF-32LE", std::string("a\0\0\0\x34\xd8\0\0", 8), true},
+        {"UTF-32 high surrogate before a letter", u"UTF-32LE",
+         std::string("\x34\xd8\0\0a\0\0\0", 8), false},
+        {"UTF-32 high surrogate before a low one", u"UTF-32BE",
+         std::string("\0\0\xd8\x34\0\0\xdd\x1e", 8), false},
+        {"UTF-32 lone low surrogate", u"UTF-32BE", std::string("\0\0\xdc\0", 4), true},
         {"native every byte", u"native", "\x81\x8d\xff", true},
         {"Mac Roman has no decoder", u"macroman", "abc", false},
     };

@@ -133,7 +133,14 @@ bool BytesAreText(RyDataRef data, RyStringEncoding encoding)
             encoding == kRyStringEncodingUTF32BE ||
             (encoding == kRyStringEncodingUTF32 && std::endian::native == std::endian::big);
         for (uint32_t i = 0; i < count; i += 4)
-            if (ReadUTF32(bytes + i, big_endian) > 0x10FFFF) return false;
+        {
+            uint32_t value = ReadUTF32(bytes + i, big_endian);
+            if (value > 0x10FFFF) return false;
+            // A high surrogate stands for itself only at the end: before anything else the
+            // text it makes could not be encoded back, and before a low one it would come back
+            // as the pair.
+            if (value >= 0xD800 && value <= 0xDBFF && i + 4 < count) return false;
+        }
         return true;
     }
     default:

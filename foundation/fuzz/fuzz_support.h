@@ -1,6 +1,7 @@
 // What every fuzz target shares: the foundation started once for the whole run, a reader that
-// takes an operation's parameters off the front of the input, and a check that ends the run
-// with a message, and a stream that cannot tell its length. A wrong answer must count as a finding
+// takes an operation's parameters off the front of the input, a check that ends the run with a
+// message, the note of whether a reader accepted the input, and a stream that cannot tell its
+// length. A wrong answer must count as a finding
 // just as a crash does, so checks stay on in every build and never go through assert().
 #pragma once
 
@@ -25,6 +26,17 @@
 
 #define RY_FUZZ_CHECK(condition)                                                                   \
     ((condition) ? (void)0 : RyFuzzFail(#condition, __FILE__, __LINE__))
+
+// A target whose reader takes a file or a record says whether the reader accepted the input.
+// The replay of the seeds holds each seed to its name: one named "fault-..." or "refuse-..."
+// must be refused, every other one accepted, so a seed that no longer reads fails the replay
+// instead of passing unseen. The fuzzer defines no such note and ignores the answer.
+extern "C" [[gnu::weak]] void RyFuzzReplayNoteOutcome(bool accepted);
+
+inline void RyFuzzReport(bool accepted)
+{
+    if (RyFuzzReplayNoteOutcome != nullptr) RyFuzzReplayNoteOutcome(accepted);
+}
 
 // The foundation stays up until the process ends: a shut-down per input would cost more than
 // most inputs, and the values it keeps stay reachable, so they are not leaks.

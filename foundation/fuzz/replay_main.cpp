@@ -1,18 +1,42 @@
 // Replays the seed corpus of a fuzz target through its entry, so that every change is checked
-// against the inputs the fuzzer starts from without needing the fuzzer. Each argument is a file
-// or a folder of files; a folder without files fails, since a corpus lost on the way would
-// otherwise pass unseen.
+// against the inputs the fuzzer starts from without needing the fuzzer. Where the target says
+// whether its reader accepted an input, the seed's name says which answer it must give. Each
+// argument is a file or a folder of files; a folder without files fails, since a corpus lost on
+// the way would otherwise pass unseen.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 // A target may set itself up once before its first input, as the fuzzer lets it.
 extern "C" [[gnu::weak]] int LLVMFuzzerInitialize(int *argc, char ***argv);
+
+namespace
+{
+
+// What the target said of the input being replayed, when it says anything.
+bool s_noted = false;
+bool s_accepted = false;
+
+// Seeds named for an input the reader must refuse.
+bool MustBeRefused(const std::filesystem::path &path)
+{
+    std::string name = path.filename().string();
+    return name.rfind("fault-", 0) == 0 || name.rfind("refuse-", 0) == 0;
+}
+
+} // namespace
+
+extern "C" void RyFuzzReplayNoteOutcome(bool accepted)
+{
+    s_noted = true;
+    s_accepted = accepted;
+}
 
 namespace
 {
@@ -31,8 +55,12 @@ bool Replay(const std::filesystem::path &path)
     // The fuzzer hands every input over in a block of its own size, so reads past its end are
     // caught here too.
     std::vector<uint8_t> copy(bytes);
+    s_noted = false;
     LLVMFuzzerTestOneInput(copy.empty() ? nullptr : copy.data(), copy.size());
-    return true;
+    if (!s_noted || s_accepted != MustBeRefused(path)) return true;
+    std::fprintf(stderr, "replay: %s was %s, but its name says it must be %s\n", path.c_str(),
+                 s_accepted ? "accepted" : "refused", s_accepted ? "refused" : "accepted");
+    return false;
 }
 
 } // namespace

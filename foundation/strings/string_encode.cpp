@@ -209,6 +209,9 @@ bool RyStringConvertToBytes(RyStringRef string, RyStringEncoding encoding, bool,
 bool RyStringEncode(RyStringRef string, RyStringEncoding encoding, bool is_external,
                     RyDataRef &r_data)
 {
+    // No bytes decode to the empty text in every encoding, even one with no codec here, so the
+    // empty text encodes to no bytes in every one too.
+    if (RyStringIsEmpty(string)) return RyDataCreateWithBytes(nullptr, 0, r_data);
     void *bytes;
     uint32_t count;
     if (!RyStringConvertToBytes(string, encoding, is_external, bytes, count)) return false;

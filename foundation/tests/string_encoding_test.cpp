@@ -545,6 +545,22 @@ TEST(StringEncodingEncode, DataRoundTripsEveryUnicodeEncoding)
     EXPECT_EQ(empty.get(), kRyEmptyData);
 }
 
+TEST(StringEncodingEncode, TheEmptyTextIsNoBytesInEveryEncodingNoBytesDecodeFrom)
+{
+    for (RyStringEncoding encoding :
+         {kRyStringEncodingMacRoman, kRyStringEncodingISO8859_1, kRyStringEncodingASCII,
+          kRyStringEncodingNative, kRyStringEncodingUTF8, kRyStringEncodingUTF16BE,
+          kRyStringEncodingUTF32LE})
+    {
+        RyOwned<RyString> decoded;
+        ASSERT_TRUE(RyStringDecode(kRyEmptyData, encoding, false, decoded.out())) << encoding;
+        EXPECT_TRUE(RyStringIsEmpty(decoded)) << encoding;
+        RyOwned<RyData> encoded;
+        ASSERT_TRUE(RyStringEncode(decoded, encoding, false, encoded.out())) << encoding;
+        EXPECT_EQ(RyDataGetLength(encoded), 0u) << encoding;
+    }
+}
+
 TEST(StringEncodingEncode, BstrsHoldTheTextUpToItsFirstNul)
 {
     struct Row

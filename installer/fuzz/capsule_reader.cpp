@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool whole_ok = Read(data, size, 0, whole);
     bool pieces_ok = Read(data, size, (size / 3) & ~size_t(3), pieces);
     RY_FUZZ_CHECK(whole_ok == pieces_ok);
+    RyFuzzReport(whole_ok);
     if (whole_ok)
     {
         RY_FUZZ_CHECK(whole.size() == pieces.size());

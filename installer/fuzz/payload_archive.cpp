@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RyFuzzStartFoundation();
     if (size > kLargestInput) return 0;
     RyPayloadArchive *archive;
-    if (!RyPayloadArchiveOpen(data, uint32_t(size), archive))
+    bool opened = RyPayloadArchiveOpen(data, uint32_t(size), archive);
+    RyFuzzReport(opened);
+    if (!opened)
     {
         RyFuzzDropError();
         return 0;

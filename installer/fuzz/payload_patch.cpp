@@ -82,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool ok = RyPayloadApplyPatch(patch_input, base_input, {Keep, &applied});
     RyFuzzDropError();
     RY_FUZZ_CHECK(ok == Model(patch, base, modelled));
+    RyFuzzReport(ok);
     if (ok) RY_FUZZ_CHECK(applied == modelled);
     return 0;
 }

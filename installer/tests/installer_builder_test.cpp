@@ -231,6 +231,30 @@ TEST_F(InstallerBuilder, WithoutACapsuleToolItTakesTheOneBuiltBesideTheEngine)
     EXPECT_EQ(Install(PathOf("beside-installer"), true).exit_code, 0);
 }
 
+// A binary stack the engine saved becomes an installer's main stack: one installer's script
+// makes and saves a stack whose start-up quits with 7, and an installer built over that file
+// reads it, as the engine writes and reads stack files in one byte order.
+TEST_F(InstallerBuilder, AMainStackTheEngineSavedLoads)
+{
+    std::string stack = PathOf("main.stack");
+    WriteFileBytes(PathOf("writer.script"),
+                   "script \"Writer\"\non startUp\n  create stack \"Main\"\n"
+                   "  set the script of stack \"Main\" to \"on startUp\" & return & \"quit 7\" & "
+                   "return & \"end startUp\"\n  save stack \"Main\" as \"" +
+                       stack + "\"\n  quit 0\nend startUp\n");
+    std::string common = RY_MAKE_INSTALLER + std::string(" --engine ") + RY_VANTREL +
+                         " --capsule-tool " + RY_MAKE_CAPSULE + " --payload " +
+                         Quoted(PathOf("payload"));
+    RunCommand(common + " --main-script " + Quoted(PathOf("writer.script")) + " --output " +
+               Quoted(PathOf("writer")));
+    Outcome written = RunShell(Quoted(PathOf("writer")) + " -ui 2>&1 >/dev/null");
+    ASSERT_EQ(written.exit_code, 0) << written.output;
+    ASSERT_EQ(ReadFileBytes(stack).substr(0, 4), "VURA");
+    RunCommand(common + " --main-stack " + Quoted(stack) + " --output " + Quoted(PathOf("reader")));
+    Outcome read = RunShell(Quoted(PathOf("reader")) + " -ui 2>&1 >/dev/null");
+    EXPECT_EQ(read.exit_code, 7) << read.output;
+}
+
 TEST_F(InstallerBuilder, WrongArgumentsGiveTheUsageAndExitCode2)
 {
     for (const std::string &arguments :

@@ -23,6 +23,7 @@
 #include "objects/engine/predefined_names.h"
 #include "objects/engine/state.h"
 #include "objects/engine/widget_event_manager.h"
+#include "objects/io/primitives.h"
 #include "objects/network/network_settings.h"
 #include "objects/object/deletion_pool.h"
 #include "objects/object/object.h"
@@ -208,6 +209,8 @@ void RyEngineResetDefaults()
     RySocketTimeoutInterval = 10;
     RyNetworkSettingsReset();
     RyNumberedGlobalCount = 0;
+    // Start-up sets it once the engine's tables exist.
+    (void)RyIOByteOrderSwitch(false);
     RyEventHooksClear();
     RyObjectHandle::AssignFromObject(RyTraceTarget, nullptr);
     RyObjectHandle::AssignFromObject(RyDefaultStack, nullptr);
@@ -216,11 +219,17 @@ void RyEngineResetDefaults()
     if (RyEngineRuntime.reset_defaults != nullptr) RyEngineRuntime.reset_defaults();
 }
 
+void RyEngineSetStackFileByteOrder()
+{
+    (void)RyIOByteOrderSwitch(true);
+}
+
 bool RyEngineStartup(const RyEngineStartupArgs &args)
 {
     RyEngineResetDefaults();
     if (!RyPredefinedNamesInitialize()) return false;
     RyEventQueueInitialize();
+    RyEngineSetStackFileByteOrder();
     // No object is open yet, so no pattern is in use.
     RyPatternCacheClear();
     if (!RySystemServicesInitialize()) return false;

@@ -29,6 +29,11 @@ struct RyEngineStartupArgs
 [[nodiscard]] bool RyEngineStartup(const RyEngineStartupArgs &args);
 // Every engine-wide value back to its default.
 void RyEngineResetDefaults();
+// Start-up's step for the stack files: their integers are big-endian and the hosts
+// little-endian, so the byte-stream primitives swap from here on. The test environments and
+// fuzz targets that read or write stack files take the same step, so that they read the form
+// the engine reads.
+void RyEngineSetStackFileByteOrder();
 // Makes the engine's objects and runs the mode's start-up.
 [[nodiscard]] bool RyEngineInitialize(int32_t argc, RyStringRef *argv, RyStringRef *envp);
 // Answers the process's exit code.

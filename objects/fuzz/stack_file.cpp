@@ -2,7 +2,8 @@
 // (ReadStackStream), a whole file load (LoadStackFile, with a main stack already loaded so that
 // other input ends in "file is not a stack"), a tagged value, or an object-stream array. A
 // stack or value read is written again and read back, and must keep its bytes once written;
-// a failed read must leave no stack, Mac flag or font table behind.
+// a failed read must leave no stack, Mac flag or font table behind. It reads in the byte order
+// the engine's start-up sets.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/globals.h"
 #include "objects/engine/predefined_names.h"
+#include "objects/engine/startup.h"
 #include "objects/io/array_streams.h"
 #include "objects/io/object_stream.h"
 #include "objects/io/primitives.h"
@@ -78,6 +80,7 @@ bool WriteStack(RyStack *stack, uint32_t version, std::string &r_bytes)
 void FuzzReadStack(const std::string &bytes)
 {
     RyStack *stack = ReadStack(bytes);
+    RyFuzzReport(stack != nullptr);
     if (stack == nullptr) return;
     uint32_t version = 0;
     RyIOHandle *handle = nullptr;
@@ -110,6 +113,7 @@ void FuzzLoadFile(const std::string &bytes)
     RyIOStatus status = RyDispatcher->LoadStackFile(RySTR("/fuzz/input"), nullptr, handle, stack);
     RyIOHandleClose(handle);
     CheckNothingLeft();
+    RyFuzzReport(status == kRyIOStatusNormal && stack != nullptr);
     if (status == kRyIOStatusNormal && stack != nullptr && stack != RyDispatcher->GetStacks())
         RyDispatcher->DestroyStack(stack);
     // The main stack the run set up stays the only one.
@@ -124,6 +128,7 @@ void FuzzReadValue(const std::string &bytes)
     RyValueRef value = nullptr;
     RyIOStatus status = RyIOReadValue(value, handle);
     RyIOHandleClose(handle);
+    RyFuzzReport(status == kRyIOStatusNormal);
     if (status != kRyIOStatusNormal)
     {
         RY_FUZZ_CHECK(value == nullptr);
@@ -154,6 +159,7 @@ void FuzzReadArray(const std::string &bytes)
         status = RyUtilArrayLoadFromObjectStream(array, stream);
     }
     RyIOHandleClose(handle);
+    RyFuzzReport(status == kRyIOStatusNormal);
     if (status == kRyIOStatusNormal)
     {
         // What the writer produces is exactly what the measure says.
@@ -179,7 +185,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     RyParseErrors = new RyDiagnosticList;
     RyExecErrors = new RyDiagnosticList;
     if (!RyEngineGlobalsInitialize() || !RyPredefinedNamesInitialize()) return 1;
-    (void)RyIOByteOrderSwitch(true);
+    RyEngineSetStackFileByteOrder();
     RyDispatcher = new RyDispatch;
     RyStack *home = nullptr;
     if (!RyModeCreateStack(home)) return 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/fuzz/fuzz_support.h"
+#include "objects/engine/startup.h"
 #include "objects/io/handle.h"
 #include "objects/io/primitives.h"
 #include "objects/io/stored_attributes.h"
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RyFuzzStartFoundation();
     RY_FUZZ_CHECK(RyDeletionPoolsInitialize());
     RyStackGlobalsReset();
-    bool was_swapped = RyIOByteOrderSwitch(true);
+    RyEngineSetStackFileByteOrder();
     RyControlKindRegister(kRyKindButton,
                           []() -> RyControl * { return new PlainControl(kRyTypeButton); });
     RyControlKindRegister(kRyKindField,
@@ -99,7 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RyControlKindRegister(kRyKindScrollbar, []() -> RyControl * { return new PlainScrollbar; });
     uint32_t version = kVersions[data[0] % (sizeof kVersions / sizeof kVersions[0])];
     std::string input(reinterpret_cast<const char *>(data + 1), size - 1);
-    if (RyGroup *group = Read(input, version))
+    RyGroup *group = Read(input, version);
+    RyFuzzReport(group != nullptr);
+    if (group != nullptr)
     {
         RY_FUZZ_CHECK(group->GetHScroll() == 0 && group->GetVScroll() == 0);
         std::string first;
@@ -114,7 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         delete group;
     }
-    (void)RyIOByteOrderSwitch(was_swapped);
     RyDeletionPoolsFinalize();
     RyStackGlobalsReset();
     RyFuzzDropError();

@@ -178,8 +178,13 @@ RyIOStatus RyGroup::Load(RyIOHandle *handle, uint32_t version)
         uint8_t kind;
         RY_IO_TRY(RyIOReadUInt8(kind, handle));
         if (kind == kRyKindGroupEnd) break;
-        // Anything else ends the group and is left to the enclosing reader.
-        if (!IsChildKind(kind)) return RyIOHandlePutBack(char(kind), handle);
+        // Anything else ends the group and is left to the enclosing reader; the group is whole
+        // all the same, so the steps after its children still run.
+        if (!IsChildKind(kind))
+        {
+            RY_IO_TRY(RyIOHandlePutBack(char(kind), handle));
+            break;
+        }
         RY_IO_TRY(LoadChild(handle, version, kind));
     }
     if (version == kFirstFormat)

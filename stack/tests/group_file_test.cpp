@@ -207,6 +207,26 @@ TEST_F(GroupFileTest, TheFirstFormatDropsTheBorderOfAGroupThatFitsItsChildren)
     }
 }
 
+// A first-format group fits its content to its children however its record ends: at its own end
+// byte or at the kind byte of the record after it.
+TEST_F(GroupFileTest, TheFirstFormatFitsItsChildrenWhicheverWayTheRecordEnds)
+{
+    RyGroup *group = AddGroup();
+    group->SetFlag(true, kRyObjectFlagShowBorder | kRyObjectFlagOpaque);
+    AddChild(group, {20, 20, 30, 30});
+    std::string record = SaveGroup(*group, 1000);
+    std::string ended_by_next = record.substr(0, record.size() - 1) + char(kRyKindControlReference);
+    RyGroup *by_end = nullptr, *by_next = nullptr;
+    ASSERT_EQ(LoadGroup(record, 1000, by_end), kRyIOStatusNormal);
+    std::string rest;
+    ASSERT_EQ(LoadGroup(ended_by_next, 1000, by_next, &rest), kRyIOStatusNormal);
+    EXPECT_EQ(rest, "\x07");
+    EXPECT_EQ(by_next->GetFlags(), by_end->GetFlags());
+    EXPECT_EQ(SaveGroup(*by_next, 1000), SaveGroup(*by_end, 1000));
+    delete by_end;
+    delete by_next;
+}
+
 // The record's bytes, checked part by part: between two parts lies one check byte closing an
 // object record, which is the writer's own and which readers ignore.
 void ExpectRecord(const std::string &bytes, const std::vector<std::string> &parts)

@@ -189,12 +189,6 @@ constexpr RyPropertyInfo Row(uint32_t id, RyPropertyValueType type)
     return {id, false, type, nullptr, nullptr, nullptr, false, false, kRyPropertyModeObject};
 }
 
-// The form read and written with a key in square brackets.
-constexpr RyPropertyInfo KeyedRow(uint32_t id, RyPropertyValueType type)
-{
-    return {id, false, type, nullptr, nullptr, nullptr, false, true, kRyPropertyModeObject};
-}
-
 // The names of the loaded extensions, newest first.
 void LoadedExtensionsGetter(RyExecContext &context, const RyPropertyTarget &, void *r_value)
 {

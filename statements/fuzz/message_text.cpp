@@ -4,8 +4,8 @@
 // blank, and the rest falls into parameters at the commas outside quotes. Every parameter is an
 // expression evaluated in the sender's context, so the text may hold anything; with every
 // guarded category forbidden it touches no file, process or peer. A text naming no handler is
-// evaluated as "value" evaluates it instead: a value or 618, nothing else. Texts naming other
-// handlers are not sent, since one no handler takes would run as a statement.
+// evaluated as "value" evaluates it instead: a value, or errors whose last is 618. Texts naming
+// other handlers are not sent, since one no handler takes would run as a statement.
 #include <string>
 
 #include "exec/engine/engine.h"
@@ -115,11 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         {
             RyOwned<RyString> errors;
             RY_FUZZ_CHECK(RyExecErrors->CopyText(errors.out()));
-            RY_FUZZ_CHECK(RyStringGetLength(errors) >= 4);
-            RY_FUZZ_CHECK(RyStringGetCharAtIndex(errors, 0) == u'6' &&
-                          RyStringGetCharAtIndex(errors, 1) == u'1' &&
-                          RyStringGetCharAtIndex(errors, 2) == u'8' &&
-                          RyStringGetCharAtIndex(errors, 3) == u',');
+            // The errors inside the text come first; "value" adds its own last.
+            std::u16string lines = RyFuzzUnits(errors);
+            size_t last = lines.rfind(u'\n');
+            last = last == std::u16string::npos ? 0 : last + 1;
+            RY_FUZZ_CHECK(lines.compare(last, 4, u"618,") == 0);
         }
         RyExecValueRelease(value);
         Clear();

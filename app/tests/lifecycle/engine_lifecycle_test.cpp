@@ -23,6 +23,7 @@
 #include "objects/dispatch/dispatch.h"
 #include "objects/engine/predefined_names.h"
 #include "objects/engine/startup.h"
+#include "objects/io/primitives.h"
 #include "platform/host/tests/run_command.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
@@ -211,6 +212,17 @@ TEST_F(EngineLifecycleTest, StartUpResetsTheRuntimeSettings)
     RyExecFiles::GetHideConsoleWindows(context, hidden);
     EXPECT_TRUE(twelve);
     EXPECT_FALSE(hidden);
+}
+
+// Stack files are big-endian and the hosts little-endian: the reset clears the swap flag and
+// start-up sets it, so every stack file the engine reads or writes is in the one byte order.
+TEST_F(EngineLifecycleTest, StartUpSetsTheStackFilesByteOrder)
+{
+    (void)RyIOByteOrderSwitch(true);
+    RyEngineResetDefaults();
+    EXPECT_FALSE(RyIOByteOrderGetSwap());
+    ASSERT_TRUE(Start({"-u"}));
+    EXPECT_TRUE(RyIOByteOrderGetSwap());
 }
 
 TEST_F(EngineLifecycleTest, TheEnvironment)

@@ -11,8 +11,8 @@
 #include "controls/field/paragraph.h"
 #include "controls/register_kinds.h"
 #include "foundation/fuzz/fuzz_support.h"
+#include "objects/engine/startup.h"
 #include "objects/io/handle.h"
-#include "objects/io/primitives.h"
 #include "objects/object/deletion_pool.h"
 #include "stack/card/data.h"
 #include "stack/window/engine_view.h"
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RyFuzzStartFoundation();
     RY_FUZZ_CHECK(RyDeletionPoolsInitialize());
     RyStackGlobalsReset();
-    bool was_swapped = RyIOByteOrderSwitch(true);
+    RyEngineSetStackFileByteOrder();
     RyParagraphRegisterOperations();
     bool field = (data[0] & 0x80) != 0;
     uint32_t version = kVersions[(data[0] & 0x7F) % (sizeof kVersions / sizeof kVersions[0])];
@@ -88,7 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         delete control;
     }
     RyParagraphOperationsRegister(nullptr);
-    (void)RyIOByteOrderSwitch(was_swapped);
     RyDeletionPoolsFinalize();
     RyStackGlobalsReset();
     RyFuzzDropError();

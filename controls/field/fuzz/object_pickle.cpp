@@ -7,7 +7,7 @@
 #include "foundation/collections/data.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "objects/appearance/logical_font_table.h"
-#include "objects/io/primitives.h"
+#include "objects/engine/startup.h"
 #include "objects/object/deletion_pool.h"
 #include "stack/card/card.h"
 #include "stack/card/data.h"
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RyFuzzStartFoundation();
     RY_FUZZ_CHECK(RyDeletionPoolsInitialize());
     RyStackGlobalsReset();
-    bool was_swapped = RyIOByteOrderSwitch(true);
+    RyEngineSetStackFileByteOrder();
     RyParagraphRegisterOperations();
     {
         RyStack stack;
@@ -64,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         card->SetId(stack.NextObjectId());
         stack.AddCard(card);
         std::string first;
-        if (Repickle(std::string(reinterpret_cast<const char *>(data), size), stack, first))
+        bool read = Repickle(std::string(reinterpret_cast<const char *>(data), size), stack, first);
+        RyFuzzReport(read);
+        if (read)
         {
             std::string second;
             RY_FUZZ_CHECK(Repickle(first, stack, second));
@@ -73,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     RyParagraphOperationsRegister(nullptr);
     RyLogicalFontTableReset();
-    (void)RyIOByteOrderSwitch(was_swapped);
     RyDeletionPoolsFinalize();
     RyStackGlobalsReset();
     RyFuzzDropError();

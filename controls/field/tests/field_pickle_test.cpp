@@ -128,6 +128,35 @@ TEST_F(FieldPickleTest, AFieldArrivesWithItsCardsTextKeyedToTheCurrentCard)
     }
 }
 
+// A field of shared text writes only the shared record, so its pickle names only the fonts of
+// that text: a font of another card's text would name text that never arrives, and the next
+// pickle would drop it.
+TEST_F(FieldPickleTest, AFieldOfSharedTextPicklesOnlyTheFontsOfTheSharedText)
+{
+    RyField field;
+    field.SetId(50);
+    ASSERT_TRUE(field.SetText(0, Text16(u"shared")));
+    ASSERT_TRUE(field.SetText(cards[0]->GetId(), Text16(u"other")));
+    // Made shared after both records exist, as a field keeps a card's text it no longer shows.
+    field.SetFlag(true, kRyFieldFlagSharedText);
+    // A run of the card's own text in a font of its own, read through a table naming it.
+    auto *own = static_cast<RyParagraph *>(
+        RyCardDataFind(field.GetCardData(), cards[0]->GetId())->GetParagraphs(&field));
+    RyOwned<RyName> courier;
+    ASSERT_TRUE(RyNameCreateWithNativeChars("Courier", 7, courier.out()));
+    ASSERT_EQ(RyLogicalFontTableFindOrAdd(courier, 0, 9, true, true), 0);
+    {
+        ReadHandle handle(BytesOfHex("0005 6f 74 68 65 72 0d 26000008 0000 00000000 0000000a 05"));
+        ASSERT_EQ(own->Load(handle, 8100, false), kRyIOStatusNormal);
+    }
+    RyLogicalFontTableReset();
+    std::string bytes = Pickled(field, 0, false);
+    EXPECT_EQ(bytes.find("Courier"), std::string::npos);
+    EXPECT_NE(bytes.find("shared"), std::string::npos);
+    std::unique_ptr<RyObject> objects[2];
+    EXPECT_EQ(Read(bytes, objects), 2u);
+}
+
 TEST_F(FieldPickleTest, AStackArrivesWholeWithItsSubstacksAndItsCardsOwnText)
 {
     RyStack source;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "controls/field/block.h"
 #include "controls/field/paragraph.h"
 #include "objects/io/primitives.h"
 #include "objects/tests/stream_bytes.h"
@@ -114,6 +115,36 @@ TEST_F(ParagraphRecordTest, RunsShapeTheOlderBlockWhateverStylesTheyCarry)
     RyParagraph beyond;
     EXPECT_NE(Load(beyond, Block("ab") + U8(13) + U32(0) + U16(5) + U16(1), 5500),
               kRyIOStatusNormal);
+}
+
+// Two touching runs that differ only in what a record does not hold (here a run marked visited)
+// write the same record, so the next read could not tell them apart: the writer joins them, and
+// what it writes reads back and writes the same bytes.
+TEST_F(ParagraphRecordTest, TheWriterJoinsTouchingRunsWhoseRecordsAreTheSame)
+{
+    constexpr uint32_t kVisited = 0x10000000;
+    for (uint32_t version : {5500u, 8100u})
+    {
+        SCOPED_TRACE(version);
+        std::string text = version >= 8100 ? U16(4) + "abcd" : Block("abcd");
+        uint32_t unit = version >= 8100 ? 2 : 1;
+        auto run = [&](uint32_t flags, uint32_t start, uint32_t length)
+        {
+            return U8(13) + U32(flags) +
+                   (version >= 8100 ? U32(start * unit) + U32(length * unit)
+                                    : U16(uint16_t(start)) + U16(uint16_t(length)));
+        };
+        RyParagraph read;
+        ASSERT_EQ(Load(read, text + run(kVisited, 0, 2) + run(0, 2, 2), version),
+                  kRyIOStatusNormal);
+        std::string first = Written([&](RyIOHandle *handle) { return read.Save(handle, version); });
+        ASSERT_NE(read.GetBlocks(), nullptr);
+        EXPECT_EQ(read.GetBlocks()->GetNext(), read.GetBlocks());
+        RyParagraph again;
+        ASSERT_EQ(Load(again, first.substr(1), version), kRyIOStatusNormal);
+        EXPECT_EQ(Written([&](RyIOHandle *handle) { return again.Save(handle, version); }), first);
+        EXPECT_EQ(TextOf(again.GetText()), u"abcd");
+    }
 }
 
 TEST_F(ParagraphRecordTest, NativeRunsOfAMacFileAreTranslated)

@@ -42,6 +42,25 @@ TEST(TlsNames, CertificateNamesCoverHostsLabelByLabel)
             << row.pattern << " " << row.host;
 }
 
+TEST(TlsNames, ANameHoldingAZeroByteMatchesNothing)
+{
+    using namespace std::string_literals;
+    const struct
+    {
+        std::string pattern;
+        std::string host;
+    } rows[] = {
+        {"www.bank.test\0x"s, "www.bank.test"s},
+        {"localhost"s, "localhost\0host"s},
+        {"*.com\0.evil.org"s, "bank.com"s},
+        {"*"s, "a\0b"s},
+        {""s, "\0"s},
+        {"www.bank.test"s, "www.bank.test\0www.bank.test\0x"s},
+    };
+    for (const auto &row : rows)
+        EXPECT_FALSE(RyTlsMatchHostName(row.pattern, row.host)) << row.pattern << " " << row.host;
+}
+
 // A TLS echo server on the loopback interface: one connection, each line answered with
 // "secure:" and the line.
 class TlsServer
