@@ -11,7 +11,7 @@ FUZZ_JOBS    ?= $(JOBS)
 # Forked workers per target (0: one process, which stops at its first finding).
 FUZZ_FORK    ?= 0
 
-.PHONY: test bench fuzz run deps deps-bench check configure-test configure-bench configure-fuzz \
+.PHONY: test bench script-speed fuzz run deps deps-bench check configure-test configure-bench configure-fuzz \
   configure-run clean tsan configure-tsan
 
 deps:
@@ -56,6 +56,13 @@ bench: configure-bench
 	@for b in $(BUILD_BENCH)/benchmarks/*; do \
 	  echo "== $$b"; "$$b" || exit 1; done
 	@tools/startup-report $(BUILD_BENCH)
+	@echo "== whole programs" && tools/script-speed --build $(BUILD_BENCH)
+
+# Whole programs through the Release script runner beside tclsh and python3, with each size's
+# step (tools/script-speed --sizes).
+script-speed: configure-bench
+	@cmake --build $(BUILD_BENCH) -j $(JOBS) --target vantrel_script
+	@tools/script-speed --build $(BUILD_BENCH) --sizes
 
 configure-run: deps
 	@cmake -S . -B $(BUILD_RUN) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRY_WERROR=ON -DRY_TESTS=OFF >/dev/null

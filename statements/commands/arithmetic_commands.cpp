@@ -151,29 +151,52 @@ void RyArithmeticStatement::Exec(RyExecContext &context)
     RyOwned<RyArray> value_array;
     double value_number = 0;
     // A literal number needs no evaluation.
+    // A value that comes out as a plain number (a loop counter, a sum) is used unboxed.
     if (m_value == nullptr || !m_value->GetConstantNumber(value_number))
     {
-        RyOwned<RyValue> value;
-        if (!context.EvalExprAsValue(m_value.get(), m_form.exec_value, value.out())) return;
-        if (!ReadOperand(context, value, value_array, value_number, false))
+        RyExecValue operand = RyExecValueEmpty();
+        if (!context.EvalExprToExecValue(m_value.get(), m_form.exec_value, operand)) return;
+        if (operand.type == kRyExecValueTypeDouble)
+            value_number = operand.number;
+        else
         {
-            context.Throw(m_form.exec_value);
-            return;
+            RyValueRef boxed = nullptr;
+            context.ConvertExecValueToValue(operand.type, operand, boxed);
+            RyOwned<RyValue> value(boxed);
+            if (context.HasError())
+            {
+                context.Throw(m_form.exec_value);
+                return;
+            }
+            if (!ReadOperand(context, value, value_array, value_number, false))
+            {
+                context.Throw(m_form.exec_value);
+                return;
+            }
         }
     }
     RyContainer container;
     RyOwned<RyValue> current;
     RyVariableRef *destination = m_destination->GetRootVariable();
-    // A variable never stored into is empty here, not its own name.
-    destination->ClearUnquotedLiteral(context);
-    if (!destination->EvalContainer(context, container))
+    // A variable never stored into is empty here, not its own name. The whole of a plain
+    // variable is its container as it stands, with no key path to build.
+    if (RyVariable *whole = destination->GetWholeVariable(context))
     {
-        context.Throw(m_form.exec_destination);
-        return;
+        whole->ClearUnquotedLiteral();
+        container.variable = whole;
+    }
+    else
+    {
+        destination->ClearUnquotedLiteral(context);
+        if (!destination->EvalContainer(context, container))
+        {
+            context.Throw(m_form.exec_destination);
+            return;
+        }
     }
     // A destination that holds a plain number is read and written back unboxed.
     RyExecValue held = RyExecValueEmpty();
-    container.EvalExec(context, held);
+    container.variable->EvalExecOnPath(context, container.GetPath(), held);
     RyOwned<RyArray> target_array;
     double target_number = 0;
     bool read = context.GetStatus() != kRyExecStatusError;
@@ -217,7 +240,7 @@ void RyArithmeticStatement::Exec(RyExecContext &context)
         m_form.number_with_number(context, target_number, value_number, out.number);
         if (context.GetStatus() == kRyExecStatusError) return;
         out.type = kRyExecValueTypeDouble;
-        container.SetExecValue(context, out, kRyStoreReplace);
+        container.variable->StoreExecValue(context, out, container.GetPath(), kRyStoreReplace);
         return;
     }
     if (context.GetStatus() == kRyExecStatusError) return;

@@ -1,0 +1,8 @@
+proc main {n} {
+  set s 0
+  for {set i 1} {$i <= $n} {incr i} {
+    eval {incr s $i}
+  }
+  puts $s
+}
+main @N@
