@@ -2,6 +2,8 @@
 // gives them, the name rules and the locating of an item's data.
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 
 #include "foundation/strings/strings.h"
@@ -100,3 +102,19 @@ bool RyPayloadExtractItem(const RyPayloadItemData &item, RyPayloadExtractCallbac
 bool RyPayloadArchiveExtractToFilesOnThreads(RyPayloadArchive *archive, RyPayloadFileItem *items,
                                              uint32_t count, RyPayloadFileCallback finished,
                                              void *context, uint32_t most_threads);
+// Why an item of an extraction failed, beyond its outcome.
+struct RyPayloadFileDetail
+{
+    // The system's code of the file operation that failed, 0 when none did.
+    uint32_t system_error;
+    // The item's bytes decoded whole, but their CRC-32 is not the archive's.
+    bool checksum_mismatch;
+};
+
+// The same, stopping at the first item that fails, or as soon as `x_stop` is raised (the
+// callback may raise it): items not begun by then are skipped, and `x_stop` is raised at a
+// failure. The items already written stay in their files. `r_details` has one entry per item.
+bool RyPayloadArchiveExtractToFilesUntilFailure(RyPayloadArchive *archive, RyPayloadFileItem *items,
+                                                RyPayloadFileDetail *r_details, uint32_t count,
+                                                RyPayloadFileCallback finished, void *context,
+                                                std::atomic<bool> &x_stop);

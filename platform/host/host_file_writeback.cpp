@@ -77,3 +77,19 @@ bool HostFileSyncPath(const char *path)
     errno = code;
     return done;
 }
+
+bool HostFileSystemSync(const char *path)
+{
+    if (HostFaultSyncIsOff()) return true;
+    if (HostFaultHit(kHostFaultSync)) return false;
+    int descriptor;
+    do
+        descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) return false;
+    bool done = syncfs(descriptor) == 0;
+    int code = errno;
+    close(descriptor);
+    errno = code;
+    return done;
+}

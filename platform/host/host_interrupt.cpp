@@ -53,3 +53,8 @@ bool HostInterruptIsPending(void)
 {
     return s_interrupted.load(std::memory_order_relaxed);
 }
+
+void HostIgnoreBrokenPipe(void)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}

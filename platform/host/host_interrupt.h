@@ -10,3 +10,7 @@
 bool HostInterruptTake(void);
 // Whether the signal has arrived, leaving the flag as it is.
 bool HostInterruptIsPending(void);
+
+// From now on a write to a pipe whose reader has gone answers a failure instead of ending the
+// process, so that a program whose output is cut off can still finish what it was doing.
+void HostIgnoreBrokenPipe(void);
