@@ -13,6 +13,7 @@
 #include "objects/object.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interrupt.h"
+#include "platform/interface/screen_context.h"
 #include "script/exec_context.h"
 #include "script/token_scanner.h"
 
@@ -24,13 +25,21 @@ struct Progress
     RyObjectPartHandle target;
 };
 
+// The interrupt key (Ctrl+C) cancels the run: the signal's flag, or the abort it became when a
+// progress handler's script took it.
+bool Interrupted()
+{
+    return HostInterruptIsPending() || RyScreenContext::AbortKeyIsRaised();
+}
+
 bool SendProgress(void *x_progress, RyStringRef item, uint64_t size)
 {
     auto &progress = *static_cast<Progress *>(x_progress);
+    if (Interrupted()) return false;
     // A handler's failure is its own; only a cancel stops the run.
     static_cast<void>(
         RyInstallerPayloadSendProgress(progress.target, item, uint32_t(size), uint32_t(size)));
-    return true;
+    return !Interrupted();
 }
 
 // The argument's text in UTF-8, or false with the execution error recorded.

@@ -24,7 +24,6 @@
 #include "installer/payload_archive_internal.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
-#include "platform/host/host_interrupt.h"
 
 namespace
 {
@@ -53,6 +52,8 @@ struct Record
     std::string target;
     std::string folder;
     HostFile *lock = nullptr;
+    // Whether an earlier run left the record folder: it was cut short.
+    bool left = false;
 
     std::string PathOf(const std::string &name) const { return folder + "/" + name; }
     std::string NewFile(uint32_t number) const { return PathOf("new/" + std::to_string(number)); }
@@ -62,6 +63,12 @@ struct Record
     std::string Previous() const { return PathOf("previous-manifest"); }
     std::string Staged() const { return PathOf("manifest"); }
     std::string Manifest() const { return target + "/" + kRyInstallManifestName; }
+
+    Record() = default;
+    Record(const Record &) = delete;
+    Record &operator=(const Record &) = delete;
+    // A run that stops early keeps what its record folder holds for the next one.
+    ~Record() { Clear(false); }
 
     // Lets the lock go and removes the record folder, the lock file last.
     void Clear(bool remove)
@@ -139,6 +146,7 @@ bool FoldersAreReal(const std::string &target, const std::string &item)
 bool Begin(const std::string &given, bool make, Record &r_record, bool &r_made, Outcome &x_out)
 {
     r_made = false;
+    r_record.left = false;
     if (!MakeAbsolute(given, r_record.target))
     {
         x_out.Fail(given.empty() ? kRyInstallUsage : kRyInstallFailed,
@@ -181,8 +189,9 @@ bool Begin(const std::string &given, bool make, Record &r_record, bool &r_made, 
         }
     }
     }
-    if (RyInstallKindOf(r_record.folder) == kRyInstallKindMissing &&
-        !HostDirectoryCreate(r_record.folder.c_str()))
+    bool made_folder = RyInstallKindOf(r_record.folder) == kRyInstallKindMissing;
+    r_record.left = !made_folder;
+    if (made_folder && !HostDirectoryCreate(r_record.folder.c_str()))
     {
         x_out.Fail(kRyInstallFailed,
                    "could not write to folder " + target + ": " + RyInstallReason());
@@ -195,6 +204,8 @@ bool Begin(const std::string &given, bool make, Record &r_record, bool &r_made, 
         x_out.Fail(busy ? kRyInstallBusy : kRyInstallFailed,
                    busy ? "another install into " + target + " is in progress"
                         : "could not write to folder " + target + ": " + RyInstallReason());
+        if (made_folder) static_cast<void>(HostDirectoryDelete(r_record.folder.c_str()));
+        if (r_made) static_cast<void>(HostDirectoryDelete(target.c_str()));
         return false;
     }
     return true;
@@ -265,7 +276,11 @@ void ClearUp(const Record &record, const RyJournal &journal, bool force, Outcome
                 x_out.notes.push_back(line.item + ": kept, changed since it was installed");
                 continue;
             }
-            if (HostFileDelete(path.c_str())) RemoveEmptyFolders(record.target, line.item);
+            if (HostFileDelete(path.c_str()))
+                RemoveEmptyFolders(record.target, line.item);
+            else
+                x_out.notes.push_back(line.item +
+                                      ": left, could not remove it: " + RyInstallReason());
         }
     }
 }
@@ -334,14 +349,16 @@ Recovery Recover(Record &x_record, bool force, Outcome &x_out, bool &r_had_previ
     RyInstallKind kind = RyInstallKindOf(x_record.Journal());
     if (kind == kRyInstallKindMissing)
     {
-        // A run killed before its journal was whole changed nothing but its record folder.
+        // A run killed before its journal was whole changed nothing but its record folder
+        // (and the target, when it made it).
         if (!RyInstallRemoveTree(x_record.folder, "lock"))
         {
             x_out.Fail(kRyInstallFailed,
                        "could not clear " + x_record.folder + ": " + RyInstallReason());
+            x_record.Clear(true);
             return kRecoveryFailed;
         }
-        return kNothingLeft;
+        return x_record.left ? kUndone : kNothingLeft;
     }
     std::string text, damaged;
     RyJournal journal;
@@ -420,8 +437,7 @@ void Staged(void *x_staging, uint32_t index)
 {
     auto &staging = *static_cast<Staging *>(x_staging);
     const Planned &item = *staging.items[index];
-    if (HostInterruptIsPending() ||
-        (staging.progress != nullptr && !staging.progress(staging.context, item.name, item.size)))
+    if (staging.progress != nullptr && !staging.progress(staging.context, item.name, item.size))
     {
         staging.cancelled = true;
         staging.stop.store(true);
@@ -698,12 +714,11 @@ RyInstallOutcome RyInstallRemove(const std::string &given, bool force)
     }
     if (!present)
     {
+        // Nothing is installed; a target left empty (as a run killed just after making it
+        // leaves it) goes, as it would at the end of an uninstall.
         record.Clear(true);
-        if (recovery == kUndone)
-        {
-            static_cast<void>(HostDirectoryDelete(record.target.c_str()));
-            return out;
-        }
+        static_cast<void>(HostDirectoryDelete(record.target.c_str()));
+        if (recovery == kUndone) return out;
         return out.Fail(kRyInstallFailed, "no install manifest in " + record.target);
     }
     for (const RyManifestLine &line : lines)

@@ -23,6 +23,8 @@ std::atomic<bool> s_fired{false};
 // Whether the nth call ends the process rather than failing, and whether every family counts
 // towards it.
 std::atomic<bool> s_kill{false};
+// The signal the nth call raises when it ends the process or interrupts it.
+std::atomic<int> s_signal{SIGKILL};
 std::atomic<bool> s_any{false};
 std::atomic<uint32_t> s_any_calls{0};
 uint64_t s_free_space_limit = UINT64_MAX;
@@ -88,10 +90,16 @@ bool ReadSetting(const char *text, const char *end)
         HostFaultArmKill(family, nth);
         return true;
     }
+    if (starts("interrupt=") && ReadFamilyAndCount(text + 10, end, family, nth))
+    {
+        HostFaultArmKill(family, nth);
+        s_signal.store(SIGINT, std::memory_order_relaxed);
+        return true;
+    }
     if (starts("fail=") && ReadFamilyAndCount(text + 5, end, family, nth) &&
         family != kHostFaultFamilyCount)
     {
-        HostFaultArm(family, nth, kHostErrorInputOutput);
+        HostFaultArm(family, nth, kHostErrorNoSpace);
         return true;
     }
     if (starts("free="))
@@ -99,12 +107,12 @@ bool ReadSetting(const char *text, const char *end)
         char *stop = nullptr;
         unsigned long long bytes = std::strtoull(text + 5, &stop, 10);
         if (stop != end || text + 5 == end) return false;
-        s_free_space_limit = bytes;
+        HostFaultLimitFreeSpace(bytes);
         return true;
     }
     if (size_t(end - text) == 8 && starts("sync=off"))
     {
-        s_sync_off = true;
+        HostFaultTurnSyncOff();
         return true;
     }
     return false;
@@ -116,6 +124,7 @@ void HostFaultArmKill(HostFaultFamily family, uint32_t nth)
 {
     Start(true, family == kHostFaultFamilyCount ? kHostFaultOpen : family, nth, kHostErrorNone);
     s_any.store(family == kHostFaultFamilyCount, std::memory_order_relaxed);
+    s_signal.store(SIGKILL, std::memory_order_relaxed);
     s_kill.store(true, std::memory_order_release);
 }
 
@@ -134,9 +143,19 @@ bool HostFaultArmFromEnvironment(void)
     return known;
 }
 
+void HostFaultLimitFreeSpace(uint64_t bytes)
+{
+    s_free_space_limit = bytes;
+}
+
 uint64_t HostFaultGetFreeSpaceLimit(void)
 {
     return s_free_space_limit;
+}
+
+void HostFaultTurnSyncOff(void)
+{
+    s_sync_off = true;
 }
 
 bool HostFaultSyncIsOff(void)
@@ -152,6 +171,12 @@ void HostFaultStartCounting(void)
 void HostFaultArm(HostFaultFamily family, uint32_t nth, HostErrorKind kind)
 {
     Start(true, family, nth, kind);
+}
+
+void HostFaultLiftLimits(void)
+{
+    s_free_space_limit = UINT64_MAX;
+    s_sync_off = false;
 }
 
 void HostFaultReset(void)
@@ -186,7 +211,7 @@ bool HostFaultHit(HostFaultFamily family)
         bool any = s_any.load(std::memory_order_relaxed);
         if (any) call = s_any_calls.fetch_add(1, std::memory_order_relaxed) + 1;
         if (call == nth && (any || family == s_family.load(std::memory_order_relaxed)))
-            kill(getpid(), SIGKILL);
+            kill(getpid(), s_signal.load(std::memory_order_relaxed));
         return false;
     }
     if (nth == 0 || family != s_family.load(std::memory_order_relaxed) || call != nth) return false;

@@ -409,6 +409,7 @@ bool HostFileIsAtEnd(HostFile *file)
 bool HostFileSync(HostFile *file)
 {
     if (!Flush(file) || HostFaultHit(kHostFaultSync)) return false;
+    if (HostFaultSyncIsOff()) return true;
     int result;
     do
         result = fsync(file->descriptor);

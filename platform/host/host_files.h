@@ -137,7 +137,8 @@ bool HostFileIsWritable(const char *path);
 [[nodiscard]] bool HostGetFreeSpace(const char *path, uint64_t &r_bytes);
 // Puts everything written to the file system of the path on the disk, every file and name,
 // and waits until it is there: one call where a sync of each file would cost one journal
-// commit each. Does nothing while the fault switch turns syncs off.
+// commit each. It, HostFileSync and HostFileSyncPath wait for nothing while the fault switch
+// turns syncs off.
 [[nodiscard]] bool HostFileSystemSync(const char *path);
 // Opens (creating it when missing) the file at the path, never through a link, and takes an
 // exclusive lock on it that lasts until the file is closed or the process ends, however it
