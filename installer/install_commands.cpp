@@ -128,6 +128,10 @@ void RyInternalInstallFiles::Exec(RyExecContext &context)
     Progress progress{RyTarget};
     RyInstallOutcome outcome = RyInstallRun(archive, target, force, SendProgress, &progress);
     RyInstallerPayloadEndUse();
+    // The cancelled run took the key press: the script goes on to say so.
+    if (outcome.code == kRyInstallCancelled)
+        static_cast<void>(HostInterruptTake()),
+            static_cast<void>(RyScreenContext::AbortKeyPressed());
     Answer(context, outcome);
 }
 
