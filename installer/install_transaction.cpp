@@ -70,15 +70,25 @@ struct Record
     // A run that stops early keeps what its record folder holds for the next one.
     ~Record() { Clear(false); }
 
-    // Lets the lock go and removes the record folder, the lock file last.
+    // Empties the record folder but for the lock. The journal goes first: while it is there a
+    // later run reads the folder as a run to undo or complete, and a folder half emptied (the
+    // mark of the commit gone, say) would mislead it.
+    bool Empty() const
+    {
+        if (!HostFileDelete(Journal().c_str()) &&
+            RyInstallKindOf(Journal()) != kRyInstallKindMissing)
+            return false;
+        return RyInstallRemoveTree(folder, "lock");
+    }
+
+    // Lets the lock go and, when asked, removes the record folder, the lock file last.
     void Clear(bool remove)
     {
-        if (remove)
-            static_cast<void>(RyInstallRemoveTree(folder, "lock")),
-                static_cast<void>(HostFileDelete(PathOf("lock").c_str()));
+        bool emptied = remove && Empty();
+        if (emptied) static_cast<void>(HostFileDelete(PathOf("lock").c_str()));
         if (lock != nullptr) static_cast<void>(HostFileClose(lock));
         lock = nullptr;
-        if (remove) static_cast<void>(HostDirectoryDelete(folder.c_str()));
+        if (emptied) static_cast<void>(HostDirectoryDelete(folder.c_str()));
     }
 };
 
@@ -351,7 +361,7 @@ Recovery Recover(Record &x_record, bool force, Outcome &x_out, bool &r_had_previ
     {
         // A run killed before its journal was whole changed nothing but its record folder
         // (and the target, when it made it).
-        if (!RyInstallRemoveTree(x_record.folder, "lock"))
+        if (!x_record.Empty())
         {
             x_out.Fail(kRyInstallFailed,
                        "could not clear " + x_record.folder + ": " + RyInstallReason());
@@ -380,7 +390,7 @@ Recovery Recover(Record &x_record, bool force, Outcome &x_out, bool &r_had_previ
         ClearUp(x_record, journal, force, x_out);
     else if (!Undo(x_record, journal, false, x_out))
         return kRecoveryFailed;
-    if (!RyInstallRemoveTree(x_record.folder, "lock"))
+    if (!x_record.Empty())
     {
         x_out.Fail(kRyInstallNotUndone,
                    "could not clear " + x_record.folder + ": " + RyInstallReason());
