@@ -51,17 +51,20 @@ bool StaysInside(const std::string &name)
     }
 }
 
-std::string Folder()
+// The run's own folder, removed when the run ends; the path outlives every static, so that the
+// removal at the end can still read it.
+const std::string &Folder()
 {
-    static const std::string folder = []
+    static const std::string *folder = []
     {
         fs::path path = fs::temp_directory_path() /
                         ("ry_fuzz_install_record_" + std::to_string(uint64_t(getpid())));
         fs::create_directories(path);
+        auto *kept = new std::string(path.string());
         std::atexit([] { fs::remove_all(Folder()); });
-        return path.string();
+        return kept;
     }();
-    return folder;
+    return *folder;
 }
 
 void Write(const std::string &path, const std::string &bytes)
