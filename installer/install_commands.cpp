@@ -13,7 +13,7 @@
 #include "objects/object.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interrupt.h"
-#include "platform/interface/screen_context.h"
+#include "platform/interface/wait_state.h"
 #include "script/exec_context.h"
 #include "script/token_scanner.h"
 
@@ -25,11 +25,11 @@ struct Progress
     RyObjectPartHandle target;
 };
 
-// The interrupt key (Ctrl+C) cancels the run: the signal's flag, or the abort it became when a
-// progress handler's script took it.
+// The interrupt key (Ctrl+C) cancels the run. While the run works the key is kept from the
+// scripts, so that a progress handler cannot take the press and leave the run going.
 bool Interrupted()
 {
-    return HostInterruptIsPending() || RyScreenContext::AbortKeyIsRaised();
+    return HostInterruptIsPending();
 }
 
 bool SendProgress(void *x_progress, RyStringRef item, uint64_t size)
@@ -126,12 +126,13 @@ void RyInternalInstallFiles::Exec(RyExecContext &context)
     RyPayloadArchive *archive = RyInstallerPayloadBeginUse(context);
     if (archive == nullptr) return;
     Progress progress{RyTarget};
+    bool allowed = RyAllowInterrupts;
+    RyAllowInterrupts = false;
     RyInstallOutcome outcome = RyInstallRun(archive, target, force, SendProgress, &progress);
+    RyAllowInterrupts = allowed;
     RyInstallerPayloadEndUse();
     // The cancelled run took the key press: the script goes on to say so.
-    if (outcome.code == kRyInstallCancelled)
-        static_cast<void>(HostInterruptTake()),
-            static_cast<void>(RyScreenContext::AbortKeyPressed());
+    if (outcome.code == kRyInstallCancelled) static_cast<void>(HostInterruptTake());
     Answer(context, outcome);
 }
 

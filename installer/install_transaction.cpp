@@ -404,6 +404,7 @@ struct Planned
 {
     std::string item;
     RyOwned<RyString> name;
+    const RyPayloadEntry *entry;
     uint32_t crc;
     uint64_t size;
     bool replaces;
@@ -411,26 +412,25 @@ struct Planned
     const RyManifestLine *kept;
 };
 
-struct ListContext
+// The archive's items in its order, read from its index in one pass: searching for each by
+// name would make the listing grow with the square of the count.
+bool ListItems(RyPayloadArchive *archive, std::vector<Planned> &r_items)
 {
-    RyPayloadArchive *archive;
-    std::vector<Planned> *items;
-};
-
-bool ListItem(void *x_context, RyStringRef name)
-{
-    auto &context = *static_cast<ListContext *>(x_context);
-    char *native = nullptr;
-    RyPayloadItemDescription description;
-    if (!RyStringConvertToUTF8String(name, native)) return false;
-    bool described = RyPayloadArchiveDescribe(context.archive, name, description);
-    Planned planned{native, RyOwned<RyString>(), 0, 0, false, nullptr};
-    RyMemoryDeallocate(native);
-    if (!described) return false;
-    planned.crc = description.crc;
-    planned.size = description.uncompressed_size;
-    planned.name.reset(RyValueRetain(name));
-    context.items->push_back(std::move(planned));
+    for (uint32_t k = 0; k < archive->count; k++)
+    {
+        const RyPayloadEntry &entry = archive->entries[k];
+        char *native = nullptr;
+        if (!RyStringConvertToUTF8String(entry.name, native)) return false;
+        Planned planned{native,
+                        RyOwned<RyString>(RyValueRetain(entry.name)),
+                        &entry,
+                        entry.crc,
+                        entry.uncompressed_size,
+                        false,
+                        nullptr};
+        RyMemoryDeallocate(native);
+        r_items.push_back(std::move(planned));
+    }
     return true;
 }
 
@@ -610,7 +610,6 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
     if (Recover(record, false, out, had_previous) == kRecoveryFailed) return out;
 
     std::vector<Planned> items;
-    ListContext listing{archive, &items};
     std::vector<RyManifestLine> previous;
     bool has_previous = false;
     std::string previous_text;
@@ -621,7 +620,7 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
         if (made) static_cast<void>(HostDirectoryDelete(record.target.c_str()));
         return with;
     };
-    if (!RyPayloadArchiveList(archive, ListItem, &listing))
+    if (!ListItems(archive, items))
     {
         RyErrorReset();
         return give_up(out.Fail(kRyInstallFailed, "could not open payload"));
@@ -658,17 +657,21 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
     std::vector<std::string> paths;
     std::vector<RyPayloadFileItem> files;
     std::vector<RyPayloadFileDetail> details(staged.size());
+    std::vector<const RyPayloadEntry *> entries;
     for (size_t k = 0; k < staged.size(); k++)
+    {
         paths.push_back(record.NewFile(uint32_t(k)));
+        entries.push_back(staged[k]->entry);
+    }
     for (size_t k = 0; k < staged.size(); k++)
         files.push_back({staged[k]->name, paths[k].c_str(), 0, kRyPayloadFileFailed, {}});
     Staging staging;
     staging.items = staged;
     staging.progress = progress;
     staging.context = context;
-    if (!RyPayloadArchiveExtractToFilesUntilFailure(archive, files.data(), details.data(),
-                                                    uint32_t(files.size()), Staged, &staging,
-                                                    staging.stop))
+    if (!RyPayloadArchiveExtractToFilesUntilFailure(archive, files.data(), entries.data(),
+                                                    details.data(), uint32_t(files.size()), Staged,
+                                                    &staging, staging.stop))
     {
         RyErrorReset();
         return undo(out.Fail(kRyInstallFailed, "could not open payload"));

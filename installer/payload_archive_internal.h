@@ -74,6 +74,9 @@ bool RyPayloadEntryIsLink(const RyPayloadEntry &entry);
 const RyPayloadEntry *RyPayloadFindEntry(RyPayloadArchive *archive, RyStringRef name);
 // Finds the item and checks its local header and its sizes against the archive.
 bool RyPayloadLocateItem(RyPayloadArchive *archive, RyStringRef name, RyPayloadItemData &r_item);
+// The same for an entry already found, with no search by name.
+bool RyPayloadLocateEntry(RyPayloadArchive *archive, const RyPayloadEntry *entry,
+                          RyPayloadItemData &r_item);
 // Items up to this size are decoded whole into one block; larger ones stream in 64 KiB pieces.
 constexpr uint32_t kRyPayloadWholeItemLimit = 2 << 20;
 
@@ -113,8 +116,11 @@ struct RyPayloadFileDetail
 
 // The same, stopping at the first item that fails, or as soon as `x_stop` is raised (the
 // callback may raise it): items not begun by then are skipped, and `x_stop` is raised at a
-// failure. The items already written stay in their files. `r_details` has one entry per item.
+// failure. The items already written stay in their files. `r_details` has one entry per item;
+// `entries`, when not null, holds each item's entry, found beforehand, so that no item is
+// searched for by name.
 bool RyPayloadArchiveExtractToFilesUntilFailure(RyPayloadArchive *archive, RyPayloadFileItem *items,
+                                                const RyPayloadEntry *const *entries,
                                                 RyPayloadFileDetail *r_details, uint32_t count,
                                                 RyPayloadFileCallback finished, void *context,
                                                 std::atomic<bool> &x_stop);

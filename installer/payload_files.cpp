@@ -78,6 +78,8 @@ struct Batch
     std::atomic<bool> *stop = nullptr;
     // One per item, or null when the caller asks only for the outcomes.
     RyPayloadFileDetail *details = nullptr;
+    // Each item's entry, or null when the items are found by name.
+    const RyPayloadEntry *const *entries = nullptr;
 };
 
 struct Writer
@@ -273,7 +275,10 @@ void Locate(RyPayloadArchive *archive, Batch &batch, uint32_t count)
         RyPayloadFileItem &item = batch.items[index];
         Job &job = batch.jobs[index];
         item.size = 0;
-        if (!RyPayloadLocateItem(archive, item.name, job.item))
+        bool located = batch.entries != nullptr
+                           ? RyPayloadLocateEntry(archive, batch.entries[index], job.item)
+                           : RyPayloadLocateItem(archive, item.name, job.item);
+        if (!located)
         {
             RyErrorReset();
             item.outcome = kRyPayloadFileFailed;
@@ -321,11 +326,12 @@ bool RyPayloadArchiveExtractToFiles(RyPayloadArchive *archive, RyPayloadFileItem
 namespace
 {
 
-bool Run(RyPayloadArchive *archive, RyPayloadFileItem *items, RyPayloadFileDetail *r_details,
-         uint32_t count, RyPayloadFileCallback finished, void *context, uint32_t most_threads,
-         std::atomic<bool> *x_stop)
+bool Run(RyPayloadArchive *archive, RyPayloadFileItem *items, const RyPayloadEntry *const *entries,
+         RyPayloadFileDetail *r_details, uint32_t count, RyPayloadFileCallback finished,
+         void *context, uint32_t most_threads, std::atomic<bool> *x_stop)
 {
     Batch batch;
+    batch.entries = entries;
     batch.stop = x_stop;
     batch.details = r_details;
     for (uint32_t index = 0; r_details != nullptr && index < count; index++)
@@ -378,13 +384,14 @@ bool RyPayloadArchiveExtractToFilesOnThreads(RyPayloadArchive *archive, RyPayloa
                                              uint32_t count, RyPayloadFileCallback finished,
                                              void *context, uint32_t most_threads)
 {
-    return Run(archive, items, nullptr, count, finished, context, most_threads, nullptr);
+    return Run(archive, items, nullptr, nullptr, count, finished, context, most_threads, nullptr);
 }
 
 bool RyPayloadArchiveExtractToFilesUntilFailure(RyPayloadArchive *archive, RyPayloadFileItem *items,
+                                                const RyPayloadEntry *const *entries,
                                                 RyPayloadFileDetail *r_details, uint32_t count,
                                                 RyPayloadFileCallback finished, void *context,
                                                 std::atomic<bool> &x_stop)
 {
-    return Run(archive, items, r_details, count, finished, context, kMostSyncers, &x_stop);
+    return Run(archive, items, entries, r_details, count, finished, context, kMostSyncers, &x_stop);
 }
