@@ -10,8 +10,8 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/value.h"
-#include "objects/engine_startup.h"
-#include "objects/object.h"
+#include "objects/engine/startup.h"
+#include "objects/object/object.h"
 #include "platform/host/host_fiber.h"
 #include "platform/interface/wait_state.h"
 

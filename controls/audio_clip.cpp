@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "objects/object_visitor.h"
+#include "objects/object/visitor.h"
 
 bool RyAudioClip::Accept(RyObjectVisitor &visitor)
 {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "objects/object.h"
+#include "objects/object/object.h"
 
 // The clip's loudness is not 100, so the stack file keeps it.
 constexpr uint32_t kRyAudioClipFlagLoudness = 0x4000;

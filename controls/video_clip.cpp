@@ -1,7 +1,7 @@
 // The video clip object: its visitor hook.
 #include "controls/video_clip.h"
 
-#include "objects/object_visitor.h"
+#include "objects/object/visitor.h"
 
 bool RyVideoClip::Accept(RyObjectVisitor &visitor)
 {

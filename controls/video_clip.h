@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "objects/object.h"
+#include "objects/object/object.h"
 
 class RyVideoClip final : public RyObject
 {

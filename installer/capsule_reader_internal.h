@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <zlib.h>
 
-#include "exec/md5.h"
+#include "exec/security/md5.h"
 #include "installer/capsule_reader.h"
 
 struct HostFile;

@@ -10,7 +10,7 @@
 #include "installer/install_transaction.h"
 #include "installer/internal_verbs.h"
 #include "installer/payload_commands.h"
-#include "objects/object.h"
+#include "objects/object/object.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interrupt.h"
 #include "platform/interface/wait_state.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "exec/md5.h"
+#include "exec/security/md5.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
 

@@ -14,17 +14,17 @@
 #include "foundation/values/owned.h"
 #include "installer/capsule_reader.h"
 #include "installer/mode_hooks.h"
-#include "objects/dispatch.h"
-#include "objects/engine_startup.h"
-#include "objects/io_handle.h"
-#include "objects/system_facade.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/startup.h"
+#include "objects/io/handle.h"
+#include "objects/system/facade.h"
 #include "platform/host/host_mapping.h"
 #include "platform/host/host_process.h"
 #include "platform/interface/wait_state.h"
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
-#include "stack/engine_view.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "objects/object_handle.h"
+#include "objects/object/handle.h"
 
 class RyStack;
 struct RyCapsuleStream;

@@ -7,7 +7,7 @@
 
 #include "foundation/strings/strings.h"
 #include "script/node_parts.h"
-#include "statements/internal_command.h"
+#include "statements/language/internal_command.h"
 
 constexpr uint32_t kRyInstallerInternalVerbCount = 18;
 extern const RyInternalVerb RyInstallerInternalVerbs[kRyInstallerInternalVerbCount];

@@ -3,9 +3,9 @@
 // installer's own executable, so it is never saved over.
 #include "installer/mode_hooks.h"
 
-#include "objects/dispatch.h"
-#include "objects/mode_hooks.h"
-#include "objects/stack_file_format.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/io/stack_file_format.h"
+#include "objects/modes/mode_hooks.h"
 
 namespace
 {

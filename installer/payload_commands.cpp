@@ -14,7 +14,7 @@
 #include "installer/payload_archive.h"
 #include "installer/payload_patch.h"
 #include "installer/payload_source.h"
-#include "objects/object.h"
+#include "objects/object/object.h"
 #include "script/exec_context.h"
 #include "script/variable.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/strings/strings.h"
-#include "objects/object_handle.h"
+#include "objects/object/handle.h"
 
 class RyExecContext;
 struct RyPayloadArchive;

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "exec/md5.h"
+#include "exec/security/md5.h"
 #include "foundation/values/error.h"
 #include "installer/payload_archive_internal.h"
 #include "installer/payload_target_internal.h"

@@ -138,7 +138,7 @@ class RyExecContext
 
     // Each records its code at line 0, column 0 and sets the status to error when the category
     // is forbidden. The restricted mode is the runtime library's, which defines these
-    // (exec/context_permissions.cpp) for its routines.
+    // (exec/security/context_permissions.cpp) for its routines.
     [[nodiscard]] bool EnsureDiskAccessIsAllowed();
     [[nodiscard]] bool EnsureNetworkAccessIsAllowed();
     [[nodiscard]] bool EnsureProcessIsAllowed();
@@ -362,7 +362,7 @@ class RyExecContext
 
     // The object of the engine's default context, the one script work outside any handler
     // (the callbacks of external libraries) runs in: a retained handle, null when it has none.
-    // The object model keeps that context and defines this (objects/context_services.cpp).
+    // The object model keeps that context and defines this (objects/engine/context_services.cpp).
     static void GetDefaultObjectHandle(RyObjectHandle *&r_handle);
 
     // "it" of the running handler; null, and the setters do nothing, when no handler runs.
@@ -404,7 +404,7 @@ class RyExecContext
     // The character range of a chunk of a field's text, for the properties of text chunks:
     // delimiters the chunk needed past the end of the text are appended to the field first,
     // so that the range exists there. False, with the status at error, when that fails. The
-    // field is the stack layer's, which defines this (stack/field_chunk_range.cpp).
+    // field is the stack layer's, which defines this (stack/control/field_chunk_range.cpp).
     [[nodiscard]] bool PrepareFieldChunkRange(RyFieldControl &field, uint32_t part_id,
                                               const RyChunkSpan &span, uint32_t &r_start,
                                               uint32_t &r_end);

@@ -271,7 +271,7 @@ class RyObjectHandlerList
     // One line per handler, "%s%s %@ %d %d": "P" when private, the kind letter, the name, the
     // first and last lines; the first line ends with the object's long name when asked. A list
     // development tools read through the object model, which defines it with its other lists
-    // of handlers (objects/object_handler_lists.cpp).
+    // of handlers (objects/object/handler_lists.cpp).
     [[nodiscard]] bool ListHandlers(bool include_private, bool with_object, RyArrayRef &r_lines);
 
   private:

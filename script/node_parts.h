@@ -3,7 +3,7 @@
 // arrays of plain numbers, nested statements and retained values. A node kind declares its
 // parts as members and needs no destructor of its own, so each kind owns exactly what it
 // declares and empty parts cost nothing to free. The chunk parts are the chunk node's, in
-// statements/chunk.h.
+// statements/chunks/chunk.h.
 #pragma once
 
 #include <cstdint>

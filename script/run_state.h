@@ -2,7 +2,7 @@
 // try depth, the exit-to-top and message-passed flags, pending engine actions and the
 // "preservevariables" setting. Plain bytes and words of the main thread. What else the engine
 // keeps about the objects it runs (the dynamic path, the default context, the debugger's traced
-// stack) is the object model's, in objects/engine_state.h.
+// stack) is the object model's, in objects/engine/state.h.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // guarded operation (disk, network, processes ...), and the tests that read it. A plain value,
 // so it lies beneath every floor that sets or reads it: the object model's command line and
 // start-up, the stacks' externals, the runtime library. The checks that also record an
-// execution error are the runtime library's (exec/secure_mode.h).
+// execution error are the runtime library's (exec/security/secure_mode.h).
 #pragma once
 
 #include <cstdint>

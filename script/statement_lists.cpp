@@ -1,6 +1,6 @@
 // The list parsers that many commands share: parameters, modifier keys and a time clause; the
-// target list is the chunk node's (statements/target_list.cpp). Their keywords are words of the
-// factor table.
+// target list is the chunk node's (statements/chunks/target_list.cpp). Their keywords are words of
+// the factor table.
 #include <memory>
 #include <new>
 

@@ -29,8 +29,8 @@ class RyVariable;
 class RyVariableRef;
 
 // How many watches the debugger has set. While any is, every variable that changes is offered to
-// the object model, which keeps the table of watches (objects/watched_variables.h) and decides
-// whether the debugger is told.
+// the object model, which keeps the table of watches (objects/engine/watched_variables.h) and
+// decides whether the debugger is told.
 extern uint16_t RyWatchedVariableCount;
 
 // Computes a deferred variable's value into it; false when that failed.

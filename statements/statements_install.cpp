@@ -8,9 +8,9 @@
 #include <new>
 
 #include "script/statement_node_hooks.h"
-#include "statements/chunk.h"
-#include "statements/handler_call.h"
-#include "statements/property.h"
+#include "statements/chunks/chunk.h"
+#include "statements/chunks/property.h"
+#include "statements/language/handler_call.h"
 #include "statements/syntax_node_tables.h"
 
 namespace

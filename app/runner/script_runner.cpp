@@ -8,14 +8,14 @@
 #include "foundation/io/file.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/dispatch.h"
-#include "objects/engine_startup.h"
-#include "objects/io_handle.h"
-#include "objects/object.h"
-#include "objects/object_handle.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/startup.h"
+#include "objects/io/handle.h"
+#include "objects/object/handle.h"
+#include "objects/object/object.h"
 #include "script/exec_context.h"
-#include "stack/engine_view.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 // check measures against that one again.
 #include <gtest/gtest.h>
 
-#include "objects/object.h"
+#include "objects/object/object.h"
 #include "platform/host/host_fiber.h"
 #include "script/tests/exec_script_support.h"
 

@@ -11,7 +11,7 @@
 #include "app/program_entry.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
-#include "objects/object.h"
+#include "objects/object/object.h"
 #include "platform/host/host_fiber.h"
 #include "platform/host/tests/run_command.h"
 #include "platform/interface/screen_context.h"

@@ -9,8 +9,8 @@
 
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"
-#include "objects/open_tables.h"
-#include "objects/system_facade.h"
+#include "objects/engine/open_tables.h"
+#include "objects/system/facade.h"
 #include "platform/host/host_elevation.h"
 #include "platform/linux/system_services_windows.h"
 #include "script/result_variable.h"

@@ -4,8 +4,8 @@
 
 #include "controls/field/card_data_ring.h"
 #include "foundation/values/name.h"
-#include "stack/card.h"
-#include "stack/control_kinds.h"
+#include "stack/card/card.h"
+#include "stack/control/kinds.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "foundation/values/owned.h"
-#include "stack/button_control.h"
+#include "stack/control/button_control.h"
 
 struct RyCardData;
 

@@ -7,12 +7,12 @@
 #include "controls/button/button.h"
 #include "controls/field/card_data_ring.h"
 #include "foundation/values/name.h"
-#include "objects/io_handle.h"
-#include "objects/io_primitives.h"
-#include "objects/object_stream.h"
-#include "stack/card_data.h"
-#include "stack/control_kinds.h"
-#include "stack/engine_view.h"
+#include "objects/io/handle.h"
+#include "objects/io/object_stream.h"
+#include "objects/io/primitives.h"
+#include "stack/card/data.h"
+#include "stack/control/kinds.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 // The button table over the control table, and a button acting as if clicked.
 #include "controls/button/button.h"
 #include "foundation/values/error.h"
-#include "objects/object_property_table.h"
+#include "objects/properties/property_table.h"
 #include "script/exec_context.h"
-#include "stack/control_properties.h"
-#include "stack/group.h"
-#include "stack/object_messages.h"
+#include "stack/control/properties.h"
+#include "stack/core/object_messages.h"
+#include "stack/group/group.h"
 
 namespace
 {

@@ -6,9 +6,9 @@
 #include "foundation/strings/string_compare.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/memory.h"
-#include "objects/io_primitives.h"
-#include "objects/logical_font_table.h"
-#include "objects/object.h"
+#include "objects/appearance/logical_font_table.h"
+#include "objects/io/primitives.h"
+#include "objects/object/object.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"
-#include "objects/dlist_node.h"
-#include "objects/io_handle.h"
+#include "objects/io/handle.h"
+#include "objects/object/dlist_node.h"
 #include "platform/interface/screen_types.h"
 
 class RyObject;

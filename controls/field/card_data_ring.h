@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "stack/card_data.h"
+#include "stack/card/data.h"
 
 class RyObject;
 

@@ -10,10 +10,10 @@
 #include "foundation/strings/format.h"
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
-#include "objects/logical_font_table.h"
-#include "stack/card.h"
-#include "stack/control_kinds.h"
-#include "stack/scrollbar_control.h"
+#include "objects/appearance/logical_font_table.h"
+#include "stack/card/card.h"
+#include "stack/control/kinds.h"
+#include "stack/control/scrollbar_control.h"
 
 namespace
 {

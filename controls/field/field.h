@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "foundation/values/owned.h"
-#include "stack/field_control.h"
+#include "stack/control/field_control.h"
 
 struct RyCardData;
 class RyParagraph;

@@ -5,7 +5,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
-#include "objects/clipboard.h"
+#include "objects/system/clipboard.h"
 
 bool RyField::CopyRangeToClipboard(uint32_t part_id, uint32_t start, uint32_t end, bool cut)
 {

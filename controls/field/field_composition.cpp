@@ -6,9 +6,9 @@
 
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
-#include "objects/variant_input.h"
-#include "stack/object_messages.h"
-#include "stack/stack.h"
+#include "objects/modes/variant_input.h"
+#include "stack/core/object_messages.h"
+#include "stack/core/stack.h"
 
 namespace
 {

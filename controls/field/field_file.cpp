@@ -7,13 +7,13 @@
 #include "controls/field/card_data_ring.h"
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
-#include "objects/io_handle.h"
-#include "objects/io_primitives.h"
-#include "objects/object_stream.h"
-#include "stack/card_data.h"
-#include "stack/control_kinds.h"
-#include "stack/engine_view.h"
-#include "stack/scrollbar_control.h"
+#include "objects/io/handle.h"
+#include "objects/io/object_stream.h"
+#include "objects/io/primitives.h"
+#include "stack/card/data.h"
+#include "stack/control/kinds.h"
+#include "stack/control/scrollbar_control.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // A field's built-in scrollbars come before its text in the mouse's path: a press on a bar is
 // the bar's until the release, wherever the mouse goes meanwhile.
 #include "controls/field/field.h"
-#include "stack/engine_view.h"
-#include "stack/scrollbar_control.h"
+#include "stack/control/scrollbar_control.h"
+#include "stack/window/engine_view.h"
 
 bool RyField::MouseMove(int16_t x, int16_t y)
 {

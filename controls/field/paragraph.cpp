@@ -8,11 +8,11 @@
 #include "foundation/strings/mutable_strings.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/memory.h"
-#include "objects/io_handle.h"
-#include "objects/io_primitives.h"
-#include "objects/logical_font_table.h"
-#include "stack/card_data.h"
-#include "stack/control_kinds.h"
+#include "objects/appearance/logical_font_table.h"
+#include "objects/io/handle.h"
+#include "objects/io/primitives.h"
+#include "stack/card/data.h"
+#include "stack/control/kinds.h"
 
 namespace
 {

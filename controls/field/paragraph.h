@@ -10,8 +10,8 @@
 
 #include "controls/field/paragraph_attributes.h"
 #include "foundation/values/owned.h"
-#include "objects/dlist_node.h"
-#include "objects/io_handle.h"
+#include "objects/io/handle.h"
+#include "objects/object/dlist_node.h"
 
 class RyObject;
 class RyBlock;

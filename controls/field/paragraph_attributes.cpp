@@ -4,7 +4,7 @@
 #include <new>
 
 #include "controls/field/sized_record.h"
-#include "objects/io_primitives.h"
+#include "objects/io/primitives.h"
 
 namespace
 {

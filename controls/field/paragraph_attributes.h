@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "foundation/values/owned.h"
-#include "objects/io_handle.h"
+#include "objects/io/handle.h"
 
 // Presence bits 0-19 of the flags word; bits 20-21 hold the alignment, 22-25 the list style
 // and 26-29 the list depth less one.

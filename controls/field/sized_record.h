@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "objects/io_handle.h"
-#include "objects/io_primitives.h"
+#include "objects/io/handle.h"
+#include "objects/io/primitives.h"
 
 template <typename Body> RyIOStatus RyWriteSizedRecord(RyIOHandle *handle, Body body)
 {

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "controls/image/image_codecs_internal.h"
-#include "objects/io_primitives.h"
+#include "objects/io/primitives.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <gif_lib.h>
 
 #include "controls/image/image_codecs.h"
-#include "objects/io_primitives.h"
+#include "objects/io/primitives.h"
 
 namespace
 {

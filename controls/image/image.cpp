@@ -6,7 +6,7 @@
 #include "controls/image/image_codecs.h"
 #include "controls/image/image_rep.h"
 #include "foundation/values/error.h"
-#include "objects/io_handle.h"
+#include "objects/io/handle.h"
 
 namespace
 {

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "objects/object_patterns.h"
-#include "stack/image_control.h"
+#include "objects/appearance/patterns.h"
+#include "stack/control/image_control.h"
 
 class RyImageRep;
 

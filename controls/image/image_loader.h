@@ -10,7 +10,7 @@
 
 #include "controls/image/image_rep.h"
 #include "foundation/strings/strings.h"
-#include "objects/io_handle.h"
+#include "objects/io/handle.h"
 
 enum RyImageFileFormat : uint32_t
 {

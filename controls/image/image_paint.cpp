@@ -1,7 +1,7 @@
 // The image under the paint tools: a press of the first button starts the tool's stroke.
 #include "controls/image/image.h"
 #include "controls/image/paint_tools.h"
-#include "stack/engine_view.h"
+#include "stack/window/engine_view.h"
 
 bool RyImage::MouseDown(uint32_t button)
 {

@@ -3,7 +3,7 @@
 #include "controls/image/image_pattern.h"
 
 #include "controls/image/image_rep.h"
-#include "objects/object_patterns.h"
+#include "objects/appearance/patterns.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "controls/image/image.h"
 #include "foundation/values/error.h"
 #include "script/behavior_table.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "controls/image/image_codecs.h"
-#include "objects/io_primitives.h"
+#include "objects/io/primitives.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 
 #include "controls/image/image_codecs_internal.h"
 #include "controls/image/interface_settings.h"
-#include "objects/io_primitives.h"
+#include "objects/io/primitives.h"
 #include "platform/interface/screen_context.h"
 
 namespace

@@ -6,7 +6,7 @@
 
 #include "controls/image/image_codecs.h"
 #include "controls/image/interface_settings.h"
-#include "objects/io_primitives.h"
+#include "objects/io/primitives.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "objects/io_handle.h"
+#include "objects/io/handle.h"
 
 class RyTextLines
 {

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "stack/control_kinds.h"
-#include "stack/stack.h"
+#include "stack/control/kinds.h"
+#include "stack/core/stack.h"
 
 RyScrollbar::RyScrollbar() = default;
 

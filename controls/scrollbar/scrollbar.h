@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/values/owned.h"
-#include "stack/scrollbar_control.h"
+#include "stack/control/scrollbar_control.h"
 
 class RyScrollbar : public RyScrollbarControl
 {

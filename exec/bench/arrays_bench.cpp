@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "exec/bench/bench_context.h"
-#include "exec/exec_arrays.h"
-#include "exec/exec_math.h"
+#include "exec/math/math.h"
+#include "exec/text/arrays.h"
 #include "foundation/collections/array.h"
 #include "foundation/values/owned.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "exec/bench/bench_context.h"
-#include "exec/exec_date.h"
+#include "exec/date/date.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 

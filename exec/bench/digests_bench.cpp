@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "exec/bench/bench_context.h"
-#include "exec/md5.h"
-#include "exec/sha2.h"
+#include "exec/security/md5.h"
+#include "exec/security/sha2.h"
 
 namespace
 {

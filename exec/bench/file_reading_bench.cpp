@@ -10,11 +10,11 @@
 #include <string>
 
 #include "exec/bench/bench_context.h"
-#include "exec/exec_files.h"
+#include "exec/files/files.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"
-#include "objects/io_handle.h"
-#include "objects/system_facade.h"
+#include "objects/io/handle.h"
+#include "objects/system/facade.h"
 #include "platform/host/host_process.h"
 #include "platform/interface/system_services.h"
 #include "testing/temporary_folder.h"

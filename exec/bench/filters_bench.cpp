@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "exec/bench/bench_context.h"
-#include "exec/exec_filters.h"
+#include "exec/text/filters.h"
 #include "foundation/collections/data.h"
 #include "foundation/values/owned.h"
 

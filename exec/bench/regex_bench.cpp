@@ -8,7 +8,7 @@
 #include <string>
 
 #include "exec/bench/bench_context.h"
-#include "exec/exec_filters.h"
+#include "exec/text/filters.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"

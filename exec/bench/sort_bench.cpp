@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include "exec/bench/bench_context.h"
-#include "exec/exec_filters.h"
-#include "exec/exec_interface.h"
-#include "exec/exec_strings.h"
+#include "exec/interface/interface.h"
+#include "exec/text/filters.h"
+#include "exec/text/strings.h"
 #include "foundation/values/owned.h"
 
 namespace

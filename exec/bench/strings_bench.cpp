@@ -7,7 +7,7 @@
 #include <string>
 
 #include "exec/bench/bench_context.h"
-#include "exec/exec_strings.h"
+#include "exec/text/strings.h"
 #include "foundation/values/owned.h"
 
 namespace

@@ -7,7 +7,7 @@
 // differ).
 #include <cstring>
 
-#include "exec/exec_arrays.h"
+#include "exec/text/arrays.h"
 #include "foundation/collections/data.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "script/diagnostic_list.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "exec/exec_filters.h"
+#include "exec/text/filters.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"

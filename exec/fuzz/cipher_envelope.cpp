@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "exec/ssl_glue.h"
+#include "exec/security/ssl_glue.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "foundation/values/name.h"
 

@@ -6,8 +6,8 @@
 // picture language gives on every text and record they take.
 #include <cstdlib>
 
-#include "exec/exec_date.h"
-#include "exec/exec_date_internal.h"
+#include "exec/date/date.h"
+#include "exec/date/internal.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "foundation/strings/string_encoding.h"
 #include "script/diagnostic_list.h"

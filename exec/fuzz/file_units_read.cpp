@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "exec/exec_files.h"
+#include "exec/files/files.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/io_handle.h"
+#include "objects/io/handle.h"
 #include "script/diagnostic_list.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)

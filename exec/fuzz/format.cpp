@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "exec/exec_strings.h"
+#include "exec/text/strings.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"

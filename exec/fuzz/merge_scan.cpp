@@ -4,7 +4,7 @@
 // keeps every block gives the template back, empty blocks aside.
 #include <string>
 
-#include "exec/exec_strings.h"
+#include "exec/text/strings.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"

@@ -8,10 +8,10 @@
 // handlers are not sent, since one no handler takes would run as a statement.
 #include <string>
 
-#include "exec/exec_engine.h"
-#include "exec/secure_mode.h"
+#include "exec/engine/engine.h"
+#include "exec/security/secure_mode.h"
 #include "foundation/values/owned.h"
-#include "objects/object.h"
+#include "objects/object/object.h"
 #include "script/fuzz/script_fuzz_support.h"
 #include "script/variable.h"
 #include "statements/statements_install.h"

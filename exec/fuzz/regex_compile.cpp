@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "exec/regex.h"
+#include "exec/text/regex.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "exec/exec_interface.h"
+#include "exec/interface/interface.h"
 #include "foundation/fuzz/fuzz_support.h"
 
 namespace

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "exec/text_encodings.h"
+#include "exec/text/text_encodings.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"

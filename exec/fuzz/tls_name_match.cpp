@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "exec/exec_tls_names.h"
+#include "exec/network/tls_names.h"
 #include "foundation/fuzz/fuzz_support.h"
 
 namespace

@@ -5,7 +5,7 @@
 // themselves.
 #include <cstring>
 
-#include "exec/exec_filters.h"
+#include "exec/text/filters.h"
 #include "foundation/collections/data.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "script/diagnostic_list.h"

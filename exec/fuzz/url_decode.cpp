@@ -4,7 +4,7 @@
 // native and the UTF-8 form.
 #include <string>
 
-#include "exec/exec_filters.h"
+#include "exec/text/filters.h"
 #include "foundation/fuzz/fuzz_support.h"
 
 namespace

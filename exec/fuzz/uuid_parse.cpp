@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "exec/uuid.h"
+#include "exec/security/uuid.h"
 #include "foundation/fuzz/fuzz_support.h"
 
 namespace

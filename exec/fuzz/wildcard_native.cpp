@@ -4,7 +4,7 @@
 // recursive one stays quick; the matcher under test backtracks to its last star only.
 #include <string>
 
-#include "exec/pattern_matcher.h"
+#include "exec/text/pattern_matcher.h"
 #include "foundation/fuzz/fuzz_support.h"
 
 namespace

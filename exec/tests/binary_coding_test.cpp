@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "exec/exec_filters.h"
+#include "exec/text/filters.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"

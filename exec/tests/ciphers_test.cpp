@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "exec/ssl_glue.h"
+#include "exec/security/ssl_glue.h"
 #include "script/tests/function_run_support.h"
 #include "testing/temporary_folder.h"
 

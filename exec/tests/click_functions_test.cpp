@@ -7,8 +7,8 @@
 #include <string>
 
 #include "exec/tests/home_stack_test_support.h"
-#include "objects/event_queue.h"
-#include "stack/click_records.h"
+#include "objects/engine/event_queue.h"
+#include "stack/card/click_records.h"
 
 namespace
 {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "exec/exec_strings.h"
+#include "exec/text/strings.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"

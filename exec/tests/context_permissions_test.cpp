@@ -3,7 +3,7 @@
 // the statement's position, and leaves the status at error.
 #include <gtest/gtest.h>
 
-#include "exec/secure_mode.h"
+#include "exec/security/secure_mode.h"
 #include "script/tests/exec_test_support.h"
 
 namespace

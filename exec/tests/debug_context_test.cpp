@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 
-#include "exec/exec_engine.h"
-#include "objects/context_stack.h"
-#include "objects/engine_state.h"
+#include "exec/engine/engine.h"
+#include "objects/engine/context_stack.h"
+#include "objects/engine/state.h"
 #include "script/chunk_level.h"
 #include "script/tests/command_run_support.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "exec/tests/home_stack_test_support.h"
-#include "objects/event_queue.h"
+#include "objects/engine/event_queue.h"
 #include "platform/interface/input_state.h"
-#include "stack/control_kinds.h"
-#include "stack/engine_view.h"
-#include "stack/group.h"
+#include "stack/control/kinds.h"
+#include "stack/group/group.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

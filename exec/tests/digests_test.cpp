@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "exec/digests.h"
-#include "exec/exec_filters.h"
-#include "exec/md5.h"
-#include "exec/sha1.h"
-#include "exec/sha2.h"
-#include "exec/sha3.h"
+#include "exec/security/digests.h"
+#include "exec/security/md5.h"
+#include "exec/security/sha1.h"
+#include "exec/security/sha2.h"
+#include "exec/security/sha3.h"
+#include "exec/text/filters.h"
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "testing/temporary_folder.h"

@@ -1,4 +1,4 @@
-#include "exec/exec_arrays.h"
+#include "exec/text/arrays.h"
 
 #include "exec/tests/runtime_values.h"
 

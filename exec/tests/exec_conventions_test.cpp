@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "exec/exec_engine.h"
-#include "objects/object.h"
+#include "exec/engine/engine.h"
+#include "objects/object/object.h"
 #include "script/chunk_level.h"
 #include "script/tests/exec_test_support.h"
 

@@ -3,8 +3,8 @@
 #include <random>
 #include <sstream>
 
-#include "exec/exec_filters.h"
 #include "exec/tests/runtime_values.h"
+#include "exec/text/filters.h"
 #include "testing/temporary_folder.h"
 
 namespace

@@ -1,7 +1,7 @@
 // The internet date's quick writer and reader against the picture language they stand in for,
 // and internet texts whose answers a shortcut could get wrong: offsets with minutes, negative
 // offsets, two-digit years, leap days, the edges of 1970 and 3000 and century years.
-#include "exec/exec_date_internal.h"
+#include "exec/date/internal.h"
 #include "exec/tests/exec_date_support.h"
 
 namespace

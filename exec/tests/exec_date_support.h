@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "exec/exec_date.h"
+#include "exec/date/date.h"
 #include "exec/tests/runtime_values.h"
 
 using DateRecord = RyExecDate::DateTimeRecord;

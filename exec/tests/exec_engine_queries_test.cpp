@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "exec/exec_engine.h"
-#include "exec/secure_mode.h"
+#include "exec/engine/engine.h"
+#include "exec/security/secure_mode.h"
 #include "exec/tests/runtime_values.h"
 #include "foundation/system/system.h"
-#include "objects/engine_globals.h"
-#include "objects/object.h"
+#include "objects/engine/globals.h"
+#include "objects/object/object.h"
 #include "script/keyword_tables.h"
 #include "script/variable.h"
 

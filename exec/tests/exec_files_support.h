@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "exec/exec_files.h"
+#include "exec/files/files.h"
 #include "exec/tests/runtime_values.h"
-#include "objects/open_tables.h"
-#include "objects/system_facade.h"
+#include "objects/engine/open_tables.h"
+#include "objects/system/facade.h"
 #include "platform/host/host_process.h"
 #include "script/result_variable.h"
 #include "script/tests/exec_script_support.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "exec/exec_filters.h"
-#include "exec/pattern_matcher.h"
 #include "exec/tests/runtime_values.h"
+#include "exec/text/filters.h"
+#include "exec/text/pattern_matcher.h"
 #include "script/syntax_node.h"
 #include "script/variable.h"
 #include "testing/temporary_folder.h"

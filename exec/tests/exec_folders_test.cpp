@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "exec/secure_mode.h"
+#include "exec/security/secure_mode.h"
 #include "exec/tests/exec_files_support.h"
 #include "platform/linux/system_services_windows.h"
 

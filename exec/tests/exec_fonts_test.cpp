@@ -5,20 +5,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "exec/exec_interface.h"
-#include "exec/font_files.h"
+#include "exec/files/font_files.h"
+#include "exec/interface/interface.h"
 #include "exec/tests/runtime_values.h"
 #include "graphics/library.h"
-#include "objects/dispatch.h"
-#include "objects/object.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/object/object.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_fonts.h"
 #include "platform/linux/windows_screen.h"
 #include "script/result_variable.h"
 #include "script/variable.h"
-#include "stack/card.h"
-#include "stack/engine_lists.h"
-#include "stack/stack.h"
+#include "stack/card/card.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/stack.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "exec/exec_strings.h"
 #include "exec/tests/runtime_values.h"
-#include "objects/engine_globals.h"
+#include "exec/text/strings.h"
+#include "objects/engine/globals.h"
 #include "script/variable.h"
 
 namespace

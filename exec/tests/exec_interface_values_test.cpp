@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "exec/exec_interface.h"
+#include "exec/interface/interface.h"
 #include "exec/tests/runtime_values.h"
 
 namespace

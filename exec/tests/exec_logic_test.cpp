@@ -1,4 +1,4 @@
-#include "exec/exec_logic.h"
+#include "exec/math/logic.h"
 
 #include "exec/tests/runtime_values.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "exec/exec_math.h"
+#include "exec/math/math.h"
 #include "exec/tests/runtime_values.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"

@@ -2,8 +2,8 @@
 #include <utility>
 #include <vector>
 
-#include "exec/exec_arrays.h"
 #include "exec/tests/runtime_values.h"
+#include "exec/text/arrays.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // Processes on the installer's road: polling a child's output with reads that never wait,
 // writing to its input, its row staying until its output is read, kill, and the shell.
-#include "exec/secure_mode.h"
+#include "exec/security/secure_mode.h"
 #include "exec/tests/exec_files_support.h"
-#include "objects/system_facade.h"
+#include "objects/system/facade.h"
 
 namespace
 {

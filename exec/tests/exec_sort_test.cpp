@@ -7,9 +7,9 @@
 #include <sstream>
 #include <vector>
 
-#include "exec/exec_interface.h"
-#include "exec/exec_strings.h"
+#include "exec/interface/interface.h"
 #include "exec/tests/runtime_values.h"
+#include "exec/text/strings.h"
 #include "foundation/strings/string_compare.h"
 #include "script/syntax_node.h"
 #include "script/variable.h"

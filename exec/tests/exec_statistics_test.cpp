@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "exec/exec_math.h"
+#include "exec/math/math.h"
 #include "exec/tests/runtime_values.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "exec/exec_strings.h"
+#include "exec/text/strings.h"
 
 #include "exec/tests/runtime_values.h"
 

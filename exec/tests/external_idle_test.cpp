@@ -8,8 +8,8 @@
 #include "exec/tests/external_test_support.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
-#include "stack/engine_view.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

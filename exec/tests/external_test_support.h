@@ -5,14 +5,14 @@
 #include <string>
 
 #include "exec/tests/object_test_support.h"
-#include "objects/dispatch.h"
-#include "objects/engine_globals.h"
-#include "objects/external.h"
-#include "objects/predefined_names.h"
-#include "objects/utilities.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/globals.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/externals/external.h"
+#include "objects/utilities/utilities.h"
 #include "script/tests/command_run_support.h"
-#include "stack/card.h"
-#include "stack/stack.h"
+#include "stack/card/card.h"
+#include "stack/core/stack.h"
 
 // The classic test library's by default.
 inline int LibraryCounter(const char *symbol, const char *path = RY_TEST_XTABLE)

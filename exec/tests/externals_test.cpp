@@ -11,16 +11,16 @@
 #include "controls/field/field.h"
 #include "exec/tests/external_test_support.h"
 #include "exec/tests/object_test_support.h"
-#include "objects/dispatch.h"
-#include "objects/external.h"
-#include "objects/external_variables.h"
-#include "objects/predefined_names.h"
-#include "objects/utilities.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/externals/external.h"
+#include "objects/externals/variables.h"
+#include "objects/utilities/utilities.h"
 #include "platform/interface/screen_context.h"
 #include "script/result_variable.h"
 #include "script/tests/command_run_support.h"
-#include "stack/card.h"
-#include "stack/stack.h"
+#include "stack/card/card.h"
+#include "stack/core/stack.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "exec/tests/runtime_values.h"
-#include "objects/engine_startup.h"
+#include "objects/engine/startup.h"
 #include "platform/interface/wait_state.h"
 #include "platform/linux/system_services_windows.h"
 #include "script/result_variable.h"

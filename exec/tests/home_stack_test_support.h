@@ -7,14 +7,14 @@
 #include <string>
 
 #include "exec/tests/object_test_support.h"
-#include "objects/deletion_pool.h"
-#include "objects/dispatch.h"
-#include "objects/predefined_names.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/object/deletion_pool.h"
 #include "script/tests/command_run_support.h"
-#include "stack/card.h"
-#include "stack/engine_lists.h"
-#include "stack/stack.h"
-#include "stack/templates.h"
+#include "stack/card/card.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/stack.h"
+#include "stack/core/templates.h"
 
 class HomeStackTest : public CommandRunTest
 {

@@ -2,7 +2,7 @@
 // defaults, what a script's text reads back as, and the errors that leave them as they were.
 #include <gtest/gtest.h>
 
-#include "exec/exec_interface.h"
+#include "exec/interface/interface.h"
 #include "script/tests/command_run_support.h"
 
 namespace

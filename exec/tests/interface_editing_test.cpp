@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "script/tests/command_run_support.h"
-#include "stack/engine_view.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "script/tests/command_run_support.h"
-#include "stack/tool_tip.h"
+#include "stack/window/tool_tip.h"
 
 namespace
 {

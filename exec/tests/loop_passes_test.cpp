@@ -6,7 +6,7 @@
 #include <csignal>
 #include <string>
 
-#include "objects/watched_variables.h"
+#include "objects/engine/watched_variables.h"
 #include "platform/host/host_interrupt.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"

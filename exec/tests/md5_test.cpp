@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "exec/md5.h"
+#include "exec/security/md5.h"
 #include "testing/temporary_folder.h"
 
 namespace

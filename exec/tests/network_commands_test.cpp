@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "exec/tests/runtime_values.h"
-#include "objects/open_tables.h"
-#include "objects/utilities.h"
+#include "objects/engine/open_tables.h"
+#include "objects/utilities/utilities.h"
 #include "script/result_variable.h"
 #include "script/tests/exec_script_support.h"
 

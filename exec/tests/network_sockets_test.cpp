@@ -10,12 +10,12 @@
 #include <string>
 #include <thread>
 
-#include "exec/exec_network.h"
-#include "exec/exec_network_names.h"
+#include "exec/network/names.h"
+#include "exec/network/network.h"
 #include "exec/tests/runtime_values.h"
-#include "objects/notification_queue.h"
-#include "objects/open_tables.h"
-#include "objects/socket.h"
+#include "objects/engine/notification_queue.h"
+#include "objects/engine/open_tables.h"
+#include "objects/network/socket.h"
 #include "script/result_variable.h"
 #include "script/tests/exec_script_support.h"
 

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
-#include "exec/exec_tls_names.h"
+#include "exec/network/tls_names.h"
 #include "exec/tests/runtime_values.h"
-#include "objects/network_settings.h"
-#include "objects/notification_queue.h"
-#include "objects/open_tables.h"
+#include "objects/engine/notification_queue.h"
+#include "objects/engine/open_tables.h"
+#include "objects/network/network_settings.h"
 #include "script/tests/exec_script_support.h"
 #include "testing/temporary_folder.h"
 

@@ -8,9 +8,9 @@
 
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"
-#include "objects/io_primitives.h"
-#include "stack/control.h"
-#include "stack/control_kinds.h"
+#include "objects/io/primitives.h"
+#include "stack/control/control.h"
+#include "stack/control/kinds.h"
 
 // A button that draws nothing and copies itself; it saves its kind byte and the common record,
 // which is what a button's own fields would follow.

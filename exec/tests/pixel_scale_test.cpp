@@ -7,7 +7,7 @@
 
 #include "exec/tests/home_stack_test_support.h"
 #include "platform/interface/screen_context.h"
-#include "stack/pixel_scale.h"
+#include "stack/window/pixel_scale.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "exec/exec_filters.h"
-#include "exec/regex.h"
+#include "exec/text/filters.h"
+#include "exec/text/regex.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/program_entry.h"
-#include "exec/exec_engine.h"
-#include "exec/secure_mode.h"
-#include "objects/context_stack.h"
-#include "objects/engine_startup.h"
+#include "exec/engine/engine.h"
+#include "exec/security/secure_mode.h"
+#include "objects/engine/context_stack.h"
+#include "objects/engine/startup.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 #include "script/chunk_text.h"

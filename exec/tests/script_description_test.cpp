@@ -6,12 +6,12 @@
 #include <string>
 
 #include "exec/tests/object_test_support.h"
-#include "objects/dispatch.h"
-#include "objects/engine_globals.h"
-#include "objects/predefined_names.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/globals.h"
+#include "objects/engine/predefined_names.h"
 #include "script/tests/command_run_support.h"
-#include "stack/card.h"
-#include "stack/stack.h"
+#include "stack/card/card.h"
+#include "stack/core/stack.h"
 
 namespace
 {

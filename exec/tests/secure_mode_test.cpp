@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "exec/secure_mode.h"
+#include "exec/security/secure_mode.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
 #include "testing/test_text.h"

@@ -6,17 +6,17 @@
 #include <string>
 
 #include "exec/tests/home_stack_test_support.h"
-#include "objects/dispatch.h"
-#include "objects/geometry.h"
-#include "objects/predefined_names.h"
+#include "objects/appearance/geometry.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
 #include "platform/interface/screen_color_names.h"
 #include "script/tests/command_run_support.h"
-#include "stack/card.h"
-#include "stack/control.h"
-#include "stack/control_kinds.h"
-#include "stack/engine_lists.h"
-#include "stack/stack.h"
-#include "stack/templates.h"
+#include "stack/card/card.h"
+#include "stack/control/control.h"
+#include "stack/control/kinds.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/stack.h"
+#include "stack/core/templates.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "exec/text_encodings.h"
+#include "exec/text/text_encodings.h"
 #include "foundation/values/owned.h"
 #include "script/diagnostic_list.h"
 #include "testing/test_text.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "exec/secure_mode.h"
+#include "exec/security/secure_mode.h"
 #include "script/tests/command_run_support.h"
 #include "testing/temporary_folder.h"
 

@@ -9,10 +9,10 @@
 
 #include <unistd.h>
 
-#include "exec/exec_interface.h"
+#include "exec/interface/interface.h"
 #include "exec/tests/home_stack_test_support.h"
 #include "foundation/strings/string_encoding.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
 
 namespace
 {

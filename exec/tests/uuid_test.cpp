@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "exec/uuid.h"
+#include "exec/security/uuid.h"
 #include "foundation/values/owned.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "exec/md5.h"
+#include "exec/security/md5.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "installer/capsule_reader.h"
 

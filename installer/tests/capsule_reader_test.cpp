@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "exec/md5.h"
+#include "exec/security/md5.h"
 #include "foundation/values/error.h"
 #include "installer/capsule_reader.h"
 #include "installer/tests/payload_fixtures.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "exec/md5.h"
+#include "exec/security/md5.h"
 #include "installer/tests/installer_runs.h"
 #include "installer/tests/payload_fixtures.h"
 #include "testing/temporary_folder.h"

@@ -7,14 +7,14 @@
 
 #include "installer/installer_startup.h"
 #include "installer/tools/capsule_writer.h"
-#include "objects/dispatch.h"
-#include "objects/engine_startup.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/startup.h"
 #include "platform/interface/wait_state.h"
 #include "script/result_variable.h"
 #include "script/run_state.h"
 #include "script/tests/exec_script_support.h"
-#include "stack/engine_view.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <new>
 #include <zlib.h>
 
-#include "exec/md5.h"
+#include "exec/security/md5.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "modules/extension/engine_hooks.h"
 
 #include "modules/extension/extension_registry.h"
-#include "objects/engine_library_hooks.h"
+#include "objects/engine/library_hooks.h"
 
 void RyExtensionInstallEngineHooks()
 {

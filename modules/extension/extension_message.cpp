@@ -15,7 +15,7 @@
 #include "foundation/values/owned.h"
 #include "modules/extension/extension_registry.h"
 #include "modules/extension/extension_state.h"
-#include "objects/array_streams.h"
+#include "objects/io/array_streams.h"
 #include "script/parameter.h"
 #include "script/variable.h"
 

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "exec/secure_mode.h"
+#include "exec/security/secure_mode.h"
 #include "foundation/collections/array.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/strings/format.h"
@@ -13,8 +13,8 @@
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "modules/extension/extension_state.h"
-#include "objects/system_facade.h"
-#include "objects/utilities.h"
+#include "objects/system/facade.h"
+#include "objects/utilities/utilities.h"
 
 RyLoadedExtension *RyExtensionList = nullptr;
 bool RyExtensionListChanged = false;

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "objects/event_queue.h"
-#include "objects/object.h"
+#include "objects/engine/event_queue.h"
+#include "objects/object/object.h"
 #include "testing/bench_main.h"
 
 namespace

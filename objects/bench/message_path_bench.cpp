@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "objects/engine_globals.h"
-#include "objects/object.h"
-#include "objects/predefined_names.h"
+#include "objects/engine/globals.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/object/object.h"
 #include "script/diagnostic_list.h"
 #include "testing/bench_main.h"
 #include "testing/temporary_folder.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "objects/object.h"
+#include "objects/object/object.h"
 #include "script/exec_context.h"
 #include "script/property_table.h"
 #include "testing/bench_main.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "objects/c_string.h"
-#include "objects/io_handle.h"
-#include "objects/utilities.h"
-#include "objects/utilities_numbers.h"
+#include "objects/io/handle.h"
+#include "objects/utilities/c_string.h"
+#include "objects/utilities/numbers.h"
+#include "objects/utilities/utilities.h"
 #include "script/number_text.h"
 #include "testing/bench_main.h"
 

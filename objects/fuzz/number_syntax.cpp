@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/fuzz/fuzz_support.h"
-#include "objects/utilities_numbers.h"
+#include "objects/utilities/numbers.h"
 #include "script/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

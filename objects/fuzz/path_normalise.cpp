@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/fuzz/fuzz_support.h"
-#include "objects/path_utilities.h"
+#include "objects/system/path_utilities.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

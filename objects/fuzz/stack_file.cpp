@@ -9,17 +9,17 @@
 #include <string>
 
 #include "foundation/fuzz/fuzz_support.h"
-#include "objects/array_streams.h"
-#include "objects/dispatch.h"
-#include "objects/engine_globals.h"
-#include "objects/io_primitives.h"
-#include "objects/logical_font_table.h"
-#include "objects/object_stream.h"
-#include "objects/predefined_names.h"
-#include "objects/stack_file_format.h"
-#include "objects/variant_factories.h"
+#include "objects/appearance/logical_font_table.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/globals.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/io/array_streams.h"
+#include "objects/io/object_stream.h"
+#include "objects/io/primitives.h"
+#include "objects/io/stack_file_format.h"
+#include "objects/modes/variant_factories.h"
 #include "script/diagnostic_list.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/fuzz/fuzz_support.h"
-#include "objects/tagged_dictionary.h"
+#include "objects/io/tagged_dictionary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *input, size_t input_size)
 {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "foundation/fuzz/fuzz_support.h"
-#include "objects/io_handle.h"
+#include "objects/io/handle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/fuzz/fuzz_support.h"
-#include "objects/c_string.h"
+#include "objects/utilities/c_string.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -11,8 +11,8 @@
 #include "foundation/strings/string_compare.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
-#include "objects/array_streams.h"
-#include "objects/object_stream.h"
+#include "objects/io/array_streams.h"
+#include "objects/io/object_stream.h"
 #include "objects/tests/stream_bytes.h"
 #include "testing/test_text.h"
 

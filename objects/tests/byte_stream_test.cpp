@@ -7,7 +7,7 @@
 
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
-#include "objects/io_primitives.h"
+#include "objects/io/primitives.h"
 #include "objects/tests/stream_bytes.h"
 #include "testing/test_text.h"
 

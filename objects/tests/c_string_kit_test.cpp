@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "objects/blob.h"
-#include "objects/c_string.h"
-#include "objects/legacy_string.h"
-#include "objects/linked_queue.h"
-#include "objects/tagged_dictionary.h"
+#include "objects/io/blob.h"
+#include "objects/io/tagged_dictionary.h"
+#include "objects/utilities/c_string.h"
+#include "objects/utilities/legacy_string.h"
+#include "objects/utilities/linked_queue.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
-#include "objects/clipboard.h"
+#include "objects/system/clipboard.h"
 
 namespace
 {

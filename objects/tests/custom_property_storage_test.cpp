@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/values/owned.h"
-#include "objects/array_streams.h"
-#include "objects/custom_property_set.h"
-#include "objects/object_stream.h"
+#include "objects/io/array_streams.h"
+#include "objects/io/object_stream.h"
+#include "objects/object/custom_property_set.h"
 #include "objects/tests/stream_bytes.h"
 #include "testing/test_text.h"
 

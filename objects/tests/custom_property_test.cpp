@@ -1,7 +1,7 @@
 // Custom properties through their getProp and setProp handlers and the stored sets.
 #include <gtest/gtest.h>
 
-#include "objects/object.h"
+#include "objects/object/object.h"
 #include "script/tests/exec_script_support.h"
 
 namespace

@@ -7,11 +7,11 @@
 
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
-#include "objects/dispatch.h"
-#include "objects/engine_library_hooks.h"
-#include "objects/engine_startup.h"
-#include "objects/object.h"
-#include "objects/predefined_names.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/library_hooks.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/engine/startup.h"
+#include "objects/object/object.h"
 #include "testing/test_text.h"
 
 namespace

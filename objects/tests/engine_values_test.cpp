@@ -7,9 +7,9 @@
 
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/counted_string.h"
-#include "objects/js_object.h"
-#include "objects/open_tables.h"
+#include "objects/engine/js_object.h"
+#include "objects/engine/open_tables.h"
+#include "objects/utilities/counted_string.h"
 #include "testing/test_text.h"
 
 namespace

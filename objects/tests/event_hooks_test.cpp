@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "objects/event_hooks.h"
+#include "objects/engine/event_hooks.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/event_queue.h"
-#include "objects/object.h"
+#include "objects/engine/event_queue.h"
+#include "objects/object/object.h"
 #include "platform/interface/wait_state.h"
 
 namespace

@@ -10,7 +10,7 @@
 #include "foundation/collections/array.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/number.h"
-#include "objects/external_variables.h"
+#include "objects/externals/variables.h"
 #include "testing/test_text.h"
 
 namespace

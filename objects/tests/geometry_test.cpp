@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "foundation/values/memory.h"
-#include "objects/geometry.h"
-#include "objects/utilities.h"
+#include "objects/appearance/geometry.h"
+#include "objects/utilities/utilities.h"
 
 namespace
 {

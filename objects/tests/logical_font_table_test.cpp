@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/values/owned.h"
-#include "objects/logical_font_table.h"
-#include "objects/object.h"
-#include "objects/predefined_names.h"
+#include "objects/appearance/logical_font_table.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/object/object.h"
 #include "objects/tests/stream_bytes.h"
 #include "testing/test_text.h"
 

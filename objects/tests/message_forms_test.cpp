@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "objects/dispatch.h"
-#include "objects/engine_state.h"
-#include "objects/object.h"
-#include "objects/predefined_names.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/engine/state.h"
+#include "objects/object/object.h"
 #include "platform/interface/screen_context.h"
 #include "script/behavior_table.h"
 #include "script/tests/exec_script_support.h"

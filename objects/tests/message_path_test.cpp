@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "objects/engine_state.h"
-#include "objects/object.h"
-#include "objects/script_lists.h"
+#include "objects/engine/script_lists.h"
+#include "objects/engine/state.h"
+#include "objects/object/object.h"
 #include "platform/interface/screen_context.h"
 #include "script/behavior_table.h"
 #include "script/handler_list.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "objects/notification_queue.h"
+#include "objects/engine/notification_queue.h"
 #include "platform/host/host_sync.h"
 
 namespace

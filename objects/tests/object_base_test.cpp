@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "objects/object.h"
+#include "objects/object/object.h"
 #include "script/diagnostic_list.h"
 #include "testing/test_text.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "objects/deletion_pool.h"
-#include "objects/object.h"
-#include "objects/object_visitor.h"
+#include "objects/object/deletion_pool.h"
+#include "objects/object/object.h"
+#include "objects/object/visitor.h"
 #include "script/diagnostic_list.h"
 #include "script/run_state.h"
 

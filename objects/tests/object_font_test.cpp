@@ -8,13 +8,13 @@
 
 #include "foundation/strings/strings.h"
 #include "graphics/library.h"
-#include "objects/dispatch.h"
-#include "objects/font_cache.h"
-#include "objects/object.h"
-#include "objects/object_enum_tables.h"
-#include "objects/predefined_names.h"
+#include "objects/appearance/font_cache.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/object/object.h"
+#include "objects/properties/enum_tables.h"
 #include "platform/interface/native_theme.h"
-#include "stack/engine_view.h"
+#include "stack/window/engine_view.h"
 #include "testing/test_text.h"
 
 namespace

@@ -8,10 +8,10 @@
 #include <limits>
 #include <vector>
 
-#include "objects/object.h"
-#include "objects/object_visitor.h"
-#include "objects/predefined_names.h"
-#include "objects/rectangle_conversions.h"
+#include "objects/appearance/rectangle_conversions.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/object/object.h"
+#include "objects/object/visitor.h"
 #include "script/behavior_table.h"
 
 namespace

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "objects/object.h"
-#include "objects/object_patterns.h"
+#include "objects/appearance/patterns.h"
+#include "objects/object/object.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "objects/object.h"
-#include "objects/object_property_table.h"
-#include "objects/predefined_names.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/object/object.h"
+#include "objects/properties/property_table.h"
 #include "script/diagnostic_list.h"
 #include "script/result_variable.h"
 #include "script/value_helpers.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/values/owned.h"
-#include "objects/object_stream.h"
+#include "objects/io/object_stream.h"
 #include "objects/tests/stream_bytes.h"
 #include "testing/test_text.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/values/value.h"
-#include "objects/engine_globals.h"
+#include "objects/engine/globals.h"
 #include "script/diagnostic_list.h"
 
 namespace

@@ -8,10 +8,10 @@
 
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/object.h"
-#include "objects/open_tables.h"
-#include "objects/socket.h"
-#include "objects/system_facade.h"
+#include "objects/engine/open_tables.h"
+#include "objects/network/socket.h"
+#include "objects/object/object.h"
+#include "objects/system/facade.h"
 #include "platform/host/host_process.h"
 #include "platform/interface/screen_context.h"
 

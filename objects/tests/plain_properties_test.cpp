@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "objects/object.h"
-#include "objects/object_plain_properties.h"
-#include "objects/object_property_table.h"
+#include "objects/object/object.h"
+#include "objects/properties/plain_properties.h"
+#include "objects/properties/property_table.h"
 #include "script/exec_context.h"
 #include "script/exec_property_internal.h"
 

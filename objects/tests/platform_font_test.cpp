@@ -11,9 +11,9 @@
 #include "foundation/strings/strings.h"
 #include "graphics/library.h"
 #include "graphics/text.h"
-#include "objects/dispatch.h"
-#include "objects/font_cache.h"
-#include "objects/object.h"
+#include "objects/appearance/font_cache.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/object/object.h"
 #include "platform/interface/font_list.h"
 #include "testing/test_text.h"
 

@@ -6,8 +6,8 @@
 
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
-#include "objects/predefined_names.h"
-#include "objects/predefined_names_internal.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/engine/predefined_names_internal.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "objects/property_typed.h"
+#include "objects/properties/property_typed.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
-#include "objects/object.h"
+#include "objects/object/object.h"
 #include "platform/host/host_time.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"

@@ -7,8 +7,8 @@
 
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
-#include "objects/notification_queue.h"
-#include "objects/object.h"
+#include "objects/engine/notification_queue.h"
+#include "objects/object/object.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "objects/stack_file_format.h"
+#include "objects/io/stack_file_format.h"
 #include "objects/tests/stream_bytes.h"
 #include "script/result_variable.h"
 #include "script/variable.h"

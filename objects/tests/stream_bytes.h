@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "objects/io_primitives.h"
+#include "objects/io/primitives.h"
 
 // The FNV-1a digest of bytes as 16 hex digits: large written forms are compared by digest
 // and size with what an earlier writer made.

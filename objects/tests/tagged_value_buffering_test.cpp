@@ -15,7 +15,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
-#include "objects/io_primitives.h"
+#include "objects/io/primitives.h"
 #include "objects/tests/stream_bytes.h"
 
 namespace

@@ -6,9 +6,9 @@
 
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/system_facade.h"
-#include "objects/utilities.h"
-#include "objects/variant_hooks.h"
+#include "objects/modes/variant_hooks.h"
+#include "objects/system/facade.h"
+#include "objects/utilities/utilities.h"
 #include "script/exec_context.h"
 #include "script/result_variable.h"
 #include "script/variable.h"

@@ -2,8 +2,8 @@
 // notification queues, timed messages sent along the message path), and its timed messages and
 // motions hold object handles, whose blocks the object model frees: all of that lies on the
 // floors above. The base reaches it through these hooks, which the application installs at
-// start-up from the object model (RyScreenInstallEngineHooks, objects/screen_engine.h). Each one
-// left null answers as a screen with no engine behind it would.
+// start-up from the object model (RyScreenInstallEngineHooks, objects/system/screen_engine.h). Each
+// one left null answers as a screen with no engine behind it would.
 #pragma once
 
 class RyScreenContext;

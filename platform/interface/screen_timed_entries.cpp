@@ -1,7 +1,7 @@
 // How a timed message joins the list: the ids and the entry points every screen builds on.
 // Delivering, cancelling and listing timed messages is the object model's
-// (objects/screen_timed_messages.cpp); the handles they hold are counted through the engine's
-// hooks, since only the object model knows a handle's count.
+// (objects/system/screen_timed_messages.cpp); the handles they hold are counted through the
+// engine's hooks, since only the object model knows a handle's count.
 #include <algorithm>
 #include <new>
 

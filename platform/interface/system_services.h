@@ -1,7 +1,7 @@
 // The platform's services as one abstract object. Engine code never talks to the operating
 // system itself: every file, folder, environment, process, time and console operation goes
 // through the one process-wide instance, reached through the facade functions of
-// objects/system_facade.h. The platform's desktop makes the instance, which the application
+// objects/system/facade.h. The platform's desktop makes the instance, which the application
 // installs before start-up; engine paths use "/" everywhere and become native paths only here.
 #pragma once
 

@@ -11,7 +11,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
 #include "graphics/text.h"
-#include "objects/object.h"
+#include "objects/object/object.h"
 
 namespace
 {

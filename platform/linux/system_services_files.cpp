@@ -8,7 +8,7 @@
 
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/io_handle.h"
+#include "objects/io/handle.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_serial.h"

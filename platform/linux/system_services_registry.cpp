@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "exec/exec_files.h"
+#include "exec/files/files.h"
 #include "foundation/collections/data.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/system_facade.h"
+#include "objects/system/facade.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_registry.h"

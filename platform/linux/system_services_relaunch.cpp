@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "exec/md5.h"
+#include "exec/security/md5.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
-#include "objects/wait_channels.h"
+#include "objects/system/wait_channels.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_process.h"
 #include "platform/host/host_relaunch.h"

@@ -8,9 +8,9 @@
 #include "platform/linux/window_proc.h"
 
 #include "foundation/strings/string_encoding.h"
-#include "objects/dispatch.h"
-#include "objects/engine_globals.h"
-#include "objects/event_queue.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/event_queue.h"
+#include "objects/engine/globals.h"
 #include "platform/linux/windows_screen.h"
 
 bool (*RyWindowInputHandler)(const HostMessage &message, uint16_t modifiers) = nullptr;

@@ -10,7 +10,7 @@
 #include "platform/linux/input_method.h"
 #include "platform/linux/window_proc.h"
 #include "platform/linux/windows_screen.h"
-#include "stack/field_control.h"
+#include "stack/control/field_control.h"
 
 namespace
 {

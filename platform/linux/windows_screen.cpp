@@ -11,7 +11,7 @@
 
 #include "foundation/values/error.h"
 #include "foundation/values/value.h"
-#include "objects/object_handle.h"
+#include "objects/object/handle.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_sync.h"
 #include "platform/host/host_timers.h"

@@ -7,12 +7,12 @@
 #include <cfloat>
 #include <cmath>
 
-#include "objects/deletion_pool.h"
-#include "objects/dispatch.h"
-#include "objects/event_queue.h"
-#include "objects/notification_queue.h"
-#include "objects/variant_screen.h"
-#include "objects/wait_channels.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/event_queue.h"
+#include "objects/engine/notification_queue.h"
+#include "objects/modes/variant_screen.h"
+#include "objects/object/deletion_pool.h"
+#include "objects/system/wait_channels.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_time.h"
 #include "platform/interface/wait_state.h"

@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "exec/secure_mode.h"
+#include "exec/security/secure_mode.h"
 #include "foundation/fuzz/fuzz_support.h"
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
-#include "objects/engine_globals.h"
+#include "objects/engine/globals.h"
 #include "script/diagnostic_list.h"
 
 inline void RyFuzzStartScript()

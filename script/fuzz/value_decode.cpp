@@ -6,7 +6,7 @@
 
 #include "foundation/collections/data.h"
 #include "foundation/values/error.h"
-#include "objects/engine_globals.h"
+#include "objects/engine/globals.h"
 #include "script/diagnostic_list.h"
 #include "script/variable.h"
 

@@ -6,11 +6,11 @@
 
 #include "exec_test_support.h"
 #include "lent_creator.h"
-#include "objects/engine_globals.h"
-#include "objects/object.h"
+#include "objects/engine/globals.h"
+#include "objects/object/object.h"
 #include "script/handler_list.h"
 #include "script/variable_ref.h"
-#include "statements/handler_call.h"
+#include "statements/language/handler_call.h"
 
 // "paramCount()" and "param(n)" of the running handler.
 class TestParamFunction : public RyExpression

@@ -19,9 +19,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "stack/card.h"
-#include "stack/control.h"
-#include "stack/stack.h"
+#include "stack/card/card.h"
+#include "stack/control/control.h"
+#include "stack/core/stack.h"
 #include "testing/bench_main.h"
 
 namespace

@@ -9,14 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include "objects/engine_globals.h"
-#include "objects/predefined_names.h"
-#include "objects/property_site.h"
+#include "objects/engine/globals.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/properties/property_site.h"
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
-#include "stack/card.h"
-#include "stack/control.h"
-#include "stack/stack.h"
+#include "stack/card/card.h"
+#include "stack/control/control.h"
+#include "stack/core/stack.h"
 #include "testing/bench_main.h"
 
 namespace

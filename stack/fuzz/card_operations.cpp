@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "foundation/fuzz/fuzz_support.h"
-#include "objects/deletion_pool.h"
-#include "stack/card.h"
-#include "stack/control.h"
-#include "stack/engine_view.h"
-#include "stack/stack.h"
+#include "objects/object/deletion_pool.h"
+#include "stack/card/card.h"
+#include "stack/control/control.h"
+#include "stack/core/stack.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

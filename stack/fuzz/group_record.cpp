@@ -6,14 +6,14 @@
 #include <string>
 
 #include "foundation/fuzz/fuzz_support.h"
-#include "objects/deletion_pool.h"
-#include "objects/io_handle.h"
-#include "objects/io_primitives.h"
-#include "objects/stored_attributes.h"
-#include "stack/control_kinds.h"
-#include "stack/engine_view.h"
-#include "stack/group.h"
-#include "stack/scrollbar_control.h"
+#include "objects/io/handle.h"
+#include "objects/io/primitives.h"
+#include "objects/io/stored_attributes.h"
+#include "objects/object/deletion_pool.h"
+#include "stack/control/kinds.h"
+#include "stack/control/scrollbar_control.h"
+#include "stack/group/group.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

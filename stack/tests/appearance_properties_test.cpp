@@ -1,7 +1,7 @@
 // The text, appearance and geometry properties as scripts use them: the text style words, the
 // font attributes and their interplay, the shadow, visibility and redraws, the geometry rows,
 // and the theme state.
-#include "objects/mouse_state.h"
+#include "objects/engine/mouse_state.h"
 #include "stack/tests/property_test_support.h"
 
 namespace

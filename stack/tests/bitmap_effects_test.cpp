@@ -1,9 +1,9 @@
 // A control's bitmap effects in the stack file: the section written by hand from the record
 // table (memory and file pack the fields apart), read back, with room left over skipped and a
 // damaged length refused; a control keeps its effects through its record and its copies.
-#include "objects/object_stream.h"
+#include "objects/io/object_stream.h"
 #include "objects/tests/stream_bytes.h"
-#include "stack/bitmap_effects.h"
+#include "stack/drawing/bitmap_effects.h"
 #include "stack_test_support.h"
 
 namespace

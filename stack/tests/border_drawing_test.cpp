@@ -2,7 +2,7 @@
 // graphics-library context; and how drawing numbers resolve through owners and defaults.
 #include <vector>
 
-#include "stack/graphics_context.h"
+#include "stack/drawing/graphics_context.h"
 #include "stack/tests/property_test_support.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/object_visitor.h"
+#include "objects/object/visitor.h"
 #include "stack_test_support.h"
 
 namespace

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "logging_context.h"
-#include "objects/geometry.h"
+#include "objects/appearance/geometry.h"
 #include "pointer_test_support.h"
-#include "stack/engine_view.h"
-#include "stack/group.h"
-#include "stack/templates.h"
+#include "stack/core/templates.h"
+#include "stack/group/group.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "group_test_support.h"
-#include "stack/bitmap_effects.h"
+#include "stack/drawing/bitmap_effects.h"
 
 namespace
 {

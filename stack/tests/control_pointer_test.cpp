@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/geometry.h"
+#include "objects/appearance/geometry.h"
 #include "pointer_test_support.h"
 
 namespace

@@ -2,7 +2,7 @@
 // one number when they agree and as left, top, right, bottom otherwise.
 #include <string>
 
-#include "stack/group.h"
+#include "stack/group/group.h"
 #include "stack/tests/property_test_support.h"
 
 namespace

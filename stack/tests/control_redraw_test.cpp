@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "stack/bitmap_effects.h"
-#include "stack/group.h"
+#include "stack/drawing/bitmap_effects.h"
+#include "stack/group/group.h"
 #include "stack_test_support.h"
 
 namespace

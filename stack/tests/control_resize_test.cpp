@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "group_test_support.h"
-#include "objects/geometry.h"
+#include "objects/appearance/geometry.h"
 #include "platform/interface/screen_context.h"
 
 namespace

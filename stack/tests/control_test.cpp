@@ -5,7 +5,7 @@
 
 #include "objects/tests/stream_bytes.h"
 #include "platform/interface/screen_context.h"
-#include "stack/bitmap_effects.h"
+#include "stack/drawing/bitmap_effects.h"
 #include "stack_test_support.h"
 
 namespace

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "objects/dispatch.h"
-#include "objects/engine_globals.h"
-#include "objects/predefined_names.h"
-#include "objects/variant_factories.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/globals.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/modes/variant_factories.h"
 #include "script/diagnostic_list.h"
 #include "script/exec_context.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
 #include "testing/test_text.h"
 
 namespace

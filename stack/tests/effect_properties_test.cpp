@@ -5,7 +5,7 @@
 
 #include "foundation/collections/array.h"
 #include "foundation/values/owned.h"
-#include "stack/bitmap_effects.h"
+#include "stack/drawing/bitmap_effects.h"
 #include "stack/tests/property_test_support.h"
 
 namespace

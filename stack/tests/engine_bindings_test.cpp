@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "objects/event_queue.h"
-#include "objects/predefined_names.h"
-#include "stack/engine_lists.h"
+#include "objects/engine/event_queue.h"
+#include "objects/engine/predefined_names.h"
+#include "stack/core/engine_lists.h"
 #include "stack_test_support.h"
 
 namespace

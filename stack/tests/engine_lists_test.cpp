@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "objects/predefined_names.h"
+#include "objects/engine/predefined_names.h"
 #include "platform/interface/screen_context.h"
-#include "stack/engine_lists.h"
-#include "stack/lock_state.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/lock_state.h"
 #include "stack_test_support.h"
 
 namespace

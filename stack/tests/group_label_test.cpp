@@ -7,10 +7,10 @@
 
 #include "graphics/library.h"
 #include "group_test_support.h"
-#include "objects/dispatch.h"
-#include "objects/font_cache.h"
-#include "objects/predefined_names.h"
-#include "stack/graphics_context.h"
+#include "objects/appearance/font_cache.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
+#include "stack/drawing/graphics_context.h"
 
 namespace
 {

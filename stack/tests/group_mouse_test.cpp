@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "group_test_support.h"
-#include "objects/predefined_names.h"
+#include "objects/engine/predefined_names.h"
 #include "platform/interface/screen_context.h"
-#include "stack/engine_lists.h"
+#include "stack/core/engine_lists.h"
 
 namespace
 {

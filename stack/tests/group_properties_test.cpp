@@ -5,7 +5,7 @@
 
 #include "foundation/collections/data.h"
 
-#include "stack/group.h"
+#include "stack/group/group.h"
 #include "stack/tests/group_test_support.h"
 #include "stack/tests/property_test_support.h"
 

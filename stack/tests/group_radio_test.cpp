@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "stack/button_control.h"
+#include "stack/control/button_control.h"
 #include "stack/tests/group_test_support.h"
 #include "stack/tests/property_test_support.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "graphics/library.h"
-#include "objects/dispatch.h"
-#include "objects/predefined_names.h"
-#include "stack/control_kinds.h"
-#include "stack/group.h"
-#include "stack/scrollbar_control.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
+#include "stack/control/kinds.h"
+#include "stack/control/scrollbar_control.h"
+#include "stack/group/group.h"
 #include "stack_test_support.h"
 
 class TestScrollbar : public RyScrollbarControl

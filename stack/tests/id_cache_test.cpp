@@ -1,7 +1,7 @@
 // The id cache: the capacity ladder it grows along, room reserved ahead for a batch, tombstones
 // left by objects that went without being removed, and their reuse; a stack's first miss
 // caching its whole control list.
-#include "stack/stack_id_cache.h"
+#include "stack/core/id_cache.h"
 #include "stack_test_support.h"
 
 #include <memory>

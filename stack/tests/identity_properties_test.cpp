@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/collections/array.h"
-#include "objects/message_path_list.h"
+#include "objects/object/message_path_list.h"
 #include "script/behavior_table.h"
 #include "stack/tests/property_test_support.h"
 

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "objects/predefined_names.h"
+#include "objects/engine/predefined_names.h"
 #include "platform/interface/screen_context.h"
 #include "script/exec_context.h"
 #include "script/run_state.h"
-#include "stack/current_sound.h"
-#include "stack/engine_lists.h"
-#include "stack/engine_view.h"
-#include "stack/lock_state.h"
-#include "stack/redraw.h"
+#include "stack/core/current_sound.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/lock_state.h"
+#include "stack/window/engine_view.h"
+#include "stack/window/redraw.h"
 #include "stack_test_support.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "stack/context.h"
+#include "stack/drawing/context.h"
 
 inline std::string ShowDrawn(const RyRectangle &r)
 {

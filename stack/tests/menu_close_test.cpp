@@ -5,10 +5,10 @@
 // drops but never below nothing.
 #include <gtest/gtest.h>
 
-#include "objects/dispatch.h"
-#include "objects/event_queue.h"
-#include "objects/object.h"
-#include "stack/engine_view.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/event_queue.h"
+#include "objects/object/object.h"
+#include "stack/window/engine_view.h"
 #include "stack_test_support.h"
 
 namespace

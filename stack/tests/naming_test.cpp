@@ -5,9 +5,9 @@
 #include <string>
 
 #include "foundation/strings/strings.h"
-#include "objects/predefined_names.h"
-#include "stack/card.h"
-#include "stack/stack.h"
+#include "objects/engine/predefined_names.h"
+#include "stack/card/card.h"
+#include "stack/core/stack.h"
 #include "testing/test_text.h"
 
 namespace

@@ -2,10 +2,10 @@
 // drag and drop, its sockets; and which messages a disabled object still hears.
 #include <gtest/gtest.h>
 
-#include "objects/open_tables.h"
-#include "objects/socket.h"
+#include "objects/engine/open_tables.h"
+#include "objects/network/socket.h"
 #include "platform/interface/screen_context.h"
-#include "stack/engine_lists.h"
+#include "stack/core/engine_lists.h"
 #include "stack/tests/stack_test_support.h"
 
 namespace

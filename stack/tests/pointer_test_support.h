@@ -6,10 +6,10 @@
 #include <string>
 
 #include "group_test_support.h"
-#include "objects/predefined_names.h"
+#include "objects/engine/predefined_names.h"
 #include "platform/interface/screen_context.h"
-#include "stack/engine_lists.h"
-#include "stack/engine_view.h"
+#include "stack/core/engine_lists.h"
+#include "stack/window/engine_view.h"
 
 // A screen whose modifier keys and mouse button the test sets.
 class PointerScreen : public RyScreenContext

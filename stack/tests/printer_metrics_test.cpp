@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "graphics/library.h"
-#include "objects/dispatch.h"
-#include "objects/font_cache.h"
+#include "objects/appearance/font_cache.h"
+#include "objects/dispatch/dispatch.h"
 #include "platform/interface/screen_context.h"
-#include "stack/card.h"
+#include "stack/card/card.h"
 #include "stack/tests/display_screen.h"
 #include "stack/tests/property_test_support.h"
 

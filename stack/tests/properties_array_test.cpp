@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "foundation/collections/array.h"
-#include "objects/properties_array.h"
+#include "objects/properties/properties_array.h"
 #include "script/keyword_tables.h"
 #include "stack/tests/property_test_support.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "foundation/strings/mutable_strings.h"
-#include "objects/property_site.h"
-#include "stack/group.h"
+#include "objects/properties/property_site.h"
+#include "stack/group/group.h"
 #include "stack/tests/property_test_support.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "objects/predefined_names.h"
+#include "objects/engine/predefined_names.h"
 #include "script/exec_context.h"
 #include "stack/tests/stack_test_support.h"
 

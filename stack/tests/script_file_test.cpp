@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "objects/dispatch.h"
-#include "objects/logical_font_table.h"
-#include "objects/predefined_names.h"
+#include "objects/appearance/logical_font_table.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
 #include "objects/tests/stream_bytes.h"
-#include "stack/engine_view.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
+#include "stack/window/engine_view.h"
 #include "testing/test_text.h"
 
 namespace

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "objects/predefined_names.h"
+#include "objects/engine/predefined_names.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
-#include "stack/engine_view.h"
+#include "stack/window/engine_view.h"
 #include "stack_test_support.h"
 
 namespace

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "objects/event_queue.h"
-#include "objects/predefined_names.h"
-#include "stack/engine_lists.h"
-#include "stack/engine_view.h"
-#include "stack/stack_paste.h"
+#include "objects/engine/event_queue.h"
+#include "objects/engine/predefined_names.h"
+#include "stack/core/engine_lists.h"
+#include "stack/pickle/stack_paste.h"
+#include "stack/window/engine_view.h"
 #include "stack_test_support.h"
 
 namespace

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "group_test_support.h"
-#include "objects/engine_startup.h"
-#include "objects/event_queue.h"
-#include "stack/button_control.h"
-#include "stack/engine_hooks.h"
-#include "stack/lock_state.h"
+#include "objects/engine/event_queue.h"
+#include "objects/engine/startup.h"
+#include "stack/control/button_control.h"
+#include "stack/core/engine_hooks.h"
+#include "stack/core/lock_state.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 // aborted wait records 624 and closes the stack itself.
 #include "platform/interface/screen_context.h"
 #include "script/run_state.h"
-#include "stack/lock_state.h"
-#include "stack/stack_modal.h"
+#include "stack/core/lock_state.h"
+#include "stack/window/modal.h"
 #include "stack_test_support.h"
 
 namespace

@@ -4,11 +4,11 @@
 // the formats, made by hand.
 #include "foundation/values/owned.h"
 #include "group_test_support.h"
-#include "objects/dispatch.h"
-#include "objects/io_primitives.h"
-#include "objects/logical_font_table.h"
-#include "objects/predefined_names.h"
-#include "objects/stack_file_format.h"
+#include "objects/appearance/logical_font_table.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/io/primitives.h"
+#include "objects/io/stack_file_format.h"
 #include "objects/tests/stream_bytes.h"
 
 namespace

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "objects/dispatch.h"
-#include "objects/logical_font_table.h"
-#include "objects/predefined_names.h"
+#include "objects/appearance/logical_font_table.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/modes/variant_factories.h"
 #include "objects/tests/stream_bytes.h"
-#include "objects/variant_factories.h"
 #include "script/behavior_table.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
 #include "testing/temporary_folder.h"
 #include "testing/test_text.h"
 

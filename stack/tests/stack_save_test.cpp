@@ -15,18 +15,18 @@
 #include <set>
 #include <string>
 
-#include "objects/dispatch.h"
-#include "objects/logical_font_table.h"
-#include "objects/mode_hooks.h"
-#include "objects/predefined_names.h"
-#include "objects/stack_file_format.h"
-#include "objects/system_facade.h"
+#include "objects/appearance/logical_font_table.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/io/stack_file_format.h"
+#include "objects/modes/mode_hooks.h"
+#include "objects/modes/variant_factories.h"
+#include "objects/system/facade.h"
 #include "objects/tests/stream_bytes.h"
-#include "objects/variant_factories.h"
 #include "platform/host/tests/fault_sweep.h"
 #include "script/result_variable.h"
 #include "script/variable.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
 #include "testing/temporary_folder.h"
 #include "testing/test_text.h"
 

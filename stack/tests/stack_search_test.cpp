@@ -7,15 +7,15 @@
 #include <optional>
 
 #include "foundation/values/owned.h"
-#include "objects/dispatch.h"
-#include "objects/io_primitives.h"
-#include "objects/predefined_names.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/io/primitives.h"
+#include "objects/modes/variant_factories.h"
 #include "objects/tests/stream_bytes.h"
-#include "objects/variant_factories.h"
 #include "platform/host/host_environment.h"
 #include "script/result_variable.h"
 #include "script/variable.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
 #include "testing/temporary_folder.h"
 #include "testing/test_text.h"
 

@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "objects/engine_state.h"
-#include "objects/system_facade.h"
-#include "stack/engine_lists.h"
+#include "objects/engine/state.h"
+#include "objects/system/facade.h"
+#include "stack/core/engine_lists.h"
 #include "stack_test_support.h"
 
 namespace

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "script/run_state.h"
-#include "stack/engine_lists.h"
-#include "stack/redraw.h"
-#include "stack/stack.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/stack.h"
 #include "stack/tests/display_screen.h"
 #include "stack/tests/stack_test_support.h"
+#include "stack/window/redraw.h"
 
 namespace
 {

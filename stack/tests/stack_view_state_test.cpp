@@ -6,7 +6,7 @@
 
 #include "platform/interface/screen_context.h"
 #include "property_test_support.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
 #include "stack/tests/display_screen.h"
 
 namespace

@@ -2,7 +2,7 @@
 // moved by the view transform and rounded inwards, then to device pixels by the pixel scale.
 #include <string>
 
-#include "stack/stack_view.h"
+#include "stack/window/view.h"
 #include "stack_test_support.h"
 
 namespace

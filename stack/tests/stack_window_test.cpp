@@ -4,11 +4,11 @@
 // the stack's rectangle marks it moved and resizes its current card.
 #include <gtest/gtest.h>
 
-#include "objects/dispatch.h"
-#include "objects/predefined_names.h"
-#include "objects/variant_factories.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/modes/variant_factories.h"
 #include "platform/interface/screen_context.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
 #include "stack_test_support.h"
 
 namespace

@@ -1,11 +1,11 @@
 // A timed message fires under the top level's locks, and the run it interrupted finds its own
 // locks again afterwards, even when the handler set others.
-#include "objects/object.h"
-#include "objects/timed_delivery.h"
+#include "objects/engine/timed_delivery.h"
+#include "objects/object/object.h"
 #include "platform/interface/screen_context.h"
-#include "stack/engine_hooks.h"
-#include "stack/lock_state.h"
-#include "stack/redraw.h"
+#include "stack/core/engine_hooks.h"
+#include "stack/core/lock_state.h"
+#include "stack/window/redraw.h"
 #include "stack_test_support.h"
 
 namespace

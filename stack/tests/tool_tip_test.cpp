@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/interface/screen_context.h"
-#include "stack/tool_tip.h"
+#include "stack/window/tool_tip.h"
 #include "stack_test_support.h"
 
 namespace

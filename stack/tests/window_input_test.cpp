@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "objects/dispatch.h"
-#include "objects/engine_globals.h"
-#include "objects/event_queue.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/event_queue.h"
+#include "objects/engine/globals.h"
 #include "platform/host/host_messages.h"
 #include "platform/linux/window_proc.h"
 #include "platform/linux/windows_screen.h"
-#include "stack/click_records.h"
+#include "stack/card/click_records.h"
 #include "stack_test_support.h"
 
 namespace

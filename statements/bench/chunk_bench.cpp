@@ -10,7 +10,7 @@
 #include "foundation/text/text_chunk.h"
 #include "script/chunk_text.h"
 #include "script/diagnostic_list.h"
-#include "statements/chunk.h"
+#include "statements/chunks/chunk.h"
 #include "statements/statements_install.h"
 #include "testing/bench_main.h"
 

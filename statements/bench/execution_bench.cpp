@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "foundation/values/name.h"
-#include "objects/engine_globals.h"
-#include "objects/object.h"
+#include "objects/engine/globals.h"
+#include "objects/object/object.h"
 #include "script/diagnostic_list.h"
 #include "script/handler_list.h"
 #include "script/number_text.h"

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "foundation/values/name.h"
-#include "objects/engine_globals.h"
-#include "objects/object.h"
+#include "objects/engine/globals.h"
+#include "objects/object/object.h"
 #include "script/diagnostic_list.h"
 #include "statements/statements_install.h"
 #include "testing/bench_main.h"

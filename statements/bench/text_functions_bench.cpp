@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "exec/exec_filters.h"
-#include "exec/exec_strings.h"
+#include "exec/text/filters.h"
+#include "exec/text/strings.h"
 #include "foundation/collections/data.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/name.h"
-#include "objects/engine_globals.h"
-#include "objects/object.h"
+#include "objects/engine/globals.h"
+#include "objects/object/object.h"
 #include "script/diagnostic_list.h"
 #include "script/parameter.h"
 #include "script/variable.h"

@@ -13,7 +13,7 @@
 #include "script/fuzz/script_fuzz_support.h"
 #include "script/handler_list.h"
 #include "script/variable_ref.h"
-#include "statements/chunk.h"
+#include "statements/chunks/chunk.h"
 #include "statements/statements_install.h"
 
 namespace

@@ -395,7 +395,7 @@ bool WriteHeader(const char *path, const Source &source)
         << "#pragma once\n\n#include \"script/node_parts.h\"\n";
     // The chunk parts are the chunk node's own, beside the core's node parts.
     std::set<std::string> headers(source.includes.begin(), source.includes.end());
-    headers.insert("statements/chunk.h");
+    headers.insert("statements/chunks/chunk.h");
     for (const NodeClass &node_class : source.classes)
         if (!node_class.header.empty()) headers.insert(node_class.header);
     for (const std::string &header : headers)

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "exec/secure_mode.h"
-#include "objects/dispatch.h"
-#include "objects/predefined_names.h"
+#include "exec/security/secure_mode.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
 #include "platform/interface/screen_context.h"
 #include "script/run_state.h"
 #include "script/tests/command_run_support.h"
-#include "stack/stack.h"
+#include "stack/core/stack.h"
 
 namespace
 {

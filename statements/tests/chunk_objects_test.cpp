@@ -1,6 +1,6 @@
 // Chunks that start from an object: "me" and "this me" in a behaviour, a control as start
 // object ending the walk, and puts into objects that cannot take them.
-#include "objects/object.h"
+#include "objects/object/object.h"
 #include "script/behavior_table.h"
 #include "statements/tests/chunk_support.h"
 

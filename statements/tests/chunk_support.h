@@ -11,7 +11,7 @@
 #include "script/tests/exec_test_support.h"
 #include "script/tests/script_test_support.h"
 #include "script/variable_ref.h"
-#include "statements/chunk.h"
+#include "statements/chunks/chunk.h"
 
 class ChunkTest : public ExecTest
 {

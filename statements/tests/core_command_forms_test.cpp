@@ -2,11 +2,11 @@
 // "resolve" and "return … with urlresult" run in compiled scripts.
 #include <gtest/gtest.h>
 
-#include "exec/secure_mode.h"
-#include "objects/predefined_names.h"
-#include "objects/utilities.h"
+#include "exec/security/secure_mode.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/utilities/utilities.h"
 #include "script/tests/command_run_support.h"
-#include "stack/engine_view.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 // and host's answers, and the codes of malformed forms.
 #include <gtest/gtest.h>
 
-#include "exec/secure_mode.h"
+#include "exec/security/secure_mode.h"
 #include "script/tests/function_run_support.h"
-#include "statements/environment_functions.h"
+#include "statements/functions/environment_functions.h"
 
 namespace
 {

@@ -10,8 +10,8 @@
 #include "foundation/values/number.h"
 #include "script/explicit_variables.h"
 #include "script/tests/exec_script_support.h"
-#include "statements/arithmetic_operators.h"
-#include "statements/math_functions.h"
+#include "statements/functions/math_functions.h"
+#include "statements/language/arithmetic_operators.h"
 
 namespace
 {

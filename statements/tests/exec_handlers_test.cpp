@@ -11,7 +11,7 @@
 #include "foundation/collections/list.h"
 #include "foundation/collections/proper_list.h"
 #include "foundation/values/name.h"
-#include "objects/watched_variables.h"
+#include "objects/engine/watched_variables.h"
 #include "script/behavior_table.h"
 #include "script/run_state.h"
 #include "script/tests/exec_script_support.h"

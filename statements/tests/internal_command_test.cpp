@@ -7,7 +7,7 @@
 
 #include "script/result_variable.h"
 #include "script/tests/command_run_support.h"
-#include "statements/internal_command.h"
+#include "statements/language/internal_command.h"
 
 namespace
 {

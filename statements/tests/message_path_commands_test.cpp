@@ -6,19 +6,19 @@
 #include <cstring>
 #include <string>
 
-#include "exec/secure_mode.h"
-#include "objects/dispatch.h"
-#include "objects/engine_startup.h"
-#include "objects/event_queue.h"
-#include "objects/predefined_names.h"
-#include "objects/script_lists.h"
+#include "exec/security/secure_mode.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/event_queue.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/engine/script_lists.h"
+#include "objects/engine/startup.h"
 #include "platform/interface/wait_state.h"
 #include "script/run_state.h"
 #include "script/tests/command_run_support.h"
-#include "stack/card.h"
-#include "stack/engine_view.h"
-#include "stack/group.h"
-#include "stack/stack.h"
+#include "stack/card/card.h"
+#include "stack/core/stack.h"
+#include "stack/group/group.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

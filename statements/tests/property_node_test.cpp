@@ -11,8 +11,8 @@
 #include "script/keyword_tables.h"
 #include "script/tests/exec_test_support.h"
 #include "script/tests/script_test_support.h"
-#include "statements/global_properties.h"
-#include "statements/property.h"
+#include "statements/chunks/global_properties.h"
+#include "statements/chunks/property.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "objects/dispatch.h"
+#include "objects/dispatch/dispatch.h"
 #include "script/tests/exec_script_support.h"
-#include "stack/group.h"
+#include "stack/group/group.h"
 #include "stack/tests/stack_test_support.h"
 
 namespace

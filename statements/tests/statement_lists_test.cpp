@@ -9,7 +9,7 @@
 #include "script/node_parts.h"
 #include "script/syntax_node_factories.h"
 #include "script/tests/script_test_support.h"
-#include "statements/chunk.h"
+#include "statements/chunks/chunk.h"
 
 namespace
 {

@@ -6,13 +6,13 @@
 #include <memory>
 #include <typeinfo>
 
-#include "objects/object.h"
+#include "objects/object/object.h"
 #include "script/handler_list.h"
 #include "script/statement_node_hooks.h"
 #include "script/tests/exec_test_support.h"
 #include "script/tests/script_test_support.h"
-#include "statements/chunk.h"
-#include "statements/property.h"
+#include "statements/chunks/chunk.h"
+#include "statements/chunks/property.h"
 #include "statements/syntax_node_tables.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "objects/engine_state.h"
+#include "objects/engine/state.h"
 #include "script/explicit_variables.h"
 #include "script/result_variable.h"
 #include "script/run_state.h"

@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "script/tests/script_test_support.h"
-#include "statements/chunk.h"
+#include "statements/chunks/chunk.h"
 #include "statements/syntax_node_shells.h"
 
 namespace

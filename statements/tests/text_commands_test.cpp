@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "exec/ssl_glue.h"
+#include "exec/security/ssl_glue.h"
 #include "script/tests/exec_script_support.h"
 
 namespace

@@ -6,7 +6,7 @@ An entry keeps the reason its list already gives it (pass --fresh to drop those)
 takes the reason of the first rule in include-reasons.txt or link-reasons.txt that matches it.
 The rules are written like the entries, with shell patterns on either side:
 
-    script/* -> statements/chunk.h  # the parser makes chunk nodes directly
+    script/* -> statements/chunks/chunk.h  # the parser makes chunk nodes directly
 
 An edge that no rule matches is written with a TODO reason, which the check refuses, and is
 named on the way out: give it a rule, or a reason by hand, and run this again.

@@ -40,9 +40,9 @@ if output=$(tools/check-layering 2>&1); then echo "ok   the seeded copy passes";
     failures=$((failures + 1))
 fi
 
-sed -i '1i #include "statements/chunk.h"' foundation/values/value.cpp
+sed -i '1i #include "statements/chunks/chunk.h"' foundation/values/value.cpp
 expect "an upward include" \
-    'foundation/values/value.cpp:1: #include "statements/chunk.h"  (floor 2 "foundation" -> floor 10'
+    'foundation/values/value.cpp:1: #include "statements/chunks/chunk.h"  (floor 2 "foundation" -> floor 10'
 
 mkdir -p unplaced && echo '#include "foundation/values/value.h"' >unplaced/file.cpp
 expect "a file on no floor" "unplaced/file.cpp"
@@ -50,8 +50,8 @@ expect "a file on no floor" "unplaced/file.cpp"
 echo 'objects/gone.cpp -> exec/gone.h  # it was once' >>tools/layering/allowed-includes.txt
 expect "a stale include entry" "objects/gone.cpp -> exec/gone.h no longer exists"
 
-echo 'objects/dispatch.cpp -> stack/stack.h  # the link group' >>tools/layering/allowed-includes.txt
-expect "an entry the link group makes needless" "objects/dispatch.cpp -> stack/stack.h needs no entry"
+echo 'objects/dispatch/dispatch.cpp -> stack/core/stack.h  # the link group' >>tools/layering/allowed-includes.txt
+expect "an entry the link group makes needless" "objects/dispatch/dispatch.cpp -> stack/core/stack.h needs no entry"
 
 echo 'target_link_libraries(ry_graphics INTERFACE ry_stack)' >>graphics/CMakeLists.txt
 expect "an upward interface link" 'ry_graphics -> ry_stack  (floor 3 "graphics, vm" -> floor 7'

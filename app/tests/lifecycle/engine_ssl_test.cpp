@@ -7,8 +7,8 @@
 
 #include "app/program_entry.h"
 #include "app/tests/lifecycle/engine_test_support.h"
-#include "exec/ssl_glue.h"
-#include "objects/engine_startup.h"
+#include "exec/security/ssl_glue.h"
+#include "objects/engine/startup.h"
 
 namespace
 {

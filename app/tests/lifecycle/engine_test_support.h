@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "exec/engine_hooks.h"
+#include "exec/engine/engine_hooks.h"
 #include "foundation/system/system.h"
 #include "foundation/values/value.h"
 #include "installer/mode_hooks.h"
 #include "modules/extension/engine_hooks.h"
-#include "objects/engine_startup.h"
-#include "stack/engine_hooks.h"
+#include "objects/engine/startup.h"
+#include "stack/core/engine_hooks.h"
 #include "vm/script.h"
 
 class EngineStartupTest : public testing::Test

@@ -6,10 +6,10 @@
 
 #include "controls/button/button.h"
 #include "foundation/values/name.h"
-#include "objects/io_primitives.h"
+#include "objects/io/primitives.h"
 #include "objects/tests/stream_bytes.h"
-#include "stack/card_data.h"
-#include "stack/control_kinds.h"
+#include "stack/card/data.h"
+#include "stack/control/kinds.h"
 #include "testing/test_text.h"
 
 namespace

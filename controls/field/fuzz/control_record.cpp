@@ -11,12 +11,12 @@
 #include "controls/field/paragraph.h"
 #include "controls/scrollbar/scrollbar.h"
 #include "foundation/fuzz/fuzz_support.h"
-#include "objects/deletion_pool.h"
-#include "objects/io_handle.h"
-#include "objects/io_primitives.h"
-#include "stack/card_data.h"
-#include "stack/control_kinds.h"
-#include "stack/engine_view.h"
+#include "objects/io/handle.h"
+#include "objects/io/primitives.h"
+#include "objects/object/deletion_pool.h"
+#include "stack/card/data.h"
+#include "stack/control/kinds.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

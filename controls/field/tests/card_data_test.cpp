@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "controls/field/paragraph.h"
-#include "objects/io_primitives.h"
-#include "objects/object.h"
+#include "objects/io/primitives.h"
+#include "objects/object/object.h"
 #include "objects/tests/stream_bytes.h"
-#include "stack/card_data.h"
+#include "stack/card/data.h"
 #include "testing/test_text.h"
 
 namespace

@@ -10,11 +10,11 @@
 
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
-#include "objects/event_queue.h"
+#include "objects/engine/event_queue.h"
 #include "platform/linux/input_method.h"
 #include "platform/linux/window_proc.h"
 #include "platform/linux/windows_screen.h"
-#include "stack/field_control.h"
+#include "stack/control/field_control.h"
 #include "stack/tests/stack_test_support.h"
 
 namespace

@@ -6,9 +6,9 @@
 
 #include "controls/field/field.h"
 #include "graphics/library.h"
-#include "objects/dispatch.h"
-#include "objects/font_cache.h"
-#include "objects/predefined_names.h"
+#include "objects/appearance/font_cache.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/predefined_names.h"
 #include "stack/tests/group_test_support.h"
 
 namespace

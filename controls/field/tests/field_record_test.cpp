@@ -7,10 +7,10 @@
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
 #include "controls/scrollbar/scrollbar.h"
-#include "objects/io_primitives.h"
+#include "objects/io/primitives.h"
 #include "objects/tests/stream_bytes.h"
-#include "stack/card_data.h"
-#include "stack/control_kinds.h"
+#include "stack/card/data.h"
+#include "stack/control/kinds.h"
 #include "testing/test_text.h"
 
 namespace

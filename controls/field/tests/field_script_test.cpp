@@ -8,13 +8,13 @@
 #include "controls/button/button.h"
 #include "controls/field/field.h"
 #include "controls/field/paragraph.h"
-#include "objects/clipboard.h"
-#include "objects/dispatch.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/system/clipboard.h"
 #include "script/chunk_text.h"
 #include "script/tests/exec_script_support.h"
-#include "stack/click_records.h"
-#include "stack/engine_lists.h"
-#include "stack/group.h"
+#include "stack/card/click_records.h"
+#include "stack/core/engine_lists.h"
+#include "stack/group/group.h"
 #include "stack/tests/stack_test_support.h"
 
 namespace

@@ -8,9 +8,9 @@
 
 #include "controls/field/block.h"
 #include "controls/field/paragraph.h"
-#include "objects/io_primitives.h"
-#include "objects/logical_font_table.h"
-#include "objects/predefined_names.h"
+#include "objects/appearance/logical_font_table.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/io/primitives.h"
 #include "objects/tests/stream_bytes.h"
 #include "testing/test_text.h"
 

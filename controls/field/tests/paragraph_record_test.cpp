@@ -6,7 +6,7 @@
 #include <string>
 
 #include "controls/field/paragraph.h"
-#include "objects/io_primitives.h"
+#include "objects/io/primitives.h"
 #include "objects/tests/stream_bytes.h"
 #include "testing/test_text.h"
 

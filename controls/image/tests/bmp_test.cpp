@@ -4,7 +4,7 @@
 
 #include "controls/image/image_codecs_internal.h"
 #include "controls/image/tests/codec_test_support.h"
-#include "objects/io_primitives.h"
+#include "objects/io/primitives.h"
 
 namespace
 {

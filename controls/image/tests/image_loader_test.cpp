@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "controls/image/tests/codec_test_support.h"
-#include "objects/io_primitives.h"
+#include "objects/io/primitives.h"
 #include "script/keyword_tables.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include "controls/image/image_rep.h"
 #include "controls/image/image_rep_cache.h"
 #include "foundation/collections/data.h"
-#include "objects/object_patterns.h"
+#include "objects/appearance/patterns.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The scrollbar's own values and copies, and the built-in scrollbars a group makes of it.
 #include "controls/scrollbar/scrollbar.h"
-#include "stack/control_kinds.h"
-#include "stack/group.h"
+#include "stack/control/kinds.h"
+#include "stack/group/group.h"
 #include "stack/tests/stack_test_support.h"
 
 namespace

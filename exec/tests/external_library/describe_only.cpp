@@ -1,5 +1,5 @@
 // A new-style external exporting only its describing entry: one function answering "42".
-#include "objects/external_interface.h"
+#include "objects/externals/interface.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "objects/external_interface.h"
+#include "objects/externals/interface.h"
 
 namespace
 {

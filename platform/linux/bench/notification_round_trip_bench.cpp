@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "objects/notification_queue.h"
+#include "objects/engine/notification_queue.h"
 #include "platform/host/host_sync.h"
 #include "platform/interface/screen_context.h"
 #include "testing/bench_main.h"

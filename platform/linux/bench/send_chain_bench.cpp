@@ -10,8 +10,8 @@
 #include <string>
 
 #include "foundation/values/name.h"
-#include "objects/engine_globals.h"
-#include "objects/object.h"
+#include "objects/engine/globals.h"
+#include "objects/object/object.h"
 #include "platform/interface/screen_context.h"
 #include "script/diagnostic_list.h"
 #include "script/parameter.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/values/name.h"
-#include "objects/object_handle.h"
+#include "objects/object/handle.h"
 #include "platform/interface/screen_context.h"
 #include "platform/linux/windows_screen.h"
 #include "testing/bench_main.h"

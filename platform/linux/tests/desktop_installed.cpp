@@ -3,7 +3,7 @@
 // the object model gives, and the desktop of this host with its system services (every message
 // sent arms their alarm), its screen, theme and fonts. Each such target links this file beside
 // its own sources.
-#include "objects/screen_engine.h"
+#include "objects/system/screen_engine.h"
 #include "platform/linux/desktop_install.h"
 
 namespace

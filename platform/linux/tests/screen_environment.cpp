@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/values/value.h"
-#include "objects/deletion_pool.h"
-#include "objects/engine_globals.h"
-#include "objects/predefined_names.h"
+#include "objects/engine/globals.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/object/deletion_pool.h"
 #include "script/diagnostic_list.h"
 
 namespace

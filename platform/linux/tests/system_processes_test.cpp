@@ -8,8 +8,8 @@
 #include "foundation/strings/strings.h"
 #include "foundation/values/error.h"
 #include "foundation/values/owned.h"
-#include "objects/open_tables.h"
-#include "objects/system_facade.h"
+#include "objects/engine/open_tables.h"
+#include "objects/system/facade.h"
 #include "script/result_variable.h"
 #include "script/variable.h"
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "exec/exec_files.h"
+#include "exec/files/files.h"
 #include "foundation/collections/data.h"
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"
-#include "objects/network_settings.h"
-#include "objects/system_facade.h"
+#include "objects/network/network_settings.h"
+#include "objects/system/facade.h"
 #include "platform/linux/system_services_windows.h"
 #include "testing/temporary_folder.h"
 

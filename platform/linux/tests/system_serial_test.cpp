@@ -11,8 +11,8 @@
 
 #include "foundation/strings/strings.h"
 #include "foundation/values/owned.h"
-#include "objects/io_handle.h"
-#include "objects/system_facade.h"
+#include "objects/io/handle.h"
+#include "objects/system/facade.h"
 #include "platform/host/host_serial.h"
 #include "platform/linux/system_services_windows.h"
 #include "script/result_variable.h"

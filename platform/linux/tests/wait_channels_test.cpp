@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "objects/wait_channels.h"
+#include "objects/system/wait_channels.h"
 #include "platform/interface/screen_context.h"
 #include "platform/linux/windows_screen.h"
 

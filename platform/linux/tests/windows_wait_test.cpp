@@ -15,9 +15,9 @@
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
 #include "foundation/values/value.h"
-#include "objects/dispatch.h"
-#include "objects/object.h"
-#include "objects/system_facade.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/object/object.h"
+#include "objects/system/facade.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_time.h"
 #include "platform/interface/wait_state.h"
@@ -25,8 +25,8 @@
 #include "platform/linux/window_proc.h"
 #include "platform/linux/windows_screen.h"
 #include "script/parameter.h"
-#include "stack/card.h"
-#include "stack/stack.h"
+#include "stack/card/card.h"
+#include "stack/core/stack.h"
 
 namespace
 {

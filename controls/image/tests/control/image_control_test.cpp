@@ -11,13 +11,13 @@
 #include "controls/image/image_rep.h"
 #include "controls/image/image_rep_cache.h"
 #include "foundation/collections/data.h"
-#include "objects/clipboard.h"
-#include "objects/predefined_names.h"
-#include "stack/card.h"
-#include "stack/engine_lists.h"
-#include "stack/engine_view.h"
-#include "stack/object_pickle.h"
-#include "stack/stack.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/system/clipboard.h"
+#include "stack/card/card.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/stack.h"
+#include "stack/pickle/object_pickle.h"
+#include "stack/window/engine_view.h"
 
 namespace
 {

@@ -1,0 +1,180 @@
+// The clipboard routines over the engine's in-process clipboard: copied objects go there as an
+// object pickle under the "objects" format, so that a paste makes new objects of the same
+// records (a stack becomes a new main stack); cutting deletes only what was copied. A field's text
+// range goes there as its text.
+#include "exec/clipboard/pasteboard.h"
+
+#include <memory>
+#include <new>
+
+#include "exec/interface/interface.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/error.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/object/handle.h"
+#include "objects/object/object.h"
+#include "objects/system/clipboard.h"
+#include "script/chunk_level.h"
+#include "script/diagnostic_list.h"
+#include "stack/card/card.h"
+#include "stack/control/control.h"
+#include "stack/control/field_control.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/stack.h"
+#include "stack/pickle/object_pickle.h"
+
+namespace
+{
+
+enum : uint16_t
+{
+    kExecErrorNoMemory = 1,
+};
+
+constexpr const char *kNothingPasted = "can't paste (empty clipboard or locked destination)";
+
+// The objects as one pickle on the clipboard, replacing what it held; false when nothing
+// was put there.
+bool PutOnClipboard(RyExecContext &context, const RyObjectPart *objects, uint32_t count)
+{
+    RyObjectPickleContext *pickle = RyObjectPickleBegin(true);
+    if (pickle == nullptr)
+    {
+        context.Throw(kExecErrorNoMemory);
+        return false;
+    }
+    for (uint32_t i = 0; i < count; i++)
+        RyObjectPickleWrite(pickle, objects[i].object, objects[i].part_id);
+    RyOwned<RyData> data;
+    if (!RyObjectPickleFinish(pickle, data.out()))
+    {
+        RyErrorReset();
+        context.Throw(kExecErrorNoMemory);
+        return false;
+    }
+    bool stored = RyObjectPickleStoreOnClipboard(data, count == 1 ? objects[0].object : nullptr);
+    if (!stored)
+    {
+        RyErrorReset();
+        context.SetTheResultToStaticCString("unable to write to clipboard");
+    }
+    return stored;
+}
+
+void ReportPasted(RyExecContext &context, RyObject &object)
+{
+    RyOwned<RyString> id;
+    if (!object.FormatNameProperty(kRyPropertyLongId, 0, id.out()))
+    {
+        RyErrorReset();
+        return;
+    }
+    context.SetItToValue(RyValueOf(id.get()));
+}
+
+} // namespace
+
+// The selection: with nothing selected it is an error only when errors were recorded.
+void RyExecPasteboard::ExecCopy(RyExecContext &context)
+{
+    if ((RySelection == nullptr || !RySelection->Copy()) && RyExecErrors != nullptr &&
+        !RyExecErrors->IsEmpty())
+        context.SetStatus(kRyExecStatusError);
+}
+
+void RyExecPasteboard::ExecCut(RyExecContext &context)
+{
+    if ((RySelection == nullptr || !RySelection->Cut()) && RyExecErrors != nullptr &&
+        !RyExecErrors->IsEmpty())
+        context.SetStatus(kRyExecStatusError);
+}
+
+void RyExecPasteboard::ExecCopyObjects(RyExecContext &context, const RyObjectPart *objects,
+                                       uint32_t count)
+{
+    (void)PutOnClipboard(context, objects, count);
+}
+
+// Cutting is copying and then deleting; with nothing copied nothing may be deleted.
+void RyExecPasteboard::ExecCutObjects(RyExecContext &context, const RyObjectPart *objects,
+                                      uint32_t count)
+{
+    if (!PutOnClipboard(context, objects, count)) return;
+    std::unique_ptr<RyObject *[]> list(new (std::nothrow) RyObject *[count == 0 ? 1 : count]);
+    if (list == nullptr) return context.Throw(kExecErrorNoMemory);
+    for (uint32_t i = 0; i < count; i++)
+        list[i] = objects[i].object;
+    RyExecInterface::ExecDeleteObjects(context, list.get(), count);
+}
+
+void RyExecPasteboard::ExecCopyTextOfField(RyExecContext &context, const RyObjectPart &field,
+                                           uint32_t start, uint32_t finish)
+{
+    RyFieldControl *control = RyFieldControlOf(field.object);
+    if (control != nullptr && !control->CopyRangeToClipboard(field.part_id, start, finish, false))
+        context.SetTheResultToStaticCString("unable to write to clipboard");
+}
+
+void RyExecPasteboard::ExecCutTextOfField(RyExecContext &context, const RyObjectPart &field,
+                                          uint32_t start, uint32_t finish)
+{
+    RyFieldControl *control = RyFieldControlOf(field.object);
+    if (control != nullptr && !control->CopyRangeToClipboard(field.part_id, start, finish, true))
+        context.SetTheResultToStaticCString("unable to write to clipboard");
+}
+
+void RyExecPasteboard::ExecPaste(RyExecContext &context)
+{
+    RyObject *target = RyObjectHandle::Get(RyDefaultStack);
+    RyValueRef value = nullptr;
+    RyOwned<RyName> format(RyNAME(kRyClipboardObjectsFormat));
+    RyObject **objects = nullptr;
+    uint32_t count = 0;
+    if (target == nullptr || target->GetType() != kRyTypeStack || RyMainClipboard == nullptr ||
+        !RyMainClipboard->Fetch(format, value) ||
+        RyValueGetTypeCode(value) != kRyValueTypeCodeData ||
+        !RyObjectPickleRead(RyValueAs<RyData>(value), static_cast<RyStack *>(target), objects,
+                            count))
+        return context.SetTheResultToStaticCString(kNothingPasted);
+    auto *stack = static_cast<RyStack *>(target);
+    bool pasted = false;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        RyObject *object = objects[i];
+        if (object->GetType() == kRyTypeStack)
+        {
+            // A stack becomes a main stack of its own under a free name, and opens.
+            auto *pasted_stack = static_cast<RyStack *>(object);
+            pasted_stack->AttachPasted();
+            if (RyDispatcher != nullptr && RyDispatcher->IsMainStack(pasted_stack))
+            {
+                ReportPasted(context, *pasted_stack);
+                pasted = true;
+                continue;
+            }
+        }
+        else if (object->GetType() == kRyTypeCard)
+        {
+            // A card joins the stack with new ids; one the stack cannot take is dropped.
+            auto *card = static_cast<RyCard *>(object);
+            card->Paste();
+            if (card->GetOwner() == stack)
+            {
+                ReportPasted(context, *card);
+                pasted = true;
+                continue;
+            }
+        }
+        else if (RyCard *card = stack->GetCurrentCard())
+        {
+            // The copy made onto the card takes new ids and puts its long id into "it".
+            RyObjectPart part{object, 0};
+            RyObjectPart destination{card, 0};
+            RyExecInterface::ExecCopyObjectsToContainer(context, &part, 1, destination);
+            pasted = pasted || context.Succeeded();
+        }
+        delete object;
+    }
+    delete[] objects;
+    if (!pasted) context.SetTheResultToStaticCString(kNothingPasted);
+}

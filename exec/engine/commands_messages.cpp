@@ -1,0 +1,321 @@
+// The engine routines of "send", "call" and "dispatch": a message text taken apart into its
+// name and parameters, delivered at once or queued for later, and dispatch's report of who
+// took the message.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "exec/engine/engine.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+#include "objects/engine/context_stack.h"
+#include "objects/object/object.h"
+#include "platform/interface/screen_context.h"
+#include "script/diagnostic_list.h"
+#include "script/handler_list.h"
+#include "script/node_parts.h"
+#include "script/parameter.h"
+
+namespace
+{
+
+enum : uint16_t
+{
+    kExecErrorAborted = 240,
+    kExecErrorMessageFailed = 529,
+    kExecErrorDispatchFailed = 675,
+    kExecErrorNotQueued = 807,
+};
+
+constexpr uint16_t kUnitMilliseconds = 129;
+constexpr uint16_t kUnitTicks = 237;
+
+// Only these separate a message's name from its parameters.
+bool IsSpace(char16_t unit)
+{
+    return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\v' || unit == u'\f' ||
+           unit == u'\r';
+}
+
+std::u16string Trimmed(const std::u16string &text)
+{
+    size_t first = 0, last = text.size();
+    while (first < last && IsSpace(text[first]))
+        first++;
+    while (last > first && IsSpace(text[last - 1]))
+        last--;
+    return text.substr(first, last - first);
+}
+
+// A message text taken apart: the name before the first blank, then the parameters between
+// commas outside quotes, each the value of its text as an expression, or the text itself when
+// it is none.
+class MessageText
+{
+  public:
+    bool Parse(RyExecContext &context, RyStringRef message)
+    {
+        uint32_t length = RyStringGetLength(message);
+        std::u16string text(length, u'\0');
+        (void)RyStringGetChars(message, {0, length}, text.data());
+        size_t first = 0;
+        while (first < text.size() && IsSpace(text[first]))
+            first++;
+        size_t blank = first;
+        while (blank < text.size() && !IsSpace(text[blank]))
+            blank++;
+        if (!RyNameCreateWithChars(text.data() + first, uint32_t(blank - first), m_name.out()))
+            return false;
+        // Whatever follows the blank is parameters, so a trailing comma or blank gives a last,
+        // empty one.
+        if (blank + 1 >= text.size()) return true;
+        std::u16string rest = text.substr(blank + 1);
+        bool quoted = false;
+        size_t start = 0;
+        for (size_t i = 0; i <= rest.size(); i++)
+        {
+            if (i < rest.size() && rest[i] == u'"') quoted = !quoted;
+            if (i < rest.size() && (quoted || rest[i] != u',')) continue;
+            if (!Append(context, Trimmed(rest.substr(start, i - start)))) return false;
+            start = i + 1;
+        }
+        return true;
+    }
+
+    RyNameRef GetName() const { return m_name; }
+
+    // The name and the parameters' text forms joined by commas: the message as a statement.
+    bool MakeStatement(RyExecContext &context, RyStringRef &r_text) const
+    {
+        std::u16string text = Chars(RyNameGetString(m_name));
+        for (RyParameter *p = GetParameters(); p != nullptr; p = p->GetNext())
+        {
+            RyOwned<RyString> value;
+            if (!context.ConvertToString(p->GetExecValue().value, value.out())) return false;
+            text += p == GetParameters() ? u" " : u",";
+            text += Chars(value);
+        }
+        return RyStringCreateWithChars(text.data(), uint32_t(text.size()), r_text);
+    }
+    RyParameter *GetParameters() const { return m_parameters.GetFirst(); }
+
+    // The parameter values as one list, for a message queued for later; null when none.
+    bool MakeList(RyValueRef &r_list) const
+    {
+        std::vector<RyValueRef> values;
+        for (RyParameter *p = GetParameters(); p != nullptr; p = p->GetNext())
+            values.push_back(p->GetExecValue().value);
+        r_list = nullptr;
+        if (values.empty()) return true;
+        RyProperListRef list = nullptr;
+        if (!RyProperListCreate(values.data(), uint32_t(values.size()), list)) return false;
+        r_list = RyValueOf(list);
+        return true;
+    }
+
+  private:
+    static std::u16string Chars(RyStringRef string)
+    {
+        uint32_t length = RyStringGetLength(string);
+        std::u16string chars(length, u'\0');
+        (void)RyStringGetChars(string, {0, length}, chars.data());
+        return chars;
+    }
+
+    bool Append(RyExecContext &context, const std::u16string &piece)
+    {
+        RyOwned<RyString> text;
+        if (!RyStringCreateWithChars(piece.data(), uint32_t(piece.size()), text.out()))
+            return false;
+        RyOwned<RyValue> value;
+        RyErrorLock++;
+        bool evaluated = !piece.empty() && context.EvalExpressionText(text, value.out());
+        RyErrorLock--;
+        context.SetStatus(kRyExecStatusNormal);
+        if (!evaluated) value.reset(RyValueRetain(RyValueOf(text.get())));
+        RyParameter *parameter = new (std::nothrow) RyParameter;
+        if (parameter == nullptr) return false;
+        RyExecValue slot;
+        RyExecValueSetWithValueRef(slot, value.take());
+        parameter->SetExecValue(slot);
+        if (m_last == nullptr)
+            m_parameters.Slot() = parameter;
+        else
+            m_last->SetNext(parameter);
+        m_last = parameter;
+        return true;
+    }
+
+    RyOwned<RyName> m_name;
+    RyParameterChain m_parameters;
+    RyParameter *m_last = nullptr;
+};
+
+// Delivers the message even while messages are locked; sent messages leave "the result" to
+// their sender. A "send" makes the target's stack the default stack while it runs, a "call"
+// leaves both alone. A message no handler takes runs as a statement in the target, which is how
+// built-in commands are sent, unless the target keeps a private handler of that name.
+void Deliver(RyExecContext &context, RyStringRef message, RyObject *target, bool send)
+{
+    if (target == nullptr) target = context.GetObject();
+    MessageText text;
+    if (target == nullptr || !text.Parse(context, message))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    bool locked = RyLockMessages;
+    RyLockMessages = false;
+    RyExecStatus answer;
+    {
+        RyExecContextPush push(context);
+        answer = target->Message(text.GetName(), text.GetParameters(), send, true);
+        if (answer == kRyExecStatusNotHandled || answer == kRyExecStatusNotHandledAgain)
+        {
+            RyObjectHandler *own = target->FindHandler(kRyHandlerKindCommand, text.GetName());
+            RyOwned<RyString> statement;
+            if (own != nullptr && own->IsPrivate())
+                answer = kRyExecStatusError;
+            else if (target == context.GetObject())
+            {
+                // Sent to itself, the text runs as a statement of the running handler.
+                context.DoScript(message, context.GetLine(), context.GetColumn());
+                RyLockMessages = locked;
+                return;
+            }
+            else if (!text.MakeStatement(context, statement.out()))
+            {
+                RyErrorReset();
+                answer = kRyExecStatusError;
+            }
+            else if (target->ExecuteScript(statement, nullptr, false) != kRyExecStatusNormal)
+            {
+                // The statement's own error lines say what failed.
+                RyLockMessages = locked;
+                context.SetStatus(kRyExecStatusError);
+                return;
+            }
+            else
+                answer = kRyExecStatusNormal;
+        }
+    }
+    RyLockMessages = locked;
+    if (answer == kRyExecStatusError)
+    {
+        context.Throw(kExecErrorMessageFailed, RyValueOf(text.GetName()));
+        return;
+    }
+    context.SetStatus(kRyExecStatusNormal);
+}
+
+} // namespace
+
+void RyExecEngine::ExecSend(RyExecContext &context, RyStringRef message, RyObject *target)
+{
+    Deliver(context, message, target, true);
+}
+
+void RyExecEngine::ExecCall(RyExecContext &context, RyStringRef message, RyObject *target)
+{
+    Deliver(context, message, target, false);
+}
+
+void RyExecEngine::ExecSendScript(RyExecContext &context, RyStringRef script, RyObject *target)
+{
+    if (target != nullptr && target != context.GetObject())
+    {
+        // Run as a handler of the target, messages unlocked meanwhile.
+        bool locked = RyLockMessages;
+        RyLockMessages = false;
+        RyExecStatus status;
+        {
+            RyExecContextPush push(context);
+            status = target->ExecuteScript(script, nullptr, false);
+        }
+        RyLockMessages = locked;
+        context.SetStatus(status == kRyExecStatusError ? kRyExecStatusError : kRyExecStatusNormal);
+        return;
+    }
+    context.SetStatus(kRyExecStatusNormal);
+    context.DoScript(script, context.GetLine(), context.GetColumn());
+}
+
+void RyExecEngine::ExecSendInTime(RyExecContext &context, RyStringRef message, RyObject *target,
+                                  double delay, uint16_t unit)
+{
+    if (unit == kUnitMilliseconds)
+        delay /= 1000.0;
+    else if (unit == kUnitTicks)
+        delay /= 60.0;
+    if (target == nullptr) target = context.GetObject();
+    MessageText text;
+    RyOwned<RyValue> parameters;
+    if (target == nullptr || !text.Parse(context, message) || !text.MakeList(parameters.out()))
+    {
+        RyErrorReset();
+        context.Throw(kExecErrorNotQueued);
+        return;
+    }
+    // Queuing puts the new message's id into the result.
+    if (!RyScreenContextGet().PostScriptMessage(target->GetHandle(), text.GetName(),
+                                                RyScreenGetCurrentTime() + delay, parameters))
+    {
+        RyErrorReset();
+        context.Throw(kExecErrorNotQueued, RyValueOf(text.GetName()));
+        return;
+    }
+    context.SetStatus(kRyExecStatusNormal);
+}
+
+void RyExecEngine::ExecCancel(RyExecContext &context, uint32_t id)
+{
+    if (id != 0) RyScreenContextGet().CancelMessageById(id);
+    context.SetStatus(kRyExecStatusNormal);
+}
+
+void RyExecEngine::ExecDispatch(RyExecContext &context, uint8_t kind, RyNameRef message,
+                                RyObject *target, RyParameter *parameters)
+{
+    if (RyScreenContext::AbortKeyPressed())
+    {
+        context.Throw(kExecErrorAborted);
+        return;
+    }
+    if (target == nullptr) target = context.GetObject();
+    RyExecStatus answer = kRyExecStatusNotHandled;
+    if (target != nullptr)
+    {
+        bool locked = RyLockMessages;
+        RyLockMessages = false;
+        {
+            RyExecContextPush push(context);
+            answer = kind == kRyHandlerKindFunction
+                         ? target->DispatchHandler(kRyHandlerKindFunction, message, parameters)
+                         : target->Message(message, parameters, true, true);
+        }
+        RyLockMessages = locked;
+    }
+    if (answer == kRyExecStatusError)
+    {
+        context.Throw(kExecErrorDispatchFailed, RyValueOf(message));
+        return;
+    }
+    const char *report = "";
+    if (answer == kRyExecStatusNormal || answer == kRyExecStatusExitHandler)
+        report = "handled";
+    else if (answer == kRyExecStatusPass)
+        report = "passed";
+    else if (answer == kRyExecStatusNotHandled || answer == kRyExecStatusNotHandledAgain)
+        report = "unhandled";
+    RyOwned<RyString> text;
+    if (!RyStringCreateWithNativeChars(report, uint32_t(strlen(report)), text.out()))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    context.SetItToValue(RyValueOf(text.get()));
+    context.SetStatus(kRyExecStatusNormal);
+}

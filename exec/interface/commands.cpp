@@ -1,0 +1,393 @@
+// The interface routines of the core commands: choosing a tool, background editing, marking
+// cards, taking a group off a card, editing a script, finding text, resolving an image
+// reference, the classic menu items of "domenu" and the reset forms.
+#include <cstring>
+#include <string>
+
+#include "exec/interface/interface.h"
+#include "foundation/strings/format.h"
+#include "foundation/strings/string_compare.h"
+#include "foundation/strings/string_encoding.h"
+#include "foundation/values/error.h"
+#include "foundation/values/memory.h"
+#include "foundation/values/owned.h"
+#include "objects/appearance/geometry.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/globals.h"
+#include "objects/object/object.h"
+#include "platform/interface/screen_context.h"
+#include "script/behavior_table.h"
+#include "stack/card/card.h"
+#include "stack/control/control.h"
+#include "stack/core/lock_state.h"
+#include "stack/core/stack.h"
+#include "stack/group/group.h"
+
+namespace
+{
+
+enum : uint16_t
+{
+    kExecErrorMarkWhere = 298,
+    kExecErrorCantModify = 569,
+    kExecErrorNestedGroup = 721,
+};
+
+RyStack *StackOf(RyObject *object)
+{
+    RyObject *stack = object != nullptr ? object->GetStack() : nullptr;
+    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
+                                                                : nullptr;
+}
+
+RyStack *DefaultStack()
+{
+    return StackOf(RyObjectHandle::Get(RyDefaultStack));
+}
+
+// Calls the step with each card of the stack in order; a step answering false stops the walk.
+template <typename Step> void ForEachCard(RyStack *stack, Step step)
+{
+    RyCard *first = stack != nullptr ? stack->GetCards() : nullptr;
+    if (first == nullptr) return;
+    RyCard *card = first;
+    do
+    {
+        RyCard *next = static_cast<RyCard *>(card->Next());
+        if (!step(card)) return;
+        card = next;
+    } while (card != first);
+}
+
+void MarkAll(bool marked)
+{
+    ForEachCard(DefaultStack(),
+                [marked](RyCard *card)
+                {
+                    card->SetMarked(marked);
+                    return true;
+                });
+}
+
+// Each card in turn becomes the current card while the condition is evaluated there.
+void MarkWhere(RyExecContext &context, RyExpression *where, bool marked)
+{
+    RyStack *stack = DefaultStack();
+    if (stack == nullptr) return;
+    RyCard *current = stack->GetCurrentCard();
+    ForEachCard(stack,
+                [&](RyCard *card)
+                {
+                    stack->SetCurrentCard(card);
+                    bool holds = false;
+                    if (!context.EvalExprAsBool(where, kExecErrorMarkWhere, holds)) return false;
+                    if (holds) card->SetMarked(marked);
+                    return true;
+                });
+    stack->SetCurrentCard(current);
+}
+
+// The classic menu items and the script each runs.
+struct MenuItem
+{
+    const char *item;
+    const char *script;
+};
+
+const MenuItem kMenuItems[] = {
+    {"new stack...", "create stack\nset the mainStack of the topStack to \"Home\"\n"
+                     "modal \"Stack Properties\""},
+    {"open stack...", "answer file \"Choose a stack to open...\"\nif it is not empty then\n"
+                      "set the cursor to watch\ntopLevel it\nend if"},
+    {"close stack", "close this stack"},
+    {"compact stack", "compact stack"},
+    {"print card", "print this card"},
+    {"print stack...", "print this stack"},
+    {"quit hypercard", "quit"},
+    {"quit", "quit"},
+    {"undo", "undo"},
+    {"cut", "cut"},
+    {"copy", "copy"},
+    {"paste", "paste"},
+    {"new card", "create card"},
+    {"delete card", "delete this card"},
+    {"cut card", "cut this card"},
+    {"copy card", "copy this card"},
+    {"background", "edit background"},
+    {"back", "go back"},
+    {"home", "go home"},
+    {"help", "help"},
+    {"recent", "go recent"},
+    {"first", "go to first card"},
+    {"prev", "go to prev card"},
+    {"next", "go to next card"},
+    {"last", "go to last card"},
+    {"find...", "modeless \"Find\""},
+    {"message", "modeless \"Message Box\""},
+    {"bring closer", "set the layer of the selobj to the layer of the selobj+1"},
+    {"send farther", "set the layer of the selobj to the layer of the selobj-1"},
+    {"new button", "create button"},
+    {"new field", "create field"},
+    {"new background", "create background"},
+};
+
+bool SameText(RyStringRef text, const char *item)
+{
+    return RyStringIsEqualToNativeChars(text, item, uint32_t(strlen(item)),
+                                        kRyStringOptionCaseless);
+}
+
+} // namespace
+
+void RyExecInterface::ExecChoose(RyExecContext &context, RyStringRef tool_name, uint32_t tool)
+{
+    std::string name;
+    if (tool_name != nullptr)
+    {
+        char *native = nullptr;
+        uint32_t count = 0;
+        if (!RyStringConvertToNative(tool_name, native, count))
+        {
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        name.assign(native, count);
+        RyMemoryDeallocate(native);
+    }
+    RyChooseTool(context, name.c_str(), tool);
+}
+
+void RyExecInterface::ExecStartEditingGroup(RyExecContext &context, RyObject *group)
+{
+    RyStack *stack = StackOf(group);
+    if (stack == nullptr) return;
+    if (stack->CantModify())
+    {
+        context.Throw(kExecErrorCantModify);
+        return;
+    }
+    stack->SetEditingGroup(group);
+}
+
+void RyExecInterface::ExecStopEditingDefault(RyExecContext &)
+{
+    if (RyStack *stack = DefaultStack()) stack->SetEditingGroup(nullptr);
+}
+
+void RyExecInterface::ExecStopEditingGroup(RyExecContext &, RyObject *group)
+{
+    if (RyStack *stack = StackOf(group)) stack->SetEditingGroup(nullptr);
+}
+
+// Nothing moves along a path in this build, so there is no motion to stop.
+void RyExecInterface::ExecStopMoving(RyExecContext &, RyObject *) {}
+
+void RyExecInterface::ExecRemoveGroup(RyExecContext &context, RyObject *group, RyObject *card)
+{
+    RyObject *owner = group->GetOwner();
+    if (owner != nullptr && owner->GetType() == kRyTypeGroup)
+    {
+        context.Throw(kExecErrorNestedGroup);
+        return;
+    }
+    // The group stays in the stack as a shared background, whichever cards still hold it.
+    if (static_cast<RyCard *>(card)->RemoveControl(static_cast<RyControl *>(group), true))
+        static_cast<RyGroup *>(group)->SetFlag(true, kRyGroupFlagSharedBehavior);
+}
+
+void RyExecInterface::ExecEditScript(RyExecContext &context, RyObject *object, RyStringRef position)
+{
+    RyStack *stack = StackOf(object);
+    RyCard *card = stack != nullptr ? stack->GetCurrentCard() : nullptr;
+    if (card == nullptr) return;
+    RyOwned<RyString> id;
+    RyOwned<RyName> message;
+    if (!object->GetNameString(kRyPropertyLongId, id.out()) ||
+        !RyNameCreateWithNativeChars("editScript", 10, message.out()))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    bool locked = RyLockMessages;
+    RyLockMessages = false;
+    RyExecStatus status =
+        position != nullptr
+            ? card->MessageWithTwoValues(message, RyValueOf(id.get()), RyValueOf(position))
+            : card->MessageWithValue(message, RyValueOf(id.get()));
+    RyLockMessages = locked;
+    if (status == kRyExecStatusError) context.SetStatus(kRyExecStatusError);
+}
+
+void RyExecInterface::ExecMarkCard(RyExecContext &, RyObject *card)
+{
+    static_cast<RyCard *>(card)->SetMarked(true);
+}
+
+void RyExecInterface::ExecUnmarkCard(RyExecContext &, RyObject *card)
+{
+    static_cast<RyCard *>(card)->SetMarked(false);
+}
+
+void RyExecInterface::ExecMarkAllCards(RyExecContext &)
+{
+    MarkAll(true);
+}
+
+void RyExecInterface::ExecUnmarkAllCards(RyExecContext &)
+{
+    MarkAll(false);
+}
+
+void RyExecInterface::ExecMarkCardsConditional(RyExecContext &context, RyExpression *where)
+{
+    MarkWhere(context, where, true);
+}
+
+void RyExecInterface::ExecUnmarkCardsConditional(RyExecContext &context, RyExpression *where)
+{
+    MarkWhere(context, where, false);
+}
+
+void RyExecInterface::ExecResetCursors(RyExecContext &)
+{
+    RyScreenContextGet().ResetCursors();
+}
+
+// Of the paint settings only the grid is kept so far; a reset leaves it off with a step of 8,
+// which is not what the engine starts with (on, 4).
+void RyExecInterface::ExecResetPaint(RyExecContext &)
+{
+    RyGrid = false;
+    RyGridSize = 8;
+}
+
+namespace
+{
+
+// An image among the stack's controls and those inside its groups, by id or, with a name,
+// by name (caselessly).
+RyObject *FindImageInStack(RyObject *object, uint32_t id, RyNameRef name)
+{
+    if (object == nullptr || object->GetType() != kRyTypeStack) return nullptr;
+    auto stack = static_cast<RyStack *>(object);
+    if (name == nullptr) return stack->FindControlById(kRyTypeImage, id, true);
+    RyControl *first = stack->GetControls();
+    RyControl *control = first;
+    if (control != nullptr) do
+        {
+            if (RyControl *found = control->FindByName(kRyTypeImage, name)) return found;
+            control = static_cast<RyControl *>(control->Next());
+        } while (control != first);
+    return nullptr;
+}
+
+// An image in the stacks of one file, the main stack first and then its substacks in file
+// order, leaving out the stack already searched.
+RyObject *FindImageInFile(RyStack *main, const RyObject *searched, uint32_t id, RyNameRef name)
+{
+    if (main != searched)
+        if (RyObject *found = FindImageInStack(main, id, name)) return found;
+    for (RyStack *sub = main->GetFirstSubstack(); sub != nullptr; sub = main->GetNextSubstack(sub))
+        if (sub != searched)
+            if (RyObject *found = FindImageInStack(sub, id, name)) return found;
+    return nullptr;
+}
+
+// The image a reference names as seen from the object: first in the stacks of the behaviours
+// of the object and of each owner up to its stack, then in the object's own stack, the other
+// stacks of its file, and last the files of the other main stacks the engine holds.
+RyObject *ResolveImage(RyObject *object, uint32_t id, RyNameRef name)
+{
+    if (object == nullptr) return nullptr;
+    for (RyObject *walk = object; walk != nullptr; walk = walk->GetOwner())
+    {
+        for (RyBehaviorUse *use = walk->GetBehavior(); use != nullptr; use = use->GetParent())
+        {
+            RyObject *behavior = use->GetKey()->GetObject();
+            if (behavior == nullptr) break;
+            if (RyObject *found = FindImageInStack(behavior->GetStack(), id, name)) return found;
+        }
+        if (walk->GetType() == kRyTypeStack) break;
+    }
+    RyObject *stack = object->GetStack();
+    if (stack == nullptr || stack->GetType() != kRyTypeStack) return nullptr;
+    if (RyObject *found = FindImageInStack(stack, id, name)) return found;
+    RyObject *owner = stack->GetOwner();
+    auto main = static_cast<RyStack *>(
+        owner != nullptr && owner->GetType() == kRyTypeStack ? owner : stack);
+    if (RyObject *found = FindImageInFile(main, stack, id, name)) return found;
+    if (RyDispatcher == nullptr) return nullptr;
+    for (RyStack *other = RyDispatcher->GetStacks(); other != nullptr;
+         other = RyDispatcher->GetNextStack(other))
+        if (other != main)
+            if (RyObject *found = FindImageInFile(other, nullptr, id, name)) return found;
+    return nullptr;
+}
+
+void PutLongIdIntoIt(RyExecContext &context, RyObject *image)
+{
+    RyOwned<RyString> long_id;
+    if (image == nullptr || !image->FormatNameProperty(kRyPropertyLongId, 0, long_id.out()))
+    {
+        RyErrorReset();
+        context.SetItToEmpty();
+        return;
+    }
+    context.SetItToValue(RyValueOf(long_id.get()));
+}
+
+} // namespace
+
+void RyExecInterface::ExecResolveImageById(RyExecContext &context, RyObject *object, uint32_t id)
+{
+    PutLongIdIntoIt(context, ResolveImage(object, id, nullptr));
+}
+
+void RyExecInterface::ExecResolveImageByName(RyExecContext &context, RyObject *object,
+                                             RyStringRef name)
+{
+    RyOwned<RyName> image_name;
+    if (!RyNameCreate(name, image_name.out()))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    PutLongIdIntoIt(context, ResolveImage(object, 0, image_name));
+}
+
+void RyExecInterface::ExecDoMenu(RyExecContext &context, RyStringRef item)
+{
+    for (size_t i = std::size(kMenuItems); i-- > 0;)
+    {
+        if (!SameText(item, kMenuItems[i].item)) continue;
+        RyObject *object = context.GetObject();
+        RyOwned<RyString> script;
+        if (object == nullptr ||
+            !RyStringCreateWithNativeChars(kMenuItems[i].script,
+                                           uint32_t(strlen(kMenuItems[i].script)), script.out()))
+        {
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        (void)object->ExecuteScript(script, nullptr, false);
+        return;
+    }
+    RyOwned<RyString> text;
+    if (!RyStringFormat(text.out(), "doMenu \"%@\" not implemented", item))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    context.SetTheResultToValue(RyValueOf(text.get()));
+}
+
+// No widget kernel is hosted in this build, so no "OnDo" handler can take the text; the
+// widget's answer would be ignored in any case.
+void RyExecInterface::ExecDoInWidget(RyExecContext &, RyStringRef, RyObject *) {}
+
+// As for "do": without a widget kernel no "OnLaunchUrl" handler can take the url.
+void RyExecInterface::ExecLaunchUrlInWidget(RyExecContext &, RyStringRef, RyObject *) {}
+
+// The engine makes no template objects yet, so every template already has its defaults.
+void RyResetTemplateObject(RyExecContext &, uint32_t) {}

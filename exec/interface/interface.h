@@ -1,0 +1,384 @@
+// The runtime library's interface routines: what scripts ask of the screen, the fonts, the
+// objects on it and the interface values they set. Each takes the execution context first,
+// records its execution error and leaves what it works on unchanged when it fails.
+#pragma once
+
+#include <cstdint>
+
+#include "exec/interface/interface_values.h"
+#include "foundation/strings/strings.h"
+#include "foundation/values/name.h"
+#include "script/exec_context.h"
+
+class RyExpression;
+class RyObject;
+class RyStack;
+struct RyFieldChunk;
+struct RyObjectPart;
+
+// A chunk of an object's text as a chunk expression resolved it. Without the chunk flag the
+// destination is the object's whole text; with it, text is the object's text as resolved
+// (with the delimiters added to reach the chunk), start and end are offsets in it (end
+// exclusive), and added counts the delimiters appended to its end.
+struct RyObjectTextChunk
+{
+    RyObject *object = nullptr;
+    uint32_t part_id = 0;
+    bool has_chunk = false;
+    RyStringRef text = nullptr;
+    uint32_t start = 0;
+    uint32_t end = 0;
+    uint32_t added = 0;
+};
+
+struct RyExecInterface
+{
+    // Object text (exec/objects/object_text.cpp): a field's text on the part's card and a button's
+    // text; any other object has none (94). Puts take the mode 7 (into), 1 (after) or any
+    // other (before); a field that refuses the change gives 85.
+    [[nodiscard]] static bool EvalTextOfObject(RyExecContext &context, RyObject *object,
+                                               uint32_t part_id, RyStringRef &r_text);
+    static void PutIntoObjectText(RyExecContext &context, RyStringRef text, uint32_t mode,
+                                  const RyObjectTextChunk &chunk);
+    // The text a chunk function reaches into (field_function_text.cpp): a field's text
+    // with the range the function names in it (0 to 0 when the field cannot find that range;
+    // the whole text for a function that names none); nothing for any other object.
+    [[nodiscard]] static bool EvalTextOfFieldFunction(RyExecContext &context, RyObject *object,
+                                                      uint32_t part_id, uint32_t function,
+                                                      RyStringRef &r_text, RyRange &r_range);
+    static void PutIntoFieldText(RyExecContext &context, RyStringRef text, uint32_t mode,
+                                 const RyObjectTextChunk &chunk);
+
+    // Whether the chunk node names an object that exists: a lookup that finds nothing, or that
+    // names nothing, answers false and records nothing.
+    static void EvalThereIsObject(RyExecContext &context, RyExpression *chunk, bool &r_result);
+    static void EvalThereIsNotObject(RyExecContext &context, RyExpression *chunk, bool &r_result);
+
+    // Fonts: the font lists, the language of a font, measuring text in an object's font, and
+    // the font files scripts load. A font name may carry a comma and a language after the
+    // family; only the family counts.
+
+    // The seven theme font names, then the system's family names sorted, one a line.
+    static void EvalFontNames(RyExecContext &context, RyStringRef type, RyStringRef &r_names);
+    // "ansi", "japanese" … for the character set the system chooses for the font.
+    static void EvalFontLanguage(RyExecContext &context, RyStringRef font, RyNameRef &r_language);
+    // "0": every font scales. Empty without a user interface.
+    static void EvalFontSizes(RyExecContext &context, RyStringRef font, RyStringRef &r_sizes);
+    // The four styles every font has, one a line. Empty without a user interface.
+    static void EvalFontStyles(RyExecContext &context, RyStringRef font, int32_t size,
+                               RyStringRef &r_styles);
+    // The width of the text in the object's font; with the mode "size" the width and the
+    // line height, with "bounds" the box around the baseline. Another mode is an error. With
+    // the unicode flag the text's bytes are UTF-16.
+    static void EvalMeasureText(RyExecContext &context, RyValueRef text, RyObject *object,
+                                RyStringRef mode, bool unicode, RyStringRef &r_result);
+    // The loaded font files, newest first, one a line.
+    static void GetFontFilesInUse(RyExecContext &context, RyStringRef &r_paths);
+    // The result is empty on success, else "can't load font file" or "can't unload font file".
+    static void ExecLoadFont(RyExecContext &context, RyStringRef path, bool globally);
+    static void ExecUnloadFont(RyExecContext &context, RyStringRef path);
+
+    // Sorting (exec/sort/container.cpp). Chunk kind 64 sorts items, any other kind lines; the
+    // direction and the sort type are the keywords' identifiers (RyExecStrings::SortDirection,
+    // RyExecStrings::SortKind) and the key expression is evaluated once per piece with "each"
+    // set to it. A sort that cannot be done raises 551.
+    static void ExecSortCards(RyExecContext &context, RyStack *stack, bool ascending,
+                              uint32_t sort_type, RyExpression *key, bool marked);
+    static void ExecSortField(RyExecContext &context, RyFieldChunk *chunk, uint32_t chunk_kind,
+                              bool ascending, uint32_t sort_type, RyExpression *key);
+    // x_text is replaced by a new sorted text only when the sort succeeds.
+    static void ExecSortContainer(RyExecContext &context, RyStringRef &x_text, uint32_t chunk_kind,
+                                  bool ascending, uint32_t sort_type, RyExpression *key);
+    // The text cut at the delimiter, sorted and joined again; a text ending in the line
+    // delimiter keeps it. False for an empty delimiter or when memory runs out.
+    [[nodiscard]] static bool SortText(RyExecContext &context, RyStringRef text,
+                                       uint32_t chunk_kind, uint32_t direction, uint32_t sort_type,
+                                       RyExpression *key, RyStringRef &r_sorted);
+
+    // The core commands' interface work (commands.cpp).
+    // "choose": by the tool's number, or by its name when the number is 0 (61 when no tool
+    // has that name); "newTool" goes to the running object.
+    static void ExecChoose(RyExecContext &context, RyStringRef tool_name, uint32_t tool);
+    // Background editing of a group in its stack (569 when the stack cannot be modified), and
+    // leaving it in the group's or the default stack.
+    static void ExecStartEditingGroup(RyExecContext &context, RyObject *group);
+    static void ExecStopEditingDefault(RyExecContext &context);
+    static void ExecStopEditingGroup(RyExecContext &context, RyObject *group);
+    static void ExecStopMoving(RyExecContext &context, RyObject *object);
+    // The group leaves the card and stays in the stack as a shared background; 721 for a
+    // group inside another group.
+    static void ExecRemoveGroup(RyExecContext &context, RyObject *group, RyObject *card);
+    // "edit the script": "editScript" with the object's long id (and the position when
+    // given) goes to the current card of the object's stack, even while messages are locked.
+    static void ExecEditScript(RyExecContext &context, RyObject *object, RyStringRef position);
+    // "find": the form is a find-mode word's id; the field is null to search every field.
+    static void ExecFind(RyExecContext &context, uint32_t form, RyStringRef text, RyObject *field);
+    // "mark" and "unmark": one card, every card of the default stack, the cards where the
+    // condition holds (each the current card while it is evaluated; 298 when it cannot be) and
+    // the cards where the text is found.
+    static void ExecMarkCard(RyExecContext &context, RyObject *card);
+    static void ExecUnmarkCard(RyExecContext &context, RyObject *card);
+    static void ExecMarkAllCards(RyExecContext &context);
+    static void ExecUnmarkAllCards(RyExecContext &context);
+    static void ExecMarkCardsConditional(RyExecContext &context, RyExpression *where);
+    static void ExecUnmarkCardsConditional(RyExecContext &context, RyExpression *where);
+    static void ExecMarkCardsByFinding(RyExecContext &context, uint32_t form, RyStringRef text,
+                                       RyObject *field);
+    static void ExecUnmarkCardsByFinding(RyExecContext &context, uint32_t form, RyStringRef text,
+                                         RyObject *field);
+    static void ExecResetCursors(RyExecContext &context);
+    // "reset paint": the paint settings go back to their reset values.
+    static void ExecResetPaint(RyExecContext &context);
+    // "resolve image": "it" becomes the long id of the image the reference names as seen from
+    // the object, empty when none.
+    static void ExecResolveImageById(RyExecContext &context, RyObject *object, uint32_t id);
+    static void ExecResolveImageByName(RyExecContext &context, RyObject *object, RyStringRef name);
+    // "domenu": a classic menu item (caselessly) runs its script in the running object; any
+    // other text is no error and only sets the result.
+    static void ExecDoMenu(RyExecContext &context, RyStringRef item);
+    // "do … in" a widget: the widget's "OnDo" gets the text, its answer ignored.
+    static void ExecDoInWidget(RyExecContext &context, RyStringRef script, RyObject *widget);
+    // Deleting objects (exec/objects/delete_objects.cpp): each object in turn, 76 for one that
+    // cannot go, the ones before it gone.
+    static void ExecDeleteObjects(RyExecContext &context, RyObject *const *objects, uint32_t count);
+    // "delete" alone: the selected objects go, and undo can put the controls back. With
+    // nothing selected it is an error only when errors were recorded.
+    static void ExecDeleteSelection(RyExecContext &context);
+    // "launch url … in" a widget: the widget's "OnLaunchUrl" gets the url.
+    static void ExecLaunchUrlInWidget(RyExecContext &context, RyStringRef url, RyObject *widget);
+
+    // Named colours, backdrops, stack-file versions and tab stops (values.cpp).
+    // A colour text the screen cannot read is 415; a version outside 2.4 to 8.0.9 and 8.1, or
+    // with fewer than two parts or a part beyond 32 bits, is 632; a tab stop above 65535 or a
+    // relative stop that would pass it is 453. Formatting that runs out of memory sets the
+    // status to error.
+    static void NamedColorInit(RyInterfaceNamedColor &r_value);
+    static void NamedColorParse(RyExecContext &context, RyStringRef text,
+                                RyInterfaceNamedColor &r_value);
+    static void NamedColorFormat(RyExecContext &context, const RyInterfaceNamedColor &value,
+                                 RyStringRef &r_text);
+    static void NamedColorFree(RyInterfaceNamedColor &x_value);
+    // Names equal ignoring case; an unnamed colour equals only an unnamed one of the same
+    // components.
+    static bool NamedColorEqual(const RyInterfaceNamedColor &left,
+                                const RyInterfaceNamedColor &right);
+    // An object's colour and name slots take the value's (the name retained, the old released).
+    static void NamedColorStore(RyColor &x_color, RyStringRef &x_name,
+                                const RyInterfaceNamedColor &value);
+    static void NamedColorFromColor(RyStringRef name, const RyColor &color,
+                                    RyInterfaceNamedColor &r_value);
+    static void BackdropParse(RyExecContext &context, RyValueRef value,
+                              RyInterfaceBackdrop &r_value);
+    static void BackdropFormat(RyExecContext &context, const RyInterfaceBackdrop &value,
+                               RyStringRef &r_text);
+    static void BackdropFree(RyInterfaceBackdrop &x_value);
+    static void StackFileVersionParse(RyExecContext &context, RyStringRef text,
+                                      uint32_t &r_version);
+    static void StackFileVersionFormat(RyExecContext &context, uint32_t version,
+                                       RyStringRef &r_text);
+    static void StackFileVersionFree(uint32_t &x_version);
+
+    // The engine-wide interface colours, the backdrop and the stack-file version
+    // (colors.cpp). A colour getter's value holds a reference to its name of
+    // its own. A backdrop set to what it is already changes nothing; any other is shown by
+    // the screen, or hidden for none. Finalize frees what they hold and restores the defaults.
+    static void GetHiliteColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetHiliteColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetAccentColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetAccentColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetLinkColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetLinkColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetLinkHiliteColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetLinkHiliteColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetLinkVisitedColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetLinkVisitedColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetSelectionHandleColor(RyExecContext &context, RyInterfaceNamedColor &r_value);
+    static void SetSelectionHandleColor(RyExecContext &context, const RyInterfaceNamedColor &value);
+    static void GetBackdrop(RyExecContext &context, RyInterfaceBackdrop &r_value);
+    static void SetBackdrop(RyExecContext &context, const RyInterfaceBackdrop &value);
+    static void GetStackFileVersion(RyExecContext &context, uint32_t &r_version);
+    static void SetStackFileVersion(RyExecContext &context, uint32_t version);
+    static void Finalize();
+    // The tool-tip delay in milliseconds (tool_tips.cpp); 0 shows no tips.
+    static void GetToolTipDelay(RyExecContext &context, uint16_t &r_value);
+    static void SetToolTipDelay(RyExecContext &context, uint16_t value);
+    // "centered" (editing.cpp): a resize with the pointer moves the opposite
+    // edge as well, keeping the middle of the control.
+    static void GetCentered(RyExecContext &context, bool &r_value);
+    static void SetCentered(RyExecContext &context, bool value);
+
+    // The engine's state as scripts see it (queries.cpp): the wait depth, the
+    // short names of the main stacks one a line, and the focused object. Flushing events of a
+    // kind answers empty; no event queue holds them for it to discard.
+    static void EvalWaitDepth(RyExecContext &context, int32_t &r_depth);
+    static void EvalMainStacks(RyExecContext &context, RyStringRef &r_names);
+    // What the last presses and the focus left (clicks.cpp): the long id of the
+    // object with the keyboard focus, the long name of the click stack, "field N" (or "card
+    // field N" under HyperCard addressing) for the click field and "image N" for the image being
+    // edited; empty when there is none.
+    static void EvalFocusedObject(RyExecContext &context, RyStringRef &r_object);
+    static void EvalClickStack(RyExecContext &context, RyStringRef &r_name);
+    static void EvalClickField(RyExecContext &context, RyStringRef &r_field);
+    // Where the last press was, in its stack's coordinates, and what of the click field's text
+    // lay there.
+    static void EvalClickH(RyExecContext &context, int32_t &r_x);
+    static void EvalClickV(RyExecContext &context, int32_t &r_y);
+    static void EvalClickLoc(RyExecContext &context, RyStringRef &r_loc);
+    static void EvalClickChar(RyExecContext &context, RyStringRef &r_text);
+    static void EvalClickText(RyExecContext &context, RyStringRef &r_text);
+    static void EvalClickCharChunk(RyExecContext &context, RyStringRef &r_text);
+    static void EvalClickChunk(RyExecContext &context, RyStringRef &r_text);
+    static void EvalClickLine(RyExecContext &context, RyStringRef &r_text);
+    static void EvalSelectedImage(RyExecContext &context, RyStringRef &r_image);
+    // "defaultmenubar" (menubar.cpp): the group's long name, the empty name when
+    // there is none or it is gone; setting it to anything that is no group is error 455.
+    static void GetDefaultMenubar(RyExecContext &context, RyNameRef &r_name);
+    static void SetDefaultMenubar(RyExecContext &context, RyNameRef name);
+    // The input settings (input.cpp): "navigationarrows", "dragdelta",
+    // "doubleclickinterval" (milliseconds) and "doubleclickdelta" (pixels).
+    static void GetNavigationArrows(RyExecContext &context, bool &r_value);
+    static void SetNavigationArrows(RyExecContext &context, bool value);
+    // "selectionmode" ("surround" 0, "intersect" 1; any other number stores 1) and
+    // "selectgroupedcontrols", which the rubber band reads.
+    static void GetSelectionMode(RyExecContext &context, uint32_t &r_value);
+    static void SetSelectionMode(RyExecContext &context, uint32_t value);
+    static void GetSelectGroupedControls(RyExecContext &context, bool &r_value);
+    static void SetSelectGroupedControls(RyExecContext &context, bool value);
+    // "allowinlineinput": whether composed text is typed into the field while it is composed.
+    static void GetAllowInlineInput(RyExecContext &context, bool &r_value);
+    static void SetAllowInlineInput(RyExecContext &context, bool value);
+    static void GetDragDelta(RyExecContext &context, uint16_t &r_value);
+    static void SetDragDelta(RyExecContext &context, uint16_t value);
+    static void GetDoubleClickInterval(RyExecContext &context, uint16_t &r_value);
+    static void SetDoubleClickInterval(RyExecContext &context, uint16_t value);
+    static void GetDoubleClickDelta(RyExecContext &context, uint16_t &r_value);
+    static void SetDoubleClickDelta(RyExecContext &context, uint16_t value);
+    // The pixel scale (pixel_scale.cpp): "pixelscale", set to 0 or less 801,
+    // else 803 where the scale cannot be set; "usepixelscaling", set at all 804 where scaling
+    // cannot change at run time; "systempixelscale" the largest display scale and
+    // "screenpixelscale" the first display's (1 without displays); "screenpixelscales" each
+    // display's.
+    static void GetPixelScale(RyExecContext &context, double &r_value);
+    static void SetPixelScale(RyExecContext &context, double value);
+    static void GetUsePixelScaling(RyExecContext &context, bool &r_value);
+    static void SetUsePixelScaling(RyExecContext &context, bool value);
+    static void GetSystemPixelScale(RyExecContext &context, double &r_value);
+    static void GetScreenPixelScale(RyExecContext &context, double &r_value);
+    static void GetScreenPixelScales(RyExecContext &context, uint32_t &r_count, double *&r_scales);
+    // The last find and the selection (found.cpp): the found field's found text,
+    // its chunk and line descriptions, its location and "field N"; the selected field's text,
+    // chunk, line and location, or the button's whose menu list it is. Empty when no field
+    // holds a found or selected range.
+    static void EvalFoundText(RyExecContext &context, RyStringRef &r_text);
+    static void EvalFoundChunk(RyExecContext &context, RyStringRef &r_chunk);
+    static void EvalFoundLine(RyExecContext &context, RyStringRef &r_line);
+    static void EvalFoundLoc(RyExecContext &context, RyStringRef &r_location);
+    static void EvalFoundField(RyExecContext &context, RyStringRef &r_field);
+    static void EvalSelectedText(RyExecContext &context, RyStringRef &r_text);
+    static void EvalSelectedChunk(RyExecContext &context, RyStringRef &r_chunk);
+    static void EvalSelectedLine(RyExecContext &context, RyStringRef &r_line);
+    static void EvalSelectedLoc(RyExecContext &context, RyStringRef &r_location);
+    // The same of a named field or button: a button answers for the chosen line of its menu
+    // (the label of a button whose menu is a stack; no location); any other object 525.
+    static void EvalSelectedTextOf(RyExecContext &context, RyObject *object, RyStringRef &r_text);
+    static void EvalSelectedChunkOf(RyExecContext &context, RyObject *object, RyStringRef &r_chunk);
+    static void EvalSelectedLineOf(RyExecContext &context, RyObject *object, RyStringRef &r_line);
+    static void EvalSelectedLocOf(RyExecContext &context, RyObject *object,
+                                  RyStringRef &r_location);
+    // Stack data held in text (stack_text.cpp): whether the text looks like
+    // the contents of a stack file, and the stack loaded from it as a main stack (null when
+    // it holds none; nothing in it runs). A url's contents give the stack a chunk starts
+    // from: data as it is, anything else as native text; 91 when they hold no stack.
+    static bool CouldBeStack(RyStringRef text);
+    static RyStack *LoadStackFromText(RyStringRef text);
+    static void EvalStackOfStringAsData(RyExecContext &context, RyValueRef contents,
+                                        RyObjectPart &r_object);
+    // The open stacks in the list's order, one a line, leaving out the stacks of button menus
+    // and the engine's own: their short names, and the file each is saved in (a substack's
+    // main stack's, empty when none). A name that cannot be read stops the list at error.
+    static void EvalOpenStacks(RyExecContext &context, RyStringRef &r_names);
+    static void EvalStacks(RyExecContext &context, RyStringRef &r_files);
+    // The long name of the stack on top, or of the open stack at a place in the list from 1 (0
+    // too is the first); empty when there is none there, or when it is a menu's or the
+    // engine's own.
+    static void EvalTopStack(RyExecContext &context, RyStringRef &r_name);
+    static void EvalTopStackOf(RyExecContext &context, uint32_t index, RyStringRef &r_name);
+    // The colour names the screen reads, one a line.
+    static void EvalColorNames(RyExecContext &context, RyStringRef &r_names);
+    static void EvalFlushEvents(RyExecContext &context, RyNameRef kind, RyStringRef &r_result);
+    // r_stops (new[], the caller's) only when every stop fits.
+    static void TabStopsFromList(RyExecContext &context, bool relative, const uint32_t *values,
+                                 uint32_t count, uint16_t *&r_stops, uint32_t &r_count);
+
+    // Objects (exec_objects*.cpp): making, copying, arranging, selecting and saving them. The
+    // routines that make an object put its long id into "it"; a name that is null leaves the
+    // new object's own. Containers and objects arrive resolved, of the kinds the statements
+    // checked.
+    static void ExecCreateStack(RyExecContext &context, RyObject *main_stack, RyNameRef name,
+                                bool invisible);
+    static void ExecCreateStackWithGroup(RyExecContext &context, RyObject *group, RyNameRef name,
+                                         bool invisible);
+    static void ExecCreateScriptOnlyStack(RyExecContext &context, RyNameRef name);
+    static void ExecCreateCard(RyExecContext &context, RyNameRef name, RyObject *stack,
+                               bool invisible);
+    // A control of the type code (group 48 to field 60) on the card or in the group, or on the
+    // default stack's current card; a type no class makes creates nothing.
+    static void ExecCreateControl(RyExecContext &context, RyNameRef name, uint32_t type,
+                                  RyObject *container, bool invisible);
+    static void ExecCreateWidget(RyExecContext &context, RyNameRef name, RyNameRef kind,
+                                 RyObject *container, bool invisible);
+    static void ExecClone(RyExecContext &context, RyObject *object, RyNameRef name, bool invisible);
+    // Saving: the stack's main stack through the dispatch root, unless a handler of
+    // "saveStackRequest" on its current card keeps it; a null file is the stack's own file.
+    static void ExecSaveStack(RyExecContext &context, RyObject *stack);
+    static void ExecSaveStackWithFormat(RyExecContext &context, RyObject *stack,
+                                        RyStringRef format);
+    static void ExecSaveStackWithNewestFormat(RyExecContext &context, RyObject *stack);
+    static void ExecSaveStackAs(RyExecContext &context, RyObject *stack, RyStringRef file);
+    static void ExecSaveStackAsWithFormat(RyExecContext &context, RyObject *stack, RyStringRef file,
+                                          RyStringRef format);
+    static void ExecSaveStackAsWithNewestFormat(RyExecContext &context, RyObject *stack,
+                                                RyStringRef file);
+    static void ExecEnableObject(RyExecContext &context, const RyObjectPart &object);
+    static void ExecDisableObject(RyExecContext &context, const RyObjectPart &object);
+    static void ExecHiliteObject(RyExecContext &context, const RyObjectPart &object);
+    static void ExecUnhiliteObject(RyExecContext &context, const RyObjectPart &object);
+    static void ExecGroupObjects(RyExecContext &context, const RyObjectPart *controls,
+                                 uint32_t count);
+    static void ExecGroupSelection(RyExecContext &context);
+    static void ExecUngroup(RyExecContext &context, RyObject *group);
+    static void ExecUngroupSelection(RyExecContext &context);
+    static void ExecSelectEmpty(RyExecContext &context);
+    static void ExecSelectObjects(RyExecContext &context, const RyObjectPart *objects,
+                                  uint32_t count);
+    static void ExecSelectAllTextOfField(RyExecContext &context, const RyObjectPart &field);
+    static void ExecSelectAllTextOfButton(RyExecContext &context, const RyObjectPart &button);
+    // "beep": the screen's alert that many times, half a second apart; an aborted pause stops
+    // it with 624 (beep.cpp).
+    static void ExecBeep(RyExecContext &context, uint32_t count);
+    static void ExecFocusOnNothing(RyExecContext &context);
+    static void ExecFocusOnObject(RyExecContext &context, const RyObjectPart &control);
+    static void ExecGrab(RyExecContext &context, const RyObjectPart &control);
+    static void ExecUndo(RyExecContext &context);
+    static void ExecRevert(RyExecContext &context);
+    static void ExecRevertStack(RyExecContext &context, RyObject *stack);
+    // The main stack of the stack is deleted and read again from its file, and its window
+    // opens as it was; 512 for the first main stack or a stack with no file to read.
+    static void RevertStack(RyExecContext &context, RyStack *stack);
+    // Relations: 1 before, 2 after, 3 front, 4 back.
+    static void ExecRelayerToLayer(RyExecContext &context, uint32_t relation,
+                                   const RyObjectPart &object, uint32_t layer);
+    static void ExecRelayerRelativeToObject(RyExecContext &context, uint32_t relation,
+                                            const RyObjectPart &object, const RyObjectPart &target);
+    static void ExecRelayerRelativeToOwner(RyExecContext &context, uint32_t relation,
+                                           const RyObjectPart &object);
+    static void ExecPlaceGroupOnCard(RyExecContext &context, RyObject *group, RyObject *card);
+    static void ExecCopyObjectsToContainer(RyExecContext &context, const RyObjectPart *objects,
+                                           uint32_t count, const RyObjectPart &destination);
+    static void ExecCutObjectsToContainer(RyExecContext &context, const RyObjectPart *objects,
+                                          uint32_t count, const RyObjectPart &destination);
+};
+
+// "reset" of a template object (4 audio clip to 15 video clip, as the reset words number
+// them): the template gets its kind's defaults again.
+void RyResetTemplateObject(RyExecContext &context, uint32_t which);

@@ -1,0 +1,573 @@
+// Reading and writing sockets: the readiness handlers that move bytes between descriptors and
+// buffers, the read queue served strictly from its head (a count of bytes, a separator, or to
+// the end of the stream), the write queue, and the blocking forms that wait in the engine's
+// wait until their request is served, the socket fails or the deadline passes.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <initializer_list>
+
+#include "exec/network/sockets.h"
+#include "foundation/collections/data.h"
+#include "foundation/collections/proper_list.h"
+#include "foundation/strings/strings.h"
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+#include "objects/engine/open_tables.h"
+#include "objects/object/object.h"
+#include "objects/system/facade.h"
+#include "platform/host/host_errors.h"
+#include "platform/host/host_sockets.h"
+#include "platform/interface/screen_context.h"
+#include "script/exec_context.h"
+
+namespace
+{
+
+constexpr double kBlockingStep = 0.25;
+
+double Now()
+{
+    return RySystemGetCurrentTime();
+}
+
+// Keeps the fields the sweep reads in step with the queues.
+void SyncHeads(RySocket &socket)
+{
+    socket.read_request = socket.read_queue.empty() ? nullptr : socket.read_queue.front();
+    socket.write_request = socket.write_queue.empty() ? nullptr : socket.write_queue.front();
+    socket.pending_reads = uint32_t(socket.read_queue.size());
+    socket.pending_writes = uint32_t(socket.write_queue.size());
+}
+
+bool MakeName(const std::string &text, RyOwned<RyName> &r_name)
+{
+    if (RyNameCreateWithNativeChars(text.data(), uint32_t(text.size()), r_name.out())) return true;
+    RyErrorReset();
+    return false;
+}
+
+std::string NumberedText(const char *format, int number)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, number);
+    return text;
+}
+
+// Posts the message with the values as its parameters.
+void Post(RyObjectHandle *target, RyNameRef message, std::initializer_list<RyValueRef> values)
+{
+    if (!RyObjectHandle::IsValid(target) || message == nullptr) return;
+    RyOwned<RyProperList> list;
+    if (!RyProperListCreate(values.begin(), uint32_t(values.size()), list.out()))
+    {
+        RyErrorReset();
+        return;
+    }
+    RySocketPost(target, message, RyValueOf(list.get()));
+}
+
+void PostBytes(RyObjectHandle *target, RyNameRef message, RyNameRef first, const std::string &bytes,
+               RyNameRef last)
+{
+    RyOwned<RyData> data;
+    if (!RyDataCreateWithBytes(bytes.data(), uint32_t(bytes.size()), data.out()))
+    {
+        RyErrorReset();
+        return;
+    }
+    if (last == nullptr)
+        Post(target, message, {RyValueOf(RyNameGetString(first)), RyValueOf(data.get())});
+    else
+        Post(target, message,
+             {RyValueOf(RyNameGetString(first)), RyValueOf(data.get()),
+              RyValueOf(RyNameGetString(last))});
+}
+
+// Whether the head request can be served from the buffer: how many bytes it takes and whether
+// the stream's end is what ended it.
+bool Match(const RySocket &socket, const RySocketReadRequest &request, size_t &r_take, bool &r_eof)
+{
+    bool closed = socket.descriptor < 0;
+    bool ended = closed && socket.error_text.empty();
+    const std::string &buffer = socket.buffer;
+    r_eof = false;
+    if (request.has_separator && request.separator.empty())
+    {
+        r_take = buffer.size();
+        r_eof = closed;
+        return true;
+    }
+    if (request.has_separator && request.separator[0] == 4)
+    {
+        if (!ended) return false;
+        r_take = buffer.size();
+        r_eof = true;
+        return true;
+    }
+    if (request.has_separator)
+    {
+        size_t found = buffer.find(request.separator);
+        if (found != std::string::npos)
+        {
+            r_take = found + request.separator.size();
+            return true;
+        }
+    }
+    else if (request.count == 0)
+    {
+        if (buffer.empty()) return false;
+        r_take = buffer.size();
+        r_eof = closed;
+        return true;
+    }
+    else if (buffer.size() >= request.count)
+    {
+        r_take = request.count;
+        return true;
+    }
+    if (!ended) return false;
+    r_take = buffer.size();
+    r_eof = true;
+    return true;
+}
+
+// Takes the request's bytes off the front of the buffer.
+std::string Take(RySocket &socket, const RySocketReadRequest &request, size_t count)
+{
+    std::string bytes = socket.buffer.substr(0, count);
+    socket.buffer.erase(0, count);
+    // A line read that ends in a carriage return (only at a stream's end) drops it.
+    if (request.has_separator && request.separator == "\n" && !bytes.empty() &&
+        bytes.back() == '\r')
+        bytes.pop_back();
+    return bytes;
+}
+
+// Whether the request is still queued: closing the socket drops its queues, blocking
+// requests included, while their callers wait.
+template <typename Request> bool IsQueued(const std::deque<Request *> &queue, Request *request)
+{
+    for (Request *queued : queue)
+        if (queued == request) return true;
+    return false;
+}
+
+// Takes the request out of its queue and frees it, unless the queue was dropped meanwhile.
+template <typename Request>
+void RemoveRequest(RySocket &socket, std::deque<Request *> &queue, Request *request)
+{
+    for (auto it = queue.begin(); it != queue.end(); ++it)
+        if (*it == request)
+        {
+            queue.erase(it);
+            delete request;
+            break;
+        }
+    SyncHeads(socket);
+}
+
+bool Aborted(double duration)
+{
+    return RyScreenContextGet().Wait(duration, false, true);
+}
+
+void ReadDatagram(RySocket &socket)
+{
+    uint32_t pending = 0;
+    if (!HostSocketPendingBytes(socket.descriptor, pending)) pending = 0;
+    std::string datagram(size_t(pending) + 1, '\0');
+    uint32_t received = 0;
+    HostSocketAddress sender;
+    HostSocketResult result = HostSocketReceiveFrom(socket.descriptor, datagram.data(),
+                                                    uint32_t(datagram.size()), received, sender);
+    if (result == kHostSocketWouldBlock) return;
+    if (result == kHostSocketFailed)
+    {
+        socket.error_text = NumberedText("Error %d on socket", int(HostErrorGetLast()));
+        socket.CloseAndNotify();
+        return;
+    }
+    datagram.resize(received);
+    if (socket.message != nullptr && RyObjectHandle::IsValid(socket.owner))
+    {
+        std::string from = HostSocketAddressToText(sender) + ":" + std::to_string(sender.port);
+        RyOwned<RyName> from_name;
+        if (!MakeName(from, from_name)) return;
+        uint32_t index = 0;
+        if (socket.listening && !RyFindOpenSocket(from_name.get(), index))
+        {
+            auto *peer = new RySocket;
+            peer->name = RyValueRetain(from_name.get());
+            peer->descriptor = socket.descriptor;
+            peer->datagram = true;
+            peer->no_deadline = true;
+            peer->shared_descriptor = true;
+            peer->owner = RyObjectHandle::Retain(socket.owner);
+            if (!RyAddOpenSocket(peer))
+            {
+                RyErrorReset();
+                delete peer;
+            }
+        }
+        PostBytes(socket.owner, socket.message, from_name.get(), datagram, socket.name);
+    }
+    socket.read_pending = false;
+    socket.activity = true;
+}
+
+} // namespace
+
+void RySocket::HandleRead()
+{
+    if (datagram && descriptor >= 0 && !shared_descriptor)
+    {
+        ReadDatagram(*this);
+        return;
+    }
+    if (listening)
+    {
+        HandleAccept();
+        activity = true;
+        return;
+    }
+    if (descriptor >= 0 && !datagram)
+    {
+        uint32_t chunk = 65536;
+        if (!secure && (!HostSocketPendingBytes(descriptor, chunk) || chunk == 0)) chunk = 1;
+        size_t fill = buffer.size();
+        buffer.resize(fill + chunk);
+        int reason = 0;
+        int64_t count = RySocketChannelRead(*this, buffer.data() + fill, chunk, reason);
+        buffer.resize(fill + size_t(count > 0 ? count : 0));
+        if (count > 0)
+        {
+            if (!read_queue.empty()) read_queue.front()->deadline = Now() + RySocketTimeoutInterval;
+        }
+        else if (count < 0 && reason == kRySocketRetry)
+        {
+        }
+        else
+        {
+            // The end of the stream (0) or a failure.
+            if (count < 0)
+            {
+                std::string tls = secure ? RySocketTlsErrorText() : std::string();
+                error_text = !tls.empty() ? tls : NumberedText("Error %d reading socket", reason);
+            }
+            CloseAndNotify();
+        }
+    }
+    read_pending = false;
+    ProcessReadQueue();
+}
+
+void RySocket::ProcessReadQueue()
+{
+    if (busy) return;
+    while (!read_queue.empty())
+    {
+        RySocketReadRequest *request = read_queue.front();
+        size_t take = 0;
+        bool eof = false;
+        if (!Match(*this, *request, take, eof)) break;
+        bool had_bytes = !buffer.empty();
+        std::string bytes = Take(*this, *request, take);
+        RyObjectHandle *target = RyObjectHandle::Retain(request->target);
+        RyNameRef message = RyValueRetain(request->message);
+        read_queue.pop_front();
+        delete request;
+        SyncHeads(*this);
+        if (message != nullptr) PostBytes(target, message, name, bytes, nullptr);
+        RyValueRelease(message);
+        RyObjectHandle::Release(target);
+        activity = true;
+        if (had_bytes && buffer.empty() && descriptor < 0 && error_text.empty())
+            RySocketPost(owner, "socketClosed", RyValueOf(RyNameGetString(name)));
+    }
+}
+
+void RySocket::Read(RyExecContext &context, uint32_t count, const std::string *separator,
+                    RyNameRef read_message, std::string &r_bytes, bool &r_delivered)
+{
+    r_delivered = false;
+    RyObject *reader = context.GetObject();
+    if (datagram)
+    {
+        RyValueRelease(message);
+        message = RyValueRetain(read_message);
+        if (reader != nullptr)
+        {
+            RyObjectHandle::Release(owner);
+            owner = RyObjectHandle::Retain(reader->GetHandle());
+        }
+        return;
+    }
+    if (listening) return context.SetTheResultToStaticCString("can't read from this socket");
+    auto *request = new RySocketReadRequest;
+    request->deadline = Now() + RySocketTimeoutInterval;
+    request->count = count;
+    request->has_separator = separator != nullptr;
+    if (separator != nullptr) request->separator = *separator;
+    if (reader != nullptr) request->target = RyObjectHandle::Retain(reader->GetHandle());
+    request->message = RyValueRetain(read_message);
+    read_queue.push_back(request);
+    SyncHeads(*this);
+    if (read_message != nullptr)
+    {
+        read_pending = true;
+        ProcessReadQueue();
+        context.SetTheResultToEmpty();
+        return;
+    }
+    busy = true;
+    HandleRead();
+    const char *stop = nullptr;
+    if (Aborted(0)) stop = "interrupted";
+    while (stop == nullptr)
+    {
+        size_t take = 0;
+        bool eof = false;
+        if (!read_queue.empty() && read_queue.front() == request &&
+            Match(*this, *request, take, eof))
+        {
+            r_bytes = Take(*this, *request, take);
+            r_delivered = true;
+            RemoveRequest(*this, read_queue, request);
+            busy = false;
+            if (eof) context.SetTheResultToStaticCString("eof");
+            return;
+        }
+        if (!error_text.empty()) break;
+        if (descriptor < 0 || !IsQueued(read_queue, request))
+            stop = "eof";
+        else if (Now() > request->deadline)
+            stop = "timeout";
+        else if (Aborted(kBlockingStep))
+            stop = "interrupted";
+    }
+    if (stop == nullptr)
+        context.SetTheResultToCString(error_text.c_str());
+    else
+        context.SetTheResultToStaticCString(stop);
+    RemoveRequest(*this, read_queue, request);
+    busy = false;
+}
+
+void RySocketWrite(RyExecContext &context, const std::string &data, RySocket &socket,
+                   RyObject *writer, RyNameRef message)
+{
+    RyObjectHandle *target = writer != nullptr ? writer->GetHandle() : nullptr;
+    if (socket.datagram)
+    {
+        bool sent = false;
+        if (socket.shared_descriptor)
+        {
+            std::string text = RySocketNameText(socket.name);
+            size_t colon = text.find(':');
+            HostSocketAddress address;
+            char *end = nullptr;
+            unsigned long port =
+                colon == std::string::npos ? 0 : std::strtoul(text.c_str() + colon + 1, &end, 10);
+            if (colon != std::string::npos && end != nullptr && *end == '\0' && port <= 65535 &&
+                HostSocketAddressFromText(text.substr(0, colon).c_str(), address))
+            {
+                address.port = uint16_t(port);
+                sent = HostSocketSendTo(socket.descriptor, data.data(), uint32_t(data.size()),
+                                        address);
+            }
+        }
+        else if (socket.descriptor >= 0)
+        {
+            uint32_t written = 0;
+            sent = HostSocketSend(socket.descriptor, data.data(), uint32_t(data.size()), written) ==
+                   kHostSocketDone;
+        }
+        if (!sent) return context.SetTheResultToStaticCString("error sending datagram");
+        if (message != nullptr)
+        {
+            RySocketPost(target, message, RyValueOf(RyNameGetString(socket.name)));
+            socket.activity = true;
+        }
+        return;
+    }
+    auto *request = new RySocketWriteRequest;
+    request->deadline = Now() + RySocketTimeoutInterval;
+    request->target = RyObjectHandle::Retain(target);
+    request->message = RyValueRetain(message);
+    request->data = data;
+    request->secure = socket.secure;
+    socket.write_queue.push_back(request);
+    SyncHeads(socket);
+    if (message != nullptr)
+    {
+        if (socket.no_deadline) socket.HandleWrite();
+        return;
+    }
+    socket.busy = true;
+    if (socket.no_deadline) socket.HandleWrite();
+    const char *stop = nullptr;
+    for (;;)
+    {
+        if (!socket.error_text.empty()) break;
+        if (socket.descriptor < 0 || !IsQueued(socket.write_queue, request))
+            stop = "socket closed";
+        else if (!socket.write_queue.empty() && socket.write_queue.front() == request &&
+                 request->written == request->data.size())
+            break;
+        else if (Now() > request->deadline)
+            stop = "timeout";
+        else if (Aborted(kBlockingStep))
+            stop = "interrupted";
+        if (stop != nullptr) break;
+    }
+    if (stop != nullptr)
+        context.SetTheResultToStaticCString(stop);
+    else if (!socket.error_text.empty())
+        context.SetTheResultToCString(socket.error_text.c_str());
+    RemoveRequest(socket, socket.write_queue, request);
+    socket.busy = false;
+}
+
+void RySocket::HandleWrite()
+{
+    if (!no_deadline && !datagram)
+    {
+        if (message != nullptr && RyObjectHandle::IsValid(owner))
+        {
+            RySocketPost(owner, message, RyValueOf(RyNameGetString(name)));
+            activity = true;
+            RyValueRelease(message);
+            message = nullptr;
+        }
+        no_deadline = true;
+    }
+    while (!write_queue.empty() && descriptor >= 0)
+    {
+        RySocketWriteRequest *request = write_queue.front();
+        int reason = 0;
+        uint32_t remaining = uint32_t(request->data.size() - request->written);
+        int64_t count = remaining == 0
+                            ? 0
+                            : RySocketChannelWrite(*this, request->data.data() + request->written,
+                                                   remaining, reason);
+        if (count < 0)
+        {
+            if (reason == kRySocketRetry) break;
+            std::string tls = secure ? RySocketTlsErrorText() : std::string();
+            error_text = !tls.empty() ? tls : NumberedText("Error %d on socket", reason);
+            CloseAndNotify();
+            break;
+        }
+        if (count > 0)
+        {
+            request->written += uint32_t(count);
+            request->deadline = Now() + RySocketTimeoutInterval;
+        }
+        if (request->written < request->data.size() || request->message == nullptr) break;
+        RyObjectHandle *target = RyObjectHandle::Retain(request->target);
+        RyNameRef done = RyValueRetain(request->message);
+        write_queue.pop_front();
+        delete request;
+        SyncHeads(*this);
+        RySocketPost(target, done, RyValueOf(RyNameGetString(name)));
+        RyValueRelease(done);
+        RyObjectHandle::Release(target);
+        activity = true;
+    }
+    if (closing && write_queue.empty() && descriptor >= 0)
+    {
+        // Drained after the script's close: the socket goes quietly.
+        busy = true;
+        CloseAndNotify();
+        busy = false;
+    }
+}
+
+void RySocket::HandleAccept()
+{
+    int connection = -1;
+    HostSocketAddress peer;
+    if (!HostSocketAccept(descriptor, connection, peer)) return;
+    if (!RyObjectHandle::IsValid(owner))
+    {
+        HostSocketClose(connection);
+        return;
+    }
+    std::string text = HostSocketAddressToText(peer) + ":" + std::to_string(connection);
+    RyOwned<RyName> connection_name;
+    if (!MakeName(text, connection_name))
+    {
+        HostSocketClose(connection);
+        return;
+    }
+    auto *socket = new RySocket;
+    socket->name = RyValueRetain(connection_name.get());
+    socket->descriptor = connection;
+    socket->no_deadline = true;
+    socket->owner = RyObjectHandle::Retain(owner);
+    if (!RyAddOpenSocket(socket))
+    {
+        RyErrorReset();
+        delete socket;
+        return;
+    }
+    if (message != nullptr)
+    {
+        RyOwned<RyName> message_name(RyValueRetain(message));
+        Post(owner, message_name.get(),
+             {RyValueOf(RyNameGetString(connection_name.get())), RyValueOf(RyNameGetString(name))});
+    }
+    activity = true;
+}
+
+void RySocket::Close()
+{
+    for (RySocketReadRequest *request : read_queue)
+        delete request;
+    read_queue.clear();
+    buffer.clear();
+    if (write_queue.empty()) CloseDescriptor();
+    closing = true;
+    SyncHeads(*this);
+}
+
+int64_t RySocketChannelRead(RySocket &socket, char *r_bytes, uint32_t capacity, int &r_reason)
+{
+    if (socket.secure) return RySocketTlsRead(socket, r_bytes, capacity, r_reason);
+    uint32_t received = 0;
+    switch (HostSocketReceive(socket.descriptor, r_bytes, capacity, received))
+    {
+    case kHostSocketDone:
+        return received;
+    case kHostSocketEnded:
+        return 0;
+    case kHostSocketWouldBlock:
+        r_reason = kRySocketRetry;
+        return -1;
+    case kHostSocketFailed:
+        break;
+    }
+    r_reason = int(HostErrorGetLast());
+    return -1;
+}
+
+int64_t RySocketChannelWrite(RySocket &socket, const char *bytes, uint32_t length, int &r_reason)
+{
+    if (socket.secure) return RySocketTlsWrite(socket, bytes, length, r_reason);
+    uint32_t sent = 0;
+    switch (HostSocketSend(socket.descriptor, bytes, length, sent))
+    {
+    case kHostSocketDone:
+        return sent;
+    case kHostSocketEnded:
+    case kHostSocketWouldBlock:
+        r_reason = kRySocketRetry;
+        return -1;
+    case kHostSocketFailed:
+        break;
+    }
+    r_reason = int(HostErrorGetLast());
+    return -1;
+}

@@ -1,0 +1,408 @@
+// TLS for secure sockets over the SSL library bound at run time: the client handshake stepped
+// by each read or write readiness, reads and writes the library may hold back, the peer-name
+// check and the texts of failed verifications. Trusted certificates are the system's own, or
+// the files and folders the "sslcertificates" property lists. Peers are verified unless the
+// script asks otherwise.
+#include <cstdio>
+#include <string>
+
+#include "exec/network/sockets.h"
+#include "exec/network/tls_names.h"
+#include "exec/security/ssl_library.h"
+#include "foundation/strings/strings.h"
+#include "objects/network/network_settings.h"
+#include "platform/host/host_files.h"
+#include "platform/host/host_sockets.h"
+
+struct RySocketTls
+{
+    SSL_CTX *context = nullptr;
+    SSL *connection = nullptr;
+};
+
+namespace
+{
+
+enum : uint16_t
+{
+    kTlsFinished = 2,
+    kTlsClientPending = 4,
+    kTlsReadWaiting = 8,
+    kTlsWriteWaiting = 16,
+};
+
+constexpr long kApplicationVerification = X509_V_ERR_APPLICATION_VERIFICATION;
+
+// The last verification or certificate-loading text, taken by the next error report.
+std::string s_last_error;
+
+int VerifyCallback(int passed, X509_STORE_CTX *store)
+{
+    if (passed != 0) return passed;
+    const RySslLibrary &ssl = RySsl();
+    X509 *certificate = ssl.X509_STORE_CTX_get_current_cert(store);
+    char issuer[256] = "", subject[256] = "";
+    if (certificate != nullptr)
+    {
+        ssl.X509_NAME_oneline(ssl.X509_get_issuer_name(certificate), issuer, sizeof issuer);
+        ssl.X509_NAME_oneline(ssl.X509_get_subject_name(certificate), subject, sizeof subject);
+    }
+    int code = ssl.X509_STORE_CTX_get_error(store);
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "-Error with certificate at depth: %i\n  issuer   = %s\n  subject  = %s\n"
+                  "  err %i:%s\n",
+                  ssl.X509_STORE_CTX_get_error_depth(store), issuer, subject, code,
+                  ssl.X509_verify_cert_error_string(code));
+    s_last_error = text;
+    return 0;
+}
+
+bool IsFolder(const std::string &path)
+{
+    HostFileKind kind;
+    return HostFileGetKind(path.c_str(), true, kind) && kind == kHostFileKindDirectory;
+}
+
+struct FolderLoad
+{
+    SSL_CTX *context;
+    std::string folder;
+};
+
+bool LoadFolderEntry(void *context, const char *name)
+{
+    auto *load = static_cast<FolderLoad *>(context);
+    std::string entry = name;
+    if (entry.size() < 4) return true;
+    std::string suffix = entry.substr(entry.size() - 4);
+    for (char &c : suffix)
+        c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    std::string path = load->folder + "/" + entry;
+    if (suffix != ".pem" || IsFolder(path)) return true;
+    (void)RySsl().SSL_CTX_load_verify_locations(load->context, path.c_str(), nullptr);
+    return true;
+}
+
+// A folder counts as loaded when it could be listed; each ".pem" file in it is added.
+bool LoadFolder(SSL_CTX *context, const std::string &folder)
+{
+    FolderLoad load{context, folder};
+    return HostDirectoryList(folder.c_str(), LoadFolderEntry, &load);
+}
+
+bool LoadCertificates(SSL_CTX *context)
+{
+    const RySslLibrary &ssl = RySsl();
+    if (RySslCertificates.empty())
+    {
+        if (ssl.SSL_CTX_set_default_verify_paths(context) == 1) return true;
+        s_last_error = "Error loading default CAs";
+        return false;
+    }
+    size_t start = 0;
+    while (start <= RySslCertificates.size())
+    {
+        size_t end = RySslCertificates.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = RySslCertificates.size();
+        std::string path = RySslCertificates.substr(start, end - start);
+        start = end + 1;
+        if (path.empty()) continue;
+        bool loaded = IsFolder(path)
+                          ? LoadFolder(context, path)
+                          : ssl.SSL_CTX_load_verify_locations(context, path.c_str(), nullptr) == 1;
+        if (!loaded)
+        {
+            s_last_error = "Error loading CA file and/or directory " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool EnsureContext(RySocket &socket)
+{
+    if (!RySslInitialize()) return false;
+    if (socket.tls != nullptr && socket.tls->context != nullptr) return true;
+    const RySslLibrary &ssl = RySsl();
+    SSL_CTX *context = ssl.SSL_CTX_new(ssl.TLS_method());
+    if (context == nullptr) return false;
+    if (socket.tls == nullptr) socket.tls = new RySocketTls;
+    socket.tls->context = context;
+    socket.end_tls = RySocketShutdownTls;
+    if (!LoadCertificates(context)) return false;
+    ssl.SSL_CTX_set_verify(context, socket.verify ? SSL_VERIFY_PEER : SSL_VERIFY_NONE,
+                           VerifyCallback);
+    ssl.SSL_CTX_set_verify_depth(context, 9);
+    return true;
+}
+
+// The names the peer's certificate is issued for: its DNS alternative names, else its common
+// name.
+long CheckPeerHost(SSL *connection, const std::string &host)
+{
+    const RySslLibrary &ssl = RySsl();
+    X509 *certificate = ssl.SSL_get1_peer_certificate(connection);
+    if (certificate == nullptr || host.empty())
+    {
+        if (certificate != nullptr) ssl.X509_free(certificate);
+        return kApplicationVerification;
+    }
+    long answer = kApplicationVerification;
+    bool matched = false;
+    auto *names = static_cast<GENERAL_NAMES *>(
+        ssl.X509_get_ext_d2i(certificate, NID_subject_alt_name, nullptr, nullptr));
+    if (names != nullptr)
+    {
+        int count = ssl.OPENSSL_sk_num(reinterpret_cast<const OPENSSL_STACK *>(names));
+        for (int i = 0; i < count && !matched; i++)
+        {
+            auto *name = static_cast<const GENERAL_NAME *>(
+                ssl.OPENSSL_sk_value(reinterpret_cast<const OPENSSL_STACK *>(names), i));
+            if (name == nullptr || name->type != GEN_DNS) continue;
+            const unsigned char *bytes = ssl.ASN1_STRING_get0_data(name->d.dNSName);
+            int length = ssl.ASN1_STRING_length(name->d.dNSName);
+            if (bytes == nullptr || length < 0) continue;
+            std::string pattern(reinterpret_cast<const char *>(bytes), size_t(length));
+            matched = RyTlsMatchHostName(pattern, host);
+        }
+        ssl.GENERAL_NAMES_free(names);
+    }
+    if (!matched)
+    {
+        char common[256] = "";
+        int length = ssl.X509_NAME_get_text_by_NID(ssl.X509_get_subject_name(certificate),
+                                                   NID_commonName, common, sizeof common);
+        matched = length > 0 && RyTlsMatchHostName(common, host);
+    }
+    if (matched) answer = ssl.SSL_get_verify_result(connection);
+    ssl.X509_free(certificate);
+    return answer;
+}
+
+// The library's calls that may write to the peer, which may have gone.
+struct Transfer
+{
+    int (*call)(SSL *, void *, int);
+    SSL *connection;
+    void *bytes;
+    int length;
+};
+
+int RunTransfer(void *context)
+{
+    auto *transfer = static_cast<Transfer *>(context);
+    return transfer->call(transfer->connection, transfer->bytes, transfer->length);
+}
+
+int Guarded(int (*call)(SSL *, void *, int), SSL *connection, void *bytes, int length)
+{
+    Transfer transfer{call, connection, bytes, length};
+    return HostCallWithoutPipeSignal(RunTransfer, &transfer);
+}
+
+int Connect(SSL *connection, void *, int)
+{
+    return RySsl().SSL_connect(connection);
+}
+
+int Shutdown(SSL *connection, void *, int)
+{
+    return RySsl().SSL_shutdown(connection);
+}
+
+int Read(SSL *connection, void *bytes, int length)
+{
+    return RySsl().SSL_read(connection, bytes, length);
+}
+
+int Write(SSL *connection, void *bytes, int length)
+{
+    return RySsl().SSL_write(connection, bytes, length);
+}
+
+// One step of the client handshake; false when it failed (the reason is set).
+bool StepClientHandshake(RySocket &socket, int &r_reason)
+{
+    socket.tls_flags &= uint16_t(~kTlsClientPending);
+    if (!EnsureContext(socket))
+    {
+        r_reason = kRySocketBroken;
+        return false;
+    }
+    const RySslLibrary &ssl = RySsl();
+    if (socket.tls->connection == nullptr)
+    {
+        socket.tls->connection = ssl.SSL_new(socket.tls->context);
+        if (socket.tls->connection == nullptr)
+        {
+            r_reason = kRySocketBroken;
+            return false;
+        }
+        ssl.SSL_set_connect_state(socket.tls->connection);
+        ssl.SSL_set_fd(socket.tls->connection, socket.descriptor);
+        std::string peer = socket.tls_host_name != nullptr ? RySocketNameText(socket.tls_host_name)
+                                                           : RySocketNameText(socket.name);
+        size_t cut = peer.find(':');
+        if (cut == std::string::npos) cut = peer.find('|');
+        peer = peer.substr(0, cut);
+        ssl.SSL_ctrl(socket.tls->connection, SSL_CTRL_SET_TLSEXT_HOSTNAME,
+                     TLSEXT_NAMETYPE_host_name, peer.data());
+    }
+    int result = Guarded(Connect, socket.tls->connection, nullptr, 0);
+    if (result == 1)
+    {
+        if (socket.verify)
+        {
+            std::string peer = socket.tls_host_name != nullptr
+                                   ? RySocketNameText(socket.tls_host_name)
+                                   : RySocketNameText(socket.name);
+            size_t cut = peer.find(':');
+            if (cut == std::string::npos) cut = peer.find('|');
+            long code = CheckPeerHost(socket.tls->connection, peer.substr(0, cut));
+            if (code != X509_V_OK)
+            {
+                s_last_error = ssl.X509_verify_cert_error_string(code);
+                r_reason = kRySocketBroken;
+                return false;
+            }
+        }
+        socket.tls_flags |= kTlsFinished;
+        return true;
+    }
+    int error = ssl.SSL_get_error(socket.tls->connection, result);
+    if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE)
+    {
+        r_reason = error;
+        return false;
+    }
+    socket.tls_flags |= kTlsClientPending;
+    return true;
+}
+
+} // namespace
+
+void RySocketShutdownTls(RySocket &socket)
+{
+    if (socket.tls == nullptr) return;
+    const RySslLibrary &ssl = RySsl();
+    if (socket.tls->connection != nullptr)
+    {
+        if ((socket.tls_flags & kTlsFinished) != 0)
+            (void)Guarded(Shutdown, socket.tls->connection, nullptr, 0);
+        else
+            (void)ssl.SSL_clear(socket.tls->connection);
+        ssl.SSL_free(socket.tls->connection);
+    }
+    if (socket.tls->context != nullptr) ssl.SSL_CTX_free(socket.tls->context);
+    delete socket.tls;
+    socket.tls = nullptr;
+    socket.tls_flags = 0;
+    socket.end_tls = nullptr;
+}
+
+std::string RySocketTlsErrorText()
+{
+    if (!RySslInitialize()) return "cannot load SSL library";
+    if (!s_last_error.empty())
+    {
+        std::string text;
+        text.swap(s_last_error);
+        return text;
+    }
+    unsigned long code = RySsl().ERR_get_error();
+    if (code == 0) return std::string();
+    char text[256];
+    RySsl().ERR_error_string_n(code, text, sizeof text);
+    return text;
+}
+
+int64_t RySocketTlsRead(RySocket &socket, char *r_bytes, uint32_t capacity, int &r_reason)
+{
+    // A read and a write that the library holds back do not hold each other back: under a
+    // poll that reports readiness for as long as it lasts, either could wait for ever for the
+    // other's next attempt.
+    socket.tls_flags &= uint16_t(~kTlsReadWaiting);
+    if ((socket.tls_flags & kTlsClientPending) != 0)
+    {
+        if (!StepClientHandshake(socket, r_reason)) return -1;
+        // Data that came with the end of the handshake is read at once: no readiness may
+        // follow for what the library already holds.
+        if ((socket.tls_flags & kTlsClientPending) != 0)
+        {
+            r_reason = kRySocketRetry;
+            return -1;
+        }
+    }
+    if (socket.tls == nullptr || socket.tls->connection == nullptr) return 0;
+    const RySslLibrary &ssl = RySsl();
+    int result = Guarded(Read, socket.tls->connection, r_bytes, int(capacity));
+    if (result > 0)
+    {
+        // Take what the library already holds decrypted, which no readiness would announce.
+        int64_t total = result;
+        while (uint64_t(total) < capacity && ssl.SSL_pending(socket.tls->connection) > 0)
+        {
+            int more =
+                Guarded(Read, socket.tls->connection, r_bytes + total, int(capacity - total));
+            if (more <= 0) break;
+            total += more;
+        }
+        return total;
+    }
+    int error = ssl.SSL_get_error(socket.tls->connection, result);
+    if (error == SSL_ERROR_ZERO_RETURN) return 0;
+    if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE)
+    {
+        r_reason = error;
+        return -1;
+    }
+    socket.tls_flags |= kTlsReadWaiting;
+    r_reason = kRySocketRetry;
+    return -1;
+}
+
+int64_t RySocketTlsWrite(RySocket &socket, const char *bytes, uint32_t length, int &r_reason)
+{
+    socket.tls_flags &= uint16_t(~kTlsWriteWaiting);
+    if ((socket.tls_flags & kTlsClientPending) != 0)
+    {
+        if (!StepClientHandshake(socket, r_reason))
+        {
+            r_reason = kRySocketBroken;
+            return -1;
+        }
+        // A finished handshake lets the write go at once.
+        if ((socket.tls_flags & kTlsClientPending) != 0)
+        {
+            r_reason = kRySocketRetry;
+            return -1;
+        }
+    }
+    if (socket.tls == nullptr || socket.tls->connection == nullptr) return 0;
+    const RySslLibrary &ssl = RySsl();
+    int result = Guarded(Write, socket.tls->connection, const_cast<char *>(bytes), int(length));
+    if (result > 0) return result;
+    int error = ssl.SSL_get_error(socket.tls->connection, result);
+    if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE)
+    {
+        r_reason = kRySocketBroken;
+        return -1;
+    }
+    socket.tls_flags |= kTlsWriteWaiting;
+    r_reason = kRySocketRetry;
+    return -1;
+}
+
+void RySocket::MakeSecure(bool verify_peer, RyNameRef host)
+{
+    if (secure) return;
+    tls_flags |= kTlsClientPending;
+    secure = true;
+    verify = verify_peer;
+    if (verify_peer && host != nullptr)
+    {
+        RyValueRelease(tls_host_name);
+        tls_host_name = RyValueRetain(host);
+    }
+}

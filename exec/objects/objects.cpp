@@ -1,0 +1,401 @@
+// Making and copying objects: stacks, script-only stacks, cards and controls, and clones of
+// them. Every new object gets its id from its stack, takes the name it was given and is
+// reported through "it" by its long id. A new stack is the default stack while it is made and
+// opened; afterwards the stack that was the default before is again. There are no template objects
+// yet, so a new object starts from its class's defaults; a kind no control class has registered
+// creates nothing.
+#include "exec/interface/interface.h"
+#include "foundation/strings/format.h"
+#include "foundation/values/error.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/modes/variant_factories.h"
+#include "script/chunk_level.h"
+#include "stack/card/card.h"
+#include "stack/control/control.h"
+#include "stack/control/kinds.h"
+#include "stack/core/object_messages.h"
+#include "stack/core/stack.h"
+#include "stack/group/group.h"
+
+namespace
+{
+
+enum : uint16_t
+{
+    kExecErrorCantClone = 104,
+    kExecErrorCloneNotModifiable = 105,
+    kExecErrorBadContainer = 131,
+    kExecErrorNotModifiable = 134,
+    kExecErrorCopyDestination = 124,
+    kExecErrorCopyKind = 126,
+};
+
+RyStack *DefaultStack()
+{
+    RyObject *stack = RyObjectHandle::Get(RyDefaultStack);
+    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
+                                                                : nullptr;
+}
+
+// "it" becomes the long id of the object.
+void ReportNewObject(RyExecContext &context, RyObject &object)
+{
+    RyOwned<RyString> id;
+    if (!object.FormatNameProperty(kRyPropertyLongId, 0, id.out()))
+    {
+        RyErrorReset();
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    context.SetItToValue(RyValueOf(id.get()));
+}
+
+// A name that cannot be set leaves the object made and the status at error.
+void NameNewObject(RyExecContext &context, RyObject &object, RyNameRef name)
+{
+    if (name != nullptr) object.SetName(name);
+    ReportNewObject(context, object);
+}
+
+// The kind byte of the control class for a type code, 0 for a type no class makes.
+uint8_t KindOfType(uint32_t type)
+{
+    switch (type)
+    {
+    case kRyTypeButton:
+    case kRyTypeMenu:
+        return kRyKindButton;
+    case kRyTypeScrollbar:
+        return kRyKindScrollbar;
+    case kRyTypePlayer:
+        return kRyKindPlayer;
+    case kRyTypeImage:
+        return kRyKindImage;
+    case kRyTypeGraphic:
+        return kRyKindGraphic;
+    case kRyTypeEps:
+        return kRyKindEps;
+    case kRyTypeField:
+        return kRyKindField;
+    case kRyTypeWidget:
+        return kRyKindWidget;
+    default:
+        return 0;
+    }
+}
+
+RyControl *NewControlOfType(uint32_t type)
+{
+    if (type == kRyTypeGroup || type == kRyTypeBackground) return new (std::nothrow) RyGroup;
+    uint8_t kind = KindOfType(type);
+    return kind != 0 ? RyControlKindCreate(kind) : nullptr;
+}
+
+// The stack a card or group lies in.
+RyStack *StackOf(RyObject *object)
+{
+    RyObject *stack = object != nullptr ? object->GetStack() : nullptr;
+    return stack != nullptr && stack->GetType() == kRyTypeStack ? static_cast<RyStack *>(stack)
+                                                                : nullptr;
+}
+
+// The stack made as the start of a new main stack or substack, made the default stack.
+RyStack *NewMainStack(bool invisible)
+{
+    RyStack *stack = nullptr;
+    if (!RyModeCreateStack(stack)) return nullptr;
+    if (invisible) stack->SetFlags(stack->GetFlags() & ~uint32_t(kRyObjectFlagVisible));
+    // A new stack holds one card, whose id is the first the stack hands out.
+    stack->SetId(1001);
+    auto *card = new (std::nothrow) RyCard;
+    if (card == nullptr)
+    {
+        delete stack;
+        return nullptr;
+    }
+    card->SetId(stack->NextObjectId());
+    stack->AddCard(card);
+    return stack;
+}
+
+// A stack the dispatch root owns as a main stack, or a substack of the given main stack.
+void AdoptStack(RyStack &stack, RyStack *main_stack)
+{
+    if (main_stack != nullptr)
+    {
+        stack.SetOwner(main_stack);
+        main_stack->AppendSubstack(&stack);
+        return;
+    }
+    RyStack *first = RyDispatcher->GetStacks();
+    stack.SetOwner(first != nullptr ? static_cast<RyObject *>(first) : RyDispatcher);
+    RyDispatcher->AppendStack(&stack);
+}
+
+// The default stack of the moment, put back when the command is done unless it went meanwhile.
+class DefaultStackKeeper
+{
+  public:
+    DefaultStackKeeper()
+    {
+        RyObjectHandle::AssignFromObject(m_saved, RyObjectHandle::Get(RyDefaultStack));
+    }
+    ~DefaultStackKeeper()
+    {
+        if (RyObject *saved = RyObjectHandle::Get(m_saved))
+            RyObjectHandle::AssignFromObject(RyDefaultStack, saved);
+        RyObjectHandle::AssignFromObject(m_saved, nullptr);
+    }
+    DefaultStackKeeper(const DefaultStackKeeper &) = delete;
+    DefaultStackKeeper &operator=(const DefaultStackKeeper &) = delete;
+
+  private:
+    RyObjectHandle *m_saved = nullptr;
+};
+
+} // namespace
+
+void RyExecInterface::ExecCreateStack(RyExecContext &context, RyObject *main_stack, RyNameRef name,
+                                      bool invisible)
+{
+    RyStack *owner = main_stack != nullptr ? static_cast<RyStack *>(main_stack) : nullptr;
+    // A substack belongs to a main stack; a substack given as the container is refused.
+    if (owner != nullptr && !owner->IsMainStack())
+    {
+        context.Throw(kExecErrorBadContainer);
+        return;
+    }
+    DefaultStackKeeper keeper;
+    RyStack *stack = NewMainStack(invisible);
+    if (stack == nullptr || RyDispatcher == nullptr)
+    {
+        delete stack;
+        context.Throw(kExecErrorBadContainer);
+        return;
+    }
+    AdoptStack(*stack, owner);
+    (void)RyObjectSend(*stack, "newStack");
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    NameNewObject(context, *stack, name);
+}
+
+void RyExecInterface::ExecCreateStackWithGroup(RyExecContext &context, RyObject *group,
+                                               RyNameRef name, bool invisible)
+{
+    DefaultStackKeeper keeper;
+    RyStack *stack = NewMainStack(invisible);
+    if (stack == nullptr || RyDispatcher == nullptr)
+    {
+        delete stack;
+        context.Throw(kExecErrorBadContainer);
+        return;
+    }
+    AdoptStack(*stack, nullptr);
+    RyStack *source = StackOf(group);
+    if (source != nullptr) stack->SetRect(source->GetRect());
+    // The copy is the new stack's, shared by its first card.
+    RyGroup *copy = static_cast<RyGroup *>(group)->CopyGroup(false, 0, false, false);
+    if (copy == nullptr || !copy->AttachAsNew(*stack->GetCurrentCard(), *stack, false))
+    {
+        delete copy;
+        context.Throw(kExecErrorBadContainer);
+        return;
+    }
+    copy->AssignMissingIds();
+    (void)RyObjectSend(*stack, "newStack");
+    RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+    NameNewObject(context, *stack, name);
+}
+
+void RyExecInterface::ExecCreateScriptOnlyStack(RyExecContext &context, RyNameRef name)
+{
+    RyStack *stack = nullptr;
+    if (RyDispatcher == nullptr || !RyModeCreateStack(stack))
+    {
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    AdoptStack(*stack, nullptr);
+    (void)RyObjectSend(*stack, "newStack");
+    stack->SetFlags(stack->GetFlags() & ~uint32_t(kRyObjectFlagVisible));
+    stack->InitializeScriptOnly(kRyEmptyString);
+    NameNewObject(context, *stack, name);
+}
+
+void RyExecInterface::ExecCreateCard(RyExecContext &context, RyNameRef name, RyObject *stack_object,
+                                     bool)
+{
+    RyStack *stack =
+        stack_object != nullptr ? static_cast<RyStack *>(stack_object) : DefaultStack();
+    if (stack == nullptr || stack->CantModify())
+    {
+        context.Throw(kExecErrorNotModifiable);
+        return;
+    }
+    stack->SetEditingGroup(nullptr);
+    auto *card = new (std::nothrow) RyCard;
+    uint32_t id = card != nullptr ? stack->NextObjectId() : 0;
+    if (id == 0)
+    {
+        delete card;
+        context.Throw(kExecErrorNotModifiable);
+        return;
+    }
+    card->SetId(id);
+    stack->AddCard(card);
+    NameNewObject(context, *card, name);
+}
+
+void RyExecInterface::ExecCreateControl(RyExecContext &context, RyNameRef name, uint32_t type,
+                                        RyObject *container, bool invisible)
+{
+    RyStack *stack = container != nullptr ? StackOf(container) : DefaultStack();
+    if (stack == nullptr || stack->CantModify())
+    {
+        context.Throw(kExecErrorNotModifiable);
+        return;
+    }
+    RyObject *target = container != nullptr ? container : stack->GetCurrentCard();
+    RyControl *control = NewControlOfType(type);
+    if (control == nullptr || target == nullptr) return;
+    if (!control->AttachAsNew(*target, *stack, invisible))
+    {
+        delete control;
+        context.Throw(kExecErrorNotModifiable);
+        return;
+    }
+    NameNewObject(context, *control, name);
+}
+
+void RyExecInterface::ExecCreateWidget(RyExecContext &context, RyNameRef name, RyNameRef,
+                                       RyObject *container, bool invisible)
+{
+    // The widget host control binds the kind once extension modules can be hosted; until
+    // then a widget class, when one registers, is made unbound.
+    ExecCreateControl(context, name, kRyTypeWidget, container, invisible);
+}
+
+void RyExecInterface::ExecClone(RyExecContext &context, RyObject *object, RyNameRef name,
+                                bool invisible)
+{
+    DefaultStackKeeper keeper;
+    RyObject *copy = nullptr;
+    switch (object->GetType())
+    {
+    case kRyTypeStack:
+    {
+        auto *source = static_cast<RyStack *>(object);
+        auto *stack = new (std::nothrow) RyStack(*source);
+        if (stack == nullptr) break;
+        if (invisible) stack->SetFlags(stack->GetFlags() & ~uint32_t(kRyObjectFlagVisible));
+        AdoptStack(*stack, nullptr);
+        RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+        if (name == nullptr)
+        {
+            RyOwned<RyString> text;
+            RyOwned<RyName> copy_name;
+            if (RyStringFormat(text.out(), "Copy of %@", RyNameGetString(source->GetName())) &&
+                RyNameCreate(text, copy_name.out()))
+                stack->SetName(copy_name);
+            else
+                RyErrorReset();
+        }
+        copy = stack;
+        break;
+    }
+    case kRyTypeCard:
+    {
+        RyStack *stack = StackOf(object);
+        RyStack *current = DefaultStack();
+        if (current == nullptr || current->CantModify() || stack == nullptr)
+        {
+            context.Throw(kExecErrorCloneNotModifiable);
+            break;
+        }
+        stack->SetEditingGroup(nullptr);
+        // The copy joins its stack after the current card, with new ids for its controls.
+        copy = static_cast<RyCard *>(object)->Clone(true, true, stack);
+        break;
+    }
+    case kRyTypeGroup:
+        if (StackOf(object) != nullptr && StackOf(object)->GetEditingGroup() == object)
+        {
+            context.Throw(kExecErrorCantClone);
+            break;
+        }
+        [[fallthrough]];
+    default:
+    {
+        if (object->GetType() < kRyTypeGroup || object->GetType() > kRyTypeField) break;
+        RyStack *stack = StackOf(object);
+        if (stack == nullptr || stack->CantModify())
+        {
+            context.Throw(kExecErrorCloneNotModifiable);
+            break;
+        }
+        RyObject *owner = object->GetOwner();
+        RyControl *control = static_cast<RyControl *>(object)->Clone(false, 0, invisible);
+        if (control == nullptr) break;
+        if (owner == nullptr || !control->AttachAsNew(*owner, *stack, invisible))
+        {
+            delete control;
+            break;
+        }
+        copy = control;
+        break;
+    }
+    }
+    if (copy != nullptr) NameNewObject(context, *copy, name);
+    if (copy == nullptr && !context.HasError()) context.Throw(kExecErrorCantClone);
+}
+
+void RyExecInterface::ExecCopyObjectsToContainer(RyExecContext &context,
+                                                 const RyObjectPart *objects, uint32_t count,
+                                                 const RyObjectPart &destination)
+{
+    // Every object is checked against the destination before anything is copied: controls
+    // go to a stack, a card or a group, anything else only to a stack.
+    uint32_t target_type = destination.object->GetType();
+    for (uint32_t i = 0; i < count; i++)
+    {
+        bool control = objects[i].object->GetType() > kRyTypeCard;
+        bool fits = control ? target_type == kRyTypeStack || target_type == kRyTypeCard ||
+                                  target_type == kRyTypeGroup
+                            : target_type == kRyTypeStack;
+        if (!fits) return context.Throw(kExecErrorCopyDestination);
+    }
+    RyObject *target = destination.object;
+    RyObject *last = nullptr;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        RyObject *object = objects[i].object;
+        uint32_t type = object->GetType();
+        if (type == kRyTypeCard)
+        {
+            auto *stack = static_cast<RyStack *>(target);
+            DefaultStackKeeper keeper;
+            RyObjectHandle::AssignFromObject(RyDefaultStack, stack);
+            stack->SetEditingGroup(nullptr);
+            if (RyCard *copy = static_cast<RyCard *>(object)->Clone(true, true, stack)) last = copy;
+            continue;
+        }
+        // Audio and video clips come with their own classes; nothing else but controls copies.
+        if (type < kRyTypeGroup || type > kRyTypeField || type == kRyTypeMagnifier)
+            return context.Throw(kExecErrorCopyKind);
+        // A stack stands for its current card, for this control and the ones after it.
+        if (target->GetType() == kRyTypeStack)
+            target = static_cast<RyStack *>(target)->GetCurrentCard();
+        RyStack *stack = StackOf(target);
+        if (target == nullptr || stack == nullptr) return context.Throw(kExecErrorCopyKind);
+        RyControl *copy = static_cast<RyControl *>(object)->Clone(false, 0, false);
+        if (copy == nullptr) continue;
+        if (!copy->AttachAsNew(*target, *stack, false))
+        {
+            delete copy;
+            continue;
+        }
+        if (RyGroup *group = RyObjectAsGroup(copy)) group->AssignMissingIds();
+        last = copy;
+    }
+    if (last != nullptr) ReportNewObject(context, *last);
+}

@@ -1,0 +1,163 @@
+// Window input reaching the root: the window's stack takes it, unless a menu is open, whose
+// stack takes the mouse and the keys wherever they happen. A move also makes the window's stack
+// the stack under the mouse, so that the stack the mouse left hears of it first.
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/event_queue.h"
+#include "objects/engine/globals.h"
+#include "objects/object/handle.h"
+#include "platform/interface/screen_context.h"
+#include "stack/core/lock_state.h"
+#include "stack/core/stack.h"
+
+namespace
+{
+
+RyStack *Target(const RyDispatch &root, const RyPlatformWindow &window)
+{
+    RyStack *menu = root.GetMenuStack();
+    return menu != nullptr ? menu : root.FindStackByWindowId(window);
+}
+
+// The stack the debugger stopped in hears neither: its handlers must not run meanwhile.
+void TellMouseLeft(RyObject *stack)
+{
+    if (stack != nullptr && stack->GetType() == 41 && !RyIsDebuggerStack(stack))
+        static_cast<RyStack *>(stack)->MouseLeave();
+}
+
+void TellMouseEntered(RyStack *stack)
+{
+    if (!RyIsDebuggerStack(stack)) stack->EnterWindow();
+}
+
+} // namespace
+
+void RyDispatch::MouseMove(const RyPlatformWindow &window, int16_t x, int16_t y)
+{
+    RyStack *stack = FindStackByWindowId(window);
+    if (stack == nullptr) return;
+    RyObject *previous = RyObjectHandle::Get(RyInputState.mouse_stack);
+    // A press reports where it happened; the stack has heard of that point already.
+    if (previous == stack && x == RyInputState.mouse_x && y == RyInputState.mouse_y) return;
+    if (previous != stack)
+    {
+        RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, stack);
+        TellMouseLeft(previous);
+        TellMouseEntered(stack);
+    }
+    // Window and stack coordinates are one until stacks scale or scroll their view.
+    RyInputState.mouse_x = x;
+    RyInputState.mouse_y = y;
+    if (RyStack *target = Target(*this, window)) target->MouseMove(x, y);
+}
+
+void RyDispatch::MouseDown(const RyPlatformWindow &window, uint32_t button)
+{
+    if (RyStack *target = Target(*this, window))
+    {
+        RyObjectHandle::AssignFromObject(RyInputState.click_stack, target);
+        RyInputState.click_x = RyInputState.mouse_x;
+        RyInputState.click_y = RyInputState.mouse_y;
+        target->MouseDown(button);
+    }
+}
+
+void RyDispatch::MouseUp(const RyPlatformWindow &window, uint32_t button)
+{
+    if (RyStack *target = Target(*this, window)) target->MouseUp(button, false);
+}
+
+void RyDispatch::DoubleDown(const RyPlatformWindow &window, uint32_t button)
+{
+    if (RyStack *target = Target(*this, window)) target->DoubleDown(button);
+}
+
+void RyDispatch::DoubleUp(const RyPlatformWindow &window, uint32_t button)
+{
+    if (RyStack *target = Target(*this, window)) target->DoubleUp(button);
+}
+
+bool RyDispatch::KeyDown(const RyPlatformWindow &window, const char *text, uint32_t key)
+{
+    RyStack *target = Target(*this, window);
+    return target != nullptr && target->KeyDown(text, key);
+}
+
+bool RyDispatch::KeyUp(const RyPlatformWindow &window, const char *text, uint32_t key)
+{
+    RyStack *target = Target(*this, window);
+    return target != nullptr && target->KeyUp(text, key);
+}
+
+void RyDispatch::WindowFocusIn(const RyPlatformWindow &window)
+{
+    if (RyStack *stack = FindStackByWindowId(window)) stack->KeyFocusIn();
+}
+
+void RyDispatch::WindowFocusOut(const RyPlatformWindow &window)
+{
+    if (RyStack *stack = FindStackByWindowId(window)) stack->KeyFocusOut();
+}
+
+void RyDispatch::DragStart(const RyPlatformWindow &window)
+{
+    if (RyStack *target = Target(*this, window)) target->DragStart();
+}
+
+void RyDispatch::MouseWheel(uint32_t key)
+{
+    RyObject *object = RyObjectHandle::Get(RyInputState.mouse_stack);
+    if (object == nullptr || object->GetType() != 41) return;
+    static_cast<RyStack *>(object)->WheelStep(key);
+}
+
+bool RyDispatch::WindowSetCursor(const RyPlatformWindow &window)
+{
+    RyStack *stack = FindStackByWindowId(window);
+    if (stack == nullptr) return false;
+    RyObject *previous = RyObjectHandle::Get(RyInputState.mouse_stack);
+    RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, stack);
+    RyStackResetCursor(stack, false);
+    if (previous == stack) return true;
+    TellMouseLeft(previous);
+    TellMouseEntered(stack);
+    return true;
+}
+
+bool RyDispatch::TrackMouse()
+{
+    RyObject *object = RyObjectHandle::Get(RyInputState.mouse_stack);
+    if (object == nullptr || object->GetType() != 41) return false;
+    auto *stack = static_cast<RyStack *>(object);
+    RyRectangle rect = {};
+    int16_t x = 0, y = 0;
+    RyScreenContext &screen = RyScreenContextGet();
+    screen.QueryMouse(x, y);
+    if (const RyPlatformWindow *window = stack->GetWindow())
+        if (screen.GetWindowGeometry(*window, rect) && x >= rect.x && y >= rect.y &&
+            x < rect.x + rect.width && y < rect.y + rect.height)
+            return true;
+    RyObjectHandle::AssignFromObject(RyInputState.mouse_stack, nullptr);
+    TellMouseLeft(stack);
+    return false;
+}
+
+void RyDispatch::WindowReshape(const RyPlatformWindow &window)
+{
+    if (RyStack *stack = FindStackByWindowId(window)) stack->Reconfigure();
+}
+
+void RyDispatch::WindowIconify(const RyPlatformWindow &window)
+{
+    if (RyStack *stack = FindStackByWindowId(window)) stack->Iconify();
+}
+
+void RyDispatch::WindowUniconify(const RyPlatformWindow &window)
+{
+    if (RyStack *stack = FindStackByWindowId(window)) stack->Uniconify();
+}
+
+void RyDispatch::WindowCloseRequest(const RyPlatformWindow &window)
+{
+    if (RyStack *stack = FindStackByWindowId(window)) stack->CloseRequest();
+}

@@ -1,5 +1,0 @@
-// The hooks of the libraries above the object model, empty until each installs its part.
-#include "objects/engine_library_hooks.h"
-
-RyEngineRuntimeHooks RyEngineRuntime = {};
-RyEngineExtensionHooks RyEngineExtensions = {};

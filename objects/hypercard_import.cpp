@@ -1,6 +1,0 @@
-#include "objects/hypercard_import.h"
-
-bool RyHyperCardImport(RyStringRef, RyIOHandle *, RyStack *&)
-{
-    return false;
-}

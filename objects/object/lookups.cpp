@@ -1,0 +1,351 @@
+// The object lookups of chunk expressions over the dispatcher, stacks, cards and groups.
+#include "objects/object/lookups.h"
+
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+#include "objects/dispatch/dispatch.h"
+#include "objects/engine/mouse_state.h"
+#include "objects/utilities/numbers.h"
+#include "script/random_generator.h"
+#include "stack/card/card.h"
+#include "stack/control/control.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/stack.h"
+#include "stack/group/group.h"
+
+namespace
+{
+
+RyStack *AsStack(RyObject *object)
+{
+    return object != nullptr && object->GetType() == kRyTypeStack ? static_cast<RyStack *>(object)
+                                                                  : nullptr;
+}
+
+RyCard *NextCard(RyCard *card)
+{
+    return static_cast<RyCard *>(card->Next());
+}
+
+// The cards a lookup sees: marked ones only when asked, and only those that place the group
+// when one filters them.
+struct CardFilter
+{
+    bool marked_only = false;
+    RyObject *holding = nullptr;
+
+    bool Sees(RyCard *card) const
+    {
+        if (marked_only && (card->GetFlags() & kRyCardFlagMarked) == 0) return false;
+        return holding == nullptr || card->HasControlId(holding->GetId());
+    }
+};
+
+uint32_t CountCards(RyStack *stack, const CardFilter &filter)
+{
+    uint32_t count = 0;
+    if (RyCard *card = stack->GetCards()) do
+        {
+            if (filter.Sees(card)) count++;
+            card = NextCard(card);
+        } while (card != stack->GetCards());
+    return count;
+}
+
+// The card at the place (from 1) among the cards seen.
+RyCard *CardAt(RyStack *stack, uint32_t place, const CardFilter &filter)
+{
+    if (place == 0) return nullptr;
+    if (RyCard *card = stack->GetCards()) do
+        {
+            if (filter.Sees(card) && --place == 0) return card;
+            card = NextCard(card);
+        } while (card != stack->GetCards());
+    return nullptr;
+}
+
+// The next (or previous) card seen after the current one, wrapping round.
+RyCard *Step(RyStack *stack, bool forward, const CardFilter &filter)
+{
+    RyCard *current = stack->GetCurrentCard();
+    if (current == nullptr) return nullptr;
+    RyCard *card = current;
+    do
+    {
+        card = forward ? NextCard(card) : static_cast<RyCard *>(card->Prev());
+        if (filter.Sees(card)) return card;
+    } while (card != current);
+    return nullptr;
+}
+
+bool NameOf(RyStringRef value, RyOwned<RyName> &r_name)
+{
+    if (RyNameCreate(value, r_name.out())) return true;
+    RyErrorReset();
+    return false;
+}
+
+} // namespace
+
+RyObject *RyLookupDefaultStack()
+{
+    return RyObjectHandle::Get(RyDefaultStack);
+}
+
+RyObject *RyLookupMenuObject()
+{
+    return RyObjectHandle::Get(RyMenuOwner);
+}
+
+RyObject *RyLookupTarget(uint32_t &r_part_id)
+{
+    r_part_id = 0;
+    return RyTarget.Resolve(r_part_id);
+}
+
+RyObject *RyLookupTopStack()
+{
+    return RyObjectHandle::Get(RyTopStack);
+}
+
+RyObject *RyLookupMouseStack()
+{
+    return RyObjectHandle::Get(RyMouseStack);
+}
+
+RyObject *RyLookupStackByName(RyObject *main_stack, RyNameRef name)
+{
+    if (RyNameIsEmpty(name)) return nullptr;
+    if (RyStack *stack = AsStack(main_stack))
+    {
+        if (RyNameIsEqualToCaseless(stack->GetName(), name)) return stack;
+        for (RyStack *sub = stack->GetFirstSubstack(); sub != nullptr;
+             sub = stack->GetNextSubstack(sub))
+            if (RyNameIsEqualToCaseless(sub->GetName(), name)) return sub;
+        return nullptr;
+    }
+    return RyDispatcher != nullptr ? RyDispatcher->FindOrLoadStackByName(name) : nullptr;
+}
+
+RyObject *RyLookupStackById(RyObject *main_stack, uint32_t id)
+{
+    if (RyStack *stack = AsStack(main_stack))
+    {
+        if (stack->GetId() == id) return stack;
+        for (RyStack *sub = stack->GetFirstSubstack(); sub != nullptr;
+             sub = stack->GetNextSubstack(sub))
+            if (sub->GetId() == id) return sub;
+        return nullptr;
+    }
+    return RyDispatcher != nullptr ? RyDispatcher->FindStackById(id) : nullptr;
+}
+
+RyObject *RyLookupCurrentCard(RyObject *stack)
+{
+    RyStack *at = AsStack(stack);
+    return at != nullptr ? at->GetCurrentCard() : nullptr;
+}
+
+RyObject *RyLookupCard(RyObject *stack_object, uint32_t kind, RyStringRef value, bool marked_only,
+                       RyObject *holding)
+{
+    RyStack *stack = AsStack(stack_object);
+    if (stack == nullptr || stack->GetCards() == nullptr) return nullptr;
+    CardFilter filter = {marked_only, holding};
+    uint32_t count = CountCards(stack, filter);
+    if (kind >= kRyOrdinalFirst && kind <= kRyOrdinalTenth)
+        return CardAt(stack, kind - kRyOrdinalFirst + 1, filter);
+    switch (kind)
+    {
+    case kRyOrdinalThis:
+    {
+        RyCard *current = stack->GetCurrentCard();
+        return current != nullptr && filter.Sees(current) ? current : nullptr;
+    }
+    case kRyOrdinalLast:
+        return CardAt(stack, count, filter);
+    case kRyOrdinalMiddle:
+        return CardAt(stack, count / 2 + 1, filter);
+    case kRyOrdinalAny:
+        return count == 0 ? nullptr : CardAt(stack, RyRandomInteger(count) + 1, filter);
+    case kRyOrdinalNext:
+    case kRyOrdinalPrevious:
+        return Step(stack, kind == kRyOrdinalNext, filter);
+    case kRyOrdinalById:
+    {
+        uint32_t id;
+        if (!RyParseUInt32(value, id)) return nullptr;
+        RyCard *card = stack->GetCards();
+        do
+        {
+            if (filter.Sees(card) && card->MatchesId(kRyTypeCard, id, false)) return card;
+            card = NextCard(card);
+        } while (card != stack->GetCards());
+        return nullptr;
+    }
+    case kRyOrdinalByExpression:
+    {
+        uint32_t place;
+        if (RyParseUInt32(value, place)) return CardAt(stack, place, filter);
+        RyOwned<RyName> name;
+        if (!NameOf(value, name)) return nullptr;
+        RyCard *card = stack->GetCards();
+        do
+        {
+            if (filter.Sees(card) && card->MatchesName(kRyTypeCard, name)) return card;
+            card = NextCard(card);
+        } while (card != stack->GetCards());
+        return nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+RyObject *RyLookupBackground(RyObject *stack_object, uint32_t kind, RyStringRef value)
+{
+    RyStack *stack = AsStack(stack_object);
+    if (stack == nullptr) return nullptr;
+    RyControl *first = stack->GetControls();
+    uint32_t count = 0;
+    if (RyControl *control = first) do
+        {
+            if (control->GetType() == kRyTypeGroup && control->ActsAsBackground()) count++;
+            control = static_cast<RyControl *>(control->Next());
+        } while (control != first);
+    uint32_t place = 0, id = 0;
+    RyOwned<RyName> name;
+    if (kind >= kRyOrdinalFirst && kind <= kRyOrdinalTenth)
+        place = kind - kRyOrdinalFirst + 1;
+    else if (kind == kRyOrdinalLast)
+        place = count;
+    else if (kind == kRyOrdinalMiddle)
+        place = count / 2 + 1;
+    else if (kind == kRyOrdinalAny)
+        place = count == 0 ? 0 : RyRandomInteger(count) + 1;
+    else if (kind == kRyOrdinalThis)
+    {
+        // The background of the current card: its first background group.
+        RyCard *card = stack->GetCurrentCard();
+        if (card == nullptr) return nullptr;
+        if (RyControl *control = first) do
+            {
+                if (control->GetType() == kRyTypeGroup && control->ActsAsBackground() &&
+                    card->HasControlId(control->GetId()))
+                    return control;
+                control = static_cast<RyControl *>(control->Next());
+            } while (control != first);
+        return nullptr;
+    }
+    else if (kind == kRyOrdinalById)
+    {
+        if (!RyParseUInt32(value, id)) return nullptr;
+    }
+    else if (kind == kRyOrdinalByExpression)
+    {
+        if (!RyParseUInt32(value, place) && !NameOf(value, name)) return nullptr;
+    }
+    else
+        return nullptr;
+    uint32_t at = 0;
+    if (RyControl *control = first) do
+        {
+            if (control->GetType() == kRyTypeGroup && control->ActsAsBackground())
+            {
+                at++;
+                if (place != 0        ? at == place
+                    : name != nullptr ? RyNameIsEqualToCaseless(control->GetName(), name)
+                                      : control->GetId() == id)
+                    return control;
+            }
+            control = static_cast<RyControl *>(control->Next());
+        } while (control != first);
+    return nullptr;
+}
+
+RyObject *RyLookupControl(RyObject *container, uint32_t kind, RyStringRef value, uint32_t type,
+                          uint32_t part)
+{
+    if (container == nullptr) return nullptr;
+    if (container->GetType() == kRyTypeCard)
+        return static_cast<RyCard *>(container)->FindControl(kind, value, type, part);
+    if (container->GetType() != kRyTypeGroup) return nullptr;
+    RyGroup *group = static_cast<RyGroup *>(container);
+    if (kind == kRyOrdinalById)
+    {
+        uint32_t id;
+        return RyParseUInt32(value, id) ? group->FindControlById(id, type) : nullptr;
+    }
+    if (kind == kRyOrdinalByExpression)
+    {
+        RyOwned<RyName> name;
+        return NameOf(value, name) ? group->FindControlByNameOrNumber(name, type) : nullptr;
+    }
+    return group->FindControlByOrdinal(kind, type);
+}
+
+RyObject *RyLookupClip(RyObject *stack, uint32_t kind, RyStringRef value, uint32_t type)
+{
+    RyStack *at = AsStack(stack);
+    return at != nullptr ? at->FindClip(kind, value, type) : nullptr;
+}
+
+RyObject *RyLookupControlInStack(RyObject *stack, uint32_t type, uint32_t id)
+{
+    RyStack *at = AsStack(stack);
+    return at != nullptr ? at->FindControlById(type, id, true) : nullptr;
+}
+
+bool RyLookupCardHoldsControl(RyObject *card, RyObject *control)
+{
+    return card != nullptr && control != nullptr && card->GetType() == kRyTypeCard &&
+           static_cast<RyCard *>(card)->HasControlId(control->GetId());
+}
+
+uint32_t RyLookupCountObjects(RyObject *object, uint32_t type, uint32_t part, bool marked_only)
+{
+    if (object == nullptr) return 0;
+    uint16_t count = 0;
+    switch (object->GetType())
+    {
+    case kRyTypeStack:
+    {
+        RyStack *stack = static_cast<RyStack *>(object);
+        if (type == kRyTypeCard) return CountCards(stack, {marked_only, nullptr});
+        if (type == kRyTypeAudioClip || type == kRyTypeVideoClip) return stack->CountClips(type);
+        if (type == kRyTypeBackground)
+        {
+            uint32_t backgrounds = 0;
+            if (RyControl *control = stack->GetControls()) do
+                {
+                    if (control->GetType() == kRyTypeGroup && control->ActsAsBackground())
+                        backgrounds++;
+                    control = static_cast<RyControl *>(control->Next());
+                } while (control != stack->GetControls());
+            return backgrounds;
+        }
+        RyCard *card = stack->GetCurrentCard();
+        if (card == nullptr || type < kRyTypeGroup) return 0;
+        (void)card->CountControls(type, part, nullptr, count, true);
+        return count;
+    }
+    case kRyTypeCard:
+        if (type < kRyTypeGroup) return 0;
+        (void)static_cast<RyCard *>(object)->CountControls(type, part, nullptr, count, true);
+        return count;
+    case kRyTypeGroup:
+        if (type == kRyTypeCard)
+        {
+            // The cards that place the group.
+            RyStack *stack = AsStack(object->GetStack());
+            return stack != nullptr ? CountCards(stack, {marked_only, object}) : 0;
+        }
+        if (type < kRyTypeGroup) return 0;
+        (void)static_cast<RyGroup *>(object)->CountUpTo(type, nullptr, count);
+        // The group counts itself among the groups and controls; it is not its own child.
+        if (type == kRyTypeGroup || type == kRyTypeAnyControl) count--;
+        return count;
+    default:
+        return 0;
+    }
+}

@@ -1,9 +1,0 @@
-// This build's answers for the wait and the pixel scale.
-#include "objects/variant_screen.h"
-
-void RyModeOnWaitPass() {}
-
-bool RyModeEnablesPixelScaling()
-{
-    return true;
-}

@@ -1,0 +1,803 @@
+// The card's control list: adding, removing, moving and relayering references, and the
+// lookups by number, ordinal, id, name and layer that chunk resolution ends in.
+#include "stack/card/card.h"
+#include "foundation/values/error.h"
+
+#include <new>
+
+#include "objects/object/visitor.h"
+#include "objects/utilities/utilities.h"
+#include "script/random_generator.h"
+#include "stack/card/data.h"
+#include "stack/control/control.h"
+#include "stack/core/object_messages.h"
+#include "stack/core/stack.h"
+#include "stack/group/group.h"
+#include "stack/pickle/object_copy.h"
+#include "stack/window/engine_view.h"
+#include "stack/window/redraw.h"
+
+namespace
+{
+
+enum : uint16_t
+{
+    kExecErrorCannotDelete = 347,
+};
+
+RyCardControlRef *AsEntry(RyDListNode *node)
+{
+    return static_cast<RyCardControlRef *>(node);
+}
+
+} // namespace
+
+RyCardControlRef::~RyCardControlRef()
+{
+    RyObjectHandle::Release(m_control);
+    RyObjectHandle::Release(m_card);
+}
+
+void RyCardControlRef::SetId(uint32_t id)
+{
+    DropCache();
+    m_id = id;
+    RyDListNode::NoteChange();
+}
+
+void RyCardControlRef::SetControl(RyControl *control)
+{
+    RyObjectHandle::AssignFromObject(m_control, control);
+    m_id = control->GetId();
+    RyDListNode::NoteChange();
+}
+
+void RyCardControlRef::DropCache()
+{
+    RyObjectHandle::Release(m_control);
+    m_control = nullptr;
+}
+
+RyControl *RyCardControlRef::GetControl()
+{
+    if (m_control == nullptr && RyObjectHandle::IsValid(m_card))
+    {
+        RyObject *card = RyObjectHandle::Get(m_card);
+        RyStack *stack = static_cast<RyCard *>(card)->GetCardStack();
+        RyControl *found =
+            stack != nullptr ? stack->FindControlById(kRyTypeAnyControl, m_id, false) : nullptr;
+        if (found != nullptr) RyObjectHandle::AssignFromObject(m_control, found);
+    }
+    return static_cast<RyControl *>(RyObjectHandle::Get(m_control));
+}
+
+RyCard::RyCard()
+{
+    SetFlags(GetFlags() & ~uint32_t(kRyObjectFlagShowBorder));
+}
+
+RyCard::RyCard(const RyCard &source) : RyObject()
+{
+    RyCopyObjectFields(*this, source);
+    RyCardControlRef *entry = source.m_controls;
+    if (entry == nullptr) return;
+    do
+    {
+        RyCardControlRef *copy = new (std::nothrow) RyCardControlRef;
+        if (copy == nullptr) break;
+        copy->SetId(entry->GetId());
+        copy->SetCard(this);
+        RyDListNode *head = m_controls;
+        RyDListNode::AppendTo(copy, head);
+        m_controls = AsEntry(head);
+        entry = entry->GetNext();
+    } while (entry != source.m_controls);
+}
+
+RyCard::~RyCard()
+{
+    while (GetOpenCount() > 0)
+        (void)Close();
+    while (m_controls != nullptr)
+    {
+        RyDListNode *head = m_controls;
+        RyDListNode *entry = RyDListNode::RemoveFrom(m_controls, head);
+        m_controls = AsEntry(head);
+        delete entry;
+    }
+    RyCardData::DeleteRing(m_card_data);
+    DeleteCounts();
+}
+
+RyStack *RyCard::GetCardStack() const
+{
+    RyObject *owner = GetOwner();
+    return owner != nullptr && owner->GetType() == kRyTypeStack ? static_cast<RyStack *>(owner)
+                                                                : nullptr;
+}
+
+void RyCard::LayerAdded(RyControl *, RyCardControlRef *, RyCardControlRef *)
+{
+    m_layers_added++;
+}
+
+void RyCard::LayerRemoved(RyControl *, RyCardControlRef *, RyCardControlRef *)
+{
+    m_layers_removed++;
+}
+
+// Places the entry directly below the control's entry, or on top when it is not on the card.
+void RyCard::InsertEntry(RyCardControlRef *entry, RyControl *before)
+{
+    RyCardControlRef *below = before != nullptr ? GetControlRef(before) : nullptr;
+    RyDListNode *head = m_controls;
+    if (below == nullptr)
+        RyDListNode::AppendTo(entry, head);
+    else if (below == m_controls)
+        RyDListNode::InsertAsHead(entry, head);
+    else
+        below->InsertBefore(entry);
+    m_controls = AsEntry(head);
+}
+
+RyCardControlRef *RyCard::AddControlOnTop(RyControl *control)
+{
+    RyCardControlRef *entry = new (std::nothrow) RyCardControlRef;
+    if (entry == nullptr) return nullptr;
+    control->SetOwner(this);
+    entry->SetCard(this);
+    entry->SetControl(control);
+    InsertEntry(entry, nullptr);
+    LayerAdded(control, entry == m_controls ? nullptr : entry->GetPrev(), nullptr);
+    if (GetOpenCount() > 0)
+        control->Open();
+    else
+        entry->DropCache();
+    return entry;
+}
+
+void RyCard::AttachControl(RyControl *control, RyControl *before)
+{
+    RyCardControlRef *entry = new (std::nothrow) RyCardControlRef;
+    if (entry == nullptr) return;
+    control->SetOwner(this);
+    RyStack *stack = GetCardStack();
+    if (stack != nullptr) stack->AppendControl(control);
+    entry->SetCard(this);
+    entry->SetControl(control);
+    InsertEntry(entry, before);
+    LayerAdded(control, entry == m_controls ? nullptr : entry->GetPrev(),
+               entry->GetNext() == m_controls ? nullptr : entry->GetNext());
+    // A closed card holds no control alive between operations. Placing the entry looked
+    // nothing up, so only the new entry's handle is dropped: sweeping the whole list here
+    // made building a card of n controls take n^2 steps.
+    if (GetOpenCount() == 0) entry->DropCache();
+}
+
+void RyCard::ClearPointersTo(const void *entry)
+{
+    if (m_focused == entry) m_focused = nullptr;
+    if (m_old_focused == entry) m_old_focused = nullptr;
+    if (m_mouse_entry == entry)
+    {
+        m_mouse_entry = nullptr;
+        m_mouse_held = false;
+    }
+}
+
+void RyCard::DetachControl(RyControl *control)
+{
+    RyCardControlRef *entry = GetControlRef(control);
+    if (entry == nullptr) return;
+    RyCardControlRef *below = entry == m_controls ? nullptr : entry->GetPrev();
+    RyCardControlRef *above = entry->GetNext() == m_controls ? nullptr : entry->GetNext();
+    ClearPointersTo(entry);
+    RyDListNode *head = m_controls;
+    delete RyDListNode::RemoveFrom(entry, head);
+    m_controls = AsEntry(head);
+    RyStack *stack = GetCardStack();
+    if (stack != nullptr) stack->RemoveControl(control);
+    LayerRemoved(control, below, above);
+}
+
+void RyCard::MoveControl(RyControl *control, RyControl *before)
+{
+    RyCardControlRef *entry = GetControlRef(control);
+    if (entry == nullptr || control == before) return;
+    RyCardControlRef *target = before != nullptr ? GetControlRef(before) : nullptr;
+    // Already directly below: the order stays and the layer hooks hear nothing.
+    if (target != nullptr && entry->GetNext() == target && target != m_controls) return;
+    if (target == nullptr && entry->GetNext() == m_controls) return;
+    RyCardControlRef *below = entry == m_controls ? nullptr : entry->GetPrev();
+    RyCardControlRef *above = entry->GetNext() == m_controls ? nullptr : entry->GetNext();
+    RyDListNode *head = m_controls;
+    RyDListNode::RemoveFrom(entry, head);
+    m_controls = AsEntry(head);
+    LayerRemoved(control, below, above);
+    InsertEntry(entry, before);
+    LayerAdded(control, entry == m_controls ? nullptr : entry->GetPrev(),
+               entry->GetNext() == m_controls ? nullptr : entry->GetNext());
+}
+
+namespace
+{
+
+// The entry a removal without pointer clearing leaves for the hand-over; only its address is
+// kept, so nothing reads the deleted entry.
+const void *s_removed_entry = nullptr;
+
+} // namespace
+
+bool RyCard::RemoveControl(RyControl *control, bool clear_pointers)
+{
+    s_removed_entry = nullptr;
+    RyCardControlRef *entry = m_controls != nullptr ? GetControlRef(control) : nullptr;
+    if (entry == nullptr) return false;
+    if (clear_pointers)
+        ClearPointersTo(entry);
+    else
+        s_removed_entry = entry;
+    RyCardControlRef *below = entry == m_controls ? nullptr : entry->GetPrev();
+    RyCardControlRef *above = entry->GetNext() == m_controls ? nullptr : entry->GetNext();
+    RyDListNode *head = m_controls;
+    delete RyDListNode::RemoveFrom(entry, head);
+    m_controls = AsEntry(head);
+    LayerRemoved(control, below, above);
+    if (GetOpenCount() > 0)
+    {
+        control->Close();
+        control->SetOwner(GetCardStack());
+    }
+    return true;
+}
+
+void RyCard::HandOverRefPointers(const void *old_entry, RyCardControlRef *new_entry)
+{
+    if (old_entry == nullptr) return;
+    if (m_focused == old_entry) m_focused = new_entry;
+    if (m_old_focused == old_entry) m_old_focused = new_entry;
+    if (m_mouse_entry == old_entry)
+    {
+        m_mouse_entry = new_entry;
+        if (new_entry == nullptr) m_mouse_held = false;
+    }
+}
+
+void RyCard::ClearRefPointers(RyControl *control)
+{
+    RyCardControlRef *entry = GetControlRef(control);
+    if (entry != nullptr) ClearPointersTo(entry);
+}
+
+void RyCard::ForgetButton(RyObject *button)
+{
+    if (m_acting_default_button == button) m_acting_default_button = nullptr;
+    if (m_default_button == button) m_default_button = nullptr;
+}
+
+bool RyCard::SetControlLayer(RyControl *control, uint16_t layer)
+{
+    RyObject *owner = control->GetOwner();
+    if (GetOpenCount() == 0 || owner == nullptr) return false;
+    RyGroup *old_group = RyObjectAsGroup(owner);
+    if ((old_group != nullptr && !RyRelayerGroupedControls) ||
+        (old_group == nullptr && owner != this))
+        return false;
+    RyStack *stack = GetCardStack();
+    RyRedrawLockScreen();
+    control->Open();
+    const void *old_entry = nullptr;
+    if (old_group != nullptr)
+        old_group->RemoveControl(control, true);
+    else
+    {
+        if (!RemoveControl(control, false))
+        {
+            control->Close();
+            RyRedrawUnlockScreen();
+            return false;
+        }
+        old_entry = s_removed_entry;
+        s_removed_entry = nullptr;
+        if (stack != nullptr) stack->RemoveControl(control);
+    }
+    RyRedrawUnlockScreen();
+    RyControl *target = nullptr;
+    if (layer >= 2 && m_controls != nullptr)
+        target = FindByNumberIn(m_controls, uint16_t(layer - 2), kRyTypeAnyControl, 0);
+    RyObject *target_owner = target != nullptr ? target->GetOwner() : nullptr;
+    RyGroup *into = nullptr;
+    if (RyRelayerGroupedControls && target != nullptr)
+    {
+        into = RyObjectAsGroup(target);
+        if (into == nullptr) into = RyObjectAsGroup(target_owner);
+    }
+    if (into != nullptr)
+    {
+        // Into the group: as its bottom child, or just above the grouped control.
+        RyControl *head = into->GetControls();
+        RyControl *before = into == target ? head
+                            : static_cast<RyControl *>(target->Next()) == head
+                                ? nullptr
+                                : static_cast<RyControl *>(target->Next());
+        into->AttachControl(control, before);
+        ClearPointersTo(old_entry);
+        return true;
+    }
+    RyCardControlRef *place = nullptr;
+    bool below = false;
+    if (target == nullptr)
+        below = layer <= 1;
+    else
+    {
+        RyControl *top = target;
+        for (RyObject *up = target->GetOwner(); up != nullptr && up->GetType() == kRyTypeGroup;
+             up = up->GetOwner())
+            top = static_cast<RyControl *>(up);
+        place = GetControlRef(top);
+        if (top != target && place != nullptr)
+        {
+            // Inside a group: below it unless the layer lies past its last descendant.
+            RyCardControlRef *above = place->GetNext();
+            if (above == m_controls)
+                below = true;
+            else
+            {
+                uint16_t above_layer = 0;
+                RyControl *upper = above->GetControl();
+                if (upper != nullptr)
+                    (void)CountControls(kRyTypeAnyControl, 0, upper, above_layer, false);
+                below = layer < above_layer;
+            }
+        }
+    }
+    RyCardControlRef *entry = new (std::nothrow) RyCardControlRef;
+    if (entry == nullptr)
+    {
+        // The control cannot come back: nothing may go on pointing at its old entry.
+        ClearPointersTo(old_entry);
+        if (stack != nullptr) stack->AppendControl(control);
+        return false;
+    }
+    control->SetOwner(this);
+    if (stack != nullptr) stack->AppendControl(control);
+    entry->SetCard(this);
+    entry->SetControl(control);
+    RyDListNode *head = m_controls;
+    if (place == nullptr && target == nullptr && below)
+        RyDListNode::InsertAsHead(entry, head);
+    else if (place == nullptr)
+        RyDListNode::AppendTo(entry, head);
+    else if (below && place == m_controls)
+        RyDListNode::InsertAsHead(entry, head);
+    else if (below)
+        place->InsertBefore(entry);
+    else
+        place->InsertAfter(entry);
+    m_controls = AsEntry(head);
+    LayerAdded(control, entry == m_controls ? nullptr : entry->GetPrev(),
+               entry->GetNext() == m_controls ? nullptr : entry->GetNext());
+    HandOverRefPointers(old_entry, entry);
+    return true;
+}
+
+RyCardControlRef *RyCard::GetControlRef(const RyControl *control) const
+{
+    RyCardControlRef *entry = m_controls;
+    if (entry == nullptr || control == nullptr) return nullptr;
+    // Ids are unique within the stack; a cached handle must also name the control itself.
+    // Nothing is looked up, so a closed card stays without handles.
+    do
+    {
+        if (entry->GetId() == control->GetId() &&
+            (!entry->HasCache() || entry->GetControl() == control))
+            return entry;
+        entry = entry->GetNext();
+    } while (entry != m_controls);
+    return nullptr;
+}
+
+bool RyCard::HasControlId(uint32_t id) const
+{
+    RyCardControlRef *entry = m_controls;
+    if (entry == nullptr) return false;
+    do
+    {
+        if (entry->GetId() == id) return true;
+        entry = entry->GetNext();
+    } while (entry != m_controls);
+    return false;
+}
+
+void RyCard::ReplaceControlId(uint32_t old_id, uint32_t new_id)
+{
+    RyCardControlRef *entry = m_controls;
+    if (entry == nullptr) return;
+    do
+    {
+        if (entry->GetId() == old_id)
+        {
+            entry->SetId(new_id);
+            return;
+        }
+        entry = entry->GetNext();
+    } while (entry != m_controls);
+}
+
+void RyCard::ResolveControls()
+{
+    RyCardControlRef *entry = m_controls;
+    if (entry == nullptr) return;
+    DropControlCaches();
+    // Walks a snapshot of the ring length, since dangling entries leave it as it is walked.
+    uint32_t count = 0;
+    do
+    {
+        count++;
+        entry = entry->GetNext();
+    } while (entry != m_controls);
+    entry = m_controls;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        RyCardControlRef *next = entry->GetNext();
+        if (entry->GetControl() == nullptr)
+        {
+            ClearPointersTo(entry);
+            RyDListNode *head = m_controls;
+            delete RyDListNode::RemoveFrom(entry, head);
+            m_controls = AsEntry(head);
+        }
+        entry = next;
+    }
+}
+
+void RyCard::DropControlCaches()
+{
+    RyCardControlRef *entry = m_controls;
+    if (entry == nullptr) return;
+    do
+    {
+        entry->DropCache();
+        entry = entry->GetNext();
+    } while (entry != m_controls);
+}
+
+void RyCard::EndLookup()
+{
+    if (GetOpenCount() == 0) DropControlCaches();
+}
+
+uint32_t RyCard::DefaultPart(uint32_t type, uint32_t part) const
+{
+    if (part != 0 || type == kRyTypeAnyControl || type == kRyTypeMenu) return part;
+    RyStack *stack = GetCardStack();
+    if (stack == nullptr || !stack->UsesHyperCardAddressing()) return part;
+    return type == kRyTypeField ? kRyTypeBackground : kRyTypeCard;
+}
+
+bool RyCard::PassesPart(RyControl *control, uint32_t type, uint32_t part) const
+{
+    bool group = control->GetType() == kRyTypeGroup;
+    if (type == kRyTypeGroup && group) return true;
+    if (part == kRyTypeBackground) return group && control->ActsAsBackground();
+    if (part == kRyTypeCard) return !group || !control->ActsAsBackground();
+    return true;
+}
+
+bool RyCard::CountControls(uint32_t type, uint32_t part, const RyObject *up_to, uint16_t &r_count,
+                           bool use_default_part)
+{
+    r_count = 0;
+    if (use_default_part) part = DefaultPart(type, part);
+    bool reached = false;
+    if (part == 0 && CountFromMemory(type, up_to, r_count, reached)) return reached;
+    if (GetOpenCount() == 0) ResolveControls();
+    RyCardControlRef *entry = m_controls;
+    if (entry != nullptr) do
+        {
+            RyControl *control = entry->GetControl();
+            if (control != nullptr && PassesPart(control, type, part) &&
+                control->CountUpTo(type, up_to, r_count))
+            {
+                reached = true;
+                break;
+            }
+            entry = entry->GetNext();
+        } while (entry != m_controls);
+    EndLookup();
+    return reached;
+}
+
+RyControl *RyCard::FindByNumberIn(RyCardControlRef *head, uint16_t index, uint32_t type,
+                                  uint32_t part)
+{
+    RyCardControlRef *entry = head;
+    do
+    {
+        RyControl *control = entry->GetControl();
+        if (control != nullptr && PassesPart(control, type, part))
+        {
+            if (control->GetOpenCount() == 0) control->SetOwner(this);
+            RyControl *found = control->FindByNumber(type, index);
+            if (found != nullptr)
+            {
+                RyObject *owner = found->GetOwner();
+                if (owner != nullptr && owner->GetType() == kRyTypeStack) found->SetOwner(this);
+                return found;
+            }
+        }
+        entry = entry->GetNext();
+    } while (entry != head);
+    return nullptr;
+}
+
+RyControl *RyCard::FindControlByNumber(int32_t number, uint32_t type, uint32_t part)
+{
+    if (number <= 0 || type <= kRyTypeCard) return nullptr;
+    part = DefaultPart(type, part);
+    if (GetOpenCount() == 0) ResolveControls();
+    RyControl *found = m_controls != nullptr
+                           ? FindByNumberIn(m_controls, uint16_t(number - 1), type, part)
+                           : nullptr;
+    EndLookup();
+    return found;
+}
+
+RyControl *RyCard::FindControlByOrdinal(uint32_t ordinal, uint32_t type, uint32_t part)
+{
+    if (ordinal >= kRyOrdinalFirst && ordinal <= kRyOrdinalTenth)
+        return FindControlByNumber(int32_t(ordinal - kRyOrdinalFirst + 1), type, part);
+    if (ordinal != kRyOrdinalLast && ordinal != kRyOrdinalMiddle && ordinal != kRyOrdinalAny)
+        return nullptr;
+    if (type <= kRyTypeCard) return nullptr;
+    uint16_t count;
+    CountControls(type, DefaultPart(type, part), nullptr, count, false);
+    uint16_t number = ordinal == kRyOrdinalLast     ? count
+                      : ordinal == kRyOrdinalMiddle ? uint16_t((count >> 1) + 1)
+                                                    : uint16_t(RyRandomInteger(count) + 1);
+    if (count == 0) return nullptr;
+    return FindControlByNumber(number, type, part);
+}
+
+RyControl *RyCard::FindControlById(uint32_t id, uint32_t type, uint32_t part)
+{
+    if (type <= kRyTypeCard) return nullptr;
+    part = DefaultPart(type, part);
+    RyStack *stack = GetCardStack();
+    if (stack != nullptr)
+    {
+        RyObject *hit = stack->IdCacheFind(id);
+        if (hit != nullptr && hit->GetType() > kRyTypeCard &&
+            (hit->GetType() == type || type == kRyTypeAnyControl))
+        {
+            RyObject *top = hit;
+            RyObject *owner = hit->GetOwner();
+            while (owner != nullptr && owner->GetType() != kRyTypeCard &&
+                   owner->GetType() != kRyTypeStack)
+            {
+                top = owner;
+                owner = owner->GetOwner();
+            }
+            if (owner == this && PassesPart(static_cast<RyControl *>(top), type, part))
+                return static_cast<RyControl *>(hit);
+        }
+    }
+    if (GetOpenCount() == 0) ResolveControls();
+    RyControl *found = nullptr;
+    RyCardControlRef *entry = m_controls;
+    if (entry != nullptr) do
+        {
+            RyControl *control = entry->GetControl();
+            if (control != nullptr && PassesPart(control, type, part))
+            {
+                if (control->GetOpenCount() == 0) control->SetOwner(this);
+                found = control->FindById(type, id, true);
+                if (found != nullptr) break;
+            }
+            entry = entry->GetNext();
+        } while (entry != m_controls);
+    if (found != nullptr)
+    {
+        RyObject *owner = found->GetOwner();
+        if (owner != nullptr && owner->GetType() == kRyTypeStack) found->SetOwner(this);
+        if (stack != nullptr) stack->IdCacheAdd(found);
+    }
+    EndLookup();
+    return found;
+}
+
+RyControl *RyCard::FindControlByName(RyNameRef name, uint32_t type, uint32_t part)
+{
+    if (type <= kRyTypeCard) return nullptr;
+    int16_t number;
+    if (RyParseRoundedInt16(RyNameGetString(name), number))
+        return number == 0 ? nullptr : FindControlByNumber(uint16_t(number), type, part);
+    part = DefaultPart(type, part);
+    if (GetOpenCount() == 0) ResolveControls();
+    RyControl *found = nullptr;
+    RyCardControlRef *entry = m_controls;
+    if (entry != nullptr) do
+        {
+            RyControl *control = entry->GetControl();
+            if (control != nullptr && PassesPart(control, type, part))
+            {
+                if (control->GetOpenCount() == 0) control->SetOwner(this);
+                found = control->FindByName(type, name);
+                if (found != nullptr) break;
+            }
+            entry = entry->GetNext();
+        } while (entry != m_controls);
+    if (found != nullptr)
+    {
+        RyObject *owner = found->GetOwner();
+        if (owner != nullptr && owner->GetType() == kRyTypeStack) found->SetOwner(this);
+    }
+    EndLookup();
+    return found;
+}
+
+RyControl *RyCard::FindControl(uint32_t ordinal, RyStringRef value, uint32_t type, uint32_t part)
+{
+    if ((ordinal >= kRyOrdinalFirst && ordinal <= kRyOrdinalLast) || ordinal == kRyOrdinalMiddle ||
+        ordinal == kRyOrdinalAny)
+        return FindControlByOrdinal(ordinal, type, part);
+    if (ordinal == kRyOrdinalById)
+    {
+        uint32_t id;
+        return RyParseUInt32(value, id) ? FindControlById(id, type, part) : nullptr;
+    }
+    if (ordinal != kRyOrdinalByExpression) return nullptr;
+    RyOwned<RyName> name;
+    if (!RyNameCreate(value, name.out()))
+    {
+        RyErrorReset();
+        return nullptr;
+    }
+    return FindControlByName(name, type, part);
+}
+
+RyControl *RyCard::FindControlByLayer(uint32_t layer)
+{
+    if (layer == 0 || layer > 65535) return nullptr;
+    return FindControlByNumber(int32_t(layer), kRyTypeAnyControl, 0);
+}
+
+RyControl *RyCard::GetFocusedControl()
+{
+    RyControl *control = m_focused != nullptr ? m_focused->GetControl() : nullptr;
+    while (RyGroup *group = RyObjectAsGroup(control))
+        control = group->GetFocusedControl();
+    return control;
+}
+
+RyControl *RyCard::GetMouseControl()
+{
+    RyControl *control = m_mouse_entry != nullptr ? m_mouse_entry->GetControl() : nullptr;
+    while (RyGroup *group = RyObjectAsGroup(control))
+        control = group->GetMouseControl();
+    return control;
+}
+
+void RyCard::SetFocusedControl(RyControl *control)
+{
+    m_focused = control != nullptr ? GetControlRef(control) : nullptr;
+}
+
+void RyCard::ForgetFocusedControl(RyControl *control)
+{
+    if (m_focused != nullptr && m_focused == GetControlRef(control)) m_focused = nullptr;
+}
+
+void RyCard::SetMouseControl(RyControl *control, bool held)
+{
+    m_mouse_entry = control != nullptr ? GetControlRef(control) : nullptr;
+    m_mouse_held = m_mouse_entry != nullptr && held;
+}
+
+RyObject *RyCard::GetControlAtPoint(int16_t x, int16_t y)
+{
+    RyCardControlRef *entry = m_controls;
+    if (entry == nullptr) return this;
+    entry = entry->GetPrev();
+    RyCardControlRef *last = entry;
+    do
+    {
+        RyControl *control = entry->GetControl();
+        RyControl *hit = control != nullptr ? control->FindAtPoint(x, y) : nullptr;
+        if (hit != nullptr) return hit;
+        entry = entry->GetPrev();
+    } while (entry != last);
+    return this;
+}
+
+bool RyCard::PassesFilter(uint32_t control_id, bool marked_only) const
+{
+    if (marked_only && (GetFlags() & kRyCardFlagMarked) == 0) return false;
+    return control_id == 0 || HasControlId(control_id);
+}
+
+void RyCard::SetMarked(bool marked)
+{
+    SetFlags(marked ? GetFlags() | kRyCardFlagMarked : GetFlags() & ~uint32_t(kRyCardFlagMarked));
+}
+
+void RyCard::KeyFocusOut()
+{
+    RyControl *focused = GetFocusedControl();
+    if (focused != nullptr)
+    {
+        m_old_focused = m_focused;
+        m_focused = nullptr;
+        focused->KeyFocusOut();
+    }
+}
+
+bool RyCard::CheckInvariants() const
+{
+    bool focused_found = m_focused == nullptr, old_found = m_old_focused == nullptr,
+         mouse_found = m_mouse_entry == nullptr;
+    RyCardControlRef *entry = m_controls;
+    if (entry != nullptr) do
+        {
+            if (GetOpenCount() == 0 && entry->HasCache()) return false;
+            for (RyCardControlRef *other = entry->GetNext(); other != m_controls;
+                 other = other->GetNext())
+                if (other->GetId() == entry->GetId()) return false;
+            focused_found = focused_found || entry == m_focused;
+            old_found = old_found || entry == m_old_focused;
+            mouse_found = mouse_found || entry == m_mouse_entry;
+            entry = entry->GetNext();
+        } while (entry != m_controls);
+    return focused_found && old_found && mouse_found && (m_mouse_entry != nullptr || !m_mouse_held);
+}
+
+bool RyCard::Accept(RyObjectVisitor &visitor)
+{
+    return visitor.OnCard(this);
+}
+
+bool RyCard::Visit(uint32_t options, uint32_t part, RyObjectVisitor &visitor)
+{
+    if (part != 0 && part != GetId()) return true;
+    return RyObject::Visit(options, part, visitor);
+}
+
+bool RyCard::VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &visitor)
+{
+    RyCardControlRef *entry = m_controls;
+    if (entry == nullptr) return true;
+    bool answer = true;
+    // A closed card drops its references' handles once the walk is done, so it looks each
+    // control up without keeping one: a save walks every card this way, and taking and letting
+    // go of a handle per reference costs more than the lookup.
+    RyStack *stack = GetOpenCount() == 0 ? GetCardStack() : nullptr;
+    do
+    {
+        RyCardControlRef *next = entry->GetNext();
+        RyControl *control = stack != nullptr && !entry->HasCache()
+                                 ? stack->FindControlById(kRyTypeAnyControl, entry->GetId(), false)
+                                 : entry->GetControl();
+        if (control != nullptr && !control->Visit(options, part, visitor))
+        {
+            answer = false;
+            break;
+        }
+        entry = next;
+    } while (entry != m_controls);
+    EndLookup();
+    return answer;
+}
+
+RyCard *RyCard::MatchesName(uint32_t type, RyNameRef name)
+{
+    return type == kRyTypeCard &&
+                   RyMatchObjectName(RyNameGetString(name), kRyTypeCard, RyNameGetString(GetName()))
+               ? this
+               : nullptr;
+}
+
+RyCard *RyCard::MatchesId(uint32_t type, uint32_t id, bool use_alt_id)
+{
+    if (type != kRyTypeCard) return nullptr;
+    return id == GetId() || (use_alt_id && id == GetAltId()) ? this : nullptr;
+}

@@ -1,0 +1,58 @@
+// What scripts ask of a button: its text (the lines of its menu), which chunk expressions
+// read and put into. The button class lives with the other controls, which build on this
+// library; stack files get buttons from the kind table (kind byte 8).
+#pragma once
+
+#include "foundation/values/value.h"
+#include "stack/control/control.h"
+
+class RyExecContext;
+
+// The button's style, in the low bits of its flags.
+enum : uint32_t
+{
+    kRyButtonStyleMask = 0x7,
+    kRyButtonStyleCheckbox = 3,
+    kRyButtonStyleRadio = 4,
+};
+
+class RyButtonControl : public RyControl
+{
+  public:
+    uint32_t GetType() const override { return kRyTypeButton; }
+    const char *GetTypeName() const override { return "button"; }
+
+    // Never null: a button without text answers the empty string.
+    virtual RyStringRef GetText() const = 0;
+    virtual void SetText(RyStringRef text) = 0;
+    // The hilite on a card: part is a card id, 0 for the current card; a shared hilite ignores
+    // it. Setting it redraws the button when what it shows changed; false when out of memory.
+    virtual bool GetHiliteForCard(uint32_t part) const = 0;
+    [[nodiscard]] virtual bool SetHiliteForCard(uint32_t part, bool hilite) = 0;
+    // A button of a menu bar attaches its menu to the screen's menu bar again, rebuilding it
+    // first when asked; buttons that show no menu there have nothing to do.
+    virtual void FindMenu(bool) {}
+    // The chosen line of the button's menu as the selection functions give it: its text, "char
+    // S to E of button N" and "line L of button N". A button that keeps no menu answers empty.
+    virtual void GetSelectedText(RyStringRef &r_text) { r_text = RyValueRetain(kRyEmptyString); }
+    virtual void DescribeSelectedChunk(RyExecContext &, RyStringRef &r_text)
+    {
+        r_text = RyValueRetain(kRyEmptyString);
+    }
+    virtual void DescribeSelectedLine(RyExecContext &, RyStringRef &r_text)
+    {
+        r_text = RyValueRetain(kRyEmptyString);
+    }
+    // Radio buttons keep one hilite among the radio buttons of their group.
+    bool IsRadioStyle() const { return (GetFlags() & kRyButtonStyleMask) == kRyButtonStyleRadio; }
+
+  protected:
+    RyButtonControl() = default;
+    RyButtonControl(const RyButtonControl &source) : RyControl(source) {}
+};
+
+// The object as a button with text, or null for any other object.
+inline RyButtonControl *RyButtonControlOf(RyObject *object)
+{
+    return dynamic_cast<RyButtonControl *>(object);
+}

@@ -1,0 +1,20 @@
+// What the selection asks of an image control. The image class lives with the other controls,
+// which build on this library, so a copy of the selection sees it through this interface.
+#pragma once
+
+#include "foundation/collections/data.h"
+#include "stack/control/control.h"
+
+class RyImageControl : public RyControl
+{
+  public:
+    uint32_t GetType() const override { return kRyTypeImage; }
+    const char *GetTypeName() const override { return "image"; }
+
+    // The image as encoded bytes, new data for the caller; false when it has none to give.
+    [[nodiscard]] virtual bool CopyImageData(RyDataRef &r_data) = 0;
+
+  protected:
+    RyImageControl() = default;
+    RyImageControl(const RyImageControl &source) : RyControl(source) {}
+};

@@ -1,0 +1,171 @@
+// Redraw requests of a control: each area it asks for is cut to every enclosing group and grown
+// by the groups' effects on its way up, then joins the pending update of its stack, which draws
+// it with the next screen update. Nothing is asked while the control is closed or hidden (its
+// stack showing no invisible objects); a control a stack owns directly draws nowhere.
+#include "objects/appearance/geometry.h"
+#include "stack/control/control.h"
+#include "stack/core/stack.h"
+#include "stack/drawing/bitmap_effects.h"
+#include "stack/group/group.h"
+
+namespace
+{
+
+bool SameRect(const RyRectangle &a, const RyRectangle &b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+bool IsScrolling(const RyControl &control)
+{
+    return control.GetEffectiveLayerMode() == kRyLayerModeScrolling;
+}
+
+// What a scrolling group's sprite holds: its content, and its own area when it fills that.
+RyRectangle ScrollingLayerRect(RyControl &control)
+{
+    RyGroup *group = RyObjectAsGroup(&control);
+    if (group == nullptr) return control.GetEffectiveRect();
+    if ((group->GetFlags() & kRyObjectFlagOpaque) == 0) return group->GetContentRect();
+    return RyRectangleUnion(group->GetContentRect(), group->GetRect());
+}
+
+} // namespace
+
+void RyControl::RedrawScrollingLayerRect(const RyRectangle &rect, bool window)
+{
+    if (rect.width == 0 || rect.height == 0) return;
+    // The sprite's tiles would be given up here; without a tile cache only the window is
+    // drawn again.
+    RyStack *stack = GetControlStack();
+    if (window && stack != nullptr)
+        stack->DirtyRect(RyRectangleIntersect(rect, GetEffectiveRect()));
+}
+
+bool RyControl::ShowsInWindow()
+{
+    if (IsVisible(true)) return true;
+    RyStack *stack = GetControlStack();
+    return stack != nullptr && stack->GetShowInvisibles();
+}
+
+void RyControl::RedrawRectInLayer(const RyRectangle &rect, bool window)
+{
+    RyRectangle area = rect;
+    for (RyObject *owner = GetOwner(); owner != nullptr && owner->GetType() != kRyTypeCard;
+         owner = owner->GetOwner())
+    {
+        if (owner->GetType() != kRyTypeGroup) return;
+        auto *group = static_cast<RyControl *>(owner);
+        if (IsScrolling(*group))
+        {
+            group->RedrawScrollingLayerRect(area, window);
+            return;
+        }
+        area = RyRectangleIntersect(area, group->GetRect());
+        if (group->m_effects != nullptr)
+            area = RyBitmapEffects::InflateRect(group->m_effects, area);
+    }
+    RyStack *stack = GetControlStack();
+    if (window && stack != nullptr) stack->DirtyRect(area);
+}
+
+void RyControl::RedrawRectChange(const RyRectangle &old, bool force, bool window)
+{
+    RyRectangle current =
+        IsVisible(false) || ShowsInWindow() ? GetEffectiveRect() : RyRectangle{0, 0, 0, 0};
+    if (SameRect(old, current))
+    {
+        if (!force) return;
+        if (IsScrolling(*this))
+            RedrawScrollingLayerRect(ScrollingLayerRect(*this), window);
+        else
+            RedrawRectInLayer(current, window);
+        return;
+    }
+    RedrawRectInLayer(old, window);
+    RedrawRectInLayer(current, window);
+}
+
+bool RyControl::WantsRedraw()
+{
+    return GetOpenCount() != 0 && (m_layer_sprite || ShowsInWindow());
+}
+
+void RyControl::RedrawAll()
+{
+    if (!WantsRedraw()) return;
+    if (IsScrolling(*this))
+        RedrawScrollingLayerRect(ScrollingLayerRect(*this), ShowsInWindow());
+    else
+        RedrawRectInLayer(GetEffectiveRect(), ShowsInWindow());
+}
+
+void RyControl::RedrawRect(const RyRectangle &rect)
+{
+    if (!WantsRedraw()) return;
+    if (IsScrolling(*this))
+        RedrawScrollingLayerRect(rect, ShowsInWindow());
+    else
+        RedrawRectInLayer(RyBitmapEffects::InflateRect(m_effects, rect), ShowsInWindow());
+}
+
+void RyControl::RedrawForRectChange(const RyRectangle &rect, bool force)
+{
+    if (!WantsRedraw()) return;
+    // The area the coming rectangle gives, effects and focus border included.
+    RyRectangle now = GetRect();
+    SetRect(rect);
+    RyRectangle coming = GetEffectiveRect();
+    SetRect(now);
+    if (!IsScrolling(*this) && (rect.width != now.width || rect.height != now.height)) force = true;
+    RedrawRectChange(coming, force, ShowsInWindow());
+}
+
+void RyControl::RedrawLayerArea()
+{
+    if (!WantsRedraw()) return;
+    if (!IsScrolling(*this))
+    {
+        RedrawRectInLayer(GetEffectiveRect(), ShowsInWindow());
+        return;
+    }
+    RyStack *stack = GetControlStack();
+    if (ShowsInWindow() && stack != nullptr) stack->DirtyRect(GetEffectiveRect());
+}
+
+void RyControl::RedrawWithOutset(uint16_t width)
+{
+    if (!WantsRedraw()) return;
+    RyRectangle grown = RyRectangleInset(GetRect(), int16_t(-int32_t(width)));
+    RedrawRectChange(RyBitmapEffects::InflateRect(m_effects, grown), true, ShowsInWindow());
+}
+
+void RyControl::RedrawFromOldRect(const RyRectangle &old)
+{
+    if (WantsRedraw()) RedrawRectChange(old, true, ShowsInWindow());
+}
+
+void RyControl::RedrawForVisibility(const RyRectangle &before)
+{
+    if (GetOpenCount() == 0) return;
+    RyObject *owner = GetOwner();
+    RyStack *stack = GetControlStack();
+    bool owner_shown = owner != nullptr && owner->IsVisible(true);
+    if (!owner_shown && (stack == nullptr || !stack->GetShowInvisibles())) return;
+    RedrawRectChange(IsVisible(false) ? RyRectangle{0, 0, 0, 0} : before, false, true);
+}
+
+void RyControl::SetRectAndRedraw(const RyRectangle &rect, bool force)
+{
+    if (!WantsRedraw())
+    {
+        SetRect(rect);
+        return;
+    }
+    RyRectangle old = GetEffectiveRect();
+    const RyRectangle &now = GetRect();
+    if (!IsScrolling(*this) && (rect.width != now.width || rect.height != now.height)) force = true;
+    SetRect(rect);
+    RedrawRectChange(old, force, ShowsInWindow());
+}

@@ -1,0 +1,48 @@
+#include "stack/core/current_sound.h"
+
+#include "foundation/values/name.h"
+#include "foundation/values/owned.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/object/object.h"
+#include "stack/card/card.h"
+#include "stack/core/stack.h"
+
+RyObjectHandle *RyCurrentSound = nullptr;
+
+namespace
+{
+
+RyObjectHandle *s_notify_stack = nullptr;
+
+} // namespace
+
+void RyCurrentSoundSet(RyObject *clip, RyStack *notify)
+{
+    RyObjectHandle::AssignFromObject(RyCurrentSound, clip);
+    RyObjectHandle::AssignFromObject(s_notify_stack, notify);
+}
+
+void RyCurrentSoundRelease()
+{
+    RyObject *clip = RyObjectHandle::Get(RyCurrentSound);
+    auto *stack = static_cast<RyStack *>(RyObjectHandle::Get(s_notify_stack));
+    RyObjectHandle::AssignFromObject(RyCurrentSound, nullptr);
+    RyObjectHandle::AssignFromObject(s_notify_stack, nullptr);
+    if (clip == nullptr || stack == nullptr) return;
+    RyCard *card = stack->GetCurrentCard();
+    if (card == nullptr) return;
+    RyOwned<RyName> name(RyValueRetain(clip->GetName()));
+    card->MessageWithValue(kRyPlayStoppedName, RyValueOf(RyNameGetString(name.get())));
+}
+
+void RyCurrentSoundForgetStack(RyStack *stack)
+{
+    if (stack != nullptr && RyObjectHandle::Get(s_notify_stack) == stack)
+        RyObjectHandle::AssignFromObject(s_notify_stack, nullptr);
+}
+
+void RyCurrentSoundStop()
+{
+    // Nothing plays in this build's sound layer: stopping is letting the clip go.
+    if (RyObjectHandle::IsValid(RyCurrentSound)) RyCurrentSoundRelease();
+}

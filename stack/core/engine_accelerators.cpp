@@ -1,0 +1,217 @@
+// The open-stacks list's key bindings and its font refresh. A binding names its button (and, for
+// an accelerator, the stack it was made for) through handles: a button that is deleted while
+// bound leaves a dead entry, which the next lookup drops, so no lookup ever reaches it.
+#include <new>
+
+#include "foundation/values/number.h"
+#include "foundation/values/owned.h"
+#include "objects/engine/event_queue.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/object/object.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/stack.h"
+
+namespace
+{
+
+constexpr uint32_t kModifierShift = 1;
+constexpr uint32_t kAllModifiers = 7;
+// A key code that carries a character in its low 21 bits.
+constexpr uint32_t kCharacterTag = 0x01000000;
+
+// The character a key stands for, 0 for none.
+uint32_t CharacterOfKey(uint32_t key)
+{
+    if (key <= 126) return key;
+    if ((key & 0xFF000000) == kCharacterTag) return key & 0x1FFFFF;
+    return 0;
+}
+
+} // namespace
+
+void RyStackActivateButton(RyObject *button, uint32_t modifiers)
+{
+    RyInputState.modifiers = uint16_t(modifiers);
+    RyOwned<RyNumber> first;
+    if (!RyNumberCreateWithInteger(1, first.out())) return;
+    if (button->MessageWithValue(kRyMouseDownName, RyValueOf(first.get())) == kRyExecStatusError)
+        return;
+    if (RyObjectHandle::IsValid(button->GetHandle()))
+        button->MessageWithValue(kRyMouseUpName, RyValueOf(first.get()));
+}
+
+void RyStackList::ReleaseBindings()
+{
+    for (Accelerator &entry : m_accelerators)
+    {
+        RyObjectHandle::Release(entry.button);
+        RyObjectHandle::Release(entry.stack);
+    }
+    m_accelerators.clear();
+    for (Mnemonic &entry : m_mnemonics)
+        RyObjectHandle::Release(entry.button);
+    m_mnemonics.clear();
+}
+
+void RyStackList::PurgeBindings()
+{
+    std::erase_if(m_accelerators,
+                  [](Accelerator &entry)
+                  {
+                      if (RyObjectHandle::IsValid(entry.button)) return false;
+                      RyObjectHandle::Release(entry.button);
+                      RyObjectHandle::Release(entry.stack);
+                      return true;
+                  });
+    std::erase_if(m_mnemonics,
+                  [](Mnemonic &entry)
+                  {
+                      if (RyObjectHandle::IsValid(entry.button)) return false;
+                      RyObjectHandle::Release(entry.button);
+                      return true;
+                  });
+}
+
+bool RyStackList::AddAccelerator(RyObject *button, RyStack *stack, uint32_t key, uint8_t modifiers)
+{
+    if (button == nullptr) return false;
+    try
+    {
+        m_accelerators.push_back(
+            {RyObjectHandle::Retain(button->GetHandle()),
+             stack != nullptr ? RyObjectHandle::Retain(stack->GetHandle()) : nullptr, key,
+             modifiers});
+        return true;
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+}
+
+void RyStackList::RemoveAccelerators(RyObject *button, RyStack *stack)
+{
+    for (auto entry = m_accelerators.begin(); entry != m_accelerators.end();)
+    {
+        bool matches = RyObjectHandle::Get(entry->button) == button &&
+                       (stack == nullptr || RyObjectHandle::Get(entry->stack) == stack);
+        if (!matches)
+        {
+            ++entry;
+            continue;
+        }
+        RyObjectHandle::Release(entry->button);
+        RyObjectHandle::Release(entry->stack);
+        entry = m_accelerators.erase(entry);
+        if (stack != nullptr) return;
+    }
+}
+
+bool RyStackList::ChangeAccelerator(RyObject *button, uint32_t key, uint8_t modifiers)
+{
+    for (Accelerator &entry : m_accelerators)
+        if (RyObjectHandle::Get(entry.button) == button)
+        {
+            entry.key = key;
+            entry.modifiers = modifiers;
+            return true;
+        }
+    RyObject *stack = button != nullptr ? button->GetStack() : nullptr;
+    return AddAccelerator(button, static_cast<RyStack *>(stack), key, modifiers);
+}
+
+bool RyStackList::HandleAccelerator(uint32_t key)
+{
+    PurgeBindings();
+    uint32_t character = CharacterOfKey(key);
+    bool lower_case = character >= 'a' && character <= 'z';
+    uint32_t mask = lower_case || character == 0 ? kAllModifiers : kAllModifiers & ~kModifierShift;
+    uint32_t state = RyInputState.modifiers & mask;
+    uint32_t wanted = character != 0 ? character : key;
+    // The stacks with a menu bar of their own have none in this build, so the open stacks'
+    // buttons are all there is to look through.
+    for (const Accelerator &entry : m_accelerators)
+    {
+        if (entry.key != wanted || (entry.modifiers & mask) != state) continue;
+        RyStack *stack = static_cast<RyStack *>(RyObjectHandle::Get(entry.stack));
+        if (stack == nullptr || Find(stack) == nullptr) continue;
+        // The entry may go while the button runs: what it named is taken first.
+        RyObjectHandle *button = RyObjectHandle::Retain(entry.button);
+        RyStackActivateButton(RyObjectHandle::Get(button), state);
+        RyObjectHandle::Release(button);
+        return true;
+    }
+    return false;
+}
+
+bool RyStackList::AddMnemonic(RyObject *button, uint32_t character)
+{
+    if (button == nullptr) return false;
+    try
+    {
+        m_mnemonics.push_back({RyObjectHandle::Retain(button->GetHandle()), character});
+        return true;
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+}
+
+void RyStackList::RemoveMnemonic(RyObject *button)
+{
+    for (auto entry = m_mnemonics.begin(); entry != m_mnemonics.end(); ++entry)
+        if (RyObjectHandle::Get(entry->button) == button)
+        {
+            RyObjectHandle::Release(entry->button);
+            m_mnemonics.erase(entry);
+            return;
+        }
+}
+
+RyObject *RyStackList::FindMnemonic(uint32_t character)
+{
+    PurgeBindings();
+    for (uint32_t index = 0; RyStack *stack = At(index); index++)
+        for (const Mnemonic &entry : m_mnemonics)
+        {
+            RyObject *button = RyObjectHandle::Get(entry.button);
+            if (entry.character == character && button->GetStack() == stack) return button;
+        }
+    return nullptr;
+}
+
+bool RyStackList::HandleMnemonic(uint32_t character)
+{
+    PurgeBindings();
+    for (const Mnemonic &entry : m_mnemonics)
+    {
+        RyObject *button = RyObjectHandle::Get(entry.button);
+        if (entry.character != character || !button->IsVisible(false) ||
+            (button->GetFlags() & kRyObjectFlagDisabled) != 0)
+            continue;
+        RyObjectHandle *held = RyObjectHandle::Retain(entry.button);
+        RyStackActivateButton(button, RyInputState.modifiers);
+        RyObjectHandle::Release(held);
+        return true;
+    }
+    return false;
+}
+
+uint32_t RyStackList::GetAcceleratorCount()
+{
+    PurgeBindings();
+    return uint32_t(m_accelerators.size());
+}
+
+uint32_t RyStackList::GetMnemonicCount()
+{
+    PurgeBindings();
+    return uint32_t(m_mnemonics.size());
+}
+
+void RyStackList::RecomputeFonts()
+{
+    for (uint32_t index = 0; RyStack *stack = At(index); index++)
+        stack->RecomputeFonts();
+}

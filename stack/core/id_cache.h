@@ -1,0 +1,101 @@
+// A stack's table from object id to object handle, so that a control or card referred to by id
+// again is found with one probe instead of a walk of the stack's lists. Open addressing with
+// linear probing over a fixed ladder of prime capacities; a slot is empty, a tombstone, or a
+// handle of its own. Handles of objects that died without being removed become tombstones when
+// a probe passes them. The table grows only when an insert finds no free slot at all. Each slot
+// keeps the id its object had when it went in and its type, and a handle holds its object's
+// id, so that a probe passes other ids without reaching for their handles and answers without
+// reaching for its object, which a large stack no longer holds in the caches.
+#pragma once
+
+#include <cstdint>
+
+#include "objects/object/handle.h"
+
+class RyObject;
+
+class RyStackIdCache
+{
+  public:
+    static constexpr uint32_t kSizes = 40;
+    static const uint32_t kCapacities[kSizes];
+    static const uint32_t kThresholds[kSizes];
+
+    RyStackIdCache() = default;
+    RyStackIdCache(const RyStackIdCache &) = delete;
+    RyStackIdCache &operator=(const RyStackIdCache &) = delete;
+    ~RyStackIdCache() { Clear(); }
+
+    // What a slot holds once its entry has gone: all bits set.
+    static RyObjectHandle *Tombstone() { return reinterpret_cast<RyObjectHandle *>(~uintptr_t(0)); }
+    static uint32_t Hash(uint32_t id)
+    {
+        uint32_t h = id ^ (id >> 12) ^ (id >> 20);
+        return h ^ (h >> 4) ^ (h >> 7);
+    }
+    // An empty table of capacity 0.
+    void Init();
+    // Sized for the entries plus extra, the live ones moved over; false, with the table as it
+    // was, when no size is large enough or the slots cannot be made.
+    [[nodiscard]] bool Grow(uint32_t extra);
+    // Room for that many entries under the size's threshold; never shrinks, and does nothing
+    // when the table already holds as many. False when the slots cannot be made.
+    [[nodiscard]] bool Reserve(uint32_t count);
+    // False when the object could not be cached (the table could not grow).
+    bool Insert(RyObject *object);
+    void Remove(RyObject *object);
+    RyObject *Find(uint32_t id);
+    // The same, with the object's type code, read without a call to the object. An entry in
+    // its home slot is answered here; anything else takes the whole probe.
+    RyObject *Find(uint32_t id, uint32_t &r_type)
+    {
+        if (m_slots != nullptr)
+        {
+            const Slot &home = m_slots[Home(Hash(id))];
+            if (home.id == id && home.handle != nullptr && home.handle != Tombstone() &&
+                home.handle->object != nullptr && home.handle->id == id)
+            {
+                r_type = home.type;
+                return home.handle->object;
+            }
+        }
+        return FindByProbe(id, r_type);
+    }
+    // Releases every handle and frees the slots.
+    void Clear();
+
+    uint32_t GetCapacity() const { return kCapacities[m_index]; }
+    // Slots that hold a handle, live or gone.
+    uint32_t GetCount() const { return m_count; }
+
+  private:
+    static constexpr uint32_t kNone = 0xFFFFFFFF;
+    RyObject *FindByProbe(uint32_t id, uint32_t &r_type);
+    // The slot of the entry with the id; without one, kNone when looking up, else the first
+    // free slot passed (kNone when there is none).
+    uint32_t Probe(uint32_t id, uint32_t hash, bool lookup_only);
+    uint32_t FindFreeSlot(uint32_t hash) const;
+    // The hash modulo the capacity, by multiplication with the capacity's reciprocal: the same
+    // slot as the remainder, without a division on every probe. Exact for every 32-bit hash
+    // and capacity: the low 64 bits of reciprocal times hash are the fraction hash / capacity,
+    // and times the capacity its integer part is the remainder.
+    uint32_t Home(uint32_t hash) const
+    {
+        uint64_t fraction = m_reciprocal * hash;
+        return uint32_t((unsigned __int128)fraction * GetCapacity() >> 64);
+    }
+    void SetIndex(uint32_t index);
+
+    struct Slot
+    {
+        RyObjectHandle *handle;
+        uint32_t id;
+        uint32_t type;
+    };
+
+    uint32_t m_index = 0;
+    // 2^64 / capacity rounded up, for Home; 0 for capacity 0.
+    uint64_t m_reciprocal = 0;
+    uint32_t m_count = 0;
+    Slot *m_slots = nullptr;
+};

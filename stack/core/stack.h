@@ -1,0 +1,552 @@
+// The stack: the object behind every window. It owns its cards, every control its cards place,
+// and, for a main stack, its substacks; it hands out the ids of everything made in it (its own
+// id field is that counter), keeps the window-level settings, answers the tool in effect for
+// its objects and finds its controls by id through a cache. Main stacks but the first are owned
+// by the first main stack and the first by the dispatcher; a substack is owned by its main stack
+// and sits in its substack list.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/strings/mutable_strings.h"
+#include "graphics/geometry.h"
+#include "objects/object/object.h"
+#include "platform/interface/screen_types.h"
+
+class RyExternalHandlerList;
+
+class RyCard;
+class RyControl;
+class RyStackIdCache;
+struct RyGRegion;
+
+// Persistent flag bits of a stack.
+enum : uint32_t
+{
+    kRyStackFlagCantDelete = 0x4000,
+    kRyStackFlagCantModify = 0x40000,
+    kRyStackFlagDecorationsSet = 0x200000,
+    kRyStackFlagHcAddressing = 0x400000,
+    kRyStackFlagResizable = 0x1000000,
+    kRyStackFlagFormatForPrinting = 0x8000000,
+};
+
+// Run-time state bits of a stack.
+enum : uint32_t
+{
+    // The stack's location changed since it was made or opened.
+    kRyStackStateMoved = 1u << 13,
+    // The stack lost the keyboard focus while open; "resumeStack" goes out when it comes back.
+    kRyStackStateSuspended = 1u << 16,
+    // The window is minimised; the stack stays open.
+    kRyStackStateIconic = 1u << 18,
+    // editMenus: the stack shows no menu bar of its own in a top-level mode.
+    kRyStackStateEditMenus = 1u << 27,
+};
+
+// The window modes a stack opens in.
+enum RyStackWindowMode : uint32_t
+{
+    kRyStackModeClosed = 0,
+    kRyStackModeEditable = 1,
+    kRyStackModeTopLevel = 2,
+    kRyStackModeModeless = 3,
+    kRyStackModePalette = 4,
+    kRyStackModeModal = 5,
+    kRyStackModeSheet = 6,
+};
+
+// The type codes of the clips a stack keeps.
+enum : uint32_t
+{
+    kRyTypeAudioClip = 43,
+    kRyTypeVideoClip = 44,
+};
+
+// The link, hilited-link and visited-link colours of a stack's fields, each with the colour name
+// it was given (null for none).
+struct RyStackLinkAttributes
+{
+    struct Entry
+    {
+        RyColor color = {0, 0, 0};
+        RyOwned<RyString> name;
+    };
+    Entry entries[3];
+    uint8_t underline = 1;
+};
+
+enum : uint32_t
+{
+    kRyLinkColor = 0,
+    kRyLinkHiliteColor = 1,
+    kRyLinkVisitedColor = 2,
+};
+
+// How a full-screen stack fills its display.
+enum : uint32_t
+{
+    kRyFullscreenFit = 1,
+    kRyFullscreenExactFit = 2,
+    kRyFullscreenLetterbox = 3,
+    kRyFullscreenNoBorder = 4,
+    kRyFullscreenNoScale = 5,
+    kRyFullscreenShowAll = 6,
+};
+
+class RyStack : public RyObject
+{
+  public:
+    RyStack();
+    // A copy keeps the source's ids and counter; it has no substacks and is no menu.
+    explicit RyStack(const RyStack &source);
+    ~RyStack() override;
+
+    uint32_t GetType() const override { return 41; }
+    const char *GetTypeName() const override { return "stack"; }
+    // The stack's rows (its externals) ahead of the object rows.
+    const RyPropertyTable *GetPropertyTable() const override;
+    // Recomputes the stack's font, then the open current card's and open substacks' from it;
+    // true unless nothing changed.
+    bool ResolveFontOrAdopt(RyFont *font, bool force) override;
+    // Fonts and metrics (fonts.cpp). A stack laid out for printing measures text with
+    // printer metrics: with formatForPrinting set, or full screen in a mode that scales the
+    // stack (neither 1 nor "noscale").
+    bool UsesPrinterMetrics() const;
+    bool UsesPrinterFonts() const override { return UsesPrinterMetrics(); }
+    // The fonts made again from the owner's, down to the current card, and the whole window
+    // redrawn.
+    void RecomputeFonts();
+    bool GetFormatForPrinting() const { return (GetFlags() & kRyStackFlagFormatForPrinting) != 0; }
+    // An open stack whose metrics this switches recomputes its fonts.
+    void SetFormatForPrinting(bool on);
+    // Set when a full-screen change switched an open stack's metrics; the window's next
+    // re-creation recomputes the fonts.
+    bool AreFontsStale() const { return m_fonts_stale; }
+    RyObject *GetStack() override { return this; }
+    bool UsesHyperCardAddressing() const override
+    {
+        return (GetFlags() & kRyStackFlagHcAddressing) != 0;
+    }
+    void SetHyperCardAddressing(bool on)
+    {
+        SetFlags(on ? GetFlags() | kRyStackFlagHcAddressing
+                    : GetFlags() & ~uint32_t(kRyStackFlagHcAddressing));
+    }
+    bool CantModify() const { return (GetFlags() & kRyStackFlagCantModify) != 0; }
+    RyStringRef GetFileName() const override { return m_file_name.get(); }
+    void SetFileName(RyStringRef name) { m_file_name.reset(RyValueRetain(name)); }
+    // Setting 0 uses the engine default, 1 shows invisible objects, 2 hides them.
+    bool GetShowInvisibles() const override;
+    void SetShowInvisibles(uint32_t setting) { m_show_invisibles = setting; }
+
+    // "idle" falling due (stack/window/idle.cpp): for an open stack that wants it, has the focus
+    // and is under the browse tool, the idle hook runs, "idle" goes out and the next is queued
+    // after the idle rate; a send that fails is reported and ends the cycle. Other messages go
+    // the object's way.
+    void Timer(RyNameRef message, RyParameter *parameters) override;
+    // The hook run with the stack (and the context given with it) before each "idle" it hears;
+    // registering one makes the stack want idle messages and queues the first after the idle
+    // rate, replacing a pending one. A null hook takes it away.
+    using IdleCallback = void (*)(RyStack &stack, void *context);
+    void SetIdleCallback(IdleCallback callback, void *context);
+    void RunIdleCallback();
+    // Whether "idle" has something to do here: the script handles it or a hook is set.
+    bool WantsIdle();
+
+    // The message path: the stack's own handlers, its externals, then its owner; a main stack
+    // that passes skips the first main stack for the dispatcher.
+    RyExecStatus HandleMessage(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
+                               RyObject *pass_from) override;
+    [[nodiscard]] bool CanDelete() override { return CanDelete(false); }
+    // 347 with the long name when the stack, one of its controls or substacks may not go.
+    [[nodiscard]] bool CanDelete(bool check_cant_delete);
+    // Deletes the substacks first, then closes the stack, sends "deleteStack" to its current
+    // card and removes its references; false, with the 347 of CanDelete, when it may not go.
+    // The caller schedules the stack's deletion.
+    bool Delete();
+    // Out of every list that names it: its main stack's substacks or the main stacks, the
+    // engine's stack handles, the library stacks and the queued events; its cards and controls
+    // drop theirs.
+    void RemoveReferences() override;
+    // A pasted stack takes a free name ("Copy of …", "Copy (n) of …"), joins the dispatcher's
+    // main stacks and opens, centred on the default stack.
+    void AttachPasted();
+
+    // The next id for an object made in the stack; 0 ("no id") once the counter is at the top,
+    // and the caller makes nothing.
+    uint32_t NextObjectId() override;
+    // Whether that many more ids can be handed out.
+    bool HasIdsLeft(uint32_t count) const { return GetId() <= 0xFFFFFFFFu - count; }
+    // The tool in effect for the object: help stays help, every tool is browse outside an
+    // editable top-level window.
+    uint32_t GetEffectiveTool(RyObject *object) const;
+
+    // The window: opening in a mode opens the stack and its current card, closing the reverse.
+    void OpenWindow(RyStackWindowMode mode);
+    void CloseWindow();
+    uint32_t GetMode() const { return m_mode; }
+    // The rectangle of the window's content. A changed top-left marks the stack moved; then
+    // the current card takes the new size.
+    void SetRect(const RyRectangle &rect) override;
+    // The rectangle the view gave: a changed top-left marks the stack moved, and the current
+    // card takes the new size.
+    void TakeViewRect(const RyRectangle &rect);
+    // The current card takes the stack's size, its height grown by the scroll; when that
+    // changed the card's size, it gets "resizeStack" with the new width and height and the old.
+    void NotifyResize(uint16_t old_width, uint16_t old_height);
+    bool WasMoved() const { return (GetState() & kRyStackStateMoved) != 0; }
+    // The platform window: made when the stack opens in a mode, destroyed when it closes.
+    bool HasWindow() const { return m_window.handle != nullptr; }
+    // The window of an open stack; null while it has none.
+    const RyPlatformWindow *GetWindow() const;
+    // Makes the window through the screen when there is none; whether one exists.
+    bool EnsureWindow();
+    void ReleaseWindow();
+    // The window destroyed and made again, after a change of style or of full screen: the view
+    // is recomputed, stale fonts are made again, and the window takes its geometry back under
+    // a screen lock. Nothing without a window.
+    void RecreateWindow();
+    // Takes the rectangle the window now has, after the user or the system reshaped it, back
+    // through the view; the card follows as with any new size, and an open stack's current card
+    // hears "moveStack" with the new left and top when it moved.
+    void Reconfigure();
+    // This stack when its window has the id, else the first substack whose window has it;
+    // null for id 0.
+    RyStack *FindStackByWindowId(uintptr_t id);
+    // A main stack with substacks stays open while it has them.
+    void HoldOpen();
+    void ReleaseHold();
+
+    // Input from the stack's window (stack/window/input.cpp), handed to the current card while the
+    // stack is open; each answers whether it was taken.
+    bool KeyDown(const char *text, uint32_t key);
+    bool KeyUp(const char *text, uint32_t key);
+    bool MouseMove(int16_t x, int16_t y);
+    void MouseLeave();
+    bool MouseDown(uint32_t button);
+    bool MouseUp(uint32_t button, bool released_outside);
+    bool DoubleDown(uint32_t button);
+    bool DoubleUp(uint32_t button);
+    // The mouse entered the window: "mouseEnter" to the current card.
+    void EnterWindow();
+    // The window gained or lost the keyboard focus: the stack becomes the focused stack, or
+    // stops being it, the current card's focus follows, and a gained focus shows the stack's
+    // menu bar.
+    void KeyFocusIn();
+    void KeyFocusOut();
+    // A key the current card left: the stack's editing, card-moving and default-button keys,
+    // then the buttons' mnemonics (stack/window/keys.cpp); whether one took it.
+    bool TakeKey(uint32_t key);
+    // A held press moved far enough to start a drag.
+    void DragStart();
+    // A wheel step, as its key code: to the control under the mouse, else to the card.
+    void WheelStep(uint32_t key);
+    // The window was minimised ("iconifyStack") or shown again ("uniconifyStack"); each does
+    // nothing when the stack is already in that state.
+    void Iconify();
+    void Uniconify();
+    bool IsIconic() const { return (GetState() & kRyStackStateIconic) != 0; }
+    // The user asked to close the window: unless the current card's "closeStackRequest"
+    // handler takes the message without passing it, the stack loses the focus and closes.
+    void CloseRequest();
+    // The top-level group of the stack that menubar names; null when there is none.
+    RyObject *FindMenubarGroup() const;
+    // For the focused, open stack while menus are not locked: its menu bar becomes the engine's
+    // current one (none when menubar names no group, editMenus hides it, or another tool than
+    // browse is in effect with a default menu bar set), and the screen shows it.
+    void UpdateMenubar();
+
+    // Cards.
+    RyCard *GetCards() const { return m_cards; }
+    RyCard *GetCurrentCard() const { return m_current_card; }
+    void SetCurrentCard(RyCard *card) { m_current_card = card; }
+    // Inserts the card after the current card, which it becomes, and sends it "newCard".
+    void AddCard(RyCard *card);
+    // Takes the card out; the current card moves on, and a stack left without cards gets a
+    // fresh one.
+    void RemoveCard(RyCard *card);
+    // The card list in the order given, which holds every card of the stack once, as sorting
+    // leaves it; the current card stays what it was.
+    void ReorderCards(RyCard *const *cards, uint32_t count);
+    // The group being edited in place, null for none.
+    RyObject *GetEditingGroup() const { return m_editing_group; }
+    void SetEditingGroup(RyObject *group) { m_editing_group = group; }
+
+    // Controls and the id cache.
+    RyControl *GetControls() const { return m_controls; }
+    void AppendControl(RyControl *control);
+    void RemoveControl(RyControl *control);
+    RyControl *FindControlById(uint32_t type, uint32_t id, bool in_groups);
+    void IdCacheAdd(RyObject *object);
+    // Sizes the cache so that it holds that many entries without filling up.
+    void IdCacheReserve(uint32_t count);
+    void IdCacheRemove(RyObject *object);
+    RyObject *IdCacheFind(uint32_t id);
+    void IdCacheDestroy();
+    const RyStackIdCache *GetIdCache() const { return m_id_cache; }
+
+    // Substacks of a main stack.
+    void AppendSubstack(RyStack *substack);
+
+    // Audio and video clips (stack_clips.cpp), each list in the order the clips came. Adding
+    // gives the clip the next id and the stack as owner, then sends "newAudioclip" (or
+    // "newVideoclip"); removing sends "deleteAudioclip" (or "deleteVideoclip"), then takes the
+    // clip out, and does nothing to a clip of another list.
+    RyObject *GetClips(uint32_t type) const
+    {
+        return type == kRyTypeAudioClip ? m_audio_clips : m_video_clips;
+    }
+    void AddAudioClip(RyObject *clip);
+    void RemoveAudioClip(RyObject *clip);
+    void AddVideoClip(RyObject *clip);
+    void RemoveVideoClip(RyObject *clip);
+    uint32_t CountClips(uint32_t type) const;
+    // A clip of the type (43 audio, else video) by the level's kind: first to tenth, last,
+    // middle, any; 27 by id; 28 by name, where a number names the clip at that place. Any
+    // other kind, "this" among them, finds none.
+    RyObject *FindClip(uint32_t kind, RyStringRef value, uint32_t type);
+    RyObject *FindClipById(uint32_t type, uint32_t id);
+    [[nodiscard]] bool FindClipByName(uint32_t type, RyNameRef name, RyObject *&r_clip);
+    bool IsMainStack() const;
+
+    // A path relative to the stack's file (its main stack's for a substack); false when there
+    // is none or it holds no folder.
+    [[nodiscard]] bool ResolveRelativePath(RyStringRef path, RyStringRef &r_path) const;
+    // The stack of the name in the file the stackFiles list gives for it, loaded through the
+    // dispatcher's search (else the main stack that file held); null when the list names no
+    // file for it or the file does not load.
+    RyStack *FindInStackFiles(RyNameRef name);
+    // The behaviours of the stack, its cards, its controls and its substacks resolved; false
+    // when one of them does not resolve.
+    bool ResolveBehaviors();
+    // The path taken from the engine's current folder; false for an empty path.
+    [[nodiscard]] static bool ResolvePathInDefaultFolder(RyStringRef path, RyStringRef &r_path);
+    // For an engine started on a plain script file: the text becomes the script and is
+    // compiled; a failure to compile, or a script without handlers, is told on standard error
+    // with the executable's path and answers false.
+    bool ReportScriptParseErrors(RyStringRef script);
+
+    const RyStackLinkAttributes *GetLinkAttributes() const { return m_link_colors; }
+    // The first write makes the stack's own record.
+    void SetLinkColor(uint32_t which, const RyColor &color, RyStringRef name);
+    RyStringRef GetTitle() const { return m_title.get(); }
+    void SetTitle(RyStringRef title) { m_title.reset(RyValueRetain(title)); }
+    uint8_t GetAppliedBlendLevel() const { return m_applied_blend; }
+    // A stack built from a button's menu.
+    bool IsMenu() const { return (m_stack_flags & 1) != 0; }
+    void SetMenu(bool menu)
+    {
+        m_stack_flags = uint8_t(menu ? m_stack_flags | 1 : m_stack_flags & ~1);
+    }
+    // Pending updates (stack/window/update.cpp). The card rectangle joins the window's update
+    // region, through the view and inside the visible area, for an open, visible stack with a
+    // current card; nothing otherwise.
+    void DirtyRect(const RyRectangle &rect);
+    // The window rectangle, inside the visible area, joins the update region and the screen is
+    // dirty.
+    void DirtyWindowRect(const RyRectangle &rect);
+    // For an open, visible stack with a current card: the current card's controls compute their
+    // layers again and the whole visible area is dirty.
+    void DirtyAll();
+    // The deferred window geometry goes to the window, then the update region is handed to it
+    // as damaged and emptied.
+    void ApplyUpdates();
+    // The stack's step of the screen update: its updates, then the window's opacity when the
+    // blend level changed.
+    void Update();
+    // A window geometry change made while the screen was locked goes to the window now.
+    void ApplyDeferredGeometry();
+    bool IsGeometryPending() const { return m_geometry_pending; }
+    bool IsUpdatePending() const { return m_update_pending; }
+    // The bounds of the update region in window coordinates; empty when nothing is pending.
+    RyRectangle GetPendingUpdate() const;
+    // Forgets the pending update, once it is drawn.
+    void ClearPendingUpdate();
+    // The update region goes with the stack.
+    void DestroyView();
+
+    // The window's stored settings.
+    uint32_t GetIconId() const { return m_icon_id; }
+    void SetIconId(uint32_t id) { m_icon_id = id; }
+    uint16_t GetDecorations() const { return m_decorations; }
+    void SetDecorations(uint16_t decorations) { m_decorations = decorations; }
+    // The view: card coordinates to stack ones (the vertical scroll), to the window's logical
+    // pixels (the view transform, set by the view when it fits the stack to its window) and to
+    // the window's device pixels.
+    RyGAffineTransform GetScrollTransform() const;
+    RyGAffineTransform GetViewTransform() const;
+    RyGAffineTransform GetDeviceTransform() const;
+    void SetViewTransform(const RyGAffineTransform &transform) { m_view_transform = transform; }
+    // Set by the window layer when the window is made or moves to a display of another scale;
+    // a scale of 0 or less counts as 1.
+    void SetPixelScale(float scale);
+    float GetPixelScale() const { return m_pixel_scale; }
+    // The card rectangle in window coordinates, rounded inwards.
+    RyRectangle StackRectToWindow(const RyRectangle &rect) const;
+    uint32_t GetWindowShapeId() const { return m_window_shape_id; }
+    // The window's shape follows the shape image at the window's scale.
+    void UpdateWindowShape();
+    void SetWindowShapeId(uint32_t id) { m_window_shape_id = id; }
+    // The built-in cursor the window shows, by its place in the table of 29; 0 before any.
+    uint32_t GetCursorId() const { return m_cursor_id; }
+    void SetCursorId(uint32_t cursor) { m_cursor_id = cursor; }
+    // Minimum width and height, then maximum width and height; 65535 is no maximum.
+    void GetSizeLimits(uint16_t r_limits[4]) const;
+    void SetSizeLimits(const uint16_t limits[4]);
+    RyStringRef GetExternals() const { return m_externals.get(); }
+    void SetExternals(RyStringRef externals) { m_externals.reset(RyValueRetain(externals)); }
+    // The libraries named by externals, one a line, loaded when the window is made and
+    // externals are allowed; a changed text takes effect with the next window.
+    void LoadExternals();
+    void UnloadExternals();
+    RyExternalHandlerList *GetExternalHandlers() const { return m_external_handlers; }
+    // The path's step after the stack's own script: its externals take what is left.
+    RyExecStatus HandleInExternals(RyHandlerKind kind, RyNameRef message, RyParameter *parameters,
+                                   RyExecStatus status);
+    RyNameRef GetMenubar() const { return m_menubar.get(); }
+    void SetMenubar(RyNameRef menubar) { m_menubar.reset(RyValueRetain(menubar)); }
+    // The stackFiles pairs, one "name,path" line each; lines without a comma are dropped.
+    // False, with nothing changed, for more pairs than a file can count.
+    [[nodiscard]] bool SetStackFiles(RyStringRef text);
+    RyStringRef GetStackFiles() const
+    {
+        return m_stack_files != nullptr ? m_stack_files.get() : kRyEmptyString;
+    }
+    uint32_t GetStackFileCount() const { return m_stack_file_count; }
+    // Full screen on the display given: the stack keeps the rectangle it had before, which is
+    // what a file stores and what it goes back to; the view fits it to the display by the
+    // full-screen mode. The window is made again; when the change switched an open stack
+    // between screen and printer metrics, its fonts are made again with it.
+    void SetFullScreen(bool on, const RyRectangle &screen);
+    bool IsFullScreen() const { return m_full_screen; }
+    const RyRectangle &GetSavedRect() const { return m_saved_rect; }
+
+    // The view (stack/window/view_state.cpp): from the rectangle last asked for, the scale factor
+    // and the full-screen mode, the stack's rectangle, the window's on the screen, the part of the
+    // stack the window shows and the transform from stack to window.
+    // Stores the rectangle, recomputes the view and answers the stack's rectangle.
+    RyRectangle SetRequestedRect(const RyRectangle &rect);
+    void UpdateView(bool keep_on_screen);
+    void ComputeView(const RyRectangle &requested, RyRectangle &r_stack, RyRectangle &r_window,
+                     RyGAffineTransform &r_transform) const;
+    // Moves the window there, when it has one and is elsewhere.
+    void SetWindowRect(const RyRectangle &rect);
+    const RyRectangle &GetRequestedRect() const { return m_requested_rect; }
+    const RyRectangle &GetViewStackRect() const { return m_view_stack_rect; }
+    const RyRectangle &GetWindowRect() const { return m_window_rect; }
+    const RyRectangle &GetVisibleRect() const { return m_visible_rect; }
+    // The visible part of the stack in card coordinates.
+    RyRectangle GetVisibleCardRect() const;
+    // A resizable stack's size held to its maximum width and height.
+    RyRectangle ConstrainToMaximumSize(const RyRectangle &rect) const;
+    // 1 fits the stack to the display, 2 "exactfit", 3 "letterbox", 4 "noborder", 5
+    // "noscale", 6 "showAll".
+    void SetFullscreenMode(uint32_t mode);
+    uint32_t GetFullscreenMode() const { return m_fullscreen_mode; }
+    double GetScaleFactorSetting() const { return m_scale_factor; }
+    // Above 0; the window grows or shrinks by it and stays on its display.
+    void SetScaleFactorSetting(float scale);
+    RyPoint StackToWindowLoc(RyPoint point) const;
+    RyPoint WindowToStackLoc(RyPoint point) const;
+    // The full rectangle of the display the rectangle lies on most, else of the one whose
+    // centre is nearest; the screen's size when it lists no display.
+    static RyRectangle FindDisplayRect(const RyRectangle &rect);
+
+    // Stack files (stack_file*.cpp): the stack's record, its body with every card and
+    // top-level control, and, for a main stack, its substacks.
+    RyIOStatus Save(RyIOHandle *handle, uint32_t part, bool force_extensions,
+                    uint32_t version) override;
+    RyIOStatus SaveBody(RyIOHandle *handle, uint32_t part, uint32_t version);
+    RyIOStatus SaveExtensions(RyObjectOutputStream &stream, uint32_t part,
+                              uint32_t version) override;
+    RyIOStatus LoadExtensions(RyObjectInputStream &stream, uint32_t version,
+                              uint32_t byte_count) override;
+    // A top-level group referenced by exactly one card stays unshared; on none or on several
+    // it becomes shared. The groups are counted through a table sorted by id, in one walk of
+    // the cards; without memory for the table, group by group (the same answer, slower).
+    void FlagSharedGroups();
+    void FlagSharedGroupsByScan();
+    // Kind 3: the record, four ignored bytes and the body; any other kind is an error.
+    RyIOStatus LoadWithKind(RyIOHandle *handle, uint32_t version, uint8_t kind);
+    RyIOStatus LoadBody(RyIOHandle *handle, uint32_t version);
+    // The record, its cards and its top-level controls, without substacks or font table.
+    RyIOStatus SaveRecord(RyIOHandle *handle, uint32_t part, uint32_t version);
+    // Cards and top-level controls until a byte of no such kind, which is put back.
+    RyIOStatus LoadObjects(RyIOHandle *handle, uint32_t version);
+    // Kind byte 3 and a stack each, until another byte, which is put back.
+    RyIOStatus LoadSubstacks(RyIOHandle *handle, uint32_t version);
+    bool VisitChildren(uint32_t options, uint32_t part, RyObjectVisitor &visitor) override;
+    // The substacks of a main stack, in file order.
+    RyStack *GetFirstSubstack() const;
+    RyStack *GetNextSubstack(RyStack *substack) const;
+    uint32_t GetSubstackCount() const;
+    // A script-only stack keeps its script text and the line endings its file had.
+    bool IsScriptOnly() const { return m_script_only; }
+    void InitializeScriptOnly(RyStringRef script);
+    RyLineEndingKind GetLineEnding() const { return m_line_ending; }
+    void SetLineEnding(RyLineEndingKind kind) { m_line_ending = kind; }
+
+  private:
+    // A lookup the id cache could not answer: the control list walked and cached.
+    RyControl *FindControlInList(uint32_t type, uint32_t id);
+    RyCard *m_cards = nullptr;
+    bool m_script_only = false;
+    RyLineEndingKind m_line_ending = kRyLineEndingLF;
+    RyCard *m_current_card = nullptr;
+    RyControl *m_controls = nullptr;
+    RyStack *m_substacks = nullptr;
+    RyObject *m_audio_clips = nullptr;
+    RyObject *m_video_clips = nullptr;
+    RyObject *m_editing_group = nullptr;
+    uint32_t m_mode = 0;
+    RyPlatformWindow m_window = {0, nullptr};
+    RyOwned<RyString> m_title;
+    uint16_t m_min_width = 32, m_min_height = 32, m_max_width = 65535, m_max_height = 65535;
+    // Title, menu, minimize, maximize, close and live resizing.
+    uint16_t m_decorations = 543;
+    int16_t m_menu_item_offset = 0;
+    uint8_t m_applied_blend = 100;
+    RyStackLinkAttributes *m_link_colors = nullptr;
+    RyOwned<RyString> m_externals;
+    RyExternalHandlerList *m_external_handlers = nullptr;
+    IdleCallback m_idle_callback = nullptr;
+    void *m_idle_context = nullptr;
+    RyOwned<RyString> m_file_name;
+    RyOwned<RyName> m_menubar;
+    uint32_t m_flags2 = 0;
+    int32_t m_scroll = 0;
+    RyStackIdCache *m_id_cache = nullptr;
+    // Bit 0 a menu built from a button, bit 1 script-only.
+    uint8_t m_stack_flags = 0;
+    uint32_t m_show_invisibles = 0;
+    uint32_t m_window_shape_id = 0;
+    uint32_t m_icon_id = 0;
+    uint32_t m_cursor_id = 0;
+    RyOwned<RyString> m_stack_files;
+    uint32_t m_stack_file_count = 0;
+    bool m_full_screen = false;
+    RyRectangle m_saved_rect = {0, 0, 0, 0};
+    // The window's update region, made by the first dirty rectangle after an update.
+    RyGRegion *m_update_region = nullptr;
+    bool m_update_pending = false;
+    bool m_geometry_pending = false;
+    bool m_fonts_stale = false;
+    RyGAffineTransform m_view_transform = {1, 0, 0, 1, 0, 0};
+    float m_pixel_scale = 1.0f;
+    uint32_t m_fullscreen_mode = 1;
+    RyRectangle m_requested_rect = {0, 0, 0, 0};
+    RyRectangle m_view_stack_rect = {0, 0, 0, 0};
+    RyRectangle m_window_rect = {0, 0, 0, 0};
+    RyRectangle m_visible_rect = {0, 0, 0, 0};
+    RyRectangle m_fullscreen_display = {0, 0, 0, 0};
+    float m_scale_factor = 1.0f;
+};
+
+// The clock stacks are named by when they are copied unnamed: seconds of the system time.
+extern double (*RyStackClock)();
+// The lookup of a stack by name, for the names a pasted stack may not take: the dispatcher's
+// main stacks and their substacks; null finds nothing.
+extern RyObject *(*RyStackFindByName)(RyNameRef name);
+// "navigationarrows": the arrow keys a card leaves move through the cards.
+extern bool RyNavigationArrows;

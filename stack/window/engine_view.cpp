@@ -1,0 +1,52 @@
+#include "stack/window/engine_view.h"
+
+#include <initializer_list>
+
+#include "stack/window/tool_tip.h"
+
+uint32_t RyCurrentTool = kRyToolBrowse;
+// With no native theme on this platform the stand-in reports the look it would emulate.
+uint32_t RyLookAndFeel = kRyLookWindows95;
+uint32_t RyThemeEmulatedLook = 0;
+uint32_t RySelectionMode = kRySelectionIntersect;
+bool RySelectGroupedControls = false;
+uint16_t RyFocusBorderWidth = 2;
+uint16_t RySizeUnit = 8;
+uint16_t RyDefaultMargin = 4;
+bool RyRelayerGroupedControls = false;
+bool RyShowInvisiblesDefault = false;
+RyObjectHandle *RyMouseControl = nullptr;
+RyObjectHandle *RyDragDestination = nullptr;
+RyObjectHandle *RyDragSource = nullptr;
+RyObjectHandle *RyDropChunkField = nullptr;
+bool RyDragging = false;
+uint16_t RySelectionHandleSize = 8;
+int16_t RyGrabOffsetX = 0;
+int16_t RyGrabOffsetY = 0;
+double RyResizeRatio = 1;
+bool RyCentered = false;
+RyObjectHandle *RyHomeStack = nullptr;
+RyObjectHandle *RyMenuStack = nullptr;
+RyObjectHandle *RyFocusedStack = nullptr;
+
+void RyStackGlobalsReset()
+{
+    RyCurrentTool = kRyToolBrowse;
+    RyLookAndFeel = kRyLookWindows95;
+    RyThemeEmulatedLook = 0;
+    RyFocusBorderWidth = 2;
+    RySizeUnit = 8;
+    RyDefaultMargin = 4;
+    RyRelayerGroupedControls = false;
+    RyShowInvisiblesDefault = false;
+    RyDragging = false;
+    RyToolTipDelay = 500;
+    RySelectionHandleSize = 8;
+    RyGrabOffsetX = RyGrabOffsetY = 0;
+    RyResizeRatio = 1;
+    RyCentered = false;
+    for (RyObjectHandle **handle :
+         {&RyMouseControl, &RyDragDestination, &RyDragSource, &RyDropChunkField, &RyHomeStack,
+          &RyMenuStack, &RyFocusedStack, &RyMenubar, &RyDefaultMenubar})
+        RyObjectHandle::AssignFromObject(*handle, nullptr);
+}

@@ -1,0 +1,200 @@
+// The stack's share of window input: while the stack is open, its current card takes it. A
+// release is followed by a move to where the mouse is, so that the control under it is found
+// again once the press no longer holds the mouse. A stack that loses the keyboard focus while
+// open is suspended until it gains it again.
+#include "foundation/values/error.h"
+#include "objects/engine/event_queue.h"
+#include "objects/engine/predefined_names.h"
+#include "objects/object/handle.h"
+#include "platform/interface/screen_context.h"
+#include "platform/interface/wait_state.h"
+#include "stack/card/card.h"
+#include "stack/control/control.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/object_messages.h"
+#include "stack/core/stack.h"
+#include "stack/window/engine_view.h"
+#include "stack/window/tool_tip.h"
+
+namespace
+{
+
+RyCard *InputCard(RyStack &stack)
+{
+    return stack.GetOpenCount() != 0 ? stack.GetCurrentCard() : nullptr;
+}
+
+// An object whose script handles "idle" (or a stack with an idle hook) hears it after the idle
+// interval, any earlier one given up.
+void ScheduleIdle(RyObject &object)
+{
+    bool wants = object.GetType() == kRyTypeStack
+                     ? static_cast<RyStack &>(object).WantsIdle()
+                     : object.HasHandler(kRyHandlerKindCommand, kRyIdleName);
+    if (object.GetHandle() == nullptr || !wants) return;
+    RyScreenContext &screen = RyScreenContextGet();
+    screen.CancelMessages(object.GetHandle(), kRyIdleName);
+    if (!screen.DelayMessage(object.GetHandle(), kRyIdleName, RyIdleRate)) RyErrorReset();
+}
+
+} // namespace
+
+bool RyStack::KeyDown(const char *text, uint32_t key)
+{
+    RyCard *card = InputCard(*this);
+    if (card == nullptr) return false;
+    return card->KeyDown(text, key) || TakeKey(key);
+}
+
+bool RyStack::KeyUp(const char *text, uint32_t key)
+{
+    RyCard *card = InputCard(*this);
+    return card != nullptr && card->KeyUp(text, key);
+}
+
+bool RyStack::MouseMove(int16_t x, int16_t y)
+{
+    RyCard *card = InputCard(*this);
+    return card != nullptr && card->MouseMove(x, y);
+}
+
+void RyStack::MouseLeave()
+{
+    RyCard *card = InputCard(*this);
+    if (card != nullptr && GetEffectiveTool(card) != kRyToolSelect) card->MouseLeave();
+}
+
+bool RyStack::MouseDown(uint32_t button)
+{
+    RyCard *card = InputCard(*this);
+    return card != nullptr && card->MouseDown(button);
+}
+
+bool RyStack::MouseUp(uint32_t button, bool released_outside)
+{
+    RyCard *card = InputCard(*this);
+    if (card == nullptr) return false;
+    RyObjectHandle *self = RyObjectHandle::Retain(GetHandle());
+    bool handled = card->MouseUp(button, released_outside);
+    if (RyObjectHandle::IsValid(self) && RyObjectHandle::Get(RyInputState.mouse_stack) == this)
+        if (RyCard *now = InputCard(*this))
+            now->MouseMove(RyInputState.mouse_x, RyInputState.mouse_y);
+    RyObjectHandle::Release(self);
+    return handled;
+}
+
+bool RyStack::DoubleDown(uint32_t button)
+{
+    RyCard *card = InputCard(*this);
+    return card != nullptr && card->DoubleDown(button);
+}
+
+bool RyStack::DoubleUp(uint32_t button)
+{
+    RyCard *card = InputCard(*this);
+    return card != nullptr && card->DoubleUp(button);
+}
+
+void RyStack::EnterWindow()
+{
+    if (RyCard *card = InputCard(*this)) RyObjectSend(*card, "mouseEnter");
+}
+
+void RyStack::KeyFocusIn()
+{
+    RyCard *card = InputCard(*this);
+    if (card == nullptr) return;
+    if (RyOpenStacks != nullptr) RyOpenStacks->BringToTop(this);
+    RyObjectHandle::AssignFromObject(RyFocusedStack, this);
+    // A document window coming forward counts as a visit to its card; a dialog or palette does
+    // not, nor a group's editing card.
+    bool document = m_mode == kRyStackModeEditable || m_mode == kRyStackModeTopLevel;
+    if (document && GetEditingGroup() == nullptr && RyRecentCards != nullptr &&
+        !RyRecentCards->Add(card))
+        RyErrorReset();
+    if ((GetState() & kRyStackStateSuspended) != 0)
+    {
+        // The card's handler may focus another stack, or delete this one.
+        RyObjectHandle *held = RyObjectHandle::Retain(GetHandle());
+        RyObjectSend(*card, "resumeStack");
+        bool kept = RyObjectHandle::IsValid(held) && RyObjectHandle::Get(RyFocusedStack) == this;
+        RyObjectHandle::Release(held);
+        if (!kept) return;
+        SetState(false, kRyStackStateSuspended);
+        card = InputCard(*this);
+        if (card == nullptr) return;
+    }
+    if ((GetState() & kRyObjectStateFocused) != 0) return;
+    SetState(true, kRyObjectStateFocused);
+    if (GetEffectiveTool(nullptr) == kRyToolBrowse) card->KeyFocusIn();
+    UpdateMenubar();
+    ScheduleIdle(*this);
+    ScheduleIdle(*card);
+}
+
+void RyStack::KeyFocusOut()
+{
+    if (RyObjectHandle::Get(RyFocusedStack) == this)
+        RyObjectHandle::AssignFromObject(RyFocusedStack, nullptr);
+    bool had_focus = (GetState() & kRyObjectStateFocused) != 0;
+    SetState(false, kRyObjectStateFocused);
+    RyCard *card = InputCard(*this);
+    if (card == nullptr) return;
+    if (had_focus)
+    {
+        RyObjectHandle *held = RyObjectHandle::Retain(GetHandle());
+        RyObjectSend(*card, "suspendStack");
+        bool back = !RyObjectHandle::IsValid(held) || RyObjectHandle::Get(RyFocusedStack) == this;
+        RyObjectHandle::Release(held);
+        if (back) return;
+        SetState(true, kRyStackStateSuspended);
+        card = InputCard(*this);
+        if (card == nullptr) return;
+    }
+    card->KeyFocusOut();
+}
+
+void RyStack::DragStart()
+{
+    if (RyCard *card = InputCard(*this)) card->DragStart();
+}
+
+void RyStack::WheelStep(uint32_t key)
+{
+    RyCard *card = InputCard(*this);
+    if (card == nullptr) return;
+    if (RyControl *control = card->GetMouseControl())
+        (void)(RyObjectSendKeyDown(*control, "", key) || control->KeyDown("", key));
+    else
+        card->KeyDown("", key);
+}
+
+void RyStack::Iconify()
+{
+    if (IsIconic()) return;
+    RyToolTipClearCurrent();
+    SetState(true, kRyStackStateIconic);
+    if (RyCard *card = InputCard(*this)) RyObjectSend(*card, "iconifyStack");
+}
+
+void RyStack::Uniconify()
+{
+    if (!IsIconic()) return;
+    SetState(false, kRyStackStateIconic);
+    if (RyOpenStacks != nullptr) RyOpenStacks->BringToTop(this);
+    if (RyCard *card = InputCard(*this)) RyObjectSend(*card, "uniconifyStack");
+}
+
+void RyStack::CloseRequest()
+{
+    RyCard *card = InputCard(*this);
+    if (card == nullptr) return;
+    RyObjectHandle *held = RyObjectHandle::Retain(GetHandle());
+    RyExecStatus status = RyObjectSend(*card, "closeStackRequest");
+    bool close = RyObjectHandle::IsValid(held) &&
+                 (status == kRyExecStatusPass || status == kRyExecStatusNotHandled);
+    RyObjectHandle::Release(held);
+    if (!close) return;
+    KeyFocusOut();
+    CloseWindow();
+}

@@ -1,0 +1,159 @@
+// A stack's pending updates. Redraw requests arrive in card coordinates and join the window's
+// update region in window coordinates, mapped through the view and rounded inwards so that a
+// pixel only partly covered is never reported; the next screen update pushes the region to the
+// window at once. Window geometry changed under a screen lock waits here too, so that a script
+// that locks the screen sees every move applied together when it unlocks.
+#include <cmath>
+
+#include "foundation/values/error.h"
+#include "graphics/region.h"
+#include "objects/appearance/geometry.h"
+#include "objects/appearance/rectangle_conversions.h"
+#include "platform/interface/screen_context.h"
+#include "stack/card/card.h"
+#include "stack/control/control.h"
+#include "stack/core/stack.h"
+#include "stack/group/group.h"
+#include "stack/window/redraw.h"
+
+namespace
+{
+
+RyGRectangle ToFloat(const RyRectangle &rect)
+{
+    return {float(rect.x), float(rect.y), float(rect.width), float(rect.height)};
+}
+
+RyRectangle MapInward(const RyRectangle &rect, const RyGAffineTransform &transform)
+{
+    return RyRectangleFromGRectangleInterior(
+        RyGRectangleApplyAffineTransform(ToFloat(rect), transform));
+}
+
+bool IsEmpty(const RyRectangle &rect)
+{
+    return rect.width == 0 || rect.height == 0;
+}
+
+// The control and, for a group, every control inside it.
+void ResetLayers(RyControl *control)
+{
+    control->ResetLayerAttributes();
+    if (control->GetType() != kRyTypeGroup) return;
+    RyControl *first = static_cast<RyGroup *>(control)->GetControls();
+    RyControl *child = first;
+    if (child != nullptr) do
+        {
+            ResetLayers(child);
+            child = static_cast<RyControl *>(child->Next());
+        } while (child != first);
+}
+
+} // namespace
+
+void RyStack::DirtyRect(const RyRectangle &rect)
+{
+    if (GetOpenCount() == 0 || (GetFlags() & kRyObjectFlagVisible) == 0 ||
+        m_current_card == nullptr)
+        return;
+    RyRectangle area = RyRectangleIntersect(MapInward(rect, GetScrollTransform()), m_visible_rect);
+    if (IsEmpty(area)) return;
+    DirtyWindowRect(MapInward(area, m_view_transform));
+}
+
+void RyStack::DirtyWindowRect(const RyRectangle &rect)
+{
+    RyRectangle area = RyRectangleIntersect(rect, MapInward(m_visible_rect, m_view_transform));
+    if (IsEmpty(area)) return;
+    if (m_update_region == nullptr && !RyGRegionCreate(m_update_region))
+    {
+        // Without a region the whole window is drawn at the next update instead.
+        RyErrorReset();
+        m_update_region = nullptr;
+    }
+    if (m_update_region != nullptr &&
+        !RyGRegionAddRect(m_update_region, {area.x, area.y, area.width, area.height}))
+        RyErrorReset();
+    m_update_pending = true;
+    RyRedrawSetScreenDirty();
+}
+
+void RyStack::DirtyAll()
+{
+    if (GetOpenCount() == 0 || (GetFlags() & kRyObjectFlagVisible) == 0 ||
+        m_current_card == nullptr)
+        return;
+    RyCardControlRef *first = m_current_card->GetControls();
+    RyCardControlRef *entry = first;
+    if (entry != nullptr) do
+        {
+            if (RyControl *control = entry->GetControl()) ResetLayers(control);
+            entry = entry->GetNext();
+        } while (entry != first);
+    DirtyRect(GetVisibleCardRect());
+}
+
+void RyStack::ApplyDeferredGeometry()
+{
+    if (m_geometry_pending && HasWindow())
+        RyScreenContextGet().SetWindowGeometry(m_window, m_window_rect);
+    m_geometry_pending = false;
+}
+
+void RyStack::ApplyUpdates()
+{
+    if (m_geometry_pending)
+    {
+        ApplyDeferredGeometry();
+        m_update_pending = true;
+    }
+    if (!m_update_pending) return;
+    m_update_pending = false;
+    if (!HasWindow()) return;
+    if (m_update_region == nullptr)
+    {
+        // The region could not be made: the whole window is damaged instead.
+        RyGRegion *whole = nullptr;
+        if (RyGRegionCreate(whole) &&
+            RyGRegionSetRect(whole, {0, 0, m_window_rect.width, m_window_rect.height}))
+            RyScreenContextGet().InvalidateWindow(m_window, whole);
+        else
+            RyErrorReset();
+        RyGRegionDestroy(whole);
+        return;
+    }
+    if (!RyGRegionIsEmpty(m_update_region))
+        RyScreenContextGet().InvalidateWindow(m_window, m_update_region);
+    if (m_update_region != nullptr && !RyGRegionSetEmpty(m_update_region)) RyErrorReset();
+}
+
+void RyStack::Update()
+{
+    ApplyUpdates();
+    uint8_t level = GetOpacity();
+    if (HasWindow() && level != m_applied_blend)
+    {
+        m_applied_blend = level;
+        RyScreenContextGet().SetWindowOpacity(m_window, uint8_t(uint32_t(level) * 255 / 100));
+    }
+}
+
+RyRectangle RyStack::GetPendingUpdate() const
+{
+    if (!m_update_pending || m_update_region == nullptr || RyGRegionIsEmpty(m_update_region))
+        return {0, 0, 0, 0};
+    RyGIntegerRectangle bounds = RyGRegionGetBounds(m_update_region);
+    return {int16_t(bounds.x), int16_t(bounds.y), uint16_t(bounds.width), uint16_t(bounds.height)};
+}
+
+void RyStack::ClearPendingUpdate()
+{
+    m_update_pending = false;
+    if (m_update_region != nullptr && !RyGRegionSetEmpty(m_update_region)) RyErrorReset();
+}
+
+void RyStack::DestroyView()
+{
+    RyGRegionDestroy(m_update_region);
+    m_update_region = nullptr;
+}

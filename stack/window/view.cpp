@@ -1,0 +1,35 @@
+// The stack's transforms: a card point is a stack point plus the vertical scroll; the view
+// transform takes stack points to the window's logical pixels, and the pixel scale those to
+// device pixels.
+#include "stack/window/view.h"
+
+#include "objects/appearance/rectangle_conversions.h"
+#include "stack/core/stack.h"
+
+RyGAffineTransform RyStack::GetScrollTransform() const
+{
+    return RyGAffineTransformMakeTranslation(0, -float(m_scroll));
+}
+
+RyGAffineTransform RyStack::GetViewTransform() const
+{
+    return RyGAffineTransformConcat(m_view_transform, GetScrollTransform());
+}
+
+RyGAffineTransform RyStack::GetDeviceTransform() const
+{
+    return RyGAffineTransformConcat(RyGAffineTransformMakeScale(m_pixel_scale, m_pixel_scale),
+                                    GetViewTransform());
+}
+
+RyRectangle RyStack::StackRectToWindow(const RyRectangle &rect) const
+{
+    RyGRectangle mapped = RyGRectangleApplyAffineTransform(
+        {float(rect.x), float(rect.y), float(rect.width), float(rect.height)}, GetViewTransform());
+    return RyRectangleFromGRectangleInterior(mapped);
+}
+
+RyRectangle RyStackRectToWindow(const RyStack *stack, const RyRectangle &rect)
+{
+    return stack != nullptr ? stack->StackRectToWindow(rect) : rect;
+}

@@ -1,0 +1,129 @@
+// A stack's window as the screen gives it. The screen names windows by handle and tells their
+// ids; the window events of the platform layer find their stack by that id.
+#include "objects/appearance/rectangle_conversions.h"
+#include "platform/interface/screen_context.h"
+#include "stack/card/card.h"
+#include "stack/core/object_messages.h"
+#include "stack/core/stack.h"
+#include "stack/window/redraw.h"
+
+void RyStack::SetRect(const RyRectangle &rect)
+{
+    // The view decides the stack's rectangle from the one asked for, and moves the window to
+    // match, so that what is read back from it is the stack's own rectangle.
+    TakeViewRect(SetRequestedRect(rect));
+}
+
+void RyStack::TakeViewRect(const RyRectangle &rect)
+{
+    RyRectangle old = GetRect();
+    if (rect.x != old.x || rect.y != old.y) SetState(true, kRyStackStateMoved);
+    RyObject::SetRect(rect);
+    if (m_current_card != nullptr) NotifyResize(old.width, old.height);
+}
+
+void RyStack::NotifyResize(uint16_t old_width, uint16_t old_height)
+{
+    if (m_current_card == nullptr) return;
+    const RyRectangle &rect = GetRect();
+    int32_t height = int32_t(rect.height) + m_scroll;
+    uint16_t card_height = uint16_t(height < 0 ? 0 : height > 65535 ? 65535 : height);
+    const RyRectangle &card = m_current_card->GetRect();
+    if (card.width == rect.width && card.height == card_height) return;
+    m_current_card->SetRect({0, 0, rect.width, card_height});
+    // A card that had not taken the stack's size yet, such as a new one, just takes it.
+    if (rect.width == old_width && rect.height == old_height) return;
+    RyObjectSendWithIntegers(*m_current_card, "resizeStack",
+                             {rect.width, card_height, old_width, old_height});
+}
+
+const RyPlatformWindow *RyStack::GetWindow() const
+{
+    // A minimised window shows nothing: callers drawing or placing over it must skip it.
+    return HasWindow() && GetOpenCount() > 0 && !IsIconic() ? &m_window : nullptr;
+}
+
+bool RyStack::EnsureWindow()
+{
+    if (HasWindow()) return true;
+    RyPlatformWindow window = {0, nullptr};
+    if (!RyScreenContextGet().NewWindow(window) || window.handle == nullptr) return false;
+    m_window = window;
+    // A stack read from a file has its rectangle without a view yet.
+    if (!m_full_screen) m_requested_rect = GetRect();
+    UpdateView(false);
+    RyScreenContextGet().SetWindowGeometry(m_window, m_window_rect);
+    return true;
+}
+
+void RyStack::ReleaseWindow()
+{
+    if (!HasWindow()) return;
+    RyScreenContextGet().DestroyWindow(m_window);
+    m_window = {0, nullptr};
+}
+
+void RyStack::RecreateWindow()
+{
+    if (!HasWindow()) return;
+    RyScreenContext &screen = RyScreenContextGet();
+    bool visible = (GetFlags() & kRyObjectFlagVisible) != 0;
+    if (visible) screen.HideWindow(m_window);
+    ReleaseWindow();
+    UpdateView(false);
+    if (m_fonts_stale)
+    {
+        m_fonts_stale = false;
+        RecomputeFonts();
+    }
+    // The new window shows nothing until it has its geometry and the stack takes it back.
+    RyRedrawLockScreen();
+    if (EnsureWindow()) Reconfigure();
+    (void)RyRedrawUnlockScreen();
+    if (visible && HasWindow()) screen.ShowWindow(m_window, m_mode);
+}
+
+void RyStack::Reconfigure()
+{
+    RyRectangle rect;
+    if (!HasWindow() || !RyScreenContextGet().GetWindowGeometry(m_window, rect)) return;
+    // Where the window is now wins over a move still waiting for the next update.
+    m_geometry_pending = false;
+    RyRectangle old = m_window_rect;
+    if (rect.x == old.x && rect.y == old.y && rect.width == old.width && rect.height == old.height)
+        return;
+    m_window_rect = rect;
+    if (m_full_screen)
+        UpdateView(false);
+    else
+    {
+        // Back through the view, the window already being where it is; a move alone keeps the
+        // stack's size exactly, whatever the rounding of a scaled view.
+        RyRectangle mapped = RyRectangleFromGRectangleInterior(RyGRectangleApplyAffineTransform(
+            {float(rect.x), float(rect.y), float(rect.width), float(rect.height)},
+            RyGAffineTransformInvert(m_view_transform)));
+        if (rect.width == old.width && rect.height == old.height)
+        {
+            mapped.width = m_view_stack_rect.width;
+            mapped.height = m_view_stack_rect.height;
+        }
+        m_requested_rect = m_view_stack_rect = mapped;
+        m_visible_rect = {0, 0, mapped.width, mapped.height};
+    }
+    RyRectangle before = GetRect();
+    TakeViewRect(m_view_stack_rect);
+    const RyRectangle &now = GetRect();
+    if ((now.x != before.x || now.y != before.y) && m_current_card != nullptr && GetOpenCount() > 0)
+        RyObjectSendWithIntegers(*m_current_card, "moveStack", {now.x, now.y});
+}
+
+RyStack *RyStack::FindStackByWindowId(uintptr_t id)
+{
+    if (id == 0) return nullptr;
+    RyScreenContext &screen = RyScreenContextGet();
+    if (HasWindow() && screen.GetWindowId(m_window) == id) return this;
+    for (RyStack *substack = GetFirstSubstack(); substack != nullptr;
+         substack = GetNextSubstack(substack))
+        if (substack->HasWindow() && screen.GetWindowId(substack->m_window) == id) return substack;
+    return nullptr;
+}

@@ -1,0 +1,846 @@
+// What a chunk does at run time: resolve the object it starts from, read its text or value and
+// narrow it level by level, put a value before, after or into it, and count what it holds.
+// The text side works on values and variables. Objects are found from "me", "this me", a
+// control as start object, a reparsed reference and the stack a url's contents hold; the
+// engine-wide lookups (the default stack, stacks, cards, groups, controls, the global objects)
+// and the text of objects come with the stacks and controls.
+#include <iterator>
+
+#include "exec/engine/engine.h"
+#include "exec/interface/interface.h"
+#include "exec/network/network.h"
+#include "foundation/collections/array.h"
+#include "foundation/collections/data.h"
+#include "foundation/values/error.h"
+#include "foundation/values/owned.h"
+#include "objects/object/lookups.h"
+#include "objects/object/object.h"
+#include "objects/utilities/numbers.h"
+#include "objects/utilities/utilities.h"
+#include "script/chunk_text.h"
+#include "script/diagnostic_list.h"
+#include "script/variable_ref.h"
+#include "stack/card/click_records.h"
+#include "stack/control/field_control.h"
+#include "stack/core/engine_lists.h"
+#include "stack/core/stack.h"
+#include "stack/window/engine_view.h"
+#include "statements/chunks/chunk.h"
+
+namespace
+{
+
+constexpr uint16_t kExecErrorGroupExpression = 62;
+constexpr uint16_t kExecErrorCardExpression = 63;
+constexpr uint16_t kExecErrorStackExpression = 72;
+constexpr uint16_t kExecErrorBadGroup = 87;
+constexpr uint16_t kExecErrorNoCard = 88;
+constexpr uint16_t kExecErrorNoControl = 89;
+constexpr uint16_t kExecErrorNoStack = 91;
+constexpr uint16_t kExecErrorCount = 66;
+constexpr uint16_t kExecErrorReparse = 69;
+constexpr uint16_t kExecErrorRangeEnd = 70;
+constexpr uint16_t kExecErrorRangeStart = 71;
+constexpr uint16_t kExecErrorNoObject = 77;
+constexpr uint16_t kExecErrorCustomPropertyOfText = 90;
+constexpr uint16_t kExecErrorSourceValue = 79;
+constexpr uint16_t kExecErrorSourceExpression = 81;
+constexpr uint16_t kExecErrorNoSourceObject = 92;
+constexpr uint16_t kExecErrorNoText = 94;
+constexpr uint16_t kExecErrorBadPut = 97;
+constexpr uint16_t kExecErrorPutData = 766;
+constexpr uint16_t kExecErrorPutText = 85;
+
+// The order in which text levels apply, outermost first.
+constexpr uint32_t kTextOrder[] = {kRyChunkLine,     kRyChunkParagraph, kRyChunkSentence,
+                                   kRyChunkItem,     kRyChunkWord,      kRyChunkTrueWord,
+                                   kRyChunkToken,    kRyChunkCharacter, kRyChunkCodepoint,
+                                   kRyChunkCodeunit, kRyChunkByte};
+
+// The template each template word names, in the words' order (templatebutton, templatecard,
+// templatefield … templatestack), numbered as "reset" numbers the templates.
+constexpr uint32_t kTemplateOfSource[] = {5, 6, 8, 10, 11, 9, 7, 13, 4, 15, 12, 14};
+static_assert(std::size(kTemplateOfSource) ==
+              kRyChunkSourceTemplateStack - kRyChunkSourceTemplateButton + 1);
+
+bool IsControlType(uint32_t type)
+{
+    return type >= kRyChunkControl && type <= kRyChunkField;
+}
+
+// The object whose selection the selection functions answer: the selected field, or the button
+// when that field is the list its menu opened in, as the functions' own answers name it.
+RyObject *SelectionHolder()
+{
+    RyObject *field = RyFieldGetSelected();
+    if (field == nullptr) return nullptr;
+    RyObject *owner = field->GetOwner();
+    return owner != nullptr && owner->GetType() == kRyTypeButton ? owner : field;
+}
+
+// The object a function names as the start of a chunk, null when there is none now. Clicks,
+// focus and images being edited are not recorded without windows, so those functions name
+// nothing yet.
+RyObject *FunctionObject(uint32_t function)
+{
+    switch (function)
+    {
+    case 27: // clickcharchunk
+    case 28: // clickchunk
+    case 29: // clickfield
+    case 31: // clickline
+    case 34: // clicktext
+        return RyClickFieldGet();
+    case 57: // dragdestination
+        return RyObjectHandle::Get(RyDragDestination);
+    case 58: // dragsource
+        return RyObjectHandle::Get(RyDragSource);
+    case 61: // dropchunk
+        return RyObjectHandle::Get(RyDropChunkField);
+    case 79: // foundchunk
+    case 80: // foundfield
+    case 81: // foundline
+    case 83: // foundtext
+        return RyFieldGetFound();
+    case 134: // mousecharchunk
+    case 135: // mousechunk
+    case 138: // mousecontrol
+    case 140: // mouseline
+    case 143: // mousetext
+        return RyObjectHandle::Get(RyMouseControl);
+    case 73: // focusedobject
+        return RyFocusedObjectGet();
+    case 196: // selectedimage
+        return RyActiveImageGet();
+    case 195: // selectedfield
+        return RyFieldGetSelected();
+    case 194: // selectedchunk
+    case 197: // selectedline
+    case 199: // selectedtext
+        return SelectionHolder();
+    default:
+        return nullptr;
+    }
+}
+
+// The group the stack names as its menu bar, wherever in the stack it lies; null when the
+// stack names none or holds no such group.
+RyObject *MenubarGroup(RyObject *stack_object)
+{
+    if (stack_object == nullptr || stack_object->GetType() != kRyTypeStack) return nullptr;
+    auto *stack = static_cast<RyStack *>(stack_object);
+    RyNameRef name = stack->GetMenubar();
+    RyControl *first = stack->GetControls();
+    if (name == nullptr || first == nullptr) return nullptr;
+    RyControl *control = first;
+    do
+    {
+        if (control->GetType() == kRyTypeGroup && control->HasName(name)) return control;
+        control = static_cast<RyControl *>(control->Next());
+    } while (control != first);
+    return nullptr;
+}
+
+// A url names a stack only through a stack level by expression, which the stack in its
+// contents stands for: 'card 1 of stack "s" of url "file:s.ry"'. Anything else has no stack.
+bool UrlStack(RyExecContext &context, const RyChunkLevel *url, const RyChunkLevel *stack,
+              RyObjectPart &r_start)
+{
+    if (url->type != kRyChunkUrl || stack == nullptr || stack->kind != kRyChunkKindExpression)
+    {
+        context.Throw(kExecErrorNoStack);
+        return false;
+    }
+    RyOwned<RyString> address;
+    if (!context.EvalExprAsString(url->start, kExecErrorStackExpression, address.out()))
+        return false;
+    RyOwned<RyValue> contents;
+    RyGetUrlContents(context, address, contents.out());
+    if (context.HasError()) return false;
+    RyExecInterface::EvalStackOfStringAsData(context, contents, r_start);
+    return !context.HasError();
+}
+
+bool Done(RyExecContext &context)
+{
+    return context.Succeeded() && context.GetStatus() != kRyExecStatusExitHandler &&
+           context.GetStatus() != kRyExecStatusExitToTop;
+}
+
+} // namespace
+
+RyExecStatus RyChunk::EvalObjectReference(RyExecContext &context, RyObjectPart &r_object,
+                                          bool allow_reparse)
+{
+    r_object = {};
+    RyObjectPart start;
+    switch (m_source_kind)
+    {
+    case kRyChunkSourceLevels:
+    case kRyChunkSourceDestination:
+        if (HasNoObjectLevels()) return context.GetStatus();
+        if (m_url != nullptr)
+        {
+            if (!UrlStack(context, m_url, m_stack, start)) return context.GetStatus();
+            break;
+        }
+        start = {RyLookupDefaultStack(), 0};
+        if (start.object == nullptr)
+        {
+            context.Throw(kExecErrorNoStack);
+            return context.GetStatus();
+        }
+        break;
+    case kRyChunkSourceVariable:
+    case kRyChunkSourceExpression:
+    {
+        if (!allow_reparse) return context.GetStatus();
+        RyExpression *source = m_variable != nullptr ? m_variable : m_source;
+        RyOwned<RyString> text;
+        if (!context.EvalExprAsString(source, kExecErrorReparse, text.out()))
+            return context.GetStatus();
+        // The text is only parsed as a reference, with nothing recorded, and never run.
+        RyTokenScanner scanner;
+        RyChunk parsed(false);
+        RyObjectPart found;
+        RyErrorLock++;
+        if (scanner.InitWithContext(context.GetObject(), context.GetHandlerList(),
+                                    context.GetHandler(), text))
+        {
+            RyTokenClass token_class;
+            if (parsed.Parse(scanner, false) == kRyParseStatusNormal &&
+                scanner.NextAcrossLines(token_class) == kRyParseStatusEndOfScript)
+            {
+                parsed.EvalObjectReference(context, found, false);
+                context.SetStatus(kRyExecStatusNormal);
+            }
+        }
+        else
+            RyErrorReset();
+        RyErrorLock--;
+        if (found.object == nullptr)
+        {
+            context.Throw(kExecErrorReparse, RyValueOf(text.get()));
+            return context.GetStatus();
+        }
+        TakeTextLevels(parsed);
+        start = found;
+        break;
+    }
+    case kRyChunkSourceMe:
+        // In a behaviour's handler "me" is the object the behaviour runs for.
+        if (context.GetBehaviour() != nullptr)
+            start = {context.GetObject(), context.GetPartId()};
+        else
+            start = {m_object, 0};
+        break;
+    case kRyChunkSourceThisMe:
+        start = {m_object, 0};
+        break;
+    case kRyChunkSourceOwner:
+    {
+        RyObjectPart nested;
+        static_cast<RyChunk *>(m_source)->EvalObjectReference(context, nested, true);
+        if (context.HasError()) return context.GetStatus();
+        if (nested.object == nullptr)
+        {
+            context.Throw(kExecErrorReparse);
+            return context.GetStatus();
+        }
+        RyExecEngine::EvalOwnerRef(context, nested.object, start);
+        if (context.HasError()) return context.GetStatus();
+        break;
+    }
+    case kRyChunkSourceMenuObject:
+        RyExecEngine::EvalMenuObjectRef(context, start);
+        if (context.HasError()) return context.GetStatus();
+        break;
+    case kRyChunkSourceTarget:
+        RyExecEngine::EvalTargetRef(context, start);
+        if (context.HasError()) return context.GetStatus();
+        break;
+    case kRyChunkSourceTopStack:
+        start = {RyLookupTopStack(), 0};
+        break;
+    case kRyChunkSourceMouseStack:
+        start = {RyLookupMouseStack(), 0};
+        break;
+    case kRyChunkSourceClickStack:
+        start = {RyClickStackGet(), 0};
+        break;
+    case kRyChunkSourceSelectedObject:
+        start = {RySelection != nullptr ? RySelection->First() : nullptr, 0};
+        break;
+    case kRyChunkSourceFunction:
+        start = {FunctionObject(m_function), 0};
+        break;
+    default:
+        if (m_source_kind >= kRyChunkSourceTemplateButton &&
+            m_source_kind <= kRyChunkSourceTemplateStack)
+        {
+            RyExecEngine::EvalTemplateRef(
+                context, kTemplateOfSource[m_source_kind - kRyChunkSourceTemplateButton], start);
+            if (context.HasError()) return context.GetStatus();
+        }
+        break;
+    }
+    if (start.object == nullptr)
+    {
+        context.Throw(kExecErrorNoSourceObject);
+        return context.GetStatus();
+    }
+    // Levels after a control are not applied: 'field 1 of me' in a button is the button.
+    if (IsControlType(start.object->GetType()) || HasNoObjectLevels())
+    {
+        r_object = start;
+        return context.GetStatus();
+    }
+    RyObjectPart found = start;
+    if (WalkObjectLevels(context, found)) r_object = found;
+    return context.GetStatus();
+}
+
+bool RyChunk::EvalLevelValue(RyExecContext &context, const RyChunkLevel &level, uint16_t code,
+                             RyOwned<RyString> &r_value)
+{
+    if (RyChunkLevelKindClass(level.kind) == kRyChunkKindOrdinal) return true;
+    return context.EvalExprAsString(level.start, code, r_value.out());
+}
+
+bool RyChunk::WalkObjectLevels(RyExecContext &context, RyObjectPart &x_object)
+{
+    auto fail = [&context](uint16_t code)
+    {
+        context.Throw(code);
+        return false;
+    };
+    RyObject *current = x_object.object;
+    uint32_t part_id = x_object.part_id;
+    if (m_stack != nullptr)
+    {
+        RyObject *stack = current->GetStack();
+        RyObject *main_stack = nullptr;
+        RyChunkLevel *first = m_stack;
+        // The stack a url's contents gave stands for the outer stack level.
+        if (m_url != nullptr)
+        {
+            main_stack = stack;
+            first = first->next;
+        }
+        for (RyChunkLevel *level = first; level != nullptr; level = level->next)
+        {
+            if (level->kind != kRyChunkThis)
+            {
+                RyOwned<RyString> value;
+                if (!EvalLevelValue(context, *level, kExecErrorStackExpression, value))
+                    return false;
+                uint32_t id = 0;
+                if (level->kind == kRyChunkKindId)
+                {
+                    if (!RyParseUInt32(value, id)) return fail(kExecErrorStackExpression);
+                    stack = RyLookupStackById(main_stack, id);
+                }
+                else if (level->kind == kRyChunkKindExpression)
+                {
+                    RyOwned<RyName> name;
+                    if (!RyNameCreate(value, name.out())) return fail(kExecErrorStackExpression);
+                    stack = RyLookupStackByName(main_stack, name);
+                }
+                else
+                    return fail(kExecErrorStackExpression);
+            }
+            if (stack == nullptr) return fail(kExecErrorNoStack);
+            main_stack = stack;
+        }
+        current = stack;
+        part_id = 0;
+    }
+    if (m_control != nullptr &&
+        (m_control->type == kRyChunkAudioClip || m_control->type == kRyChunkVideoClip))
+    {
+        // A clip belongs to its stack and ends the walk.
+        RyOwned<RyString> value;
+        if (!EvalLevelValue(context, *m_control, kExecErrorReparse, value)) return false;
+        RyObject *clip = RyLookupClip(current->GetStack(), m_control->kind, value, m_control->type);
+        if (clip == nullptr) return fail(kExecErrorNoControl);
+        if (!Done(context)) return false;
+        x_object = {clip, 0};
+        return true;
+    }
+    // Cards are seen through a background named before them, or the group they start from.
+    RyObject *holding = current->GetType() == kRyChunkGroup ? current : nullptr;
+    if (m_background != nullptr)
+    {
+        RyOwned<RyString> value;
+        if (!EvalLevelValue(context, *m_background, kExecErrorGroupExpression, value)) return false;
+        RyObject *background = RyLookupBackground(current->GetStack(), m_background->kind, value);
+        if (background == nullptr) return fail(kExecErrorBadGroup);
+        if (m_card != nullptr)
+            holding = background;
+        else
+            current = background;
+        part_id = 0;
+    }
+    if (m_card != nullptr)
+    {
+        RyObject *stack = current->GetStack();
+        RyOwned<RyString> value;
+        if (!EvalLevelValue(context, *m_card, kExecErrorCardExpression, value)) return false;
+        // The most recent card is the current one until the stacks keep a history.
+        uint32_t kind = m_card->kind == kRyChunkRecent ? uint32_t(kRyChunkThis) : m_card->kind;
+        current = RyLookupCard(stack, kind, value, IsMarked(), holding);
+        if (current == nullptr) return fail(kExecErrorNoCard);
+        part_id = 0;
+    }
+    else if ((m_group != nullptr || m_control != nullptr) && current->GetType() != kRyChunkCard &&
+             current->GetType() != kRyChunkGroup)
+    {
+        current = RyLookupCurrentCard(current->GetStack());
+        if (current == nullptr) return fail(kExecErrorNoCard);
+    }
+    // A control that the card does not place is looked for in the whole stack only when a
+    // stack was named without a card.
+    bool whole_stack = m_stack != nullptr && m_card == nullptr;
+    auto find = [&](RyChunkLevel *level, uint32_t type, uint16_t value_code, uint16_t missing_code)
+    {
+        RyOwned<RyString> value;
+        if (!EvalLevelValue(context, *level, value_code, value)) return false;
+        if (current->GetType() != kRyChunkCard && current->GetType() != kRyChunkGroup)
+            return fail(kExecErrorNoText);
+        RyObject *container = current;
+        RyObject *found = RyLookupControl(container, level->kind, value, type, level->owner_type);
+        uint32_t id = 0;
+        if (found == nullptr && whole_stack && level->kind == kRyChunkKindId &&
+            RyParseUInt32(value, id))
+        {
+            found = RyLookupControlInStack(container->GetStack(), type, id);
+            if (found != nullptr && !RyLookupCardHoldsControl(container, found)) part_id = 0;
+        }
+        else if (found != nullptr && container->GetType() == kRyChunkCard)
+            part_id = container->GetId();
+        if (found == nullptr) return fail(missing_code);
+        current = found;
+        return true;
+    };
+    for (RyChunkLevel *level = m_group; level != nullptr; level = level->next)
+        if (!find(level, kRyChunkGroup, kExecErrorGroupExpression, kExecErrorBadGroup))
+            return false;
+    for (RyChunkLevel *level = m_control; level != nullptr; level = level->next)
+    {
+        // A menu is a button of the stack's menu bar group.
+        if (level->type == kRyChunkMenu)
+        {
+            RyObject *menubar = MenubarGroup(current->GetStack());
+            if (menubar == nullptr) return fail(kExecErrorNoControl);
+            current = menubar;
+            part_id = 0;
+            if (!find(level, kRyChunkButton, kExecErrorReparse, kExecErrorNoControl)) return false;
+            continue;
+        }
+        if (!find(level, level->type, kExecErrorReparse, kExecErrorNoControl)) return false;
+    }
+    if (!Done(context)) return false;
+    x_object = {current, part_id};
+    return true;
+}
+
+bool RyChunk::GetObjectPtr(RyExecContext &context, RyObjectPart &r_object)
+{
+    RyObjectPart found;
+    EvalObjectReference(context, found, true);
+    if (context.HasError() || found.object == nullptr)
+    {
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    }
+    r_object = found;
+    return true;
+}
+
+bool RyChunk::GetObjectAndPart(RyExecContext &context, RyObject *&r_object, uint32_t &r_part_id)
+{
+    RyObjectPart found;
+    if (!GetObjectPtr(context, found)) return false;
+    r_object = found.object;
+    r_part_id = found.part_id;
+    return true;
+}
+
+bool RyChunk::EvalSourceValue(RyExecContext &context, RyValueRef &r_value)
+{
+    bool object_levels = !HasNoObjectLevels() || m_url != nullptr;
+    if (object_levels || m_source == nullptr)
+    {
+        if (m_variable != nullptr && !object_levels)
+            return context.EvalExprAsValue(m_variable, kExecErrorSourceValue, r_value);
+        if (m_url != nullptr && HasNoObjectLevels())
+        {
+            RyOwned<RyString> address;
+            if (!context.EvalExprAsString(m_url->start, kExecErrorSourceValue, address.out()))
+                return false;
+            RyGetUrlContents(context, address, r_value);
+            return !context.HasError();
+        }
+        RyObjectPart object;
+        EvalObjectReference(context, object, true);
+        if (context.HasError()) return false;
+        if (object.object == nullptr)
+        {
+            context.Throw(kExecErrorNoObject);
+            return false;
+        }
+        RyChunkSpan span;
+        if (!EvalTextOfObject(context, object, span)) return false;
+        r_value = RyValueRetain(span.value);
+        return true;
+    }
+    if (m_source_kind == kRyChunkSourceOwner)
+    {
+        RyObjectPart nested;
+        static_cast<RyChunk *>(m_source)->EvalObjectReference(context, nested, true);
+        if (context.HasError()) return false;
+        RyObject *owner = nested.object != nullptr ? nested.object->GetOwner() : nullptr;
+        if (owner == nullptr)
+        {
+            context.Throw(nested.object == nullptr ? kExecErrorReparse : kExecErrorNoSourceObject);
+            return false;
+        }
+        r_value = RyValueRetain(RyValueOf(owner->GetLongName()));
+        return true;
+    }
+    return context.EvalExprAsValue(m_source, kExecErrorSourceExpression, r_value);
+}
+
+void RyChunk::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    if (m_element != nullptr)
+    {
+        context.Throw(kExecErrorNoText);
+        return;
+    }
+    RyOwned<RyValue> value;
+    if (!EvalSourceValue(context, value.out())) return;
+    if (value.get() == nullptr) value.reset(RyValueRetain(RyValueOf(kRyEmptyString)));
+    if (HasNoTextLevels())
+    {
+        RyExecValueSetWithValueRef(r_value, value.take());
+        return;
+    }
+    RyChunkSpan span;
+    if (HasTextLevels())
+    {
+        RyStringRef text;
+        if (!context.ConvertToString(value, text))
+        {
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        span.Reset(RyValueOf(text), RyStringGetLength(text));
+    }
+    else
+    {
+        RyDataRef data;
+        if (!context.ConvertToData(value, data))
+        {
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        span.Reset(RyValueOf(data), RyDataGetLength(data));
+    }
+    if (!NarrowTextForFetch(context, span)) return;
+    RyValueRef result = nullptr;
+    if (HasByteLevel())
+    {
+        RyDataRef data = nullptr;
+        RyChunkCopySpanData(context, span, data);
+        result = RyValueOf(data);
+    }
+    else
+    {
+        RyStringRef text = nullptr;
+        RyChunkCopySpanText(context, span, text);
+        result = RyValueOf(text);
+    }
+    if (context.HasError() || result == nullptr)
+    {
+        RyValueRelease(result);
+        context.SetStatus(kRyExecStatusError);
+        return;
+    }
+    RyExecValueSetWithValueRef(r_value, result);
+}
+
+bool RyChunk::NarrowText(RyExecContext &context, bool pad_for_put, bool include_delimiter,
+                         RyChunkSpan &x_span)
+{
+    bool inner_follows = false;
+    for (uint32_t type : kTextOrder)
+    {
+        RyChunkLevel *level = TextLevel(type);
+        if (level == nullptr) continue;
+        if (type <= kRyChunkTrueWord) inner_follows = HasTextLevelBelow(type);
+        if (RyChunkLevelKindClass(level->kind) == kRyChunkKindOrdinal)
+        {
+            if (type == kRyChunkByte)
+                RyChunkNarrowBytesByOrdinal(context, level->kind, x_span);
+            else
+                RyChunkNarrowByOrdinal(context, type, level->kind, pad_for_put, include_delimiter,
+                                       inner_follows, x_span);
+        }
+        else
+        {
+            int32_t first, last;
+            if (!context.EvalExprAsInt(level->start, kExecErrorRangeStart, first)) return false;
+            last = first;
+            if (level->kind == kRyChunkKindRange &&
+                !context.EvalExprAsInt(level->end, kExecErrorRangeEnd, last))
+                return false;
+            if (type == kRyChunkByte)
+            {
+                if (!RyChunkNarrowBytesByRange(context, first, last, x_span))
+                    context.SetStatus(kRyExecStatusError);
+            }
+            else
+                RyChunkNarrowByRange(context, type, first, last, pad_for_put, include_delimiter,
+                                     inner_follows, x_span);
+        }
+        if (context.HasError()) return false;
+    }
+    return true;
+}
+
+bool RyChunk::NarrowTextForFetch(RyExecContext &context, RyChunkSpan &x_span)
+{
+    for (uint32_t type : kTextOrder)
+    {
+        RyChunkLevel *level = TextLevel(type);
+        if (level != nullptr && !context.NarrowChunkLevel(*level, x_span)) return false;
+    }
+    return true;
+}
+
+bool RyChunk::GetVariableSpan(RyExecContext &context, bool include_delimiter, bool pad_for_put,
+                              RyChunkSpan &r_span)
+{
+    RyExecEngine::EvalChunkContainerText(context, m_variable, HasByteLevel(), r_span);
+    if (context.HasError()) return false;
+    return NarrowText(context, pad_for_put, include_delimiter, r_span);
+}
+
+bool RyChunk::SetText(RyExecContext &context, uint32_t preposition, RyStringRef text, bool as_data)
+{
+    RyExecValue value;
+    value.value = RyValueRetain(RyValueOf(text));
+    value.type = kRyExecValueTypeStringRef;
+    return SetExecValue(context, preposition, value, as_data);
+}
+
+bool RyChunk::SetExecValue(RyExecContext &context, uint32_t preposition, RyExecValue &x_value,
+                           bool as_data)
+{
+    if (m_element != nullptr)
+    {
+        RyExecValueRelease(x_value);
+        context.Throw(kExecErrorBadPut);
+        return false;
+    }
+    if (m_variable != nullptr)
+    {
+        if (HasNoTextLevels())
+        {
+            RyExecEngine::ExecPutExecValueIntoVariableChunk(context, x_value, preposition,
+                                                            m_variable, nullptr);
+            return Done(context);
+        }
+        // Bytes inside text levels would address the data of one part of the text, which
+        // cannot be written back into the whole value.
+        if (HasByteLevel() && HasTextLevels())
+        {
+            RyExecValueRelease(x_value);
+            context.Throw(kExecErrorBadPut);
+            return false;
+        }
+        RyChunkSpan span;
+        if (!GetVariableSpan(context, false, true, span))
+        {
+            RyExecValueRelease(x_value);
+            return false;
+        }
+        RyExecEngine::ExecPutExecValueIntoVariableChunk(context, x_value, preposition, m_variable,
+                                                        &span);
+        return Done(context);
+    }
+    if (m_url != nullptr && HasNoObjectLevels()) return PutIntoUrl(context, preposition, x_value);
+    RyObjectPart object;
+    uint32_t chunk_type = 0;
+    RyChunkSpan span;
+    if (!GetObjectAndSpan(context, false, true, object, chunk_type, span))
+    {
+        RyExecValueRelease(x_value);
+        return false;
+    }
+    uint32_t type = object.object->GetType();
+    if ((as_data && type != kRyChunkField) || (type != kRyChunkField && type != kRyChunkButton))
+    {
+        // Images and clips take puts once those controls exist.
+        RyExecValueRelease(x_value);
+        context.Throw(as_data ? kExecErrorPutData : kExecErrorBadPut);
+        return false;
+    }
+    RyOwned<RyString> text;
+    if (!ConvertPutValue(context, as_data, x_value, text)) return false;
+    RyObjectTextChunk chunk;
+    chunk.object = object.object;
+    chunk.part_id = object.part_id;
+    if (chunk_type != 0 && span.value != nullptr &&
+        RyValueGetTypeCode(span.value) == kRyValueTypeCodeString)
+    {
+        chunk.has_chunk = true;
+        chunk.text = RyValueAs<RyString>(span.value);
+        RyRange range = span.GetRange();
+        chunk.start = range.offset;
+        chunk.end = range.offset + range.length;
+        chunk.added = span.inserted;
+    }
+    if (type == kRyChunkField)
+        RyExecInterface::PutIntoFieldText(context, text, preposition, chunk);
+    else
+        RyExecInterface::PutIntoObjectText(context, text, preposition, chunk);
+    return Done(context);
+}
+
+bool RyChunk::PutIntoUrl(RyExecContext &context, uint32_t preposition, RyExecValue &x_value)
+{
+    RyOwned<RyValue> value;
+    context.ConvertExecValueToValue(x_value.type, x_value, value.out());
+    if (context.HasError()) return false;
+    // As in a variable: bytes inside text levels cannot be written back into the whole text.
+    if (HasByteLevel() && HasTextLevels())
+    {
+        context.Throw(kExecErrorBadPut);
+        return false;
+    }
+    RyOwned<RyString> address;
+    if (!context.EvalExprAsString(m_url->start, kExecErrorSourceValue, address.out())) return false;
+    if (HasNoTextLevels())
+    {
+        RyExecNetwork::ExecPutIntoUrlChunk(context, value, preposition, address, nullptr);
+        return Done(context);
+    }
+    RyChunkSpan span;
+    RyExecNetwork::EvalUrlIntoSpan(context, address, HasByteLevel(), span);
+    if (context.HasError() || !NarrowText(context, true, false, span)) return false;
+    RyExecNetwork::ExecPutIntoUrlChunk(context, value, preposition, address, &span);
+    return Done(context);
+}
+
+bool RyChunk::ConvertPutValue(RyExecContext &context, bool as_data, RyExecValue &x_value,
+                              RyOwned<RyString> &r_text)
+{
+    RyOwned<RyValue> value;
+    context.ConvertExecValueToValue(x_value.type, x_value, value.out());
+    if (context.HasError()) return false;
+    if (as_data)
+    {
+        // Data keeps its bytes, one character each.
+        RyDataRef data = nullptr;
+        if (!context.ConvertToData(value, data) ||
+            !RyStringCreateWithDataAsLatin1(data, r_text.out()))
+        {
+            RyValueRelease(data);
+            context.Throw(kExecErrorPutData);
+            return false;
+        }
+        RyValueRelease(data);
+        return true;
+    }
+    if (context.ConvertToString(value, r_text.out())) return true;
+    context.Throw(kExecErrorPutText);
+    return false;
+}
+
+void RyChunk::CountChunks(RyExecContext &context, uint32_t type, uint32_t option, uint32_t &r_count)
+{
+    if (type >= kRyChunkLine && type <= kRyChunkCodeunit)
+    {
+        RyOwned<RyString> text;
+        if (context.EvalExprAsString(this, kExecErrorCount, text.out()))
+            r_count = context.CountChunks(type, text);
+        return;
+    }
+    if (type == kRyChunkElement)
+    {
+        RyOwned<RyValue> value;
+        if (!context.EvalExprAsValue(this, kExecErrorCount, value.out())) return;
+        r_count = RyValueGetTypeCode(value) == kRyValueTypeCodeArray
+                      ? RyArrayGetCount(RyValueAs<RyArray>(value.get()))
+                      : 0;
+        return;
+    }
+    if (type == kRyChunkByte)
+    {
+        RyOwned<RyData> data;
+        if (context.EvalExprAsData(this, kExecErrorCount, data.out()))
+            r_count = RyDataGetLength(data);
+        return;
+    }
+    RyObjectPart object;
+    EvalObjectReference(context, object, true);
+    if (context.HasError()) return;
+    if (object.object == nullptr)
+    {
+        if (m_stack != nullptr)
+        {
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        object.object = RyLookupDefaultStack();
+        if (object.object == nullptr)
+        {
+            context.Throw(kExecErrorNoStack);
+            return;
+        }
+    }
+    bool marked = type == kRyChunkMarked;
+    r_count = RyLookupCountObjects(object.object, marked ? kRyChunkCard : type, option, marked);
+}
+
+bool RyChunk::SetOrGetCustomProperty(RyExecContext &context, RyNameRef first, RyNameRef second,
+                                     bool get, RyValueRef &x_value)
+{
+    // These errors belong to the chunk, so they carry its own position.
+    auto fail = [this, &context](uint16_t code)
+    {
+        RyExecErrors->Add(code, GetLine(), GetColumn());
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    };
+    RyObjectPart object;
+    EvalObjectReference(context, object, true);
+    if (context.HasError()) return false;
+    if (object.object == nullptr) return fail(kExecErrorNoObject);
+    if (IsTextChunk()) return fail(kExecErrorCustomPropertyOfText);
+    RyNameRef set =
+        second != nullptr ? first : object.object->GetCustomPropertySets().GetCurrentName();
+    RyNameRef property = second != nullptr ? second : first;
+    // The object keeps one key per custom property, so one element level names it.
+    RyOwned<RyName> key;
+    if (m_element != nullptr)
+    {
+        if (m_element->next != nullptr)
+        {
+            context.Throw(kExecErrorNoText);
+            return false;
+        }
+        if (!context.EvalExprAsName(m_element->start, kExecErrorCount, key.out())) return false;
+    }
+    if (get)
+    {
+        RyValueRef value = nullptr;
+        if (!object.object->GetCustomProperty(context, set, property, key, value)) return false;
+        RyValueRelease(x_value);
+        x_value = value;
+        return true;
+    }
+    return object.object->SetCustomProperty(context, set, property, key, x_value);
+}

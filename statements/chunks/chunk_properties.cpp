@@ -1,0 +1,191 @@
+// The object side of a chunk: the object with the span of its text that the chunk denotes,
+// and the built-in and custom properties of what it denotes.
+#include "exec/interface/interface.h"
+#include "foundation/values/owned.h"
+#include "objects/object/object.h"
+#include "objects/properties/property_site.h"
+#include "script/chunk_text.h"
+#include "script/diagnostic_list.h"
+#include "statements/chunks/chunk.h"
+
+namespace
+{
+
+constexpr uint16_t kExecErrorTextChunkProperty = 65;
+constexpr uint16_t kExecErrorNoObject = 77;
+constexpr uint16_t kExecErrorNarrowing = 83;
+constexpr uint16_t kExecErrorNoGetter = 348;
+constexpr uint16_t kExecErrorNoSetter = 361;
+
+} // namespace
+
+bool RyChunk::EvalTextOfObject(RyExecContext &context, const RyObjectPart &object,
+                               RyChunkSpan &r_span)
+{
+    RyStringRef text = nullptr;
+    if (!RyExecInterface::EvalTextOfObject(context, object.object, object.part_id, text))
+        return false;
+    r_span.Reset(RyValueOf(text), RyStringGetLength(text));
+    return true;
+}
+
+bool RyChunk::GetObjectAndSpan(RyExecContext &context, bool include_delimiter, bool pad_for_put,
+                               RyObjectPart &r_object, uint32_t &r_chunk_type, RyChunkSpan &r_span)
+{
+    RyObjectPart object;
+    EvalObjectReference(context, object, true);
+    if (context.HasError()) return false;
+    if (object.object == nullptr)
+    {
+        context.Throw(kExecErrorNoObject);
+        return false;
+    }
+    r_object = object;
+    r_chunk_type = 0;
+    if (StartsFromChunkFunction())
+    {
+        // The function's piece of a field's text; any other object offers its whole text.
+        bool fetched = false;
+        if (object.object->GetType() == kRyChunkField)
+        {
+            RyStringRef text = nullptr;
+            RyRange range;
+            fetched = RyExecInterface::EvalTextOfFieldFunction(
+                context, object.object, object.part_id, m_function, text, range);
+            if (fetched)
+            {
+                r_span.Reset(RyValueOf(text));
+                r_span.start = range.offset;
+                r_span.end = range.offset + range.length;
+            }
+        }
+        else
+            fetched = EvalTextOfObject(context, object, r_span);
+        if (!fetched || !NarrowText(context, pad_for_put, include_delimiter, r_span))
+        {
+            context.Throw(kExecErrorNarrowing);
+            return false;
+        }
+        r_chunk_type = kRyChunkCharacter;
+        return true;
+    }
+    if (HasNoTextLevels()) return true;
+    if (!EvalTextOfObject(context, object, r_span) ||
+        !NarrowText(context, pad_for_put, include_delimiter, r_span))
+    {
+        context.Throw(kExecErrorNarrowing);
+        return false;
+    }
+    r_chunk_type = GetInnermostTextType();
+    return true;
+}
+
+namespace
+{
+
+// What the object's own GetProperty and SetProperty do, for one place in the script.
+struct SiteAccess
+{
+    RyPropertySite &site;
+    bool Get(RyExecContext &context, RyObject &object, uint32_t part, uint32_t, RyNameRef, bool,
+             RyExecValue &r_value) const
+    {
+        return site.Get(context, object, part, r_value);
+    }
+    bool Set(RyExecContext &context, RyObject &object, uint32_t part, uint32_t, RyNameRef, bool,
+             const RyExecValue &value) const
+    {
+        return site.Set(context, object, part, value);
+    }
+};
+
+struct ObjectAccess
+{
+    bool Get(RyExecContext &context, RyObject &object, uint32_t part, uint32_t property,
+             RyNameRef key, bool effective, RyExecValue &r_value) const
+    {
+        return object.GetProperty(context, part, property, key, effective, r_value);
+    }
+    bool Set(RyExecContext &context, RyObject &object, uint32_t part, uint32_t property,
+             RyNameRef key, bool effective, const RyExecValue &value) const
+    {
+        return object.SetProperty(context, part, property, key, effective, value);
+    }
+};
+
+} // namespace
+
+template <typename Access>
+bool RyChunk::AccessProperty(RyExecContext &context, const Access &access, uint32_t property,
+                             RyNameRef key, bool effective, bool get, RyExecValue &x_value)
+{
+    RyObjectPart object;
+    uint32_t chunk_type = 0;
+    RyChunkSpan span;
+    if (!GetObjectAndSpan(context, false, !get, object, chunk_type, span)) return false;
+    if (chunk_type != 0)
+    {
+        // Only fields and buttons hold text with properties of its own; the character and
+        // paragraph rows come with styled text, so none is found yet.
+        uint32_t type = object.object->GetType();
+        uint16_t code = type != kRyChunkField && type != kRyChunkButton
+                            ? kExecErrorTextChunkProperty
+                        : get ? kExecErrorNoGetter
+                              : kExecErrorNoSetter;
+        RyExecErrors->Add(code, GetLine(), GetColumn());
+        context.SetStatus(kRyExecStatusError);
+        return false;
+    }
+    if (get)
+        return access.Get(context, *object.object, object.part_id, property, key, effective,
+                          x_value);
+    if (!access.Set(context, *object.object, object.part_id, property, key, effective, x_value))
+        return false;
+    object.object->NoteEdited(property);
+    return true;
+}
+
+bool RyChunk::SetOrGetProperty(RyExecContext &context, uint32_t property, RyNameRef key,
+                               bool effective, bool get, RyExecValue &x_value)
+{
+    return AccessProperty(context, ObjectAccess{}, property, key, effective, get, x_value);
+}
+
+bool RyChunk::SetOrGetProperty(RyExecContext &context, RyPropertySite &site, uint32_t property,
+                               bool get, RyExecValue &x_value)
+{
+    return AccessProperty(context, SiteAccess{site}, property, kRyEmptyName, false, get, x_value);
+}
+
+bool RyChunk::GetProperty(RyExecContext &context, uint32_t property, RyNameRef key, bool effective,
+                          RyExecValue &r_value)
+{
+    return SetOrGetProperty(context, property, key, effective, true, r_value);
+}
+
+bool RyChunk::SetProperty(RyExecContext &context, uint32_t property, RyNameRef key, bool effective,
+                          RyExecValue &x_value)
+{
+    return SetOrGetProperty(context, property, key, effective, false, x_value);
+}
+
+bool RyChunk::GetCustomProperty(RyExecContext &context, RyNameRef name, RyNameRef key,
+                                RyExecValue &r_value)
+{
+    bool keyed = key != nullptr && !RyNameIsEmpty(key);
+    RyValueRef value = nullptr;
+    if (!SetOrGetCustomProperty(context, name, keyed ? key : nullptr, true, value)) return false;
+    RyExecValueSetWithValueRef(r_value, value);
+    return true;
+}
+
+bool RyChunk::SetCustomProperty(RyExecContext &context, RyNameRef name, RyNameRef key,
+                                RyExecValue &x_value)
+{
+    bool keyed = key != nullptr && !RyNameIsEmpty(key);
+    RyOwned<RyValue> value;
+    context.ConvertExecValueToValue(x_value.type, x_value, value.out());
+    if (context.HasError()) return false;
+    RyValueRef slot = value.get();
+    return SetOrGetCustomProperty(context, name, keyed ? key : nullptr, false, slot);
+}

@@ -1,0 +1,224 @@
+// Parsing and running "add", "subtract", "multiply" and "divide".
+#include "exec/math/math.h"
+#include "foundation/collections/array.h"
+#include "script/diagnostic_list.h"
+#include "script/value_helpers.h"
+#include "script/variable_ref.h"
+#include "statements/commands/container_commands.h"
+#include "statements/language/statement_words.h"
+
+struct RyArithmeticForm
+{
+    // The connecting words the command takes, and whether the destination comes first.
+    const char *const *words;
+    bool destination_first;
+    uint16_t parse_value, parse_word, parse_destination;
+    uint16_t exec_value, exec_destination, exec_mismatch;
+    void (*number_with_number)(RyExecContext &, double, double, double &);
+    void (*array_with_number)(RyExecContext &, RyArrayRef, double, RyArrayRef &);
+    void (*array_with_array)(RyExecContext &, RyArrayRef, RyArrayRef, RyArrayRef &);
+};
+
+namespace
+{
+
+const char *const kAddWords[] = {"to", "rel", "relative", nullptr};
+const char *const kSubtractWords[] = {"from", nullptr};
+const char *const kPrepositions[] = {"by",     "after", "aligned", "as",     "at",
+                                     "before", "into",  "onto",    "newest", nullptr};
+
+// Adding and subtracting take the destination's value first, the command's value second.
+const RyArithmeticForm kAdd = {kAddWords,
+                               false,
+                               7,
+                               8,
+                               6,
+                               10,
+                               9,
+                               12,
+                               &RyExecMath::AddNumberToNumber,
+                               &RyExecMath::AddNumberToArray,
+                               &RyExecMath::AddArrayToArray};
+const RyArithmeticForm kSubtract = {kSubtractWords,
+                                    false,
+                                    405,
+                                    406,
+                                    404,
+                                    579,
+                                    578,
+                                    581,
+                                    &RyExecMath::SubtractNumberFromNumber,
+                                    &RyExecMath::SubtractNumberFromArray,
+                                    &RyExecMath::SubtractArrayFromArray};
+const RyArithmeticForm kMultiply = {kPrepositions,
+                                    true,
+                                    253,
+                                    254,
+                                    252,
+                                    334,
+                                    333,
+                                    336,
+                                    &RyExecMath::MultiplyNumberByNumber,
+                                    &RyExecMath::MultiplyArrayByNumber,
+                                    &RyExecMath::MultiplyArrayByArray};
+const RyArithmeticForm kDivide = {kPrepositions,
+                                  true,
+                                  81,
+                                  82,
+                                  80,
+                                  149,
+                                  148,
+                                  151,
+                                  &RyExecMath::DivideNumberByNumber,
+                                  &RyExecMath::DivideArrayByNumber,
+                                  &RyExecMath::DivideArrayByArray};
+
+// A number, or an array kept as it is; false when the value is neither. An empty
+// destination counts as 0, so a fresh variable can be added to.
+bool ReadOperand(RyExecContext &context, RyValueRef value, RyOwned<RyArray> &r_array,
+                 double &r_number, bool empty_is_zero)
+{
+    if (empty_is_zero && RyValueIsEmpty(value))
+    {
+        r_number = 0;
+        return true;
+    }
+    if (RyValueGetTypeCode(value) == kRyValueTypeCodeArray)
+    {
+        r_array.reset(RyValueRetain(RyValueAs<RyArray>(value)));
+        return true;
+    }
+    return context.ConvertToReal(value, r_number);
+}
+
+} // namespace
+
+RyAddStatement::RyAddStatement() : RyArithmeticStatement(kAdd) {}
+RySubtractStatement::RySubtractStatement() : RyArithmeticStatement(kSubtract) {}
+RyMultiplyStatement::RyMultiplyStatement() : RyArithmeticStatement(kMultiply) {}
+RyDivideStatement::RyDivideStatement() : RyArithmeticStatement(kDivide) {}
+
+RyParseStatus RyArithmeticStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (m_form.destination_first)
+    {
+        if (ParseDestination(scanner) != kRyParseStatusNormal) return kRyParseStatusError;
+        if (SkipConnectingWord(scanner) != kRyParseStatusNormal) return kRyParseStatusError;
+        return ParseValue(scanner);
+    }
+    if (ParseValue(scanner) != kRyParseStatusNormal) return kRyParseStatusError;
+    if (SkipConnectingWord(scanner) != kRyParseStatusNormal) return kRyParseStatusError;
+    return ParseDestination(scanner);
+}
+
+RyParseStatus RyArithmeticStatement::ParseValue(RyTokenScanner &scanner)
+{
+    RyExpression *value = nullptr;
+    RyParseStatus status = scanner.ParseExpression(false, true, value);
+    m_value.reset(value);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, m_form.parse_value);
+    return kRyParseStatusNormal;
+}
+
+// The word is optional: only a failing scanner is an error.
+RyParseStatus RyArithmeticStatement::SkipConnectingWord(RyTokenScanner &scanner)
+{
+    RyTokenClass token_class;
+    RyParseStatus status = scanner.Next(token_class);
+    if (status == kRyParseStatusError) return RyStatementFail(scanner, m_form.parse_word);
+    if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
+    if (token_class == kRyCharClassIdentifier)
+        for (const char *const *word = m_form.words; *word != nullptr; word++)
+            if (scanner.IsToken(*word)) return kRyParseStatusNormal;
+    (void)scanner.Backup();
+    return kRyParseStatusNormal;
+}
+
+RyParseStatus RyArithmeticStatement::ParseDestination(RyTokenScanner &scanner)
+{
+    RyExpression *destination = nullptr;
+    RyParseStatus status = scanner.ParseExpression(true, false, destination);
+    m_destination.reset(destination);
+    if (status != kRyParseStatusNormal || destination->GetRootVariable() != destination)
+        return RyStatementFail(scanner, m_form.parse_destination);
+    return kRyParseStatusNormal;
+}
+
+void RyArithmeticStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyArray> value_array;
+    double value_number = 0;
+    // A literal number needs no evaluation.
+    if (m_value == nullptr || !m_value->GetConstantNumber(value_number))
+    {
+        RyOwned<RyValue> value;
+        if (!context.EvalExprAsValue(m_value.get(), m_form.exec_value, value.out())) return;
+        if (!ReadOperand(context, value, value_array, value_number, false))
+        {
+            context.Throw(m_form.exec_value);
+            return;
+        }
+    }
+    RyContainer container;
+    RyOwned<RyValue> current;
+    RyVariableRef *destination = m_destination->GetRootVariable();
+    // A variable never stored into is empty here, not its own name.
+    destination->ClearUnquotedLiteral(context);
+    if (!destination->EvalContainer(context, container))
+    {
+        context.Throw(m_form.exec_destination);
+        return;
+    }
+    // A destination that holds a plain number is read and written back unboxed.
+    RyExecValue held = RyExecValueEmpty();
+    container.EvalExec(context, held);
+    RyOwned<RyArray> target_array;
+    double target_number = 0;
+    bool read = context.GetStatus() != kRyExecStatusError;
+    if (read && held.type == kRyExecValueTypeDouble)
+        target_number = held.number;
+    else if (read)
+    {
+        RyValueRef boxed = nullptr;
+        context.ConvertExecValueToValue(held.type, held, boxed);
+        current.reset(boxed);
+        read = context.GetStatus() != kRyExecStatusError &&
+               ReadOperand(context, current, target_array, target_number, true);
+    }
+    RyExecValueRelease(held);
+    if (!read)
+    {
+        context.Throw(m_form.exec_destination);
+        return;
+    }
+    RyOwned<RyValue> result;
+    if (value_array != nullptr)
+    {
+        if (target_array == nullptr)
+        {
+            context.Throw(m_form.exec_mismatch);
+            return;
+        }
+        RyOwned<RyArray> out;
+        m_form.array_with_array(context, target_array, value_array, out.out());
+        result.reset(RyValueOf(out.take()));
+    }
+    else if (target_array != nullptr)
+    {
+        RyOwned<RyArray> out;
+        m_form.array_with_number(context, target_array, value_number, out.out());
+        result.reset(RyValueOf(out.take()));
+    }
+    else
+    {
+        RyExecValue out = RyExecValueEmpty();
+        m_form.number_with_number(context, target_number, value_number, out.number);
+        if (context.GetStatus() == kRyExecStatusError) return;
+        out.type = kRyExecValueTypeDouble;
+        container.SetExecValue(context, out, kRyStoreReplace);
+        return;
+    }
+    if (context.GetStatus() == kRyExecStatusError) return;
+    container.Set(context, result, kRyStoreReplace);
+}

@@ -1,0 +1,691 @@
+// Parsing and running the stream and file commands.
+#include "statements/commands/file_statements.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "exec/engine/engine.h"
+#include "exec/files/files.h"
+#include "exec/interface/interface.h"
+#include "exec/network/network.h"
+#include "foundation/strings/string_compare.h"
+#include "foundation/values/owned.h"
+#include "script/diagnostic_list.h"
+#include "stack/control/control.h"
+#include "statements/language/statement_words.h"
+
+namespace
+{
+
+using Files = RyExecFiles;
+
+enum : uint16_t
+{
+    kParseErrorOpenMode = 260,
+    kParseErrorOpenName = 261,
+    kParseErrorOpenKind = 262,
+    kParseErrorOpenModeMissing = 263,
+    kParseErrorOpenNoKind = 264,
+    kParseErrorOpenEncoding = 546,
+    kParseErrorOpenBinaryEncoding = 547,
+    kParseErrorCloseChunk = 50,
+    kParseErrorCloseName = 51,
+    kParseErrorCloseNothing = 52,
+    kParseErrorReadAt = 305,
+    kParseErrorReadAmount = 306,
+    kParseErrorReadName = 308,
+    kParseErrorReadKind = 309,
+    kParseErrorReadNoCondition = 310,
+    kParseErrorReadFrom = 311,
+    kParseErrorReadCondition = 312,
+    kParseErrorReadNoKind = 313,
+    kParseErrorReadTime = 449,
+    kParseErrorWriteAt = 453,
+    kParseErrorWriteData = 454,
+    kParseErrorWriteName = 455,
+    kParseErrorWriteKind = 456,
+    kParseErrorWriteTo = 457,
+    kParseErrorWriteNoKind = 458,
+    kParseErrorRename = 318,
+    kParseErrorSeekName = 358,
+    kParseErrorSeekFile = 359,
+    kParseErrorSeekPosition = 360,
+    kParseErrorSeekIn = 361,
+    kParseErrorSeekNoMode = 362,
+    kParseErrorSeekNoFile = 363,
+    kParseErrorSeekMode = 357,
+    kParseErrorKillName = 210,
+    kParseErrorKillProcess = 211,
+    kParseErrorLaunch = 212,
+    kParseErrorLaunchWidget = 568,
+    kExecErrorCloseName = 107,
+    kExecErrorStreamName = 368,
+    kExecErrorReadAt = 471,
+    kExecErrorReadCondition = 472,
+    kExecErrorReadTimeout = 473,
+    kExecErrorReadTerminator = 476,
+    kExecErrorReadCount = 478,
+    kExecErrorKillProcess = 278,
+    kExecErrorKillSignal = 279,
+    kExecErrorLaunch = 280,
+    kExecErrorRenameFrom = 486,
+    kExecErrorSeekName = 521,
+    kExecErrorSeekPosition = 522,
+    kExecErrorLaunchNotWidget = 880,
+    kExecErrorRenameTo = 487,
+    kExecErrorWrite = 629,
+    kExecErrorOpenEncoding = 842,
+    kParseErrorOpenMessage = 259,
+    kParseErrorOpenFrom = 577,
+    kParseErrorOpenHostWord = 551,
+    kParseErrorOpenHost = 550,
+    kParseErrorReadMessage = 307,
+    kExecErrorOpenMessage = 367,
+    kExecErrorOpenFrom = 900,
+    kExecErrorOpenHost = 809,
+    kExecErrorQuitCode = 0,
+};
+
+enum : uint8_t
+{
+    kConditionFor = 2,
+    kConditionUntil = 5,
+    kConditionWith = 7,
+};
+
+enum : uint8_t
+{
+    kModeText = 6,
+    kModeBinary = 7,
+};
+
+// Reads a token; a word of the table is kept and its id answered, anything else is given
+// back. 0 for a word outside the table, -1 when no token follows.
+int32_t NextKeyword(RyTokenScanner &scanner, RyKeywordTableIndex table)
+{
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal) return -1;
+    const RyKeywordRow *row = nullptr;
+    if (scanner.LookupKeyword(table, row) == kRyParseStatusNormal) return row->id;
+    (void)scanner.Backup();
+    return 0;
+}
+
+// Whether anything but the end of the statement follows.
+bool MoreFollows(RyTokenScanner &scanner)
+{
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal) return false;
+    (void)scanner.Backup();
+    return true;
+}
+
+RyParseStatus ParseInto(RyTokenScanner &scanner, RyExpressionSlot &r_slot, uint16_t code)
+{
+    RyExpression *expression = nullptr;
+    RyParseStatus status = scanner.ParseExpression(false, true, expression);
+    r_slot.reset(expression);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, code);
+    return kRyParseStatusNormal;
+}
+
+bool IsNamedStream(uint8_t kind)
+{
+    return kind == kRyStreamFile || kind == kRyStreamDriver || kind == kRyStreamProcess ||
+           kind == kRyStreamSocket;
+}
+
+// The words that may stand before a callback message.
+bool SkipMessageWord(RyTokenScanner &scanner)
+{
+    return RyStatementSkipWord(scanner, {"message", "callback", "keyword", "empty", "new"});
+}
+
+// How a position text reads: the end of the file (code 4 or "eof"), a number, or neither.
+enum class Position
+{
+    kEnd,
+    kNumber,
+    kBad,
+};
+
+Position ReadPosition(RyExecContext &context, RyStringRef text, int64_t &r_number)
+{
+    if ((RyStringGetLength(text) > 0 && RyStringGetCharAtIndex(text, 0) == 4) ||
+        RyStringIsEqualToCString(text, "eof", kRyStringOptionCaseless))
+        return Position::kEnd;
+    double number = 0;
+    bool converted = false;
+    (void)context.TryToConvertToReal(RyValueOf(text), converted, number);
+    if (!converted) return Position::kBad;
+    r_number = int64_t(number);
+    return Position::kNumber;
+}
+
+} // namespace
+
+RyParseStatus RyOpenStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (RyStatementSkipWord(scanner, {"elevated"}))
+        m_elevated = true;
+    else if (RyStatementSkipWord(scanner, {"secure"}))
+        m_secure = true;
+    else if (RyStatementSkipWord(scanner, {"datagram", "datagrams"}))
+        m_datagram = true;
+    int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
+    if (kind < 0) return RyStatementFail(scanner, kParseErrorOpenNoKind);
+    if (!IsNamedStream(uint8_t(kind))) return RyStatementFail(scanner, kParseErrorOpenKind);
+    m_kind = uint8_t(kind);
+    if (m_kind == kRyStreamSocket && RyStatementSkipWord(scanner, {"from"}) &&
+        ParseInto(scanner, m_from, kParseErrorOpenFrom) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    (void)RyStatementSkipWord(scanner, {"to"});
+    if (ParseInto(scanner, m_name, kParseErrorOpenName) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (m_kind == kRyStreamSocket) return ParseSocketClauses(scanner);
+    if (!RyStatementSkipWord(scanner, {"for"})) return kRyParseStatusNormal;
+    int32_t mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
+    if (mode < 0) return RyStatementFail(scanner, kParseErrorOpenModeMissing);
+    if (mode == 0)
+    {
+        RyExpression *encoding = nullptr;
+        RyParseStatus status = scanner.ParseExpression(true, false, encoding);
+        m_encoding.reset(encoding);
+        if (status != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kParseErrorOpenEncoding);
+        mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
+        if (mode <= 0) return RyStatementFail(scanner, kParseErrorOpenMode);
+    }
+    if (mode == kModeText || mode == kModeBinary)
+    {
+        if (mode == kModeBinary && m_encoding != nullptr)
+            return RyStatementFail(scanner, kParseErrorOpenBinaryEncoding);
+        m_text = mode == kModeText;
+        mode = NextKeyword(scanner, kRyKeywordTableOpenModes);
+        if (mode < 0) return RyStatementFail(scanner, kParseErrorOpenModeMissing);
+        if (mode == 0) return RyStatementFail(scanner, kParseErrorOpenMode);
+    }
+    if (mode == kModeText || mode == kModeBinary)
+        return RyStatementFail(scanner, kParseErrorOpenMode);
+    m_mode = uint8_t(mode);
+    return kRyParseStatusNormal;
+}
+
+RyParseStatus RyOpenStatement::ParseSocketClauses(RyTokenScanner &scanner)
+{
+    if (RyStatementSkipWord(scanner, {"with"}))
+    {
+        (void)SkipMessageWord(scanner);
+        if (ParseInto(scanner, m_message, kParseErrorOpenMessage) != kRyParseStatusNormal)
+            return kRyParseStatusError;
+    }
+    if (RyStatementSkipWord(scanner, {"with"}))
+    {
+        // Another word than "verification" is recorded and the statement still stands.
+        if (!RyStatementSkipWord(scanner, {"verification"}))
+        {
+            (void)RyStatementFail(scanner, kParseErrorOpenMessage);
+            return kRyParseStatusNormal;
+        }
+        m_verify = true;
+        if (RyStatementSkipWord(scanner, {"for"}))
+        {
+            if (!RyStatementSkipWord(scanner, {"host"}))
+                return RyStatementFail(scanner, kParseErrorOpenHostWord);
+            if (ParseInto(scanner, m_host, kParseErrorOpenHost) != kRyParseStatusNormal)
+                return kRyParseStatusError;
+        }
+    }
+    if (RyStatementSkipWord(scanner, {"without"}))
+    {
+        if (RyStatementSkipWord(scanner, {"verification"}))
+            m_verify = false;
+        else
+            (void)RyStatementFail(scanner, kParseErrorOpenMessage);
+    }
+    return kRyParseStatusNormal;
+}
+
+void RyOpenStatement::Exec(RyExecContext &context)
+{
+    context.SetTheResultToEmpty();
+    RyOwned<RyName> name;
+    if (!context.EvalExprAsName(m_name.get(), kExecErrorStreamName, name.out())) return;
+    if (m_kind == kRyStreamSocket)
+    {
+        RyOwned<RyName> message, from, host;
+        if (!context.EvalOptionalExprAsNullableName(m_message.get(), kExecErrorOpenMessage,
+                                                    message.out()) ||
+            !context.EvalOptionalExprAsName(m_from.get(), kRyEmptyName, kExecErrorOpenFrom,
+                                            from.out()) ||
+            !context.EvalOptionalExprAsName(m_host.get(), kRyEmptyName, kExecErrorOpenHost,
+                                            host.out()))
+            return;
+        if (m_datagram)
+            return RyNetworkExecOpenDatagramSocket(context, name.get(), from.get(), message.get(),
+                                                   host.get());
+        if (m_secure)
+            return RyNetworkExecOpenSecureSocket(context, name.get(), from.get(), message.get(),
+                                                 host.get(), m_verify);
+        return RyNetworkExecOpenSocket(context, name.get(), from.get(), message.get(), host.get());
+    }
+    uint32_t encoding = m_text ? Files::kEncodingDetect : Files::kEncodingBinary;
+    if (m_encoding != nullptr)
+    {
+        RyOwned<RyString> text;
+        if (!context.EvalExprAsString(m_encoding.get(), kExecErrorOpenEncoding, text.out())) return;
+        if (RyStringIsEqualToCString(text.get(), "binary", kRyStringOptionCaseless))
+            encoding = Files::kEncodingBinary;
+        else
+        {
+            Files::ParseEncodingName(context, text.get(), encoding);
+            if (context.HasError()) return;
+        }
+    }
+    if (m_kind == kRyStreamFile)
+        Files::ExecOpenFile(context, name.get(), m_mode, encoding);
+    else if (m_kind == kRyStreamDriver)
+        Files::ExecOpenDriver(context, name.get(), m_mode, encoding);
+    else if (m_elevated)
+        Files::ExecOpenElevatedProcess(context, name.get(), m_mode, encoding);
+    else
+        Files::ExecOpenProcess(context, name.get(), m_mode, encoding);
+}
+
+RyParseStatus RyCloseStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
+    if (kind < 0) return RyStatementFail(scanner, kParseErrorCloseNothing);
+    if (!IsNamedStream(uint8_t(kind))) return RyStatementFail(scanner, kParseErrorCloseChunk);
+    m_kind = uint8_t(kind);
+    return ParseInto(scanner, m_name, kParseErrorCloseName);
+}
+
+void RyCloseStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyName> name;
+    if (!context.EvalExprAsName(m_name.get(), kExecErrorCloseName, name.out())) return;
+    if (m_kind == kRyStreamFile)
+        Files::ExecCloseFile(context, name.get());
+    else if (m_kind == kRyStreamSocket)
+        RyNetworkExecCloseSocket(context, name.get());
+    else if (m_kind == kRyStreamDriver)
+        Files::ExecCloseDriver(context, name.get());
+    else
+        Files::ExecCloseProcess(context, name.get());
+}
+
+RyParseStatus RyReadStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (!RyStatementSkipWord(scanner, {"from"}))
+        return RyStatementFail(scanner, kParseErrorReadFrom);
+    int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
+    if (kind < 0) return RyStatementFail(scanner, kParseErrorReadNoKind);
+    if (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamStdin)
+        return RyStatementFail(scanner, kParseErrorReadKind);
+    m_kind = uint8_t(kind);
+    if (m_kind != kRyStreamStdin &&
+        ParseInto(scanner, m_name, kParseErrorReadName) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (RyStatementSkipWord(scanner, {"at"}) &&
+        ParseInto(scanner, m_at, kParseErrorReadAt) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    int32_t condition = NextKeyword(scanner, kRyKeywordTableRepeatForms);
+    if (condition < 0) return RyStatementFail(scanner, kParseErrorReadNoCondition);
+    if (condition == kConditionWith)
+    {
+        (void)RyStatementSkipWord(scanner, {"box", "message", "msg"});
+        m_condition = m_kind == kRyStreamSocket ? kConditionUntil : kConditionWith;
+        return ParseInto(scanner, m_message, kParseErrorReadMessage);
+    }
+    if (condition != kConditionFor && condition != kConditionUntil)
+        return RyStatementFail(scanner, kParseErrorReadCondition);
+    m_condition = uint8_t(condition);
+    if (ParseInto(scanner, m_amount, kParseErrorReadAmount) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (m_condition == kConditionFor)
+    {
+        int32_t unit_id = NextKeyword(scanner, kRyKeywordTableBinaryUnits);
+        if (unit_id > 0) unit = uint32_t(unit_id);
+    }
+    if (!MoreFollows(scanner)) return kRyParseStatusNormal;
+    if (!RyStatementSkipWord(scanner, {"with"}))
+    {
+        RyExpression *timeout = nullptr;
+        RyParseStatus status = ParseTimeClause(scanner, timeout, m_time_unit);
+        m_timeout.reset(timeout);
+        if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorReadTime);
+        if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
+    }
+    (void)RyStatementSkipWord(scanner, {"box", "message", "msg"});
+    return ParseInto(scanner, m_message, kParseErrorReadMessage);
+}
+
+void RyReadStatement::Exec(RyExecContext &context)
+{
+    double timeout = Files::kNoTimeout;
+    if (!context.EvalOptionalExprAsDouble(m_timeout.get(), Files::kNoTimeout, kExecErrorReadTimeout,
+                                          timeout))
+        return;
+    uint32_t time_units = m_time_unit == kTimeUnitMilliseconds ? Files::kTimeMilliseconds
+                          : m_time_unit == kTimeUnitSeconds    ? Files::kTimeSeconds
+                                                               : Files::kTimeTicks;
+    context.SetTheResultToEmpty();
+    RyOwned<RyName> name;
+    if (m_kind != kRyStreamStdin &&
+        !context.EvalExprAsName(m_name.get(), kExecErrorStreamName, name.out()))
+        return;
+    if (m_kind == kRyStreamSocket) return ExecSocket(context, name.get());
+    bool is_driver = m_kind == kRyStreamDriver;
+    bool at_end = false;
+    int64_t position = 0;
+    if (m_at != nullptr && m_kind != kRyStreamProcess && m_kind != kRyStreamStdin)
+    {
+        RyOwned<RyString> text;
+        if (!context.EvalExprAsString(m_at.get(), kExecErrorReadAt, text.out())) return;
+        Position kind = ReadPosition(context, text.get(), position);
+        if (kind == Position::kBad)
+            return context.SetTheResultToStaticCString("error seeking in file");
+        at_end = kind == Position::kEnd;
+    }
+    bool positioned = m_at != nullptr && m_kind != kRyStreamProcess && m_kind != kRyStreamStdin;
+    if (m_condition == kConditionFor)
+    {
+        uint32_t count = 0;
+        if (!context.EvalExprAsUInt(m_amount.get(), kExecErrorReadCount, count)) return;
+        if (m_kind == kRyStreamStdin)
+            Files::ExecReadFromStdinFor(context, count, unit, timeout, time_units);
+        else if (m_kind == kRyStreamProcess)
+            Files::ExecReadFromProcessFor(context, name.get(), count, unit, timeout, time_units);
+        else if (!positioned)
+            Files::ExecReadFromFileFor(context, is_driver, name.get(), count, unit, timeout,
+                                       time_units);
+        else if (at_end || position < 0)
+            Files::ExecReadFromFileAtEndFor(context, is_driver, name.get(), at_end ? 0 : position,
+                                            count, unit, timeout, time_units);
+        else
+            Files::ExecReadFromFileAtFor(context, is_driver, name.get(), position, count, unit,
+                                         timeout, time_units);
+        return;
+    }
+    if (m_condition != kConditionUntil) return context.Throw(kExecErrorReadCondition);
+    RyOwned<RyString> terminator;
+    if (!context.EvalOptionalExprAsNullableString(m_amount.get(), kExecErrorReadTerminator,
+                                                  terminator.out()))
+        return;
+    if (m_kind == kRyStreamStdin)
+        Files::ExecReadFromStdinUntil(context, terminator.get(), timeout, time_units);
+    else if (m_kind == kRyStreamProcess)
+        Files::ExecReadFromProcessUntil(context, name.get(), terminator.get(), timeout, time_units);
+    else if (!positioned)
+        Files::ExecReadFromFileUntil(context, is_driver, name.get(), terminator.get(), timeout,
+                                     time_units);
+    else if (at_end || position < 0)
+        Files::ExecReadFromFileAtEndUntil(context, is_driver, name.get(), at_end ? 0 : position,
+                                          terminator.get(), timeout, time_units);
+    else
+        Files::ExecReadFromFileAtUntil(context, is_driver, name.get(), position, terminator.get(),
+                                       timeout, time_units);
+}
+
+void RyReadStatement::ExecSocket(RyExecContext &context, RyNameRef name)
+{
+    // The "at" clause of a socket names its callback message.
+    RyOwned<RyName> message;
+    RyExpression *message_expression = m_message != nullptr ? m_message.get() : m_at.get();
+    if (!context.EvalOptionalExprAsNullableName(message_expression, kExecErrorWrite, message.out()))
+        return;
+    if (m_condition == kConditionFor)
+    {
+        uint32_t count = 0;
+        if (!context.EvalExprAsUInt(m_amount.get(), kExecErrorReadCount, count)) return;
+        return RyNetworkExecReadFromSocketFor(context, name, count, unit, message.get());
+    }
+    if (m_condition != kConditionUntil) return context.Throw(kExecErrorReadCondition);
+    RyOwned<RyString> terminator;
+    if (!context.EvalOptionalExprAsNullableString(m_amount.get(), kExecErrorReadTerminator,
+                                                  terminator.out()))
+        return;
+    RyNetworkExecReadFromSocketUntil(context, name, terminator.get(), message.get());
+}
+
+RyParseStatus RyWriteStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (ParseInto(scanner, m_data, kParseErrorWriteData) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (!RyStatementSkipWord(scanner, {"to", "rel", "relative"}))
+        return RyStatementFail(scanner, kParseErrorWriteTo);
+    int32_t kind = NextKeyword(scanner, kRyKeywordTableStreamKinds);
+    if (kind < 0) return RyStatementFail(scanner, kParseErrorWriteNoKind);
+    if (!IsNamedStream(uint8_t(kind)) && kind != kRyStreamStdout && kind != kRyStreamStderr)
+        return RyStatementFail(scanner, kParseErrorWriteKind);
+    m_kind = uint8_t(kind);
+    if (IsNamedStream(m_kind) &&
+        ParseInto(scanner, m_name, kParseErrorWriteName) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (RyStatementSkipWord(scanner, {"at"}) &&
+        ParseInto(scanner, m_at, kParseErrorWriteAt) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (m_at == nullptr && RyStatementSkipWord(scanner, {"with"}))
+    {
+        if (!RyStatementSkipWord(scanner, {"box", "message", "msg"}))
+            return RyStatementFail(scanner, kParseErrorWriteAt);
+        if (ParseInto(scanner, m_at, kParseErrorWriteAt) != kRyParseStatusNormal)
+            return kRyParseStatusError;
+    }
+    // Any preposition followed by a unit word sets the unit; a word that is not a unit is
+    // given back.
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal) return kRyParseStatusNormal;
+    int32_t unit_id = NextKeyword(scanner, kRyKeywordTableBinaryUnits);
+    if (unit_id > 0)
+        unit = uint32_t(unit_id);
+    else
+    {
+        if (unit_id == 0) (void)scanner.Backup();
+        (void)scanner.Backup();
+    }
+    return kRyParseStatusNormal;
+}
+
+void RyWriteStatement::Exec(RyExecContext &context)
+{
+    context.SetTheResultToEmpty();
+    RyOwned<RyString> data;
+    if (!context.EvalExprAsString(m_data.get(), kExecErrorWrite, data.out())) return;
+    if (m_kind == kRyStreamStderr) return Files::ExecWriteToStderr(context, data.get(), unit);
+    if (m_kind == kRyStreamStdout) return Files::ExecWriteToStdout(context, data.get(), unit);
+    RyOwned<RyName> name;
+    if (!context.EvalExprAsName(m_name.get(), kExecErrorWrite, name.out())) return;
+    if (m_kind == kRyStreamProcess)
+        return Files::ExecWriteToProcess(context, name.get(), data.get(), unit);
+    if (m_kind == kRyStreamSocket)
+    {
+        RyOwned<RyName> message;
+        if (!context.EvalOptionalExprAsNullableName(m_at.get(), kExecErrorWrite, message.out()))
+            return;
+        return RyNetworkExecWriteToSocket(context, name.get(), data.get(), message.get());
+    }
+    bool is_driver = m_kind == kRyStreamDriver;
+    if (m_at == nullptr)
+        return Files::ExecWriteToFile(context, is_driver, name.get(), data.get(), unit);
+    RyOwned<RyString> text;
+    if (!context.EvalExprAsString(m_at.get(), kExecErrorWrite, text.out())) return;
+    int64_t position = 0;
+    Position kind = ReadPosition(context, text.get(), position);
+    if (kind == Position::kBad) return context.SetTheResultToStaticCString("error seeking in file");
+    if (kind == Position::kEnd)
+        return Files::ExecWriteToFileAtEnd(context, is_driver, name.get(), data.get(), unit);
+    Files::ExecWriteToFileAt(context, is_driver, name.get(), data.get(), unit, position);
+}
+
+RyParseStatus RySeekStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kParseErrorSeekNoMode);
+    if (scanner.IsToken("to"))
+        m_to = true;
+    else if (scanner.IsToken("rel") || scanner.IsToken("relative") || scanner.IsToken("from"))
+        m_to = false;
+    else
+        return RyStatementFail(scanner, kParseErrorSeekMode);
+    if (ParseInto(scanner, m_position, kParseErrorSeekPosition) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (!RyStatementSkipWord(scanner, {"in"})) return RyStatementFail(scanner, kParseErrorSeekIn);
+    if (scanner.Next(token_class) != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kParseErrorSeekNoFile);
+    if (!scanner.IsToken("file")) return RyStatementFail(scanner, kParseErrorSeekFile);
+    return ParseInto(scanner, m_file, kParseErrorSeekName);
+}
+
+void RySeekStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyName> file;
+    if (!context.EvalExprAsName(m_file.get(), kExecErrorSeekName, file.out())) return;
+    RyOwned<RyString> text;
+    if (!context.EvalExprAsString(m_position.get(), kExecErrorSeekPosition, text.out())) return;
+    int64_t position = 0;
+    switch (ReadPosition(context, text.get(), position))
+    {
+    case Position::kEnd:
+        Files::ExecSeekToEnd(context, file.get());
+        return;
+    case Position::kBad:
+        context.Throw(kExecErrorSeekPosition);
+        return;
+    case Position::kNumber:
+        if (m_to)
+            Files::ExecSeekTo(context, file.get(), position);
+        else
+            Files::ExecSeekRelative(context, file.get(), position);
+        return;
+    }
+}
+
+RyParseStatus RyKillStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (!RyStatementSkipWord(scanner, {"process"}))
+    {
+        if (ParseInto(scanner, m_signal, kParseErrorKillProcess) != kRyParseStatusNormal)
+            return kRyParseStatusError;
+        if (!RyStatementSkipWord(scanner, {"process"}))
+            return RyStatementFail(scanner, kParseErrorKillProcess);
+    }
+    return ParseInto(scanner, m_process, kParseErrorKillName);
+}
+
+void RyKillStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyString> signal, process;
+    if (!context.EvalOptionalExprAsNullableString(m_signal.get(), kExecErrorKillSignal,
+                                                  signal.out()))
+        return;
+    if (!context.EvalExprAsString(m_process.get(), kExecErrorKillProcess, process.out())) return;
+    Files::ExecKill(context, signal.get(), process.get());
+}
+
+RyParseStatus RyLaunchStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (RyStatementSkipWord(scanner, {"document"}))
+        return ParseInto(scanner, m_document, kParseErrorLaunch);
+    if (RyStatementSkipWord(scanner, {"url"}))
+    {
+        m_url = true;
+        if (ParseInto(scanner, m_document, kParseErrorLaunch) != kRyParseStatusNormal)
+            return kRyParseStatusError;
+        if (!RyStatementSkipWord(scanner, {"in"})) return kRyParseStatusNormal;
+        m_widget.reset(new (std::nothrow) RyChunk(false));
+        if (m_widget == nullptr || m_widget->Parse(scanner, false) != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kParseErrorLaunchWidget);
+        return kRyParseStatusNormal;
+    }
+    if (ParseInto(scanner, m_application, kParseErrorLaunch) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    if (!RyStatementSkipWord(scanner, {"with"})) return kRyParseStatusNormal;
+    // "launch DOCUMENT with APPLICATION": the first expression was the document.
+    m_document.reset(m_application.release());
+    return ParseInto(scanner, m_application, kParseErrorLaunch);
+}
+
+void RyLaunchStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyName> application;
+    if (m_application != nullptr &&
+        !context.EvalExprAsName(m_application.get(), kExecErrorLaunch, application.out()))
+        return;
+    RyOwned<RyString> document;
+    if (!context.EvalOptionalExprAsNullableString(m_document.get(), kExecErrorLaunch,
+                                                  document.out()))
+        return;
+    if (application.get() != nullptr)
+    {
+        Files::ExecLaunchApp(context, application.get(),
+                             document.get() != nullptr ? document.get() : kRyEmptyString);
+        return;
+    }
+    if (m_widget != nullptr)
+    {
+        RyObjectPart found;
+        if (!RyStatementResolveObject(context, m_widget.get(), kExecErrorLaunchNotWidget, found))
+            return;
+        if (found.object->GetType() != kRyTypeWidget)
+        {
+            context.Throw(kExecErrorLaunchNotWidget);
+            return;
+        }
+        RyExecInterface::ExecLaunchUrlInWidget(context, document.get(), found.object);
+        return;
+    }
+    if (m_url)
+        Files::ExecLaunchUrl(context, document.get());
+    else
+        Files::ExecLaunchDocument(context, document.get());
+}
+
+RyParseStatus RyRenameStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    (void)RyStatementSkipWord(scanner, {"file"});
+    (void)RyStatementSkipWord(scanner, {"folder", "directory"});
+    if (ParseInto(scanner, m_from, kParseErrorRename) != kRyParseStatusNormal)
+        return kRyParseStatusError;
+    (void)RyStatementSkipWord(scanner, {"to"});
+    return ParseInto(scanner, m_to, kParseErrorRename);
+}
+
+void RyRenameStatement::Exec(RyExecContext &context)
+{
+    RyOwned<RyString> from, to;
+    if (!context.EvalExprAsString(m_from.get(), kExecErrorRenameFrom, from.out())) return;
+    if (!context.EvalExprAsString(m_to.get(), kExecErrorRenameTo, to.out())) return;
+    Files::ExecRename(context, from.get(), to.get());
+}
+
+RyParseStatus RyQuitStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (!MoreFollows(scanner)) return kRyParseStatusNormal;
+    // Whatever follows that is not an expression is left unread, without an error.
+    RyExpression *code = nullptr;
+    RyErrorLock++;
+    RyParseStatus status = scanner.ParseExpression(false, true, code);
+    RyErrorLock--;
+    m_code.reset(status == kRyParseStatusNormal ? code : nullptr);
+    if (status != kRyParseStatusNormal) delete code;
+    return kRyParseStatusNormal;
+}
+
+void RyQuitStatement::Exec(RyExecContext &context)
+{
+    int32_t code = 0;
+    if (!context.EvalOptionalExprAsInt(m_code.get(), 0, kExecErrorQuitCode, code)) return;
+    RyExecEngine::ExecQuit(context, code);
+}

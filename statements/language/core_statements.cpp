@@ -1,0 +1,283 @@
+// Parsing and running the plain forms of "put" and "return".
+#include "statements/language/core_statements.h"
+
+#include "exec/engine/engine.h"
+#include "exec/network/server.h"
+#include "foundation/values/error.h"
+#include "objects/utilities/utilities.h"
+#include "script/diagnostic_list.h"
+#include "script/handler_list.h"
+#include "script/result_variable.h"
+#include "script/variable.h"
+#include "script/variable_ref.h"
+#include "statements/chunks/chunk.h"
+#include "statements/language/statement_words.h"
+
+namespace
+{
+
+enum : uint16_t
+{
+    kParseErrorPutDestination = 300,
+    kParseErrorPutExpression = 301,
+    kParseErrorPutPreposition = 302,
+    kParseErrorReturnExpression = 351,
+    kParseErrorReturnKindOutsideHandler = 573,
+    kParseErrorReturnKind = 574,
+    kExecErrorPutValue = 465,
+    kExecErrorPutOutput = 467,
+    kExecErrorReturnValue = 511,
+};
+
+// The variable a put writes whole, or null. A running local, the common case, comes from the
+// call's slots here; the reference answers for the rest.
+inline RyVariable *WholeDestination(RyExecContext &context, const RyVariableRef *destination)
+{
+    if (destination->IsWholeLocal())
+    {
+        RyObjectHandler *scope = destination->GetScope();
+        if (scope->GetDepth() != 0) return scope->GetLocalVariable(destination->GetIndex());
+    }
+    return destination->GetWholeVariable(context);
+}
+
+bool IsWord(RyTokenScanner &scanner, RyTokenClass token_class, const char *word)
+{
+    return token_class == kRyCharClassIdentifier && scanner.IsToken(word);
+}
+
+} // namespace
+
+// "header", "content", "markup", "binary" or "new header" before the value; any other first
+// word is given back.
+RyParseStatus RyPutStatement::ParseOutputForm(RyTokenScanner &scanner)
+{
+    RyTokenScanner::Mark start = scanner.GetMark();
+    RyTokenClass token_class;
+    if (scanner.Next(token_class) != kRyParseStatusNormal) return kRyParseStatusNormal;
+    if (IsWord(scanner, token_class, "header"))
+        m_output = kOutputHeader;
+    else if (IsWord(scanner, token_class, "content"))
+        m_output = kOutputContent;
+    else if (IsWord(scanner, token_class, "markup"))
+        m_output = kOutputMarkup;
+    else if (IsWord(scanner, token_class, "binary"))
+        m_output = kOutputBinary;
+    else if (IsWord(scanner, token_class, "new") &&
+             scanner.Next(token_class) == kRyParseStatusNormal &&
+             IsWord(scanner, token_class, "header"))
+        m_output = kOutputNewHeader;
+    // A form word with nothing after it is the value itself.
+    if (m_output == kOutputNone || scanner.PeekClass() == kRyCharClassUnclassified)
+    {
+        m_output = kOutputNone;
+        scanner.ReturnTo(start);
+    }
+    return kRyParseStatusNormal;
+}
+
+RyParseStatus RyPutStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    (void)ParseOutputForm(scanner);
+    RyExpression *value = nullptr;
+    RyParseStatus status = scanner.ParseExpression(false, true, value);
+    m_value.reset(value);
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorPutExpression);
+    if (m_output != kOutputNone) return kRyParseStatusNormal;
+    RyTokenClass token_class;
+    status = scanner.Next(token_class);
+    if (status == kRyParseStatusError) return status;
+    if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
+    if (IsWord(scanner, token_class, "after"))
+        m_mode = kRyStoreAppend;
+    else if (IsWord(scanner, token_class, "before"))
+        m_mode = kRyStorePrepend;
+    else if (!IsWord(scanner, token_class, "into") && !IsWord(scanner, token_class, "onto"))
+        return RyStatementFail(scanner, kParseErrorPutPreposition);
+    // "message box", "msg" and "message" name the message box.
+    status = scanner.Next(token_class);
+    if (status == kRyParseStatusNormal &&
+        (IsWord(scanner, token_class, "msg") || IsWord(scanner, token_class, "message")))
+    {
+        status = scanner.Next(token_class);
+        if (status == kRyParseStatusNormal && !IsWord(scanner, token_class, "box"))
+            (void)scanner.Backup();
+        return kRyParseStatusNormal;
+    }
+    if (status != kRyParseStatusNormal) return RyStatementFail(scanner, kParseErrorPutDestination);
+    (void)scanner.Backup();
+    // A destination chunk: a variable (with or without keys), a text chunk of one, or an
+    // object and its text.
+    auto *destination = new (std::nothrow) RyChunk(true);
+    m_destination.reset(destination);
+    if (destination == nullptr || destination->Parse(scanner, false) != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kParseErrorPutDestination);
+    if (!destination->HasElementLevels() && destination->HasNoTextLevels())
+        m_variable_destination = destination->GetSourceVariable();
+    return kRyParseStatusNormal;
+}
+
+void RyPutStatement::ExecOutput(RyExecContext &context, RyStringRef text) const
+{
+    switch (m_output)
+    {
+    case kOutputHeader:
+    case kOutputNewHeader:
+        RyExecServer::ExecPutHeader(context, text, m_output == kOutputNewHeader);
+        break;
+    case kOutputContent:
+        RyExecServer::ExecPutContent(context, text);
+        break;
+    case kOutputMarkup:
+        RyExecServer::ExecPutMarkup(context, text);
+        break;
+    default:
+        RyExecServer::ExecPutBinary(context, text);
+        break;
+    }
+}
+
+void RyPutStatement::Exec(RyExecContext &context)
+{
+    if (m_output != kOutputNone)
+    {
+        RyOwned<RyString> text;
+        if (!context.EvalExprAsString(m_value.get(), kExecErrorPutOutput, text.out())) return;
+        ExecOutput(context, text);
+        return;
+    }
+    // Evaluated here rather than through the context: this is every loop's statement.
+    RyExecValue value = RyExecValueEmpty();
+    m_value->Eval(context, value);
+    if (context.HasError()) [[unlikely]]
+    {
+        RyExecValueRelease(value);
+        context.Throw(kExecErrorPutValue);
+        return;
+    }
+    if (m_destination == nullptr)
+    {
+        RyVariable *message_box = RyVariableFindGlobalWithCString("msg");
+        if (message_box == nullptr)
+        {
+            RyExecValueRelease(value);
+            context.Throw(kExecErrorPutValue);
+            return;
+        }
+        message_box->SetExecValue(context, value, m_mode);
+        return;
+    }
+    if (m_variable_destination != nullptr)
+    {
+        // A whole variable drops its unquoted literal as it stores; one with keys drops it
+        // here, before the keys are evaluated.
+        if (RyVariable *variable = WholeDestination(context, m_variable_destination))
+            return variable->StoreExecValue(context, value, RyKeyPath{nullptr, 0}, m_mode);
+        m_variable_destination->ClearUnquotedLiteral(context);
+        m_variable_destination->SetExecValue(context, value, m_mode);
+        return;
+    }
+    uint32_t preposition = m_mode == kRyStoreAppend    ? kRyPutAfter
+                           : m_mode == kRyStorePrepend ? kRyPutBefore
+                                                       : kRyPutInto;
+    (void)m_destination->SetExecValue(context, preposition, value, false);
+}
+
+RyParseStatus RyReturnStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    RyExpression *value = nullptr;
+    RyParseStatus status = scanner.ParseExpression(false, true, value);
+    m_value.reset(value);
+    if (status != kRyParseStatusNormal)
+        return RyStatementFail(scanner, kParseErrorReturnExpression);
+    RyTokenClass token_class;
+    status = scanner.Next(token_class);
+    if (status == kRyParseStatusError) return status;
+    if (status != kRyParseStatusNormal) return kRyParseStatusNormal;
+    if (IsWord(scanner, token_class, "with"))
+    {
+        if (scanner.Next(token_class) != kRyParseStatusNormal ||
+            !IsWord(scanner, token_class, "urlresult"))
+            return RyStatementFail(scanner, kParseErrorReturnExpression);
+        RyExpression *url_result = nullptr;
+        status = scanner.ParseExpression(false, true, url_result);
+        m_url_result.reset(url_result);
+        if (status != kRyParseStatusNormal)
+            return RyStatementFail(scanner, kParseErrorReturnExpression);
+        return kRyParseStatusNormal;
+    }
+    if (!IsWord(scanner, token_class, "for"))
+        return RyStatementFail(scanner, kParseErrorReturnExpression);
+    status = scanner.Next(token_class);
+    if (status == kRyParseStatusNormal && IsWord(scanner, token_class, "value"))
+        m_kind = 1;
+    else if (status == kRyParseStatusNormal && IsWord(scanner, token_class, "error"))
+        m_kind = 2;
+    else
+        return RyStatementFail(scanner, kParseErrorReturnKind);
+    RyObjectHandler *handler = scanner.GetHandler();
+    if (handler == nullptr || (handler->GetKind() != kRyHandlerKindCommand &&
+                               handler->GetKind() != kRyHandlerKindFunction))
+        return RyStatementFail(scanner, kParseErrorReturnKindOutsideHandler);
+    return kRyParseStatusNormal;
+}
+
+namespace
+{
+
+void EndHandler(RyExecContext &context)
+{
+    RyExecStatus status = context.GetStatus();
+    if (status != kRyExecStatusError && status != kRyExecStatusNotHandled &&
+        status != kRyExecStatusNotHandledAgain)
+        context.SetStatus(kRyExecStatusReturn);
+}
+
+} // namespace
+
+void RyReturnStatement::Exec(RyExecContext &context)
+{
+    RyExecValue result = RyExecValueEmpty();
+    if (!context.EvalExprToExecValue(m_value.get(), kExecErrorReturnValue, result)) return;
+    if (result.type == kRyExecValueTypeDouble && m_url_result == nullptr && RyTheResult != nullptr)
+    {
+        // A number goes back unboxed: a caller that computes with it never makes a value, and
+        // the result makes one only when it is read as a value.
+        RyTheResult->SetExecValueRaw(result);
+        RyTheResultKind = m_kind;
+        return EndHandler(context);
+    }
+    RyValueRef value;
+    RyExecValue converted;
+    context.ConvertExecValue(result.type, result, kRyExecValueTypeValueRef, converted);
+    if (context.HasError())
+    {
+        RyExecValueRelease(result);
+        context.Throw(kExecErrorReturnValue);
+        return;
+    }
+    value = converted.value;
+    RyValueRef url_result = nullptr;
+    if (m_url_result != nullptr &&
+        !context.EvalExprAsValue(m_url_result.get(), kExecErrorReturnValue, url_result))
+    {
+        RyValueRelease(value);
+        return;
+    }
+    context.SetTheResultToValueWithKind(value, m_kind);
+    RyValueRelease(value);
+    if (url_result != nullptr)
+    {
+        bool stored = RyUrlResult != nullptr && RyUrlResult->SetValue(url_result);
+        RyValueRelease(url_result);
+        if (!stored)
+        {
+            RyErrorReset();
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+    }
+    EndHandler(context);
+}

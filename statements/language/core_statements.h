@@ -1,0 +1,51 @@
+// "put" and "return" in their plain forms: a value into a variable, before or after it, or
+// into the message box; and a handler's value with the kind of "the result" a call reads.
+#pragma once
+
+#include "script/node_parts.h"
+#include "script/variable.h"
+#include "statements/chunks/chunk.h"
+
+class RyPutStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    // The server output forms: "put" ["new"] "header", "content", "markup" or "binary".
+    enum : uint8_t
+    {
+        kOutputNone,
+        kOutputHeader,
+        kOutputNewHeader,
+        kOutputContent,
+        kOutputMarkup,
+        kOutputBinary,
+    };
+    RyParseStatus ParseOutputForm(RyTokenScanner &scanner);
+    void ExecOutput(RyExecContext &context, RyStringRef text) const;
+
+    RyExpressionSlot m_value;
+    // A destination chunk, or none for the message box.
+    RyChunkSlot m_destination;
+    // The destination's variable when it is the whole variable or an element of it, with no
+    // text chunk: the put goes straight to it.
+    RyVariableRef *m_variable_destination = nullptr;
+    RyStoreMode m_mode = kRyStoreReplace;
+    uint8_t m_output = kOutputNone;
+};
+
+class RyReturnStatement : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  private:
+    RyExpressionSlot m_value;
+    // The value a getURL handler hands back with "with urlresult".
+    RyExpressionSlot m_url_result;
+    // 0 plain, 1 "for value", 2 "for error": the kind "the result" is left with.
+    uint32_t m_kind = 0;
+};

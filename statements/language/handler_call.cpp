@@ -1,0 +1,142 @@
+// Parsing and running calls of script handlers.
+#include "statements/language/handler_call.h"
+
+#include "exec/engine/engine.h"
+#include "foundation/values/error.h"
+#include "script/diagnostic_list.h"
+#include "script/handler_list.h"
+#include "script/result_variable.h"
+#include "script/variable_ref.h"
+
+namespace
+{
+
+enum : uint16_t
+{
+    kParseErrorFunctionCall = 143,
+    kParseErrorCommandCall = 395,
+};
+
+enum : uint32_t
+{
+    kResultKindNormal = 0,
+    kResultKindValue = 1,
+    kResultKindError = 2,
+};
+
+bool Unfinished(RyExecStatus status)
+{
+    return status == kRyExecStatusError || status == kRyExecStatusNotHandled ||
+           status == kRyExecStatusNotHandledAgain;
+}
+
+// A copy of the result's value for the caller; false when it cannot be made.
+bool CopyResult(RyValueRef &r_copy)
+{
+    RyValueRef value = RyTheResult != nullptr ? RyTheResult->GetValueRef() : kRyNull;
+    if (value != nullptr && RyValueCopy(value, r_copy)) return true;
+    RyErrorReset();
+    return false;
+}
+
+} // namespace
+
+RyHandlerCall::RyHandlerCall(RyNameRef name) : m_name(RyValueRetain(name)) {}
+
+bool RyHandlerCall::CountVariableArguments()
+{
+    uint32_t count = 0;
+    for (RyParameter *parameter = m_parameters.GetFirst(); parameter != nullptr;
+         parameter = parameter->GetNext())
+    {
+        RyExpression *expression = parameter->GetExpression();
+        if (expression != nullptr && expression->GetRootVariable() != nullptr) count++;
+    }
+    if (count > UINT16_MAX) return false;
+    m_variable_arguments = uint16_t(count);
+    return true;
+}
+
+void RyHandlerCall::Invoke(RyExecContext &context, uint8_t kind, uint16_t line, uint16_t column)
+{
+    if (!m_looked_up)
+    {
+        m_private_handler = RyExecEngine::FindPrivateHandler(context, kind, m_name);
+        m_looked_up = true;
+    }
+    RyParameter *parameters = m_parameters.GetFirst();
+    if (RyExecEngine::EvalParameters(context, parameters, kind == kRyHandlerKindFunction))
+        RyExecEngine::ExecHandlerCall(context, m_private_handler, parameters, m_name, line, column,
+                                      kind);
+    RyExecEngine::ClearParameters(parameters);
+}
+
+RyParseStatus RyHandlerCallFunction::Parse(RyTokenScanner &scanner, bool)
+{
+    InitPosition(scanner);
+    if (ParseParameterList(scanner, m_call.Parameters()) != kRyParseStatusNormal ||
+        !m_call.CountVariableArguments())
+    {
+        RyParseErrors->AddFromScanner(kParseErrorFunctionCall, scanner);
+        return kRyParseStatusError;
+    }
+    return kRyParseStatusNormal;
+}
+
+void RyHandlerCallFunction::Eval(RyExecContext &context, RyExecValue &r_value)
+{
+    m_call.Invoke(context, kRyHandlerKindFunction, GetLine(), GetColumn());
+    if (Unfinished(context.GetStatus())) return;
+    if (RyTheResultKind == kResultKindError)
+    {
+        RyTheResultKind = kResultKindNormal;
+        RyExecValueSetWithValueRef(r_value, RyValueRetain(RyValueOf(kRyEmptyString)));
+        return;
+    }
+    // A number the handler returned unboxed is handed on unboxed.
+    RyExecValue value = RyExecValueEmpty();
+    if (RyTheResult != nullptr)
+    {
+        RyTheResult->EvalExecOnPath(context, RyKeyPath{nullptr, 0}, value);
+        if (context.GetStatus() == kRyExecStatusError) return;
+    }
+    else
+        RyExecValueSetWithValueRef(value, RyValueRetain(kRyNull));
+    if (RyTheResultKind == kResultKindValue) context.SetTheResultToEmpty();
+    r_value = value;
+}
+
+RyParseStatus RyHandlerCallStatement::Parse(RyTokenScanner &scanner)
+{
+    InitPosition(scanner);
+    if (RyStatement::ParseParameterList(scanner, m_call.Parameters()) != kRyParseStatusNormal ||
+        !m_call.CountVariableArguments())
+    {
+        RyParseErrors->AddFromScanner(kParseErrorCommandCall, scanner);
+        return kRyParseStatusError;
+    }
+    return kRyParseStatusNormal;
+}
+
+void RyHandlerCallStatement::Exec(RyExecContext &context)
+{
+    m_call.Invoke(context, kRyHandlerKindCommand, GetLine(), GetColumn());
+    if (Unfinished(context.GetStatus())) return;
+    if (RyTheResultKind == kResultKindValue)
+    {
+        RyValueRef copy;
+        if (!CopyResult(copy))
+        {
+            context.SetStatus(kRyExecStatusError);
+            return;
+        }
+        context.SetItToValue(copy);
+        RyValueRelease(copy);
+        context.SetTheResultToEmpty();
+    }
+    else if (RyTheResultKind == kResultKindError)
+    {
+        context.SetItToEmpty();
+        RyTheResultKind = kResultKindNormal;
+    }
+}
