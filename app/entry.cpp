@@ -26,6 +26,7 @@
 #include "objects/object/object.h"
 #include "objects/system/screen_engine.h"
 #include "platform/host/host_environment_block.h"
+#include "platform/host/host_faults.h"
 #include "platform/host/host_fiber.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interrupt.h"
@@ -98,6 +99,9 @@ int main(int argc, char **argv)
     }
     std::free(tail);
     RyModeAttachConsole();
+    // Tests that run the whole program in a child process arm the host's fault switch through
+    // the environment; without the variable this does nothing.
+    (void)HostFaultArmFromEnvironment();
     // Without windows the interrupt key is the abort key; without the handler it keeps its
     // default, which ends the process.
     (void)HostInterruptInstall();

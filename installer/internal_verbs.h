@@ -9,7 +9,7 @@
 #include "script/node_parts.h"
 #include "statements/language/internal_command.h"
 
-constexpr uint32_t kRyInstallerInternalVerbCount = 14;
+constexpr uint32_t kRyInstallerInternalVerbCount = 18;
 extern const RyInternalVerb RyInstallerInternalVerbs[kRyInstallerInternalVerbCount];
 // Makes these the verbs "_internal" looks up first; once, before anything is parsed.
 void RyInstallerInstallInternalVerbs();
@@ -78,6 +78,40 @@ class RyInternalPayloadPatch : public RyStatement
 
   private:
     RyExpressionSlot m_item, m_base, m_file;
+};
+
+// "install files <target>[, <force>]", "install remove <target>[, <force>]" and "install verify
+// <target>": a whole install, uninstall or check of the target (install_transaction.h). "the
+// result" is empty when it succeeded, else the exit code, a tab and why; "it" is the files,
+// bytes and absolute target separated by tabs, then one line for each note.
+class RyInternalInstallFiles : public RyStatement
+{
+  public:
+    RyParseStatus Parse(RyTokenScanner &scanner) override;
+    void Exec(RyExecContext &context) override;
+
+  protected:
+    RyExpressionSlot m_target, m_force;
+};
+
+class RyInternalInstallRemove : public RyInternalInstallFiles
+{
+  public:
+    void Exec(RyExecContext &context) override;
+};
+
+class RyInternalInstallVerify : public RyInternalInstallFiles
+{
+  public:
+    void Exec(RyExecContext &context) override;
+};
+
+// "install terminal": "the result" is true when standard output is a terminal, for a progress
+// bar that is drawn only there.
+class RyInternalInstallTerminal : public RyStatement
+{
+  public:
+    void Exec(RyExecContext &context) override;
 };
 
 // The three statements of one argument that answer through "the result".

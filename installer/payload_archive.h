@@ -68,6 +68,8 @@ enum RyPayloadFileOutcome : uint8_t
     kRyPayloadFileNotCreated,
     // The item is missing or damaged, or writing failed; the path keeps what it had.
     kRyPayloadFileFailed,
+    // Not tried: the extraction stopped before it, at an earlier failure or when asked to.
+    kRyPayloadFileSkipped,
 };
 
 struct RyPayloadFileItem

@@ -2,6 +2,8 @@
 // gives them, the name rules and the locating of an item's data.
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 
 #include "foundation/strings/strings.h"
@@ -72,6 +74,9 @@ bool RyPayloadEntryIsLink(const RyPayloadEntry &entry);
 const RyPayloadEntry *RyPayloadFindEntry(RyPayloadArchive *archive, RyStringRef name);
 // Finds the item and checks its local header and its sizes against the archive.
 bool RyPayloadLocateItem(RyPayloadArchive *archive, RyStringRef name, RyPayloadItemData &r_item);
+// The same for an entry already found, with no search by name.
+bool RyPayloadLocateEntry(RyPayloadArchive *archive, const RyPayloadEntry *entry,
+                          RyPayloadItemData &r_item);
 // Items up to this size are decoded whole into one block; larger ones stream in 64 KiB pieces.
 constexpr uint32_t kRyPayloadWholeItemLimit = 2 << 20;
 
@@ -100,3 +105,22 @@ bool RyPayloadExtractItem(const RyPayloadItemData &item, RyPayloadExtractCallbac
 bool RyPayloadArchiveExtractToFilesOnThreads(RyPayloadArchive *archive, RyPayloadFileItem *items,
                                              uint32_t count, RyPayloadFileCallback finished,
                                              void *context, uint32_t most_threads);
+// Why an item of an extraction failed, beyond its outcome.
+struct RyPayloadFileDetail
+{
+    // The system's code of the file operation that failed, 0 when none did.
+    uint32_t system_error;
+    // The item's bytes decoded whole, but their CRC-32 is not the archive's.
+    bool checksum_mismatch;
+};
+
+// The same, stopping at the first item that fails, or as soon as `x_stop` is raised (the
+// callback may raise it): items not begun by then are skipped, and `x_stop` is raised at a
+// failure. The items already written stay in their files. `r_details` has one entry per item;
+// `entries`, when not null, holds each item's entry, found beforehand, so that no item is
+// searched for by name.
+bool RyPayloadArchiveExtractToFilesUntilFailure(RyPayloadArchive *archive, RyPayloadFileItem *items,
+                                                const RyPayloadEntry *const *entries,
+                                                RyPayloadFileDetail *r_details, uint32_t count,
+                                                RyPayloadFileCallback finished, void *context,
+                                                std::atomic<bool> &x_stop);

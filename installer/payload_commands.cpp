@@ -178,6 +178,7 @@ std::string InstallAnswer(const Installation &installation, bool &r_all)
             r_all = false;
             break;
         case kRyPayloadFileFailed:
+        case kRyPayloadFileSkipped:
             answer += "\textract failed";
             r_all = false;
             break;
@@ -348,6 +349,28 @@ void RyInstallerPayloadInstall(RyExecContext &context, RyStringRef list)
     context.SetItToValue(RyValueOf(text.get()));
     if (!all) return Report(context, "extract failed");
     context.SetTheResultToEmpty();
+}
+
+RyPayloadArchive *RyInstallerPayloadBeginUse(RyExecContext &context)
+{
+    if (!RyInstallerPayloadIsOpen())
+    {
+        Report(context, "payload not open");
+        return nullptr;
+    }
+    s_payload.extracting++;
+    return s_payload.archive;
+}
+
+void RyInstallerPayloadEndUse()
+{
+    if (--s_payload.extracting == 0 && s_payload.close_pending) CloseNow();
+}
+
+bool RyInstallerPayloadSendProgress(RyObjectPartHandle &x_target, RyStringRef item, uint32_t done,
+                                    uint32_t total)
+{
+    return SendProgress(x_target, item, done, total);
 }
 
 void RyInstallerPayloadPatch(RyExecContext &context, RyStringRef item, RyStringRef base,

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "foundation/strings/strings.h"
+#include "objects/object/handle.h"
 
 class RyExecContext;
+struct RyPayloadArchive;
 
 // With no path, the executable's section. Does nothing while a payload is open.
 void RyInstallerPayloadOpen(RyExecContext &context, RyStringRef path);
@@ -27,6 +29,15 @@ void RyInstallerPayloadExtract(RyExecContext &context, RyStringRef item, RyStrin
 // target once per item, when its file is in place, with the item's whole size as done and as
 // total. The result is empty when every item was installed, else "extract failed".
 void RyInstallerPayloadInstall(RyExecContext &context, RyStringRef list);
+// The open payload for a command that works on it whole, kept open until
+// RyInstallerPayloadEndUse even when a progress handler closes it meanwhile; null, with the
+// result set, when no payload is open.
+RyPayloadArchive *RyInstallerPayloadBeginUse(RyExecContext &context);
+void RyInstallerPayloadEndUse();
+// Sends "payloadProgress" with the item, how much of it is done and its size to the target,
+// when it still exists; false when the message could not be made.
+bool RyInstallerPayloadSendProgress(RyObjectPartHandle &x_target, RyStringRef item, uint32_t done,
+                                    uint32_t total);
 // Writes the file that the patch item makes of the base item.
 void RyInstallerPayloadPatch(RyExecContext &context, RyStringRef item, RyStringRef base,
                              RyStringRef path);

@@ -160,6 +160,12 @@ bool RyPayloadLocateItem(RyPayloadArchive *archive, RyStringRef name, RyPayloadI
 {
     const RyPayloadEntry *entry = RyPayloadFindEntry(archive, name);
     if (entry == nullptr) return RyErrorThrowGeneric(RySTR("payload item not found"));
+    return RyPayloadLocateEntry(archive, entry, r_item);
+}
+
+bool RyPayloadLocateEntry(RyPayloadArchive *archive, const RyPayloadEntry *entry,
+                          RyPayloadItemData &r_item)
+{
     uint64_t local = entry->local_header_offset;
     if (local + kLocalSize > archive->size) return Damaged();
     const uint8_t *header = archive->bytes + local;

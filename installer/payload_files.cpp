@@ -20,6 +20,7 @@
 #include "foundation/values/error.h"
 #include "installer/payload_archive_internal.h"
 #include "installer/payload_target_internal.h"
+#include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_modes.h"
 
@@ -72,23 +73,37 @@ struct Batch
     uint32_t decoding = 0;
     std::condition_variable queued;
     std::condition_variable taken;
+    // Raised at the first failure when the batch stops there, or from outside; null when the
+    // batch goes on past failures.
+    std::atomic<bool> *stop = nullptr;
+    // One per item, or null when the caller asks only for the outcomes.
+    RyPayloadFileDetail *details = nullptr;
+    // Each item's entry, or null when the items are found by name.
+    const RyPayloadEntry *const *entries = nullptr;
 };
 
 struct Writer
 {
     RyPayloadTarget target;
     RyMD5Context md5;
+    // The system's code of a write that failed.
+    uint32_t error = 0;
 };
 
 bool WriteAndDigest(void *x_writer, const void *bytes, uint32_t count, uint32_t offset,
                     uint32_t total)
 {
     auto &writer = *static_cast<Writer *>(x_writer);
-    if (!RyPayloadTargetPut(writer.target, bytes, count)) return false;
+    if (!RyPayloadTargetPut(writer.target, bytes, count))
+    {
+        writer.error = HostErrorGetLast();
+        return false;
+    }
     uint32_t end = offset + count;
     if ((end == total || offset / kWritebackStep != end / kWritebackStep) &&
         !HostFileStartWriteback(writer.target.file))
     {
+        writer.error = HostErrorGetLast();
         RyPayloadTargetAbandon(writer.target);
         return false;
     }
@@ -99,21 +114,34 @@ bool WriteAndDigest(void *x_writer, const void *bytes, uint32_t count, uint32_t 
 // Decodes the item into a new file, left open in `r_writer` when the answer is written.
 RyPayloadFileOutcome Decode(const Job &job, const char *path,
                             libdeflate_decompressor *&x_decompressor, Writer &r_writer,
-                            uint8_t r_md5[16])
+                            uint8_t r_md5[16], uint32_t &r_error, bool &r_mismatch)
 {
     if (*path == '\0' || !RyPayloadTargetOpen(path, r_writer.target))
+    {
+        r_error = *path == '\0' ? 0 : HostErrorGetLast();
         return kRyPayloadFileNotCreated;
+    }
     RyMD5Init(r_writer.md5);
     RyPayloadDecodeStatus status =
         RyPayloadDecodeItem(job.item, x_decompressor, WriteAndDigest, &r_writer);
     // A failed write has already removed the new file.
     if (status != kRyPayloadDecoded)
     {
+        if (status == kRyPayloadDecodeStopped) r_error = r_writer.error;
         if (r_writer.target.file != nullptr) RyPayloadTargetAbandon(r_writer.target);
+        r_mismatch = status == kRyPayloadDecodeChecksum;
         return kRyPayloadFileFailed;
     }
     RyMD5Finish(r_writer.md5, r_md5);
     return kRyPayloadFileWritten;
+}
+
+// Where the item's detail goes; a scratch entry when the caller keeps none.
+RyPayloadFileDetail &Detail(Batch &batch, uint32_t index)
+{
+    thread_local RyPayloadFileDetail scratch;
+    if (batch.details == nullptr) return scratch;
+    return batch.details[index];
 }
 
 // Waits for the new file's writeback and renames it into place.
@@ -121,11 +149,23 @@ void Place(Batch &batch, uint32_t index, RyPayloadTarget &x_target)
 {
     const Job &job = batch.jobs[index];
     if (!RyPayloadTargetFinish(x_target, job.has_mode ? &job.mode : nullptr, batch.mask))
+    {
+        Detail(batch, index).system_error = HostErrorGetLast();
         batch.items[index].outcome = kRyPayloadFileFailed;
+    }
+}
+
+bool Stopped(const Batch &batch)
+{
+    return batch.stop != nullptr && batch.stop->load(std::memory_order_relaxed);
 }
 
 void Finished(Batch &batch, uint32_t index)
 {
+    RyPayloadFileOutcome outcome = batch.items[index].outcome;
+    if (batch.stop != nullptr && outcome != kRyPayloadFileWritten &&
+        outcome != kRyPayloadFileSkipped)
+        batch.stop->store(true, std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(batch.lock);
     batch.finished.push_back(index);
     batch.arrived.notify_one();
@@ -140,8 +180,16 @@ void Decoder(Batch &batch)
         if (at >= batch.order.size()) break;
         uint32_t index = batch.order[at];
         RyPayloadFileItem &item = batch.items[index];
+        if (Stopped(batch))
+        {
+            item.outcome = kRyPayloadFileSkipped;
+            Finished(batch, index);
+            continue;
+        }
         Writer writer;
-        item.outcome = Decode(batch.jobs[index], item.path, decompressor, writer, item.md5);
+        RyPayloadFileDetail &detail = Detail(batch, index);
+        item.outcome = Decode(batch.jobs[index], item.path, decompressor, writer, item.md5,
+                              detail.system_error, detail.checksum_mismatch);
         if (item.outcome != kRyPayloadFileWritten)
         {
             Finished(batch, index);
@@ -183,7 +231,12 @@ void Alone(Batch &batch)
     {
         RyPayloadFileItem &item = batch.items[index];
         Writer writer;
-        item.outcome = Decode(batch.jobs[index], item.path, decompressor, writer, item.md5);
+        if (Stopped(batch))
+            item.outcome = kRyPayloadFileSkipped;
+        else
+            item.outcome =
+                Decode(batch.jobs[index], item.path, decompressor, writer, item.md5,
+                       Detail(batch, index).system_error, Detail(batch, index).checksum_mismatch);
         if (item.outcome == kRyPayloadFileWritten) Place(batch, index, writer.target);
         Finished(batch, index);
     }
@@ -222,10 +275,14 @@ void Locate(RyPayloadArchive *archive, Batch &batch, uint32_t count)
         RyPayloadFileItem &item = batch.items[index];
         Job &job = batch.jobs[index];
         item.size = 0;
-        if (!RyPayloadLocateItem(archive, item.name, job.item))
+        bool located = batch.entries != nullptr
+                           ? RyPayloadLocateEntry(archive, batch.entries[index], job.item)
+                           : RyPayloadLocateItem(archive, item.name, job.item);
+        if (!located)
         {
             RyErrorReset();
             item.outcome = kRyPayloadFileFailed;
+            if (batch.stop != nullptr) batch.stop->store(true, std::memory_order_relaxed);
             batch.finished.push_back(index);
             continue;
         }
@@ -266,11 +323,19 @@ bool RyPayloadArchiveExtractToFiles(RyPayloadArchive *archive, RyPayloadFileItem
                                                    kMostSyncers);
 }
 
-bool RyPayloadArchiveExtractToFilesOnThreads(RyPayloadArchive *archive, RyPayloadFileItem *items,
-                                             uint32_t count, RyPayloadFileCallback finished,
-                                             void *context, uint32_t most_threads)
+namespace
+{
+
+bool Run(RyPayloadArchive *archive, RyPayloadFileItem *items, const RyPayloadEntry *const *entries,
+         RyPayloadFileDetail *r_details, uint32_t count, RyPayloadFileCallback finished,
+         void *context, uint32_t most_threads, std::atomic<bool> *x_stop)
 {
     Batch batch;
+    batch.entries = entries;
+    batch.stop = x_stop;
+    batch.details = r_details;
+    for (uint32_t index = 0; r_details != nullptr && index < count; index++)
+        r_details[index] = {0, false};
     batch.items = items;
     batch.mask = HostGetUmask();
     std::vector<std::thread> syncers, decoders;
@@ -311,4 +376,22 @@ bool RyPayloadArchiveExtractToFilesOnThreads(RyPayloadArchive *archive, RyPayloa
     JoinAll(decoders);
     JoinAll(syncers);
     return true;
+}
+
+} // namespace
+
+bool RyPayloadArchiveExtractToFilesOnThreads(RyPayloadArchive *archive, RyPayloadFileItem *items,
+                                             uint32_t count, RyPayloadFileCallback finished,
+                                             void *context, uint32_t most_threads)
+{
+    return Run(archive, items, nullptr, nullptr, count, finished, context, most_threads, nullptr);
+}
+
+bool RyPayloadArchiveExtractToFilesUntilFailure(RyPayloadArchive *archive, RyPayloadFileItem *items,
+                                                const RyPayloadEntry *const *entries,
+                                                RyPayloadFileDetail *r_details, uint32_t count,
+                                                RyPayloadFileCallback finished, void *context,
+                                                std::atomic<bool> &x_stop)
+{
+    return Run(archive, items, entries, r_details, count, finished, context, kMostSyncers, &x_stop);
 }

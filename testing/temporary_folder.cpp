@@ -3,8 +3,12 @@
 #include <random>
 
 RyTemporaryFolder::RyTemporaryFolder(const std::string &prefix)
+    : RyTemporaryFolder(prefix, std::filesystem::temp_directory_path())
 {
-    std::filesystem::path base = std::filesystem::temp_directory_path();
+}
+
+RyTemporaryFolder::RyTemporaryFolder(const std::string &prefix, const std::filesystem::path &base)
+{
     std::random_device seed;
     std::mt19937_64 random(seed());
     // A name another run has taken is simply passed over; creating the folder is the test.

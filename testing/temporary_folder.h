@@ -10,6 +10,8 @@ class RyTemporaryFolder
   public:
     // The folder's name starts with `prefix`; a random part makes it unique.
     explicit RyTemporaryFolder(const std::string &prefix = "ry_test");
+    // In the folder given rather than the system's temporary folder.
+    RyTemporaryFolder(const std::string &prefix, const std::filesystem::path &base);
     ~RyTemporaryFolder();
     RyTemporaryFolder(const RyTemporaryFolder &) = delete;
     RyTemporaryFolder &operator=(const RyTemporaryFolder &) = delete;

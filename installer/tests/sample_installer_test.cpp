@@ -6,97 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
-#include "installer/tests/installer_runs.h"
-#include "installer/tests/payload_fixtures.h"
-#include "testing/temporary_folder.h"
+#include "installer/tests/sample_installer_fixture.h"
 
 namespace
 {
-
-class SampleInstaller : public testing::Test
-{
-  protected:
-    void SetUp() override
-    {
-        m_folder = std::make_unique<RyTemporaryFolder>("ry_sample");
-        RunCommand(kRySample + "make-payload " + Quoted(PathOf("payload")));
-        Build("installer", "--payload " + Quoted(PathOf("payload")));
-        RyShellOutcome probe = Run("installer", "--help");
-        if (probe.output.find("usage: installer") == std::string::npos)
-            GTEST_SKIP() << "the engine cannot run the sample installer yet: exit code "
-                         << probe.exit_code << ", output \"" << probe.output << "\"";
-    }
-
-    std::string PathOf(const std::string &name) const { return m_folder->PathOf(name); }
-    std::string Target() const { return PathOf("target"); }
-
-    void Build(const std::string &installer, const std::string &payload)
-    {
-        RunCommand(SampleInstallerCommand(PathOf(installer), payload));
-    }
-
-    // Standard output and error together, with the exit code. The user's folders, the registry
-    // store among them, are the test's own.
-    RyShellOutcome Run(const std::string &installer, const std::string &arguments,
-                       const std::string &limits = "")
-    {
-        return RunShell((limits.empty() ? "" : limits + "; ") + "HOME=" + Quoted(PathOf("home")) +
-                        " XDG_CONFIG_HOME=" + Quoted(PathOf("home/.config")) +
-                        " XDG_DATA_HOME=" + Quoted(PathOf("home/.local/share")) + " " +
-                        Quoted(PathOf(installer)) + " -ui " + arguments + " 2>&1");
-    }
-
-    // The values of the uninstall entry, one "name=value" line each, sorted; empty when there
-    // is no entry. Read from the store with Python's sqlite3, walking the keys by name.
-    std::string UninstallEntry()
-    {
-        std::string script = PathOf("entry.py");
-        WriteFileBytes(script,
-                       "import sqlite3, sys, os\n"
-                       "path = sys.argv[1]\n"
-                       "if not os.path.exists(path): sys.exit(0)\n"
-                       "db = sqlite3.connect(path)\n"
-                       "key = 0\n"
-                       "for name in ['HKEY_CURRENT_USER', 'Software', 'Microsoft', 'Windows',\n"
-                       "             'CurrentVersion', 'Uninstall', 'Sample Application']:\n"
-                       "    row = db.execute('select id from keys where parent = ? and name = ?',\n"
-                       "                     (key, name)).fetchone()\n"
-                       "    if row is None: sys.exit(0)\n"
-                       "    key = row[0]\n"
-                       "for name, data in sorted(db.execute(\n"
-                       "        'select name, data from entries where key = ?', (key,))):\n"
-                       "    print(name + '=' + data.decode('utf-16-le').rstrip('\\0'))\n");
-        return RunShell("python3 " + Quoted(script) + " " +
-                        Quoted(PathOf("home/.config/vantrel/registry.db")))
-            .output;
-    }
-
-    RyShellOutcome Install(const std::string &installer = "installer")
-    {
-        return Run(installer, "install --target " + Quoted(Target()));
-    }
-
-    // Empty when the target holds exactly the folder's files and bytes.
-    std::string Differences(const std::string &folder)
-    {
-        return RunShell("diff -r -x .install-manifest " + Quoted(PathOf(folder)) + " " +
-                        Quoted(Target()) + " 2>&1")
-            .output;
-    }
-
-    // The mode and name of every file below the folder but the manifest, sorted.
-    static std::string Modes(const std::string &folder)
-    {
-        return RunShell("cd " + Quoted(folder) +
-                        " && find . -type f ! -name .install-manifest -printf '%m %p\\n' | sort")
-            .output;
-    }
-
-    std::unique_ptr<RyTemporaryFolder> m_folder;
-};
 
 TEST_F(SampleInstaller, InstallsVerifiesAndUninstallsKeepingWhatTheUserAdded)
 {
@@ -163,9 +78,11 @@ TEST_F(SampleInstaller, AnUpgradeLeavesExactlyTheNewPayload)
 }
 
 // The bar is redrawn on one line, each drawing as wide as the widest before it, and ends full.
+// It is drawn on a terminal only.
 TEST_F(SampleInstaller, TheProgressBarIsRedrawnOnOneLine)
 {
-    RyShellOutcome run = Run("installer", "install --progress bar --target " + Quoted(Target()));
+    RyShellOutcome run =
+        RunOnTerminal("installer", "install --progress bar --target " + Quoted(Target()));
     ASSERT_EQ(run.exit_code, 0) << run.output;
     std::string bar = run.output.substr(0, run.output.find('\n'));
     size_t last = bar.rfind('\r');

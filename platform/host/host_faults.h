@@ -33,12 +33,37 @@ enum HostFaultFamily : uint32_t
 void HostFaultStartCounting(void);
 // Counts from zero; the nth call (from 1) of the family fails with the kind, once.
 void HostFaultArm(HostFaultFamily family, uint32_t nth, HostErrorKind kind);
+// Counts from zero; the nth call (from 1) of the family, or of any family when the family is
+// kHostFaultFamilyCount, ends the process at once with SIGKILL, as a kill from outside would at
+// that point. Tests run the code under test in a child process armed so.
+void HostFaultArmKill(HostFaultFamily family, uint32_t nth);
 // Stops counting and failing.
 void HostFaultReset(void);
 // The calls of the family since counting began.
 uint32_t HostFaultGetCallCount(HostFaultFamily family);
 bool HostFaultHasFired(void);
 const char *HostFaultFamilyName(HostFaultFamily family);
+
+// Arms the switch from the environment variable RY_HOST_FAULTS, for tests that run a whole
+// program in a child process; the program entry calls it once at start-up, and without the
+// variable it does nothing. The value holds settings separated by commas:
+//   kill=FAMILY:N   the nth call of the family ("any" for every family) ends the process;
+//   fail=FAMILY:N   the nth call of the family fails as on a full disk;
+//   interrupt=FAMILY:N   the nth call sends the process the interrupt signal (Ctrl+C);
+//   free=BYTES      HostGetFreeSpace answers at most this many bytes;
+//   sync=off        the syncs and writeback waits of files, folders and file systems wait
+//                   for nothing (for benchmarks of extraction alone, and tests that kill or
+//                   fail a run and need no durability).
+// False when the value holds a setting it does not know, which is then ignored.
+bool HostFaultArmFromEnvironment(void);
+// HostGetFreeSpace answers at most this many bytes until the limits are lifted.
+void HostFaultLimitFreeSpace(uint64_t bytes);
+// The free space the switch reports at most, or UINT64_MAX while it limits nothing.
+uint64_t HostFaultGetFreeSpaceLimit(void);
+void HostFaultTurnSyncOff(void);
+bool HostFaultSyncIsOff(void);
+// The free space answered as it is and the syncs done again.
+void HostFaultLiftLimits(void);
 
 // Called by the host at the start of each call of the family: true when this call is to fail,
 // with the last error set as the failure leaves it.

@@ -157,6 +157,7 @@ bool HostGetFreeSpace(const char *path, uint64_t &r_bytes)
     struct statvfs status;
     if (statvfs(path, &status) != 0) return false;
     r_bytes = uint64_t(status.f_bavail) * uint64_t(status.f_frsize);
+    if (r_bytes > HostFaultGetFreeSpaceLimit()) r_bytes = HostFaultGetFreeSpaceLimit();
     return true;
 }
 

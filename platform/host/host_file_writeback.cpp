@@ -28,6 +28,7 @@ namespace
 // The writeback wait of a descriptor, or the full sync where it is refused.
 bool WaitWriteback(int descriptor)
 {
+    if (HostFaultSyncIsOff()) return true;
     int result;
     do
         result = sync_file_range(descriptor, 0, 0,
@@ -55,6 +56,7 @@ bool HostFileWaitWriteback(HostFile *file)
 bool HostFileSyncPath(const char *path)
 {
     if (HostFaultHit(kHostFaultSync)) return false;
+    if (HostFaultSyncIsOff()) return true;
     int descriptor;
     do
         descriptor = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -72,6 +74,22 @@ bool HostFileSyncPath(const char *path)
         while (result != 0 && errno == EINTR);
         done = result == 0;
     }
+    int code = errno;
+    close(descriptor);
+    errno = code;
+    return done;
+}
+
+bool HostFileSystemSync(const char *path)
+{
+    if (HostFaultHit(kHostFaultSync)) return false;
+    if (HostFaultSyncIsOff()) return true;
+    int descriptor;
+    do
+        descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) return false;
+    bool done = syncfs(descriptor) == 0;
     int code = errno;
     close(descriptor);
     errno = code;

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <new>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -243,6 +244,61 @@ HostFile *HostDeviceOpen(const char *path, HostFileAccess access)
     return Adopt(descriptor);
 }
 
+HostFile *HostFileOpenRegularToRead(const char *path)
+{
+    if (HostFaultHit(kHostFaultOpen)) return nullptr;
+    int descriptor;
+    do
+        descriptor = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) return nullptr;
+    struct stat status = {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        int code = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        close(descriptor);
+        errno = code;
+        return nullptr;
+    }
+    return Adopt(descriptor);
+}
+
+bool HostFileLock(const char *path, HostFile *&r_file)
+{
+    for (;;)
+    {
+        if (HostFaultHit(kHostFaultOpen)) return false;
+        int descriptor;
+        do
+            descriptor = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        while (descriptor < 0 && errno == EINTR);
+        if (descriptor < 0) return false;
+        int result;
+        do
+            result = flock(descriptor, LOCK_EX | LOCK_NB);
+        while (result != 0 && errno == EINTR);
+        if (result != 0)
+        {
+            int code = errno == EWOULDBLOCK ? EBUSY : errno;
+            close(descriptor);
+            errno = code;
+            return false;
+        }
+        // The holder before may have removed the file between our open and our lock: a lock on
+        // a file no longer under the name would let a third caller take a lock of its own.
+        struct stat held, named;
+        if (fstat(descriptor, &held) == 0 && lstat(path, &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        {
+            HostFile *file = Adopt(descriptor);
+            if (file == nullptr) return false;
+            r_file = file;
+            return true;
+        }
+        close(descriptor);
+    }
+}
+
 bool HostFileClose(HostFile *file)
 {
     if (file->standard) return true;
@@ -353,6 +409,7 @@ bool HostFileIsAtEnd(HostFile *file)
 bool HostFileSync(HostFile *file)
 {
     if (!Flush(file) || HostFaultHit(kHostFaultSync)) return false;
+    if (HostFaultSyncIsOff()) return true;
     int result;
     do
         result = fsync(file->descriptor);

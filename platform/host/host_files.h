@@ -53,6 +53,9 @@ HostFile *HostFileOpen(const char *path, HostFileAccess access, HostFileCreation
 // controlling terminal.
 HostFile *HostDeviceOpen(const char *path, HostFileAccess access);
 [[nodiscard]] bool HostFileClose(HostFile *file);
+// An existing regular file for reading, refusing a link (never followed) or anything else that
+// is not a plain file.
+HostFile *HostFileOpenRegularToRead(const char *path);
 [[nodiscard]] bool HostFileGetSize(HostFile *file, uint64_t &r_size);
 // Reads count bytes; fewer only at the end of the file. Standard input answers at once with what
 // waits, possibly nothing; HostFileIsAtEnd tells its end apart.
@@ -133,8 +136,20 @@ bool HostFileIsWritable(const char *path);
 // its permissions kept, and the original deleted only once the copy is whole.
 [[nodiscard]] bool HostFileMove(const char *from, const char *to);
 [[nodiscard]] bool HostSetCurrentDirectory(const char *path);
-// Bytes free for the caller on the file system of the path.
+// Bytes free for the caller on the file system of the path (at most what the fault switch's
+// free-space limit allows).
 [[nodiscard]] bool HostGetFreeSpace(const char *path, uint64_t &r_bytes);
+// Puts everything written to the file system of the path on the disk, every file and name,
+// and waits until it is there: one call where a sync of each file would cost one journal
+// commit each. It, HostFileSync and HostFileSyncPath wait for nothing while the fault switch
+// turns syncs off.
+[[nodiscard]] bool HostFileSystemSync(const char *path);
+// Opens (creating it when missing) the file at the path, never through a link, and takes an
+// exclusive lock on it that lasts until the file is closed or the process ends, however it
+// ends. Answers false at once, the last error set to the busy kind, while another process
+// holds it; a lock file removed and made anew meanwhile is retried, so that two callers never
+// both hold one.
+[[nodiscard]] bool HostFileLock(const char *path, HostFile *&r_file);
 // Creates a new empty file with a unique name in the system's temporary folder, exclusively so
 // that no one else's file or link is taken over; the name is a block freed with std::free.
 [[nodiscard]] bool HostFileCreateTemporaryName(char *&r_path);

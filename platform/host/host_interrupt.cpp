@@ -60,3 +60,8 @@ bool HostInterruptHasArrived(void)
 {
     return s_ever_interrupted.load(std::memory_order_relaxed);
 }
+
+void HostIgnoreBrokenPipe(void)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}

@@ -13,3 +13,7 @@ bool HostInterruptIsPending(void);
 // Whether the signal has arrived at any time since the handler was installed, taken or not:
 // a process it stopped ends with the code that tells so.
 bool HostInterruptHasArrived(void);
+
+// From now on a write to a pipe whose reader has gone answers a failure instead of ending the
+// process, so that a program whose output is cut off can still finish what it was doing.
+void HostIgnoreBrokenPipe(void);
