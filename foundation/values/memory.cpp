@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/values/error.h"
+#include "platform/host/host_faults.h"
 
 namespace
 {
@@ -21,10 +22,18 @@ bool CheckedProduct(size_t count, size_t element_size, size_t &r_product)
     return true;
 }
 
+// Whether the fault switch fails this request; only large blocks are counted, as the host
+// counts its own.
+bool FaultRefuses(size_t size)
+{
+    return size >= kHostFaultLargeAllocation && HostFaultHit(kHostFaultAllocate);
+}
+
 } // namespace
 
 bool RyMemoryAllocate(size_t size, void *&r_block)
 {
+    if (FaultRefuses(size)) return RyErrorThrowOutOfMemory();
     void *block = std::malloc(NonZero(size));
     if (block == nullptr) return RyErrorThrowOutOfMemory();
     r_block = block;
@@ -42,6 +51,7 @@ bool RyMemoryAllocateCopy(const void *source, size_t size, void *&r_block)
 
 bool RyMemoryReallocate(void *block, size_t new_size, void *&r_block)
 {
+    if (FaultRefuses(new_size)) return RyErrorThrowOutOfMemory();
     void *resized = std::realloc(block, NonZero(new_size));
     if (resized == nullptr) return RyErrorThrowOutOfMemory();
     r_block = resized;
@@ -55,6 +65,7 @@ void RyMemoryDeallocate(void *block)
 
 bool RyMemoryNew(size_t size, void *&r_block)
 {
+    if (FaultRefuses(size)) return RyErrorThrowOutOfMemory();
     void *block = std::calloc(1, NonZero(size));
     if (block == nullptr) return RyErrorThrowOutOfMemory();
     r_block = block;
