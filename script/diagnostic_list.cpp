@@ -50,7 +50,7 @@ void RyDiagnosticList::AddFromScanner(uint16_t code, const RyTokenScanner &scann
 {
     if (IsSuppressed()) return;
     uint16_t line, column;
-    scanner.GetPosition(line, column);
+    scanner.GetErrorPosition(line, column);
     RyOwned<RyString> hint;
     if (!RyStringCreateWithChars(scanner.GetTokenChars(), scanner.GetTokenLength(), hint.out()))
     {

@@ -410,13 +410,11 @@ RyParseStatus RyTokenScanner::Next(RyTokenClass &r_class)
     if (status != kRyParseStatusNormal)
     {
         m_token_text = m_cursor;
+        // The column counts up to the cursor first, so that the error stands where the
+        // comment opens.
+        CountColumns();
         if (status == kRyParseStatusError)
-        {
             RyParseErrors->AddFromScanner(kRyParseErrorOpenComment, *this);
-            m_column_mark = m_cursor;
-        }
-        else
-            CountColumns();
         return status;
     }
 
@@ -447,8 +445,9 @@ RyParseStatus RyTokenScanner::Next(RyTokenClass &r_class)
     case kRyCharClassLiteral:
         if (!ConsumeLiteral())
         {
+            // Counted to the cursor, the error stands at the opening quote.
+            CountColumns();
             RyParseErrors->AddFromScanner(kRyParseErrorOpenLiteral, *this);
-            m_column_mark = m_cursor;
             return kRyParseStatusError;
         }
         break;
@@ -531,6 +530,15 @@ void RyTokenScanner::GetPosition(uint16_t &r_line, uint16_t &r_column) const
 {
     uint32_t distance =
         m_cursor >= m_previous_token_start ? m_cursor - m_previous_token_start : UINT32_MAX;
+    r_line = m_line;
+    r_column = distance < m_column ? uint16_t(m_column - distance) : 1;
+}
+
+void RyTokenScanner::GetErrorPosition(uint16_t &r_line, uint16_t &r_column) const
+{
+    // A token read and still current has its text before the cursor; a line end leaves the
+    // text at the cursor, and a step back leaves it past the cursor.
+    uint32_t distance = m_token_text < m_cursor ? m_cursor - m_token_start : 0;
     r_line = m_line;
     r_column = distance < m_column ? uint16_t(m_column - distance) : 1;
 }

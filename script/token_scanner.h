@@ -137,6 +137,10 @@ class RyTokenScanner
     // Where an error or a syntax node made now is reported: the line, and the column of the
     // token before the current one (1 when that lies on an earlier line).
     void GetPosition(uint16_t &r_line, uint16_t &r_column) const;
+    // Where a parse error found now is reported, as the user counts: the line, and the column
+    // of the current token, the one the parse could not take; with none (the line ended, or
+    // the token was stepped back over), the column where the cursor stands.
+    void GetErrorPosition(uint16_t &r_line, uint16_t &r_column) const;
     uint16_t GetLine() const { return m_line; }
     uint16_t GetColumn() const { return m_column; }
     // Evaluated text numbers its lines from the line of the statement that runs it.

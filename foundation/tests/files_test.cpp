@@ -326,7 +326,9 @@ TEST_F(Files, AReplaceCutShortAtAnyHostCallLeavesThePreviousStateWhole)
             fs::remove(target);
             if (row.existing) WriteFile(target, old_text);
         };
-        auto replace = [&] { return RySFileSetContents(Path("notes.txt"), MakeData(row.text)); };
+        // The text is made before the sweep, so that only the replace's own calls are cut.
+        RyOwned<RyData> text = MakeData(row.text);
+        auto replace = [&] { return RySFileSetContents(Path("notes.txt"), text); };
         auto check = [&](const HostFaultCase &fault, bool completed)
         {
             if (completed)

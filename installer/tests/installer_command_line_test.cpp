@@ -99,7 +99,7 @@ TEST_F(InstallerCommandLine, AStackThatDoesNotCompileIsNamedOnStandardError)
     RyShellOutcome aux = RunShell(Quoted(PathOf("broken")) + " -ui x 2>&1 >/dev/null");
     EXPECT_EQ(aux.exit_code, 0) << "the main stack's own quit 0";
     EXPECT_EQ(aux.output,
-              PathOf("broken") + ": Script parse error at line 6, column 8 in stack \"Broken\"\n");
+              PathOf("broken") + ": Script parse error at line 6, column 14 in stack \"Broken\"\n");
     RyShellOutcome main = RunShell(Quoted(PathOf("broken-main")) + " -ui 2>&1");
     EXPECT_NE(main.output.find(": Script parse error at line 6, column"), std::string::npos)
         << main.output;

@@ -1,7 +1,8 @@
 // The wait of the screen without a window system. Each pass runs the run-loop actions and the
 // notification queue, fires at most one due timed message or one queued event, and then sleeps
-// until the next message is due, the deadline comes, or another thread wakes it. The base
-// screen's Wait runs it through the engine hooks (objects/system/screen_engine.cpp).
+// until the next message is due, the deadline comes, another thread wakes it or the interrupt
+// signal arrives. The base screen's Wait runs it through the engine hooks
+// (objects/system/screen_engine.cpp).
 #include <algorithm>
 
 #include "foundation/strings/format.h"
@@ -15,6 +16,7 @@
 #include "objects/object/object.h"
 #include "objects/system/screen_engine.h"
 #include "objects/system/wait.h"
+#include "platform/host/host_interrupt.h"
 #include "platform/interface/screen_context.h"
 #include "platform/interface/wait_state.h"
 #include "script/parameter.h"
@@ -43,6 +45,13 @@ bool RyScreenEngineWait(RyScreenContext &screen, double duration, bool dispatch,
         }
         bool handled = false;
         if (limit > now) handled = RySystemWaitForEvents(fired ? 0 : limit - now, -1);
+        // Without windows the interrupt signal is the abort key: it ends the wait as it
+        // arrives, rather than when the wait's time is up.
+        if (HostInterruptIsPending() && RyScreenContext::AbortKeyPressed())
+        {
+            quit = true;
+            break;
+        }
         now = RyScreenGetCurrentTime();
         if (now >= deadline || (any_event && (handled || fired || notified))) break;
     }

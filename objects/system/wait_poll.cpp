@@ -1,12 +1,14 @@
 // The one poll of a wait without window input to pump: the wake event, the channels, an extra
-// descriptor and every socket. The wake is only watched, never consumed, so the next pass
-// dispatches what woke it.
+// descriptor, the interrupt signal's wake and every socket. The wake event is only watched,
+// never consumed, so the next pass dispatches what woke it; the interrupt's wake is emptied, its
+// flag left for the abort check of the wait.
 #include <cmath>
 #include <vector>
 
 #include "objects/engine/notification_queue.h"
 #include "objects/engine/open_tables.h"
 #include "objects/system/wait_channels.h"
+#include "platform/host/host_interrupt.h"
 #include "platform/host/host_sockets.h"
 #include "platform/host/host_sync.h"
 
@@ -39,6 +41,7 @@ bool RyWaitPoll(double timeout, int extra_descriptor, bool &r_extra_ready)
     uint32_t channel_count = RyWaitGetChannels(channels);
     size_t first_socket = 0;
     bool activity = false;
+    int interrupt = HostInterruptGetWakeDescriptor();
     try
     {
         auto watch = [&](int descriptor)
@@ -52,6 +55,7 @@ bool RyWaitPoll(double timeout, int extra_descriptor, bool &r_extra_ready)
         for (uint32_t i = 0; i < channel_count; i++)
             watch(channels[i]);
         if (extra_descriptor >= 0) watch(extra_descriptor);
+        if (interrupt >= 0) watch(interrupt);
         first_socket = entries.size();
         if (s_fill != nullptr) activity = s_fill(entries);
     }
@@ -69,6 +73,8 @@ bool RyWaitPoll(double timeout, int extra_descriptor, bool &r_extra_ready)
         if (entries[index].readable) served = true;
     if (served) (void)RyWaitServeChannels();
     if (extra_descriptor >= 0) r_extra_ready = entries[index++].readable;
+    bool interrupted = interrupt >= 0 && entries[index++].readable;
+    if (interrupted) HostInterruptDrainWake();
     bool sockets = false;
     for (size_t i = first_socket; i < entries.size(); i++)
         if (entries[i].readable || entries[i].writable || entries[i].failed) sockets = true;

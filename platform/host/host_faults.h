@@ -7,6 +7,7 @@
 // number of threads at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/host/host_errors.h"
@@ -22,12 +23,17 @@ enum HostFaultFamily : uint32_t
     kHostFaultRename,
     // Deleting a file or a folder.
     kHostFaultDelete,
-    // Allocating a large block, such as an open file's buffer.
+    // Allocating a large block (kHostFaultLargeAllocation bytes or more), such as an open
+    // file's buffer, by the host or through the foundation's memory functions.
     kHostFaultAllocate,
     // Starting a process, for the host calls that do.
     kHostFaultSpawn,
     kHostFaultFamilyCount,
 };
+
+// From this size a block counts as large: an open file's buffer is one, while the many small
+// blocks of strings and values stay outside the switch, so that a sweep stays short.
+constexpr size_t kHostFaultLargeAllocation = size_t(64) << 10;
 
 // Counts the calls of every family from zero, failing none.
 void HostFaultStartCounting(void);

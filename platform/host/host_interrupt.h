@@ -13,6 +13,12 @@ bool HostInterruptIsPending(void);
 // Whether the signal has arrived at any time since the handler was installed, taken or not:
 // a process it stopped ends with the code that tells so.
 bool HostInterruptHasArrived(void);
+// The read end of a pipe that turns readable when the signal arrives, for a wait that sleeps in
+// a poll to watch, so that it wakes at once instead of at its time-out; -1 while the handler is
+// not installed. It stays readable until HostInterruptDrainWake, which leaves the flag above
+// as it is, for the abort check.
+int HostInterruptGetWakeDescriptor(void);
+void HostInterruptDrainWake(void);
 
 // From now on a write to a pipe whose reader has gone answers a failure instead of ending the
 // process, so that a program whose output is cut off can still finish what it was doing.

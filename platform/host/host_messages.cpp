@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <vector>
 
+#include "platform/host/host_interrupt.h"
 #include "platform/host/host_sync.h"
 #include "platform/host/host_time.h"
 
@@ -137,8 +138,10 @@ HostWaitResult HostMessagesWait(int32_t timeout_ms, HostEvent *event, const int 
         if (!s_queue.empty()) return kHostWaitMessage;
     }
     std::vector<pollfd> entries;
+    int interrupt = HostInterruptGetWakeDescriptor();
     try
     {
+        if (interrupt >= 0) entries.push_back({interrupt, POLLIN, 0});
         if (ready != nullptr) entries.push_back({HostEventGetDescriptor(ready), POLLIN, 0});
         if (event != nullptr) entries.push_back({HostEventGetDescriptor(event), POLLIN, 0});
         for (uint32_t i = 0; i < count; i++)
@@ -154,6 +157,11 @@ HostWaitResult HostMessagesWait(int32_t timeout_ms, HostEvent *event, const int 
     while (result < 0 && errno == EINTR);
     if (result <= 0) return kHostWaitTimedOut;
     size_t index = 0;
+    if (interrupt >= 0 && (entries[index++].revents & POLLIN) != 0)
+    {
+        HostInterruptDrainWake();
+        return kHostWaitInterrupt;
+    }
     if (ready != nullptr && (entries[index++].revents & POLLIN) != 0) return kHostWaitMessage;
     if (event != nullptr && (entries[index++].revents & POLLIN) != 0) return kHostWaitEvent;
     return kHostWaitDescriptor;

@@ -106,10 +106,12 @@ enum HostWaitResult : uint32_t
     kHostWaitMessage,
     kHostWaitEvent,
     kHostWaitDescriptor,
+    kHostWaitInterrupt,
 };
 // Sleeps until a message is queued, the event (null for none) is signalled, one of the
-// descriptors becomes readable, or the time-out in milliseconds passes (negative: no limit).
-// The event's signal is left for its owner to consume.
+// descriptors becomes readable, the interrupt signal arrives (once its handler is installed),
+// or the time-out in milliseconds passes (negative: no limit). The event's signal is left for
+// its owner to consume, and the interrupt's flag for the abort check (HostInterruptTake).
 HostWaitResult HostMessagesWait(int32_t timeout_ms, HostEvent *event, const int *descriptors,
                                 uint32_t count);
 

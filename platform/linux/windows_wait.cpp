@@ -13,6 +13,7 @@
 #include "objects/modes/variant_screen.h"
 #include "objects/object/deletion_pool.h"
 #include "objects/system/wait_channels.h"
+#include "platform/host/host_interrupt.h"
 #include "platform/host/host_messages.h"
 #include "platform/host/host_time.h"
 #include "platform/interface/wait_state.h"
@@ -85,6 +86,9 @@ bool RyPumpMessages(RyWindowsScreen &screen, double timeout, bool dispatch, bool
             // A request from another process counts as a handled event, as a message to the
             // hidden window would.
             if (woken == kHostWaitDescriptor && RyWaitServeChannels()) state.handled = 1;
+            // The interrupt signal is an abort key too: it ends the wait as the key would,
+            // rather than when the wait's time is up.
+            if (HostInterruptIsPending() && RyScreenContext::AbortKeyPressed()) state.abort = 1;
             if (woken != kHostWaitTimedOut) have = HostMessagesPeek(message, 0, 0, true);
         }
     }

@@ -139,6 +139,7 @@ TEST(ScriptErrors, ClearForgetsLinesAndFirstPosition)
     EXPECT_EQ(TextOfList(empty), "x");
 }
 
+// The error stands at the current token, the one the parse could not take.
 TEST(ScriptErrors, AddFromScannerUsesThePositionAndTokenOfTheScanner)
 {
     RyTokenScanner scanner;
@@ -148,7 +149,7 @@ TEST(ScriptErrors, AddFromScannerUsesThePositionAndTokenOfTheScanner)
         ASSERT_EQ(scanner.Next(token_class), kRyParseStatusNormal);
     RyDiagnosticList list;
     list.AddFromScanner(166, scanner);
-    EXPECT_EQ(TextOfList(list), "166,1,5,into");
+    EXPECT_EQ(TextOfList(list), "166,1,7,into");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "exec_test_support.h"
 #include "lent_creator.h"
 #include "objects/engine/globals.h"
+#include "objects/engine/open_tables.h"
 #include "objects/object/object.h"
 #include "script/handler_list.h"
 #include "script/variable_ref.h"
@@ -53,6 +54,26 @@ constexpr uint16_t kParamId = 162, kParamCountId = 164;
 class ScriptRunTest : public ExecTest
 {
   protected:
+    // The tests of one program share one engine: each starts with the globals an earlier one
+    // made emptied (a "$" global keeps what the environment gave it) and ends with the files,
+    // processes and sockets it opened closed, as a fresh engine would have them.
+    void SetUp() override
+    {
+        ExecTest::SetUp();
+        for (RyVariable *global = RyVariableFirstGlobal(); global != nullptr;
+             global = global->GetNext())
+        {
+            RyStringRef name = RyNameGetString(global->GetName());
+            if (RyStringGetLength(name) == 0 || RyStringGetCharAtIndex(name, 0) != u'$')
+                global->Clear();
+        }
+    }
+    void TearDown() override
+    {
+        RyOpenTablesClose();
+        ExecTest::TearDown();
+    }
+
     LentCreator<RyExpressionCreator, kRyFunctionCreatorCount> m_param{
         RyFunctionCreators, kParamId, &TestParamFunction::CreateParam};
     LentCreator<RyExpressionCreator, kRyFunctionCreatorCount> m_param_count{

@@ -75,7 +75,7 @@ struct WordRow
 const WordRow kWordRows[] = {
     {"Chunk", u"line 1 of x", "109,1,1,"},
     {"Function", u"abs(1)", "110,1,1,abs"},
-    {"PropertyAfterThe", u"the itemdelimiter", "297,1,1,itemdelimiter"},
+    {"PropertyAfterThe", u"the itemdelimiter", "297,1,5,itemdelimiter"},
     {"HandlerCall", u"handlerOfMine(1, 2)", "117,1,1,handlerOfMine"},
 };
 

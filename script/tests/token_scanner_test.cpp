@@ -283,6 +283,7 @@ TEST_F(ScannerPositions, ReportedPositionIsThatOfThePreviousToken)
     }
 }
 
+// Each error stands where the comment or the literal opens.
 TEST_F(ScannerPositions, UnclosedCommentsAndLiteralsAreParseErrors)
 {
     struct Case
@@ -293,9 +294,9 @@ TEST_F(ScannerPositions, UnclosedCommentsAndLiteralsAreParseErrors)
         uint32_t left_on;
     };
     const Case cases[] = {
-        {u"put /* open", "267,1,1,", '/'},       {u"put x y /* open\nmore", "267,1,4,", '/'},
-        {u"a\nb c d /* x\n y", "267,2,2,", '/'}, {u"put \"abc", "268,1,1,", 0},
-        {u"aa bb cc \"x", "268,1,4,", 0},        {u"a b \"x\ny", "268,1,1,", '\n'},
+        {u"put /* open", "267,1,5,", '/'},       {u"put x y /* open\nmore", "267,1,9,", '/'},
+        {u"a\nb c d /* x\n y", "267,2,7,", '/'}, {u"put \"abc", "268,1,5,", 0},
+        {u"aa bb cc \"x", "268,1,10,", 0},       {u"a b \"x\ny", "268,1,5,", '\n'},
     };
     for (const Case &entry : cases)
     {

@@ -157,27 +157,29 @@ struct ErrorRow
     const char16_t *text;
     bool commas_join;
     bool explicit_variables;
-    // The parse-error list: "code,line,column,hint" lines, at the scanner's position (the
-    // start of the token before the current one) with the current token as the hint.
+    // The parse-error list: "code,line,column,hint" lines, at the column the user counts from
+    // 1 where the parse stopped (the current token, or the line's end where it ended early),
+    // with the current token as the hint.
     const char *errors;
 };
 
 const ErrorRow kErrorRows[] = {
     {"CloseParenthesisFirst", u")", false, false, "114,1,1,)"},
-    {"EmptyGroup", u"()", false, false, "114,1,1,)"},
+    {"EmptyGroup", u"()", false, false, "114,1,2,)"},
     {"CommaWhereOperandNeeded", u",", true, false, "112,1,1,,"},
     {"OperatorWhereOperandNeeded", u"* 2", false, false, "112,1,1,*"},
-    {"OpenGroupAtTheEnd", u"(1 + 2", false, false, "116,1,4,"},
-    {"EndingInsideParentheses", u"(1 2", false, false, "119,1,2,2"},
+    {"OpenGroupAtTheEnd", u"(1 + 2", false, false, "116,1,7,"},
+    {"EndingInsideParentheses", u"(1 2", false, false, "119,1,4,2"},
     {"BadNumber", u"1x2", false, false, "118,1,1,1x2"},
-    {"UnknownWordAfterThe", u"the xyzzy", false, false, "117,1,1,xyzzy"},
-    {"UndeclaredWordUnderExplicitVariables", u"1 + tValue", false, true, "118,1,3,tValue"},
-    {"TemplateWordAfterThe", u"the templatebutton", false, false, "110,1,1,templatebutton"},
+    {"UnknownWordAfterThe", u"the xyzzy", false, false, "117,1,5,xyzzy"},
+    {"UndeclaredWordUnderExplicitVariables", u"1 + tValue", false, true, "118,1,5,tValue"},
+    {"TemplateWordAfterThe", u"the templatebutton", false, false, "110,1,5,templatebutton"},
     {"TemplateWordAlone", u"templatebutton", false, false, "110,1,1,templatebutton"},
-    {"NoOperandAtTheEnd", u"1 +", false, false, "114,1,1,"},
+    {"NoOperandAtTheEnd", u"1 +", false, false, "114,1,4,"},
     {"WordNotUsableAsOperand", u"of", false, false, "117,1,1,"},
-    {"UnaryOperatorAfterOperand", u"x not y", false, false, "113,1,1,not"},
-    {"ChunkLevelsOutOfOrder", u"line 3 of char 1 of x", false, false, "37,1,8,char\n109,1,8,char"},
+    {"UnaryOperatorAfterOperand", u"x not y", false, false, "113,1,3,not"},
+    {"ChunkLevelsOutOfOrder", u"line 3 of char 1 of x", false, false,
+     "37,1,11,char\n109,1,11,char"},
 };
 
 class ExpressionErrorTest : public ExpressionParseTest, public testing::WithParamInterface<ErrorRow>

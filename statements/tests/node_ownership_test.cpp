@@ -187,7 +187,7 @@ TEST_F(DeepInputTest, DeepParenthesesAreFreedOnASmallStack)
 }
 
 // Functions that read their own parameters nest through the parser; past the bound the parse
-// fails where the bound was hit, and every level frees what it read.
+// fails at the call where the bound was hit, and every level frees what it read.
 TEST_F(DeepInputTest, NestedCallsAreBounded)
 {
     LentCreator lent(RyFunctionCreators, 1, &ParameterFunction::Create);
@@ -198,7 +198,7 @@ TEST_F(DeepInputTest, NestedCallsAreBounded)
     RyOwned<RyString> errors;
     ASSERT_TRUE(RyParseErrors->CopyText(errors.out()));
     std::string text = Utf8(errors);
-    EXPECT_EQ(text.substr(0, text.find('\n')), "117,1," + std::to_string(4 * bound) + ",abs");
+    EXPECT_EQ(text.substr(0, text.find('\n')), "117,1," + std::to_string(4 * bound + 1) + ",abs");
 }
 
 } // namespace

@@ -53,11 +53,11 @@ const ListRow kListRows[] = {
     {"Empty", u"()", kRyParseStatusNormal, "", ""},
     {"One", u"(1 + 2)", kRyParseStatusNormal, "(1 + 2)", ""},
     {"Seven", u"(1,2,3,4,5,6,7)", kRyParseStatusNormal, "1|2|3|4|5|6|7", ""},
-    {"Eighth", u"(1,2,3,4,5,6,7,8)", kRyParseStatusError, "1|2|3|4|5|6|7", "125,1,14,,"},
-    {"LineEnd", u"(1, 2\nx", kRyParseStatusError, "1|2", "125,1,3,"},
-    {"NoSeparator", u"(1 2)", kRyParseStatusError, "1", "126,1,2,2"},
+    {"Eighth", u"(1,2,3,4,5,6,7,8)", kRyParseStatusError, "1|2|3|4|5|6|7", "125,1,15,,"},
+    {"LineEnd", u"(1, 2\nx", kRyParseStatusError, "1|2", "125,1,6,"},
+    {"NoSeparator", u"(1 2)", kRyParseStatusError, "1", "126,1,4,2"},
     {"NoOpenParenthesis", u"1)", kRyParseStatusError, "", "124,1,1,"},
-    {"BadExpression", u"(1 +)", kRyParseStatusError, "", "114,1,4,)\n122,1,4,)"},
+    {"BadExpression", u"(1 +)", kRyParseStatusError, "", "114,1,5,)\n122,1,5,)"},
 };
 
 class ParametersTest : public ParameterListTest, public testing::WithParamInterface<ListRow>
@@ -127,7 +127,7 @@ const OfRow kOfRows[] = {
      ""},
     {"OptionalWithoutOf", u"x", false, kRyParseStatusNormal, "<none>", "x", ""},
     {"RequiredWithoutOf", u"x", true, kRyParseStatusError, "<none>", "x", "123,1,1,"},
-    {"BadFactor", u"of *", true, kRyParseStatusError, "<none>", "", "112,1,1,*\n122,1,1,*"},
+    {"BadFactor", u"of *", true, kRyParseStatusError, "<none>", "", "112,1,4,*\n122,1,4,*"},
 };
 
 class OfFormTest : public ParameterListTest, public testing::WithParamInterface<OfRow>
@@ -185,10 +185,10 @@ const ChainRow kChainRows[] = {
     {"Two", u"(1, a & b)", kRyParseStatusNormal, "1|(a & b)", ""},
     {"Nine", u"(1,2,3,4,5,6,7,8,9)", kRyParseStatusNormal, "1|2|3|4|5|6|7|8|9", ""},
     {"CloseAfterComma", u"(1,)", kRyParseStatusNormal, "1|-", ""},
-    {"NoSeparator", u"(1 2)", kRyParseStatusError, "1", "126,1,2,2"},
-    {"LineEnd", u"(1\n", kRyParseStatusError, "1", "125,1,1,"},
+    {"NoSeparator", u"(1 2)", kRyParseStatusError, "1", "126,1,4,2"},
+    {"LineEnd", u"(1\n", kRyParseStatusError, "1", "125,1,3,"},
     {"NoOpenParenthesis", u"x", kRyParseStatusError, "", "124,1,1,"},
-    {"BadParameter", u"(*)", kRyParseStatusError, "-", "112,1,1,*\n265,1,1\n122,1,1,*"},
+    {"BadParameter", u"(*)", kRyParseStatusError, "-", "112,1,2,*\n265,1,1\n122,1,2,*"},
 };
 
 class ParameterChainTest : public ParameterListTest, public testing::WithParamInterface<ChainRow>
@@ -232,7 +232,7 @@ struct FunctionRow
 
 const FunctionRow kSilentRows[] = {
     {"ReadAsAName", u"abs & 1", kRyParseStatusNormal, "(abs & 1)", ""},
-    {"AfterTheFails", u"the abs", kRyParseStatusError, "<none>", "110,1,1,abs"},
+    {"AfterTheFails", u"the abs", kRyParseStatusError, "<none>", "110,1,5,abs"},
 };
 
 class SilentFunctionTest : public ParameterListTest, public testing::WithParamInterface<FunctionRow>
@@ -263,7 +263,7 @@ TEST_F(ParameterListTest, FunctionWithBadParametersFails)
     RyExpression *root;
     EXPECT_EQ(m_scanner.ParseExpression(false, false, root), kRyParseStatusError);
     delete root;
-    EXPECT_EQ(ParseErrors(), "126,1,8,3\n110,1,8,3");
+    EXPECT_EQ(ParseErrors(), "126,1,10,3\n110,1,10,3");
 }
 
 TEST_F(ParameterListTest, FunctionWithParametersIsAFactor)

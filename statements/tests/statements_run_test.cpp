@@ -723,6 +723,39 @@ TEST_F(StatementsRunTest, ParseErrors)
     EXPECT_EQ(ParseErrorCodes("on test\nput date + 1 into x\nend test").substr(0, 7), "124 141");
 }
 
+// A parse error stands at the line and the column, counted from 1, where the user sees the
+// fault: the token the parse could not take, or the line's end where something is missing;
+// a statement's own error stands at its word, not at the line's start.
+TEST_F(StatementsRunTest, ParseErrorsStandWhereTheUserCountsThem)
+{
+    struct Row
+    {
+        const char *name;
+        const char *line;
+        // The first parse error's "code,line,column".
+        const char *error;
+    };
+    const Row rows[] = {
+        {"an operator without its right operand", "  put 1 +", "114,2,10"},
+        {"a put without its container", "  put 1 into", "300,2,13"},
+        {"a group left open", "  put (1 + 2", "116,2,13"},
+        {"a unary operator after an operand", "  put x not y", "113,2,9"},
+        {"two operands without an operator", "  put 1 2", "302,2,9"},
+        {"a chunk without its number", "  put \"a\" into line of x", "117,2,21"},
+        {"a literal left open", "  put \"abc", "268,2,7"},
+        {"a comment left open", "  put 1 /* open", "267,2,9"},
+        {"an else without an if", "    else", "176,2,5"},
+        {"an end repeat without a repeat", "  end repeat", "167,2,7"},
+        {"a repeat with nothing after with", "  repeat with", "338,2,14"},
+    };
+    for (const Row &row : rows)
+    {
+        std::string errors = ParseErrorText(std::string("on test\n") + row.line + "\nend test");
+        std::string first = errors.substr(0, errors.find('\n'));
+        EXPECT_EQ(first.substr(0, first.rfind(',')), row.error) << row.name << ": " << errors;
+    }
+}
+
 // The comparison and conversion settings are the running handler's own.
 TEST_F(StatementsRunTest, ContextSettingsAsGlobalProperties)
 {

@@ -109,43 +109,133 @@ TEST(ScriptFiles, AFileThatCannotBeRunIsAStartUpError)
     }
 }
 
-// The interrupt key stops a script that runs for ever through the abort key's path: the
-// script stops, "shutDown" is still sent, and the run ends with 130.
+// A runner started on a script, with an open standard input that never brings a byte; the
+// script tells that it runs by writing a file of its own, since its output is written only as
+// it ends.
+class InterruptedRun
+{
+    static constexpr int kStepMicroseconds = 20000;
+    static constexpr int kSteps = 3000;
+
+  public:
+    InterruptedRun(const std::string &start_up, const std::string &shut_down)
+        : m_folder("ry_runner"), m_out(m_folder.PathOf("out"))
+    {
+        std::string script = m_folder.PathOf("forever.script");
+        std::ofstream(script) << "on startUp\n  put \"started\"\n" + Mark("running") + start_up +
+                                     "end startUp\non shutDown\n  put \"shut down\"\n" +
+                                     Mark("shutting") + shut_down + "end shutDown\n";
+        std::string command = "exec " + std::string(RY_SCRIPT_RUNNER_PATH) + " '" + script +
+                              "' >'" + m_out + "' 2>/dev/null";
+        if (pipe(m_input) != 0) return;
+        m_child = fork();
+        if (m_child == 0)
+        {
+            dup2(m_input[0], 0);
+            close(m_input[1]);
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
+            _exit(127);
+        }
+    }
+
+    ~InterruptedRun()
+    {
+        if (m_child > 0 && waitpid(m_child, nullptr, WNOHANG) == 0)
+        {
+            kill(m_child, SIGKILL);
+            waitpid(m_child, nullptr, 0);
+        }
+        close(m_input[0]);
+        close(m_input[1]);
+    }
+
+    // Whether the script reached the mark within a minute, while the runner still runs.
+    bool Reaches(const char *mark)
+    {
+        std::string path = m_folder.PathOf(mark);
+        for (int step = 0; step < kSteps && !std::filesystem::exists(path) && Running(); step++)
+            usleep(kStepMicroseconds);
+        return std::filesystem::exists(path) && Running();
+    }
+
+    bool Interrupt() { return m_child > 0 && kill(m_child, SIGINT) == 0; }
+
+    // The exit status, or -1 when the runner has not ended within a minute (far longer than
+    // any wait or read it interrupts would take to stop).
+    int Finish()
+    {
+        for (int step = 0; step < kSteps; step++)
+        {
+            int status = 0;
+            if (waitpid(m_child, &status, WNOHANG) == m_child)
+            {
+                m_child = -1;
+                return status;
+            }
+            usleep(kStepMicroseconds);
+        }
+        return -1;
+    }
+
+    std::string Output() const { return ReadFile(m_out); }
+
+  private:
+    std::string Mark(const char *name)
+    {
+        std::string path = m_folder.PathOf(name);
+        return "  open file \"" + path + "\" for write\n  close file \"" + path + "\"\n";
+    }
+
+    bool Running() { return m_child > 0 && waitpid(m_child, nullptr, WNOHANG) == 0; }
+
+    RyTemporaryFolder m_folder;
+    std::string m_out;
+    int m_input[2] = {-1, -1};
+    pid_t m_child = -1;
+};
+
+// The interrupt key stops a script through the abort key's path, whatever it is doing: a loop
+// that runs for ever, a long wait, a read of a standard input that brings nothing. The script
+// stops at once, "shutDown" is still sent, and the run ends with 130.
 TEST(ScriptFiles, TheInterruptKeyStopsTheScriptAndShutsDown)
 {
-    RyTemporaryFolder folder("ry_runner");
-    std::string script = folder.PathOf("forever.script"), out = folder.PathOf("out");
-    std::string running = folder.PathOf("running");
-    // The script tells that it runs through a file of its own, since its output is written
-    // only as it ends.
-    std::ofstream(script)
-        << "on startUp\n  put \"started\"\n"
-           "  open file \"" +
-               running +
-               "\" for write\n"
-               "  close file \"" +
-               running +
-               "\"\n"
-               "  repeat forever\n    add 1 to tCount\n  end repeat\nend startUp\n"
-               "on shutDown\n  put \"shut down\"\nend shutDown\n";
-    std::string command = "exec " + std::string(RY_SCRIPT_RUNNER_PATH) + " '" + script + "' >'" +
-                          out + "' 2>/dev/null </dev/null";
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
+    struct Row
     {
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
-        _exit(127);
+        const char *name;
+        const char *start_up;
+    };
+    const Row rows[] = {
+        {"a loop", "  repeat forever\n    add 1 to tCount\n  end repeat\n"},
+        {"a wait", "  wait 3600 seconds\n"},
+        {"a wait with messages", "  wait 3600 seconds with messages\n"},
+        {"a read of standard input", "  read from stdin until return\n"},
+    };
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        InterruptedRun run(row.start_up, "");
+        ASSERT_TRUE(run.Reaches("running"));
+        ASSERT_TRUE(run.Interrupt());
+        int status = run.Finish();
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 130);
+        EXPECT_EQ(run.Output(), "started\nshut down\n");
     }
-    while (!std::filesystem::exists(running) && waitpid(child, nullptr, WNOHANG) == 0)
-        usleep(20000);
-    ASSERT_TRUE(std::filesystem::exists(running));
-    ASSERT_EQ(kill(child, SIGINT), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+}
+
+// Once the first interrupt was taken, a second one is the abort key again, here stopping a
+// long wait in "shutDown": the run still ends as it should rather than by the signal.
+TEST(ScriptFiles, ASecondInterruptStopsShutDownWithoutKillingTheRun)
+{
+    InterruptedRun run("  wait 3600 seconds\n", "  wait 3600 seconds\n");
+    ASSERT_TRUE(run.Reaches("running"));
+    ASSERT_TRUE(run.Interrupt());
+    ASSERT_TRUE(run.Reaches("shutting"));
+    ASSERT_TRUE(run.Interrupt());
+    int status = run.Finish();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 130);
-    EXPECT_EQ(ReadFile(out), "started\nshut down\n");
+    EXPECT_EQ(run.Output(), "started\nshut down\n");
 }
 
 // A standard input the runner was started without reads as its end at once.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/host/host_interrupt.h"
+#include "platform/host/host_messages.h"
 
 TEST(HostInterrupt, TheSignalRaisesTheFlagOnceAndTakingLowersIt)
 {
@@ -19,6 +20,23 @@ TEST(HostInterrupt, TheSignalRaisesTheFlagOnceAndTakingLowersIt)
     ASSERT_EQ(std::raise(SIGINT), 0);
     EXPECT_TRUE(HostInterruptTake());
     EXPECT_FALSE(HostInterruptIsPending());
+}
+
+// A wait sleeping on messages wakes as the signal arrives; the wake is emptied and the flag
+// left for the abort check, so that the next wait sleeps again.
+TEST(HostInterrupt, TheSignalWakesTheMessageWait)
+{
+    ASSERT_TRUE(HostInterruptInstall());
+    (void)HostInterruptTake();
+    HostInterruptDrainWake();
+    HostMessagesClear();
+    ASSERT_GE(HostInterruptGetWakeDescriptor(), 0);
+    EXPECT_EQ(HostMessagesWait(0, nullptr, nullptr, 0), kHostWaitTimedOut);
+    ASSERT_EQ(std::raise(SIGINT), 0);
+    EXPECT_EQ(HostMessagesWait(-1, nullptr, nullptr, 0), kHostWaitInterrupt);
+    EXPECT_TRUE(HostInterruptIsPending());
+    EXPECT_EQ(HostMessagesWait(0, nullptr, nullptr, 0), kHostWaitTimedOut);
+    EXPECT_TRUE(HostInterruptTake());
 }
 
 TEST(HostInterruptDeathTest, ASecondSignalBeforeTheFirstWasTakenEndsTheProcess)
