@@ -11,6 +11,7 @@
 #include "foundation/values/name.h"
 #include "foundation/values/number.h"
 #include "foundation/values/owned.h"
+#include "installer/install_files_internal.h"
 #include "installer/payload_archive.h"
 #include "installer/payload_patch.h"
 #include "installer/payload_source.h"
@@ -157,7 +158,6 @@ void ReportInstalled(void *x_installation, uint32_t index)
 // "it" for "payload install": per item its digest or why it failed.
 std::string InstallAnswer(const Installation &installation, bool &r_all)
 {
-    static const char kHex[] = "0123456789abcdef";
     std::string answer;
     r_all = true;
     for (const RyPayloadFileItem &item : installation.items)
@@ -166,11 +166,7 @@ std::string InstallAnswer(const Installation &installation, bool &r_all)
         switch (item.outcome)
         {
         case kRyPayloadFileWritten:
-            for (uint8_t byte : item.md5)
-            {
-                answer += kHex[byte >> 4];
-                answer += kHex[byte & 15];
-            }
+            answer += RyInstallHex(item.md5);
             answer += '\t';
             break;
         case kRyPayloadFileNotCreated:
