@@ -39,7 +39,7 @@ bool SendProgress(void *x_progress, RyStringRef item, uint64_t size)
     if (Interrupted()) return false;
     // A handler's failure is its own; only a cancel stops the run.
     static_cast<void>(
-        RyInstallerPayloadSendProgress(progress.target, item, uint32_t(size), uint32_t(size)));
+        RyInstallerPayloadSendProgress(progress.target, item, size, size));
     return !Interrupted();
 }
 

@@ -365,10 +365,12 @@ uint32_t RyInstallerStartup()
     if (executable == nullptr) return 2;
     HostMapping *mapping = nullptr;
     const uint8_t *section = nullptr;
-    uint32_t section_size = 0;
-    if (!HostMappingOpenSection(kHostExecutableSelf, ".project", mapping, section, section_size))
+    uint64_t section_size = 0;
+    // A capsule's length field has 32 bits, so a larger section is none the start-up can read.
+    if (!HostMappingOpenSection(kHostExecutableSelf, ".project", mapping, section, section_size) ||
+        section_size > UINT32_MAX)
         section = nullptr;
-    uint32_t status = RyInstallerStartupFromSection(section, section_size, executable);
+    uint32_t status = RyInstallerStartupFromSection(section, uint32_t(section_size), executable);
     HostMappingClose(mapping);
     std::free(executable);
     return status;

@@ -1,7 +1,8 @@
 // The payload: the ZIP archive of the files the installer installs, read where it lies (the
 // executable's section or a mapped file). The archive is an index of its central directory;
 // items are the entries' names, compared caselessly, and extraction hands an item's bytes to a
-// callback in pieces of at most 64 KiB, so that a large file never has to be held whole.
+// callback in pieces of at most 64 KiB (a stored item, which lies in the archive as it is, in
+// pieces of up to 1 GiB), so that a large file never has to be held whole.
 #pragma once
 
 #include "foundation/api.h"
@@ -11,10 +12,10 @@ struct RyPayloadArchive;
 struct RyPayloadItemDescription
 {
     uint32_t crc;
-    uint32_t compressed_size;
-    uint32_t uncompressed_size;
     // Always 0.
     uint32_t reserved;
+    uint64_t compressed_size;
+    uint64_t uncompressed_size;
 };
 
 // Answers false to stop the listing.
@@ -22,12 +23,13 @@ typedef bool (*RyPayloadListCallback)(void *context, RyStringRef name);
 // `offset` counts the bytes delivered before this piece, `total` is the item's size; answers
 // false to stop the extraction, leaving an error pending.
 typedef bool (*RyPayloadExtractCallback)(void *context, const void *bytes, uint32_t count,
-                                         uint32_t offset, uint32_t total);
+                                         uint64_t offset, uint64_t total);
 
 // Indexes the archive in the bytes, which must stay where they are until the archive is
-// closed. An archive naming an item outside the folder it is installed to (an absolute path,
-// a drive, a ".." component) or holding a link is refused whole.
-RY_API [[nodiscard]] bool RyPayloadArchiveOpen(const void *bytes, uint32_t size,
+// closed. ZIP64 archives are read, so that counts, sizes and offsets may pass 32 bits. An
+// archive naming an item outside the folder it is installed to (an absolute path, a drive, a
+// ".." component), holding a link, or whose ZIP64 records cannot be used is refused whole.
+RY_API [[nodiscard]] bool RyPayloadArchiveOpen(const void *bytes, uint64_t size,
                                                RyPayloadArchive *&r_archive);
 // A null archive is ignored.
 RY_API void RyPayloadArchiveClose(RyPayloadArchive *archive);
@@ -44,7 +46,7 @@ RY_API [[nodiscard]] bool RyPayloadArchiveDescribe(RyPayloadArchive *archive, Ry
 RY_API [[nodiscard]] bool RyPayloadArchiveExtract(RyPayloadArchive *archive, RyStringRef name,
                                                   RyPayloadExtractCallback callback, void *context);
 // The whole item in a new block (freed with RyMemoryDeallocate), allocated only once the
-// item's sizes have been checked against the archive.
+// item's sizes have been checked against the archive; items of 4 GiB or more are refused.
 RY_API [[nodiscard]] bool RyPayloadArchiveReadItem(RyPayloadArchive *archive, RyStringRef name,
                                                    void *&r_bytes, uint32_t &r_size);
 // Writes the item to the file at the UTF-8 path: into a new file beside it, which replaces the
@@ -78,7 +80,7 @@ struct RyPayloadFileItem
     // UTF-8; an empty path is a file that cannot be made.
     const char *path;
     // Filled in by the extraction: the item's size once it is found, and what became of it.
-    uint32_t size;
+    uint64_t size;
     RyPayloadFileOutcome outcome;
     // The MD5 of the bytes written, when written.
     uint8_t md5[16];

@@ -26,10 +26,11 @@ struct RyPayloadEntry
     // The high byte of "version made by".
     uint8_t made_by;
     uint32_t crc;
-    uint32_t compressed_size;
-    uint32_t uncompressed_size;
+    // 64 bits wide, as ZIP64 entries give them; the directory's 32-bit fields otherwise.
+    uint64_t compressed_size;
+    uint64_t uncompressed_size;
     uint32_t external_attributes;
-    uint32_t local_header_offset;
+    uint64_t local_header_offset;
 };
 
 struct libdeflate_decompressor;
@@ -37,7 +38,7 @@ struct libdeflate_decompressor;
 struct RyPayloadArchive
 {
     const uint8_t *bytes;
-    uint32_t size;
+    uint64_t size;
     uint32_t count;
     RyPayloadEntry *entries;
     // Made on the first small deflated item and kept for the others.
@@ -62,6 +63,39 @@ inline uint32_t RyPayloadRead32(const uint8_t *bytes)
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
            uint32_t(bytes[3]) << 24;
 }
+
+inline uint64_t RyPayloadRead64(const uint8_t *bytes)
+{
+    return uint64_t(RyPayloadRead32(bytes)) | uint64_t(RyPayloadRead32(bytes + 4)) << 32;
+}
+
+// Where the central directory lies, as the end records give it.
+struct RyPayloadDirectory
+{
+    // The first byte of the end records: the directory must end at or below it.
+    uint64_t end;
+    uint64_t count;
+    uint64_t size;
+    uint64_t offset;
+    // All entries are on this disk, so the directory holds exactly `count` headers.
+    bool whole;
+};
+
+// The directory as the ZIP64 end record gives it that the locator before the end record at
+// `end` points to; the end record's own fields must be full (all bits set) or agree with it.
+// False, with the reason pending, when the records are unusable: truncated, outside the
+// archive, inconsistent or spread over several disks.
+bool RyPayloadReadZip64End(const uint8_t *bytes, uint64_t end, RyPayloadDirectory &r_directory);
+// Whether a locator of a ZIP64 end record lies just before the end record at `end`.
+bool RyPayloadHasZip64Locator(const uint8_t *bytes, uint64_t end);
+// Replaces the entry's sizes and local-header offset that are full in its header by the
+// values of its ZIP64 extended information field, in the order the field gives them; false,
+// with the reason pending, when a value asked for is missing. `disk_full` says whether the
+// header's disk number is full too, whose 4 bytes come last and must be 0.
+bool RyPayloadReadZip64Extra(const uint8_t *extra, uint32_t extra_length, bool disk_full,
+                             RyPayloadEntry &x_entry);
+// The most a deflate stream can produce per byte: a match of 258 bytes coded in 2 bits.
+constexpr uint64_t kRyPayloadMostInflation = 1032;
 
 // The name as a string: UTF-8 where the entry says so (its flag or its Unicode path field) or
 // where its bytes are valid UTF-8, which is what tools here write; native characters otherwise.

@@ -63,9 +63,18 @@ struct Extraction
     bool into_it;
 };
 
+// A count of bytes as a number: a whole one up to 4 GiB, a real one past it, which holds every
+// size a file can have exactly.
+bool MakeCount(uint64_t count, RyOwned<RyNumber> &r_number)
+{
+    if (count <= UINT32_MAX)
+        return RyNumberCreateWithUnsignedInteger(uint32_t(count), r_number.out());
+    return RyNumberCreateWithReal(double(count), r_number.out());
+}
+
 // Tells the message target, when it still exists, how far the item has come; what its handler
 // does is its own business.
-bool SendProgress(RyObjectPartHandle &x_target, RyStringRef item, uint32_t done, uint32_t total)
+bool SendProgress(RyObjectPartHandle &x_target, RyStringRef item, uint64_t done, uint64_t total)
 {
     uint32_t part = 0;
     RyObject *target = x_target.Resolve(part);
@@ -73,8 +82,7 @@ bool SendProgress(RyObjectPartHandle &x_target, RyStringRef item, uint32_t done,
     RyOwned<RyName> message;
     RyOwned<RyNumber> done_number, size;
     if (!RyNameCreateWithNativeChars("payloadProgress", 15, message.out()) ||
-        !RyNumberCreateWithUnsignedInteger(done, done_number.out()) ||
-        !RyNumberCreateWithUnsignedInteger(total, size.out()))
+        !MakeCount(done, done_number) || !MakeCount(total, size))
         return false;
     static_cast<void>(target->MessageWithThreeValues(
         message, RyValueOf(item), RyValueOf(done_number.get()), RyValueOf(size.get())));
@@ -82,8 +90,8 @@ bool SendProgress(RyObjectPartHandle &x_target, RyStringRef item, uint32_t done,
 }
 
 // After each piece: keep the bytes for "it", then tell the target how far the item has come.
-bool DeliverPiece(void *x_extraction, const void *bytes, uint32_t count, uint32_t offset,
-                  uint32_t total)
+bool DeliverPiece(void *x_extraction, const void *bytes, uint32_t count, uint64_t offset,
+                  uint64_t total)
 {
     auto &extraction = *static_cast<Extraction *>(x_extraction);
     if (extraction.into_it)
@@ -200,7 +208,7 @@ void RyInstallerPayloadOpen(RyExecContext &context, RyStringRef path)
     }
     RyPayloadMapping *mapping = nullptr;
     const uint8_t *bytes = nullptr;
-    uint32_t size = 0;
+    uint64_t size = 0;
     if (path != nullptr)
     {
         char *native = nullptr;
@@ -211,7 +219,7 @@ void RyInstallerPayloadOpen(RyExecContext &context, RyStringRef path)
     else
     {
         const uint8_t *section = nullptr;
-        uint32_t section_size = 0;
+        uint64_t section_size = 0;
         if (!RyPayloadFindSection(".payload", mapping, section, section_size) ||
             !RyPayloadSectionGetArchive(section, section_size, bytes, size))
         {
@@ -273,8 +281,9 @@ void RyInstallerPayloadDescribe(RyExecContext &context, RyStringRef item)
     RyPayloadItemDescription description;
     RyOwned<RyString> text;
     if (!RyPayloadArchiveDescribe(s_payload.archive, item, description) ||
-        !RyStringFormat(text.out(), ",%u,%u,,%u,", description.crc, description.uncompressed_size,
-                        description.compressed_size))
+        !RyStringFormat(text.out(), ",%u,%llu,,%llu,", description.crc,
+                        static_cast<unsigned long long>(description.uncompressed_size),
+                        static_cast<unsigned long long>(description.compressed_size)))
         return Report(context, "describe failed");
     context.SetTheResultToEmpty();
     context.SetItToValue(RyValueOf(text.get()));
@@ -363,8 +372,8 @@ void RyInstallerPayloadEndUse()
     if (--s_payload.extracting == 0 && s_payload.close_pending) CloseNow();
 }
 
-bool RyInstallerPayloadSendProgress(RyObjectPartHandle &x_target, RyStringRef item, uint32_t done,
-                                    uint32_t total)
+bool RyInstallerPayloadSendProgress(RyObjectPartHandle &x_target, RyStringRef item, uint64_t done,
+                                    uint64_t total)
 {
     return SendProgress(x_target, item, done, total);
 }

@@ -36,8 +36,8 @@ RyPayloadArchive *RyInstallerPayloadBeginUse(RyExecContext &context);
 void RyInstallerPayloadEndUse();
 // Sends "payloadProgress" with the item, how much of it is done and its size to the target,
 // when it still exists; false when the message could not be made.
-bool RyInstallerPayloadSendProgress(RyObjectPartHandle &x_target, RyStringRef item, uint32_t done,
-                                    uint32_t total);
+bool RyInstallerPayloadSendProgress(RyObjectPartHandle &x_target, RyStringRef item, uint64_t done,
+                                    uint64_t total);
 // Writes the file that the patch item makes of the base item.
 void RyInstallerPayloadPatch(RyExecContext &context, RyStringRef item, RyStringRef base,
                              RyStringRef path);

@@ -6,6 +6,7 @@
 // libdeflate, about twice as fast as zlib's inflate; larger ones stream through zlib, so that
 // memory stays bounded whatever the item's size. libdeflate's CRC-32 serves both. Decoding
 // itself throws no error and touches no engine value, so that worker threads can run it.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <libdeflate.h>
@@ -21,6 +22,11 @@ namespace
 constexpr uint32_t kLocalSignature = 0x04034b50;
 constexpr uint64_t kLocalSize = 30;
 constexpr uint32_t kPieceSize = 65536;
+// A stored item lies in the archive as it is and reaches the callback straight from there, in
+// one piece up to this size, so that only items past 4 GiB need more than one.
+constexpr uint64_t kStoredPieceSize = uint64_t(1) << 30;
+// zlib counts its input in 32 bits; a larger stream is fed to it in parts of this size.
+constexpr uint64_t kInputPart = uint64_t(1) << 30;
 
 bool Damaged(void)
 {
@@ -36,9 +42,16 @@ RyPayloadDecodeStatus DecodeStored(const RyPayloadItemData &item, RyPayloadExtra
                                    void *context)
 {
     const RyPayloadEntry &entry = *item.entry;
-    uint32_t crc = libdeflate_crc32(0, item.bytes, entry.uncompressed_size);
-    if (!callback(context, item.bytes, entry.uncompressed_size, 0, entry.uncompressed_size))
-        return kRyPayloadDecodeStopped;
+    uint64_t total = entry.uncompressed_size;
+    uint32_t crc = 0;
+    uint64_t at = 0;
+    do
+    {
+        auto count = uint32_t(total - at < kStoredPieceSize ? total - at : kStoredPieceSize);
+        crc = libdeflate_crc32(crc, item.bytes + at, count);
+        if (!callback(context, item.bytes + at, count, at, total)) return kRyPayloadDecodeStopped;
+        at += count;
+    } while (at < total);
     return CheckCrc(entry, crc);
 }
 
@@ -77,10 +90,9 @@ RyPayloadDecodeStatus DecodeWhole(const RyPayloadItemData &item,
                                       &produced) != LIBDEFLATE_SUCCESS ||
         produced != entry.uncompressed_size)
         return kRyPayloadDecodeDamaged;
-    for (uint32_t at = 0; at < entry.uncompressed_size; at += kPieceSize)
+    for (uint64_t at = 0; at < entry.uncompressed_size; at += kPieceSize)
     {
-        uint32_t count = entry.uncompressed_size - at;
-        if (count > kPieceSize) count = kPieceSize;
+        auto count = uint32_t(std::min<uint64_t>(entry.uncompressed_size - at, kPieceSize));
         if (!callback(context, holder.piece + at, count, at, entry.uncompressed_size))
             return kRyPayloadDecodeStopped;
     }
@@ -101,12 +113,17 @@ RyPayloadDecodeStatus DecodeDeflated(const RyPayloadItemData &item,
     inflater.started = true;
     z_stream &stream = inflater.stream;
     stream.next_in = const_cast<Bytef *>(item.bytes);
-    stream.avail_in = entry.compressed_size;
-    uint32_t delivered = 0;
+    uint64_t unfed = entry.compressed_size;
+    uint64_t delivered = 0;
     uint32_t crc = 0;
     for (;;)
     {
-        uint32_t room = entry.uncompressed_size - delivered;
+        if (stream.avail_in == 0)
+        {
+            stream.avail_in = uInt(std::min(unfed, kInputPart));
+            unfed -= stream.avail_in;
+        }
+        uint64_t room = entry.uncompressed_size - delivered;
         if (room == 0)
         {
             // The stated size is reached: the stream must end here, with no byte more.
@@ -118,7 +135,7 @@ RyPayloadDecodeStatus DecodeDeflated(const RyPayloadItemData &item,
             return CheckCrc(entry, crc);
         }
         stream.next_out = inflater.piece;
-        stream.avail_out = room < kPieceSize ? room : kPieceSize;
+        stream.avail_out = uInt(std::min<uint64_t>(room, kPieceSize));
         uint32_t asked = stream.avail_out;
         int result = inflate(&stream, Z_SYNC_FLUSH);
         if (result != Z_OK && result != Z_STREAM_END) return kRyPayloadDecodeDamaged;
@@ -141,10 +158,10 @@ RyPayloadDecodeStatus DecodeDeflated(const RyPayloadItemData &item,
 struct ReadTarget
 {
     uint8_t *bytes;
-    uint32_t size;
+    uint64_t size;
 };
 
-bool CopyPiece(void *context, const void *bytes, uint32_t count, uint32_t offset, uint32_t)
+bool CopyPiece(void *context, const void *bytes, uint32_t count, uint64_t offset, uint64_t)
 {
     auto *target = static_cast<ReadTarget *>(context);
     // Extraction never delivers past the size the block was allocated at; a piece that would
@@ -229,7 +246,9 @@ bool RyPayloadArchiveReadItem(RyPayloadArchive *archive, RyStringRef name, void 
 {
     RyPayloadItemData item;
     if (!RyPayloadLocateItem(archive, name, item)) return false;
-    uint32_t size = item.entry->uncompressed_size;
+    if (item.entry->uncompressed_size >= UINT32_MAX)
+        return RyErrorThrowGeneric(RySTR("payload item too large to read whole"));
+    auto size = uint32_t(item.entry->uncompressed_size);
     void *bytes;
     // A block of at least one byte, so that an empty item still has one to hand over.
     if (!RyMemoryAllocate(size == 0 ? 1 : size, bytes)) return false;

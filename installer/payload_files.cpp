@@ -90,8 +90,8 @@ struct Writer
     uint32_t error = 0;
 };
 
-bool WriteAndDigest(void *x_writer, const void *bytes, uint32_t count, uint32_t offset,
-                    uint32_t total)
+bool WriteAndDigest(void *x_writer, const void *bytes, uint32_t count, uint64_t offset,
+                    uint64_t total)
 {
     auto &writer = *static_cast<Writer *>(x_writer);
     if (!RyPayloadTargetPut(writer.target, bytes, count))
@@ -99,7 +99,7 @@ bool WriteAndDigest(void *x_writer, const void *bytes, uint32_t count, uint32_t 
         writer.error = HostErrorGetLast();
         return false;
     }
-    uint32_t end = offset + count;
+    uint64_t end = offset + count;
     if ((end == total || offset / kWritebackStep != end / kWritebackStep) &&
         !HostFileStartWriteback(writer.target.file))
     {
@@ -293,8 +293,8 @@ void Locate(RyPayloadArchive *archive, Batch &batch, uint32_t count)
     std::sort(batch.order.begin(), batch.order.end(),
               [&](uint32_t a, uint32_t b)
               {
-                  uint32_t size_a = batch.jobs[a].item.entry->compressed_size;
-                  uint32_t size_b = batch.jobs[b].item.entry->compressed_size;
+                  uint64_t size_a = batch.jobs[a].item.entry->compressed_size;
+                  uint64_t size_b = batch.jobs[b].item.entry->compressed_size;
                   return size_a != size_b ? size_a > size_b : a < b;
               });
 }

@@ -2,6 +2,7 @@
 // whose sections objcopy added, found by their exact names.
 #include "installer/payload_source.h"
 
+#include <cstring>
 #include <new>
 
 #include "foundation/values/error.h"
@@ -17,7 +18,10 @@ struct RyPayloadMapping
 namespace
 {
 
-constexpr uint32_t kShortestSection = 17;
+constexpr uint64_t kShortHeader = 4;
+constexpr uint64_t kLongHeader = 16;
+constexpr uint64_t kShortestArchive = 13;
+constexpr uint8_t kLongMark[8] = {0, 0, 0, 0, 'R', 'Y', '6', '4'};
 
 bool Adopt(HostMapping *mapping, RyPayloadMapping *&r_mapping)
 {
@@ -34,11 +38,11 @@ bool Adopt(HostMapping *mapping, RyPayloadMapping *&r_mapping)
 } // namespace
 
 bool RyPayloadFindSection(const char *name, RyPayloadMapping *&r_mapping, const uint8_t *&r_bytes,
-                          uint32_t &r_size)
+                          uint64_t &r_size)
 {
     HostMapping *mapping;
     const uint8_t *bytes;
-    uint32_t size;
+    uint64_t size;
     if (!HostMappingOpenSection(kHostExecutableSelf, name, mapping, bytes, size))
     {
         if (HostErrorGetLastKind() == kHostErrorNotFound) return false;
@@ -51,11 +55,11 @@ bool RyPayloadFindSection(const char *name, RyPayloadMapping *&r_mapping, const 
 }
 
 bool RyPayloadMapFile(const char *path, RyPayloadMapping *&r_mapping, const uint8_t *&r_bytes,
-                      uint32_t &r_size)
+                      uint64_t &r_size)
 {
     HostMapping *mapping;
     const uint8_t *bytes;
-    uint32_t size;
+    uint64_t size;
     if (!HostMappingOpenFile(path, mapping, bytes, size))
         return RyErrorThrowGeneric(RySTR("could not map payload file"));
     if (!Adopt(mapping, r_mapping)) return false;
@@ -71,14 +75,21 @@ void RyPayloadMappingRelease(RyPayloadMapping *mapping)
     delete mapping;
 }
 
-bool RyPayloadSectionGetArchive(const uint8_t *section, uint32_t section_size,
-                                const uint8_t *&r_bytes, uint32_t &r_size)
+bool RyPayloadSectionGetArchive(const uint8_t *section, uint64_t section_size,
+                                const uint8_t *&r_bytes, uint64_t &r_size)
 {
-    if (section_size < 4) return RyErrorThrowGeneric(RySTR("payload section damaged"));
-    uint32_t length = RyPayloadRead32(section);
-    if (length < kShortestSection || length > section_size)
+    if (section_size < kShortHeader) return RyErrorThrowGeneric(RySTR("payload section damaged"));
+    uint64_t header = kShortHeader;
+    uint64_t length = RyPayloadRead32(section);
+    if (length == 0 && section_size >= kLongHeader &&
+        std::memcmp(section, kLongMark, sizeof kLongMark) == 0)
+    {
+        header = kLongHeader;
+        length = RyPayloadRead64(section + sizeof kLongMark);
+    }
+    if (length < header + kShortestArchive || length > section_size)
         return RyErrorThrowGeneric(RySTR("payload section damaged"));
-    r_bytes = section + 4;
-    r_size = length - 4;
+    r_bytes = section + header;
+    r_size = length - header;
     return true;
 }

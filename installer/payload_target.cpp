@@ -42,8 +42,8 @@ struct ObservedTarget
 };
 
 // Writes the piece, then tells the observer, if any, that it is written.
-bool WritePiece(void *x_observed, const void *bytes, uint32_t count, uint32_t offset,
-                uint32_t total)
+bool WritePiece(void *x_observed, const void *bytes, uint32_t count, uint64_t offset,
+                uint64_t total)
 {
     auto &observed = *static_cast<ObservedTarget *>(x_observed);
     return RyPayloadTargetWrite(observed.target, bytes, count) &&

@@ -20,10 +20,10 @@ constexpr size_t kMostItems = 64;
 struct Collected
 {
     std::string bytes;
-    uint32_t total = 0;
+    uint64_t total = 0;
 };
 
-bool Collect(void *context, const void *bytes, uint32_t count, uint32_t offset, uint32_t total)
+bool Collect(void *context, const void *bytes, uint32_t count, uint64_t offset, uint64_t total)
 {
     auto *collected = static_cast<Collected *>(context);
     RY_FUZZ_CHECK(offset == collected->bytes.size());
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RyFuzzStartFoundation();
     if (size > kLargestInput) return 0;
     RyPayloadArchive *archive;
-    bool opened = RyPayloadArchiveOpen(data, uint32_t(size), archive);
+    bool opened = RyPayloadArchiveOpen(data, size, archive);
     RyFuzzReport(opened);
     if (!opened)
     {

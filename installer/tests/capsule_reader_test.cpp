@@ -415,13 +415,13 @@ TEST(CapsuleReader, CapsuleInASectionObjcopyAddedIsReadInPlace)
                folder.PathOf("installer"));
     HostMapping *mapping = nullptr;
     const uint8_t *bytes = nullptr;
-    uint32_t size = 0;
+    uint64_t size = 0;
     ASSERT_TRUE(HostMappingOpenSection(folder.PathOf("installer").c_str(), ".project", mapping,
                                        bytes, size));
     bool in_file = true;
     const uint8_t *input = nullptr;
     uint32_t input_size = 0;
-    ASSERT_TRUE(RyCapsuleSectionGetInput(bytes, size, in_file, input, input_size));
+    ASSERT_TRUE(RyCapsuleSectionGetInput(bytes, uint32_t(size), in_file, input, input_size));
     EXPECT_FALSE(in_file);
     Reader seen;
     RyCapsuleReader *reader;

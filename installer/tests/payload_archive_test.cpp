@@ -102,7 +102,7 @@ TEST(PayloadArchive, ZipArchivesListDescribeAndExtract)
             ASSERT_TRUE(
                 RyPayloadArchiveExtract(archive.get(), Name(name), CollectPiece, &collected));
             EXPECT_EQ(collected.bytes, kFiles.at(name));
-            uint32_t offset = 0;
+            uint64_t offset = 0;
             for (const Piece &piece : collected.pieces)
             {
                 EXPECT_EQ(piece.offset, offset);

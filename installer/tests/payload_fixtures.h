@@ -75,8 +75,8 @@ inline void RunPython(const RyTemporaryFolder &folder, const std::string &script
 struct Piece
 {
     uint32_t count;
-    uint32_t offset;
-    uint32_t total;
+    uint64_t offset;
+    uint64_t total;
 };
 
 struct Collected
@@ -85,8 +85,8 @@ struct Collected
     std::vector<Piece> pieces;
 };
 
-inline bool CollectPiece(void *context, const void *bytes, uint32_t count, uint32_t offset,
-                         uint32_t total)
+inline bool CollectPiece(void *context, const void *bytes, uint32_t count, uint64_t offset,
+                         uint64_t total)
 {
     auto *collected = static_cast<Collected *>(context);
     collected->bytes.append(static_cast<const char *>(bytes), count);

@@ -4,6 +4,8 @@
 
 #include "installer/payload_source.h"
 
+#include <string>
+
 namespace
 {
 
@@ -11,7 +13,7 @@ TEST(PayloadSource, ExecutableSectionsAreFoundByExactName)
 {
     RyPayloadMapping *mapping = nullptr;
     const uint8_t *bytes = nullptr;
-    uint32_t size = 0;
+    uint64_t size = 0;
     EXPECT_FALSE(RyPayloadFindSection(".payload", mapping, bytes, size));
     EXPECT_FALSE(RyErrorIsPending());
     EXPECT_FALSE(RyPayloadFindSection(".tex", mapping, bytes, size));
@@ -27,7 +29,7 @@ TEST(PayloadSource, MappedZipFileOpensAsAnArchive)
     RunCommand("cd " + folder.Path().string() + " && zip -q -9 made.zip item.txt");
     RyPayloadMapping *mapping = nullptr;
     const uint8_t *bytes = nullptr;
-    uint32_t size = 0;
+    uint64_t size = 0;
     ASSERT_TRUE(RyPayloadMapFile(folder.PathOf("made.zip").c_str(), mapping, bytes, size));
     RyPayloadArchive *archive = nullptr;
     ASSERT_TRUE(RyPayloadArchiveOpen(bytes, size, archive));
@@ -41,32 +43,59 @@ TEST(PayloadSource, MappedZipFileOpensAsAnArchive)
     RyErrorReset();
 }
 
+std::string Little(uint64_t value, int count)
+{
+    std::string bytes;
+    for (int k = 0; k < count; k++)
+        bytes += char(value >> (8 * k) & 0xff);
+    return bytes;
+}
+
+// The 4-byte length, and the long header of an archive too large for it, whose 0 no length of
+// the first form may be.
 TEST(PayloadSource, SectionLengthMustFitTheSection)
 {
+    const std::string long_mark = std::string(4, '\0') + "RY64";
+    const uint64_t past_4_gib = (uint64_t(1) << 32) + 100;
     struct Row
     {
         const char *name;
-        uint32_t length;
-        uint32_t section_size;
+        std::string header;
+        uint64_t section_size;
         bool accepted;
+        size_t archive_at;
+        uint64_t archive_size;
     };
     const Row rows[] = {
-        {"17 accepted", 17, 17, true},
-        {"16 refused", 16, 17, false},
-        {"longer than the section", 30, 29, false},
-        {"shorter than the section", 20, 29, true},
+        {"17 accepted", Little(17, 4), 17, true, 4, 13},
+        {"16 refused", Little(16, 4), 17, false, 0, 0},
+        {"longer than the section", Little(30, 4), 29, false, 0, 0},
+        {"shorter than the section", Little(20, 4), 29, true, 4, 16},
+        {"0 without the long mark", Little(0, 4) + "RY65" + Little(29, 8), 29, false, 0, 0},
+        {"long header, 29 accepted", long_mark + Little(29, 8), 29, true, 16, 13},
+        {"long header, 28 refused", long_mark + Little(28, 8), 29, false, 0, 0},
+        {"long header cut short", long_mark + Little(29, 8), 15, false, 0, 0},
+        {"long length past the section", long_mark + Little(past_4_gib, 8), past_4_gib - 1, false,
+         0, 0},
+        {"long length past 4 GiB", long_mark + Little(past_4_gib, 8), past_4_gib, true, 16,
+         past_4_gib - 16},
     };
-    uint8_t section[32] = {};
     for (const Row &row : rows)
     {
         SCOPED_TRACE(row.name);
-        section[0] = uint8_t(row.length);
+        // Only the header is read, so a section stated larger than these bytes shows the sizes.
+        std::string section = row.header + std::string(32, '\0');
+        auto *start = reinterpret_cast<const uint8_t *>(section.data());
         const uint8_t *bytes = nullptr;
-        uint32_t size = 0;
-        EXPECT_EQ(RyPayloadSectionGetArchive(section, row.section_size, bytes, size), row.accepted);
+        uint64_t size = 0;
+        EXPECT_EQ(RyPayloadSectionGetArchive(start, row.section_size, bytes, size), row.accepted);
         EXPECT_EQ(RyErrorIsPending(), !row.accepted);
         RyErrorReset();
-        EXPECT_EQ(size, row.accepted ? row.length - 4 : 0u);
+        EXPECT_EQ(size, row.archive_size);
+        if (row.accepted)
+        {
+            EXPECT_EQ(bytes, start + row.archive_at);
+        }
     }
 }
 

@@ -28,8 +28,6 @@ const char *const kHostExecutableSelf = "/proc/self/exe";
 namespace
 {
 
-constexpr uint64_t kLargestMapping = uint64_t(1) << 32;
-
 int OpenForReading(const char *path)
 {
     if (HostFaultHit(kHostFaultOpen)) return -1;
@@ -176,11 +174,6 @@ bool FindSection(int descriptor, uint64_t file_size, const char *name, uint64_t 
             errno = EINVAL;
             return false;
         }
-        if (section.sh_size >= kLargestMapping)
-        {
-            errno = EFBIG;
-            return false;
-        }
         r_offset = section.sh_offset;
         r_size = section.sh_size;
         return true;
@@ -192,21 +185,20 @@ bool FindSection(int descriptor, uint64_t file_size, const char *name, uint64_t 
 } // namespace
 
 bool HostMappingOpenFile(const char *path, HostMapping *&r_mapping, const uint8_t *&r_bytes,
-                         uint32_t &r_size)
+                         uint64_t &r_size)
 {
     int descriptor = OpenForReading(path);
     if (descriptor < 0) return false;
     uint64_t size;
     if (!SizeOf(descriptor, size)) return Fail(descriptor, errno);
-    if (size >= kLargestMapping) return Fail(descriptor, EFBIG);
     if (!MapRange(descriptor, 0, size, r_mapping, r_bytes)) return Fail(descriptor, errno);
     close(descriptor);
-    r_size = uint32_t(size);
+    r_size = size;
     return true;
 }
 
 bool HostMappingOpenSection(const char *path, const char *name, HostMapping *&r_mapping,
-                            const uint8_t *&r_bytes, uint32_t &r_size)
+                            const uint8_t *&r_bytes, uint64_t &r_size)
 {
     int descriptor = OpenForReading(path);
     if (descriptor < 0) return false;
@@ -215,7 +207,7 @@ bool HostMappingOpenSection(const char *path, const char *name, HostMapping *&r_
         !MapRange(descriptor, offset, size, r_mapping, r_bytes))
         return Fail(descriptor, errno);
     close(descriptor);
-    r_size = uint32_t(size);
+    r_size = size;
     return true;
 }
 

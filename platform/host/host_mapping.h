@@ -11,16 +11,16 @@ struct HostMapping;
 // The path that names the running executable's own file.
 extern const char *const kHostExecutableSelf;
 
-// Maps the whole file; files of 4 GiB or more are refused as too large. An empty file gives a
-// mapping of no bytes.
+// Maps the whole file, whatever its size: the bytes are read only as they are touched. An empty
+// file gives a mapping of no bytes.
 [[nodiscard]] bool HostMappingOpenFile(const char *path, HostMapping *&r_mapping,
-                                       const uint8_t *&r_bytes, uint32_t &r_size);
+                                       const uint8_t *&r_bytes, uint64_t &r_size);
 // Maps the data of the ELF file's section whose name is exactly `name`, checking every offset of
 // the headers against the file's size; not found when the file has no such section, invalid when
 // its headers are damaged or it is no ELF file of this machine's kind.
 [[nodiscard]] bool HostMappingOpenSection(const char *path, const char *name,
                                           HostMapping *&r_mapping, const uint8_t *&r_bytes,
-                                          uint32_t &r_size);
+                                          uint64_t &r_size);
 // Unmaps the bytes; a null mapping is ignored.
 void HostMappingClose(HostMapping *mapping);
 

@@ -61,28 +61,31 @@ TEST_F(HostMappings, FileMapsWholeAndEmptyFileMapsNothing)
     {
         HostMapping *mapping = nullptr;
         const uint8_t *bytes = nullptr;
-        uint32_t size = 99;
+        uint64_t size = 99;
         ASSERT_TRUE(HostMappingOpenFile(Write("file", content).c_str(), mapping, bytes, size));
         EXPECT_EQ(Bytes(bytes, size), content);
         HostMappingClose(mapping);
     }
     HostMapping *mapping = nullptr;
     const uint8_t *bytes = nullptr;
-    uint32_t size = 0;
+    uint64_t size = 0;
     EXPECT_FALSE(HostMappingOpenFile(PathOf("missing").c_str(), mapping, bytes, size));
     EXPECT_EQ(HostErrorGetLastKind(), kHostErrorNotFound);
 }
 
-TEST_F(HostMappings, FileOfFourGibibytesIsRefused)
+// A file past 4 GiB maps whole, and only the bytes touched are read: the last one here.
+TEST_F(HostMappings, FilePastFourGibibytesMapsWhole)
 {
     std::string path = PathOf("huge");
     std::ofstream(path).close();
-    ASSERT_EQ(truncate(path.c_str(), off_t(1) << 32), 0);
+    ASSERT_EQ(truncate(path.c_str(), (off_t(1) << 32) + 1), 0);
     HostMapping *mapping = nullptr;
     const uint8_t *bytes = nullptr;
-    uint32_t size = 0;
-    EXPECT_FALSE(HostMappingOpenFile(path.c_str(), mapping, bytes, size));
-    EXPECT_EQ(HostErrorGetLastKind(), kHostErrorTooLarge);
+    uint64_t size = 0;
+    ASSERT_TRUE(HostMappingOpenFile(path.c_str(), mapping, bytes, size));
+    EXPECT_EQ(size, (uint64_t(1) << 32) + 1);
+    EXPECT_EQ(bytes[size - 1], 0);
+    HostMappingClose(mapping);
 }
 
 TEST_F(HostMappings, SectionIsFoundByExactName)
@@ -91,7 +94,7 @@ TEST_F(HostMappings, SectionIsFoundByExactName)
     std::string elf = WithSection(".project", content);
     HostMapping *mapping = nullptr;
     const uint8_t *bytes = nullptr;
-    uint32_t size = 0;
+    uint64_t size = 0;
     ASSERT_TRUE(HostMappingOpenSection(elf.c_str(), ".project", mapping, bytes, size));
     EXPECT_EQ(Bytes(bytes, size), content);
     HostMappingClose(mapping);
@@ -106,7 +109,7 @@ TEST_F(HostMappings, RunningExecutableShowsItsOwnSections)
 {
     HostMapping *mapping = nullptr;
     const uint8_t *bytes = nullptr;
-    uint32_t size = 0;
+    uint64_t size = 0;
     ASSERT_TRUE(HostMappingOpenSection(kHostExecutableSelf, ".text", mapping, bytes, size));
     EXPECT_GT(size, 0u);
     HostMappingClose(mapping);
@@ -139,7 +142,7 @@ TEST_F(HostMappings, DamagedHeadersAreRefused)
     {
         HostMapping *mapping = nullptr;
         const uint8_t *bytes = nullptr;
-        uint32_t size = 0;
+        uint64_t size = 0;
         EXPECT_FALSE(HostMappingOpenSection(Write("damaged", damage.bytes).c_str(), ".project",
                                             mapping, bytes, size))
             << damage.name;
