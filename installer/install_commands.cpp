@@ -38,8 +38,7 @@ bool SendProgress(void *x_progress, RyStringRef item, uint64_t size)
     auto &progress = *static_cast<Progress *>(x_progress);
     if (Interrupted()) return false;
     // A handler's failure is its own; only a cancel stops the run.
-    static_cast<void>(
-        RyInstallerPayloadSendProgress(progress.target, item, size, size));
+    static_cast<void>(RyInstallerPayloadSendProgress(progress.target, item, size, size));
     return !Interrupted();
 }
 

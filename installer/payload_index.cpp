@@ -127,8 +127,7 @@ bool Index(RyPayloadArchive *archive)
     RyPayloadDirectory directory;
     if (!FindDirectory(archive->bytes, archive->size, directory)) return false;
     void *entries;
-    if (!RyMemoryNewArray(uint32_t(directory.count), sizeof(RyPayloadEntry), entries))
-        return false;
+    if (!RyMemoryNewArray(uint32_t(directory.count), sizeof(RyPayloadEntry), entries)) return false;
     archive->entries = static_cast<RyPayloadEntry *>(entries);
     uint64_t o = directory.offset;
     for (uint64_t i = 0; i < directory.count; i++)

@@ -76,11 +76,10 @@ bool RyPayloadReadZip64End(const uint8_t *bytes, uint64_t end, RyPayloadDirector
 bool RyPayloadReadZip64Extra(const uint8_t *extra, uint32_t extra_length, bool disk_full,
                              RyPayloadEntry &x_entry)
 {
-    uint64_t *fields[] = {x_entry.uncompressed_size == kFull32 ? &x_entry.uncompressed_size
-                                                               : nullptr,
-                          x_entry.compressed_size == kFull32 ? &x_entry.compressed_size : nullptr,
-                          x_entry.local_header_offset == kFull32 ? &x_entry.local_header_offset
-                                                                 : nullptr};
+    uint64_t *fields[] = {
+        x_entry.uncompressed_size == kFull32 ? &x_entry.uncompressed_size : nullptr,
+        x_entry.compressed_size == kFull32 ? &x_entry.compressed_size : nullptr,
+        x_entry.local_header_offset == kFull32 ? &x_entry.local_header_offset : nullptr};
     uint32_t needed = disk_full ? 4 : 0;
     for (uint64_t *field : fields)
         if (field != nullptr) needed += 8;
