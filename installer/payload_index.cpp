@@ -109,7 +109,9 @@ bool ReadEntry(const uint8_t *header, const RyPayloadDirectory &directory, RyPay
     if (!RyPayloadReadZip64Extra(extra, uint32_t(extra_length),
                                  RyPayloadRead16(header + 34) == kFullDisk, entry))
         return false;
-    if (entry.local_header_offset > directory.offset || entry.compressed_size > directory.offset)
+    // The item's data lies below the directory, so that no entry can reach outside the archive.
+    if (entry.local_header_offset > directory.offset ||
+        entry.compressed_size > directory.offset - entry.local_header_offset)
         return Damaged();
     // No size is believed that its data could not produce, so that no sum of sizes can wrap.
     if (entry.uncompressed_size > (entry.compressed_size + 1) * kRyPayloadMostInflation)

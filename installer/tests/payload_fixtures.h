@@ -100,7 +100,7 @@ class OpenedArchive
   public:
     explicit OpenedArchive(std::string bytes) : m_bytes(std::move(bytes))
     {
-        m_opened = RyPayloadArchiveOpen(m_bytes.data(), uint32_t(m_bytes.size()), m_archive);
+        m_opened = RyPayloadArchiveOpen(m_bytes.data(), m_bytes.size(), m_archive);
     }
     ~OpenedArchive() { RyPayloadArchiveClose(m_opened ? m_archive : nullptr); }
     OpenedArchive(const OpenedArchive &) = delete;
