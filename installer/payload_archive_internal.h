@@ -22,6 +22,8 @@ constexpr uint8_t kRyPayloadMadeOnUnix = 3;
 struct RyPayloadEntry
 {
     RyStringRef name;
+    // The name's caseless hash, which finds it in the archive's lookup table.
+    uint32_t name_hash;
     uint16_t method;
     // The high byte of "version made by".
     uint8_t made_by;
@@ -41,6 +43,10 @@ struct RyPayloadArchive
     uint64_t size;
     uint32_t count;
     RyPayloadEntry *entries;
+    // Open addressing over the caseless hashes of the names: each slot holds an entry's index
+    // plus one, 0 when free; `lookup_mask` + 1 slots, at least twice the count.
+    uint32_t *lookup;
+    uint32_t lookup_mask;
     // Made on the first small deflated item and kept for the others.
     libdeflate_decompressor *small_items;
 };
@@ -104,7 +110,11 @@ bool RyPayloadMakeName(const uint8_t *name, uint32_t name_length, const uint8_t 
                        uint32_t extra_length, uint16_t flags, RyStringRef &r_name);
 // A link, as the attributes of an entry made on Unix mark it.
 bool RyPayloadEntryIsLink(const RyPayloadEntry &entry);
-// The first entry with the name, caselessly; null when none.
+// Makes the lookup table of the indexed entries.
+bool RyPayloadBuildLookup(RyPayloadArchive *archive);
+// The first entry with exactly the name, else the first with the name caselessly; null when
+// none. The table finds it whatever the count, where a scan would make a listing that
+// describes every item grow with the square of the count.
 const RyPayloadEntry *RyPayloadFindEntry(RyPayloadArchive *archive, RyStringRef name);
 // Finds the item and checks its local header and its sizes against the archive.
 bool RyPayloadLocateItem(RyPayloadArchive *archive, RyStringRef name, RyPayloadItemData &r_item);

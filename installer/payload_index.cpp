@@ -8,7 +8,6 @@
 #include <libdeflate.h>
 #include <new>
 
-#include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "installer/payload_archive_internal.h"
@@ -83,6 +82,7 @@ void Release(RyPayloadArchive *archive)
     for (uint32_t i = 0; i < archive->count; i++)
         RyValueRelease(archive->entries[i].name);
     RyMemoryDeallocate(archive->entries);
+    RyMemoryDeallocate(archive->lookup);
     if (archive->small_items != nullptr) libdeflate_free_decompressor(archive->small_items);
     delete archive;
 }
@@ -153,10 +153,10 @@ bool Index(RyPayloadArchive *archive)
 
 bool RyPayloadArchiveOpen(const void *bytes, uint64_t size, RyPayloadArchive *&r_archive)
 {
-    auto *archive = new (std::nothrow)
-        RyPayloadArchive{static_cast<const uint8_t *>(bytes), size, 0, nullptr, nullptr};
+    auto *archive = new (std::nothrow) RyPayloadArchive{
+        static_cast<const uint8_t *>(bytes), size, 0, nullptr, nullptr, 0, nullptr};
     if (archive == nullptr) return RyErrorThrowOutOfMemory();
-    if (!Index(archive))
+    if (!Index(archive) || !RyPayloadBuildLookup(archive))
     {
         Release(archive);
         return false;
@@ -180,20 +180,6 @@ bool RyPayloadArchiveList(RyPayloadArchive *archive, RyPayloadListCallback callb
     for (uint32_t i = 0; i < archive->count; i++)
         if (!callback(context, archive->entries[i].name)) return false;
     return true;
-}
-
-// Names are found whatever their case, as on the system the payloads are made for; but this
-// file system tells "Read.txt" from "read.txt", and an archive may hold both, so the item of
-// exactly the name asked for comes first.
-const RyPayloadEntry *RyPayloadFindEntry(RyPayloadArchive *archive, RyStringRef name)
-{
-    for (uint32_t i = 0; i < archive->count; i++)
-        if (RyStringIsEqualTo(archive->entries[i].name, name, kRyStringOptionExact))
-            return &archive->entries[i];
-    for (uint32_t i = 0; i < archive->count; i++)
-        if (RyStringIsEqualTo(archive->entries[i].name, name, kRyStringOptionCaseless))
-            return &archive->entries[i];
-    return nullptr;
 }
 
 bool RyPayloadArchiveDescribe(RyPayloadArchive *archive, RyStringRef name,
