@@ -1,4 +1,5 @@
 // The payload archive over any bytes: open, list, describe and extract every item into memory.
+// Sizes and offsets may come from ZIP64 records and fields; none may reach past the input.
 // Two ways to one answer: extraction in pieces and the whole-item read must agree, and what
 // arrives must be exactly the described size with zlib's CRC-32 of it equal to the described
 // one; the pieces must follow one another without gaps and never pass the stated size.
@@ -63,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         RyPayloadItemDescription description;
         RY_FUZZ_CHECK(RyPayloadArchiveDescribe(archive, name, description));
         RY_FUZZ_CHECK(description.reserved == 0);
+        // Whatever a ZIP64 field says, an item's data lies inside the input and its size is
+        // one that data could produce: no size that wrapped or runs past the bytes.
+        RY_FUZZ_CHECK(description.compressed_size <= size);
+        RY_FUZZ_CHECK(description.uncompressed_size <= (description.compressed_size + 1) * 1032);
         if (description.uncompressed_size > kLargestItem) continue;
         Collected collected;
         bool extracted = RyPayloadArchiveExtract(archive, name, Collect, &collected);
