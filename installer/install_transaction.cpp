@@ -531,8 +531,12 @@ bool Plan(const Record &record, std::vector<Planned> &x_items,
 bool CheckRoom(const Record &record, const std::vector<Planned> &items, Outcome &x_out)
 {
     uint64_t needed = kRecordRoom, free = 0;
+    // Items may share their data in the archive, so their sizes together may pass any disk and
+    // even 64 bits: the sum stops at the largest count rather than wrapping to a small one.
     for (const Planned &item : items)
-        if (item.kept == nullptr) needed += (item.size + kBlockSize - 1) / kBlockSize * kBlockSize;
+        if (item.kept == nullptr)
+            needed += std::min(UINT64_MAX - needed,
+                               (item.size + kBlockSize - 1) / kBlockSize * kBlockSize);
     if (!HostGetFreeSpace(record.target.c_str(), free))
     {
         x_out.Fail(kRyInstallFailed,

@@ -35,7 +35,7 @@ void Build()
     auto *payload = new Payload;
     RyGeneratedPayloadWrite(payload->folder.Path().string(), kTotalBytes, payload->generated);
     const std::string &bytes = payload->generated.bytes;
-    RyBenchRequire(RyPayloadArchiveOpen(bytes.data(), uint32_t(bytes.size()), payload->archive));
+    RyBenchRequire(RyPayloadArchiveOpen(bytes.data(), bytes.size(), payload->archive));
     RyBenchRequire(RyPayloadArchiveList(
         payload->archive,
         [](void *context, RyStringRef name)
@@ -55,7 +55,7 @@ void Release()
     s_payload = nullptr;
 }
 
-bool Touch(void *context, const void *bytes, uint32_t count, uint32_t, uint32_t)
+bool Touch(void *context, const void *bytes, uint32_t count, uint64_t, uint64_t)
 {
     if (count > 0) *static_cast<uint64_t *>(context) += static_cast<const uint8_t *>(bytes)[0];
     return true;

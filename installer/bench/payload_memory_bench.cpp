@@ -1,11 +1,13 @@
-// Resident memory while a 1 GiB item extracts: the item (a sparse file of zeros, so that making
-// it costs no disk) is zipped by `zip -6` when the benchmark starts, and the anonymous resident
+// Resident memory while an item of 1 GiB and one of 5 GiB extract: each item (a sparse file of
+// zeros, so that making it costs no disk) is zipped by `zip -6` when the benchmark starts (the
+// larger one, past 4 GiB, with ZIP64 records, as zip writes them), and the anonymous resident
 // memory (RssAnon, which leaves out the mapped archive's pages) is sampled during the
 // extraction and reported as its growth, beside the time of zlib's raw inflate of the same
-// member into a 64 KiB buffer.
+// member into a 64 KiB buffer. The growth must not follow the item's size.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -19,14 +21,27 @@
 namespace
 {
 
+// Sizes in GiB.
+constexpr int kSizes[] = {1, 5};
+
 struct Large
 {
-    RyTemporaryFolder folder{"ry_payload_memory"};
     std::string bytes;
     RyPayloadArchive *archive = nullptr;
 };
 
-Large *s_large = nullptr;
+struct Items
+{
+    RyTemporaryFolder folder{"ry_payload_memory"};
+    Large large[std::size(kSizes)];
+};
+
+Items *s_items = nullptr;
+
+Large &LargeOf(benchmark::State &state)
+{
+    return s_items->large[state.range(0)];
+}
 
 uint64_t ResidentAnonymousKiB()
 {
@@ -41,24 +56,30 @@ uint64_t ResidentAnonymousKiB()
 
 void Build()
 {
-    auto *large = new Large;
-    std::string item = large->folder.PathOf("large.bin");
-    std::string command = "truncate -s 1G " + item + " && cd " + large->folder.Path().string() +
-                          " && zip -q -6 large.zip large.bin && rm large.bin";
-    RyBenchRequire(std::system(command.c_str()) == 0);
-    std::ifstream in(large->folder.PathOf("large.zip"), std::ios::binary);
-    large->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    RyBenchRequire(
-        RyPayloadArchiveOpen(large->bytes.data(), uint32_t(large->bytes.size()), large->archive));
-    s_large = large;
+    auto *items = new Items;
+    for (size_t k = 0; k < std::size(kSizes); k++)
+    {
+        Large &large = items->large[k];
+        std::string item = items->folder.PathOf("large.bin");
+        std::string command = "truncate -s " + std::to_string(kSizes[k]) + "G " + item + " && cd " +
+                              items->folder.Path().string() +
+                              " && zip -q -6 large.zip large.bin && rm large.bin";
+        RyBenchRequire(std::system(command.c_str()) == 0);
+        std::ifstream in(items->folder.PathOf("large.zip"), std::ios::binary);
+        large.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::remove(items->folder.PathOf("large.zip").c_str());
+        RyBenchRequire(RyPayloadArchiveOpen(large.bytes.data(), large.bytes.size(), large.archive));
+    }
+    s_items = items;
 }
 
 void Release()
 {
-    if (s_large == nullptr) return;
-    RyPayloadArchiveClose(s_large->archive);
-    delete s_large;
-    s_large = nullptr;
+    if (s_items == nullptr) return;
+    for (Large &large : s_items->large)
+        RyPayloadArchiveClose(large.archive);
+    delete s_items;
+    s_items = nullptr;
 }
 
 struct Sampler
@@ -68,7 +89,7 @@ struct Sampler
     uint32_t pieces;
 };
 
-bool Sample(void *context, const void *, uint32_t, uint32_t, uint32_t)
+bool Sample(void *context, const void *, uint32_t, uint64_t, uint64_t)
 {
     auto *sampler = static_cast<Sampler *>(context);
     if (sampler->pieces++ % 256 == 0)
@@ -88,17 +109,18 @@ void BM_PayloadExtractLargeItem(benchmark::State &state)
     {
         Sampler sampler = {ResidentAnonymousKiB(), 0, 0};
         sampler.highest = sampler.start;
-        RyBenchRequire(RyPayloadArchiveExtract(s_large->archive, name, Sample, &sampler));
+        RyBenchRequire(RyPayloadArchiveExtract(LargeOf(state).archive, name, Sample, &sampler));
         if (sampler.highest - sampler.start > growth) growth = sampler.highest - sampler.start;
     }
     state.counters["rss_anon_growth_kib"] = double(growth);
-    state.SetBytesProcessed(int64_t(state.iterations()) << 30);
+    state.counters["gib"] = kSizes[state.range(0)];
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSizes[state.range(0)] << 30);
 }
-BENCHMARK(BM_PayloadExtractLargeItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadExtractLargeItem)->Unit(benchmark::kMillisecond)->DenseRange(0, 1);
 
 void BM_ZlibRawInflateLargeItem(benchmark::State &state)
 {
-    const std::string &bytes = s_large->bytes;
+    const std::string &bytes = LargeOf(state).bytes;
     size_t data = 30 + uint8_t(bytes[26]) + (uint8_t(bytes[27]) << 8) + uint8_t(bytes[28]) +
                   (uint8_t(bytes[29]) << 8);
     std::vector<uint8_t> buffer(65536);
@@ -107,6 +129,7 @@ void BM_ZlibRawInflateLargeItem(benchmark::State &state)
         z_stream stream = {};
         RyBenchRequire(inflateInit2(&stream, -MAX_WBITS) == Z_OK);
         stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data() + data));
+        // The archive's few MiB after the member are never reached: the stream ends first.
         stream.avail_in = uInt(bytes.size() - data);
         int result;
         do
@@ -118,9 +141,9 @@ void BM_ZlibRawInflateLargeItem(benchmark::State &state)
         RyBenchRequire(result == Z_STREAM_END);
         inflateEnd(&stream);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) << 30);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSizes[state.range(0)] << 30);
 }
-BENCHMARK(BM_ZlibRawInflateLargeItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibRawInflateLargeItem)->Unit(benchmark::kMillisecond)->DenseRange(0, 1);
 
 } // namespace
 

@@ -13,6 +13,7 @@
 
 #include "installer/internal_verbs.h"
 #include "installer/payload_commands.h"
+#include "installer/tests/zip64_writer.h"
 #include "platform/host/host_faults.h"
 #include "platform/host/host_mapping.h"
 #include "script/result_variable.h"
@@ -151,6 +152,18 @@ TEST_F(InternalCommandsTest, ListAndDescribe)
     EXPECT_EQ(Result(), "");
     Run("_internal payload describe \"missing.txt\"");
     EXPECT_EQ(Result(), "describe failed");
+}
+
+// Sizes past 4 GiB come out whole, as the ZIP64 field gives them.
+TEST_F(InternalCommandsTest, DescribeGivesSizesPastFourGibibytesWhole)
+{
+    Zip64Item zeros = Zip64DeflatedZeros("zeros.bin", (uint64_t(1) << 32) + 12345);
+    WriteFileBytes(folder.PathOf("large.zip"), WriteZip64({zeros}).bytes);
+    Run("_internal payload open \"" + folder.PathOf("large.zip") +
+        "\"\n_internal payload describe \"zeros.bin\"");
+    EXPECT_EQ(Result(), "");
+    EXPECT_EQ(Global("gIt"), "," + std::to_string(zeros.crc) + ",4294979641,," +
+                                 std::to_string(zeros.data.size()) + ",");
 }
 
 TEST_F(InternalCommandsTest, ExtractIntoItSendsProgressPerPiece)
