@@ -70,10 +70,11 @@ bool FindDirectory(const uint8_t *bytes, uint64_t size, RyPayloadDirectory &r_di
         break;
     }
     }
-    if (kHeaderSize * r_directory.count > r_directory.size)
-        return RyErrorThrowGeneric(RySTR("payload directory too small for its entries"));
+    // The count first, so that the product below cannot wrap.
     if (r_directory.count > UINT32_MAX)
         return RyErrorThrowGeneric(RySTR("payload holds too many items"));
+    if (kHeaderSize * r_directory.count > r_directory.size)
+        return RyErrorThrowGeneric(RySTR("payload directory too small for its entries"));
     return true;
 }
 

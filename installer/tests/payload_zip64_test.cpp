@@ -229,8 +229,14 @@ const Unusable kUnusable[] = {
     {"count past what the directory holds", "too small for its entries",
      [](Zip64Archive &x)
      {
-         Zip64Set(x.bytes, x.zip64_end + 24, uint64_t(1) << 33, 8);
-         Zip64Set(x.bytes, x.zip64_end + 32, uint64_t(1) << 33, 8);
+         Zip64Set(x.bytes, x.zip64_end + 24, 1000, 8);
+         Zip64Set(x.bytes, x.zip64_end + 32, 1000, 8);
+     }},
+    {"count whose headers' size would wrap", "too many items",
+     [](Zip64Archive &x)
+     {
+         Zip64Set(x.bytes, x.zip64_end + 24, UINT64_MAX / 46 + 1, 8);
+         Zip64Set(x.bytes, x.zip64_end + 32, UINT64_MAX / 46 + 1, 8);
      }},
     {"count short of the directory", "size disagrees with its entries",
      [](Zip64Archive &x)
