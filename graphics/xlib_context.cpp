@@ -48,8 +48,3 @@ void RyGContextSetXlibDrawableSize(RyGContextRef context, uint32_t width, uint32
     if (IsXlib(surface))
         cairo_xlib_surface_set_size(surface, static_cast<int>(width), static_cast<int>(height));
 }
-
-void RyGContextFlush(RyGContextRef context)
-{
-    if (RyGContextIsValid(context)) cairo_surface_flush(BaseSurface(context));
-}

@@ -11,7 +11,6 @@ RY_API [[nodiscard]] bool RyGContextCreateWithXlibDrawable(void *display, unsign
                                                            void *visual, uint32_t width,
                                                            uint32_t height,
                                                            RyGContextRef &r_context);
-// The drawable was resized; later drawing covers the new size.
+// The drawable was resized; later drawing covers the new size. RyGContextFlush hands what was
+// drawn to the connection's output, which the window layer then syncs.
 RY_API void RyGContextSetXlibDrawableSize(RyGContextRef context, uint32_t width, uint32_t height);
-// Hands what was drawn to the connection's output; the window layer syncs it.
-RY_API void RyGContextFlush(RyGContextRef context);
