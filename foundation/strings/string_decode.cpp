@@ -43,7 +43,15 @@ bool CreateWithTemporaryUnits(char16_t *units, uint32_t count, RyStringRef &r_st
 
 bool IsAscii(const char *bytes, uint32_t count)
 {
-    for (uint32_t i = 0; i < count; i++)
+    // Eight bytes a step; the top bits of a block say at once whether any byte is no ASCII.
+    uint32_t i = 0;
+    for (; count - i >= 8; i += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if ((word & 0x8080808080808080u) != 0) return false;
+    }
+    for (; i < count; i++)
         if (static_cast<uint8_t>(bytes[i]) >= 0x80) return false;
     return true;
 }
