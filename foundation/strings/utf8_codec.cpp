@@ -11,6 +11,9 @@
 // shortest form, and never a lone or forged surrogate.
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/utf16.h"
@@ -179,9 +182,43 @@ inline void WriteFour(uint32_t codepoint, uint8_t *bytes)
 uint32_t EncodedCount(const char16_t *units, uint32_t count)
 {
     if (count == 0) return 0;
-    uint32_t total = 0;
+    uint64_t total = 0;
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    // Eight units a step in 16-bit lanes, each unit three bytes less one for each of "ASCII"
+    // and "below U+0800", and a pair two less; the lanes gain at most two a step, so they are
+    // summed every 8192 steps, before they could overflow. The next unit of each lane is read
+    // too, so the steps stop short of the last unit.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i below_80 = _mm_set1_epi16(0x7F), below_800 = _mm_set1_epi16(0x7FF);
+    const __m128i surrogate_bits = _mm_set1_epi16(int16_t(0xFC00));
+    const __m128i high = _mm_set1_epi16(int16_t(0xD800)), low = _mm_set1_epi16(int16_t(0xDC00));
+    const __m128i ones = _mm_set1_epi16(1);
+    while (count - i > 8)
+    {
+        uint32_t steps = (count - i - 1) / 8 < 8192 ? (count - i - 1) / 8 : 8192;
+        __m128i less = zero, pairs = zero;
+        for (uint32_t step = 0; step < steps; step++, i += 8)
+        {
+            __m128i unit = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+            __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 1));
+            less = _mm_add_epi16(less, _mm_cmpeq_epi16(_mm_subs_epu16(unit, below_80), zero));
+            less = _mm_add_epi16(less, _mm_cmpeq_epi16(_mm_subs_epu16(unit, below_800), zero));
+            __m128i pair = _mm_and_si128(_mm_cmpeq_epi16(_mm_and_si128(unit, surrogate_bits), high),
+                                         _mm_cmpeq_epi16(_mm_and_si128(next, surrogate_bits), low));
+            pairs = _mm_add_epi16(pairs, pair);
+        }
+        // The lanes hold minus the counts; summed as 32-bit pairs of lanes.
+        __m128i sums = _mm_add_epi32(_mm_madd_epi16(less, ones),
+                                     _mm_madd_epi16(_mm_add_epi16(pairs, pairs), ones));
+        int32_t lanes[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes), sums);
+        total +=
+            uint64_t(steps) * 24 - uint64_t(-(int64_t(lanes[0]) + lanes[1] + lanes[2] + lanes[3]));
+    }
+#endif
     uint32_t pairs = 0;
-    for (uint32_t i = 0; i + 1 < count; i++)
+    for (; i + 1 < count; i++)
     {
         uint32_t unit = units[i];
         total += 1 + (unit >= 0x80) + (unit >= 0x800);
@@ -190,7 +227,7 @@ uint32_t EncodedCount(const char16_t *units, uint32_t count)
     }
     uint32_t last = units[count - 1];
     total += 1 + (last >= 0x80) + (last >= 0x800);
-    return total - 2 * pairs;
+    return uint32_t(total - 2 * uint64_t(pairs));
 }
 
 // Whether all eight units at a position are ASCII, and if so their low bytes written as eight

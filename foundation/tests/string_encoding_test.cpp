@@ -264,6 +264,29 @@ TEST(Utf8Codec, BlockStepsGiveTheSameResultAtEveryAlignment)
         }
 }
 
+// The count of a long text, taken in wide steps summed in blocks, is what the conversion
+// writes, with room for three bytes a unit or exactly the count.
+TEST(Utf8Codec, CountsLongTextsAsTheConversionWrites)
+{
+    const std::u16string pieces[] = {u"ab",     u"\u00E9", u"\u4E00", u"\U0001F600",
+                                     u"\xD834", u"\xDD1E", u"c",      u"\u07FF\u0800"};
+    std::u16string units;
+    uint32_t state = 7;
+    while (units.size() < 200003)
+    {
+        state = state * 1103515245 + 12345;
+        units += pieces[(state >> 16) % std::size(pieces)];
+    }
+    uint32_t count = RyUnicodeCharsToUTF8(units.data(), uint32_t(units.size()), nullptr, 0);
+    std::string roomy(units.size() * 3, '\0');
+    EXPECT_EQ(RyUnicodeCharsToUTF8(units.data(), uint32_t(units.size()), roomy.data(),
+                                   uint32_t(roomy.size())),
+              count);
+    Bytes exact = Encoded(units);
+    ASSERT_EQ(exact.size(), count);
+    EXPECT_EQ(roomy.compare(0, count, reinterpret_cast<const char *>(exact.data()), count), 0);
+}
+
 // Every scalar value, in the forms an independent codec gives, goes both ways unchanged.
 TEST(Utf8Codec, AgreesWithIcuOnEveryScalarValue)
 {
