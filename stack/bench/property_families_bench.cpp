@@ -2,7 +2,9 @@
 // (text values through the object table's rows and their conversions) and once through the
 // object's own accessors, in the same run so the ratio between the two shows the cost of the
 // row machinery. Then reading and applying the properties array, which should grow linearly
-// with the number of controls.
+// with the number of controls: on every control in turn, on each control of a card just made,
+// and on each found by its number as a script names it, beside one plain property read of each
+// control of a card just made as the linear baseline.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
