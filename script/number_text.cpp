@@ -69,9 +69,11 @@ bool ReadIntegers(RyStringRef string, int32_t *r_values, uint32_t count)
     return true;
 }
 
+// A coordinate past the 16-bit range stops at its end, as the screen's rectangles do, instead
+// of wrapping round to a place on the other side.
 int16_t ToInt16(int32_t value)
 {
-    return int16_t(value);
+    return int16_t(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
 }
 
 // A whole number within the exact range of doubles prints as its digits, zero-padded as

@@ -57,7 +57,7 @@ class RyExpression
     // evaluated.
     virtual bool GetConstantNumber(double &r_number) const;
 
-    // The scanner's line, and its column less what was consumed since the previous token.
+    // Where the node starts, as the user counts: the line and column of the token it is made on.
     void InitPosition(const RyTokenScanner &scanner);
 
     uint16_t GetLine() const { return m_line; }

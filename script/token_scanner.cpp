@@ -528,10 +528,9 @@ void RyTokenScanner::ClearToken()
 
 void RyTokenScanner::GetPosition(uint16_t &r_line, uint16_t &r_column) const
 {
-    uint32_t distance =
-        m_cursor >= m_previous_token_start ? m_cursor - m_previous_token_start : UINT32_MAX;
-    r_line = m_line;
-    r_column = distance < m_column ? uint16_t(m_column - distance) : 1;
+    // A node starts at the token it is made on, or, when the parse stepped back to read that
+    // token again, at the cursor; both are where the error position stands.
+    GetErrorPosition(r_line, r_column);
 }
 
 void RyTokenScanner::GetErrorPosition(uint16_t &r_line, uint16_t &r_column) const

@@ -134,8 +134,8 @@ class RyTokenScanner
     // The same, the new variable standing for its own name until it is assigned.
     bool FindOrCreateLiteralVariable(RyNameRef name, RyVariableRef *&r_reference) const;
 
-    // Where an error or a syntax node made now is reported: the line, and the column of the
-    // token before the current one (1 when that lies on an earlier line).
+    // Where a syntax node made now starts, as the user counts: the line and the column of the
+    // current token, or with none, of the cursor.
     void GetPosition(uint16_t &r_line, uint16_t &r_column) const;
     // Where a parse error found now is reported, as the user counts: the line, and the column
     // of the current token, the one the parse could not take; with none (the line ended, or

@@ -15,10 +15,12 @@
 namespace
 {
 
+// A finite result passes, and so does an infinite one that an infinite operand carries; a
+// result that is no number is an error whatever the operands were, as infinity times zero is.
 bool Guard(RyExecContext &context, double a, double b, double result, bool zero_divisor,
            double &r_result)
 {
-    if (std::isfinite(result) || !std::isfinite(a) || !std::isfinite(b))
+    if (std::isfinite(result) || (!std::isnan(result) && (!std::isfinite(a) || !std::isfinite(b))))
     {
         r_result = result;
         return true;

@@ -59,10 +59,11 @@ double RoundHalfEven(double x, double precision)
 }
 
 // The one-operand guard; `pole` tells whether the argument sits where the function divides by
-// zero, which the logarithms report as 153.
+// zero, which the logarithms report as 153. An infinite argument may give an infinite result,
+// but a result that is no number is an error whatever the argument.
 bool Guard1(RyExecContext &context, double x, double y, bool pole, double &r_result)
 {
-    if (std::isfinite(y) || !std::isfinite(x))
+    if (std::isfinite(y) || (!std::isnan(y) && !std::isfinite(x)))
     {
         r_result = y;
         return true;
@@ -75,7 +76,7 @@ bool Guard1(RyExecContext &context, double x, double y, bool pole, double &r_res
 
 bool Guard2(RyExecContext &context, double a, double b, double y, bool pole, double &r_result)
 {
-    if (std::isfinite(y) || !std::isfinite(a) || !std::isfinite(b))
+    if (std::isfinite(y) || (!std::isnan(y) && (!std::isfinite(a) || !std::isfinite(b))))
     {
         r_result = y;
         return true;

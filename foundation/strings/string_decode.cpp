@@ -6,6 +6,7 @@
 
 #include "foundation/collections/data.h"
 #include "foundation/strings/string_encoding.h"
+#include "foundation/strings/string_internal.h"
 #include "foundation/strings/utf16.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
@@ -43,7 +44,15 @@ bool CreateWithTemporaryUnits(char16_t *units, uint32_t count, RyStringRef &r_st
 
 bool IsAscii(const char *bytes, uint32_t count)
 {
-    for (uint32_t i = 0; i < count; i++)
+    // Eight bytes a step; the top bits of a block say at once whether any byte is no ASCII.
+    uint32_t i = 0;
+    for (; count - i >= 8; i += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if ((word & 0x8080808080808080u) != 0) return false;
+    }
+    for (; i < count; i++)
         if (static_cast<uint8_t>(bytes[i]) >= 0x80) return false;
     return true;
 }
@@ -70,16 +79,26 @@ bool DecodeAscii(const char *bytes, uint32_t byte_count, RyStringRef &r_string)
 }
 
 // ASCII is native text as it stands. Anything else is decoded in one pass into room for as
-// many units as there are bytes, which no sequence exceeds; the string then copies what it
-// needs, which costs less than a counting pass.
+// many units as there are bytes, which no sequence exceeds. Text with a unit that has no native
+// byte keeps that block as its storage when at most a quarter of it is left over, instead of
+// being copied; the rest is copied into storage of its own size.
 bool DecodeUTF8(const char *bytes, uint32_t byte_count, RyStringRef &r_string)
 {
     if (IsAscii(bytes, byte_count))
         return RyStringCreateWithNativeChars(bytes, byte_count, r_string);
     char16_t *units;
-    if (!RyMemoryAllocateUnits(byte_count, units)) return false;
+    if (!RyMemoryAllocateUnits(size_t(byte_count) + 1, units)) return false;
     uint32_t count = RyUTF8ToUnicodeChars(bytes, byte_count, units, byte_count);
-    return CreateWithTemporaryUnits(units, count, r_string);
+    uint32_t first_foreign = 0;
+    while (first_foreign < count && HasNativeByte(units[first_foreign]))
+        first_foreign++;
+    if (first_foreign == count || count < byte_count - byte_count / 4 ||
+        count > kRyStringMaximumLength)
+        return CreateWithTemporaryUnits(units, count, r_string);
+    units[count] = 0;
+    if (RyStringCreateWithBuffer(kRyStringFlagUnicode, units, count, 0, r_string)) return true;
+    RyMemoryDeallocate(units);
+    return false;
 }
 
 // Units of host order that the caller's bytes may hold unaligned, so they are read by copying.

@@ -119,12 +119,13 @@ bool RyStringConvertToUTF8(RyStringRef string, char *&r_bytes, uint32_t &r_byte_
     const RyString *storage = RyStringStorage(string);
     uint32_t length = storage->owned.length;
     bool unicode = (storage->flags & kRyStringFlagUnicode) != 0;
+    // The count is exact, so the conversion writes into the block without testing its room.
     uint32_t count = unicode ? RyUnicodeCharsToUTF8(storage->units, length, nullptr, 0)
                              : RyNativeCharsToUTF8(storage->native, length, nullptr, 0);
     char *bytes;
     if (!RyMemoryAllocateUnits(size_t(count) + 1, bytes)) return false;
     if (unicode)
-        RyUnicodeCharsToUTF8(storage->units, length, bytes, count);
+        RyUnicodeCharsToUTF8Counted(storage->units, length, bytes);
     else
         RyNativeCharsToUTF8(storage->native, length, bytes, count);
     bytes[count] = 0;

@@ -11,6 +11,9 @@
 // shortest form, and never a lone or forged surrogate.
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/strings/string_encoding.h"
 #include "foundation/strings/utf16.h"
@@ -31,6 +34,14 @@ inline uint32_t AsciiRunOfEight(const uint8_t *bytes)
         return high == 0 ? 8 : uint32_t(std::countr_zero(high)) / 8;
     else
         return high == 0 ? 8 : uint32_t(std::countl_zero(high)) / 8;
+}
+
+inline bool IsAsciiSixteen(const uint8_t *bytes)
+{
+    uint64_t low, high;
+    std::memcpy(&low, bytes, sizeof low);
+    std::memcpy(&high, bytes + 8, sizeof high);
+    return ((low | high) & 0x8080808080808080u) == 0;
 }
 
 // How many of the four units at a position are ASCII before the first that is not.
@@ -99,8 +110,19 @@ uint32_t Decode(const uint8_t *bytes, uint32_t count, char16_t *units, uint32_t 
     {
         if (bytes[i] < 0x80)
         {
-            // The ASCII run is widened eight bytes at once; units after the run are written
-            // too, inside the capacity, and overwritten by whatever follows.
+            // Whole ASCII blocks of sixteen bytes are widened at once; then the run's end eight
+            // at a time, units after the run written too, inside the capacity, and overwritten
+            // by whatever follows.
+            while (count - i >= 16 && (!kChecked || capacity - produced >= 16) &&
+                   IsAsciiSixteen(bytes + i))
+            {
+                if constexpr (kWrite)
+                    for (uint32_t k = 0; k < 16; k++)
+                        units[produced + k] = bytes[i + k];
+                i += 16;
+                produced += 16;
+            }
+            if (i == count || bytes[i] >= 0x80) continue;
             if (count - i >= 8 && (!kChecked || capacity - produced >= 8))
             {
                 if constexpr (kWrite)
@@ -160,9 +182,43 @@ inline void WriteFour(uint32_t codepoint, uint8_t *bytes)
 uint32_t EncodedCount(const char16_t *units, uint32_t count)
 {
     if (count == 0) return 0;
-    uint32_t total = 0;
+    uint64_t total = 0;
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    // Eight units a step in 16-bit lanes, each unit three bytes less one for each of "ASCII"
+    // and "below U+0800", and a pair two less; the lanes gain at most two a step, so they are
+    // summed every 8192 steps, before they could overflow. The next unit of each lane is read
+    // too, so the steps stop short of the last unit.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i below_80 = _mm_set1_epi16(0x7F), below_800 = _mm_set1_epi16(0x7FF);
+    const __m128i surrogate_bits = _mm_set1_epi16(int16_t(0xFC00));
+    const __m128i high = _mm_set1_epi16(int16_t(0xD800)), low = _mm_set1_epi16(int16_t(0xDC00));
+    const __m128i ones = _mm_set1_epi16(1);
+    while (count - i > 8)
+    {
+        uint32_t steps = (count - i - 1) / 8 < 8192 ? (count - i - 1) / 8 : 8192;
+        __m128i less = zero, pairs = zero;
+        for (uint32_t step = 0; step < steps; step++, i += 8)
+        {
+            __m128i unit = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+            __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 1));
+            less = _mm_add_epi16(less, _mm_cmpeq_epi16(_mm_subs_epu16(unit, below_80), zero));
+            less = _mm_add_epi16(less, _mm_cmpeq_epi16(_mm_subs_epu16(unit, below_800), zero));
+            __m128i pair = _mm_and_si128(_mm_cmpeq_epi16(_mm_and_si128(unit, surrogate_bits), high),
+                                         _mm_cmpeq_epi16(_mm_and_si128(next, surrogate_bits), low));
+            pairs = _mm_add_epi16(pairs, pair);
+        }
+        // The lanes hold minus the counts; summed as 32-bit pairs of lanes.
+        __m128i sums = _mm_add_epi32(_mm_madd_epi16(less, ones),
+                                     _mm_madd_epi16(_mm_add_epi16(pairs, pairs), ones));
+        int32_t lanes[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes), sums);
+        total +=
+            uint64_t(steps) * 24 - uint64_t(-(int64_t(lanes[0]) + lanes[1] + lanes[2] + lanes[3]));
+    }
+#endif
     uint32_t pairs = 0;
-    for (uint32_t i = 0; i + 1 < count; i++)
+    for (; i + 1 < count; i++)
     {
         uint32_t unit = units[i];
         total += 1 + (unit >= 0x80) + (unit >= 0x800);
@@ -171,11 +227,27 @@ uint32_t EncodedCount(const char16_t *units, uint32_t count)
     }
     uint32_t last = units[count - 1];
     total += 1 + (last >= 0x80) + (last >= 0x800);
-    return total - 2 * pairs;
+    return uint32_t(total - 2 * uint64_t(pairs));
+}
+
+// Whether all eight units at a position are ASCII, and if so their low bytes written as eight
+// bytes; otherwise nothing is written.
+inline bool WriteAsciiEight(const char16_t *units, uint8_t *bytes)
+{
+    uint64_t low, high;
+    std::memcpy(&low, units, sizeof low);
+    std::memcpy(&high, units + 4, sizeof high);
+    if (((low | high) & 0xFF80FF80FF80FF80u) != 0) return false;
+    for (uint32_t k = 0; k < 8; k++)
+        bytes[k] = uint8_t(units[k]);
+    return true;
 }
 
 // A high surrogate followed by a low one is written as the code point they form; any other
-// unit, a lone surrogate too, is written by its own value.
+// unit, a lone surrogate too, is written by its own value. Unchecked, the output has room for
+// at least the bytes the units need: every write stays inside them, as the blocks of four write
+// four bytes for four units, each of which takes one byte at least.
+template <bool kChecked>
 uint32_t Encode(const char16_t *units, uint32_t count, uint8_t *bytes, uint32_t capacity)
 {
     uint32_t i = 0;
@@ -185,23 +257,31 @@ uint32_t Encode(const char16_t *units, uint32_t count, uint8_t *bytes, uint32_t 
         uint32_t codepoint = units[i];
         if (codepoint < 0x80)
         {
-            if (count - i >= 4 && capacity - produced >= 4)
+            // Whole ASCII blocks of eight, then the run's end four units at a time.
+            while (count - i >= 8 && (!kChecked || capacity - produced >= 8) &&
+                   WriteAsciiEight(units + i, bytes + produced))
+            {
+                i += 8;
+                produced += 8;
+            }
+            if (count - i >= 4 && (!kChecked || capacity - produced >= 4))
             {
                 for (uint32_t k = 0; k < 4; k++)
                     bytes[produced + k] = uint8_t(units[i + k]);
                 uint32_t run = AsciiRunOfFour(units + i);
                 i += run;
                 produced += run;
-                continue;
+                if (run != 0) continue;
             }
-            if (capacity == produced) break;
-            bytes[produced++] = uint8_t(codepoint);
+            if (i == count || units[i] >= 0x80) continue;
+            if (kChecked && capacity == produced) break;
+            bytes[produced++] = uint8_t(units[i]);
             i++;
             continue;
         }
         if (codepoint < 0x800)
         {
-            if (capacity - produced < 2) break;
+            if (kChecked && capacity - produced < 2) break;
             WriteTwo(codepoint, bytes + produced);
             produced += 2;
             i++;
@@ -209,13 +289,13 @@ uint32_t Encode(const char16_t *units, uint32_t count, uint8_t *bytes, uint32_t 
         }
         if (RyUtf16IsPairAt(units, count, i))
         {
-            if (capacity - produced < 4) break;
+            if (kChecked && capacity - produced < 4) break;
             WriteFour(RyUtf16PairToCodepoint(codepoint, units[i + 1]), bytes + produced);
             produced += 4;
             i += 2;
             continue;
         }
-        if (capacity - produced < 3) break;
+        if (kChecked && capacity - produced < 3) break;
         WriteThree(codepoint, bytes + produced);
         produced += 3;
         i++;
@@ -273,7 +353,15 @@ uint32_t RyUnicodeCharsToUTF8(const char16_t *units, uint32_t unit_count, char *
                               uint32_t byte_capacity)
 {
     if (r_bytes == nullptr || byte_capacity == 0) return EncodedCount(units, unit_count);
-    return Encode(units, unit_count, reinterpret_cast<uint8_t *>(r_bytes), byte_capacity);
+    auto *output = reinterpret_cast<uint8_t *>(r_bytes);
+    if (byte_capacity / 3 >= unit_count)
+        return Encode<false>(units, unit_count, output, byte_capacity);
+    return Encode<true>(units, unit_count, output, byte_capacity);
+}
+
+uint32_t RyUnicodeCharsToUTF8Counted(const char16_t *units, uint32_t count, char *r_bytes)
+{
+    return Encode<false>(units, count, reinterpret_cast<uint8_t *>(r_bytes), 0);
 }
 
 uint32_t RyNativeCharsToUTF8(const char *chars, uint32_t count, char *r_bytes,

@@ -71,6 +71,16 @@ std::vector<RyOwned<RyString>> BothForms(const std::u16string &text)
     return forms;
 }
 
+std::u16string UnitsOf(RyStringRef string)
+{
+    char16_t *units = nullptr;
+    uint32_t count = 0;
+    EXPECT_TRUE(RyStringConvertToUnicode(string, units, count));
+    std::u16string text(units, count);
+    RyMemoryDeallocate(units);
+    return text;
+}
+
 Bytes BytesOf(RyStringRef string, RyStringEncoding encoding, bool &r_converted)
 {
     void *buffer = nullptr;
@@ -208,6 +218,73 @@ TEST(Utf8Codec, EncodesPairsJoinedAndLoneSurrogatesByValue)
     };
     for (const Row &row : rows)
         EXPECT_EQ(Encoded(row.units), row.bytes);
+}
+
+// The ASCII blocks are taken many bytes or units at once: a piece that is no ASCII, valid or
+// not, gives the same result at every place in a run of ASCII as it gives alone, and the
+// string conversions, which write into blocks of the counted size, agree.
+TEST(Utf8Codec, BlockStepsGiveTheSameResultAtEveryAlignment)
+{
+    const Bytes byte_pieces[] = {
+        {0xC3, 0xA9}, {0xE4, 0xB8, 0x80}, {0xF0, 0x9F, 0x98, 0x80}, {0x80},
+        {0xE4, 0xB8}, {0xC0, 0xAF},       {0xED, 0xA0, 0x80},       {0xF8},
+        {0xFF, 0xC3},
+    };
+    const std::u16string unit_pieces[] = {
+        u"é", u"一", u"😀", u"Ø34", u"Ý1E", u"Ý1EØ34", u"߿",
+    };
+    for (uint32_t before = 0; before <= 33; before++)
+        for (uint32_t after : {0u, 1u, 7u, 8u, 17u})
+        {
+            SCOPED_TRACE(std::to_string(before) + " before, " + std::to_string(after) + " after");
+            Bytes head(before, 'a'), tail(after, 'b');
+            for (const Bytes &piece : byte_pieces)
+            {
+                std::u16string expected = Decoded(head) + Decoded(piece) + Decoded(tail);
+                Bytes whole = Concat({head, piece, tail});
+                EXPECT_EQ(Decoded(whole), expected);
+                RyOwned<RyString> string;
+                ASSERT_TRUE(RyStringCreateWithBytes(whole.data(), uint32_t(whole.size()),
+                                                    kRyStringEncodingUTF8, false, string.out()));
+                EXPECT_EQ(UnitsOf(string), expected);
+            }
+            std::u16string units_head(before, u'a'), units_tail(after, u'b');
+            for (const std::u16string &piece : unit_pieces)
+            {
+                Bytes expected = Concat({head, Encoded(piece), tail});
+                std::u16string units = units_head + piece + units_tail;
+                EXPECT_EQ(Encoded(units), expected);
+                for (const RyOwned<RyString> &form : BothForms(units))
+                {
+                    bool converted = false;
+                    EXPECT_EQ(BytesOf(form, kRyStringEncodingUTF8, converted), expected);
+                    EXPECT_TRUE(converted);
+                }
+            }
+        }
+}
+
+// The count of a long text, taken in wide steps summed in blocks, is what the conversion
+// writes, with room for three bytes a unit or exactly the count.
+TEST(Utf8Codec, CountsLongTextsAsTheConversionWrites)
+{
+    const std::u16string pieces[] = {u"ab",     u"\u00E9", u"\u4E00", u"\U0001F600",
+                                     u"\xD834", u"\xDD1E", u"c",      u"\u07FF\u0800"};
+    std::u16string units;
+    uint32_t state = 7;
+    while (units.size() < 200003)
+    {
+        state = state * 1103515245 + 12345;
+        units += pieces[(state >> 16) % std::size(pieces)];
+    }
+    uint32_t count = RyUnicodeCharsToUTF8(units.data(), uint32_t(units.size()), nullptr, 0);
+    std::string roomy(units.size() * 3, '\0');
+    EXPECT_EQ(RyUnicodeCharsToUTF8(units.data(), uint32_t(units.size()), roomy.data(),
+                                   uint32_t(roomy.size())),
+              count);
+    Bytes exact = Encoded(units);
+    ASSERT_EQ(exact.size(), count);
+    EXPECT_EQ(roomy.compare(0, count, reinterpret_cast<const char *>(exact.data()), count), 0);
 }
 
 // Every scalar value, in the forms an independent codec gives, goes both ways unchanged.

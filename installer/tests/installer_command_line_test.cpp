@@ -36,6 +36,12 @@ constexpr const char *kBrokenStack = "script \"Broken\"\n"
                                      "   put 1 into\n"
                                      "end other\n";
 
+// Its division by zero is the second statement of the third line, which starts in column 19.
+constexpr const char *kFailingStack = "script \"Failing\"\n"
+                                      "on startUp\n"
+                                      "   put 1 into tX; put tX / 0 into tY\n"
+                                      "end startUp\n";
+
 class InstallerCommandLine : public testing::Test
 {
   protected:
@@ -46,10 +52,12 @@ class InstallerCommandLine : public testing::Test
         std::ofstream(PathOf("payload/a.txt")) << "a";
         std::ofstream(PathOf("Echo.script")) << kEchoStack;
         std::ofstream(PathOf("Broken.script")) << kBrokenStack;
+        std::ofstream(PathOf("Failing.script")) << kFailingStack;
         Build("echo", "--main-script " + Quoted(PathOf("Echo.script")));
         Build("broken", "--main-script " + Quoted(PathOf("Echo.script")) + " --aux-script " +
                             Quoted(PathOf("Broken.script")));
         Build("broken-main", "--main-script " + Quoted(PathOf("Broken.script")));
+        Build("failing", "--main-script " + Quoted(PathOf("Failing.script")));
     }
     static void Build(const std::string &name, const std::string &stacks)
     {
@@ -107,6 +115,18 @@ TEST_F(InstallerCommandLine, AStackThatDoesNotCompileIsNamedOnStandardError)
                                     "the failure was reported as success";
     RyShellOutcome quiet = RunShell(Quoted(PathOf("echo")) + " -ui 2>&1 >/dev/null");
     EXPECT_EQ(quiet.output, "");
+}
+
+// An uncaught error names the line and the column where its statement starts, as the user
+// counts them with the header line, and the installer ends with a failure.
+TEST_F(InstallerCommandLine, AnUncaughtErrorStandsWhereItsStatementStarts)
+{
+    RyShellOutcome outcome = RunShell(Quoted(PathOf("failing")) + " -ui 2>&1 >/dev/null");
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n') + 1),
+              PathOf("failing") +
+                  ": Script execution error at line 3, column 19 in stack \"Failing\"\n");
+    EXPECT_NE(outcome.output.find("\n153,3,19\n"), std::string::npos) << outcome.output;
 }
 
 } // namespace

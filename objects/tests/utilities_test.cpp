@@ -140,6 +140,17 @@ TEST(NumberSyntax, PointsAndRectangles)
     int16_t untouched[4] = {9, 9, 9, 9};
     EXPECT_FALSE(text.ParseRectangle(untouched));
     EXPECT_EQ(untouched[0], 9);
+    // Past 16 bits a coordinate stops at the end of the range, never wrapping round.
+    text.SetCString("40000,-40000,32767,-32768");
+    ASSERT_TRUE(text.ParseRectangle(rectangle));
+    EXPECT_EQ(rectangle[0], 32767);
+    EXPECT_EQ(rectangle[1], -32768);
+    EXPECT_EQ(rectangle[2], 32767);
+    EXPECT_EQ(rectangle[3], -32768);
+    text.SetCString("70000,-70000");
+    ASSERT_TRUE(text.ParsePoint16(x, y));
+    EXPECT_EQ(x, 32767);
+    EXPECT_EQ(y, -32768);
 }
 
 TEST(NumberSyntax, PointListSeparatesGroupsAtBlankLines)

@@ -2,6 +2,7 @@
 // script/number_text.h, whose character classes they share.
 #include "objects/utilities/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -73,7 +74,11 @@ template <typename T> bool Integers(const RyLegacyString &text, T *r_values, uin
         if (!ok) return false;
         bool last = i + 1 == count;
         if (last != (length == 0)) return false;
-        r_values[i] = T(value);
+        // A 16-bit coordinate past its range stops at the range's end instead of wrapping.
+        if constexpr (sizeof(T) == sizeof(int16_t))
+            r_values[i] = T(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
+        else
+            r_values[i] = T(value);
     }
     return true;
 }

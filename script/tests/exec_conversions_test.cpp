@@ -246,6 +246,40 @@ TEST_F(ExecConversionsTest, GeometryFromAndToText)
     EXPECT_FALSE(context.ConvertToColor(RyValueOf(TestString("1,2").get()), parsed));
 }
 
+// A coordinate past the 16-bit range stops at the range's end, never wrapping round to the
+// other side.
+TEST_F(ExecConversionsTest, RectanglesAndPointsPastSixteenBitsStopAtTheEnd)
+{
+    struct Row
+    {
+        const char *text;
+        int16_t left, top, right, bottom;
+    };
+    const Row rows[] = {
+        {"40000,0,50000,10", 32767, 0, 32767, 10},
+        {"-40000,-32769,0,32768", -32768, -32768, 0, 32767},
+        {"32767,-32768,1,2", 32767, -32768, 1, 2},
+        {"0,0,100000,-100000", 0, 0, 32767, -32768},
+    };
+    for (const Row &row : rows)
+    {
+        int16_t sides[4] = {};
+        ASSERT_TRUE(RyParseRectangle(TestString(row.text), sides)) << row.text;
+        EXPECT_EQ(sides[0], row.left) << row.text;
+        EXPECT_EQ(sides[1], row.top) << row.text;
+        EXPECT_EQ(sides[2], row.right) << row.text;
+        EXPECT_EQ(sides[3], row.bottom) << row.text;
+    }
+    int16_t x = 0, y = 0;
+    ASSERT_TRUE(RyParsePoint(TestString("40000,-40000"), x, y));
+    EXPECT_EQ(x, 32767);
+    EXPECT_EQ(y, -32768);
+    RyExecContext context;
+    RyRectangle rectangle;
+    ASSERT_TRUE(context.ConvertToRectangle(RyValueOf(TestString("0,0,40000,10").get()), rectangle));
+    EXPECT_EQ(rectangle.width, 32767);
+}
+
 TEST_F(ExecConversionsTest, ArraysFromOtherValues)
 {
     RyExecContext context;

@@ -266,14 +266,14 @@ TEST_F(ScannerPositions, LineAndColumnOfEveryToken)
     }
 }
 
-// Errors and nodes are placed at the token before the current one.
-TEST_F(ScannerPositions, ReportedPositionIsThatOfThePreviousToken)
+// Nodes are placed where the current token starts, as the user counts columns.
+TEST_F(ScannerPositions, ReportedPositionIsThatOfTheCurrentToken)
 {
     RyTokenScanner scanner;
-    StartScanner(scanner, u"put x into y");
+    StartScanner(scanner, u"put x into  y");
     RyTokenClass token_class;
     uint16_t line, column;
-    const uint16_t columns[] = {1, 1, 5, 7};
+    const uint16_t columns[] = {1, 5, 7, 13};
     for (uint16_t expected : columns)
     {
         ASSERT_EQ(scanner.Next(token_class), kRyParseStatusNormal);

@@ -2,7 +2,9 @@
 // (text values through the object table's rows and their conversions) and once through the
 // object's own accessors, in the same run so the ratio between the two shows the cost of the
 // row machinery. Then reading and applying the properties array, which should grow linearly
-// with the number of controls.
+// with the number of controls: on every control in turn, on each control of a card just made,
+// and on each found by its number as a script names it, beside one plain property read of each
+// control of a card just made as the linear baseline.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -218,11 +220,87 @@ void BM_PropertiesArrayReadAndApply(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The first read of every control's array on a card just made, the id cache cold, as a script
+// that asks each object for its properties once meets it; the items per second should be the
+// same for 1,000 and 10,000 controls.
+void BM_PropertiesArrayFirstRead(benchmark::State &state)
+{
+    RyExecContext context;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto fixture = std::make_unique<Fixture>(uint32_t(state.range(0)));
+        state.ResumeTiming();
+        for (RyControl *control : fixture->controls)
+        {
+            RyArrayRef array = nullptr;
+            RyBenchRequire(control->GetPropertiesArray(context, 0, false, array));
+            RyValueRelease(array);
+        }
+        state.PauseTiming();
+        fixture.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The same through the card, each control named by its number, as "the properties of button
+// i" finds it.
+void BM_PropertiesArrayByNumber(benchmark::State &state)
+{
+    RyExecContext context;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto fixture = std::make_unique<Fixture>(uint32_t(state.range(0)));
+        RyCard *card = fixture->stack->GetCards();
+        state.ResumeTiming();
+        for (int32_t i = 1; i <= int32_t(state.range(0)); i++)
+        {
+            RyControl *control = card->FindControlByNumber(i, kRyTypeButton, 0);
+            RyBenchRequire(control != nullptr);
+            RyArrayRef array = nullptr;
+            RyBenchRequire(control->GetPropertiesArray(context, 0, false, array));
+            RyValueRelease(array);
+        }
+        state.PauseTiming();
+        fixture.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The baseline of the same run: one property read of every control on a card just made.
+void BM_OnePropertyFirstRead(benchmark::State &state)
+{
+    RyExecContext context;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto fixture = std::make_unique<Fixture>(uint32_t(state.range(0)));
+        state.ResumeTiming();
+        for (RyControl *control : fixture->controls)
+        {
+            RyExecValue read = RyExecValueEmpty();
+            RyBenchRequire(
+                control->GetProperty(context, 0, kChanges[0].property, nullptr, false, read));
+            RyExecValueRelease(read);
+        }
+        state.PauseTiming();
+        fixture.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_PropertiesByScript)->Arg(10000);
 BENCHMARK(BM_PropertiesBySites)->Arg(10000);
 BENCHMARK(BM_PropertiesByAccessors)->Arg(10000);
 BENCHMARK(BM_PropertiesByAccessorsWithColour)->Arg(10000);
 BENCHMARK(BM_PropertiesArrayReadAndApply)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_OnePropertyFirstRead)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PropertiesArrayFirstRead)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PropertiesArrayByNumber)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -531,11 +531,52 @@ RyControl *RyCard::FindControlByNumber(int32_t number, uint32_t type, uint32_t p
 {
     if (number <= 0 || type <= kRyTypeCard) return nullptr;
     part = DefaultPart(type, part);
-    if (GetOpenCount() == 0) ResolveControls();
-    RyControl *found = m_controls != nullptr
-                           ? FindByNumberIn(m_controls, uint16_t(number - 1), type, part)
-                           : nullptr;
-    EndLookup();
+    // A lookup for a number at or past the last one found, with no ring changed since, goes on
+    // from that control's entry: a script asking for each control by number in turn walks the
+    // list once, not once a control.
+    uint16_t index = uint16_t(number - 1);
+    NumberMemo &memo = m_number_memo;
+    bool resume = memo.entry != nullptr && memo.generation == RyDListNode::GetGeneration() &&
+                  memo.stack == GetCardStack() && memo.type == type && memo.part == part &&
+                  index >= memo.before;
+    if (!resume && GetOpenCount() == 0) ResolveControls();
+    RyControl *found = nullptr;
+    RyCardControlRef *first = resume ? memo.entry : m_controls;
+    RyCardControlRef *last = nullptr;
+    if (m_controls != nullptr)
+    {
+        RyCardControlRef *entry = first;
+        uint16_t counter = resume ? uint16_t(index - memo.before) : index;
+        do
+        {
+            uint16_t before = uint16_t(index - counter);
+            last = entry;
+            RyControl *control = entry->GetControl();
+            if (control != nullptr && PassesPart(control, type, part))
+            {
+                if (control->GetOpenCount() == 0) control->SetOwner(this);
+                found = control->FindByNumber(type, counter);
+                if (found != nullptr)
+                {
+                    RyObject *owner = found->GetOwner();
+                    if (owner != nullptr && owner->GetType() == kRyTypeStack) found->SetOwner(this);
+                    memo = {0, GetCardStack(), type, part, entry, before};
+                    break;
+                }
+            }
+            entry = entry->GetNext();
+        } while (entry != m_controls);
+    }
+    if (!resume)
+        EndLookup();
+    else if (GetOpenCount() == 0 && last != nullptr)
+        // Only the entries walked took a handle, so only they give it up.
+        for (RyCardControlRef *entry = first;; entry = entry->GetNext())
+        {
+            entry->DropCache();
+            if (entry == last) break;
+        }
+    if (found != nullptr) memo.generation = RyDListNode::GetGeneration();
     return found;
 }
 

@@ -249,4 +249,16 @@ class RyCard : public RyObject
     uint32_t m_layers_added = 0;
     uint32_t m_layers_removed = 0;
     RyCardCounts *m_counts = nullptr;
+    // Where the last lookup by number found its control: the entry it sits under and how many
+    // controls of the type came before that entry, good while the rings are as they were.
+    struct NumberMemo
+    {
+        uint64_t generation;
+        const RyStack *stack;
+        uint32_t type;
+        uint32_t part;
+        RyCardControlRef *entry;
+        uint16_t before;
+    };
+    NumberMemo m_number_memo = {};
 };

@@ -131,6 +131,62 @@ TEST_F(CardGroupsTest, HyperCardDefaultPart)
     }
 }
 
+// Lookups by number in turn, back again, and after the card changed between two of them each
+// answer what a walk from the bottom answers, on a closed card and an open one.
+TEST_F(CardGroupsTest, LookupsByNumberInTurnFollowTheCardsChanges)
+{
+    for (bool open : {false, true})
+    {
+        SCOPED_TRACE(open ? "open" : "closed");
+        TestControl *a = Named(Add(), "A");
+        Named(Add(kRyTypeField), "F");
+        RyGroup *g = NamedGroup(AddGroup(), "G");
+        TestControl *b = Named(AddChild(g, {0, 0, 5, 5}), "B");
+        Named(Add(), "C");
+        if (open) stack->OpenWindow(kRyStackModeTopLevel);
+        auto name_of = [&](int32_t number, uint32_t type)
+        {
+            RyControl *found = card->FindControlByNumber(number, type, 0);
+            return found == nullptr ? std::string("-")
+                                    : Utf8(TextOf(RyNameGetString(found->GetName())));
+        };
+        struct Step
+        {
+            int32_t number;
+            uint32_t type;
+            const char *name;
+        };
+        const Step steps[] = {{1, kRyTypeButton, "A"},     {2, kRyTypeButton, "B"},
+                              {3, kRyTypeButton, "C"},     {4, kRyTypeButton, "-"},
+                              {2, kRyTypeButton, "B"},     {1, kRyTypeButton, "A"},
+                              {3, kRyTypeAnyControl, "G"}, {4, kRyTypeAnyControl, "B"},
+                              {5, kRyTypeAnyControl, "C"}, {2, kRyTypeButton, "B"}};
+        for (const Step &step : steps)
+            EXPECT_EQ(name_of(step.number, step.type), step.name) << step.number;
+        // Button 2 was found last; a button taken away below it moves every number down.
+        ASSERT_TRUE(a->Delete(false));
+        a->ScheduleDeletion(false);
+        EXPECT_EQ(name_of(2, kRyTypeButton), "C");
+        EXPECT_EQ(name_of(1, kRyTypeButton), "B");
+        // One added on top takes the next number, and the ones below keep theirs.
+        Named(Add(), "D");
+        EXPECT_EQ(name_of(3, kRyTypeButton), "D");
+        EXPECT_EQ(name_of(2, kRyTypeButton), "C");
+        ASSERT_TRUE(b->Delete(false));
+        b->ScheduleDeletion(false);
+        EXPECT_EQ(name_of(2, kRyTypeButton), "D");
+        EXPECT_EQ(name_of(1, kRyTypeButton), "C");
+        EXPECT_TRUE(card->CheckInvariants());
+        if (open) stack->CloseWindow();
+        while (RyCardControlRef *entry = card->GetControls())
+        {
+            RyControl *control = entry->GetControl();
+            ASSERT_TRUE(control->Delete(false));
+            control->ScheduleDeletion(false);
+        }
+    }
+}
+
 TEST_F(CardGroupsTest, ASharedGroupSurvivesTheDeletionOfACard)
 {
     RyGroup *shared = AddGroup();

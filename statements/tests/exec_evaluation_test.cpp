@@ -77,6 +77,45 @@ TEST_F(EvaluationTest, GuardRuleAndArithmeticEdges)
     EXPECT_EQ(Value("\"2\" * \"3.5\" - 1"), "6");
 }
 
+// Infinity goes through the operators while the answer is a number; an answer that is none is
+// the not-a-number error, whichever operand was infinite.
+TEST_F(EvaluationTest, OperatorsOnInfinity)
+{
+    struct Row
+    {
+        const char *text;
+        const char *answer;
+    };
+    const Row rows[] = {
+        {"infinity * 0", nullptr},
+        {"0 * -infinity", nullptr},
+        {"infinity - infinity", nullptr},
+        {"-infinity + infinity", nullptr},
+        {"infinity / infinity", nullptr},
+        {"infinity mod 2", nullptr},
+        {"infinity div infinity", nullptr},
+        {"infinity wrap 3", nullptr},
+        {"infinity * 2", "inf"},
+        {"infinity + infinity", "inf"},
+        {"-infinity - 1", "-inf"},
+        {"1 / infinity", "0"},
+        {"infinity ^ 2", "inf"},
+        {"5 mod infinity", "5"},
+    };
+    for (const Row &row : rows)
+    {
+        RyExecErrors->Clear();
+        if (row.answer != nullptr)
+        {
+            EXPECT_EQ(Value(row.text), row.answer) << row.text;
+            continue;
+        }
+        EXPECT_EQ(Value(row.text, false), "(failed)") << row.text;
+        EXPECT_EQ(ExecErrorText().substr(0, 6), "7,0,0\n") << row.text;
+    }
+    RyExecErrors->Clear();
+}
+
 // An operand that counts its evaluations.
 class CountingOperand : public RyLiteral
 {

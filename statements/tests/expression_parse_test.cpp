@@ -127,16 +127,17 @@ TEST_F(ExpressionParseTest, SignsHavePrefixPrecedence)
 // its evaluation reports.
 TEST_F(ExpressionParseTest, NodesKeepTheirPositions)
 {
-    // The scanner reports the start of the token before the current one.
+    // Each node stands where its own token starts.
     Parsed parsed = Parse(u"  a,   b & c", false, true);
     ASSERT_EQ(parsed.status, kRyParseStatusNormal);
     const RyExpression *comma = parsed.root->GetLeft();
     EXPECT_EQ(PrintTree(parsed.root.get()), "((a , b) & c)");
     EXPECT_EQ(comma->GetLine(), 1);
-    EXPECT_EQ(comma->GetColumn(), 3);
-    EXPECT_EQ(comma->GetLeft()->GetColumn(), 1);
-    EXPECT_EQ(comma->GetRight()->GetColumn(), 4);
-    EXPECT_EQ(parsed.root->GetRight()->GetColumn(), 10);
+    EXPECT_EQ(comma->GetColumn(), 4);
+    EXPECT_EQ(comma->GetLeft()->GetColumn(), 3);
+    EXPECT_EQ(comma->GetRight()->GetColumn(), 8);
+    EXPECT_EQ(parsed.root->GetColumn(), 10);
+    EXPECT_EQ(parsed.root->GetRight()->GetColumn(), 12);
 }
 
 TEST_F(ExpressionParseTest, NumberTokenKeepsItsValue)

@@ -188,7 +188,7 @@ const ChainRow kChainRows[] = {
     {"NoSeparator", u"(1 2)", kRyParseStatusError, "1", "126,1,4,2"},
     {"LineEnd", u"(1\n", kRyParseStatusError, "1", "125,1,3,"},
     {"NoOpenParenthesis", u"x", kRyParseStatusError, "", "124,1,1,"},
-    {"BadParameter", u"(*)", kRyParseStatusError, "-", "112,1,2,*\n265,1,1\n122,1,2,*"},
+    {"BadParameter", u"(*)", kRyParseStatusError, "-", "112,1,2,*\n265,1,2\n122,1,2,*"},
 };
 
 class ParameterChainTest : public ParameterListTest, public testing::WithParamInterface<ChainRow>

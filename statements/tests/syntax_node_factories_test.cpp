@@ -292,8 +292,8 @@ TEST(SyntaxNodeFactories, BareStatementParsesAndRecordsItsPosition)
     RyTokenScanner scanner;
     StartScanner(scanner, u"\n  beep 1");
     RyTokenClass token_class;
+    // A statement parses with its command word current, and starts where that word does.
     ASSERT_EQ(scanner.NextAcrossLines(token_class), kRyParseStatusNormal);
-    ASSERT_EQ(scanner.Next(token_class), kRyParseStatusNormal);
     std::unique_ptr<RyStatement> node(RyNewStatement(0));
     EXPECT_EQ(node->Parse(scanner), kRyParseStatusNormal);
     EXPECT_EQ(node->GetLine(), 2);
