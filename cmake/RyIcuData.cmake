@@ -2,7 +2,8 @@
 # object whose .rodata is ICU's whole common package (31 MB); the engine opens a fraction of it.
 # The package is copied out of the archive's member, the items named in the removal list are
 # taken out with icupkg (which refuses to drop an item that a kept one loads, such as the base
-# table of a converter), and genccode turns what is left back into an object that defines the
+# table of a converter; cmake/RyIcuDataList.cmake first spells the list's patterns out into the
+# items they name), and genccode turns what is left back into an object that defines the
 # same entry point, so that ICU's static libraries find it as they found the whole package.
 #
 # ry_add_icu_data(name LIST removal-list): the static library `name` holding the cut package;
@@ -27,12 +28,15 @@ function(ry_add_icu_data name)
   # package's own name in a folder of its own.
   set(cut ${work}/cut/${package}.dat)
   set(object ${work}/${package}_dat.o)
+  set(removed ${work}/removed.txt)
   add_custom_command(OUTPUT ${full} ${cut} ${object}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${work}/full ${work}/cut
     COMMAND ${CMAKE_COMMAND} -E chdir ${work}/full ar x ${RY_ICU_DATA_ARCHIVE} ${package}_dat.o
     COMMAND ${RY_OBJCOPY} -O binary --only-section=.rodata ${work}/full/${package}_dat.o ${full}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${cut}
-    COMMAND ${RY_ICUPKG} -r ${ARG_LIST} ${full} ${cut}
+    COMMAND ${CMAKE_COMMAND} -DICUPKG=${RY_ICUPKG} -DPACKAGE=${full} -DLIST=${ARG_LIST}
+            -DOUTPUT=${removed} -P ${PROJECT_SOURCE_DIR}/cmake/RyIcuDataList.cmake
+    COMMAND ${RY_ICUPKG} -r ${removed} ${full} ${cut}
     # The member gives genccode its architecture; the empty note keeps the stack of the
     # executable that links the object non-executable.
     COMMAND ${RY_GENCCODE} -q -o -m ${work}/full/${package}_dat.o -e ${entry} -d ${work}/cut ${cut}
@@ -40,7 +44,7 @@ function(ry_add_icu_data name)
             --set-section-flags .note.GNU-stack=contents,readonly ${work}/cut/${package}_dat.o
             ${object}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${work}/cut/${package}_dat.o
-    DEPENDS ${ARG_LIST} ${RY_ICU_DATA_ARCHIVE}
+    DEPENDS ${ARG_LIST} ${RY_ICU_DATA_ARCHIVE} ${PROJECT_SOURCE_DIR}/cmake/RyIcuDataList.cmake
     COMMENT "Cutting ICU's data to what the engine reaches"
     VERBATIM)
   add_library(${name} STATIC ${object})

@@ -97,8 +97,9 @@ endfunction()
 # kin, which a headless engine never uses. Where Debian has the static archives, Cairo, pixman,
 # fontconfig, ICU, the image codecs, SQLite, PCRE2, libdeflate and libffi go into the executable
 # instead, ahead of the shared libraries, which --as-needed then leaves out; their symbols stay
-# private to the executable. FreeType, HarfBuzz and zlib stay shared: HarfBuzz has no archive
-# and brings the other two, and one copy of FreeType must serve both. ICU's data is the cut
+# private to the executable. FreeType and zlib stay shared: HarfBuzz, which has no archive and
+# is loaded when the first face opens (graphics/harfbuzz_internal.h), brings both, and one copy
+# of FreeType must serve it and Cairo alike. ICU's data is the cut
 # package of `ry_icu_data` (cmake/RyIcuData.cmake) rather than libicudata.a. The target's own
 # libraries must come first on its link line, as the whole archives of the engine do.
 function(ry_link_startup_archives target)

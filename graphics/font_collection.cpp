@@ -19,6 +19,7 @@
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "foundation/values/owned.h"
+#include "graphics/harfbuzz_internal.h"
 #include "graphics/text_internal.h"
 
 namespace
@@ -78,26 +79,28 @@ int32_t WeightOf(FcPattern *pattern)
 // Opens a face of a font file; none when the file does not hold it or cannot be read.
 std::unique_ptr<RyGFace> ReadFace(const std::string &path, uint32_t index)
 {
+    const RyGHarfBuzz *hb = RyGHarfBuzzLoad();
+    if (hb == nullptr) return nullptr;
     auto face = std::make_unique<RyGFace>();
     face->path = path;
     face->index = index;
-    hb_blob_t *blob = hb_blob_create_from_file_or_fail(path.c_str());
+    hb_blob_t *blob = hb->hb_blob_create_from_file_or_fail(path.c_str());
     if (blob == nullptr) return nullptr;
-    bool readable = index < hb_face_count(blob);
-    face->hb_face = hb_face_create(blob, index);
-    hb_blob_destroy(blob);
-    face->units_per_em = hb_face_get_upem(face->hb_face);
-    if (!readable || hb_face_get_glyph_count(face->hb_face) == 0 || face->units_per_em == 0)
+    bool readable = index < hb->hb_face_count(blob);
+    face->hb_face = hb->hb_face_create(blob, index);
+    hb->hb_blob_destroy(blob);
+    face->units_per_em = hb->hb_face_get_upem(face->hb_face);
+    if (!readable || hb->hb_face_get_glyph_count(face->hb_face) == 0 || face->units_per_em == 0)
         return nullptr;
-    face->hb_font = hb_font_create(face->hb_face);
+    face->hb_font = hb->hb_font_create(face->hb_face);
     face->coverage.assign(0x10000 / 64, 0);
-    hb_set_t *unicodes = hb_set_create();
-    hb_face_collect_unicodes(face->hb_face, unicodes);
-    for (hb_codepoint_t c = HB_SET_VALUE_INVALID; hb_set_next(unicodes, &c) && c < 0x10000;)
+    hb_set_t *unicodes = hb->hb_set_create();
+    hb->hb_face_collect_unicodes(face->hb_face, unicodes);
+    for (hb_codepoint_t c = HB_SET_VALUE_INVALID; hb->hb_set_next(unicodes, &c) && c < 0x10000;)
         face->coverage[c / 64] |= uint64_t{1} << (c % 64);
-    hb_set_destroy(unicodes);
+    hb->hb_set_destroy(unicodes);
     hb_font_extents_t extents;
-    hb_font_get_h_extents(face->hb_font, &extents);
+    hb->hb_font_get_h_extents(face->hb_font, &extents);
     face->ascent = extents.ascender;
     face->descent = -extents.descender;
     face->line_gap = extents.line_gap;
@@ -321,8 +324,9 @@ bool ListSystemFamilies(std::vector<std::string> &r_families)
 
 RyGFace::~RyGFace()
 {
-    hb_font_destroy(hb_font);
-    hb_face_destroy(hb_face);
+    // Both exist only where HarfBuzz was loaded.
+    if (hb_font != nullptr) RyGHarfBuzzLoaded().hb_font_destroy(hb_font);
+    if (hb_face != nullptr) RyGHarfBuzzLoaded().hb_face_destroy(hb_face);
     if (cairo_face != nullptr) cairo_font_face_destroy(cairo_face);
 }
 
@@ -330,7 +334,7 @@ bool RyGFace::Covers(uint32_t codepoint) const
 {
     if (codepoint < 0x10000) return (coverage[codepoint / 64] >> (codepoint % 64) & 1) != 0;
     hb_codepoint_t glyph;
-    return hb_font_get_nominal_glyph(hb_font, codepoint, &glyph);
+    return RyGHarfBuzzLoaded().hb_font_get_nominal_glyph(hb_font, codepoint, &glyph);
 }
 
 bool RyGTextIsReady(void)

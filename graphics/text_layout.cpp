@@ -8,6 +8,7 @@
 #include <unicode/uscript.h>
 #include <unicode/utf16.h>
 
+#include "graphics/harfbuzz_internal.h"
 #include "graphics/text_internal.h"
 
 namespace
@@ -81,11 +82,13 @@ hb_script_t HarfBuzzScript(UScriptCode script)
     if (script == USCRIPT_COMMON) return HB_SCRIPT_COMMON;
     // A newer ICU may hand out codes past the ones this build's header names, so the bound is
     // checked on the number.
+    const RyGHarfBuzz &hb = RyGHarfBuzzLoaded();
     int32_t code = script;
-    if (code < 0 || code >= 256) return hb_script_from_string(uscript_getShortName(script), -1);
+    if (code < 0 || code >= 256) return hb.hb_script_from_string(uscript_getShortName(script), -1);
     static hb_script_t known[256] = {};
     hb_script_t &entry = known[script];
-    if (entry == HB_SCRIPT_INVALID) entry = hb_script_from_string(uscript_getShortName(script), -1);
+    if (entry == HB_SCRIPT_INVALID)
+        entry = hb.hb_script_from_string(uscript_getShortName(script), -1);
     return entry;
 }
 
@@ -147,7 +150,7 @@ void Itemize(const char16_t *text, int32_t start, int32_t length, const RyGTextF
 // only and runs very often.
 hb_buffer_t *Buffer()
 {
-    static hb_buffer_t *buffer = hb_buffer_create();
+    static hb_buffer_t *buffer = RyGHarfBuzzLoaded().hb_buffer_create();
     return buffer;
 }
 
@@ -184,19 +187,21 @@ void ShapePiece(const char16_t *line, int32_t line_length, const Piece &piece, b
                 int32_t trailing_start, const RyGTextFormat &format, RyGTextLayout &x_layout,
                 LineMetrics &x_metrics)
 {
+    // A piece has a face, and faces exist only where HarfBuzz was loaded.
+    const RyGHarfBuzz &hb = RyGHarfBuzzLoaded();
     hb_buffer_t *buffer = Buffer();
-    hb_buffer_clear_contents(buffer);
-    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(line), line_length,
-                        unsigned(piece.start), piece.length);
-    hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_script(buffer, HarfBuzzScript(piece.script));
-    static const hb_language_t english = hb_language_from_string("en", -1);
-    hb_buffer_set_language(buffer, english);
-    hb_shape(piece.face->hb_font, buffer, nullptr, 0);
+    hb.hb_buffer_clear_contents(buffer);
+    hb.hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(line), line_length,
+                           unsigned(piece.start), piece.length);
+    hb.hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb.hb_buffer_set_script(buffer, HarfBuzzScript(piece.script));
+    static const hb_language_t english = hb.hb_language_from_string("en", -1);
+    hb.hb_buffer_set_language(buffer, english);
+    hb.hb_shape(piece.face->hb_font, buffer, nullptr, 0);
 
     unsigned count = 0;
-    const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t *position = hb_buffer_get_glyph_positions(buffer, &count);
+    const hb_glyph_info_t *info = hb.hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t *position = hb.hb_buffer_get_glyph_positions(buffer, &count);
     const float scale = format.size / float(piece.face->units_per_em);
     const size_t first = x_layout.glyphs.size();
     x_layout.glyphs.resize(first + count);

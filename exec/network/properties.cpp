@@ -1,6 +1,5 @@
 // The global network properties over the engine-wide settings.
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 #include "exec/network/network.h"
@@ -23,6 +22,49 @@ std::string Native(RyStringRef text)
     std::string native(length, '\0');
     if (length != 0) RyStringGetNativeChars(text, RyRange{0, length}, native.data());
     return native;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A byte of a word, as a word boundary in the address rule below sees it: ASCII letters,
+// digits and the underscore.
+bool IsWordByte(char c)
+{
+    return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// Whether four dotted numbers of one to three digits, none above 255, stand at `start` (where a
+// word begins) with a word ending after the last.
+bool AddressAt(const std::string &text, size_t start)
+{
+    size_t at = start;
+    for (int part = 0; part < 4; part++)
+    {
+        if (part > 0)
+        {
+            if (at == text.size() || text[at] != '.') return false;
+            at++;
+        }
+        size_t first = at;
+        uint32_t value = 0;
+        while (at < text.size() && at - first < 3 && IsDigit(text[at]))
+            value = value * 10 + uint32_t(text[at++] - '0');
+        if (at == first || value > 255) return false;
+    }
+    return at == text.size() || !IsWordByte(text[at]);
+}
+
+// The interface must name an IPv4 address somewhere in its text, as a word of its own.
+bool NamesAddress(const std::string &text)
+{
+    for (size_t start = 0; start < text.size(); start++)
+        if (IsDigit(text[start]) && (start == 0 || !IsWordByte(text[start - 1])) &&
+            AddressAt(text, start))
+            return true;
+    return false;
 }
 
 void Answer(const std::string &text, RyStringRef &r_value)
@@ -113,10 +155,7 @@ void RyNetworkSetDefaultNetworkInterface(RyExecContext &context, RyStringRef val
         RySocketDefaultNetworkInterface.clear();
         return;
     }
-    static const std::regex kAddress(
-        "\\b(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\."
-        "(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\b");
-    if (!std::regex_search(text, kAddress)) return context.Throw(kRyExecErrorNetworkInterface);
+    if (!NamesAddress(text)) return context.Throw(kRyExecErrorNetworkInterface);
     RySocketDefaultNetworkInterface = text;
 }
 

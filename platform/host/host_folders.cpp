@@ -9,14 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits.h>
 #include <new>
 #include <pwd.h>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
+#include <vector>
 
+#include "platform/host/host_lines_internal.h"
 #include "platform/host/host_random.h"
 
 namespace
@@ -100,9 +101,10 @@ bool UserFolder(const char *key, const char *fallback, std::string &r_path)
     std::string config;
     if (!Home(home) || !Base("XDG_CONFIG_HOME", ".config", config)) return false;
     r_path = fallback[0] == '\0' ? home : home + "/" + fallback;
-    std::ifstream file(config + "/user-dirs.dirs");
+    std::vector<std::string> lines;
+    if (!HostReadLines((config + "/user-dirs.dirs").c_str(), lines)) return true;
     std::string prefix = std::string(key) + "=\"";
-    for (std::string line; std::getline(file, line);)
+    for (const std::string &line : lines)
     {
         if (line.compare(0, prefix.size(), prefix) != 0) continue;
         size_t close = line.find('"', prefix.size());

@@ -1,5 +1,6 @@
 #include "platform/host/host_library.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -28,6 +29,34 @@ char *CopyExecutablePath(void)
     return nullptr;
 }
 
+// The object whose loaded segments hold an address. dladdr would answer the same, but it also
+// looks for the nearest symbol, a walk over every exported name of the engine (a twentieth of
+// its start-up, where the script library asks this once).
+struct Containing
+{
+    uintptr_t address;
+    const char *name;
+    bool found;
+};
+
+int FindContaining(dl_phdr_info *info, size_t, void *data)
+{
+    Containing &search = *static_cast<Containing *>(data);
+    for (ElfW(Half) index = 0; index < info->dlpi_phnum; index++)
+    {
+        const ElfW(Phdr) &header = info->dlpi_phdr[index];
+        if (header.p_type != PT_LOAD) continue;
+        uintptr_t start = info->dlpi_addr + header.p_vaddr;
+        if (search.address >= start && search.address - start < header.p_memsz)
+        {
+            search.name = info->dlpi_name;
+            search.found = true;
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 void *HostLibraryOpen(const char *path)
@@ -37,14 +66,11 @@ void *HostLibraryOpen(const char *path)
 
 void *HostLibraryOpenContaining(const void *address)
 {
-    Dl_info info;
-    link_map *map = nullptr;
-    if (dladdr1(address, &info, reinterpret_cast<void **>(&map), RTLD_DL_LINKMAP) == 0 ||
-        map == nullptr)
-        return nullptr;
-    if (map->l_name == nullptr || map->l_name[0] == '\0') return dlopen(nullptr, RTLD_NOW);
+    Containing search = {reinterpret_cast<uintptr_t>(address), nullptr, false};
+    if (dl_iterate_phdr(FindContaining, &search) == 0 || !search.found) return nullptr;
+    if (search.name == nullptr || search.name[0] == '\0') return dlopen(nullptr, RTLD_NOW);
     // Only a library that is already loaded: this takes a reference, it never loads anything.
-    return dlopen(map->l_name, RTLD_NOW | RTLD_NOLOAD);
+    return dlopen(search.name, RTLD_NOW | RTLD_NOLOAD);
 }
 
 void HostLibraryClose(void *handle)

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/host/host_errors.h"
+#include "platform/host/host_lines_internal.h"
 
 namespace
 {
@@ -89,11 +89,11 @@ bool HostTaskListModules(uint32_t id, bool (*callback)(void *context, const char
 {
     try
     {
-        std::ifstream maps("/proc/" + std::to_string(id) + "/maps");
-        if (!maps) return Fail(kHostErrorNotFound);
+        std::vector<std::string> lines;
+        if (!HostReadLines(("/proc/" + std::to_string(id) + "/maps").c_str(), lines))
+            return Fail(kHostErrorNotFound);
         std::vector<std::string> seen;
-        std::string line;
-        while (std::getline(maps, line))
+        for (const std::string &line : lines)
         {
             // The path is the sixth field and the rest of the line; pseudo-files such as
             // "[heap]" are not files.

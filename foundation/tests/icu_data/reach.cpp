@@ -7,11 +7,15 @@
 // names are repeated here and must follow that table).
 #include "foundation/tests/icu_data/reach.h"
 
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
 #include <unicode/ucnv.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -138,6 +142,22 @@ void DescribeCollators(std::ostringstream &out)
         });
 }
 
+// A fixed instant written by the locale's full date and medium time format (a full time would
+// name the zone, whose display names the cut leaves out): the digits come from the number
+// format every date format makes, whose symbols open the currency tree, of which the cut keeps
+// only the root.
+std::string FormattedInstant(const std::string &name)
+{
+    constexpr UDate kInstant = 1700000000000.0;
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
+        icu::DateFormat::kFull, icu::DateFormat::kMedium, icu::Locale(name.c_str())));
+    if (format == nullptr) return "missing";
+    format->adoptTimeZone(icu::TimeZone::createTimeZone("Europe/Berlin"));
+    icu::UnicodeString text;
+    format->format(kInstant, text);
+    return Units(text.getBuffer(), uint32_t(text.length()));
+}
+
 void DescribeDateFormats(std::ostringstream &out)
 {
     std::vector<uint32_t> items = {kHostLocaleShortDate,    kHostLocaleLongDate,
@@ -158,7 +178,7 @@ void DescribeDateFormats(std::ostringstream &out)
                               else
                                   out << " " << Units(buffer, count - 1) << ";";
                           }
-                          out << "\n";
+                          out << " " << FormattedInstant(name) << "\n";
                       });
 }
 

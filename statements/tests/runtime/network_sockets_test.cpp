@@ -360,4 +360,38 @@ set the allowDatagramBroadcasts to false)");
     EXPECT_NE(ExecErrorText().find("742"), std::string::npos) << ExecErrorText();
 }
 
+TEST_F(NetworkSockets, TheDefaultNetworkInterfaceMustHoldAnAddressAsAWordOfItsOwn)
+{
+    // Four dotted numbers of one to three digits, none above 255, with no letter, digit or
+    // underscore touching either end. A refused text is an error and leaves the setting as it
+    // was.
+    const struct
+    {
+        const char *text;
+        bool taken;
+    } rows[] = {
+        {"10.1.2.3", true},     {"0.0.0.0", true},         {"255.255.255.255", true},
+        {"001.02.3.4", true},   {"1.2.3.4.5", true},       {"999.1.2.3.4", true},
+        {"(1.2.3.4):80", true}, {"at 1.2.3.4-eth0", true}, {"256.1.2.3", false},
+        {"1.2.3.256", false},   {"1.2.3", false},          {"a1.2.3.4", false},
+        {"1.2.3.4a", false},    {"_1.2.3.4", false},       {"1.2.3.4_", false},
+        {"1234.1.2.3", false},  {"1.2.3.2555", false},     {"1..2.3.4", false},
+        {"1.2.3.", false},
+    };
+    for (const auto &row : rows)
+    {
+        RyExecErrors->Clear();
+        (void)Run(std::string("set the defaultNetworkInterface to \"9.9.9.9\"\n"
+                              "set the defaultNetworkInterface to \"") +
+                  row.text + "\"");
+        EXPECT_EQ(ExecErrorText().find("742") != std::string::npos, !row.taken)
+            << row.text << ": " << ExecErrorText();
+        EXPECT_EQ(Run("global gOut\nput the defaultNetworkInterface into gOut"),
+                  row.taken ? row.text : "9.9.9.9")
+            << row.text;
+    }
+    RyExecErrors->Clear();
+    (void)Run("set the defaultNetworkInterface to empty");
+}
+
 } // namespace
