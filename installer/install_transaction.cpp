@@ -22,8 +22,10 @@
 #include "installer/install_record.h"
 #include "installer/payload_archive.h"
 #include "installer/payload_archive_internal.h"
+#include "installer/payload_target_internal.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
+#include "platform/host/host_modes.h"
 
 namespace
 {
@@ -253,6 +255,14 @@ void RemoveEmptyFolders(const std::string &target, const std::string &item)
         if (!HostDirectoryDelete(Joined(target, folder).c_str())) return;
 }
 
+// A folder item goes when nothing is left in it, and so do the folders above it left empty.
+void RemoveFolderItem(const std::string &target, const std::string &item)
+{
+    if (RyInstallKindOf(Joined(target, item)) == kRyInstallKindFolder &&
+        HostDirectoryDelete(Joined(target, item).c_str()))
+        RemoveEmptyFolders(target, item);
+}
+
 // Whether the file under the item's name is the one the line records.
 bool IsUnchanged(const std::string &path, const RyManifestLine &line)
 {
@@ -279,17 +289,23 @@ void ClearUp(const Record &record, const RyJournal &journal, bool force, Outcome
         for (const RyManifestLine &line : previous)
         {
             if (listed.count(line.item) != 0 || !FoldersAreReal(record.target, line.item)) continue;
+            if (line.kind == kRyInstallItemFolder)
+            {
+                RemoveFolderItem(record.target, line.item);
+                continue;
+            }
             std::string path = Joined(record.target, line.item);
             if (RyInstallKindOf(path) == kRyInstallKindMissing) continue;
             if (!force && !IsUnchanged(path, line))
             {
-                x_out.notes.push_back(line.item + ": kept, changed since it was installed");
+                x_out.notes.push_back(RyInstallNameShown(line.item) +
+                                      ": kept, changed since it was installed");
                 continue;
             }
             if (HostFileDelete(path.c_str()))
                 RemoveEmptyFolders(record.target, line.item);
             else
-                x_out.notes.push_back(line.item +
+                x_out.notes.push_back(RyInstallNameShown(line.item) +
                                       ": left, could not remove it: " + RyInstallReason());
         }
     }
@@ -402,33 +418,66 @@ Recovery Recover(Record &x_record, bool force, Outcome &x_out, bool &r_had_previ
 // An item of the payload as the run plans it.
 struct Planned
 {
+    // The name's bytes, the path below the target: UTF-8, or as the archive had them.
     std::string item;
     RyOwned<RyString> name;
     const RyPayloadEntry *entry;
     uint32_t crc;
     uint64_t size;
+    RyInstallItemKind kind;
+    uint32_t mode;
     bool replaces;
     // The user changed the file the earlier install left: it stays, under its old record.
     const RyManifestLine *kept;
 };
 
-// The archive's items in its order, read from its index in one pass: searching for each by
-// name would make the listing grow with the square of the count.
-bool ListItems(RyPayloadArchive *archive, std::vector<Planned> &r_items)
+// The path bytes of an entry's name: its UTF-8, or the bytes a name that was no UTF-8 had.
+bool ItemPathOf(const RyPayloadEntry &entry, std::string &r_path)
 {
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    if (!(entry.native_name ? RyStringConvertToNative(entry.name, bytes, length)
+                            : RyStringConvertToUTF8(entry.name, bytes, length)))
+        return false;
+    r_path.assign(bytes, length);
+    RyMemoryDeallocate(bytes);
+    if (!r_path.empty() && r_path.back() == '/') r_path.pop_back();
+    return true;
+}
+
+// The archive's items in its order, read from its index in one pass: searching for each by
+// name would make the listing grow with the square of the count. Each item the run cannot
+// install under its name is a note, with why.
+bool ListItems(RyPayloadArchive *archive, std::vector<Planned> &r_items,
+               std::vector<std::string> &r_refused)
+{
+    uint32_t mask = HostGetUmask();
     for (uint32_t k = 0; k < archive->count; k++)
     {
         const RyPayloadEntry &entry = archive->entries[k];
-        char *native = nullptr;
-        if (!RyStringConvertToUTF8String(entry.name, native)) return false;
-        Planned planned{native,
+        std::string path;
+        if (!ItemPathOf(entry, path)) return false;
+        const char *refusal =
+            entry.refusal != kRyPayloadNameFine ? RyPayloadNameRefusalText(entry.refusal)
+            : RyInstallNameIsReserved(path)     ? "a name the installer keeps for its records"
+            : entry.kind == kRyPayloadEntryLink ? "a link, which this installer does not make"
+                                                : nullptr;
+        if (refusal != nullptr)
+        {
+            r_refused.push_back(RyInstallNameShown(path) + ": unsafe name: " + refusal);
+            continue;
+        }
+        bool folder = entry.kind == kRyPayloadEntryFolder;
+        Planned planned{std::move(path),
                         RyOwned<RyString>(RyValueRetain(entry.name)),
                         &entry,
-                        entry.crc,
-                        entry.uncompressed_size,
+                        folder ? 0 : entry.crc,
+                        folder ? 0 : entry.uncompressed_size,
+                        folder ? kRyInstallItemFolder : kRyInstallItemFile,
+                        folder ? RyPayloadFolderModeOf(&entry, mask)
+                               : RyPayloadFileModeOf(entry, mask),
                         false,
                         nullptr};
-        RyMemoryDeallocate(native);
         r_items.push_back(std::move(planned));
     }
     return true;
@@ -461,19 +510,31 @@ std::string FailureOf(const RyPayloadFileItem &item, const RyPayloadFileDetail &
     return item.outcome == kRyPayloadFileNotCreated ? "could not create the file" : "item damaged";
 }
 
-// Plans where each item goes: the folders to make, the files it replaces and the ones it keeps.
+// Plans where each item goes: the folders to make with their modes, the files it replaces and
+// the ones it keeps.
 bool Plan(const Record &record, std::vector<Planned> &x_items,
           const std::vector<RyManifestLine> &previous, bool force, RyJournal &x_journal,
-          Outcome &x_out)
+          std::map<std::string, uint32_t> &r_modes, Outcome &x_out)
 {
     std::map<std::string, const RyManifestLine *> recorded;
     for (const RyManifestLine &line : previous)
         recorded[line.item] = &line;
-    // Every folder once, parents before the folders inside them.
+    // Every folder once, parents before the folders inside them; a folder only the paths name
+    // gets the bits of a new folder.
     std::set<std::string> folders;
+    uint32_t plain = RyPayloadFolderModeOf(nullptr, HostGetUmask());
     for (const Planned &item : x_items)
+    {
+        if (item.kind == kRyInstallItemFolder)
+        {
+            folders.insert(item.item);
+            r_modes[item.item] = item.mode;
+        }
         for (std::string folder = ParentOf(item.item); !folder.empty(); folder = ParentOf(folder))
             if (!folders.insert(folder).second) break;
+    }
+    for (const std::string &folder : folders)
+        r_modes.emplace(folder, plain);
     std::vector<std::string> ordered(folders.begin(), folders.end());
     std::stable_sort(
         ordered.begin(), ordered.end(),
@@ -494,8 +555,8 @@ bool Plan(const Record &record, std::vector<Planned> &x_items,
         else if (kind != kRyInstallKindFolder)
         {
             x_out.Fail(kRyInstallFailed,
-                       folder + ": could not create folder " + Joined(record.target, folder) +
-                           ": " +
+                       RyInstallNameShown(folder) + ": could not create folder " +
+                           RyInstallNameShown(Joined(record.target, folder)) + ": " +
                            (kind == kRyInstallKindUnknown ? RyInstallReason() : "not a folder"));
             return false;
         }
@@ -504,6 +565,16 @@ bool Plan(const Record &record, std::vector<Planned> &x_items,
         if (made.count(folder) != 0) x_journal.folders.push_back(folder);
     for (Planned &item : x_items)
     {
+        // A folder that is there already is the user's: it keeps its bits, and the manifest
+        // records them.
+        uint32_t mode = 0;
+        if (item.kind == kRyInstallItemFolder)
+        {
+            if (made.count(item.item) == 0 &&
+                HostFileGetMode(Joined(record.target, item.item).c_str(), mode))
+                item.mode = mode;
+            continue;
+        }
         if (made.count(ParentOf(item.item)) != 0) continue;
         std::string path = Joined(record.target, item.item);
         RyInstallKind kind = RyInstallKindOf(path);
@@ -511,7 +582,7 @@ bool Plan(const Record &record, std::vector<Planned> &x_items,
         if (kind == kRyInstallKindFolder || kind == kRyInstallKindUnknown)
         {
             x_out.Fail(kRyInstallFailed,
-                       item.item + ": " +
+                       RyInstallNameShown(item.item) + ": " +
                            (kind == kRyInstallKindFolder ? "a folder is where the file should go"
                                                          : RyInstallReason()));
             return false;
@@ -520,7 +591,8 @@ bool Plan(const Record &record, std::vector<Planned> &x_items,
         if (!force && line != recorded.end() && !IsUnchanged(path, *line->second))
         {
             item.kept = line->second;
-            x_out.notes.push_back(item.item + ": kept, changed since it was installed");
+            x_out.notes.push_back(RyInstallNameShown(item.item) +
+                                  ": kept, changed since it was installed");
             continue;
         }
         item.replaces = true;
@@ -573,7 +645,8 @@ bool Place(const Record &record, const RyJournal &journal, Outcome &x_out)
             !HostFileRename(record.NewFile(item.number).c_str(), path.c_str()))
         {
             x_out.Fail(kRyInstallFailed,
-                       item.item + ": could not put the file in place: " + RyInstallReason());
+                       RyInstallNameShown(item.item) +
+                           ": could not put the file in place: " + RyInstallReason());
             return false;
         }
     }
@@ -620,22 +693,35 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
         if (made) static_cast<void>(HostDirectoryDelete(record.target.c_str()));
         return with;
     };
-    if (!ListItems(archive, items))
+    std::vector<std::string> refused;
+    if (!ListItems(archive, items, refused))
     {
         RyErrorReset();
         return give_up(out.Fail(kRyInstallFailed, "could not open payload"));
     }
     for (const Planned &item : items)
         if (!RyInstallNameIsSafe(item.item))
-            return give_up(out.Fail(kRyInstallFailed, item.item + ": unsafe name"));
+            refused.push_back(RyInstallNameShown(item.item) + ": unsafe name");
+    // Every item that cannot be installed is named, not only the first.
+    if (!refused.empty())
+    {
+        out.notes = refused;
+        return give_up(out.Fail(kRyInstallFailed, refused.size() == 1
+                                                      ? refused[0]
+                                                      : refused[0] + ", and " +
+                                                            std::to_string(refused.size() - 1) +
+                                                            " more items refused"));
+    }
+    std::map<std::string, uint32_t> modes;
     if (!ReadManifest(record.Manifest(), has_previous, previous, out) ||
         (has_previous && !RyInstallReadFile(record.Manifest(), kMostRecordSize, previous_text)) ||
-        !Plan(record, items, previous, force, journal, out) || !CheckRoom(record, items, out))
+        !Plan(record, items, previous, force, journal, modes, out) ||
+        !CheckRoom(record, items, out))
         return give_up(out);
     journal.has_previous = has_previous;
     std::vector<Planned *> staged;
     for (Planned &item : items)
-        if (item.kept == nullptr)
+        if (item.kind == kRyInstallItemFile && item.kept == nullptr)
         {
             journal.items.push_back({uint32_t(staged.size()), item.replaces, item.item});
             staged.push_back(&item);
@@ -650,10 +736,14 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
         return with;
     };
     for (const std::string &folder : journal.folders)
-        if (!HostDirectoryCreate(Joined(record.target, folder).c_str()))
-            return undo(out.Fail(kRyInstallFailed, folder + ": could not create folder " +
-                                                       Joined(record.target, folder) + ": " +
-                                                       RyInstallReason()));
+    {
+        std::string path = Joined(record.target, folder);
+        if (!HostDirectoryCreate(path.c_str()) ||
+            !HostFileSetPermissions(path.c_str(), modes[folder]))
+            return undo(out.Fail(kRyInstallFailed,
+                                 RyInstallNameShown(folder) + ": could not create folder " +
+                                     RyInstallNameShown(path) + ": " + RyInstallReason()));
+    }
     std::vector<std::string> paths;
     std::vector<RyPayloadFileItem> files;
     std::vector<RyPayloadFileDetail> details(staged.size());
@@ -680,8 +770,9 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
         return undo(out.Fail(kRyInstallCancelled, "cancelled; the target is as it was"));
     for (size_t k = 0; k < files.size(); k++)
         if (files[k].outcome != kRyPayloadFileWritten && files[k].outcome != kRyPayloadFileSkipped)
-            return undo(out.Fail(kRyInstallFailed, staged[k]->item + ": extract failed: " +
-                                                       FailureOf(files[k], details[k])));
+            return undo(out.Fail(kRyInstallFailed,
+                                 RyInstallNameShown(staged[k]->item) +
+                                     ": extract failed: " + FailureOf(files[k], details[k])));
     if (!Place(record, journal, out)) return undo(out);
 
     std::vector<RyManifestLine> lines;
@@ -693,7 +784,13 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
             lines.push_back(*item.kept);
             continue;
         }
-        lines.push_back({item.item, item.size, item.crc, RyInstallHex(files[next++].md5)});
+        if (item.kind == kRyInstallItemFolder)
+        {
+            lines.push_back({item.item, 0, 0, "", kRyInstallItemFolder, item.mode});
+            continue;
+        }
+        lines.push_back({item.item, item.size, item.crc, RyInstallHex(files[next++].md5),
+                         kRyInstallItemFile, item.mode});
         out.files++;
         out.bytes += item.size;
     }
@@ -739,22 +836,28 @@ RyInstallOutcome RyInstallRemove(const std::string &given, bool force)
         // Nothing outside the target is reached: a folder of the path that became a link is
         // passed by, and so is a link under the item's name.
         std::string path = Joined(record.target, line.item);
-        if (!FoldersAreReal(record.target, line.item) ||
+        if (line.kind == kRyInstallItemFolder || !FoldersAreReal(record.target, line.item) ||
             RyInstallKindOf(path) == kRyInstallKindMissing)
             continue;
         if (RyInstallKindOf(path) != kRyInstallKindFile || (!force && !IsUnchanged(path, line)))
         {
-            out.notes.push_back(line.item + ": kept, changed since it was installed");
+            out.notes.push_back(RyInstallNameShown(line.item) +
+                                ": kept, changed since it was installed");
             continue;
         }
         if (!HostFileDelete(path.c_str()))
         {
-            out.notes.push_back(line.item + ": kept, could not remove it: " + RyInstallReason());
+            out.notes.push_back(RyInstallNameShown(line.item) +
+                                ": kept, could not remove it: " + RyInstallReason());
             continue;
         }
         out.files++;
         RemoveEmptyFolders(record.target, line.item);
     }
+    // The folders the payload held, each once its files are gone, those inside first.
+    for (auto at = lines.rbegin(); at != lines.rend(); ++at)
+        if (at->kind == kRyInstallItemFolder && FoldersAreReal(record.target, at->item))
+            RemoveFolderItem(record.target, at->item);
     if (!HostFileDelete(record.Manifest().c_str()))
     {
         record.Clear(true);
@@ -779,16 +882,21 @@ RyInstallOutcome RyInstallVerify(const std::string &given)
     for (const RyManifestLine &line : lines)
     {
         std::string path = Joined(out.target, line.item);
-        std::string md5;
+        std::string md5, shown = RyInstallNameShown(line.item);
         uint64_t size = 0;
-        if (!FoldersAreReal(out.target, line.item) || RyInstallKindOf(path) != kRyInstallKindFile ||
-            !RyInstallDigestFile(path, md5, size))
-            out.notes.push_back(line.item + ": missing");
-        else if (size != line.size)
-            out.notes.push_back(line.item + ": size differs");
-        else if (md5 != line.md5)
-            out.notes.push_back(line.item + ": MD5 differs");
-        else
+        uint32_t mode = 0;
+        bool folder = line.kind == kRyInstallItemFolder;
+        if (!FoldersAreReal(out.target, line.item) ||
+            RyInstallKindOf(path) != (folder ? kRyInstallKindFolder : kRyInstallKindFile) ||
+            (!folder && !RyInstallDigestFile(path, md5, size)))
+            out.notes.push_back(shown + ": missing");
+        else if (!folder && size != line.size)
+            out.notes.push_back(shown + ": size differs");
+        else if (!folder && md5 != line.md5)
+            out.notes.push_back(shown + ": MD5 differs");
+        else if (line.mode != 0 && (!HostFileGetMode(path.c_str(), mode) || mode != line.mode))
+            out.notes.push_back(shown + ": mode differs");
+        else if (!folder)
             out.files++;
     }
     if (!out.notes.empty()) out.code = kRyInstallFailed;

@@ -5,7 +5,6 @@
 #include <libdeflate.h>
 #include <new>
 
-#include "foundation/strings/string_compare.h"
 #include "foundation/values/error.h"
 #include "foundation/values/memory.h"
 #include "installer/payload_archive_internal.h"
@@ -54,6 +53,7 @@ void Release(RyPayloadArchive *archive)
         RyValueRelease(archive->entries[i].name);
     RyMemoryDeallocate(archive->entries);
     if (archive->small_items != nullptr) libdeflate_free_decompressor(archive->small_items);
+    RyPayloadLookupRelease(archive->lookup);
     delete archive;
 }
 
@@ -86,10 +86,9 @@ bool Index(RyPayloadArchive *archive)
             entry.local_header_offset > end.directory_offset ||
             entry.compressed_size > end.directory_offset)
             return RyErrorThrowGeneric(RySTR("payload directory damaged"));
-        if (RyPayloadEntryIsLink(entry)) return RyErrorThrowGeneric(RySTR("payload holds a link"));
         if (!RyPayloadMakeName(header + kHeaderSize, uint32_t(name_length),
                                header + kHeaderSize + name_length, uint32_t(extra_length),
-                               RyPayloadRead16(header + 8), entry.name))
+                               RyPayloadRead16(header + 8), entry))
             return false;
         archive->entries[archive->count++] = entry;
         o += kHeaderSize + name_length + extra_length + comment_length;
@@ -102,7 +101,7 @@ bool Index(RyPayloadArchive *archive)
 bool RyPayloadArchiveOpen(const void *bytes, uint32_t size, RyPayloadArchive *&r_archive)
 {
     auto *archive = new (std::nothrow)
-        RyPayloadArchive{static_cast<const uint8_t *>(bytes), size, 0, nullptr, nullptr};
+        RyPayloadArchive{static_cast<const uint8_t *>(bytes), size, 0, nullptr, nullptr, nullptr};
     if (archive == nullptr) return RyErrorThrowOutOfMemory();
     if (!Index(archive))
     {
@@ -126,22 +125,10 @@ uint32_t RyPayloadArchiveGetCount(RyPayloadArchive *archive)
 bool RyPayloadArchiveList(RyPayloadArchive *archive, RyPayloadListCallback callback, void *context)
 {
     for (uint32_t i = 0; i < archive->count; i++)
-        if (!callback(context, archive->entries[i].name)) return false;
+        if (archive->entries[i].refusal == kRyPayloadNameFine &&
+            !callback(context, archive->entries[i].name))
+            return false;
     return true;
-}
-
-// Names are found whatever their case, as on the system the payloads are made for; but this
-// file system tells "Read.txt" from "read.txt", and an archive may hold both, so the item of
-// exactly the name asked for comes first.
-const RyPayloadEntry *RyPayloadFindEntry(RyPayloadArchive *archive, RyStringRef name)
-{
-    for (uint32_t i = 0; i < archive->count; i++)
-        if (RyStringIsEqualTo(archive->entries[i].name, name, kRyStringOptionExact))
-            return &archive->entries[i];
-    for (uint32_t i = 0; i < archive->count; i++)
-        if (RyStringIsEqualTo(archive->entries[i].name, name, kRyStringOptionCaseless))
-            return &archive->entries[i];
-    return nullptr;
 }
 
 bool RyPayloadArchiveDescribe(RyPayloadArchive *archive, RyStringRef name,
