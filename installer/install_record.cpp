@@ -181,10 +181,15 @@ std::string RyManifestFormat(const std::vector<RyManifestLine> &lines)
     std::string text = std::string(kManifestHeading) + "\n";
     for (const RyManifestLine &line : lines)
     {
-        bool folder = line.kind == kRyInstallItemFolder;
-        text += std::string(folder ? "folder" : "file") + "\t" + ModeText(line.mode) + "\t" +
-                std::to_string(line.size) + "\t" + std::to_string(line.crc) + "\t" +
-                (folder ? "-" : line.md5) + "\t" + RyInstallNameShown(line.item) + "\n";
+        const char *kind = line.kind == kRyInstallItemFolder ? "folder"
+                           : line.kind == kRyInstallItemLink ? "link"
+                                                             : "file";
+        std::string detail = line.kind == kRyInstallItemFolder ? "-"
+                             : line.kind == kRyInstallItemLink ? RyInstallNameShown(line.md5)
+                                                               : line.md5;
+        text += std::string(kind) + "\t" + ModeText(line.mode) + "\t" + std::to_string(line.size) +
+                "\t" + std::to_string(line.crc) + "\t" + detail + "\t" +
+                RyInstallNameShown(line.item) + "\n";
     }
     return text;
 }
@@ -213,12 +218,18 @@ bool RyManifestParse(const std::string &text, std::vector<RyManifestLine> &r_lin
         else
         {
             bool folder = fields.size() == 6 && fields[0] == "folder";
-            line.kind = folder ? kRyInstallItemFolder : kRyInstallItemFile;
-            whole = fields.size() == 6 && (folder || fields[0] == "file") &&
+            bool link = fields.size() == 6 && fields[0] == "link";
+            line.kind = folder ? kRyInstallItemFolder
+                        : link ? kRyInstallItemLink
+                               : kRyInstallItemFile;
+            // What a link holds is only ever compared, never followed.
+            whole = fields.size() == 6 && (folder || link || fields[0] == "file") &&
                     ReadMode(fields[1], line.mode) &&
                     ReadNumber(fields[2], UINT64_MAX, line.size) &&
                     ReadNumber(fields[3], UINT32_MAX, crc) &&
-                    (folder ? fields[4] == "-" : IsDigest(fields[4])) &&
+                    (folder ? fields[4] == "-"
+                     : link ? !fields[4].empty() && Unescape(fields[4], line.md5)
+                            : IsDigest(fields[4])) &&
                     ReadName(fields[5], true, line.item);
         }
         if (!whole)
@@ -228,6 +239,11 @@ bool RyManifestParse(const std::string &text, std::vector<RyManifestLine> &r_lin
         }
         line.crc = uint32_t(crc);
         if (line.kind == kRyInstallItemFile) line.md5 = fields[first ? 3 : 4];
+        if (line.kind == kRyInstallItemLink && line.md5.empty())
+        {
+            r_damaged = lines[k];
+            return false;
+        }
         parsed.push_back(std::move(line));
     }
     r_lines = std::move(parsed);

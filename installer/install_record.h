@@ -28,6 +28,8 @@ enum RyInstallItemKind : uint8_t
 {
     kRyInstallItemFile,
     kRyInstallItemFolder,
+    // A symbolic link whose path stays inside the target.
+    kRyInstallItemLink,
 };
 
 struct RyManifestLine
@@ -35,7 +37,7 @@ struct RyManifestLine
     std::string item;
     uint64_t size;
     uint32_t crc;
-    // 32 lower-case hexadecimal digits; empty for a folder.
+    // 32 lower-case hexadecimal digits for a file; what a link holds; empty for a folder.
     std::string md5;
     RyInstallItemKind kind = kRyInstallItemFile;
     // The permission bits the item was given; 0 where the record does not say (an earlier

@@ -25,6 +25,7 @@
 #include "installer/payload_target_internal.h"
 #include "platform/host/host_errors.h"
 #include "platform/host/host_files.h"
+#include "platform/host/host_links.h"
 #include "platform/host/host_modes.h"
 
 namespace
@@ -263,9 +264,21 @@ void RemoveFolderItem(const std::string &target, const std::string &item)
         RemoveEmptyFolders(target, item);
 }
 
-// Whether the file under the item's name is the one the line records.
+// What the link at the path holds; empty when it is no link.
+std::string LinkAt(const std::string &path)
+{
+    char *where = HostLinkRead(path.c_str());
+    if (where == nullptr) return "";
+    std::string text = where;
+    std::free(where);
+    return text;
+}
+
+// Whether the file (or link) under the item's name is the one the line records.
 bool IsUnchanged(const std::string &path, const RyManifestLine &line)
 {
+    if (line.kind == kRyInstallItemLink)
+        return RyInstallKindOf(path) == kRyInstallKindOther && LinkAt(path) == line.md5;
     std::string md5;
     uint64_t size = 0;
     return RyInstallDigestFile(path, md5, size) && size == line.size && md5 == line.md5;
@@ -321,8 +334,9 @@ bool Undo(Record &x_record, const RyJournal &journal, bool remove_record, Outcom
     {
         std::string path = Joined(target, at->item);
         std::string old_file = x_record.OldFile(at->number);
+        RyInstallKind kind = RyInstallKindOf(path);
         bool placed = RyInstallKindOf(x_record.NewFile(at->number)) == kRyInstallKindMissing &&
-                      RyInstallKindOf(path) == kRyInstallKindFile;
+                      (kind == kRyInstallKindFile || kind == kRyInstallKindOther);
         if (!FoldersAreReal(target, at->item)) continue;
         if (at->replaces)
         {
@@ -426,6 +440,8 @@ struct Planned
     uint64_t size;
     RyInstallItemKind kind;
     uint32_t mode;
+    // What a link holds.
+    std::string link;
     bool replaces;
     // The user changed the file the earlier install left: it stays, under its old record.
     const RyManifestLine *kept;
@@ -445,6 +461,47 @@ bool ItemPathOf(const RyPayloadEntry &entry, std::string &r_path)
     return true;
 }
 
+// Whether a link at the item's path holding `where` names something inside the target: relative,
+// and its ".." parts, counted from the link's folder, never climbing above the target.
+bool LinkStaysInside(const std::string &item, const std::string &where)
+{
+    if (where.empty() || where[0] == '/') return false;
+    for (unsigned char c : where)
+        if (c < 32 || c == 127) return false;
+    auto depth = size_t(std::count(item.begin(), item.end(), '/'));
+    size_t start = 0;
+    while (start <= where.size())
+    {
+        size_t end = where.find('/', start);
+        if (end == std::string::npos) end = where.size();
+        std::string part = where.substr(start, end - start);
+        if (part == "..")
+        {
+            if (depth == 0) return false;
+            depth--;
+        }
+        else if (!part.empty() && part != ".")
+            depth++;
+        start = end + 1;
+    }
+    return true;
+}
+
+// What the link entry holds, read from the archive.
+bool ReadLink(RyPayloadArchive *archive, const RyPayloadEntry &entry, std::string &r_where)
+{
+    void *bytes = nullptr;
+    uint32_t size = 0;
+    if (!RyPayloadArchiveReadItem(archive, entry.name, bytes, size))
+    {
+        RyErrorReset();
+        return false;
+    }
+    r_where.assign(static_cast<const char *>(bytes), size);
+    RyMemoryDeallocate(bytes);
+    return true;
+}
+
 // The archive's items in its order, read from its index in one pass: searching for each by
 // name would make the listing grow with the square of the count. Each item the run cannot
 // install under its name is a note, with why.
@@ -457,25 +514,33 @@ bool ListItems(RyPayloadArchive *archive, std::vector<Planned> &r_items,
         const RyPayloadEntry &entry = archive->entries[k];
         std::string path;
         if (!ItemPathOf(entry, path)) return false;
+        std::string where;
+        bool link = entry.kind == kRyPayloadEntryLink;
         const char *refusal =
             entry.refusal != kRyPayloadNameFine ? RyPayloadNameRefusalText(entry.refusal)
             : RyInstallNameIsReserved(path)     ? "a name the installer keeps for its records"
-            : entry.kind == kRyPayloadEntryLink ? "a link, which this installer does not make"
-                                                : nullptr;
+            : link && !ReadLink(archive, entry, where) ? "a damaged link"
+            : link && !LinkStaysInside(path, where)    ? "a link that leaves the target"
+                                                       : nullptr;
         if (refusal != nullptr)
         {
             r_refused.push_back(RyInstallNameShown(path) + ": unsafe name: " + refusal);
             continue;
         }
         bool folder = entry.kind == kRyPayloadEntryFolder;
+        bool file = entry.kind == kRyPayloadEntryFile;
         Planned planned{std::move(path),
                         RyOwned<RyString>(RyValueRetain(entry.name)),
                         &entry,
-                        folder ? 0 : entry.crc,
-                        folder ? 0 : entry.uncompressed_size,
-                        folder ? kRyInstallItemFolder : kRyInstallItemFile,
+                        file ? entry.crc : 0,
+                        file ? entry.uncompressed_size : 0,
+                        folder ? kRyInstallItemFolder
+                        : link ? kRyInstallItemLink
+                               : kRyInstallItemFile,
                         folder ? RyPayloadFolderModeOf(&entry, mask)
+                        : link ? 0
                                : RyPayloadFileModeOf(entry, mask),
+                        std::move(where),
                         false,
                         nullptr};
         r_items.push_back(std::move(planned));
@@ -719,13 +784,15 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
         !CheckRoom(record, items, out))
         return give_up(out);
     journal.has_previous = has_previous;
-    std::vector<Planned *> staged;
+    // The files are numbered first, then the links, which wait in the record folder as links.
+    std::vector<Planned *> staged, links;
     for (Planned &item : items)
-        if (item.kind == kRyInstallItemFile && item.kept == nullptr)
-        {
-            journal.items.push_back({uint32_t(staged.size()), item.replaces, item.item});
-            staged.push_back(&item);
-        }
+        if (item.kind != kRyInstallItemFolder && item.kept == nullptr)
+            (item.kind == kRyInstallItemFile ? staged : links).push_back(&item);
+    for (Planned *item : staged)
+        journal.items.push_back({uint32_t(journal.items.size()), item->replaces, item->item});
+    for (Planned *item : links)
+        journal.items.push_back({uint32_t(journal.items.size()), item->replaces, item->item});
     if (!WriteJournal(record, journal, previous_text, out)) return give_up(out);
 
     // From here on the journal tells how to undo what the run did.
@@ -773,6 +840,14 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
             return undo(out.Fail(kRyInstallFailed,
                                  RyInstallNameShown(staged[k]->item) +
                                      ": extract failed: " + FailureOf(files[k], details[k])));
+    for (size_t k = 0; k < links.size(); k++)
+        if (!HostLinkCreate(links[k]->link.c_str(),
+                            record.NewFile(uint32_t(staged.size() + k)).c_str()))
+            return undo(
+                out.Fail(kRyInstallFailed, RyInstallNameShown(links[k]->item) +
+                                               ": could not make the link: " + RyInstallReason()));
+        else if (progress != nullptr && !progress(context, links[k]->name, 0))
+            return undo(out.Fail(kRyInstallCancelled, "cancelled; the target is as it was"));
     if (!Place(record, journal, out)) return undo(out);
 
     std::vector<RyManifestLine> lines;
@@ -784,9 +859,9 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
             lines.push_back(*item.kept);
             continue;
         }
-        if (item.kind == kRyInstallItemFolder)
+        if (item.kind != kRyInstallItemFile)
         {
-            lines.push_back({item.item, 0, 0, "", kRyInstallItemFolder, item.mode});
+            lines.push_back({item.item, 0, 0, item.link, item.kind, item.mode});
             continue;
         }
         lines.push_back({item.item, item.size, item.crc, RyInstallHex(files[next++].md5),
@@ -839,7 +914,9 @@ RyInstallOutcome RyInstallRemove(const std::string &given, bool force)
         if (line.kind == kRyInstallItemFolder || !FoldersAreReal(record.target, line.item) ||
             RyInstallKindOf(path) == kRyInstallKindMissing)
             continue;
-        if (RyInstallKindOf(path) != kRyInstallKindFile || (!force && !IsUnchanged(path, line)))
+        bool link = line.kind == kRyInstallItemLink;
+        if (RyInstallKindOf(path) != (link ? kRyInstallKindOther : kRyInstallKindFile) ||
+            ((!force || link) && !IsUnchanged(path, line)))
         {
             out.notes.push_back(RyInstallNameShown(line.item) +
                                 ": kept, changed since it was installed");
@@ -886,6 +963,15 @@ RyInstallOutcome RyInstallVerify(const std::string &given)
         uint64_t size = 0;
         uint32_t mode = 0;
         bool folder = line.kind == kRyInstallItemFolder;
+        if (line.kind == kRyInstallItemLink)
+        {
+            if (!FoldersAreReal(out.target, line.item) ||
+                RyInstallKindOf(path) != kRyInstallKindOther)
+                out.notes.push_back(shown + ": missing");
+            else if (LinkAt(path) != line.md5)
+                out.notes.push_back(shown + ": link differs");
+            continue;
+        }
         if (!FoldersAreReal(out.target, line.item) ||
             RyInstallKindOf(path) != (folder ? kRyInstallKindFolder : kRyInstallKindFile) ||
             (!folder && !RyInstallDigestFile(path, md5, size)))

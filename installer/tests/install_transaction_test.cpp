@@ -169,6 +169,46 @@ TEST_F(InstallTransaction, AFreshInstallKilledAtAnyCallIsUndoneByUninstallAndCom
     EXPECT_EQ(Snapshot(Target(), false), payload) << "the run that was not killed is whole";
 }
 
+// The same over 9,000 items, killed at 25 calls spread evenly over the run, the same ones each
+// time: a kill among the many renames, syncs and writes of a large run is undone and completed
+// as one among the few of a small one.
+TEST_F(InstallTransaction, ALargeInstallKilledAtSampledCallsIsUndoneByUninstallAndCompleted)
+{
+    for (int k = 0; k < 9000; k++)
+        Put("large/folder" + std::to_string(k % 90) + "/item" + std::to_string(k) + ".txt",
+            PatternBytes(size_t(16 + k % 200), uint32_t(k + 1)));
+    std::unique_ptr<OpenedArchive> large = Zip("large");
+    ASSERT_TRUE(large->IsOpen());
+    const std::string payload = Snapshot(PathOf("large"));
+    HostFaultStartCounting();
+    RyInstallOutcome counted = RyInstallRun(large->get(), Target(), false, nullptr, nullptr);
+    uint64_t calls = 0;
+    for (uint32_t family = 0; family < kHostFaultFamilyCount; family++)
+        calls += HostFaultGetCallCount(HostFaultFamily(family));
+    HostFaultReset();
+    ASSERT_EQ(counted.code, kRyInstallDone) << counted.message;
+    ASSERT_EQ(RyInstallRemove(Target(), false).code, kRyInstallDone);
+    ASSERT_GT(calls, 9000u * 3);
+    constexpr uint64_t kPoints = 25;
+    for (uint64_t point = 0; point < kPoints; point++)
+    {
+        auto nth = uint32_t(1 + (calls - 1) * point / (kPoints - 1));
+        SCOPED_TRACE(testing::Message() << "killed at call " << nth << " of " << calls);
+        fs::remove_all(Target());
+        bool killed = KilledAt(large->get(), Target(), nth);
+        EXPECT_TRUE(killed || point == kPoints - 1);
+        CopyTarget();
+        RyInstallOutcome removed = RyInstallRemove(Target(), false);
+        EXPECT_EQ(Snapshot(Target()), "") << removed.message;
+        if (!fs::exists(PathOf("copy"))) continue;
+        RyInstallOutcome again =
+            RyInstallRun(large->get(), PathOf("copy"), false, nullptr, nullptr);
+        ASSERT_EQ(again.code, kRyInstallDone) << again.message;
+        EXPECT_EQ(Snapshot(PathOf("copy"), false), payload);
+        EXPECT_EQ(RyInstallVerify(PathOf("copy")).code, kRyInstallDone);
+    }
+}
+
 TEST_F(InstallTransaction, AnUpgradeKilledAtAnyCallGivesBackTheEarlierInstallOrCompletes)
 {
     const std::string newer = Snapshot(PathOf("v2"));
@@ -397,6 +437,44 @@ TEST_F(InstallTransaction, ModesAreKeptWithTheOwnersReadAndWrite)
     fs::permissions(Target() + "/bin/tool", fs::perms(0755));
     EXPECT_EQ(RyInstallRemove(Target(), false).code, kRyInstallDone);
     EXPECT_EQ(Snapshot(Target()), "") << "the empty folder goes too";
+}
+
+// Links as zip -y packs them: one that stays inside the target is installed as a link, verified
+// by what it holds and removed without following it; one that leaves is refused by name.
+TEST_F(InstallTransaction, LinksThatStayInsideAreInstalledAsLinks)
+{
+    RunCommand("mkdir -p " + Quoted(PathOf("linked/docs/v2")) + " && cd " +
+               Quoted(PathOf("linked")) + " && echo text > docs/v2/readme && " +
+               "ln -s v2 docs/latest && ln -s docs/v2/readme top-readme && ln -s ../v2/readme "
+               "docs/v2/again");
+    RunCommand("cd " + Quoted(PathOf("linked")) + " && zip -q -r -X -y " +
+               Quoted(PathOf("linked.zip")) + " .");
+    OpenedArchive archive(ReadFileBytes(PathOf("linked.zip")));
+    ASSERT_TRUE(archive.IsOpen());
+    RyInstallOutcome installed = RyInstallRun(archive.get(), Target(), false, nullptr, nullptr);
+    ASSERT_EQ(installed.code, kRyInstallDone) << installed.message;
+    EXPECT_EQ(Snapshot(Target(), false), Snapshot(PathOf("linked")));
+    EXPECT_EQ(fs::read_symlink(Target() + "/docs/latest"), "v2");
+    EXPECT_EQ(RyInstallVerify(Target()).code, kRyInstallDone);
+    fs::remove(Target() + "/docs/latest");
+    fs::create_symlink("/etc", Target() + "/docs/latest");
+    EXPECT_EQ(RyInstallVerify(Target()).notes,
+              std::vector<std::string>{"docs/latest: link differs"});
+    RyInstallOutcome removed = RyInstallRemove(Target(), true);
+    EXPECT_EQ(removed.notes,
+              std::vector<std::string>{"docs/latest: kept, changed since it was installed"});
+    EXPECT_TRUE(fs::exists("/etc/passwd"));
+    fs::remove_all(Target());
+
+    RunCommand("cd " + Quoted(PathOf("linked")) +
+               " && ln -s ../../outside docs/out && zip -q -r -X -y " +
+               Quoted(PathOf("leaving.zip")) + " .");
+    OpenedArchive leaving(ReadFileBytes(PathOf("leaving.zip")));
+    ASSERT_TRUE(leaving.IsOpen());
+    RyInstallOutcome refused = RyInstallRun(leaving.get(), Target(), false, nullptr, nullptr);
+    EXPECT_EQ(refused.code, kRyInstallFailed);
+    EXPECT_EQ(refused.message, "docs/out: unsafe name: a link that leaves the target");
+    EXPECT_EQ(Snapshot(Target()), "");
 }
 
 // A manifest of the first format, which named items as they were and held no modes, is read:
