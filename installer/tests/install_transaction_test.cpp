@@ -477,6 +477,24 @@ TEST_F(InstallTransaction, LinksThatStayInsideAreInstalledAsLinks)
     EXPECT_EQ(Snapshot(Target()), "");
 }
 
+// A file of 3 GiB, sparse so that it costs no disk, is digested in pieces: its size is past 32
+// bits and past what a whole read could hold. The digest is md5sum's of the same file.
+TEST_F(InstallTransaction, AFileOfThreeGigabytesIsDigestedInPieces)
+{
+    std::string path = PathOf("sparse");
+    fs::remove(path);
+    {
+        std::ofstream(path, std::ios::binary);
+    }
+    fs::resize_file(path, uint64_t(3) << 30);
+    std::string md5;
+    uint64_t size = 0;
+    ASSERT_TRUE(RyInstallDigestFile(path, md5, size));
+    fs::remove(path);
+    EXPECT_EQ(size, uint64_t(3) << 30);
+    EXPECT_EQ(md5, "c698c87fb53058d493492b61f4c74189");
+}
+
 // A manifest of the first format, which named items as they were and held no modes, is read:
 // verify and uninstall work over an install it records.
 TEST_F(InstallTransaction, AManifestOfTheFirstFormatIsStillRead)
