@@ -13,6 +13,8 @@
 #include <atomic>
 #include <map>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "foundation/strings/string_encoding.h"
 #include "foundation/values/error.h"
@@ -38,6 +40,9 @@ constexpr uint64_t kRecordRoom = 1 << 20;
 constexpr uint64_t kMegabyte = 1 << 20;
 // A manifest or journal larger than this is no record of ours.
 constexpr uint64_t kMostRecordSize = uint64_t(1) << 30;
+// Threads of a check besides the calling one, at most, and the files that make one worth it.
+constexpr size_t kMostCheckers = 7;
+constexpr size_t kFilesPerChecker = 64;
 
 struct Outcome : RyInstallOutcome
 {
@@ -691,9 +696,7 @@ bool WriteJournal(const Record &record, const RyJournal &journal, const std::str
     bool written = (!journal.has_previous || RyInstallWriteFile(record.Previous(), previous)) &&
                    RyInstallWriteFile(temporary, RyJournalFormat(journal)) &&
                    HostFileRename(temporary.c_str(), record.Journal().c_str()) &&
-                   HostFileSyncPath(record.folder.c_str()) &&
-                   HostDirectoryCreate(record.PathOf("new").c_str()) &&
-                   HostDirectoryCreate(record.PathOf("old").c_str());
+                   HostFileSyncPath(record.folder.c_str());
     if (!written)
         x_out.Fail(kRyInstallFailed, "could not write the install record in " + record.folder +
                                          ": " + RyInstallReason());
@@ -734,6 +737,34 @@ bool Commit(const Record &record, const std::vector<RyManifestLine> &lines, Outc
     if (!RyInstallWriteFile(record.Committed(), "") || !HostFileSyncPath(record.folder.c_str()))
         return fail("could not write the install record in " + record.folder);
     return true;
+}
+
+// What differs of the item the line records, or empty; `r_file` is raised for a file that is
+// whole.
+std::string Checked(const std::string &target, const RyManifestLine &line, bool &r_file)
+{
+    std::string path = Joined(target, line.item);
+    std::string md5, shown = RyInstallNameShown(line.item);
+    uint64_t size = 0;
+    uint32_t mode = 0;
+    bool folder = line.kind == kRyInstallItemFolder;
+    r_file = false;
+    if (line.kind == kRyInstallItemLink)
+    {
+        if (!FoldersAreReal(target, line.item) || RyInstallKindOf(path) != kRyInstallKindOther)
+            return shown + ": missing";
+        return LinkAt(path) != line.md5 ? shown + ": link differs" : "";
+    }
+    if (!FoldersAreReal(target, line.item) ||
+        RyInstallKindOf(path) != (folder ? kRyInstallKindFolder : kRyInstallKindFile) ||
+        (!folder && !RyInstallDigestFile(path, md5, size)))
+        return shown + ": missing";
+    if (!folder && size != line.size) return shown + ": size differs";
+    if (!folder && md5 != line.md5) return shown + ": MD5 differs";
+    if (line.mode != 0 && (!HostFileGetMode(path.c_str(), mode) || mode != line.mode))
+        return shown + ": mode differs";
+    r_file = !folder;
+    return "";
 }
 
 } // namespace
@@ -793,23 +824,25 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
         journal.items.push_back({uint32_t(journal.items.size()), item->replaces, item->item});
     for (Planned *item : links)
         journal.items.push_back({uint32_t(journal.items.size()), item->replaces, item->item});
-    if (!WriteJournal(record, journal, previous_text, out)) return give_up(out);
-
-    // From here on the journal tells how to undo what the run did.
-    auto undo = [&](Outcome &with) -> RyInstallOutcome
+    // The new files wait in the record folder, where they change nothing of the target, so the
+    // journal goes to the disk on a thread of its own while they are written: only the target's
+    // first change, the making of its folders, must wait for it.
+    if (!HostDirectoryCreate(record.PathOf("new").c_str()) ||
+        !HostDirectoryCreate(record.PathOf("old").c_str()))
+        return give_up(out.Fail(kRyInstallFailed, "could not write the install record in " +
+                                                      record.folder + ": " + RyInstallReason()));
+    Outcome journaled;
+    bool journal_written = false;
+    auto write_journal = [&]
+    { journal_written = WriteJournal(record, journal, previous_text, journaled); };
+    std::thread journaling;
+    try
     {
-        Outcome undone = with;
-        if (!Undo(record, journal, true, undone)) return undone;
-        return with;
-    };
-    for (const std::string &folder : journal.folders)
+        journaling = std::thread(write_journal);
+    }
+    catch (const std::system_error &)
     {
-        std::string path = Joined(record.target, folder);
-        if (!HostDirectoryCreate(path.c_str()) ||
-            !HostFileSetPermissions(path.c_str(), modes[folder]))
-            return undo(out.Fail(kRyInstallFailed,
-                                 RyInstallNameShown(folder) + ": could not create folder " +
-                                     RyInstallNameShown(path) + ": " + RyInstallReason()));
+        write_journal();
     }
     std::vector<std::string> paths;
     std::vector<RyPayloadFileItem> files;
@@ -826,9 +859,24 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
     staging.items = staged;
     staging.progress = progress;
     staging.context = context;
-    if (!RyPayloadArchiveExtractToFilesUntilFailure(archive, files.data(), entries.data(),
-                                                    details.data(), uint32_t(files.size()), Staged,
-                                                    &staging, staging.stop))
+    bool started = RyPayloadArchiveExtractToFilesUntilFailure(
+        archive, files.data(), entries.data(), details.data(), uint32_t(files.size()), Staged,
+        &staging, staging.stop);
+    if (journaling.joinable()) journaling.join();
+    if (!journal_written)
+    {
+        RyErrorReset();
+        return give_up(out.Fail(journaled.code, journaled.message));
+    }
+
+    // From here on the journal tells how to undo what the run did.
+    auto undo = [&](Outcome &with) -> RyInstallOutcome
+    {
+        Outcome undone = with;
+        if (!Undo(record, journal, true, undone)) return undone;
+        return with;
+    };
+    if (!started)
     {
         RyErrorReset();
         return undo(out.Fail(kRyInstallFailed, "could not open payload"));
@@ -840,6 +888,15 @@ RyInstallOutcome RyInstallRun(RyPayloadArchive *archive, const std::string &give
             return undo(out.Fail(kRyInstallFailed,
                                  RyInstallNameShown(staged[k]->item) +
                                      ": extract failed: " + FailureOf(files[k], details[k])));
+    for (const std::string &folder : journal.folders)
+    {
+        std::string path = Joined(record.target, folder);
+        if (!HostDirectoryCreate(path.c_str()) ||
+            !HostFileSetPermissions(path.c_str(), modes[folder]))
+            return undo(out.Fail(kRyInstallFailed,
+                                 RyInstallNameShown(folder) + ": could not create folder " +
+                                     RyInstallNameShown(path) + ": " + RyInstallReason()));
+    }
     for (size_t k = 0; k < links.size(); k++)
         if (!HostLinkCreate(links[k]->link.c_str(),
                             record.NewFile(uint32_t(staged.size() + k)).c_str()))
@@ -956,35 +1013,36 @@ RyInstallOutcome RyInstallVerify(const std::string &given)
     std::vector<RyManifestLine> lines;
     if (!ReadManifest(Joined(out.target, kRyInstallManifestName), present, lines, out)) return out;
     if (!present) return out.Fail(kRyInstallFailed, "no install manifest in " + out.target);
-    for (const RyManifestLine &line : lines)
+    // Most of a check is waiting for the file system, so several files are checked at once;
+    // the notes keep the manifest's order.
+    std::vector<std::string> notes(lines.size());
+    std::atomic<size_t> next{0};
+    std::atomic<uint32_t> whole{0};
+    auto check = [&]
     {
-        std::string path = Joined(out.target, line.item);
-        std::string md5, shown = RyInstallNameShown(line.item);
-        uint64_t size = 0;
-        uint32_t mode = 0;
-        bool folder = line.kind == kRyInstallItemFolder;
-        if (line.kind == kRyInstallItemLink)
+        for (size_t k; (k = next.fetch_add(1)) < lines.size();)
         {
-            if (!FoldersAreReal(out.target, line.item) ||
-                RyInstallKindOf(path) != kRyInstallKindOther)
-                out.notes.push_back(shown + ": missing");
-            else if (LinkAt(path) != line.md5)
-                out.notes.push_back(shown + ": link differs");
-            continue;
+            bool file = false;
+            notes[k] = Checked(out.target, lines[k], file);
+            if (file) whole.fetch_add(1);
         }
-        if (!FoldersAreReal(out.target, line.item) ||
-            RyInstallKindOf(path) != (folder ? kRyInstallKindFolder : kRyInstallKindFile) ||
-            (!folder && !RyInstallDigestFile(path, md5, size)))
-            out.notes.push_back(shown + ": missing");
-        else if (!folder && size != line.size)
-            out.notes.push_back(shown + ": size differs");
-        else if (!folder && md5 != line.md5)
-            out.notes.push_back(shown + ": MD5 differs");
-        else if (line.mode != 0 && (!HostFileGetMode(path.c_str(), mode) || mode != line.mode))
-            out.notes.push_back(shown + ": mode differs");
-        else if (!folder)
-            out.files++;
+    };
+    std::vector<std::thread> checkers;
+    size_t wanted = std::min<size_t>(kMostCheckers, lines.size() / kFilesPerChecker);
+    try
+    {
+        while (checkers.size() < wanted)
+            checkers.emplace_back(check);
     }
+    catch (const std::system_error &)
+    {
+    }
+    check();
+    for (std::thread &checker : checkers)
+        checker.join();
+    out.files = whole.load();
+    for (std::string &note : notes)
+        if (!note.empty()) out.notes.push_back(std::move(note));
     if (!out.notes.empty()) out.code = kRyInstallFailed;
     return out;
 }

@@ -1,9 +1,10 @@
 // How the two-phase install grows with the file count, and how soon it writes its first file,
 // in one run on one file system. Payloads of 10,000, 20,000, 40,000 and 65,535 small files (1 KiB
 // each, 100 to a folder) are installed in-process into an empty folder, durably, beside `unzip
-// -o -q` of the same ZIP; each row reports its time per file, and the end prints each count's
-// time per file over the smallest count's (the goal: within 0.70 to 1.30), for the install and
-// for unzip. A 9,000-file payload gives the time from the start of the run to its first file
+// -o -q` of the same ZIP, and again with the syncs turned off by the host's test switch (the
+// extraction alone, which a disk shared with other work does not slow); each row reports its
+// time per file, and the end prints each count's time per file over the smallest count's (the
+// goal: within 0.70 to 1.30). A 9,000-file payload gives the time from the start of the run to its first file
 // written whole, against the goal of 50 ms, beside the least any install must do before it: the
 // index of the archive opened over the same bytes. Then `verify` of that install against
 // `md5sum -c` over the same files (the goal: at most 1.5 times).
@@ -17,6 +18,7 @@
 
 #include "installer/install_transaction.h"
 #include "installer/payload_archive.h"
+#include "platform/host/host_faults.h"
 #include "testing/bench_main.h"
 #include "testing/temporary_folder.h"
 
@@ -110,7 +112,7 @@ bool NoteFirst(void *x_first, RyStringRef, uint64_t)
     return true;
 }
 
-void BM_Install(benchmark::State &state)
+void TimeInstall(benchmark::State &state, const char *row)
 {
     int count = int(state.range(0));
     RyPayloadArchive *archive = Open(s_bench->payloads[count]);
@@ -128,10 +130,30 @@ void BM_Install(benchmark::State &state)
     }
     RyPayloadArchiveClose(archive);
     fs::remove_all(target);
-    s_bench->per_file["install"][count] = seconds / count;
+    s_bench->per_file[row][count] = seconds / count;
     state.counters["us/file"] = seconds / count * 1e6;
 }
+
+void BM_Install(benchmark::State &state)
+{
+    TimeInstall(state, "install");
+}
 BENCHMARK(BM_Install)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(65535)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_ExtractionAlone(benchmark::State &state)
+{
+    HostFaultTurnSyncOff();
+    TimeInstall(state, "extract");
+    HostFaultLiftLimits();
+}
+BENCHMARK(BM_ExtractionAlone)
     ->Arg(10000)
     ->Arg(20000)
     ->Arg(40000)
