@@ -4,10 +4,11 @@
 // -o -q` of the same ZIP, and again with the syncs turned off by the host's test switch (the
 // extraction alone, which a disk shared with other work does not slow); each row reports its
 // time per file, and the end prints each count's time per file over the smallest count's (the
-// goal: within 0.70 to 1.30). A 9,000-file payload gives the time from the start of the run to its first file
-// written whole, against the goal of 50 ms, beside the least any install must do before it: the
-// index of the archive opened over the same bytes. Then `verify` of that install against
-// `md5sum -c` over the same files (the goal: at most 1.5 times).
+// goal: within 0.70 to 1.30). A 9,000-file payload gives the time from the start of the run to its
+// first file written whole, against the goal of 50 ms, beside the least any install must do before
+// it: the index of the archive opened over the same bytes. Then `verify` of that install against
+// `md5sum -c` over the same files (the goal: at most 1.5 times), and tools/make-installer over
+// the 9,000-file folder against `zip -r -q` of it (the goal: at most 1.5 times).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,8 @@ struct Bench
     double index = 0;
     double verify = 0;
     double md5sum = 0;
+    double build = 0;
+    double zip = 0;
 };
 
 Bench *s_bench = nullptr;
@@ -122,6 +125,9 @@ void TimeInstall(benchmark::State &state, const char *row)
     {
         state.PauseTiming();
         fs::remove_all(target);
+        // The install's sync of the file system would otherwise put on the disk what the rows
+        // before it left, the payloads' making among them.
+        Run("sync");
         state.ResumeTiming();
         Clock::time_point start = Clock::now();
         RyInstallOutcome outcome = RyInstallRun(archive, target, false, nullptr, nullptr);
@@ -236,6 +242,29 @@ void BM_Verify(benchmark::State &state)
 }
 BENCHMARK(BM_Verify)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The builder, its folder scanned, zipped and added to a copy of the engine with the sample's
+// capsule, against zip alone over the same folder.
+void BM_Build(benchmark::State &state)
+{
+    const Payload &payload = s_bench->payloads[kFirstFileCount];
+    std::string sample = std::string(RY_SOURCE_DIR) + "/installer/sample/";
+    std::string installer = s_bench->folder.PathOf("installer");
+    std::string zip = s_bench->folder.PathOf("again.zip");
+    for (auto _ : state)
+    {
+        Clock::time_point start = Clock::now();
+        Run(std::string(RY_MAKE_INSTALLER) + " --engine " + RY_VANTREL + " --capsule-tool " +
+            RY_MAKE_CAPSULE + " --output " + installer + " --payload " + payload.folder +
+            " --main-script " + sample + "Installer.script --aux-script " + sample +
+            "InstallerUtilities.script --startup " + sample + "startup.script");
+        s_bench->build = Since(start);
+        start = Clock::now();
+        Run("cd " + payload.folder + " && rm -f " + zip + " && zip -r -q " + zip + " .");
+        s_bench->zip = Since(start);
+    }
+}
+BENCHMARK(BM_Build)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void Release()
 {
     if (s_bench == nullptr) return;
@@ -254,6 +283,10 @@ void Release()
         std::printf("verify of %d files: %.0f ms, md5sum -c %.0f ms, %.2f (goal: at most 1.50)\n",
                     kFirstFileCount, s_bench->verify * 1e3, s_bench->md5sum * 1e3,
                     s_bench->verify / s_bench->md5sum);
+    if (s_bench->zip > 0)
+        std::printf("build over %d files: %.0f ms, zip -r -q %.0f ms, %.2f (goal: at most 1.50)\n",
+                    kFirstFileCount, s_bench->build * 1e3, s_bench->zip * 1e3,
+                    s_bench->build / s_bench->zip);
     delete s_bench;
     s_bench = nullptr;
 }
